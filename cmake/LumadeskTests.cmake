@@ -1,0 +1,43 @@
+# lumadesk_add_test(NAME name SOURCES files... LIBS libs... [GUI] [XVFB] [TIMEOUT s])
+# One QtTest executable registered with CTest. Every test runs with its own HOME and XDG folders under
+# the build tree (never the real home) and with the build's client.conf. GUI tests run on Qt's offscreen
+# platform; XVFB tests use the X display that scripts/test starts.
+function(lumadesk_add_test)
+  cmake_parse_arguments(T "GUI;XVFB" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+  target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  set(home ${CMAKE_BINARY_DIR}/testhome/${T_NAME})
+  # A fresh home for every run.
+  add_test(NAME ${T_NAME}
+    COMMAND sh -c "rm -rf '${home}' && mkdir -p -m 700 '${home}/runtime' && exec \"$0\"" $<TARGET_FILE:${T_NAME}>)
+  set(env
+    "HOME=${home}"
+    "XDG_DATA_HOME=${home}/.local/share"
+    "XDG_CACHE_HOME=${home}/.cache"
+    "XDG_CONFIG_HOME=${home}/.config"
+    "XDG_RUNTIME_DIR=${home}/runtime"
+    "LUMADESK_CONFIG=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/client.conf")
+  if(T_XVFB)
+    list(APPEND env "QT_QPA_PLATFORM=xcb")
+  else()
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
+  if(T_XVFB)
+    set_tests_properties(${T_NAME} PROPERTIES LABELS xvfb)
+  endif()
+endfunction()
+
+# Adds every child folder of the current source folder that has a CMakeLists.txt.
+macro(lumadesk_add_test_subdirs)
+  file(GLOB _children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(_dir ${_children})
+    if(IS_DIRECTORY ${_dir} AND EXISTS ${_dir}/CMakeLists.txt)
+      add_subdirectory(${_dir})
+    endif()
+  endforeach()
+endmacro()

@@ -1,0 +1,139 @@
+#include "DatFile.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <QSaveFile>
+#include <QtEndian>
+
+namespace {
+
+bool WriteExactly(QIODevice& device, const char* pData, qint64 iSize) {
+    return device.write(pData, iSize) == iSize;
+}
+
+bool ReadExactly(QIODevice& device, char* pData, qint64 iSize) {
+    return device.read(pData, iSize) == iSize;
+}
+
+bool WriteText(QIODevice& device, const QString& strValue, bool bLimited) {
+    const QByteArray utf8 = strValue.toUtf8();
+    if (bLimited && utf8.size() > DEF_DAT_STRING_MAX_BYTES) {
+        return false;
+    }
+    return globalWriteDatInt32(device, static_cast<qint32>(utf8.size())) &&
+           WriteExactly(device, utf8.constData(), utf8.size());
+}
+
+bool ReadText(QIODevice& device, QString& strValue, bool bLimited) {
+    qint32 n = 0;
+    if (!globalReadDatInt32(device, n)) {
+        return false;
+    }
+    if (n < 0 || (bLimited && n > DEF_DAT_STRING_MAX_BYTES)) {
+        return false;
+    }
+    const QByteArray bytes = device.read(n);
+    if (bytes.size() != n) {
+        return false;
+    }
+    // A zero byte inside the field ends the text.
+    const int zero = bytes.indexOf('\0');
+    strValue = QString::fromUtf8(zero < 0 ? bytes : bytes.left(zero));
+    return true;
+}
+
+}  // namespace
+
+bool globalWriteDatInt32(QIODevice& device, qint32 iValue) {
+    const qint32 le = qToLittleEndian(iValue);
+    return WriteExactly(device, reinterpret_cast<const char*>(&le), sizeof le);
+}
+
+bool globalReadDatInt32(QIODevice& device, qint32& iValue) {
+    qint32 le = 0;
+    if (!ReadExactly(device, reinterpret_cast<char*>(&le), sizeof le)) {
+        return false;
+    }
+    iValue = qFromLittleEndian(le);
+    return true;
+}
+
+bool globalWriteDatInt64(QIODevice& device, qint64 i64Value) {
+    const qint64 le = qToLittleEndian(i64Value);
+    return WriteExactly(device, reinterpret_cast<const char*>(&le), sizeof le);
+}
+
+bool globalReadDatInt64(QIODevice& device, qint64& i64Value) {
+    qint64 le = 0;
+    if (!ReadExactly(device, reinterpret_cast<char*>(&le), sizeof le)) {
+        return false;
+    }
+    i64Value = qFromLittleEndian(le);
+    return true;
+}
+
+bool globalWriteDatBool(QIODevice& device, bool bValue) {
+    return globalWriteDatInt32(device, bValue ? 1 : 0);
+}
+
+bool globalReadDatBool(QIODevice& device, bool& bValue) {
+    qint32 v = 0;
+    if (!globalReadDatInt32(device, v)) {
+        return false;
+    }
+    bValue = (v == 1);
+    return true;
+}
+
+bool globalWriteDatString(QIODevice& device, const QString& strValue) {
+    return WriteText(device, strValue, true);
+}
+
+bool globalReadDatString(QIODevice& device, QString& strValue) {
+    return ReadText(device, strValue, true);
+}
+
+bool globalWriteDatStringUnlimited(QIODevice& device, const QString& strValue) {
+    return WriteText(device, strValue, false);
+}
+
+bool globalReadDatStringUnlimited(QIODevice& device, QString& strValue) {
+    return ReadText(device, strValue, false);
+}
+
+bool globalSaveDatFile(const QString& strPath, qint32 iVersion, qint32 iCount,
+                       const std::function<bool(QIODevice&)>& writeRecords, enum_dat_file_mode eMode) {
+    QSaveFile file(strPath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    if (eMode == enum_dat_file_mode_secret) {
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    const bool ok = globalWriteDatInt32(file, iVersion) && globalWriteDatInt32(file, iCount) &&
+                    (!writeRecords || writeRecords(file));
+    if (!ok) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool globalLoadDatFile(const QString& strPath, qint32 iVersion,
+                       const std::function<bool(QIODevice&, qint32)>& readRecords) {
+    QFile file(strPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    qint32 version = 0;
+    qint32 count = 0;
+    bool ok = globalReadDatInt32(file, version) && version == iVersion && globalReadDatInt32(file, count);
+    if (ok && count > 0 && readRecords) {
+        ok = readRecords(file, count);
+    }
+    file.close();
+    if (!ok) {
+        QFile::remove(strPath);
+    }
+    return ok;
+}

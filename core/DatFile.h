@@ -1,0 +1,50 @@
+#pragma once
+// The binary record form shared by the client's ".dat" files: little-endian int32 version, int32 record
+// count, then the records' fields back to back. Text fields are an int32 UTF-8 byte count and the bytes.
+//
+// Writers return true only when the device took every byte; readers return true only when every byte was
+// read, leaving the value unchanged otherwise. Whole files are saved atomically (a crash or a full disk
+// keeps the previous file) and a file that cannot be read in full is deleted.
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+class QIODevice;
+
+// Longest text (UTF-8 bytes) the limited readers accept; the writers refuse longer texts so that nothing
+// is written that could not be read back.
+#define DEF_DAT_STRING_MAX_BYTES 20000
+
+bool globalWriteDatInt32(QIODevice& device, qint32 iValue);
+bool globalReadDatInt32(QIODevice& device, qint32& iValue);
+bool globalWriteDatInt64(QIODevice& device, qint64 i64Value);
+bool globalReadDatInt64(QIODevice& device, qint64& i64Value);
+bool globalWriteDatBool(QIODevice& device, bool bValue);
+bool globalReadDatBool(QIODevice& device, bool& bValue);
+
+// Text of at most DEF_DAT_STRING_MAX_BYTES bytes.
+bool globalWriteDatString(QIODevice& device, const QString& strValue);
+bool globalReadDatString(QIODevice& device, QString& strValue);
+// Text without the limit, for the files whose readers have none.
+bool globalWriteDatStringUnlimited(QIODevice& device, const QString& strValue);
+bool globalReadDatStringUnlimited(QIODevice& device, QString& strValue);
+
+enum enum_dat_file_mode {
+    enum_dat_file_mode_normal = 0,
+    enum_dat_file_mode_secret = 1,  // readable by the owner only (0600)
+};
+
+// Saves a whole file: version, count, then the records written by writeRecords. The new content replaces
+// the old file only when every byte was written; otherwise the old file stays as it was.
+bool globalSaveDatFile(const QString& strPath, qint32 iVersion, qint32 iCount,
+                       const std::function<bool(QIODevice&)>& writeRecords,
+                       enum_dat_file_mode eMode = enum_dat_file_mode_normal);
+
+// Loads a whole file. Returns false without touching the file when it cannot be opened. Reads the version
+// (must equal iVersion) and the count, then calls readRecords with the count when it is above zero; a
+// count of zero or less loads nothing and succeeds. A wrong version, a short read or readRecords
+// answering false deletes the file and returns false (the caller empties its container).
+bool globalLoadDatFile(const QString& strPath, qint32 iVersion,
+                       const std::function<bool(QIODevice&, qint32 iCount)>& readRecords);

@@ -1,0 +1,49 @@
+#pragma once
+// "Set.ini" in the per-user data folder, and the getters of every folder and file path of the client.
+// Getters create missing folders on their way, so the caller can open the returned path at once.
+// Folders: data folder = <XDG data home>/NimboLumadeskIntl/, temporary folder (logs, crash reports) =
+// <XDG cache home>/NimboLumadeskIntl/; both private to the user (0700).
+
+#include <QString>
+
+// Settings keys of "Set.ini".
+#define DEF_SETTING_KEY_CURLOCATION "CurLocation"
+#define DEF_SETTING_KEY_CURLANGUAGE "CurLanguage"
+#define DEF_SETTING_KEY_MICROPHONENAME "MicrophoneName"
+#define DEF_SETTING_KEY_CLOUDSTORAGEVIDEOSAVEFLAG "CloudStorageVideoSaveFlag"
+#define DEF_SETTING_KEY_CLOUDSTORAGEVIDEOSAVEPATH "CloudStorageVideoSavePath"
+#define DEF_SETTING_KEY_ALERTMSGVIDEOSAVEPATH "AlertMsgVideoSavePath"
+#define DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH "LiveLocalRecordSavePath"
+#define DEF_SETTING_KEY_SNAPSHOTSUCCESSNOTSHOWTIP "SnapshotSuccessNotShowTip"
+
+// True and the stored text when the key exists; false and the value untouched when it does not.
+bool globalReadSetting(const QString& strKey, QString& strValue);
+void globalWriteSetting(const QString& strKey, const QString& strValue);
+
+// A file-name stem made from outside text (a camera uid): plain names stay as they are; "/", "\\", NUL,
+// "%" and any other character outside [A-Za-z0-9_.-] are percent-encoded, and so is a leading ".", so
+// the name always stays inside its folder.
+QString globalSafeFileStem(const QString& strText);
+
+QString globalGetTempDir();
+QString globalGetLogsDir();
+QString globalGetAppDataDir();
+QString globalGetUserDir(qint64 i64UserId);
+QString globalGetUserPhotoDir(const QString& strSource);
+QString globalGetLastFramesIndexPath(qint64 i64UserId);
+QString globalGetLastFrameImagePath(qint64 i64UserId, const QString& strUid);
+QString globalGetLastFrameThumbPath(qint64 i64UserId, const QString& strUid);
+QString globalGetCefCacheDir();
+QString globalGetPinCodeErrorCountPath();
+QString globalGetUpdateDir();
+QString globalGetCameraRazInfoPath();
+QString globalGetVideoResolutionPath();
+QString globalGetAdsDataPath();
+QString globalGetAdsImagesDir();
+QString globalGetAlertMsgDbPath(qint64 i64UserId);
+QString globalGetAlertVideoPath(qint64 i64UserId);
+QString globalGetCameraGroupsPath(qint64 i64UserId);
+QString globalGetCloudStorageDownloadInfoPath(qint64 i64UserId);
+QString globalGetWebImageDownloadDir();
+QString globalGetCloudStorageLastTipBuyPath(qint64 i64UserId);
+QString globalGetCloudImagesDbPath(qint64 i64UserId);

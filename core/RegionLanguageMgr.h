@@ -1,0 +1,63 @@
+#pragma once
+// The user's region (which servers the client talks to) and display language (which translations are
+// installed). Both choices live in "Set.ini"; every query reads it again.
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class QApplication;
+class QTranslator;
+
+// Current region's API and analytics base addresses, set by CRegionLanguageMgr::SetCurRegion.
+extern QString g_strApiBaseUrl;
+extern QString g_strLogBaseUrl;
+
+struct STRU_REGION_INFO {
+    QString strName;    // display name
+    QString strKey;     // value stored under "CurLocation"
+    QString strApiUrl;  // API base address
+    QString strLogUrl;  // analytics base address
+};
+
+struct STRU_LANGUAGE_INFO {
+    QString strName;    // display name
+    QString strKey;     // value stored under "CurLanguage"
+    QString strQmFile;  // resource path of the program's translation
+};
+
+#define DEF_QT_TRANSLATION_ZH_CN ":/QM/Resources/qm/qt_zh_CN.qm"
+#define DEF_APP_FONT_FILE ":/Fonts/Resources/Fonts/arial.ttf"
+
+class CRegionLanguageMgr {
+public:
+    static CRegionLanguageMgr* GetInstance();
+
+    // The fixed tables: 7 regions (addresses from the configuration) and 2 languages.
+    static const QVector<STRU_REGION_INFO>& GetRegionTable();
+    static const QVector<STRU_LANGUAGE_INFO>& GetLanguageTable();
+
+    void GetCurRegionIndex(int& iIndex);
+    void SetCurRegion(int iIndex);
+    void GetCurLanguageIndex(int& iIndex);
+    void SetCurLanguage(int iIndex);
+    void SetApplication(QApplication* pApp);
+
+    QString GetRegionName(int iIndex);
+    QString GetLanguageName(int iIndex);
+    void GetRegionNameList(QStringList& listNames);
+    void GetLanguageNameList(QStringList& listNames);
+
+    QString GetCloudWebUrl();
+    static bool IsCurLanguageChinese();
+
+    // Start-up: application font, language, region (writes both keys back to "Set.ini").
+    void ApplyStartupSettings(QApplication* pApp);
+
+private:
+    CRegionLanguageMgr() = default;
+
+    QApplication* m_pApp = nullptr;
+    QTranslator* m_pTranslator = nullptr;
+    QTranslator* m_pQtTranslator = nullptr;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// Logging layer: one thread-safe appender for every component of the client.
+//
+// Each call writes one line (local time to the millisecond, level, log name, source, text) into the
+// named log file and into "NimboLumadeskIntl.log" in the folder given to LogInit. Calls made before
+// LogInit are dropped. Secrets (tokens, signatures, passwords, PINs, bind keys...) are removed from every
+// line before it is written, so no caller can log one by mistake.
+
+#include <string>
+
+enum enum_log_level {
+    enum_log_level_info = 0,
+    enum_log_level_warning = 2,
+    enum_log_level_error = 3,
+};
+
+// Opens the log folder (created with mode 0700 when missing). Later calls change the folder.
+void LogInit(std::wstring strFolder);
+
+void QZ_LOG(const std::wstring& strLogName, int iLevel, const std::string& strSource, const char* szFormat, ...)
+    __attribute__((format(printf, 4, 5)));
+
+namespace qzlog {
+// The redaction applied to every line: values of secret query items and JSON members become "***".
+std::string RedactSecrets(const std::string& strLine);
+// Name of the file that receives every line.
+inline constexpr const char* kClientLogName = "NimboLumadeskIntl.log";
+}  // namespace qzlog

@@ -1,0 +1,224 @@
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "TestFiles.h"
+#include "DatFile.h"
+
+namespace {
+
+// A small keyed cache of the common form: int64 id, text name; the first record of a key wins.
+using Records = QMap<qint64, QString>;
+
+bool saveRecords(const QString& path, const Records& records, enum_dat_file_mode mode = enum_dat_file_mode_normal) {
+    return globalSaveDatFile(path, 0, records.size(), [&records](QIODevice& d) {
+        for (auto it = records.cbegin(); it != records.cend(); ++it) {
+            if (!globalWriteDatInt64(d, it.key()) || !globalWriteDatString(d, it.value())) {
+                return false;
+            }
+        }
+        return true;
+    }, mode);
+}
+
+bool loadRecords(const QString& path, Records& records, bool unlimited = false) {
+    const bool ok = globalLoadDatFile(path, 0, [&](QIODevice& d, qint32 count) {
+        for (qint32 i = 0; i < count; ++i) {
+            qint64 id = 0;
+            QString name;
+            if (!globalReadDatInt64(d, id) ||
+                !(unlimited ? globalReadDatStringUnlimited(d, name) : globalReadDatString(d, name))) {
+                return false;
+            }
+            if (!records.contains(id)) {
+                records.insert(id, name);
+            }
+        }
+        return true;
+    });
+    if (!ok) {
+        records.clear();
+    }
+    return ok;
+}
+
+QByteArray le32(qint32 v) {
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i) b[i] = char((quint32(v) >> (8 * i)) & 0xFF);
+    return b;
+}
+QByteArray le64(qint64 v) {
+    QByteArray b(8, '\0');
+    for (int i = 0; i < 8; ++i) b[i] = char((quint64(v) >> (8 * i)) & 0xFF);
+    return b;
+}
+QByteArray text(const QByteArray& utf8) { return le32(utf8.size()) + utf8; }
+
+}  // namespace
+
+class TestDatFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); m_path = m_dir.filePath("test.dat"); QFile::remove(m_path); }
+
+    void exactBytes() {
+        QVERIFY(saveRecords(m_path, {{2, "b"}, {-1, "é"}}));
+        QFile f(m_path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray expected = QByteArray::fromHex(
+            "00000000" "02000000"
+            "ffffffffffffffff" "02000000" "c3a9"
+            "0200000000000000" "01000000" "62");
+        QCOMPARE(f.readAll().toHex(), expected.toHex());
+    }
+
+    void load_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("unlimited");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("firstName");
+        const QByteArray head = le32(0);
+        const QByteArray max(20000, 'x');
+        const QByteArray over(20001, 'y');
+        QTest::newRow("two records") << head + le32(2) + le64(1) + text("a") + le64(2) + text("b") << false << true << 2 << "a";
+        QTest::newRow("text of 20000 bytes") << head + le32(1) + le64(1) + text(max) << false << true << 1 << QString(max);
+        QTest::newRow("text of 20001 bytes") << head + le32(1) + le64(1) + text(over) << false << false << 0 << "";
+        QTest::newRow("20001 without limit") << head + le32(1) + le64(1) + text(over) << true << true << 1 << QString(over);
+        QTest::newRow("zero byte ends text") << head + le32(1) + le64(1) + text(QByteArray("ab\0cd", 5)) << false << true << 1 << "ab";
+        QTest::newRow("count -1") << head + le32(-1) << false << true << 0 << "";
+        QTest::newRow("count 0 with garbage") << head + le32(0) + "junk" << false << true << 0 << "";
+        QTest::newRow("wrong version") << le32(1) + le32(1) + le64(1) + text("a") << false << false << 0 << "";
+        QTest::newRow("bytes after last record") << head + le32(1) + le64(1) + text("a") + "trailing" << false << true << 1 << "a";
+        QTest::newRow("repeated key: first wins") << head + le32(2) + le64(1) + text("first") + le64(1) + text("second") << false << true << 1 << "first";
+        QTest::newRow("truncated mid record") << head + le32(2) + le64(1) + text("a") + le64(2) + le32(5) + "ab" << false << false << 0 << "";
+        QTest::newRow("negative length") << head + le32(1) + le64(1) + le32(-5) << false << false << 0 << "";
+        QTest::newRow("empty text") << head + le32(1) + le64(1) + le32(0) << false << true << 1 << "";
+        QTest::newRow("short header") << QByteArray("\0\0", 2) << false << false << 0 << "";
+        QTest::newRow("count beyond records") << head + le32(3) + le64(1) + text("a") << false << false << 0 << "";
+    }
+    void load() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, unlimited);
+        QFETCH(bool, ok);
+        QFETCH(int, count);
+        QFETCH(QString, firstName);
+        writeFile(bytes);
+        Records records;
+        QCOMPARE(loadRecords(m_path, records, unlimited), ok);
+        QCOMPARE(records.size(), count);
+        if (count > 0) {
+            QCOMPARE(records.first(), firstName);
+        }
+        // A file that could not be read in full is deleted; a good one stays.
+        QCOMPARE(QFileInfo::exists(m_path), ok);
+    }
+
+    void missingFileIsNotCreated() {
+        QVERIFY(!globalLoadDatFile(m_path, 0, nullptr));
+        QVERIFY(!QFileInfo::exists(m_path));
+    }
+
+    void roundTripEveryKind() {
+        QVERIFY(globalSaveDatFile(m_path, 1, 1, [](QIODevice& d) {
+            return globalWriteDatInt32(d, -7) && globalWriteDatInt64(d, Q_INT64_C(1) << 40) &&
+                   globalWriteDatString(d, "名字") && globalWriteDatBool(d, true) && globalWriteDatBool(d, false);
+        }));
+        qint32 i = 0;
+        qint64 l = 0;
+        QString s;
+        bool t = false, f = true;
+        QVERIFY(globalLoadDatFile(m_path, 1, [&](QIODevice& d, qint32 count) {
+            return count == 1 && globalReadDatInt32(d, i) && globalReadDatInt64(d, l) && globalReadDatString(d, s) &&
+                   globalReadDatBool(d, t) && globalReadDatBool(d, f);
+        }));
+        QCOMPARE(i, -7);
+        QCOMPARE(l, Q_INT64_C(1) << 40);
+        QCOMPARE(s, QString("名字"));
+        QVERIFY(t);
+        QVERIFY(!f);
+    }
+
+    void flagIsTrueOnlyForOne() {
+        QBuffer buffer;
+        buffer.setData(le32(2) + le32(1));
+        buffer.open(QIODevice::ReadOnly);
+        bool value = true;
+        QVERIFY(globalReadDatBool(buffer, value));
+        QVERIFY(!value);
+        QVERIFY(globalReadDatBool(buffer, value));
+        QVERIFY(value);
+        QVERIFY(!globalReadDatBool(buffer, value));  // nothing left: the value is kept
+        QVERIFY(value);
+    }
+
+    void writerRefusesWhatReaderRejects() {
+        QVERIFY(saveRecords(m_path, {{1, "old"}}));
+        QVERIFY(!saveRecords(m_path, {{1, QString(20001, 'z')}}));
+        Records records;
+        QVERIFY(loadRecords(m_path, records));
+        QCOMPARE(records.value(1), QString("old"));
+
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(globalWriteDatStringUnlimited(buffer, QString(20001, 'z')));
+        QCOMPARE(buffer.data().size(), 4 + 20001);
+    }
+
+    void unwritableDeviceFails() {
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadOnly);
+        QVERIFY(!globalWriteDatInt32(buffer, 1));
+        QVERIFY(!globalWriteDatString(buffer, "a"));
+        QVERIFY(!saveRecords(m_dir.filePath("no/such/folder/x.dat"), {{1, "a"}}));
+    }
+
+    void secretFileIsOwnerOnly() {
+        QVERIFY(saveRecords(m_path, {{1, "pin"}}, enum_dat_file_mode_secret));
+        QCOMPARE(testFileMode(m_path), 0600);
+    }
+
+    void writerKilledMidSaveKeepsOldFile() {
+        QVERIFY(saveRecords(m_path, {{1, "old"}, {2, "file"}}));
+        const pid_t child = fork();
+        if (child == 0) {
+            globalSaveDatFile(m_path, 0, 1000, [](QIODevice& d) {
+                for (int i = 0; i < 500; ++i) {
+                    globalWriteDatInt64(d, i);
+                    globalWriteDatString(d, "new");
+                }
+                static_cast<QFileDevice&>(d).flush();
+                raise(SIGKILL);
+                return true;
+            });
+            _exit(0);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        Records records;
+        QVERIFY(loadRecords(m_path, records));
+        QCOMPARE(records, (Records{{1, "old"}, {2, "file"}}));
+    }
+
+private:
+    void writeFile(const QByteArray& bytes) {
+        QFile f(m_path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), qint64(bytes.size()));
+    }
+
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+QTEST_GUILESS_MAIN(TestDatFile)
+#include "tst_datfile.moc"

@@ -1,0 +1,134 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTest>
+
+#include "TestFiles.h"
+#include "GlobalSetting.h"
+
+class TestGlobalSetting : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStartCreatesDataFolder() {
+        QDir(dataRoot()).removeRecursively();
+        QVERIFY(!QFileInfo::exists(dataRoot()));
+        QCOMPARE(globalGetAppDataDir(), dataRoot() + "/");
+        QVERIFY(QFileInfo(dataRoot()).isDir());
+        QCOMPARE(testFileMode(dataRoot()), 0700);
+        QString value = "untouched";
+        QVERIFY(!globalReadSetting(DEF_SETTING_KEY_CURLOCATION, value));
+        QCOMPARE(value, QString("untouched"));
+    }
+
+    void settingRoundTrip_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("plain") << "NorthAmerica";
+        QTest::newRow("windows path") << R"(C:\Users\Jane Doe\Videos\Nimbo)";
+        QTest::newRow("linux path") << "/home/jane/Live";
+        QTest::newRow("ini syntax") << "a=b;c [d] \"e\" #f";
+        QTest::newRow("non-ascii") << "视频 Vidéos";
+        QTest::newRow("empty") << "";
+    }
+    void settingRoundTrip() {
+        QFETCH(QString, value);
+        globalWriteSetting(DEF_SETTING_KEY_CLOUDSTORAGEVIDEOSAVEPATH, value);
+        QString read;
+        QVERIFY(globalReadSetting(DEF_SETTING_KEY_CLOUDSTORAGEVIDEOSAVEPATH, read));
+        QCOMPARE(read, value);
+    }
+
+    void settingWrittenIsOnDiskAtOnce() {
+        globalWriteSetting(DEF_SETTING_KEY_SNAPSHOTSUCCESSNOTSHOWTIP, "1");
+        // Another reader of the file sees it without any flush by the client.
+        QSettings other(dataRoot() + "/Set.ini", QSettings::IniFormat);
+        QCOMPARE(other.value(DEF_SETTING_KEY_SNAPSHOTSUCCESSNOTSHOWTIP).toString(), QString("1"));
+    }
+
+    void settingChangedOutsideIsSeen() {
+        globalWriteSetting(DEF_SETTING_KEY_CURLANGUAGE, "English");
+        {
+            QSettings other(dataRoot() + "/Set.ini", QSettings::IniFormat);
+            other.setValue(DEF_SETTING_KEY_CURLANGUAGE, "SimpChinese");
+        }
+        QString read;
+        QVERIFY(globalReadSetting(DEF_SETTING_KEY_CURLANGUAGE, read));
+        QCOMPARE(read, QString("SimpChinese"));
+    }
+
+    void pathGetters_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        const QString d = dataRoot();
+        QTest::newRow("user dir") << globalGetUserDir(42) << d + "/users/42/";
+        QTest::newRow("photos") << globalGetUserPhotoDir("qz") << d + "/users/photos/qz/";
+        QTest::newRow("lastframes index") << globalGetLastFramesIndexPath(42) << d + "/users/42/lastframes/lastframes.dat";
+        QTest::newRow("last frame") << globalGetLastFrameImagePath(42, "CAM-1") << d + "/users/42/lastframes/imgs/CAM-1.png";
+        QTest::newRow("last thumb") << globalGetLastFrameThumbPath(42, "CAM-1") << d + "/users/42/lastframes/imgs/CAM-1_tumb.png";
+        QTest::newRow("pin count") << globalGetPinCodeErrorCountPath() << d + "/pincodeerrorcount.dat";
+        QTest::newRow("update") << globalGetUpdateDir() << d + "/update/";
+        QTest::newRow("raz info") << globalGetCameraRazInfoPath() << d + "/cameratnpinfo.dat";
+        QTest::newRow("resolution") << globalGetVideoResolutionPath() << d + "/videoresulotion.dat";
+        QTest::newRow("ads") << globalGetAdsDataPath() << d + "/ADS/ADS.dat";
+        QTest::newRow("ads images") << globalGetAdsImagesDir() << d + "/ADS/Images/";
+        QTest::newRow("alert db") << globalGetAlertMsgDbPath(42) << d + "/users/42/alertmsg/alertmsg.db";
+        QTest::newRow("alert video") << globalGetAlertVideoPath(42) << d + "/users/42/alertmsg/alertvideo.mp4";
+        QTest::newRow("groups user 0") << globalGetCameraGroupsPath(0) << d + "/users/cameragroups/0.dat";
+        QTest::newRow("download info") << globalGetCloudStorageDownloadInfoPath(42) << d + "/users/42/CloudStorageDownloadInfo.dat";
+        QTest::newRow("web images") << globalGetWebImageDownloadDir() << d + "/WebImageDownload/";
+        QTest::newRow("tip buy") << globalGetCloudStorageLastTipBuyPath(42) << d + "/users/42/CloudStorageLastTipBuy.dat";
+        QTest::newRow("cloud images db") << globalGetCloudImagesDbPath(42) << d + "/users/42/CloudStorage/cloudimages.db";
+        QTest::newRow("logs") << globalGetLogsDir() << cacheRoot() + "/logs/";
+    }
+    void pathGetters() {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        QCOMPARE(path, expected);
+        // Every folder on the way exists, so the caller can open the file at once.
+        const QString folder = path.endsWith('/') ? path : QFileInfo(path).absolutePath();
+        QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
+        QVERIFY(!path.contains('\\'));
+    }
+
+    void privateTempFolders() {
+        const QString logs = globalGetLogsDir();
+        for (const QString& folder : {cacheRoot(), logs}) {
+            QCOMPARE(testFileMode(folder), 0700);
+        }
+    }
+
+    void uidStaysInsideItsFolder_data() {
+        QTest::addColumn<QString>("uid");
+        QTest::addColumn<QString>("stem");
+        QTest::newRow("plain") << "ABCD-123456-EFGH" << "ABCD-123456-EFGH";
+        QTest::newRow("parent") << ".." << "%2E.";
+        QTest::newRow("slash") << "../../etc/passwd" << "%2E.%2F..%2Fetc%2Fpasswd";
+        QTest::newRow("backslash") << R"(..\x)" << "%2E.%5Cx";
+        QTest::newRow("nul") << QString("a") + QChar(0) + "b" << "a%00b";
+        QTest::newRow("percent") << "a%2Fb" << "a%252Fb";
+        QTest::newRow("hidden") << ".profile" << "%2Eprofile";
+        QTest::newRow("empty") << "" << "%00";
+    }
+    void uidStaysInsideItsFolder() {
+        QFETCH(QString, uid);
+        QFETCH(QString, stem);
+        QCOMPARE(globalSafeFileStem(uid), stem);
+        const QString imgs = dataRoot() + "/users/7/lastframes/imgs";
+        const QString path = globalGetLastFrameImagePath(7, uid);
+        QCOMPARE(QFileInfo(path).absolutePath(), imgs);
+        QCOMPARE(QFileInfo(path).fileName(), stem + ".png");
+        // Writing the file really creates it inside the folder.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QCOMPARE(QFileInfo(QFileInfo(path).canonicalFilePath()).absolutePath(), QFileInfo(imgs).canonicalFilePath());
+        QVERIFY(f.remove());
+    }
+
+private:
+    static QString dataRoot() { return qEnvironmentVariable("XDG_DATA_HOME") + "/NimboLumadeskIntl"; }
+    static QString cacheRoot() { return qEnvironmentVariable("XDG_CACHE_HOME") + "/NimboLumadeskIntl"; }
+};
+
+QTEST_GUILESS_MAIN(TestGlobalSetting)
+#include "tst_globalsetting.moc"

@@ -1,0 +1,103 @@
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <thread>
+#include <vector>
+
+#include "log/QZLog.h"
+
+class TestQZLog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lineFormat() {
+        // Lines logged before LogInit are dropped without harm.
+        QZ_LOG(L"Network.log", 0, "Test::Before", "%s", "dropped");
+        QVERIFY(m_dir.isValid());
+        LogInit(m_dir.path().toStdWString());
+        QZ_LOG(L"Network.log", 2, "CLogicHttpBase::HandleHttpReplay", "reply %s(%d)", "v4/users/login", 7);
+        QZ_LOG(L"logiclogin.log", 0, "CLogicLogin::OnLoginFinished", "two\nlines");
+        const QStringList client = readLines("NimboLumadeskIntl.log");
+        QCOMPARE(client.size(), 2);
+        const QRegularExpression format(
+            R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[WARN\] Network\.log CLogicHttpBase::HandleHttpReplay: reply v4/users/login\(7\)$)");
+        QVERIFY2(format.match(client[0]).hasMatch(), qPrintable(client[0]));
+        QVERIFY(client[1].endsWith("[INFO] logiclogin.log CLogicLogin::OnLoginFinished: two lines"));
+        QCOMPARE(readLines("Network.log").size(), 1);
+        QCOMPARE(readLines("logiclogin.log").size(), 1);
+    }
+
+    void redaction_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("query") << "https://h/us/v4/users/login?seq=1&account=a@b.c&password=q%2Bw%3D&hmac=AbC%2F"
+                               << "https://h/us/v4/users/login?seq=1&account=a@b.c&password=***&hmac=***";
+        QTest::newRow("token pair") << "url=x?token=abc&token_secret=def&userid=5"
+                                    << "url=x?token=***&token_secret=***&userid=5";
+        QTest::newRow("pin and bind key") << "pincode=1234&BindKey=zz&ok=1" << "pincode=***&BindKey=***&ok=1";
+        QTest::newRow("json") << R"({"code":"20000","data":{"token":"t1","token_secret":"s\"2","userid":7}})"
+                              << R"({"code":"20000","data":{"token":"***","token_secret":"***","userid":7}})";
+        QTest::newRow("json number") << R"({"pincode": 1234, "name":"cam"})" << R"({"pincode": "***", "name":"cam"})";
+        QTest::newRow("access token") << "access_token=ya29.x-y_z end" << "access_token=*** end";
+        QTest::newRow("no secret") << "code=20000 topic=pin" << "code=20000 topic=pin";
+    }
+    void redaction() {
+        QFETCH(QString, line);
+        QFETCH(QString, expected);
+        QCOMPARE(QString::fromStdString(qzlog::RedactSecrets(line.toStdString())), expected);
+    }
+
+    void secretsNeverReachTheFile() {
+        LogInit(m_dir.path().toStdWString());
+        QZ_LOG(L"Network.log", 0, "CQZHttpManager::Send", "url=%s", "https://h/v5/app/config?seq=1&userid=9&hmac=SECRETHMAC");
+        const QString all = readLines("NimboLumadeskIntl.log").join('\n') + readLines("Network.log").join('\n');
+        QVERIFY(!all.contains("SECRETHMAC"));
+        QVERIFY(all.contains("hmac=***"));
+    }
+
+    void threadsWriteWholeLinesInOrder() {
+        QTemporaryDir dir;
+        LogInit(dir.path().toStdWString());
+        const int threads = 6, lines = 400;
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t) {
+            workers.emplace_back([t] {
+                for (int i = 0; i < lines; ++i) {
+                    QZ_LOG(t % 2 ? L"a.log" : L"b.log", 0, "Worker::Run", "thread=%d seq=%d %s", t, i,
+                           "padding-padding-padding-padding-padding-padding-padding");
+                }
+            });
+        }
+        for (std::thread& w : workers) w.join();
+
+        QFile f(dir.filePath("NimboLumadeskIntl.log"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList all = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(all.size(), threads * lines);
+        const QRegularExpression whole(R"(\[INFO\] [ab]\.log Worker::Run: thread=(\d+) seq=(\d+) (padding-){6}padding$)");
+        QMap<int, int> next;
+        for (const QString& line : all) {
+            const QRegularExpressionMatch m = whole.match(line);
+            QVERIFY2(m.hasMatch(), qPrintable(line));
+            const int t = m.captured(1).toInt();
+            QCOMPARE(m.captured(2).toInt(), next[t]);
+            next[t] += 1;
+        }
+        LogInit(m_dir.path().toStdWString());
+    }
+
+private:
+    QStringList readLines(const QString& name) {
+        QFile f(m_dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+QTEST_GUILESS_MAIN(TestQZLog)
+#include "tst_qzlog.moc"
