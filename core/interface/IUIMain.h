@@ -1,0 +1,21 @@
+#pragma once
+// The main window as other components see it (registry id 13).
+
+#include "QZInterface.h"
+
+class QWidget;
+
+class IUIMain : public IQZInterface {
+public:
+    // 0 the sign-in page, 1 the main frame; other values are ignored.
+    virtual void SetPage(int iPage) = 0;
+    // 1 while the main frame is the shown page, else 0.
+    virtual int IsMainPage() = 0;
+    virtual void OnLoginSuccess() = 0;
+    virtual void Logout() = 0;
+    // The parent and centring reference of dialogs.
+    virtual QWidget* GetMainWidget() = 0;
+    virtual void ShowTitleAd() = 0;
+    virtual void ShowLoginAdDialog() = 0;
+    virtual bool IsWindowShown() = 0;
+};
