@@ -1,5 +1,7 @@
 #include "DatFile.h"
 
+#include "GlobalCrypto.h"
+
 #include <QFile>
 #include <QIODevice>
 #include <QSaveFile>
@@ -99,6 +101,19 @@ bool globalWriteDatStringUnlimited(QIODevice& device, const QString& strValue) {
 
 bool globalReadDatStringUnlimited(QIODevice& device, QString& strValue) {
     return ReadText(device, strValue, false);
+}
+
+bool globalWriteDatEncryptedString(QIODevice& device, const QString& strValue) {
+    return WriteText(device, globalDesEncryptString(strValue), true);
+}
+
+bool globalReadDatEncryptedString(QIODevice& device, QString& strValue) {
+    QString stored;
+    if (!ReadText(device, stored, true)) {
+        return false;
+    }
+    strValue = globalDesDecryptString(stored);
+    return true;
 }
 
 bool globalSaveDatFile(const QString& strPath, qint32 iVersion, qint32 iCount,

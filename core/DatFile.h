@@ -30,6 +30,10 @@ bool globalReadDatString(QIODevice& device, QString& strValue);
 // Text without the limit, for the files whose readers have none.
 bool globalWriteDatStringUnlimited(QIODevice& device, const QString& strValue);
 bool globalReadDatStringUnlimited(QIODevice& device, QString& strValue);
+// Enciphered text: a text field holding globalDesEncryptString of the value. The limit applies to the
+// stored (Base64) text; a value whose stored form would exceed it is refused.
+bool globalWriteDatEncryptedString(QIODevice& device, const QString& strValue);
+bool globalReadDatEncryptedString(QIODevice& device, QString& strValue);
 
 enum enum_dat_file_mode {
     enum_dat_file_mode_normal = 0,

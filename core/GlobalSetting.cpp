@@ -1,5 +1,7 @@
 #include "GlobalSetting.h"
 
+#include "GlobalCrypto.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -42,6 +44,19 @@ void globalWriteSetting(const QString& strKey, const QString& strValue) {
     QSettings settings(SettingsPath(), QSettings::IniFormat);
     settings.setValue(strKey, strValue);
     settings.sync();
+}
+
+bool globalReadEncryptedSetting(const QString& strKey, QString& strValue) {
+    QString stored;
+    if (!globalReadSetting(strKey, stored)) {
+        return false;
+    }
+    strValue = globalDesDecryptString(stored);
+    return true;
+}
+
+void globalWriteEncryptedSetting(const QString& strKey, const QString& strValue) {
+    globalWriteSetting(strKey, globalDesEncryptString(strValue));
 }
 
 QString globalSafeFileStem(const QString& strText) {

@@ -19,6 +19,9 @@
 // True and the stored text when the key exists; false and the value untouched when it does not.
 bool globalReadSetting(const QString& strKey, QString& strValue);
 void globalWriteSetting(const QString& strKey, const QString& strValue);
+// The same with the value stored enciphered (globalDesEncryptString); an empty value is stored empty.
+bool globalReadEncryptedSetting(const QString& strKey, QString& strValue);
+void globalWriteEncryptedSetting(const QString& strKey, const QString& strValue);
 
 // A file-name stem made from outside text (a camera uid): plain names stay as they are; "/", "\\", NUL,
 // "%" and any other character outside [A-Za-z0-9_.-] are percent-encoded, and so is a leading ".", so

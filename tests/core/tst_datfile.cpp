@@ -173,6 +173,42 @@ private slots:
         QCOMPARE(buffer.data().size(), 4 + 20001);
     }
 
+    void encryptedTextField() {
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        QVERIFY(globalWriteDatEncryptedString(buffer, "user@example.com"));
+        QVERIFY(globalWriteDatEncryptedString(buffer, ""));
+        // The field holds the Base64 DES text (computed with the openssl command line).
+        QCOMPARE(buffer.data(), text("cecZO8lB0dO1fMUswfIJ5g==") + text(""));
+        buffer.seek(0);
+        QString account = "x", empty = "x";
+        QVERIFY(globalReadDatEncryptedString(buffer, account));
+        QVERIFY(globalReadDatEncryptedString(buffer, empty));
+        QCOMPARE(account, QString("user@example.com"));
+        QCOMPARE(empty, QString());
+    }
+
+    void encryptedTextLimitAppliesToStoredText() {
+        // 15000 plain bytes give exactly 20000 Base64 characters; one more byte adds a block.
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        QVERIFY(globalWriteDatEncryptedString(buffer, QString(15000, 'p')));
+        QCOMPARE(buffer.size(), qint64(4 + 20000));
+        QVERIFY(!globalWriteDatEncryptedString(buffer, QString(15001, 'p')));
+        QCOMPARE(buffer.size(), qint64(4 + 20000));
+        buffer.seek(0);
+        QString value;
+        QVERIFY(globalReadDatEncryptedString(buffer, value));
+        QCOMPARE(value, QString(15000, 'p'));
+
+        QBuffer tooLong;
+        tooLong.setData(text(QByteArray(20004, 'A')));
+        tooLong.open(QIODevice::ReadOnly);
+        value = "kept";
+        QVERIFY(!globalReadDatEncryptedString(tooLong, value));
+        QCOMPARE(value, QString("kept"));
+    }
+
     void unwritableDeviceFails() {
         QBuffer buffer;
         buffer.open(QIODevice::ReadOnly);

@@ -38,6 +38,26 @@ private slots:
         QCOMPARE(read, value);
     }
 
+    void encryptedSetting_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("account") << "user@example.com" << "cecZO8lB0dO1fMUswfIJ5g==";
+        QTest::newRow("empty stays empty") << "" << "";
+    }
+    void encryptedSetting() {
+        QFETCH(QString, value);
+        QFETCH(QString, stored);
+        globalWriteEncryptedSetting("SecretValue", value);
+        QString raw;
+        QVERIFY(globalReadSetting("SecretValue", raw));
+        QCOMPARE(raw, stored);
+        QString read = "x";
+        QVERIFY(globalReadEncryptedSetting("SecretValue", read));
+        QCOMPARE(read, value);
+        QVERIFY(!globalReadEncryptedSetting("NoSuchKey", read));
+        QCOMPARE(read, value);
+    }
+
     void settingWrittenIsOnDiskAtOnce() {
         globalWriteSetting(DEF_SETTING_KEY_SNAPSHOTSUCCESSNOTSHOWTIP, "1");
         // Another reader of the file sees it without any flush by the client.

@@ -1,0 +1,18 @@
+#pragma once
+// Typed readers of one member of a JSON object. The member is looked up without regard to letter case
+// (the first match in member order). Each reader returns true and writes the out value only when the
+// member exists and has the reader's type: a number given as a string, null, an array or an object is
+// refused. The service's own "code" is a string ("20000"), the partner server's a number.
+
+#include <QString>
+
+#include <cJSON.h>
+
+// A string member, decoded from UTF-8.
+bool globalcJSON_GetString(const cJSON* pObject, const char* szName, QString& strValue);
+// A number member, as cJSON's integer part of it (saturated to the int range).
+bool globalcJSON_GetInt(const cJSON* pObject, const char* szName, int& iValue);
+// A number member.
+bool globalcJSON_GetDouble(const cJSON* pObject, const char* szName, double& dValue);
+// A true or false member.
+bool globalcJSON_GetBool(const cJSON* pObject, const char* szName, bool& bValue);

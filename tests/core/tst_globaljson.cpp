@@ -1,0 +1,134 @@
+#include <QTest>
+
+#include <memory>
+
+#include "GlobalJson.h"
+
+namespace {
+
+// One reply of each server kind and a member of every JSON type.
+const char* const kReply = R"({
+    "code": "20000", "Code": "shadowed", "WQCode": -13, "count": 42, "ratio": 2.75, "big": 1e12,
+    "neg": -7.9, "flag": true, "off": false, "none": null, "list": [1, 2], "obj": {"a": 1},
+    "numtext": "5", "name": "Caméra 相机", "empty": ""
+})";
+
+enum Kind { String, Int, Double, Bool };
+
+struct JsonDeleter {
+    void operator()(cJSON* p) const { cJSON_Delete(p); }
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Kind)
+
+class TestGlobalJson : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        m_root.reset(cJSON_Parse(kReply));
+        QVERIFY(m_root);
+    }
+
+    // Every reader against every member: only the member of the reader's own type is read.
+    void readers_data() {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QVariant>("value");
+
+        QTest::newRow("string") << String << QByteArray("code") << true << QVariant("20000");
+        QTest::newRow("string, first match in member order") << String << QByteArray("CODE") << true
+                                                             << QVariant("20000");
+        QTest::newRow("string utf-8") << String << QByteArray("name") << true << QVariant(QString::fromUtf8("Caméra 相机"));
+        QTest::newRow("string empty") << String << QByteArray("empty") << true << QVariant(QString(""));
+        QTest::newRow("string from number") << String << QByteArray("count") << false << QVariant();
+        QTest::newRow("string from null") << String << QByteArray("none") << false << QVariant();
+        QTest::newRow("string from array") << String << QByteArray("list") << false << QVariant();
+        QTest::newRow("string from object") << String << QByteArray("obj") << false << QVariant();
+        QTest::newRow("string missing") << String << QByteArray("absent") << false << QVariant();
+
+        QTest::newRow("int") << Int << QByteArray("count") << true << QVariant(42);
+        QTest::newRow("int partner code") << Int << QByteArray("wqcode") << true << QVariant(-13);
+        QTest::newRow("int integer part") << Int << QByteArray("ratio") << true << QVariant(2);
+        QTest::newRow("int negative") << Int << QByteArray("neg") << true << QVariant(-7);
+        QTest::newRow("int saturates") << Int << QByteArray("big") << true << QVariant(INT_MAX);
+        QTest::newRow("int from string") << Int << QByteArray("numtext") << false << QVariant();
+        QTest::newRow("int from own code") << Int << QByteArray("code") << false << QVariant();
+        QTest::newRow("int from bool") << Int << QByteArray("flag") << false << QVariant();
+        QTest::newRow("int from null") << Int << QByteArray("none") << false << QVariant();
+        QTest::newRow("int missing") << Int << QByteArray("absent") << false << QVariant();
+
+        QTest::newRow("double") << Double << QByteArray("ratio") << true << QVariant(2.75);
+        QTest::newRow("double large") << Double << QByteArray("big") << true << QVariant(1e12);
+        QTest::newRow("double from string") << Double << QByteArray("numtext") << false << QVariant();
+        QTest::newRow("double from array") << Double << QByteArray("list") << false << QVariant();
+        QTest::newRow("double missing") << Double << QByteArray("absent") << false << QVariant();
+
+        QTest::newRow("bool true") << Bool << QByteArray("flag") << true << QVariant(true);
+        QTest::newRow("bool false") << Bool << QByteArray("OFF") << true << QVariant(false);
+        QTest::newRow("bool from number") << Bool << QByteArray("count") << false << QVariant();
+        QTest::newRow("bool from null") << Bool << QByteArray("none") << false << QVariant();
+        QTest::newRow("bool from string") << Bool << QByteArray("numtext") << false << QVariant();
+        QTest::newRow("bool missing") << Bool << QByteArray("absent") << false << QVariant();
+    }
+    void readers() {
+        QFETCH(Kind, kind);
+        QFETCH(QByteArray, name);
+        QFETCH(bool, found);
+        QFETCH(QVariant, value);
+        const char* n = name.constData();
+        // Sentinels: a failed read must leave the out value alone.
+        switch (kind) {
+        case String: {
+            QString v = "untouched";
+            QCOMPARE(globalcJSON_GetString(m_root.get(), n, v), found);
+            QCOMPARE(v, found ? value.toString() : QString("untouched"));
+            break;
+        }
+        case Int: {
+            int v = 12345;
+            QCOMPARE(globalcJSON_GetInt(m_root.get(), n, v), found);
+            QCOMPARE(v, found ? value.toInt() : 12345);
+            break;
+        }
+        case Double: {
+            double v = -1.5;
+            QCOMPARE(globalcJSON_GetDouble(m_root.get(), n, v), found);
+            QCOMPARE(v, found ? value.toDouble() : -1.5);
+            break;
+        }
+        case Bool: {
+            bool v = !value.toBool();
+            const bool before = v;
+            QCOMPARE(globalcJSON_GetBool(m_root.get(), n, v), found);
+            QCOMPARE(v, found ? value.toBool() : before);
+            break;
+        }
+        }
+    }
+
+    void caseInsensitiveName() {
+        std::unique_ptr<cJSON, JsonDeleter> root(cJSON_Parse(R"({"Code": "20202"})"));
+        QString code;
+        QVERIFY(globalcJSON_GetString(root.get(), "code", code));
+        QCOMPARE(code, QString("20202"));
+    }
+
+    void notAnObject() {
+        std::unique_ptr<cJSON, JsonDeleter> array(cJSON_Parse(R"([{"code": "1"}])"));
+        QString s;
+        int i = 0;
+        QVERIFY(!globalcJSON_GetString(array.get(), "code", s));
+        QVERIFY(!globalcJSON_GetString(nullptr, "code", s));
+        QVERIFY(!globalcJSON_GetInt(m_root.get(), nullptr, i));
+    }
+
+private:
+    std::unique_ptr<cJSON, JsonDeleter> m_root;
+};
+
+QTEST_GUILESS_MAIN(TestGlobalJson)
+#include "tst_globaljson.moc"
