@@ -1,0 +1,210 @@
+#include "GlobalHelper.h"
+
+#include "RegionLanguageMgr.h"
+#include "interface/IUIMain.h"
+#include "log/QZLog.h"
+#include "shell/QZShell.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSettings>
+#include <QWidget>
+
+#include <qrencode.h>
+
+namespace {
+
+bool ExactMatch(const QString& strPattern, const QString& strText) {
+    const QRegularExpression re(QRegularExpression::anchoredPattern(strPattern));
+    return re.match(strText).hasMatch();
+}
+
+QWidget* MainWidget() {
+    IUIMain* pMain = globalGetInterface<IUIMain>(DEF_QZ_INTERFACE_ID_UIMAIN);
+    return pMain ? pMain->GetMainWidget() : nullptr;
+}
+
+// Keeps a rectangle of the given size at (left, top) inside the primary screen's available area. The
+// right and bottom rules come last, so a rectangle larger than the area sticks out on the left and top.
+QPoint ClampIntoScreen(int iLeft, int iTop, const QSize& size) {
+    const QScreen* pScreen = QGuiApplication::primaryScreen();
+    if (!pScreen) {
+        return QPoint(iLeft, iTop);
+    }
+    const QRect area = pScreen->availableGeometry();
+    iLeft = qMax(iLeft, area.left());
+    iTop = qMax(iTop, area.top());
+    if (iLeft + size.width() > area.right()) {
+        iLeft = area.right() - size.width();
+    }
+    if (iTop + size.height() > area.bottom()) {
+        iTop = area.bottom() - size.height();
+    }
+    return QPoint(iLeft, iTop);
+}
+
+}  // namespace
+
+bool globalIsValidEmail(const QString& strEmail) {
+    // Top-level domains may be up to 63 letters long (".online", ".museum").
+    return ExactMatch(QStringLiteral("^[a-zA-Z0-9_\\.%+-]+@[a-zA-Z0-9-\\.]+\\.[a-zA-Z]{2,63}$"), strEmail);
+}
+
+bool globalIsValidPassword(const QString& strPassword) {
+    if (!ExactMatch(QStringLiteral("^[\\x20-\\x7e]+$"), strPassword)) {
+        return false;
+    }
+    int classes = 0;
+    classes += ExactMatch(QStringLiteral("^.*\\d+.*$"), strPassword) ? 1 : 0;
+    classes += ExactMatch(QStringLiteral("^.*[a-z]+.*$"), strPassword) ? 1 : 0;
+    classes += ExactMatch(QStringLiteral("^.*[A-Z]+.*$"), strPassword) ? 1 : 0;
+    classes += (ExactMatch(QStringLiteral("^.*[\\W]+.*$"), strPassword) ||
+                ExactMatch(QStringLiteral("^.*_.*$"), strPassword))
+                   ? 1
+                   : 0;
+    return classes >= 3;
+}
+
+QImage globalCreateQRCodeImage(const QString& strText) {
+    const QByteArray utf8 = strText.toUtf8();
+    QRcode* pCode = QRcode_encodeString(utf8.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
+    if (!pCode) {
+        return QImage();
+    }
+    // Scanners need the white margin around the code to find it.
+    const int modules = pCode->width;
+    const int side = (modules + 2 * DEF_QRCODE_QUIET_ZONE_MODULES) * DEF_QRCODE_MODULE_PIXELS;
+    QImage image(side, side, QImage::Format_RGB888);
+    image.fill(QColor(255, 255, 255));
+    {
+        QPainter painter(&image);
+        const int offset = DEF_QRCODE_QUIET_ZONE_MODULES * DEF_QRCODE_MODULE_PIXELS;
+        for (int y = 0; y < modules; ++y) {
+            for (int x = 0; x < modules; ++x) {
+                if (pCode->data[y * modules + x] & 1) {
+                    painter.fillRect(offset + x * DEF_QRCODE_MODULE_PIXELS, offset + y * DEF_QRCODE_MODULE_PIXELS,
+                                     DEF_QRCODE_MODULE_PIXELS, DEF_QRCODE_MODULE_PIXELS, QColor(0, 0, 0));
+                }
+            }
+        }
+    }
+    QRcode_free(pCode);
+    return image;
+}
+
+QRect globalCalcPopupRect(QWidget* pPopup, QWidget* pParent) {
+    IUIMain* pMain = globalGetInterface<IUIMain>(DEF_QZ_INTERFACE_ID_UIMAIN);
+    if (!pMain || !pPopup) {
+        return QRect();
+    }
+    QWidget* pReference = pParent ? pParent : pMain->GetMainWidget();
+    if (!pReference) {
+        return QRect();
+    }
+    const QSize size = pPopup->size();
+    const QPoint local((pReference->width() - size.width()) / 2, (pReference->height() - size.height()) / 2);
+    const QPoint global = pReference->mapToGlobal(local);
+    return QRect(ClampIntoScreen(global.x(), global.y(), size), size);
+}
+
+void globalMoveWidgetIntoScreen(QWidget* pWidget) {
+    if (!pWidget) {
+        return;
+    }
+    const QRect geometry = pWidget->geometry();
+    pWidget->setGeometry(QRect(ClampIntoScreen(geometry.left(), geometry.top(), geometry.size()), geometry.size()));
+}
+
+QString globalGetElidedText(const QFontMetrics& fontMetrics, const QString& strText, int iWidth) {
+    const QString elided = fontMetrics.elidedText(strText, Qt::ElideRight, iWidth);
+    if (elided == strText) {
+        return strText;
+    }
+    if (!elided.endsWith(QChar(0x2026))) {
+        return elided;
+    }
+    // Three full stops instead of the ellipsis character, which some fonts lack.
+    const QString dots = QStringLiteral("...");
+    QString rest = elided.left(elided.size() - 1);
+    while (fontMetrics.horizontalAdvance(rest + dots) > iWidth && rest.size() > 1) {
+        rest.chop(1);
+    }
+    // Three full stops are narrower than the ellipsis in most fonts: take back the characters that now fit.
+    while (rest.size() < strText.size() && strText.startsWith(rest) &&
+           fontMetrics.horizontalAdvance(strText.left(rest.size() + 1) + dots) <= iWidth) {
+        rest = strText.left(rest.size() + 1);
+    }
+    return rest + dots;
+}
+
+QPixmap globalGetRoundPixmap(const QPixmap& pixmap, int iSize) {
+    const QImage picture =
+        pixmap.toImage().scaled(iSize, iSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage mask = QImage(QStringLiteral(":/QZClient/Resources/round_mask.png"))
+                            .scaled(iSize, iSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage result(iSize, iSize, QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    {
+        QPainter painter(&result);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawImage(0, 0, mask);
+        // The picture stays only where the mask is transparent.
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOut);
+        painter.drawImage(0, 0, picture);
+    }
+    return QPixmap::fromImage(result);
+}
+
+void globalOpenUrl(const QUrl& url) {
+    // The addresses come from the service (adverts, help pages): only web pages reach the desktop.
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        url.host().isEmpty()) {
+        QZ_LOG(L"NimboLumadeskIntl.log", enum_log_level_warning, "globalOpenUrl",
+               "refused an address with scheme \"%s\"", qPrintable(scheme.left(32)));
+        return;
+    }
+    if (!QZGetShell()->OpenUrl(url)) {
+        QZ_LOG(L"NimboLumadeskIntl.log", enum_log_level_warning, "globalOpenUrl",
+               "the desktop could not open an address of host %s", qPrintable(url.host()));
+    }
+}
+
+void globalOpenCloudWebsite() {
+    globalOpenUrl(QUrl(CRegionLanguageMgr::GetInstance()->GetCloudWebUrl()));
+}
+
+void globalShowFileInExplorer(const QString& strPath) {
+    if (!QZGetShell()->ShowFileInFolder(strPath)) {
+        QZ_LOG(L"NimboLumadeskIntl.log", enum_log_level_warning, "globalShowFileInExplorer", "%s",
+               "the desktop could not show the file");
+    }
+}
+
+bool globalIsSupportCloudStorage() {
+    return true;
+}
+
+int globalGetDeviceIdType(const QString& strDeviceId) {
+    if (strDeviceId.startsWith(QLatin1String("RAZ")) &&
+        strDeviceId.split(QLatin1Char('-'), Qt::KeepEmptyParts).size() == 3) {
+        return DEF_DEVICE_ID_TYPE_RAZ;
+    }
+    if (strDeviceId == strDeviceId.toLower()) {
+        return DEF_DEVICE_ID_TYPE_LOWERCASE;
+    }
+    return DEF_DEVICE_ID_TYPE_OTHER;
+}
+
+void globalShowHttpError(const QString& strText) {
+    QMessageBox::about(MainWidget(), QStringLiteral("globalShowHttpError"), strText);
+}
+
+QString globalGetConfigIniValue(const QString& strName) {
+    QSettings ini(QCoreApplication::applicationDirPath() + QStringLiteral("/set/config.ini"), QSettings::IniFormat);
+    return ini.value(QStringLiteral("Config/") + strName).toString();
+}

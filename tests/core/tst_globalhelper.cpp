@@ -1,0 +1,385 @@
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QtMath>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+#include "ClientConfig.h"
+#include "FakeInterfaceMgr.h"
+#include "GlobalHelper.h"
+#include "GlobalSetting.h"
+#include "RegionLanguageMgr.h"
+#include "RecordingShell.h"
+#include "interface/IUIMain.h"
+
+namespace {
+
+// The main window as the helpers see it: only its widget matters here.
+class CFakeUIMain : public IUIMain {
+public:
+    void SetPage(int) override {}
+    int IsMainPage() override { return 1; }
+    void OnLoginSuccess() override {}
+    void Logout() override {}
+    QWidget* GetMainWidget() override { return m_pWidget; }
+    void ShowTitleAd() override {}
+    void ShowLoginAdDialog() override {}
+    bool IsWindowShown() override { return true; }
+
+    QWidget* m_pWidget = nullptr;
+};
+
+QRect availableArea() {
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+}  // namespace
+
+class TestGlobalHelper : public QObject {
+    Q_OBJECT
+
+private slots:
+    void email_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("plain") << "jane.doe@example.com" << true;
+        QTest::newRow("two-letter tld") << "a@b.io" << true;
+        QTest::newRow("four-letter tld") << "user@mail.info" << true;
+        QTest::newRow("upper case") << "USER@EXAMPLE.COM" << true;
+        QTest::newRow("tag and percent") << "first+tag%x_y-z@sub.domain-1.org" << true;
+        QTest::newRow("six-letter tld") << "jane@shop.online" << true;
+        QTest::newRow("long tld") << "jane@example.photography" << true;
+        QTest::newRow("one-letter tld") << "jane@example.c" << false;
+        QTest::newRow("digits in tld") << "jane@example.c0m" << false;
+        QTest::newRow("no at") << "jane.example.com" << false;
+        QTest::newRow("no dot in domain") << "jane@localhost" << false;
+        QTest::newRow("space") << "jane doe@example.com" << false;
+        QTest::newRow("two ats") << "jane@doe@example.com" << false;
+        QTest::newRow("trailing newline") << "jane@example.com\n" << false;
+        QTest::newRow("non-ascii") << "jané@example.com" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void email() {
+        QFETCH(QString, address);
+        QFETCH(bool, valid);
+        QCOMPARE(globalIsValidEmail(address), valid);
+    }
+
+    void password_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("digit lower upper") << "abc123XY" << true;
+        QTest::newRow("digit lower underscore") << "abc_123" << true;
+        QTest::newRow("lower and digits only") << "abc123" << false;
+        QTest::newRow("space is special") << "abc 123" << true;
+        QTest::newRow("upper lower special") << "Abc!def" << true;
+        QTest::newRow("all four") << "Ab1!" << true;
+        QTest::newRow("one class") << "abcdefgh" << false;
+        QTest::newRow("accented letter") << "Abc123é" << false;
+        QTest::newRow("tab") << "Abc\t123" << false;
+        QTest::newRow("no length rule") << "A1_" << true;
+        QTest::newRow("empty") << "" << false;
+    }
+    void password() {
+        QFETCH(QString, password);
+        QFETCH(bool, valid);
+        QCOMPARE(globalIsValidPassword(password), valid);
+    }
+
+    void qrCodeDecodes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("sign-in token") << "1&3f9a1c0e-5b7d-4e2a-9c11-0d6e8f2b4a77";
+        QTest::newRow("binding") << "b=BK12345678&s=SG9tZVdpZmk=&p=c2NyYW1ibGVk";
+        QTest::newRow("address") << "https://127.0.0.1:18443/web/us/buy?uid=RAZX-1-2&lang=en";
+        QTest::newRow("mixed case") << "AbCdEf-xyz";
+    }
+    void qrCodeDecodes() {
+        QFETCH(QString, text);
+        const QImage image = globalCreateQRCodeImage(text);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.format(), QImage::Format_RGB888);
+        QCOMPARE(image.width(), image.height());
+        QCOMPARE(image.width() % 8, 0);
+        const QString path = m_dir.filePath("qr.png");
+        QVERIFY(image.save(path));
+
+        QProcess zbar;
+        zbar.start("zbarimg", {"--raw", "-q", path});
+        QVERIFY2(zbar.waitForStarted(10000), "zbarimg (zbar-tools) is needed");
+        QVERIFY(zbar.waitForFinished(30000));
+        QCOMPARE(zbar.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed(), text);
+    }
+
+    void qrCodeLayout() {
+        // A short text fits version 1: 21 modules and a quiet zone of 4 on each side, 8 pixels each.
+        const QImage image = globalCreateQRCodeImage("1&abc");
+        QCOMPARE(image.size(), QSize((21 + 8) * 8, (21 + 8) * 8));
+        const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
+        for (int i = 0; i < image.width(); ++i) {
+            for (int m = 0; m < 32; ++m) {
+                QCOMPARE(image.pixel(i, m), white);  // top margin
+                QCOMPARE(image.pixel(m, i), white);  // left margin
+                QCOMPARE(image.pixel(i, image.height() - 1 - m), white);
+                QCOMPARE(image.pixel(image.width() - 1 - m, i), white);
+            }
+        }
+        // The finder pattern's dark outer ring starts right after the margin.
+        QCOMPARE(image.pixel(32, 32), black);
+        QCOMPARE(image.pixel(32 + 7 * 8 - 1, 32 + 7 * 8 - 1), black);
+        QCOMPARE(image.pixel(32 + 8, 32 + 8), white);
+        // Every module is one uniform 8 x 8 block.
+        for (int y = 32; y < image.height() - 32; y += 8) {
+            for (int x = 32; x < image.width() - 32; x += 8) {
+                const QRgb c = image.pixel(x, y);
+                QVERIFY(c == white || c == black);
+                QCOMPARE(image.pixel(x + 7, y + 7), c);
+                QCOMPARE(image.pixel(x + 3, y + 5), c);
+            }
+        }
+    }
+
+    void qrCodeFailure() {
+        QVERIFY(globalCreateQRCodeImage("").isNull());
+        QVERIFY(globalCreateQRCodeImage(QString(4000, 'x')).isNull());  // beyond version 40 at level M
+    }
+
+    void popupWithoutMainWindowIsNull() {
+        QWidget popup;
+        popup.resize(100, 50);
+        QVERIFY(globalCalcPopupRect(&popup).isNull());
+        CFakeInterfaceMgr registry;  // a registry without the main window
+        QWidget parent;
+        QVERIFY(globalCalcPopupRect(&popup, &parent).isNull());
+    }
+
+    void popupPlacement_data() {
+        const QRect area = availableArea();
+        QTest::addColumn<QRect>("mainGeometry");
+        QTest::addColumn<QSize>("popupSize");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("centred") << QRect(area.left() + 100, area.top() + 50, 400, 300) << QSize(200, 100)
+                                 << QRect(area.left() + 200, area.top() + 150, 200, 100);
+        QTest::newRow("integer division") << QRect(area.left() + 100, area.top() + 50, 400, 300) << QSize(201, 101)
+                                          << QRect(area.left() + 199, area.top() + 149, 201, 101);
+        QTest::newRow("kept inside left and top") << QRect(area.left() - 300, area.top() - 250, 400, 300)
+                                                  << QSize(200, 100) << QRect(area.left(), area.top(), 200, 100);
+        QTest::newRow("kept inside right and bottom")
+            << QRect(area.right() - 100, area.bottom() - 50, 400, 300) << QSize(200, 100)
+            << QRect(area.right() - 200, area.bottom() - 100, 200, 100);
+        // The right-hand rule comes last: the popup ends one pixel inside the right edge and sticks out left.
+        QTest::newRow("wider and taller than the area")
+            << QRect(area.left() + 10, area.top() + 10, 400, 300) << QSize(area.width() + 40, area.height() + 20)
+            << QRect(area.right() - (area.width() + 40), area.bottom() - (area.height() + 20), area.width() + 40,
+                     area.height() + 20);
+    }
+    void popupPlacement() {
+        QFETCH(QRect, mainGeometry);
+        QFETCH(QSize, popupSize);
+        QFETCH(QRect, expected);
+        QWidget mainWidget;
+        mainWidget.setGeometry(mainGeometry);
+        CFakeUIMain main;
+        main.m_pWidget = &mainWidget;
+        CFakeInterfaceMgr registry;
+        registry.Register(DEF_QZ_INTERFACE_ID_UIMAIN, &main);
+        QWidget popup;
+        popup.resize(popupSize);
+        const QRect rect = globalCalcPopupRect(&popup);
+        QCOMPARE(rect, expected);
+        if (popupSize.width() > availableArea().width()) {
+            QCOMPARE(rect.right(), availableArea().right() - 1);
+            QVERIFY(rect.left() < availableArea().left());
+        }
+    }
+
+    void popupOverGivenParent() {
+        const QRect area = availableArea();
+        QWidget mainWidget;
+        mainWidget.setGeometry(area.left() + 10, area.top() + 10, 600, 400);
+        CFakeUIMain main;
+        main.m_pWidget = &mainWidget;
+        CFakeInterfaceMgr registry;
+        registry.Register(DEF_QZ_INTERFACE_ID_UIMAIN, &main);
+        QWidget parent(&mainWidget);
+        parent.setGeometry(300, 200, 200, 100);
+        QWidget popup;
+        popup.resize(100, 50);
+        // Centred in the child, whose origin is (310, 210) on the screen.
+        QCOMPARE(globalCalcPopupRect(&popup, &parent), QRect(area.left() + 360, area.top() + 235, 100, 50));
+    }
+
+    void moveWidgetIntoScreen() {
+        const QRect area = availableArea();
+        QWidget widget;
+        widget.setGeometry(area.right() + 50, area.top() - 40, 120, 80);
+        globalMoveWidgetIntoScreen(&widget);
+        QCOMPARE(widget.geometry(), QRect(area.right() - 120, area.top(), 120, 80));
+    }
+
+    void elision_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("widthOf");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("fits") << "Camera" << "Camera" << "Camera";
+        QTest::newRow("ten letters to four") << "abcdefghij" << "abcd..." << "abcd...";
+        QTest::newRow("name with spaces") << "Front door camera" << "Front d..." << "Front d...";
+        QTest::newRow("one letter left") << "abcdefghij" << "a..." << "a...";
+        QTest::newRow("non-latin") << "客厅摄像头一号" << "客厅..." << "客厅...";
+    }
+    void elision() {
+        QFETCH(QString, text);
+        QFETCH(QString, widthOf);
+        QFETCH(QString, expected);
+        // The client's own font; widths are fractional, so the target width is the exact one rounded up.
+        const int id = QFontDatabase::addApplicationFont(DEF_APP_FONT_FILE);
+        QVERIFY(id >= 0);
+        QFont font(QFontDatabase::applicationFontFamilies(id).value(0));
+        font.setPixelSize(12);
+        const int width = qCeil(QFontMetricsF(font).horizontalAdvance(widthOf));
+        QCOMPARE(globalGetElidedText(QFontMetrics(font), text, width), expected);
+    }
+
+    void roundPixmap() {
+        QPixmap picture(60, 30);
+        picture.fill(QColor(200, 20, 20));
+        const QImage round = globalGetRoundPixmap(picture, 40).toImage();
+        QCOMPARE(round.size(), QSize(40, 40));
+        QCOMPARE(qAlpha(round.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(round.pixel(39, 39)), 0);
+        const QColor centre = round.pixelColor(20, 20);
+        QCOMPARE(centre.alpha(), 255);
+        QCOMPARE(centre.red(), 200);
+        QCOMPARE(centre.green(), 20);
+    }
+
+    void openUrl_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("https") << "https://example.com/help?lang=en" << true;
+        QTest::newRow("http") << "http://example.com/terms" << true;
+        QTest::newRow("upper-case scheme") << "HTTPS://Example.com/x" << true;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("ftp") << "ftp://example.com/setup.exe" << false;
+        QTest::newRow("mailto") << "mailto:someone@example.com" << false;
+        QTest::newRow("smb") << "smb://host/share" << false;
+        QTest::newRow("relative") << "/relative/path" << false;
+        QTest::newRow("no host") << "https:///path" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void openUrl() {
+        QFETCH(QString, address);
+        QFETCH(bool, opened);
+        CRecordingShell shell;
+        globalOpenUrl(QUrl(address));
+        QCOMPARE(shell.m_listUrls.size(), opened ? 1 : 0);
+        if (opened) {
+            QCOMPARE(shell.m_listUrls.first(), QUrl(address));
+        }
+    }
+
+    void openUrlRefusedByDesktopHasNoFallback() {
+        CRecordingShell shell;
+        shell.m_bSucceed = false;
+        globalOpenUrl(QUrl("https://example.com/"));
+        QCOMPARE(shell.m_listUrls.size(), 1);
+        QVERIFY(shell.m_listShownFiles.isEmpty());
+    }
+
+    void openCloudWebsite() {
+        CRecordingShell shell;
+        globalWriteSetting(DEF_SETTING_KEY_CURLOCATION, "Europe");
+        globalOpenCloudWebsite();
+        globalWriteSetting(DEF_SETTING_KEY_CURLOCATION, "Japan");
+        globalOpenCloudWebsite();
+        QCOMPARE(shell.m_listUrls, (QList<QUrl>{QUrl(CClientConfig::GetInstance().GetValue("CloudWeb/EU")),
+                                                QUrl(CClientConfig::GetInstance().GetValue("CloudWeb/Asia"))}));
+        QVERIFY(!shell.m_listUrls.first().isEmpty());
+    }
+
+    void showFileInExplorer() {
+        CRecordingShell shell;
+        const QString path = m_dir.filePath("snapshot 1.jpg");
+        globalShowFileInExplorer(path);
+        QCOMPARE(shell.m_listShownFiles, QStringList{path});
+        QVERIFY(shell.m_listUrls.isEmpty());
+    }
+
+    void cloudStorageIsSupported() { QVERIFY(globalIsSupportCloudStorage()); }
+
+    void deviceIdType_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("raz") << "RAZ-123-ABC" << DEF_DEVICE_ID_TYPE_RAZ;
+        QTest::newRow("raz prefix, three parts") << "RAZX-1-2" << DEF_DEVICE_ID_TYPE_RAZ;
+        QTest::newRow("other prefix, three parts") << "TNPX-1-2" << DEF_DEVICE_ID_TYPE_OTHER;
+        QTest::newRow("lower-case raz") << "raz-1-2" << DEF_DEVICE_ID_TYPE_LOWERCASE;
+        QTest::newRow("raz, two parts") << "RAZ-123" << DEF_DEVICE_ID_TYPE_OTHER;
+        QTest::newRow("raz, four parts") << "RAZ-1-2-3" << DEF_DEVICE_ID_TYPE_OTHER;
+        QTest::newRow("raz, empty parts kept") << "RAZ--" << DEF_DEVICE_ID_TYPE_RAZ;
+        QTest::newRow("upper and digits") << "ABC123" << DEF_DEVICE_ID_TYPE_OTHER;
+        QTest::newRow("lower and digits") << "abcd1234efgh5678" << DEF_DEVICE_ID_TYPE_LOWERCASE;
+        QTest::newRow("digits only") << "0123456789" << DEF_DEVICE_ID_TYPE_LOWERCASE;
+    }
+    void deviceIdType() {
+        QFETCH(QString, id);
+        QFETCH(int, kind);
+        QCOMPARE(globalGetDeviceIdType(id), kind);
+    }
+
+    void httpErrorBoxOverMainWindow() {
+        QWidget mainWidget;
+        CFakeUIMain main;
+        main.m_pWidget = &mainWidget;
+        CFakeInterfaceMgr registry;
+        registry.Register(DEF_QZ_INTERFACE_ID_UIMAIN, &main);
+        QString title, text;
+        QWidget* parent = nullptr;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            title = box->windowTitle();
+            text = box->text();
+            parent = box->parentWidget();
+            box->accept();
+        });
+        globalShowHttpError("Network error 503");
+        QCOMPARE(title, QString("globalShowHttpError"));
+        QCOMPARE(text, QString("Network error 503"));
+        QCOMPARE(parent, &mainWidget);
+    }
+
+    void configIniValue() {
+        const QString folder = QCoreApplication::applicationDirPath() + "/set";
+        const QString path = folder + "/config.ini";
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(globalGetConfigIniValue("Channel"), QString());
+        QVERIFY(QDir().mkpath(folder));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Config]\nChannel=retail\n");
+        }
+        const QString value = globalGetConfigIniValue("Channel");
+        const QString absent = globalGetConfigIniValue("Other");
+        QFile::remove(path);
+        QDir().rmdir(folder);
+        QCOMPARE(value, QString("retail"));
+        QCOMPARE(absent, QString());
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QTEST_MAIN(TestGlobalHelper)
+#include "tst_globalhelper.moc"
