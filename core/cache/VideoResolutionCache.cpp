@@ -1,0 +1,58 @@
+#include "VideoResolutionCache.h"
+
+#include "DatFile.h"
+#include "GlobalSetting.h"
+
+CVideoResolutionCache* CVideoResolutionCache::GetInstance() {
+    static CVideoResolutionCache* s_pInstance = [] {
+        CVideoResolutionCache* pCache = new CVideoResolutionCache();
+        pCache->Load();
+        return pCache;
+    }();
+    return s_pInstance;
+}
+
+bool CVideoResolutionCache::Load() {
+    const bool ok = globalLoadDatFile(globalGetVideoResolutionPath(), 0, [this](QIODevice& device, qint32 iCount) {
+        for (qint32 i = 0; i < iCount; ++i) {
+            QString uid;
+            qint32 quality = 0;
+            if (!globalReadDatStringUnlimited(device, uid) || !globalReadDatInt32(device, quality)) {
+                return false;
+            }
+            m_mapResolution.insert({uid, quality});
+        }
+        return true;
+    });
+    if (!ok) {
+        m_mapResolution.clear();
+    }
+    return ok;
+}
+
+bool CVideoResolutionCache::GetVideoResolution(const QString& strUid, int& iQuality) const {
+    const auto it = m_mapResolution.find(strUid);
+    if (it == m_mapResolution.end()) {
+        return false;
+    }
+    iQuality = it->second;
+    return true;
+}
+
+void CVideoResolutionCache::SetVideoResolution(const QString& strUid, int iQuality) {
+    m_mapResolution[strUid] = iQuality;
+    Save();
+}
+
+bool CVideoResolutionCache::Save() {
+    return globalSaveDatFile(globalGetVideoResolutionPath(), 0, qint32(m_mapResolution.size()),
+                             [this](QIODevice& device) {
+                                 for (const auto& entry : m_mapResolution) {
+                                     if (!globalWriteDatStringUnlimited(device, entry.first) ||
+                                         !globalWriteDatInt32(device, entry.second)) {
+                                         return false;
+                                     }
+                                 }
+                                 return true;
+                             });
+}
