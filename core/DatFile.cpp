@@ -118,6 +118,25 @@ bool globalReadDatEncryptedString(QIODevice& device, QString& strValue) {
 
 bool globalSaveDatFile(const QString& strPath, qint32 iVersion, qint32 iCount,
                        const std::function<bool(QIODevice&)>& writeRecords, enum_dat_file_mode eMode) {
+    return globalSaveDatFileWithoutCount(
+        strPath, iVersion,
+        [&](QIODevice& device) { return globalWriteDatInt32(device, iCount) && (!writeRecords || writeRecords(device)); },
+        eMode);
+}
+
+bool globalLoadDatFile(const QString& strPath, qint32 iVersion,
+                       const std::function<bool(QIODevice&, qint32)>& readRecords) {
+    return globalLoadDatFileWithoutCount(strPath, iVersion, [&](QIODevice& device) {
+        qint32 count = 0;
+        if (!globalReadDatInt32(device, count)) {
+            return false;
+        }
+        return count <= 0 || !readRecords || readRecords(device, count);
+    });
+}
+
+bool globalSaveDatFileWithoutCount(const QString& strPath, qint32 iVersion,
+                                   const std::function<bool(QIODevice&)>& writeBody, enum_dat_file_mode eMode) {
     QSaveFile file(strPath);
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
@@ -125,8 +144,7 @@ bool globalSaveDatFile(const QString& strPath, qint32 iVersion, qint32 iCount,
     if (eMode == enum_dat_file_mode_secret) {
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    const bool ok = globalWriteDatInt32(file, iVersion) && globalWriteDatInt32(file, iCount) &&
-                    (!writeRecords || writeRecords(file));
+    const bool ok = globalWriteDatInt32(file, iVersion) && (!writeBody || writeBody(file));
     if (!ok) {
         file.cancelWriting();
         return false;
@@ -134,17 +152,16 @@ bool globalSaveDatFile(const QString& strPath, qint32 iVersion, qint32 iCount,
     return file.commit();
 }
 
-bool globalLoadDatFile(const QString& strPath, qint32 iVersion,
-                       const std::function<bool(QIODevice&, qint32)>& readRecords) {
+bool globalLoadDatFileWithoutCount(const QString& strPath, qint32 iVersion,
+                                   const std::function<bool(QIODevice&)>& readBody) {
     QFile file(strPath);
     if (!file.open(QIODevice::ReadOnly)) {
         return false;
     }
     qint32 version = 0;
-    qint32 count = 0;
-    bool ok = globalReadDatInt32(file, version) && version == iVersion && globalReadDatInt32(file, count);
-    if (ok && count > 0 && readRecords) {
-        ok = readRecords(file, count);
+    bool ok = globalReadDatInt32(file, version) && version == iVersion;
+    if (ok && readBody) {
+        ok = readBody(file);
     }
     file.close();
     if (!ok) {

@@ -52,3 +52,11 @@ bool globalSaveDatFile(const QString& strPath, qint32 iVersion, qint32 iCount,
 // answering false deletes the file and returns false (the caller empties its container).
 bool globalLoadDatFile(const QString& strPath, qint32 iVersion,
                        const std::function<bool(QIODevice&, qint32 iCount)>& readRecords);
+
+// The same for a file whose header is the version alone ("Login.dat"): writeBody writes and readBody
+// reads everything after the version.
+bool globalSaveDatFileWithoutCount(const QString& strPath, qint32 iVersion,
+                                   const std::function<bool(QIODevice&)>& writeBody,
+                                   enum_dat_file_mode eMode = enum_dat_file_mode_normal);
+bool globalLoadDatFileWithoutCount(const QString& strPath, qint32 iVersion,
+                                   const std::function<bool(QIODevice&)>& readBody);
