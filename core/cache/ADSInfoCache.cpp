@@ -145,7 +145,7 @@ void CADSInfoCache::SaveADSImage(int iSlot, const QByteArray& bytes) {
     }
     STRU_QZLOGIC_ADS_INFO& info = it->second;
     const QString suffix = globalGetADSImageSuffix(info.imgUrl);
-    info.localImagePath = QStringLiteral("%1%2.%3").arg(globalGetAdsImagesDir()).arg(iSlot).arg(suffix);
+    info.localImagePath = QStringLiteral("%1%2.%3").arg(globalGetAdsImagesDir(), QString::number(iSlot), suffix);
     QByteArray kept;
     if (!WriteImageFile(info.localImagePath, suffix, bytes)) {
         info.localImagePath.clear();
