@@ -161,7 +161,12 @@ void QZ_LOG(const std::wstring& strLogName, int iLevel, const std::string& strSo
     va_start(args, szFormat);
     va_list copy;
     va_copy(copy, args);
-    const int n = std::vsnprintf(text.data(), text.size(), szFormat ? szFormat : "", args);
+    if (!szFormat) {
+        va_end(args);
+        va_end(copy);
+        return;
+    }
+    const int n = std::vsnprintf(text.data(), text.size(), szFormat, args);
     va_end(args);
     if (n >= static_cast<int>(text.size())) {
         text.resize(static_cast<size_t>(n) + 1);

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "DatBytes.h"
 #include "TestFiles.h"
 #include "DatFile.h"
 
@@ -49,18 +50,6 @@ bool loadRecords(const QString& path, Records& records, bool unlimited = false) 
     return ok;
 }
 
-QByteArray le32(qint32 v) {
-    QByteArray b(4, '\0');
-    for (int i = 0; i < 4; ++i) b[i] = char((quint32(v) >> (8 * i)) & 0xFF);
-    return b;
-}
-QByteArray le64(qint64 v) {
-    QByteArray b(8, '\0');
-    for (int i = 0; i < 8; ++i) b[i] = char((quint64(v) >> (8 * i)) & 0xFF);
-    return b;
-}
-QByteArray text(const QByteArray& utf8) { return le32(utf8.size()) + utf8; }
-
 }  // namespace
 
 class TestDatFile : public QObject {
@@ -86,24 +75,24 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("firstName");
-        const QByteArray head = le32(0);
+        const QByteArray head = datInt32(0);
         const QByteArray max(20000, 'x');
         const QByteArray over(20001, 'y');
-        QTest::newRow("two records") << head + le32(2) + le64(1) + text("a") + le64(2) + text("b") << false << true << 2 << "a";
-        QTest::newRow("text of 20000 bytes") << head + le32(1) + le64(1) + text(max) << false << true << 1 << QString(max);
-        QTest::newRow("text of 20001 bytes") << head + le32(1) + le64(1) + text(over) << false << false << 0 << "";
-        QTest::newRow("20001 without limit") << head + le32(1) + le64(1) + text(over) << true << true << 1 << QString(over);
-        QTest::newRow("zero byte ends text") << head + le32(1) + le64(1) + text(QByteArray("ab\0cd", 5)) << false << true << 1 << "ab";
-        QTest::newRow("count -1") << head + le32(-1) << false << true << 0 << "";
-        QTest::newRow("count 0 with garbage") << head + le32(0) + "junk" << false << true << 0 << "";
-        QTest::newRow("wrong version") << le32(1) + le32(1) + le64(1) + text("a") << false << false << 0 << "";
-        QTest::newRow("bytes after last record") << head + le32(1) + le64(1) + text("a") + "trailing" << false << true << 1 << "a";
-        QTest::newRow("repeated key: first wins") << head + le32(2) + le64(1) + text("first") + le64(1) + text("second") << false << true << 1 << "first";
-        QTest::newRow("truncated mid record") << head + le32(2) + le64(1) + text("a") + le64(2) + le32(5) + "ab" << false << false << 0 << "";
-        QTest::newRow("negative length") << head + le32(1) + le64(1) + le32(-5) << false << false << 0 << "";
-        QTest::newRow("empty text") << head + le32(1) + le64(1) + le32(0) << false << true << 1 << "";
+        QTest::newRow("two records") << head + datInt32(2) + datInt64(1) + datText("a") + datInt64(2) + datText("b") << false << true << 2 << "a";
+        QTest::newRow("text of 20000 bytes") << head + datInt32(1) + datInt64(1) + datText(max) << false << true << 1 << QString(max);
+        QTest::newRow("text of 20001 bytes") << head + datInt32(1) + datInt64(1) + datText(over) << false << false << 0 << "";
+        QTest::newRow("20001 without limit") << head + datInt32(1) + datInt64(1) + datText(over) << true << true << 1 << QString(over);
+        QTest::newRow("zero byte ends text") << head + datInt32(1) + datInt64(1) + datText(QByteArray("ab\0cd", 5)) << false << true << 1 << "ab";
+        QTest::newRow("count -1") << head + datInt32(-1) << false << true << 0 << "";
+        QTest::newRow("count 0 with garbage") << head + datInt32(0) + "junk" << false << true << 0 << "";
+        QTest::newRow("wrong version") << datInt32(1) + datInt32(1) + datInt64(1) + datText("a") << false << false << 0 << "";
+        QTest::newRow("bytes after last record") << head + datInt32(1) + datInt64(1) + datText("a") + "trailing" << false << true << 1 << "a";
+        QTest::newRow("repeated key: first wins") << head + datInt32(2) + datInt64(1) + datText("first") + datInt64(1) + datText("second") << false << true << 1 << "first";
+        QTest::newRow("truncated mid record") << head + datInt32(2) + datInt64(1) + datText("a") + datInt64(2) + datInt32(5) + "ab" << false << false << 0 << "";
+        QTest::newRow("negative length") << head + datInt32(1) + datInt64(1) + datInt32(-5) << false << false << 0 << "";
+        QTest::newRow("empty text") << head + datInt32(1) + datInt64(1) + datInt32(0) << false << true << 1 << "";
         QTest::newRow("short header") << QByteArray("\0\0", 2) << false << false << 0 << "";
-        QTest::newRow("count beyond records") << head + le32(3) + le64(1) + text("a") << false << false << 0 << "";
+        QTest::newRow("count beyond records") << head + datInt32(3) + datInt64(1) + datText("a") << false << false << 0 << "";
     }
     void load() {
         QFETCH(QByteArray, bytes);
@@ -111,7 +100,7 @@ private slots:
         QFETCH(bool, ok);
         QFETCH(int, count);
         QFETCH(QString, firstName);
-        writeFile(bytes);
+        QVERIFY(writeWholeFile(m_path, bytes));
         Records records;
         QCOMPARE(loadRecords(m_path, records, unlimited), ok);
         QCOMPARE(records.size(), count);
@@ -149,7 +138,7 @@ private slots:
 
     void flagIsTrueOnlyForOne() {
         QBuffer buffer;
-        buffer.setData(le32(2) + le32(1));
+        buffer.setData(datInt32(2) + datInt32(1));
         buffer.open(QIODevice::ReadOnly);
         bool value = true;
         QVERIFY(globalReadDatBool(buffer, value));
@@ -179,7 +168,7 @@ private slots:
         QVERIFY(globalWriteDatEncryptedString(buffer, "user@example.com"));
         QVERIFY(globalWriteDatEncryptedString(buffer, ""));
         // The field holds the Base64 DES text (computed with the openssl command line).
-        QCOMPARE(buffer.data(), text("cecZO8lB0dO1fMUswfIJ5g==") + text(""));
+        QCOMPARE(buffer.data(), datText("cecZO8lB0dO1fMUswfIJ5g==") + datText(""));
         buffer.seek(0);
         QString account = "x", empty = "x";
         QVERIFY(globalReadDatEncryptedString(buffer, account));
@@ -202,7 +191,7 @@ private slots:
         QCOMPARE(value, QString(15000, 'p'));
 
         QBuffer tooLong;
-        tooLong.setData(text(QByteArray(20004, 'A')));
+        tooLong.setData(datText(QByteArray(20004, 'A')));
         tooLong.open(QIODevice::ReadOnly);
         value = "kept";
         QVERIFY(!globalReadDatEncryptedString(tooLong, value));
@@ -246,12 +235,6 @@ private slots:
     }
 
 private:
-    void writeFile(const QByteArray& bytes) {
-        QFile f(m_path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QCOMPARE(f.write(bytes), qint64(bytes.size()));
-    }
-
     QTemporaryDir m_dir;
     QString m_path;
 };

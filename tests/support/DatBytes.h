@@ -26,6 +26,10 @@ inline QByteArray datText(const QString& text) {
     return datText(text.toUtf8());
 }
 
+inline QByteArray datText(const char* utf8) {
+    return datText(QByteArray(utf8));
+}
+
 inline QByteArray readWholeFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
