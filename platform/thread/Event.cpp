@@ -4,24 +4,20 @@
 
 namespace platform {
 
+// Both notify under the lock: a waiter may destroy the event as soon as it has been released.
 bool CEvent::Set() {
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_signalled = true;
-    }
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_signalled = true;
     m_cv.notify_one();
     return true;
 }
 
 bool CEvent::Pulse() {
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        if (m_waiters == 0) {
-            return true;
-        }
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_waiters > 0) {
         m_signalled = true;
+        m_cv.notify_one();
     }
-    m_cv.notify_one();
     return true;
 }
 

@@ -158,10 +158,8 @@ private:
         return call;
     }
     void record(const Call& call) {
-        {
-            std::lock_guard<std::mutex> guard(m_mutex);
-            m_calls.append(call);
-        }
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_calls.append(call);
         m_cv.notify_all();
     }
 

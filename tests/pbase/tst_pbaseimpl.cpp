@@ -94,10 +94,8 @@ public:
 private:
     template <class F>
     void add(F change) {
-        {
-            std::lock_guard<std::mutex> guard(mutex);
-            change();
-        }
+        std::lock_guard<std::mutex> guard(mutex);
+        change();
         cv.notify_all();
     }
 };
@@ -153,10 +151,8 @@ public:
 
 private:
     int event(const std::string& text) {
-        {
-            std::lock_guard<std::mutex> guard(m_mutex);
-            m_events.append(QString::fromStdString(text));
-        }
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_events.append(QString::fromStdString(text));
         m_cv.notify_all();
         return 0;
     }
@@ -172,16 +168,16 @@ struct ResultEntry {
     int result;
     QByteArray data;
 };
-std::mutex g_resultMutex;
-std::condition_variable g_resultCv;
-std::vector<ResultEntry> g_results;
+// Engine threads are never stopped and may still call in while the process exits: what they reach is
+// never destroyed.
+std::mutex& g_resultMutex = *new std::mutex;
+std::condition_variable& g_resultCv = *new std::condition_variable;
+std::vector<ResultEntry>& g_results = *new std::vector<ResultEntry>;
 
 template <int N>
 void resultFunc(const std::string& cameraID, int result, const char* data, int size) {
-    {
-        std::lock_guard<std::mutex> guard(g_resultMutex);
-        g_results.push_back({N, cameraID, result, data ? QByteArray(data, size) : QByteArray()});
-    }
+    std::lock_guard<std::mutex> guard(g_resultMutex);
+    g_results.push_back({N, cameraID, result, data ? QByteArray(data, size) : QByteArray()});
     g_resultCv.notify_all();
 }
 
@@ -218,9 +214,9 @@ QByteArray words(std::initializer_list<uint32_t> values) {
 QByteArray zeros(int size) { return QByteArray(size, '\0'); }
 
 // The scripted transports: RAZ (0), TUTK (1), and a private type for the session clean-up.
-ScriptedP2PEngine g_raz;
-ScriptedP2PEngine g_tutk;
-ScriptedP2PEngine g_cleanup;
+ScriptedP2PEngine& g_raz = *new ScriptedP2PEngine;
+ScriptedP2PEngine& g_tutk = *new ScriptedP2PEngine;
+ScriptedP2PEngine& g_cleanup = *new ScriptedP2PEngine;
 constexpr int kCleanupType = 7;
 
 const int kAllResponseTypes[] = {0x0331, 0x1301, 0x0319, 0x2348, 0x1312, 0x132A, 0x1322, 0x130F, 0x1310, 0x130C,
@@ -250,9 +246,9 @@ private:
         return camera(id);
     }
 
-    RecordingHandler m_handler;
-    RecordingHandler m_laterHandler;
-    FakeMedia m_media;
+    RecordingHandler& m_handler = *new RecordingHandler;
+    RecordingHandler& m_laterHandler = *new RecordingHandler;
+    FakeMedia& m_media = *new FakeMedia;
 
 private slots:
     void initTestCase() {
