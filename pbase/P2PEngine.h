@@ -123,7 +123,8 @@ private:
     unsigned m_openSessionCount = 0;
 };
 
-// The process-wide map from p2p type to the transport that serves it.
+// The process-wide map from p2p type to the transport that serves it. Its constructor enters the
+// process's transports (RAZ for type 0, TUTK for type 1); tests enter scripted ones with registerEngine.
 class P2PEngineManager : public PBObject {
 public:
     // Made on the first call, with that call's handler for its transports.

@@ -99,7 +99,7 @@ public:
 };
 
 // A worker thread. Destroying the object stops the thread and waits for its end, so a body never runs on
-// a freed object.
+// a freed object (a body must therefore never destroy its own thread object).
 class PBThreadWindows : public PBThreadWrapper {
 public:
     PBThreadWindows(PBThreadBody body, void* userData, const char* name);

@@ -4,7 +4,8 @@
 //
 // Operations are called on the application's thread. A request that talks to a camera is queued to the
 // camera's own thread and carried out there in order; its immediate result is that of queuing it (0, or
-// PB_POST_FAILED). Callbacks arrive on engine threads; the application moves them to its own thread.
+// PB_POST_FAILED). Callbacks arrive on engine threads; the application moves them to its own thread and
+// never blocks in them.
 
 #include <cstdint>
 #include <string>

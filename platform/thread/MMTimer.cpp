@@ -1,6 +1,5 @@
 #include "thread/MMTimer.h"
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -27,8 +26,7 @@ public:
         if (delayMs == 0) {
             return 0;
         }
-        const auto delay = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double, std::milli>(delayMs * m_scale.load()));
+        const auto delay = std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(delayMs));
         Timer timer;
         timer.due = Clock::now() + delay;
         timer.period = periodic ? std::max(delay, Clock::duration(std::chrono::microseconds(100))) : Clock::duration{};
@@ -56,8 +54,6 @@ public:
         }
         return found;
     }
-
-    void SetScale(double scale) { m_scale = scale > 0 ? scale : 1.0; }
 
 private:
     void EnsureThread() {
@@ -122,7 +118,6 @@ private:
     unsigned m_running = 0;
     bool m_started = false;
     std::thread::id m_threadId;
-    std::atomic<double> m_scale{1.0};
 };
 
 // Never destroyed: timers may be killed while the process exits.
@@ -142,7 +137,5 @@ unsigned StartMMEventTimer(unsigned delayMs, bool periodic, CEvent* event) {
 }
 
 bool KillMMTimer(unsigned timerId) { return timerId != 0 && Service().Kill(timerId); }
-
-void SetMMTimerScale(double scale) { Service().SetScale(scale); }
 
 }  // namespace platform

@@ -20,7 +20,4 @@ unsigned StartMMEventTimer(unsigned delayMs, bool periodic, CEvent* event);
 // False when no such timer is pending (it never existed, a one-shot has fired, or it was killed).
 bool KillMMTimer(unsigned timerId);
 
-// Multiplies every delay started afterwards (1 by default): tests shorten the program's long timers with it.
-void SetMMTimerScale(double scale);
-
 }  // namespace platform
