@@ -1,0 +1,219 @@
+#include "GlobalApplication.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include "ClientConfig.h"
+#include "GlobalClock.h"
+#include "interface/ICameraShowMgr.h"
+#include "interface/IUIDeviceList.h"
+#include "interface/IUIMain.h"
+#include "interface/IUIQZCameraVideoShowMain.h"
+#include "interface/IUIQZVideoShowMain.h"
+
+namespace {
+
+// Letters typed further apart than this break the hidden word.
+const qint64 kKeySequenceGapMs = 1000;
+
+struct STRU_KEY_SEQUENCE_STATE {
+    QString strWord;  // 14 lower-case letters from the configuration; empty disables the word
+    int iIndex = -1;  // position of the last matched letter, -1 when idle
+    qint64 i64LastMs = 0;
+    void (*pAction)() = nullptr;
+};
+
+STRU_KEY_SEQUENCE_STATE& KeySequenceState() {
+    static STRU_KEY_SEQUENCE_STATE state = [] {
+        STRU_KEY_SEQUENCE_STATE s;
+        const QString word = CClientConfig::GetInstance().GetValue("Input/CameraInfoWord");
+        if (QRegularExpression("^[a-z]{14}$").match(word).hasMatch()) {
+            s.strWord = word;
+        }
+        s.pAction = globalToggleCameraInfoOverlay;
+        return s;
+    }();
+    return state;
+}
+
+bool IsTextField(const QObject* pReceiver) {
+    return pReceiver->inherits("QTextEdit") || pReceiver->inherits("QLineEdit");
+}
+
+// Space and the arrow keys drive the video only while the main frame shows a camera, its alert clip or
+// its cloud playback, and only for widgets of the main window that are not text fields: buttons, lists
+// and fields of the sign-in page, of dialogs and of popups keep their ordinary keyboard use.
+bool IsVideoKeyTarget(const QObject* pReceiver) {
+    if (IsTextField(pReceiver)) {
+        return false;
+    }
+    IUIMain* pMain = globalGetInterface<IUIMain>(DEF_QZ_INTERFACE_ID_UIMAIN);
+    if (!pMain || pMain->IsMainPage() != 1) {
+        return false;
+    }
+    const QWidget* pWidget = qobject_cast<const QWidget*>(pReceiver);
+    if (!pWidget || pWidget->window() != pMain->GetMainWidget()) {
+        return false;
+    }
+    IUIQZVideoShowMain* pVideo = globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN);
+    if (!pVideo) {
+        return false;
+    }
+    const int page = pVideo->GetCurrentPage();
+    return page == DEF_VIDEOSHOW_PAGE_LIVEVIEW || page == DEF_VIDEOSHOW_PAGE_ALERTMSG ||
+           page == DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE;
+}
+
+int ArrowKeyCode(int iKey) {
+    switch (iKey) {
+    case Qt::Key_Up:
+        return DEF_GLOBAL_KEY_UP;
+    case Qt::Key_Down:
+        return DEF_GLOBAL_KEY_DOWN;
+    case Qt::Key_Left:
+        return DEF_GLOBAL_KEY_LEFT;
+    case Qt::Key_Right:
+        return DEF_GLOBAL_KEY_RIGHT;
+    default:
+        return -1;
+    }
+}
+
+bool Take(QEvent* pEvent) {
+    pEvent->ignore();
+    return true;
+}
+
+}  // namespace
+
+CGlobalApplication::CGlobalApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+CGlobalApplication::~CGlobalApplication() = default;
+
+bool CGlobalApplication::notify(QObject* pReceiver, QEvent* pEvent) {
+    // Qt hands each input event to the window first and then to the widget; the hooks look at the
+    // widget's delivery only, so every press and key is seen once.
+    if (!globalGetInterfaceMgr() || !pReceiver || !pReceiver->isWidgetType()) {
+        return QApplication::notify(pReceiver, pEvent);
+    }
+    ICameraShowMgr* pCameraShow = globalGetCameraShowMgr();
+    switch (pEvent->type()) {
+    case QEvent::MouseButtonPress:
+        if (pCameraShow) {
+            pCameraShow->OnGlobalMousePress(1);
+        }
+        break;
+    case QEvent::MouseMove:
+        if (pCameraShow) {
+            const QPoint pos = static_cast<QMouseEvent*>(pEvent)->globalPosition().toPoint();
+            pCameraShow->OnGlobalMouseMove(pos.x(), pos.y());
+        }
+        break;
+    case QEvent::KeyPress:
+        if (OnKeyPress(pReceiver, static_cast<QKeyEvent*>(pEvent))) {
+            return true;
+        }
+        break;
+    case QEvent::KeyRelease:
+        if (OnKeyRelease(pReceiver, static_cast<QKeyEvent*>(pEvent))) {
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QApplication::notify(pReceiver, pEvent);
+}
+
+bool CGlobalApplication::OnKeyPress(QObject* pReceiver, QKeyEvent* pEvent) {
+    if (!globalGetInterfaceMgr()) {
+        return false;
+    }
+    ICameraShowMgr* pCameraShow = globalGetCameraShowMgr();
+    if (pCameraShow) {
+        pCameraShow->OnGlobalMousePress(0);
+    }
+    const int key = pEvent->key();
+    if (key == Qt::Key_Escape) {
+        IUIQZCameraVideoShowMain* pLiveView =
+            globalGetInterface<IUIQZCameraVideoShowMain>(DEF_QZ_INTERFACE_ID_UICAMERAVIDEOSHOWMAIN);
+        if (pLiveView && pLiveView->IsFullScreen()) {
+            pLiveView->SetFullScreen(false);
+        }
+        if (IUIDeviceList* pDeviceList = globalGetInterface<IUIDeviceList>(DEF_QZ_INTERFACE_ID_UIDEVICELIST)) {
+            pDeviceList->CloseMenuOrFilter();
+        }
+        return false;
+    }
+    if (key == Qt::Key_Space) {
+        if (!pCameraShow || !IsVideoKeyTarget(pReceiver)) {
+            return false;
+        }
+        pCameraShow->OnGlobalKeyEvent(DEF_GLOBAL_KEY_SPACE, 1);
+        return Take(pEvent);
+    }
+    const int code = ArrowKeyCode(key);
+    if (code < 0 || !pCameraShow || !IsVideoKeyTarget(pReceiver)) {
+        return false;
+    }
+    // Holding an arrow starts one move.
+    if (!pEvent->isAutoRepeat()) {
+        pCameraShow->OnGlobalKeyEvent(code, 1);
+    }
+    return Take(pEvent);
+}
+
+bool CGlobalApplication::OnKeyRelease(QObject* pReceiver, QKeyEvent* pEvent) {
+    if (!globalGetInterfaceMgr()) {
+        return false;
+    }
+    ICameraShowMgr* pCameraShow = globalGetCameraShowMgr();
+    if (pCameraShow) {
+        pCameraShow->OnGlobalMousePress(0);
+    }
+    const int code = ArrowKeyCode(pEvent->key());
+    if (code >= 0 && pCameraShow && IsVideoKeyTarget(pReceiver)) {
+        if (!pEvent->isAutoRepeat()) {
+            pCameraShow->OnGlobalKeyEvent(code, 0);
+        }
+        return Take(pEvent);
+    }
+    MatchKeySequence(pEvent);
+    return false;
+}
+
+void CGlobalApplication::MatchKeySequence(QKeyEvent* pEvent) {
+    STRU_KEY_SEQUENCE_STATE& state = KeySequenceState();
+    const QString text = pEvent->text();
+    if (state.strWord.isEmpty() || text.size() != 1) {
+        return;
+    }
+    const QChar ch = text.at(0).toLower();
+    const qint64 now = globalGetCurrentMSecsSinceEpoch();
+    if (state.iIndex < 0) {
+        if (ch == state.strWord.at(0)) {
+            state.iIndex = 0;
+            state.i64LastMs = now;
+        }
+        return;
+    }
+    if (ch != state.strWord.at(state.iIndex + 1) || now - state.i64LastMs >= kKeySequenceGapMs) {
+        state.iIndex = -1;
+        return;
+    }
+    if (state.iIndex == state.strWord.size() - 2) {
+        state.iIndex = -1;
+        state.pAction();
+        return;
+    }
+    ++state.iIndex;
+    state.i64LastMs = now;
+}
+
+void globalToggleCameraInfoOverlay() {
+    if (ICameraShowMgr* pCameraShow = globalGetCameraShowMgr()) {
+        pCameraShow->ToggleCameraInfoOnAllTiles();
+    }
+}

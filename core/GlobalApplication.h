@@ -1,0 +1,28 @@
+#pragma once
+// The client's application object. Its event dispatch sees every key and mouse event of the process
+// before the receiving widget: mouse presses and moves go to the camera-show manager, the arrow keys and
+// Space drive the shown video (pan-tilt and the live view's Space action), Esc leaves full screen and
+// closes the device list's menus, and a hidden typed word switches the camera-information lines of the
+// live tiles on and off. The hooks act only while the main window exists.
+
+#include <QApplication>
+
+class QKeyEvent;
+
+class CGlobalApplication : public QApplication {
+    Q_OBJECT
+public:
+    CGlobalApplication(int& argc, char** argv);
+    ~CGlobalApplication() override;
+
+    // True when the event was taken here and must not reach its receiver.
+    bool notify(QObject* pReceiver, QEvent* pEvent) override;
+
+    bool OnKeyPress(QObject* pReceiver, QKeyEvent* pEvent);
+    bool OnKeyRelease(QObject* pReceiver, QKeyEvent* pEvent);
+    // Advances the hidden word by the released key's character.
+    void MatchKeySequence(QKeyEvent* pEvent);
+};
+
+// Switches the extra camera-information lines on every live tile.
+void globalToggleCameraInfoOverlay();

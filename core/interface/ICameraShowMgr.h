@@ -1,0 +1,43 @@
+#pragma once
+// What the application core and the main window ask of the camera sessions: the camera-show manager,
+// which owns every live-view tile, and the camera-state manager, the only bridge to the camera engine.
+// The camera sessions register both managers when they are created; until then the accessors answer
+// null and every caller skips the call.
+
+// Application-wide key codes handed to the live view (not the pan-tilt direction values).
+#define DEF_GLOBAL_KEY_UP 0
+#define DEF_GLOBAL_KEY_DOWN 1
+#define DEF_GLOBAL_KEY_LEFT 2
+#define DEF_GLOBAL_KEY_RIGHT 3
+#define DEF_GLOBAL_KEY_SPACE 4
+
+class ICameraShowMgr {
+public:
+    virtual ~ICameraShowMgr() = default;
+    // 1 for a real mouse press anywhere in the client, 0 for any key press or release.
+    virtual void OnGlobalMousePress(int iMouse) = 0;
+    // The pointer's global position.
+    virtual void OnGlobalMouseMove(int iX, int iY) = 0;
+    // One of the DEF_GLOBAL_KEY_ codes; iPressed 1 pressed, 0 released.
+    virtual void OnGlobalKeyEvent(int iKey, int iPressed) = 0;
+    virtual void ToggleCameraInfoOnAllTiles() = 0;
+    // False when a local recording runs and the user chose to stay.
+    virtual bool ConfirmLeaveLiveView() = 0;
+    virtual void CloseAll(bool bAtExit) = 0;
+    virtual void CloseAllOnExit() = 0;
+    virtual void OnSystemSuspend() = 0;
+    // 1 the main window has been hidden, 0 shown.
+    virtual void SetMainWindowVisible(int iHidden) = 0;
+};
+
+class IPBaseCameraStateMgr {
+public:
+    virtual ~IPBaseCameraStateMgr() = default;
+    // Disconnects every registered camera and clears the per-device records.
+    virtual void UnInit() = 0;
+};
+
+ICameraShowMgr* globalGetCameraShowMgr();
+void globalSetCameraShowMgr(ICameraShowMgr* pMgr);
+IPBaseCameraStateMgr* globalGetCameraStateMgr();
+void globalSetCameraStateMgr(IPBaseCameraStateMgr* pMgr);

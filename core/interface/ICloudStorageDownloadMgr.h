@@ -1,0 +1,17 @@
+#pragma once
+// What the main window asks of the cloud-clip download manager. The manager registers itself when it is
+// created; until then the accessor answers null and callers skip the call.
+
+#include <QtGlobal>
+
+class ICloudStorageDownloadMgr {
+public:
+    virtual ~ICloudStorageDownloadMgr() = default;
+    // Loads the user's download list and resumes its pending downloads.
+    virtual void LoadUserDownloads(qint64 i64UserId) = 0;
+    // Saves the download list, stops every running download and empties the lists.
+    virtual void SaveAndStopAll() = 0;
+};
+
+ICloudStorageDownloadMgr* globalGetCloudStorageDownloadMgr();
+void globalSetCloudStorageDownloadMgr(ICloudStorageDownloadMgr* pMgr);

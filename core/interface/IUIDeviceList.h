@@ -1,0 +1,13 @@
+#pragma once
+// The device-list page as other components see it (registry id 12); the operations the core and the frame
+// use.
+
+#include "QZInterface.h"
+
+class IUIDeviceList : public IQZInterface {
+public:
+    // Forgets the current row and empties the list.
+    virtual void ClearList() = 0;
+    // Closes an open row menu, else cancels the shown name filter.
+    virtual void CloseMenuOrFilter() = 0;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// The right-hand video area as other components see it (registry id 14); the operations the core and the
+// frame use.
+
+#include "QZInterface.h"
+
+// Pages of the video area.
+#define DEF_VIDEOSHOW_PAGE_WELCOME 0
+#define DEF_VIDEOSHOW_PAGE_LIVEVIEW 1
+#define DEF_VIDEOSHOW_PAGE_ALERTMSG 2
+#define DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE 3
+#define DEF_VIDEOSHOW_PAGE_CLOUDSTORAGEBUY 4
+#define DEF_VIDEOSHOW_PAGE_BINDDEVICE 5
+
+class IUIQZVideoShowMain : public IQZInterface {
+public:
+    // Switches the page and stops what the page left was doing.
+    virtual void SetPage(int iPage) = 0;
+    virtual int GetCurrentPage() = 0;
+};

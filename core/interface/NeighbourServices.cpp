@@ -1,0 +1,32 @@
+#include "ICameraShowMgr.h"
+#include "ICloudStorageDownloadMgr.h"
+
+namespace {
+ICameraShowMgr* g_pCameraShowMgr = nullptr;
+IPBaseCameraStateMgr* g_pCameraStateMgr = nullptr;
+ICloudStorageDownloadMgr* g_pCloudStorageDownloadMgr = nullptr;
+}  // namespace
+
+ICameraShowMgr* globalGetCameraShowMgr() {
+    return g_pCameraShowMgr;
+}
+
+void globalSetCameraShowMgr(ICameraShowMgr* pMgr) {
+    g_pCameraShowMgr = pMgr;
+}
+
+IPBaseCameraStateMgr* globalGetCameraStateMgr() {
+    return g_pCameraStateMgr;
+}
+
+void globalSetCameraStateMgr(IPBaseCameraStateMgr* pMgr) {
+    g_pCameraStateMgr = pMgr;
+}
+
+ICloudStorageDownloadMgr* globalGetCloudStorageDownloadMgr() {
+    return g_pCloudStorageDownloadMgr;
+}
+
+void globalSetCloudStorageDownloadMgr(ICloudStorageDownloadMgr* pMgr) {
+    g_pCloudStorageDownloadMgr = pMgr;
+}

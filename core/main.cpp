@@ -1,0 +1,41 @@
+// The client program: brings the client up in a fixed order (later steps rely on earlier ones) and takes
+// it down after the event loop has ended.
+
+#include <QIcon>
+
+#include "GlobalApplication.h"
+#include "GlobalSetting.h"
+#include "QZClient.h"
+#include "QZCommonShowDlg.h"
+#include "RegionLanguageMgr.h"
+#include "SingleInstance.h"
+#include "interface/QZInterface.h"
+#include "log/QZLog.h"
+
+int main(int argc, char* argv[]) {
+    // A second start wakes the running client and ends.
+    if (globalIsAnotherInstanceRunning()) {
+        return 0;
+    }
+
+    CGlobalApplication app(argc, argv);
+    CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(&app);
+    QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath() + "/plugins/");
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/QZClient/Resources/qzlogo_nimbo.ico")));
+    LogInit(globalGetLogsDir().toStdWString());
+    globalInstallCommonShowDlg();
+
+    // Lookups made while the window is being built answer null; it is registered once it exists.
+    g_pMainWindow = new QZClient(nullptr, {});
+    globalSetInterfaceMgr(g_pMainWindow);
+    g_pMainWindow->Init();
+    g_pMainWindow->show();
+
+    const int result = app.exec();
+
+    // Code run while the window is destroyed may still look components up.
+    delete g_pMainWindow;
+    globalSetInterfaceMgr(nullptr);
+    g_pMainWindow = nullptr;
+    return result;
+}

@@ -1,0 +1,372 @@
+#include "QZClient.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+
+#include <utility>
+
+#include "SingleInstance.h"
+#include "instance/QZSingleInstance.h"
+#include "interface/ICameraShowMgr.h"
+#include "interface/ICloudStorageDownloadMgr.h"
+#include "interface/ILogicDeivceList.h"
+#include "interface/ILogicCameraShowCloudStorage.h"
+#include "interface/IUIAlertMsgList.h"
+#include "interface/IUIDeviceList.h"
+#include "interface/IUILogin.h"
+#include "interface/IUIQZVideoShowAlertMsg.h"
+#include "interface/IUIQZVideoShowMain.h"
+#include "power/QZPowerMonitor.h"
+#include "ui_QZClient.h"
+
+QZClient* g_pMainWindow = nullptr;
+
+namespace {
+
+QString TitleButtonStyle(const char* szImage) {
+    const QString url = QStringLiteral(":/QZClient/Resources/%1").arg(szImage);
+    return QStringLiteral("QPushButton{border:none;border-image:url(%1) 0 18 0 0;}"
+                          "QPushButton:hover{border-image:url(%1) 0 0 0 18;}")
+        .arg(url);
+}
+
+const char* const kWindowStyleSheet =
+    "*{outline:0px;}"
+    "QScrollBar:vertical{width:6px;background:#FFFFFF;margin:0px;border:none;}"
+    "QScrollBar::handle:vertical{min-height:20px;border-width:8px 0px 8px 0px;"
+    "border-image:url(:/QZClient/Resources/main_ScrollBarVer.png) 8 0 8 0 stretch stretch;}"
+    "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;border:none;background:none;}"
+    "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:none;}"
+    "QMenu{background-color:#FFFFFF;border:1px solid rgb(229,229,229);font-family:\"微软雅黑\";font-size:14px;}"
+    "QMenu::item:selected{background-color:rgb(144,200,246);}"
+    "#centralWidget{border-image:url(:/QZClient/Resources/main_bk.png) 71 5 5 5;"
+    "border-width:71px 5px 5px 5px;}"
+    "#widgetTitle{background-color:rgb(0,186,173);}"
+    "#label{color:#FFFFFF;font-family:\"微软雅黑\";font-size:17px;}"
+    "#page_login{background-color:#FFFFFF;border-image:url(:/QZClient/Resources/login_bk.png);}"
+    "#page_mainframe{background-color:#FFFFFF;}";
+
+}  // namespace
+
+QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
+    : QMainWindow(pParent, flags),
+      m_pUi(new Ui::QZClientClass),
+      m_pFramelessFilter(new CQZFramelessWindowFilter(this, this)),
+      m_pWakeUpServer(new CQZWakeUpServer(this)),
+      m_pPowerMonitor(new CQZPowerMonitor(this)) {
+    InitWindow();
+    ConnectTitleButtons();
+    // A second start of the client finds this window through its wake-up socket.
+    connect(m_pWakeUpServer, &CQZWakeUpServer::signal_wakeUp, this, &QZClient::ActivateFromOtherInstance);
+    m_pWakeUpServer->Listen(QStringLiteral(DEF_QZ_MAINWND_WAKEUP_NAME));
+    connect(m_pPowerMonitor, &CQZPowerMonitor::signal_systemSuspend, this, &QZClient::slot_systemSuspend);
+}
+
+QZClient::~QZClient() {
+    delete m_pUi;
+}
+
+void QZClient::InitWindow() {
+    // The window draws its own title bar and border.
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    m_pUi->setupUi(this);
+    setStyleSheet(kWindowStyleSheet);
+    RetranslateTitle();
+    setWindowIcon(QIcon(QStringLiteral(":/QZClient/Resources/qzlogo_nimbo.ico")));
+    m_pUi->widget->setFixedSize(66, 24);
+    m_pUi->widget->setStyleSheet(QStringLiteral("border-image: url(:/QZClient/Resources/maintitle_logo_nimbo.png);"));
+    m_pUi->pushButton_min->setStyleSheet(TitleButtonStyle("maintitle_min.png"));
+    m_pUi->pushButton_max->setStyleSheet(TitleButtonStyle("maintitle_max.png"));
+    m_pUi->pushButton_restore->setStyleSheet(TitleButtonStyle("maintitle_restore.png"));
+    m_pUi->pushButton_close->setStyleSheet(TitleButtonStyle("maintitle_close.png"));
+    m_pUi->pushButton_restore->hide();
+    m_pUi->widget_AD->hide();
+}
+
+void QZClient::RetranslateTitle() {
+    m_pUi->label->setText(tr("Nimbo Home"));
+    setWindowTitle(tr("Nimbo Home Camera"));
+}
+
+void QZClient::ConnectTitleButtons() {
+    connect(m_pUi->pushButton_min, &QPushButton::clicked, this, &QZClient::slot_btnClickMin);
+    connect(m_pUi->pushButton_max, &QPushButton::clicked, this, &QZClient::slot_btnClickMax);
+    connect(m_pUi->pushButton_restore, &QPushButton::clicked, this, &QZClient::slot_btnClickRestore);
+    connect(m_pUi->pushButton_close, &QPushButton::clicked, this, &QZClient::slot_btnClickClose);
+}
+
+void QZClient::Init() {
+    // The components' name-based signal bus: every component may enter signals, then every component is
+    // offered each of them.
+    typeQZSignalMap mapSignals;
+    for (int id = DEF_QZ_INTERFACE_ID_MIN; id <= DEF_QZ_INTERFACE_ID_MAX; ++id) {
+        if (IQZInterface* pInterface = GetInterface(id)) {
+            pInterface->RegisterSignals(&mapSignals);
+        }
+    }
+    for (auto it = mapSignals.cbegin(); it != mapSignals.cend(); ++it) {
+        const QByteArray signature = it.value().second.toLatin1();
+        for (int id = DEF_QZ_INTERFACE_ID_MIN; id <= DEF_QZ_INTERFACE_ID_MAX; ++id) {
+            if (IQZInterface* pInterface = GetInterface(id)) {
+                pInterface->ConnectSignal(it.key(), it.value().first, signature.constData());
+            }
+        }
+    }
+}
+
+void QZClient::SetActivateEnabled(bool bEnabled) {
+    m_bActivateEnabled = bEnabled;
+}
+
+void QZClient::ActivateFromOtherInstance() {
+    if (!m_bActivateEnabled) {
+        return;
+    }
+    if (!isVisible()) {
+        showNormal();
+    }
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+}
+
+void QZClient::SetPage(int iPage) {
+    if (iPage == DEF_QZCLIENT_PAGE_LOGIN) {
+        if (IUILogin* pLogin = Lookup<IUILogin>(DEF_QZ_INTERFACE_ID_UILOGIN)) {
+            pLogin->SetPage(0);
+        }
+        m_pUi->stackedWidget->setCurrentIndex(DEF_QZCLIENT_PAGE_LOGIN);
+    } else if (iPage == DEF_QZCLIENT_PAGE_MAINFRAME) {
+        m_pUi->stackedWidget->setCurrentIndex(DEF_QZCLIENT_PAGE_MAINFRAME);
+    }
+}
+
+int QZClient::IsMainPage() {
+    return m_pUi->stackedWidget->currentIndex() == DEF_QZCLIENT_PAGE_MAINFRAME ? 1 : 0;
+}
+
+void QZClient::OnLoginSuccess() {
+    if (ILogicDeivceList* pDeviceList = Lookup<ILogicDeivceList>(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST)) {
+        pDeviceList->Refresh();
+    }
+}
+
+void QZClient::Logout() {
+    ICameraShowMgr* pCameraShow = globalGetCameraShowMgr();
+    if (ICloudStorageDownloadMgr* pDownloads = globalGetCloudStorageDownloadMgr()) {
+        pDownloads->SaveAndStopAll();
+    }
+    m_pUi->widget_AD->hide();
+    if (pCameraShow) {
+        pCameraShow->CloseAll(false);
+    }
+    if (auto* pCloudPlayback = Lookup<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE)) {
+        pCloudPlayback->ClearDevice();
+    }
+    if (IUIMain* pMain = Lookup<IUIMain>(DEF_QZ_INTERFACE_ID_UIMAIN)) {
+        pMain->SetPage(DEF_QZCLIENT_PAGE_LOGIN);
+    }
+    if (IUILogin* pLogin = Lookup<IUILogin>(DEF_QZ_INTERFACE_ID_UILOGIN)) {
+        pLogin->SetPage(0);
+        pLogin->ClearAutoLogin();
+    }
+    if (IUIDeviceList* pDeviceList = Lookup<IUIDeviceList>(DEF_QZ_INTERFACE_ID_UIDEVICELIST)) {
+        pDeviceList->ClearList();
+    }
+    if (auto* pAlertClip = Lookup<IUIQZVideoShowAlertMsg>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG)) {
+        pAlertClip->Reset();
+    }
+    if (IUIAlertMsgList* pAlertList = Lookup<IUIAlertMsgList>(DEF_QZ_INTERFACE_ID_UIALERTMSGLIST)) {
+        pAlertList->ClearModel();
+    }
+    if (IUIQZVideoShowMain* pVideo = Lookup<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN)) {
+        pVideo->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
+    }
+    if (IPBaseCameraStateMgr* pCameraStates = globalGetCameraStateMgr()) {
+        pCameraStates->UnInit();
+    }
+}
+
+QWidget* QZClient::GetMainWidget() {
+    return this;
+}
+
+void QZClient::ShowTitleAd() {
+    // The client has no advert widgets yet: the title advert stays hidden.
+}
+
+void QZClient::ShowLoginAdDialog() {
+    // The client has no advert widgets yet: there is no advert popup to show.
+}
+
+bool QZClient::IsWindowShown() {
+    return m_bShown;
+}
+
+IQZInterface* QZClient::LookupPage(int iPage, int iId) {
+    IQZInterfaceMgr* pPage = dynamic_cast<IQZInterfaceMgr*>(m_pUi->stackedWidget->widget(iPage));
+    return pPage ? pPage->GetInterface(iId) : nullptr;
+}
+
+IQZInterface* QZClient::GetInterface(int iId) {
+    switch (iId) {
+    case DEF_QZ_INTERFACE_ID_UIMAIN:
+        return static_cast<IUIMain*>(this);
+    case DEF_QZ_INTERFACE_ID_UIREGISTER:
+    case DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD:
+    case DEF_QZ_INTERFACE_ID_UILOGIN:
+        return LookupPage(DEF_QZCLIENT_PAGE_LOGIN, iId);
+    case DEF_QZ_INTERFACE_ID_UIALERTMSGLIST:
+    case DEF_QZ_INTERFACE_ID_UIBINDDEVICE:
+    case DEF_QZ_INTERFACE_ID_UIDEVICELIST:
+    case DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN:
+    case DEF_QZ_INTERFACE_ID_UICAMERAVIDEOSHOWMAIN:
+    case DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG:
+    case DEF_QZ_INTERFACE_ID_UIMAINFRAME:
+    case DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEWATCH:
+    case DEF_QZ_INTERFACE_ID_UICLOUDSTORAGELIST:
+    case DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY:
+        return LookupPage(DEF_QZCLIENT_PAGE_MAINFRAME, iId);
+    default:
+        // Ids outside 1 to 24, and the logic objects this build of the client does not have.
+        return nullptr;
+    }
+}
+
+int QZClient::HitTest(const QPoint& pt, int iWidth, int iHeight) {
+    const bool maxOrMin = isMaximized() || isMinimized();
+    return globalMainWindowHitTest(pt, QSize(iWidth, iHeight), maxOrMin, m_pUi->widgetTitle->y(),
+                                   m_pUi->widgetTitle->height(), IsOnTitleControl(pt));
+}
+
+bool QZClient::IsOnTitleControl(const QPoint& pt) {
+    const QWidget* controls[] = {m_pUi->pushButton_max, m_pUi->pushButton_restore, m_pUi->pushButton_min,
+                                 m_pUi->pushButton_close, m_pUi->widget_AD};
+    for (const QWidget* pControl : controls) {
+        if (globalIsPointOnWidget(pControl, this, pt)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int QZClient::NcHitTest(const QPoint& ptGlobal) {
+    return HitTest(mapFromGlobal(ptGlobal), width(), height());
+}
+
+void QZClient::OnNcLButtonDown() {
+    if (ICameraShowMgr* pCameraShow = globalGetCameraShowMgr()) {
+        pCameraShow->OnGlobalMousePress(1);
+    }
+}
+
+void QZClient::OnNcLButtonDblClk(const QPoint& ptGlobal) {
+    const QPoint pt = mapFromGlobal(ptGlobal);
+    if (!globalIsTitleDoubleClick(pt, size(), m_pUi->widgetTitle->height(), IsOnTitleControl(pt))) {
+        return;
+    }
+    if (isMaximized() || isMinimized()) {
+        showNormal();
+    } else {
+        showMaximized();
+    }
+}
+
+void QZClient::slot_btnClickMin() {
+    showMinimized();
+}
+
+void QZClient::slot_btnClickMax() {
+    showMaximized();
+}
+
+void QZClient::slot_btnClickRestore() {
+    showNormal();
+}
+
+void QZClient::slot_btnClickClose() {
+    close();
+}
+
+void QZClient::slot_systemSuspend() {
+    if (ICameraShowMgr* pCameraShow = globalGetCameraShowMgr()) {
+        pCameraShow->OnSystemSuspend();
+    }
+}
+
+void QZClient::resizeEvent(QResizeEvent* pEvent) {
+    const bool maximized = isMaximized();
+    QPushButton* pShown = maximized ? m_pUi->pushButton_restore : m_pUi->pushButton_max;
+    QPushButton* pHidden = maximized ? m_pUi->pushButton_max : m_pUi->pushButton_restore;
+    const bool hadFocus = pHidden->hasFocus();
+    pShown->show();
+    pHidden->hide();
+    if (hadFocus) {
+        pShown->setFocus(Qt::OtherFocusReason);
+    }
+    QMainWindow::resizeEvent(pEvent);
+}
+
+void QZClient::closeEvent(QCloseEvent* pEvent) {
+    ICameraShowMgr* pCameraShow = globalGetCameraShowMgr();
+    if (pCameraShow && !pCameraShow->ConfirmLeaveLiveView()) {
+        pEvent->ignore();
+        return;
+    }
+    if (ICloudStorageDownloadMgr* pDownloads = globalGetCloudStorageDownloadMgr()) {
+        pDownloads->SaveAndStopAll();
+    }
+    if (pCameraShow) {
+        pCameraShow->CloseAllOnExit();
+    }
+    if (IPBaseCameraStateMgr* pCameraStates = globalGetCameraStateMgr()) {
+        pCameraStates->UnInit();
+    }
+    if (auto* pCloudPlayback = Lookup<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE)) {
+        pCloudPlayback->ClearDevice();
+    }
+    if (IUIDeviceList* pDeviceList = Lookup<IUIDeviceList>(DEF_QZ_INTERFACE_ID_UIDEVICELIST)) {
+        pDeviceList->ClearList();
+    }
+    QMainWindow::closeEvent(pEvent);
+}
+
+void QZClient::showEvent(QShowEvent* pEvent) {
+    m_bShown = true;
+    m_pFramelessFilter->Attach();
+    // The group cells' control bars are shown again by their group view.
+    for (const QPointer<QDialog>& pDialog : std::as_const(m_listHiddenDialogs)) {
+        if (pDialog && !pDialog->inherits("CCameraShowGroupItemBottomPanel")) {
+            pDialog->show();
+        }
+    }
+    m_listHiddenDialogs.clear();
+    if (ICameraShowMgr* pCameraShow = globalGetCameraShowMgr()) {
+        pCameraShow->SetMainWindowVisible(0);
+    }
+    QMainWindow::showEvent(pEvent);
+}
+
+void QZClient::hideEvent(QHideEvent* pEvent) {
+    // Floating popups would stay on the screen without their window. Only those shown now come back with
+    // the window; a modal question is left to the window system, so that hiding does not answer it.
+    for (QDialog* pDialog : findChildren<QDialog*>()) {
+        if (pDialog->isVisible() && !pDialog->isModal()) {
+            m_listHiddenDialogs.append(pDialog);
+            pDialog->hide();
+        }
+    }
+    if (ICameraShowMgr* pCameraShow = globalGetCameraShowMgr()) {
+        pCameraShow->SetMainWindowVisible(1);
+    }
+    m_bShown = false;
+    QMainWindow::hideEvent(pEvent);
+}
+
+void QZClient::changeEvent(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::LanguageChange) {
+        m_pUi->retranslateUi(this);
+        RetranslateTitle();
+    }
+    QMainWindow::changeEvent(pEvent);
+}

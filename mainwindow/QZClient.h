@@ -1,0 +1,100 @@
+#pragma once
+// The client's only top-level window. It is frameless and draws its own title bar, shows the sign-in page
+// or the main frame, is the root of the interface registry (IQZInterfaceMgr) and the main window seen by
+// every component (IUIMain, id 13): it carries out the fan-out after a sign-in, the sign-out and, when
+// it is closed, the client's shutdown. A second start of the client brings it to the front.
+
+#include <QDialog>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+
+#include "QZHitTest.h"
+#include "interface/IUIMain.h"
+#include "interface/QZInterface.h"
+
+namespace Ui {
+class QZClientClass;
+}
+
+class CQZPowerMonitor;
+class CQZWakeUpServer;
+
+// Pages of the stacked widget.
+#define DEF_QZCLIENT_PAGE_LOGIN 0
+#define DEF_QZCLIENT_PAGE_MAINFRAME 1
+
+class QZClient : public QMainWindow, public IUIMain, public IQZInterfaceMgr, public IQZFramelessWindow {
+    Q_OBJECT
+public:
+    explicit QZClient(QWidget* pParent = nullptr, Qt::WindowFlags flags = {});
+    ~QZClient() override;
+
+    // Start-up wiring once the window is registered (g_pMainWindow), before it is first shown.
+    void Init();
+    // Whether a second start may bring the window to the front (cleared while the update question is open).
+    void SetActivateEnabled(bool bEnabled);
+    // A second start of the client asked for the window: shown, restored, raised and activated.
+    void ActivateFromOtherInstance();
+
+    // IUIMain
+    void SetPage(int iPage) override;
+    int IsMainPage() override;
+    void OnLoginSuccess() override;
+    void Logout() override;
+    QWidget* GetMainWidget() override;
+    void ShowTitleAd() override;
+    void ShowLoginAdDialog() override;
+    bool IsWindowShown() override;
+
+    // The registry root. The pages of the stacked widget answer their own ids as sub-registries
+    // (IQZInterfaceMgr): the sign-in page 8, 9 and 11, the main frame the ids of its pages and video area.
+    IQZInterface* GetInterface(int iId) override;
+
+    // Hit test of a point in window coordinates for a window of that size.
+    int HitTest(const QPoint& pt, int iWidth, int iHeight);
+    // The point (window coordinates) lies on a visible title button or on the visible title advert.
+    bool IsOnTitleControl(const QPoint& pt);
+
+    int NcHitTest(const QPoint& ptGlobal) override;
+    void OnNcLButtonDown() override;
+    void OnNcLButtonDblClk(const QPoint& ptGlobal) override;
+
+public slots:
+    void slot_btnClickMin();
+    void slot_btnClickMax();
+    void slot_btnClickRestore();
+    void slot_btnClickClose();
+
+protected:
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void closeEvent(QCloseEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
+    void hideEvent(QHideEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
+
+private slots:
+    void slot_systemSuspend();
+
+private:
+    void InitWindow();
+    void RetranslateTitle();
+    void ConnectTitleButtons();
+    IQZInterface* LookupPage(int iPage, int iId);
+    template <typename T>
+    T* Lookup(int iId) {
+        return dynamic_cast<T*>(GetInterface(iId));
+    }
+
+    Ui::QZClientClass* m_pUi;
+    bool m_bActivateEnabled = true;
+    bool m_bShown = false;
+    CQZFramelessWindowFilter* m_pFramelessFilter;
+    CQZWakeUpServer* m_pWakeUpServer;
+    CQZPowerMonitor* m_pPowerMonitor;
+    // Popups hidden with the window, shown again with it.
+    QList<QPointer<QDialog>> m_listHiddenDialogs;
+};
+
+// The main window: set by main() once it is built, null again once main() has deleted it.
+extern QZClient* g_pMainWindow;

@@ -1,0 +1,137 @@
+#include "instance/QZSingleInstance.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "log/QZLog.h"
+
+namespace {
+
+const wchar_t* const kLogName = L"SingleInstance.log";
+const char* const kFolderName = "NimboLumadeskIntl";
+// A peer that connects and says nothing is dropped after this long.
+const int kPeerTimeoutMs = 2000;
+
+// The folder exists, is a real folder owned by this user and nobody else can enter it.
+bool MakePrivateFolder(const QString& strPath) {
+    const QByteArray path = QFile::encodeName(strPath);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        return false;
+    }
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
+        return false;
+    }
+    return (st.st_mode & 0777) == 0700 || ::chmod(path.constData(), 0700) == 0;
+}
+
+}  // namespace
+
+QString qzGetInstanceDir() {
+    // Qt creates the runtime folder 0700 when XDG_RUNTIME_DIR is not set.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty()) {
+        return QString();
+    }
+    const QString dir = runtime + "/" + kFolderName;
+    if (!MakePrivateFolder(dir)) {
+        QZ_LOG(kLogName, enum_log_level_error, "qzGetInstanceDir", "no private instance folder under %s",
+               qPrintable(runtime));
+        return QString();
+    }
+    return dir + "/";
+}
+
+CQZSingleInstanceLock::CQZSingleInstanceLock(const QString& strName) : m_strName(strName) {}
+
+CQZSingleInstanceLock::~CQZSingleInstanceLock() = default;
+
+CQZSingleInstanceLock::enum_lock_result CQZSingleInstanceLock::TryLock() {
+    if (m_pLockFile && m_pLockFile->isLocked()) {
+        return enum_lock_acquired;
+    }
+    const QString dir = qzGetInstanceDir();
+    if (dir.isEmpty()) {
+        return enum_lock_unavailable;
+    }
+    m_pLockFile = std::make_unique<QLockFile>(dir + m_strName + ".lock");
+    // Only a lock whose process is gone counts as stale, however old the file is.
+    m_pLockFile->setStaleLockTime(0);
+    if (m_pLockFile->tryLock(0)) {
+        return enum_lock_acquired;
+    }
+    return m_pLockFile->error() == QLockFile::LockFailedError ? enum_lock_held_elsewhere : enum_lock_unavailable;
+}
+
+CQZWakeUpServer::CQZWakeUpServer(QObject* pParent) : QObject(pParent) {}
+
+CQZWakeUpServer::~CQZWakeUpServer() = default;
+
+bool CQZWakeUpServer::Listen(const QString& strName) {
+    const QString dir = qzGetInstanceDir();
+    if (dir.isEmpty()) {
+        return false;
+    }
+    const QString path = dir + strName;
+    delete m_pServer;
+    m_pServer = new QLocalServer(this);
+    m_pServer->setSocketOptions(QLocalServer::UserAccessOption);
+    QLocalServer::removeServer(path);
+    if (!m_pServer->listen(path)) {
+        QZ_LOG(kLogName, enum_log_level_error, "CQZWakeUpServer::Listen", "listen failed: %s",
+               qPrintable(m_pServer->errorString()));
+        return false;
+    }
+    connect(m_pServer, &QLocalServer::newConnection, this, &CQZWakeUpServer::OnNewConnection);
+    return true;
+}
+
+void CQZWakeUpServer::OnNewConnection() {
+    while (QLocalSocket* socket = m_pServer->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        QTimer::singleShot(kPeerTimeoutMs, socket, [socket] { socket->abort(); });
+    }
+}
+
+void CQZWakeUpServer::OnReadyRead(QLocalSocket* pSocket) {
+    const qsizetype expected = qsizetype(qstrlen(kQZWakeUpText));
+    if (pSocket->bytesAvailable() < expected) {
+        return;
+    }
+    const QByteArray request = pSocket->read(expected + 1);
+    pSocket->abort();
+    if (request != kQZWakeUpText) {
+        QZ_LOG(kLogName, enum_log_level_warning, "CQZWakeUpServer::OnReadyRead", "unknown request of %d bytes dropped",
+               int(request.size()));
+        return;
+    }
+    emit signal_wakeUp();
+}
+
+bool qzSendWakeUp(const QString& strName, int iTimeoutMs) {
+    const QString dir = qzGetInstanceDir();
+    if (dir.isEmpty()) {
+        return false;
+    }
+    QLocalSocket socket;
+    socket.connectToServer(dir + strName);
+    if (!socket.waitForConnected(iTimeoutMs)) {
+        return false;
+    }
+    socket.write(kQZWakeUpText);
+    const bool sent = socket.waitForBytesWritten(iTimeoutMs);
+    socket.disconnectFromServer();
+    return sent;
+}

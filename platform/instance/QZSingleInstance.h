@@ -1,0 +1,63 @@
+#pragma once
+// One running client per user. The first process holds a lock file for its whole life; its main window
+// listens on a local socket, and a second start connects there, sends "wake" and ends. Lock and socket
+// live in a private runtime folder of the user (0700), so another user can neither hold the lock nor
+// reach the socket.
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+class QLockFile;
+
+// "<user runtime folder>/NimboLumadeskIntl/", created 0700; "" when no private folder can be had (a folder
+// of that name owned by another user, or one that cannot be created).
+QString qzGetInstanceDir();
+
+class CQZSingleInstanceLock {
+public:
+    explicit CQZSingleInstanceLock(const QString& strName);
+    ~CQZSingleInstanceLock();
+
+    enum enum_lock_result {
+        enum_lock_acquired = 0,      // this process is the first instance; the lock is held until it ends
+        enum_lock_held_elsewhere = 1,  // another live process of this user holds it
+        enum_lock_unavailable = 2,   // no private folder or the lock file cannot be written
+    };
+    enum_lock_result TryLock();
+
+private:
+    QString m_strName;
+    std::unique_ptr<QLockFile> m_pLockFile;
+};
+
+// The running instance's side: emits signal_wakeUp for every peer that sends exactly "wake".
+class CQZWakeUpServer : public QObject {
+    Q_OBJECT
+public:
+    explicit CQZWakeUpServer(QObject* pParent = nullptr);
+    ~CQZWakeUpServer() override;
+
+    // Listens on the socket of that name in the instance folder; a stale socket left by a crashed
+    // instance is replaced.
+    bool Listen(const QString& strName);
+
+signals:
+    void signal_wakeUp();
+
+private:
+    void OnNewConnection();
+    void OnReadyRead(QLocalSocket* pSocket);
+
+    QLocalServer* m_pServer = nullptr;
+};
+
+// The second instance's side: connects to the running instance's socket and sends "wake". Blocking, with
+// a time limit of iTimeoutMs per step; false when nothing listens there.
+bool qzSendWakeUp(const QString& strName, int iTimeoutMs);
+
+// Wire text of the wake-up request.
+inline constexpr const char* kQZWakeUpText = "wake";
