@@ -172,6 +172,8 @@ void CRegionLanguageMgr::ApplyStartupSettings(QApplication* pApp) {
     if (!families.isEmpty()) {
         QFont::insertSubstitution(QStringLiteral("arial"), families.first());
     }
+    // The forms' Chinese UI font is not on Linux; Noto Sans CJK covers the same scripts.
+    QFont::insertSubstitution(QStringLiteral("微软雅黑"), QStringLiteral("Noto Sans CJK SC"));
     QFont font(QStringLiteral("arial"));
     font.setWeight(QFont::Normal);
     QApplication::setFont(font);

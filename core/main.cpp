@@ -3,6 +3,8 @@
 
 #include <QIcon>
 
+#include "CrashReport.h"
+
 #include "GlobalApplication.h"
 #include "GlobalSetting.h"
 #include "QZClient.h"
@@ -13,6 +15,9 @@
 #include "log/QZLog.h"
 
 int main(int argc, char* argv[]) {
+    // Crash reports for the whole life of the process.
+    CCrashHandler::Install();
+
     // A second start wakes the running client and ends.
     if (globalIsAnotherInstanceRunning()) {
         return 0;

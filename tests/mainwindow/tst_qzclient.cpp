@@ -1,0 +1,303 @@
+// The main window: the registry chain, the pages, the sign-out and shutdown sequences (with recording
+// doubles for the subsystems that are not built), the wake-up by a second start, the window's popups
+// across a hide and show, and the title buttons.
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include "QZClient.h"
+#include "QZRecordingDoubles.h"
+#include "SingleInstance.h"
+#include "instance/QZSingleInstance.h"
+#include "power/QZPowerMonitor.h"
+
+// A control bar of a group cell, which the window leaves to its group view.
+class CCameraShowGroupItemBottomPanel : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+};
+
+namespace {
+
+// The main window with the logic objects of the subsystems that are not built yet as doubles.
+class CTestClient : public QZClient {
+public:
+    QMap<int, IQZInterface*> m_mapLogic;
+    IQZInterface* GetInterface(int iId) override {
+        return m_mapLogic.contains(iId) ? m_mapLogic.value(iId) : QZClient::GetInterface(iId);
+    }
+};
+
+// Puts a recording page in place of the stacked widget's page.
+void ReplacePage(QZClient* pClient, int iIndex, QWidget* pPage) {
+    QStackedWidget* pStack = pClient->findChild<QStackedWidget*>("stackedWidget");
+    QWidget* pOld = pStack->widget(iIndex);
+    pStack->removeWidget(pOld);
+    delete pOld;
+    pStack->insertWidget(iIndex, pPage);
+}
+
+}  // namespace
+
+class TestQZClient : public QObject {
+    Q_OBJECT
+
+    QStringList m_log;
+    CRecordingCameraShowMgr* m_pCameraShow = nullptr;
+    CRecordingCameraStateMgr* m_pCameraStates = nullptr;
+    CRecordingDownloadMgr* m_pDownloads = nullptr;
+
+private slots:
+    void init() {
+        m_log.clear();
+        m_pCameraShow = new CRecordingCameraShowMgr(&m_log);
+        m_pCameraStates = new CRecordingCameraStateMgr(&m_log);
+        m_pDownloads = new CRecordingDownloadMgr(&m_log);
+        globalSetCameraShowMgr(m_pCameraShow);
+        globalSetCameraStateMgr(m_pCameraStates);
+        globalSetCloudStorageDownloadMgr(m_pDownloads);
+    }
+
+    void cleanup() {
+        globalSetCameraShowMgr(nullptr);
+        globalSetCameraStateMgr(nullptr);
+        globalSetCloudStorageDownloadMgr(nullptr);
+        delete m_pCameraShow;
+        delete m_pCameraStates;
+        delete m_pDownloads;
+    }
+
+    void registryChain_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("page");  // -1 no page is asked
+        QTest::newRow("0") << 0 << -1;
+        QTest::newRow("25") << 25 << -1;
+        QTest::newRow("-1") << -1 << -1;
+        QTest::newRow("logic login") << 1 << -1;
+        QTest::newRow("logic device list") << 2 << -1;
+        QTest::newRow("logic web images") << 24 << -1;
+        for (int id : {8, 9, 11}) {
+            QTest::newRow(qPrintable(QString("sign-in page %1").arg(id))) << id << 0;
+        }
+        for (int id : {4, 6, 12, 14, 15, 16, 17, 18, 21, 22}) {
+            QTest::newRow(qPrintable(QString("main frame %1").arg(id))) << id << 1;
+        }
+    }
+    void registryChain() {
+        QFETCH(int, id);
+        QFETCH(int, page);
+        QZClient client;
+        QCOMPARE(client.GetInterface(id), nullptr);  // plain pages answer nothing
+
+        CRecordingRegistry* pLoginPage = new CRecordingRegistry;
+        CRecordingRegistry* pMainFrame = new CRecordingRegistry;
+        CRecordingAlertList answer(&m_log);
+        (page == 0 ? pLoginPage : pMainFrame)->m_mapInterfaces.insert(id, &answer);
+        ReplacePage(&client, DEF_QZCLIENT_PAGE_LOGIN, pLoginPage);
+        ReplacePage(&client, DEF_QZCLIENT_PAGE_MAINFRAME, pMainFrame);
+
+        IQZInterface* pFound = client.GetInterface(id);
+        QCOMPARE(pFound, page < 0 ? nullptr : static_cast<IQZInterface*>(&answer));
+        QCOMPARE(pLoginPage->m_listAsked, page == 0 ? QList<int>{id} : QList<int>{});
+        QCOMPARE(pMainFrame->m_listAsked, page == 1 ? QList<int>{id} : QList<int>{});
+    }
+
+    void mainWindowIsId13() {
+        QZClient client;
+        IUIMain* pMain = dynamic_cast<IUIMain*>(client.GetInterface(DEF_QZ_INTERFACE_ID_UIMAIN));
+        QVERIFY(pMain);
+        QCOMPARE(pMain->GetMainWidget(), &client);
+    }
+
+    void pages() {
+        QZClient client;
+        QCOMPARE(client.IsMainPage(), 0);
+        client.SetPage(DEF_QZCLIENT_PAGE_MAINFRAME);
+        QCOMPARE(client.IsMainPage(), 1);
+        client.SetPage(2);
+        QCOMPARE(client.IsMainPage(), 1);
+        client.SetPage(DEF_QZCLIENT_PAGE_LOGIN);
+        QCOMPARE(client.IsMainPage(), 0);
+    }
+
+    void logoutSequence() {
+        CTestClient client;
+        CRecordingCloudPlayback cloudPlayback(&m_log);
+        client.m_mapLogic.insert(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE, &cloudPlayback);
+        CRecordingUILogin login(&m_log);
+        CRecordingUIDeviceList deviceList(&m_log);
+        CRecordingAlertClip alertClip(&m_log);
+        CRecordingAlertList alertList(&m_log);
+        CRecordingVideoShowMain video(&m_log);
+        video.m_iPage = DEF_VIDEOSHOW_PAGE_LIVEVIEW;
+        CRecordingRegistry* pLoginPage = new CRecordingRegistry;
+        pLoginPage->m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_UILOGIN, &login);
+        CRecordingRegistry* pMainFrame = new CRecordingRegistry;
+        pMainFrame->m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_UIDEVICELIST, &deviceList);
+        pMainFrame->m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG, &alertClip);
+        pMainFrame->m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_UIALERTMSGLIST, &alertList);
+        pMainFrame->m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN, &video);
+        ReplacePage(&client, DEF_QZCLIENT_PAGE_LOGIN, pLoginPage);
+        ReplacePage(&client, DEF_QZCLIENT_PAGE_MAINFRAME, pMainFrame);
+        client.SetPage(DEF_QZCLIENT_PAGE_MAINFRAME);
+        QWidget* pAdvert = client.findChild<QWidget*>("widget_AD");
+        pAdvert->show();
+        m_log.clear();
+
+        client.Logout();
+
+        const QStringList expected{"SaveAndStopAll()",
+                                   "CloseAll(0)",
+                                   "ClearDevice()",
+                                   "IUILogin::SetPage(0)",  // the window's own SetPage(0)
+                                   "IUILogin::SetPage(0)",
+                                   "ClearAutoLogin()",
+                                   "ClearList()",
+                                   "Reset()",
+                                   "ClearModel()",
+                                   "IUIQZVideoShowMain::SetPage(0)",
+                                   "UnInit()"};
+        QCOMPARE(m_log, expected);
+        QCOMPARE(client.IsMainPage(), 0);
+        QVERIFY(pAdvert->isHidden());
+    }
+
+    void logoutWithoutComponents() {
+        QZClient client;
+        client.SetPage(DEF_QZCLIENT_PAGE_MAINFRAME);
+        globalSetCameraShowMgr(nullptr);
+        globalSetCameraStateMgr(nullptr);
+        globalSetCloudStorageDownloadMgr(nullptr);
+        client.Logout();
+        QCOMPARE(client.IsMainPage(), 0);
+        QVERIFY(m_log.isEmpty());
+    }
+
+    void closeSequence() {
+        CTestClient client;
+        CRecordingCloudPlayback cloudPlayback(&m_log);
+        client.m_mapLogic.insert(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE, &cloudPlayback);
+        CRecordingUIDeviceList deviceList(&m_log);
+        CRecordingRegistry* pMainFrame = new CRecordingRegistry;
+        pMainFrame->m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_UIDEVICELIST, &deviceList);
+        ReplacePage(&client, DEF_QZCLIENT_PAGE_MAINFRAME, pMainFrame);
+        client.show();
+        m_log.clear();
+
+        QVERIFY(client.close());
+
+        const QStringList expected{"ConfirmLeaveLiveView()", "SaveAndStopAll()", "CloseAllOnExit()",
+                                   "UnInit()",  "ClearDevice()",      "ClearList()",
+                                   "SetMainWindowVisible(1)"};
+        QCOMPARE(m_log, expected);
+        QVERIFY(!client.isVisible());
+    }
+
+    void closeVetoedByLiveView() {
+        QZClient client;
+        client.show();
+        m_pCameraShow->m_bConfirmLeave = false;
+        m_log.clear();
+        QVERIFY(!client.close());
+        QCOMPARE(m_log, QStringList{"ConfirmLeaveLiveView()"});
+        QVERIFY(client.isVisible());
+    }
+
+    void loginSuccessRefreshesDeviceList() {
+        CTestClient client;
+        CRecordingLogicDeviceList logicDeviceList(&m_log);
+        client.m_mapLogic.insert(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST, &logicDeviceList);
+        client.OnLoginSuccess();
+        QCOMPARE(m_log.first(), QString("Refresh()"));
+    }
+
+    void wakeUpBySecondStart() {
+        QZClient client;
+        client.showMinimized();
+        QVERIFY(client.isMinimized());
+        QVERIFY(qzSendWakeUp(DEF_QZ_MAINWND_WAKEUP_NAME, 1000));
+        QTRY_VERIFY(!client.isMinimized());
+        QVERIFY(client.isVisible());
+    }
+
+    void wakeUpIgnoredWhileActivationDisabled() {
+        QZClient client;
+        client.showMinimized();
+        client.SetActivateEnabled(false);
+        client.ActivateFromOtherInstance();
+        QVERIFY(client.isMinimized());
+        client.SetActivateEnabled(true);
+        client.ActivateFromOtherInstance();
+        QVERIFY(!client.isMinimized());
+    }
+
+    void wakeUpShowsHiddenWindow() {
+        QZClient client;
+        QVERIFY(!client.isVisible());
+        client.ActivateFromOtherInstance();
+        QVERIFY(client.isVisible());
+    }
+
+    void popupsFollowTheWindow() {
+        QZClient client;
+        client.show();
+        QDialog* pShown = new QDialog(&client);
+        QDialog* pHiddenByOwner = new QDialog(&client);
+        auto* pBottomPanel = new CCameraShowGroupItemBottomPanel(&client);
+        pShown->show();
+        pBottomPanel->show();
+        QVERIFY(client.IsWindowShown());
+        m_log.clear();
+
+        client.hide();
+        QVERIFY(!client.IsWindowShown());
+        QVERIFY(!pShown->isVisible());
+        QVERIFY(!pBottomPanel->isVisible());
+
+        client.show();
+        QVERIFY(client.IsWindowShown());
+        QVERIFY(pShown->isVisible());
+        QVERIFY(!pHiddenByOwner->isVisible());
+        QVERIFY(!pBottomPanel->isVisible());
+        QCOMPARE(m_log, (QStringList{"SetMainWindowVisible(1)", "SetMainWindowVisible(0)"}));
+    }
+
+    void systemSuspendDisconnectsCameras() {
+        QZClient client;
+        emit client.findChild<CQZPowerMonitor*>()->signal_systemSuspend();
+        QCOMPARE(m_log, QStringList{"OnSystemSuspend()"});
+    }
+
+    void titleButtons() {
+        QZClient client;
+        client.show();
+        QPushButton* pMax = client.findChild<QPushButton*>("pushButton_max");
+        QPushButton* pRestore = client.findChild<QPushButton*>("pushButton_restore");
+        QVERIFY(pMax->isVisible());
+        QVERIFY(!pRestore->isVisible());
+        pMax->click();
+        QTRY_VERIFY(client.isMaximized());
+        QTRY_VERIFY(pRestore->isVisible());
+        QVERIFY(!pMax->isVisible());
+        pRestore->click();
+        QTRY_VERIFY(!client.isMaximized());
+        QTRY_VERIFY(pMax->isVisible());
+        client.findChild<QPushButton*>("pushButton_min")->click();
+        QTRY_VERIFY(client.isMinimized());
+    }
+
+    void titleTexts() {
+        QZClient client;
+        QCOMPARE(client.windowTitle(), QString("Nimbo Home Camera"));
+        QCOMPARE(client.findChild<QLabel*>("label")->text(), QString("Nimbo Home"));
+        QCOMPARE(client.size(), QSize(1024, 700));
+        QCOMPARE(client.minimumSize(), QSize(1024, 700));
+    }
+};
+
+QTEST_MAIN(TestQZClient)
+#include "tst_qzclient.moc"

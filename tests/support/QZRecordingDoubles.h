@@ -1,0 +1,159 @@
+#pragma once
+// Recording doubles of the components that the application object and the main window call, for the
+// subsystems that are not part of the build yet. Every call is appended to a shared log as
+// "Operation(arguments)", so tests can check which calls were made and in which order.
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "interface/ICameraShowMgr.h"
+#include "interface/ICloudStorageDownloadMgr.h"
+#include "interface/ILogicCameraShowCloudStorage.h"
+#include "interface/ILogicDeivceList.h"
+#include "interface/IUIAlertMsgList.h"
+#include "interface/IUIDeviceList.h"
+#include "interface/IUILogin.h"
+#include "interface/IUIMain.h"
+#include "interface/IUIQZCameraVideoShowMain.h"
+#include "interface/IUIQZVideoShowAlertMsg.h"
+#include "interface/IUIQZVideoShowMain.h"
+#include "interface/QZInterface.h"
+
+class CRecordingDouble {
+public:
+    explicit CRecordingDouble(QStringList* pLog) : m_pLog(pLog) {}
+
+protected:
+    void Record(const QString& strCall) { m_pLog->append(strCall); }
+
+private:
+    QStringList* m_pLog;
+};
+
+class CRecordingCameraShowMgr : public ICameraShowMgr, public CRecordingDouble {
+public:
+    using CRecordingDouble::CRecordingDouble;
+    bool m_bConfirmLeave = true;
+    void OnGlobalMousePress(int iMouse) override { Record(QString("OnGlobalMousePress(%1)").arg(iMouse)); }
+    void OnGlobalMouseMove(int iX, int iY) override { Record(QString("OnGlobalMouseMove(%1,%2)").arg(iX).arg(iY)); }
+    void OnGlobalKeyEvent(int iKey, int iPressed) override {
+        Record(QString("OnGlobalKeyEvent(%1,%2)").arg(iKey).arg(iPressed));
+    }
+    void ToggleCameraInfoOnAllTiles() override { Record("ToggleCameraInfoOnAllTiles()"); }
+    bool ConfirmLeaveLiveView() override {
+        Record("ConfirmLeaveLiveView()");
+        return m_bConfirmLeave;
+    }
+    void CloseAll(bool bAtExit) override { Record(QString("CloseAll(%1)").arg(bAtExit)); }
+    void CloseAllOnExit() override { Record("CloseAllOnExit()"); }
+    void OnSystemSuspend() override { Record("OnSystemSuspend()"); }
+    void SetMainWindowVisible(int iHidden) override { Record(QString("SetMainWindowVisible(%1)").arg(iHidden)); }
+};
+
+class CRecordingCameraStateMgr : public IPBaseCameraStateMgr, public CRecordingDouble {
+public:
+    using CRecordingDouble::CRecordingDouble;
+    void UnInit() override { Record("UnInit()"); }
+};
+
+class CRecordingDownloadMgr : public ICloudStorageDownloadMgr, public CRecordingDouble {
+public:
+    using CRecordingDouble::CRecordingDouble;
+    void LoadUserDownloads(qint64 i64UserId) override { Record(QString("LoadUserDownloads(%1)").arg(i64UserId)); }
+    void SaveAndStopAll() override { Record("SaveAndStopAll()"); }
+};
+
+class CRecordingUILogin : public IUILogin, public CRecordingDouble {
+public:
+    using CRecordingDouble::CRecordingDouble;
+    void SetPage(int iPage) override { Record(QString("IUILogin::SetPage(%1)").arg(iPage)); }
+    int GetPage() override { return 0; }
+    void ShowLoginError(QString) override {}
+    void OnQRCodeResult(bool, QString, QImage) override {}
+    void SetQRCodeCheckDelay(int) override {}
+    bool IsAutoLoginChecked() override { return false; }
+    void ClearAutoLogin() override { Record("ClearAutoLogin()"); }
+    QString GetAccount() override { return QString(); }
+};
+
+class CRecordingUIDeviceList : public IUIDeviceList, public CRecordingDouble {
+public:
+    using CRecordingDouble::CRecordingDouble;
+    void ClearList() override { Record("ClearList()"); }
+    void CloseMenuOrFilter() override { Record("CloseMenuOrFilter()"); }
+};
+
+class CRecordingVideoShowMain : public IUIQZVideoShowMain, public CRecordingDouble {
+public:
+    using CRecordingDouble::CRecordingDouble;
+    int m_iPage = DEF_VIDEOSHOW_PAGE_WELCOME;
+    void SetPage(int iPage) override {
+        Record(QString("IUIQZVideoShowMain::SetPage(%1)").arg(iPage));
+        m_iPage = iPage;
+    }
+    int GetCurrentPage() override { return m_iPage; }
+};
+
+class CRecordingLiveView : public IUIQZCameraVideoShowMain, public CRecordingDouble {
+public:
+    using CRecordingDouble::CRecordingDouble;
+    bool m_bFullScreen = false;
+    bool IsFullScreen() override { return m_bFullScreen; }
+    void SetFullScreen(bool bFullScreen) override {
+        Record(QString("SetFullScreen(%1)").arg(bFullScreen));
+        m_bFullScreen = bFullScreen;
+    }
+};
+
+class CRecordingAlertClip : public IUIQZVideoShowAlertMsg, public CRecordingDouble {
+public:
+    using CRecordingDouble::CRecordingDouble;
+    void Reset() override { Record("Reset()"); }
+};
+
+class CRecordingAlertList : public IUIAlertMsgList, public CRecordingDouble {
+public:
+    using CRecordingDouble::CRecordingDouble;
+    void ClearModel() override { Record("ClearModel()"); }
+};
+
+class CRecordingCloudPlayback : public ILogicCameraShowCloudStorage, public CRecordingDouble {
+public:
+    using CRecordingDouble::CRecordingDouble;
+    void ClearDevice() override { Record("ClearDevice()"); }
+};
+
+class CRecordingLogicDeviceList : public ILogicDeivceList, public CRecordingDouble {
+public:
+    using CRecordingDouble::CRecordingDouble;
+    void Refresh() override { Record("Refresh()"); }
+};
+
+// A sub-registry answering ids from a table and remembering the ids it was asked for: a page of the
+// main window's stacked widget, or, without a widget parent, a registry on its own.
+class CRecordingRegistry : public QWidget, public IQZInterfaceMgr {
+public:
+    QMap<int, IQZInterface*> m_mapInterfaces;
+    QList<int> m_listAsked;
+    IQZInterface* GetInterface(int iId) override {
+        m_listAsked.append(iId);
+        return m_mapInterfaces.value(iId);
+    }
+};
+
+// The main window as the application object sees it: the main page flag and a widget.
+class CFakeUIMain : public IUIMain {
+public:
+    int m_iMainPage = 1;
+    QWidget* m_pWidget = nullptr;
+    void SetPage(int) override {}
+    int IsMainPage() override { return m_iMainPage; }
+    void OnLoginSuccess() override {}
+    void Logout() override {}
+    QWidget* GetMainWidget() override { return m_pWidget; }
+    void ShowTitleAd() override {}
+    void ShowLoginAdDialog() override {}
+    bool IsWindowShown() override { return m_pWidget && m_pWidget->isVisible(); }
+};
