@@ -1,5 +1,7 @@
 #include "QZCommonShowLoadingWidget.h"
 
+#include <QTimer>
+
 #include "ui_QZCommonShowLoadingWidget.h"
 
 namespace {
@@ -14,10 +16,10 @@ QString DotStyle(int iImage) {
 }  // namespace
 
 CQZCommonShowLoadingWidget::CQZCommonShowLoadingWidget(QWidget* pParent)
-    : QWidget(pParent), m_pUi(new Ui::CQZCommonShowLoadingWidget) {
+    : QWidget(pParent), m_pUi(new Ui::CQZCommonShowLoadingWidget), m_pTimer(new QTimer(this)) {
     m_pUi->setupUi(this);
-    m_timer.setInterval(kStepIntervalMs);
-    connect(&m_timer, &QTimer::timeout, this, &CQZCommonShowLoadingWidget::slot_timeoutLoad);
+    m_pTimer->setInterval(kStepIntervalMs);
+    connect(m_pTimer, &QTimer::timeout, this, &CQZCommonShowLoadingWidget::slot_timeoutLoad);
 }
 
 CQZCommonShowLoadingWidget::~CQZCommonShowLoadingWidget() {
@@ -33,12 +35,12 @@ void CQZCommonShowLoadingWidget::SetDotImages(QWidget* pFirst, QWidget* pSecond,
 void CQZCommonShowLoadingWidget::showEvent(QShowEvent* pEvent) {
     SetDotImages(m_pUi->widget_load1, m_pUi->widget_load2, m_pUi->widget_load3);
     m_iStep = 0;
-    m_timer.start();
+    m_pTimer->start();
     QWidget::showEvent(pEvent);
 }
 
 void CQZCommonShowLoadingWidget::hideEvent(QHideEvent* pEvent) {
-    m_timer.stop();
+    m_pTimer->stop();
     QWidget::hideEvent(pEvent);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Three dots that light up one after the other while something loads (every 300 ms while shown).
 
-#include <QTimer>
 #include <QWidget>
+
+class QTimer;
 
 namespace Ui {
 class CQZCommonShowLoadingWidget;
@@ -26,6 +27,6 @@ private:
     void SetDotImages(QWidget* pFirst, QWidget* pSecond, QWidget* pThird);
 
     Ui::CQZCommonShowLoadingWidget* m_pUi;
-    QTimer m_timer;
+    QTimer* m_pTimer;
     int m_iStep = 0;
 };
