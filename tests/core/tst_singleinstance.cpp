@@ -1,0 +1,132 @@
+// One client per user: the private instance folder, the lock, the wake-up socket, and whole client
+// processes started twice.
+
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "SingleInstance.h"
+#include "TestFiles.h"
+#include "instance/QZSingleInstance.h"
+
+namespace {
+
+QString SocketPath() {
+    return qzGetInstanceDir() + DEF_QZ_MAINWND_WAKEUP_NAME;
+}
+
+// Sends raw bytes to the wake-up socket.
+void SendBytes(const QByteArray& bytes) {
+    QLocalSocket socket;
+    socket.connectToServer(SocketPath());
+    QVERIFY(socket.waitForConnected(1000));
+    socket.write(bytes);
+    QVERIFY(socket.waitForBytesWritten(1000));
+    socket.disconnectFromServer();
+}
+
+}  // namespace
+
+class TestSingleInstance : public QObject {
+    Q_OBJECT
+
+private slots:
+    void instanceFolderIsPrivate() {
+        const QString dir = qzGetInstanceDir();
+        QVERIFY(!dir.isEmpty());
+        QCOMPARE(testFileMode(dir), 0700);
+        QVERIFY(::chmod(QFile::encodeName(dir).constData(), 0755) == 0);
+        QCOMPARE(qzGetInstanceDir(), dir);
+        QCOMPARE(testFileMode(dir), 0700);
+    }
+
+    // A symbolic link planted in place of the folder is not followed: the client runs without the lock.
+    void plantedLinkIsRefused() {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        const QString dir = runtime + "/NimboLumadeskIntl";
+        const QString moved = runtime + "/moved";
+        QVERIFY(QDir().rename(dir, moved));
+        QVERIFY(QFile::link(moved, dir));
+        QVERIFY(qzGetInstanceDir().isEmpty());
+        CQZSingleInstanceLock lock("planted");
+        QCOMPARE(lock.TryLock(), CQZSingleInstanceLock::enum_lock_unavailable);
+        QVERIFY(QFile::remove(dir));
+        QVERIFY(QDir().rename(moved, dir));
+        QVERIFY(!qzGetInstanceDir().isEmpty());
+    }
+
+    void lockIsHeldOnce() {
+        CQZSingleInstanceLock first("lock-test");
+        CQZSingleInstanceLock second("lock-test");
+        QCOMPARE(first.TryLock(), CQZSingleInstanceLock::enum_lock_acquired);
+        QCOMPARE(first.TryLock(), CQZSingleInstanceLock::enum_lock_acquired);
+        QCOMPARE(second.TryLock(), CQZSingleInstanceLock::enum_lock_held_elsewhere);
+    }
+
+    void wakeUpServerAcceptsOnlyWake() {
+        CQZWakeUpServer server;
+        QVERIFY(server.Listen(DEF_QZ_MAINWND_WAKEUP_NAME));
+        QSignalSpy woken(&server, &CQZWakeUpServer::signal_wakeUp);
+        SendBytes("sleep");
+        SendBytes("wake up now");
+        SendBytes("wa");
+        QVERIFY(qzSendWakeUp(DEF_QZ_MAINWND_WAKEUP_NAME, 1000));
+        QVERIFY(woken.wait(5000));
+        // Connections are served in order: the refused ones came first.
+        QCOMPARE(woken.count(), 1);
+    }
+
+    void wakeUpWithoutListener() {
+        QFile::remove(SocketPath());
+        QVERIFY(!qzSendWakeUp(DEF_QZ_MAINWND_WAKEUP_NAME, 500));
+    }
+
+    // A running client makes a second start end at once with 0.
+    void secondStartEnds() {
+        QProcess first;
+        first.start(CLIENT_PATH, {});
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(SocketPath()), 10000);
+
+        QProcess second;
+        second.start(CLIENT_PATH, {});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        // A client that died leaves its lock behind; the next start takes it over.
+        ::kill(pid_t(first.processId()), SIGKILL);
+        QVERIFY(first.waitForFinished(5000));
+        QProcess third;
+        third.start(CLIENT_PATH, {});
+        QVERIFY(third.waitForStarted());
+        QVERIFY(!third.waitForFinished(1500));
+        third.terminate();
+        QVERIFY(third.waitForFinished(5000));
+    }
+
+    // While the running client has no window yet, a second start gives up after three tries and ends
+    // with 0 all the same.
+    void secondStartWithoutWindow() {
+        QFile::remove(SocketPath());
+        CQZSingleInstanceLock lock(DEF_QZ_MAINPROCESS_LOCK_NAME);
+        QCOMPARE(lock.TryLock(), CQZSingleInstanceLock::enum_lock_acquired);
+        QProcess second;
+        second.start(CLIENT_PATH, {});
+        QVERIFY(second.waitForFinished(15000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(!QFile::exists(SocketPath()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSingleInstance)
+#include "tst_singleinstance.moc"

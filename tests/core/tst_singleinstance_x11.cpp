@@ -1,0 +1,56 @@
+// A second start of the client brings the running, minimised window back to the front (on a real X
+// display with a window manager).
+
+#include <QProcess>
+#include <QTest>
+
+#include "SingleInstance.h"
+#include "instance/QZSingleInstance.h"
+
+namespace {
+
+QString Xdotool(const QStringList& args) {
+    QProcess xdotool;
+    xdotool.start("xdotool", args);
+    xdotool.waitForFinished(10000);
+    return QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed();
+}
+
+QString VisibleClientWindow() {
+    return Xdotool({"search", "--onlyvisible", "--name", "^Nimbo Home Camera$"}).section('\n', 0, 0);
+}
+
+}  // namespace
+
+class TestSingleInstanceX11 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void secondStartRaisesMinimisedWindow() {
+        QProcess first;
+        first.start(CLIENT_PATH, {});
+        QVERIFY(first.waitForStarted());
+        QString window;
+        QTRY_VERIFY_WITH_TIMEOUT(!(window = VisibleClientWindow()).isEmpty(), 10000);
+        QVERIFY(QFile::exists(qzGetInstanceDir() + DEF_QZ_MAINWND_WAKEUP_NAME));
+
+        Xdotool({"windowminimize", window});
+        QTRY_VERIFY_WITH_TIMEOUT(VisibleClientWindow().isEmpty(), 5000);
+
+        QProcess second;
+        second.start(CLIENT_PATH, {});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+
+        QTRY_COMPARE_WITH_TIMEOUT(VisibleClientWindow(), window, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(Xdotool({"getactivewindow"}), window, 5000);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        first.terminate();
+        QVERIFY(first.waitForFinished(5000));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSingleInstanceX11)
+#include "tst_singleinstance_x11.moc"
