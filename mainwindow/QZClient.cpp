@@ -6,17 +6,23 @@
 #include <utility>
 
 #include "SingleInstance.h"
+#include "cache/CameraGroupCache.h"
+#include "cache/CloudStorageTipBuyCache.h"
 #include "instance/QZSingleInstance.h"
 #include "interface/ICameraShowMgr.h"
 #include "interface/ICloudStorageDownloadMgr.h"
-#include "interface/ILogicDeivceList.h"
+#include "interface/ILogicAlertMsg.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
+#include "interface/ILogicCameraShowCloudStorageHttp.h"
+#include "interface/ILogicDeivceList.h"
+#include "interface/ILogicLoadCameraFrameImg.h"
 #include "interface/IUIAlertMsgList.h"
 #include "interface/IUIDeviceList.h"
 #include "interface/IUILogin.h"
 #include "interface/IUIQZVideoShowAlertMsg.h"
 #include "interface/IUIQZVideoShowMain.h"
 #include "power/QZPowerMonitor.h"
+#include "session/QZUserInfoMgr.h"
 #include "ui_QZClient.h"
 
 QZClient* g_pMainWindow = nullptr;
@@ -146,9 +152,27 @@ int QZClient::IsMainPage() {
 }
 
 void QZClient::OnLoginSuccess() {
+    // The signed-in user, read again for every step.
+    auto userId = [] { return CQZUserInfoMgr::GetInstance()->GetUserInfo().userid; };
     if (ILogicDeivceList* pDeviceList = Lookup<ILogicDeivceList>(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST)) {
         pDeviceList->Refresh();
     }
+    CCameraGroupCache::GetInstance()->ReloadForCurrentUser();
+    if (auto* pFrameImages = Lookup<ILogicLoadCameraFrameImg>(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG)) {
+        pFrameImages->Reload(userId());
+    }
+    if (ILogicAlertMsg* pAlerts = Lookup<ILogicAlertMsg>(DEF_QZ_INTERFACE_ID_LOGICALERTMSG)) {
+        pAlerts->SetUserId(userId());
+    }
+    if (auto* pCloudHttp = Lookup<ILogicCameraShowCloudStorageHttp>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP)) {
+        if (ILogicCloudStorageImage* pCloudImages = pCloudHttp->GetCloudStorageImage()) {
+            pCloudImages->SetUserId(userId());
+        }
+    }
+    if (ICloudStorageDownloadMgr* pDownloads = globalGetCloudStorageDownloadMgr()) {
+        pDownloads->LoadUserDownloads(userId());
+    }
+    CCloudStorageTipBuyCache::GetInstance()->Load();
 }
 
 void QZClient::Logout() {
@@ -163,6 +187,9 @@ void QZClient::Logout() {
     if (auto* pCloudPlayback = Lookup<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE)) {
         pCloudPlayback->ClearDevice();
     }
+    CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
+    pSession->ClearDeviceMaps();
+    pSession->SetAccountType(enum_account_type_none);
     if (IUIMain* pMain = Lookup<IUIMain>(DEF_QZ_INTERFACE_ID_UIMAIN)) {
         pMain->SetPage(DEF_QZCLIENT_PAGE_LOGIN);
     }
@@ -185,6 +212,13 @@ void QZClient::Logout() {
     if (IPBaseCameraStateMgr* pCameraStates = globalGetCameraStateMgr()) {
         pCameraStates->UnInit();
     }
+    // A signed-out client keeps no credentials; the user id stays for the per-user files.
+    STRU_USER_INFO userInfo = pSession->GetUserInfo();
+    userInfo.token.clear();
+    userInfo.token_secret.clear();
+    pSession->SetUserInfo(userInfo);
+    pSession->SetMWOAuthToken(STRU_WQ_OAUTH_TOKEN());
+    pSession->SetFacebookToken(STRU_FACEBOOK_TOKEN());
 }
 
 QWidget* QZClient::GetMainWidget() {

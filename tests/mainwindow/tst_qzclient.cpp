@@ -11,8 +11,11 @@
 #include "QZClient.h"
 #include "QZRecordingDoubles.h"
 #include "SingleInstance.h"
+#include "cache/CameraGroupCache.h"
+#include "cache/CloudStorageTipBuyCache.h"
 #include "instance/QZSingleInstance.h"
 #include "power/QZPowerMonitor.h"
+#include "session/QZUserInfoMgr.h"
 
 // A control bar of a group cell, which the window leaves to its group view.
 class CCameraShowGroupItemBottomPanel : public QDialog {
@@ -31,6 +34,36 @@ public:
         return m_mapLogic.contains(iId) ? m_mapLogic.value(iId) : QZClient::GetInterface(iId);
     }
 };
+
+// Records the session's account kind at the moment of the call, to show where the sign-out changes it.
+class CSessionAwareCloudPlayback : public CRecordingCloudPlayback {
+public:
+    using CRecordingCloudPlayback::CRecordingCloudPlayback;
+    QList<int> m_listAccountTypes;
+    void ClearDevice() override {
+        m_listAccountTypes.append(CQZUserInfoMgr::GetInstance()->GetAccountType());
+        CRecordingCloudPlayback::ClearDevice();
+    }
+};
+
+class CSessionAwareLogin : public CRecordingUILogin {
+public:
+    using CRecordingUILogin::CRecordingUILogin;
+    QList<int> m_listAccountTypes;
+    void SetPage(int iPage) override {
+        m_listAccountTypes.append(CQZUserInfoMgr::GetInstance()->GetAccountType());
+        CRecordingUILogin::SetPage(iPage);
+    }
+};
+
+void SignIn(qint64 i64UserId) {
+    STRU_USER_INFO info;
+    info.userid = i64UserId;
+    info.token = L"token-of-the-session";
+    info.token_secret = L"secret-of-the-session";
+    CQZUserInfoMgr::GetInstance()->SetUserInfo(info);
+    CQZUserInfoMgr::GetInstance()->SetAccountType(enum_account_type_quzen);
+}
 
 // Puts a recording page in place of the stacked widget's page.
 void ReplacePage(QZClient* pClient, int iIndex, QWidget* pPage) {
@@ -126,9 +159,9 @@ private slots:
 
     void logoutSequence() {
         CTestClient client;
-        CRecordingCloudPlayback cloudPlayback(&m_log);
+        CSessionAwareCloudPlayback cloudPlayback(&m_log);
         client.m_mapLogic.insert(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE, &cloudPlayback);
-        CRecordingUILogin login(&m_log);
+        CSessionAwareLogin login(&m_log);
         CRecordingUIDeviceList deviceList(&m_log);
         CRecordingAlertClip alertClip(&m_log);
         CRecordingAlertList alertList(&m_log);
@@ -146,6 +179,14 @@ private slots:
         client.SetPage(DEF_QZCLIENT_PAGE_MAINFRAME);
         QWidget* pAdvert = client.findChild<QWidget*>("widget_AD");
         pAdvert->show();
+        SignIn(4242);
+        STRU_WQ_OAUTH_TOKEN partnerToken;
+        partnerToken.access_token = L"partner-token";
+        CQZUserInfoMgr::GetInstance()->SetMWOAuthToken(partnerToken);
+        STRU_DEVICE_INFO camera;
+        camera.uid = "CAM-1";
+        CQZUserInfoMgr::GetInstance()->AddPendingDevices({{camera.uid, camera}});
+        CQZUserInfoMgr::GetInstance()->CommitPendingDevices();
         m_log.clear();
 
         client.Logout();
@@ -164,6 +205,16 @@ private slots:
         QCOMPARE(m_log, expected);
         QCOMPARE(client.IsMainPage(), 0);
         QVERIFY(pAdvert->isHidden());
+        // The session is signed out between the cloud playback and the sign-in page.
+        QCOMPARE(cloudPlayback.m_listAccountTypes, QList<int>{enum_account_type_quzen});
+        QCOMPARE(login.m_listAccountTypes, (QList<int>{enum_account_type_none, enum_account_type_none}));
+        CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
+        QCOMPARE(pSession->GetAccountType(), int(enum_account_type_none));
+        QVERIFY(pSession->GetDeviceMap().empty());
+        QVERIFY(pSession->GetUserInfo().token.empty());
+        QVERIFY(pSession->GetUserInfo().token_secret.empty());
+        QVERIFY(pSession->GetMWOAuthToken().access_token.empty());
+        QCOMPARE(pSession->GetUserInfo().userid, 4242);
     }
 
     void logoutWithoutComponents() {
@@ -207,12 +258,48 @@ private slots:
         QVERIFY(client.isVisible());
     }
 
-    void loginSuccessRefreshesDeviceList() {
+    void loginSuccessFanOut() {
+        // The user's camera groups and purchase-tip dates are on disk from an earlier session.
+        SignIn(4242);
+        CCameraGroupCache::GetInstance()->ReloadForCurrentUser();
+        CCameraGroupCache::GetInstance()->AddCameraGroup("Garden", 0, {{0, "CAM-1"}});
+        CCloudStorageTipBuyCache::GetInstance()->Load();
+        CCloudStorageTipBuyCache::GetInstance()->SetLastTipDate("CAM-1", QDate(2024, 5, 1));
+        SignIn(77);
+        CCameraGroupCache::GetInstance()->ReloadForCurrentUser();
+        CCloudStorageTipBuyCache::GetInstance()->Load();
+        QCOMPARE(CCameraGroupCache::GetInstance()->GetCameraGroupCount(), 0);
+
         CTestClient client;
         CRecordingLogicDeviceList logicDeviceList(&m_log);
+        CRecordingFrameImages frameImages(&m_log);
+        CRecordingLogicAlertMsg alerts(&m_log);
+        CRecordingCloudImages cloudImages(&m_log);
+        CRecordingCloudHttp cloudHttp(&m_log, &cloudImages);
         client.m_mapLogic.insert(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST, &logicDeviceList);
+        client.m_mapLogic.insert(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG, &frameImages);
+        client.m_mapLogic.insert(DEF_QZ_INTERFACE_ID_LOGICALERTMSG, &alerts);
+        client.m_mapLogic.insert(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP, &cloudHttp);
+        SignIn(4242);
+        m_log.clear();
+
         client.OnLoginSuccess();
-        QCOMPARE(m_log.first(), QString("Refresh()"));
+
+        const QStringList expected{"Refresh()", "Reload(4242)", "ILogicAlertMsg::SetUserId(4242)",
+                                   "ILogicCloudStorageImage::SetUserId(4242)", "LoadUserDownloads(4242)"};
+        QCOMPARE(m_log, expected);
+        QCOMPARE(CCameraGroupCache::GetInstance()->GetCameraGroupCount(), 1);
+        QDate tipDate;
+        QVERIFY(CCloudStorageTipBuyCache::GetInstance()->GetLastTipDate("CAM-1", tipDate));
+        QCOMPARE(tipDate, QDate(2024, 5, 1));
+    }
+
+    void loginSuccessWithoutComponents() {
+        SignIn(4242);
+        QZClient client;
+        globalSetCloudStorageDownloadMgr(nullptr);
+        client.OnLoginSuccess();
+        QVERIFY(m_log.isEmpty());
     }
 
     void wakeUpBySecondStart() {

@@ -10,8 +10,11 @@
 
 #include "interface/ICameraShowMgr.h"
 #include "interface/ICloudStorageDownloadMgr.h"
+#include "interface/ILogicAlertMsg.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
+#include "interface/ILogicCameraShowCloudStorageHttp.h"
 #include "interface/ILogicDeivceList.h"
+#include "interface/ILogicLoadCameraFrameImg.h"
 #include "interface/IUIAlertMsgList.h"
 #include "interface/IUIDeviceList.h"
 #include "interface/IUILogin.h"
@@ -129,6 +132,35 @@ class CRecordingLogicDeviceList : public ILogicDeivceList, public CRecordingDoub
 public:
     using CRecordingDouble::CRecordingDouble;
     void Refresh() override { Record("Refresh()"); }
+};
+
+class CRecordingFrameImages : public ILogicLoadCameraFrameImg, public CRecordingDouble {
+public:
+    using CRecordingDouble::CRecordingDouble;
+    void Reload(qint64 i64UserId) override { Record(QString("Reload(%1)").arg(i64UserId)); }
+};
+
+class CRecordingLogicAlertMsg : public ILogicAlertMsg, public CRecordingDouble {
+public:
+    using CRecordingDouble::CRecordingDouble;
+    void SetUserId(qint64 i64UserId) override { Record(QString("ILogicAlertMsg::SetUserId(%1)").arg(i64UserId)); }
+};
+
+class CRecordingCloudImages : public ILogicCloudStorageImage, public CRecordingDouble {
+public:
+    using CRecordingDouble::CRecordingDouble;
+    void SetUserId(qint64 i64UserId) override {
+        Record(QString("ILogicCloudStorageImage::SetUserId(%1)").arg(i64UserId));
+    }
+};
+
+class CRecordingCloudHttp : public ILogicCameraShowCloudStorageHttp, public CRecordingDouble {
+public:
+    CRecordingCloudHttp(QStringList* pLog, ILogicCloudStorageImage* pImages) : CRecordingDouble(pLog), m_pImages(pImages) {}
+    ILogicCloudStorageImage* GetCloudStorageImage() override { return m_pImages; }
+
+private:
+    ILogicCloudStorageImage* m_pImages;
 };
 
 // A sub-registry answering ids from a table and remembering the ids it was asked for: a page of the
