@@ -28,7 +28,8 @@ function(lumadesk_add_test)
   endif()
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
   if(T_XVFB)
-    set_tests_properties(${T_NAME} PROPERTIES LABELS xvfb)
+    # One display for all: windows of concurrent tests would take each other's focus and places.
+    set_tests_properties(${T_NAME} PROPERTIES LABELS xvfb RESOURCE_LOCK x_display)
   endif()
 endfunction()
 

@@ -16,8 +16,10 @@ QString Xdotool(const QStringList& args) {
     return QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed();
 }
 
-QString VisibleClientWindow() {
-    return Xdotool({"search", "--onlyvisible", "--name", "^Nimbo Home Camera$"}).section('\n', 0, 0);
+QString VisibleClientWindow(const QProcess& client) {
+    return Xdotool({"search", "--onlyvisible", "--pid", QString::number(client.processId()), "--name",
+                    "^Nimbo Home Camera$"})
+        .section('\n', 0, 0);
 }
 
 }  // namespace
@@ -31,11 +33,11 @@ private slots:
         first.start(CLIENT_PATH, {});
         QVERIFY(first.waitForStarted());
         QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(!(window = VisibleClientWindow()).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(window = VisibleClientWindow(first)).isEmpty(), 10000);
         QVERIFY(QFile::exists(qzGetInstanceDir() + DEF_QZ_MAINWND_WAKEUP_NAME));
 
         Xdotool({"windowminimize", window});
-        QTRY_VERIFY_WITH_TIMEOUT(VisibleClientWindow().isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(VisibleClientWindow(first).isEmpty(), 5000);
 
         QProcess second;
         second.start(CLIENT_PATH, {});
@@ -43,7 +45,7 @@ private slots:
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
 
-        QTRY_COMPARE_WITH_TIMEOUT(VisibleClientWindow(), window, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(VisibleClientWindow(first), window, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(Xdotool({"getactivewindow"}), window, 5000);
         QCOMPARE(first.state(), QProcess::Running);
 
