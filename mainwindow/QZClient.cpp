@@ -5,7 +5,10 @@
 
 #include <utility>
 
+#include "GlobalHelper.h"
 #include "SingleInstance.h"
+#include "UIADWidgets.h"
+#include "UIQZMainFrame.h"
 #include "cache/CameraGroupCache.h"
 #include "cache/CloudStorageTipBuyCache.h"
 #include "instance/QZSingleInstance.h"
@@ -144,6 +147,9 @@ void QZClient::SetPage(int iPage) {
         m_pUi->stackedWidget->setCurrentIndex(DEF_QZCLIENT_PAGE_LOGIN);
     } else if (iPage == DEF_QZCLIENT_PAGE_MAINFRAME) {
         m_pUi->stackedWidget->setCurrentIndex(DEF_QZCLIENT_PAGE_MAINFRAME);
+        if (auto* pMainFrame = qobject_cast<CUIQZMainFrame*>(m_pUi->stackedWidget->widget(DEF_QZCLIENT_PAGE_MAINFRAME))) {
+            pMainFrame->ResetToDeviceList();
+        }
     }
 }
 
@@ -181,6 +187,7 @@ void QZClient::Logout() {
         pDownloads->SaveAndStopAll();
     }
     m_pUi->widget_AD->hide();
+    m_pUi->widget_AD->Clear();
     if (pCameraShow) {
         pCameraShow->CloseAll(false);
     }
@@ -226,11 +233,26 @@ QWidget* QZClient::GetMainWidget() {
 }
 
 void QZClient::ShowTitleAd() {
-    // The client has no advert widgets yet: the title advert stays hidden.
+    if (IsMainPage() == 1 && m_pUi->widget_AD->LoadAd()) {
+        m_pUi->widget_AD->show();
+    }
 }
 
 void QZClient::ShowLoginAdDialog() {
-    // The client has no advert widgets yet: there is no advert popup to show.
+    IUIQZVideoShowMain* pVideo = Lookup<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN);
+    if (!pVideo || pVideo->GetCurrentPage() != DEF_VIDEOSHOW_PAGE_WELCOME) {
+        return;
+    }
+    CUIADAPPCenterShowOnceWhenLogin popup(this);
+    if (!popup.LoadAd()) {
+        return;
+    }
+    popup.resize(popup.GetAdImageSize());
+    const QRect rect = globalCalcPopupRect(&popup, this);
+    if (!rect.isNull()) {
+        popup.setGeometry(rect);
+    }
+    popup.exec();
 }
 
 bool QZClient::IsWindowShown() {

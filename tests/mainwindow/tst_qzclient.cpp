@@ -124,7 +124,8 @@ private slots:
         QFETCH(int, id);
         QFETCH(int, page);
         QZClient client;
-        QCOMPARE(client.GetInterface(id), nullptr);  // plain pages answer nothing
+        // Pages not built yet answer nothing; the main frame answers for itself.
+        QCOMPARE(client.GetInterface(id) != nullptr, id == DEF_QZ_INTERFACE_ID_UIMAINFRAME);
 
         CRecordingRegistry* pLoginPage = new CRecordingRegistry;
         CRecordingRegistry* pMainFrame = new CRecordingRegistry;

@@ -1,0 +1,407 @@
+#include "UIQZMainFrame.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "ClientConfig.h"
+#include "GlobalHelper.h"
+#include "GlobalSetting.h"
+#include "UIUserInfoShow.h"
+#include "interface/ICameraShowMgr.h"
+#include "interface/IUIAlertMsgList.h"
+#include "interface/IUIMain.h"
+
+namespace {
+
+// A page tab: a strip of three 28-px frames, normal, hovered and checked.
+QString TabButtonStyle(const char* szImage) {
+    const QString url = QStringLiteral(":/QZClient/Resources/%1").arg(szImage);
+    return QStringLiteral("QPushButton{border:none;border-image:url(%1) 0 56 0 0;}"
+                          "QPushButton:hover{border-image:url(%1) 0 28 0 28;}"
+                          "QPushButton:checked{border-image:url(%1) 0 0 0 56;}")
+        .arg(url);
+}
+
+// A tool button: a strip of three 28-px frames, normal, hovered or pressed, and disabled.
+QString ToolButtonStyle(const QString& strImage) {
+    const QString url = QStringLiteral(":/QZClient/Resources/%1").arg(strImage);
+    return QStringLiteral("QPushButton{border-image: url(%1) 0 56 0 0;}"
+                          "QPushButton::hover{border-image: url(%1) 0 28 0 28;}"
+                          "QPushButton::pressed{border-image: url(%1) 0 28 0 28;}"
+                          "QPushButton::disabled{border-image: url(%1) 0 0 0 56;}")
+        .arg(url);
+}
+
+const char* const kCloudTabStyle =
+    "QPushButton{border:none;border-image:url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_mainframbtn_normal.png);}"
+    "QPushButton:hover{border-image:url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_mainframbtn_hover.png);}"
+    "QPushButton:checked{border-image:url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_mainframbtn_checked.png);}";
+
+const char* const kMainFrameStyle =
+    "#widget_tab{border-top:none;border-right:1px solid rgb(232,232,232);background-color:rgb(248,247,247);}"
+    "#label_photo{background-color:#FFFFFF;border-radius:30px;}"
+    "#stackedWidget_set{border-top:none;border-right:1px solid rgb(232,232,232);background-color:#FFFFFF;}"
+    "#page_set_devicelist{background-color:#FFFFFF;}"
+    "#widget_videoshowbk{background-color:#FFFFFF;}";
+
+QPushButton* NewButton(QWidget* pParent, const char* szName, bool bTab) {
+    auto* pButton = new QPushButton(pParent);
+    pButton->setObjectName(QLatin1String(szName));
+    pButton->setFixedSize(28, 28);
+    pButton->setCursor(Qt::PointingHandCursor);
+    pButton->setFocusPolicy(Qt::NoFocus);
+    if (bTab) {
+        pButton->setCheckable(true);
+        pButton->setAutoExclusive(true);
+    }
+    return pButton;
+}
+
+QWidget* NewPage(const char* szName) {
+    auto* pPage = new QWidget;
+    pPage->setObjectName(QLatin1String(szName));
+    return pPage;
+}
+
+}  // namespace
+
+CUIQZMainFrame::CUIQZMainFrame(QWidget* pParent)
+    : QWidget(pParent), m_pPanelAnimation(new QParallelAnimationGroup(this)) {
+    SetupUi();
+    m_pLabelPhoto->installEventFilter(this);
+
+    connect(m_pBtnDeviceList, &QPushButton::clicked, this, &CUIQZMainFrame::slot_btnClickedDeviceList);
+    connect(m_pBtnDeviceSet, &QPushButton::clicked, this, &CUIQZMainFrame::slot_btnClickedDeviceSet);
+    connect(m_pBtnAlertMsgList, &QPushButton::clicked, this, &CUIQZMainFrame::slot_btnClickedAlertMsgList);
+    connect(m_pBtnCloudStorageList, &QPushButton::clicked, this, &CUIQZMainFrame::slot_btnCLickedCloudStorageList);
+    connect(m_pBtnCloudStorageDownload, &QPushButton::clicked, this,
+            &CUIQZMainFrame::slot_btnClickCloudStorageDownload);
+    connect(m_pBtnFeedback, &QPushButton::clicked, this, &CUIQZMainFrame::slot_btnClickFeedBack);
+    connect(m_pBtnShop, &QPushButton::clicked, this, &CUIQZMainFrame::slot_btnClickShop);
+    connect(m_pBtnSet, &QPushButton::clicked, this, &CUIQZMainFrame::slot_btnClickSet);
+
+    m_pAnimMaxWidth = new QPropertyAnimation(m_pStackedSet, "maximumWidth", m_pPanelAnimation);
+    m_pAnimMinWidth = new QPropertyAnimation(m_pStackedSet, "minimumWidth", m_pPanelAnimation);
+    m_pPanelAnimation->addAnimation(m_pAnimMaxWidth);
+    m_pPanelAnimation->addAnimation(m_pAnimMinWidth);
+
+    if (globalIsSupportCloudStorage()) {
+        SetDownloadBadge(IsDownloadBadgeStored());
+    } else {
+        m_pBtnCloudStorageDownload->hide();
+    }
+    // Nothing in the client offers the cloud-storage tab; its page is reached through the registry only.
+    m_pBtnCloudStorageList->hide();
+}
+
+CUIQZMainFrame::~CUIQZMainFrame() = default;
+
+void CUIQZMainFrame::SetupUi() {
+    setObjectName(QStringLiteral("CUIQZMainFrame"));
+    resize(905, 587);
+    setStyleSheet(QLatin1String(kMainFrameStyle));
+
+    auto* pLayout = new QHBoxLayout(this);
+    pLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->setSpacing(0);
+
+    m_pWidgetTab = new QWidget(this);
+    m_pWidgetTab->setObjectName(QStringLiteral("widget_tab"));
+    m_pWidgetTab->setAttribute(Qt::WA_StyledBackground);
+    m_pWidgetTab->setFixedWidth(88);
+    auto* pTabLayout = new QVBoxLayout(m_pWidgetTab);
+    pTabLayout->setContentsMargins(0, 20, 0, 20);
+    pTabLayout->setSpacing(26);
+
+    m_pLabelPhoto = new QLabel(m_pWidgetTab);
+    m_pLabelPhoto->setObjectName(QStringLiteral("label_photo"));
+    m_pLabelPhoto->setFixedSize(60, 60);
+    m_pLabelPhoto->setAlignment(Qt::AlignCenter);
+    m_pLabelPhoto->setCursor(Qt::PointingHandCursor);
+    pTabLayout->addWidget(m_pLabelPhoto);
+    pTabLayout->addSpacing(4);
+
+    m_pBtnDeviceList = NewButton(m_pWidgetTab, "pushButton_devicelist", true);
+    m_pBtnDeviceList->setStyleSheet(TabButtonStyle("mainframe_button_devicelist_img.png"));
+    m_pBtnDeviceList->setChecked(true);
+    m_pBtnCloudStorageList = NewButton(m_pWidgetTab, "pushButton_cloudstoragelist", true);
+    m_pBtnCloudStorageList->setStyleSheet(QLatin1String(kCloudTabStyle));
+    m_pBtnAlertMsgList = NewButton(m_pWidgetTab, "pushButton_alertMsgList", true);
+    m_pBtnAlertMsgList->setStyleSheet(TabButtonStyle("mainframe_button_alertmsglist_img.png"));
+    m_pBtnDeviceSet = NewButton(m_pWidgetTab, "pushButton_deviceset", true);
+    m_pBtnDeviceSet->setStyleSheet(TabButtonStyle("mainframe_button_deviceset_img.png"));
+    for (QPushButton* pTab : {m_pBtnDeviceList, m_pBtnCloudStorageList, m_pBtnAlertMsgList, m_pBtnDeviceSet}) {
+        pTabLayout->addWidget(pTab);
+    }
+    pTabLayout->addStretch(1);
+
+    m_pBtnCloudStorageDownload = NewButton(m_pWidgetTab, "pushButton_cloudstoragedownload", false);
+    m_pBtnFeedback = NewButton(m_pWidgetTab, "pushButton_feedback", false);
+    m_pBtnFeedback->setStyleSheet(ToolButtonStyle(QStringLiteral("mainframe_button_feedback_img.png")));
+    m_pBtnShop = NewButton(m_pWidgetTab, "pushButton_shop", false);
+    m_pBtnShop->setStyleSheet(ToolButtonStyle(QStringLiteral("mainframe_button_shop_img.png")));
+    m_pBtnSet = NewButton(m_pWidgetTab, "pushButton_set", false);
+    m_pBtnSet->setStyleSheet(ToolButtonStyle(QStringLiteral("mainframe_button_set_img.png")));
+    for (QPushButton* pTool : {m_pBtnCloudStorageDownload, m_pBtnFeedback, m_pBtnShop, m_pBtnSet}) {
+        pTabLayout->addWidget(pTool);
+    }
+    // Every child of the column is centred horizontally.
+    for (int i = 0; i < pTabLayout->count(); ++i) {
+        pTabLayout->setAlignment(pTabLayout->itemAt(i)->widget(), Qt::AlignHCenter);
+    }
+    pLayout->addWidget(m_pWidgetTab);
+
+    m_pStackedSet = new QStackedWidget(this);
+    m_pStackedSet->setObjectName(QStringLiteral("stackedWidget_set"));
+    m_pStackedSet->setMinimumWidth(DEF_MAINFRAME_SIDEPANEL_WIDTH);
+    m_pStackedSet->setMaximumWidth(DEF_MAINFRAME_SIDEPANEL_WIDTH);
+    // The pages of the device list, device information, alerts and cloud storage; each subsystem puts
+    // its own page class here, and until then the registry answers null for its id.
+    m_pStackedSet->addWidget(NewPage("page_set_devicelist"));
+    m_pStackedSet->addWidget(NewPage("page_deviceinfo"));
+    m_pStackedSet->addWidget(NewPage("page_alertmsglist"));
+    m_pStackedSet->addWidget(NewPage("page_cloudstoragelist"));
+    pLayout->addWidget(m_pStackedSet);
+
+    auto* pVideoBk = new QWidget(this);
+    pVideoBk->setObjectName(QStringLiteral("widget_videoshowbk"));
+    pVideoBk->setAttribute(Qt::WA_StyledBackground);
+    auto* pVideoLayout = new QHBoxLayout(pVideoBk);
+    pVideoLayout->setContentsMargins(0, 0, 0, 0);
+    m_pVideoShowMain = NewPage("widget_videoshowmain");
+    pVideoLayout->addWidget(m_pVideoShowMain);
+    pLayout->addWidget(pVideoBk, 1);
+
+    RetranslateUi();
+}
+
+void CUIQZMainFrame::RetranslateUi() {
+    setWindowTitle(tr("CUIQZMainFrame"));
+    m_pBtnDeviceList->setToolTip(tr("Cameras"));
+    m_pBtnCloudStorageList->setToolTip(tr("云存储"));
+    m_pBtnAlertMsgList->setToolTip(tr("Alerts"));
+    m_pBtnDeviceSet->setToolTip(tr("Information"));
+    m_pBtnCloudStorageDownload->setToolTip(tr("Download"));
+    m_pBtnFeedback->setToolTip(tr("Feedback"));
+    m_pBtnShop->setToolTip(tr("Store"));
+    m_pBtnSet->setToolTip(tr("Settings"));
+}
+
+void CUIQZMainFrame::SetUserPhoto(const QPixmap& photo) {
+    m_pLabelPhoto->setPixmap(photo);
+}
+
+void CUIQZMainFrame::CloseFeedBackDlg() {
+    // The feedback popup is not part of this build, so none is ever held.
+}
+
+void CUIQZMainFrame::RefreshDeviceInfo() {
+    // The device-information page comes with the device list; until then there is nothing to refresh.
+}
+
+void CUIQZMainFrame::OnFeedBackResult(int) {
+    // Without a held feedback popup the result has no receiver.
+}
+
+void CUIQZMainFrame::OnDeviceRenamed(QString, QString) {
+    // The device-information page comes with the device list; until then no page shows the name.
+}
+
+bool CUIQZMainFrame::IsDownloadBadgeStored() const {
+    QString value;
+    return globalReadSetting(QStringLiteral(DEF_SETTING_CLOUDSTORAGE_VIDEO_SAVE_FLAG), value) &&
+           value == QLatin1String("1");
+}
+
+void CUIQZMainFrame::SetDownloadBadge(bool bNewDownloads) {
+    if (!bNewDownloads) {
+        globalWriteSetting(QStringLiteral(DEF_SETTING_CLOUDSTORAGE_VIDEO_SAVE_FLAG), QStringLiteral("0"));
+        m_pBtnCloudStorageDownload->setStyleSheet(ToolButtonStyle(QStringLiteral("mainframe_button_cloudstoragedownload.png")));
+        return;
+    }
+    // Downloads finished while the dialog is open are looked at already.
+    if (m_bDownloadDlgOpen) {
+        return;
+    }
+    globalWriteSetting(QStringLiteral(DEF_SETTING_CLOUDSTORAGE_VIDEO_SAVE_FLAG), QStringLiteral("1"));
+    m_pBtnCloudStorageDownload->setStyleSheet(
+        ToolButtonStyle(QStringLiteral("mainframe_button_cloudstoragedownload_new.png")));
+}
+
+void CUIQZMainFrame::ShowCloudStorageDownloadDlg() {
+    // Opening the downloads counts as looking at them. The download dialog itself comes with the cloud
+    // storage; until then the flag only spans this call.
+    m_bDownloadDlgOpen = true;
+    SetDownloadBadge(false);
+    m_bDownloadDlgOpen = false;
+}
+
+void CUIQZMainFrame::ResetToDeviceList() {
+    m_pPanelAnimation->stop();
+    m_pStackedSet->setMinimumWidth(DEF_MAINFRAME_SIDEPANEL_WIDTH);
+    m_pStackedSet->setMaximumWidth(DEF_MAINFRAME_SIDEPANEL_WIDTH);
+    m_pStackedSet->setCurrentIndex(DEF_MAINFRAME_PAGE_DEVICELIST);
+    // Auto-exclusive buttons cannot be unchecked one by one; the exclusivity is lifted meanwhile.
+    for (QPushButton* pTab : {m_pBtnCloudStorageList, m_pBtnDeviceSet, m_pBtnAlertMsgList}) {
+        pTab->setAutoExclusive(false);
+        pTab->setChecked(false);
+        pTab->setAutoExclusive(true);
+    }
+    m_pBtnDeviceList->setChecked(true);
+    if (globalIsSupportCloudStorage()) {
+        SetDownloadBadge(IsDownloadBadgeStored());
+    } else {
+        m_pBtnCloudStorageDownload->hide();
+    }
+}
+
+IQZInterface* CUIQZMainFrame::GetInterface(int iId) {
+    switch (iId) {
+    case DEF_QZ_INTERFACE_ID_UIMAINFRAME:
+        return static_cast<IUIMainFrame*>(this);
+    case DEF_QZ_INTERFACE_ID_UIDEVICELIST:
+        return dynamic_cast<IQZInterface*>(m_pStackedSet->widget(DEF_MAINFRAME_PAGE_DEVICELIST));
+    case DEF_QZ_INTERFACE_ID_UIALERTMSGLIST:
+        return dynamic_cast<IQZInterface*>(m_pStackedSet->widget(DEF_MAINFRAME_PAGE_ALERTMSGLIST));
+    case DEF_QZ_INTERFACE_ID_UICLOUDSTORAGELIST:
+        return dynamic_cast<IQZInterface*>(m_pStackedSet->widget(DEF_MAINFRAME_PAGE_CLOUDSTORAGELIST));
+    case DEF_QZ_INTERFACE_ID_UIBINDDEVICE:
+    case DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN:
+    case DEF_QZ_INTERFACE_ID_UICAMERAVIDEOSHOWMAIN:
+    case DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG:
+    case DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEWATCH:
+    case DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY: {
+        auto* pVideoArea = dynamic_cast<IQZInterfaceMgr*>(m_pVideoShowMain);
+        return pVideoArea ? pVideoArea->GetInterface(iId) : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+void CUIQZMainFrame::OpenSidePanel() {
+    const int width = m_pStackedSet->width();
+    for (QPropertyAnimation* pAnimation : {m_pAnimMaxWidth, m_pAnimMinWidth}) {
+        pAnimation->setStartValue(width);
+        pAnimation->setEndValue(DEF_MAINFRAME_SIDEPANEL_WIDTH);
+    }
+    m_pPanelAnimation->start();
+}
+
+void CUIQZMainFrame::CloseSidePanel() {
+    const int width = m_pStackedSet->width();
+    for (QPropertyAnimation* pAnimation : {m_pAnimMaxWidth, m_pAnimMinWidth}) {
+        pAnimation->setStartValue(width);
+        pAnimation->setEndValue(0);
+    }
+    m_pPanelAnimation->start();
+}
+
+int CUIQZMainFrame::NcHitTest(const QPoint& ptGlobal) {
+    return globalBottomRightTransparentHitTest(mapFromGlobal(ptGlobal), size());
+}
+
+void CUIQZMainFrame::ClearAlerts() {
+    if (auto* pAlerts = dynamic_cast<IUIAlertMsgList*>(GetInterface(DEF_QZ_INTERFACE_ID_UIALERTMSGLIST))) {
+        pAlerts->ClearModel();
+    }
+}
+
+void CUIQZMainFrame::slot_btnClickedDeviceList(bool abChecked) {
+    if (!abChecked) {
+        CloseSidePanel();
+        return;
+    }
+    ClearAlerts();
+    m_pStackedSet->setCurrentIndex(DEF_MAINFRAME_PAGE_DEVICELIST);
+    OpenSidePanel();
+}
+
+void CUIQZMainFrame::slot_btnClickedDeviceSet(bool abChecked) {
+    if (!abChecked) {
+        CloseSidePanel();
+        return;
+    }
+    ClearAlerts();
+    RefreshDeviceInfo();
+    m_pStackedSet->setCurrentIndex(DEF_MAINFRAME_PAGE_DEVICEINFO);
+    OpenSidePanel();
+}
+
+void CUIQZMainFrame::slot_btnClickedAlertMsgList(bool abChecked) {
+    if (!abChecked) {
+        ClearAlerts();
+        CloseSidePanel();
+        return;
+    }
+    m_pStackedSet->setCurrentIndex(DEF_MAINFRAME_PAGE_ALERTMSGLIST);
+    OpenSidePanel();
+}
+
+void CUIQZMainFrame::slot_btnCLickedCloudStorageList(bool abChecked) {
+    if (!abChecked) {
+        CloseSidePanel();
+        return;
+    }
+    ClearAlerts();
+    m_pStackedSet->setCurrentIndex(DEF_MAINFRAME_PAGE_CLOUDSTORAGELIST);
+    OpenSidePanel();
+}
+
+void CUIQZMainFrame::slot_btnClickShop() {
+    globalOpenUrl(QUrl(CClientConfig::GetInstance().GetValue(QStringLiteral("Hosts/Shop"))));
+}
+
+void CUIQZMainFrame::slot_btnClickFeedBack() {
+    // The feedback form is not part of this build.
+}
+
+void CUIQZMainFrame::slot_btnClickSet() {
+    // The settings dialog is not part of this build.
+}
+
+void CUIQZMainFrame::slot_btnClickCloudStorageDownload() {
+    ShowCloudStorageDownloadDlg();
+}
+
+void CUIQZMainFrame::ShowAccountPopup() {
+    CUIUserInfoShow popup(this);
+    const QRect rect = globalCalcPopupRect(&popup);
+    if (!rect.isNull()) {
+        popup.setGeometry(rect);
+    }
+    popup.exec();
+    if (popup.GetResult() != 1) {
+        return;
+    }
+    ICameraShowMgr* pCameraShow = globalGetCameraShowMgr();
+    if (pCameraShow && !pCameraShow->ConfirmLeaveLiveView()) {
+        return;
+    }
+    if (IUIMain* pMain = globalGetInterface<IUIMain>(DEF_QZ_INTERFACE_ID_UIMAIN)) {
+        pMain->Logout();
+    }
+}
+
+bool CUIQZMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pWatched == m_pLabelPhoto && pEvent->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton) {
+        ShowAccountPopup();
+    }
+    return QWidget::eventFilter(pWatched, pEvent);
+}
+
+void CUIQZMainFrame::changeEvent(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::LanguageChange) {
+        RetranslateUi();
+    }
+    QWidget::changeEvent(pEvent);
+}

@@ -1,0 +1,193 @@
+// The main frame: the tabs and the sliding side panel, the download mark kept in the settings file, the
+// account popup opened from the photo with the sign-out it may lead to, the store link, and the registry
+// ids it answers.
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "FakeInterfaceMgr.h"
+#include "GlobalSetting.h"
+#include "QZRecordingDoubles.h"
+#include "RecordingShell.h"
+#include "UIQZMainFrame.h"
+#include "UIUserInfoShow.h"
+#include "session/QZUserInfoMgr.h"
+
+namespace {
+
+class CCountingMain : public CFakeUIMain {
+public:
+    int m_iLogouts = 0;
+    void Logout() override { ++m_iLogouts; }
+};
+
+QPushButton* button(CUIQZMainFrame& frame, const char* szName) {
+    return frame.findChild<QPushButton*>(szName);
+}
+
+QStackedWidget* panel(CUIQZMainFrame& frame) {
+    return frame.findChild<QStackedWidget*>("stackedWidget_set");
+}
+
+bool hasMark(CUIQZMainFrame& frame) {
+    return button(frame, "pushButton_cloudstoragedownload")->styleSheet().contains("cloudstoragedownload_new.png");
+}
+
+QString storedMark() {
+    QString value;
+    globalReadSetting(DEF_SETTING_CLOUDSTORAGE_VIDEO_SAVE_FLAG, value);
+    return value;
+}
+
+// Answers the account popup that the next modal run opens: Log out or the close button.
+void answerAccountPopup(bool bLogout, bool* pSeen) {
+    QTimer::singleShot(0, [bLogout, pSeen] {
+        auto* pPopup = qobject_cast<CUIUserInfoShow*>(QApplication::activeModalWidget());
+        *pSeen = pPopup != nullptr;
+        if (pPopup) {
+            QTest::mouseClick(pPopup->findChild<QPushButton*>(bLogout ? "pushButton_logout" : "pushButton_close"),
+                              Qt::LeftButton);
+        }
+    });
+}
+
+}  // namespace
+
+class TestMainFrame : public QObject {
+    Q_OBJECT
+
+    QStringList m_log;
+
+private slots:
+    void downloadMark_data() {
+        QTest::addColumn<QString>("stored");  // "-" no value
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("other") << "yes" << false;
+        QTest::newRow("none") << "-" << false;
+    }
+    void downloadMark() {
+        QFETCH(QString, stored);
+        QFETCH(bool, marked);
+        CUIQZMainFrame frame;
+        globalWriteSetting(DEF_SETTING_CLOUDSTORAGE_VIDEO_SAVE_FLAG, stored == "-" ? QString() : stored);
+        frame.ResetToDeviceList();
+        QCOMPARE(hasMark(frame), marked);
+        QCOMPARE(CUIQZMainFrame().findChild<QPushButton*>("pushButton_cloudstoragedownload")
+                     ->styleSheet()
+                     .contains("_new.png"),
+                 marked);
+    }
+
+    void setAndOpenDownloads() {
+        CUIQZMainFrame frame;
+        frame.SetDownloadBadge(true);
+        QCOMPARE(storedMark(), QString("1"));
+        QVERIFY(hasMark(frame));
+        // Opening the downloads clears the mark and stores "0".
+        QTest::mouseClick(button(frame, "pushButton_cloudstoragedownload"), Qt::LeftButton);
+        QCOMPARE(storedMark(), QString("0"));
+        QVERIFY(!hasMark(frame));
+        QVERIFY(!frame.IsDownloadDialogOpen());
+    }
+
+    void tabsSwitchPagesAndSlidePanel() {
+        CUIQZMainFrame frame;
+        frame.resize(905, 587);
+        frame.show();
+        CRecordingAlertList alerts(&m_log);
+        QTest::mouseClick(button(frame, "pushButton_alertMsgList"), Qt::LeftButton);
+        QCOMPARE(panel(frame)->currentIndex(), DEF_MAINFRAME_PAGE_ALERTMSGLIST);
+        QVERIFY(!button(frame, "pushButton_devicelist")->isChecked());
+        QTest::mouseClick(button(frame, "pushButton_deviceset"), Qt::LeftButton);
+        QCOMPARE(panel(frame)->currentIndex(), DEF_MAINFRAME_PAGE_DEVICEINFO);
+        QVERIFY(!button(frame, "pushButton_alertMsgList")->isChecked());
+
+        // An unchecked tab closes the panel; checking one slides it open to 195 px.
+        frame.slot_btnClickedDeviceSet(false);
+        QTRY_COMPARE(panel(frame)->width(), 0);
+        QTest::mouseClick(button(frame, "pushButton_devicelist"), Qt::LeftButton);
+        QCOMPARE(panel(frame)->currentIndex(), DEF_MAINFRAME_PAGE_DEVICELIST);
+        QTRY_COMPARE(panel(frame)->width(), DEF_MAINFRAME_SIDEPANEL_WIDTH);
+
+        // Every entry into the main frame starts on the open device list.
+        QTest::mouseClick(button(frame, "pushButton_alertMsgList"), Qt::LeftButton);
+        frame.slot_btnClickedAlertMsgList(false);
+        frame.ResetToDeviceList();
+        QCOMPARE(panel(frame)->minimumWidth(), DEF_MAINFRAME_SIDEPANEL_WIDTH);
+        QCOMPARE(panel(frame)->maximumWidth(), DEF_MAINFRAME_SIDEPANEL_WIDTH);
+        QCOMPARE(panel(frame)->currentIndex(), DEF_MAINFRAME_PAGE_DEVICELIST);
+        QVERIFY(button(frame, "pushButton_devicelist")->isChecked());
+        QVERIFY(!button(frame, "pushButton_alertMsgList")->isChecked());
+        QVERIFY(button(frame, "pushButton_cloudstoragelist")->isHidden());
+    }
+
+    void registryIds() {
+        CUIQZMainFrame frame;
+        QCOMPARE(frame.GetInterface(DEF_QZ_INTERFACE_ID_UIMAINFRAME), static_cast<IUIMainFrame*>(&frame));
+        // The pages of later subsystems are placeholders: their ids answer null.
+        for (int id : {4, 6, 12, 14, 15, 16, 18, 21, 22, 1, 13}) {
+            QCOMPARE(frame.GetInterface(id), nullptr);
+        }
+    }
+
+    void photoIsShown() {
+        CUIQZMainFrame frame;
+        QPixmap photo(52, 52);
+        photo.fill(Qt::red);
+        frame.SetUserPhoto(photo);
+        QCOMPARE(frame.findChild<QLabel*>("label_photo")->pixmap().toImage().pixelColor(26, 26), QColor(Qt::red));
+    }
+
+    void accountPopup_data() {
+        QTest::addColumn<bool>("logout");
+        QTest::addColumn<bool>("confirmLeave");
+        QTest::addColumn<int>("logouts");
+        QTest::newRow("close") << false << true << 0;
+        QTest::newRow("log out") << true << true << 1;
+        QTest::newRow("log out, recording kept") << true << false << 0;
+    }
+    void accountPopup() {
+        QFETCH(bool, logout);
+        QFETCH(bool, confirmLeave);
+        QFETCH(int, logouts);
+        CFakeInterfaceMgr registry;
+        CCountingMain main;
+        CUIQZMainFrame frame;
+        main.m_pWidget = &frame;
+        registry.Register(DEF_QZ_INTERFACE_ID_UIMAIN, &main);
+        CRecordingCameraShowMgr cameraShow(&m_log);
+        cameraShow.m_bConfirmLeave = confirmLeave;
+        globalSetCameraShowMgr(&cameraShow);
+        frame.show();
+        QLabel* pPhoto = frame.findChild<QLabel*>("label_photo");
+
+        // A right press does nothing.
+        QTest::mousePress(pPhoto, Qt::RightButton);
+        QCOMPARE(main.m_iLogouts, 0);
+
+        bool seen = false;
+        answerAccountPopup(logout, &seen);
+        QTest::mousePress(pPhoto, Qt::LeftButton);
+        globalSetCameraShowMgr(nullptr);
+        QVERIFY(seen);
+        QCOMPARE(main.m_iLogouts, logouts);
+        QCOMPARE(m_log.contains("ConfirmLeaveLiveView()"), logout);
+        m_log.clear();
+    }
+
+    void storeOpensConfiguredShop() {
+        CRecordingShell shell;
+        CUIQZMainFrame frame;
+        QTest::mouseClick(button(frame, "pushButton_shop"), Qt::LeftButton);
+        QCOMPARE(shell.m_listUrls, QList<QUrl>{QUrl("https://127.0.0.1:18443/shop")});
+    }
+};
+
+QTEST_MAIN(TestMainFrame)
+#include "tst_mainframe.moc"
