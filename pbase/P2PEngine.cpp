@@ -5,6 +5,7 @@
 #include "PBAuth.h"
 #include "PBCrypto.h"
 #include "PBaseDefine.h"
+#include "raz/RAZEngine.h"
 
 namespace pbase {
 
@@ -439,7 +440,9 @@ P2PEngineManager* P2PEngineManager::getInstance(P2PEngineHandler* handler) {
     return manager;
 }
 
-P2PEngineManager::P2PEngineManager(P2PEngineHandler* handler) : m_handler(handler) {}
+P2PEngineManager::P2PEngineManager(P2PEngineHandler* handler) : m_handler(handler) {
+    registerEngine(PB_P2P_TYPE_RAZ, RAZEngine::get(handler));
+}
 
 void P2PEngineManager::registerEngine(int p2pType, P2PEngine* engine) {
     if (!engine) {

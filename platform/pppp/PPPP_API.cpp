@@ -1,0 +1,381 @@
+#include "PPPP_API.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <sstream>
+
+#include "PPPPSession.h"
+
+namespace {
+
+// How long a connect waits for the device's answer.
+constexpr int kConnectTimeoutMs = 10000;
+constexpr uint32_t kApiVersion = 0x01000000;
+
+struct OpenSession {
+    std::shared_ptr<pppp::Session> session;
+    uint8_t mode = PPPP_MODE_P2P;
+    uint32_t connectMs = 0;
+};
+
+// A connect in progress, so that PPPP_Connect_Break can reach it.
+struct ConnectAttempt {
+    std::string deviceID;
+    int fd = -1;
+    bool broken = false;
+};
+
+std::mutex g_mutex;
+bool g_initialized = false;
+unsigned g_maxSessions = 0;
+int g_nextHandle = 0;
+std::map<int, OpenSession> g_sessions;
+std::set<ConnectAttempt*> g_attempts;
+std::string g_directoryFile;
+
+struct DirectoryEntry {
+    std::string host;
+    int port = 0;
+    int error = 0;
+};
+
+// Looks the id up in the directory file: 0 with the entry, or the connect's error.
+int lookUp(const std::string& deviceID, DirectoryEntry* entry) {
+    std::string path;
+    {
+        std::lock_guard<std::mutex> guard(g_mutex);
+        path = g_directoryFile;
+    }
+    std::ifstream file(path);
+    if (path.empty() || !file) {
+        return PPPP_ERROR_DEVICE_NOT_ONLINE;
+    }
+    std::string line;
+    while (std::getline(file, line)) {
+        std::istringstream words(line);
+        std::string id;
+        std::string address;
+        if (!(words >> id >> address) || id[0] == '#' || id != deviceID) {
+            continue;
+        }
+        const size_t colon = address.rfind(':');
+        if (colon == std::string::npos) {
+            return PPPP_ERROR_DEVICE_NOT_ONLINE;
+        }
+        entry->host = address.substr(0, colon);
+        entry->port = std::atoi(address.c_str() + colon + 1);
+        std::string option;
+        while (words >> option) {
+            if (option.rfind("error=", 0) == 0) {
+                entry->error = std::atoi(option.c_str() + 6);
+            }
+        }
+        return 0;
+    }
+    return PPPP_ERROR_INVALID_ID;
+}
+
+bool isBroken(ConnectAttempt* attempt) {
+    std::lock_guard<std::mutex> guard(g_mutex);
+    return attempt->broken;
+}
+
+// Waits for the socket to become ready for `events`, in short steps so that a break is seen.
+bool waitReady(int fd, short events, std::chrono::steady_clock::time_point deadline, ConnectAttempt* attempt) {
+    while (!isBroken(attempt)) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) {
+            return false;
+        }
+        pollfd p{fd, events, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 100)));
+        if (ready > 0) {
+            return true;
+        }
+        if (ready < 0 && errno != EINTR) {
+            return false;
+        }
+    }
+    return false;
+}
+
+// The TCP connection and the opening exchange: 0 with the socket, or an error.
+int open(ConnectAttempt* attempt, const DirectoryEntry& entry, const pppp::Hello& hello, uint8_t* mode) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(entry.port));
+    if (entry.port <= 0 || entry.port > 65535 || ::inet_pton(AF_INET, entry.host.c_str(), &address.sin_addr) != 1) {
+        return PPPP_ERROR_DEVICE_NOT_ONLINE;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
+    const int fd = attempt->fd;
+    const int flags = ::fcntl(fd, F_GETFL, 0);
+    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 && errno != EINPROGRESS) {
+        return PPPP_ERROR_DEVICE_NOT_ONLINE;
+    }
+    if (!waitReady(fd, POLLOUT, deadline, attempt)) {
+        return isBroken(attempt) ? PPPP_ERROR_CONNECT_BREAK : PPPP_ERROR_TIME_OUT;
+    }
+    int socketError = 0;
+    socklen_t length = sizeof socketError;
+    ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &socketError, &length);
+    if (socketError != 0) {
+        return PPPP_ERROR_DEVICE_NOT_ONLINE;
+    }
+    ::fcntl(fd, F_SETFL, flags);
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    if (!pppp::sendHello(fd, hello)) {
+        return PPPP_ERROR_DEVICE_NOT_ONLINE;
+    }
+    char welcome[5];
+    size_t got = 0;
+    while (got < sizeof welcome) {
+        if (!waitReady(fd, POLLIN, deadline, attempt)) {
+            return isBroken(attempt) ? PPPP_ERROR_CONNECT_BREAK : PPPP_ERROR_TIME_OUT;
+        }
+        const ssize_t n = ::recv(fd, welcome + got, sizeof welcome - got, 0);
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            return isBroken(attempt) ? PPPP_ERROR_CONNECT_BREAK : PPPP_ERROR_DEVICE_NOT_ONLINE;
+        }
+        got += static_cast<size_t>(n);
+    }
+    const auto* b = reinterpret_cast<const unsigned char*>(welcome);
+    const int32_t result = static_cast<int32_t>((uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) |
+                                                (uint32_t(b[2]) << 8) | b[3]);
+    *mode = b[4];
+    return result < 0 ? result : 0;
+}
+
+int connectTo(const char* deviceID, bool wakeUp, const char* serverString, const char* key) {
+    const auto started = std::chrono::steady_clock::now();
+    {
+        std::lock_guard<std::mutex> guard(g_mutex);
+        if (!g_initialized) {
+            return PPPP_ERROR_NOT_INITIALIZED;
+        }
+    }
+    if (!deviceID || !*deviceID) {
+        return PPPP_ERROR_INVALID_ID;
+    }
+    DirectoryEntry entry;
+    int result = lookUp(deviceID, &entry);
+    if (result < 0) {
+        return result;
+    }
+    if (entry.error < 0) {
+        return entry.error;
+    }
+    ConnectAttempt attempt;
+    attempt.deviceID = deviceID;
+    attempt.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (attempt.fd < 0) {
+        return PPPP_ERROR_DEVICE_NOT_ONLINE;
+    }
+    {
+        std::lock_guard<std::mutex> guard(g_mutex);
+        if (g_sessions.size() >= g_maxSessions) {
+            ::close(attempt.fd);
+            return PPPP_ERROR_MAX_SESSION;
+        }
+        g_attempts.insert(&attempt);
+    }
+    pppp::Hello hello;
+    hello.wakeUp = wakeUp;
+    hello.deviceID = deviceID;
+    hello.serverString = serverString ? serverString : "";
+    hello.key = key ? key : "";
+    uint8_t mode = PPPP_MODE_P2P;
+    result = open(&attempt, entry, hello, &mode);
+    std::lock_guard<std::mutex> guard(g_mutex);
+    g_attempts.erase(&attempt);
+    if (attempt.broken) {
+        result = PPPP_ERROR_CONNECT_BREAK;
+    } else if (result >= 0 && (!g_initialized || g_sessions.size() >= g_maxSessions)) {
+        result = g_initialized ? PPPP_ERROR_MAX_SESSION : PPPP_ERROR_NOT_INITIALIZED;
+    }
+    if (result < 0) {
+        ::close(attempt.fd);
+        return result;
+    }
+    const int handle = g_nextHandle;
+    // Handles are not reused soon, so that a stale handle never reaches a newer session.
+    g_nextHandle = g_nextHandle == INT_MAX ? 0 : g_nextHandle + 1;
+    OpenSession& open = g_sessions[handle];
+    open.session = std::make_shared<pppp::Session>(attempt.fd);
+    open.mode = mode;
+    open.connectMs = static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
+    return handle;
+}
+
+std::shared_ptr<pppp::Session> find(int handle, OpenSession* copy = nullptr) {
+    std::lock_guard<std::mutex> guard(g_mutex);
+    auto it = g_sessions.find(handle);
+    if (it == g_sessions.end()) {
+        return nullptr;
+    }
+    if (copy) {
+        *copy = it->second;
+    }
+    return it->second.session;
+}
+
+}  // namespace
+
+int PPPP_Config_Debug(const char*, int) { return PPPP_ERROR_SUCCESSFUL; }
+
+int PPPP_Initialize(const char*, unsigned maxSessions) {
+    std::lock_guard<std::mutex> guard(g_mutex);
+    g_initialized = true;
+    g_maxSessions = maxSessions;
+    return PPPP_ERROR_SUCCESSFUL;
+}
+
+int PPPP_DeInitialize() {
+    std::map<int, OpenSession> sessions;
+    {
+        std::lock_guard<std::mutex> guard(g_mutex);
+        g_initialized = false;
+        sessions.swap(g_sessions);
+    }
+    for (auto& entry : sessions) {
+        entry.second.session->close(PPPP_ERROR_SESSION_CLOSED_CALLED);
+    }
+    return PPPP_ERROR_SUCCESSFUL;
+}
+
+uint32_t PPPP_GetAPIVersion() { return kApiVersion; }
+
+int PPPP_Connect(const char* deviceID, unsigned char, unsigned short, const char* serverString, const char* key) {
+    return connectTo(deviceID, false, serverString, key);
+}
+
+int PPPP_WakeUp_And_Connect(const char* deviceID, unsigned char, unsigned short, const char* serverString,
+                            const char* key) {
+    return connectTo(deviceID, true, serverString, key);
+}
+
+int PPPP_Connect_Break(const char* deviceID) {
+    if (!deviceID) {
+        return PPPP_ERROR_INVALID_ID;
+    }
+    std::lock_guard<std::mutex> guard(g_mutex);
+    for (ConnectAttempt* attempt : g_attempts) {
+        if (attempt->deviceID == deviceID) {
+            attempt->broken = true;
+            ::shutdown(attempt->fd, SHUT_RDWR);
+        }
+    }
+    return PPPP_ERROR_SUCCESSFUL;
+}
+
+int PPPP_Check(int handle, st_PPPP_SessionInfo* info) {
+    OpenSession open;
+    const auto session = find(handle, &open);
+    if (!session) {
+        return PPPP_ERROR_INVALID_SESSION_HANDLE;
+    }
+    const int status = session->status();
+    if (status != 0) {
+        return status;
+    }
+    if (info) {
+        std::memset(info, 0, sizeof *info);
+        info->connectTime = open.connectMs;
+        if (open.mode == PPPP_MODE_P2P) {
+            info->connectTimeP2P = open.connectMs;
+        } else {
+            info->connectTimeRelay = open.connectMs;
+        }
+        info->mode = open.mode;
+    }
+    return PPPP_ERROR_SUCCESSFUL;
+}
+
+int PPPP_Check_Buffer(int handle, unsigned char channel, uint32_t* writeSize, uint32_t* readSize) {
+    const auto session = find(handle);
+    if (!session) {
+        return PPPP_ERROR_INVALID_SESSION_HANDLE;
+    }
+    if (channel >= pppp::kChannelCount) {
+        return PPPP_ERROR_INVALID_PARAMETER;
+    }
+    if (writeSize) {
+        *writeSize = session->queuedWriteBytes(channel);
+    }
+    if (readSize) {
+        *readSize = session->queuedReadBytes(channel);
+    }
+    return session->status();
+}
+
+int PPPP_Read(int handle, unsigned char channel, char* buffer, int* size, uint32_t timeoutMs) {
+    const auto session = find(handle);
+    if (!session) {
+        if (size) {
+            *size = 0;
+        }
+        return PPPP_ERROR_INVALID_SESSION_HANDLE;
+    }
+    return session->read(channel, buffer, size, timeoutMs);
+}
+
+int PPPP_Write(int handle, unsigned char channel, const char* buffer, int size) {
+    const auto session = find(handle);
+    if (!session) {
+        return PPPP_ERROR_INVALID_SESSION_HANDLE;
+    }
+    return session->write(channel, buffer, size);
+}
+
+int PPPP_ForceClose(int handle) {
+    std::shared_ptr<pppp::Session> session;
+    {
+        std::lock_guard<std::mutex> guard(g_mutex);
+        auto it = g_sessions.find(handle);
+        if (it == g_sessions.end()) {
+            return PPPP_ERROR_INVALID_SESSION_HANDLE;
+        }
+        session = it->second.session;
+        g_sessions.erase(it);
+    }
+    // Readers still holding the session see the close; the last of them frees it.
+    session->close(PPPP_ERROR_SESSION_CLOSED_CALLED);
+    return PPPP_ERROR_SUCCESSFUL;
+}
+
+namespace pppp {
+
+void setDirectoryFile(const std::string& path) {
+    std::lock_guard<std::mutex> guard(g_mutex);
+    g_directoryFile = path;
+}
+
+std::string directoryFile() {
+    std::lock_guard<std::mutex> guard(g_mutex);
+    return g_directoryFile;
+}
+
+}  // namespace pppp

@@ -1,0 +1,333 @@
+// The PPPP layer against a device end on loopback: lookup by device id in the directory file, the six
+// ordered channels, read time-outs with partial results, queued write sizes, the forced close that
+// unblocks every reader, the connect break, the peer's close, and calls on closed handles.
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "pppp/PPPPSession.h"
+#include "pppp/PPPP_API.h"
+
+namespace {
+
+// A device end: accepts connections, answers each hello through `decide` and keeps the sessions.
+class FakeDevice {
+public:
+    // Result and mode of the welcome, or no answer at all.
+    struct Answer {
+        int result = 0;
+        uint8_t mode = PPPP_MODE_P2P;
+        bool silent = false;
+    };
+    std::function<Answer(const pppp::Hello&)> decide = [](const pppp::Hello&) { return Answer{}; };
+
+    FakeDevice() {
+        m_listen = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        ::listen(m_listen, 8);
+        m_thread = std::thread([this] { acceptLoop(); });
+    }
+    ~FakeDevice() {
+        ::shutdown(m_listen, SHUT_RDWR);
+        ::close(m_listen);
+        m_thread.join();
+        for (int fd : m_silent) {
+            ::close(fd);
+        }
+    }
+    int port() const { return m_port; }
+    std::shared_ptr<pppp::Session> waitSession() {
+        for (int i = 0; i < 500; ++i) {
+            {
+                std::lock_guard<std::mutex> guard(m_mutex);
+                if (!m_sessions.empty()) {
+                    auto session = m_sessions.front();
+                    m_sessions.erase(m_sessions.begin());
+                    return session;
+                }
+            }
+            QThread::msleep(10);
+        }
+        return nullptr;
+    }
+    pppp::Hello lastHello() {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return m_lastHello;
+    }
+
+private:
+    void acceptLoop() {
+        for (;;) {
+            const int fd = ::accept(m_listen, nullptr, nullptr);
+            if (fd < 0) {
+                return;
+            }
+            pppp::Hello hello;
+            if (!pppp::receiveHello(fd, &hello, 2000)) {
+                ::close(fd);
+                continue;
+            }
+            const Answer answer = decide(hello);
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_lastHello = hello;
+            if (answer.silent) {
+                m_silent.push_back(fd);
+                continue;
+            }
+            pppp::sendWelcome(fd, answer.result, answer.mode);
+            if (answer.result < 0) {
+                ::close(fd);
+                continue;
+            }
+            m_sessions.push_back(std::make_shared<pppp::Session>(fd));
+        }
+    }
+
+    int m_listen = -1;
+    int m_port = 0;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::vector<std::shared_ptr<pppp::Session>> m_sessions;
+    std::vector<int> m_silent;
+    pppp::Hello m_lastHello;
+};
+
+}  // namespace
+
+class TestPppp : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeDevice> m_device;
+
+    void writeDirectory(const QString& extraLines = QString()) {
+        std::ofstream out(m_dir.filePath("p2p-directory.txt").toStdString());
+        out << "# device directory\n";
+        out << "DEV-000001-ABCDE 127.0.0.1:" << m_device->port() << "\n";
+        out << "DEV-000002-FULLX 127.0.0.1:" << m_device->port() << " error=-3017\n";
+        out << "DEV-000003-GONE 127.0.0.1:1\n";
+        out << extraLines.toStdString();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        QCOMPARE(PPPP_Connect("DEV-000001-ABCDE", 0x49, 0, "", ""), int(PPPP_ERROR_NOT_INITIALIZED));
+        PPPP_Initialize(nullptr, 4);
+        pppp::setDirectoryFile(m_dir.filePath("p2p-directory.txt").toStdString());
+    }
+    void init() {
+        m_device = std::make_unique<FakeDevice>();
+        writeDirectory();
+    }
+    void cleanup() { m_device.reset(); }
+
+    void connectFailures_data() {
+        QTest::addColumn<QString>("deviceID");
+        QTest::addColumn<int>("result");
+        QTest::newRow("id not in the directory") << "DEV-999999-NONE" << int(PPPP_ERROR_INVALID_ID);
+        QTest::newRow("empty id") << "" << int(PPPP_ERROR_INVALID_ID);
+        QTest::newRow("error option of the directory") << "DEV-000002-FULLX" << int(PPPP_ERROR_MAX_SESSION);
+        QTest::newRow("nobody listening") << "DEV-000003-GONE" << int(PPPP_ERROR_DEVICE_NOT_ONLINE);
+    }
+    void connectFailures() {
+        QFETCH(QString, deviceID);
+        QFETCH(int, result);
+        QCOMPARE(PPPP_Connect(deviceID.toUtf8().constData(), 0x49, 0, "server", "key"), result);
+    }
+
+    void deviceRefusesAndWakeUp() {
+        m_device->decide = [](const pppp::Hello& hello) {
+            FakeDevice::Answer answer;
+            answer.result = hello.wakeUp ? 0 : PPPP_ERROR_DEVICE_NOT_ONLINE;
+            answer.mode = PPPP_MODE_RELAY;
+            return answer;
+        };
+        QCOMPARE(PPPP_Connect("DEV-000001-ABCDE", 0x49, 0, "srv", "k"), int(PPPP_ERROR_DEVICE_NOT_ONLINE));
+        const int handle = PPPP_WakeUp_And_Connect("DEV-000001-ABCDE", 0x49, 0, "srv-string", "the-key");
+        QVERIFY(handle >= 0);
+        const pppp::Hello hello = m_device->lastHello();
+        QVERIFY(hello.wakeUp);
+        QCOMPARE(hello.deviceID, std::string("DEV-000001-ABCDE"));
+        QCOMPARE(hello.serverString, std::string("srv-string"));
+        QCOMPARE(hello.key, std::string("the-key"));
+        st_PPPP_SessionInfo info;
+        QCOMPARE(PPPP_Check(handle, &info), 0);
+        QCOMPARE(int(info.mode), int(PPPP_MODE_RELAY));
+        QCOMPARE(PPPP_ForceClose(handle), 0);
+    }
+
+    void channelsStayApartAndOrdered() {
+        const int handle = PPPP_Connect("DEV-000001-ABCDE", 0x49, 0, "", "");
+        QVERIFY(handle >= 0);
+        auto device = m_device->waitSession();
+        QVERIFY(device);
+        // Interleaved packets on all channels; each channel reads its own bytes in order.
+        for (int round = 0; round < 50; ++round) {
+            for (int channel = 0; channel < 6; ++channel) {
+                const std::string packet = std::to_string(channel) + ":" + std::to_string(1000 + round) + ";";
+                QCOMPARE(device->write(channel, packet.data(), int(packet.size())), int(packet.size()));
+            }
+        }
+        for (int channel = 0; channel < 6; ++channel) {
+            std::string expected;
+            for (int round = 0; round < 50; ++round) {
+                expected += std::to_string(channel) + ":" + std::to_string(1000 + round) + ";";
+            }
+            std::string got(expected.size(), '\0');
+            int size = int(got.size());
+            QCOMPARE(PPPP_Read(handle, channel, &got[0], &size, 5000), 0);
+            QCOMPARE(size, int(expected.size()));
+            QCOMPARE(got, expected);
+        }
+        // And the other way.
+        QCOMPARE(PPPP_Write(handle, 1, "talk", 4), 4);
+        char in[4];
+        int size = 4;
+        QCOMPARE(device->read(1, in, &size, 5000), 0);
+        QCOMPARE(QByteArray(in, 4), QByteArray("talk"));
+        PPPP_ForceClose(handle);
+    }
+
+    void readTimeOutGivesPartialBytes() {
+        const int handle = PPPP_Connect("DEV-000001-ABCDE", 0x49, 0, "", "");
+        QVERIFY(handle >= 0);
+        auto device = m_device->waitSession();
+        device->write(3, "abc", 3);
+        char buffer[8];
+        int size = 8;
+        QCOMPARE(PPPP_Read(handle, 3, buffer, &size, 300), int(PPPP_ERROR_TIME_OUT));
+        QCOMPARE(size, 3);
+        QCOMPARE(QByteArray(buffer, 3), QByteArray("abc"));
+        size = 8;
+        QCOMPARE(PPPP_Read(handle, 3, buffer, &size, 50), int(PPPP_ERROR_TIME_OUT));
+        QCOMPARE(size, 0);
+        PPPP_ForceClose(handle);
+    }
+
+    void forceCloseEndsEveryReader() {
+        const int handle = PPPP_Connect("DEV-000001-ABCDE", 0x49, 0, "", "");
+        QVERIFY(handle >= 0);
+        auto device = m_device->waitSession();
+        std::vector<std::future<std::pair<int, int>>> readers;
+        for (int channel = 0; channel < 6; ++channel) {
+            readers.push_back(std::async(std::launch::async, [handle, channel] {
+                char buffer[16];
+                int size = sizeof buffer;
+                const int result = PPPP_Read(handle, channel, buffer, &size, PPPP_WAIT_FOREVER);
+                return std::make_pair(result, size);
+            }));
+        }
+        device->write(2, "12345", 5);  // one reader is part-way through its read
+        QThread::msleep(100);
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(PPPP_ForceClose(handle), 0);
+        for (auto& reader : readers) {
+            QCOMPARE(reader.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+            QCOMPARE(reader.get().first, int(PPPP_ERROR_SESSION_CLOSED_CALLED));
+        }
+        QVERIFY(timer.elapsed() < 1000);
+        // The handle is gone: every call fails without harm.
+        char buffer[4];
+        int size = 4;
+        QCOMPARE(PPPP_Read(handle, 0, buffer, &size, 10), int(PPPP_ERROR_INVALID_SESSION_HANDLE));
+        QCOMPARE(PPPP_Write(handle, 0, "x", 1), int(PPPP_ERROR_INVALID_SESSION_HANDLE));
+        QCOMPARE(PPPP_Check(handle, nullptr), int(PPPP_ERROR_INVALID_SESSION_HANDLE));
+        QCOMPARE(PPPP_Check_Buffer(handle, 1, nullptr, nullptr), int(PPPP_ERROR_INVALID_SESSION_HANDLE));
+        QCOMPARE(PPPP_ForceClose(handle), int(PPPP_ERROR_INVALID_SESSION_HANDLE));
+        QCOMPARE(PPPP_ForceClose(-1), int(PPPP_ERROR_INVALID_SESSION_HANDLE));
+        // The peer sees the session end.
+        QTRY_VERIFY(device->status() != 0);
+    }
+
+    void peerCloseAfterData() {
+        const int handle = PPPP_Connect("DEV-000001-ABCDE", 0x49, 0, "", "");
+        QVERIFY(handle >= 0);
+        auto device = m_device->waitSession();
+        device->write(0, "last", 4);
+        QThread::msleep(100);
+        device.reset();  // the device goes away
+        char buffer[8];
+        int size = 8;
+        // What arrived before the close is still read, then the close is reported.
+        QCOMPARE(PPPP_Read(handle, 0, buffer, &size, PPPP_WAIT_FOREVER), int(PPPP_ERROR_SESSION_CLOSED_REMOTE));
+        QCOMPARE(size, 4);
+        QCOMPARE(PPPP_Check(handle, nullptr), int(PPPP_ERROR_SESSION_CLOSED_REMOTE));
+        QCOMPARE(PPPP_Write(handle, 0, "x", 1), int(PPPP_ERROR_SESSION_CLOSED_REMOTE));
+        QCOMPARE(PPPP_ForceClose(handle), 0);
+    }
+
+    void queuedWriteSize() {
+        const int handle = PPPP_Connect("DEV-000001-ABCDE", 0x49, 0, "", "");
+        QVERIFY(handle >= 0);
+        auto device = m_device->waitSession();
+        // The device reads nothing: what does not fit into the socket buffers waits in the queue.
+        const std::vector<char> block(512 * 1024, 'a');
+        for (int i = 0; i < 64; ++i) {
+            QVERIFY(PPPP_Write(handle, 1, block.data(), int(block.size())) > 0);
+        }
+        uint32_t writeSize = 0;
+        QCOMPARE(PPPP_Check_Buffer(handle, 1, &writeSize, nullptr), 0);
+        QVERIFY2(writeSize > 150000, qPrintable(QString::number(writeSize)));
+        uint32_t other = 1;
+        QCOMPARE(PPPP_Check_Buffer(handle, 0, &other, nullptr), 0);
+        QCOMPARE(other, 0u);
+        PPPP_ForceClose(handle);
+    }
+
+    void connectBreak() {
+        m_device->decide = [](const pppp::Hello&) {
+            FakeDevice::Answer answer;
+            answer.silent = true;  // never answers
+            return answer;
+        };
+        auto connecting = std::async(std::launch::async, [] {
+            return PPPP_Connect("DEV-000001-ABCDE", 0x49, 0, "", "");
+        });
+        QThread::msleep(200);
+        QCOMPARE(connecting.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+        QCOMPARE(PPPP_Connect_Break("DEV-000001-ABCDE"), 0);
+        QCOMPARE(connecting.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+        QCOMPARE(connecting.get(), int(PPPP_ERROR_CONNECT_BREAK));
+    }
+
+    void sessionTableLimit() {
+        std::vector<int> handles;
+        for (int i = 0; i < 4; ++i) {
+            handles.push_back(PPPP_Connect("DEV-000001-ABCDE", 0x49, 0, "", ""));
+            QVERIFY(handles.back() >= 0);
+        }
+        QCOMPARE(PPPP_Connect("DEV-000001-ABCDE", 0x49, 0, "", ""), int(PPPP_ERROR_MAX_SESSION));
+        for (int handle : handles) {
+            PPPP_ForceClose(handle);
+        }
+        const int again = PPPP_Connect("DEV-000001-ABCDE", 0x49, 0, "", "");
+        QVERIFY(again >= 0);
+        // Handles are not reused at once.
+        QVERIFY(std::find(handles.begin(), handles.end(), again) == handles.end());
+        PPPP_ForceClose(again);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPppp)
+#include "tst_pppp.moc"
