@@ -8,6 +8,7 @@
 #include "GlobalHelper.h"
 #include "SingleInstance.h"
 #include "UIADWidgets.h"
+#include "UIQZLogin.h"
 #include "UIQZMainFrame.h"
 #include "cache/CameraGroupCache.h"
 #include "cache/CloudStorageTipBuyCache.h"
@@ -121,6 +122,9 @@ void QZClient::Init() {
             }
         }
     }
+    if (CUIQZLogin* pLoginPage = GetLoginPage()) {
+        pLoginPage->LoadRememberedAccount();
+    }
 }
 
 void QZClient::SetActivateEnabled(bool bEnabled) {
@@ -145,6 +149,9 @@ void QZClient::SetPage(int iPage) {
             pLogin->SetPage(0);
         }
         m_pUi->stackedWidget->setCurrentIndex(DEF_QZCLIENT_PAGE_LOGIN);
+        if (CUIQZLogin* pLoginPage = GetLoginPage()) {
+            pLoginPage->ResetLoginForm();
+        }
     } else if (iPage == DEF_QZCLIENT_PAGE_MAINFRAME) {
         m_pUi->stackedWidget->setCurrentIndex(DEF_QZCLIENT_PAGE_MAINFRAME);
         if (auto* pMainFrame = qobject_cast<CUIQZMainFrame*>(m_pUi->stackedWidget->widget(DEF_QZCLIENT_PAGE_MAINFRAME))) {
@@ -257,6 +264,10 @@ void QZClient::ShowLoginAdDialog() {
 
 bool QZClient::IsWindowShown() {
     return m_bShown;
+}
+
+CUIQZLogin* QZClient::GetLoginPage() {
+    return qobject_cast<CUIQZLogin*>(m_pUi->stackedWidget->widget(DEF_QZCLIENT_PAGE_LOGIN));
 }
 
 IQZInterface* QZClient::LookupPage(int iPage, int iId) {

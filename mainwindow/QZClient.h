@@ -18,6 +18,7 @@ class QZClientClass;
 }
 
 class CQZPowerMonitor;
+class CUIQZLogin;
 class CQZWakeUpServer;
 
 // Pages of the stacked widget.
@@ -81,6 +82,8 @@ private:
     void RetranslateTitle();
     void ConnectTitleButtons();
     IQZInterface* LookupPage(int iPage, int iId);
+    // The sign-in page, null when another widget stands in its place.
+    CUIQZLogin* GetLoginPage();
     template <typename T>
     T* Lookup(int iId) {
         return dynamic_cast<T*>(GetInterface(iId));

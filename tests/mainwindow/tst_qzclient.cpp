@@ -10,6 +10,7 @@
 
 #include "QZClient.h"
 #include "QZRecordingDoubles.h"
+#include "UIQZLogin.h"
 #include "SingleInstance.h"
 #include "cache/CameraGroupCache.h"
 #include "cache/CloudStorageTipBuyCache.h"
@@ -124,8 +125,9 @@ private slots:
         QFETCH(int, id);
         QFETCH(int, page);
         QZClient client;
-        // Pages not built yet answer nothing; the main frame answers for itself.
-        QCOMPARE(client.GetInterface(id) != nullptr, id == DEF_QZ_INTERFACE_ID_UIMAINFRAME);
+        // The sign-in page and the main frame answer for themselves; pages not built yet answer nothing.
+        QCOMPARE(client.GetInterface(id) != nullptr,
+                 id == DEF_QZ_INTERFACE_ID_UIMAINFRAME || id == DEF_QZ_INTERFACE_ID_UILOGIN);
 
         CRecordingRegistry* pLoginPage = new CRecordingRegistry;
         CRecordingRegistry* pMainFrame = new CRecordingRegistry;
