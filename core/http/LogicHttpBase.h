@@ -1,0 +1,61 @@
+#pragma once
+// Base of every logic object that talks to a server. Requests leave through the shared CQZHttpManager
+// with the object as their handler; every finished reply comes back through HandleHttpReplay, which
+// notices an expired session and calls one of the derived class's three reply operations.
+//
+// Every request ends in exactly one reply operation: DealHttpReplayRaw for requests sent without the JSON
+// flag; for JSON requests DealHttpReplayJson with the parsed tree, or DealHttpReplayJsonError with a
+// transport error (a network or HTTP failure, a certificate error, the transfer timeout) or with
+// DEF_QZHTTP_ERROR_INVALID_REPLY when the body is not JSON or a checked reply has no readable "code".
+
+#include <QByteArray>
+#include <QNetworkReply>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+#include <cJSON.h>
+
+#include "HttpReplay.h"
+#include "HttpRequestKeys.h"
+
+// Error of a JSON reply whose body could not be used (not JSON, or no "code" of the expected type).
+#define DEF_QZHTTP_ERROR_INVALID_REPLY QNetworkReply::UnknownContentError
+
+// The own-server kinds whose string "code" is checked for the expired session ("20202").
+bool globalIsQZServerRequestType(QString strKey);
+// The partner-server kinds whose integer "code" is checked for the expired session (-13).
+bool globalIsWQServerRequestType(QString strKey);
+// Signs the user out and shows one message, when the main frame is shown; otherwise nothing.
+void globalDealLoginSessionExpired();
+
+class CLogicHttpBase : public IHttpReplay {
+public:
+    CLogicHttpBase() = default;
+    // Withdraws every pending request of the object: their late replies reach nobody.
+    ~CLogicHttpBase() override;
+
+    // The common dispatcher; always returns true.
+    bool HandleHttpReplay(QNetworkReply* pReply, QString strKey, bool bExpectJson,
+                          const STRU_HTTP_REQUEST_CONTEXT& context) final;
+
+    virtual void DealHttpReplayRaw(QString strKey, QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context);
+    // The tree belongs to the dispatcher, which deletes it after the call.
+    virtual void DealHttpReplayJson(QString strUrl, QString strKey, cJSON* pRoot,
+                                    const STRU_HTTP_REQUEST_CONTEXT& context) = 0;
+    // iError: a QNetworkReply::NetworkError value.
+    virtual void DealHttpReplayJsonError(QString strUrl, QString strKey, int iError,
+                                         const STRU_HTTP_REQUEST_CONTEXT& context) = 0;
+
+    void SendRequest(QUrl url, QString strKey, bool bExpectJson, const STRU_HTTP_REQUEST_CONTEXT& context);
+    void PostRequest(QUrl url, QString strKey, bool bExpectJson, const STRU_HTTP_REQUEST_CONTEXT& context);
+    void DeleteRequest(QUrl url, QString strKey, bool bExpectJson, const STRU_HTTP_REQUEST_CONTEXT& context);
+    void PutRequest(QUrl url, const QByteArray& body, QString strKey, bool bExpectJson,
+                    const STRU_HTTP_REQUEST_CONTEXT& context);
+
+private:
+    // Lets the dispatcher notice that a reply operation or the session end's message box destroyed the
+    // object it runs on.
+    std::shared_ptr<char> m_pAlive = std::make_shared<char>(0);
+};

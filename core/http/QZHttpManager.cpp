@@ -1,0 +1,200 @@
+#include "QZHttpManager.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslError>
+#include <QStringList>
+
+#include "ClientConfig.h"
+#include "StartupGlobals.h"
+#include "SystemInfo.h"
+#include "log/QZLog.h"
+
+namespace {
+const wchar_t* const kLogName = L"Network.log";
+const char* const kSource = "CQZHttpManager";
+
+void LogError(const char* szText) {
+    QZ_LOG(kLogName, enum_log_level_error, kSource, "%s", szText);
+}
+
+// The system's CAs and the extra bundle that the configuration names (the only added trust).
+QSslConfiguration MakeSslConfiguration() {
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    QList<QSslCertificate> listCa = QSslConfiguration::systemCaCertificates();
+    const QString strBundle = CClientConfig::GetInstance().GetPath(QStringLiteral("Tls/ExtraCaBundle"));
+    if (!strBundle.isEmpty()) {
+        const QList<QSslCertificate> listExtra = QSslCertificate::fromPath(strBundle, QSsl::Pem);
+        if (listExtra.isEmpty()) {
+            QZ_LOG(kLogName, enum_log_level_error, kSource, "extra CA bundle unreadable: %s",
+                   qPrintable(strBundle));
+        }
+        listCa += listExtra;
+    }
+    configuration.setCaCertificates(listCa);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    return configuration;
+}
+
+int ConfiguredTransferTimeout() {
+    bool bOk = false;
+    const int iValue =
+        CClientConfig::GetInstance().GetValue(QStringLiteral("Http/TransferTimeoutMs")).toInt(&bOk);
+    return bOk && iValue > 0 ? iValue : DEF_QZHTTP_DEFAULT_TRANSFER_TIMEOUT_MS;
+}
+}  // namespace
+
+bool IHttpReplay::HandleHttpReplay(QNetworkReply*, QString, bool, const STRU_HTTP_REQUEST_CONTEXT&) {
+    QZ_LOG(kLogName, enum_log_level_error, "IHttpReplay", "%s", "nobody deal");
+    return false;
+}
+
+QString globalGetOSVersionHeaderValue() {
+    const QStringList listParts = globalGetOSVersion().split(QLatin1Char('.'));
+    return QStringLiteral("windows;%1;%2").arg(listParts.value(0), listParts.value(1));
+}
+
+CQZHttpManager* CQZHttpManager::GetInstance() {
+    static CQZHttpManager* s_pInstance = new CQZHttpManager(nullptr);
+    return s_pInstance;
+}
+
+CQZHttpManager::CQZHttpManager(QObject* pParent)
+    : QObject(pParent),
+      m_pAccessManager(new QNetworkAccessManager),
+      m_sslConfiguration(MakeSslConfiguration()),
+      m_iTransferTimeoutMs(ConfiguredTransferTimeout()) {
+    m_pAccessManager->setCache(nullptr);
+    connect(m_pAccessManager, &QNetworkAccessManager::finished, this, &CQZHttpManager::slots_HttpReqReplyFinished);
+    connect(m_pAccessManager, &QNetworkAccessManager::sslErrors, this, &CQZHttpManager::slot_sslErrors);
+}
+
+CQZHttpManager::~CQZHttpManager() {
+    // Nobody is called: the access manager's replies finish (aborted) after this object stops listening.
+    disconnect(m_pAccessManager, nullptr, this, nullptr);
+    m_mapPending.clear();
+    m_mapReplies.clear();
+    delete m_pAccessManager;
+}
+
+void CQZHttpManager::SetCommonHeaders(QNetworkRequest& request) {
+    request.setRawHeader("x-quzen-appVersion", globalGetOSVersionHeaderValue().toUtf8());
+    request.setRawHeader("User-Agent", QStringLiteral("%1/%2 (Windows %3)")
+                                           .arg(QStringLiteral("NimboLumadesk"), globalGetClientVersion(),
+                                                globalGetOSVersion())
+                                           .toUtf8());
+}
+
+void CQZHttpManager::Get(QUrl url, IHttpReplay* pHandler, QString strKey, bool bExpectJson,
+                         const STRU_HTTP_REQUEST_CONTEXT& context) {
+    Send(enum_http_get, url, QByteArray(), pHandler, strKey, bExpectJson, context);
+}
+
+void CQZHttpManager::Post(QUrl url, IHttpReplay* pHandler, QString strKey, bool bExpectJson,
+                          const STRU_HTTP_REQUEST_CONTEXT& context) {
+    Send(enum_http_post, url, QByteArray(), pHandler, strKey, bExpectJson, context);
+}
+
+void CQZHttpManager::Put(QUrl url, const QByteArray& body, IHttpReplay* pHandler, QString strKey, bool bExpectJson,
+                         const STRU_HTTP_REQUEST_CONTEXT& context) {
+    Send(enum_http_put, url, body, pHandler, strKey, bExpectJson, context);
+}
+
+void CQZHttpManager::DeleteResource(QUrl url, IHttpReplay* pHandler, QString strKey, bool bExpectJson,
+                                    const STRU_HTTP_REQUEST_CONTEXT& context) {
+    Send(enum_http_delete, url, QByteArray(), pHandler, strKey, bExpectJson, context);
+}
+
+void CQZHttpManager::Send(enum_http_method eMethod, const QUrl& url, const QByteArray& body, IHttpReplay* pHandler,
+                          const QString& strKey, bool bExpectJson, const STRU_HTTP_REQUEST_CONTEXT& context) {
+    if (m_mapPending.isEmpty()) {
+        m_uiCounter = 0;
+    }
+    const quint64 uiNumber = m_uiCounter;
+    STRU_HTTP_PENDING_REQUEST entry;
+    entry.pHandler = pHandler;
+    entry.strKey = strKey;
+    entry.bExpectJson = bExpectJson;
+    entry.context = context;
+    m_mapPending.insert(uiNumber, entry);
+
+    QNetworkRequest request(url);
+    SetCommonHeaders(request);
+    request.setSslConfiguration(m_sslConfiguration);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(m_iTransferTimeoutMs);
+    if (eMethod == enum_http_post || eMethod == enum_http_put) {
+        // What the access manager would fill in itself, set here so it need not warn about it.
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
+    }
+
+    QNetworkReply* pReply = nullptr;
+    switch (eMethod) {
+    case enum_http_get: pReply = m_pAccessManager->get(request); break;
+    case enum_http_post: pReply = m_pAccessManager->post(request, QByteArray()); break;
+    case enum_http_put: pReply = m_pAccessManager->put(request, body); break;
+    case enum_http_delete: pReply = m_pAccessManager->deleteResource(request); break;
+    }
+    pReply->setObjectName(QString::number(uiNumber));
+    m_mapReplies.insert(uiNumber, pReply);
+    ++m_uiCounter;
+}
+
+void CQZHttpManager::slots_HttpReqReplyFinished(QNetworkReply* pReply) {
+    const QString strName = pReply->objectName();
+    bool bNumber = false;
+    const quint64 uiNumber = strName.toULongLong(&bNumber, 10);
+    if (strName.isEmpty()) {
+        LogError("QNetworkReply::objectName isEmpty");
+    } else if (!bNumber) {
+        LogError("QNetworkReply::objectName is not number");
+    } else if (!m_mapPending.contains(uiNumber) || m_mapReplies.value(uiNumber) != pReply) {
+        LogError("QNetworkReply::objectName is number but cannot find hander from the map");
+    } else {
+        // The entry stays pending while its handler runs, so a request sent from inside the call continues
+        // the numbering. The handler may withdraw the entry (or be destroyed) during the call: only the
+        // entry still made for this reply is erased afterwards.
+        const STRU_HTTP_PENDING_REQUEST entry = m_mapPending.value(uiNumber);
+        if (entry.pHandler) {
+            entry.pHandler->HandleHttpReplay(pReply, entry.strKey, entry.bExpectJson, entry.context);
+        }
+        if (m_mapReplies.value(uiNumber) == pReply) {
+            m_mapPending.remove(uiNumber);
+            m_mapReplies.remove(uiNumber);
+        }
+    }
+    pReply->deleteLater();
+}
+
+void CQZHttpManager::slot_sslErrors(QNetworkReply* pReply, const QList<QSslError>& listErrors) {
+    // The errors stand: the reply fails with them and reaches its handler's error path.
+    QStringList listTexts;
+    for (const QSslError& error : listErrors) {
+        listTexts.append(error.errorString());
+    }
+    QZ_LOG(kLogName, enum_log_level_error, kSource, "%s(%s: %s)", "slot_sslErrors",
+           qPrintable(pReply->url().host()), qPrintable(listTexts.join(QStringLiteral("; "))));
+}
+
+void CQZHttpManager::RemoveHandler(IHttpReplay* pHandler) {
+    if (!pHandler) {
+        return;
+    }
+    QList<QNetworkReply*> listWithdrawn;
+    for (auto it = m_mapPending.begin(); it != m_mapPending.end();) {
+        if (it.value().pHandler == pHandler) {
+            listWithdrawn.append(m_mapReplies.take(it.key()));
+            it = m_mapPending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Aborting finishes the reply at once; with its entry gone it is logged as not found and deleted.
+    for (QNetworkReply* pReply : listWithdrawn) {
+        if (pReply && pReply->isRunning()) {
+            pReply->abort();
+        }
+    }
+}

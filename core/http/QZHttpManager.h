@@ -1,0 +1,74 @@
+#pragma once
+// The one road of service requests: a QNetworkAccessManager that stamps the common headers on every
+// request, remembers which handler asked for each reply and hands the finished reply to that handler on
+// the main thread.
+//
+// Every request verifies the server's certificate against the system's CAs and the extra CA bundle of the
+// configuration ("Tls/ExtraCaBundle"); a certificate error fails the request. Redirects are not followed.
+// Every request has a transfer timeout ("Http/TransferTimeoutMs", 30000 when absent) that fails it, so
+// each request ends in exactly one handler call.
+
+#include <QMap>
+#include <QObject>
+#include <QSslConfiguration>
+#include <QUrl>
+
+#include "HttpReplay.h"
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+class QSslError;
+
+// "windows;<major>;<minor>": the client's platform as the service knows it, with the running kernel's
+// version numbers.
+QString globalGetOSVersionHeaderValue();
+
+#define DEF_QZHTTP_DEFAULT_TRANSFER_TIMEOUT_MS 30000
+
+class CQZHttpManager : public QObject {
+    Q_OBJECT
+
+public:
+    // The process-wide manager, created on the first call and never destroyed.
+    static CQZHttpManager* GetInstance();
+
+    explicit CQZHttpManager(QObject* pParent = nullptr);
+    // Discards every pending entry without calling a handler and aborts the replies still in flight.
+    ~CQZHttpManager() override;
+
+    void Get(QUrl url, IHttpReplay* pHandler, QString strKey, bool bExpectJson,
+             const STRU_HTTP_REQUEST_CONTEXT& context);
+    // POST with an empty body: every parameter travels in the address.
+    void Post(QUrl url, IHttpReplay* pHandler, QString strKey, bool bExpectJson,
+              const STRU_HTTP_REQUEST_CONTEXT& context);
+    void Put(QUrl url, const QByteArray& body, IHttpReplay* pHandler, QString strKey, bool bExpectJson,
+             const STRU_HTTP_REQUEST_CONTEXT& context);
+    void DeleteResource(QUrl url, IHttpReplay* pHandler, QString strKey, bool bExpectJson,
+                        const STRU_HTTP_REQUEST_CONTEXT& context);
+
+    // Withdraws every pending request of the handler: their replies are aborted and reach nobody.
+    void RemoveHandler(IHttpReplay* pHandler);
+
+    // "x-quzen-appVersion" and "User-Agent".
+    static void SetCommonHeaders(QNetworkRequest& request);
+
+private slots:
+    void slots_HttpReqReplyFinished(QNetworkReply* pReply);
+    void slot_sslErrors(QNetworkReply* pReply, const QList<QSslError>& listErrors);
+
+private:
+    enum enum_http_method { enum_http_get, enum_http_post, enum_http_put, enum_http_delete };
+
+    void Send(enum_http_method eMethod, const QUrl& url, const QByteArray& body, IHttpReplay* pHandler,
+              const QString& strKey, bool bExpectJson, const STRU_HTTP_REQUEST_CONTEXT& context);
+
+    QNetworkAccessManager* m_pAccessManager = nullptr;
+    QMap<quint64, STRU_HTTP_PENDING_REQUEST> m_mapPending;
+    quint64 m_uiCounter = 0;
+    // The reply object of each pending entry. A reply is dispatched only to the entry that was made for
+    // it, so a number taken again after the counter restarted never receives another request's reply.
+    QMap<quint64, QNetworkReply*> m_mapReplies;
+    QSslConfiguration m_sslConfiguration;
+    int m_iTransferTimeoutMs = DEF_QZHTTP_DEFAULT_TRANSFER_TIMEOUT_MS;
+};

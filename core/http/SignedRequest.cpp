@@ -1,0 +1,36 @@
+#include "SignedRequest.h"
+
+#include "GlobalCrypto.h"
+#include "RegionLanguageMgr.h"
+#include "session/QZUserInfoMgr.h"
+
+QUrl globalMakeSignedRequestUrl(const QString& strPath, const typeQueryItemList& listItems) {
+    const STRU_USER_INFO user = CQZUserInfoMgr::GetInstance()->GetUserInfo();
+    return globalMakeSignedRequestUrl(g_strApiBaseUrl, strPath, listItems, user.userid,
+                                      QString::fromStdWString(user.token), QString::fromStdWString(user.token_secret));
+}
+
+QUrl globalMakeSignedRequestUrl(const QString& strBaseUrl, const QString& strPath, const typeQueryItemList& listItems,
+                                qint64 i64UserId, const QString& strToken, const QString& strTokenSecret) {
+    typeQueryItemList listAll;
+    listAll.append(qMakePair(QStringLiteral("seq"), QStringLiteral("1")));
+    listAll.append(qMakePair(QStringLiteral("userid"), QString::number(i64UserId)));
+    listAll += listItems;
+
+    QByteArray query;
+    QString strSigned;
+    for (const auto& item : listAll) {
+        if (!query.isEmpty()) {
+            query += '&';
+            strSigned += QLatin1Char('&');
+        }
+        query += item.first.toUtf8() + '=' + QUrl::toPercentEncoding(item.second);
+        strSigned += item.first + QLatin1Char('=') + item.second;
+    }
+    const QString strKey = strToken + QLatin1Char('&') + strTokenSecret;
+    const QString strSignature = globalHmacSign(strKey.toLatin1(), strSigned.toLatin1(), true);
+    query += "&hmac=" + QUrl::toPercentEncoding(strSignature);
+
+    return QUrl::fromEncoded(QStringLiteral("%1/%2").arg(strBaseUrl, strPath).toUtf8() + '?' + query,
+                             QUrl::StrictMode);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The address of a token-signed service request: "<API base>/<path>?seq=1&userid=<id>&<items...>&hmac=<sig>".
+// The items keep their order and are percent-encoded in the address; the signature covers the literal
+// text "seq=1&userid=<id>&<name>=<value>..." with the values not encoded, under the key
+// token + "&" + token_secret of the signed-in user (HMAC-SHA1, Base64, then percent-encoded).
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+typedef QList<QPair<QString, QString>> typeQueryItemList;
+
+// With the current region's API base (g_strApiBaseUrl) and the session store's user record.
+QUrl globalMakeSignedRequestUrl(const QString& strPath, const typeQueryItemList& listItems);
+
+// The same for an explicit base, user id and key pair.
+QUrl globalMakeSignedRequestUrl(const QString& strBaseUrl, const QString& strPath, const typeQueryItemList& listItems,
+                                qint64 i64UserId, const QString& strToken, const QString& strTokenSecret);

@@ -1,0 +1,105 @@
+#include "SimControl.h"
+
+#include <QJsonDocument>
+
+#include <chrono>
+
+bool CSimControl::ParseInjection(const QJsonObject& object, STRU_SIM_INJECTION& injection, std::string& strError) {
+    injection = STRU_SIM_INJECTION();
+    injection.strPath = object.value(QStringLiteral("path")).toString().toStdString();
+    if (injection.strPath.empty() || injection.strPath[0] != '/') {
+        strError = "\"path\" must be an absolute request path";
+        return false;
+    }
+    injection.strMethod = object.value(QStringLiteral("method")).toString().toUpper().toStdString();
+    injection.iDelayMs = object.value(QStringLiteral("delay_ms")).toInt();
+    injection.bDrop = object.value(QStringLiteral("drop")).toBool();
+    injection.iStatus = object.value(QStringLiteral("status")).toInt();
+    injection.iRemaining = object.value(QStringLiteral("count")).toInt(-1);
+    if (object.contains(QStringLiteral("body"))) {
+        injection.bHasBody = true;
+        injection.strBody = object.value(QStringLiteral("body")).toString().toStdString();
+    } else if (object.contains(QStringLiteral("json"))) {
+        const QJsonValue json = object.value(QStringLiteral("json"));
+        injection.bHasBody = true;
+        injection.strBody = (json.isArray() ? QJsonDocument(json.toArray()).toJson(QJsonDocument::Compact)
+                                            : QJsonDocument(json.toObject()).toJson(QJsonDocument::Compact))
+                                .toStdString();
+    }
+    injection.strContentType = object.value(QStringLiteral("content_type")).toString().toStdString();
+    const QJsonObject headers = object.value(QStringLiteral("headers")).toObject();
+    for (auto it = headers.begin(); it != headers.end(); ++it) {
+        injection.listHeaders.emplace_back(it.key().toStdString(), it.value().toString().toStdString());
+    }
+    if (injection.iStatus == 0 && injection.bHasBody) {
+        injection.iStatus = 200;
+    }
+    if (!injection.bDrop && !injection.ReplacesReply() && injection.iDelayMs <= 0) {
+        strError = "an injection needs \"delay_ms\", \"drop\", \"status\", \"body\" or \"json\"";
+        return false;
+    }
+    return true;
+}
+
+void CSimControl::AddInjection(const STRU_SIM_INJECTION& injection) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_listInjections.push_back(injection);
+}
+
+void CSimControl::ClearInjections() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_listInjections.clear();
+}
+
+bool CSimControl::TakeInjection(const std::string& strMethod, const std::string& strPath,
+                                STRU_SIM_INJECTION& injection) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_listInjections.rbegin(); it != m_listInjections.rend(); ++it) {
+        if (it->strPath != strPath || (!it->strMethod.empty() && it->strMethod != strMethod)) {
+            continue;
+        }
+        injection = *it;
+        if (it->iRemaining > 0 && --it->iRemaining == 0) {
+            m_listInjections.erase(std::next(it).base());
+        }
+        return true;
+    }
+    return false;
+}
+
+void CSimControl::LogRequest(const QJsonObject& entry) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_listRequests.append(entry);
+}
+
+QJsonArray CSimControl::Requests(const QString& strPath) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (strPath.isEmpty()) {
+        return m_listRequests;
+    }
+    QJsonArray listMatching;
+    for (const QJsonValue& entry : m_listRequests) {
+        if (entry.toObject().value(QStringLiteral("path")).toString() == strPath) {
+            listMatching.append(entry);
+        }
+    }
+    return listMatching;
+}
+
+void CSimControl::ClearRequests() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_listRequests = QJsonArray();
+}
+
+bool CSimControl::Delay(int iMs) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return !m_stopped.wait_for(lock, std::chrono::milliseconds(iMs), [this] { return m_bStopping; });
+}
+
+void CSimControl::Stop() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bStopping = true;
+    }
+    m_stopped.notify_all();
+}

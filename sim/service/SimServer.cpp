@@ -1,0 +1,113 @@
+#include "SimServer.h"
+
+#include <QJsonObject>
+
+#include <httplib.h>
+
+#include "SimReply.h"
+#include "SimRouter.h"
+#include "SimSignature.h"
+#include "routes/Routes.h"
+
+namespace {
+// Handler threads: delayed replies and kept-alive client connections each hold one.
+const size_t kThreadCount = 64;
+
+QJsonObject LogEntry(const httplib::Request& request, ESimSignature eSignature) {
+    QJsonObject headers;
+    for (const auto& header : request.headers) {
+        // The server adds the socket's addresses as pseudo headers; they were not sent.
+        if (header.first == "LOCAL_ADDR" || header.first == "LOCAL_PORT" || header.first == "REMOTE_ADDR" ||
+            header.first == "REMOTE_PORT") {
+            continue;
+        }
+        const QString strName = QString::fromStdString(header.first);
+        const QString strValue = QString::fromStdString(header.second);
+        headers.insert(strName, headers.contains(strName)
+                                    ? headers.value(strName).toString() + QStringLiteral(", ") + strValue
+                                    : strValue);
+    }
+    QJsonObject entry;
+    entry.insert(QStringLiteral("method"), QString::fromStdString(request.method));
+    entry.insert(QStringLiteral("path"), QString::fromStdString(request.path));
+    entry.insert(QStringLiteral("query"), QString::fromStdString(SimRawQuery(request)));
+    entry.insert(QStringLiteral("headers"), headers);
+    entry.insert(QStringLiteral("body"), QString::fromUtf8(QByteArray::fromStdString(request.body)));
+    entry.insert(QStringLiteral("signature"), QString::fromLatin1(SimSignatureName(eSignature)));
+    return entry;
+}
+}  // namespace
+
+CSimServer::CSimServer(const std::string& strCertPath, const std::string& strKeyPath)
+    : m_pServer(std::make_unique<httplib::SSLServer>(strCertPath.c_str(), strKeyPath.c_str())),
+      m_pRouter(std::make_unique<CSimRouter>(
+          *m_pServer, m_context,
+          [this](const httplib::Request& request, httplib::Response& response) { return Gate(request, response); })) {
+    m_pServer->new_task_queue = [] { return new httplib::ThreadPool(kThreadCount); };
+    m_pServer->set_keep_alive_timeout(2);
+    RegisterAllRoutes(*m_pRouter);
+    m_pRouter->CatchAll();
+}
+
+CSimServer::~CSimServer() = default;
+
+int CSimServer::Bind(const std::string& strHost, int iPort) {
+    if (!m_pServer->is_valid()) {
+        return -1;
+    }
+    if (iPort == 0) {
+        return m_pServer->bind_to_any_port(strHost);
+    }
+    return m_pServer->bind_to_port(strHost, iPort) ? iPort : -1;
+}
+
+bool CSimServer::Listen() {
+    return m_pServer->listen_after_bind();
+}
+
+void CSimServer::Stop() {
+    m_context.control.Stop();
+    m_pServer->stop();
+}
+
+bool CSimServer::Gate(const httplib::Request& request, httplib::Response& response) {
+    if (request.path.rfind("/_control/", 0) == 0) {
+        return false;
+    }
+    const typeSimQueryItems listItems = SimQueryItems(request);
+    ESimSignature eSignature = ESimSignature::None;
+    if (SimHasQueryItem(listItems, "hmac") && !m_pRouter->HasCustomAuth(request.path)) {
+        bool bNumber = false;
+        const qint64 i64UserId = SimQueryValue(listItems, "userid").toLongLong(&bNumber);
+        eSignature = SimCheckSignature(listItems, bNumber ? m_context.state.FindAccount(i64UserId) : QJsonObject());
+    }
+    m_context.control.LogRequest(LogEntry(request, eSignature));
+
+    STRU_SIM_INJECTION injection;
+    const bool bInjected = m_context.control.TakeInjection(request.method, request.path, injection);
+    if (bInjected && injection.iDelayMs > 0 && !m_context.control.Delay(injection.iDelayMs)) {
+        return true;  // stopping
+    }
+    if (bInjected && injection.bDrop) {
+        // The status line and headers go out, then the connection closes before the announced body.
+        response.set_content_provider(
+            1024, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
+        return true;
+    }
+    if (eSignature == ESimSignature::Bad) {
+        SimReplyEnvelope(response, QString::fromLatin1(kSimCodeBadSignature), QStringLiteral("invalid signature"));
+        return true;
+    }
+    if (bInjected && injection.ReplacesReply()) {
+        response.status = injection.iStatus;
+        for (const auto& header : injection.listHeaders) {
+            response.set_header(header.first.c_str(), header.second);
+        }
+        if (injection.bHasBody) {
+            response.set_content(injection.strBody,
+                                 injection.strContentType.empty() ? "application/json" : injection.strContentType.c_str());
+        }
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,5 @@
+#include "Routes.h"
+
+void RegisterAllRoutes(CSimRouter& router) {
+    RegisterControlRoutes(router);
+}

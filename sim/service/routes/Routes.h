@@ -1,0 +1,10 @@
+#pragma once
+// Every area of endpoints has one file in routes/ with one registration function, listed in
+// RouteList.cpp. See README.md for how to add one.
+
+class CSimRouter;
+
+void RegisterControlRoutes(CSimRouter& router);
+
+// Calls every area's registration function.
+void RegisterAllRoutes(CSimRouter& router);

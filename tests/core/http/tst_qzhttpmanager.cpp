@@ -1,0 +1,284 @@
+// The transport against the simulated service over HTTPS on loopback: headers, request numbering,
+// certificate checking, redirects, the transfer timeout and withdrawn requests.
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+#include "ClientConfig.h"
+#include "SimService.h"
+#include "StartupGlobals.h"
+#include "SystemInfo.h"
+#include "http/QZHttpManager.h"
+
+namespace {
+const int kTransferTimeoutMs = 1500;
+
+// What a handler saw of one reply.
+struct STRU_SEEN_REPLY {
+    QString strName;  // the reply's object name: the request's number
+    QString strKey;
+    int iError = 0;
+    int iStatus = 0;
+    QByteArray location;
+    QByteArray body;
+    QVariant firstContextValue;
+};
+
+class CRecordingHandler : public IHttpReplay {
+public:
+    QList<STRU_SEEN_REPLY> m_listSeen;
+    // Runs inside the reply call, after the reply has been recorded.
+    std::function<void()> m_fnOnReply;
+
+    bool HandleHttpReplay(QNetworkReply* pReply, QString strKey, bool, const STRU_HTTP_REQUEST_CONTEXT& context) override {
+        STRU_SEEN_REPLY seen;
+        seen.strName = pReply->objectName();
+        seen.strKey = strKey;
+        seen.iError = pReply->error();
+        seen.iStatus = pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        seen.location = pReply->rawHeader("Location");
+        seen.body = pReply->readAll();
+        seen.firstContextValue = context.var1;
+        m_listSeen.append(seen);
+        // A copy: the call may destroy this handler, and its members with it.
+        const std::function<void()> fnOnReply = m_fnOnReply;
+        if (fnOnReply) {
+            fnOnReply();
+        }
+        return true;
+    }
+
+    bool WaitFor(int iCount, int iTimeoutMs = 10000) {
+        QDeadlineTimer deadline(iTimeoutMs);
+        while (m_listSeen.size() < iCount && !deadline.hasExpired()) {
+            QTest::qWait(10);
+        }
+        return m_listSeen.size() >= iCount;
+    }
+};
+}  // namespace
+
+class TestQZHttpManager : public QObject {
+    Q_OBJECT
+
+private:
+    CSimService m_sim;
+
+    QUrl Url(const QString& strPath, const QString& strQuery = QString()) const {
+        return QUrl(m_sim.ApiBase() + strPath + (strQuery.isEmpty() ? QString() : '?' + strQuery));
+    }
+    void InjectJson(const QString& strPath, int iDelayMs = 0) {
+        QJsonObject injection{{"path", "/us" + strPath}, {"json", QJsonObject{{"code", "20000"}}}};
+        if (iDelayMs > 0) {
+            injection.insert("delay_ms", iDelayMs);
+        }
+        QVERIFY(m_sim.Inject(injection));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_sim.Start());
+        QVERIFY(!m_sim.WriteClientConfig(kTransferTimeoutMs).isEmpty());
+        QCOMPARE(CClientConfig::GetInstance().GetValue("Http/TransferTimeoutMs"), QString::number(kTransferTimeoutMs));
+    }
+
+    void init() {
+        QVERIFY(m_sim.ClearInjections());
+        QVERIFY(m_sim.ClearRequests());
+    }
+
+    void commonHeadersAreExact() {
+        InjectJson("/v4/headers");
+        CRecordingHandler handler;
+        CQZHttpManager::GetInstance()->Get(Url("/v4/headers"), &handler, "key", true, STRU_HTTP_REQUEST_CONTEXT());
+        QVERIFY(handler.WaitFor(1));
+
+        const QJsonArray listRequests = m_sim.Requests("/us/v4/headers");
+        QCOMPARE(listRequests.size(), 1);
+        const QJsonObject headers = listRequests[0].toObject()["headers"].toObject();
+        const QStringList listVersion = globalGetOSVersion().split('.');
+        QCOMPARE(headers["x-quzen-appVersion"].toString(),
+                 QString("windows;%1;%2").arg(listVersion.value(0), listVersion.value(1)));
+        QVERIFY(QRegularExpression("^windows;\\d+;\\d+$").match(headers["x-quzen-appVersion"].toString()).hasMatch());
+        QCOMPARE(headers["User-Agent"].toString(),
+                 QString("NimboLumadesk/%1 (Windows %2)").arg(globalGetClientVersion(), globalGetOSVersion()));
+        QCOMPARE(globalGetOSVersionHeaderValue(), headers["x-quzen-appVersion"].toString());
+    }
+
+    void numbersStartAtZeroAndContinueInsideReplyCalls() {
+        InjectJson("/v4/numbers");
+        CRecordingHandler handler;
+        CQZHttpManager* pManager = CQZHttpManager::GetInstance();
+        pManager->Get(Url("/v4/numbers"), &handler, "first", true, STRU_HTTP_REQUEST_CONTEXT());
+        pManager->Get(Url("/v4/numbers"), &handler, "second", true, STRU_HTTP_REQUEST_CONTEXT());
+        QVERIFY(handler.WaitFor(2));
+        QStringList listNames{handler.m_listSeen[0].strName, handler.m_listSeen[1].strName};
+        listNames.sort();
+        QCOMPARE(listNames, QStringList({"0", "1"}));
+
+        // Nothing is pending now: the counter restarts. A request sent from inside the reply call of the only
+        // pending request continues the numbering.
+        handler.m_listSeen.clear();
+        handler.m_fnOnReply = [&]() {
+            handler.m_fnOnReply = nullptr;
+            pManager->Get(Url("/v4/numbers"), &handler, "nested", true, STRU_HTTP_REQUEST_CONTEXT());
+        };
+        pManager->Get(Url("/v4/numbers"), &handler, "outer", true, STRU_HTTP_REQUEST_CONTEXT());
+        QVERIFY(handler.WaitFor(2));
+        QCOMPARE(handler.m_listSeen[0].strKey, QString("outer"));
+        QCOMPARE(handler.m_listSeen[0].strName, QString("0"));
+        QCOMPARE(handler.m_listSeen[1].strKey, QString("nested"));
+        QCOMPARE(handler.m_listSeen[1].strName, QString("1"));
+    }
+
+    void contextComesBackUnchanged() {
+        InjectJson("/v4/context");
+        CRecordingHandler handler;
+        const STRU_HTTP_REQUEST_CONTEXT context(QString("uid-7"), 2, 3, 4, 5, 6, QByteArray("seventh"));
+        CQZHttpManager::GetInstance()->Get(Url("/v4/context"), &handler, "key", true, context);
+        QVERIFY(handler.WaitFor(1));
+        QCOMPARE(handler.m_listSeen[0].firstContextValue, QVariant(QString("uid-7")));
+    }
+
+    void postHasEmptyBodyAndItsParametersInTheQuery() {
+        InjectJson("/v4/post");
+        CRecordingHandler handler;
+        CQZHttpManager::GetInstance()->Post(Url("/v4/post", "seq=1&userid=7&name=a%20b"), &handler, "key", true,
+                                            STRU_HTTP_REQUEST_CONTEXT());
+        QVERIFY(handler.WaitFor(1));
+        const QJsonArray listRequests = m_sim.Requests("/us/v4/post");
+        QCOMPARE(listRequests.size(), 1);
+        const QJsonObject request = listRequests[0].toObject();
+        QCOMPARE(request["method"].toString(), QString("POST"));
+        QCOMPARE(request["query"].toString(), QString("seq=1&userid=7&name=a%20b"));
+        QCOMPARE(request["body"].toString(), QString());
+        QCOMPARE(request["headers"].toObject()["Content-Length"].toString(), QString("0"));
+    }
+
+    void putAndDeleteUseTheirMethods() {
+        InjectJson("/v4/resource");
+        CRecordingHandler handler;
+        CQZHttpManager::GetInstance()->Put(Url("/v4/resource"), "text body", &handler, "put", false,
+                                           STRU_HTTP_REQUEST_CONTEXT());
+        CQZHttpManager::GetInstance()->DeleteResource(Url("/v4/resource"), &handler, "delete", false,
+                                                      STRU_HTTP_REQUEST_CONTEXT());
+        QVERIFY(handler.WaitFor(2));
+        QStringList listMethods;
+        for (const QJsonValue& request : m_sim.Requests("/us/v4/resource")) {
+            listMethods << request.toObject()["method"].toString() + ":" + request.toObject()["body"].toString();
+        }
+        listMethods.sort();
+        QCOMPARE(listMethods, QStringList({"DELETE:", "PUT:text body"}));
+    }
+
+    void certificateOutsideTheConfiguredCaFails() {
+        CSimService untrusted;
+        QVERIFY(untrusted.Start(CSimService::DefaultFixture(), true));
+        QVERIFY(untrusted.Inject(QJsonObject{{"path", "/us/v4/tls"}, {"json", QJsonObject{{"code", "20000"}}}}));
+        InjectJson("/v4/tls");
+
+        CRecordingHandler handler;
+        CQZHttpManager::GetInstance()->Get(QUrl(untrusted.ApiBase() + "/v4/tls"), &handler, "untrusted", true,
+                                           STRU_HTTP_REQUEST_CONTEXT());
+        QVERIFY(handler.WaitFor(1));
+        QCOMPARE(handler.m_listSeen[0].iError, int(QNetworkReply::SslHandshakeFailedError));
+        QVERIFY(untrusted.Requests().isEmpty());
+
+        // The same request to the server whose certificate the configured CA issued.
+        CQZHttpManager::GetInstance()->Get(Url("/v4/tls"), &handler, "trusted", true, STRU_HTTP_REQUEST_CONTEXT());
+        QVERIFY(handler.WaitFor(2));
+        QCOMPARE(handler.m_listSeen[1].iError, int(QNetworkReply::NoError));
+        QCOMPARE(handler.m_listSeen[1].body, QByteArray(R"({"code":"20000"})"));
+    }
+
+    void delayedReplyTimesOutIntoTheErrorPath() {
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/slow"}, {"delay_ms", 3 * kTransferTimeoutMs},
+                                         {"json", QJsonObject{{"code", "20000"}}}}));
+        CRecordingHandler handler;
+        CQZHttpManager::GetInstance()->Get(Url("/v4/slow"), &handler, "slow", true, STRU_HTTP_REQUEST_CONTEXT());
+        QVERIFY(handler.WaitFor(1, 3 * kTransferTimeoutMs));
+        QCOMPARE(handler.m_listSeen[0].iError, int(QNetworkReply::OperationCanceledError));
+    }
+
+    void droppedConnectionIsAnError() {
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/drop"}, {"drop", true}}));
+        CRecordingHandler handler;
+        CQZHttpManager::GetInstance()->Get(Url("/v4/drop"), &handler, "drop", true, STRU_HTTP_REQUEST_CONTEXT());
+        QVERIFY(handler.WaitFor(1));
+        QVERIFY(handler.m_listSeen[0].iError != QNetworkReply::NoError);
+    }
+
+    void redirectReachesTheHandlerAsAReply() {
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/moved"}, {"status", 302},
+                                         {"headers", QJsonObject{{"Location", m_sim.ApiBase() + "/v4/target"}}}}));
+        InjectJson("/v4/target");
+        CRecordingHandler handler;
+        CQZHttpManager::GetInstance()->Get(Url("/v4/moved"), &handler, "moved", false, STRU_HTTP_REQUEST_CONTEXT());
+        QVERIFY(handler.WaitFor(1));
+        QCOMPARE(handler.m_listSeen[0].iStatus, 302);
+        QCOMPARE(handler.m_listSeen[0].iError, int(QNetworkReply::NoError));
+        QCOMPARE(handler.m_listSeen[0].location, (m_sim.ApiBase() + "/v4/target").toUtf8());
+        QVERIFY(m_sim.Requests("/us/v4/target").isEmpty());
+    }
+
+    void withdrawnRequestsNeverReachAHandler() {
+        InjectJson("/v4/withdrawn", 500);
+        InjectJson("/v4/fresh");
+        CQZHttpManager* pManager = CQZHttpManager::GetInstance();
+        CRecordingHandler withdrawn;
+        pManager->Get(Url("/v4/withdrawn"), &withdrawn, "a", true, STRU_HTTP_REQUEST_CONTEXT());
+        pManager->Get(Url("/v4/withdrawn"), &withdrawn, "b", true, STRU_HTTP_REQUEST_CONTEXT());
+        pManager->RemoveHandler(&withdrawn);
+        pManager->RemoveHandler(nullptr);
+
+        // Nothing is pending: the counter restarts and the newer request takes number 0 again.
+        CRecordingHandler newer;
+        pManager->Get(Url("/v4/fresh"), &newer, "fresh", true, STRU_HTTP_REQUEST_CONTEXT());
+        QVERIFY(newer.WaitFor(1));
+        QCOMPARE(newer.m_listSeen[0].strName, QString("0"));
+        QTest::qWait(1000);  // past the delayed replies' time
+        QCOMPARE(newer.m_listSeen.size(), 1);
+        QCOMPARE(newer.m_listSeen[0].strKey, QString("fresh"));
+        QVERIFY(withdrawn.m_listSeen.isEmpty());
+    }
+
+    void handlerWithdrawnInsideItsOwnReplyCall() {
+        InjectJson("/v4/self");
+        InjectJson("/v4/other", 300);
+        CQZHttpManager* pManager = CQZHttpManager::GetInstance();
+        CRecordingHandler other;
+        auto pDying = new CRecordingHandler;
+        // Its reply call ends its life (as a destructor would: it withdraws its requests) and, with nothing
+        // pending any more, another handler's request takes the number of the reply being dispatched.
+        pDying->m_fnOnReply = [&]() {
+            pManager->RemoveHandler(pDying);
+            delete pDying;
+            pDying = nullptr;
+            pManager->Get(Url("/v4/other"), &other, "after", true, STRU_HTTP_REQUEST_CONTEXT());
+        };
+        pManager->Get(Url("/v4/self"), pDying, "self", true, STRU_HTTP_REQUEST_CONTEXT());
+        QVERIFY(other.WaitFor(1));
+        QCOMPARE(other.m_listSeen[0].strName, QString("0"));
+        QCOMPARE(other.m_listSeen[0].strKey, QString("after"));
+        QVERIFY(!pDying);
+    }
+
+    void privateInstanceDiscardsPendingOnDestruction() {
+        InjectJson("/v4/private", 500);
+        CRecordingHandler handler;
+        {
+            CQZHttpManager privateManager;
+            privateManager.Get(Url("/v4/private"), &handler, "private", true, STRU_HTTP_REQUEST_CONTEXT());
+        }
+        QTest::qWait(1000);
+        QVERIFY(handler.m_listSeen.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestQZHttpManager)
+#include "tst_qzhttpmanager.moc"

@@ -1,0 +1,196 @@
+#pragma once
+// Runs the simulated cloud service (lumadesk-sim-service, beside the test program) for one test:
+// starts it on a free loopback port, waits until it answers, writes a client.conf that points every
+// server class at it and trusts its test CA, and stops it. The control API calls are blocking and run no
+// event loop, so no client reply is dispatched while a test talks to the service.
+//
+//   CSimService sim;
+//   QVERIFY(sim.Start());
+//   sim.WriteClientConfig(2000);   // before anything reads the configuration (it is read once)
+//   QVERIFY(sim.Inject(QJsonObject{{"path", "/us/v4/x"}, {"json", QJsonObject{{"code", "20000"}}}}));
+//
+// Register tests that use it with lumadesk_add_test(... SIM), so the service is built first.
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrl>
+
+class CSimService {
+public:
+    CSimService() = default;
+    CSimService(const CSimService&) = delete;
+    CSimService& operator=(const CSimService&) = delete;
+    ~CSimService() { Stop(); }
+
+    static QString ProgramFolder() { return QCoreApplication::applicationDirPath(); }
+    static QString CaPath() { return ProgramFolder() + QStringLiteral("/sim-ca/ca.crt"); }
+    static QString DefaultFixture() { return ProgramFolder() + QStringLiteral("/sim-fixtures/default.json"); }
+
+    // bUntrusted: serve with a self-signed certificate that the test CA did not issue.
+    bool Start(const QString& strFixture = DefaultFixture(), bool bUntrusted = false) {
+        if (!m_dir.isValid()) {
+            return false;
+        }
+        m_strBaseConfig = QString::fromLocal8Bit(qgetenv("LUMADESK_CONFIG"));
+        const QString strPortFile = m_dir.filePath(QStringLiteral("port"));
+        QStringList listArgs{QStringLiteral("--port-file"), strPortFile, QStringLiteral("--fixture"), strFixture,
+                             QStringLiteral("--exit-with-parent")};
+        if (!m_strBaseConfig.isEmpty()) {
+            listArgs << QStringLiteral("--config") << m_strBaseConfig;
+        }
+        if (bUntrusted) {
+            const QString strCa = ProgramFolder() + QStringLiteral("/sim-ca/");
+            listArgs << QStringLiteral("--cert") << strCa + QStringLiteral("untrusted.crt") << QStringLiteral("--key")
+                     << strCa + QStringLiteral("untrusted.key");
+        }
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(ProgramFolder() + QStringLiteral("/lumadesk-sim-service"), listArgs);
+        if (!m_process.waitForStarted(5000)) {
+            return false;
+        }
+        const QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
+            QFile file(strPortFile);
+            if (file.open(QIODevice::ReadOnly)) {
+                m_iPort = file.readAll().trimmed().toInt();
+                break;
+            }
+            QThread::msleep(20);
+        }
+        if (m_iPort <= 0) {
+            return false;
+        }
+        // Answers once its handshake works; a server with the untrusted certificate is checked against it.
+        m_bUntrusted = bUntrusted;
+        while (!deadline.hasExpired()) {
+            int iStatus = 0;
+            Call("GET", "/_control/ping", QByteArray(), &iStatus);
+            if (iStatus == 200) {
+                return true;
+            }
+            QThread::msleep(20);
+        }
+        return false;
+    }
+
+    void Stop() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(5000)) {
+                m_process.kill();
+                m_process.waitForFinished(2000);
+            }
+        }
+    }
+
+    int Port() const { return m_iPort; }
+    QString Origin() const { return QStringLiteral("https://127.0.0.1:%1").arg(m_iPort); }
+    // The API base address of a region prefix ("us", "eu", "asia").
+    QString ApiBase(const QString& strRegion = QStringLiteral("us")) const { return Origin() + '/' + strRegion; }
+
+    // Writes a client.conf (the build's, with every server address moved to this service, its test CA as the
+    // extra bundle and, when given, the transfer timeout) and points LUMADESK_CONFIG at it.
+    QString WriteClientConfig(int iTransferTimeoutMs = 0) {
+        QFile base(m_strBaseConfig);
+        if (!base.open(QIODevice::ReadOnly)) {
+            return QString();
+        }
+        QString strText = QString::fromUtf8(base.readAll());
+        strText.replace(QStringLiteral("https://127.0.0.1:18443"), Origin());
+        strText.replace(QRegularExpression(QStringLiteral("^ExtraCaBundle=.*$"),
+                                           QRegularExpression::MultilineOption),
+                        QStringLiteral("ExtraCaBundle=") + CaPath());
+        if (iTransferTimeoutMs > 0) {
+            strText.replace(QRegularExpression(QStringLiteral("^TransferTimeoutMs=.*$"),
+                                               QRegularExpression::MultilineOption),
+                            QStringLiteral("TransferTimeoutMs=%1").arg(iTransferTimeoutMs));
+        }
+        const QString strPath = m_dir.filePath(QStringLiteral("client.conf"));
+        QFile file(strPath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(strText.toUtf8()) < 0) {
+            return QString();
+        }
+        file.close();
+        qputenv("LUMADESK_CONFIG", QFile::encodeName(strPath));
+        return strPath;
+    }
+
+    // The control API (see sim/README.md).
+    bool Inject(const QJsonObject& injection) { return Control("POST", "/_control/inject", injection); }
+    bool ClearInjections() { return Control("DELETE", "/_control/inject"); }
+    bool ClearRequests() { return Control("DELETE", "/_control/requests"); }
+    bool SetSection(const QString& strName, const QJsonValue& value) {
+        const QByteArray body = value.isArray() ? QJsonDocument(value.toArray()).toJson()
+                                                : QJsonDocument(value.toObject()).toJson();
+        int iStatus = 0;
+        Call("PUT", "/_control/state/" + strName.toUtf8(), body, &iStatus);
+        return iStatus == 200;
+    }
+    QJsonValue Section(const QString& strName) {
+        return QJsonDocument::fromJson(Call("GET", "/_control/state/" + strName.toUtf8())).object().value(strName);
+    }
+    // Every request the service received (oldest first), or those of one path: objects with "method",
+    // "path", "query" (raw, as sent), "headers", "body" and "signature" ("none", "good", "bad").
+    QJsonArray Requests(const QString& strPath = QString()) {
+        const QByteArray query = strPath.isEmpty() ? QByteArray() : "?path=" + QUrl::toPercentEncoding(strPath);
+        return QJsonDocument::fromJson(Call("GET", "/_control/requests" + query)).array();
+    }
+
+    // One HTTP/1.1 exchange over TLS, blocking, verified against the test CA; the body, and the status
+    // (0 when there was no answer).
+    QByteArray Call(const QByteArray& method, const QByteArray& target, const QByteArray& body = QByteArray(),
+                    int* pStatus = nullptr) {
+        if (pStatus) {
+            *pStatus = 0;
+        }
+        QSslSocket socket;
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        // A server with the self-signed certificate is reached by trusting exactly that certificate.
+        configuration.setCaCertificates(QSslCertificate::fromPath(
+            m_bUntrusted ? ProgramFolder() + QStringLiteral("/sim-ca/untrusted.crt") : CaPath()));
+        socket.setSslConfiguration(configuration);
+        socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), quint16(m_iPort), QStringLiteral("127.0.0.1"));
+        if (!socket.waitForEncrypted(5000)) {
+            return QByteArray();
+        }
+        QByteArray request = method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+        request += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
+        socket.write(request + body);
+        QByteArray response;
+        while (socket.waitForReadyRead(5000) || socket.bytesAvailable() > 0) {
+            response += socket.readAll();
+        }
+        const int iHeaderEnd = response.indexOf("\r\n\r\n");
+        if (iHeaderEnd < 0) {
+            return QByteArray();
+        }
+        if (pStatus) {
+            *pStatus = response.mid(9, 3).toInt();
+        }
+        return response.mid(iHeaderEnd + 4);
+    }
+
+private:
+    bool Control(const QByteArray& method, const QByteArray& target, const QJsonObject& body = QJsonObject()) {
+        int iStatus = 0;
+        Call(method, target, body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(), &iStatus);
+        return iStatus == 200;
+    }
+
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QString m_strBaseConfig;
+    int m_iPort = 0;
+    bool m_bUntrusted = false;
+};
