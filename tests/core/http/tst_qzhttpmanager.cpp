@@ -1,6 +1,8 @@
 // The transport against the simulated service over HTTPS on loopback: headers, request numbering,
 // certificate checking, redirects, the transfer timeout and withdrawn requests.
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkReply>
@@ -14,6 +16,7 @@
 #include "StartupGlobals.h"
 #include "SystemInfo.h"
 #include "http/QZHttpManager.h"
+#include "log/QZLog.h"
 
 namespace {
 const int kTransferTimeoutMs = 1500;
@@ -68,6 +71,12 @@ class TestQZHttpManager : public QObject {
 
 private:
     CSimService m_sim;
+    QTemporaryDir m_logDir;
+
+    QString ReadNetworkLog() const {
+        QFile file(m_logDir.filePath("Network.log"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
 
     QUrl Url(const QString& strPath, const QString& strQuery = QString()) const {
         return QUrl(m_sim.ApiBase() + strPath + (strQuery.isEmpty() ? QString() : '?' + strQuery));
@@ -85,6 +94,7 @@ private slots:
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig(kTransferTimeoutMs).isEmpty());
         QCOMPARE(CClientConfig::GetInstance().GetValue("Http/TransferTimeoutMs"), QString::number(kTransferTimeoutMs));
+        LogInit(QDir::toNativeSeparators(m_logDir.path()).toStdWString());
     }
 
     void init() {
@@ -245,6 +255,7 @@ private slots:
         QCOMPARE(newer.m_listSeen.size(), 1);
         QCOMPARE(newer.m_listSeen[0].strKey, QString("fresh"));
         QVERIFY(withdrawn.m_listSeen.isEmpty());
+        QCOMPARE(ReadNetworkLog().count("QNetworkReply::objectName is number but cannot find hander from the map"), 2);
     }
 
     void handlerWithdrawnInsideItsOwnReplyCall() {
