@@ -9,7 +9,6 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -87,8 +86,12 @@ public:
 // are dispatched).
 QStringList g_listDialogs;
 int g_iDialogLoopMs = 0;
+std::function<void()> g_fnInDialog;  // runs while the message box is open
 int RecordingShowDlg(const QString& strText, int iButtonMask) {
     g_listDialogs << QString("%1|%2").arg(strText).arg(iButtonMask);
+    if (g_fnInDialog) {
+        g_fnInDialog();
+    }
     QTest::qWait(g_iDialogLoopMs);
     return DEF_COMMONDLG_RESULT_OK;
 }
@@ -120,6 +123,7 @@ private slots:
         QVERIFY(m_sim.ClearRequests());
         g_listDialogs.clear();
         g_iDialogLoopMs = 0;
+        g_fnInDialog = nullptr;
     }
 
     // Which reply operation each answer reaches; every JSON request ends in exactly one of them.
@@ -276,14 +280,18 @@ private slots:
         CRecordingUIMain main;
         registry.Register(DEF_QZ_INTERFACE_ID_UIMAIN, &main);
         auto pDoomed = new CRecordingLogic;
-        g_iDialogLoopMs = 300;
-        QTimer::singleShot(0, [&]() {
-            pDoomed->SendRequest(Url("v4/devices/list"), DEF_QZHTTP_REQUEST_URL_quzendevicelist, true, {});
-        });
-        QTRY_COMPARE(g_listDialogs.size(), 1);
-        delete pDoomed;  // inside the message box's loop
-        QTest::qWait(500);
+        bool bParserRan = false;
+        pDoomed->m_fnOnJson = [&]() { bParserRan = true; };
+        g_fnInDialog = [&]() {
+            delete pDoomed;
+            pDoomed = nullptr;
+        };
+        pDoomed->SendRequest(Url("v4/devices/list"), DEF_QZHTTP_REQUEST_URL_quzendevicelist, true, {});
+        QTRY_VERIFY(!pDoomed);
+        QTest::qWait(100);
         QCOMPARE(main.m_iLogouts, 1);
+        QCOMPARE(g_listDialogs.size(), 1);
+        QVERIFY(!bParserRan);
     }
 
     void sendLogHoldsKeyAndPathNeverTheQuery() {
