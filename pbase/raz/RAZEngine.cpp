@@ -576,6 +576,9 @@ int RAZEngine::doStartVideo(PBCamera* base, int64_t startTime) {
     command->data[2] = 1;
     command->data[3] = 0;
     camera->curSessionCount = session;
+    // The camera answers with a key frame at once, possibly before this call returns: video counts as
+    // started from the request on, so that key frame is not thrown away (a failed request clears it again).
+    camera->streamFlags |= PB_STREAM_FLAG_VIDEO;
     const int result = sendP2PCommand(camera, command);
     command->release();
     return result;

@@ -1,0 +1,180 @@
+#include "SimEncoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/log.h>
+#include <libavutil/opt.h>
+}
+
+#include <cmath>
+
+namespace simcam {
+
+namespace {
+
+std::string describe(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+void release(AVCodecContext*& context, AVFrame*& frame, AVPacket*& packet) {
+    avcodec_free_context(&context);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+}
+
+}  // namespace
+
+VideoEncoder::~VideoEncoder() { release(m_context, m_frame, m_packet); }
+
+bool VideoEncoder::open(bool hevc, int width, int height, int fps, int gop, std::string* error) {
+    // The encoders' statistics would drown the simulator's own lines.
+    av_log_set_level(AV_LOG_ERROR);
+    const char* name = hevc ? "libx265" : "libx264";
+    const AVCodec* codec = avcodec_find_encoder_by_name(name);
+    if (!codec) {
+        *error = std::string("no encoder ") + name;
+        return false;
+    }
+    m_context = avcodec_alloc_context3(codec);
+    m_frame = av_frame_alloc();
+    m_packet = av_packet_alloc();
+    if (!m_context || !m_frame || !m_packet) {
+        *error = "out of memory";
+        return false;
+    }
+    m_context->width = width;
+    m_context->height = height;
+    m_context->pix_fmt = AV_PIX_FMT_YUV420P;
+    m_context->time_base = AVRational{1, fps};
+    m_context->framerate = AVRational{fps, 1};
+    m_context->gop_size = gop;
+    m_context->max_b_frames = 0;
+    m_context->thread_count = 1;
+    av_opt_set(m_context->priv_data, "preset", "ultrafast", 0);
+    av_opt_set(m_context->priv_data, "tune", "zerolatency", 0);
+    av_opt_set_int(m_context->priv_data, "forced-idr", 1, 0);
+    if (hevc) {
+        av_opt_set(m_context->priv_data, "x265-params", "log-level=error", 0);
+    }
+    const int opened = avcodec_open2(m_context, codec, nullptr);
+    if (opened < 0) {
+        *error = std::string(name) + ": " + describe(opened);
+        return false;
+    }
+    m_frame->format = AV_PIX_FMT_YUV420P;
+    m_frame->width = width;
+    m_frame->height = height;
+    if (av_frame_get_buffer(m_frame, 0) < 0) {
+        *error = "no picture buffer";
+        return false;
+    }
+    return true;
+}
+
+std::vector<EncodedUnit> VideoEncoder::encode(int64_t index, bool forceKey) {
+    std::vector<EncodedUnit> units;
+    if (!m_context || av_frame_make_writable(m_frame) < 0) {
+        return units;
+    }
+    // A diagonal gradient with a bright bar moving across, and slowly turning colours.
+    const int width = m_frame->width;
+    const int height = m_frame->height;
+    const int bar = static_cast<int>((index * 4) % width);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = m_frame->data[0] + y * m_frame->linesize[0];
+        for (int x = 0; x < width; ++x) {
+            row[x] = static_cast<uint8_t>(std::abs(x - bar) < 8 ? 235 : 16 + ((x + y + index) & 0x7F));
+        }
+    }
+    for (int y = 0; y < height / 2; ++y) {
+        for (int x = 0; x < width / 2; ++x) {
+            m_frame->data[1][y * m_frame->linesize[1] + x] = static_cast<uint8_t>(128 + 60 * std::sin(index / 25.0));
+            m_frame->data[2][y * m_frame->linesize[2] + x] = static_cast<uint8_t>(128 + 60 * std::cos(index / 25.0));
+        }
+    }
+    m_frame->pts = index;
+    m_frame->pict_type = forceKey ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+    if (avcodec_send_frame(m_context, m_frame) < 0) {
+        return units;
+    }
+    while (avcodec_receive_packet(m_context, m_packet) == 0) {
+        EncodedUnit unit;
+        unit.data.assign(reinterpret_cast<char*>(m_packet->data), reinterpret_cast<char*>(m_packet->data) + m_packet->size);
+        unit.key = (m_packet->flags & AV_PKT_FLAG_KEY) != 0;
+        units.push_back(std::move(unit));
+        av_packet_unref(m_packet);
+    }
+    return units;
+}
+
+AudioEncoder::~AudioEncoder() { release(m_context, m_frame, m_packet); }
+
+bool AudioEncoder::open(std::string* error) {
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    if (!codec) {
+        *error = "no AAC encoder";
+        return false;
+    }
+    m_context = avcodec_alloc_context3(codec);
+    m_frame = av_frame_alloc();
+    m_packet = av_packet_alloc();
+    if (!m_context || !m_frame || !m_packet) {
+        *error = "out of memory";
+        return false;
+    }
+    m_context->sample_rate = kSampleRate;
+    m_context->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    m_context->bit_rate = 32000;
+    av_channel_layout_default(&m_context->ch_layout, 1);
+    const int opened = avcodec_open2(m_context, codec, nullptr);
+    if (opened < 0) {
+        *error = "aac: " + describe(opened);
+        return false;
+    }
+    m_frame->format = AV_SAMPLE_FMT_FLTP;
+    m_frame->sample_rate = kSampleRate;
+    m_frame->nb_samples = m_context->frame_size;
+    av_channel_layout_copy(&m_frame->ch_layout, &m_context->ch_layout);
+    if (av_frame_get_buffer(m_frame, 0) < 0) {
+        *error = "no sample buffer";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::vector<char>> AudioEncoder::encode() {
+    std::vector<std::vector<char>> frames;
+    if (!m_context || av_frame_make_writable(m_frame) < 0) {
+        return frames;
+    }
+    auto* samples = reinterpret_cast<float*>(m_frame->data[0]);
+    for (int i = 0; i < m_frame->nb_samples; ++i) {
+        samples[i] = 0.3f * static_cast<float>(std::sin(2 * M_PI * 440.0 * double(m_samples + i) / kSampleRate));
+    }
+    m_frame->pts = m_samples;
+    m_samples += m_frame->nb_samples;
+    if (avcodec_send_frame(m_context, m_frame) < 0) {
+        return frames;
+    }
+    while (avcodec_receive_packet(m_context, m_packet) == 0) {
+        // ADTS header: AAC-LC, 16000 Hz (index 8), one channel, no CRC.
+        const int length = m_packet->size + 7;
+        std::vector<char> frame(7);
+        frame[0] = static_cast<char>(0xFF);
+        frame[1] = static_cast<char>(0xF1);
+        frame[2] = static_cast<char>((1 << 6) | (8 << 2));
+        frame[3] = static_cast<char>((1 << 6) | ((length >> 11) & 0x3));
+        frame[4] = static_cast<char>((length >> 3) & 0xFF);
+        frame[5] = static_cast<char>(((length & 7) << 5) | 0x1F);
+        frame[6] = static_cast<char>(0xFC);
+        frame.insert(frame.end(), m_packet->data, m_packet->data + m_packet->size);
+        frames.push_back(std::move(frame));
+        av_packet_unref(m_packet);
+    }
+    return frames;
+}
+
+}  // namespace simcam

@@ -1,0 +1,492 @@
+// The RAZ transport against the simulated cameras over loopback: connect by DID with its states,
+// authenticated commands and their replies in host order, wrong passwords, refused and sleeping cameras,
+// live H.264 and HEVC video in sequence (also across a sequence wrap and with frames sent out of order),
+// audio, talk, the forced close while streaming and a camera that goes away.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "PBAuth.h"
+#include "PBCamera.h"
+#include "PBaseDefine.h"
+#include "pppp/PPPP_API.h"
+#include "raz/RAZEngine.h"
+
+using namespace pbase;
+
+namespace {
+
+const char kH264[] = "RAZ-000001-HTWOF";
+const char kHevc[] = "RAZ-000002-HEVCF";
+const char kReorder[] = "RAZ-000003-ORDER";
+const char kSleepy[] = "RAZ-000004-SLEEP";
+const char kResend[] = "RAZ-000005-AGAIN";
+const char kPassword[] = "cam-pass-1";
+
+struct VideoRecord {
+    uint16_t seq;
+    bool iFrame;
+    uint16_t codec;
+    QByteArray head;  // the first 8 bytes of the access unit
+};
+
+struct Response {
+    std::string cameraID;
+    uint32_t type;
+    int result;
+    QByteArray payload;
+};
+
+class Handler : public P2PEngineHandler {
+public:
+    std::mutex mutex;
+    std::vector<std::pair<std::string, int>> states;
+    std::vector<std::pair<std::string, int>> errors;
+    std::vector<Response> responses;
+    std::vector<VideoRecord> video;
+    std::vector<QByteArray> audio;
+
+    void onCameraState(PBCamera* camera, int state) override {
+        std::lock_guard<std::mutex> guard(mutex);
+        states.push_back({camera->cameraID, state});
+    }
+    void onP2PError(PBCamera* camera, int errorCode) override {
+        std::lock_guard<std::mutex> guard(mutex);
+        errors.push_back({camera->cameraID, errorCode});
+    }
+    void onCommandResponse(PBCamera* camera, P2PCommand* response, int result) override {
+        std::lock_guard<std::mutex> guard(mutex);
+        responses.push_back({camera->cameraID, response->type, result, QByteArray(response->data, response->dataSize)});
+    }
+    void onConnectResult(PBCamera*, int, bool) override {}
+    void onRecvVideoFrame(PBCamera*, PBMediaFrame* frame) override {
+        std::lock_guard<std::mutex> guard(mutex);
+        video.push_back({frame->seqNumber, frame->isIFrame, frame->codec, QByteArray(frame->data, qMin(8, frame->dataSize))});
+        delete frame;
+    }
+    int onRecvAudioFrame(PBCamera*, PBAudioFrame* frame) override {
+        std::lock_guard<std::mutex> guard(mutex);
+        audio.push_back(QByteArray(frame->data, frame->dataSize));
+        delete frame;
+        return 0;
+    }
+    void onSessionTooMany(PBCamera*, unsigned, bool) override {}
+    int checkResolutionLimit(PBCamera*, int quality) override { return quality; }
+
+    void clear() {
+        std::lock_guard<std::mutex> guard(mutex);
+        states.clear();
+        errors.clear();
+        responses.clear();
+        video.clear();
+        audio.clear();
+    }
+    std::vector<int> statesOf(const std::string& id) {
+        std::lock_guard<std::mutex> guard(mutex);
+        std::vector<int> result;
+        for (const auto& entry : states) {
+            if (entry.first == id) {
+                result.push_back(entry.second);
+            }
+        }
+        return result;
+    }
+    std::vector<int> errorsOf(const std::string& id) {
+        std::lock_guard<std::mutex> guard(mutex);
+        std::vector<int> result;
+        for (const auto& entry : errors) {
+            if (entry.first == id) {
+                result.push_back(entry.second);
+            }
+        }
+        return result;
+    }
+    std::vector<Response> responsesOf(uint32_t type) {
+        std::lock_guard<std::mutex> guard(mutex);
+        std::vector<Response> result;
+        for (const auto& entry : responses) {
+            if (entry.type == type) {
+                result.push_back(entry);
+            }
+        }
+        return result;
+    }
+    size_t videoCount() {
+        std::lock_guard<std::mutex> guard(mutex);
+        return video.size();
+    }
+    size_t audioCount() {
+        std::lock_guard<std::mutex> guard(mutex);
+        return audio.size();
+    }
+};
+
+Handler g_handler;
+
+}  // namespace
+
+class TestRazEngine : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QProcess m_sim;
+    quint16 m_control = 0;
+    RAZEngine* m_engine = nullptr;
+
+    QString control(const QString& line) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, m_control);
+        if (!socket.waitForConnected(3000)) {
+            return QString();
+        }
+        socket.write((line + "\n").toUtf8());
+        while (!socket.canReadLine() && socket.waitForReadyRead(3000)) {
+        }
+        return QString::fromUtf8(socket.readLine()).trimmed();
+    }
+
+    int simCounter(const char* did, const QString& name) {
+        const QStringList words = control(QStringLiteral("stats %1").arg(did)).split(' ');
+        for (const QString& word : words) {
+            if (word.startsWith(name + "=")) {
+                return word.mid(name.size() + 1).toInt();
+            }
+        }
+        return -1;
+    }
+
+    RAZCamera* camera(const char* did, const std::string& password, bool wakeUp = false) {
+        PBCamera* record =
+            PBCameraManager::getInstance()->createCamera(did, PB_P2P_TYPE_RAZ, "admin", password, "", "", wakeUp);
+        return static_cast<RAZCamera*>(record);
+    }
+
+    // Sends a command with a payload in host order and waits for the reply of the given type.
+    Response request(RAZCamera* raz, uint32_t type, const QByteArray& payload, uint32_t replyType) {
+        const size_t before = g_handler.responsesOf(replyType).size();
+        auto* command = new P2PCommand(type, payload.constData(), payload.size());
+        const int sent = m_engine->sendP2PCommand(raz, command);
+        command->release();
+        if (sent != 0) {
+            return Response{raz->cameraID, 0, sent, {}};
+        }
+        QElapsedTimer timer;
+        timer.start();
+        while (g_handler.responsesOf(replyType).size() == before && timer.elapsed() < 5000) {
+            QTest::qWait(10);
+        }
+        const auto responses = g_handler.responsesOf(replyType);
+        return responses.size() > before ? responses.back() : Response{raz->cameraID, 0, -1, {}};
+    }
+
+    // Streams live video until `count` frames arrived, then stops it; the frames in arrival order.
+    std::vector<VideoRecord> streamFrames(RAZCamera* raz, size_t count) {
+        g_handler.clear();
+        if (m_engine->startVideo(raz, 0, PB_VIDEO_QUALITY_HD) != 0) {
+            return {};
+        }
+        QElapsedTimer timer;
+        timer.start();
+        while (g_handler.videoCount() < count && timer.elapsed() < 15000) {
+            QTest::qWait(20);
+        }
+        m_engine->stopVideo(raz);
+        std::lock_guard<std::mutex> guard(g_handler.mutex);
+        return g_handler.video;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        // A private copy of the configuration, so that the directory file is this test's own.
+        const QString config = m_dir.filePath("client.conf");
+        QVERIFY(QFile::copy(qEnvironmentVariable("LUMADESK_CONFIG"), config));
+        const QSettings settings(config, QSettings::IniFormat);
+        PBEngineKeys keys;
+        keys.digestText = settings.value("Keys/RazDigestText").toString().toStdString();
+        keys.mediaKeySuffix = settings.value("Keys/MediaKeySuffix").toString().toStdString();
+        keys.defaultP2PKey = settings.value("Keys/DefaultP2PKey").toString().toStdString();
+        QCOMPARE(keys.digestText.size(), size_t(22));
+        QCOMPARE(keys.mediaKeySuffix.size(), size_t(1));
+        QCOMPARE(keys.defaultP2PKey.size(), size_t(20));
+        setEngineKeys(keys);
+
+        QFile fixture(m_dir.filePath("cameras.json"));
+        QVERIFY(fixture.open(QIODevice::WriteOnly));
+        fixture.write(QStringLiteral(R"({"cameras": [
+            {"did": "%1", "password": "%6", "codec": "h264", "width": 320, "height": 180, "fps": 30, "gop": 15,
+             "recordings": [{"start": "2026-11-30T08:15:00Z", "length": 95}]},
+            {"did": "%2", "codec": "hevc", "width": 320, "height": 180, "fps": 30, "gop": 15, "firstSeq": 65520,
+             "mode": "relay"},
+            {"did": "%3", "codec": "h264", "width": 160, "height": 96, "fps": 30, "gop": 60,
+             "faults": {"reorder": true}},
+            {"did": "%4", "codec": "h264", "width": 160, "height": 96, "sleeping": true},
+            {"did": "%5", "password": "%6", "width": 160, "height": 96, "faults": {"resendOnce": true}}
+        ]})").arg(kH264, kHevc, kReorder, kSleepy, kResend, kPassword).toUtf8());
+        fixture.close();
+
+        m_sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_sim.start(QStringLiteral(SIM_CAMERA), {"--config", config, "--fixture", fixture.fileName(), "--talk-dir",
+                                                 m_dir.filePath("talk")});
+        QVERIFY(m_sim.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim.canReadLine(), 10000);
+        const QString ready = QString::fromUtf8(m_sim.readLine()).trimmed();
+        QVERIFY2(ready.startsWith("ready "), qPrintable(ready));
+        m_control = static_cast<quint16>(ready.section("control=", 1).toUInt());
+        QVERIFY(m_control > 0);
+
+        pppp::setDirectoryFile(m_dir.filePath("p2p-directory.txt").toStdString());
+        m_engine = RAZEngine::get(&g_handler);
+        QCOMPARE(m_engine->startEngine(), 0);
+    }
+
+    // A failed test leaves no session behind for the next.
+    void cleanup() {
+        for (const char* did : {kH264, kHevc, kReorder, kSleepy, kResend}) {
+            if (PBCamera* record = PBCameraManager::getInstance()->getCamera(did)) {
+                m_engine->disconnectCamera(record);
+            }
+        }
+    }
+
+    void cleanupTestCase() {
+        control("quit");
+        QVERIFY(m_sim.waitForFinished(5000));
+        // The simulator takes its cameras out of the directory when it ends.
+        QFile directory(m_dir.filePath("p2p-directory.txt"));
+        QVERIFY(directory.open(QIODevice::ReadOnly));
+        QCOMPARE(directory.readAll(), QByteArray());
+    }
+
+    void connectAndAuthenticatedCommands() {
+        g_handler.clear();
+        RAZCamera* raz = camera(kH264, kPassword);
+        QVERIFY(m_engine->connectCamera(raz, false) >= 0);
+        const std::vector<int> connected{PB_CAMERA_STATE_CONNECTING, PB_CAMERA_STATE_P2P_CONNECTED,
+                                         PB_CAMERA_STATE_READY};
+        QCOMPARE(g_handler.statesOf(kH264), connected);
+        QCOMPARE(raz->connectMode.load(), int(PB_CONNECT_MODE_P2P));
+
+        const Response version = request(raz, 0x1300, QByteArray(4, '\0'), 0x1301);
+        QCOMPARE(version.result, 0);
+        QCOMPARE(version.payload, QByteArray("1.0.0-sim"));
+
+        // Camera information: the device-information words arrive in host order.
+        const Response info = request(raz, 0x0330, QByteArray(4, '\0'), 0x0331);
+        QCOMPARE(info.result, 0);
+        QVERIFY(info.payload.size() >= 49);
+        uint32_t width = 0;
+        std::memcpy(&width, info.payload.constData() + 32, 4);
+        QCOMPARE(width, 320u);
+        QCOMPARE(int(info.payload[2]), 1);   // a usable card
+        QCOMPARE(int(info.payload[48]), 0);  // switched on
+
+        const Response list = request(raz, 0x2347, QByteArray(), 0x2348);
+        QCOMPARE(list.result, 0);
+        uint16_t count = 0;
+        uint16_t year = 0;
+        uint32_t length = 0;
+        std::memcpy(&count, list.payload.constData(), 2);
+        std::memcpy(&year, list.payload.constData() + 12, 2);
+        std::memcpy(&length, list.payload.constData() + 20, 4);
+        QCOMPARE(count, uint16_t(1));
+        QCOMPARE(year, uint16_t(2026));
+        QCOMPARE(int(list.payload[14]), 11);  // month
+        QCOMPARE(length, 95u);
+
+        // The session start is answered and never passed on; every command passed the digest check.
+        QVERIFY(g_handler.responsesOf(0xFF01).empty());
+        QCOMPARE(simCounter(kH264, "authFailures"), 0);
+        QVERIFY(g_handler.errorsOf(kH264).empty());
+    }
+
+    void wrongPassword() {
+        g_handler.clear();
+        RAZCamera* raz = camera(kResend, "not-the-password");
+        QVERIFY(m_engine->connectCamera(raz, false) >= 0);
+        QTRY_VERIFY(!g_handler.errorsOf(kResend).empty());
+        QCOMPARE(g_handler.errorsOf(kResend), std::vector<int>{-3030});
+        QCOMPARE(g_handler.statesOf(kResend).back(), int(PB_CAMERA_STATE_START_VIDEO_FAILED));
+        QVERIFY(simCounter(kResend, "authFailures") >= 1);
+        m_engine->disconnectCamera(raz);
+    }
+
+    void resendOnRequest() {
+        // The camera answers the first command after the session start with "send again".
+        g_handler.clear();
+        RAZCamera* raz = camera(kResend, kPassword);
+        QVERIFY(m_engine->connectCamera(raz, false) >= 0);
+        const uint16_t numberBefore = raz->commandNumber;
+        const Response version = request(raz, 0x1300, QByteArray(4, '\0'), 0x1301);
+        QCOMPARE(version.result, 0);
+        QCOMPARE(version.payload, QByteArray("1.0.0-sim"));
+        QCOMPARE(g_handler.responsesOf(0x1300).size() + g_handler.responsesOf(0x1301).size(), size_t(1));
+        // One number for the request, one for its resend.
+        QCOMPARE(int(raz->commandNumber), numberBefore + 2);
+        m_engine->disconnectCamera(raz);
+    }
+
+    void liveVideoInOrder_data() {
+        QTest::addColumn<QString>("did");
+        QTest::addColumn<int>("codec");
+        QTest::newRow("H.264 with encrypted key frames") << QString(kH264) << int(PB_CODEC_H264);
+        QTest::newRow("HEVC across the sequence wrap") << QString(kHevc) << int(PB_CODEC_HEVC);
+        QTest::newRow("frames sent out of order") << QString(kReorder) << int(PB_CODEC_H264);
+    }
+    void liveVideoInOrder() {
+        QFETCH(QString, did);
+        QFETCH(int, codec);
+        const QByteArray id = did.toUtf8();
+        RAZCamera* raz = camera(id.constData(), did == kH264 ? kPassword : "");
+        QVERIFY(m_engine->connectCamera(raz, false) >= 0);
+        const std::vector<VideoRecord> frames = streamFrames(raz, 70);
+        QVERIFY2(frames.size() >= 70, qPrintable(QString::number(frames.size())));
+        QVERIFY(frames.front().iFrame);
+        int keyFrames = 0;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            if (i > 0) {
+                // Every frame follows its predecessor. The one exception: a key frame that overtook the
+                // frame before it on another channel goes first, and that older frame is then dropped.
+                const uint16_t expected = uint16_t(frames[i - 1].seq + 1);
+                if (frames[i].seq != expected) {
+                    QVERIFY2(frames[i].iFrame && uint16_t(frames[i].seq - expected) < 4,
+                             qPrintable(QStringLiteral("%1 after %2").arg(frames[i].seq).arg(frames[i - 1].seq)));
+                }
+            }
+            QCOMPARE(int(frames[i].codec), codec);
+            if (frames[i].iFrame) {
+                ++keyFrames;
+                // Annex B start code, then the first parameter set (decrypted where the camera has a password).
+                QCOMPARE(frames[i].head.left(4), QByteArray("\0\0\0\1", 4));
+                const int nal = codec == PB_CODEC_HEVC ? (uint8_t(frames[i].head[4]) >> 1) & 0x3F
+                                                       : uint8_t(frames[i].head[4]) & 0x1F;
+                QCOMPARE(nal, codec == PB_CODEC_HEVC ? 32 : 7);
+            }
+        }
+        QVERIFY(keyFrames >= (did == kReorder ? 2 : 4));
+        if (did == kHevc) {
+            QCOMPARE(raz->connectMode.load(), int(PB_CONNECT_MODE_RELAY));
+            QVERIFY(frames.back().seq < frames.front().seq);  // wrapped past 65535
+        }
+        m_engine->disconnectCamera(raz);
+    }
+
+    void audioAndTalk() {
+        RAZCamera* raz = camera(kH264, kPassword);
+        QVERIFY(m_engine->connectCamera(raz, false) >= 0);
+        g_handler.clear();
+        QCOMPARE(m_engine->startVideo(raz, 0, PB_VIDEO_QUALITY_SD), 0);
+        QCOMPARE(m_engine->startAudio(raz), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(g_handler.audioCount() >= 5, 10000);
+        {
+            std::lock_guard<std::mutex> guard(g_handler.mutex);
+            for (const QByteArray& frame : g_handler.audio) {
+                // ADTS sync word after the decryption of the whole blocks.
+                QCOMPARE(uint8_t(frame[0]), uint8_t(0xFF));
+                QCOMPARE(uint8_t(frame[1]) & 0xF0, 0xF0);
+            }
+        }
+        QCOMPARE(m_engine->startTalk(raz), 0);
+        const int talkBefore = simCounter(kH264, "talkFrames");
+        for (uint16_t i = 0; i < 5; ++i) {
+            PBFrameInfo info;
+            info.codec_id = 138;
+            info.flags = 17;
+            info.seqNumber = i;
+            info.timestamp = i * 20u;
+            char* data = static_cast<char*>(std::malloc(40));
+            std::memset(data, 0x5A, 40);
+            PBTalkFrame frame(data, 40, i, info);
+            QVERIFY(m_engine->sendAudioFrame(raz, &frame) > 0);
+        }
+        QTRY_COMPARE(simCounter(kH264, "talkFrames"), talkBefore + 5);
+        QFile talk(m_dir.filePath(QStringLiteral("talk/%1-talk.bin").arg(kH264)));
+        QVERIFY(talk.open(QIODevice::ReadOnly));
+        QVERIFY(talk.readAll().endsWith(QByteArray(40, 0x5A)));
+        m_engine->disconnectCamera(raz);
+    }
+
+    void forceCloseWhileStreaming() {
+        RAZCamera* raz = camera(kHevc, "");
+        QVERIFY(m_engine->connectCamera(raz, false) >= 0);
+        g_handler.clear();
+        QCOMPARE(m_engine->startVideo(raz, 0, PB_VIDEO_QUALITY_HD), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(g_handler.videoCount() >= 10, 10000);
+        QCOMPARE(raz->receiveThreads.size(), size_t(6));
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(m_engine->doDisconnectCamera(raz), 0);
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(raz->receiveThreads.empty());
+        QCOMPARE(raz->sessionID.load(), -100);
+        QCOMPARE(raz->state.load(), int(PB_CAMERA_STATE_IDLE));
+        QVERIFY(!m_engine->isSessionAlive(raz));
+        // Closing from this side is no error.
+        QTest::qWait(200);
+        QVERIFY(g_handler.errorsOf(kHevc).empty());
+    }
+
+    void droppedCamera() {
+        RAZCamera* raz = camera(kHevc, "");
+        QVERIFY(m_engine->connectCamera(raz, false) >= 0);
+        g_handler.clear();
+        QCOMPARE(m_engine->startVideo(raz, 0, PB_VIDEO_QUALITY_HD), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(g_handler.videoCount() >= 5, 10000);
+        QCOMPARE(control(QStringLiteral("drop %1").arg(kHevc)), QStringLiteral("ok 1"));
+        // Reported once, by the command channel; the session is gone.
+        QTRY_COMPARE(g_handler.errorsOf(kHevc), std::vector<int>{PPPP_ERROR_SESSION_CLOSED_REMOTE});
+        QVERIFY(!m_engine->isSessionAlive(raz));
+        QTest::qWait(200);
+        QCOMPARE(g_handler.errorsOf(kHevc).size(), size_t(1));
+        m_engine->disconnectCamera(raz);
+    }
+
+    void cameraNotice() {
+        RAZCamera* raz = camera(kHevc, "");
+        QVERIFY(m_engine->connectCamera(raz, false) >= 0);
+        g_handler.clear();
+        // The simulator counts the session once it has answered the connect: "ok 0" until then.
+        QString sent;
+        QElapsedTimer timer;
+        timer.start();
+        while ((sent = control(QStringLiteral("notice %1 1").arg(kHevc))) == QStringLiteral("ok 0") &&
+               timer.elapsed() < 5000) {
+            QTest::qWait(10);
+        }
+        QCOMPARE(sent, QStringLiteral("ok 1"));
+        QTRY_COMPARE(g_handler.errorsOf(kHevc), std::vector<int>{-3101});
+        m_engine->disconnectCamera(raz);
+    }
+
+    void refusedAndSleepingCameras() {
+        g_handler.clear();
+        QCOMPARE(control(QStringLiteral("refuse %1 -3006").arg(kReorder)), QStringLiteral("ok"));
+        RAZCamera* refused = camera(kReorder, "");
+        QCOMPARE(m_engine->connectCamera(refused, false), int(PPPP_ERROR_DEVICE_NOT_ONLINE));
+        QCOMPARE(g_handler.statesOf(kReorder),
+                 (std::vector<int>{PB_CAMERA_STATE_CONNECTING, PB_CAMERA_STATE_CONNECT_FAILED}));
+        QCOMPARE(control(QStringLiteral("refuse %1 0").arg(kReorder)), QStringLiteral("ok"));
+        QVERIFY(m_engine->connectCamera(refused, false) >= 0);
+        m_engine->disconnectCamera(refused);
+
+        RAZCamera* sleepy = camera(kSleepy, "");
+        QCOMPARE(m_engine->connectCamera(sleepy, false), int(PPPP_ERROR_DEVICE_NOT_ONLINE));
+        sleepy = camera(kSleepy, "", true);
+        QVERIFY(m_engine->connectCamera(sleepy, false) >= 0);
+        QVERIFY(m_engine->isSessionAlive(sleepy));
+        m_engine->disconnectCamera(sleepy);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRazEngine)
+#include "tst_razengine.moc"
