@@ -15,6 +15,7 @@
 namespace pbase {
 
 class PBaseLocalRecodeHandler;
+class PBLocalRecorder;
 
 class VideoEngineHandler {
 public:
@@ -37,7 +38,10 @@ public:
     virtual void stop(const std::string& cameraID) = 0;
     // The frame is the pipeline's from here on.
     virtual int processVideoFrame(PBMediaFrame* frame) = 0;
+    // While on, every frame the camera's pipeline takes in is also handed to the local recorder.
     virtual void setLocalRecord(const std::string& cameraID, bool on) = 0;
+    // The recorder that receives those frames (null: none).
+    virtual void setLocalRecorder(PBLocalRecorder* recorder) = 0;
 
 protected:
     ~PBVideoPipeline() = default;
@@ -67,6 +71,9 @@ public:
     virtual bool startRecord(const std::string& cameraID, const char* path, PBaseLocalRecodeHandler* handler) = 0;
     // Whether a file was opened.
     virtual bool stopRecord(const std::string& cameraID) = 0;
+    // A received (still encoded) video frame of a recorded camera; the recorder copies what it keeps and
+    // ignores a camera it does not record. The caller keeps the frame.
+    virtual void pushVideoFrame(const std::string& cameraID, const PBMediaFrame* frame) = 0;
 
 protected:
     ~PBLocalRecorder() = default;

@@ -225,6 +225,11 @@ std::string qualifiedFunctionName(const char* prettyFunction) {
 
 void sleepMs(int milliseconds) { platform::Sleep(milliseconds); }
 
+uint32_t tickCountMs() {
+    const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
+}
+
 PBDeviceTime toDeviceTime(int64_t seconds) {
     const std::time_t time = static_cast<std::time_t>(seconds);
     std::tm utc{};

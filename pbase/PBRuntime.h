@@ -157,6 +157,10 @@ std::string qualifiedFunctionName(const char* prettyFunction);
 
 void sleepMs(int milliseconds);
 
+// The system's millisecond tick: steady (never set back), 32 bits wide, so it wraps after about 49.7 days;
+// differences of two ticks taken as unsigned 32-bit values stay right across the wrap.
+uint32_t tickCountMs();
+
 // The cameras' 8-byte date record, UTC, host byte order.
 struct PBDeviceTime {
     uint16_t year = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "media/VideoEngine.h"
 #include "thread/MMTimer.h"
 
 namespace pbase {
@@ -64,12 +65,16 @@ PBaseImpl::PBaseImpl() {
     m_cameraManager = PBCameraManager::getInstance();
     m_engineManager = P2PEngineManager::getInstance(this);
     m_spareThread = makeCameraThread();
+    setMediaPipelines(VideoEngine::getInstance(this), nullptr, nullptr);
 }
 
 void PBaseImpl::setMediaPipelines(PBVideoPipeline* video, PBVoicePipeline* voice, PBLocalRecorder* recorder) {
     m_videoEngine = video;
     m_voiceEngine = voice;
     m_localRecorder = recorder;
+    if (video) {
+        video->setLocalRecorder(recorder);
+    }
 }
 
 PBThreadWrapper* PBaseImpl::makeCameraThread() {

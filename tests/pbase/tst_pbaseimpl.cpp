@@ -136,6 +136,10 @@ public:
         event("recorder stop " + cameraID);
         return true;
     }
+    void setLocalRecorder(PBLocalRecorder*) override {}
+    void pushVideoFrame(const std::string& cameraID, const PBMediaFrame*) override {
+        event("recorder frame " + cameraID);
+    }
 
     QStringList events() {
         std::lock_guard<std::mutex> guard(m_mutex);

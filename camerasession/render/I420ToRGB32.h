@@ -1,0 +1,19 @@
+#pragma once
+// The one converter from planar YUV 4:2:0 (I420) pictures to 32-bit RGB pixels, used wherever a picture
+// becomes pixels without the graphics card: BT.601 limited range in 16.16 fixed point, from lookup tables
+// that are built once per process.
+//
+// Output pixels are 4 bytes, rows of width x 4 bytes without padding: byte 0 blue, 1 green, 2 red; byte 3 is
+// left as it was. Read as a little-endian 32-bit word that is 0x??RRGGBB, QImage::Format_RGB32.
+
+// Builds the tables on the first call (other threads calling at the same time wait for it); later calls
+// return at once.
+void globalInitI420ToRGBTables();
+
+// Converts one picture: y has rows of `width` bytes, u and v rows of width / 2 bytes (height / 2 rows). In
+// the client's pictures u = y + width * height and v = y + width * height * 5 / 4. Nothing is converted for
+// a width or height of 0 or less. A picture with an odd width or height has its last column or row coloured
+// with the chroma of the column or row pair before it (grey when there is none), and nothing is read or
+// written outside the planes and the width x height output.
+void globalI420ToRGB32(const unsigned char* y, const unsigned char* u, const unsigned char* v, unsigned char* out,
+                       int width, int height);

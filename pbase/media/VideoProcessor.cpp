@@ -1,0 +1,221 @@
+#include "media/VideoProcessor.h"
+
+#include <algorithm>
+
+#include "media/FFVideoDecoder.h"
+
+namespace pbase {
+
+namespace {
+
+constexpr int kLogVideo = 16;
+// The sleep after a pass while nothing paces the thread, and the longest one.
+constexpr int kMaxSleepMs = 45;
+// The sleep after a frame that was decoded late.
+constexpr int kCatchUpSleepMs = 10;
+// Stamp distances count up to this much.
+constexpr int kMaxTimestampDiffMs = 70;
+// A frame more than this early waits.
+constexpr int kEarlyToleranceMs = 20;
+// A queue this long is trimmed: at least kMinTrimmed frames go, then up to the next I-frame.
+constexpr size_t kQueueTrimLength = 60;
+constexpr int kMinTrimmed = 20;
+
+}  // namespace
+
+PBVideoPacing paceVideoFrame(uint32_t frameTimestampMs, uint32_t lastTimestampMs, uint32_t now,
+                             uint32_t lastDecodeTick, int sleepTime) {
+    PBVideoPacing pacing;
+    pacing.sleepTime = sleepTime;
+    if (lastDecodeTick == 0) {
+        return pacing;
+    }
+    // The millisecond field wraps at each whole second.
+    const int64_t stamp = frameTimestampMs < lastTimestampMs ? int64_t{frameTimestampMs} + 1000 : frameTimestampMs;
+    pacing.timestampDiff = static_cast<int>(std::min<int64_t>(stamp - lastTimestampMs, kMaxTimestampDiffMs));
+    pacing.timeDiff = static_cast<int>(static_cast<uint32_t>(now - lastDecodeTick));
+    const int64_t ttDiff = int64_t{pacing.timestampDiff} - pacing.timeDiff;
+    if (ttDiff < 0) {
+        pacing.sleepTime = kCatchUpSleepMs;
+        pacing.ttDiff = static_cast<int>(std::max<int64_t>(ttDiff, -2000));
+    } else if (ttDiff > kEarlyToleranceMs) {
+        pacing.decodeNow = false;
+        pacing.ttDiff = static_cast<int>(ttDiff);
+        pacing.sleepTime = std::min(pacing.ttDiff / 2, kMaxSleepMs);
+    } else {
+        pacing.ttDiff = static_cast<int>(ttDiff);
+        pacing.sleepTime = std::min(pacing.timestampDiff, kMaxSleepMs);
+    }
+    return pacing;
+}
+
+VideoProcessor::VideoProcessor(const std::string& cameraID, VideoProcessorHandler* handler)
+    : m_handler(handler), m_curCameraID(cameraID) {}
+
+VideoProcessor::~VideoProcessor() {
+    stop();
+}
+
+int VideoProcessor::start() {
+    PB_LOG(1, kLogVideo, "VideoProcessor::start(curCameraID:%s)...", m_curCameraID.c_str());
+    PBLockGuard state(m_stateLock);
+    if (m_curCameraID.empty()) {
+        return -1;
+    }
+    m_running = true;
+    if (!m_decoder) {
+        m_decoder = std::make_unique<FFVideoDecoder>();
+    }
+    if (!m_decodeThread) {
+        m_decodeThread.reset(createThread(&VideoProcessor::decodeThreadBody, this, "VIDEO_DECODE"));
+    }
+    if (m_decodeThread && !m_decodeThread->isRunning()) {
+        PB_LOG(1, kLogVideo, "VideoProcessor::startDecodeThread...");
+        m_decodeThread->start(false);
+        PB_LOG(1, kLogVideo, "VideoProcessor::startDecodeThread end");
+    }
+    PB_LOG(1, kLogVideo, "VideoProcessor::start end");
+    return 0;
+}
+
+void VideoProcessor::stop() {
+    PB_LOG(1, kLogVideo, "VideoProcessor::stop(curCameraID:%s)...", m_curCameraID.c_str());
+    PBLockGuard state(m_stateLock);
+    m_running = false;
+    if (m_decodeThread) {
+        PB_LOG(1, kLogVideo, "VideoProcessor::stopDecodeThread...");
+        m_decodeThread->stop(-1);
+        PB_LOG(1, kLogVideo, "VideoProcessor::stopDecodeThread end");
+    }
+    m_decoder.reset();
+    {
+        PBLockGuard queue(m_queueLock);
+        for (PBMediaFrame* frame : m_videoFrameQueue) {
+            delete frame;
+        }
+        m_videoFrameQueue.clear();
+    }
+    m_lastFrameNumber = 0;
+    m_lastTimestampMs = 0;
+    m_lastDecodeTick = 0;
+    m_ready = false;
+    m_sleepTime = kMaxSleepMs;
+    PB_LOG(1, kLogVideo, "VideoProcessor::stop end...");
+}
+
+void VideoProcessor::setRecordTap(PBLocalRecorder* recorder) { m_recordTap = recorder; }
+
+int VideoProcessor::processVideoFrame(PBMediaFrame* frame) {
+    if (!frame) {
+        return -1;
+    }
+    PB_LOG(1, kLogVideo,
+           "processVideoFrame ==> videoFrame->cameraID:%s,cameraID:%s,isIFrame:%d,seqNumber:%u,timestamp:%u,"
+           "timestamp_ms:%u,sessionCount:%d",
+           frame->cameraID.c_str(), m_curCameraID.c_str(), frame->isIFrame, frame->seqNumber, frame->timestamp,
+           frame->timestamp_ms, frame->sessionCount);
+    m_stateLock.lock();
+    if (!m_running || frame->cameraID != m_curCameraID) {
+        PB_LOG(2, kLogVideo, "processVideoFrame ==> seqNumber:%u,videoFrame->cameraID(%s) != curCameraID(%s)",
+               frame->seqNumber, frame->cameraID.c_str(), m_curCameraID.c_str());
+        m_stateLock.unlock();
+        delete frame;
+        return -1;
+    }
+    if (PBLocalRecorder* recorder = m_recordTap) {
+        recorder->pushVideoFrame(m_curCameraID, frame);
+    }
+    if (frame->isIFrame) {
+        m_ready = true;
+    }
+    if (!m_ready) {
+        PB_LOG(2, kLogVideo, "processVideoFrame ==> videoFrame->cameraID:%s,cameraID:%s,seqNumber:%u,isReady = false",
+               frame->cameraID.c_str(), m_curCameraID.c_str(), frame->seqNumber);
+        m_stateLock.unlock();
+        delete frame;
+        return -1;
+    }
+    const int diff = static_cast<int16_t>(static_cast<uint16_t>(frame->seqNumber - m_lastFrameNumber));
+    PB_LOG(1, kLogVideo, "processVideoFrame ==> FrameNumber:%d,frameNumberDiff:%d", frame->seqNumber, diff);
+    if (!frame->isIFrame && diff != 1) {
+        // A gap or a repeat: the last number stays, so every P-frame is refused until the next I-frame.
+        PB_LOG(2, kLogVideo, "processVideoFrame ==> videoFrame->cameraID:%s,cameraID:%s,seqNumber:%u,seqNumberDiff = %d",
+               frame->cameraID.c_str(), m_curCameraID.c_str(), frame->seqNumber, diff);
+        m_stateLock.unlock();
+        delete frame;
+        return -1;
+    }
+    m_lastFrameNumber = frame->seqNumber;
+    m_stateLock.unlock();
+    {
+        PBLockGuard queue(m_queueLock);
+        m_videoFrameQueue.push_back(frame);
+    }
+    PB_LOG(1, kLogVideo, "processVideoFrame end==>");
+    return 0;
+}
+
+bool VideoProcessor::decodeThreadBody(void* userData, intptr_t) {
+    static_cast<VideoProcessor*>(userData)->decodeThreadProcessor();
+    return true;
+}
+
+void VideoProcessor::decodeThreadProcessor() {
+    PB_LOG(1, kLogVideo, "decodeThreadProcessor...");
+    decodeVideo();
+    const uint32_t before = tickCountMs();
+    sleepMs(m_sleepTime);
+    PB_LOG(2, kLogVideo, "decodeThreadProcessor sleepTime:%d,timeDiff:%d", m_sleepTime,
+           static_cast<int>(tickCountMs() - before));
+    PB_LOG(1, kLogVideo, "decodeThreadProcessor end");
+}
+
+void VideoProcessor::decodeVideo() {
+    m_queueLock.lock();
+    PB_LOG(1, kLogVideo, "videoFrameQueue.size()=%d", static_cast<int>(m_videoFrameQueue.size()));
+    if (m_videoFrameQueue.size() >= kQueueTrimLength) {
+        // Too far behind: drop the oldest frames and go on from a later I-frame, or wait for the next one.
+        PB_LOG(2, kLogVideo, "videoFrameQueue.size()=%d", static_cast<int>(m_videoFrameQueue.size()));
+        m_ready = false;
+        int dropped = 0;
+        while (!m_videoFrameQueue.empty()) {
+            PBMediaFrame* front = m_videoFrameQueue.front();
+            if (dropped >= kMinTrimmed && front->isIFrame) {
+                m_ready = true;
+                break;
+            }
+            m_videoFrameQueue.pop_front();
+            delete front;
+            ++dropped;
+        }
+    }
+    if (m_videoFrameQueue.empty()) {
+        m_queueLock.unlock();
+        return;
+    }
+    PBMediaFrame* frame = m_videoFrameQueue.front();
+    const PBVideoPacing pacing =
+        paceVideoFrame(frame->timestamp_ms, m_lastTimestampMs, tickCountMs(), m_lastDecodeTick, m_sleepTime);
+    m_sleepTime = pacing.sleepTime;
+    if (!pacing.decodeNow) {
+        m_queueLock.unlock();
+        return;
+    }
+    m_videoFrameQueue.pop_front();
+    m_queueLock.unlock();
+
+    if (frame->cameraID == m_curCameraID && m_decoder && m_decoder->processVideoFrame(frame) == 0) {
+        m_lastDecodeTick = tickCountMs();
+        m_lastTimestampMs = frame->timestamp_ms;
+        PB_LOG(2, kLogVideo,
+               "decodeVideo ==> seqNumber:%d,timestamp_ms:%u,timestampDiff:%d,timeDiff:%d,ttDiff:%d,sleepTime:%d",
+               frame->seqNumber, frame->timestamp_ms, pacing.timestampDiff, pacing.timeDiff, pacing.ttDiff,
+               m_sleepTime);
+        if (m_handler) {
+            m_handler->onVideoFrameDecoded(frame);
+        }
+    }
+    delete frame;
+}
+
+}  // namespace pbase

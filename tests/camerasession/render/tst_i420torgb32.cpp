@@ -1,0 +1,168 @@
+// The shared I420 to 32-bit RGB converter: the BT.601 colour cases, pixel order and placement, pictures of
+// odd size, and conversions on several threads while the tables are first built.
+
+#include <QTest>
+
+#include <array>
+#include <thread>
+#include <vector>
+
+#include "I420ToRGB32.h"
+
+namespace {
+
+constexpr unsigned char kUntouched = 0xAB;
+
+struct Picture {
+    int width;
+    int height;
+    std::vector<unsigned char> y, u, v;
+};
+
+Picture filled(int width, int height, unsigned char y, unsigned char u, unsigned char v) {
+    return {width, height, std::vector<unsigned char>(size_t(width * height), y),
+            std::vector<unsigned char>(size_t((width / 2) * (height / 2)), u),
+            std::vector<unsigned char>(size_t((width / 2) * (height / 2)), v)};
+}
+
+// Converts into a buffer of width x height pixels followed by `guard` spare bytes, all preset.
+std::vector<unsigned char> convert(const Picture& picture, size_t guard = 16) {
+    std::vector<unsigned char> out(size_t(picture.width * picture.height * 4) + guard, kUntouched);
+    globalI420ToRGB32(picture.y.data(), picture.u.empty() ? nullptr : picture.u.data(),
+                      picture.v.empty() ? nullptr : picture.v.data(), out.data(), picture.width, picture.height);
+    return out;
+}
+
+// (red, green, blue) of pixel (x, y).
+std::array<int, 3> rgbAt(const std::vector<unsigned char>& out, int width, int x, int y) {
+    const unsigned char* px = out.data() + (y * width + x) * 4;
+    return {px[2], px[1], px[0]};
+}
+
+using RGB = std::array<int, 3>;
+
+}  // namespace
+
+Q_DECLARE_METATYPE(RGB)
+
+class TestI420ToRGB32 : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Runs first in the process: every thread finds the tables unbuilt, and all must convert alike.
+    void threadsConvertAlikeWhileTheTablesAreBuilt() {
+        const Picture picture = filled(64, 64, 81, 90, 240);
+        std::vector<std::vector<unsigned char>> outputs(8);
+        std::vector<std::thread> threads;
+        for (auto& output : outputs) {
+            threads.emplace_back([&picture, &output] { output = convert(picture); });
+        }
+        for (auto& thread : threads) {
+            thread.join();
+        }
+        for (const auto& output : outputs) {
+            QCOMPARE(rgbAt(output, 64, 63, 63), (RGB{254, 0, 0}));
+            QVERIFY(output == outputs.front());
+        }
+    }
+
+    void colours_data() {
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("u");
+        QTest::addColumn<int>("v");
+        QTest::addColumn<RGB>("rgb");
+        QTest::newRow("black") << 16 << 128 << 128 << RGB{0, 0, 0};
+        // 76309 x 219 falls just short of 255 x 65536, and no rounding is added.
+        QTest::newRow("white is 254") << 235 << 128 << 128 << RGB{254, 254, 254};
+        QTest::newRow("red just short") << 81 << 90 << 240 << RGB{254, 0, 0};
+        QTest::newRow("red") << 82 << 90 << 240 << RGB{255, 0, 0};
+        QTest::newRow("all zero clamps") << 0 << 0 << 0 << RGB{0, 135, 0};
+        QTest::newRow("all 255 clamps") << 255 << 255 << 255 << RGB{255, 125, 255};
+    }
+    void colours() {
+        QFETCH(int, y);
+        QFETCH(int, u);
+        QFETCH(int, v);
+        QFETCH(RGB, rgb);
+        const Picture picture = filled(2, 2, uchar(y), uchar(u), uchar(v));
+        const auto out = convert(picture);
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(rgbAt(out, 2, i % 2, i / 2), rgb);
+            // Byte 3 of each pixel is left alone; nothing is written past the picture.
+            QCOMPARE(out[size_t(i * 4 + 3)], kUntouched);
+        }
+        for (size_t i = 16; i < out.size(); ++i) {
+            QCOMPARE(out[i], kUntouched);
+        }
+    }
+
+    // Each pixel takes its own luma and the chroma of its 2 x 2 block; bytes are blue, green, red.
+    void pixelsTakeTheirBlocksChroma() {
+        Picture picture = filled(4, 4, 16, 128, 128);
+        // Block (1, 0) is red-ish, block (0, 1) grey: lumas chosen from the colour cases.
+        picture.u[1] = 90;
+        picture.v[1] = 240;
+        picture.y[2] = 81;      // (2, 0)
+        picture.y[3] = 82;      // (3, 0)
+        picture.y[4 + 2] = 82;  // (2, 1)
+        picture.y[4 + 3] = 81;  // (3, 1)
+        picture.y[8] = 235;     // (0, 2)
+        const auto out = convert(picture);
+        QCOMPARE(rgbAt(out, 4, 2, 0), (RGB{254, 0, 0}));
+        QCOMPARE(rgbAt(out, 4, 3, 0), (RGB{255, 0, 0}));
+        QCOMPARE(rgbAt(out, 4, 2, 1), (RGB{255, 0, 0}));
+        QCOMPARE(rgbAt(out, 4, 3, 1), (RGB{254, 0, 0}));
+        QCOMPARE(rgbAt(out, 4, 0, 2), (RGB{254, 254, 254}));
+        QCOMPARE(rgbAt(out, 4, 1, 2), (RGB{0, 0, 0}));
+        QCOMPARE(rgbAt(out, 4, 3, 3), (RGB{0, 0, 0}));
+        QCOMPARE(int(out[(1 * 4 + 3) * 4 + 0]), 0);    // blue byte of (3, 1)
+        QCOMPARE(int(out[(1 * 4 + 3) * 4 + 2]), 254);  // red byte of (3, 1)
+    }
+
+    // An odd last column or row takes the chroma of the pair before it; a picture too small for any
+    // chroma is grey; nothing outside the planes is read and nothing outside the output written.
+    void oddSizesStayInside_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<RGB>("rgb");
+        QTest::newRow("3x3") << 3 << 3 << RGB{255, 0, 0};
+        QTest::newRow("5x2") << 5 << 2 << RGB{255, 0, 0};
+        QTest::newRow("2x3") << 2 << 3 << RGB{255, 0, 0};
+        QTest::newRow("1x1 without chroma") << 1 << 1 << RGB{76, 76, 76};
+        QTest::newRow("3x1 without chroma") << 3 << 1 << RGB{76, 76, 76};
+    }
+    void oddSizesStayInside() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(RGB, rgb);
+        const Picture picture = filled(width, height, 82, 90, 240);
+        const auto out = convert(picture, 64);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                QCOMPARE(rgbAt(out, width, x, y), rgb);
+            }
+        }
+        for (size_t i = size_t(width * height * 4); i < out.size(); ++i) {
+            QCOMPARE(out[i], kUntouched);
+        }
+    }
+
+    void emptyPicturesConvertNothing_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("height 0") << 4 << 0;
+        QTest::newRow("negative height") << 4 << -2;
+        QTest::newRow("width 0") << 0 << 4;
+    }
+    void emptyPicturesConvertNothing() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        const Picture picture = filled(4, 4, 235, 128, 128);
+        std::vector<unsigned char> out(64, kUntouched);
+        globalI420ToRGB32(picture.y.data(), picture.u.data(), picture.v.data(), out.data(), width, height);
+        QVERIFY(out == std::vector<unsigned char>(64, kUntouched));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestI420ToRGB32)
+#include "tst_i420torgb32.moc"
