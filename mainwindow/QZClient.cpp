@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "GlobalHelper.h"
+#include "LogicLogin.h"
 #include "SingleInstance.h"
 #include "UIADWidgets.h"
 #include "UIQZLogin.h"
@@ -63,7 +64,8 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
       m_pUi(new Ui::QZClientClass),
       m_pFramelessFilter(new CQZFramelessWindowFilter(this, this)),
       m_pWakeUpServer(new CQZWakeUpServer(this)),
-      m_pPowerMonitor(new CQZPowerMonitor(this)) {
+      m_pPowerMonitor(new CQZPowerMonitor(this)),
+      m_pLogicLogin(new CLogicLogin) {
     InitWindow();
     ConnectTitleButtons();
     // A second start of the client finds this window through its wake-up socket.
@@ -73,6 +75,7 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
 }
 
 QZClient::~QZClient() {
+    delete m_pLogicLogin;
     delete m_pUi;
 }
 
@@ -279,6 +282,8 @@ IQZInterface* QZClient::GetInterface(int iId) {
     switch (iId) {
     case DEF_QZ_INTERFACE_ID_UIMAIN:
         return static_cast<IUIMain*>(this);
+    case DEF_QZ_INTERFACE_ID_LOGICLOGIN:
+        return static_cast<ILogicLogin*>(m_pLogicLogin);
     case DEF_QZ_INTERFACE_ID_UIREGISTER:
     case DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD:
     case DEF_QZ_INTERFACE_ID_UILOGIN:

@@ -17,6 +17,7 @@ namespace Ui {
 class QZClientClass;
 }
 
+class CLogicLogin;
 class CQZPowerMonitor;
 class CUIQZLogin;
 class CQZWakeUpServer;
@@ -95,6 +96,8 @@ private:
     CQZFramelessWindowFilter* m_pFramelessFilter;
     CQZWakeUpServer* m_pWakeUpServer;
     CQZPowerMonitor* m_pPowerMonitor;
+    // The logic objects, created with the window and deleted with it.
+    CLogicLogin* m_pLogicLogin;
     // Popups hidden with the window, shown again with it.
     QList<QPointer<QDialog>> m_listHiddenDialogs;
 };

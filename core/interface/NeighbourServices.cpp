@@ -1,5 +1,6 @@
 #include "ICameraShowMgr.h"
 #include "ICloudStorageDownloadMgr.h"
+#include "ILogicAppConfig.h"
 
 namespace {
 ICameraShowMgr* g_pCameraShowMgr = nullptr;
@@ -29,4 +30,16 @@ ICloudStorageDownloadMgr* globalGetCloudStorageDownloadMgr() {
 
 void globalSetCloudStorageDownloadMgr(ICloudStorageDownloadMgr* pMgr) {
     g_pCloudStorageDownloadMgr = pMgr;
+}
+
+namespace {
+ILogicAppConfig* g_pLogicAppConfig = nullptr;
+}  // namespace
+
+ILogicAppConfig* globalGetLogicAppConfig() {
+    return g_pLogicAppConfig;
+}
+
+void globalSetLogicAppConfig(ILogicAppConfig* pLogic) {
+    g_pLogicAppConfig = pLogic;
 }

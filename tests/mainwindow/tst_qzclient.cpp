@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "QZClient.h"
+#include "LogicLogin.h"
 #include "QZRecordingDoubles.h"
 #include "UIQZLogin.h"
 #include "SingleInstance.h"
@@ -125,9 +126,13 @@ private slots:
         QFETCH(int, id);
         QFETCH(int, page);
         QZClient client;
-        // The sign-in page and the main frame answer for themselves; pages not built yet answer nothing.
-        QCOMPARE(client.GetInterface(id) != nullptr,
-                 id == DEF_QZ_INTERFACE_ID_UIMAINFRAME || id == DEF_QZ_INTERFACE_ID_UILOGIN);
+        // The sign-in logic, the sign-in page and the main frame are built in; what is not built yet
+        // answers nothing.
+        IQZInterface* pLogic = client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICLOGIN);
+        QVERIFY(dynamic_cast<CLogicLogin*>(pLogic));
+        QCOMPARE(client.GetInterface(id) != nullptr, id == DEF_QZ_INTERFACE_ID_LOGICLOGIN ||
+                                                         id == DEF_QZ_INTERFACE_ID_UIMAINFRAME ||
+                                                         id == DEF_QZ_INTERFACE_ID_UILOGIN);
 
         CRecordingRegistry* pLoginPage = new CRecordingRegistry;
         CRecordingRegistry* pMainFrame = new CRecordingRegistry;
@@ -137,7 +142,8 @@ private slots:
         ReplacePage(&client, DEF_QZCLIENT_PAGE_MAINFRAME, pMainFrame);
 
         IQZInterface* pFound = client.GetInterface(id);
-        QCOMPARE(pFound, page < 0 ? nullptr : static_cast<IQZInterface*>(&answer));
+        QCOMPARE(pFound, page >= 0 ? static_cast<IQZInterface*>(&answer)
+                                   : (id == DEF_QZ_INTERFACE_ID_LOGICLOGIN ? pLogic : nullptr));
         QCOMPARE(pLoginPage->m_listAsked, page == 0 ? QList<int>{id} : QList<int>{});
         QCOMPARE(pMainFrame->m_listAsked, page == 1 ? QList<int>{id} : QList<int>{});
     }

@@ -2,4 +2,5 @@
 
 void RegisterAllRoutes(CSimRouter& router) {
     RegisterControlRoutes(router);
+    RegisterAccountRoutes(router);
 }

@@ -5,6 +5,7 @@
 class CSimRouter;
 
 void RegisterControlRoutes(CSimRouter& router);
+void RegisterAccountRoutes(CSimRouter& router);
 
 // Calls every area's registration function.
 void RegisterAllRoutes(CSimRouter& router);

@@ -1,0 +1,397 @@
+#include "LogicLogin.h"
+
+#include <QTimerEvent>
+#include <QUrl>
+
+#include "GlobalCrypto.h"
+#include "GlobalHelper.h"
+#include "GlobalJson.h"
+#include "RegionLanguageMgr.h"
+#include "SystemInfo.h"
+#include "interface/ILogicAppConfig.h"
+#include "interface/IUILogin.h"
+#include "interface/IUIMain.h"
+#include "log/QZLog.h"
+
+namespace {
+
+const char* const kCodeOk = "20000";
+const char* const kCodeQRCodeExpired = "20219";
+
+// Page of the sign-in window that shows the QR code, and the main window's main-frame page.
+const int kLoginPageQRCode = 2;
+const int kMainPageMainFrame = 1;
+
+void LogError(const char* szOperation, const char* szText) {
+    QZ_LOG(DEF_LOGIC_LOGIN_LOG_NAME, enum_log_level_error, std::string("CLogicLogin::") + szOperation, "%s", szText);
+}
+
+void LogErrorCode(const char* szOperation, const char* szText, const QString& strCode) {
+    QZ_LOG(DEF_LOGIC_LOGIN_LOG_NAME, enum_log_level_error, std::string("CLogicLogin::") + szOperation, "%s(%s)",
+           szText, strCode.toUtf8().constData());
+}
+
+// Every character except ASCII letters, digits, "-", ".", "_" and "~" percent-encoded.
+QString Encoded(const QString& strValue) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(strValue));
+}
+
+// The items that tell the service which kind of device signs in.
+QString DeviceItems() {
+    return QStringLiteral("dev_id=&dev_name=windows&dev_type=%1&dev_os_version=Windows").arg(Encoded(globalGetOSVersion()));
+}
+
+QUrl ApiUrl(const QString& strPath, const QString& strQuery) {
+    QUrl url(QStringLiteral("%1/%2").arg(g_strApiBaseUrl, strPath));
+    if (!strQuery.isEmpty()) {
+        url.setQuery(strQuery, QUrl::StrictMode);
+    }
+    return url;
+}
+
+QString ReplyCode(const cJSON* pRoot) {
+    QString code;
+    globalcJSON_GetString(pRoot, "code", code);
+    return code;
+}
+
+const cJSON* DataObject(const cJSON* pRoot) {
+    const cJSON* pData = cJSON_GetObjectItemCaseSensitive(pRoot, "data");
+    if (!pData) {
+        pData = cJSON_GetObjectItem(pRoot, "data");
+    }
+    return (pData && cJSON_IsObject(pData)) ? pData : nullptr;
+}
+
+std::wstring ReadString(const cJSON* pObject, const char* szName) {
+    QString value;
+    globalcJSON_GetString(pObject, szName, value);
+    return value.toStdWString();
+}
+
+}  // namespace
+
+STRU_USER_INFO globalReadLoginUserInfo(const cJSON* pData) {
+    STRU_USER_INFO info;
+    bool flag = false;
+    if (globalcJSON_GetBool(pData, "flag", flag)) {
+        info.flag = flag;
+    }
+    double userId = 0;
+    if (globalcJSON_GetDouble(pData, "userid", userId)) {
+        info.userid = static_cast<qint64>(userId);
+    }
+    info.email = ReadString(pData, "email");
+    info.account = ReadString(pData, "account");
+    info.mobile = ReadString(pData, "mobile");
+    QString first;
+    QString last;
+    const bool hasFirst = globalcJSON_GetString(pData, "first_name", first);
+    const bool hasLast = globalcJSON_GetString(pData, "last_name", last);
+    if (hasFirst && hasLast) {
+        const QString blank = (!first.isEmpty() && !last.isEmpty()) ? QStringLiteral(" ") : QString();
+        info.name = (first + blank + last).toStdWString();
+    } else {
+        info.name = ReadString(pData, "name");
+    }
+    info.img = ReadString(pData, "img");
+    info.token = ReadString(pData, "token");
+    info.token_secret = ReadString(pData, "token_secret");
+    return info;
+}
+
+CLogicLogin::CLogicLogin(QObject* pParent) : QObject(pParent) {}
+
+CLogicLogin::~CLogicLogin() = default;
+
+void CLogicLogin::SendHttpQZLoginRequest(QString strAccount, QString strPassword) {
+    m_iLoginType = enum_account_type_quzen;
+    m_bLoginCanceled = false;
+    const QString digest = globalHashPassword(strPassword.toStdString());
+    const QString query = QStringLiteral("seq=1&account=%1&password=%2&").arg(Encoded(strAccount), Encoded(digest)) +
+                          DeviceItems();
+    // The address carries the account and the password digest: only the path is logged.
+    QZ_LOG(DEF_LOGIC_LOGIN_LOG_NAME, enum_log_level_error, "CLogicLogin::SendHttpQZLoginRequest", "%s",
+           "v4/users/login");
+    SendRequest(ApiUrl(QStringLiteral("v4/users/login"), query), QStringLiteral(DEF_QZHTTP_REQUEST_URL_quzenlogin),
+                true, STRU_HTTP_REQUEST_CONTEXT());
+}
+
+void CLogicLogin::SendHttpMorrowUserProfile() {
+    // The partner brand's OAuth sign-in has no dialog in this client: nothing to exchange.
+    LogError("SendHttpMorrowUserProfile", "partner sign-in is not available");
+}
+
+void CLogicLogin::SendHttpFaceBookGetUserInfo() {
+    // Facebook's OAuth sign-in has no dialog in this client: nothing to exchange.
+    LogError("SendHttpFaceBookGetUserInfo", "Facebook sign-in is not available");
+}
+
+void CLogicLogin::SendHttpGetUserPhoto(QString strUrl, int iForm) {
+    if (ILogicAppConfig* pAppConfig = globalGetLogicAppConfig()) {
+        pAppConfig->SendHttpGetUserPhoto(strUrl, iForm);
+    }
+}
+
+void CLogicLogin::CancelLogin() {
+    m_bLoginCanceled = true;
+}
+
+void CLogicLogin::SendHttpGetQRCodeToken() {
+    m_bLoginCanceled = false;
+    StopQRCodeRecheck();
+    m_iQRCodeCheckFailures = 0;
+    SendRequest(ApiUrl(QStringLiteral("v4/users/auth_token"), QString()),
+                QStringLiteral(DEF_QZHTTP_REQUEST_URL_QuZenGetQRCodeToken), true, STRU_HTTP_REQUEST_CONTEXT());
+}
+
+void CLogicLogin::SendHttpCheckQRCodeToken(QString strToken) {
+    StopQRCodeRecheck();
+    const QString query = QStringLiteral("token=%1&").arg(Encoded(strToken)) + DeviceItems();
+    STRU_HTTP_REQUEST_CONTEXT context;
+    context.var1 = strToken;
+    SendRequest(ApiUrl(QStringLiteral("v4/users/check_auth_token"), query),
+                QStringLiteral(DEF_QZHTTP_REQUEST_URL_QuZenCheckQRCodeToken), true, context);
+}
+
+void CLogicLogin::DealHttpReplayJson(QString strUrl, QString strKey, cJSON* pRoot,
+                                     const STRU_HTTP_REQUEST_CONTEXT& context) {
+    (void)strUrl;
+    if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_quzenlogin)) {
+        DealLoginResult(pRoot);
+    } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuZenGetQRCodeToken)) {
+        DealGetQRCodeTokenRequest(pRoot);
+    } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuZenCheckQRCodeToken)) {
+        DealCheckQRCodeTokenRequest(pRoot, context.var1);
+    }
+}
+
+void CLogicLogin::DealHttpReplayJsonError(QString strUrl, QString strKey, int iError,
+                                          const STRU_HTTP_REQUEST_CONTEXT& context) {
+    (void)strUrl;
+    if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuZenGetQRCodeToken)) {
+        if (IUILogin* pLogin = globalGetInterface<IUILogin>(DEF_QZ_INTERFACE_ID_UILOGIN)) {
+            pLogin->OnQRCodeResult(false, QString(), QImage());
+        }
+    } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuZenCheckQRCodeToken)) {
+        IUILogin* pLogin = globalGetInterface<IUILogin>(DEF_QZ_INTERFACE_ID_UILOGIN);
+        if (pLogin && pLogin->GetPage() == kLoginPageQRCode) {
+            RetryQRCodeCheckLater(context.var1.toString());
+        }
+    } else {
+        OnLoginFinished(false, QObject::tr("Send Http Fail(%1)").arg(iError), -2);
+    }
+}
+
+QString CLogicLogin::GetLoginErrorText(QString strCode) {
+    if (strCode == QLatin1String("20250")) {
+        return QObject::tr("Must fill in the username");
+    }
+    if (strCode == QLatin1String("20253") || strCode == QLatin1String("20261")) {
+        return QObject::tr("Invalid user id or password");
+    }
+    if (strCode == QLatin1String("20260")) {
+        return QObject::tr("Must fill in the password");
+    }
+    if (strCode == QLatin1String("40110")) {
+        return QObject::tr("Account not activated");
+    }
+    return QStringLiteral("%1(%2)").arg(QObject::tr("Login Fail"), strCode);
+}
+
+void CLogicLogin::DealLoginResult(cJSON* pRoot) {
+    const QString code = ReplyCode(pRoot);
+    if (code != QLatin1String(kCodeOk)) {
+        OnLoginFinished(false, GetLoginErrorText(code), code.toInt());
+        return;
+    }
+    const cJSON* pData = DataObject(pRoot);
+    if (!pData) {
+        LogError("DealLoginResult", "lpItemData == NULL || lpItemData->type != cJSON_Object");
+        OnLoginFinished(false, QStringLiteral("json invalid, data==NULL"), 20000);
+        return;
+    }
+    CQZUserInfoMgr::GetInstance()->SetUserInfo(globalReadLoginUserInfo(pData));
+    m_iLoginType = enum_account_type_quzen;
+    OnLoginFinished(true, QString(), 20000);
+}
+
+void CLogicLogin::DealGetQRCodeTokenRequest(cJSON* pRoot) {
+    bool ok = false;
+    QString token;
+    const QString code = ReplyCode(pRoot);
+    const cJSON* pData = DataObject(pRoot);
+    if (code != QLatin1String(kCodeOk)) {
+        LogErrorCode("DealGetQRCodeTokenRequest", "code!=20000", code);
+    } else if (!pData) {
+        LogError("DealGetQRCodeTokenRequest", "get data fail");
+    } else if (!globalcJSON_GetString(pData, "token", token)) {
+        LogError("DealGetQRCodeTokenRequest", "get token failt");
+    } else if (token.isEmpty()) {
+        LogError("DealGetQRCodeTokenRequest", "token is empty");
+    } else {
+        ok = true;
+    }
+    IUILogin* pLogin = globalGetInterface<IUILogin>(DEF_QZ_INTERFACE_ID_UILOGIN);
+    if (!pLogin) {
+        return;
+    }
+    if (ok) {
+        pLogin->OnQRCodeResult(true, token, globalCreateQRCodeImage(QStringLiteral("%1&%2").arg(QStringLiteral("1"), token)));
+    } else {
+        pLogin->OnQRCodeResult(false, QString(), QImage());
+    }
+}
+
+void CLogicLogin::DealCheckQRCodeTokenRequest(cJSON* pRoot, QVariant token) {
+    bool answered = false;
+    int kind = enum_account_type_none;
+    int delay = 0;
+    STRU_USER_INFO userInfo;
+    STRU_WQ_OAUTH_TOKEN oauthToken;
+    STRU_QZLOGIC_WQ_USER_PROFILE partnerProfile;
+
+    const QString code = ReplyCode(pRoot);
+    if (code == QLatin1String(kCodeQRCodeExpired)) {
+        answered = true;
+    } else if (code != QLatin1String(kCodeOk)) {
+        LogErrorCode("DealCheckQRCodeTokenRequest", "code!=20000", code);
+    } else if (const cJSON* pData = DataObject(pRoot); !pData) {
+        LogError("DealCheckQRCodeTokenRequest", "lpItemData == NULL || lpItemData->type != cJSON_Object");
+    } else if (!globalcJSON_GetInt(pData, "check_after", delay)) {
+        LogError("DealCheckQRCodeTokenRequest", "get check_after fail");
+    } else {
+        answered = true;
+        double userId = 0;
+        if (delay == 0 && globalcJSON_GetDouble(pData, "userid", userId)) {
+            userInfo = globalReadLoginUserInfo(pData);
+            kind = enum_account_type_quzen;
+            const cJSON* pAuth = cJSON_GetObjectItem(pData, "auth");
+            if (pAuth && cJSON_IsObject(pAuth)) {
+                QString authCode;
+                if (globalcJSON_GetString(pAuth, "authCode", authCode)) {
+                    partnerProfile.userId = authCode.toLongLong();
+                }
+                double authType = 0;
+                if (globalcJSON_GetDouble(pAuth, "authType", authType)) {
+                    if (authType == 1) {
+                        kind = enum_account_type_morrow;
+                    } else if (authType == 9) {
+                        kind = enum_account_type_facebook;
+                    }
+                }
+                oauthToken.access_token = ReadString(pAuth, "accessToken");
+                oauthToken.mac_key = ReadString(pAuth, "otherKey");
+                oauthToken.scope = ReadString(pAuth, "scope");
+                oauthToken.expires_in = ReadString(pAuth, "expiresIn");
+                partnerProfile.nick = ReadString(pAuth, "authName");
+                QString authImg;
+                if (globalcJSON_GetString(pAuth, "authImg", authImg)) {
+                    userInfo.img = authImg.toStdWString();
+                    partnerProfile.taveloIcon = authImg.toStdWString();
+                }
+            }
+        }
+    }
+
+    IUILogin* pLogin = globalGetInterface<IUILogin>(DEF_QZ_INTERFACE_ID_UILOGIN);
+    if (pLogin && pLogin->GetPage() != kLoginPageQRCode) {
+        // The user has left the QR page: the answer is dropped and polling ends.
+        StopQRCodeRecheck();
+        return;
+    }
+    if (!answered) {
+        RetryQRCodeCheckLater(token.toString());
+        return;
+    }
+    m_iQRCodeCheckFailures = 0;
+    CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
+    switch (kind) {
+    case enum_account_type_none:
+        if (pLogin) {
+            pLogin->SetQRCodeCheckDelay(delay);
+        }
+        return;
+    case enum_account_type_morrow:
+        pSession->SetUserInfo(userInfo);
+        pSession->SetMWOAuthToken(oauthToken);
+        pSession->SetThirdPartyAuthInfo(partnerProfile);
+        break;
+    case enum_account_type_facebook: {
+        STRU_FACEBOOK_TOKEN facebookToken;
+        facebookToken.access_token = oauthToken.access_token;
+        facebookToken.expires_in = oauthToken.expires_in;
+        STRU_QZLOGIC_FACEBOOK_USER_PROFILE facebookProfile;
+        facebookProfile.id = QString::number(partnerProfile.userId).toStdWString();
+        facebookProfile.name = partnerProfile.nick;
+        facebookProfile.picture = partnerProfile.taveloIcon;
+        pSession->SetUserInfo(userInfo);
+        pSession->SetFacebookToken(facebookToken);
+        pSession->SetFacebookUserInfo(facebookProfile);
+        break;
+    }
+    default:
+        pSession->SetUserInfo(userInfo);
+        break;
+    }
+    m_iLoginType = kind;
+    OnLoginFinished(true, QString(), -3);
+}
+
+void CLogicLogin::RetryQRCodeCheckLater(const QString& strToken) {
+    StopQRCodeRecheck();
+    ++m_iQRCodeCheckFailures;
+    if (m_iQRCodeCheckFailures >= DEF_QRCODE_RECHECK_MAX_FAILURES) {
+        // The service keeps failing: the code is shown as expired and the user refreshes it.
+        m_iQRCodeCheckFailures = 0;
+        LogError("RetryQRCodeCheckLater", "check failed too often, code shown as expired");
+        if (IUILogin* pLogin = globalGetInterface<IUILogin>(DEF_QZ_INTERFACE_ID_UILOGIN)) {
+            pLogin->SetQRCodeCheckDelay(0);
+        }
+        return;
+    }
+    m_strRecheckToken = strToken;
+    m_iRecheckTimerId = startTimer(m_iRecheckFirstDelayMs << (m_iQRCodeCheckFailures - 1));
+}
+
+void CLogicLogin::StopQRCodeRecheck() {
+    if (m_iRecheckTimerId != 0) {
+        killTimer(m_iRecheckTimerId);
+        m_iRecheckTimerId = 0;
+    }
+}
+
+void CLogicLogin::timerEvent(QTimerEvent* pEvent) {
+    if (pEvent->timerId() != m_iRecheckTimerId) {
+        QObject::timerEvent(pEvent);
+        return;
+    }
+    StopQRCodeRecheck();
+    IUILogin* pLogin = globalGetInterface<IUILogin>(DEF_QZ_INTERFACE_ID_UILOGIN);
+    if (pLogin && pLogin->GetPage() == kLoginPageQRCode) {
+        SendHttpCheckQRCodeToken(m_strRecheckToken);
+    }
+}
+
+void CLogicLogin::OnLoginFinished(bool bOk, QString strErrorText, int iCode) {
+    (void)iCode;
+    if (m_bLoginCanceled) {
+        return;
+    }
+    if (bOk) {
+        if (ILogicAppConfig* pAppConfig = globalGetLogicAppConfig()) {
+            pAppConfig->SendHttpGetV5AppConfig();
+            pAppConfig->SendHttpGetADSInfo();
+        }
+        CQZUserInfoMgr::GetInstance()->SetAccountType(m_iLoginType);
+        if (IUIMain* pMain = globalGetInterface<IUIMain>(DEF_QZ_INTERFACE_ID_UIMAIN)) {
+            pMain->SetPage(kMainPageMainFrame);
+            pMain->OnLoginSuccess();
+        }
+        return;
+    }
+    if (IUILogin* pLogin = globalGetInterface<IUILogin>(DEF_QZ_INTERFACE_ID_UILOGIN)) {
+        pLogin->ShowLoginError(strErrorText);
+        pLogin->SetPage(0);
+    }
+}

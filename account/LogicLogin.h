@@ -1,0 +1,77 @@
+#pragma once
+// The one logic object behind signing in: the account sign-in with e-mail (or account name) and password,
+// and the QR-code sign-in that the user confirms in the phone app. It builds and sends the requests,
+// reads the replies, writes the signed-in user into the session store, ends every attempt in
+// OnLoginFinished and, after a success, starts the requests that follow a sign-in and hands over to the
+// main window. Main thread only; the main window owns it and answers it under registry id 1.
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include "http/LogicHttpBase.h"
+#include "interface/ILogicLogin.h"
+#include "session/QZUserInfoMgr.h"
+
+#define DEF_LOGIC_LOGIN_LOG_NAME L"logiclogin.log"
+
+// QR-code check replies and failures that cannot be understood are retried after a pause that doubles
+// from this value; after this many in a row the code is shown as expired.
+#define DEF_QRCODE_RECHECK_FIRST_DELAY_MS 2000
+#define DEF_QRCODE_RECHECK_MAX_FAILURES 4
+
+// The user record of the "data" object of a sign-in reply (also the QR-code confirmation's); members that
+// are missing or of another type leave their field empty.
+STRU_USER_INFO globalReadLoginUserInfo(const cJSON* pData);
+
+class CLogicLogin : public QObject, public CLogicHttpBase, public ILogicLogin {
+    Q_OBJECT
+public:
+    explicit CLogicLogin(QObject* pParent = nullptr);
+    ~CLogicLogin() override;
+
+    // ILogicLogin
+    void SendHttpQZLoginRequest(QString strAccount, QString strPassword) override;
+    void SendHttpMorrowUserProfile() override;
+    void SendHttpFaceBookGetUserInfo() override;
+    void SendHttpGetUserPhoto(QString strUrl, int iForm) override;
+    void CancelLogin() override;
+    void SendHttpGetQRCodeToken() override;
+    void SendHttpCheckQRCodeToken(QString strToken) override;
+
+    // CLogicHttpBase
+    void DealHttpReplayJson(QString strUrl, QString strKey, cJSON* pRoot,
+                            const STRU_HTTP_REQUEST_CONTEXT& context) override;
+    void DealHttpReplayJsonError(QString strUrl, QString strKey, int iError,
+                                 const STRU_HTTP_REQUEST_CONTEXT& context) override;
+
+    // The reply parsers.
+    void DealLoginResult(cJSON* pRoot);
+    void DealGetQRCodeTokenRequest(cJSON* pRoot);
+    void DealCheckQRCodeTokenRequest(cJSON* pRoot, QVariant token);
+
+    // The common end of every sign-in attempt; iCode is the server's code or a negative local one.
+    void OnLoginFinished(bool bOk, QString strErrorText, int iCode);
+    static QString GetLoginErrorText(QString strCode);
+
+    int GetLoginType() const { return m_iLoginType; }
+    bool IsLoginCanceled() const { return m_bLoginCanceled; }
+    // The first pause before a QR-code check is retried; the following ones double (tests shorten it).
+    void SetQRCodeRecheckFirstDelay(int iMs) { m_iRecheckFirstDelayMs = iMs; }
+
+protected:
+    void timerEvent(QTimerEvent* pEvent) override;
+
+private:
+    // A check that brought no usable answer: retried after a growing pause, or the code expires.
+    void RetryQRCodeCheckLater(const QString& strToken);
+    void StopQRCodeRecheck();
+
+    bool m_bLoginCanceled = false;
+    int m_iLoginType = enum_account_type_none;
+    // QR-code checks that failed in a row, the pending retry and its token.
+    int m_iQRCodeCheckFailures = 0;
+    int m_iRecheckTimerId = 0;
+    QString m_strRecheckToken;
+    int m_iRecheckFirstDelayMs = DEF_QRCODE_RECHECK_FIRST_DELAY_MS;
+};

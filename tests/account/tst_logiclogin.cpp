@@ -1,0 +1,324 @@
+// The sign-in logic without a network: the reply parsers, the user record, the error texts, the end of an
+// attempt with what it calls in which order, cancelling, and the QR-code check with its retries.
+
+#include <QImage>
+#include <QTest>
+
+#include <cJSON.h>
+
+#include "FakeInterfaceMgr.h"
+#include "GlobalHelper.h"
+#include "LogicLogin.h"
+#include "RegionLanguageMgr.h"
+#include "interface/ILogicAppConfig.h"
+#include "interface/IUILogin.h"
+#include "interface/IUIMain.h"
+
+namespace {
+
+// Every call of the sign-in window, the main window and the after-sign-in requests, in one log.
+QStringList g_log;
+
+class CLogUILogin : public IUILogin {
+public:
+    int m_iPage = 0;
+    QImage m_image;
+    void SetPage(int iPage) override { g_log << QString("UILogin::SetPage(%1)").arg(iPage); }
+    int GetPage() override { return m_iPage; }
+    void ShowLoginError(QString strText) override { g_log << QString("ShowLoginError(%1)").arg(strText); }
+    void OnQRCodeResult(bool bOk, QString strToken, QImage image) override {
+        m_image = image;
+        g_log << QString("OnQRCodeResult(%1,%2,%3)").arg(bOk).arg(strToken).arg(image.isNull() ? "null" : "image");
+    }
+    void SetQRCodeCheckDelay(int iSeconds) override { g_log << QString("SetQRCodeCheckDelay(%1)").arg(iSeconds); }
+    bool IsAutoLoginChecked() override { return false; }
+    void ClearAutoLogin() override {}
+    QString GetAccount() override { return QString(); }
+};
+
+class CLogUIMain : public IUIMain {
+public:
+    void SetPage(int iPage) override {
+        g_log << QString("UIMain::SetPage(%1) kind %2").arg(iPage).arg(CQZUserInfoMgr::GetInstance()->GetAccountType());
+    }
+    int IsMainPage() override { return 0; }
+    void OnLoginSuccess() override { g_log << "OnLoginSuccess()"; }
+    void Logout() override {}
+    QWidget* GetMainWidget() override { return nullptr; }
+    void ShowTitleAd() override {}
+    void ShowLoginAdDialog() override {}
+    bool IsWindowShown() override { return false; }
+};
+
+class CLogAppConfig : public ILogicAppConfig {
+public:
+    void SendHttpGetV5AppConfig() override {
+        g_log << QString("AppConfig kind %1").arg(CQZUserInfoMgr::GetInstance()->GetAccountType());
+    }
+    void SendHttpGetADSInfo() override { g_log << "ADSInfo"; }
+    void SendHttpGetUserPhoto(QString strUrl, int iForm) override {
+        g_log << QString("UserPhoto(%1,%2)").arg(strUrl).arg(iForm);
+    }
+};
+
+struct CJson {
+    explicit CJson(const char* szText) : p(cJSON_Parse(szText)) {}
+    ~CJson() { cJSON_Delete(p); }
+    cJSON* p;
+};
+
+void SignOut() {
+    CQZUserInfoMgr::GetInstance()->SetAccountType(enum_account_type_none);
+    CQZUserInfoMgr::GetInstance()->SetUserInfo(STRU_USER_INFO());
+}
+
+}  // namespace
+
+class TestLogicLogin : public QObject {
+    Q_OBJECT
+
+    CFakeInterfaceMgr* m_pRegistry = nullptr;
+    CLogUILogin m_uiLogin;
+    CLogUIMain m_uiMain;
+    CLogAppConfig m_appConfig;
+
+private slots:
+    void init() {
+        g_log.clear();
+        SignOut();
+        m_uiLogin.m_iPage = 2;
+        m_pRegistry = new CFakeInterfaceMgr;
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UILOGIN, &m_uiLogin);
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIMAIN, &m_uiMain);
+        globalSetLogicAppConfig(&m_appConfig);
+    }
+    void cleanup() {
+        globalSetLogicAppConfig(nullptr);
+        delete m_pRegistry;
+    }
+
+    void errorTexts_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("20250") << "20250" << "Must fill in the username";
+        QTest::newRow("20253") << "20253" << "Invalid user id or password";
+        QTest::newRow("20260") << "20260" << "Must fill in the password";
+        QTest::newRow("20261") << "20261" << "Invalid user id or password";
+        QTest::newRow("40110") << "40110" << "Account not activated";
+        QTest::newRow("20255") << "20255" << "Login Fail(20255)";
+        QTest::newRow("empty") << "" << "Login Fail()";
+    }
+    void errorTexts() {
+        QFETCH(QString, code);
+        QFETCH(QString, text);
+        QCOMPARE(CLogicLogin::GetLoginErrorText(code), text);
+    }
+
+    void userRecord_data() {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("userid");
+        QTest::addColumn<bool>("flag");
+        QTest::newRow("first and last") << QByteArray(R"({"first_name":"Ann","last_name":"Lee","name":"X"})") << "Ann Lee"
+                                        << qint64(0) << false;
+        QTest::newRow("empty last name") << QByteArray(R"({"first_name":"Ann","last_name":""})") << "Ann" << qint64(0)
+                                         << false;
+        QTest::newRow("first only uses name") << QByteArray(R"({"first_name":"Ann","name":"Nick"})") << "Nick"
+                                              << qint64(0) << false;
+        QTest::newRow("first only, no name") << QByteArray(R"({"first_name":"Ann"})") << "" << qint64(0) << false;
+        QTest::newRow("big userid") << QByteArray(R"({"userid":8589934597,"flag":true})") << "" << qint64(8589934597LL)
+                                    << true;
+        QTest::newRow("fraction cut") << QByteArray(R"({"userid":42.9})") << "" << qint64(42) << false;
+        QTest::newRow("flag as text") << QByteArray(R"({"flag":"1"})") << "" << qint64(0) << false;
+    }
+    void userRecord() {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, name);
+        QFETCH(qint64, userid);
+        QFETCH(bool, flag);
+        CJson json(data.constData());
+        const STRU_USER_INFO info = globalReadLoginUserInfo(json.p);
+        QCOMPARE(QString::fromStdWString(info.name), name);
+        QCOMPARE(info.userid, userid);
+        QCOMPARE(info.flag, flag);
+    }
+
+    void loginSuccessOrder() {
+        CLogicLogin logic;
+        CJson json(R"({"code":"20000","data":{"userid":7,"email":"a@b.c","token":"t","token_secret":"s"}})");
+        logic.DealLoginResult(json.p);
+        QCOMPARE(g_log, QStringList({"AppConfig kind 0", "ADSInfo", "UIMain::SetPage(1) kind 1", "OnLoginSuccess()"}));
+        const STRU_USER_INFO info = CQZUserInfoMgr::GetInstance()->GetUserInfo();
+        QCOMPARE(info.userid, qint64(7));
+        QCOMPARE(QString::fromStdWString(info.token), QString("t"));
+    }
+
+    void loginFailures_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("wrong password") << QByteArray(R"({"code":"20261"})") << "Invalid user id or password";
+        QTest::newRow("unlisted code") << QByteArray(R"({"code":"20255","data":{}})") << "Login Fail(20255)";
+        QTest::newRow("no data") << QByteArray(R"({"code":"20000"})") << "json invalid, data==NULL";
+        QTest::newRow("data not an object") << QByteArray(R"({"code":"20000","data":[]})") << "json invalid, data==NULL";
+    }
+    void loginFailures() {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, error);
+        CLogicLogin logic;
+        CJson json(reply.constData());
+        logic.DealLoginResult(json.p);
+        QCOMPARE(g_log, QStringList({"ShowLoginError(" + error + ")", "UILogin::SetPage(0)"}));
+        QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_none));
+    }
+
+    void transportFailure() {
+        CLogicLogin logic;
+        logic.DealHttpReplayJsonError(QString(), DEF_QZHTTP_REQUEST_URL_quzenlogin, 99, STRU_HTTP_REQUEST_CONTEXT());
+        QCOMPARE(g_log, QStringList({"ShowLoginError(Send Http Fail(99))", "UILogin::SetPage(0)"}));
+    }
+
+    void cancelledSuccessChangesNoPage() {
+        CLogicLogin logic;
+        logic.CancelLogin();
+        CJson json(R"({"code":"20000","data":{"userid":9}})");
+        logic.DealLoginResult(json.p);
+        QVERIFY(g_log.isEmpty());
+        QCOMPARE(CQZUserInfoMgr::GetInstance()->GetUserInfo().userid, qint64(9));
+        QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_none));
+    }
+
+    void withoutAppConfigSignInStillSucceeds() {
+        globalSetLogicAppConfig(nullptr);
+        CLogicLogin logic;
+        CJson json(R"({"code":"20000","data":{"userid":7}})");
+        logic.DealLoginResult(json.p);
+        QCOMPARE(g_log, QStringList({"UIMain::SetPage(1) kind 1", "OnLoginSuccess()"}));
+    }
+
+    void userPhotoGoesToAppConfig() {
+        CLogicLogin logic;
+        logic.SendHttpGetUserPhoto("https://x/p.png", 0);
+        QCOMPARE(g_log, QStringList({"UserPhoto(https://x/p.png,0)"}));
+    }
+
+    void tokenReplies_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("ok") << QByteArray(R"({"code":"20000","data":{"token":"abc"}})") << "OnQRCodeResult(1,abc,image)";
+        QTest::newRow("code") << QByteArray(R"({"code":"20001","data":{"token":"abc"}})") << "OnQRCodeResult(0,,null)";
+        QTest::newRow("no data") << QByteArray(R"({"code":"20000"})") << "OnQRCodeResult(0,,null)";
+        QTest::newRow("no token") << QByteArray(R"({"code":"20000","data":{}})") << "OnQRCodeResult(0,,null)";
+        QTest::newRow("empty token") << QByteArray(R"({"code":"20000","data":{"token":""}})") << "OnQRCodeResult(0,,null)";
+    }
+    void tokenReplies() {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, call);
+        CLogicLogin logic;
+        CJson json(reply.constData());
+        logic.DealGetQRCodeTokenRequest(json.p);
+        QCOMPARE(g_log, QStringList({call}));
+        if (!m_uiLogin.m_image.isNull()) {
+            QCOMPARE(m_uiLogin.m_image, globalCreateQRCodeImage("1&abc"));
+        }
+    }
+
+    void checkReplies_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("pending") << QByteArray(R"({"code":"20000","data":{"check_after":5}})")
+                                 << QStringList({"SetQRCodeCheckDelay(5)"}) << 0;
+        QTest::newRow("expired") << QByteArray(R"({"code":"20219"})") << QStringList({"SetQRCodeCheckDelay(0)"}) << 0;
+        QTest::newRow("negative") << QByteArray(R"({"code":"20000","data":{"check_after":-1}})")
+                                  << QStringList({"SetQRCodeCheckDelay(-1)"}) << 0;
+        QTest::newRow("confirmed without user") << QByteArray(R"({"code":"20000","data":{"check_after":0}})")
+                                                << QStringList({"SetQRCodeCheckDelay(0)"}) << 0;
+        const QStringList signedIn{"AppConfig kind 0", "ADSInfo", "UIMain::SetPage(1) kind %1", "OnLoginSuccess()"};
+        QTest::newRow("own account") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5}})")
+                                     << signedIn << 1;
+        QTest::newRow("authType 7") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"auth":{"authType":7}}})")
+                                    << signedIn << 1;
+        QTest::newRow("partner") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"auth":{"authType":1,"authCode":"123","accessToken":"at","otherKey":"mk","authName":"Nick","authImg":"https:\/\/i/p.png"}}})")
+                                 << signedIn << 2;
+        QTest::newRow("facebook") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"auth":{"authType":9,"authCode":"123","accessToken":"fb","expiresIn":"3600","authName":"Nick","authImg":"https:\/\/i/p.png"}}})")
+                                  << signedIn << 3;
+        QTest::newRow("auth not an object") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"auth":[1]}})")
+                                            << signedIn << 1;
+    }
+    void checkReplies() {
+        QFETCH(QByteArray, reply);
+        QFETCH(QStringList, calls);
+        QFETCH(int, kind);
+        CLogicLogin logic;
+        CJson json(reply.constData());
+        logic.DealCheckQRCodeTokenRequest(json.p, QVariant("tok"));
+        if (kind != 0) {
+            calls[2] = calls[2].arg(kind);
+        }
+        QCOMPARE(g_log, calls);
+        QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), kind);
+        if (kind == enum_account_type_morrow) {
+            QCOMPARE(QString::fromStdWString(CQZUserInfoMgr::GetInstance()->GetMWOAuthToken().access_token), QString("at"));
+            QCOMPARE(QString::fromStdWString(CQZUserInfoMgr::GetInstance()->GetMWOAuthToken().mac_key), QString("mk"));
+            QCOMPARE(CQZUserInfoMgr::GetInstance()->GetThirdPartyAuthInfo().userId, qint64(123));
+            QCOMPARE(QString::fromStdWString(CQZUserInfoMgr::GetInstance()->GetUserInfo().img), QString("https://i/p.png"));
+        } else if (kind == enum_account_type_facebook) {
+            const STRU_QZLOGIC_FACEBOOK_USER_PROFILE profile = CQZUserInfoMgr::GetInstance()->GetFacebookUserInfo();
+            QCOMPARE(QString::fromStdWString(profile.id), QString("123"));
+            QCOMPARE(QString::fromStdWString(profile.name), QString("Nick"));
+            QCOMPARE(QString::fromStdWString(profile.picture), QString("https://i/p.png"));
+            QCOMPARE(QString::fromStdWString(CQZUserInfoMgr::GetInstance()->GetFacebookToken().access_token), QString("fb"));
+            QCOMPARE(QString::fromStdWString(CQZUserInfoMgr::GetInstance()->GetFacebookToken().expires_in), QString("3600"));
+        }
+        if (kind != 0) {
+            QCOMPARE(CQZUserInfoMgr::GetInstance()->GetUserInfo().userid, qint64(5));
+        }
+    }
+
+    void confirmationAfterLeavingQRPageIsDropped() {
+        m_uiLogin.m_iPage = 0;
+        CLogicLogin logic;
+        CJson json(R"({"code":"20000","data":{"check_after":0,"userid":5}})");
+        logic.DealCheckQRCodeTokenRequest(json.p, QVariant("tok"));
+        QVERIFY(g_log.isEmpty());
+        QCOMPARE(CQZUserInfoMgr::GetInstance()->GetUserInfo().userid, qint64(0));
+        QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_none));
+    }
+
+    // Unusable check answers are retried after a pause, not at once; the code expires after a few in a row.
+    void unusableChecksBackOffThenExpire() {
+        g_strApiBaseUrl.clear();  // every retried check fails at once in transport
+        CLogicLogin logic;
+        logic.SetQRCodeRecheckFirstDelay(100);
+        CJson json(R"({"code":"50000"})");
+        QElapsedTimer elapsed;
+        elapsed.start();
+        logic.DealCheckQRCodeTokenRequest(json.p, QVariant("tok"));
+        QVERIFY(g_log.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(g_log, QStringList({"SetQRCodeCheckDelay(0)"}), 5000);
+        // 100 + 200 + 400 ms of pauses before the fourth failure.
+        QVERIFY(elapsed.elapsed() >= 700);
+        QTest::qWait(1000);
+        QCOMPARE(g_log.size(), 1);
+    }
+
+    void transportFailureOfCheckOffQRPageStops() {
+        m_uiLogin.m_iPage = 0;
+        CLogicLogin logic;
+        logic.SetQRCodeRecheckFirstDelay(10);
+        STRU_HTTP_REQUEST_CONTEXT context;
+        context.var1 = "tok";
+        logic.DealHttpReplayJsonError(QString(), DEF_QZHTTP_REQUEST_URL_QuZenCheckQRCodeToken, 99, context);
+        QTest::qWait(200);
+        QVERIFY(g_log.isEmpty());
+    }
+
+    void tokenTransportFailureShowsLoadFail() {
+        CLogicLogin logic;
+        logic.DealHttpReplayJsonError(QString(), DEF_QZHTTP_REQUEST_URL_QuZenGetQRCodeToken, 99, STRU_HTTP_REQUEST_CONTEXT());
+        QCOMPARE(g_log, QStringList({"OnQRCodeResult(0,,null)"}));
+    }
+};
+
+QTEST_MAIN(TestLogicLogin)
+#include "tst_logiclogin.moc"
