@@ -1,7 +1,7 @@
 // lumadesk-sim-camera: serves the cameras of a fixture over the PPPP layer on loopback.
 //
 //   lumadesk-sim-camera --fixture cameras.json [--config client.conf] [--port N] [--control-port N]
-//                       [--talk-dir DIR]
+//                       [--talk-dir DIR] [--exit-with-parent]
 //
 // The configuration (LUMADESK_CONFIG, or client.conf beside the program) gives the RAZ keys and the P2P
 // directory file, where every camera's DID is registered with this process's address. Once ready, the
@@ -33,6 +33,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -246,7 +247,7 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     const QString fixturePath = option(args, "--fixture");
     if (fixturePath.isEmpty()) {
-        std::fprintf(stderr, "usage: lumadesk-sim-camera --fixture FILE [--config FILE] [--port N] [--control-port N] [--talk-dir DIR]\n");
+        std::fprintf(stderr, "usage: lumadesk-sim-camera --fixture FILE [--config FILE] [--port N] [--control-port N] [--talk-dir DIR] [--exit-with-parent]\n");
         return 2;
     }
     QString configPath = option(args, "--config", qEnvironmentVariable("LUMADESK_CONFIG"));
@@ -285,6 +286,9 @@ int main(int argc, char** argv) {
 
     std::signal(SIGTERM, onSignal);
     std::signal(SIGINT, onSignal);
+    if (args.contains("--exit-with-parent")) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    }
     simcam::Server server(cameras, keys.defaultP2PKey);
     int controlPort = 0;
     const int controlFd = openControl(option(args, "--control-port", "0").toInt(), &controlPort);

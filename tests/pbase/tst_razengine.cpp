@@ -2,6 +2,7 @@
 // authenticated commands and their replies in host order, wrong passwords, refused and sleeping cameras,
 // live H.264 and HEVC video in sequence (also across a sequence wrap and with frames sent out of order),
 // audio, talk, the forced close while streaming and a camera that goes away.
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -38,6 +39,8 @@ struct VideoRecord {
     bool iFrame;
     uint16_t codec;
     QByteArray head;  // the first 8 bytes of the access unit
+    bool live;
+    uint32_t timestamp;
 };
 
 struct Response {
@@ -71,7 +74,8 @@ public:
     void onConnectResult(PBCamera*, int, bool) override {}
     void onRecvVideoFrame(PBCamera*, PBMediaFrame* frame) override {
         std::lock_guard<std::mutex> guard(mutex);
-        video.push_back({frame->seqNumber, frame->isIFrame, frame->codec, QByteArray(frame->data, qMin(8, frame->dataSize))});
+        video.push_back({frame->seqNumber, frame->isIFrame, frame->codec, QByteArray(frame->data, qMin(8, frame->dataSize)),
+                         frame->isLive, frame->timestamp});
         delete frame;
     }
     int onRecvAudioFrame(PBCamera*, PBAudioFrame* frame) override {
@@ -414,6 +418,30 @@ private slots:
         QVERIFY(talk.open(QIODevice::ReadOnly));
         QVERIFY(talk.readAll().endsWith(QByteArray(40, 0x5A)));
         m_engine->disconnectCamera(raz);
+    }
+
+    void playbackAndStall() {
+        RAZCamera* raz = camera(kH264, kPassword);
+        QVERIFY(m_engine->connectCamera(raz, false) >= 0);
+        g_handler.clear();
+        const int64_t start = QDateTime::fromString("2026-11-30T08:15:00Z", Qt::ISODate).toSecsSinceEpoch();
+        QCOMPARE(m_engine->startVideo(raz, start, PB_VIDEO_QUALITY_HD), 0);
+        QVERIFY(raz->streamFlags & PB_STREAM_FLAG_PLAYBACK);
+        QTRY_VERIFY_WITH_TIMEOUT(g_handler.videoCount() >= 5, 10000);
+        {
+            std::lock_guard<std::mutex> guard(g_handler.mutex);
+            // Recorded frames, stamped from the asked time on.
+            QVERIFY(!g_handler.video.front().live);
+            QCOMPARE(int64_t(g_handler.video.front().timestamp), start);
+        }
+        // A stalled camera sends nothing until it is resumed.
+        QCOMPARE(control(QStringLiteral("stall %1 1").arg(kH264)), QStringLiteral("ok"));
+        QTest::qWait(300);
+        const size_t stalled = g_handler.videoCount();
+        QTest::qWait(500);
+        QCOMPARE(g_handler.videoCount(), stalled);
+        QCOMPARE(control(QStringLiteral("stall %1 0").arg(kH264)), QStringLiteral("ok"));
+        QTRY_VERIFY(g_handler.videoCount() > stalled + 5);
     }
 
     void forceCloseWhileStreaming() {
