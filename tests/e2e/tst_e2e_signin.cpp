@@ -1,0 +1,330 @@
+// Signing in end to end: the real main window on the X display against the simulated service over
+// HTTPS. A user types e-mail and password, or has the phone confirm the QR code, and reaches the main
+// frame; wrong passwords, unknown accounts and server failures show their messages; the QR code decodes
+// to the token the service issued and expires; the region and language dialog moves the client to
+// another server and to Simplified Chinese and back; no log holds the password digest, the token or the
+// whole account afterwards.
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "GlobalCrypto.h"
+#include "GlobalSetting.h"
+#include "QZClient.h"
+#include "RegionLanguageMgr.h"
+#include "SimService.h"
+#include "SystemInfo.h"
+#include "UILoginQRCode.h"
+#include "UIQZLogin.h"
+#include "UISelectLocation.h"
+#include "log/QZLog.h"
+#include "session/QZUserInfoMgr.h"
+
+namespace {
+
+const char* const kEmail = "demo@lumadesk.test";
+const char* const kPassword = "Demo-2026";
+const char* const kToken = "tk-demo-7f41c2d98e5a4b36";
+const char* const kTokenSecret = "ts-demo-0c9e2b7a51d84f63";
+const qint64 kUserId = 1000001;
+
+QString Encoded(const QString& strText) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(strText));
+}
+
+}  // namespace
+
+class TestE2ESignIn : public QObject {
+    Q_OBJECT
+
+    CSimService m_sim;
+    QZClient* m_pClient = nullptr;
+
+    template <typename T>
+    T* Child(const char* szName) {
+        T* pChild = m_pClient->findChild<T*>(szName);
+        if (!pChild) {
+            qFatal("no child %s", szName);
+        }
+        return pChild;
+    }
+    CUIQZLogin* LoginPage() { return Child<CUIQZLogin>("page_login"); }
+    CUILoginQRCode* QRCode() { return Child<CUILoginQRCode>("widget_QRCode"); }
+    QString ErrorText() { return Child<QLabel>("label_loginerrorshow")->text(); }
+
+    void TypeAndSignIn(const QString& strAccount, const QString& strPassword) {
+        QLineEdit* pAccount = Child<QLineEdit>("lineEdit_username");
+        QLineEdit* pPassword = Child<QLineEdit>("lineEdit_password");
+        QTest::mouseClick(pAccount, Qt::LeftButton);
+        pAccount->clear();
+        QTest::keyClicks(pAccount, strAccount);
+        QTest::keyClick(pAccount, Qt::Key_Return);
+        pPassword->clear();
+        QTest::keyClicks(pPassword, strPassword);
+        QTest::mouseClick(Child<QPushButton>("pushButton_login"), Qt::LeftButton);
+    }
+
+    // Runs fn on the region or language dialog once it is open; the dialog runs modally meanwhile.
+    void WithDialog(const char* szButton, const std::function<void(CUISelectLocation*)>& fn) {
+        bool handled = false;
+        std::function<void()> poll;
+        poll = [&]() {
+            if (auto* pDialog = qobject_cast<CUISelectLocation*>(QApplication::activeModalWidget())) {
+                fn(pDialog);
+                handled = true;
+            } else {
+                QTimer::singleShot(50, poll);
+            }
+        };
+        QTimer::singleShot(50, poll);
+        QTest::mouseClick(Child<QPushButton>(szButton), Qt::LeftButton);
+        QVERIFY(handled);
+    }
+    static void ChooseRow(CUISelectLocation* pDialog, int iRow) {
+        QListWidget* pList = pDialog->findChild<QListWidget*>("listWidget");
+        auto* pRow = qobject_cast<CUISelectLocationListWidgetItemShow*>(pList->itemWidget(pList->item(iRow)));
+        pRow->GetRadioButton()->click();
+        QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_Ok"), Qt::LeftButton);
+    }
+
+    QString NewestToken() {
+        const QJsonArray codes = m_sim.Section("qrcodes").toArray();
+        return codes.isEmpty() ? QString() : codes.last().toObject().value("token").toString();
+    }
+
+    QString DecodeQRCode() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("qr.png");
+        // Twice the size on screen, so every module is a few clean pixels wide.
+        const QImage shot = QRCode()->grab().toImage();
+        shot.scaled(shot.size() * 2).save(path);
+        QProcess zbar;
+        zbar.start("zbarimg", {"--raw", "-q", path});
+        if (!zbar.waitForFinished(10000)) {
+            return QString();
+        }
+        return QString::fromUtf8(zbar.readAllStandardOutput()).trimmed();
+    }
+
+    void ShowQRCodePage() {
+        QTest::mouseClick(Child<QPushButton>("pushButton_switchToQRCode"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(QRCode()->GetState(), int(enum_qrcode_state_show), 10000);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_sim.Start());
+        QVERIFY(!m_sim.WriteClientConfig().isEmpty());
+        // As main() brings the client up.
+        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
+        LogInit(globalGetLogsDir().toStdWString());
+        m_pClient = new QZClient(nullptr, {});
+        globalSetInterfaceMgr(m_pClient);
+        m_pClient->Init();
+        m_pClient->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+        QCOMPARE(g_strApiBaseUrl, m_sim.ApiBase("us"));
+    }
+
+    void cleanupTestCase() {
+        delete m_pClient;
+        globalSetInterfaceMgr(nullptr);
+    }
+
+    void init() {
+        m_sim.ClearInjections();
+        m_sim.ClearRequests();
+    }
+
+    void cleanup() {
+        m_sim.ClearInjections();
+        if (m_pClient->IsMainPage()) {
+            m_pClient->Logout();
+        }
+        LoginPage()->SetPage(DEF_LOGIN_PAGE_ACCOUNT);
+    }
+
+    void signInReachesMainFrame() {
+        TypeAndSignIn(kEmail, kPassword);
+        QCOMPARE(LoginPage()->GetPage(), DEF_LOGIN_PAGE_LOGGING_IN);
+        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
+        QVERIFY(Child<QWidget>("page_mainframe")->isVisible());
+        CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
+        QCOMPARE(pSession->GetAccountType(), int(enum_account_type_quzen));
+        QCOMPARE(pSession->GetUserInfo().userid, kUserId);
+        QCOMPARE(QString::fromStdWString(pSession->GetUserInfo().token), QString(kToken));
+        QCOMPARE(QString::fromStdWString(pSession->GetUserInfo().token_secret), QString(kTokenSecret));
+
+        const QJsonArray requests = m_sim.Requests("/us/v4/users/login");
+        QCOMPARE(requests.size(), 1);
+        const QJsonObject request = requests[0].toObject();
+        QCOMPARE(request.value("method").toString(), QString("GET"));
+        const QString digest = globalHashPassword(kPassword);
+        QCOMPARE(digest.size(), 44);
+        QCOMPARE(request.value("query").toString(),
+                 QString("seq=1&account=%1&password=%2&dev_id=&dev_name=windows&dev_type=%3&dev_os_version=Windows")
+                     .arg(Encoded(kEmail), Encoded(digest), Encoded(globalGetOSVersion())));
+        QCOMPARE(request.value("signature").toString(), QString("none"));
+    }
+
+    void signInFailures_data() {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("status");  // injected HTTP status, 0 for none
+        QTest::addColumn<QString>("error");
+        QTest::newRow("wrong password") << kEmail << "Demo-2027" << 0 << "Invalid user id or password";
+        QTest::newRow("unknown account") << "nobody@lumadesk.test" << kPassword << 0 << "Invalid user id or password";
+        QTest::newRow("server failure") << kEmail << kPassword << 500 << "Send Http Fail(401)";
+    }
+    void signInFailures() {
+        QFETCH(QString, account);
+        QFETCH(QString, password);
+        QFETCH(int, status);
+        QFETCH(QString, error);
+        if (status != 0) {
+            QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/users/login"}, {"status", status}, {"count", 1}}));
+        }
+        TypeAndSignIn(account, password);
+        QCOMPARE(LoginPage()->GetPage(), DEF_LOGIN_PAGE_LOGGING_IN);
+        QTRY_COMPARE_WITH_TIMEOUT(LoginPage()->GetPage(), DEF_LOGIN_PAGE_ACCOUNT, 10000);
+        QCOMPARE(ErrorText(), error);
+        QVERIFY(Child<QWidget>("widget_loginerror")->isVisible());
+        QCOMPARE(m_pClient->IsMainPage(), 0);
+        QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_none));
+        QCOMPARE(m_sim.Requests("/us/v4/users/login").size(), 1);
+    }
+
+    void qrCodeSignIn() {
+        ShowQRCodePage();
+        const QString token = NewestToken();
+        QVERIFY(!token.isEmpty());
+        QCOMPARE(QRCode()->GetToken(), token);
+        QCOMPARE(DecodeQRCode(), "1&" + token);
+        QCOMPARE(m_sim.Requests("/us/v4/users/auth_token")[0].toObject().value("query").toString(), QString());
+        int status = 0;
+        m_sim.Call("POST", "/_control/qrcode/scan", QJsonDocument(QJsonObject{{"userid", kUserId}}).toJson(), &status);
+        QCOMPARE(status, 200);
+        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
+        QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_quzen));
+        QCOMPARE(CQZUserInfoMgr::GetInstance()->GetUserInfo().userid, kUserId);
+        const QJsonArray checks = m_sim.Requests("/us/v4/users/check_auth_token");
+        QVERIFY(checks.size() >= 2);
+        QCOMPARE(checks.last().toObject().value("query").toString(),
+                 QString("token=%1&dev_id=&dev_name=windows&dev_type=%2&dev_os_version=Windows")
+                     .arg(token, Encoded(globalGetOSVersion())));
+    }
+
+    void qrCodeExpires() {
+        ShowQRCodePage();
+        const QString token = NewestToken();
+        int status = 0;
+        m_sim.Call("POST", "/_control/qrcode/expire", QByteArray("{}"), &status);
+        QCOMPARE(status, 200);
+        QTRY_COMPARE_WITH_TIMEOUT(QRCode()->GetState(), int(enum_qrcode_state_expired), 10000);
+        const int checks = m_sim.Requests("/us/v4/users/check_auth_token").size();
+        QTest::qWait(3000);
+        QCOMPARE(m_sim.Requests("/us/v4/users/check_auth_token").size(), checks);  // polling has ended
+        QTest::mouseClick(Child<QPushButton>("pushButton_QRCodeRefresh"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(QRCode()->GetState(), int(enum_qrcode_state_show), 10000);
+        QVERIFY(NewestToken() != token);
+        QCOMPARE(DecodeQRCode(), "1&" + NewestToken());
+    }
+
+    // A failing service is asked again after growing pauses, not at once.
+    void qrCodeChecksBackOff() {
+        ShowQRCodePage();
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/users/check_auth_token"}, {"status", 500}}));
+        m_sim.ClearRequests();
+        QTest::qWait(6000);
+        const int checks = m_sim.Requests("/us/v4/users/check_auth_token").size();
+        QVERIFY2(checks >= 1 && checks <= 3, qPrintable(QString::number(checks)));
+        QCOMPARE(QRCode()->GetState(), int(enum_qrcode_state_show));
+    }
+
+    void leavingQRPageEndsPolling() {
+        ShowQRCodePage();
+        QTest::mouseClick(Child<QPushButton>("pushButton_switchToAccount"), Qt::LeftButton);
+        int status = 0;
+        m_sim.Call("POST", "/_control/qrcode/scan", QJsonDocument(QJsonObject{{"userid", kUserId}}).toJson(), &status);
+        QTest::qWait(3500);  // longer than the service's check_after
+        QCOMPARE(m_pClient->IsMainPage(), 0);
+        QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_none));
+    }
+
+    void regionChangeMovesToOtherServer() {
+        WithDialog("pushButton_selectLocation", [](CUISelectLocation* pDialog) { ChooseRow(pDialog, 4); });
+        QCOMPARE(Child<QLabel>("label_Area")->text(), QString("Europe"));
+        QCOMPARE(g_strApiBaseUrl, m_sim.ApiBase("eu"));
+        QCOMPARE(QSettings(globalGetAppDataDir() + "Set.ini", QSettings::IniFormat).value("CurLocation").toString(),
+                 QString("Europe"));
+        TypeAndSignIn(kEmail, kPassword);
+        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
+        QCOMPARE(m_sim.Requests("/eu/v4/users/login").size(), 1);
+        QCOMPARE(m_sim.Requests("/us/v4/users/login").size(), 0);
+        m_pClient->Logout();
+
+        // On the QR page a new code comes from the newly chosen region's server.
+        ShowQRCodePage();
+        WithDialog("pushButton_selectLocation", [](CUISelectLocation* pDialog) { ChooseRow(pDialog, 3); });
+        QCOMPARE(Child<QLabel>("label_Area")->text(), QString("台灣"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.Requests("/asia/v4/users/auth_token").size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(QRCode()->GetState(), int(enum_qrcode_state_show), 10000);
+
+        LoginPage()->SetPage(DEF_LOGIN_PAGE_ACCOUNT);
+        WithDialog("pushButton_selectLocation", [](CUISelectLocation* pDialog) { ChooseRow(pDialog, 0); });
+        QCOMPARE(g_strApiBaseUrl, m_sim.ApiBase("us"));
+    }
+
+    void languageChangeTranslatesWindow() {
+        QLineEdit* pPassword = Child<QLineEdit>("lineEdit_password");
+        pPassword->setText("typed");
+        WithDialog("pushButton_changelanguage", [](CUISelectLocation* pDialog) { ChooseRow(pDialog, 0); });
+        QTRY_COMPARE(Child<QPushButton>("pushButton_login")->text(), QString("登录"));
+        QCOMPARE(Child<QPushButton>("pushButton_selectLocation")->text(), QString("切换地区"));
+        QCOMPARE(Child<QLabel>("label_language")->text(), QString("简体中文"));
+        QCOMPARE(Child<QLineEdit>("lineEdit_username")->placeholderText(), QString("邮箱"));
+        QCOMPARE(pPassword->text(), QString("typed"));
+
+        WithDialog("pushButton_changelanguage", [](CUISelectLocation* pDialog) { ChooseRow(pDialog, 1); });
+        QTRY_COMPARE(Child<QPushButton>("pushButton_login")->text(), QString("Login"));
+        QCOMPARE(Child<QPushButton>("pushButton_selectLocation")->text(), QString("Change Location"));
+        QCOMPARE(Child<QLabel>("label_language")->text(), QString("English"));
+        QCOMPARE(pPassword->text(), QString("typed"));
+    }
+
+    // Last: after every sign-in above, no log file holds a credential or the whole account.
+    void noSecretsInLogs() {
+        const QString digest = globalHashPassword(kPassword);
+        const QList<QByteArray> secrets{digest.toUtf8(), Encoded(digest).toUtf8(), kToken, kTokenSecret, kEmail,
+                                        Encoded(kEmail).toUtf8()};
+        int logFiles = 0;
+        QDirIterator it(QDir::homePath(), {"*.log"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray text = file.readAll();
+            ++logFiles;
+            for (const QByteArray& secret : secrets) {
+                QVERIFY2(!text.contains(secret), qPrintable(file.fileName() + " holds " + secret));
+            }
+        }
+        QVERIFY(logFiles > 0);
+    }
+};
+
+QTEST_MAIN(TestE2ESignIn)
+#include "tst_e2e_signin.moc"
