@@ -178,9 +178,11 @@ void CLogicLogin::DealHttpReplayJsonError(QString strUrl, QString strKey, int iE
         if (pLogin && pLogin->GetPage() == kLoginPageQRCode) {
             RetryQRCodeCheckLater(context.var1.toString());
         }
-    } else {
+    } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_quzenlogin)) {
         OnLoginFinished(false, QObject::tr("Send Http Fail(%1)").arg(iError), -2);
     }
+    // Failures of the requests that follow a finished sign-in (configuration, adverts) are their own
+    // object's business: the sign-in has succeeded and stays so.
 }
 
 QString CLogicLogin::GetLoginErrorText(QString strCode) {

@@ -177,6 +177,18 @@ private slots:
         QCOMPARE(g_log, QStringList({"ShowLoginError(Send Http Fail(99))", "UILogin::SetPage(0)"}));
     }
 
+    void afterSignInRequestFailuresLeaveSessionAlone() {
+        CLogicLogin logic;
+        CJson json(R"({"code":"20000","data":{"userid":7}})");
+        logic.DealLoginResult(json.p);
+        g_log.clear();
+        for (const char* szKey : {DEF_QZHTTP_REQUEST_URL_quzengetconfigIsDogFood, DEF_QZHTTP_REQUEST_URL_quzenGetADSInfo}) {
+            logic.DealHttpReplayJsonError(QString(), szKey, 99, STRU_HTTP_REQUEST_CONTEXT());
+        }
+        QVERIFY(g_log.isEmpty());
+        QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_quzen));
+    }
+
     void cancelledSuccessChangesNoPage() {
         CLogicLogin logic;
         logic.CancelLogin();

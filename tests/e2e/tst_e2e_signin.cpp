@@ -181,6 +181,19 @@ private slots:
         QCOMPARE(request.value("signature").toString(), QString("none"));
     }
 
+    // The configuration and advert requests that follow a sign-in may fail; the sign-in stays done.
+    void signInSurvivesFailingFollowUpRequests() {
+        for (const char* szPath : {"/us/v5/app/config", "/us/v5/app/pc/ads"}) {
+            QVERIFY(m_sim.Inject(QJsonObject{{"path", szPath}, {"drop", true}}));
+        }
+        TypeAndSignIn(kEmail, kPassword);
+        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
+        QTest::qWait(1000);
+        QCOMPARE(m_pClient->IsMainPage(), 1);
+        QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_quzen));
+        QVERIFY(!Child<QWidget>("widget_loginerror")->isVisibleTo(LoginPage()));
+    }
+
     void signInFailures_data() {
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("password");
