@@ -282,6 +282,7 @@ private slots:
         WithDialog("pushButton_selectLocation", [](CUISelectLocation* pDialog) { ChooseRow(pDialog, 4); });
         QCOMPARE(Child<QLabel>("label_Area")->text(), QString("Europe"));
         QCOMPARE(g_strApiBaseUrl, m_sim.ApiBase("eu"));
+        QCOMPARE(g_strLogBaseUrl, m_sim.Origin() + "/analytics/eu");
         QCOMPARE(QSettings(globalGetAppDataDir() + "Set.ini", QSettings::IniFormat).value("CurLocation").toString(),
                  QString("Europe"));
         TypeAndSignIn(kEmail, kPassword);
