@@ -200,7 +200,7 @@ private slots:
         QTest::addColumn<int>("status");  // injected HTTP status, 0 for none
         QTest::addColumn<QString>("error");
         QTest::newRow("wrong password") << kEmail << "Demo-2027" << 0 << "Invalid user id or password";
-        QTest::newRow("unknown account") << "nobody@lumadesk.test" << kPassword << 0 << "Invalid user id or password";
+        QTest::newRow("unknown account") << "no+body@lumadesk.test" << kPassword << 0 << "Invalid user id or password";
         QTest::newRow("server failure") << kEmail << kPassword << 500 << "Send Http Fail(401)";
     }
     void signInFailures() {
@@ -218,7 +218,12 @@ private slots:
         QVERIFY(Child<QWidget>("widget_loginerror")->isVisible());
         QCOMPARE(m_pClient->IsMainPage(), 0);
         QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_none));
-        QCOMPARE(m_sim.Requests("/us/v4/users/login").size(), 1);
+        const QJsonArray requests = m_sim.Requests("/us/v4/users/login");
+        QCOMPARE(requests.size(), 1);
+        // "+" and "@" travel percent-encoded; the password never travels in clear.
+        const QString query = requests[0].toObject().value("query").toString();
+        QVERIFY(query.contains("&account=" + Encoded(account) + "&"));
+        QVERIFY(!query.contains(password));
     }
 
     void qrCodeSignIn() {
