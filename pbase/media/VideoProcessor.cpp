@@ -49,6 +49,23 @@ PBVideoPacing paceVideoFrame(uint32_t frameTimestampMs, uint32_t lastTimestampMs
     return pacing;
 }
 
+PBVideoPacing PBVideoPacer::pace(uint32_t frameTimestampMs, uint32_t now) {
+    const PBVideoPacing pacing = paceVideoFrame(frameTimestampMs, m_lastTimestampMs, now, m_lastDecodeTick, m_sleepTime);
+    m_sleepTime = pacing.sleepTime;
+    return pacing;
+}
+
+void PBVideoPacer::decoded(uint32_t frameTimestampMs, uint32_t takenAt) {
+    m_lastTimestampMs = frameTimestampMs;
+    m_lastDecodeTick = takenAt;
+}
+
+void PBVideoPacer::reset() {
+    m_lastTimestampMs = 0;
+    m_lastDecodeTick = 0;
+    m_sleepTime = kMaxSleepMs;
+}
+
 VideoProcessor::VideoProcessor(const std::string& cameraID, VideoProcessorHandler* handler)
     : m_handler(handler), m_curCameraID(cameraID) {}
 
@@ -96,10 +113,8 @@ void VideoProcessor::stop() {
         m_videoFrameQueue.clear();
     }
     m_lastFrameNumber = 0;
-    m_lastTimestampMs = 0;
-    m_lastDecodeTick = 0;
+    m_pacer.reset();
     m_ready = false;
-    m_sleepTime = kMaxSleepMs;
     PB_LOG(1, kLogVideo, "VideoProcessor::stop end...");
 }
 
@@ -164,8 +179,9 @@ void VideoProcessor::decodeThreadProcessor() {
     PB_LOG(1, kLogVideo, "decodeThreadProcessor...");
     decodeVideo();
     const uint32_t before = tickCountMs();
-    sleepMs(m_sleepTime);
-    PB_LOG(2, kLogVideo, "decodeThreadProcessor sleepTime:%d,timeDiff:%d", m_sleepTime,
+    const int sleepTime = m_pacer.sleepTime();
+    sleepMs(sleepTime);
+    PB_LOG(2, kLogVideo, "decodeThreadProcessor sleepTime:%d,timeDiff:%d", sleepTime,
            static_cast<int>(tickCountMs() - before));
     PB_LOG(1, kLogVideo, "decodeThreadProcessor end");
 }
@@ -194,9 +210,8 @@ void VideoProcessor::decodeVideo() {
         return;
     }
     PBMediaFrame* frame = m_videoFrameQueue.front();
-    const PBVideoPacing pacing =
-        paceVideoFrame(frame->timestamp_ms, m_lastTimestampMs, tickCountMs(), m_lastDecodeTick, m_sleepTime);
-    m_sleepTime = pacing.sleepTime;
+    const uint32_t now = tickCountMs();
+    const PBVideoPacing pacing = m_pacer.pace(frame->timestamp_ms, now);
     if (!pacing.decodeNow) {
         m_queueLock.unlock();
         return;
@@ -205,12 +220,11 @@ void VideoProcessor::decodeVideo() {
     m_queueLock.unlock();
 
     if (frame->cameraID == m_curCameraID && m_decoder && m_decoder->processVideoFrame(frame) == 0) {
-        m_lastDecodeTick = tickCountMs();
-        m_lastTimestampMs = frame->timestamp_ms;
+        m_pacer.decoded(frame->timestamp_ms, now);
         PB_LOG(2, kLogVideo,
                "decodeVideo ==> seqNumber:%d,timestamp_ms:%u,timestampDiff:%d,timeDiff:%d,ttDiff:%d,sleepTime:%d",
                frame->seqNumber, frame->timestamp_ms, pacing.timestampDiff, pacing.timeDiff, pacing.ttDiff,
-               m_sleepTime);
+               pacing.sleepTime);
         if (m_handler) {
             m_handler->onVideoFrameDecoded(frame);
         }

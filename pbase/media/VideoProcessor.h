@@ -37,7 +37,7 @@ struct PBVideoPacing {
 };
 
 // Paces a frame stamped frameTimestampMs (the millisecond field, 0-999) after a frame stamped
-// lastTimestampMs that was decoded at tick lastDecodeTick (0: nothing decoded yet), at tick `now`, while
+// lastTimestampMs whose decoding began at tick lastDecodeTick (0: nothing decoded yet), at tick `now`, while
 // the thread sleeps sleepTime after each pass:
 // - nothing decoded yet: decode at once, sleep unchanged;
 // - behind (the time passed exceeds the stamp distance): decode at once and come back in 10 ms;
@@ -45,6 +45,25 @@ struct PBVideoPacing {
 // - early by 0 to 20 ms: decode at once and sleep the stamp distance, at most 45 ms.
 PBVideoPacing paceVideoFrame(uint32_t frameTimestampMs, uint32_t lastTimestampMs, uint32_t now,
                              uint32_t lastDecodeTick, int sleepTime);
+
+// The pacing state of a decode thread: the stamp of the last decoded frame, the tick at which its decoding
+// began, and the sleep after each pass.
+class PBVideoPacer {
+public:
+    // A pass finds a frame stamped frameTimestampMs at the front of the queue at tick `now`.
+    PBVideoPacing pace(uint32_t frameTimestampMs, uint32_t now);
+    // The frame that a pass took at tick takenAt was decoded: the next frame is paced from there, so the
+    // time spent decoding is part of the distance to the next frame rather than added to it.
+    void decoded(uint32_t frameTimestampMs, uint32_t takenAt);
+    int sleepTime() const { return m_sleepTime; }
+    // Nothing decoded yet; sleep 45 ms after each pass.
+    void reset();
+
+private:
+    uint32_t m_lastTimestampMs = 0;
+    uint32_t m_lastDecodeTick = 0;
+    int m_sleepTime = 45;
+};
 
 class VideoProcessor : public PBObject {
 public:
@@ -83,10 +102,8 @@ private:
     std::atomic<bool> m_ready{false};
     std::deque<PBMediaFrame*> m_videoFrameQueue;
     std::unique_ptr<PBThreadWrapper> m_decodeThread;
-    // Pacing, on the decode thread (reset by stop once the thread has ended).
-    uint32_t m_lastTimestampMs = 0;
-    uint32_t m_lastDecodeTick = 0;
-    int m_sleepTime = 45;
+    // On the decode thread (reset by stop once the thread has ended).
+    PBVideoPacer m_pacer;
     PBLock m_queueLock;
     PBLock m_stateLock;  // taken before the queue lock, never by the decode thread
     std::atomic<PBLocalRecorder*> m_recordTap{nullptr};

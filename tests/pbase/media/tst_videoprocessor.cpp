@@ -5,6 +5,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -132,6 +133,42 @@ private slots:
         QCOMPARE(pacing.decodeNow, decodeNow);
         QCOMPARE(pacing.sleepTime, sleepAfter);
         QCOMPARE(pacing.timestampDiff, timestampDiff);
+    }
+
+    // A stream of 25 frames a second, with a given decoding time per frame, run through the pacing in
+    // simulated time: once settled, no frame waits longer than about one pass after its arrival, however
+    // long the stream runs, so decoding time never accumulates into a growing delay.
+    void paceKeepsUpWithTheStream_data() {
+        QTest::addColumn<int>("decodeMs");
+        QTest::newRow("instant") << 0;
+        QTest::newRow("8 ms per frame") << 8;
+        QTest::newRow("10 ms per frame") << 10;
+    }
+    void paceKeepsUpWithTheStream() {
+        QFETCH(int, decodeMs);
+        const int frames = 1000;
+        const uint32_t interval = 40;
+        const uint32_t firstArrival = 5000;
+        PBVideoPacer pacer;
+        pacer.reset();
+        uint32_t now = firstArrival;
+        int next = 0;
+        uint32_t worstDelay = 0;
+        while (next < frames) {
+            const uint32_t arrival = firstArrival + uint32_t(next) * interval;
+            const uint32_t stamp = uint32_t(next) * interval % 1000;
+            if (now >= arrival && pacer.pace(stamp, now).decodeNow) {
+                const uint32_t taken = now;
+                now += uint32_t(decodeMs);
+                pacer.decoded(stamp, taken);
+                if (next >= frames / 2) {
+                    worstDelay = std::max(worstDelay, now - arrival);
+                }
+                ++next;
+            }
+            now += uint32_t(pacer.sleepTime());
+        }
+        QVERIFY2(worstDelay <= interval + uint32_t(decodeMs), qPrintable(QString::number(worstDelay)));
     }
 
     void filtersFrames_data() {
