@@ -72,7 +72,13 @@ bool RAZEngine::isSessionAlive(PBCamera* camera) {
         return false;
     }
     st_PPPP_SessionInfo info;
-    return PPPP_Check(raz->sessionID, &info) >= 0;
+    const int result = PPPP_Check(raz->sessionID, &info);
+    if (result < 0 && result != PPPP_ERROR_INVALID_SESSION_HANDLE) {
+        // The session has ended (the camera went away or fell silent) and its readers have returned: free
+        // its place in the session table now, as a reconnect resets the camera and loses the handle.
+        PPPP_ForceClose(raz->sessionID);
+    }
+    return result >= 0;
 }
 
 int RAZEngine::checkSession(RAZCamera* camera, void* sessionInfo) {

@@ -473,9 +473,16 @@ private slots:
         QCOMPARE(control(QStringLiteral("drop %1").arg(kHevc)), QStringLiteral("ok 1"));
         // Reported once, by the command channel; the session is gone.
         QTRY_COMPARE(g_handler.errorsOf(kHevc), std::vector<int>{PPPP_ERROR_SESSION_CLOSED_REMOTE});
+        const int deadHandle = raz->sessionID;
         QVERIFY(!m_engine->isSessionAlive(raz));
         QTest::qWait(200);
         QCOMPARE(g_handler.errorsOf(kHevc).size(), size_t(1));
+        // Starting video again opens a new session; the dead one no longer holds a place in the table.
+        g_handler.clear();
+        QCOMPARE(m_engine->startVideo(raz, 0, PB_VIDEO_QUALITY_HD), 0);
+        QVERIFY(raz->sessionID != deadHandle);
+        QCOMPARE(PPPP_Check(deadHandle, nullptr), int(PPPP_ERROR_INVALID_SESSION_HANDLE));
+        QTRY_VERIFY_WITH_TIMEOUT(g_handler.videoCount() >= 10, 10000);
         m_engine->disconnectCamera(raz);
     }
 
