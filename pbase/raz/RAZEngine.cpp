@@ -281,7 +281,8 @@ bool RAZEngine::receiveDataThreadProcessor(RAZCamera* camera, int channel, std::
             return true;
         }
     }
-    if (error == PPPP_ERROR_SESSION_CLOSED_CALLED) {
+    // An unknown handle means this side has closed the session already.
+    if (error == PPPP_ERROR_SESSION_CLOSED_CALLED || error == PPPP_ERROR_INVALID_SESSION_HANDLE) {
         PB_LOG(1, 10, "Session Closed,receiveDataThread Break...");
         return false;
     }
