@@ -7,6 +7,8 @@
 
 #include "GlobalHelper.h"
 #include "LogicLogin.h"
+#include "LogicAppConfig.h"
+#include "LogicWebImageCache.h"
 #include "SingleInstance.h"
 #include "UIADWidgets.h"
 #include "UIQZLogin.h"
@@ -66,6 +68,9 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
       m_pWakeUpServer(new CQZWakeUpServer(this)),
       m_pPowerMonitor(new CQZPowerMonitor(this)),
       m_pLogicLogin(new CLogicLogin) {
+    m_pLogicWebImageCache = new CLogicWebImageCache;
+    m_pLogicAppConfig = new CLogicAppConfig;
+    globalSetLogicAppConfig(m_pLogicAppConfig);
     InitWindow();
     ConnectTitleButtons();
     // A second start of the client finds this window through its wake-up socket.
@@ -76,6 +81,11 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
 
 QZClient::~QZClient() {
     delete m_pLogicLogin;
+    delete m_pLogicWebImageCache;
+    m_pLogicWebImageCache = nullptr;
+    globalSetLogicAppConfig(nullptr);
+    delete m_pLogicAppConfig;
+    m_pLogicAppConfig = nullptr;
     delete m_pUi;
 }
 
@@ -284,6 +294,8 @@ IQZInterface* QZClient::GetInterface(int iId) {
         return static_cast<IUIMain*>(this);
     case DEF_QZ_INTERFACE_ID_LOGICLOGIN:
         return static_cast<ILogicLogin*>(m_pLogicLogin);
+    case DEF_QZ_INTERFACE_ID_LOGICWEBIMAGECACHE:
+        return m_pLogicWebImageCache ? static_cast<ILogicWebImageCache*>(m_pLogicWebImageCache) : nullptr;
     case DEF_QZ_INTERFACE_ID_UIREGISTER:
     case DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD:
     case DEF_QZ_INTERFACE_ID_UILOGIN:

@@ -18,6 +18,8 @@ class QZClientClass;
 }
 
 class CLogicLogin;
+class CLogicAppConfig;
+class CLogicWebImageCache;
 class CQZPowerMonitor;
 class CUIQZLogin;
 class CQZWakeUpServer;
@@ -98,6 +100,9 @@ private:
     CQZPowerMonitor* m_pPowerMonitor;
     // The logic objects, created with the window and deleted with it.
     CLogicLogin* m_pLogicLogin;
+    CLogicWebImageCache* m_pLogicWebImageCache = nullptr;
+    // The requests that follow a sign-in, registered as the process's ILogicAppConfig.
+    CLogicAppConfig* m_pLogicAppConfig = nullptr;
     // Popups hidden with the window, shown again with it.
     QList<QPointer<QDialog>> m_listHiddenDialogs;
 };

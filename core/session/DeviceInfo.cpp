@@ -190,3 +190,15 @@ bool STRU_APP_P2P_CONFIG::Decide(int iKind) const {
         return false;
     }
 }
+
+namespace {
+STRU_APP_P2P_CONFIG g_stAppP2PConfig;
+}  // namespace
+
+void globalSetAppP2PConfig(const STRU_APP_P2P_CONFIG& config) {
+    g_stAppP2PConfig = config;
+}
+
+STRU_APP_P2P_CONFIG globalGetAppP2PConfig() {
+    return g_stAppP2PConfig;
+}

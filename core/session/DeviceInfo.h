@@ -60,3 +60,8 @@ struct STRU_APP_P2P_CONFIG {
     // inside a peak period, below normal_rate outside. False when not valid or for any other kind.
     bool Decide(int iKind) const;
 };
+
+// The policy of the last app-configuration reply (invalid until one arrived), kept for the camera engine,
+// which takes it when its sessions start. Main thread.
+void globalSetAppP2PConfig(const STRU_APP_P2P_CONFIG& config);
+STRU_APP_P2P_CONFIG globalGetAppP2PConfig();

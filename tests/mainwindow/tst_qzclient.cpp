@@ -8,6 +8,8 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include "LogicWebImageCache.h"
+#include "interface/ILogicAppConfig.h"
 #include "QZClient.h"
 #include "LogicLogin.h"
 #include "QZRecordingDoubles.h"
@@ -114,7 +116,6 @@ private slots:
         QTest::newRow("-1") << -1 << -1;
         QTest::newRow("logic login") << 1 << -1;
         QTest::newRow("logic device list") << 2 << -1;
-        QTest::newRow("logic web images") << 24 << -1;
         for (int id : {8, 9, 11}) {
             QTest::newRow(qPrintable(QString("sign-in page %1").arg(id))) << id << 0;
         }
@@ -146,6 +147,12 @@ private slots:
                                    : (id == DEF_QZ_INTERFACE_ID_LOGICLOGIN ? pLogic : nullptr));
         QCOMPARE(pLoginPage->m_listAsked, page == 0 ? QList<int>{id} : QList<int>{});
         QCOMPARE(pMainFrame->m_listAsked, page == 1 ? QList<int>{id} : QList<int>{});
+    }
+
+    void webImageCacheIsId24() {
+        QZClient client;
+        QVERIFY(dynamic_cast<CLogicWebImageCache*>(client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICWEBIMAGECACHE)));
+        QVERIFY(globalGetLogicAppConfig());
     }
 
     void mainWindowIsId13() {

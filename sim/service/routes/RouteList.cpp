@@ -3,4 +3,5 @@
 void RegisterAllRoutes(CSimRouter& router) {
     RegisterControlRoutes(router);
     RegisterAccountRoutes(router);
+    RegisterAppConfigRoutes(router);
 }

@@ -1,0 +1,322 @@
+// The requests that follow a sign-in, against the simulated service: the app configuration and its
+// video-quality policy, the advert list with its date rules and image downloads into the advert caches,
+// and the user's photo behind redirects, with the redirect cap and the fallback to the stored photo.
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+
+#include "FakeInterfaceMgr.h"
+#include "GlobalSetting.h"
+#include "LogicAppConfig.h"
+#include "QZRecordingDoubles.h"
+#include "RegionLanguageMgr.h"
+#include "SimService.h"
+#include "StartupGlobals.h"
+#include "cache/ADSImageCache.h"
+#include "cache/ADSInfoCache.h"
+#include "interface/IUIMainFrame.h"
+#include "session/DeviceInfo.h"
+#include "session/QZUserInfoMgr.h"
+
+namespace {
+
+const qint64 kUserId = 1000001;
+
+class CRecordingMainFrame : public IUIMainFrame {
+public:
+    QList<QImage> m_listPhotos;
+    void SetUserPhoto(const QPixmap& photo) override { m_listPhotos.append(photo.toImage()); }
+    void CloseFeedBackDlg() override {}
+    void RefreshDeviceInfo() override {}
+    void OnFeedBackResult(int) override {}
+    void OnDeviceRenamed(QString, QString) override {}
+    void SetDownloadBadge(bool) override {}
+    void ShowCloudStorageDownloadDlg() override {}
+};
+
+class CAdvertMain : public CFakeUIMain {
+public:
+    QStringList m_listCalls;
+    void ShowTitleAd() override { m_listCalls << "ShowTitleAd"; }
+    void ShowLoginAdDialog() override { m_listCalls << "ShowLoginAdDialog"; }
+};
+
+QString dateFromNow(int iDays) {
+    return QDateTime::currentDateTime().addDays(iDays).toString("yyyy-MM-dd hh:mm:ss");
+}
+
+QJsonObject ad(int iId, int iPosition, const QString& strImage, const QString& strStart, const QString& strExpire) {
+    return QJsonObject{{"id", iId},
+                       {"position", iPosition},
+                       {"imgUrl", "{base}/media/" + strImage},
+                       {"adsUrl", "  https://store.lumadesk.test/ad   " + QString::number(iId) + " "},
+                       {"startDate", strStart},
+                       {"expireDate", strExpire}};
+}
+
+QString photoPath() {
+    return QStringLiteral("%1%2.png").arg(globalGetUserPhotoDir("qz")).arg(kUserId);
+}
+
+}  // namespace
+
+class TestLogicAppConfig : public QObject {
+    Q_OBJECT
+
+    CSimService m_sim;
+    CFakeInterfaceMgr* m_pRegistry = nullptr;
+    CAdvertMain m_main;
+    CRecordingMainFrame m_mainFrame;
+    CLogicAppConfig* m_pLogic = nullptr;
+
+    int imageRequests(const QString& strName) { return m_sim.Requests("/media/" + strName).size(); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_sim.Start());
+        QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
+        g_strApiBaseUrl = m_sim.ApiBase();
+        STRU_USER_INFO user;
+        user.userid = kUserId;
+        CQZUserInfoMgr::GetInstance()->SetUserInfo(user);
+        m_pRegistry = new CFakeInterfaceMgr;
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIMAIN, &m_main);
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIMAINFRAME, &m_mainFrame);
+        m_pLogic = new CLogicAppConfig;
+    }
+
+    void cleanupTestCase() {
+        delete m_pLogic;
+        delete m_pRegistry;
+    }
+
+    void init() {
+        QVERIFY(m_sim.ClearInjections());
+        QVERIFY(m_sim.ClearRequests());
+        m_main.m_listCalls.clear();
+        m_mainFrame.m_listPhotos.clear();
+    }
+
+    void appConfigRequest() {
+        g_strAppConfigJson.clear();
+        m_pLogic->SendHttpGetV5AppConfig();
+        QTRY_VERIFY(!g_strAppConfigJson.isEmpty());
+        const QJsonArray requests = m_sim.Requests("/us/v5/app/config");
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0]["query"].toString(),
+                 QString("location=USA&language=en-US&version=1.0.0.0_201612072000&userid=1000001"));
+        QCOMPARE(requests[0]["signature"].toString(), QString("none"));
+        // The fixture's policy reaches the camera engine; the whole reply is kept for the purchase page.
+        const STRU_APP_P2P_CONFIG config = globalGetAppP2PConfig();
+        QVERIFY(config.valid);
+        QCOMPARE(config.normal_rate, 60);
+        QCOMPARE(config.peak_rate, 30);
+        QCOMPARE(config.peak_periods.size(), 1);
+        QCOMPARE(config.peak_periods[0].start, QTime(19, 0));
+        QCOMPARE(config.peak_periods[0].end, QTime(23, 0));
+        QVERIFY(g_strAppConfigJson.contains("cloud_storage"));
+        QVERIFY(g_strAppConfigJson.contains(m_sim.Origin() + "/media/ads_login.png"));
+    }
+
+    void policy_data() {
+        QTest::addColumn<QJsonValue>("policy");  // undefined: no "p2p_resolution"
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("normal");
+        QTest::addColumn<int>("peak");
+        QTest::addColumn<int>("periods");
+        const QJsonArray periods{QJsonObject{{"starttime", "24:00"}, {"endtime", "23:00"}},
+                                 QJsonObject{{"starttime", "08:00"}},
+                                 QJsonValue(),
+                                 QJsonObject{{"starttime", "07:30"}, {"endtime", "09:00"}}};
+        QTest::newRow("valid, bad periods skipped")
+            << QJsonValue(QJsonObject{{"normal_rate", "70"}, {"peak_rate", "x"}, {"peak_periods", periods}}) << true << 70
+            << 0 << 1;
+        QTest::newRow("negative normal rate") << QJsonValue(QJsonObject{{"normal_rate", "-1"}, {"peak_rate", "30"}})
+                                              << false << -1 << 30 << 0;
+        QTest::newRow("letters") << QJsonValue(QJsonObject{{"normal_rate", "abc"}}) << false << 0 << 0 << 0;
+        QTest::newRow("numeric normal rate") << QJsonValue(QJsonObject{{"normal_rate", 60}}) << false << 0 << 0 << 0;
+        QTest::newRow("no normal rate") << QJsonValue(QJsonObject{{"peak_rate", "30"}}) << false << 0 << 30 << 0;
+        QTest::newRow("no policy") << QJsonValue(QJsonValue::Undefined) << false << 0 << 0 << 0;
+    }
+    void policy() {
+        QFETCH(QJsonValue, policy);
+        QFETCH(bool, valid);
+        QFETCH(int, normal);
+        QFETCH(int, peak);
+        QFETCH(int, periods);
+        QJsonObject data;
+        if (!policy.isUndefined()) {
+            data.insert("p2p_resolution", policy);
+        }
+        QVERIFY(m_sim.Inject({{"path", "/us/v5/app/config"}, {"json", QJsonObject{{"code", "20000"}, {"data", data}}}}));
+        g_strAppConfigJson.clear();
+        m_pLogic->SendHttpGetV5AppConfig();
+        QTRY_VERIFY(!g_strAppConfigJson.isEmpty());
+        const STRU_APP_P2P_CONFIG config = globalGetAppP2PConfig();
+        QCOMPARE(config.valid, valid);
+        QCOMPARE(config.normal_rate, normal);
+        QCOMPARE(config.peak_rate, peak);
+        QCOMPARE(config.peak_periods.size(), periods);
+    }
+
+    void replyWithoutDataKeepsPolicy() {
+        m_pLogic->SendHttpGetV5AppConfig();  // the fixture's valid policy
+        QTRY_COMPARE(globalGetAppP2PConfig().normal_rate, 60);
+        QVERIFY(m_sim.Inject({{"path", "/us/v5/app/config"}, {"json", QJsonObject{{"code", "20000"}, {"data", "none"}}}}));
+        g_strAppConfigJson.clear();
+        m_pLogic->SendHttpGetV5AppConfig();
+        QTRY_VERIFY(!g_strAppConfigJson.isEmpty());
+        QVERIFY(globalGetAppP2PConfig().valid);
+        QCOMPARE(globalGetAppP2PConfig().normal_rate, 60);
+    }
+
+    void advertsOfTheFixture() {
+        m_pLogic->SendHttpGetADSInfo();
+        // Positions 2, 3 and 5 fill slots 0, 1 and 2; position 4 is ignored.
+        STRU_QZLOGIC_ADS_IMAGE_INFO ready;
+        QTRY_VERIFY(CADSImageCache::GetInstance()->GetADSImageInfo(0, ready) &&
+                    CADSImageCache::GetInstance()->GetADSImageInfo(1, ready) &&
+                    CADSImageCache::GetInstance()->GetADSImageInfo(2, ready));
+        const QJsonArray requests = m_sim.Requests("/us/v5/app/pc/ads");
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0]["query"].toString(), QString("location=USA&language=en-US&userid=1000001"));
+        QCOMPARE(m_main.m_listCalls, (QStringList{"ShowTitleAd", "ShowLoginAdDialog"}));
+        const QStringList files{"0.gif", "1.png", "2.png"};
+        for (int slot = 0; slot < 3; ++slot) {
+            STRU_QZLOGIC_ADS_INFO stored;
+            QVERIFY(CADSInfoCache::GetInstance()->GetValidADSInfo(slot, stored));
+            QCOMPARE(stored.localImagePath, globalGetAdsImagesDir() + files[slot]);
+            QVERIFY(QImage(stored.localImagePath).width() > 0);
+        }
+        STRU_QZLOGIC_ADS_INFO title;
+        QVERIFY(CADSInfoCache::GetInstance()->GetValidADSInfo(0, title));
+        QCOMPARE(title.id, 9001);
+        QCOMPARE(title.adsUrl, QString("https://store.lumadesk.test/cloud?from=title"));
+        QCOMPARE(title.imgUrl, m_sim.Origin() + "/media/ads_title.gif");
+        QCOMPARE(imageRequests("ads_pause.png"), 1);  // slot 1 only: the position-4 advert is not fetched
+
+        // The same adverts again: nothing is downloaded, the stored ones are shown.
+        m_main.m_listCalls.clear();
+        m_pLogic->SendHttpGetADSInfo();
+        QTRY_COMPARE(m_main.m_listCalls.size(), 2);
+        QCOMPARE(imageRequests("ads_title.gif"), 1);
+        QCOMPARE(imageRequests("ads_login.png"), 1);
+    }
+
+    void dateRules_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("expire");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("current") << dateFromNow(-1) << dateFromNow(1) << true;
+        QTest::newRow("expired") << dateFromNow(-3) << dateFromNow(-1) << false;
+        QTest::newRow("future") << dateFromNow(1) << dateFromNow(3) << false;
+        QTest::newRow("expiry not a date") << dateFromNow(-1) << "soon" << false;
+    }
+    void dateRules() {
+        QFETCH(QString, start);
+        QFETCH(QString, expire);
+        QFETCH(bool, shown);
+        // A stored advert of slot 0 with its file.
+        QVERIFY(m_sim.SetSection("ads", QJsonArray{ad(7001, 2, "ads_title.gif", dateFromNow(-1), dateFromNow(1))}));
+        m_pLogic->SendHttpGetADSInfo();
+        STRU_QZLOGIC_ADS_INFO stored;
+        QTRY_VERIFY(CADSInfoCache::GetInstance()->GetValidADSInfo(0, stored) && stored.id == 7001);
+        const QString file = stored.localImagePath;
+        QVERIFY(QFile::exists(file));
+
+        // The next reply brings a changed advert for that slot with these dates.
+        QVERIFY(m_sim.SetSection("ads", QJsonArray{ad(7002, 2, "ads_title.gif", start, expire)}));
+        QVERIFY(m_sim.ClearRequests());
+        m_main.m_listCalls.clear();
+        m_pLogic->SendHttpGetADSInfo();
+        STRU_QZLOGIC_ADS_IMAGE_INFO ready;
+        if (shown) {
+            QTRY_VERIFY(CADSImageCache::GetInstance()->GetADSImageInfo(0, ready) && ready.id == 7002);
+            QCOMPARE(imageRequests("ads_title.gif"), 1);
+            QVERIFY(CADSInfoCache::GetInstance()->GetValidADSInfo(0, stored));
+            QCOMPARE(stored.id, 7002);
+            QCOMPARE(stored.adsUrl, QString("https://store.lumadesk.test/ad 7002"));
+        } else {
+            QTRY_COMPARE(m_sim.Requests("/us/v5/app/pc/ads").size(), 1);
+            QTRY_VERIFY(!QFile::exists(file));
+            QVERIFY(!CADSImageCache::GetInstance()->GetADSImageInfo(0, ready));
+            QVERIFY(!CADSInfoCache::GetInstance()->GetValidADSInfo(0, stored));
+            QCOMPARE(imageRequests("ads_title.gif"), 0);
+        }
+        QVERIFY(m_sim.SetSection("ads", QJsonArray()));
+    }
+
+    void failedImageDownload() {
+        CADSInfoCache::GetInstance()->RemoveADSInfo(1);
+        QVERIFY(m_sim.SetSection("ads", QJsonArray{ad(7101, 3, "ads_pause.png", dateFromNow(-1), dateFromNow(1)),
+                                                   ad(7102, 5, "ads_login.png", dateFromNow(-1), dateFromNow(1))}));
+        QVERIFY(m_sim.Inject({{"path", "/media/ads_pause.png"}, {"status", 500}, {"body", "broken"}}));
+        m_pLogic->SendHttpGetADSInfo();
+        STRU_QZLOGIC_ADS_IMAGE_INFO ready;
+        QTRY_VERIFY(CADSImageCache::GetInstance()->GetADSImageInfo(2, ready) && ready.id == 7102);
+        QTRY_COMPARE(imageRequests("ads_pause.png"), 1);
+        // The failed image leaves its advert without a file: it is not shown.
+        QTest::qWait(200);
+        QVERIFY(!CADSImageCache::GetInstance()->GetADSImageInfo(1, ready));
+        STRU_QZLOGIC_ADS_INFO stored;
+        QVERIFY(!CADSInfoCache::GetInstance()->GetValidADSInfo(1, stored));
+        QVERIFY(m_sim.SetSection("ads", QJsonArray()));
+    }
+
+    void photoThroughRedirects() {
+        QFile::remove(photoPath());
+        m_pLogic->SendHttpGetUserPhoto(m_sim.Origin() + "/media/redirect/3/user_photo.png", 0);
+        QTRY_COMPARE(m_mainFrame.m_listPhotos.size(), 1);
+        QCOMPARE(m_mainFrame.m_listPhotos[0].size(), QSize(52, 52));
+        QCOMPARE(m_sim.Requests().size(), 4);  // three redirects, then the picture
+        QImage stored(photoPath());
+        QCOMPARE(stored.size(), QSize(200, 200));
+        QCOMPARE(stored.pixelColor(100, 100), QImage(QFINDTESTDATA("../../sim/service/fixtures/media/user_photo.png")).pixelColor(100, 100));
+    }
+
+    void photoFallsBackToStoredFile_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonObject>("injection");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("endless redirects stop at the cap") << "/media/loop/user_photo.png" << QJsonObject() << 1 + DEF_USER_PHOTO_MAX_REDIRECTS;
+        QTest::newRow("not a picture") << "/media/user_photo.png"
+                                       << QJsonObject{{"path", "/media/user_photo.png"}, {"body", "<html>no</html>"}, {"content_type", "text/html"}} << 1;
+        QTest::newRow("server error") << "/media/user_photo.png"
+                                      << QJsonObject{{"path", "/media/user_photo.png"}, {"status", 404}} << 1;
+        QTest::newRow("redirect 301 not followed") << "/media/user_photo.png"
+                                                   << QJsonObject{{"path", "/media/user_photo.png"}, {"status", 301}, {"headers", QJsonObject{{"Location", "/media/ads_pause.png"}}}} << 1;
+    }
+    void photoFallsBackToStoredFile() {
+        QFETCH(QString, path);
+        QFETCH(QJsonObject, injection);
+        QFETCH(int, requests);
+        QImage previous(30, 30, QImage::Format_RGB32);
+        previous.fill(Qt::cyan);
+        QVERIFY(previous.save(photoPath()));
+        if (!injection.isEmpty()) {
+            QVERIFY(m_sim.Inject(injection));
+        }
+        m_pLogic->SendHttpGetUserPhoto(m_sim.Origin() + path, 0);
+        QTRY_COMPARE(m_mainFrame.m_listPhotos.size(), 1);
+        QCOMPARE(m_mainFrame.m_listPhotos[0].pixelColor(26, 26), QColor(Qt::cyan));
+        QCOMPARE(QImage(photoPath()).pixelColor(15, 15), QColor(Qt::cyan));
+        QTest::qWait(200);
+        QCOMPARE(m_sim.Requests().size(), requests);
+    }
+
+    void localPhotoAddressIsNotFetched() {
+        QFile::remove(photoPath());
+        m_pLogic->SendHttpGetUserPhoto("file:///etc/hostname", 0);
+        QTest::qWait(200);
+        QVERIFY(m_mainFrame.m_listPhotos.isEmpty());
+        QVERIFY(!QFile::exists(photoPath()));
+    }
+};
+
+QTEST_MAIN(TestLogicAppConfig)
+#include "tst_logicappconfig.moc"

@@ -1,0 +1,245 @@
+// The web-image cache against the simulated service: file names, downloads with their retries and
+// failure reports, the index file after each step, and the expiry of old entries at start.
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "DatFile.h"
+#include "GlobalClock.h"
+#include "GlobalSetting.h"
+#include "LogicWebImageCache.h"
+#include "SimService.h"
+
+namespace {
+
+const int kDay = 86400;
+
+// The index file as a fresh cache reads it: address -> (path, time).
+QMap<QString, QPair<QString, int>> readIndexFile() {
+    QMap<QString, QPair<QString, int>> map;
+    globalLoadDatFile(globalGetWebImageDownloadDir() + DEF_WEBIMAGE_INDEX_FILE, DEF_WEBIMAGE_INDEX_VERSION,
+                      [&map](QIODevice& device, qint32 iCount) {
+                          for (int i = 0; i < iCount; ++i) {
+                              QString url;
+                              QString path;
+                              qint32 time = 0;
+                              if (!globalReadDatString(device, url) || !globalReadDatString(device, path) ||
+                                  !globalReadDatInt32(device, time)) {
+                                  return false;
+                              }
+                              map.insert(url, {path, time});
+                          }
+                          return true;
+                      });
+    return map;
+}
+
+void writeIndexFile(qint32 iVersion, const QList<QPair<QString, QPair<QString, int>>>& entries) {
+    QVERIFY(globalSaveDatFile(globalGetWebImageDownloadDir() + DEF_WEBIMAGE_INDEX_FILE, iVersion, entries.size(),
+                              [&entries](QIODevice& device) {
+                                  for (const auto& entry : entries) {
+                                      globalWriteDatString(device, entry.first);
+                                      globalWriteDatString(device, entry.second.first);
+                                      globalWriteDatInt32(device, entry.second.second);
+                                  }
+                                  return true;
+                              }));
+}
+
+QString makeFile(const QString& strName) {
+    const QString path = globalGetWebImageDownloadDir() + strName;
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    image.save(path);
+    return path;
+}
+
+void clearFolder() {
+    QDir dir(globalGetWebImageDownloadDir());
+    for (const QString& name : dir.entryList(QDir::Files)) {
+        dir.remove(name);
+    }
+}
+
+}  // namespace
+
+class TestLogicWebImageCache : public QObject {
+    Q_OBJECT
+
+    CSimService m_sim;
+
+    QString url(const QString& strName) const { return m_sim.Origin() + "/media/" + strName; }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_sim.Start());
+        QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
+    }
+
+    void init() {
+        QVERIFY(m_sim.ClearInjections());
+        QVERIFY(m_sim.ClearRequests());
+        clearFolder();
+    }
+
+    void fileNames_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("png") << "https://img.test/banner/a.png" << ".png";
+        QTest::newRow("upper-case jpeg") << "https://img.test/a.JPEG" << ".jpeg";
+        QTest::newRow("no dot") << "https://imgtest/banner" << ".jpg";
+        QTest::newRow("query after the name") << "https://img.test/a.png?v=2.exe" << ".png";
+        QTest::newRow("dot in a folder") << "https://img.test/v1.2/banner" << ".jpg";
+        QTest::newRow("suffix not allowed") << "https://img.test/a.svg" << ".jpg";
+        QTest::newRow("climbing path") << "https://img.test/a.png/../../../etc/x" << ".jpg";
+    }
+    void fileNames() {
+        QFETCH(QString, address);
+        QFETCH(QString, suffix);
+        const QString path = CLogicWebImageCache::MakeFilePath(address);
+        QCOMPARE(QFileInfo(path).absolutePath() + '/', globalGetWebImageDownloadDir());
+        QVERIFY(path.endsWith("0" + suffix));
+        const QString base = QFileInfo(path).fileName().chopped(suffix.size() + 1);
+        QCOMPARE(base.size(), 32);
+        QVERIFY(QString::fromLatin1(address.toUtf8().toBase64()).remove('/').endsWith(base));
+    }
+
+    void sameBaseNameCountsUp() {
+        // Equal length and equal tail: the last 32 Base64 characters agree.
+        const QString first = "https://a.test/banners/2026/spring/large/picture.png";
+        const QString second = "https://b.test/banners/2026/spring/large/picture.png";
+        const QString firstPath = CLogicWebImageCache::MakeFilePath(first);
+        QVERIFY(firstPath.endsWith("0.png"));
+        makeFile(QFileInfo(firstPath).fileName());
+        const QString secondPath = CLogicWebImageCache::MakeFilePath(second);
+        QCOMPARE(secondPath, firstPath.chopped(5) + "1.png");
+    }
+
+    void downloadAndIndex() {
+        CLogicWebImageCache cache;
+        QSignalSpy results(&cache, &CLogicWebImageCache::signal_WebImageDownloadResult);
+        const QString address = url("ads_pause.png");
+        QVERIFY(!cache.GetCachedFile(address, nullptr));
+        cache.Download(address);
+        QVERIFY(cache.IsDownloading(address));
+        QVERIFY(results.wait());
+        QCOMPARE(results[0][0].toBool(), true);
+        QCOMPARE(results[0][1].toString(), address);
+        QCOMPARE(results[0][2].value<QImage>().size(), QSize(320, 180));
+        QVERIFY(!cache.IsDownloading(address));
+        QString path;
+        QVERIFY(cache.GetCachedFile(address, &path));
+        QCOMPARE(QImage(path).size(), QSize(320, 180));
+        // The index on disk has the entry at once, not only when the cache goes.
+        const auto index = readIndexFile();
+        QCOMPARE(index.keys(), QStringList{address});
+        QCOMPARE(index[address].first, path);
+        QVERIFY(qAbs(index[address].second - QDateTime::currentSecsSinceEpoch()) < 5);
+        // A new cache started later serves it from disk.
+        globalSetClockFunc([] { return QDateTime::currentMSecsSinceEpoch() + 60 * 1000; });
+        CLogicWebImageCache next;
+        globalSetClockFunc(nullptr);
+        QVERIFY(next.GetCachedFile(address, &path));
+        QCOMPARE(m_sim.Requests("/media/ads_pause.png").size(), 1);
+    }
+
+    void vanishedFileLeavesIndex() {
+        CLogicWebImageCache cache;
+        QSignalSpy results(&cache, &CLogicWebImageCache::signal_WebImageDownloadResult);
+        cache.Download(url("ads_login.png"));
+        QVERIFY(results.wait());
+        QString path;
+        QVERIFY(cache.GetCachedFile(url("ads_login.png"), &path));
+        QFile::remove(path);
+        QVERIFY(!cache.GetCachedFile(url("ads_login.png"), &path));
+        QVERIFY(!cache.GetIndex().contains(url("ads_login.png")));
+    }
+
+    void retries_data() {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<bool>("success");
+        QTest::newRow("three failures, then the picture") << 3 << true;
+        QTest::newRow("four failures") << 4 << false;
+    }
+    void retries() {
+        QFETCH(int, failures);
+        QFETCH(bool, success);
+        QVERIFY(m_sim.Inject({{"path", "/media/user_photo.png"}, {"status", 503}, {"count", failures}}));
+        CLogicWebImageCache cache;
+        QSignalSpy results(&cache, &CLogicWebImageCache::signal_WebImageDownloadResult);
+        cache.Download(url("user_photo.png"));
+        QVERIFY(results.wait(10000));
+        QTest::qWait(300);
+        QCOMPARE(results.count(), 1);
+        QCOMPARE(results[0][0].toBool(), success);
+        QCOMPARE(results[0][2].value<QImage>().isNull(), !success);
+        QCOMPARE(m_sim.Requests("/media/user_photo.png").size(), success ? failures + 1 : 4);
+        // After the report the address can be downloaded again.
+        QVERIFY(!cache.IsDownloading(url("user_photo.png")));
+        QCOMPARE(readIndexFile().contains(url("user_photo.png")), success);
+    }
+
+    void unreadableReply() {
+        QVERIFY(m_sim.Inject({{"path", "/media/user_photo.png"}, {"body", "not a picture"}, {"content_type", "text/plain"}}));
+        CLogicWebImageCache cache;
+        QSignalSpy results(&cache, &CLogicWebImageCache::signal_WebImageDownloadResult);
+        cache.Download(url("user_photo.png"));
+        QVERIFY(results.wait());
+        QCOMPARE(results[0][0].toBool(), false);
+        QVERIFY(!cache.IsDownloading(url("user_photo.png")));
+        QVERIFY(cache.GetIndex().isEmpty());
+    }
+
+    void failedSaveIsNotSuccess() {
+        // A file stands where the web-image folder should be: nothing can be stored.
+        const QString dir = globalGetWebImageDownloadDir();
+        QVERIFY(QDir(dir).removeRecursively());
+        QFile blocker(dir.chopped(1));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        CLogicWebImageCache cache;
+        QSignalSpy results(&cache, &CLogicWebImageCache::signal_WebImageDownloadResult);
+        cache.Download(url("ads_pause.png"));
+        const bool replied = results.wait();
+        QFile::remove(blocker.fileName());
+        QVERIFY(QDir().mkpath(dir));
+        QVERIFY(replied);
+        QCOMPARE(results[0][0].toBool(), false);
+        QVERIFY(!cache.IsDownloading(url("ads_pause.png")));
+        QVERIFY(!cache.GetCachedFile(url("ads_pause.png"), nullptr));
+    }
+
+    void expiryAtStart() {
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        const QString fresh = makeFile("fresh0.png");
+        const QString old = makeFile("old0.png");
+        const QString future = makeFile("future0.png");
+        writeIndexFile(DEF_WEBIMAGE_INDEX_VERSION,
+                       {{"https://img.test/fresh.png", {fresh, int(now - 6 * kDay)}},
+                        {"https://img.test/old.png", {old, int(now - 7 * kDay)}},
+                        {"https://img.test/future.png", {future, int(now + 60)}},
+                        {"https://img.test/missing.png", {globalGetWebImageDownloadDir() + "missing0.png", int(now - kDay)}}});
+        CLogicWebImageCache cache;
+        QCOMPARE(cache.GetIndex().keys(), QStringList{"https://img.test/fresh.png"});
+        QVERIFY(QFile::exists(fresh));
+        QVERIFY(!QFile::exists(old));
+        QVERIFY(!QFile::exists(future));
+        // The dropped entries are written back at once.
+        QCOMPARE(readIndexFile().keys(), QStringList{"https://img.test/fresh.png"});
+    }
+
+    void wrongVersionIsDiscarded() {
+        const QString file = makeFile("kept0.png");
+        writeIndexFile(0, {{"https://img.test/kept.png", {file, int(QDateTime::currentSecsSinceEpoch() - kDay)}}});
+        CLogicWebImageCache cache;
+        QVERIFY(cache.GetIndex().isEmpty());
+        QVERIFY(!QFile::exists(globalGetWebImageDownloadDir() + DEF_WEBIMAGE_INDEX_FILE));
+    }
+};
+
+QTEST_MAIN(TestLogicWebImageCache)
+#include "tst_logicwebimagecache.moc"
