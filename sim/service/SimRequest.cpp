@@ -39,3 +39,8 @@ bool SimHasQueryItem(const typeSimQueryItems& listItems, const char* szName) {
     }
     return false;
 }
+
+QString SimExpandBase(const httplib::Request& request, QString strText) {
+    return strText.replace(QStringLiteral("{base}"),
+                           QStringLiteral("https://") + QString::fromStdString(request.get_header_value("Host")));
+}

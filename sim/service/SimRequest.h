@@ -21,3 +21,6 @@ typeSimQueryItems SimQueryItems(const httplib::Request& request);
 // The first item of that name, decoded as UTF-8; "" when absent.
 QString SimQueryValue(const typeSimQueryItems& listItems, const char* szName);
 bool SimHasQueryItem(const typeSimQueryItems& listItems, const char* szName);
+// The text with "{base}" replaced by this server's own address as the request reached it
+// ("https://<Host>"): fixture addresses that work whatever port the service listens on.
+QString SimExpandBase(const httplib::Request& request, QString strText);

@@ -65,6 +65,17 @@ void clearFolder() {
     }
 }
 
+// The purchase banner as the cache sees it: a receiver connected by its slot's signature.
+class CBanner : public QObject {
+    Q_OBJECT
+public:
+    QStringList m_listResults;
+public slots:
+    void slot_WebImageDownloadResult(bool abSuccess, QString astrUrl, QImage aoImage) {
+        m_listResults << QStringLiteral("%1 %2 %3").arg(abSuccess).arg(astrUrl).arg(aoImage.width());
+    }
+};
+
 }  // namespace
 
 class TestLogicWebImageCache : public QObject {
@@ -145,6 +156,20 @@ private slots:
         globalSetClockFunc(nullptr);
         QVERIFY(next.GetCachedFile(address, &path));
         QCOMPARE(m_sim.Requests("/media/ads_pause.png").size(), 1);
+    }
+
+    void connectResultBySignature() {
+        CLogicWebImageCache cache;
+        CBanner banner;
+        QSignalSpy results(&cache, &CLogicWebImageCache::signal_WebImageDownloadResult);
+        cache.ConnectResult(&banner, SLOT(slot_WebImageDownloadResult(bool,QString,QImage)), true);
+        cache.Download(url("ads_pause.png"));
+        QVERIFY(results.wait());
+        QCOMPARE(banner.m_listResults, QStringList{"1 " + url("ads_pause.png") + " 320"});
+        cache.ConnectResult(&banner, SLOT(slot_WebImageDownloadResult(bool,QString,QImage)), false);
+        cache.Download(url("ads_login.png"));
+        QVERIFY(results.wait());
+        QCOMPARE(banner.m_listResults.size(), 1);
     }
 
     void vanishedFileLeavesIndex() {

@@ -49,13 +49,15 @@ QJsonObject FindAccountBySignInName(const CSimContext& context, const QString& s
 }
 
 // The user record of a signed-in account, as the sign-in and the QR-code confirmation return it.
-QJsonObject UserRecord(const QJsonObject& account) {
+QJsonObject UserRecord(const httplib::Request& request, const QJsonObject& account) {
     QJsonObject data;
     data.insert(QStringLiteral("flag"), account.value(QStringLiteral("flag")).toBool(false));
     data.insert(QStringLiteral("userid"), account.value(QStringLiteral("userid")));
     for (const char* szName : {"email", "account", "mobile", "img", "token", "token_secret"}) {
         data.insert(QLatin1String(szName), account.value(QLatin1String(szName)).toString());
     }
+    // The photo address may name this server ("{base}").
+    data.insert(QStringLiteral("img"), SimExpandBase(request, account.value(QStringLiteral("img")).toString()));
     if (account.contains(QStringLiteral("first_name")) || account.contains(QStringLiteral("last_name"))) {
         data.insert(QStringLiteral("first_name"), account.value(QStringLiteral("first_name")).toString());
         data.insert(QStringLiteral("last_name"), account.value(QStringLiteral("last_name")).toString());
@@ -136,7 +138,7 @@ void RegisterAccountRoutes(CSimRouter& router) {
                        SimReplyEnvelope(response, kCodeNotActivated, QStringLiteral("account not activated"));
                        return;
                    }
-                   SimReplyOk(response, UserRecord(account));
+                   SimReplyOk(response, UserRecord(request, account));
                });
 
     router.Api("GET", "v4/users/auth_token", ESimAuth::None,
@@ -171,7 +173,7 @@ void RegisterAccountRoutes(CSimRouter& router) {
                        return;
                    }
                    const QJsonObject account = context.state.FindAccount(code.value(QStringLiteral("userid")).toInteger());
-                   QJsonObject data = UserRecord(account);
+                   QJsonObject data = UserRecord(request, account);
                    data.insert(QStringLiteral("check_after"), 0);
                    if (code.contains(QStringLiteral("auth"))) {
                        data.insert(QStringLiteral("auth"), code.value(QStringLiteral("auth")));

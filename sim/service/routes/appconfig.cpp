@@ -15,17 +15,10 @@
 
 #include "Routes.h"
 #include "SimReply.h"
+#include "SimRequest.h"
 #include "SimRouter.h"
 
 namespace {
-
-QString BaseAddress(const httplib::Request& request) {
-    return QStringLiteral("https://") + QString::fromStdString(request.get_header_value("Host"));
-}
-
-QString ExpandBase(const httplib::Request& request, QString strText) {
-    return strText.replace(QStringLiteral("{base}"), BaseAddress(request));
-}
 
 // The replies carry these terms only for the values the client sends.
 bool HasFixedTerms(const httplib::Request& request, bool bWithVersion) {
@@ -48,7 +41,7 @@ const char* ContentType(const QString& strName) {
 
 void Redirect(const httplib::Request& request, httplib::Response& response, const QString& strPath) {
     response.status = 302;
-    response.set_header("Location", (BaseAddress(request) + strPath).toStdString());
+    response.set_header("Location", SimExpandBase(request, QStringLiteral("{base}") + strPath).toStdString());
 }
 
 }  // namespace
@@ -62,7 +55,7 @@ void RegisterAppConfigRoutes(CSimRouter& router) {
             return;
         }
         const QJsonDocument config(context.state.Section(QStringLiteral("app_config")).toObject());
-        const QString text = ExpandBase(request, QString::fromUtf8(config.toJson(QJsonDocument::Compact)));
+        const QString text = SimExpandBase(request, QString::fromUtf8(config.toJson(QJsonDocument::Compact)));
         SimReplyOk(response, QJsonDocument::fromJson(text.toUtf8()).object());
     });
 
@@ -77,7 +70,7 @@ void RegisterAppConfigRoutes(CSimRouter& router) {
             for (const char* szField : {"imgUrl", "adsUrl"}) {
                 const QString field = QLatin1String(szField);
                 if (ad.value(field).isString()) {
-                    ad.insert(field, ExpandBase(request, ad.value(field).toString()));
+                    ad.insert(field, SimExpandBase(request, ad.value(field).toString()));
                 }
             }
             ads.append(ad);
