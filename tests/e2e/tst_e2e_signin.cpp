@@ -179,6 +179,16 @@ private slots:
                  QString("seq=1&account=%1&password=%2&dev_id=&dev_name=windows&dev_type=%3&dev_os_version=Windows")
                      .arg(Encoded(kEmail), Encoded(digest), Encoded(globalGetOSVersion())));
         QCOMPARE(request.value("signature").toString(), QString("none"));
+
+        // The configuration and the advert list follow the sign-in.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_sim.Requests("/us/v5/app/pc/ads").isEmpty(), 10000);
+        QStringList paths;
+        for (const QJsonValue& entry : m_sim.Requests()) {
+            paths << entry.toObject().value("path").toString();
+        }
+        QVERIFY2(paths.indexOf("/us/v4/users/login") < paths.indexOf("/us/v5/app/config") &&
+                     paths.indexOf("/us/v5/app/config") < paths.indexOf("/us/v5/app/pc/ads"),
+                 qPrintable(paths.join(' ')));
     }
 
     // The configuration and advert requests that follow a sign-in may fail; the sign-in stays done.
@@ -188,6 +198,8 @@ private slots:
         }
         TypeAndSignIn(kEmail, kPassword);
         QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_sim.Requests("/us/v5/app/pc/ads").isEmpty(), 10000);
+        QVERIFY(!m_sim.Requests("/us/v5/app/config").isEmpty());
         QTest::qWait(1000);
         QCOMPARE(m_pClient->IsMainPage(), 1);
         QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_quzen));
