@@ -55,7 +55,7 @@ public:
     // The bottom-right resize grip belongs to the main window.
     int NcHitTest(const QPoint& ptGlobal) override;
 
-    // For tests and the account popup's owner: whether the cloud download dialog runs.
+    // Whether the cloud download dialog runs.
     bool IsDownloadDialogOpen() const { return m_bDownloadDlgOpen; }
 
 public slots:

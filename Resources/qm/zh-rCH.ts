@@ -114,6 +114,41 @@ Please press &quot;Refresh&quot;</source>
     </message>
 </context>
 <context>
+    <name>CUIQZMainFrame</name>
+    <message>
+        <source>Cameras</source>
+        <translation>摄像机</translation>
+    </message>
+    <message>
+        <source>云存储</source>
+        <translation>云存储</translation>
+    </message>
+    <message>
+        <source>Alerts</source>
+        <translation>告警</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>反馈</translation>
+    </message>
+    <message>
+        <source>Store</source>
+        <translation>商店</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
     <name>CUISelectLocation</name>
     <message>
         <source>Select your current country</source>
@@ -126,6 +161,21 @@ Please press &quot;Refresh&quot;</source>
     <message>
         <source>Select Language</source>
         <translation>选择语言</translation>
+    </message>
+</context>
+<context>
+    <name>CUIUserInfoShow</name>
+    <message>
+        <source>Log out</source>
+        <translation>退出登录</translation>
+    </message>
+    <message>
+        <source> Camera(s)</source>
+        <translation> 台摄像机</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
     </message>
 </context>
 <context>

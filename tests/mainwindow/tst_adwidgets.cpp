@@ -8,10 +8,13 @@
 #include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTimer>
 #include <QTest>
 
 #include "GlobalSetting.h"
 #include "QZClient.h"
+#include "QZRecordingDoubles.h"
 #include "RecordingShell.h"
 #include "UIADWidgets.h"
 #include "cache/ADSImageCache.h"
@@ -188,6 +191,45 @@ private slots:
         QPointer<CUIADVideoPauseDlg> guard(pPopup);
         pPopup->CloseDialog();
         QTRY_VERIFY(guard.isNull());  // deletes itself when closed
+    }
+
+    void loginAdvertRunsOverTheWelcomePage_data() {
+        QTest::addColumn<int>("videoPage");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("welcome page") << int(DEF_VIDEOSHOW_PAGE_WELCOME) << true;
+        QTest::newRow("live view") << int(DEF_VIDEOSHOW_PAGE_LIVEVIEW) << false;
+    }
+    void loginAdvertRunsOverTheWelcomePage() {
+        QFETCH(int, videoPage);
+        QFETCH(bool, shown);
+        QStringList log;
+        CRecordingVideoShowMain video(&log);
+        video.m_iPage = videoPage;
+        QZClient client;
+        auto* pMainFrame = new CRecordingRegistry;
+        pMainFrame->m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN, &video);
+        QStackedWidget* pStack = client.findChild<QStackedWidget*>("stackedWidget");
+        delete pStack->widget(DEF_QZCLIENT_PAGE_MAINFRAME);
+        pStack->insertWidget(DEF_QZCLIENT_PAGE_MAINFRAME, pMainFrame);
+        globalSetInterfaceMgr(&client);
+        client.show();
+        keepAdvertBytes(DEF_ADS_SLOT_LOGIN, "https://shop.example/login", pngBytes(300, 120, Qt::green));
+        QSize seenSize;
+        QTimer::singleShot(100, [&seenSize] {
+            if (auto* pPopup = qobject_cast<CUIADAPPCenterShowOnceWhenLogin*>(QApplication::activeModalWidget())) {
+                seenSize = pPopup->size();
+                pPopup->CloseDialog();
+            }
+        });
+        // Storing slot 2's image is what runs the popup.
+        CADSImageCache::GetInstance()->SetADSImageInfo(DEF_ADS_SLOT_LOGIN, [] {
+            STRU_QZLOGIC_ADS_IMAGE_INFO info;
+            CADSImageCache::GetInstance()->GetADSImageInfo(DEF_ADS_SLOT_LOGIN, info);
+            return info;
+        }());
+        QCOMPARE(seenSize, shown ? QSize(300, 120) : QSize());
+        QTest::qWait(150);
+        globalSetInterfaceMgr(nullptr);
     }
 
     void mainWindowShowsTitleAdvertOnMainPageOnly() {

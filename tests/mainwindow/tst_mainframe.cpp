@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include "FakeInterfaceMgr.h"
 #include "GlobalSetting.h"
@@ -179,6 +180,24 @@ private slots:
         QCOMPARE(main.m_iLogouts, logouts);
         QCOMPARE(m_log.contains("ConfirmLeaveLiveView()"), logout);
         m_log.clear();
+    }
+
+    void bottomRightGripBelongsToTheWindow() {
+        CUIQZMainFrame frame;
+        frame.resize(905, 587);
+        frame.show();
+        QCOMPARE(frame.NcHitTest(frame.mapToGlobal(QPoint(900, 582))), int(enum_hit_test_transparent));
+        QCOMPARE(frame.NcHitTest(frame.mapToGlobal(QPoint(895, 577))), int(enum_hit_test_default));
+    }
+
+    void languageChangeRetranslatesTooltips() {
+        CUIQZMainFrame frame;
+        QTranslator translator;
+        QVERIFY(translator.load(":/QM/Resources/qm/zh-rCH.qm"));
+        QCoreApplication::installTranslator(&translator);
+        QTRY_COMPARE(button(frame, "pushButton_devicelist")->toolTip(), QString("摄像机"));
+        QCoreApplication::removeTranslator(&translator);
+        QTRY_COMPARE(button(frame, "pushButton_devicelist")->toolTip(), QString("Cameras"));
     }
 
     void storeOpensConfiguredShop() {
