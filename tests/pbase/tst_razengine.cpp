@@ -11,6 +11,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -39,6 +44,7 @@ struct VideoRecord {
     bool iFrame;
     uint16_t codec;
     QByteArray head;  // the first 8 bytes of the access unit
+    QByteArray data;  // the whole access unit
     bool live;
     uint32_t timestamp;
 };
@@ -75,7 +81,7 @@ public:
     void onRecvVideoFrame(PBCamera*, PBMediaFrame* frame) override {
         std::lock_guard<std::mutex> guard(mutex);
         video.push_back({frame->seqNumber, frame->isIFrame, frame->codec, QByteArray(frame->data, qMin(8, frame->dataSize)),
-                         frame->isLive, frame->timestamp});
+                         QByteArray(frame->data, frame->dataSize), frame->isLive, frame->timestamp});
         delete frame;
     }
     int onRecvAudioFrame(PBCamera*, PBAudioFrame* frame) override {
@@ -136,6 +142,37 @@ public:
 };
 
 Handler g_handler;
+
+// Decodes the access units in order with libavcodec: the pictures it gave, or -1 when a unit failed.
+int decodedPictures(const std::vector<VideoRecord>& frames, AVCodecID codecID, int width, int height) {
+    const AVCodec* codec = avcodec_find_decoder(codecID);
+    AVCodecContext* context = codec ? avcodec_alloc_context3(codec) : nullptr;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* picture = av_frame_alloc();
+    int pictures = -1;
+    if (context && packet && picture && avcodec_open2(context, codec, nullptr) == 0) {
+        pictures = 0;
+        for (const VideoRecord& frame : frames) {
+            av_new_packet(packet, frame.data.size());
+            std::memcpy(packet->data, frame.data.constData(), size_t(frame.data.size()));
+            const int sent = avcodec_send_packet(context, packet);
+            av_packet_unref(packet);
+            if (sent < 0) {
+                pictures = -1;
+                break;
+            }
+            while (avcodec_receive_frame(context, picture) == 0) {
+                if (picture->width == width && picture->height == height && !picture->decode_error_flags) {
+                    ++pictures;
+                }
+            }
+        }
+    }
+    av_frame_free(&picture);
+    av_packet_free(&packet);
+    avcodec_free_context(&context);
+    return pictures;
+}
 
 }  // namespace
 
@@ -378,6 +415,14 @@ private slots:
             }
         }
         QVERIFY(keyFrames >= (did == kReorder ? 2 : 4));
+        // Real pictures of the camera's size, the key frames decrypted whole (the decoder holds none back:
+        // the camera sends no B-frames).
+        const int width = did == kReorder ? 160 : 320;
+        const int height = did == kReorder ? 96 : 180;
+        const std::vector<VideoRecord> fromKey(std::find_if(frames.begin(), frames.end(), [](const VideoRecord& f) { return f.iFrame; }),
+                                               frames.end());
+        QCOMPARE(decodedPictures(fromKey, codec == PB_CODEC_HEVC ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264, width, height),
+                 int(fromKey.size()));
         if (did == kHevc) {
             QCOMPARE(raz->connectMode.load(), int(PB_CONNECT_MODE_RELAY));
             QVERIFY(frames.back().seq < frames.front().seq);  // wrapped past 65535
