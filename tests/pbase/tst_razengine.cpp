@@ -5,10 +5,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QSettings>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QtTest>
 
 extern "C" {
@@ -23,6 +19,7 @@ extern "C" {
 #include <vector>
 
 #include "PBAuth.h"
+#include "SimCameraProcess.h"
 #include "PBCamera.h"
 #include "PBaseDefine.h"
 #include "pppp/PPPP_API.h"
@@ -179,32 +176,11 @@ int decodedPictures(const std::vector<VideoRecord>& frames, AVCodecID codecID, i
 class TestRazEngine : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QProcess m_sim;
-    quint16 m_control = 0;
+    SimCameraProcess m_sim;
     RAZEngine* m_engine = nullptr;
 
-    QString control(const QString& line) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, m_control);
-        if (!socket.waitForConnected(3000)) {
-            return QString();
-        }
-        socket.write((line + "\n").toUtf8());
-        while (!socket.canReadLine() && socket.waitForReadyRead(3000)) {
-        }
-        return QString::fromUtf8(socket.readLine()).trimmed();
-    }
-
-    int simCounter(const char* did, const QString& name) {
-        const QStringList words = control(QStringLiteral("stats %1").arg(did)).split(' ');
-        for (const QString& word : words) {
-            if (word.startsWith(name + "=")) {
-                return word.mid(name.size() + 1).toInt();
-            }
-        }
-        return -1;
-    }
+    QString control(const QString& line) { return m_sim.control(line); }
+    int simCounter(const char* did, const QString& name) { return m_sim.counter(did, name); }
 
     RAZCamera* camera(const char* did, const std::string& password, bool wakeUp = false) {
         PBCamera* record =
@@ -248,23 +224,7 @@ class TestRazEngine : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(m_dir.isValid());
-        // A private copy of the configuration, so that the directory file is this test's own.
-        const QString config = m_dir.filePath("client.conf");
-        QVERIFY(QFile::copy(qEnvironmentVariable("LUMADESK_CONFIG"), config));
-        const QSettings settings(config, QSettings::IniFormat);
-        PBEngineKeys keys;
-        keys.digestText = settings.value("Keys/RazDigestText").toString().toStdString();
-        keys.mediaKeySuffix = settings.value("Keys/MediaKeySuffix").toString().toStdString();
-        keys.defaultP2PKey = settings.value("Keys/DefaultP2PKey").toString().toStdString();
-        QCOMPARE(keys.digestText.size(), size_t(22));
-        QCOMPARE(keys.mediaKeySuffix.size(), size_t(1));
-        QCOMPARE(keys.defaultP2PKey.size(), size_t(20));
-        setEngineKeys(keys);
-
-        QFile fixture(m_dir.filePath("cameras.json"));
-        QVERIFY(fixture.open(QIODevice::WriteOnly));
-        fixture.write(QStringLiteral(R"({"cameras": [
+        const QString started = m_sim.start(QStringLiteral(SIM_CAMERA), QStringLiteral(R"({"cameras": [
             {"did": "%1", "password": "%6", "codec": "h264", "width": 320, "height": 180, "fps": 30, "gop": 15,
              "recordings": [{"start": "2026-11-30T08:15:00Z", "length": 95}]},
             {"did": "%2", "codec": "hevc", "width": 320, "height": 180, "fps": 30, "gop": 15, "firstSeq": 65520,
@@ -274,19 +234,11 @@ private slots:
             {"did": "%4", "codec": "h264", "width": 160, "height": 96, "sleeping": true},
             {"did": "%5", "password": "%6", "width": 160, "height": 96, "faults": {"resendOnce": true}}
         ]})").arg(kH264, kHevc, kReorder, kSleepy, kResend, kPassword).toUtf8());
-        fixture.close();
-
-        m_sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_sim.start(QStringLiteral(SIM_CAMERA), {"--config", config, "--fixture", fixture.fileName(), "--talk-dir",
-                                                 m_dir.filePath("talk")});
-        QVERIFY(m_sim.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(m_sim.canReadLine(), 10000);
-        const QString ready = QString::fromUtf8(m_sim.readLine()).trimmed();
-        QVERIFY2(ready.startsWith("ready "), qPrintable(ready));
-        m_control = static_cast<quint16>(ready.section("control=", 1).toUInt());
-        QVERIFY(m_control > 0);
-
-        pppp::setDirectoryFile(m_dir.filePath("p2p-directory.txt").toStdString());
+        QVERIFY2(started.isEmpty(), qPrintable(started));
+        // The configuration's keys have the shapes of the protocol.
+        QCOMPARE(m_sim.keys.digestText.size(), size_t(22));
+        QCOMPARE(m_sim.keys.mediaKeySuffix.size(), size_t(1));
+        QCOMPARE(m_sim.keys.defaultP2PKey.size(), size_t(20));
         m_engine = RAZEngine::get(&g_handler);
         QCOMPARE(m_engine->startEngine(), 0);
     }
@@ -301,10 +253,9 @@ private slots:
     }
 
     void cleanupTestCase() {
-        control("quit");
-        QVERIFY(m_sim.waitForFinished(5000));
+        QVERIFY(m_sim.stop());
         // The simulator takes its cameras out of the directory when it ends.
-        QFile directory(m_dir.filePath("p2p-directory.txt"));
+        QFile directory(m_sim.directoryFile());
         QVERIFY(directory.open(QIODevice::ReadOnly));
         QCOMPARE(directory.readAll(), QByteArray());
     }
@@ -459,7 +410,7 @@ private slots:
             QVERIFY(m_engine->sendAudioFrame(raz, &frame) > 0);
         }
         QTRY_COMPARE(simCounter(kH264, "talkFrames"), talkBefore + 5);
-        QFile talk(m_dir.filePath(QStringLiteral("talk/%1-talk.bin").arg(kH264)));
+        QFile talk(QDir(m_sim.talkDir()).filePath(QStringLiteral("%1-talk.bin").arg(kH264)));
         QVERIFY(talk.open(QIODevice::ReadOnly));
         QVERIFY(talk.readAll().endsWith(QByteArray(40, 0x5A)));
         m_engine->disconnectCamera(raz);
