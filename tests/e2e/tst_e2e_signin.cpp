@@ -206,6 +206,20 @@ private slots:
         QVERIFY(!Child<QWidget>("widget_loginerror")->isVisibleTo(LoginPage()));
     }
 
+    // Cancelling while the request is out: the late success opens nothing.
+    void cancelWhileSigningIn() {
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/users/login"}, {"delay_ms", 1500}, {"count", 1}}));
+        TypeAndSignIn(kEmail, kPassword);
+        QCOMPARE(LoginPage()->GetPage(), DEF_LOGIN_PAGE_LOGGING_IN);
+        QTRY_COMPARE(m_sim.Requests("/us/v4/users/login").size(), 1);
+        QTest::mouseClick(Child<QPushButton>("pushButton_login_cancel"), Qt::LeftButton);
+        QCOMPARE(LoginPage()->GetPage(), DEF_LOGIN_PAGE_ACCOUNT);
+        QTest::qWait(2500);
+        QCOMPARE(m_pClient->IsMainPage(), 0);
+        QCOMPARE(LoginPage()->GetPage(), DEF_LOGIN_PAGE_ACCOUNT);
+        QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_none));
+    }
+
     void signInFailures_data() {
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("password");
