@@ -25,6 +25,21 @@ constexpr int kErrorCameraNotice = -3100;
 // How far `seq` is past `last`, modulo 65536: 1 is the next frame, 0 or less an old one.
 int seqDistance(uint16_t seq, uint16_t last) { return static_cast<int16_t>(static_cast<uint16_t>(seq - last)); }
 
+// Requests a camera never answers (PTZ moves and stops, and three other notices to the camera): they wait
+// for no reply, so they take no place in the pending map, where they would stay for the whole session.
+bool expectsReply(uint32_t type) {
+    switch (type) {
+    case 0x1308:
+    case 0x4012:
+    case 0x4013:
+    case 0x4014:
+    case 0x4015:
+        return false;
+    default:
+        return true;
+    }
+}
+
 RAZCamera* asRAZ(PBCamera* camera) {
     return camera && camera->p2pType == PB_P2P_TYPE_RAZ ? static_cast<RAZCamera*>(camera) : nullptr;
 }
@@ -331,7 +346,9 @@ int RAZEngine::sendAndTrack(RAZCamera* camera, P2PCommand* command) {
     const int result = sendRAZCommand(camera, static_cast<uint16_t>(command->type), command->data,
                                       command->dataSize > 0 ? static_cast<size_t>(command->dataSize) : 0);
     if (result >= 0) {
-        addPending(camera, number, command);
+        if (expectsReply(command->type)) {
+            addPending(camera, number, command);
+        }
         advanceCommandNumber(camera);
     }
     return result;

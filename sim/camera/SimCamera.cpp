@@ -74,6 +74,15 @@ int64_t utcFromDeviceTime(const char* in) {
 
 void putHost32(std::vector<char>& out, size_t offset, uint32_t value) { std::memcpy(out.data() + offset, &value, 4); }
 
+// The first 32-bit word of a request payload in host order, or `fallback` when it is shorter.
+uint32_t firstWord(const std::vector<char>& payload, uint32_t fallback) {
+    uint32_t value = fallback;
+    if (payload.size() >= 4) {
+        std::memcpy(&value, payload.data(), 4);
+    }
+    return value;
+}
+
 }  // namespace
 
 // One client connection of a camera: command, talk and media threads over one PPPP session.
@@ -261,13 +270,13 @@ private:
         case 0x1337: {
             replyType = 0x1338;
             reply.assign(4, 0);
-            const uint32_t speed = request.size() >= 4 ? *reinterpret_cast<const uint32_t*>(request.data()) : 1;
+            const uint32_t speed = firstWord(request, 1);
             putHost32(reply, 0, speed);
             pbase::convertReplyByteOrder(replyType, reply.data(), reply.size(), false);
             break;
         }
         case 0x4012:
-            m_camera->lastPtz = request.size() >= 4 ? *reinterpret_cast<const uint32_t*>(request.data()) : 0;
+            m_camera->lastPtz = firstWord(request, 0);
             answer = false;
             break;
         case 0x4013:

@@ -285,6 +285,16 @@ private slots:
         QCOMPARE(int(m_camera->commandNumber), second.number + 1);
     }
 
+    void requestsWithoutReplyNotKept() {
+        const Request move = send(0x4012, QByteArray("\x03\0\0\0\0\0\0\0", 8));
+        QCOMPARE(int(move.type), 0x4012);
+        QCOMPARE(move.payload.left(4), QByteArray("\0\0\0\x03", 4));  // direction, big-endian
+        const Request stop = send(0x4013);
+        QCOMPARE(int(stop.type), 0x4013);
+        QCOMPARE(int(stop.number), move.number + 1);
+        QVERIFY(m_camera->pendingCommands.empty());
+    }
+
     void shortAndLyingMessagesDropped() {
         // A command body shorter than its head, and one whose extension header runs past its end.
         QByteArray shortBody("\x02\x03\x00\x00\x00\x00\x00\x0a", 8);
