@@ -50,6 +50,7 @@ struct RAZEngine::ReceiveContext {
     RAZEngine* engine;
     RAZCamera* camera;
     int channel;
+    int session;  // the session the thread reads, never a later one of the camera
     std::vector<char> buffer;
 };
 
@@ -179,7 +180,7 @@ int RAZEngine::startReceiveDataThread(RAZCamera* camera, int channel) {
     if (camera->getReceiveThread(channel)) {
         stopReceiveDataThread(camera, channel, true);
     }
-    auto context = std::make_unique<ReceiveContext>(ReceiveContext{this, camera, channel, {}});
+    auto context = std::make_unique<ReceiveContext>(ReceiveContext{this, camera, channel, camera->sessionID, {}});
     PBThreadWrapper* thread = createThread(&RAZEngine::receiveThreadBody, context.get(), "RAZ_RECV_DATA");
     if (!thread) {
         return PB_ERROR_SEND_FAILED;
@@ -249,15 +250,15 @@ bool RAZEngine::receiveThreadBody(void* userData, intptr_t) {
         PB_LOG(1, 10, "Thread(Camera:%s,Channel:%d) Start...", context->camera->cameraID.c_str(), context->channel);
         context->buffer.resize(static_cast<size_t>(razReceiveBufferSize(context->channel)));
     }
-    const bool goOn = context->engine->receiveDataThreadProcessor(context->camera, context->channel, context->buffer);
+    const bool goOn =
+        context->engine->receiveDataThreadProcessor(context->camera, context->session, context->channel, context->buffer);
     if (!goOn) {
         PB_LOG(1, 10, "Thread(Camera:%s,Channel:%d) End...", context->camera->cameraID.c_str(), context->channel);
     }
     return goOn;
 }
 
-bool RAZEngine::receiveDataThreadProcessor(RAZCamera* camera, int channel, std::vector<char>& buffer) {
-    const int session = camera->sessionID;
+bool RAZEngine::receiveDataThreadProcessor(RAZCamera* camera, int session, int channel, std::vector<char>& buffer) {
     char headBytes[RAZ_HEADER_SIZE];
     int error = 0;
     int size = 0;

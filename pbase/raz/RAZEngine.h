@@ -34,8 +34,8 @@ public:
     int startReceiveDataThreads(RAZCamera* camera);
     int stopReceiveDataThreads(RAZCamera* camera, bool force);
 
-    // One message of a receive thread's channel; false when the thread is to end.
-    bool receiveDataThreadProcessor(RAZCamera* camera, int channel, std::vector<char>& buffer);
+    // One message of the session's channel; false when the thread is to end.
+    bool receiveDataThreadProcessor(RAZCamera* camera, int session, int channel, std::vector<char>& buffer);
     void processCommandData(RAZCamera* camera, const char* body, size_t size);
     void processAudioData(RAZCamera* camera, const char* body, size_t size);
     void processVideoData(RAZCamera* camera, const char* body, size_t size);
