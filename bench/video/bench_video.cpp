@@ -132,6 +132,7 @@ struct RunResult {
     size_t frames = 0;
     size_t lost = 0;
     std::vector<double> delaysMs;
+    double keyFrameDecodeMs = 0;  // the mean decoding time of an I-frame (bare loop of one camera)
 };
 
 // Camera k of n starts k/n of a frame interval after the first: cameras are not in step with each other.
@@ -148,6 +149,8 @@ RunResult runBare(const Stream& stream, int cameras, bool paced) {
     RunResult result;
     std::vector<std::vector<double>> delays(static_cast<size_t>(cameras));
     std::vector<size_t> decoded(static_cast<size_t>(cameras), 0);
+    double keyFrameMs = 0;
+    int keyFrames = 0;
     const Clock::time_point start = Clock::now() + std::chrono::milliseconds(50);
     const double cpuBefore = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     const Clock::time_point wallBefore = Clock::now();
@@ -160,8 +163,13 @@ RunResult runBare(const Stream& stream, int cameras, bool paced) {
                 if (paced) {
                     std::this_thread::sleep_until(due);
                 }
+                const Clock::time_point begin = Clock::now();
                 if (decoder.decode(stream.frames[i])) {
                     ++decoded[size_t(camera)];
+                    if (cameras == 1 && stream.frames[i].key) {
+                        keyFrameMs += msSince(begin, Clock::now());
+                        ++keyFrames;
+                    }
                     if (paced) {
                         delays[size_t(camera)].push_back(msSince(due, Clock::now()));
                     }
@@ -182,6 +190,7 @@ RunResult runBare(const Stream& stream, int cameras, bool paced) {
     result.cpuMsPerFrame = cpu * 1000 / double(std::max<size_t>(result.frames, 1));
     result.cores = cpu * 1000 / wallMs;
     result.wallMsPerFrame = wallMs / double(stream.frames.size());
+    result.keyFrameDecodeMs = keyFrames ? keyFrameMs / keyFrames : 0;
     return result;
 }
 
@@ -388,6 +397,14 @@ void benchConversion(const Stream& stream) {
                 copyCpu * 1000 / conversions);
 }
 
+// The system's load averages: other work on the machine disturbs the figures, so they go with them.
+std::string loadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -416,8 +433,9 @@ int main(int argc, char** argv) {
         streams.push_back(std::move(stream));
     }
 
-    std::printf("bench_video: %u processors; every stream %zu frames at %d ms intervals\n",
-                std::thread::hardware_concurrency(), streams.front().frames.size(), kFrameIntervalMs);
+    std::printf("bench_video: %u processors, load average %s; every stream %zu frames at %d ms intervals\n",
+                std::thread::hardware_concurrency(), loadAverage().c_str(), streams.front().frames.size(),
+                kFrameIntervalMs);
     std::printf("CPU ms per frame: bare = libavcodec loop back to back, paced = the same loop decoding each frame\n"
                 "at its arrival, engine = VideoEngine fed at arrival; cores = CPU time / wall time of the run;\n"
                 "delay = receive to delivery (bare: arrival to decoded); lost = frames without a picture.\n\n");
@@ -449,9 +467,11 @@ int main(int argc, char** argv) {
         }
         const double decodeMs = single->bare.wallMsPerFrame;
         const double p95 = percentile(row.engine.delaysMs, 0.95);
-        std::printf("  %-12s x%d: cost ratio %.3f (<= 1.15 %s); p95 delay %.1f ms (<= %d + %.1f decode = %.1f %s)\n",
+        std::printf("  %-12s x%d: cost ratio %.3f (<= 1.15 %s); p95 delay %.1f ms (<= %d + %.1f decode = %.1f %s);"
+                    " I-frame decode %.1f ms\n",
                     row.stream.c_str(), row.cameras, ratio, ratio <= 1.15 ? "met" : "MISSED", p95, kFrameIntervalMs,
-                    decodeMs, kFrameIntervalMs + decodeMs, p95 <= kFrameIntervalMs + decodeMs ? "met" : "MISSED");
+                    decodeMs, kFrameIntervalMs + decodeMs, p95 <= kFrameIntervalMs + decodeMs ? "met" : "MISSED",
+                    single->bare.keyFrameDecodeMs);
         if (row.stream == "H.264 1080p" && row.cameras == 9) {
             std::printf("  %-12s x9: engine %.2f cores (<= 1.1 %s); bare decode at the same rate %.2f cores\n",
                         row.stream.c_str(), row.engine.cores, row.engine.cores <= 1.1 ? "met" : "MISSED",
@@ -460,5 +480,6 @@ int main(int argc, char** argv) {
     }
 
     benchConversion(streams.front());
+    std::printf("load average at the end %s\n", loadAverage().c_str());
     return 0;
 }
