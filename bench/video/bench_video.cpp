@@ -132,6 +132,7 @@ struct RunResult {
     size_t frames = 0;
     size_t lost = 0;
     std::vector<double> delaysMs;
+    std::vector<double> settledDelaysMs;  // of the frames after the first second
     double keyFrameDecodeMs = 0;  // the mean decoding time of an I-frame (bare loop of one camera)
 };
 
@@ -286,7 +287,11 @@ RunResult runEngine(const Stream& stream, int cameras, int runNumber) {
     for (size_t camera = 0; camera < ids.size(); ++camera) {
         for (size_t i = 0; i < frames; ++i) {
             if (deliveredAt[camera][i] != Clock::time_point()) {
-                result.delaysMs.push_back(msSince(receivedAt[camera][i], deliveredAt[camera][i]));
+                const double delay = msSince(receivedAt[camera][i], deliveredAt[camera][i]);
+                result.delaysMs.push_back(delay);
+                if (i >= size_t(1000 / kFrameIntervalMs)) {
+                    result.settledDelaysMs.push_back(delay);
+                }
             }
         }
     }
@@ -303,12 +308,12 @@ struct Row {
 };
 
 void printRow(const Row& row) {
-    std::printf("%-12s %4d | %7.3f %7.3f | %7.3f %5.3f %5.3f | %5.2f %5.2f | %6.1f %6.1f %6.1f | %4zu\n",
+    std::printf("%-12s %4d | %7.3f %7.3f | %7.3f %5.3f %5.3f | %5.2f %5.2f | %6.1f %6.1f %6.1f %6.1f | %4zu\n",
                 row.stream.c_str(), row.cameras, row.bare.cpuMsPerFrame, row.barePaced.cpuMsPerFrame,
                 row.engine.cpuMsPerFrame, row.engine.cpuMsPerFrame / row.bare.cpuMsPerFrame,
                 row.engine.cpuMsPerFrame / row.barePaced.cpuMsPerFrame, row.barePaced.cores, row.engine.cores,
                 percentile(row.barePaced.delaysMs, 0.5), percentile(row.engine.delaysMs, 0.5),
-                percentile(row.engine.delaysMs, 0.95), row.engine.lost);
+                percentile(row.engine.delaysMs, 0.95), percentile(row.engine.settledDelaysMs, 0.95), row.engine.lost);
 }
 
 // The I420 to RGB32 conversion of 1080p pictures: ours against libswscale's, on one thread.
@@ -438,9 +443,10 @@ int main(int argc, char** argv) {
                 kFrameIntervalMs);
     std::printf("CPU ms per frame: bare = libavcodec loop back to back, paced = the same loop decoding each frame\n"
                 "at its arrival, engine = VideoEngine fed at arrival; cores = CPU time / wall time of the run;\n"
-                "delay = receive to delivery (bare: arrival to decoded); lost = frames without a picture.\n\n");
-    std::printf("%-12s %4s | %7s %7s | %7s %5s %5s | %5s %5s | %6s %6s %6s | %4s\n", "stream", "cams", "bare",
-                "paced", "engine", "/bare", "/pacd", "pcore", "ecore", "bp50", "ep50", "ep95", "lost");
+                "delay = receive to delivery (bare: arrival to decoded), ep95s without the first second (start-up);\n"
+                "lost = frames without a picture.\n\n");
+    std::printf("%-12s %4s | %7s %7s | %7s %5s %5s | %5s %5s | %6s %6s %6s %6s | %4s\n", "stream", "cams", "bare",
+                "paced", "engine", "/bare", "/pacd", "pcore", "ecore", "bp50", "ep50", "ep95", "ep95s", "lost");
     std::vector<Row> rows;
     int runNumber = 0;
     for (const Stream& stream : streams) {
@@ -467,11 +473,11 @@ int main(int argc, char** argv) {
         }
         const double decodeMs = single->bare.wallMsPerFrame;
         const double p95 = percentile(row.engine.delaysMs, 0.95);
-        std::printf("  %-12s x%d: cost ratio %.3f (<= 1.15 %s); p95 delay %.1f ms (<= %d + %.1f decode = %.1f %s);"
-                    " I-frame decode %.1f ms\n",
+        std::printf("  %-12s x%d: cost ratio %.3f (<= 1.15 %s); p95 delay %.1f ms (<= %d + %.1f decode = %.1f %s;"
+                    " after the first second %.1f); I-frame decode %.1f ms\n",
                     row.stream.c_str(), row.cameras, ratio, ratio <= 1.15 ? "met" : "MISSED", p95, kFrameIntervalMs,
                     decodeMs, kFrameIntervalMs + decodeMs, p95 <= kFrameIntervalMs + decodeMs ? "met" : "MISSED",
-                    single->bare.keyFrameDecodeMs);
+                    percentile(row.engine.settledDelaysMs, 0.95), single->bare.keyFrameDecodeMs);
         if (row.stream == "H.264 1080p" && row.cameras == 9) {
             std::printf("  %-12s x9: engine %.2f cores (<= 1.1 %s); bare decode at the same rate %.2f cores\n",
                         row.stream.c_str(), row.engine.cores, row.engine.cores <= 1.1 ? "met" : "MISSED",
