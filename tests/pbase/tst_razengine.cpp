@@ -432,12 +432,13 @@ private slots:
         }
         // A stalled camera sends nothing until it is resumed.
         QCOMPARE(control(QStringLiteral("stall %1 1").arg(kH264)), QStringLiteral("ok"));
-        QTest::qWait(300);
-        const size_t stalled = g_handler.videoCount();
+        QTest::qWait(100);
+        const int sent = simCounter(kH264, "video");
         QTest::qWait(500);
-        QCOMPARE(g_handler.videoCount(), stalled);
+        QCOMPARE(simCounter(kH264, "video"), sent);
+        const size_t received = g_handler.videoCount();
         QCOMPARE(control(QStringLiteral("stall %1 0").arg(kH264)), QStringLiteral("ok"));
-        QTRY_VERIFY(g_handler.videoCount() > stalled + 5);
+        QTRY_VERIFY(g_handler.videoCount() > received + 5);
     }
 
     void forceCloseWhileStreaming() {

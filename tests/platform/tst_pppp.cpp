@@ -114,6 +114,8 @@ private slots:
         QVERIFY(handle >= 0);
         auto device = m_device->waitSession();
         device->write(3, "abc", 3);
+        uint32_t waiting = 0;
+        QTRY_VERIFY(PPPP_Check_Buffer(handle, 3, nullptr, &waiting) == 0 && waiting == 3);
         char buffer[8];
         int size = 8;
         QCOMPARE(PPPP_Read(handle, 3, buffer, &size, 300), int(PPPP_ERROR_TIME_OUT));
