@@ -185,7 +185,10 @@ private slots:
         const QJsonArray requests = m_sim.Requests("/us/v5/app/pc/ads");
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests[0]["query"].toString(), QString("location=USA&language=en-US&userid=1000001"));
-        QCOMPARE(m_main.m_listCalls, (QStringList{"ShowTitleAd", "ShowLoginAdDialog"}));
+        // Each advert is shown when its own image arrives, so the two calls come in download order.
+        QStringList listCalls = m_main.m_listCalls;
+        listCalls.sort();
+        QCOMPARE(listCalls, (QStringList{"ShowLoginAdDialog", "ShowTitleAd"}));
         const QStringList files{"0.gif", "1.png", "2.png"};
         for (int slot = 0; slot < 3; ++slot) {
             STRU_QZLOGIC_ADS_INFO stored;
