@@ -106,6 +106,16 @@ bool UpdateQRCode(CSimContext& context, const QString& strToken, const std::func
     return found;
 }
 
+// The code a control call names with "token", or the newest code issued when it names none.
+QString RequestedQRCode(const CSimContext& context, const QJsonObject& body) {
+    const QString token = body.value(QStringLiteral("token")).toString();
+    if (!token.isEmpty()) {
+        return token;
+    }
+    const QJsonArray codes = context.state.Section(QStringLiteral("qrcodes")).toArray();
+    return codes.isEmpty() ? QString() : codes.last().toObject().value(QStringLiteral("token")).toString();
+}
+
 }  // namespace
 
 void RegisterAccountRoutes(CSimRouter& router) {
@@ -190,11 +200,7 @@ void RegisterAccountRoutes(CSimRouter& router) {
         if (!ReadJsonBody(request, response, body)) {
             return;
         }
-        QString token = body.value(QStringLiteral("token")).toString();
-        if (token.isEmpty()) {
-            const QJsonArray codes = context.state.Section(QStringLiteral("qrcodes")).toArray();
-            token = codes.isEmpty() ? QString() : codes.last().toObject().value(QStringLiteral("token")).toString();
-        }
+        const QString token = RequestedQRCode(context, body);
         const qint64 userId = body.value(QStringLiteral("userid")).toInteger();
         if (context.state.FindAccount(userId).isEmpty()) {
             SimReplyJson(response, QJsonObject{{QStringLiteral("error"), QStringLiteral("unknown userid")}}, 400);
@@ -216,11 +222,7 @@ void RegisterAccountRoutes(CSimRouter& router) {
         if (!ReadJsonBody(request, response, body)) {
             return;
         }
-        QString token = body.value(QStringLiteral("token")).toString();
-        if (token.isEmpty()) {
-            const QJsonArray codes = context.state.Section(QStringLiteral("qrcodes")).toArray();
-            token = codes.isEmpty() ? QString() : codes.last().toObject().value(QStringLiteral("token")).toString();
-        }
+        const QString token = RequestedQRCode(context, body);
         const bool found =
             UpdateQRCode(context, token, [](QJsonObject& stored) { stored.insert(QStringLiteral("expires_ms"), 0); });
         SimReplyJson(response, QJsonObject{{QStringLiteral("ok"), found}, {QStringLiteral("token"), token}},
