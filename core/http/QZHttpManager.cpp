@@ -76,6 +76,7 @@ CQZHttpManager::~CQZHttpManager() {
     disconnect(m_pAccessManager, nullptr, this, nullptr);
     m_mapPending.clear();
     m_mapReplies.clear();
+    m_mapUnsent.clear();
     delete m_pAccessManager;
 }
 
@@ -120,26 +121,50 @@ void CQZHttpManager::Send(enum_http_method eMethod, const QUrl& url, const QByte
     entry.context = context;
     m_mapPending.insert(uiNumber, entry);
 
-    QNetworkRequest request(url);
-    SetCommonHeaders(request);
-    request.setSslConfiguration(m_sslConfiguration);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(m_iTransferTimeoutMs);
+    STRU_HTTP_UNSENT_REQUEST unsent;
+    unsent.eMethod = eMethod;
+    unsent.request.setUrl(url);
+    unsent.body = body;
+    SetCommonHeaders(unsent.request);
+    unsent.request.setSslConfiguration(m_sslConfiguration);
+    unsent.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    unsent.request.setTransferTimeout(m_iTransferTimeoutMs);
     if (eMethod == enum_http_post || eMethod == enum_http_put) {
         // What the access manager would fill in itself, set here so it need not warn about it.
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
+        unsent.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
     }
+    m_mapUnsent.insert(uiNumber, unsent);
+    Start(uiNumber, unsent);
+    ++m_uiCounter;
+}
 
+void CQZHttpManager::Start(quint64 uiNumber, const STRU_HTTP_UNSENT_REQUEST& unsent) {
     QNetworkReply* pReply = nullptr;
-    switch (eMethod) {
-    case enum_http_get: pReply = m_pAccessManager->get(request); break;
-    case enum_http_post: pReply = m_pAccessManager->post(request, QByteArray()); break;
-    case enum_http_put: pReply = m_pAccessManager->put(request, body); break;
-    case enum_http_delete: pReply = m_pAccessManager->deleteResource(request); break;
+    switch (unsent.eMethod) {
+    case enum_http_get: pReply = m_pAccessManager->get(unsent.request); break;
+    case enum_http_post: pReply = m_pAccessManager->post(unsent.request, unsent.body); break;
+    case enum_http_put: pReply = m_pAccessManager->put(unsent.request, unsent.body); break;
+    case enum_http_delete: pReply = m_pAccessManager->deleteResource(unsent.request); break;
     }
     pReply->setObjectName(QString::number(uiNumber));
     m_mapReplies.insert(uiNumber, pReply);
-    ++m_uiCounter;
+    connect(pReply, &QNetworkReply::requestSent, this, [this, uiNumber, pReply]() {
+        if (m_mapReplies.value(uiNumber) == pReply) {
+            m_mapUnsent.remove(uiNumber);
+        }
+    });
+}
+
+bool CQZHttpManager::ResendUnsent(quint64 uiNumber, QNetworkReply* pReply) {
+    if (pReply->error() != QNetworkReply::RemoteHostClosedError || !m_mapUnsent.contains(uiNumber)) {
+        return false;
+    }
+    // Once only: a request that fails unsent a second time reaches its handler with that error.
+    const STRU_HTTP_UNSENT_REQUEST unsent = m_mapUnsent.take(uiNumber);
+    QZ_LOG(kLogName, enum_log_level_info, kSource, "resending unsent request %llu (%s)",
+           static_cast<unsigned long long>(uiNumber), qPrintable(pReply->errorString()));
+    Start(uiNumber, unsent);
+    return true;
 }
 
 void CQZHttpManager::slots_HttpReqReplyFinished(QNetworkReply* pReply) {
@@ -153,6 +178,10 @@ void CQZHttpManager::slots_HttpReqReplyFinished(QNetworkReply* pReply) {
     } else if (!m_mapPending.contains(uiNumber) || m_mapReplies.value(uiNumber) != pReply) {
         LogError("QNetworkReply::objectName is number but cannot find hander from the map");
     } else {
+        if (ResendUnsent(uiNumber, pReply)) {
+            pReply->deleteLater();
+            return;
+        }
         // The entry stays pending while its handler runs, so a request sent from inside the call continues
         // the numbering. The handler may withdraw the entry (or be destroyed) during the call: only the
         // entry still made for this reply is erased afterwards.
@@ -163,6 +192,7 @@ void CQZHttpManager::slots_HttpReqReplyFinished(QNetworkReply* pReply) {
         if (m_mapReplies.value(uiNumber) == pReply) {
             m_mapPending.remove(uiNumber);
             m_mapReplies.remove(uiNumber);
+            m_mapUnsent.remove(uiNumber);
         }
     }
     pReply->deleteLater();
@@ -186,6 +216,7 @@ void CQZHttpManager::RemoveHandler(IHttpReplay* pHandler) {
     for (auto it = m_mapPending.begin(); it != m_mapPending.end();) {
         if (it.value().pHandler == pHandler) {
             listWithdrawn.append(m_mapReplies.take(it.key()));
+            m_mapUnsent.remove(it.key());
             it = m_mapPending.erase(it);
         } else {
             ++it;

@@ -7,8 +7,13 @@
 // configuration ("Tls/ExtraCaBundle"); a certificate error fails the request. Redirects are not followed.
 // Every request has a transfer timeout ("Http/TransferTimeoutMs", 30000 when absent) that fails it, so
 // each request ends in exactly one handler call.
+//
+// When one connection to a host fails, the access manager fails every request still queued for that host
+// with the same error, though none of them was ever written. Such a request, failed with
+// RemoteHostClosedError before it went out, is sent once more instead of reaching its handler.
 
 #include <QMap>
+#include <QNetworkRequest>
 #include <QObject>
 #include <QSslConfiguration>
 #include <QUrl>
@@ -17,7 +22,6 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QNetworkRequest;
 class QSslError;
 
 // "windows;<major>;<minor>": the client's platform as the service knows it, with the running kernel's
@@ -60,8 +64,19 @@ private slots:
 private:
     enum enum_http_method { enum_http_get, enum_http_post, enum_http_put, enum_http_delete };
 
+    // A request that no connection has written yet, kept so that it can go out again.
+    struct STRU_HTTP_UNSENT_REQUEST {
+        enum_http_method eMethod = enum_http_get;
+        QNetworkRequest request;
+        QByteArray body;
+    };
+
     void Send(enum_http_method eMethod, const QUrl& url, const QByteArray& body, IHttpReplay* pHandler,
               const QString& strKey, bool bExpectJson, const STRU_HTTP_REQUEST_CONTEXT& context);
+    // Hands the request to the access manager as request number uiNumber.
+    void Start(quint64 uiNumber, const STRU_HTTP_UNSENT_REQUEST& unsent);
+    // Sends the request again when it failed before any connection wrote it; true when it did.
+    bool ResendUnsent(quint64 uiNumber, QNetworkReply* pReply);
 
     QNetworkAccessManager* m_pAccessManager = nullptr;
     QMap<quint64, STRU_HTTP_PENDING_REQUEST> m_mapPending;
@@ -69,6 +84,8 @@ private:
     // The reply object of each pending entry. A reply is dispatched only to the entry that was made for
     // it, so a number taken again after the counter restarted never receives another request's reply.
     QMap<quint64, QNetworkReply*> m_mapReplies;
+    // The requests whose current reply has not been written to a connection yet and were not sent again.
+    QMap<quint64, STRU_HTTP_UNSENT_REQUEST> m_mapUnsent;
     QSslConfiguration m_sslConfiguration;
     int m_iTransferTimeoutMs = DEF_QZHTTP_DEFAULT_TRANSFER_TIMEOUT_MS;
 };

@@ -1,5 +1,5 @@
 // The transport against the simulated service over HTTPS on loopback: headers, request numbering,
-// certificate checking, redirects, the transfer timeout and withdrawn requests.
+// certificate checking, redirects, the transfer timeout, withdrawn requests and requests failed unsent.
 
 #include <QDir>
 #include <QFile>
@@ -221,6 +221,35 @@ private slots:
         CQZHttpManager::GetInstance()->Get(Url("/v4/drop"), &handler, "drop", true, STRU_HTTP_REQUEST_CONTEXT());
         QVERIFY(handler.WaitFor(1));
         QVERIFY(handler.m_listSeen[0].iError != QNetworkReply::NoError);
+    }
+
+    // With every connection to the host busy, later requests wait for one. When a connection loses its
+    // reply, the access manager fails the waiting requests as well; they still go out and succeed, and the
+    // request that was written is not repeated.
+    void waitingRequestsOutliveAnotherRequestsDroppedConnection() {
+        const int iBusy = 5;     // with the dropped request, as many as the connections to one host
+        const int iWaiting = 3;
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/lost"}, {"drop", true}}));
+        InjectJson("/v4/busy", 1000);
+        InjectJson("/v4/waiting");
+        CRecordingHandler handler;
+        CQZHttpManager* pManager = CQZHttpManager::GetInstance();
+        for (int i = 0; i < iBusy; ++i) {
+            pManager->Get(Url("/v4/busy"), &handler, "busy", true, STRU_HTTP_REQUEST_CONTEXT());
+        }
+        QTRY_COMPARE(m_sim.Requests("/us/v4/busy").size(), iBusy);
+        pManager->Get(Url("/v4/lost"), &handler, "lost", true, STRU_HTTP_REQUEST_CONTEXT());
+        for (int i = 0; i < iWaiting; ++i) {
+            pManager->Get(Url("/v4/waiting"), &handler, "waiting", true, STRU_HTTP_REQUEST_CONTEXT());
+        }
+        QVERIFY(handler.WaitFor(iBusy + 1 + iWaiting));
+        for (const STRU_SEEN_REPLY& seen : handler.m_listSeen) {
+            QVERIFY2((seen.strKey == "lost") == (seen.iError != QNetworkReply::NoError),
+                     qPrintable(seen.strKey + ' ' + QString::number(seen.iError)));
+        }
+        QCOMPARE(m_sim.Requests("/us/v4/waiting").size(), iWaiting);
+        QCOMPARE(m_sim.Requests("/us/v4/lost").size(), 1);
+        QVERIFY(ReadNetworkLog().contains("resending unsent request"));
     }
 
     void redirectReachesTheHandlerAsAReply() {
