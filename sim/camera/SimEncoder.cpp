@@ -25,6 +25,13 @@ void release(AVCodecContext*& context, AVFrame*& frame, AVPacket*& packet) {
     av_packet_free(&packet);
 }
 
+bool allocate(const AVCodec* codec, AVCodecContext*& context, AVFrame*& frame, AVPacket*& packet) {
+    context = avcodec_alloc_context3(codec);
+    frame = av_frame_alloc();
+    packet = av_packet_alloc();
+    return context && frame && packet;
+}
+
 }  // namespace
 
 VideoEncoder::~VideoEncoder() { release(m_context, m_frame, m_packet); }
@@ -38,10 +45,7 @@ bool VideoEncoder::open(bool hevc, int width, int height, int fps, int gop, std:
         *error = std::string("no encoder ") + name;
         return false;
     }
-    m_context = avcodec_alloc_context3(codec);
-    m_frame = av_frame_alloc();
-    m_packet = av_packet_alloc();
-    if (!m_context || !m_frame || !m_packet) {
+    if (!allocate(codec, m_context, m_frame, m_packet)) {
         *error = "out of memory";
         return false;
     }
@@ -118,10 +122,7 @@ bool AudioEncoder::open(std::string* error) {
         *error = "no AAC encoder";
         return false;
     }
-    m_context = avcodec_alloc_context3(codec);
-    m_frame = av_frame_alloc();
-    m_packet = av_packet_alloc();
-    if (!m_context || !m_frame || !m_packet) {
+    if (!allocate(codec, m_context, m_frame, m_packet)) {
         *error = "out of memory";
         return false;
     }
