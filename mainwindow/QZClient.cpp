@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "GlobalHelper.h"
+#include "LogicDeviceList.h"
 #include "LogicLogin.h"
 #include "LogicAppConfig.h"
 #include "LogicWebImageCache.h"
@@ -67,6 +68,7 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
       m_pFramelessFilter(new CQZFramelessWindowFilter(this, this)),
       m_pWakeUpServer(new CQZWakeUpServer(this)),
       m_pPowerMonitor(new CQZPowerMonitor(this)),
+      m_pLogicDeviceList(new CLogicDeviceList),
       m_pLogicLogin(new CLogicLogin) {
     m_pLogicWebImageCache = new CLogicWebImageCache;
     m_pLogicAppConfig = new CLogicAppConfig;
@@ -80,6 +82,8 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
 }
 
 QZClient::~QZClient() {
+    delete m_pLogicDeviceList;
+    m_pLogicDeviceList = nullptr;
     delete m_pLogicLogin;
     delete m_pLogicWebImageCache;
     m_pLogicWebImageCache = nullptr;
@@ -294,6 +298,8 @@ IQZInterface* QZClient::GetInterface(int iId) {
         return static_cast<IUIMain*>(this);
     case DEF_QZ_INTERFACE_ID_LOGICLOGIN:
         return static_cast<ILogicLogin*>(m_pLogicLogin);
+    case DEF_QZ_INTERFACE_ID_LOGICDEVICELIST:
+        return m_pLogicDeviceList ? static_cast<ILogicDeivceList*>(m_pLogicDeviceList) : nullptr;
     case DEF_QZ_INTERFACE_ID_LOGICWEBIMAGECACHE:
         return m_pLogicWebImageCache ? static_cast<ILogicWebImageCache*>(m_pLogicWebImageCache) : nullptr;
     case DEF_QZ_INTERFACE_ID_UIREGISTER:

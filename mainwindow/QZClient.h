@@ -17,6 +17,7 @@ namespace Ui {
 class QZClientClass;
 }
 
+class CLogicDeviceList;
 class CLogicLogin;
 class CLogicAppConfig;
 class CLogicWebImageCache;
@@ -98,7 +99,9 @@ private:
     CQZFramelessWindowFilter* m_pFramelessFilter;
     CQZWakeUpServer* m_pWakeUpServer;
     CQZPowerMonitor* m_pPowerMonitor;
-    // The logic objects, created with the window and deleted with it.
+    // The logic objects, created with the window (the device list first) and deleted with it in the same
+    // order.
+    CLogicDeviceList* m_pLogicDeviceList;
     CLogicLogin* m_pLogicLogin;
     CLogicWebImageCache* m_pLogicWebImageCache = nullptr;
     // The requests that follow a sign-in, registered as the process's ILogicAppConfig.

@@ -4,6 +4,8 @@
 // The camera sessions register both managers when they are created; until then the accessors answer
 // null and every caller skips the call.
 
+#include <QString>
+
 // Application-wide key codes handed to the live view (not the pan-tilt direction values).
 #define DEF_GLOBAL_KEY_UP 0
 #define DEF_GLOBAL_KEY_DOWN 1
@@ -28,6 +30,9 @@ public:
     virtual void OnSystemSuspend() = 0;
     // 1 the main window has been hidden, 0 shown.
     virtual void SetMainWindowVisible(int iHidden) = 0;
+    // Hands the verdict of a PIN check to the tile logic that shows the camera (the single view or a
+    // group cell); nothing when the camera is not shown.
+    virtual void DispatchPinCodeCheckResult(QString strUid, bool bRequestOk, bool bPinOk, int iCode) = 0;
 };
 
 class IPBaseCameraStateMgr {
@@ -35,6 +40,8 @@ public:
     virtual ~IPBaseCameraStateMgr() = default;
     // Disconnects every registered camera and clears the per-device records.
     virtual void UnInit() = 0;
+    // Takes the session store's current device map: new cameras get their records and are registered.
+    virtual void UpdateDeviceList() = 0;
 };
 
 ICameraShowMgr* globalGetCameraShowMgr();

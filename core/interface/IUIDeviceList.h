@@ -10,4 +10,8 @@ public:
     virtual void ClearList() = 0;
     // Closes an open row menu, else cancels the shown name filter.
     virtual void CloseMenuOrFilter() = 0;
+    // 1 loading, 2 loaded, 3 the list could not be fetched.
+    virtual void SetLoadState(int iState) = 0;
+    // Rebuilds the rows from the session store's current device map and the camera groups.
+    virtual void BuildDeviceList() = 0;
 };

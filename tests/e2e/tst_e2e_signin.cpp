@@ -32,6 +32,7 @@
 #include "UIQZLogin.h"
 #include "UISelectLocation.h"
 #include "log/QZLog.h"
+#include "interface/ILogicDeivceList.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
@@ -41,6 +42,11 @@ const char* const kPassword = "Demo-2026";
 const char* const kToken = "tk-demo-7f41c2d98e5a4b36";
 const char* const kTokenSecret = "ts-demo-0c9e2b7a51d84f63";
 const qint64 kUserId = 1000001;
+// The fixture's cameras: their passwords and the PIN of the locked one.
+const char* const kDevicePasswords[] = {"Cam-2026", "Garden-77", "Garage-31", "Porch-4040", "Porch-0000", "Attic-909",
+                                        "Hall-5555"};
+const char* const kPinCamera = "RAZ-100002-DEMOB";
+const char* const kPin = "246813";
 
 QString Encoded(const QString& strText) {
     return QString::fromLatin1(QUrl::toPercentEncoding(strText));
@@ -189,6 +195,20 @@ private slots:
         QVERIFY2(paths.indexOf("/us/v4/users/login") < paths.indexOf("/us/v5/app/config") &&
                      paths.indexOf("/us/v5/app/config") < paths.indexOf("/us/v5/app/pc/ads"),
                  qPrintable(paths.join(' ')));
+
+        // The account's cameras reach the session store, passwords deciphered.
+        QTRY_COMPARE_WITH_TIMEOUT(int(pSession->GetDeviceMap().size()), 6, 10000);
+        STRU_DEVICE_INFO device;
+        QVERIFY(pSession->GetCameraDeviceInfoByDeviceID("RAZ-100001-DEMOA", &device));
+        QCOMPARE(device.name, QString("Front door"));
+        QCOMPARE(device.credential, QString("Cam-2026"));
+        QVERIFY(pSession->GetCameraDeviceInfoByDeviceID(kPinCamera, &device));
+        QVERIFY(device.hasPincode);
+        // A PIN typed for the locked camera is checked by the service (and must reach no log).
+        auto* pDeviceList = globalGetInterface<ILogicDeivceList>(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST);
+        QVERIFY(pDeviceList);
+        pDeviceList->SendCheckPinCode(kPinCamera, kPin);
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.Requests("/us/v4/devices/pincode").size(), 1, 10000);
     }
 
     // The configuration and advert requests that follow a sign-in may fail; the sign-in stays done.
@@ -354,8 +374,13 @@ private slots:
     // Last: after every sign-in above, no log file holds a credential or the whole account.
     void noSecretsInLogs() {
         const QString digest = globalHashPassword(kPassword);
-        const QList<QByteArray> secrets{digest.toUtf8(), Encoded(digest).toUtf8(), kToken, kTokenSecret, kEmail,
-                                        Encoded(kEmail).toUtf8()};
+        QList<QByteArray> secrets{digest.toUtf8(), Encoded(digest).toUtf8(), kToken, kTokenSecret, kEmail,
+                                  Encoded(kEmail).toUtf8()};
+        for (const char* szPassword : kDevicePasswords) {
+            secrets << szPassword;
+        }
+        const QString pinDigest = globalHmacSign(QByteArray(kPinCamera), QByteArray(kPin), true);
+        secrets << kPin << pinDigest.toUtf8() << Encoded(pinDigest).toUtf8();
         int logFiles = 0;
         QDirIterator it(QDir::homePath(), {"*.log"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {

@@ -11,6 +11,7 @@
 #include "LogicWebImageCache.h"
 #include "interface/ILogicAppConfig.h"
 #include "QZClient.h"
+#include "LogicDeviceList.h"
 #include "LogicLogin.h"
 #include "QZRecordingDoubles.h"
 #include "UIQZLogin.h"
@@ -127,11 +128,13 @@ private slots:
         QFETCH(int, id);
         QFETCH(int, page);
         QZClient client;
-        // The sign-in logic, the sign-in page and the main frame are built in; what is not built yet
-        // answers nothing.
+        // The sign-in and device-list logic, the sign-in page and the main frame are built in; what is not
+        // built yet answers nothing.
         IQZInterface* pLogic = client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICLOGIN);
         QVERIFY(dynamic_cast<CLogicLogin*>(pLogic));
+        QVERIFY(dynamic_cast<CLogicDeviceList*>(client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST)));
         QCOMPARE(client.GetInterface(id) != nullptr, id == DEF_QZ_INTERFACE_ID_LOGICLOGIN ||
+                                                         id == DEF_QZ_INTERFACE_ID_LOGICDEVICELIST ||
                                                          id == DEF_QZ_INTERFACE_ID_UIMAINFRAME ||
                                                          id == DEF_QZ_INTERFACE_ID_UILOGIN);
 
@@ -143,8 +146,10 @@ private slots:
         ReplacePage(&client, DEF_QZCLIENT_PAGE_MAINFRAME, pMainFrame);
 
         IQZInterface* pFound = client.GetInterface(id);
-        QCOMPARE(pFound, page >= 0 ? static_cast<IQZInterface*>(&answer)
-                                   : (id == DEF_QZ_INTERFACE_ID_LOGICLOGIN ? pLogic : nullptr));
+        IQZInterface* pOwnLogic = id == DEF_QZ_INTERFACE_ID_LOGICLOGIN        ? pLogic
+                                  : id == DEF_QZ_INTERFACE_ID_LOGICDEVICELIST ? client.QZClient::GetInterface(id)
+                                                                              : nullptr;
+        QCOMPARE(pFound, page >= 0 ? static_cast<IQZInterface*>(&answer) : pOwnLogic);
         QCOMPARE(pLoginPage->m_listAsked, page == 0 ? QList<int>{id} : QList<int>{});
         QCOMPARE(pMainFrame->m_listAsked, page == 1 ? QList<int>{id} : QList<int>{});
     }

@@ -16,6 +16,7 @@
 #include "interface/ILogicDeivceList.h"
 #include "interface/ILogicLoadCameraFrameImg.h"
 #include "interface/IUIAlertMsgList.h"
+#include "interface/IUIBindDevice.h"
 #include "interface/IUIDeviceList.h"
 #include "interface/IUILogin.h"
 #include "interface/IUIMain.h"
@@ -53,12 +54,16 @@ public:
     void CloseAllOnExit() override { Record("CloseAllOnExit()"); }
     void OnSystemSuspend() override { Record("OnSystemSuspend()"); }
     void SetMainWindowVisible(int iHidden) override { Record(QString("SetMainWindowVisible(%1)").arg(iHidden)); }
+    void DispatchPinCodeCheckResult(QString strUid, bool bRequestOk, bool bPinOk, int iCode) override {
+        Record(QString("DispatchPinCodeCheckResult(%1,%2,%3,%4)").arg(strUid).arg(bRequestOk).arg(bPinOk).arg(iCode));
+    }
 };
 
 class CRecordingCameraStateMgr : public IPBaseCameraStateMgr, public CRecordingDouble {
 public:
     using CRecordingDouble::CRecordingDouble;
     void UnInit() override { Record("UnInit()"); }
+    void UpdateDeviceList() override { Record("UpdateDeviceList()"); }
 };
 
 class CRecordingDownloadMgr : public ICloudStorageDownloadMgr, public CRecordingDouble {
@@ -86,6 +91,8 @@ public:
     using CRecordingDouble::CRecordingDouble;
     void ClearList() override { Record("ClearList()"); }
     void CloseMenuOrFilter() override { Record("CloseMenuOrFilter()"); }
+    void SetLoadState(int iState) override { Record(QString("SetLoadState(%1)").arg(iState)); }
+    void BuildDeviceList() override { Record("BuildDeviceList()"); }
 };
 
 class CRecordingVideoShowMain : public IUIQZVideoShowMain, public CRecordingDouble {
@@ -126,24 +133,42 @@ class CRecordingCloudPlayback : public ILogicCameraShowCloudStorage, public CRec
 public:
     using CRecordingDouble::CRecordingDouble;
     void ClearDevice() override { Record("ClearDevice()"); }
+    void OnPinCodeCheckResult(QString strUid, bool bRequestOk, bool bPinOk, int iCode) override {
+        Record(QString("ILogicCameraShowCloudStorage::OnPinCodeCheckResult(%1,%2,%3,%4)")
+                   .arg(strUid).arg(bRequestOk).arg(bPinOk).arg(iCode));
+    }
+    void ShowRenewTip(QString strDeviceID, int iCode, QString strVersion) override {
+        Record(QString("ShowRenewTip(%1,%2,%3)").arg(strDeviceID).arg(iCode).arg(strVersion));
+    }
 };
 
 class CRecordingLogicDeviceList : public ILogicDeivceList, public CRecordingDouble {
 public:
     using CRecordingDouble::CRecordingDouble;
     void Refresh() override { Record("Refresh()"); }
+    void SendCheckPinCode(QString strUid, QString) override { Record(QString("SendCheckPinCode(%1)").arg(strUid)); }
+    void GetDeviceInfo(QString strUid) override { Record(QString("GetDeviceInfo(%1)").arg(strUid)); }
+    void SendIsHavePinCode(QString strUid) override { Record(QString("SendIsHavePinCode(%1)").arg(strUid)); }
 };
 
 class CRecordingFrameImages : public ILogicLoadCameraFrameImg, public CRecordingDouble {
 public:
     using CRecordingDouble::CRecordingDouble;
     void Reload(qint64 i64UserId) override { Record(QString("Reload(%1)").arg(i64UserId)); }
+    void UpdateLastFrames(QSet<QString> setUids) override {
+        QStringList listUids(setUids.cbegin(), setUids.cend());
+        listUids.sort();
+        Record(QString("UpdateLastFrames(%1)").arg(listUids.join(',')));
+    }
 };
 
 class CRecordingLogicAlertMsg : public ILogicAlertMsg, public CRecordingDouble {
 public:
     using CRecordingDouble::CRecordingDouble;
     void SetUserId(qint64 i64UserId) override { Record(QString("ILogicAlertMsg::SetUserId(%1)").arg(i64UserId)); }
+    void StartRefresh(int iOwnCount, int iPartnerCount, QDate date) override {
+        Record(QString("StartRefresh(%1,%2,%3)").arg(iOwnCount).arg(iPartnerCount).arg(date.isNull() ? "null" : date.toString(Qt::ISODate)));
+    }
 };
 
 class CRecordingCloudImages : public ILogicCloudStorageImage, public CRecordingDouble {
@@ -161,6 +186,12 @@ public:
 
 private:
     ILogicCloudStorageImage* m_pImages;
+};
+
+class CRecordingBindDevice : public IUIBindDevice, public CRecordingDouble {
+public:
+    using CRecordingDouble::CRecordingDouble;
+    void OnDeviceListRefreshed() override { Record("OnDeviceListRefreshed()"); }
 };
 
 // A sub-registry answering ids from a table and remembering the ids it was asked for: a page of the

@@ -1,0 +1,57 @@
+#pragma once
+// The account's cameras from the service's own server (registry id 2). Refresh() asks for the list; the
+// reply is parsed into STRU_DEVICE_INFO records, which go to the session store's pending map, and once
+// the list is complete the commit makes them the current map and tells every component that depends on
+// it, in a fixed order: the camera-state manager, the device-list page, the last-frame images, the
+// alerts and the add-camera wizard. The same object checks a typed PIN of a locked camera, asks whether
+// a camera has a PIN, and fetches a camera's P2P id. Main thread only.
+//
+// The device passwords and PINs are secrets: they are kept in memory only and never logged.
+
+#include <QString>
+
+#include "http/LogicHttpBase.h"
+#include "interface/ILogicDeivceList.h"
+
+// Load states of the device-list page.
+#define DEF_DEVICELIST_LOAD_STATE_LOADING 1
+#define DEF_DEVICELIST_LOAD_STATE_LOADED 2
+#define DEF_DEVICELIST_LOAD_STATE_FAILED 3
+
+// The verdict code of a PIN check that was not sent because the camera is not in the device list.
+#define DEF_DEVICELIST_ERROR_UNKNOWN_DEVICE QNetworkReply::ContentNotFoundError
+
+class CLogicDeviceList : public CLogicHttpBase, public ILogicDeivceList {
+public:
+    CLogicDeviceList();
+    ~CLogicDeviceList() override;
+
+    void DealHttpReplayJson(QString strUrl, QString strKey, cJSON* pRoot,
+                            const STRU_HTTP_REQUEST_CONTEXT& context) override;
+    void DealHttpReplayJsonError(QString strUrl, QString strKey, int iError,
+                                 const STRU_HTTP_REQUEST_CONTEXT& context) override;
+
+    // ILogicDeivceList
+    void Refresh() override;
+    void SendCheckPinCode(QString strUid, QString strPinCode) override;
+    void GetDeviceInfo(QString strUid) override;
+    void SendIsHavePinCode(QString strUid) override;
+
+    // Applies a PIN verdict: the wrong-PIN counter, then the live-view tile or the cloud playback that
+    // shows the camera. bRequestOk: the server gave a verdict; iCode: the transport error (0 for a reply).
+    static void OnPinCodeCheckResult(QString strUid, bool bRequestOk, bool bPinOk, int iCode);
+
+    // The received-list mask: bit 0 the own list arrived, bit 1 the partner list counts as arrived.
+    int GetRecvListMask() const { return m_nRecvListMask; }
+
+private:
+    void SendHttpQZDevicesListRequest();
+    void DealDevicesListResultQZ(cJSON* pRoot);
+    void DealCheckPinCodeResultQZ(cJSON* pRoot, const QString& strUid);
+    void DealIsHavePinCodeResultQZ(cJSON* pRoot, const QString& strUid);
+    void DealGetDeviceInfo(cJSON* pRoot, const QString& strUid);
+    void CommitDeviceList();
+    void DealDeviceListFailed();
+
+    int m_nRecvListMask = 0;
+};
