@@ -7,6 +7,7 @@
 
 #include "GlobalApplication.h"
 #include "GlobalSetting.h"
+#include "PBaseCameraStateMgr.h"
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
 #include "RegionLanguageMgr.h"
@@ -33,6 +34,8 @@ int main(int argc, char* argv[]) {
     // Lookups made while the window is being built answer null; it is registered once it exists.
     g_pMainWindow = new QZClient(nullptr, {});
     globalSetInterfaceMgr(g_pMainWindow);
+    // The bridge to the camera engine exists before the first device list arrives.
+    CPBaseCameraStateMgr::GetInstance();
     g_pMainWindow->Init();
     g_pMainWindow->show();
 

@@ -212,7 +212,7 @@ private slots:
                                         "UpdateDeviceList()",
                                         "BuildDeviceList()",
                                         "UpdateLastFrames(RAZ-100001-DEMOA,RAZ-100002-DEMOB,RAZ-100003-DEMOC,"
-                                        "RAZ-100004-DEMOD,RAZ-100009-DEMOX,tutkdemo00000005)",
+                                        "RAZ-100004-DEMOD,RAZ-100009-DEMOX,TKDM5A7Q3XWZ9C2B0005)",
                                         "StartRefresh(6,0,null)",
                                         "OnDeviceListRefreshed()"};
         QCOMPARE(m_log, expectedCalls);
@@ -228,7 +228,7 @@ private slots:
                                                 "RAZ-100003-DEMOC|Garage|1|2|0|did",
                                                 "RAZ-100004-DEMOD|Porch|0|0|0|did",
                                                 "RAZ-100009-DEMOX|Attic|0|0|0|did",
-                                                "tutkdemo00000005|Hallway|0|0|0|did"}));
+                                                "TKDM5A7Q3XWZ9C2B0005|Hallway|0|0|0|did"}));
         // The passwords arrive enciphered under the uid and are kept deciphered, cut to 15 characters.
         STRU_DEVICE_INFO info;
         QVERIFY(CQZUserInfoMgr::GetInstance()->GetCameraDeviceInfoByDeviceID("RAZ-100001-DEMOA", &info));
@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(info.model, QString("12"));
         QCOMPARE(info.source, int(enum_device_type_Quzen));
         QVERIFY(info.p2pId.isEmpty());
-        QVERIFY(CQZUserInfoMgr::GetInstance()->GetCameraDeviceInfoByDeviceID("tutkdemo00000005", &info));
+        QVERIFY(CQZUserInfoMgr::GetInstance()->GetCameraDeviceInfoByDeviceID("TKDM5A7Q3XWZ9C2B0005", &info));
         QCOMPARE(info.credential, QString("Hall-5555"));
         QVERIFY(CQZUserInfoMgr::GetInstance()->GetCameraDeviceInfoByDeviceID("RAZ-100004-DEMOD", &info));
         QCOMPARE(info.credential, QString("Porch-0000"));

@@ -1,0 +1,18 @@
+#include "CameraEngineStartup.h"
+
+#include "ClientConfig.h"
+#include "PBAuth.h"
+#include "pppp/PPPP_API.h"
+
+void globalConfigureCameraEngine() {
+    const CClientConfig& config = CClientConfig::GetInstance();
+    pbase::PBEngineKeys keys;
+    keys.digestText = config.GetValue(QStringLiteral("Keys/RazDigestText")).toStdString();
+    keys.mediaKeySuffix = config.GetValue(QStringLiteral("Keys/MediaKeySuffix")).toStdString();
+    keys.defaultP2PKey = config.GetValue(QStringLiteral("Keys/DefaultP2PKey")).toStdString();
+    pbase::setEngineKeys(keys);
+    const QString strDirectory = config.GetPath(QStringLiteral("P2P/Directory"));
+    if (!strDirectory.isEmpty()) {
+        pppp::setDirectoryFile(strDirectory.toStdString());
+    }
+}

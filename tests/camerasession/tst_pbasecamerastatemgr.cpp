@@ -1,0 +1,438 @@
+// The camera-state manager with a recording engine, against the simulated service for the connection
+// data: registration from the device list (RAZ data, the TUTK fallback, refreshes), the start decision
+// table, the engine-error table with its retries, the fetcher's attempt limits, the connection-data
+// failures, the bridge's slots and the frame path's end-stop signals.
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "CameraShowMgr.h"
+#include "FakeInterfaceMgr.h"
+#include "LogicCameraThread.h"
+#include "PBaseCameraStateMgr.h"
+#include "QZRecordingDoubles.h"
+#include "RecordingPBase.h"
+#include "RegionLanguageMgr.h"
+#include "SimService.h"
+#include "session/QZUserInfoMgr.h"
+
+namespace {
+
+const char* const kRazCamera = "RAZ-100001-DEMOA";
+const char* const kTutkCamera = "TKDM5A7Q3XWZ9C2B0005";
+const char* const kRazPath = "/us/v5/raz/device_info";
+
+class CRecordingTile : public IPBaseAdpaterCameraCallBack {
+public:
+    QStringList m_listCalls;
+    int m_iFrames = 0;
+    void OnVideoFrame(const pbase::PBMediaFrame*) override { ++m_iFrames; }
+    void OnCameraState(QString strId, int iState) override { m_listCalls << QString("OnCameraState(%1,%2)").arg(strId).arg(iState); }
+    void OnConnectFail(QString strId, bool bOffline, int iCode) override {
+        m_listCalls << QString("OnConnectFail(%1,%2,%3)").arg(strId).arg(bOffline).arg(iCode);
+    }
+    void OnResultCallAPI(QString strId, int iType, bool bOk, int iCode) override {
+        m_listCalls << QString("OnResultCallAPI(%1,%2,%3,%4)").arg(strId).arg(iType).arg(bOk).arg(iCode);
+    }
+    void OnAuthorizationFail(bool bCached) override { m_listCalls << QString("OnAuthorizationFail(%1)").arg(bCached); }
+    void OnCameraOff(QString strId) override { m_listCalls << "OnCameraOff(" + strId + ")"; }
+    void OnSetTFStat(int iState) override { m_listCalls << QString("OnSetTFStat(%1)").arg(iState); }
+    void OnLocalRecordError() override {}
+    void OnLocalRecordDurationChanged(qint64) override {}
+};
+
+STRU_DEVICE_INFO device(const QString& strUid, const QString& strCredential, const QString& strModel = "2") {
+    STRU_DEVICE_INFO info;
+    info.uid = strUid;
+    info.did = strUid;
+    info.name = strUid;
+    info.credential = strCredential;
+    info.model = strModel;
+    return info;
+}
+
+}  // namespace
+
+class TestPBaseCameraStateMgr : public QObject {
+    Q_OBJECT
+
+    CSimService m_sim;
+    CRecordingPBase m_engine;
+    CPBaseCameraStateMgr* m_pMgr = nullptr;
+    CFakeInterfaceMgr* m_pRegistry = nullptr;
+    QStringList m_log;
+    CRecordingCloudPlayback* m_pCloud = nullptr;
+    CRecordingTile m_tile;
+    STRU_PBASE_CAMERA_STATE* m_pState = nullptr;
+
+    void setDevices(const QList<STRU_DEVICE_INFO>& devices) {
+        CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
+        typeDeviceInfoMap map;
+        for (const STRU_DEVICE_INFO& d : devices) {
+            map.emplace(d.uid, d);
+        }
+        pSession->ClearPendingDeviceMap();
+        pSession->AddPendingDevices(map);
+        pSession->CommitPendingDevices();
+        m_pMgr->UpdateDeviceList();
+    }
+    // A tile for the device, shown by the show manager.
+    void showTile(const QString& strUid, bool bSingle = true) {
+        hideTile();
+        m_pState = new STRU_PBASE_CAMERA_STATE;
+        m_pState->m_strDeviceID = strUid;
+        STRU_CAMERASHOW_ITEM item;
+        item.m_pCallBack = &m_tile;
+        item.m_pPBaseCameraStateCur = m_pState;
+        item.m_bSingle = bSingle;
+        item.m_stDeviceInfo.uid = strUid;
+        CCameraShowMgr::GetInstance()->InsertCameraShowItem(item);
+    }
+    void hideTile() {
+        if (m_pState) {
+            CCameraShowMgr::GetInstance()->RemoveCameraShowItem(m_pState->m_strDeviceID);
+            delete m_pState;
+            m_pState = nullptr;
+        }
+    }
+    // Every fetch the manager started has ended.
+    void settle() { QTest::qWait(300); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_sim.Start());
+        QVERIFY(!m_sim.WriteClientConfig(3000).isEmpty());
+        g_strApiBaseUrl = m_sim.ApiBase();
+        const QJsonObject account = m_sim.Section("accounts").toArray().first().toObject();
+        STRU_USER_INFO user;
+        user.userid = 1000001;
+        user.token = account["token"].toString().toStdWString();
+        user.token_secret = account["token_secret"].toString().toStdWString();
+        CQZUserInfoMgr::GetInstance()->SetUserInfo(user);
+        m_pRegistry = new CFakeInterfaceMgr;
+        m_pCloud = new CRecordingCloudPlayback(&m_log);
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE, m_pCloud);
+        m_pMgr = CPBaseCameraStateMgr::CreateInstance(&m_engine);
+        QCOMPARE(globalGetCameraStateMgr(), static_cast<IPBaseCameraStateMgr*>(m_pMgr));
+    }
+
+    void cleanupTestCase() {
+        hideTile();
+        m_pMgr->UnInit();
+        delete m_pRegistry;
+        delete m_pCloud;
+    }
+
+    void init() {
+        QVERIFY(m_sim.ClearInjections());
+        m_pMgr->UnInit();
+        settle();
+        QVERIFY(m_sim.ClearRequests());
+        hideTile();
+        m_engine.Clear();
+        m_engine.m_setConnected.clear();
+        m_engine.m_iConnectResult = 0;
+        m_engine.m_iStartResult = 0;
+        m_tile.m_listCalls.clear();
+        m_log.clear();
+    }
+
+    // Every camera of the list asks once for its RAZ data; a RAZ id registers with the data the service
+    // gave, an id of no known kind that the RAZ service does not know goes to TUTK and connects ahead.
+    void registrationFromList() {
+        setDevices({device(kRazCamera, "Cam-2026"), device(kTutkCamera, "Hall-5555")});
+        QTRY_COMPARE(m_engine.CallsOf("registerCamera").size(), 2);
+        QCOMPARE(m_sim.Requests(kRazPath).size(), 2);
+        QStringList registrations = m_engine.CallsOf("registerCamera");
+        registrations.sort();
+        QVERIFY2(registrations[0].startsWith(QString("registerCamera(%1,0,admin,Cam-2026,0,SIM-INIT-DEMOA,").arg(kRazCamera)),
+                 qPrintable(registrations[0]));
+        QVERIFY(!registrations[0].contains(":SIMLIC"));  // the License is cut before its ":"
+        QCOMPARE(registrations[1], QString("registerCamera(%1,1,admin,Hall-5555,0,,)").arg(kTutkCamera));
+        QCOMPARE(m_engine.CallsOf("connectCamera"), QStringList{QString("connectCamera(%1,0)").arg(kTutkCamera)});
+        STRU_PBASE_CAMERA_INFO* pInfo = m_pMgr->GetCameraStateByDeviceID(kTutkCamera);
+        QVERIFY(pInfo);
+        QCOMPARE(pInfo->m_iP2PType, 1);
+        QCOMPARE(pInfo->GetP2PTypeName(), QString("Tutk"));
+
+        // A refresh with the same list registers again and fetches nothing; an empty credential keeps the
+        // known password; a camera that left the list is disconnected and forgotten.
+        m_engine.Clear();
+        setDevices({device(kRazCamera, "")});
+        QCOMPARE(m_engine.CallsOf("registerCamera").size(), 1);
+        QVERIFY(m_engine.CallsOf("registerCamera")[0].contains(",Cam-2026,"));
+        QCOMPARE(m_engine.CallsOf("disconnectCamera"), QStringList{QString("disconnectCamera(%1)").arg(kTutkCamera)});
+        QVERIFY(!m_pMgr->GetCameraStateByDeviceID(kTutkCamera));
+        settle();
+        QCOMPARE(m_sim.Requests(kRazPath).size(), 2);
+    }
+
+    // What a start needs decides what it does.
+    void startDecision_data() {
+        QTest::addColumn<bool>("password");
+        QTest::addColumn<bool>("connectInfo");
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<QStringList>("engineCalls");
+        QTest::addColumn<int>("razRequests");
+        QTest::addColumn<int>("passwordRequests");
+        const QString id = kRazCamera;
+        QTest::newRow("all known, connected") << true << true << true << QStringList{"startLiveVideo(" + id + ",2)"} << 0 << 0;
+        QTest::newRow("all known, not connected") << true << true << false << QStringList{"connectCamera(" + id + ",1)"} << 0
+                                                  << 0;
+        QTest::newRow("password only") << true << false << false << QStringList() << 1 << 0;
+        QTest::newRow("connection data only") << false << true << false << QStringList() << 0 << 1;
+        QTest::newRow("neither") << false << false << false << QStringList() << 1 << 1;
+    }
+    void startDecision() {
+        QFETCH(bool, password);
+        QFETCH(bool, connectInfo);
+        QFETCH(bool, connected);
+        QFETCH(QStringList, engineCalls);
+        QFETCH(int, razRequests);
+        QFETCH(int, passwordRequests);
+        setDevices({device(kRazCamera, "Cam-2026")});
+        QTRY_COMPARE(m_engine.CallsOf("registerCamera").size(), 1);  // the registration's own lookup is done
+        STRU_PBASE_CAMERA_INFO* pInfo = m_pMgr->GetCameraStateByDeviceID(kRazCamera);
+        QVERIFY(pInfo);
+        pInfo->m_strPassword = password ? "Cam-2026" : "";
+        if (!connectInfo) {
+            pInfo->m_strInitString.clear();
+            pInfo->m_strLicense.clear();
+        }
+        if (connected) {
+            m_engine.m_setConnected.insert(kRazCamera);
+        }
+        QVERIFY(m_sim.ClearRequests());
+        m_engine.Clear();
+        showTile(kRazCamera);
+        m_pMgr->StartCameraVideo(m_pState, 2);
+        QCOMPARE(m_engine.Calls().filter(QRegularExpression("^(connectCamera|startLiveVideo)")), engineCalls);
+        QCOMPARE(m_pState->m_strPBaseCameraID, std::string(kRazCamera));
+        QVERIFY(m_pState->m_bVideoRequested);
+        QTRY_COMPARE(m_sim.Requests(kRazPath).size() + m_sim.Requests("/us/v2/devices/password").size(),
+                     razRequests + passwordRequests);
+        QCOMPARE(m_sim.Requests(kRazPath).size(), razRequests);
+        QCOMPARE(m_sim.Requests("/us/v2/devices/password").size(), passwordRequests);
+        settle();
+    }
+
+    // A refused connect goes through the error table.
+    void engineErrors_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("connects");  // connect calls in all
+        QTest::addColumn<QStringList>("tileCalls");
+        QTest::addColumn<int>("passwordRequests");
+        const QString id = kRazCamera;
+        QTest::newRow("other code: three retries, then the failure")
+            << -5 << 4 << QStringList{"OnConnectFail(" + id + ",0,-5)"} << 0;
+        QTest::newRow("offline: no retry") << -3006 << 1 << QStringList{"OnConnectFail(" + id + ",1,-3006)"} << 0;
+        QTest::newRow("-90 offline") << -90 << 1 << QStringList{"OnConnectFail(" + id + ",1,-90)"} << 0;
+        QTest::newRow("-19 offline") << -19 << 1 << QStringList{"OnConnectFail(" + id + ",1,-19)"} << 0;
+        QTest::newRow("-3029: no retry") << -3029 << 1 << QStringList{"OnConnectFail(" + id + ",0,-3029)"} << 0;
+        QTest::newRow("-3101: no retry") << -3101 << 1 << QStringList{"OnConnectFail(" + id + ",0,-3101)"} << 0;
+        QTest::newRow("password refused: fetched again") << -3030 << 1 << QStringList() << 1;
+        QTest::newRow("-20009: fetched again") << -20009 << 1 << QStringList() << 1;
+    }
+    void engineErrors() {
+        QFETCH(int, code);
+        QFETCH(int, connects);
+        QFETCH(QStringList, tileCalls);
+        QFETCH(int, passwordRequests);
+        setDevices({device(kRazCamera, "Cam-2026")});
+        QTRY_COMPARE(m_engine.CallsOf("registerCamera").size(), 1);
+        QVERIFY(m_sim.ClearRequests());
+        m_engine.Clear();
+        m_engine.m_iConnectResult = code;
+        showTile(kRazCamera);
+        m_pMgr->StartCameraVideo(m_pState, 2);
+        QCOMPARE(m_engine.CallsOf("connectCamera").size(), connects);
+        QCOMPARE(m_engine.CallsOf("disconnectCamera").size(), connects);
+        QCOMPARE(m_tile.m_listCalls, tileCalls);
+        if (passwordRequests) {
+            QVERIFY(m_pMgr->GetCameraStateByDeviceID(kRazCamera)->m_strPassword.isEmpty() ||
+                    m_sim.Requests("/us/v2/devices/password").size() > 0);
+            QTRY_COMPARE(m_sim.Requests("/us/v2/devices/password").size(), passwordRequests);
+            // The fetched password registers the camera again and the start goes on.
+            m_engine.m_iConnectResult = 0;
+            QTRY_VERIFY(m_engine.CallsOf("connectCamera").size() == connects + 1);
+            QCOMPARE(m_pState->m_iStartRetries.load(), 1);
+        }
+    }
+
+    // The engine's callbacks come back through queued signals: a failed connect retries, a connect
+    // success starts the video and asks for the firmware version once, and the start result reaches the tile.
+    void bridge() {
+        setDevices({device(kRazCamera, "Cam-2026")});
+        QTRY_COMPARE(m_engine.CallsOf("registerCamera").size(), 1);
+        showTile(kRazCamera);
+        m_engine.Clear();
+        m_pMgr->StartCameraVideo(m_pState, 3);
+        QCOMPARE(m_engine.CallsOf("connectCamera").size(), 1);
+        // A second start while connecting only repeats the connecting state to a single view.
+        m_pMgr->ReconnectCamera(m_pState);
+        QCOMPARE(m_engine.CallsOf("connectCamera").size(), 1);
+
+        m_pMgr->onConnectResult(kRazCamera, pbase::PB_CONNECT_MODE_RELAY, true);
+        m_engine.m_setConnected.insert(kRazCamera);
+        QTRY_COMPARE(m_engine.CallsOf("startLiveVideo"), QStringList{QString("startLiveVideo(%1,1)").arg(kRazCamera)});
+        QCOMPARE(m_engine.CallsOf("getCameraVersion").size(), 1);
+        QCOMPARE(m_pState->m_strConnectType, QString("RELAY"));
+        QCOMPARE(m_pState->m_ePBaseStartVideoResult, int(enum_pbase_start_video_requested));
+
+        m_engine.m_pStartFunc(kRazCamera, 0, nullptr, 0);
+        QTRY_COMPARE(m_pState->m_ePBaseStartVideoResult, int(enum_pbase_start_video_started));
+        QCOMPARE(m_engine.CallsOf("getCameraInfo").size(), 1);
+        m_pMgr->onCameraState(kRazCamera, pbase::PB_CAMERA_STATE_VIDEO_STARTED);
+        QTRY_VERIFY(m_tile.m_listCalls.contains(QString("OnCameraState(%1,90)").arg(kRazCamera)));
+        QVERIFY(m_tile.m_listCalls.contains(QString("OnResultCallAPI(%1,0,1,0)").arg(kRazCamera)));
+
+        // The version answer is kept: the next question is answered without engine traffic.
+        m_pMgr->onConnectResult(kRazCamera, pbase::PB_CONNECT_MODE_P2P, false);
+        emit m_pMgr->signal_onGetCameraVersion(0, kRazCamera, "2.1.0");
+        QTRY_VERIFY(m_log.contains(QString("ShowRenewTip(%1,0,2.1.0)").arg(kRazCamera)));
+        QString version;
+        m_engine.Clear();
+        QVERIFY(m_pMgr->UpdateCameraVersion(kRazCamera, version));
+        QCOMPARE(version, QString("2.1.0"));
+        QCOMPARE(m_engine.Calls(), QStringList());
+
+        // Paused: a start result that arrives late is ignored; pause reports to the tile.
+        m_tile.m_listCalls.clear();
+        m_pMgr->PauseVideo(m_pState);
+        QCOMPARE(m_engine.CallsOf("stopVideo").size(), 1);
+        QCOMPARE(m_tile.m_listCalls, QStringList{QString("OnResultCallAPI(%1,2,1,0)").arg(kRazCamera)});
+        m_pMgr->onConnectResult(kRazCamera, pbase::PB_CONNECT_MODE_P2P, false);
+        QTest::qWait(100);
+        QCOMPARE(m_engine.CallsOf("startLiveVideo").size(), 0);
+
+        // After frames flowed, a restart keeps the camera's quality (8).
+        m_pState->m_bFrameSeen = true;
+        m_pMgr->ReconnectCamera(m_pState);
+        QCOMPARE(m_engine.CallsOf("startLiveVideo"), QStringList{QString("startLiveVideo(%1,8)").arg(kRazCamera)});
+
+        // Stop ends the session and forgets the engine id of the tile.
+        m_pMgr->StopVideo(m_pState);
+        QCOMPARE(m_engine.Calls().mid(m_engine.Calls().size() - 2),
+                 (QStringList{QString("stopVideo(%1)").arg(kRazCamera), QString("disconnectCamera(%1)").arg(kRazCamera)}));
+        QVERIFY(m_pState->m_strPBaseCameraID.empty());
+    }
+
+    // A failed start is retried without telling the tile until the retries are used up.
+    void startFailureRetries() {
+        setDevices({device(kRazCamera, "Cam-2026")});
+        QTRY_COMPARE(m_engine.CallsOf("registerCamera").size(), 1);
+        m_engine.m_setConnected.insert(kRazCamera);
+        showTile(kRazCamera);
+        m_pMgr->StartCameraVideo(m_pState, 2);
+        for (int attempt = 1; attempt <= 4; ++attempt) {
+            QTRY_COMPARE(m_engine.CallsOf("startLiveVideo").size(), attempt);
+            m_engine.m_pStartFunc(kRazCamera, -7, nullptr, 0);
+            QTRY_VERIFY(m_pState->m_ePBaseStartVideoResult != enum_pbase_start_video_requested || attempt < 4);
+        }
+        QTRY_VERIFY(m_tile.m_listCalls.contains(QString("OnConnectFail(%1,0,-7)").arg(kRazCamera)));
+        QCOMPARE(m_tile.m_listCalls.filter("OnResultCallAPI"), QStringList{QString("OnResultCallAPI(%1,0,0,-7)").arg(kRazCamera)});
+        QCOMPARE(m_engine.CallsOf("startLiveVideo").size(), 4);
+    }
+
+    // The fetcher: one request per camera and kind at a time, limits summed while one is out, a server
+    // that always fails gets exactly the allowed attempts and one failure report.
+    void fetcherAttemptLimits() {
+        setDevices({device(kRazCamera, "Cam-2026")});
+        QTRY_COMPARE(m_engine.CallsOf("registerCamera").size(), 1);
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v2/devices/password"}, {"status", 500}, {"body", "busy"}}));
+        QVERIFY(m_sim.ClearRequests());
+        CLogicCameraThread fetcher;
+        fetcher.SendRequestGetPassword(kRazCamera, 3);
+        fetcher.SendRequestGetPassword(kRazCamera, 2);
+        QVERIFY(fetcher.IsPasswordRequestPending(kRazCamera));
+        QTRY_VERIFY(!fetcher.IsPasswordRequestPending(kRazCamera));
+        QCOMPARE(m_sim.Requests("/us/v2/devices/password").size(), 5);
+        QTRY_VERIFY(m_log.contains(QString("ShowRenewTip(%1,%2,)").arg(kRazCamera).arg(DEF_PBASE_ERROR_PASSWORD_UNAVAILABLE)));
+        // A camera that is not in the device list is not asked for.
+        fetcher.SendRequestGetPassword("RAZ-999999-NONE", 3);
+        QVERIFY(!fetcher.IsPasswordRequestPending("RAZ-999999-NONE"));
+    }
+
+    // A camera that leaves the list between two attempts gets no further attempt and its entry goes.
+    void fetcherStopsForRemovedCamera() {
+        setDevices({device(kRazCamera, "Cam-2026")});
+        QTRY_COMPARE(m_engine.CallsOf("registerCamera").size(), 1);
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v2/devices/password"}, {"status", 500}, {"body", "busy"},
+                                         {"delay_ms", 300}}));
+        QVERIFY(m_sim.ClearRequests());
+        CLogicCameraThread fetcher;
+        fetcher.SendRequestGetPassword(kRazCamera, 3);
+        CQZUserInfoMgr::GetInstance()->ClearPendingDeviceMap();
+        CQZUserInfoMgr::GetInstance()->CommitPendingDevices();
+        QTRY_VERIFY(!fetcher.IsPasswordRequestPending(kRazCamera));
+        QCOMPARE(m_sim.Requests("/us/v2/devices/password").size(), 1);
+    }
+
+    // The RAZ answers that end a RAZ id's chances (no cached entry): without a tile only cloud playback
+    // hears of it, with a tile the tile hears the failure too.
+    void razFailures_data() {
+        QTest::addColumn<QString>("uid");
+        QTest::addColumn<QJsonObject>("reply");
+        QTest::addColumn<int>("renewWithoutTile");
+        QTest::addColumn<int>("tileCode");
+        QTest::addColumn<int>("razRequests");  // of the tile's start
+        QTest::newRow("no RAZ data") << "RAZ-7001-NEWA" << QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"DID", ""}}}}
+                                     << DEF_PBASE_ERROR_NO_RAZINFO << DEF_PBASE_ERROR_NO_RAZINFO << 1;
+        QTest::newRow("server error") << "RAZ-7002-NEWB" << QJsonObject{{"code", "50000"}} << DEF_PBASE_ERROR_NO_RAZINFO
+                                      << DEF_PBASE_ERROR_RAZINFO_UNAVAILABLE << 3;
+    }
+    void razFailures() {
+        QFETCH(QString, uid);
+        QFETCH(QJsonObject, reply);
+        QFETCH(int, renewWithoutTile);
+        QFETCH(int, tileCode);
+        QFETCH(int, razRequests);
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", kRazPath}, {"json", reply}}));
+        setDevices({device(uid, "pw")});
+        QTRY_COMPARE(m_log, QStringList{QString("ShowRenewTip(%1,%2,)").arg(uid).arg(renewWithoutTile)});
+        QCOMPARE(m_sim.Requests(kRazPath).size(), 1);
+        m_log.clear();
+        QVERIFY(m_sim.ClearRequests());
+        showTile(uid);
+        m_pMgr->StartCameraVideo(m_pState, 2);
+        QTRY_COMPARE(m_log, QStringList{QString("ShowRenewTip(%1,%2,)").arg(uid).arg(tileCode)});
+        QCOMPARE(m_tile.m_listCalls, QStringList{QString("OnConnectFail(%1,0,%2)").arg(uid).arg(tileCode)});
+        QCOMPARE(m_sim.Requests(kRazPath).size(), razRequests);
+        QCOMPARE(m_engine.CallsOf("registerCamera").size(), 0);
+    }
+
+    // Pan-tilt end stops: a rising flag emits once; the horizontal one wins when both rise together.
+    void endStops() {
+        setDevices({device(kRazCamera, "Cam-2026")});
+        showTile(kRazCamera);
+        CCameraShowMgr::GetInstance()->SetPBaseCameraID(m_pState, kRazCamera);
+        QSignalSpy spy(m_pMgr, &CPBaseCameraStateMgr::signal_PTZDirectionBorder);
+        const QList<QPair<int, int>> flags{{0, 0}, {1, 0}, {1, 0}, {0, 0}, {1, 1}, {0, 0}, {0, 1}};
+        for (const auto& f : flags) {
+            pbase::PBMediaFrame frame(kRazCamera, "x", 1);
+            frame.frameBit5 = f.first;
+            frame.frameBit4 = f.second;
+            frame.timestamp = 1234;
+            m_pMgr->onVideoFrameReadyForRender(&frame);
+        }
+        QCOMPARE(spy.size(), 3);
+        QCOMPARE(spy[0][1].toBool(), true);
+        QCOMPARE(spy[1][1].toBool(), true);
+        QCOMPARE(spy[2][1].toBool(), false);
+        QCOMPARE(m_tile.m_iFrames, flags.size());
+        QVERIFY(m_pState->m_bFrameSeen);
+        QCOMPARE(m_pState->m_i64FrameValue.load(), qint64(1234));
+    }
+
+    void qualityMapping() {
+        QCOMPARE(CPBaseCameraStateMgr::MapVideoQuality(1), int(pbase::PB_VIDEO_QUALITY_AUTO));
+        QCOMPARE(CPBaseCameraStateMgr::MapVideoQuality(2), int(pbase::PB_VIDEO_QUALITY_SD));
+        QCOMPARE(CPBaseCameraStateMgr::MapVideoQuality(3), int(pbase::PB_VIDEO_QUALITY_HD));
+        QCOMPARE(CPBaseCameraStateMgr::MapVideoQuality(9), int(pbase::PB_VIDEO_QUALITY_AUTO));
+    }
+};
+
+QTEST_MAIN(TestPBaseCameraStateMgr)
+#include "tst_pbasecamerastatemgr.moc"
