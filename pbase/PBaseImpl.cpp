@@ -187,6 +187,11 @@ int PBaseImpl::connectCamera(const std::string& cameraID, bool skipLimit) {
     if (!camera) {
         return result;
     }
+    // A camera whose p2p type no transport serves could never connect: the camera thread would drop the
+    // message and no result would ever come.
+    if (!m_engineManager->getEngine(camera->p2pType)) {
+        return PB_ERROR_NOT_SUPPORTED;
+    }
     // A failed post is reported: the caller then retries or gives up instead of waiting for a result.
     result = postToCamera(camera, new PBConnectMessage(skipLimit));
     PB_LOG(0, 8, "connectCamera cameraID:%s return:%d", cameraID.c_str(), result);

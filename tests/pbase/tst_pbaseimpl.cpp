@@ -296,6 +296,8 @@ private slots:
         QVERIFY(camera("no-transport"));
         QCOMPARE(engine()->disconnectCamera("no-transport"), int(PB_ERROR_NOT_CONNECTED));
         QVERIFY(!engine()->isCameraConnected("no-transport"));
+        // A connect that could never happen is refused at once instead of waiting for nothing.
+        QCOMPARE(engine()->connectCamera("no-transport", true), int(PB_ERROR_NOT_SUPPORTED));
         // Queued requests are dropped by the camera's thread without a result.
         QCOMPARE(engine()->startAudio("no-transport", &resultFunc<40>), 0);
         QCOMPARE(engine()->startAudio("handler-cam", &resultFunc<40>), 0);

@@ -1,0 +1,207 @@
+// Camera sessions end to end: the real main window's sign-in of the demo account against the simulated
+// service, the device list registered with the real camera engine, and the simulated cameras over the
+// PPPP layer. The online camera streams decoded pictures to a test tile; the sleeping camera is reported
+// offline, the camera no simulator serves fails, the camera whose listed password is outdated gets its
+// password from the service once and then streams, and the TUTK camera (no TUTK transport in this build)
+// ends in a connection failure. No log holds a device password.
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QMutex>
+#include <QTest>
+
+#include <atomic>
+#include <map>
+#include <memory>
+
+#include "CameraShowMgr.h"
+#include "GlobalSetting.h"
+#include "PBAuth.h"
+#include "PBaseCameraStateMgr.h"
+#include "QZClient.h"
+#include "RegionLanguageMgr.h"
+#include "SimCameraProcess.h"
+#include "SimService.h"
+#include "interface/ILogicLogin.h"
+#include "log/QZLog.h"
+#include "session/QZUserInfoMgr.h"
+
+namespace {
+
+const char* const kOnline = "RAZ-100001-DEMOA";
+const char* const kSleeping = "RAZ-100003-DEMOC";
+const char* const kOutdatedPassword = "RAZ-100004-DEMOD";
+const char* const kOffline = "RAZ-100009-DEMOX";
+const char* const kTutk = "TKDM5A7Q3XWZ9C2B0005";
+
+// A tile as the tile logic would be: counts pictures (decode thread) and records the rest (main thread).
+class CTestTile : public IPBaseAdpaterCameraCallBack {
+public:
+    std::atomic<int> m_iFrames{0};
+    std::atomic<int> m_iWidth{0};
+    QStringList m_listCalls;
+    void OnVideoFrame(const pbase::PBMediaFrame* pFrame) override {
+        m_iWidth = pFrame->width;
+        ++m_iFrames;
+    }
+    void OnCameraState(QString, int iState) override { m_listCalls << QString("state %1").arg(iState); }
+    void OnConnectFail(QString, bool bOffline, int iCode) override {
+        m_listCalls << QString("fail %1 %2").arg(bOffline).arg(iCode);
+    }
+    void OnResultCallAPI(QString, int iType, bool bOk, int iCode) override {
+        m_listCalls << QString("api %1 %2 %3").arg(iType).arg(bOk).arg(iCode);
+    }
+    void OnAuthorizationFail(bool) override { m_listCalls << "authorization"; }
+    void OnCameraOff(QString) override { m_listCalls << "off"; }
+    void OnSetTFStat(int iState) override { m_listCalls << QString("tf %1").arg(iState); }
+    void OnLocalRecordError() override {}
+    void OnLocalRecordDurationChanged(qint64) override {}
+    bool Failed() const { return !m_listCalls.filter("fail ").isEmpty(); }
+};
+
+struct CTileHolder {
+    CTestTile tile;
+    STRU_PBASE_CAMERA_STATE state;
+};
+
+}  // namespace
+
+class TestCameraSessionE2E : public QObject {
+    Q_OBJECT
+
+    CSimService m_sim;
+    SimCameraProcess m_cameras;
+    QZClient* m_pClient = nullptr;
+    std::map<QString, std::unique_ptr<CTileHolder>> m_mapTiles;
+
+    CTileHolder* show(const QString& strUid) {
+        auto holder = std::make_unique<CTileHolder>();
+        holder->state.m_strDeviceID = strUid;
+        STRU_CAMERASHOW_ITEM item;
+        item.m_pCallBack = &holder->tile;
+        item.m_pPBaseCameraStateCur = &holder->state;
+        item.m_bSingle = false;
+        CQZUserInfoMgr::GetInstance()->GetCameraDeviceInfoByDeviceID(strUid, &item.m_stDeviceInfo);
+        CCameraShowMgr* pShows = CCameraShowMgr::GetInstance();
+        pShows->Lock();
+        pShows->InsertCameraShowItem(item);
+        pShows->Unlock();
+        CTileHolder* pHolder = holder.get();
+        m_mapTiles[strUid] = std::move(holder);
+        CPBaseCameraStateMgr::GetInstance()->StartCameraVideo(&pHolder->state, 2);
+        return pHolder;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_sim.Start());
+        QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
+        QFile fixture(CSimService::ProgramFolder() + "/sim-fixtures/cameras.json");
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        const QString error = m_cameras.start(CSimService::ProgramFolder() + "/lumadesk-sim-camera", fixture.readAll());
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        // The simulator's copy of the configuration names its P2P directory; the client reads that file.
+        qputenv("LUMADESK_CONFIG", QFile::encodeName(QFileInfo(m_cameras.directoryFile()).dir().filePath("client.conf")));
+        pbase::setEngineKeys(pbase::PBEngineKeys());
+        pppp::setDirectoryFile(std::string());
+
+        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
+        LogInit(globalGetLogsDir().toStdWString());
+        m_pClient = new QZClient(nullptr, {});
+        globalSetInterfaceMgr(m_pClient);
+        // As main() does: the engine bridge exists before the first device list, and configures the engine.
+        CPBaseCameraStateMgr::GetInstance();
+        QCOMPARE(pbase::engineKeys().digestText, m_cameras.keys.digestText);
+        QCOMPARE(pbase::engineKeys().defaultP2PKey, m_cameras.keys.defaultP2PKey);
+        m_pClient->Init();
+    }
+
+    void cleanupTestCase() {
+        CPBaseCameraStateMgr::GetInstance()->UnInit();
+        CCameraShowMgr* pShows = CCameraShowMgr::GetInstance();
+        pShows->Lock();
+        for (const auto& entry : m_mapTiles) {
+            pShows->RemoveCameraShowItem(entry.first);
+        }
+        pShows->Unlock();
+        delete m_pClient;
+        globalSetInterfaceMgr(nullptr);
+    }
+
+    void signInRegistersEveryCamera() {
+        auto* pLogin = globalGetInterface<ILogicLogin>(DEF_QZ_INTERFACE_ID_LOGICLOGIN);
+        QVERIFY(pLogin);
+        pLogin->SendHttpQZLoginRequest("demo@lumadesk.test", "Demo-2026");
+        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 15000);
+        CPBaseCameraStateMgr* pMgr = CPBaseCameraStateMgr::GetInstance();
+        const QStringList uids{kOnline, "RAZ-100002-DEMOB", kSleeping, kOutdatedPassword, kOffline, kTutk};
+        for (const QString& uid : uids) {
+            QTRY_VERIFY_WITH_TIMEOUT(pMgr->GetCameraStateByDeviceID(uid) &&
+                                         pMgr->GetCameraStateByDeviceID(uid)->HasConnectInfo(),
+                                     10000);
+            STRU_PBASE_CAMERA_INFO* pInfo = pMgr->GetCameraStateByDeviceID(uid);
+            QVERIFY(pInfo->HasPassword());
+            QCOMPARE(pInfo->m_strPBaseID, uid);
+            QCOMPARE(pInfo->m_iP2PType, uid == kTutk ? 1 : 0);
+        }
+        QCOMPARE(m_sim.Requests("/us/v5/raz/device_info").size(), uids.size());
+    }
+
+    void onlineCameraStreams() {
+        CTileHolder* pTile = show(kOnline);
+        QTRY_VERIFY_WITH_TIMEOUT(pTile->tile.m_iFrames > 10, 20000);
+        QCOMPARE(pTile->tile.m_iWidth.load(), 1280);
+        QVERIFY(pTile->state.m_bFrameSeen);
+        QCOMPARE(pTile->state.m_strConnectType, QString("P2P"));
+        QVERIFY(pTile->tile.m_listCalls.contains("api 0 1 0"));
+        QVERIFY(!pTile->tile.Failed());
+    }
+
+    void outdatedPasswordFetchedOnce() {
+        CTileHolder* pTile = show(kOutdatedPassword);
+        QTRY_VERIFY_WITH_TIMEOUT(pTile->tile.m_iFrames > 5, 30000);
+        QCOMPARE(m_sim.Requests("/us/v2/devices/password").size(), 1);
+        QCOMPARE(CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kOutdatedPassword)->m_strPassword,
+                 QString("Porch-4040"));
+        QVERIFY(!pTile->tile.Failed());
+    }
+
+    void failingCameras_data() {
+        QTest::addColumn<QString>("uid");
+        QTest::addColumn<QString>("failure");  // a prefix of the tile's failure
+        QTest::newRow("sleeping: offline") << QString(kSleeping) << "fail 1 -3006";
+        QTest::newRow("not served") << QString(kOffline) << "fail ";
+        QTest::newRow("TUTK without transport") << QString(kTutk) << "fail 0 ";
+    }
+    void failingCameras() {
+        QFETCH(QString, uid);
+        QFETCH(QString, failure);
+        CTileHolder* pTile = show(uid);
+        QTRY_VERIFY_WITH_TIMEOUT(pTile->tile.Failed(), 60000);
+        const QStringList failures = pTile->tile.m_listCalls.filter("fail ");
+        QCOMPARE(failures.size(), 1);
+        QVERIFY2(failures[0].startsWith(failure), qPrintable(failures[0]));
+        QCOMPARE(pTile->tile.m_iFrames.load(), 0);
+    }
+
+    // Last: no log holds a device password.
+    void noDevicePasswordInLogs() {
+        int iLogFiles = 0;
+        QDirIterator it(QDir::homePath(), {"*.log"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray text = file.readAll();
+            ++iLogFiles;
+            for (const char* szPassword : {"Cam-2026", "Garden-77", "Garage-31", "Porch-4040", "Porch-0000", "Attic-909",
+                                           "Hall-5555"}) {
+                QVERIFY2(!text.contains(szPassword), qPrintable(file.fileName() + " holds " + szPassword));
+            }
+        }
+        QVERIFY(iLogFiles > 0);
+    }
+};
+
+QTEST_MAIN(TestCameraSessionE2E)
+#include "tst_camerasession_e2e.moc"
