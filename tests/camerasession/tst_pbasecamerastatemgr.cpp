@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "CameraResultFunc.h"
 #include "CameraShowMgr.h"
 #include "FakeInterfaceMgr.h"
 #include "LogicCameraThread.h"
@@ -41,6 +42,24 @@ public:
     void OnSetTFStat(int iState) override { m_listCalls << QString("OnSetTFStat(%1)").arg(iState); }
     void OnLocalRecordError() override {}
     void OnLocalRecordDurationChanged(qint64) override {}
+};
+
+class CRecordingPTZPad : public IUICameraPTZDirection {
+public:
+    bool m_bMoving = false;
+    bool IsMoving() override { return m_bMoving; }
+};
+
+class CRecordingSingleView : public IUIQZVideoShowOne {
+public:
+    QStringList m_listCalls;
+    CRecordingPTZPad m_pad;
+    void SetVideoQuality(int iQuality) override { m_listCalls << QString("SetVideoQuality(%1)").arg(iQuality); }
+    void ShowCommonTip(QString strText, int iMs) override { m_listCalls << QString("ShowCommonTip(%1,%2)").arg(strText).arg(iMs); }
+    void SetSDCardRecordInfo(QMap<QDateTime, uint> map, bool bEnd) override {
+        m_listCalls << QString("SetSDCardRecordInfo(%1,%2)").arg(map.size()).arg(bEnd);
+    }
+    IQZInterface* QueryChildInterface(int iKind) override { return iKind == DEF_VIDEOSHOW_CHILD_PTZ ? &m_pad : nullptr; }
 };
 
 STRU_DEVICE_INFO device(const QString& strUid, const QString& strCredential, const QString& strModel = "2") {
@@ -424,6 +443,73 @@ private slots:
         QCOMPARE(m_tile.m_iFrames, flags.size());
         QVERIFY(m_pState->m_bFrameSeen);
         QCOMPARE(m_pState->m_i64FrameValue.load(), qint64(1234));
+    }
+
+    // Answers of device commands on an engine thread reach the tile on the main thread.
+    void commandAnswers() {
+        setDevices({device(kRazCamera, "Cam-2026")});
+        showTile(kRazCamera);
+        CCameraShowMgr::GetInstance()->SetPBaseCameraID(m_pState, kRazCamera);
+        globalSetCameraAnswerP2PType(kRazCamera, 0);
+
+        // Card state 5: no card; any other state asks for the recordings, whose last part tells 1 or 2.
+        emit m_pMgr->signal_OnSetTFStatCur(kRazCamera, 5);
+        QTRY_COMPARE(m_tile.m_listCalls, QStringList{"OnSetTFStat(0)"});
+        QCOMPARE(m_engine.CallsOf("getVideoRecordList").size(), 0);
+        m_tile.m_listCalls.clear();
+        QByteArray info(64, '\0');
+        info[2] = 1;
+        CCameraResultFunc::OnGetCameraInfoResultFunc(kRazCamera, 0, info.constData(), info.size());
+        QTRY_COMPARE(m_engine.CallsOf("getVideoRecordList").size(), 1);
+        QByteArray list(12, '\0');  // RAZ layout, no entries
+        CCameraResultFunc::OnGetVideoRecordInfoFunc(kRazCamera, 0, list.constData(), list.size());
+        QTRY_COMPARE(m_tile.m_listCalls, QStringList{"OnSetTFStat(1)"});
+
+        // A negative camera-information result changes nothing.
+        m_tile.m_listCalls.clear();
+        CCameraResultFunc::OnGetCameraInfoResultFunc(kRazCamera, -1, info.constData(), info.size());
+        QTest::qWait(100);
+        QCOMPARE(m_tile.m_listCalls, QStringList());
+
+        // Camera off: the tile hears it, and engine states are no longer shown.
+        info[48] = 1;
+        CCameraResultFunc::OnGetCameraInfoResultFunc(kRazCamera, 0, info.constData(), info.size());
+        QTRY_VERIFY(m_tile.m_listCalls.contains(QString("OnCameraOff(%1)").arg(kRazCamera)));
+        QVERIFY(m_pState->m_bCameraOff);
+        m_pMgr->onCameraState(kRazCamera, pbase::PB_CAMERA_STATE_READY);
+        QTRY_COMPARE(m_pMgr->GetCameraStateByDeviceID(kRazCamera)->m_iEngineState, int(pbase::PB_CAMERA_STATE_READY));
+        QVERIFY(m_tile.m_listCalls.filter("OnCameraState").isEmpty());
+
+        // The firmware version: the payload's text, or empty with a negative result.
+        QSignalSpy versions(m_pMgr, &CPBaseCameraStateMgr::signal_onGetCameraVersion);
+        const char version[] = "1.8.7.0A_201702081101\0\0";
+        CCameraResultFunc::OnGetCameraVersionResultFunc(kRazCamera, 0, version, sizeof version);
+        CCameraResultFunc::OnGetCameraVersionResultFunc(kRazCamera, -4, version, sizeof version);
+        QCOMPARE(versions.size(), 2);
+        QCOMPARE(versions[0][2].toString(), QString("1.8.7.0A_201702081101"));
+        QCOMPARE(versions[1][0].toInt(), -4);
+        QCOMPARE(versions[1][2].toString(), QString());
+    }
+
+    // The end-stop tip shows only while the user drives the pad.
+    void endStopTip() {
+        setDevices({device(kRazCamera, "Cam-2026")});
+        hideTile();
+        m_pState = new STRU_PBASE_CAMERA_STATE;
+        m_pState->m_strDeviceID = kRazCamera;
+        CRecordingSingleView view;
+        STRU_CAMERASHOW_ITEM item;
+        item.m_pCallBack = &m_tile;
+        item.m_pPBaseCameraStateCur = m_pState;
+        item.m_pUIOne = &view;
+        item.m_bSingle = true;
+        CCameraShowMgr::GetInstance()->InsertCameraShowItem(item);
+        emit m_pMgr->signal_PTZDirectionBorder(kRazCamera, true);
+        QCOMPARE(view.m_listCalls, QStringList());
+        view.m_pad.m_bMoving = true;
+        emit m_pMgr->signal_PTZDirectionBorder(kRazCamera, false);
+        QCOMPARE(view.m_listCalls, QStringList{"ShowCommonTip(This is as far as I can go!,3000)"});
+        hideTile();
     }
 
     void qualityMapping() {
