@@ -1,10 +1,8 @@
 #include "CameraResultFunc.h"
 
-#include <QMutex>
-#include <QMutexLocker>
-
 #include <cstring>
 #include <map>
+#include <mutex>
 
 #include "PBaseCameraStateMgr.h"
 #include "PBaseDefine.h"
@@ -30,11 +28,11 @@ struct STRU_CAMERA_ANSWER_CONTEXT {
     bool bRecordTimeUTC = false;
 };
 
-QMutex g_contextLock;
+std::mutex g_contextLock;
 std::map<std::string, STRU_CAMERA_ANSWER_CONTEXT> g_mapContexts;
 
 STRU_CAMERA_ANSWER_CONTEXT Context(const std::string& strPBaseID) {
-    QMutexLocker guard(&g_contextLock);
+    std::lock_guard<std::mutex> guard(g_contextLock);
     const auto it = g_mapContexts.find(strPBaseID);
     return it == g_mapContexts.end() ? STRU_CAMERA_ANSWER_CONTEXT() : it->second;
 }
@@ -65,12 +63,12 @@ bool RegionIsTW() {
 }  // namespace
 
 void globalSetCameraAnswerP2PType(const std::string& strPBaseID, int iP2PType) {
-    QMutexLocker guard(&g_contextLock);
+    std::lock_guard<std::mutex> guard(g_contextLock);
     g_mapContexts[strPBaseID].iP2PType = iP2PType;
 }
 
 void globalSetCameraAnswerModel(const std::string& strPBaseID, int iModel) {
-    QMutexLocker guard(&g_contextLock);
+    std::lock_guard<std::mutex> guard(g_contextLock);
     g_mapContexts[strPBaseID].iModel = iModel;
 }
 
@@ -79,7 +77,7 @@ bool globalIsCameraRecordTimeUTC(const std::string& strPBaseID) {
 }
 
 void globalSetCameraRecordTimeUTC(const std::string& strPBaseID, bool bUTC) {
-    QMutexLocker guard(&g_contextLock);
+    std::lock_guard<std::mutex> guard(g_contextLock);
     g_mapContexts[strPBaseID].bRecordTimeUTC = bUTC;
 }
 

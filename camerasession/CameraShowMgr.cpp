@@ -1,6 +1,5 @@
 #include "CameraShowMgr.h"
 
-#include <QMutexLocker>
 
 CCameraShowMgr* CCameraShowMgr::GetInstance() {
     static CCameraShowMgr* s_pInstance = new CCameraShowMgr;
@@ -16,7 +15,7 @@ void CCameraShowMgr::Unlock() {
 }
 
 bool CCameraShowMgr::GetCameraShowItem(const QString& strDeviceID, STRU_CAMERASHOW_ITEM& item) {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     const auto it = m_mapItems.find(strDeviceID.toStdString());
     if (it == m_mapItems.end()) {
         return false;
@@ -26,7 +25,7 @@ bool CCameraShowMgr::GetCameraShowItem(const QString& strDeviceID, STRU_CAMERASH
 }
 
 bool CCameraShowMgr::GetCameraShowItemByPBaseID(const std::string& strPBaseID, STRU_CAMERASHOW_ITEM& item) {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     for (const auto& entry : m_mapItems) {
         const STRU_PBASE_CAMERA_STATE* pState = entry.second.m_pPBaseCameraStateCur;
         if (pState && pState->m_strPBaseCameraID == strPBaseID) {
@@ -38,18 +37,18 @@ bool CCameraShowMgr::GetCameraShowItemByPBaseID(const std::string& strPBaseID, S
 }
 
 void CCameraShowMgr::SetPBaseCameraID(STRU_PBASE_CAMERA_STATE* pState, const std::string& strPBaseID) {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     pState->m_strPBaseCameraID = strPBaseID;
 }
 
 void CCameraShowMgr::InsertCameraShowItem(const STRU_CAMERASHOW_ITEM& item) {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     const QString strDeviceID = item.m_pPBaseCameraStateCur ? item.m_pPBaseCameraStateCur->m_strDeviceID
                                                             : item.m_stDeviceInfo.uid;
     m_mapItems[strDeviceID.toStdString()] = item;
 }
 
 void CCameraShowMgr::RemoveCameraShowItem(const QString& strDeviceID) {
-    QMutexLocker guard(&m_lock);
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
     m_mapItems.erase(strDeviceID.toStdString());
 }

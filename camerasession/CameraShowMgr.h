@@ -4,10 +4,10 @@
 // for the whole delivery of one picture, so a tile cannot go away while a picture is drawn into it. Lock
 // order: this lock first, then a video surface's lock.
 
-#include <QRecursiveMutex>
 #include <QString>
 
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "CameraShowItem.h"
@@ -37,6 +37,7 @@ public:
 private:
     CCameraShowMgr() = default;
 
-    QRecursiveMutex m_lock;
+    // A critical section: the frame path holds it while it calls into the tile, which may look tiles up.
+    std::recursive_mutex m_lock;
     std::map<std::string, STRU_CAMERASHOW_ITEM> m_mapItems;
 };

@@ -2,11 +2,12 @@
 // A camera engine that records the calls the camera-state manager makes ("name(arguments)"), answers them
 // with scripted results and keeps the result callbacks, so tests can play the engine's side.
 
-#include <QMutex>
-#include <QMutexLocker>
+#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <mutex>
 
 #include "PBase.h"
 
@@ -18,15 +19,15 @@ public:
     int m_iStartResult = 0;
 
     void Record(const QString& strCall) {
-        QMutexLocker guard(&m_mutex);
+        std::lock_guard<std::mutex> guard(m_mutex);
         m_listCalls << strCall;
     }
     QStringList Calls() {
-        QMutexLocker guard(&m_mutex);
+        std::lock_guard<std::mutex> guard(m_mutex);
         return m_listCalls;
     }
     void Clear() {
-        QMutexLocker guard(&m_mutex);
+        std::lock_guard<std::mutex> guard(m_mutex);
         m_listCalls.clear();
     }
     // The calls of one operation, e.g. "connectCamera".
@@ -168,5 +169,5 @@ public:
     void setLogLevel(int) override { }
     void setLogMask(int) override { }
 private:
-    QMutex m_mutex;
+    std::mutex m_mutex;
 };

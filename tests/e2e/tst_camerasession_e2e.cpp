@@ -8,7 +8,6 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QMutex>
 #include <QTest>
 
 #include <atomic>

@@ -4,6 +4,8 @@
 // RAZ keys of that file to the engine, writes the fixture, starts the simulator, points the PPPP layer at
 // the directory and offers the simulator's control interface as blocking calls.
 
+#include "SimChildProcess.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -99,6 +101,6 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    QProcess m_process;
+    CSimChildProcess m_process;
     quint16 m_control = 0;
 };

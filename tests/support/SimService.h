@@ -11,6 +11,8 @@
 //
 // Register tests that use it with lumadesk_add_test(... SIM), so the service is built first.
 
+#include "SimChildProcess.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -189,7 +191,7 @@ private:
     }
 
     QTemporaryDir m_dir;
-    QProcess m_process;
+    CSimChildProcess m_process;
     QString m_strBaseConfig;
     int m_iPort = 0;
     bool m_bUntrusted = false;
