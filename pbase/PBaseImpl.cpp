@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "media/VideoEngine.h"
+#include "media/VoiceEngine.h"
 #include "thread/MMTimer.h"
 
 namespace pbase {
@@ -65,7 +66,7 @@ PBaseImpl::PBaseImpl() {
     m_cameraManager = PBCameraManager::getInstance();
     m_engineManager = P2PEngineManager::getInstance(this);
     m_spareThread = makeCameraThread();
-    setMediaPipelines(VideoEngine::getInstance(this), nullptr, nullptr);
+    setMediaPipelines(VideoEngine::getInstance(this), VoiceEngine::getInstance(this), nullptr);
 }
 
 void PBaseImpl::setMediaPipelines(PBVideoPipeline* video, PBVoicePipeline* voice, PBLocalRecorder* recorder) {
@@ -74,6 +75,9 @@ void PBaseImpl::setMediaPipelines(PBVideoPipeline* video, PBVoicePipeline* voice
     m_localRecorder = recorder;
     if (video) {
         video->setLocalRecorder(recorder);
+    }
+    if (voice) {
+        voice->setLocalRecorder(recorder);
     }
 }
 
