@@ -221,6 +221,11 @@ void VoiceEngine::stopTalkLocked() {
     m_talkQueue.clear();
 }
 
+bool VoiceEngine::isTalking() {
+    PBLockGuard guard(m_talkLock);
+    return m_talking;
+}
+
 void VoiceEngine::pushTalkAudio(const char* data, int length) {
     if (!data || length <= 0) {
         return;
@@ -241,7 +246,8 @@ void VoiceEngine::encodeTalkAudio() {
         return;
     }
     m_talkLock.lock();
-    while (!m_talkQueue.empty()) {
+    // A stop that came meanwhile leaves the rest of the queue to stopTalk, unencoded.
+    while (m_talking && !m_talkQueue.empty()) {
         PBAudioFrame* block = m_talkQueue.front();
         m_talkQueue.pop_front();
         m_talkLock.unlock();

@@ -42,6 +42,8 @@ public:
     // Talking. startTalk ends a talk that still runs, then encodes with AAC (talkCodec true) or G.726.
     void startTalk(bool talkCodec) override;
     void stopTalk() override;
+    // Whether talk runs (between startTalk and stopTalk).
+    bool isTalking();
     // Queues one block of microphone PCM while talk runs; dropped otherwise.
     void pushTalkAudio(const char* data, int length) override;
 
