@@ -51,11 +51,11 @@ const RateTables kRate40 = {5, kLevels40, 15, kDqln40, kW40, kF40};
 // The number of powers of two (1, 2, 4 ... 16384) that are not above `value`: the bit length of a
 // positive value below 32768, 0 for 0.
 int bitLength(int value) {
-    int length = 0;
-    while (length < 15 && value >= (1 << length)) {
-        ++length;
+    if (value <= 0) {
+        return 0;
     }
-    return length;
+    const int length = 32 - __builtin_clz(static_cast<unsigned>(value));
+    return length < 15 ? length : 15;
 }
 
 // Index of the first level above `value` (the count when none is).
