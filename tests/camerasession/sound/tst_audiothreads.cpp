@@ -15,6 +15,7 @@
 #include "AudioCaptureDSoundThread.h"
 #include "AudioEngineRoad.h"
 #include "AudioPlayDSoundThread.h"
+#include "log/QZLog.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ class TestAudioThreads : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
+        LogInit(m_dir.filePath("logs").toStdWString());
         globalSetAudioEngineRoad(&g_road);
         qputenv("SDL_AUDIODRIVER", "disk");
         qputenv("SDL_DISKAUDIOFILE", path("played.raw").toUtf8());
@@ -187,6 +189,7 @@ private slots:
         QVERIFY(!CAudioCaptureDSoundThread::GetInstance()->StartCapture(true));
         CAudioCaptureDSoundThread::GetInstance()->StopCapture();
         QCOMPARE(g_road.blockCount(), size_t(0));
+        QTRY_VERIFY(readFile(m_dir.filePath("logs/CameraSound.log")).contains("cannot open the microphone"));
     }
 
     // No sound system at all: the capture fails, the play thread fetches no sound, and both stop at once.
@@ -194,6 +197,7 @@ private slots:
         qputenv("SDL_AUDIODRIVER", "no-such-driver");
         QVERIFY(!CAudioCaptureDSoundThread::GetInstance()->StartCapture(true));
         CAudioCaptureDSoundThread::GetInstance()->StopCapture();
+        QTRY_VERIFY(readFile(m_dir.filePath("logs/CameraSound.log")).contains("no sound system"));
         CAudioPlayDSoundThread::GetInstance()->StartPlay("CAM-1");
         QElapsedTimer timer;
         timer.start();
@@ -217,6 +221,26 @@ private slots:
         const QByteArray played = readFile(path("played.raw"));
         QCOMPARE(played.left(pcm.size()), pcm);
         QCOMPARE(played.mid(pcm.size(), 4 * frameBytes), QByteArray(4 * frameBytes, 0));
+    }
+
+    // A frame no output can take (24-bit samples) is dropped with a log line; the frames after it play.
+    void unplayableFrameDropped() {
+        QFile::remove(path("played.raw"));
+        {
+            std::lock_guard<std::mutex> guard(g_road.mutex);
+            auto* frame = new pbase::PBAudioFrame("CAM-1", QByteArray(3072, 0x55).constData(), 3072);
+            frame->sampleRate = 16000;
+            frame->channels = 1;
+            frame->bitsPerSample = 24;
+            g_road.frames.push_back(frame);
+        }
+        const QByteArray pcm = tonePcm(4096, 440, 16000, 1);
+        g_road.addFrames("CAM-1", pcm, 2048, 16000, 1);
+        CAudioPlayDSoundThread::GetInstance()->StartPlay("CAM-1");
+        QTRY_VERIFY_WITH_TIMEOUT(fileSize(path("played.raw")) >= pcm.size(), 10000);
+        CAudioPlayDSoundThread::GetInstance()->StopPlay();
+        QCOMPARE(readFile(path("played.raw")).left(pcm.size()), pcm);
+        QVERIFY(readFile(m_dir.filePath("logs/CameraSound.log")).contains("unplayable format"));
     }
 
     // A frame of another format opens the device anew in that format (the disk driver starts a new
