@@ -95,7 +95,22 @@ QByteArray readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-qint64 fileSize(const QString& path) { return QFileInfo(path).size(); }
+
+int firstNonZero(const QByteArray& bytes) {
+    for (int i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The played sound from where `expected` starts: SDL outputs silence while a device is open but not yet
+// started, so a file may begin with any amount of it.
+QByteArray fromStartOf(const QByteArray& played, const QByteArray& expected) {
+    const int start = firstNonZero(played) - firstNonZero(expected);
+    return start < 0 ? QByteArray() : played.mid(start);
+}
 
 }  // namespace
 
@@ -215,10 +230,10 @@ private slots:
         g_road.addFrames("CAM-1", pcm, frameBytes, rate, 1);
         CAudioPlayDSoundThread::GetInstance()->StartPlay("CAM-1");
         QTRY_VERIFY_WITH_TIMEOUT(g_road.framesLeft() == 0, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(fileSize(path("played.raw")) >= pcm.size() + 4 * frameBytes, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(fromStartOf(readFile(path("played.raw")), pcm).size() >= pcm.size() + 4 * frameBytes, 10000);
         CAudioPlayDSoundThread::GetInstance()->StopPlay();
         QCOMPARE(g_road.lastAskedFor(), std::string("CAM-1"));
-        const QByteArray played = readFile(path("played.raw"));
+        const QByteArray played = fromStartOf(readFile(path("played.raw")), pcm);
         QCOMPARE(played.left(pcm.size()), pcm);
         QCOMPARE(played.mid(pcm.size(), 4 * frameBytes), QByteArray(4 * frameBytes, 0));
     }
@@ -237,9 +252,9 @@ private slots:
         const QByteArray pcm = tonePcm(4096, 440, 16000, 1);
         g_road.addFrames("CAM-1", pcm, 2048, 16000, 1);
         CAudioPlayDSoundThread::GetInstance()->StartPlay("CAM-1");
-        QTRY_VERIFY_WITH_TIMEOUT(fileSize(path("played.raw")) >= pcm.size(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(fromStartOf(readFile(path("played.raw")), pcm).size() >= pcm.size(), 10000);
         CAudioPlayDSoundThread::GetInstance()->StopPlay();
-        QCOMPARE(readFile(path("played.raw")).left(pcm.size()), pcm);
+        QCOMPARE(fromStartOf(readFile(path("played.raw")), pcm).left(pcm.size()), pcm);
         QVERIFY(readFile(m_dir.filePath("logs/CameraSound.log")).contains("unplayable format"));
     }
 
@@ -257,9 +272,9 @@ private slots:
         const QByteArray second = tonePcm(8192, 300, 32000, 2);  // eight frames of 4096 bytes
         g_road.addFrames("CAM-2", second, 4096, 32000, 2);
         QTRY_VERIFY_WITH_TIMEOUT(g_road.framesLeft() == 0, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(fileSize(path("played.raw")) >= second.size(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(fromStartOf(readFile(path("played.raw")), second).size() >= second.size(), 10000);
         CAudioPlayDSoundThread::GetInstance()->StopPlay();
-        QCOMPARE(readFile(path("played.raw")).left(second.size()), second);
+        QCOMPARE(fromStartOf(readFile(path("played.raw")), second).left(second.size()), second);
     }
 };
 

@@ -307,6 +307,63 @@ private slots:
         QCOMPARE(g_talk.frames[0].first, std::vector<char>(expected, expected + used));
     }
 
+    // The engine's threads at once, as in a session: a receive thread hands in frames, the play thread
+    // drains them, the application switches the listened camera, a camera thread starts and stops talk
+    // while the capture thread pushes blocks. Nothing is lost track of and nothing races (the
+    // ThreadSanitizer run of this test checks the second).
+    void concurrentUse() {
+        const std::vector<std::vector<char>> frames = aacFrames(20, 440);
+        const std::vector<int16_t> pcm = tone(1024, 500, 16000);
+        std::atomic<bool> done{false};
+        std::atomic<int> fetched{0};
+        std::thread receiver([&] {
+            for (int round = 0; round < 10; ++round) {
+                uint16_t seq = 0;
+                for (const std::vector<char>& aac : frames) {
+                    m_engine->processAudioFrame(received(round % 2 ? "A" : "B", aac, seq++));
+                }
+            }
+        });
+        std::thread player([&] {
+            while (!done) {
+                for (const char* id : {"A", "B"}) {
+                    if (PBAudioFrame* frame = m_engine->getAudioFrame(id)) {
+                        ++fetched;
+                        delete frame;
+                    }
+                }
+            }
+        });
+        std::thread capture([&] {
+            while (!done) {
+                m_engine->pushTalkAudio(reinterpret_cast<const char*>(pcm.data()), 2048);
+                std::this_thread::yield();
+            }
+        });
+        for (int i = 0; i < 10; ++i) {
+            m_engine->startListen(i % 2 ? "A" : "B");
+            m_engine->startTalk(i % 3 != 0);
+            m_engine->stopListen(i % 2 ? "B" : "A");
+        }
+        receiver.join();
+        m_engine->stopTalk();
+        done = true;
+        player.join();
+        capture.join();
+        QVERIFY(!m_engine->isTalking());
+        // Still in order afterwards: a listened camera's frames come out.
+        m_engine->startListen("A");
+        int queued = 0;
+        for (int i = 0; i < 3; ++i) {
+            queued += m_engine->processAudioFrame(received("A", frames[size_t(i)], 0)) == 0 ? 1 : 0;
+        }
+        QVERIFY(queued >= 2);
+        PBAudioFrame* frame = m_engine->getAudioFrame("A");
+        QVERIFY(frame);
+        delete frame;
+        qInfo("%d frames fetched while switching", fetched.load());
+    }
+
     void g726EncoderTakesAnyBlockSize() {
         G726Encoder encoder;
         encoder.init();
