@@ -81,7 +81,12 @@ void AACDecoder::process(const char* src, int srcLen, char* dst, int* dstLen) {
     if (!m_initialised) {
         unsigned long sampleRate = 0;
         unsigned char channels = 0;
-        NeAACDecInit(handle, input, static_cast<unsigned long>(srcLen), &sampleRate, &channels);
+        // A first frame faad2 cannot start from is dropped, and the next one tried: decoding without a
+        // configured decoder would read an unknown stream layout.
+        if (NeAACDecInit(handle, input, static_cast<unsigned long>(srcLen), &sampleRate, &channels) < 0) {
+            PB_LOG(1, kLogAudio, "faad2 cannot start from a frame of %d bytes", srcLen);
+            return;
+        }
         m_initialised = true;
     }
     NeAACDecFrameInfo info;

@@ -314,6 +314,11 @@ private:
             }
             ++m_camera->talkFrames;
             m_camera->talkBytes += mediaSize;
+            if (!m_camera->talkFile.empty()) {
+                std::lock_guard<std::mutex> guard(m_camera->talkFileMutex);
+                std::ofstream out(m_camera->talkFile, std::ios::binary | std::ios::app);
+                out.write(media, static_cast<std::streamsize>(mediaSize));
+            }
             // The codec the camera takes, and for AAC the prefix in front of the ADTS frame.
             const uint8_t expected = g726 ? pbase::PB_TALK_FLAGS_G726 : pbase::PB_TALK_FLAGS_AAC;
             const bool prefixed = !g726 && mediaSize > size_t(pbase::PB_TALK_AAC_PREFIX_SIZE) && (media[0] & 0x01);
@@ -326,10 +331,6 @@ private:
             const std::vector<int16_t> samples = decoder.decode(media + skip, mediaSize - skip);
             m_camera->talkSamples += samples.size();
             std::lock_guard<std::mutex> guard(m_camera->talkFileMutex);
-            if (!m_camera->talkFile.empty()) {
-                std::ofstream out(m_camera->talkFile, std::ios::binary | std::ios::app);
-                out.write(media, static_cast<std::streamsize>(mediaSize));
-            }
             if (!m_camera->talkPcmFile.empty() && !samples.empty()) {
                 std::ofstream out(m_camera->talkPcmFile, std::ios::binary | std::ios::app);
                 out.write(reinterpret_cast<const char*>(samples.data()),
