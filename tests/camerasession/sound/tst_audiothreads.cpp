@@ -15,7 +15,10 @@
 #include "AudioCaptureDSoundThread.h"
 #include "AudioEngineRoad.h"
 #include "AudioPlayDSoundThread.h"
+#include "audio/SdlAudio.h"
 #include "log/QZLog.h"
+
+#include <SDL.h>
 
 namespace {
 
@@ -236,6 +239,25 @@ private slots:
         const QByteArray played = fromStartOf(readFile(path("played.raw")), pcm);
         QCOMPARE(played.left(pcm.size()), pcm);
         QCOMPARE(played.mid(pcm.size(), 4 * frameBytes), QByteArray(4 * frameBytes, 0));
+    }
+
+    // Another user of SDL audio (the clip player) closing while live sound plays does not stop it, and
+    // the subsystem ends only when the last user goes.
+    void sharedAudioSubsystem() {
+        QFile::remove(path("played.raw"));
+        auto other = std::make_unique<platform::SdlAudioRef>();
+        QVERIFY2(other->ok(), other->error().c_str());
+        const QByteArray first = tonePcm(4096, 440, 16000, 1);
+        g_road.addFrames("CAM-1", first, 2048, 16000, 1);
+        CAudioPlayDSoundThread::GetInstance()->StartPlay("CAM-1");
+        QTRY_VERIFY_WITH_TIMEOUT(g_road.framesLeft() == 0, 10000);
+        other.reset();
+        QVERIFY(SDL_WasInit(SDL_INIT_AUDIO) != 0);
+        const QByteArray second = tonePcm(4096, 300, 16000, 1);
+        g_road.addFrames("CAM-1", second, 2048, 16000, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(path("played.raw")).contains(second), 10000);
+        CAudioPlayDSoundThread::GetInstance()->StopPlay();
+        QCOMPARE(SDL_WasInit(SDL_INIT_AUDIO), Uint32(0));
     }
 
     // A frame no output can take (24-bit samples) is dropped with a log line; the frames after it play.
