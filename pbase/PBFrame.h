@@ -38,7 +38,18 @@ static_assert(offsetof(PBFrameInfo, seqNumber) == 6 && offsetof(PBFrameInfo, tim
 enum {
     PB_CODEC_H264 = 78,
     PB_CODEC_HEVC = 81,
+    PB_CODEC_TALK = 138,  // talk audio to a camera, AAC or G.726 by the flags
 };
+
+// Flags of a talk frame's information: its codec.
+enum {
+    PB_TALK_FLAGS_AAC = 17,
+    PB_TALK_FLAGS_G726 = 2,
+};
+
+// AAC talk frames carry this many bytes before the ADTS frame; the first has bit 0 set and the talk
+// channel in bits 2 to 7.
+constexpr int PB_TALK_AAC_PREFIX_SIZE = 8;
 
 // A video frame. After decoding, the payload holds the I420 picture: Y (width x height), then U, then V.
 class PBMediaFrame : public PBObject {

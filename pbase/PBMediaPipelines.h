@@ -5,8 +5,8 @@
 //
 // The media parts implement PBVideoPipeline (pbase::VideoEngine), PBVoicePipeline (pbase::VoiceEngine) and
 // PBLocalRecorder (pbase::PBMediaLocalRecordManager) and are installed into the engine object with
-// PBaseImpl::setMediaPipelines. Until a part is installed, what would go to it is dropped (frames are
-// deleted, listening yields no sound, a recording does not start).
+// PBaseImpl::setMediaPipelines, which hands the recorder to both engines. Until a part is installed, what
+// would go to it is dropped (frames are deleted, listening yields no sound, a recording does not start).
 
 #include <string>
 
@@ -57,7 +57,11 @@ public:
     // The caller deletes the frame.
     virtual PBAudioFrame* getAudioFrame(const std::string& cameraID) = 0;
     virtual int readAudio(const std::string& cameraID, char* buffer, int* length) = 0;
+    // While on, every received (still encoded) audio frame is also handed to the local recorder.
     virtual void setLocalRecord(const std::string& cameraID, bool on) = 0;
+    // The recorder that receives those frames (null: none).
+    virtual void setLocalRecorder(PBLocalRecorder* recorder) = 0;
+    // Ends a talk that still runs, then encodes with AAC (talkCodec true) or G.726.
     virtual void startTalk(bool talkCodec) = 0;
     virtual void stopTalk() = 0;
     virtual void pushTalkAudio(const char* data, int length) = 0;
@@ -74,6 +78,11 @@ public:
     // A received (still encoded) video frame of a recorded camera; the recorder copies what it keeps and
     // ignores a camera it does not record. The caller keeps the frame.
     virtual void pushVideoFrame(const std::string& cameraID, const PBMediaFrame* frame) = 0;
+    // A received (still encoded) audio frame of a recorded camera, on the same terms.
+    virtual void pushAudioFrame(const std::string& cameraID, const PBAudioFrame* frame) {
+        (void)cameraID;
+        (void)frame;
+    }
 
 protected:
     ~PBLocalRecorder() = default;

@@ -6,20 +6,16 @@
 #include <ctime>
 
 #include "media/VideoEngine.h"
+#include "media/VoiceEngine.h"
 #include "thread/MMTimer.h"
 
 namespace pbase {
 
 namespace {
 
-// Encoded talk audio: the codec id and flags the cameras expect of AAC and G.726 blocks, and the time
-// one block stands for.
-constexpr uint16_t kTalkCodecId = 138;
-constexpr uint8_t kTalkFlagsAAC = 17;
-constexpr uint8_t kTalkFlagsG726 = 2;
+// The time one encoded talk block stands for in the frame information.
 constexpr uint32_t kTalkFrameMs = 20;
-// AAC talk blocks travel behind an 8-byte prefix, in a buffer of at least this size.
-constexpr int kTalkPrefixSize = 8;
+// AAC talk blocks travel behind their prefix, in a buffer of at least this size.
 constexpr int kTalkBufferSize = 1024;
 
 // No response is expected (the callback is not kept).
@@ -65,7 +61,7 @@ PBaseImpl::PBaseImpl() {
     m_cameraManager = PBCameraManager::getInstance();
     m_engineManager = P2PEngineManager::getInstance(this);
     m_spareThread = makeCameraThread();
-    setMediaPipelines(VideoEngine::getInstance(this), nullptr, nullptr);
+    setMediaPipelines(VideoEngine::getInstance(this), VoiceEngine::getInstance(this), nullptr);
 }
 
 void PBaseImpl::setMediaPipelines(PBVideoPipeline* video, PBVoicePipeline* voice, PBLocalRecorder* recorder) {
@@ -74,6 +70,9 @@ void PBaseImpl::setMediaPipelines(PBVideoPipeline* video, PBVoicePipeline* voice
     m_localRecorder = recorder;
     if (video) {
         video->setLocalRecorder(recorder);
+    }
+    if (voice) {
+        voice->setLocalRecorder(recorder);
     }
 }
 
@@ -947,11 +946,11 @@ void PBaseImpl::onEncodedTalkAudio(PBAudioFrame* encoded, bool talkCodec) {
     if (talkCodec) {
         // The prefix marks the block (bit 0) and names the talk channel (bits 2 to 7). A block larger than
         // the usual buffer gets a buffer of its own size rather than being cut.
-        length += kTalkPrefixSize;
+        length += PB_TALK_AAC_PREFIX_SIZE;
         payload = static_cast<char*>(std::calloc(static_cast<size_t>(std::max(length, kTalkBufferSize)), 1));
         if (payload) {
             payload[0] = static_cast<char>(0x01 | ((camera->talkChannel & 0x03) << 2));
-            std::memcpy(payload + kTalkPrefixSize, encoded->data, static_cast<size_t>(encoded->dataSize));
+            std::memcpy(payload + PB_TALK_AAC_PREFIX_SIZE, encoded->data, static_cast<size_t>(encoded->dataSize));
         }
     } else {
         payload = static_cast<char*>(std::malloc(static_cast<size_t>(length)));
@@ -963,8 +962,8 @@ void PBaseImpl::onEncodedTalkAudio(PBAudioFrame* encoded, bool talkCodec) {
         return;
     }
     PBFrameInfo info;
-    info.codec_id = kTalkCodecId;
-    info.flags = talkCodec ? kTalkFlagsAAC : kTalkFlagsG726;
+    info.codec_id = PB_CODEC_TALK;
+    info.flags = talkCodec ? PB_TALK_FLAGS_AAC : PB_TALK_FLAGS_G726;
     info.seqNumber = static_cast<uint16_t>(counter);
     info.timestamp = static_cast<uint32_t>(counter) * kTalkFrameMs;
     PBTalkFrame frame(payload, length, static_cast<uint16_t>(counter), info);

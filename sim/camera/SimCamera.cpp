@@ -298,6 +298,12 @@ private:
 
     void talkLoop() {
         std::vector<char> body;
+        const bool g726 = m_camera->config.talkG726;
+        TalkDecoder decoder;
+        std::string error;
+        if (!decoder.open(g726, &error)) {
+            logLine(m_camera->config.did + ": " + error);
+        }
         while (readMessage(pbase::RAZ_CHANNEL_AUDIO, body)) {
             pbase::PBFrameInfo info;
             const char* media = nullptr;
@@ -309,8 +315,26 @@ private:
             ++m_camera->talkFrames;
             m_camera->talkBytes += mediaSize;
             if (!m_camera->talkFile.empty()) {
+                std::lock_guard<std::mutex> guard(m_camera->talkFileMutex);
                 std::ofstream out(m_camera->talkFile, std::ios::binary | std::ios::app);
                 out.write(media, static_cast<std::streamsize>(mediaSize));
+            }
+            // The codec the camera takes, and for AAC the prefix in front of the ADTS frame.
+            const uint8_t expected = g726 ? pbase::PB_TALK_FLAGS_G726 : pbase::PB_TALK_FLAGS_AAC;
+            const bool prefixed = !g726 && mediaSize > size_t(pbase::PB_TALK_AAC_PREFIX_SIZE) && (media[0] & 0x01);
+            if (info.codec_id != pbase::PB_CODEC_TALK || info.flags != expected || (!g726 && !prefixed)) {
+                ++m_camera->talkRejected;
+                logLine(m_camera->config.did + ": talk frame of another codec dropped");
+                continue;
+            }
+            const size_t skip = g726 ? 0 : size_t(pbase::PB_TALK_AAC_PREFIX_SIZE);
+            const std::vector<int16_t> samples = decoder.decode(media + skip, mediaSize - skip);
+            m_camera->talkSamples += samples.size();
+            std::lock_guard<std::mutex> guard(m_camera->talkFileMutex);
+            if (!m_camera->talkPcmFile.empty() && !samples.empty()) {
+                std::ofstream out(m_camera->talkPcmFile, std::ios::binary | std::ios::app);
+                out.write(reinterpret_cast<const char*>(samples.data()),
+                          static_cast<std::streamsize>(samples.size() * sizeof(int16_t)));
             }
         }
         ++m_finished;

@@ -31,6 +31,7 @@ struct CameraConfig {
     int fps = 25;
     int gop = 25;
     bool audio = true;
+    bool talkG726 = false;  // takes talk as G.726 at 16 kbit/s; otherwise as AAC
     uint8_t mode = 0;  // PPPP connect mode reported to the client
     bool sleeping = false;  // only a wake-up connect reaches it
     std::string firmware = "1.0.0-sim";
@@ -60,12 +61,18 @@ public:
     std::atomic<uint64_t> audioFrames{0};
     std::atomic<uint64_t> talkFrames{0};
     std::atomic<uint64_t> talkBytes{0};
+    std::atomic<uint64_t> talkSamples{0};   // decoded from the talk frames taken
+    std::atomic<uint64_t> talkRejected{0};  // talk frames of the other codec, or malformed
     std::atomic<uint64_t> commands{0};
     std::atomic<uint64_t> authFailures{0};
     std::atomic<uint32_t> lastCommand{0};
     std::atomic<uint32_t> lastPtz{0};
     std::atomic<bool> resendPending{false};
-    std::string talkFile;  // where received talk audio is appended; empty: kept nowhere
+    // Where received talk audio is appended as it came (talkFile) and decoded to 16-bit mono PCM at the
+    // codec's rate, 16000 Hz for AAC and 8000 Hz for G.726 (talkPcmFile); empty: kept nowhere.
+    std::string talkFile;
+    std::string talkPcmFile;
+    std::mutex talkFileMutex;  // sessions of one camera append in turn
 
     void addSession(const std::shared_ptr<ClientSession>& session);
     // Ends every session as a device that goes away; the number ended.

@@ -1,5 +1,7 @@
 #include "SimEncoder.h"
 
+#include "media/ADTS.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/channel_layout.h>
@@ -7,7 +9,9 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace simcam {
 
@@ -161,21 +165,75 @@ std::vector<std::vector<char>> AudioEncoder::encode() {
         return frames;
     }
     while (avcodec_receive_packet(m_context, m_packet) == 0) {
-        // ADTS header: AAC-LC, 16000 Hz (index 8), one channel, no CRC.
-        const int length = m_packet->size + 7;
-        std::vector<char> frame(7);
-        frame[0] = static_cast<char>(0xFF);
-        frame[1] = static_cast<char>(0xF1);
-        frame[2] = static_cast<char>((1 << 6) | (8 << 2));
-        frame[3] = static_cast<char>((1 << 6) | ((length >> 11) & 0x3));
-        frame[4] = static_cast<char>((length >> 3) & 0xFF);
-        frame[5] = static_cast<char>(((length & 7) << 5) | 0x1F);
-        frame[6] = static_cast<char>(0xFC);
+        std::vector<char> frame(pbase::kADTSHeaderSize);
+        pbase::writeADTSHeader(reinterpret_cast<uint8_t*>(frame.data()), m_packet->size, kSampleRate, 1);
         frame.insert(frame.end(), m_packet->data, m_packet->data + m_packet->size);
         frames.push_back(std::move(frame));
         av_packet_unref(m_packet);
     }
     return frames;
+}
+
+TalkDecoder::~TalkDecoder() { release(m_context, m_frame, m_packet); }
+
+bool TalkDecoder::open(bool g726, std::string* error) {
+    m_g726 = g726;
+    const AVCodec* codec = avcodec_find_decoder(g726 ? AV_CODEC_ID_ADPCM_G726 : AV_CODEC_ID_AAC);
+    if (!codec) {
+        *error = g726 ? "no G.726 decoder" : "no AAC decoder";
+        return false;
+    }
+    if (!allocate(codec, m_context, m_frame, m_packet)) {
+        *error = "out of memory";
+        return false;
+    }
+    if (g726) {
+        m_context->sample_rate = 8000;
+        m_context->bits_per_coded_sample = 2;
+        av_channel_layout_default(&m_context->ch_layout, 1);
+    }
+    const int opened = avcodec_open2(m_context, codec, nullptr);
+    if (opened < 0) {
+        *error = "talk decoder: " + describe(opened);
+        return false;
+    }
+    return true;
+}
+
+int TalkDecoder::sampleRate() const { return m_g726 ? 8000 : AudioEncoder::kSampleRate; }
+
+std::vector<int16_t> TalkDecoder::decode(const char* data, size_t size) {
+    std::vector<int16_t> samples;
+    if (!m_context || size == 0 || av_new_packet(m_packet, static_cast<int>(size)) < 0) {
+        return samples;
+    }
+    std::memcpy(m_packet->data, data, size);
+    const int sent = avcodec_send_packet(m_context, m_packet);
+    av_packet_unref(m_packet);
+    if (sent < 0) {
+        return samples;
+    }
+    while (avcodec_receive_frame(m_context, m_frame) == 0) {
+        // The first channel only: talk audio is mono.
+        for (int i = 0; i < m_frame->nb_samples; ++i) {
+            double value = 0;
+            switch (m_frame->format) {
+            case AV_SAMPLE_FMT_S16:
+            case AV_SAMPLE_FMT_S16P:
+                value = reinterpret_cast<const int16_t*>(m_frame->data[0])[i] / 32768.0;
+                break;
+            case AV_SAMPLE_FMT_FLTP:
+            case AV_SAMPLE_FMT_FLT:
+                value = reinterpret_cast<const float*>(m_frame->data[0])[i];
+                break;
+            default:
+                break;
+            }
+            samples.push_back(static_cast<int16_t>(std::lround(std::clamp(value, -1.0, 32767.0 / 32768.0) * 32768.0)));
+        }
+        av_frame_unref(m_frame);
+    }
+    return samples;
 }
 
 }  // namespace simcam

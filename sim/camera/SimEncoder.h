@@ -58,4 +58,25 @@ private:
     int64_t m_samples = 0;
 };
 
+// What a camera does with the talk audio it receives: AAC-LC in ADTS frames (16000 Hz) or G.726 at
+// 16 kbit/s (8000 Hz, codes most significant bit first), decoded by FFmpeg into 16-bit mono PCM.
+class TalkDecoder {
+public:
+    TalkDecoder() = default;
+    ~TalkDecoder();
+    TalkDecoder(const TalkDecoder&) = delete;
+    TalkDecoder& operator=(const TalkDecoder&) = delete;
+
+    bool open(bool g726, std::string* error);
+    int sampleRate() const;
+    // The samples of one received frame (none when it does not decode).
+    std::vector<int16_t> decode(const char* data, size_t size);
+
+private:
+    bool m_g726 = false;
+    AVCodecContext* m_context = nullptr;
+    AVFrame* m_frame = nullptr;
+    AVPacket* m_packet = nullptr;
+};
+
 }  // namespace simcam

@@ -84,6 +84,7 @@ bool loadFixture(const QString& path, std::vector<simcam::CameraConfig>* cameras
         camera.fps = qBound(1, object.value("fps").toInt(camera.fps), 60);
         camera.gop = qMax(1, object.value("gop").toInt(camera.gop));
         camera.audio = object.value("audio").toBool(camera.audio);
+        camera.talkG726 = object.value("talkCodec").toString("aac").compare("g726", Qt::CaseInsensitive) == 0;
         const QString mode = object.value("mode").toString("p2p");
         camera.mode = mode == "relay" ? 1 : mode == "other" ? 2 : 0;
         camera.sleeping = object.value("sleeping").toBool(false);
@@ -164,7 +165,8 @@ std::string control(simcam::Server& server, const std::string& line, bool* quit)
         std::ostringstream out;
         out << "ok sessions=" << camera->sessions().size() << " video=" << camera->videoFrames
             << " audio=" << camera->audioFrames << " talkFrames=" << camera->talkFrames
-            << " talkBytes=" << camera->talkBytes << " commands=" << camera->commands
+            << " talkBytes=" << camera->talkBytes << " talkSamples=" << camera->talkSamples
+            << " talkRejected=" << camera->talkRejected << " commands=" << camera->commands
             << " authFailures=" << camera->authFailures << " lastCommand=" << camera->lastCommand
             << " ptz=" << camera->lastPtz;
         return out.str();
@@ -280,6 +282,7 @@ int main(int argc, char** argv) {
         if (!talkDir.isEmpty()) {
             QDir().mkpath(talkDir);
             camera->talkFile = QDir(talkDir).absoluteFilePath(QString::fromStdString(config.did) + "-talk.bin").toStdString();
+            camera->talkPcmFile = QDir(talkDir).absoluteFilePath(QString::fromStdString(config.did) + "-talk.pcm").toStdString();
         }
         cameras.push_back(camera);
     }

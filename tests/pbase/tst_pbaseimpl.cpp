@@ -670,6 +670,13 @@ private slots:
         QCOMPARE(int(frames[1].info.flags), 2);
         QCOMPARE(int(frames[1].info.seqNumber), 1);
         QCOMPARE(frames[1].info.timestamp, 20u);
+        // An AAC block beyond the usual 1024-byte buffer goes out whole behind its prefix.
+        const QByteArray large(1500, 'L');
+        PBAudioFrame big("talk", large.constData(), int(large.size()));
+        impl()->onEncodedTalkAudio(&big, true);
+        const auto withLarge = g_tutk.calls("audio", "talk");
+        QCOMPARE(withLarge.size(), 3);
+        QCOMPARE(withLarge[2].payload, QByteArray("\x09\0\0\0\0\0\0\0", 8) + large);
 
         QCOMPARE(engine()->stopTalk("talk"), 0);
         // A later request with a result tells that the stop has been carried out.
@@ -678,7 +685,7 @@ private slots:
         QVERIFY(m_media.events().contains("talk stop"));
         QCOMPARE(g_tutk.commandTypes("talk").mid(1, 1), QList<uint32_t>{PB_CMD_STOP_TALK});
         impl()->onEncodedTalkAudio(&g726, false);
-        QCOMPARE(g_tutk.calls("audio", "talk").size(), 2);
+        QCOMPARE(g_tutk.calls("audio", "talk").size(), 3);
     }
 
     void aNewP2PTypeReplacesTheRecord() {
