@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "PBaseDefine.h"
+#include "thread/PlatformThread.h"
 #include "tutk/TUTK_API.h"
 
 namespace pbase {
@@ -51,7 +52,6 @@ struct TUTKEngine::ThreadContext {
     TUTKCamera* camera;
     Stream stream;
     int avChannelID;  // the media threads read the channel they were started for
-    PBThreadWrapper* thread = nullptr;
     std::vector<char> buffer;
 };
 
@@ -187,7 +187,6 @@ PBThreadWrapper* TUTKEngine::makeThread(TUTKCamera* camera, Stream stream, const
     if (!thread) {
         return nullptr;
     }
-    context->thread = thread;
     PBLockGuard guard(m_contextLock);
     m_contexts[thread] = std::move(context);
     return thread;
@@ -198,7 +197,9 @@ void TUTKEngine::stopThread(std::atomic<PBThreadWrapper*>& slot, bool join) {
     if (!thread) {
         return;
     }
-    if (!join) {
+    // A thread never waits for itself (a callback on it may end up disconnecting its camera): it only
+    // learns that it is to stop, and its object goes at the next connect.
+    if (!join || thread->getThreadId() == platform::GetCurrentThreadId()) {
         thread->stop(0);
         return;
     }

@@ -243,6 +243,16 @@ private slots:
 
     void cleanupTestCase() { QVERIFY(m_sim.stop()); }
 
+    void startOverAnInitialisedLayer() {
+        // The layer reports "already initialised": the engine still starts.
+        m_engine->stopEngine();
+        QCOMPARE(IOTC_Initialize2(0), 0);
+        QCOMPARE(IOTC_Initialize2(0), int(IOTC_ER_ALREADY_INITIALIZED));
+        QCOMPARE(m_engine->startEngine(), 0);
+        TUTKCamera* tutk = camera(kOpen, "");
+        QVERIFY(m_engine->connectCamera(tutk, false) >= 0);
+    }
+
     void connectAndCommands() {
         g_handler.clear();
         TUTKCamera* tutk = camera(kSecured, kPassword);
@@ -279,6 +289,18 @@ private slots:
         std::memcpy(&length, list.payload.constData() + 22, 2);
         QCOMPARE(year, uint16_t(2026));
         QCOMPARE(length, uint16_t(95));
+
+        // An empty reply is delivered with result 0; an empty recording list is dropped (the camera
+        // answers an unknown type with an empty reply of the same type, and replies keep their order).
+        const Response empty = request(tutk, 0x1311, QByteArray(8, '\0'), 0x1312);
+        QCOMPARE(empty.result, 0);
+        QVERIFY(empty.payload.isEmpty());
+        const size_t listsBefore = g_handler.responsesOf(0x0319).size();
+        auto* probe = new P2PCommand(0x0319, 4);
+        QCOMPARE(m_engine->sendP2PCommand(tutk, probe), 0);
+        probe->release();
+        QCOMPARE(request(tutk, 0x1300, QByteArray(4, '\0'), 0x1301).result, 9);
+        QCOMPARE(g_handler.responsesOf(0x0319).size(), listsBefore);
         QVERIFY(g_handler.of(g_handler.errors, kSecured).empty());
     }
 
