@@ -3,16 +3,29 @@
 // (LUMADESK_CONFIG) into a private folder, so that the P2P directory file is the test's own, hands the
 // RAZ keys of that file to the engine, writes the fixture, starts the simulator, points the PPPP layer at
 // the directory and offers the simulator's control interface as blocking calls.
+//
+// The simulator is started with posix_spawn rather than QProcess: ThreadSanitizer (clang 14) stops the
+// test program in its clone() handling when QProcess starts a child, so the tests could not run under
+// scripts/tsan otherwise.
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
-#include <QProcess>
 #include <QSettings>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
 
 #include "PBAuth.h"
 #include "pppp/PPPP_API.h"
@@ -40,17 +53,8 @@ public:
             return "cannot write the fixture";
         }
         fixture.close();
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(program, {"--config", config, "--fixture", fixture.fileName(), "--talk-dir", talkDir()});
-        if (!m_process.waitForStarted()) {
-            return "the simulator did not start";
-        }
-        QElapsedTimer timer;
-        timer.start();
-        while (!m_process.canReadLine() && timer.elapsed() < 10000) {
-            m_process.waitForReadyRead(100);
-        }
-        const QString ready = QString::fromUtf8(m_process.readLine()).trimmed();
+        const QString ready =
+            launch(program, {"--config", config, "--fixture", fixture.fileName(), "--talk-dir", talkDir()}).trimmed();
         m_control = static_cast<quint16>(ready.section("control=", 1).toUInt());
         if (!ready.startsWith("ready ") || m_control == 0) {
             return "the simulator said: " + ready;
@@ -61,11 +65,29 @@ public:
 
     // Ends the simulator through its control interface; false when it did not end in time.
     bool stop() {
-        if (m_process.state() == QProcess::NotRunning) {
+        if (m_pid <= 0) {
             return true;
         }
         control("quit");
-        return m_process.waitForFinished(5000);
+        bool ended = false;
+        QElapsedTimer timer;
+        timer.start();
+        while (!ended && timer.elapsed() < 5000) {
+            ended = ::waitpid(m_pid, nullptr, WNOHANG) == m_pid;
+            if (!ended) {
+                QTest::qSleep(20);
+            }
+        }
+        if (!ended) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        m_pid = -1;
+        if (m_output >= 0) {
+            ::close(m_output);
+            m_output = -1;
+        }
+        return ended;
     }
 
     // One control command; its answer line, or "" when the simulator did not answer.
@@ -98,7 +120,51 @@ public:
     pbase::PBEngineKeys keys;  // as read from the configuration
 
 private:
+    // Starts the program with its standard output on a pipe; its first line ("" when none came in 10 s).
+    QString launch(const QString& program, const QStringList& arguments) {
+        int pipeFds[2];
+        if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+            return QString();
+        }
+        std::vector<std::string> words{program.toStdString()};
+        for (const QString& argument : arguments) {
+            words.push_back(argument.toStdString());
+        }
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(&word[0]);
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+        const int spawned = ::posix_spawn(&m_pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeFds[1]);
+        m_output = pipeFds[0];
+        if (spawned != 0) {
+            m_pid = -1;
+            return QString();
+        }
+        QByteArray line;
+        QElapsedTimer timer;
+        timer.start();
+        while (!line.endsWith('\n') && timer.elapsed() < 10000) {
+            pollfd ready{m_output, POLLIN, 0};
+            if (::poll(&ready, 1, 100) <= 0) {
+                continue;
+            }
+            char byte = 0;
+            if (::read(m_output, &byte, 1) != 1) {
+                break;
+            }
+            line += byte;
+        }
+        return QString::fromUtf8(line);
+    }
+
     QTemporaryDir m_dir;
-    QProcess m_process;
+    pid_t m_pid = -1;
+    int m_output = -1;
     quint16 m_control = 0;
 };
