@@ -833,6 +833,19 @@ void Camera::releaseParked() {
     }
 }
 
+void Camera::endSessions() {
+    std::vector<std::shared_ptr<ClientSession>> sessions;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        sessions.swap(m_sessions);
+    }
+    for (const auto& session : sessions) {
+        session->close();
+    }
+    // The sessions hold the camera: dropping them here also ends that cycle. Their threads are joined
+    // as they go, outside the lock.
+}
+
 std::vector<std::shared_ptr<ClientSession>> Camera::sessions() {
     std::lock_guard<std::mutex> guard(m_mutex);
     return m_sessions;
@@ -895,9 +908,7 @@ void Server::stop() {
     }
     for (const auto& camera : m_cameras) {
         camera->releaseParked();
-        for (const auto& session : camera->sessions()) {
-            session->close();
-        }
+        camera->endSessions();
     }
 }
 

@@ -104,6 +104,8 @@ public:
     std::vector<std::shared_ptr<ClientSession>> sessions();
     // Joins and forgets the sessions that have ended.
     void reap();
+    // Ends every session and forgets it (its threads are joined).
+    void endSessions();
 
 private:
     std::mutex m_mutex;

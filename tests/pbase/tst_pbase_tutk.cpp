@@ -76,7 +76,8 @@ public:
     }
 };
 
-Handler g_handler;
+// Engine threads may still report while the program ends: the handler is never destroyed.
+Handler& g_handler = *new Handler;
 
 // Results of the request callbacks, which are plain functions.
 std::mutex g_resultMutex;

@@ -131,7 +131,8 @@ public:
     }
 };
 
-Handler g_handler;
+// Engine threads may still report while the program ends: the handler is never destroyed.
+Handler& g_handler = *new Handler;
 
 // Decodes the access units in order with libavcodec: the pictures it gave, or -1 when a unit failed.
 int decodedPictures(const std::vector<VideoRecord>& frames, int width, int height) {
