@@ -648,12 +648,18 @@ int avRecvIOCtrl(int avIndex, unsigned* type, char* buffer, int bufferSize, unsi
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        // Short steps, so that a close of the channel by this side ends the wait at once.
+        const uint32_t step = static_cast<uint32_t>(std::min<long long>(std::max<long long>(left, 0), kWaitStepMs));
         tutk::AVHeader header;
-        const int result = readMessage(*channel->session, channel->link.control,
-                                       static_cast<uint32_t>(std::max<long long>(left, 0)), body, &header, "ioctrl");
+        const int result = readMessage(*channel->session, channel->link.control, step, body, &header, "ioctrl");
         if (result == kNothing) {
-            // The channel may have been closed by this side while waiting.
-            return findChannel(avIndex) ? AV_ER_TIMEOUT : AV_ER_INVALID_ARG;
+            if (!findChannel(avIndex)) {
+                return AV_ER_INVALID_ARG;
+            }
+            if (left <= 0) {
+                return AV_ER_TIMEOUT;
+            }
+            continue;
         }
         if (result < 0) {
             return result;

@@ -486,6 +486,38 @@ private slots:
         QVERIFY(tutk->avChannelID != channel);
     }
 
+    void blockedReceivesEndOnClose_data() {
+        QTest::addColumn<bool>("closeSession");
+        QTest::newRow("AV channel closed") << false;
+        QTest::newRow("session closed") << true;
+    }
+    void blockedReceivesEndOnClose() {
+        // The layer's own calls: a receive waiting long ends promptly with an ending error.
+        QFETCH(bool, closeSession);
+        const int session = IOTC_Get_SessionID();
+        QVERIFY(session >= 0);
+        QCOMPARE(IOTC_Connect_ByUID_Parallel(kOpen, session), session);
+        const int channel = avClientStart2(session, "", "", 5, nullptr, 0, nullptr);
+        QVERIFY(channel >= 0);
+        std::atomic<int> result{1};
+        std::thread receiver([&] {
+            unsigned type = 0;
+            char buffer[64];
+            result = avRecvIOCtrl(channel, &type, buffer, sizeof buffer, 20000);
+        });
+        QTest::qWait(100);
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(closeSession ? IOTC_Session_Close(session) : avClientStop(channel), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(result != 1, 1000);
+        receiver.join();
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(contains({AV_ER_INVALID_ARG, IOTC_ER_INVALID_SID}, result), qPrintable(QString::number(result)));
+        if (!closeSession) {
+            QCOMPARE(IOTC_Session_Close(session), 0);
+        }
+    }
+
     void disconnectDuringBlockedConnect() {
         g_handler.clear();
         QCOMPARE(control(QStringLiteral("stall %1 1").arg(kHeld)), QStringLiteral("ok"));
