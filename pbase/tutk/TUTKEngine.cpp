@@ -24,7 +24,6 @@ constexpr int kAVServerRetryMs = 50;
 constexpr int kExpectedFrameSize = 500000;
 // Talk frames carry the first 16 bytes of their frame information.
 constexpr int kTalkInfoSize = 16;
-constexpr int kNoId = -100;
 
 // Commands of this transport's stream starts.
 enum : uint32_t {
