@@ -6,6 +6,7 @@
 #include "PBCrypto.h"
 #include "PBaseDefine.h"
 #include "raz/RAZEngine.h"
+#include "tutk/TUTKEngine.h"
 
 namespace pbase {
 
@@ -442,6 +443,7 @@ P2PEngineManager* P2PEngineManager::getInstance(P2PEngineHandler* handler) {
 
 P2PEngineManager::P2PEngineManager(P2PEngineHandler* handler) : m_handler(handler) {
     registerEngine(PB_P2P_TYPE_RAZ, RAZEngine::get(handler));
+    registerEngine(PB_P2P_TYPE_TUTK, TUTKEngine::get(handler));
 }
 
 void P2PEngineManager::registerEngine(int p2pType, P2PEngine* engine) {

@@ -1,5 +1,9 @@
 #include "PPPPSession.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -309,7 +313,7 @@ void Session::writerLoop() {
 bool sendHello(int socketFd, const Hello& hello) {
     std::string out(kHelloMagic, sizeof kHelloMagic);
     out += static_cast<char>(kHelloVersion);
-    out += static_cast<char>(hello.wakeUp ? 1 : 0);
+    out += static_cast<char>((hello.wakeUp ? 1 : 0) | (hello.iotc ? 2 : 0));
     appendField(out, hello.deviceID);
     appendField(out, hello.serverString);
     appendField(out, hello.key);
@@ -324,6 +328,7 @@ bool receiveHello(int socketFd, Hello* hello, int timeoutMs) {
         return false;
     }
     hello->wakeUp = (head[5] & 1) != 0;
+    hello->iotc = (head[5] & 2) != 0;
     return receiveField(socketFd, &hello->deviceID, deadline) &&
            receiveField(socketFd, &hello->serverString, deadline) && receiveField(socketFd, &hello->key, deadline);
 }
@@ -333,6 +338,80 @@ bool sendWelcome(int socketFd, int32_t result, uint8_t mode) {
     putU32(out, static_cast<uint32_t>(result));
     out[4] = static_cast<char>(mode);
     return sendBytes(socketFd, out, sizeof out);
+}
+
+namespace {
+
+// Waits for the socket to become ready for `events`, in short steps so that an abort is seen.
+bool waitReady(int fd, short events, std::chrono::steady_clock::time_point deadline,
+               const std::function<bool()>& aborted) {
+    while (!aborted()) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) {
+            return false;
+        }
+        pollfd p{fd, events, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 100)));
+        if (ready > 0) {
+            return true;
+        }
+        if (ready < 0 && errno != EINTR) {
+            return false;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int openLink(int fd, const DirectoryEntry& entry, const Hello& hello, int timeoutMs,
+             const std::function<bool()>& aborted, uint8_t* mode) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(entry.port));
+    if (entry.port <= 0 || entry.port > 65535 || ::inet_pton(AF_INET, entry.host.c_str(), &address.sin_addr) != 1) {
+        return LINK_UNREACHABLE;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const int flags = ::fcntl(fd, F_GETFL, 0);
+    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 && errno != EINPROGRESS) {
+        return LINK_UNREACHABLE;
+    }
+    if (!waitReady(fd, POLLOUT, deadline, aborted)) {
+        return aborted() ? LINK_ABORTED : LINK_TIMEOUT;
+    }
+    int socketError = 0;
+    socklen_t length = sizeof socketError;
+    ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &socketError, &length);
+    if (socketError != 0) {
+        return LINK_UNREACHABLE;
+    }
+    ::fcntl(fd, F_SETFL, flags);
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    if (!sendHello(fd, hello)) {
+        return LINK_UNREACHABLE;
+    }
+    char welcome[5];
+    size_t got = 0;
+    while (got < sizeof welcome) {
+        if (!waitReady(fd, POLLIN, deadline, aborted)) {
+            return aborted() ? LINK_ABORTED : LINK_TIMEOUT;
+        }
+        const ssize_t n = ::recv(fd, welcome + got, sizeof welcome - got, 0);
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            return aborted() ? LINK_ABORTED : LINK_UNREACHABLE;
+        }
+        got += static_cast<size_t>(n);
+    }
+    const int32_t result = static_cast<int32_t>(getU32(welcome));
+    *mode = static_cast<uint8_t>(welcome[4]);
+    return result < 0 ? result : 0;
 }
 
 }  // namespace pppp

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -78,6 +79,8 @@ private:
 // (0, or the PPPP error the connect returns) and its connect mode.
 struct Hello {
     bool wakeUp = false;
+    bool iotc = false;  // a connect of the IOTC layer (platform/tutk), which uses the same session
+
     std::string deviceID;
     std::string serverString;
     std::string key;
@@ -87,5 +90,20 @@ bool sendHello(int socketFd, const Hello& hello);
 // False when the bytes are not a hello or do not arrive within timeoutMs.
 bool receiveHello(int socketFd, Hello* hello, int timeoutMs);
 bool sendWelcome(int socketFd, int32_t result, uint8_t mode);
+
+struct DirectoryEntry;
+
+// Failures of openLink besides a device's refusal.
+enum {
+    LINK_UNREACHABLE = 1,  // no connection, or the device closed it before its answer
+    LINK_TIMEOUT = 2,
+    LINK_ABORTED = 3,  // `aborted` said so
+};
+
+// Connects the socket to the entry's address and exchanges the hello and the device's answer within
+// timeoutMs, polling `aborted` every 100 ms (and once more after a failure): 0 with *mode set, the
+// device's negative result, or a LINK_ code. The socket stays the caller's either way.
+int openLink(int socketFd, const DirectoryEntry& entry, const Hello& hello, int timeoutMs,
+             const std::function<bool()>& aborted, uint8_t* mode);
 
 }  // namespace pppp

@@ -49,46 +49,15 @@ std::map<int, OpenSession> g_sessions;
 std::set<ConnectAttempt*> g_attempts;
 std::string g_directoryFile;
 
-struct DirectoryEntry {
-    std::string host;
-    int port = 0;
-    int error = 0;
-};
+using pppp::DirectoryEntry;
 
 // Looks the id up in the directory file: 0 with the entry, or the connect's error.
 int lookUp(const std::string& deviceID, DirectoryEntry* entry) {
-    std::string path;
-    {
-        std::lock_guard<std::mutex> guard(g_mutex);
-        path = g_directoryFile;
-    }
-    std::ifstream file(path);
-    if (path.empty() || !file) {
+    const int found = pppp::findDevice(deviceID, entry);
+    if (found < 0) {
         return PPPP_ERROR_DEVICE_NOT_ONLINE;
     }
-    std::string line;
-    while (std::getline(file, line)) {
-        std::istringstream words(line);
-        std::string id;
-        std::string address;
-        if (!(words >> id >> address) || id[0] == '#' || id != deviceID) {
-            continue;
-        }
-        const size_t colon = address.rfind(':');
-        if (colon == std::string::npos) {
-            return PPPP_ERROR_DEVICE_NOT_ONLINE;
-        }
-        entry->host = address.substr(0, colon);
-        entry->port = std::atoi(address.c_str() + colon + 1);
-        std::string option;
-        while (words >> option) {
-            if (option.rfind("error=", 0) == 0) {
-                entry->error = std::atoi(option.c_str() + 6);
-            }
-        }
-        return 0;
-    }
-    return PPPP_ERROR_INVALID_ID;
+    return found == 0 ? PPPP_ERROR_INVALID_ID : 0;
 }
 
 bool isBroken(ConnectAttempt* attempt) {
@@ -96,76 +65,20 @@ bool isBroken(ConnectAttempt* attempt) {
     return attempt->broken;
 }
 
-// Waits for the socket to become ready for `events`, in short steps so that a break is seen.
-bool waitReady(int fd, short events, std::chrono::steady_clock::time_point deadline, ConnectAttempt* attempt) {
-    while (!isBroken(attempt)) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-        if (left <= 0) {
-            return false;
-        }
-        pollfd p{fd, events, 0};
-        const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 100)));
-        if (ready > 0) {
-            return true;
-        }
-        if (ready < 0 && errno != EINTR) {
-            return false;
-        }
-    }
-    return false;
-}
-
 // The TCP connection and the opening exchange: 0 with the socket, or an error.
 int open(ConnectAttempt* attempt, const DirectoryEntry& entry, const pppp::Hello& hello, uint8_t* mode) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(entry.port));
-    if (entry.port <= 0 || entry.port > 65535 || ::inet_pton(AF_INET, entry.host.c_str(), &address.sin_addr) != 1) {
+    const int result = pppp::openLink(attempt->fd, entry, hello, kConnectTimeoutMs,
+                                      [attempt] { return isBroken(attempt); }, mode);
+    switch (result) {
+    case pppp::LINK_UNREACHABLE:
         return PPPP_ERROR_DEVICE_NOT_ONLINE;
+    case pppp::LINK_TIMEOUT:
+        return PPPP_ERROR_TIME_OUT;
+    case pppp::LINK_ABORTED:
+        return PPPP_ERROR_CONNECT_BREAK;
+    default:
+        return result;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
-    const int fd = attempt->fd;
-    const int flags = ::fcntl(fd, F_GETFL, 0);
-    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 && errno != EINPROGRESS) {
-        return PPPP_ERROR_DEVICE_NOT_ONLINE;
-    }
-    if (!waitReady(fd, POLLOUT, deadline, attempt)) {
-        return isBroken(attempt) ? PPPP_ERROR_CONNECT_BREAK : PPPP_ERROR_TIME_OUT;
-    }
-    int socketError = 0;
-    socklen_t length = sizeof socketError;
-    ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &socketError, &length);
-    if (socketError != 0) {
-        return PPPP_ERROR_DEVICE_NOT_ONLINE;
-    }
-    ::fcntl(fd, F_SETFL, flags);
-    const int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    if (!pppp::sendHello(fd, hello)) {
-        return PPPP_ERROR_DEVICE_NOT_ONLINE;
-    }
-    char welcome[5];
-    size_t got = 0;
-    while (got < sizeof welcome) {
-        if (!waitReady(fd, POLLIN, deadline, attempt)) {
-            return isBroken(attempt) ? PPPP_ERROR_CONNECT_BREAK : PPPP_ERROR_TIME_OUT;
-        }
-        const ssize_t n = ::recv(fd, welcome + got, sizeof welcome - got, 0);
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            return isBroken(attempt) ? PPPP_ERROR_CONNECT_BREAK : PPPP_ERROR_DEVICE_NOT_ONLINE;
-        }
-        got += static_cast<size_t>(n);
-    }
-    const auto* b = reinterpret_cast<const unsigned char*>(welcome);
-    const int32_t result = static_cast<int32_t>((uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) |
-                                                (uint32_t(b[2]) << 8) | b[3]);
-    *mode = b[4];
-    return result < 0 ? result : 0;
 }
 
 int connectTo(const char* deviceID, bool wakeUp, const char* serverString, const char* key) {
@@ -376,6 +289,37 @@ void setDirectoryFile(const std::string& path) {
 std::string directoryFile() {
     std::lock_guard<std::mutex> guard(g_mutex);
     return g_directoryFile;
+}
+
+int findDevice(const std::string& deviceID, DirectoryEntry* entry) {
+    const std::string path = directoryFile();
+    std::ifstream file(path);
+    if (path.empty() || !file) {
+        return -1;
+    }
+    std::string line;
+    while (std::getline(file, line)) {
+        std::istringstream words(line);
+        std::string id;
+        std::string address;
+        if (!(words >> id >> address) || id[0] == '#' || id != deviceID) {
+            continue;
+        }
+        const size_t colon = address.rfind(':');
+        if (colon == std::string::npos) {
+            return -1;
+        }
+        entry->host = address.substr(0, colon);
+        entry->port = std::atoi(address.c_str() + colon + 1);
+        std::string option;
+        while (words >> option) {
+            if (option.rfind("error=", 0) == 0) {
+                entry->error = std::atoi(option.c_str() + 6);
+            }
+        }
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace pppp

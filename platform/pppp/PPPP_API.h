@@ -93,4 +93,13 @@ namespace pppp {
 void setDirectoryFile(const std::string& path);
 std::string directoryFile();
 
+struct DirectoryEntry {
+    std::string host;
+    int port = 0;
+    int error = 0;  // the "error=" option: connects to the id fail with it
+};
+// The id's line of the directory file: 1 found, 0 not listed, -1 no readable file or an unusable line.
+// Both P2P layers (PPPP and IOTC) look their ids up here.
+int findDevice(const std::string& deviceID, DirectoryEntry* entry);
+
 }  // namespace pppp

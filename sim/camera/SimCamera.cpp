@@ -14,12 +14,15 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 
 #include "PBAuth.h"
 #include "SimEncoder.h"
 #include "pppp/PPPPSession.h"
 #include "pppp/PPPP_API.h"
 #include "raz/RAZWire.h"
+#include "tutk/AVWire.h"
+#include "tutk/TUTK_API.h"
 
 namespace simcam {
 
@@ -83,33 +86,224 @@ uint32_t firstWord(const std::vector<char>& payload, uint32_t fallback) {
     return value;
 }
 
-}  // namespace
+// The 32-bit word at the offset in host order, or 0 when the payload is shorter.
+uint32_t firstWordAt(const std::vector<char>& payload, size_t offset) {
+    uint32_t value = 0;
+    if (payload.size() >= offset + 4) {
+        std::memcpy(&value, payload.data() + offset, 4);
+    }
+    return value;
+}
 
-// One client connection of a camera: command, talk and media threads over one PPPP session.
-class ClientSession {
+// What every client connection shares: the session over the socket, its threads, and the media loop that
+// encodes live video and audio while they are started. The protocols differ in how they hand the frames
+// on (emitVideo, emitAudio) and how they take commands.
+class DeviceSession : public ClientSession {
 public:
-    ClientSession(std::shared_ptr<Camera> camera, int fd)
-        : m_camera(std::move(camera)), m_session(std::make_unique<pppp::Session>(fd)) {
-        m_commandThread = std::thread(&ClientSession::commandLoop, this);
-        m_talkThread = std::thread(&ClientSession::talkLoop, this);
-        m_mediaThread = std::thread(&ClientSession::mediaLoop, this);
+    DeviceSession(std::shared_ptr<Camera> camera, int fd)
+        : m_camera(std::move(camera)), m_session(std::make_unique<pppp::Session>(fd)) {}
+
+    void close() override { m_session->close(PPPP_ERROR_SESSION_CLOSED_REMOTE); }
+    bool closed() override { return m_session->status() != 0; }
+    bool ended() override { return closed() && m_finished == static_cast<int>(m_threads.size()); }
+
+protected:
+    // Runs the loops on threads of their own; called once the object is complete.
+    void run(const std::vector<std::function<void()>>& loops) {
+        for (const auto& loop : loops) {
+            m_threads.emplace_back([this, loop] {
+                loop();
+                ++m_finished;
+            });
+        }
     }
-    ~ClientSession() {
+    // Closes the session and waits for the threads; every derived destructor calls it first.
+    void shutdown() {
         close();
-        m_commandThread.join();
-        m_talkThread.join();
-        m_mediaThread.join();
+        for (std::thread& thread : m_threads) {
+            if (thread.joinable()) {
+                thread.join();
+            }
+        }
     }
 
-    // Ends the session as a device that goes away.
-    void close() { m_session->close(PPPP_ERROR_SESSION_CLOSED_REMOTE); }
-    bool closed() { return m_session->status() != 0; }
-    // Closed, and its threads have finished.
-    bool ended() { return closed() && m_finished == 3; }
-    // A notice of the camera on channel 0.
-    void sendNotice(uint8_t status) {
+    // Hands on a video frame (key frames already encrypted where the camera has a password) or an audio
+    // frame as the encoder made it.
+    virtual void emitVideo(const pbase::PBFrameInfo& info, std::vector<char>& data, bool key) = 0;
+    virtual void emitAudio(const pbase::PBFrameInfo& info, std::vector<char>& data) = 0;
+
+    // Starts live video (position 0) or playback from the UTC position for the video session.
+    void startVideo(uint8_t sessionCount, int64_t position) {
+        std::lock_guard<std::mutex> guard(m_streamMutex);
+        m_sessionCount = sessionCount;
+        m_playbackPosition = position;
+        m_video = true;
+        m_forceKey = true;
+    }
+    void stopPlayback() {
+        std::lock_guard<std::mutex> guard(m_streamMutex);
+        m_playbackPosition = 0;
+        m_video = false;
+    }
+
+    void mediaLoop() {
+        const CameraConfig& config = m_camera->config;
+        const auto framePeriod = std::chrono::microseconds(1000000 / std::max(1, config.fps));
+        const auto audioPeriod =
+            std::chrono::microseconds(1000000LL * AudioEncoder::kSamplesPerFrame / AudioEncoder::kSampleRate);
+        std::unique_ptr<VideoEncoder> video;
+        std::unique_ptr<AudioEncoder> audio;
+        int64_t pictures = 0;
+        auto nextPicture = Clock::now();
+        auto nextAudio = Clock::now();
+        m_seq = config.firstSeq;
+        while (m_session->status() == 0) {
+            const auto wake = std::min(nextPicture, nextAudio);
+            std::this_thread::sleep_until(wake);
+            const auto now = Clock::now();
+            const bool stalled = m_camera->stalled;
+            if (now >= nextPicture) {
+                nextPicture += framePeriod;
+                if (m_video && !stalled) {
+                    if (!video) {
+                        video = std::make_unique<VideoEncoder>();
+                        std::string error;
+                        if (!video->open(config.hevc, config.width, config.height, config.fps, config.gop, &error)) {
+                            logLine(config.did + ": " + error);
+                            m_video = false;
+                            video.reset();
+                            continue;
+                        }
+                    }
+                    uint8_t sessionCount = 0;
+                    int64_t position = 0;
+                    bool forceKey = false;
+                    {
+                        std::lock_guard<std::mutex> guard(m_streamMutex);
+                        sessionCount = m_sessionCount;
+                        forceKey = m_forceKey;
+                        m_forceKey = false;
+                        if (m_playbackPosition > 0) {
+                            position = m_playbackPosition + pictures / std::max(1, config.fps);
+                        }
+                    }
+                    for (const EncodedUnit& unit : video->encode(pictures++, forceKey)) {
+                        sendVideo(unit, sessionCount, position);
+                    }
+                }
+            }
+            if (now >= nextAudio) {
+                nextAudio += audioPeriod;
+                if (m_audio && !stalled) {
+                    if (!audio) {
+                        audio = std::make_unique<AudioEncoder>();
+                        std::string error;
+                        if (!audio->open(&error)) {
+                            logLine(config.did + ": " + error);
+                            m_audio = false;
+                            audio.reset();
+                            continue;
+                        }
+                    }
+                    for (const auto& frame : audio->encode()) {
+                        sendAudio(frame);
+                    }
+                }
+            }
+        }
+    }
+
+    // Appends received talk audio to the camera's talk file and counts it.
+    void receivedTalk(const char* media, size_t size) {
+        ++m_camera->talkFrames;
+        m_camera->talkBytes += size;
+        if (!m_camera->talkFile.empty()) {
+            std::lock_guard<std::mutex> guard(m_camera->talkFileMutex);
+            std::ofstream out(m_camera->talkFile, std::ios::binary | std::ios::app);
+            out.write(media, static_cast<std::streamsize>(size));
+        }
+    }
+
+    std::shared_ptr<Camera> m_camera;
+    std::unique_ptr<pppp::Session> m_session;
+    std::atomic<bool> m_video{false};
+    std::atomic<bool> m_audio{false};
+    // Media thread only.
+    uint16_t m_seq = 0;
+    uint16_t m_audioSeq = 0;
+
+private:
+    void sendVideo(const EncodedUnit& unit, uint8_t sessionCount, int64_t position) {
+        pbase::PBFrameInfo info;
+        info.codec_id = m_camera->config.hevc ? pbase::PB_CODEC_HEVC : pbase::PB_CODEC_H264;
+        info.flags = unit.key ? 1 : 0;
+        info.liveMarker = position > 0 ? 1 : 0;
+        info.sessionCount = sessionCount;
+        info.seqNumber = m_seq++;
+        info.width = static_cast<uint16_t>(m_camera->config.width);
+        info.height = static_cast<uint16_t>(m_camera->config.height);
+        // The send time, so that a client can measure the delay it adds.
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+        info.timestamp = static_cast<uint32_t>(position > 0 ? position : ms / 1000);
+        info.timestamp_ms = static_cast<uint32_t>(ms % 1000);
+        std::vector<char> data = unit.data;
+        if (!m_camera->config.password.empty() && unit.key && data.size() >= 36) {
+            const auto key = pbase::makeMediaKey(m_camera->config.password);
+            encryptBlocks(data.data() + 4, 32, key);
+        }
+        ++m_camera->videoFrames;
+        emitVideo(info, data, unit.key);
+    }
+
+    void sendAudio(const std::vector<char>& frame) {
+        pbase::PBFrameInfo info;
+        info.codec_id = kAudioCodecAAC;
+        info.flags = kAudioFlags;
+        info.seqNumber = m_audioSeq++;
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+        info.timestamp = static_cast<uint32_t>(ms / 1000);
+        info.timestamp_ms = static_cast<uint32_t>(ms % 1000);
+        std::vector<char> data = frame;
+        ++m_camera->audioFrames;
+        emitAudio(info, data);
+    }
+
+    std::mutex m_streamMutex;
+    uint8_t m_sessionCount = 0;
+    int64_t m_playbackPosition = 0;
+    bool m_forceKey = false;
+    std::atomic<int> m_finished{0};
+    std::vector<std::thread> m_threads;
+};
+
+// The camera information reply (0x0331) in host order.
+std::vector<char> cameraInformation(Camera& camera) {
+    std::vector<char> reply(88, 0);
+    reply[2] = camera.config.recordings.empty() ? 5 : 1;  // TF card: 5 none usable
+    reply[8] = static_cast<char>(camera.config.deviceType);
+    reply[14] = 1;  // times in UTC
+    reply[48] = camera.switchedOff ? 1 : 0;
+    putHost32(reply, 32, static_cast<uint32_t>(camera.config.width));
+    putHost32(reply, 36, static_cast<uint32_t>(camera.config.height));
+    putHost32(reply, 40, static_cast<uint32_t>(camera.config.fps));
+    putHost32(reply, 44, static_cast<uint32_t>(camera.config.gop));
+    return reply;
+}
+
+// A RAZ connection: command, talk and media threads over one PPPP session.
+class RazSession : public DeviceSession {
+public:
+    RazSession(std::shared_ptr<Camera> camera, int fd) : DeviceSession(std::move(camera), fd) {
+        run({[this] { commandLoop(); }, [this] { talkLoop(); }, [this] { mediaLoop(); }});
+    }
+    ~RazSession() override { shutdown(); }
+
+    bool sendNotice(uint8_t status) override {
         const char payload[4] = {static_cast<char>(status), 0, 0, 0};
         send(RAZ_NOTICE_NUMBER, pbase::RAZ_CMD_NOTICE, 0, payload, sizeof payload);
+        return true;
     }
 
 private:
@@ -166,11 +360,11 @@ private:
             }
             ++m_camera->commands;
             m_camera->lastCommand = head.commandType;
+            m_camera->noteCommand(head.commandType);
             std::vector<char> request(payload, payload + payloadSize);
             pbase::convertRequestByteOrder(head.commandType, request.data(), request.size());
             handleCommand(head, request);
         }
-        ++m_finished;
     }
 
     void handleCommand(const pbase::RAZCommandHead& head, const std::vector<char>& request) {
@@ -195,14 +389,13 @@ private:
         case pbase::RAZ_CMD_START_LIVE:
         case pbase::RAZ_CMD_START_PLAYBACK:
             if (request.size() >= 4) {
-                std::lock_guard<std::mutex> guard(m_streamMutex);
-                m_sessionCount = static_cast<uint8_t>(request[0]);
-                m_playbackPosition = 0;
-                if (type == pbase::RAZ_CMD_START_PLAYBACK && request.size() >= 12) {
-                    m_playbackPosition = utcFromDeviceTime(request.data() + 4);
+                const int64_t position = type == pbase::RAZ_CMD_START_PLAYBACK && request.size() >= 12
+                                             ? utcFromDeviceTime(request.data() + 4)
+                                             : 0;
+                startVideo(static_cast<uint8_t>(request[0]), position);
+                if (forced != 0) {
+                    m_video = false;
                 }
-                m_video = forced == 0;
-                m_forceKey = true;
             }
             break;
         case 0x02FF:
@@ -211,9 +404,7 @@ private:
         case 0x031A:
         case 0x31AE:
             if (request.size() >= 8 && request[4] == 1) {
-                std::lock_guard<std::mutex> guard(m_streamMutex);
-                m_playbackPosition = 0;
-                m_video = false;
+                stopPlayback();
             }
             break;
         case 0x0300:
@@ -222,20 +413,11 @@ private:
         case 0x0301:
             m_audio = false;
             break;
-        case 0x0330: {
+        case 0x0330:
             replyType = 0x0331;
-            reply.assign(88, 0);
-            reply[2] = m_camera->config.recordings.empty() ? 5 : 1;  // TF card: 5 none usable
-            reply[8] = static_cast<char>(m_camera->config.deviceType);
-            reply[14] = 1;  // times in UTC
-            reply[48] = m_camera->switchedOff ? 1 : 0;
-            putHost32(reply, 32, static_cast<uint32_t>(m_camera->config.width));
-            putHost32(reply, 36, static_cast<uint32_t>(m_camera->config.height));
-            putHost32(reply, 40, static_cast<uint32_t>(m_camera->config.fps));
-            putHost32(reply, 44, static_cast<uint32_t>(m_camera->config.gop));
+            reply = cameraInformation(*m_camera);
             pbase::convertReplyByteOrder(replyType, reply.data(), reply.size(), false);
             break;
-        }
         case 0x1300:
             replyType = 0x1301;
             reply.assign(m_camera->config.firmware.begin(), m_camera->config.firmware.end());
@@ -312,13 +494,7 @@ private:
                 logLine(m_camera->config.did + ": malformed talk frame dropped");
                 continue;
             }
-            ++m_camera->talkFrames;
-            m_camera->talkBytes += mediaSize;
-            if (!m_camera->talkFile.empty()) {
-                std::lock_guard<std::mutex> guard(m_camera->talkFileMutex);
-                std::ofstream out(m_camera->talkFile, std::ios::binary | std::ios::app);
-                out.write(media, static_cast<std::streamsize>(mediaSize));
-            }
+            receivedTalk(media, mediaSize);
             // The codec the camera takes, and for AAC the prefix in front of the ADTS frame.
             const uint8_t expected = g726 ? pbase::PB_TALK_FLAGS_G726 : pbase::PB_TALK_FLAGS_AAC;
             const bool prefixed = !g726 && mediaSize > size_t(pbase::PB_TALK_AAC_PREFIX_SIZE) && (media[0] & 0x01);
@@ -337,7 +513,6 @@ private:
                           static_cast<std::streamsize>(samples.size() * sizeof(int16_t)));
             }
         }
-        ++m_finished;
     }
 
     void sendMedia(int channel, const pbase::PBFrameInfo& info, const std::vector<char>& media) {
@@ -349,28 +524,9 @@ private:
         m_session->write(channel, message.data(), static_cast<int>(message.size()));
     }
 
-    void sendVideo(const EncodedUnit& unit, uint8_t sessionCount, int64_t position) {
-        pbase::PBFrameInfo info;
-        info.codec_id = m_camera->config.hevc ? pbase::PB_CODEC_HEVC : pbase::PB_CODEC_H264;
-        info.flags = unit.key ? 1 : 0;
-        info.liveMarker = position > 0 ? 1 : 0;
-        info.sessionCount = sessionCount;
-        info.seqNumber = m_seq++;
-        info.width = static_cast<uint16_t>(m_camera->config.width);
-        info.height = static_cast<uint16_t>(m_camera->config.height);
-        // The send time, so that a client can measure the delay it adds.
-        const auto now = std::chrono::system_clock::now().time_since_epoch();
-        const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
-        info.timestamp = static_cast<uint32_t>(position > 0 ? position : ms / 1000);
-        info.timestamp_ms = static_cast<uint32_t>(ms % 1000);
-        std::vector<char> data = unit.data;
-        if (!m_camera->config.password.empty() && unit.key && data.size() >= 36) {
-            const auto key = pbase::makeMediaKey(m_camera->config.password);
-            encryptBlocks(data.data() + 4, 32, key);
-        }
-        ++m_camera->videoFrames;
+    void emitVideo(const pbase::PBFrameInfo& info, std::vector<char>& data, bool key) override {
         const int channel = pbase::RAZ_CHANNEL_VIDEO_FIRST + info.seqNumber % 4;
-        if (m_camera->reorder && !unit.key) {
+        if (m_camera->reorder && !key) {
             if (!m_held.empty()) {
                 // The later frame goes first, on its own channel.
                 sendMedia(channel, info, data);
@@ -390,110 +546,255 @@ private:
         sendMedia(channel, info, data);
     }
 
-    void sendAudio(const std::vector<char>& frame) {
-        pbase::PBFrameInfo info;
-        info.codec_id = kAudioCodecAAC;
-        info.flags = kAudioFlags;
-        info.seqNumber = m_audioSeq++;
-        const auto now = std::chrono::system_clock::now().time_since_epoch();
-        const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
-        info.timestamp = static_cast<uint32_t>(ms / 1000);
-        info.timestamp_ms = static_cast<uint32_t>(ms % 1000);
-        std::vector<char> data = frame;
+    void emitAudio(const pbase::PBFrameInfo& info, std::vector<char>& data) override {
         if (!m_camera->config.password.empty() && kRazVersion > 1) {
             encryptBlocks(data.data(), data.size(), pbase::makeMediaKey(m_camera->config.password));
         }
-        ++m_camera->audioFrames;
         sendMedia(pbase::RAZ_CHANNEL_AUDIO, info, data);
     }
 
-    void mediaLoop() {
-        const CameraConfig& config = m_camera->config;
-        const auto framePeriod = std::chrono::microseconds(1000000 / std::max(1, config.fps));
-        const auto audioPeriod =
-            std::chrono::microseconds(1000000LL * AudioEncoder::kSamplesPerFrame / AudioEncoder::kSampleRate);
-        std::unique_ptr<VideoEncoder> video;
-        std::unique_ptr<AudioEncoder> audio;
-        int64_t pictures = 0;
-        auto nextPicture = Clock::now();
-        auto nextAudio = Clock::now();
-        m_seq = config.firstSeq;
-        while (m_session->status() == 0) {
-            const auto wake = std::min(nextPicture, nextAudio);
-            std::this_thread::sleep_until(wake);
-            const auto now = Clock::now();
-            const bool stalled = m_camera->stalled;
-            if (now >= nextPicture) {
-                nextPicture += framePeriod;
-                if (m_video && !stalled) {
-                    if (!video) {
-                        video = std::make_unique<VideoEncoder>();
-                        std::string error;
-                        if (!video->open(config.hevc, config.width, config.height, config.fps, config.gop, &error)) {
-                            logLine(config.did + ": " + error);
-                            m_video = false;
-                            video.reset();
-                            continue;
-                        }
-                    }
-                    uint8_t sessionCount = 0;
-                    int64_t position = 0;
-                    bool forceKey = false;
-                    {
-                        std::lock_guard<std::mutex> guard(m_streamMutex);
-                        sessionCount = m_sessionCount;
-                        forceKey = m_forceKey;
-                        m_forceKey = false;
-                        if (m_playbackPosition > 0) {
-                            position = m_playbackPosition + pictures / std::max(1, config.fps);
-                        }
-                    }
-                    for (const EncodedUnit& unit : video->encode(pictures++, forceKey)) {
-                        sendVideo(unit, sessionCount, position);
-                    }
-                }
-            }
-            if (now >= nextAudio) {
-                nextAudio += audioPeriod;
-                if (m_audio && !stalled) {
-                    if (!audio) {
-                        audio = std::make_unique<AudioEncoder>();
-                        std::string error;
-                        if (!audio->open(&error)) {
-                            logLine(config.did + ": " + error);
-                            m_audio = false;
-                            audio.reset();
-                            continue;
-                        }
-                    }
-                    for (const auto& frame : audio->encode()) {
-                        sendAudio(frame);
-                    }
-                }
-            }
-        }
-        ++m_finished;
-    }
-
-    std::shared_ptr<Camera> m_camera;
-    std::unique_ptr<pppp::Session> m_session;
-    std::atomic<int> m_finished{0};
-    std::atomic<bool> m_video{false};
-    std::atomic<bool> m_audio{false};
-    std::mutex m_streamMutex;
-    uint8_t m_sessionCount = 0;
-    int64_t m_playbackPosition = 0;
-    bool m_forceKey = false;
     // Media thread only.
-    uint16_t m_seq = 0;
-    uint16_t m_audioSeq = 0;
     std::vector<char> m_held;
     pbase::PBFrameInfo m_heldInfo;
     int m_heldChannel = 0;
-    std::thread m_commandThread;
-    std::thread m_talkThread;
-    std::thread m_mediaThread;
 };
+
+// A TUTK connection: the AV server of IOTC channel 0 (login, IO-control commands, video and audio) and
+// the AV client of IOTC channel 4 (talk), over one session of the IOTC layer.
+class TutkSession : public DeviceSession {
+public:
+    TutkSession(std::shared_ptr<Camera> camera, int fd) : DeviceSession(std::move(camera), fd) {
+        tutk::avLinkChannels(0, &m_av);
+        tutk::avLinkChannels(4, &m_talk);
+        run({[this] { controlLoop(); }, [this] { talkLoop(); }, [this] { mediaLoop(); }});
+    }
+    ~TutkSession() override { shutdown(); }
+
+    bool sendNotice(uint8_t) override { return false; }
+
+private:
+    // The next whole message of the link channel; false once the session has ended.
+    bool readMessage(int channel, tutk::AVMessage* message, std::vector<char>& body) {
+        for (;;) {
+            char head[tutk::AV_HEADER_SIZE];
+            int size = sizeof head;
+            if (m_session->read(channel, head, &size, PPPP_WAIT_FOREVER) != 0) {
+                return false;
+            }
+            tutk::AVHeader header;
+            if (!tutk::parseAVHeader(head, sizeof head, &header)) {
+                logLine(m_camera->config.did + ": not an AV message, session closed");
+                close();
+                return false;
+            }
+            body.resize(header.dataSize);
+            size = static_cast<int>(header.dataSize);
+            if (size > 0 && m_session->read(channel, body.data(), &size, PPPP_WAIT_FOREVER) != 0) {
+                return false;
+            }
+            if (tutk::parseAVMessage(header, body.data(), body.size(), message)) {
+                return true;
+            }
+            logLine(m_camera->config.did + ": malformed AV message dropped");
+        }
+    }
+
+    void write(int channel, const std::vector<char>& message) {
+        m_session->write(channel, message.data(), static_cast<int>(message.size()));
+    }
+
+    void reply(uint32_t type, const std::vector<char>& payload) {
+        write(m_av.control, tutk::buildAVMessage(tutk::AV_MSG_IOCTRL, type, nullptr, 0, payload.data(), payload.size()));
+    }
+
+    // The login's account is the nonce and its password the digest of the nonce under the device password.
+    bool loginAccepted(const tutk::AVMessage& login) {
+        const std::string& password = m_camera->config.password;
+        if (password.empty()) {
+            return true;
+        }
+        return login.account.size() == 15 && !login.password.empty() &&
+               login.password == pbase::makeAuthDigest(login.account, password);
+    }
+
+    void controlLoop() {
+        std::vector<char> body;
+        tutk::AVMessage message;
+        while (readMessage(m_av.control, &message, body)) {
+            switch (message.header.kind) {
+            case tutk::AV_MSG_LOGIN: {
+                if (m_camera->stalled || m_camera->holdLogin) {
+                    break;
+                }
+                const bool accepted = loginAccepted(message);
+                if (!accepted) {
+                    ++m_camera->authFailures;
+                }
+                write(m_av.control, tutk::buildAVMessage(tutk::AV_MSG_LOGIN_REPLY,
+                                                         static_cast<uint32_t>(accepted ? 0 : AV_ER_WRONG_ACCOUNT_OR_PASSWORD),
+                                                         nullptr, 0, nullptr, 0));
+                if (accepted) {
+                    m_loggedIn = true;
+                    // The camera's AV client of the talk channel logs in to the client's AV server.
+                    write(m_talk.control, tutk::buildAVLogin("", ""));
+                }
+                break;
+            }
+            case tutk::AV_MSG_IOCTRL:
+                if (!m_loggedIn) {
+                    logLine(m_camera->config.did + ": command before the AV login dropped");
+                } else if (!m_camera->stalled) {
+                    handleCommand(message.header.value,
+                                  std::vector<char>(message.payload, message.payload + message.payloadSize));
+                }
+                break;
+            case tutk::AV_MSG_STOP:
+                m_video = false;
+                m_audio = false;
+                m_loggedIn = false;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    void handleCommand(uint32_t type, const std::vector<char>& request) {
+        ++m_camera->commands;
+        m_camera->lastCommand = type;
+        m_camera->noteCommand(type);
+        switch (type) {
+        case 0xFF00:
+            reply(0xFF01, {});
+            break;
+        case 0x1311:
+            reply(0x1312, {});
+            break;
+        case 0x01FF:
+        case 0x1FFE:
+            startVideo(static_cast<uint8_t>(firstWord(request, 0)), 0);
+            break;
+        case 0x031A:
+        case 0x31AE:
+            if (request.size() >= 24 && firstWordAt(request, 4) == 16) {
+                startVideo(static_cast<uint8_t>(request[20]), utcFromDeviceTime(request.data() + 12));
+            } else if (request.size() >= 8 && firstWordAt(request, 4) == 1) {
+                stopPlayback();
+            }
+            break;
+        case 0x02FF:
+            m_video = false;
+            break;
+        case 0x0300:
+            m_audio = m_camera->config.audio;
+            break;
+        case 0x0301:
+            m_audio = false;
+            break;
+        case 0x0330:
+            reply(0x0331, cameraInformation(*m_camera));
+            break;
+        case 0x1300:
+            reply(0x1301, std::vector<char>(m_camera->config.firmware.begin(), m_camera->config.firmware.end()));
+            break;
+        case 0x0318:
+            reply(0x0319, recordList());
+            break;
+        case 0x1337: {
+            std::vector<char> speed(4, 0);
+            putHost32(speed, 0, firstWord(request, 1));
+            reply(0x1338, speed);
+            break;
+        }
+        case 0x4012:
+            m_camera->lastPtz = firstWord(request, 0);
+            break;
+        case 0x4013:
+            m_camera->lastPtz = 0;
+            break;
+        case 0x0350:
+        case 0x0351:
+        case 0x1308:
+        case 0x4014:
+        case 0x4015:
+            break;
+        default:
+            reply(type, {});
+            break;
+        }
+    }
+
+    // The recording list in one part: end flag at 9, count at 10, 12-byte entries from 12 with the
+    // length in seconds as a 16-bit word at 10.
+    std::vector<char> recordList() {
+        const auto& recordings = m_camera->config.recordings;
+        const size_t count = std::min<size_t>(recordings.size(), 255);
+        std::vector<char> list(12 + 12 * count, 0);
+        list[9] = 1;
+        list[10] = static_cast<char>(count);
+        for (size_t i = 0; i < count; ++i) {
+            const std::time_t start = static_cast<std::time_t>(recordings[i].start);
+            std::tm utc{};
+            gmtime_r(&start, &utc);
+            char* entry = list.data() + 12 + 12 * i;
+            const uint16_t year = static_cast<uint16_t>(utc.tm_year + 1900);
+            std::memcpy(entry, &year, 2);
+            entry[2] = static_cast<char>(utc.tm_mon + 1);
+            entry[3] = static_cast<char>(utc.tm_mday);
+            entry[5] = static_cast<char>(utc.tm_hour);
+            entry[6] = static_cast<char>(utc.tm_min);
+            entry[7] = static_cast<char>(utc.tm_sec);
+            const uint16_t length = static_cast<uint16_t>(std::min<uint32_t>(recordings[i].length, 0xFFFF));
+            std::memcpy(entry + 10, &length, 2);
+        }
+        return list;
+    }
+
+    // Waits for the client's AV server to accept the talk login, then takes the talk frames.
+    void talkLoop() {
+        std::vector<char> body;
+        tutk::AVMessage message;
+        bool accepted = false;
+        while (!accepted && readMessage(m_talk.control, &message, body)) {
+            accepted = message.header.kind == tutk::AV_MSG_LOGIN_REPLY && message.header.value == 0;
+        }
+        while (accepted && readMessage(m_talk.audio, &message, body)) {
+            if (message.header.kind == tutk::AV_MSG_AUDIO) {
+                receivedTalk(message.payload, message.payloadSize);
+            }
+        }
+    }
+
+    void sendMedia(int channel, uint8_t kind, const pbase::PBFrameInfo& info, const std::vector<char>& data) {
+        if (m_session->queuedWriteBytes(channel) > kMaxQueuedMedia) {
+            return;
+        }
+        write(channel, tutk::buildAVMessage(kind, info.seqNumber, &info, sizeof info, data.data(), data.size()));
+    }
+
+    void emitVideo(const pbase::PBFrameInfo& info, std::vector<char>& data, bool) override {
+        sendMedia(m_av.video, tutk::AV_MSG_VIDEO, info, data);
+    }
+
+    void emitAudio(const pbase::PBFrameInfo& info, std::vector<char>& data) override {
+        sendMedia(m_av.audio, tutk::AV_MSG_AUDIO, info, data);
+    }
+
+    tutk::AVLinkChannels m_av{};
+    tutk::AVLinkChannels m_talk{};
+    std::atomic<bool> m_loggedIn{false};
+};
+
+}  // namespace
+
+std::shared_ptr<ClientSession> makeRazSession(std::shared_ptr<Camera> camera, int fd) {
+    return std::make_shared<RazSession>(std::move(camera), fd);
+}
+
+std::shared_ptr<ClientSession> makeTutkSession(std::shared_ptr<Camera> camera, int fd) {
+    return std::make_shared<TutkSession>(std::move(camera), fd);
+}
+
 
 Camera::Camera(CameraConfig cameraConfig) : config(std::move(cameraConfig)) {
     reorder = config.reorder;
@@ -520,12 +821,53 @@ int Camera::dropSessions() {
 int Camera::sendNotice(uint8_t status) {
     int count = 0;
     for (const auto& session : sessions()) {
-        if (!session->closed()) {
-            session->sendNotice(status);
+        if (!session->closed() && session->sendNotice(status)) {
             ++count;
         }
     }
     return count;
+}
+
+void Camera::noteCommand(uint32_t type) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_history.push_back(type);
+    if (m_history.size() > 16) {
+        m_history.erase(m_history.begin());
+    }
+}
+
+std::vector<uint32_t> Camera::commandHistory() {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_history;
+}
+
+void Camera::park(int fd) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_parked.push_back(fd);
+}
+
+void Camera::releaseParked() {
+    std::vector<int> parked;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        parked.swap(m_parked);
+    }
+    for (int fd : parked) {
+        ::close(fd);
+    }
+}
+
+void Camera::endSessions() {
+    std::vector<std::shared_ptr<ClientSession>> sessions;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        sessions.swap(m_sessions);
+    }
+    for (const auto& session : sessions) {
+        session->close();
+    }
+    // The sessions hold the camera: dropping them here also ends that cycle. Their threads are joined
+    // as they go, outside the lock.
 }
 
 std::vector<std::shared_ptr<ClientSession>> Camera::sessions() {
@@ -589,9 +931,8 @@ void Server::stop() {
         ::close(m_listen);
     }
     for (const auto& camera : m_cameras) {
-        for (const auto& session : camera->sessions()) {
-            session->close();
-        }
+        camera->releaseParked();
+        camera->endSessions();
     }
 }
 
@@ -626,16 +967,36 @@ void Server::handshake(int fd) {
         ::close(fd);
         return;
     }
-    const std::shared_ptr<Camera> target = camera(hello.deviceID);
+    std::shared_ptr<Camera> target = camera(hello.deviceID);
+    if (target && target->config.tutk != hello.iotc) {
+        target.reset();  // the camera speaks the other protocol
+    }
     int result = 0;
     if (!target) {
-        result = PPPP_ERROR_INVALID_ID;
-    } else if (target->connectError != 0) {
+        result = hello.iotc ? int(IOTC_ER_CAN_NOT_FIND_DEVICE) : int(PPPP_ERROR_INVALID_ID);
+    } else {
+        ++target->connects;
+    }
+    if (target && target->connectError != 0) {
         result = target->connectError;
-    } else if (target->config.sleeping && !hello.wakeUp) {
+        // A counted refusal: after the last one the camera accepts again.
+        int left = target->refuseCount;
+        while (left > 0 && !target->refuseCount.compare_exchange_weak(left, left - 1)) {
+        }
+        if (left == 1) {
+            target->connectError = 0;
+        }
+    } else if (target && target->config.tutk) {
+        if (target->stalled) {
+            // Not answered until the camera resumes: the client's connect blocks.
+            target->park(fd);
+            return;
+        }
+    } else if (target && target->config.sleeping && !hello.wakeUp) {
         result = PPPP_ERROR_DEVICE_NOT_ONLINE;
-    } else if (hello.key != (target->config.p2pKey.empty() ? m_defaultKey : target->config.p2pKey) ||
-               (!target->config.initString.empty() && hello.serverString != target->config.initString)) {
+    } else if (target &&
+               (hello.key != (target->config.p2pKey.empty() ? m_defaultKey : target->config.p2pKey) ||
+                (!target->config.initString.empty() && hello.serverString != target->config.initString))) {
         logLine(hello.deviceID + ": connect with a wrong server string or key refused");
         result = PPPP_ERROR_INVALID_PARAMETER;
     }
@@ -648,7 +1009,7 @@ void Server::handshake(int fd) {
     }
     const int one = 1;
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    target->addSession(std::make_shared<ClientSession>(target, fd));
+    target->addSession(target->config.tutk ? makeTutkSession(target, fd) : makeRazSession(target, fd));
 }
 
 }  // namespace simcam

@@ -1,7 +1,9 @@
 #pragma once
-// The simulated cameras: fixture records, the PPPP device end that accepts sessions by DID, and one
-// client session per connection speaking RAZ (commands with nonce/digest checks on channel 0, audio and
-// talk on channel 1, video spread over channels 2 to 5).
+// The simulated cameras: fixture records, the device end that accepts sessions by id, and one client
+// session per connection. A RAZ camera speaks RAZ over a PPPP session (commands with nonce/digest checks
+// on channel 0, audio and talk on channel 1, video spread over channels 2 to 5); a TUTK camera speaks the
+// AV messages of platform/tutk (AV login with nonce and digest, IO-control commands in host order, video
+// and audio as the AV server of IOTC channel 0, talk as the AV client of IOTC channel 4).
 
 #include <atomic>
 #include <cstdint>
@@ -22,6 +24,7 @@ struct Recording {
 // A camera as the fixture describes it.
 struct CameraConfig {
     std::string did;
+    bool tutk = false;       // reached through the IOTC layer (p2p type 1) instead of PPPP
     std::string password;    // empty: the camera has none
     std::string p2pKey;      // the key a client must present; empty: the default P2P key
     std::string initString;  // the server string a client must present; empty: any
@@ -32,8 +35,8 @@ struct CameraConfig {
     int gop = 25;
     bool audio = true;
     bool talkG726 = false;  // takes talk as G.726 at 16 kbit/s; otherwise as AAC
-    uint8_t mode = 0;  // PPPP connect mode reported to the client
-    bool sleeping = false;  // only a wake-up connect reaches it
+    uint8_t mode = 0;  // connect mode reported to the client (0 P2P, 1 relay, 2 other or LAN)
+    bool sleeping = false;  // RAZ: only a wake-up connect reaches it; TUTK: a connect wakes it, slowly
     std::string firmware = "1.0.0-sim";
     uint8_t deviceType = 4;
     uint16_t firstSeq = 0;  // first video sequence number of a session
@@ -41,10 +44,26 @@ struct CameraConfig {
     // Faults.
     bool reorder = false;    // send pairs of P-frames swapped
     bool resendOnce = false;  // answer the first command after the session start with "send again"
-    int connectError = 0;    // answer connects with this PPPP error
+    int connectError = 0;    // answer connects with this error (PPPP or IOTC code)
 };
 
-class ClientSession;
+class Camera;
+
+// One client connection of a camera.
+class ClientSession {
+public:
+    virtual ~ClientSession() = default;
+    // Ends the session as a device that goes away.
+    virtual void close() = 0;
+    virtual bool closed() = 0;
+    // Closed, and its threads have finished.
+    virtual bool ended() = 0;
+    // A notice of the camera; false when its protocol has none.
+    virtual bool sendNotice(uint8_t status) = 0;
+};
+
+std::shared_ptr<ClientSession> makeRazSession(std::shared_ptr<Camera> camera, int fd);
+std::shared_ptr<ClientSession> makeTutkSession(std::shared_ptr<Camera> camera, int fd);
 
 // One camera's live state, shared by its sessions and the control interface.
 class Camera {
@@ -56,6 +75,8 @@ public:
     std::atomic<bool> reorder{false};
     std::atomic<bool> switchedOff{false};
     std::atomic<int> connectError{0};
+    std::atomic<int> refuseCount{0};   // connects still to refuse with connectError; 0: all of them
+    std::atomic<bool> holdLogin{false};  // TUTK: AV logins are not answered
     std::atomic<int> replyResult{0};  // forced result of command replies; 0 normal
     std::atomic<uint64_t> videoFrames{0};
     std::atomic<uint64_t> audioFrames{0};
@@ -68,11 +89,19 @@ public:
     std::atomic<uint32_t> lastCommand{0};
     std::atomic<uint32_t> lastPtz{0};
     std::atomic<bool> resendPending{false};
+    std::atomic<uint64_t> connects{0};  // connects that reached the camera
     // Where received talk audio is appended as it came (talkFile) and decoded to 16-bit mono PCM at the
     // codec's rate, 16000 Hz for AAC and 8000 Hz for G.726 (talkPcmFile); empty: kept nowhere.
     std::string talkFile;
     std::string talkPcmFile;
     std::mutex talkFileMutex;  // sessions of one camera append in turn
+
+    // The types of the last commands received, oldest first.
+    void noteCommand(uint32_t type);
+    std::vector<uint32_t> commandHistory();
+    // A connect answered while the camera is stalled waits here until it resumes (then it is refused).
+    void park(int fd);
+    void releaseParked();
 
     void addSession(const std::shared_ptr<ClientSession>& session);
     // Ends every session as a device that goes away; the number ended.
@@ -82,10 +111,14 @@ public:
     std::vector<std::shared_ptr<ClientSession>> sessions();
     // Joins and forgets the sessions that have ended.
     void reap();
+    // Ends every session and forgets it (its threads are joined).
+    void endSessions();
 
 private:
     std::mutex m_mutex;
     std::vector<std::shared_ptr<ClientSession>> m_sessions;
+    std::vector<uint32_t> m_history;
+    std::vector<int> m_parked;
 };
 
 // The device end: a loopback listener that takes PPPP connects for every camera.

@@ -1,4 +1,4 @@
-// lumadesk-sim-camera: serves the cameras of a fixture over the PPPP layer on loopback.
+// lumadesk-sim-camera: serves the cameras of a fixture over the PPPP and IOTC layers on loopback.
 //
 //   lumadesk-sim-camera --fixture cameras.json [--config client.conf] [--port N] [--control-port N]
 //                       [--talk-dir DIR] [--exit-with-parent]
@@ -10,8 +10,10 @@
 // Control interface: one command per line on the control port (loopback), answered with one line
 // "ok ..." or "error ...":
 //   drop DID            ends the camera's sessions as a camera that goes away
-//   stall DID 1|0       stops (1) or resumes (0) all replies and media of the camera
-//   refuse DID CODE     answers new connects with the PPPP error CODE (0: accept again)
+//   stall DID 1|0       stops (1) or resumes (0) all replies and media of the camera (and, for a TUTK
+//                       camera, the answers to connects, which are refused on resuming)
+//   refuse DID CODE [N] answers new connects (the next N only) with the error CODE (0: accept again)
+//   holdlogin DID 1|0   leaves TUTK AV logins unanswered (1) or answers them again (0)
 //   result DID CODE     answers commands with the result CODE (0: normal)
 //   reorder DID 1|0     sends pairs of P-frames in swapped order
 //   off DID 1|0         reports the camera switched off in its camera information
@@ -75,6 +77,7 @@ bool loadFixture(const QString& path, std::vector<simcam::CameraConfig>* cameras
             *error = "fixture: a camera without a usable \"did\"";
             return false;
         }
+        camera.tutk = object.value("p2p").toString("raz").compare("tutk", Qt::CaseInsensitive) == 0;
         camera.password = object.value("password").toString().toStdString();
         camera.p2pKey = object.value("p2pKey").toString().toStdString();
         camera.initString = object.value("initString").toString().toStdString();
@@ -86,7 +89,7 @@ bool loadFixture(const QString& path, std::vector<simcam::CameraConfig>* cameras
         camera.audio = object.value("audio").toBool(camera.audio);
         camera.talkG726 = object.value("talkCodec").toString("aac").compare("g726", Qt::CaseInsensitive) == 0;
         const QString mode = object.value("mode").toString("p2p");
-        camera.mode = mode == "relay" ? 1 : mode == "other" ? 2 : 0;
+        camera.mode = mode == "relay" ? 1 : (mode == "other" || mode == "lan") ? 2 : 0;
         camera.sleeping = object.value("sleeping").toBool(false);
         camera.firmware = object.value("firmware").toString(QString::fromStdString(camera.firmware)).toStdString();
         camera.deviceType = static_cast<uint8_t>(object.value("deviceType").toInt(camera.deviceType));
@@ -168,7 +171,11 @@ std::string control(simcam::Server& server, const std::string& line, bool* quit)
             << " talkBytes=" << camera->talkBytes << " talkSamples=" << camera->talkSamples
             << " talkRejected=" << camera->talkRejected << " commands=" << camera->commands
             << " authFailures=" << camera->authFailures << " lastCommand=" << camera->lastCommand
-            << " ptz=" << camera->lastPtz;
+            << " ptz=" << camera->lastPtz << " connects=" << camera->connects << " history=";
+        const std::vector<uint32_t> history = camera->commandHistory();
+        for (size_t i = 0; i < history.size(); ++i) {
+            out << (i ? "," : "") << std::hex << "0x" << history[i] << std::dec;
+        }
         return out.str();
     }
     if (!hasValue) {
@@ -176,8 +183,16 @@ std::string control(simcam::Server& server, const std::string& line, bool* quit)
     }
     if (command == "stall") {
         camera->stalled = value != 0;
+        if (value == 0) {
+            camera->releaseParked();
+        }
     } else if (command == "refuse") {
+        long long count = 0;
+        words >> count;
+        camera->refuseCount = static_cast<int>(count > 0 ? count : 0);
         camera->connectError = static_cast<int>(value);
+    } else if (command == "holdlogin") {
+        camera->holdLogin = value != 0;
     } else if (command == "result") {
         camera->replyResult = static_cast<int>(value);
     } else if (command == "reorder") {
