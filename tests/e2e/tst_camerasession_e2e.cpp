@@ -1,9 +1,9 @@
 // Camera sessions end to end: the real main window's sign-in of the demo account against the simulated
 // service, the device list registered with the real camera engine, and the simulated cameras over the
-// PPPP layer. The online camera streams decoded pictures to a test tile; the sleeping camera is reported
-// offline, the camera no simulator serves fails, the camera whose listed password is outdated gets its
-// password from the service once and then streams, and the TUTK camera (no TUTK transport in this build)
-// ends in a connection failure. No log holds a device password.
+// PPPP and IOTC/AV layers. The online RAZ camera and the TUTK camera stream decoded pictures to a test
+// tile; the sleeping camera is reported offline, the camera no simulator serves fails, the camera whose
+// listed password is outdated gets its password from the service once and then streams. No log holds a
+// device password.
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -166,12 +166,19 @@ private slots:
         QVERIFY(!pTile->tile.Failed());
     }
 
+    void tutkCameraStreams() {
+        CTileHolder* pTile = show(kTutk);
+        QTRY_VERIFY_WITH_TIMEOUT(pTile->tile.m_iFrames > 10, 20000);
+        QCOMPARE(pTile->tile.m_iWidth.load(), 1280);
+        QVERIFY(pTile->state.m_bFrameSeen);
+        QVERIFY(!pTile->tile.Failed());
+    }
+
     void failingCameras_data() {
         QTest::addColumn<QString>("uid");
         QTest::addColumn<QString>("failure");  // a prefix of the tile's failure
         QTest::newRow("sleeping: offline") << QString(kSleeping) << "fail 1 -3006";
         QTest::newRow("not served") << QString(kOffline) << "fail ";
-        QTest::newRow("TUTK without transport") << QString(kTutk) << "fail 0 ";
     }
     void failingCameras() {
         QFETCH(QString, uid);
