@@ -2,7 +2,10 @@
 // Records and codes of the alert messages: an alert as a server reply gives it, a deleted alert of a day,
 // the alert type codes and the result codes of picture and clip deliveries.
 
+#include <QList>
+#include <QMetaType>
 #include <QString>
+#include <QStringList>
 
 // Alert type codes. The own server's (type, sub_type) pairs map onto them in
 // CLogicAlertMsgFun::GetAlertMsgType; every partner alert is a motion alert; 10 is a memomotion clip.
@@ -51,3 +54,23 @@ struct STRU_QZLOGIC_ALERTMSG_DEL_ROW {
     uint time = 0;  // seconds since 1970
     int category = 0;
 };
+
+// One stored alert as the list query gives it to the pages. An alert is identified by (deviceId, time,
+// type); the server it came from is not part of the record.
+struct STRU_QZLOGIC_ALERTMSG_INFO {
+    QString deviceId;
+    int type = enum_alertmsg_type_unknown;
+    bool isMessageType = false;
+    uint time = 0;
+    QString msg;
+    QString videoUrl;
+    uint videoExpire = 0;  // 0 when unknown
+    QStringList videoImageUrl;
+    QString video_pwd;
+    QStringList pic_pwd;  // in the order of the picture addresses
+    uint timeOriginal = 0;
+    bool watched = false;  // a watched mark exists for the alert
+};
+
+typedef QList<STRU_QZLOGIC_ALERTMSG_INFO> typeAlertMsgInfo;
+Q_DECLARE_METATYPE(typeAlertMsgInfo)

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "ClientConfig.h"
+#include "GlobalClock.h"
+#include "GlobalHelper.h"
 #include "GlobalJson.h"
 #include "http/SignedRequest.h"
 #include "log/QZLog.h"
@@ -47,11 +49,107 @@ bool IsKey(const QString& strKey, const char* szKey) {
     return strKey == QLatin1String(szKey);
 }
 
+// An item has expired from its expiry second on.
+bool IsExpired(uint uiExpire) {
+    return uint(globalGetCurrentMSecsSinceEpoch() / 1000) >= uiExpire;
+}
+
+// A media address as the service sent it: already encoded, its bytes used as they stand.
+QUrl MediaUrl(const QString& strUrl) {
+    return QUrl::fromEncoded(strUrl.toUtf8());
+}
+
+QString EncodedUrlOf(QNetworkReply* pReply) {
+    return QString::fromUtf8(pReply->url().toEncoded());
+}
+
 }  // namespace
 
 CLogicAlertMsgHttp::CLogicAlertMsgHttp(QObject* pParent) : QObject(pParent) {}
 
 CLogicAlertMsgHttp::~CLogicAlertMsgHttp() = default;
+
+void CLogicAlertMsgHttp::getAlertMsgImg(QString astrUrl, QString astrPassword, uint auiExpire, bool abUseClipManager) {
+    if (IsExpired(auiExpire)) {
+        emit signal_httpGetAlertImgResult(astrUrl, astrPassword, auiExpire, enum_alertmsg_media_expired, QByteArray());
+        return;
+    }
+    const QUrl url = MediaUrl(astrUrl);
+    if (!globalIsWebAddress(url)) {
+        QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgHttp::getAlertMsgImg", "refused an address with scheme \"%s\"",
+               qPrintable(url.scheme().left(32)));
+        emit signal_httpGetAlertImgResult(astrUrl, astrPassword, auiExpire, enum_alertmsg_media_failed, QByteArray());
+        return;
+    }
+    CQZHttpManager& manager = abUseClipManager ? m_httpMgrClip : m_httpMgrPicture;
+    manager.Get(url, this, QStringLiteral(DEF_QZHTTP_REQUEST_URL_getAlertMsgImg), false,
+                MakeContext(astrPassword, auiExpire));
+}
+
+void CLogicAlertMsgHttp::getAlertMsgVideo(QString astrUrl, QString astrPassword, uint auiExpire, QString astrLocalPath) {
+    if (IsExpired(auiExpire)) {
+        emit signal_httpGetAlertVideoResult(astrUrl, astrPassword, astrLocalPath, auiExpire, enum_alertmsg_media_expired,
+                                            QByteArray());
+        return;
+    }
+    m_strLastClipUrl = astrUrl;
+    const QUrl url = MediaUrl(astrUrl);
+    if (!globalIsWebAddress(url)) {
+        QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgHttp::getAlertMsgVideo", "refused an address with scheme \"%s\"",
+               qPrintable(url.scheme().left(32)));
+        emit signal_httpGetAlertVideoResult(astrUrl, astrPassword, astrLocalPath, auiExpire, enum_alertmsg_media_failed,
+                                            QByteArray());
+        return;
+    }
+    const STRU_HTTP_REQUEST_CONTEXT context(astrPassword, astrLocalPath, auiExpire, QVariant(), QVariant(), QVariant(),
+                                            QVariant());
+    m_httpMgrClip.Get(url, this, QStringLiteral(DEF_QZHTTP_REQUEST_URL_getAlertMsgVideo), false, context);
+}
+
+void CLogicAlertMsgHttp::DealHttpReplayRaw(QString strKey, QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context) {
+    if (IsKey(strKey, DEF_QZHTTP_REQUEST_URL_getAlertMsgImg)) {
+        DealGetAlertMsgImg(pReply, context);
+    } else if (IsKey(strKey, DEF_QZHTTP_REQUEST_URL_getAlertMsgVideo)) {
+        DealGetAlertMsgVideo(pReply, context);
+    }
+}
+
+void CLogicAlertMsgHttp::DealGetAlertMsgImg(QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context) {
+    const QString strUrl = EncodedUrlOf(pReply);
+    if (pReply->error() != QNetworkReply::NoError) {
+        const int iAttempt = AttemptOf(context);
+        if (iAttempt >= DEF_ALERTMSG_HTTP_MAX_SENDS - 1) {
+            emit signal_httpGetAlertImgResult(strUrl, context.var2.toString(), context.var3.toUInt(),
+                                              enum_alertmsg_media_failed, QByteArray());
+            return;
+        }
+        STRU_HTTP_REQUEST_CONTEXT next = context;
+        next.var1 = QString::number(iAttempt + 1);
+        SendRequest(pReply->url(), QStringLiteral(DEF_QZHTTP_REQUEST_URL_getAlertMsgImg), false, next);
+        return;
+    }
+    const QByteArray body = pReply->readAll();
+    emit signal_httpGetAlertImgResult(strUrl, context.var2.toString(), context.var3.toUInt(),
+                                      body.isEmpty() ? enum_alertmsg_media_failed : enum_alertmsg_media_ok, body);
+}
+
+void CLogicAlertMsgHttp::DealGetAlertMsgVideo(QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context) {
+    const QString strUrl = EncodedUrlOf(pReply);
+    // Only the most recently requested clip is delivered.
+    if (strUrl != m_strLastClipUrl) {
+        QZ_LOG(kLogName, enum_log_level_info, "CLogicAlertMsgHttp::DealGetAlertMsgVideo", "%s",
+               "the reply of an earlier clip request is dropped");
+        return;
+    }
+    if (pReply->error() != QNetworkReply::NoError) {
+        emit signal_httpGetAlertVideoResult(strUrl, context.var1.toString(), context.var2.toString(),
+                                            context.var3.toUInt(), enum_alertmsg_media_failed, QByteArray());
+        return;
+    }
+    const QByteArray body = pReply->readAll();
+    emit signal_httpGetAlertVideoResult(strUrl, context.var1.toString(), context.var2.toString(), context.var3.toUInt(),
+                                        body.isEmpty() ? enum_alertmsg_media_failed : enum_alertmsg_media_ok, body);
+}
 
 void CLogicAlertMsgHttp::slot_updatetotalSendHttpGetNewAlertMsg(int aiDeviceType, QString astrFrom, QString astrTo,
                                                                 QString astrLimit) {

@@ -1,8 +1,9 @@
 #pragma once
 // The alert messages' HTTP client, on the main thread: the alert lists of the own server and of the
-// partner cloud (range lists for the total refresh, the lists of one day for the reconcile) and the
-// deletes of single alerts. It does not read the lists: each reply is handed on as JSON text, and the
-// database worker reads it.
+// partner cloud (range lists for the total refresh, the lists of one day for the reconcile), the
+// deletes of single alerts, and the downloads of alert pictures and clips. It does not read the lists
+// or the media: each list reply is handed on as JSON text and each media body as its encrypted bytes,
+// and the database worker reads or decrypts them.
 //
 // aiDeviceType selects the server: enum_device_type_Quzen (0) the own server, enum_device_type_Morrow (1)
 // the partner cloud, whose requests go to the open-API base of the configuration ("Hosts/PartnerOpenApi")
@@ -13,6 +14,12 @@
 // most four sends in all; then the list ends with an empty text and the delete with a failure. Every
 // request therefore ends in exactly one result signal (the transport's transfer timeout ends a silent
 // server), unless this object is destroyed first.
+//
+// Media: the list's thumbnails travel through a manager of their own, the clip viewer's pictures and
+// clips through a second one, apart from the shared manager of every other request. A picture is fetched
+// at most four times (the retries through the shared manager); a clip once, and only the most recently
+// requested clip is delivered. An expired item is answered at once with enum_alertmsg_media_expired, an
+// address that is not http/https with enum_alertmsg_media_failed, both without a request.
 
 #include <QDate>
 #include <QObject>
@@ -21,6 +28,7 @@
 
 #include "AlertMsgDefine.h"
 #include "http/LogicHttpBase.h"
+#include "http/QZHttpManager.h"
 
 // Sends of one list or delete request, the first included.
 #define DEF_ALERTMSG_HTTP_MAX_SENDS 4
@@ -36,12 +44,23 @@ public:
     // alert's second; type only travels back with the result.
     void DeleteAlertMsg(int aiDeviceType, QString did, uint time, int type);
 
+    // abUseClipManager: the clip viewer's pictures; false for the list's thumbnails.
+    void getAlertMsgImg(QString astrUrl, QString astrPassword, uint auiExpire, bool abUseClipManager);
+    // The clip is to be written to astrLocalPath (by the database worker).
+    void getAlertMsgVideo(QString astrUrl, QString astrPassword, uint auiExpire, QString astrLocalPath);
+
+    void DealHttpReplayRaw(QString strKey, QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context) override;
     void DealHttpReplayJson(QString strUrl, QString strKey, cJSON* pRoot,
                             const STRU_HTTP_REQUEST_CONTEXT& context) override;
     void DealHttpReplayJsonError(QString strUrl, QString strKey, int iError,
                                  const STRU_HTTP_REQUEST_CONTEXT& context) override;
 
 signals:
+    // The encrypted body of a picture or clip (empty unless aiResult is 0).
+    void signal_httpGetAlertImgResult(QString astrUrl, QString astrPassword, uint auiVideoExpire, int aiResult,
+                                      QByteArray aobyteImge);
+    void signal_httpGetAlertVideoResult(QString astrUrl, QString astrPassword, QString astrLocalPath,
+                                        uint auiVideoExpire, int aiResult, QByteArray aobyteVideo);
     void signal_DeleteAlertMsgResult(bool abSuccess, QString astrDID, uint auiTime, int aiType);
     // The reply of a range list as JSON text, or an empty text after the request failed.
     void signal_updatetotalSendHttpGetNewAlertMsgResult(int aiDeviceType, QString astrJson, QString astrFrom);
@@ -57,6 +76,9 @@ public slots:
                                                  QString astrLimit, QDate aoDate);
 
 private:
+    void DealGetAlertMsgImg(QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context);
+    void DealGetAlertMsgVideo(QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context);
+
     void SendHttpGetAlertListQZ(QString astrFrom, QString astrTo, QString astrLimit);
     void SendHttpGetAlertListDelQZ(QString astrFrom, QString astrTo, QString astrLimit, QDate aoDate);
     void SendHttpDeleteAlertMsgQZ(QString did, uint time, int type);
@@ -75,4 +97,8 @@ private:
     static QUrl MakePartnerUrl(const QString& strPath, const QByteArray& dataJson);
     // A refused delete or a failed request: sent again while sends are left, else its failure result.
     void RetryOrFail(const QString& strUrl, const QString& strKey, const STRU_HTTP_REQUEST_CONTEXT& context);
+
+    CQZHttpManager m_httpMgrPicture;
+    CQZHttpManager m_httpMgrClip;
+    QString m_strLastClipUrl;
 };

@@ -179,7 +179,7 @@ private slots:
         QList<STRU_QZLOGIC_ALERTMSG_ROW> rows;
         uint oldest = 0;
         QVERIFY(CLogicAlertMsgFun::GetAlertMsgInfoByJsonQZ(spy[0][1].toString(), rows, oldest));
-        QCOMPARE(rows.size(), 8);
+        QCOMPARE(rows.size(), 10);
         for (const auto& row : rows) {
             QVERIFY(row.deviceId.startsWith("RAZ-1000"));
             QVERIFY(row.time >= from.toUInt());

@@ -11,6 +11,8 @@
 // after it was loaded or set, so that pages of one refresh agree on them.
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include <httplib.h>
+#include <openssl/evp.h>
 
 #include "Routes.h"
 #include "SimReply.h"
@@ -72,6 +75,9 @@ struct SimAlert {
     QJsonValue outTime;
     QJsonValue value;
     QJsonValue fifth;
+    // Media faults: encrypted under another password, or this body served as it is.
+    QString strEncryptPwd;
+    QJsonValue rawBody;
 
     qint64 Second() const { return i64TimeMs / 1000; }
 };
@@ -186,6 +192,8 @@ SimAlert ReadAlert(const QString& strDeviceId, const QJsonObject& item) {
     alert.outTime = item.value(QStringLiteral("out_time"));
     alert.value = item.value(QStringLiteral("value"));
     alert.fifth = item.value(QStringLiteral("fifth"));
+    alert.strEncryptPwd = item.value(QStringLiteral("encrypt_pwd")).toString();
+    alert.rawBody = item.value(QStringLiteral("raw_body"));
     return alert;
 }
 
@@ -289,10 +297,12 @@ const QByteArray& SignatureKey() {
     return key;
 }
 
-// The signature of a media address binds its name, its "Expires" text and the item's password, so the
-// media route finds the item (and its key) that an address was made for.
-QString MediaSignature(const QString& strName, const QString& strExpires, const QString& strPassword) {
-    const QByteArray text = strName.toUtf8() + '\n' + strExpires.toUtf8() + '\n' + strPassword.toUtf8();
+// The signature of a media address binds its name, its "Expires" text, the alert (camera and time) and the
+// item's password, so the media route finds the item (and its key) that an address was made for.
+QString MediaSignature(const QString& strName, const QString& strExpires, const SimAlert& alert,
+                       const QString& strPassword) {
+    const QByteArray text = strName.toUtf8() + '\n' + strExpires.toUtf8() + '\n' + alert.strDeviceId.toUtf8() + '\n' +
+                            QByteArray::number(alert.i64TimeMs) + '\n' + strPassword.toUtf8();
     return QString::fromLatin1(QMessageAuthenticationCode::hash(text, SignatureKey(), QCryptographicHash::Sha256)
                                    .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
@@ -306,11 +316,11 @@ qint64 ExpirySecond(const SimAlert& alert, qint64 i64RequestMinutes) {
     return alert.i64ExpiresIn >= 0 ? i64Now + alert.i64ExpiresIn : i64Now + i64RequestMinutes * 60;
 }
 
-QString MediaAddress(const httplib::Request& request, const QString& strName, qint64 i64ExpirySecond, bool bInMs,
-                     const QString& strPassword) {
+QString MediaAddress(const httplib::Request& request, const SimAlert& alert, const QString& strName,
+                     qint64 i64ExpirySecond, bool bInMs, const QString& strPassword) {
     const QString strExpires = QString::number(bInMs ? i64ExpirySecond * 1000 : i64ExpirySecond);
     return SimExpandBase(request, QStringLiteral("{base}/media/alerts/%1?Expires=%2&Signature=%3")
-                                      .arg(strName, strExpires, MediaSignature(strName, strExpires, strPassword)));
+                                      .arg(strName, strExpires, MediaSignature(strName, strExpires, alert, strPassword)));
 }
 
 // The password of the picture at iIndex: the matching part of the comma-joined texts, else the whole text.
@@ -331,11 +341,11 @@ QJsonObject OwnAlertJson(const httplib::Request& request, const SimAlert& alert,
     const qint64 i64Expiry = ExpirySecond(alert, i64RequestMinutes);
     if (!alert.strClip.isEmpty()) {
         item.insert(QStringLiteral("video_urls"),
-                    MediaAddress(request, alert.strClip, i64Expiry, alert.bExpiresInMs, alert.strVideoPwd));
+                    MediaAddress(request, alert, alert.strClip, i64Expiry, alert.bExpiresInMs, alert.strVideoPwd));
     }
     QStringList listUrls;
     for (int i = 0; i < alert.listPictures.size(); ++i) {
-        listUrls << MediaAddress(request, alert.listPictures[i], i64Expiry, alert.bExpiresInMs, PicturePassword(alert, i));
+        listUrls << MediaAddress(request, alert, alert.listPictures[i], i64Expiry, alert.bExpiresInMs, PicturePassword(alert, i));
     }
     if (!listUrls.isEmpty()) {
         item.insert(QStringLiteral("pic_urls"), listUrls.join(QLatin1Char(',')));
@@ -349,13 +359,13 @@ QJsonObject PartnerAlertJson(const httplib::Request& request, const SimAlert& al
     QJsonObject urls;
     if (!alert.strClip.isEmpty()) {
         urls.insert(QStringLiteral("video"),
-                    QJsonObject{{QStringLiteral("get_url"), MediaAddress(request, alert.strClip, i64Expiry, false, alert.strVideoPwd)},
+                    QJsonObject{{QStringLiteral("get_url"), MediaAddress(request, alert, alert.strClip, i64Expiry, false, alert.strVideoPwd)},
                                 {QStringLiteral("out_time"), outTime}});
     }
     if (!alert.listPictures.isEmpty()) {
         urls.insert(QStringLiteral("image"),
                     QJsonObject{{QStringLiteral("get_url"),
-                                 MediaAddress(request, alert.listPictures.first(), i64Expiry, false, alert.strPicPwd)},
+                                 MediaAddress(request, alert, alert.listPictures.first(), i64Expiry, false, alert.strPicPwd)},
                                 {QStringLiteral("out_time"), outTime}});
     }
     QString strValue = alert.value.toString();
@@ -432,6 +442,78 @@ void DeleteOwnAlerts(CSimContext& context, qint64 i64UserId, const QList<QPair<Q
         deletedSection.insert(strUser, deleted);
         root.insert(kSectionDeleted, deletedSection);
     });
+}
+
+// The media as the service delivers them: 4 bytes that carry nothing, then AES-128-ECB of the file with its
+// last block filled with zero bytes, under the first 16 bytes of the password (zero-extended).
+QByteArray EncryptMedia(QByteArray plain, const QString& strPassword) {
+    QByteArray key = strPassword.toUtf8().left(16);
+    key.append(QByteArray(16 - key.size(), '\0'));
+    if (plain.size() % 16 != 0) {
+        plain.append(QByteArray(16 - plain.size() % 16, '\0'));
+    }
+    QByteArray out(plain.size(), '\0');
+    EVP_CIPHER_CTX* pContext = EVP_CIPHER_CTX_new();
+    int iLength = 0;
+    const bool bOk = pContext &&
+                     EVP_EncryptInit_ex(pContext, EVP_aes_128_ecb(), nullptr,
+                                        reinterpret_cast<const unsigned char*>(key.constData()), nullptr) == 1 &&
+                     EVP_CIPHER_CTX_set_padding(pContext, 0) == 1 &&
+                     EVP_EncryptUpdate(pContext, reinterpret_cast<unsigned char*>(out.data()), &iLength,
+                                       reinterpret_cast<const unsigned char*>(plain.constData()), int(plain.size())) == 1;
+    EVP_CIPHER_CTX_free(pContext);
+    if (!bOk) {
+        return QByteArray();
+    }
+    quint32 uiLead = QRandomGenerator::global()->generate();
+    return QByteArray(reinterpret_cast<const char*>(&uiLead), 4) + out;
+}
+
+// The alert and password that a media address was made for, found by its signature.
+bool FindMedia(const SimAlertIndex& index, const QString& strName, const QString& strExpires, const QString& strSignature,
+               SimAlert* pAlert, QString* pPassword) {
+    auto match = [&](const SimAlert& alert, bool bPartner) {
+        QStringList listPasswords;
+        if (alert.strClip == strName) {
+            listPasswords << alert.strVideoPwd;
+        }
+        for (int i = 0; i < alert.listPictures.size(); ++i) {
+            if (alert.listPictures[i] == strName) {
+                listPasswords << (bPartner ? alert.strPicPwd : PicturePassword(alert, i));
+            }
+        }
+        for (const QString& strPassword : listPasswords) {
+            if (MediaSignature(strName, strExpires, alert, strPassword) == strSignature) {
+                *pAlert = alert;
+                *pPassword = strPassword;
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const auto& user : index.mapOwn) {
+        for (const SimAlert& alert : user.second) {
+            if (match(alert, false)) {
+                return true;
+            }
+        }
+    }
+    for (const SimAlert& alert : index.listPartner) {
+        if (match(alert, true)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* MediaContentType(const QString& strName) {
+    if (strName.endsWith(QLatin1String(".mp4"))) {
+        return "video/mp4";
+    }
+    if (strName.endsWith(QLatin1String(".png"))) {
+        return "image/png";
+    }
+    return "image/jpeg";
 }
 
 }  // namespace
@@ -575,5 +657,47 @@ void RegisterAlertRoutes(CSimRouter& router) {
                        root.insert(kSectionPartner, partner);
                    });
                    ReplyPartner(response, kPartnerCodeOk, QString());
+               });
+
+    // An alert's picture or clip, encrypted under its password, while its address is valid: the
+    // "Signature" must be the one the lists gave out, and from the "Expires" second on the answer is 403.
+    router.Raw("GET", R"(/media/alerts/([A-Za-z0-9_.-]+))",
+               [&context](const httplib::Request& request, httplib::Response& response) {
+                   const QString strName = QString::fromStdString(request.matches[1]);
+                   const typeSimQueryItems items = SimQueryItems(request);
+                   const QString strExpires = SimQueryValue(items, "Expires");
+                   bool bNumber = false;
+                   const qint64 i64Expires = strExpires.toLongLong(&bNumber);
+                   const qint64 i64NowMs = NowMs();
+                   const qint64 i64Expiry = i64Expires > i64NowMs ? i64Expires / 1000 : i64Expires;
+                   SimAlert alert;
+                   QString strPassword;
+                   {
+                       SimAlertIndex& index = Index();
+                       std::lock_guard<std::mutex> lock(index.mutex);
+                       RefreshIndex(context, index);
+                       if (!bNumber ||
+                           !FindMedia(index, strName, strExpires, SimQueryValue(items, "Signature"), &alert, &strPassword)) {
+                           response.status = 403;
+                           return;
+                       }
+                   }
+                   if (i64NowMs / 1000 >= i64Expiry) {
+                       response.status = 403;
+                       return;
+                   }
+                   if (alert.rawBody.isString()) {
+                       response.set_content(alert.rawBody.toString().toStdString(), "application/octet-stream");
+                       return;
+                   }
+                   const QString folder = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+                   QFile file(folder + QStringLiteral("/sim-fixtures/media/alerts/") + strName);
+                   if (!file.open(QIODevice::ReadOnly)) {
+                       response.status = 404;
+                       return;
+                   }
+                   const QByteArray body =
+                       EncryptMedia(file.readAll(), alert.strEncryptPwd.isEmpty() ? strPassword : alert.strEncryptPwd);
+                   response.set_content(body.toStdString(), MediaContentType(strName));
                });
 }
