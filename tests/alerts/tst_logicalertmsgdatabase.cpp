@@ -17,6 +17,7 @@
 #include <atomic>
 #include <sys/stat.h>
 
+#include "ClientConfig.h"
 #include "GlobalClock.h"
 #include "GlobalSetting.h"
 #include "LogicAlertMsgDatabase.h"
@@ -443,7 +444,8 @@ private slots:
         QCOMPARE(Total(0), 4);
         QCOMPARE(Total(1), 8);
         QCOMPARE(m_sim.Requests("/us/v2/alert/list").size(), 3);
-        QCOMPARE(m_sim.Requests("/partner/openapp/user/get_user_device_data").size(), 1);
+        const QString partnerBase = QUrl(CClientConfig::GetInstance().GetValue("Hosts/PartnerOpenApi")).path();
+        QCOMPARE(m_sim.Requests(partnerBase + "/user/get_user_device_data").size(), 1);
         QCOMPARE(Rows("alarm_orbo").size(), 230);
         QCOMPARE(Rows("alarm_rw").size(), 40);
     }

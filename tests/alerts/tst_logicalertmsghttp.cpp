@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "ClientConfig.h"
 #include "FakeInterfaceMgr.h"
 #include "GlobalSetting.h"
 #include "LogicAlertMsgFun.h"
@@ -38,8 +39,10 @@ const QString kPartnerCamera = "MW-DEMO-0001";
 const QString kListPath = "/us/v2/alert/list";
 const QString kDelListPath = "/us/v5/alert/del_list";
 const QString kDeletePath = "/us/v4/alert/events";
-const QString kPartnerListPath = "/partner/openapp/user/get_user_device_data";
-const QString kPartnerDeletePath = "/partner/openapp/user/del_user_device_data_batch";
+// Under the partner's open API of the configuration (read once the test's configuration is written).
+QString PartnerPath(const QString& strPath) {
+    return QUrl(CClientConfig::GetInstance().GetValue("Hosts/PartnerOpenApi")).path() + '/' + strPath;
+}
 
 // The main window of the session end: counts sign-outs.
 class CCountingMain : public CFakeUIMain {
@@ -249,7 +252,7 @@ private slots:
         }
         const QString json = oneDay ? spyDay[0][1].toString() : spyRange[0][1].toString();
 
-        const QJsonArray requests = m_sim.Requests(kPartnerListPath);
+        const QJsonArray requests = m_sim.Requests(PartnerPath("user/get_user_device_data"));
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests[0]["method"].toString(), QString("GET"));
         QCOMPARE(QueryNames(requests[0]), (QStringList{"accessToken", "clientId", "data"}));
@@ -296,7 +299,7 @@ private slots:
         QVERIFY(spy.wait(10000));
         QCOMPARE(spy[0], (QList<QVariant>{true, kPartnerCamera, uint(second), 1}));
 
-        const QJsonArray requests = m_sim.Requests(kPartnerDeletePath);
+        const QJsonArray requests = m_sim.Requests(PartnerPath("user/del_user_device_data_batch"));
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests[0]["method"].toString(), QString("POST"));
         QCOMPARE(QueryNames(requests[0]), (QStringList{"accessToken", "clientId", "data"}));
@@ -389,14 +392,14 @@ private slots:
         QFETCH(QJsonObject, fault);
         const qint64 second = Now() - 600;
         QVERIFY(m_sim.SetSection("partner_alerts", QJsonObject{{kPartnerCamera, QJsonArray{QJsonObject{{"time", second}}}}}));
-        fault.insert("path", kPartnerDeletePath);
+        fault.insert("path", PartnerPath("user/del_user_device_data_batch"));
         fault.insert("count", 2);
         QVERIFY(m_sim.Inject(fault));
         QSignalSpy spy(m_pHttp, &CLogicAlertMsgHttp::signal_DeleteAlertMsgResult);
         m_pHttp->DeleteAlertMsg(1, kPartnerCamera, uint(second), 1);
         QVERIFY(spy.wait(15000));
         QCOMPARE(spy[0][0].toBool(), true);
-        const QJsonArray requests = m_sim.Requests(kPartnerDeletePath);
+        const QJsonArray requests = m_sim.Requests(PartnerPath("user/del_user_device_data_batch"));
         QCOMPARE(Methods(requests), QStringList(3, "POST"));
         QCOMPARE(requests[2]["query"].toString(), requests[0]["query"].toString());
         QCOMPARE(m_sim.Section("partner_alerts")[kPartnerCamera].toArray().size(), 0);
@@ -408,7 +411,7 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QJsonObject>("fault");
         QTest::newRow("own, dropped connection") << 0 << kDelListPath << QJsonObject{{"drop", true}};
-        QTest::newRow("partner, silent server") << 1 << kPartnerListPath << QJsonObject{{"delay_ms", kTransferTimeoutMs + 1500}};
+        QTest::newRow("partner, silent server") << 1 << PartnerPath("user/get_user_device_data") << QJsonObject{{"delay_ms", kTransferTimeoutMs + 1500}};
         QTest::newRow("own, not JSON") << 0 << kDelListPath << QJsonObject{{"body", "<html>"}, {"content_type", "text/html"}};
     }
     void dayListFailures() {

@@ -1,6 +1,6 @@
 // Alert messages of the own server ("v2/alert/list", "v5/alert/del_list", "v4/alert/events") and of the
-// partner cloud ("user/get_user_device_data", "user/del_user_device_data_batch" under
-// /partner/openapp), from the fixture sections "alerts", "alerts_deleted", "partner_alerts" and
+// partner cloud ("user/get_user_device_data", "user/del_user_device_data_batch" under the partner's
+// open API, "/partner/<api>/", which the configuration's "Hosts/PartnerOpenApi" names), from the fixture sections "alerts", "alerts_deleted", "partner_alerts" and
 // "partner_tokens" (see README.md).
 //
 // Lists take from and to in seconds, both inclusive, and give the newest "limit" alerts of the range,
@@ -603,7 +603,7 @@ void RegisterAlertRoutes(CSimRouter& router) {
 
     // Partner: "data" = {"limit", "time_end", "time_start", "model", "type", "key"}; "result" elements
     // {"did", "time" (s), "value" (JSON text), "urls" {"video"|"image": {"get_url", "out_time"}}}.
-    router.Raw("GET", "/partner/openapp/user/get_user_device_data",
+    router.Raw("GET", R"(/partner/[A-Za-z0-9_]+/user/get_user_device_data)",
                [&context](const httplib::Request& request, httplib::Response& response) {
                    const typeSimQueryItems items = SimQueryItems(request);
                    if (!CheckPartnerRequest(context, items, response)) {
@@ -628,7 +628,7 @@ void RegisterAlertRoutes(CSimRouter& router) {
                });
 
     // Partner: "data" = [{"did", "time" (s), "type", "key"}]: the alerts of that camera and second go.
-    router.Raw("POST", "/partner/openapp/user/del_user_device_data_batch",
+    router.Raw("POST", R"(/partner/[A-Za-z0-9_]+/user/del_user_device_data_batch)",
                [&context](const httplib::Request& request, httplib::Response& response) {
                    const typeSimQueryItems items = SimQueryItems(request);
                    if (!CheckPartnerRequest(context, items, response)) {
