@@ -1,8 +1,8 @@
 #include "Routes.h"
 
 void RegisterAllRoutes(CSimRouter& router) {
+    RegisterAlertRoutes(router);
     RegisterControlRoutes(router);
     RegisterAccountRoutes(router);
     RegisterAppConfigRoutes(router);
-    RegisterAlertRoutes(router);
 }

@@ -4,10 +4,10 @@
 
 class CSimRouter;
 
+void RegisterAlertRoutes(CSimRouter& router);
 void RegisterControlRoutes(CSimRouter& router);
 void RegisterAccountRoutes(CSimRouter& router);
 void RegisterAppConfigRoutes(CSimRouter& router);
-void RegisterAlertRoutes(CSimRouter& router);
 
 // Calls every area's registration function.
 void RegisterAllRoutes(CSimRouter& router);
