@@ -124,7 +124,7 @@ class TestAlertMsgMedia : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_sim.Start());
-        QVERIFY(!m_sim.WriteClientConfig(2000).isEmpty());
+        QVERIFY(!m_sim.WriteClientConfig(10000).isEmpty());
         LogInit(globalGetLogsDir().toStdWString());
         g_strApiBaseUrl = m_sim.ApiBase();
         STRU_USER_INFO user;

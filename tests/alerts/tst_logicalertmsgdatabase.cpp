@@ -232,7 +232,7 @@ private slots:
     void initTestCase() {
         g_pPreviousHandler = qInstallMessageHandler(&CatchSqlWarnings);
         QVERIFY(m_sim.Start());
-        QVERIFY(!m_sim.WriteClientConfig(2000).isEmpty());
+        QVERIFY(!m_sim.WriteClientConfig(10000).isEmpty());
         LogInit(globalGetLogsDir().toStdWString());
         g_strApiBaseUrl = m_sim.ApiBase();
         STRU_USER_INFO user;

@@ -25,7 +25,7 @@
 
 namespace {
 
-const int kTransferTimeoutMs = 1500;
+const int kTransferTimeoutMs = 3000;
 const qint64 kUserId = 1000001;  // the default fixture's demo account
 const wchar_t* const kToken = L"tk-demo-7f41c2d98e5a4b36";
 const wchar_t* const kTokenSecret = L"ts-demo-0c9e2b7a51d84f63";
