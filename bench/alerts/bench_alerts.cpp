@@ -6,7 +6,7 @@
 //    the database object's page path, and 10 000 watched marks through its watched-mark slot.
 // 3. The list query of one day (all types, all cameras) on the worker, with the watched flag of every row,
 //    against a bare select of the same rows; the target is at most 3 times the bare select.
-// 4. The calendar's ten-day query.
+// 4. The calendar's ten-day query, and the watched flags of step 3 without the index on the marks.
 // 5. A first sync of the same 100 000 alerts from the simulated service in pages of 100: seconds, and the
 //    share of the database object's page work (reading the pages and SQL) in it, taken from step 2.
 //
@@ -346,6 +346,40 @@ int main(int argc, char** argv) {
                 "%.0f ms  (%.2fx, target at most 3x)\n",
                 listRows, watched, Median(listMs), bareRows, Median(bareMs), Median(listMs) / qMax(0.001, Median(bareMs)));
     std::printf("days with alerts, ten days: %.1f ms\n", Median(dayMs));
+
+    // The same watched flags without the index on the marks, on a copy of the file: why the index is there.
+    {
+        const QString copy = home.path() + "/noindex.db";
+        QFile::copy(globalGetAlertMsgDbPath(kSeedUser), copy);
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench_noindex");
+        db.setDatabaseName(copy);
+        db.open();
+        QSqlQuery(db).exec("drop index alarm_list_read_new_alert");
+        QSqlQuery rows(db);
+        rows.setForwardOnly(true);
+        rows.exec(QString("select deviceId, time, type from alarm_orbo where time between '%1' and '%2' union select deviceId, "
+                          "time, type from alarm_rw where time between '%1' and '%2'")
+                      .arg(StartOfDay(day))
+                      .arg(StartOfDay(day) + 86399));
+        QSqlQuery flag(db);
+        flag.prepare("select ifnull((select 1 from alarm_list_read_new where deviceId=? and time=? and type=? limit 0,1), 0)");
+        timer.start();
+        int count = 0;
+        while (rows.next() && timer.elapsed() < 60000) {
+            flag.bindValue(0, rows.value(0));
+            flag.bindValue(1, rows.value(1));
+            flag.bindValue(2, rows.value(2));
+            flag.exec();
+            flag.next();
+            flag.finish();
+            ++count;
+        }
+        std::printf("the %d watched-flag statements without the index: %.0f ms (%.1fx the bare select)\n", count,
+                    timer.nsecsElapsed() / 1e6, timer.nsecsElapsed() / 1e6 / qMax(0.001, Median(bareMs)));
+        rows.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("bench_noindex");
 
     // 5. A first sync of the same alerts from the simulated service.
     {
