@@ -5,6 +5,8 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 
+#include <limits>
+
 #include "AlertMsgDbConnection.h"
 #include "GlobalClock.h"
 #include "GlobalCrypto.h"
@@ -255,8 +257,20 @@ void CLogicAlertMsgDatabase::StartTotal(int aiDeviceType) {
         emit signal_updatetotalCompeleteResult(TotalResult(aiDeviceType, false));
         return;
     }
-    emit signal_updatetotalSendHttpGetNewAlertMsg(aiDeviceType, Text(i64From), Text(NowSeconds()),
-                                                  QString::fromLatin1(kLimit));
+    const qint64 i64To = NowSeconds();
+    m_mapTotalTo.insert(aiDeviceType, i64To);
+    emit signal_updatetotalSendHttpGetNewAlertMsg(aiDeviceType, Text(i64From), Text(i64To), QString::fromLatin1(kLimit));
+}
+
+bool CLogicAlertMsgDatabase::NextPageGoesBack(QMap<int, qint64>& mapLastTo, int aiDeviceType, uint uiOldest) {
+    const qint64 i64NextTo = qint64(uiOldest) - 1;
+    if (i64NextTo >= mapLastTo.value(aiDeviceType, std::numeric_limits<qint64>::max())) {
+        QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgDatabase::NextPageGoesBack", "%s",
+               "a full page does not go back in time");
+        return false;
+    }
+    mapLastTo.insert(aiDeviceType, i64NextTo);
+    return true;
 }
 
 void CLogicAlertMsgDatabase::FailTotal(int aiDeviceType, const QString& astrFrom) {
@@ -286,7 +300,8 @@ void CLogicAlertMsgDatabase::slot_updatetotalSendHttpGetNewAlertMsgResult(int ai
     // A page without a time to go on from ends the refresh like a last page.
     if (rows.size() >= DEF_ALERTMSG_PAGE_ROWS && uiOldest > 0) {
         // The own server's rows older than the paging time come again with the next page.
-        if (!InsertAlertMsg(aiDeviceType, rows, aiDeviceType == enum_device_type_Morrow ? 0 : uiOldest)) {
+        if (!NextPageGoesBack(m_mapTotalTo, aiDeviceType, uiOldest) ||
+            !InsertAlertMsg(aiDeviceType, rows, aiDeviceType == enum_device_type_Morrow ? 0 : uiOldest)) {
             FailTotal(aiDeviceType, astrFrom);
             return;
         }
@@ -385,6 +400,7 @@ void CLogicAlertMsgDatabase::slot_updateonedayDatabase(int aiDeviceType, QDate a
         emit signal_updateonedayCompeleteResult(TotalResult(aiDeviceType, false), aoDate);
         return;
     }
+    m_mapOneDayTo.insert(aiDeviceType, EndOfDay(aoDate));
     emit signal_updateonedaySendHttpGetDelOrNewMsg(aiDeviceType, Text(StartOfDay(aoDate)), Text(EndOfDay(aoDate)),
                                                    QString::fromLatin1(kLimit), aoDate);
 }
@@ -406,7 +422,8 @@ void CLogicAlertMsgDatabase::DealOneDayResultQZ(const QString& astrJson, const Q
         return;
     }
     if (entries.size() >= DEF_ALERTMSG_PAGE_ROWS && uiOldest > 0) {
-        if (!InsertAlertMsgOneDayQZ(entries, uiOldest)) {
+        if (!NextPageGoesBack(m_mapOneDayTo, enum_device_type_Quzen, uiOldest) ||
+            !InsertAlertMsgOneDayQZ(entries, uiOldest)) {
             emit signal_updateonedayCompeleteResult(kOwnFail, date);
             return;
         }
@@ -425,11 +442,12 @@ void CLogicAlertMsgDatabase::DealOneDayResultWQ(const QString& astrJson, const Q
         emit signal_updateonedayCompeleteResult(kPartnerFail, date);
         return;
     }
-    if (!InsertAlertMsgOneDayWQ(rows)) {
+    const bool bFull = rows.size() >= DEF_ALERTMSG_PAGE_ROWS && uiOldest > 0;
+    if ((bFull && !NextPageGoesBack(m_mapOneDayTo, enum_device_type_Morrow, uiOldest)) || !InsertAlertMsgOneDayWQ(rows)) {
         emit signal_updateonedayCompeleteResult(kPartnerFail, date);
         return;
     }
-    if (rows.size() >= DEF_ALERTMSG_PAGE_ROWS && uiOldest > 0) {
+    if (bFull) {
         emit signal_updateonedaySendHttpGetDelOrNewMsg(enum_device_type_Morrow, astrFrom, Text(qint64(uiOldest) - 1),
                                                        QString::fromLatin1(kLimit), date);
         return;

@@ -19,6 +19,7 @@
 #include <QDate>
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -92,7 +93,14 @@ private:
     // Inserts the rows (time >= minTime when minTime is not 0) into a table, in one transaction.
     bool InsertRows(const char* szTable, const QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows, uint minTime, const char* szSource);
 
+    // Whether a full page ending at uiOldest goes back before the page asked last; records the next "to".
+    // A server that answers outside the asked range would otherwise be asked for the same page for ever.
+    bool NextPageGoesBack(QMap<int, qint64>& mapLastTo, int aiDeviceType, uint uiOldest);
+
     qint64 m_i64UserId = 0;
     // Kinds whose running total refresh has already purged expired alerts once.
     QSet<int> m_setPurged;
+    // The "to" of the last request of each kind's running refresh and reconcile.
+    QMap<int, qint64> m_mapTotalTo;
+    QMap<int, qint64> m_mapOneDayTo;
 };

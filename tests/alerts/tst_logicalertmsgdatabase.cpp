@@ -351,6 +351,28 @@ private slots:
         QCOMPARE(Rows("alarm_orbo").size(), 150);
     }
 
+    // A server that answers a full page outside the asked range is not asked for it again and again.
+    void pageThatDoesNotGoBack() {
+        WireToService(false);
+        QSignalSpy requests(&m_relay, &CRelay::totalRequest);
+        QSignalSpy results(&m_relay, &CRelay::totalResult);
+        const qint64 base = Now() - 7200;
+        QJsonArray page;
+        for (int i = 0; i < 100; ++i) {
+            page.append(OwnItem("cam", base + i));
+        }
+        QMetaObject::invokeMethod(m_pDb, "slot_updatetotalGetNew", Qt::QueuedConnection, Q_ARG(int, 0));
+        QVERIFY(WaitFor(requests, 1));
+        AnswerTotal(requests, 0, OwnPage(page));
+        QVERIFY(WaitFor(requests, 2));
+        QCOMPARE(requests[1][2].toString(), QString::number(base - 1));
+        AnswerTotal(requests, 0, OwnPage(page));  // the same page again, newer than "to"
+        QVERIFY(WaitFor(results, 1));
+        QCOMPARE(results[0][0].toInt(), 16);
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(Rows("alarm_orbo").size(), 0);
+    }
+
     // The partner's full list of a day: every row of a full page is stored; the day's alerts that the
     // list no longer holds go.
     void partnerDayPages() {
