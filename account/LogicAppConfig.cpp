@@ -32,14 +32,6 @@ QString UserIdText() {
     return QString::number(CQZUserInfoMgr::GetInstance()->GetUserInfo().userid);
 }
 
-// Addresses from the service are fetched only from the web: a "file:" or other local address would read
-// the computer's own files.
-bool IsWebAddress(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-           !url.host().isEmpty();
-}
-
 QString UserPhotoPath() {
     return QStringLiteral("%1%2%3").arg(globalGetUserPhotoDir(QStringLiteral("qz")), UserIdText(), QStringLiteral(".png"));
 }
@@ -170,7 +162,7 @@ void CLogicAppConfig::DealADSRequest(cJSON* pRoot) {
         }
         CADSInfoCache::GetInstance()->SetADSInfo(info.slot, info);
         const QUrl imageUrl = QUrl::fromEncoded(info.imgUrl.toUtf8());
-        if (!IsWebAddress(imageUrl)) {
+        if (!globalIsWebAddress(imageUrl)) {
             // The advert keeps no image and is not shown.
             QZ_LOG(kLogName, enum_log_level_warning, szSource, "advert image address is not a web address");
             continue;
@@ -198,7 +190,7 @@ void CLogicAppConfig::SendHttpGetUserPhoto(QString strUrl, int) {
 }
 
 void CLogicAppConfig::SendUserPhotoRequest(const QUrl& url, int iRedirects) {
-    if (!IsWebAddress(url)) {
+    if (!globalIsWebAddress(url)) {
         QZ_LOG(kLogName, enum_log_level_warning, "CLogicLogin::SendHttpGetUserPhoto", "photo address is not a web address");
         return;
     }
@@ -213,7 +205,7 @@ void CLogicAppConfig::DealGetUserPhoto(QNetworkReply* pReply, const STRU_HTTP_RE
         if (pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 302) {
             const int iRedirects = context.var1.toInt();
             const QUrl target = pReply->url().resolved(pReply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
-            if (iRedirects < DEF_USER_PHOTO_MAX_REDIRECTS && IsWebAddress(target)) {
+            if (iRedirects < DEF_USER_PHOTO_MAX_REDIRECTS && globalIsWebAddress(target)) {
                 // The photo comes with the reply of the new address.
                 SendUserPhotoRequest(target, iRedirects + 1);
                 return;

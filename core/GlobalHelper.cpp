@@ -159,13 +159,17 @@ QPixmap globalGetRoundPixmap(const QPixmap& pixmap, int iSize) {
     return QPixmap::fromImage(result);
 }
 
+bool globalIsWebAddress(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
 void globalOpenUrl(const QUrl& url) {
     // The addresses come from the service (adverts, help pages): only web pages reach the desktop.
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
-        url.host().isEmpty()) {
+    if (!globalIsWebAddress(url)) {
         QZ_LOG(L"NimboLumadeskIntl.log", enum_log_level_warning, "globalOpenUrl",
-               "refused an address with scheme \"%s\"", qPrintable(scheme.left(32)));
+               "refused an address with scheme \"%s\"", qPrintable(url.scheme().toLower().left(32)));
         return;
     }
     if (!QZGetShell()->OpenUrl(url)) {

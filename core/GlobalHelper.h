@@ -46,6 +46,10 @@ QString globalGetElidedText(const QFontMetrics& fontMetrics, const QString& strT
 // The picture cut to a circle, size x size, transparent outside the circle.
 QPixmap globalGetRoundPixmap(const QPixmap& pixmap, int iSize);
 
+// True for a valid http or https address with a host. Addresses that the service sends are fetched or
+// opened only when they pass: a "file:", "qrc:" or "data:" address would read the computer's own files.
+bool globalIsWebAddress(const QUrl& url);
+
 // Opens a web address in the desktop's default browser. Only http and https addresses are opened
 // (callers pass server-supplied links); anything else is refused with a log line.
 void globalOpenUrl(const QUrl& url);

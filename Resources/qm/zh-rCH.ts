@@ -181,6 +181,46 @@ Please press &quot;Refresh&quot;</source>
 <context>
     <name>QObject</name>
     <message>
+        <source>Motion Detection</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <source>Human Figure Detection</source>
+        <translation>人形检测</translation>
+    </message>
+    <message>
+        <source>Gesture Recognition</source>
+        <translation>手势识别</translation>
+    </message>
+    <message>
+        <source>Baby Crying</source>
+        <translation>婴儿哭声</translation>
+    </message>
+    <message>
+        <source>Motion Tracking Alerts</source>
+        <translation>移动追踪提醒</translation>
+    </message>
+    <message>
+        <source>Panorama</source>
+        <translation>全景</translation>
+    </message>
+    <message>
+        <source>Abnormal sound</source>
+        <translation>异常声音</translation>
+    </message>
+    <message>
+        <source>Orbo Photo Notification</source>
+        <translation>Orbo 拍照通知</translation>
+    </message>
+    <message>
+        <source>Orbo Video Notification</source>
+        <translation>Orbo 录像通知</translation>
+    </message>
+    <message>
+        <source>Time Hourglass</source>
+        <translation>时光沙漏</translation>
+    </message>
+    <message>
         <source>Must fill in the username</source>
         <translation>请填写用户名</translation>
     </message>

@@ -19,7 +19,10 @@ namespace {
 const char* const kSecretNames =
     "token|token_secret|access_token|refresh_token|hmac|password|pwd|passwd|pincode|pin_code|pin|"
     "bindkey|bind_key|secret|license|licence|initstring|init_string|auth_code|validation_code|"
-    "verify_code|service_code|charge_code|p2pkey|p2p_key|credential";
+    "verify_code|service_code|charge_code|p2pkey|p2p_key|credential|signature";
+// The same names with one leading word, joined by "_" or "-" or written in camelCase: "accessToken",
+// "video_pwd", "picPwd", "X-Amz-Signature".
+const char* const kSecretPrefix = "(?:[A-Za-z0-9]+[_-]?)?";
 
 struct LogState {
     std::mutex mutex;
@@ -121,8 +124,10 @@ void WriteAll(int fd, const std::string& text) {
 namespace qzlog {
 
 std::string RedactSecrets(const std::string& strLine) {
-    static const std::regex query(std::string("\\b(") + kSecretNames + ")=[^&\\s\"',;]*", std::regex::icase);
-    static const std::regex json(std::string("\"(") + kSecretNames + ")\"(\\s*:\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^,}\\s]+)",
+    static const std::regex query(std::string("\\b(") + kSecretPrefix + "(?:" + kSecretNames + "))=[^&\\s\"',;]*",
+                                  std::regex::icase);
+    static const std::regex json(std::string("\"(") + kSecretPrefix + "(?:" + kSecretNames +
+                                     "))\"(\\s*:\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^,}\\s]+)",
                                  std::regex::icase);
     std::string out = std::regex_replace(strLine, query, "$1=***");
     out = std::regex_replace(out, json, "\"$1\"$2\"***\"");

@@ -18,6 +18,7 @@ bool CSimState::Load(const QString& strPath, QString& strError) {
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_root = document.object();
+    ++m_uiRevision;
     return true;
 }
 
@@ -29,11 +30,18 @@ QJsonValue CSimState::Section(const QString& strName) const {
 void CSimState::SetSection(const QString& strName, const QJsonValue& value) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_root.insert(strName, value);
+    ++m_uiRevision;
 }
 
 void CSimState::Update(const std::function<void(QJsonObject& root)>& fn) {
     std::lock_guard<std::mutex> lock(m_mutex);
     fn(m_root);
+    ++m_uiRevision;
+}
+
+quint64 CSimState::Revision() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_uiRevision;
 }
 
 QJsonObject CSimState::FindAccount(qint64 i64UserId) const {

@@ -24,7 +24,12 @@ public:
     // The account of "accounts" whose "userid" is the id; an empty object when there is none.
     QJsonObject FindAccount(qint64 i64UserId) const;
 
+    // A number that changes with every change of the state: routes that keep an index of a large
+    // section rebuild it when the number moved.
+    quint64 Revision() const;
+
 private:
     mutable std::mutex m_mutex;
     QJsonObject m_root;
+    quint64 m_uiRevision = 0;
 };

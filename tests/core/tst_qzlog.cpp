@@ -43,6 +43,19 @@ private slots:
         QTest::newRow("json number") << R"({"pincode": 1234, "name":"cam"})" << R"({"pincode": "***", "name":"cam"})";
         QTest::newRow("access token") << "access_token=ya29.x-y_z end" << "access_token=*** end";
         QTest::newRow("no secret") << "code=20000 topic=pin" << "code=20000 topic=pin";
+        // camelCase, prefixed and header-style names of the same secrets.
+        QTest::newRow("camelCase token") << "openapp/user/x?accessToken=ab%2Bc&clientId=lumadesk"
+                                         << "openapp/user/x?accessToken=***&clientId=lumadesk";
+        QTest::newRow("clip password") << "video_pwd=Vk3p9QmZ&type=1" << "video_pwd=***&type=1";
+        QTest::newRow("picture passwords") << "pic_pwd=a1,b2 next" << "pic_pwd=*** next";
+        QTest::newRow("camelCase password") << "picPwd=a1&videoPwd=b2" << "picPwd=***&videoPwd=***";
+        QTest::newRow("json passwords") << R"({"video_pwd":"Vk3p","pic_pwd": "a,b","type":1})"
+                                        << R"({"video_pwd":"***","pic_pwd": "***","type":1})";
+        QTest::newRow("json camelCase token") << R"({"accessToken":"t+/=","uid":"RAZ-1"})"
+                                              << R"({"accessToken":"***","uid":"RAZ-1"})";
+        QTest::newRow("media signature") << "https://h/media/alerts/a.jpg?Expires=1700000000&Signature=Zm9v_-x"
+                                         << "https://h/media/alerts/a.jpg?Expires=1700000000&Signature=***";
+        QTest::newRow("header signature") << "X-Amz-Signature=abc&X-Amz-Date=1" << "X-Amz-Signature=***&X-Amz-Date=1";
     }
     void redaction() {
         QFETCH(QString, line);

@@ -1,6 +1,7 @@
 #include "Routes.h"
 
 void RegisterAllRoutes(CSimRouter& router) {
+    RegisterAlertRoutes(router);
     RegisterControlRoutes(router);
     RegisterAccountRoutes(router);
     RegisterAppConfigRoutes(router);

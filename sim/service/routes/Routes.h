@@ -4,6 +4,7 @@
 
 class CSimRouter;
 
+void RegisterAlertRoutes(CSimRouter& router);
 void RegisterControlRoutes(CSimRouter& router);
 void RegisterAccountRoutes(CSimRouter& router);
 void RegisterAppConfigRoutes(CSimRouter& router);

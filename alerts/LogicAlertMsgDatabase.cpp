@@ -1,0 +1,597 @@
+#include "LogicAlertMsgDatabase.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QSaveFile>
+#include <QSqlQuery>
+
+#include <limits>
+
+#include "AlertMsgDbConnection.h"
+#include "GlobalClock.h"
+#include "GlobalCrypto.h"
+#include "GlobalSetting.h"
+#include "LogicAlertMsgFun.h"
+#include "log/QZLog.h"
+#include "session/DeviceInfo.h"
+
+namespace {
+
+const wchar_t* const kLogName = L"alertmsglogic.log";
+
+// Result codes of the stages.
+const int kOwnOk = 4;
+const int kPartnerOk = 8;
+const int kOwnFail = 16;
+const int kPartnerFail = 32;
+// Memomotion rows share the own table and are kept apart by this type.
+const char* const kMemomotionType = "10";
+// Panorama alerts are not counted for the calendar when every type is chosen.
+const char* const kPanoramaType = "6";
+const char* const kLimit = "100";
+
+// Encrypted media: 4 leading bytes that are not part of the ciphertext.
+const int kMediaHeaderBytes = 4;
+
+const char* const kCreateAlertTable =
+    "create table IF NOT EXISTS %1 (id integer primary key autoincrement, deviceId text, type text,isMessageType "
+    "text,time text,msg text, videoUrl text,videoExpire text, videoImageUrl text,video_pwd text,pic_pwd "
+    "text,timeOriginal text)";
+const char* const kCreateWatchedTable =
+    "create table IF NOT EXISTS alarm_list_read_new (id integer primary key autoincrement,deviceId text, type "
+    "text,time text)";
+// The watched flag is looked up once per listed alert: without this index each lookup scans every mark.
+const char* const kCreateWatchedIndex =
+    "create index IF NOT EXISTS alarm_list_read_new_alert on alarm_list_read_new(deviceId, time, type)";
+const char* const kInsertAlert =
+    "insert into %1(id,deviceId,type,isMessageType,time,msg,videoUrl,videoExpire,videoImageUrl,video_pwd,pic_pwd,"
+    "timeOriginal) values (null,:deviceId,:type,:isMessageType,:time,:msg,:videoUrl,:videoExpire,:videoImageUrl,"
+    ":video_pwd,:pic_pwd,:timeOriginal)";
+const char* const kWatchedFlag =
+    "select ifnull((select 1 from alarm_list_read_new where deviceId=? and time=? and type=? limit 0,1), 0)";
+
+const char* AlertTable(int aiDeviceType) {
+    return aiDeviceType == enum_device_type_Morrow ? "alarm_rw" : "alarm_orbo";
+}
+const char* OneDayTable(int aiDeviceType) {
+    return aiDeviceType == enum_device_type_Morrow ? "alarm_rw_one" : "alarm_orbo_one";
+}
+int TotalResult(int aiDeviceType, bool bOk) {
+    if (aiDeviceType == enum_device_type_Morrow) {
+        return bOk ? kPartnerOk : kPartnerFail;
+    }
+    return bOk ? kOwnOk : kOwnFail;
+}
+
+QString Sql(const char* szStatement, const char* szTable) {
+    return QString::fromLatin1(szStatement).arg(QLatin1String(szTable));
+}
+
+QString Text(qint64 i64Value) {
+    return QString::number(i64Value);
+}
+
+qint64 NowSeconds() {
+    return globalGetCurrentMSecsSinceEpoch() / 1000;
+}
+
+QDate Today() {
+    return QDateTime::fromMSecsSinceEpoch(globalGetCurrentMSecsSinceEpoch()).date();
+}
+
+qint64 StartOfDay(const QDate& date) {
+    return QDateTime(date, QTime(0, 0)).toSecsSinceEpoch();
+}
+
+qint64 EndOfDay(const QDate& date) {
+    return QDateTime(date, QTime(23, 59, 59)).toSecsSinceEpoch();
+}
+
+// Start of the oldest day that is kept: alerts and watched marks at or before it go.
+qint64 TrimSecond() {
+    return StartOfDay(Today().addDays(-(DEF_ALERTMSG_KEEP_DAYS - 1)));
+}
+
+bool CreateAlertTable(CAlertMsgDbConnection& db, const char* szTable) {
+    return db.Exec(Sql(kCreateAlertTable, szTable));
+}
+
+bool CreateWatchedTable(CAlertMsgDbConnection& db) {
+    return db.Exec(QString::fromLatin1(kCreateWatchedTable)) && db.Exec(QString::fromLatin1(kCreateWatchedIndex));
+}
+
+// "(?,?,...)" with one placeholder per value, the values appended to pValues.
+QString Placeholders(const QStringList& listValues, QVariantList* pValues) {
+    QString text = QStringLiteral("(");
+    for (int i = 0; i < listValues.size(); ++i) {
+        text += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+        pValues->append(listValues[i]);
+    }
+    return text + QLatin1Char(')');
+}
+
+// The type codes as text, or an empty list when a 0 in them stands for every type.
+QStringList TypeList(const QList<int>& aType) {
+    QStringList list;
+    for (int iType : aType) {
+        if (iType == 0) {
+            return QStringList();
+        }
+        list << QString::number(iType);
+    }
+    return list;
+}
+
+// "select * from <table> where deviceId in (...) and time between ? and ?<type clause>" with its values.
+QString ServerStatement(const char* szTable, const QStringList& listIds, const QDate& date, const QStringList& listTypes,
+                        bool bExcludePanorama, QVariantList* pValues) {
+    QString sql = QStringLiteral("select * from %1 where deviceId in ").arg(QLatin1String(szTable));
+    sql += Placeholders(listIds, pValues);
+    sql += QStringLiteral(" and time between ? and ?");
+    pValues->append(Text(StartOfDay(date)));
+    pValues->append(Text(EndOfDay(date)));
+    if (!listTypes.isEmpty()) {
+        sql += QStringLiteral(" and type in ") + Placeholders(listTypes, pValues);
+    } else if (bExcludePanorama) {
+        sql += QStringLiteral(" and type != ?");
+        pValues->append(QString::fromLatin1(kPanoramaType));
+    }
+    return sql;
+}
+
+// A stored picture text: empty gives no entry; one with "," is split at every "," (empty parts kept).
+QStringList SplitStored(const QString& strText) {
+    if (strText.isEmpty()) {
+        return QStringList();
+    }
+    return strText.split(QLatin1Char(','), Qt::KeepEmptyParts);
+}
+
+// Both id lists and the types are needed: the tables every query reads exist from the first use on.
+bool CreateQueryTables(CAlertMsgDbConnection& db) {
+    return CreateAlertTable(db, "alarm_orbo") && CreateAlertTable(db, "alarm_rw") && CreateWatchedTable(db);
+}
+
+}  // namespace
+
+CLogicAlertMsgDatabase::CLogicAlertMsgDatabase(QObject* pParent) : QObject(pParent) {
+    qRegisterMetaType<typeAlertMsgInfo>("typeAlertMsgInfo");
+    qRegisterMetaType<QList<int>>("QList<int>");
+    qRegisterMetaType<QList<QDate>>("QList<QDate>");
+}
+
+CLogicAlertMsgDatabase::~CLogicAlertMsgDatabase() = default;
+
+void CLogicAlertMsgDatabase::slot_SetUserId(qint64 ai64UserId) {
+    m_i64UserId = ai64UserId;
+}
+
+QString CLogicAlertMsgDatabase::DbPath() const {
+    return globalGetAlertMsgDbPath(m_i64UserId);
+}
+
+// ---- media ----------------------------------------------------------------------------------------------
+
+void CLogicAlertMsgDatabase::slot_decodeAlertImage(QString astrUrl, QString astrPassword, uint auiImageExpire,
+                                                   int aiResult, QByteArray aobyteImge) {
+    if (aiResult != enum_alertmsg_media_ok) {
+        emit signal_decodeAlertImageResult(astrUrl, aiResult, QImage());
+        return;
+    }
+    if (uint(NowSeconds()) >= auiImageExpire) {
+        emit signal_decodeAlertImageResult(astrUrl, enum_alertmsg_media_expired, QImage());
+        return;
+    }
+    QByteArray cipherText = aobyteImge.mid(kMediaHeaderBytes);
+    QByteArray plain;
+    globalAesDecrypt(cipherText, plain, astrPassword);
+    const QImage image = QImage::fromData(plain);
+    emit signal_decodeAlertImageResult(astrUrl, image.isNull() ? enum_alertmsg_media_baddata : enum_alertmsg_media_ok,
+                                       image);
+}
+
+void CLogicAlertMsgDatabase::slot_decodeAlertVideo(QString astrUrl, QString astrPassword, QString astrLocalPath,
+                                                   uint auiVideoExpire, int aiResult, QByteArray aobyteVideo) {
+    if (aiResult != enum_alertmsg_media_ok) {
+        emit signal_decodeAlertVideoResult(astrUrl, aiResult, astrLocalPath);
+        return;
+    }
+    if (uint(NowSeconds()) >= auiVideoExpire) {
+        emit signal_decodeAlertVideoResult(astrUrl, enum_alertmsg_media_expired, astrLocalPath);
+        return;
+    }
+    QByteArray cipherText = aobyteVideo.mid(kMediaHeaderBytes);
+    QByteArray plain;
+    globalAesDecrypt(cipherText, plain, astrPassword);
+    // A wrong password (or a body without content) decrypts to noise: an MP4 file starts with its "ftyp"
+    // box, whose type stands at byte 4.
+    if (plain.size() < 8 || plain.mid(4, 4) != "ftyp") {
+        QFile::remove(astrLocalPath);
+        QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgDatabase::slot_decodeAlertVideo", "%s",
+               "the decrypted clip is no MP4 file");
+        emit signal_decodeAlertVideoResult(astrUrl, enum_alertmsg_media_baddata, astrLocalPath);
+        return;
+    }
+    // The whole decryption is written, the zero fill of the last block included.
+    QSaveFile file(astrLocalPath);
+    bool bOk = file.open(QIODevice::WriteOnly);
+    if (bOk) {
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        bOk = file.write(plain) == plain.size() && file.commit();
+    }
+    if (!bOk) {
+        QFile::remove(astrLocalPath);
+        QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgDatabase::slot_decodeAlertVideo", "%s",
+               "the clip file cannot be written");
+    }
+    emit signal_decodeAlertVideoResult(astrUrl, bOk ? enum_alertmsg_media_ok : enum_alertmsg_media_baddata, astrLocalPath);
+}
+
+// ---- total refresh --------------------------------------------------------------------------------------
+
+void CLogicAlertMsgDatabase::slot_updatetotalGetNew(int aiDeviceType) {
+    m_setPurged.remove(aiDeviceType);
+    StartTotal(aiDeviceType);
+}
+
+void CLogicAlertMsgDatabase::StartTotal(int aiDeviceType) {
+    const char* szTable = AlertTable(aiDeviceType);
+    const qint64 i64Trim = TrimSecond();
+    qint64 i64From = i64Trim;
+    bool bOk = false;
+    {
+        CAlertMsgDbConnection db(DbPath(), "CLogicAlertMsgDatabase::slot_updatetotalGetNew");
+        if (db.IsOpen() && CreateAlertTable(db, szTable) &&
+            db.Exec(Sql("delete from  %1  where time <= ?", szTable), {Text(i64Trim)})) {
+            QSqlQuery query(db.Database());
+            bOk = db.Exec(query, Sql("select time from  %1  where type != ? order by time desc limit 0,1", szTable),
+                          {QString::fromLatin1(kMemomotionType)});
+            bool bNumber = false;
+            const qint64 i64Latest = bOk && query.next() ? query.value(0).toString().toLongLong(&bNumber) : 0;
+            if (bNumber) {
+                i64From = i64Latest + 1;
+            }
+        }
+    }
+    if (!bOk) {
+        emit signal_updatetotalCompeleteResult(TotalResult(aiDeviceType, false));
+        return;
+    }
+    const qint64 i64To = NowSeconds();
+    m_mapTotalTo.insert(aiDeviceType, i64To);
+    emit signal_updatetotalSendHttpGetNewAlertMsg(aiDeviceType, Text(i64From), Text(i64To), QString::fromLatin1(kLimit));
+}
+
+bool CLogicAlertMsgDatabase::NextPageGoesBack(QMap<int, qint64>& mapLastTo, int aiDeviceType, uint uiOldest) {
+    const qint64 i64NextTo = qint64(uiOldest) - 1;
+    if (i64NextTo >= mapLastTo.value(aiDeviceType, std::numeric_limits<qint64>::max())) {
+        QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgDatabase::NextPageGoesBack", "%s",
+               "a full page does not go back in time");
+        return false;
+    }
+    mapLastTo.insert(aiDeviceType, i64NextTo);
+    return true;
+}
+
+void CLogicAlertMsgDatabase::FailTotal(int aiDeviceType, const QString& astrFrom) {
+    // The pages stored so far are newer than the failed one: keeping them would make the next refresh start
+    // above the alerts that were never fetched.
+    {
+        CAlertMsgDbConnection db(DbPath(), "CLogicAlertMsgDatabase::slot_updatetotalSendHttpGetNewAlertMsgResult");
+        if (db.IsOpen()) {
+            db.Exec(Sql("delete from %1 where time >= ? and type != ?", AlertTable(aiDeviceType)),
+                    {astrFrom, QString::fromLatin1(kMemomotionType)});
+        }
+    }
+    emit signal_updatetotalCompeleteResult(TotalResult(aiDeviceType, false));
+}
+
+void CLogicAlertMsgDatabase::slot_updatetotalSendHttpGetNewAlertMsgResult(int aiDeviceType, QString astrJson,
+                                                                          QString astrFrom) {
+    QList<STRU_QZLOGIC_ALERTMSG_ROW> rows;
+    uint uiOldest = 0;
+    const bool bRead = aiDeviceType == enum_device_type_Morrow
+                           ? CLogicAlertMsgFun::GetAlertMsgInfoByJsonWQ(astrJson, rows, uiOldest)
+                           : CLogicAlertMsgFun::GetAlertMsgInfoByJsonQZ(astrJson, rows, uiOldest);
+    if (!bRead) {
+        FailTotal(aiDeviceType, astrFrom);
+        return;
+    }
+    // A page without a time to go on from ends the refresh like a last page.
+    if (rows.size() >= DEF_ALERTMSG_PAGE_ROWS && uiOldest > 0) {
+        // The own server's rows older than the paging time come again with the next page.
+        if (!NextPageGoesBack(m_mapTotalTo, aiDeviceType, uiOldest) ||
+            !InsertAlertMsg(aiDeviceType, rows, aiDeviceType == enum_device_type_Morrow ? 0 : uiOldest)) {
+            FailTotal(aiDeviceType, astrFrom);
+            return;
+        }
+        emit signal_updatetotalSendHttpGetNewAlertMsg(aiDeviceType, astrFrom, Text(qint64(uiOldest) - 1),
+                                                      QString::fromLatin1(kLimit));
+        return;
+    }
+    bool bExpired = false;
+    if (!InsertAlertMsg(aiDeviceType, rows, 0) || !IsAlertMsgVideoExpired(aiDeviceType, &bExpired)) {
+        FailTotal(aiDeviceType, astrFrom);
+        return;
+    }
+    // Expired addresses: the alerts are fetched again with new ones, once per refresh, so an alert whose
+    // addresses are already void when they arrive cannot restart it for ever.
+    if (bExpired && !m_setPurged.contains(aiDeviceType)) {
+        m_setPurged.insert(aiDeviceType);
+        if (!DeleteAllAlertMsg(aiDeviceType)) {
+            emit signal_updatetotalCompeleteResult(TotalResult(aiDeviceType, false));
+            return;
+        }
+        StartTotal(aiDeviceType);
+        return;
+    }
+    emit signal_updatetotalCompeleteResult(TotalResult(aiDeviceType, true));
+}
+
+bool CLogicAlertMsgDatabase::InsertAlertMsg(int aiDeviceType, const QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows,
+                                            uint minTime) {
+    return InsertRows(AlertTable(aiDeviceType), rows, minTime, "CLogicAlertMsgDatabase::InsertAlertMsg");
+}
+
+bool CLogicAlertMsgDatabase::InsertRows(const char* szTable, const QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows, uint minTime,
+                                        const char* szSource) {
+    CAlertMsgDbConnection db(DbPath(), szSource);
+    if (!db.IsOpen() || !CreateAlertTable(db, szTable) || !db.Transaction()) {
+        return false;
+    }
+    QSqlQuery query(db.Database());
+    if (!query.prepare(Sql(kInsertAlert, szTable))) {
+        db.Rollback();
+        return false;
+    }
+    for (const STRU_QZLOGIC_ALERTMSG_ROW& row : rows) {
+        if (minTime != 0 && row.time < minTime) {
+            continue;
+        }
+        const QVariantList values{row.deviceId,         Text(row.type),    row.isMessageType ? "1" : "0",
+                                  Text(row.time),       row.msg,           row.videoUrl,
+                                  Text(row.videoExpire), row.videoImageUrl, row.video_pwd,
+                                  row.pic_pwd,          Text(row.timeOriginal)};
+        if (!db.ExecPrepared(query, values)) {
+            db.Rollback();
+            return false;
+        }
+    }
+    return db.Commit();
+}
+
+bool CLogicAlertMsgDatabase::IsAlertMsgVideoExpired(int aiDeviceType, bool* pbExpired) {
+    *pbExpired = false;
+    CAlertMsgDbConnection db(DbPath(), "CLogicAlertMsgDatabase::IsAlertMsgVideoExpired");
+    if (!db.IsOpen()) {
+        return false;
+    }
+    QSqlQuery query(db.Database());
+    if (!db.Exec(query,
+                 Sql("select videoExpire from %1 where videoExpire>? and type != ? order by videoExpire asc limit 0,1 ",
+                     AlertTable(aiDeviceType)),
+                 {QStringLiteral("0"), QString::fromLatin1(kMemomotionType)})) {
+        return false;
+    }
+    if (query.next()) {
+        bool bNumber = false;
+        const qulonglong uiExpire = query.value(0).toString().toULongLong(&bNumber);
+        *pbExpired = bNumber && uiExpire <= qulonglong(NowSeconds());
+    }
+    return true;
+}
+
+bool CLogicAlertMsgDatabase::DeleteAllAlertMsg(int aiDeviceType) {
+    CAlertMsgDbConnection db(DbPath(), "CLogicAlertMsgDatabase::DeleteAllAlertMsg");
+    return db.IsOpen() && db.Exec(Sql("delete from %1 where type != ?", AlertTable(aiDeviceType)),
+                                  {QString::fromLatin1(kMemomotionType)});
+}
+
+// ---- one-day reconcile ----------------------------------------------------------------------------------
+
+void CLogicAlertMsgDatabase::slot_updateonedayDatabase(int aiDeviceType, QDate aoDate) {
+    const char* szTable = OneDayTable(aiDeviceType);
+    bool bOk = false;
+    {
+        CAlertMsgDbConnection db(DbPath(), "CLogicAlertMsgDatabase::slot_updateonedayDatabase");
+        bOk = db.IsOpen() && CreateAlertTable(db, szTable) && db.Exec(Sql("delete from %1", szTable));
+    }
+    if (!bOk) {
+        emit signal_updateonedayCompeleteResult(TotalResult(aiDeviceType, false), aoDate);
+        return;
+    }
+    m_mapOneDayTo.insert(aiDeviceType, EndOfDay(aoDate));
+    emit signal_updateonedaySendHttpGetDelOrNewMsg(aiDeviceType, Text(StartOfDay(aoDate)), Text(EndOfDay(aoDate)),
+                                                   QString::fromLatin1(kLimit), aoDate);
+}
+
+void CLogicAlertMsgDatabase::slot_updateonedaySendHttpGetDelOrNewMsgResult(int aiDeviceType, QString astrJson,
+                                                                           QDate aDate, QString astrFrom) {
+    if (aiDeviceType == enum_device_type_Quzen) {
+        DealOneDayResultQZ(astrJson, aDate, astrFrom);
+    } else if (aiDeviceType == enum_device_type_Morrow) {
+        DealOneDayResultWQ(astrJson, aDate, astrFrom);
+    }
+}
+
+void CLogicAlertMsgDatabase::DealOneDayResultQZ(const QString& astrJson, const QDate& date, const QString& astrFrom) {
+    QList<STRU_QZLOGIC_ALERTMSG_DEL_ROW> entries;
+    uint uiOldest = 0;
+    if (!CLogicAlertMsgFun::GetAlertMsgDelInfoByJsonQZ(astrJson, entries, uiOldest)) {
+        emit signal_updateonedayCompeleteResult(kOwnFail, date);
+        return;
+    }
+    if (entries.size() >= DEF_ALERTMSG_PAGE_ROWS && uiOldest > 0) {
+        if (!NextPageGoesBack(m_mapOneDayTo, enum_device_type_Quzen, uiOldest) ||
+            !InsertAlertMsgOneDayQZ(entries, uiOldest)) {
+            emit signal_updateonedayCompeleteResult(kOwnFail, date);
+            return;
+        }
+        emit signal_updateonedaySendHttpGetDelOrNewMsg(enum_device_type_Quzen, astrFrom, Text(qint64(uiOldest) - 1),
+                                                       QString::fromLatin1(kLimit), date);
+        return;
+    }
+    const bool bOk = InsertAlertMsgOneDayQZ(entries, 0) && DeleteOneDayQZ(date);
+    emit signal_updateonedayCompeleteResult(bOk ? kOwnOk : kOwnFail, date);
+}
+
+void CLogicAlertMsgDatabase::DealOneDayResultWQ(const QString& astrJson, const QDate& date, const QString& astrFrom) {
+    QList<STRU_QZLOGIC_ALERTMSG_ROW> rows;
+    uint uiOldest = 0;
+    if (!CLogicAlertMsgFun::GetAlertMsgInfoByJsonWQ(astrJson, rows, uiOldest)) {
+        emit signal_updateonedayCompeleteResult(kPartnerFail, date);
+        return;
+    }
+    const bool bFull = rows.size() >= DEF_ALERTMSG_PAGE_ROWS && uiOldest > 0;
+    if ((bFull && !NextPageGoesBack(m_mapOneDayTo, enum_device_type_Morrow, uiOldest)) || !InsertAlertMsgOneDayWQ(rows)) {
+        emit signal_updateonedayCompeleteResult(kPartnerFail, date);
+        return;
+    }
+    if (bFull) {
+        emit signal_updateonedaySendHttpGetDelOrNewMsg(enum_device_type_Morrow, astrFrom, Text(qint64(uiOldest) - 1),
+                                                       QString::fromLatin1(kLimit), date);
+        return;
+    }
+    emit signal_updateonedayCompeleteResult(DeleteOneDayWQ(date) ? kPartnerOk : kPartnerFail, date);
+}
+
+bool CLogicAlertMsgDatabase::InsertAlertMsgOneDayQZ(const QList<STRU_QZLOGIC_ALERTMSG_DEL_ROW>& entries, uint minTime) {
+    QList<STRU_QZLOGIC_ALERTMSG_ROW> rows;
+    for (const STRU_QZLOGIC_ALERTMSG_DEL_ROW& entry : entries) {
+        STRU_QZLOGIC_ALERTMSG_ROW row;
+        row.deviceId = entry.deviceId;
+        row.type = entry.type;
+        row.time = entry.time;
+        rows.append(row);  // message, addresses and passwords empty, isMessageType "0", timeOriginal "0"
+    }
+    return InsertRows("alarm_orbo_one", rows, minTime, "CLogicAlertMsgDatabase::InsertAlertMsgOneDayQZ");
+}
+
+bool CLogicAlertMsgDatabase::InsertAlertMsgOneDayWQ(const QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows) {
+    return InsertRows("alarm_rw_one", rows, 0, "CLogicAlertMsgDatabase::InsertAlertMsgOneDayWQ");
+}
+
+bool CLogicAlertMsgDatabase::DeleteOneDayQZ(const QDate& date) {
+    CAlertMsgDbConnection db(DbPath(), "CLogicAlertMsgDatabase::DeleteOneDayQZ");
+    return db.IsOpen() && CreateAlertTable(db, "alarm_orbo") && CreateWatchedTable(db) &&
+           db.Exec(QStringLiteral("delete from alarm_orbo where exists (select * from alarm_orbo_one b where "
+                                  "alarm_orbo.deviceId = b.deviceId and b.time = alarm_orbo.time and b.type = "
+                                  "alarm_orbo.type) and time between ? and ?"),
+                   {Text(StartOfDay(date)), Text(EndOfDay(date))}) &&
+           db.Exec(QStringLiteral("delete from alarm_list_read_new where exists (select * from alarm_orbo_one b where "
+                                  "alarm_list_read_new.deviceId = b.deviceId and b.time = alarm_list_read_new.time and "
+                                  "b.type = alarm_list_read_new.type)"));
+}
+
+bool CLogicAlertMsgDatabase::DeleteOneDayWQ(const QDate& date) {
+    CAlertMsgDbConnection db(DbPath(), "CLogicAlertMsgDatabase::DeleteOneDayWQ");
+    return db.IsOpen() && CreateAlertTable(db, "alarm_rw") &&
+           db.Exec(QStringLiteral("delete from alarm_rw where not exists (select * from alarm_rw_one b where "
+                                  "alarm_rw.deviceId = b.deviceId and b.time = alarm_rw.time and b.type = alarm_rw.type) "
+                                  "and time between ? and ?"),
+                   {Text(StartOfDay(date)), Text(EndOfDay(date))});
+}
+
+// ---- watched marks --------------------------------------------------------------------------------------
+
+void CLogicAlertMsgDatabase::slot_SetAlertMsgWatched(QString astrDID, uint auiTime, int aiType) {
+    CAlertMsgDbConnection db(DbPath(), "CLogicAlertMsgDatabase::slot_SetAlertMsgWatched");
+    if (!db.IsOpen() || !CreateWatchedTable(db)) {
+        return;
+    }
+    db.Exec(QStringLiteral("delete from  alarm_list_read_new  where time <= ?"), {Text(TrimSecond())});
+    db.Exec(QStringLiteral("insert into alarm_list_read_new(id,deviceId,type,time) values (null,:deviceId,:type,:time)"),
+            {astrDID, Text(aiType), Text(auiTime)});
+}
+
+// ---- list and day queries -------------------------------------------------------------------------------
+
+void CLogicAlertMsgDatabase::slot_GetAllAlertMsgList(QStringList alistDIDQZ, QStringList alistDIDWQ, QList<int> aType,
+                                                     QDate aoDate) {
+    typeAlertMsgInfo listResult;
+    if (aType.isEmpty() || (alistDIDQZ.isEmpty() && alistDIDWQ.isEmpty())) {
+        emit signal_OnGetAllAlertMsgListResult(listResult);
+        return;
+    }
+    const QStringList listTypes = TypeList(aType);
+    QVariantList values;
+    QStringList statements;
+    if (!alistDIDQZ.isEmpty()) {
+        statements << ServerStatement("alarm_orbo", alistDIDQZ, aoDate, listTypes, false, &values);
+    }
+    if (!alistDIDWQ.isEmpty()) {
+        statements << ServerStatement("alarm_rw", alistDIDWQ, aoDate, listTypes, false, &values);
+    }
+    const QString sql = statements.join(QStringLiteral(" union ")) + QStringLiteral(" order by time desc");
+
+    {
+        // A file that cannot be read answers an empty list, so that the page leaves its loading state.
+        CAlertMsgDbConnection db(DbPath(), "CLogicAlertMsgDatabase::slot_GetAllAlertMsgList");
+        QSqlQuery query(db.Database());
+        query.setForwardOnly(true);
+        QSqlQuery watched(db.Database());
+        if (db.IsOpen() && CreateQueryTables(db) && watched.prepare(QString::fromLatin1(kWatchedFlag)) &&
+            db.Exec(query, sql, values)) {
+            while (query.next()) {
+                STRU_QZLOGIC_ALERTMSG_INFO info;
+                info.deviceId = query.value(1).toString();
+                info.type = query.value(2).toString().toInt();
+                info.isMessageType = query.value(3).toString() == QLatin1String("1");
+                info.time = query.value(4).toString().toUInt();
+                info.msg = query.value(5).toString();
+                info.videoUrl = query.value(6).toString();
+                info.videoExpire = query.value(7).toString().toUInt();
+                info.videoImageUrl = SplitStored(query.value(8).toString());
+                info.video_pwd = query.value(9).toString();
+                info.pic_pwd = SplitStored(query.value(10).toString());
+                info.timeOriginal = query.value(11).toString().toUInt();
+                if (db.ExecPrepared(watched, {info.deviceId, Text(info.time), Text(info.type)}) && watched.next()) {
+                    info.watched = watched.value(0).toInt() == 1;
+                }
+                watched.finish();
+                listResult.append(info);
+            }
+        }
+    }
+    emit signal_OnGetAllAlertMsgListResult(listResult);
+}
+
+QString CLogicAlertMsgDatabase::GetAlertMsgDaySql(const QStringList& alistDIDQZ, const QStringList& alistDIDWQ,
+                                                  const QList<int>& aType, const QDate& date, QVariantList* pValues) {
+    const QStringList listTypes = TypeList(aType);
+    QStringList statements;
+    if (!alistDIDQZ.isEmpty()) {
+        statements << ServerStatement("alarm_orbo", alistDIDQZ, date, listTypes, true, pValues);
+    }
+    if (!alistDIDWQ.isEmpty()) {
+        statements << ServerStatement("alarm_rw", alistDIDWQ, date, listTypes, true, pValues);
+    }
+    if (statements.isEmpty()) {
+        return QString();
+    }
+    return statements.join(QStringLiteral(" union ")) + QStringLiteral(" limit 0,1");
+}
+
+void CLogicAlertMsgDatabase::slot_GetAllAlertMsgDate(QStringList alistDIDQZ, QStringList alistDIDWQ, QList<int> aType) {
+    QList<QDate> listDays;
+    if ((alistDIDQZ.isEmpty() && alistDIDWQ.isEmpty()) || aType.isEmpty()) {
+        emit signal_OnGetAllAlertMsgDateResult(listDays);
+        return;
+    }
+    {
+        CAlertMsgDbConnection db(DbPath(), "CLogicAlertMsgDatabase::slot_GetAllAlertMsgDate");
+        if (db.IsOpen() && CreateQueryTables(db)) {
+            const QDate today = Today();
+            for (int i = 0; i < DEF_ALERTMSG_CALENDAR_DAYS; ++i) {
+                const QDate day = today.addDays(-i);
+                QVariantList values;
+                const QString sql = GetAlertMsgDaySql(alistDIDQZ, alistDIDWQ, aType, day, &values);
+                QSqlQuery query(db.Database());
+                if (db.Exec(query, sql, values) && query.next()) {
+                    listDays.append(day);
+                }
+            }
+        }
+    }
+    emit signal_OnGetAllAlertMsgDateResult(listDays);
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The alerts of the last seven days of both servers in the signed-in user's SQLite file "alertmsg.db",
+// on the alert database worker thread: the worker side of the total refresh and of the one-day
+// reconcile, the watched marks, the list and day queries of the alert page, and the decryption of
+// downloaded alert pictures and clips.
+//
+// Tables (every column text, numbers as decimal text, so comparisons are the text comparisons that
+// existing files rely on): alarm_orbo (own-server alerts, and memomotion rows of type 10), alarm_rw
+// (partner alerts), alarm_orbo_one and alarm_rw_one (one day's server lists during a reconcile),
+// alarm_list_read_new (watched marks, indexed by deviceId, time and type).
+//
+// Every operation opens the file of the current user id (slot_SetUserId, a queued call from the main
+// thread) and closes it before it answers. Every value is bound; each page of inserts is one
+// transaction. A total refresh that fails removes what it stored (its rows from its "from" on, memomotion
+// rows excepted), so the next refresh asks again from the same "from" and leaves no gap. The expiry purge
+// restarts a refresh at most once. Stage results: 4 own succeeded, 8 partner succeeded, 16 own failed,
+// 32 partner failed.
+
+#include <QDate>
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QVariantList>
+
+#include "AlertMsgDefine.h"
+
+class CAlertMsgDbConnection;
+
+// Rows of a full page: another, older page follows.
+#define DEF_ALERTMSG_PAGE_ROWS 100
+// Days that the list keeps, today included, and days that the calendar looks back.
+#define DEF_ALERTMSG_KEEP_DAYS 7
+#define DEF_ALERTMSG_CALENDAR_DAYS 10
+
+class CLogicAlertMsgDatabase : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CLogicAlertMsgDatabase(QObject* pParent = nullptr);
+    ~CLogicAlertMsgDatabase() override;
+
+    // The statement that finds one alert of the day for the filter, with its values in pValues; an empty
+    // text when both id lists are empty.
+    static QString GetAlertMsgDaySql(const QStringList& alistDIDQZ, const QStringList& alistDIDWQ,
+                                     const QList<int>& aType, const QDate& date, QVariantList* pValues);
+
+signals:
+    void signal_decodeAlertImageResult(QString astrImgUrl, int aiResult, QImage aoImg);
+    void signal_decodeAlertVideoResult(QString astrImgUrl, int aiResult, QString astrLocalPath);
+    void signal_updatetotalSendHttpGetNewAlertMsg(int aiDeviceType, QString astrFrom, QString astrTo, QString astrLimit);
+    void signal_updatetotalCompeleteResult(int aiResult);
+    void signal_updateonedaySendHttpGetDelOrNewMsg(int aiDeviceType, QString astrFrom, QString astrTo, QString astrLimit,
+                                                   QDate aoDate);
+    void signal_updateonedayCompeleteResult(int aiResult, QDate aDate);
+    void signal_OnGetAllAlertMsgListResult(typeAlertMsgInfo aAlertMsgList);
+    void signal_OnGetAllAlertMsgDateResult(QList<QDate> alistDate);
+
+public slots:
+    // The user whose file every later operation opens.
+    void slot_SetUserId(qint64 ai64UserId);
+    void slot_decodeAlertImage(QString astrUrl, QString astrPassword, uint auiImageExpire, int aiResult,
+                               QByteArray aobyteImge);
+    void slot_decodeAlertVideo(QString astrUrl, QString astrPassword, QString astrLocalPath, uint auiVideoExpire,
+                               int aiResult, QByteArray aobyteVideo);
+    void slot_updatetotalGetNew(int aiDeviceType);
+    void slot_updatetotalSendHttpGetNewAlertMsgResult(int aiDeviceType, QString astrJson, QString astrFrom);
+    void slot_updateonedayDatabase(int aiDeviceType, QDate aoDate);
+    void slot_updateonedaySendHttpGetDelOrNewMsgResult(int aiDeviceType, QString astrJson, QDate aDate, QString astrFrom);
+    void slot_GetAllAlertMsgList(QStringList alistDIDQZ, QStringList alistDIDWQ, QList<int> aType, QDate aoDate);
+    void slot_GetAllAlertMsgDate(QStringList alistDIDQZ, QStringList alistDIDWQ, QList<int> aType);
+    void slot_SetAlertMsgWatched(QString astrDID, uint auiTime, int aiType);
+
+private:
+    QString DbPath() const;
+    // The total start, also of a refresh restarted after the expiry purge (which keeps its purge guard).
+    void StartTotal(int aiDeviceType);
+    // Ends a failed total refresh: its stored rows go, the stage reports failure.
+    void FailTotal(int aiDeviceType, const QString& astrFrom);
+
+    bool InsertAlertMsg(int aiDeviceType, const QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows, uint minTime);
+    // pbExpired: the earliest positive clip expiry of the table is not after now.
+    bool IsAlertMsgVideoExpired(int aiDeviceType, bool* pbExpired);
+    bool DeleteAllAlertMsg(int aiDeviceType);
+    void DealOneDayResultQZ(const QString& astrJson, const QDate& date, const QString& astrFrom);
+    void DealOneDayResultWQ(const QString& astrJson, const QDate& date, const QString& astrFrom);
+    bool InsertAlertMsgOneDayQZ(const QList<STRU_QZLOGIC_ALERTMSG_DEL_ROW>& entries, uint minTime);
+    bool InsertAlertMsgOneDayWQ(const QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows);
+    bool DeleteOneDayQZ(const QDate& date);
+    bool DeleteOneDayWQ(const QDate& date);
+    // Inserts the rows (time >= minTime when minTime is not 0) into a table, in one transaction.
+    bool InsertRows(const char* szTable, const QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows, uint minTime, const char* szSource);
+
+    // Whether a full page ending at uiOldest goes back before the page asked last; records the next "to".
+    // A server that answers outside the asked range would otherwise be asked for the same page for ever.
+    bool NextPageGoesBack(QMap<int, qint64>& mapLastTo, int aiDeviceType, uint uiOldest);
+
+    qint64 m_i64UserId = 0;
+    // Kinds whose running total refresh has already purged expired alerts once.
+    QSet<int> m_setPurged;
+    // The "to" of the last request of each kind's running refresh and reconcile.
+    QMap<int, qint64> m_mapTotalTo;
+    QMap<int, qint64> m_mapOneDayTo;
+};
