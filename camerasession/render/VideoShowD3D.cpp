@@ -1,19 +1,20 @@
 #include "VideoShowD3D.h"
 
 #include <QCoreApplication>
+#include <QExposeEvent>
 #include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLBuffer>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
-#include <QOpenGLWidget>
 #include <QPainter>
 #include <QThread>
+#include <QWidget>
+#include <QWindow>
 
 #include <cmath>
-#include <cstring>
-#include <mutex>
+#include <functional>
 
 #include "log/QZLog.h"
 
@@ -24,23 +25,20 @@ namespace {
 const std::wstring kLogName = L"VideoShow.log";
 
 // More than this since the last forced draw and a pass draws even without news: an exposed or restacked
-// window gets its picture back soon without relying on expose events.
+// window gets its picture back soon even when an expose was missed.
 constexpr uint32_t kForcedRedrawMs = 180;
+
+// Rows of the overlay below the picture's top: the shade takes 50, the information backdrop 100.
+constexpr int kShadeRows = 50;
+constexpr int kBackdropRows = 100;
 
 // The shade behind the rate text: rows of black whose alpha falls from 180 at the top along a quarter
 // circle to 0 at row 50, computed in 32-bit floats.
-QImage makeShade() {
-    QImage shade(1, 50, QImage::Format_ARGB32_Premultiplied);
-    for (int row = 0; row < 50; ++row) {
-        const float d = float(row - 50);
-        const float alpha = 180.0f - std::sqrt(180.0f * 180.0f * (1.0f - d * d / 2500.0f));
-        shade.setPixel(0, row, qRgba(0, 0, 0, int(alpha)));
-    }
-    return shade;
+int shadeAlpha(int row) {
+    const float d = float(row - 50);
+    return int(180.0f - std::sqrt(180.0f * 180.0f * (1.0f - d * d / 2500.0f)));
 }
 
-// The fixed-point BT.601 rule of the software converter, in floats: the pictures of both paths agree to
-// about one level.
 const char* const kVertexShader = R"(
 attribute vec2 position;
 varying vec2 texCoord;
@@ -50,7 +48,8 @@ void main() {
 }
 )";
 
-const char* const kFragmentShader = R"(
+// The fixed-point BT.601 rule of the software converter in floats: the two paths agree to about a level.
+const char* const kVideoShader = R"(
 varying vec2 texCoord;
 uniform sampler2D planeY;
 uniform sampler2D planeU;
@@ -65,76 +64,84 @@ void main() {
 }
 )";
 
+// The overlay image, premultiplied RGBA, blended over the picture.
+const char* const kOverlayShader = R"(
+varying vec2 texCoord;
+uniform sampler2D overlay;
+void main() {
+    gl_FragColor = texture2D(overlay, texCoord);
+}
+)";
+
 }  // namespace
 
-// What the render thread hands to the window, and what the window reports back.
-struct GLStage {
-    std::mutex lock;
-    // The video surface: the newest picture the render thread took, I420 of width x height.
-    std::vector<unsigned char> picture;
-    int width = 0;
-    int height = 0;
-    quint64 generation = 0;
-    // What the next draw shows.
-    bool hasPicture = false;
-    QRect dest;
-    bool overlay = true;
-    bool info = false;
-    QString rateText;
-    QString infoTexts[3];
-    // Set by the GUI thread when the window cannot draw; read by the render thread.
-    std::atomic<const char*> failure{nullptr};
-    std::atomic<bool> drawPending{false};
-
-    void fail(const char* reason) {
-        const char* none = nullptr;
-        failure.compare_exchange_strong(none, reason);
-    }
-};
-
-class GLVideoView : public QOpenGLWidget, protected QOpenGLFunctions {
+// The native child window the render thread draws into. It takes no input: clicks fall through to the
+// owner widget under it.
+class GLVideoWindow : public QWindow {
 public:
-    GLVideoView(std::shared_ptr<GLStage> stage, QWidget* parent)
-        : QOpenGLWidget(parent), m_stage(std::move(stage)), m_shade(makeShade()) {
-        // The video window lets every mouse event through to the widget under it.
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-    ~GLVideoView() override {
-        if (!m_initialised) {
-            return;
-        }
-        makeCurrent();
-        m_vertices.destroy();
-        delete m_program;
-        glDeleteTextures(3, m_textures);
-        doneCurrent();
+    explicit GLVideoWindow(std::function<void()> onExposed) : m_onExposed(std::move(onExposed)) {
+        setSurfaceType(QSurface::OpenGLSurface);
+        setFlags(Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
+        QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+        format.setSwapInterval(0);  // the render thread paces itself; a swap must never wait for a display
+        setFormat(format);
     }
 
 protected:
-    void initializeGL() override {
-        if (!context() || !context()->isValid()) {
-            m_stage->fail("no OpenGL context for the video window");
-            return;
+    void exposeEvent(QExposeEvent*) override {
+        if (isExposed()) {
+            m_onExposed();
+        }
+    }
+
+private:
+    std::function<void()> m_onExposed;
+};
+
+// Everything OpenGL, made, used and released on the render thread.
+struct GLResources : protected QOpenGLFunctions {
+    std::unique_ptr<QOpenGLContext> context;
+    std::unique_ptr<QOpenGLShaderProgram> video;
+    std::unique_ptr<QOpenGLShaderProgram> overlay;
+    QOpenGLBuffer quad{QOpenGLBuffer::VertexBuffer};
+    GLuint planes[3] = {0, 0, 0};
+    GLuint overlayTexture = 0;
+    GLint maxTextureSize = 0;
+    int textureWidth = 0;   // the video surface's size; 0 while none
+    int textureHeight = 0;
+    QImage overlayImage;     // what the overlay texture holds
+    bool overlayDirty = true;
+
+    QOpenGLFunctions* gl() { return this; }
+
+    bool init(QWindow* window, const char** reason) {
+        context = std::make_unique<QOpenGLContext>();
+        context->setFormat(window->requestedFormat());
+        if (!context->create() || !context->makeCurrent(window)) {
+            *reason = "no OpenGL context can be made";
+            return false;
         }
         initializeOpenGLFunctions();
-        m_initialised = true;
-        const bool es = context()->isOpenGLES();
-        const QByteArray prefix = es ? "precision mediump float;\n" : "";
-        m_program = new QOpenGLShaderProgram;
-        if (!m_program->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
-            !m_program->addShaderFromSourceCode(QOpenGLShader::Fragment, prefix + kFragmentShader) ||
-            !m_program->link()) {
-            m_stage->fail("the video shader cannot be built");
-            return;
+        const QByteArray prefix = context->isOpenGLES() ? "precision mediump float;\n" : "";
+        video = std::make_unique<QOpenGLShaderProgram>();
+        overlay = std::make_unique<QOpenGLShaderProgram>();
+        for (auto* program : {video.get(), overlay.get()}) {
+            if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
+                !program->addShaderFromSourceCode(QOpenGLShader::Fragment,
+                                                  prefix + (program == video.get() ? kVideoShader : kOverlayShader)) ||
+                !program->link()) {
+                *reason = "the video shaders cannot be built";
+                return false;
+            }
         }
-        static const GLfloat quad[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-        m_vertices.create();
-        m_vertices.bind();
-        m_vertices.allocate(quad, sizeof(quad));
-        m_vertices.release();
-        glGenTextures(3, m_textures);
-        for (GLuint texture : m_textures) {
+        static const GLfloat corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+        quad.create();
+        quad.bind();
+        quad.allocate(corners, sizeof(corners));
+        quad.release();
+        glGenTextures(3, planes);
+        glGenTextures(1, &overlayTexture);
+        for (GLuint texture : {planes[0], planes[1], planes[2], overlayTexture}) {
             glBindTexture(GL_TEXTURE_2D, texture);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -142,155 +149,114 @@ protected:
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         }
         glBindTexture(GL_TEXTURE_2D, 0);
-        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTextureSize);
-        m_ready = true;
-    }
-
-    void paintGL() override {
-        m_stage->drawPending.store(false);
-        const QColor background = backgroundColor();
-        glClearColor(background.redF(), background.greenF(), background.blueF(), 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        if (!m_ready || m_stage->failure.load()) {
-            return;
-        }
-        bool hasPicture = false;
-        QRect dest;
-        bool overlay = false;
-        bool info = false;
-        QString rateText;
-        QString infoTexts[3];
-        {
-            std::lock_guard<std::mutex> lock(m_stage->lock);
-            hasPicture = m_stage->hasPicture && m_stage->width > 0 && m_stage->height > 0 && !m_stage->dest.isEmpty();
-            if (hasPicture && !upload()) {
-                return;
-            }
-            dest = m_stage->dest;
-            overlay = m_stage->overlay;
-            info = m_stage->info;
-            rateText = m_stage->rateText;
-            for (int i = 0; i < 3; ++i) {
-                infoTexts[i] = m_stage->infoTexts[i];
-            }
-        }
-        if (!hasPicture) {
-            return;
-        }
-        drawPicture(dest);
-        if (overlay) {
-            drawOverlay(dest, info, rateText, infoTexts);
-        }
-    }
-
-private:
-    // Uploads the staged picture into the three plane textures when it is new (stage lock held).
-    bool upload() {
-        const int width = m_stage->width;
-        const int height = m_stage->height;
-        if (m_uploadedGeneration == m_stage->generation && m_textureWidth == width && m_textureHeight == height) {
-            return true;
-        }
-        if (width > m_maxTextureSize || height > m_maxTextureSize) {
-            m_stage->fail("the picture is larger than the largest texture");
-            return false;
-        }
-        const int chromaWidth = std::max(1, width / 2);
-        const int chromaHeight = std::max(1, height / 2);
-        const unsigned char* planes[3] = {m_stage->picture.data(), m_stage->picture.data() + width * height,
-                                          m_stage->picture.data() + width * height * 5 / 4};
-        const bool reallocate = m_textureWidth != width || m_textureHeight != height;
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        while (glGetError() != GL_NO_ERROR) {
-        }
-        for (int i = 0; i < 3; ++i) {
-            const int w = i == 0 ? width : chromaWidth;
-            const int h = i == 0 ? height : chromaHeight;
-            // A picture too small for chroma (a side of 1) is shown grey.
-            static const unsigned char grey = 128;
-            const unsigned char* data = (i > 0 && (width < 2 || height < 2)) ? &grey : planes[i];
-            glBindTexture(GL_TEXTURE_2D, m_textures[i]);
-            if (reallocate) {
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, w, h, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, data);
-            } else {
-                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_LUMINANCE, GL_UNSIGNED_BYTE, data);
-            }
-        }
-        glBindTexture(GL_TEXTURE_2D, 0);
-        // Back to the default: the painter's glyph cache uploads with it.
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        if (glGetError() != GL_NO_ERROR) {
-            m_stage->fail("the video textures cannot be made");
-            m_textureWidth = m_textureHeight = 0;
-            return false;
-        }
-        m_textureWidth = width;
-        m_textureHeight = height;
-        m_uploadedGeneration = m_stage->generation;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
         return true;
     }
 
-    void drawPicture(const QRect& dest) {
-        const qreal ratio = devicePixelRatioF();
-        glViewport(int(dest.x() * ratio), int((height() - dest.y() - dest.height()) * ratio),
-                   int(dest.width() * ratio), int(dest.height() * ratio));
-        m_program->bind();
-        for (int i = 0; i < 3; ++i) {
-            glActiveTexture(GL_TEXTURE0 + i);
-            glBindTexture(GL_TEXTURE_2D, m_textures[i]);
+    void release() {
+        if (context && QOpenGLContext::currentContext() == context.get()) {
+            quad.destroy();
+            video.reset();
+            overlay.reset();
+            glDeleteTextures(3, planes);
+            glDeleteTextures(1, &overlayTexture);
+            context->doneCurrent();
         }
-        m_program->setUniformValue("planeY", 0);
-        m_program->setUniformValue("planeU", 1);
-        m_program->setUniformValue("planeV", 2);
-        m_vertices.bind();
-        m_program->enableAttributeArray("position");
-        m_program->setAttributeBuffer("position", GL_FLOAT, 0, 2);
+        video.reset();
+        overlay.reset();
+        context.reset();
+    }
+
+    // Makes the three plane textures for pictures of width x height (the video surface).
+    bool makeSurface(int width, int height, const char** reason) {
+        textureWidth = textureHeight = 0;
+        if (width > maxTextureSize || height > maxTextureSize) {
+            *reason = "the picture is larger than the largest texture";
+            return false;
+        }
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        for (int i = 0; i < 3; ++i) {
+            glBindTexture(GL_TEXTURE_2D, planes[i]);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, i ? std::max(1, width / 2) : width,
+                         i ? std::max(1, height / 2) : height, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, nullptr);
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
+        if (glGetError() != GL_NO_ERROR) {
+            *reason = "the video textures cannot be made";
+            return false;
+        }
+        textureWidth = width;
+        textureHeight = height;
+        return true;
+    }
+
+    // Uploads one I420 picture of the surface's size.
+    void upload(const unsigned char* picture) {
+        const int width = textureWidth;
+        const int height = textureHeight;
+        const unsigned char* planeData[3] = {picture, picture + width * height, picture + width * height * 5 / 4};
+        static const unsigned char grey[1] = {128};
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (int i = 0; i < 3; ++i) {
+            // A picture too small for chroma (a side of 1) is shown grey.
+            const bool noChroma = i > 0 && (width < 2 || height < 2);
+            glBindTexture(GL_TEXTURE_2D, planes[i]);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, i ? std::max(1, width / 2) : width,
+                            i ? std::max(1, height / 2) : height, GL_LUMINANCE, GL_UNSIGNED_BYTE,
+                            noChroma ? grey : planeData[i]);
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    }
+
+    // Draws a quad with `program` into the window rectangle `rect` (top-left origin) of a window of
+    // windowHeight rows, with `textures` bound to units 0 .. n-1.
+    void drawQuad(QOpenGLShaderProgram* program, const QRect& rect, int windowHeight, const GLuint* textures,
+                  int count) {
+        glViewport(rect.x(), windowHeight - rect.y() - rect.height(), rect.width(), rect.height());
+        program->bind();
+        for (int i = 0; i < count; ++i) {
+            glActiveTexture(GL_TEXTURE0 + i);
+            glBindTexture(GL_TEXTURE_2D, textures[i]);
+        }
+        quad.bind();
+        program->enableAttributeArray("position");
+        program->setAttributeBuffer("position", GL_FLOAT, 0, 2);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        m_program->disableAttributeArray("position");
-        m_vertices.release();
-        for (int i = 2; i >= 0; --i) {
+        program->disableAttributeArray("position");
+        quad.release();
+        for (int i = count - 1; i >= 0; --i) {
             glActiveTexture(GL_TEXTURE0 + i);
             glBindTexture(GL_TEXTURE_2D, 0);
         }
-        m_program->release();
-        glViewport(0, 0, int(width() * ratio), int(height() * ratio));
+        program->release();
     }
 
-    void drawOverlay(const QRect& dest, bool info, const QString& rateText, const QString (&infoTexts)[3]) {
-        QPainter painter(this);
-        const int left = dest.left();
-        const int top = dest.top();
-        const int right = dest.left() + dest.width();  // exclusive
-        painter.drawImage(QRect(left, top, dest.width(), 50), m_shade);
-        if (info) {
-            painter.fillRect(QRect(left, top, dest.width(), 100), QColor(0, 0, 0, 150));
-        }
-        QFont font(QStringLiteral("Arial"));
-        // A cell height of 18 pixels, as the overlay font always had: about 16 pixels of em.
-        font.setPixelSize(16);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(QRect(QPoint(right - 85, top + 5), QPoint(right - 6, top + 34)), Qt::AlignRight | Qt::AlignTop,
-                         rateText);
-        if (info) {
-            for (int k = 0; k < 3; ++k) {
-                painter.drawText(QRect(QPoint(left, top + 25 * k), QPoint(right - 1, top + 25 * k + 24)),
-                                 Qt::AlignLeft | Qt::AlignTop, infoTexts[k]);
-            }
-        }
+    void drawPicture(const QRect& dest, int windowHeight) {
+        video->bind();
+        video->setUniformValue("planeY", 0);
+        video->setUniformValue("planeU", 1);
+        video->setUniformValue("planeV", 2);
+        drawQuad(video.get(), dest, windowHeight, planes, 3);
     }
 
-    std::shared_ptr<GLStage> m_stage;
-    QImage m_shade;
-    QOpenGLShaderProgram* m_program = nullptr;
-    QOpenGLBuffer m_vertices{QOpenGLBuffer::VertexBuffer};
-    GLuint m_textures[3] = {0, 0, 0};
-    GLint m_maxTextureSize = 0;
-    int m_textureWidth = 0;
-    int m_textureHeight = 0;
-    quint64 m_uploadedGeneration = 0;
-    bool m_initialised = false;
-    bool m_ready = false;
+    void drawOverlay(const QRect& area, int windowHeight) {
+        if (overlayDirty) {
+            const QImage rgba = overlayImage.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+            glBindTexture(GL_TEXTURE_2D, overlayTexture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba.width(), rgba.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         rgba.constBits());
+            glBindTexture(GL_TEXTURE_2D, 0);
+            overlayDirty = false;
+        }
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        overlay->bind();
+        overlay->setUniformValue("overlay", 0);
+        drawQuad(overlay.get(), area, windowHeight, &overlayTexture, 1);
+        glDisable(GL_BLEND);
+    }
 };
 
 bool openGLAvailable() {
@@ -308,7 +274,7 @@ bool openGLAvailable() {
         }
         const bool shaders = context.functions()->hasOpenGLFeature(QOpenGLFunctions::Shaders);
         context.doneCurrent();
-        return shaders;
+        return shaders && QOpenGLContext::supportsThreadedOpenGL();
     }();
     return available;
 }
@@ -317,7 +283,7 @@ bool openGLAvailable() {
 
 using namespace videoshow;
 
-CVideoShowD3D::CVideoShowD3D() : m_stage(std::make_shared<GLStage>()) {}
+CVideoShowD3D::CVideoShowD3D() = default;
 
 CVideoShowD3D::~CVideoShowD3D() { Destroy(); }
 
@@ -326,9 +292,12 @@ bool CVideoShowD3D::Create(QWidget* parent, const QRect& rect, IVideoShowD3DCall
         return true;
     }
     m_callback = callback;
-    m_stage = std::make_shared<GLStage>();
-    if (openGLAvailable()) {
-        m_window = new GLVideoView(m_stage, parent);
+    if (openGLAvailable() && parent) {
+        m_glWindow = new GLVideoWindow([this] { SetFlags(kFlagPaint); });
+        // Made native now, so that the render thread's first pass finds a window to draw into.
+        m_glWindow->create();
+        m_window = QWidget::createWindowContainer(m_glWindow, parent);
+        m_window->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_window->setGeometry(rect);
     }
     {
@@ -342,15 +311,11 @@ bool CVideoShowD3D::Create(QWidget* parent, const QRect& rect, IVideoShowD3DCall
 }
 
 bool CVideoShowD3D::Destroy() {
-    StopRenderThread();
+    StopRenderThread();  // the thread releases its OpenGL objects as it ends
     const bool had = !m_window.isNull();
-    delete m_window.data();
+    delete m_window.data();  // and the video window with it
+    m_glWindow = nullptr;
     FreeFrameBuffer(false);
-    {
-        std::lock_guard<std::mutex> lock(m_stage->lock);
-        std::vector<unsigned char>().swap(m_stage->picture);
-        m_stage->width = m_stage->height = 0;
-    }
     return had;
 }
 
@@ -404,6 +369,7 @@ void CVideoShowD3D::RenderThreadProc() {
     if (StopRequested()) {
         return;
     }
+    const char* reason = nullptr;
     for (;;) {
         bool redraw = false;
         const uint32_t now = tickCount();
@@ -413,30 +379,29 @@ void CVideoShowD3D::RenderThreadProc() {
             redraw = true;
             remembered = now;
         }
-        if (const char* reason = m_stage->failure.load()) {
-            ReportNotSupported(reason);
-            return;
-        }
         if (TestFlag(kFlagInit)) {
-            if (!InitD3D()) {
-                ReportNotSupported("no OpenGL context can be made");
-                return;
+            if (!InitD3D(&reason)) {
+                break;
             }
             ClearFlags(kFlagInit);
-            if (HasFrame() && CreateVideoSurface()) {
+            if (HasFrame()) {
+                if (!CreateVideoSurface(&reason)) {
+                    break;
+                }
                 CopyFrameToSurface();
             }
             CalcDestRect();
         }
         if (TestFlag(kFlagSize)) {
-            if (CreateVideoSurface()) {
-                ClearFlags(kFlagSize);
+            if (!CreateVideoSurface(&reason)) {
+                break;
             }
+            ClearFlags(kFlagSize);
             CalcDestRect();
             redraw = true;
         }
         if (TestFlag(kFlagResize)) {
-            // The window resizes its own drawing buffer; only the picture's place changes.
+            // The window's drawing buffer follows the window; only the picture's place changes.
             ClearFlags(kFlagResize);
             CalcDestRect();
             redraw = true;
@@ -444,7 +409,7 @@ void CVideoShowD3D::RenderThreadProc() {
         if (TestFlag(kFlagFrame)) {
             if (!CopyFrameToSurface()) {
                 if (StopRequested()) {
-                    return;
+                    break;
                 }
                 continue;  // the picture changed size meanwhile: the next pass remakes the surface
             }
@@ -465,64 +430,132 @@ void CVideoShowD3D::RenderThreadProc() {
         }
         PauseBetweenPasses();
         if (StopRequested()) {
-            return;
+            break;
         }
+    }
+    ReleaseD3D();
+    if (reason) {
+        ReportNotSupported(reason);
     }
 }
 
-bool CVideoShowD3D::InitD3D() { return !m_window.isNull() && !m_stage->failure.load(); }
-
-bool CVideoShowD3D::CreateVideoSurface() {
-    std::lock_guard<std::recursive_mutex> frameLock(m_frameLock);
-    if (m_frameWidth == 0 || m_frameHeight == 0) {
+bool CVideoShowD3D::InitD3D(const char** reason) {
+    ReleaseD3D();
+    if (!m_glWindow) {
+        *reason = "no OpenGL context can be made";
         return false;
     }
-    std::lock_guard<std::mutex> lock(m_stage->lock);
-    m_stage->width = m_frameWidth;
-    m_stage->height = m_frameHeight;
-    m_stage->picture.assign(size_t(m_frameSize), 0);
-    return true;
+    m_gl = std::make_unique<GLResources>();
+    return m_gl->init(m_glWindow, reason);
+}
+
+void CVideoShowD3D::ReleaseD3D() {
+    if (m_gl) {
+        m_gl->release();
+        m_gl.reset();
+    }
+}
+
+bool CVideoShowD3D::CreateVideoSurface(const char** reason) {
+    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+    if (m_frameWidth == 0 || m_frameHeight == 0) {
+        return true;  // no picture yet: nothing to make
+    }
+    return m_gl->makeSurface(m_frameWidth, m_frameHeight, reason);
 }
 
 bool CVideoShowD3D::CopyFrameToSurface() {
-    std::lock_guard<std::recursive_mutex> frameLock(m_frameLock);
+    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
     if (m_frameBuffer.empty()) {
-        // Nothing to take (the buffer was freed): the waiting picture is gone, not pending.
-        return true;
+        return true;  // the buffer was freed: nothing waits
     }
-    std::lock_guard<std::mutex> lock(m_stage->lock);
-    if (m_stage->width != m_frameWidth || m_stage->height != m_frameHeight ||
-        m_stage->picture.size() != m_frameBuffer.size()) {
+    if (m_gl->textureWidth != m_frameWidth || m_gl->textureHeight != m_frameHeight) {
         return false;
     }
-    std::memcpy(m_stage->picture.data(), m_frameBuffer.data(), m_frameBuffer.size());
-    ++m_stage->generation;
+    m_gl->upload(m_frameBuffer.data());
     return true;
 }
 
 void CVideoShowD3D::CalcDestRect() {
-    std::lock_guard<std::recursive_mutex> frameLock(m_frameLock);
-    m_destRect = letterboxRect(m_frameWidth, m_frameHeight, m_videoRect.width(), m_videoRect.height());
+    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+    const QRect dest = letterboxRect(m_frameWidth, m_frameHeight, m_videoRect.width(), m_videoRect.height());
+    if (dest != m_destRect) {
+        m_destRect = dest;
+        m_gl->overlayDirty = true;
+        m_gl->overlayImage = QImage();
+    }
+}
+
+// Paints the overlay (shade, backdrop, texts) into an image of the picture's width and top 100 rows when
+// what it shows changed; the draw blends that image as a texture.
+void CVideoShowD3D::UpdateOverlay() {
+    QString rateText;
+    QString infoTexts[3];
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+        rateText = m_rateText;
+        for (int i = 0; i < 3; ++i) {
+            infoTexts[i] = m_infoTexts[i];
+        }
+    }
+    const bool info = m_infoShown.load();
+    const QString key = rateText + QChar(1) + (info ? infoTexts[0] + QChar(1) + infoTexts[1] + QChar(1) + infoTexts[2]
+                                                    : QString());
+    const QSize size(m_destRect.width(), std::min(kBackdropRows, m_destRect.height()));
+    if (!m_gl->overlayImage.isNull() && m_gl->overlayImage.size() == size && m_gl->overlayImage.text("key") == key) {
+        return;
+    }
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        for (int row = 0; row < kShadeRows && row < size.height(); ++row) {
+            painter.fillRect(QRect(0, row, size.width(), 1), QColor(0, 0, 0, shadeAlpha(row)));
+        }
+        if (info) {
+            painter.fillRect(QRect(0, 0, size.width(), kBackdropRows), QColor(0, 0, 0, 150));
+        }
+        QFont font(QStringLiteral("Arial"));
+        // A cell height of 18 pixels, as the overlay font always had: about 16 pixels of em.
+        font.setPixelSize(16);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        const int right = size.width();  // exclusive
+        painter.drawText(QRect(QPoint(right - 85, 5), QPoint(right - 6, 34)), Qt::AlignRight | Qt::AlignTop, rateText);
+        if (info) {
+            for (int k = 0; k < 3; ++k) {
+                painter.drawText(QRect(QPoint(0, 25 * k), QPoint(right - 1, 25 * k + 24)), Qt::AlignLeft | Qt::AlignTop,
+                                 infoTexts[k]);
+            }
+        }
+    }
+    image.setText("key", key);
+    m_gl->overlayImage = image;
+    m_gl->overlayDirty = true;
 }
 
 void CVideoShowD3D::DrawFrame() {
+    if (!m_gl || !m_gl->context || !m_gl->context->makeCurrent(m_glWindow)) {
+        return;
+    }
+    QRect videoRect;
     {
-        std::lock_guard<std::recursive_mutex> frameLock(m_frameLock);
-        std::lock_guard<std::mutex> lock(m_stage->lock);
-        m_stage->hasPicture = HasFrame() && m_stage->width > 0;
-        m_stage->dest = m_destRect;
-        m_stage->overlay = m_rateTextVisible.load();
-        m_stage->info = m_infoShown.load();
-        m_stage->rateText = m_rateText;
-        for (int i = 0; i < 3; ++i) {
-            m_stage->infoTexts[i] = m_infoTexts[i];
+        std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+        videoRect = m_videoRect;
+    }
+    QOpenGLFunctions* gl = m_gl->gl();
+    const QColor background = backgroundColor();
+    gl->glViewport(0, 0, videoRect.width(), videoRect.height());
+    gl->glClearColor(background.redF(), background.greenF(), background.blueF(), 1.0f);
+    gl->glClear(GL_COLOR_BUFFER_BIT);
+    if (HasFrame() && m_gl->textureWidth > 0 && !m_destRect.isEmpty()) {
+        m_gl->drawPicture(m_destRect, videoRect.height());
+        if (m_rateTextVisible.load()) {
+            UpdateOverlay();
+            m_gl->drawOverlay(QRect(m_destRect.topLeft(), m_gl->overlayImage.size()), videoRect.height());
         }
     }
-    // One draw request at a time: a GUI thread that falls behind gets the newest state, not a backlog.
-    if (!m_stage->drawPending.exchange(true)) {
-        GLVideoView* window = m_window.data();
-        QMetaObject::invokeMethod(window, [window] { window->update(); }, Qt::QueuedConnection);
-    }
+    m_gl->context->swapBuffers(m_glWindow);
 }
 
 void CVideoShowD3D::ReportNotSupported(const char* reason) {

@@ -4,15 +4,15 @@
 // takes the three I420 planes as textures and converts and scales them in a fragment shader.
 //
 // Contract (see VideoShowBase.h for the frame store):
-// - Create(parent, rect, callback) / Destroy() on the GUI thread. Create makes the child window (mouse
-//   transparent, so clicks reach the owner) and starts the render thread; Destroy stops and joins the
-//   thread, frees the picture and deletes the window. Create while it exists does nothing.
+// - Create(parent, rect, callback) / Destroy() on the GUI thread. Create makes the child window (a native
+//   window inside the owner, transparent for input so that clicks reach the owner) and starts the render
+//   thread; Destroy stops and joins the thread, frees the picture and deletes the window. Create while it
+//   exists does nothing.
 // - SetFrame from any thread (only a copy under the frame lock); LockFrame/UnlockFrame for snapshots.
-// - Cadence: the render thread makes a pass every 50 ms. A pass takes the newest picture when one waits
-//   (earlier ones were overwritten) and asks the window to draw on a new picture, a resize, a size change
-//   or when more than 180 ms passed since the last forced draw. The drawing itself (upload, shader,
-//   overlay) runs on the GUI thread in the window's paintGL, from what the pass handed over under the
-//   stage lock: the decode thread never waits for the GUI.
+// - Cadence: the render thread makes a pass every 50 ms. A pass uploads the newest picture when one waits
+//   (earlier ones were overwritten; the upload holds the frame lock) and draws on a new picture, a resize,
+//   a size change, an expose, or when more than 180 ms passed since the last forced draw. Every OpenGL call
+//   happens on the render thread, in its own context: the GUI thread does no video work.
 // - Picture: background (32, 28, 23), the picture stretched linearly into the letterbox rectangle
 //   (videoshow::letterboxRect). Without a picture (before the first, after ClearFrame) only the background.
 // - Overlay, drawn only with a picture and while the rate text is visible: a 50-row shade across the
@@ -41,8 +41,8 @@ public:
 };
 
 namespace videoshow {
-struct GLStage;
-class GLVideoView;
+struct GLResources;
+class GLVideoWindow;
 // Whether this process can make an OpenGL context with the shader features the renderer needs. Probed
 // once on the GUI thread, then cached.
 bool openGLAvailable();
@@ -72,15 +72,18 @@ public:
 
 private:
     void RenderThreadProc() override;
-    bool InitD3D();
-    bool CreateVideoSurface();
+    bool InitD3D(const char** reason);
+    void ReleaseD3D();
+    bool CreateVideoSurface(const char** reason);
     bool CopyFrameToSurface();
     void CalcDestRect();
     void DrawFrame();
+    void UpdateOverlay();
     void ReportNotSupported(const char* reason);
 
-    QPointer<videoshow::GLVideoView> m_window;
-    std::shared_ptr<videoshow::GLStage> m_stage;
+    QPointer<QWidget> m_window;                  // the container of the video window
+    videoshow::GLVideoWindow* m_glWindow = nullptr;  // owned by the container
+    std::unique_ptr<videoshow::GLResources> m_gl;    // render thread only
     IVideoShowD3DCallBack* m_callback = nullptr;
     std::atomic<int> m_rate{0};
     std::atomic<bool> m_rateTextVisible{true};
