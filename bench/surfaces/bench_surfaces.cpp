@@ -1,9 +1,10 @@
 // Video surface cost, as ratios against baselines measured in the same run:
 // 1. the I420 -> RGB32 converter against libswscale on 1080p pictures (one thread, CPU time), with the
 //    number of channel values in which the two differ;
-// 2. one 640x360 tile fed 1080p pictures at 25 a second, for the OpenGL path and the painted path: the
-//    process's CPU time per picture (every thread: decode-free feeding, render thread, GUI thread, Mesa's
-//    rasteriser threads) against the bare libavcodec decode of one picture;
+// 2. one 640x360 tile fed 1080p pictures at 25 a second, for the OpenGL path and the painted path (the
+//    latter in a child run without OpenGL, see runPaintedChild): the
+//    process's CPU time per picture (every thread: the feeding thread, render thread, GUI thread, Mesa's
+//    rasteriser threads) against the CPU time of decoding one picture, measured with nine cameras decoding;
 // 3. nine such tiles, each fed by its own thread that decodes the 1080p stream at 25 pictures a second:
 //    the cores the whole process uses against the 1.5-core goal, for decoding alone and for each path.
 //
@@ -12,9 +13,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGridLayout>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -34,6 +38,10 @@ extern "C" {
 #include "H26xStream.h"
 #include "I420ToRGB32.h"
 #include "UICameraShowWidget.h"
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 
 namespace {
 
@@ -120,20 +128,17 @@ struct Pictures {
     std::vector<std::vector<uint8_t>> frames;
     int width = 0;
     int height = 0;
-    double decodeMs = 0;  // CPU per picture of the bare decode
 };
 
 Pictures decodeAll(const Stream& stream, size_t count) {
     Pictures pictures;
     Decoder decoder;
     std::vector<uint8_t> picture;
-    const double before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     for (size_t i = 0; i < stream.units.size() && pictures.frames.size() < count; ++i) {
         if (decoder.decode(stream.units[i], stream.sizes[i], &picture, &pictures.width, &pictures.height)) {
             pictures.frames.push_back(picture);
         }
     }
-    pictures.decodeMs = (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before) * 1000 / double(pictures.frames.size());
     return pictures;
 }
 
@@ -261,8 +266,14 @@ double surfaceCostPerPicture(const Pictures& pictures, bool painted, int seconds
 
 // Nine tiles, each with a thread decoding the stream at 25 pictures a second and handing every picture
 // to its tile (tiles null: decoding alone). Returns the cores the process used.
-double nineTilesCores(const Stream& stream, Tiles* tiles, int seconds) {
+struct Load {
+    double cores = 0;
+    double cpuMsPerPicture = 0;  // process CPU per decoded picture
+};
+
+Load nineTiles(const Stream& stream, Tiles* tiles, int seconds) {
     std::atomic<bool> stop{false};
+    std::atomic<int> decoded{0};
     std::vector<std::thread> cameras;
     const auto wallStart = Clock::now();
     const double before = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -277,7 +288,11 @@ double nineTilesCores(const Stream& stream, Tiles* tiles, int seconds) {
                 std::this_thread::sleep_until(next);
                 next += std::chrono::milliseconds(kFrameIntervalMs);
                 const size_t unit = i % stream.units.size();
-                if (decoder.decode(stream.units[unit], stream.sizes[unit], &picture, &width, &height) && tiles) {
+                if (!decoder.decode(stream.units[unit], stream.sizes[unit], &picture, &width, &height)) {
+                    continue;
+                }
+                ++decoded;
+                if (tiles) {
                     tiles->surfaces[size_t(camera)]->SetFrame(picture.data(), int(picture.size()), width, height);
                 }
             }
@@ -289,7 +304,38 @@ double nineTilesCores(const Stream& stream, Tiles* tiles, int seconds) {
         camera.join();
     }
     const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - before;
-    return cpu / std::chrono::duration<double>(Clock::now() - wallStart).count();
+    return {cpu / std::chrono::duration<double>(Clock::now() - wallStart).count(),
+            cpu * 1000 / std::max(1, decoded.load())};
+}
+
+// The painted rows, measured in a child run of this program without Qt's OpenGL integration: there no
+// window ever held an OpenGL child, as on a machine where the fallback runs (a window that once held one
+// keeps composing through OpenGL, which would be charged to the painted path).
+struct PaintedFigures {
+    double tileMs = -1;
+    double nineCores = -1;
+};
+
+PaintedFigures runPaintedChild(const char* program, const char* streamPath) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_XCB_GL_INTEGRATION", "none");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(QString::fromLocal8Bit(program), {QString::fromLocal8Bit(streamPath), "--painted-child"});
+    PaintedFigures figures;
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished(5000);
+        return figures;
+    }
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() == 3 && words[0] == "RESULT") {
+            (words[1] == "tile" ? figures.tileMs : figures.nineCores) = words[2].toDouble();
+        }
+    }
+    return figures;
 }
 
 }  // namespace
@@ -299,6 +345,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s STREAM.264 (on an X display)\n", argv[0]);
         return 2;
     }
+    const bool paintedChild = argc > 2 && std::string(argv[2]) == "--painted-child";
     QApplication app(argc, argv);
     const Stream stream = loadStream(argv[1]);
     if (stream.units.empty()) {
@@ -310,43 +357,75 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_surfaces: nothing decoded\n");
         return 1;
     }
+    if (paintedChild) {
+        std::printf("RESULT tile %f\n", surfaceCostPerPicture(pictures, true, 5));
+        auto tiles = makeTiles(9, true, 520, 300);
+        std::printf("RESULT nine %f\n", nineTiles(stream, tiles.get(), 8).cores);
+        for (auto* surface : tiles->surfaces) {
+            surface->HideVideoWindow();
+        }
+        return 0;
+    }
     std::printf("bench_surfaces: %u hardware threads, load average %s, platform %s, OpenGL %s\n",
                 std::thread::hardware_concurrency(), loadAverage().c_str(), qPrintable(QApplication::platformName()),
                 videoshow::openGLAvailable() ? "available" : "NOT available (the OpenGL rows fall back to painting)");
-    std::printf("bare libavcodec decode of one %dx%d picture: %.3f ms CPU\n", pictures.width, pictures.height,
-                pictures.decodeMs);
+    if (QOpenGLContext context; context.create()) {
+        QOffscreenSurface surface;
+        surface.setFormat(context.format());
+        surface.create();
+        if (context.makeCurrent(&surface)) {
+            std::printf("OpenGL renderer: %s\n",
+                        reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER)));
+            context.doneCurrent();
+        }
+    }
 
     benchConverter(pictures);
 
-    std::printf("\n2. one 640x360 tile fed %dx%d pictures at 25/s, process CPU per picture\n", pictures.width,
-                pictures.height);
-    for (bool painted : {false, true}) {
-        const double ms = surfaceCostPerPicture(pictures, painted, 5);
-        if (ms < 0) {
-            std::printf("   %-8s not available here\n", "OpenGL");
-            continue;
-        }
-        std::printf("   %-8s %.3f ms: %.2f x the bare decode of the picture\n", painted ? "painted" : "OpenGL", ms,
-                    ms / pictures.decodeMs);
-    }
+    // Decoding alone first: its CPU per picture is the baseline of the surfaces' cost.
+    const Load decodeOnly = nineTiles(stream, nullptr, 8);
+    std::printf("\nbaseline: nine cameras decoding %dx%d H.264 at 25/s without surfaces: %.2f cores, %.3f ms CPU per "
+                "picture\n",
+                pictures.width, pictures.height, decodeOnly.cores, decodeOnly.cpuMsPerPicture);
 
-    std::printf("\n3. nine 1080p cameras decoded at 25/s, each into a 520x300 tile: cores used by the process\n");
-    const double decodeOnly = nineTilesCores(stream, nullptr, 8);
-    std::printf("   decoding alone %.2f cores: %.2f x the %.1f-core goal\n", decodeOnly, decodeOnly / kCoreGoal,
-                kCoreGoal);
-    for (bool painted : {false, true}) {
-        auto tiles = makeTiles(9, painted, 520, 300);
-        if (!painted && !tiles->surfaces.front()->IsUsingD3D()) {
-            std::printf("   OpenGL   not available here\n");
-            continue;
+    const double openGLTileMs = surfaceCostPerPicture(pictures, false, 5);
+    double openGLNineCores = -1;
+    {
+        auto tiles = makeTiles(9, false, 520, 300);
+        if (tiles->surfaces.front()->IsUsingD3D()) {
+            openGLNineCores = nineTiles(stream, tiles.get(), 8).cores;
         }
-        const double cores = nineTilesCores(stream, tiles.get(), 8);
-        std::printf("   %-8s %.2f cores: %.2f x the %.1f-core goal (%s); the surfaces' share %.2f cores\n",
-                    painted ? "painted" : "OpenGL", cores, cores / kCoreGoal, kCoreGoal,
-                    cores <= kCoreGoal ? "met" : "MISSED", cores - decodeOnly);
         for (auto* surface : tiles->surfaces) {
             surface->HideVideoWindow();
         }
     }
+    const PaintedFigures painted = runPaintedChild(argv[0], argv[1]);
+
+    std::printf("\n2. one 640x360 tile fed %dx%d pictures at 25/s, process CPU per picture\n", pictures.width,
+                pictures.height);
+    auto tileRow = [&](const char* path, double ms) {
+        if (ms < 0) {
+            std::printf("   %-8s not measured (not available here)\n", path);
+        } else {
+            std::printf("   %-8s %.3f ms: %.2f x the decode of the picture\n", path, ms,
+                        ms / decodeOnly.cpuMsPerPicture);
+        }
+    };
+    tileRow("OpenGL", openGLTileMs);
+    tileRow("painted", painted.tileMs);
+
+    std::printf("\n3. nine 1080p cameras decoded at 25/s, each into a 520x300 tile: cores used by the process\n");
+    std::printf("   decoding alone %.2f cores: %.2f x the %.1f-core goal\n", decodeOnly.cores,
+                decodeOnly.cores / kCoreGoal, kCoreGoal);
+    auto nineRow = [&](const char* path, double cores) {
+        if (cores < 0) {
+            std::printf("   %-8s not measured (not available here)\n", path);
+            return;
+        }
+        std::printf("   %-8s %.2f cores: %.2f x the %.1f-core goal (%s); the surfaces' share %.2f cores\n", path, cores,
+                    cores / kCoreGoal, kCoreGoal, cores <= kCoreGoal ? "met" : "MISSED", cores - decodeOnly.cores);
+    };
+    nineRow("OpenGL", openGLNineCores);
+    nineRow("painted", painted.nineCores);
     return 0;
 }
