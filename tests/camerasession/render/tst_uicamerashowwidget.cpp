@@ -12,6 +12,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -78,6 +79,14 @@ int textAdvance(const QString& text) {
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(16);
     return QFontMetrics(font).horizontalAdvance(text);
+}
+
+// Runs xdotool (real X input) while the event loop keeps serving the windows.
+bool xdotool(const QStringList& args) {
+    QProcess process;
+    QSignalSpy finished(&process, &QProcess::finished);
+    process.start("xdotool", args);
+    return finished.wait(10000) && process.exitCode() == 0;
 }
 
 int maxTextureSize() {
@@ -401,6 +410,11 @@ private slots:
         QTRY_COMPARE(spy.count(), 1);
         QTest::mouseDClick(tile.window.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));  // on a bar
         QTRY_COMPARE(spy.count(), 2);
+        // A real double-click of the X server over the picture, where the renderer's own window lies.
+        const QPoint global = tile.surface->mapToGlobal(QPoint(200, 150));
+        QVERIFY(xdotool({"mousemove", QString::number(global.x()), QString::number(global.y())}));
+        QVERIFY(xdotool({"click", "--repeat", "2", "--delay", "60", "1"}));
+        QTRY_COMPARE(spy.count(), 3);
     }
 
     // A picture the renderer cannot take (wider than the largest texture) makes the surface paint from
