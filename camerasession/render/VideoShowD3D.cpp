@@ -109,6 +109,7 @@ struct GLResources : protected QOpenGLFunctions {
     GLint maxTextureSize = 0;
     int textureWidth = 0;   // the video surface's size; 0 while none
     int textureHeight = 0;
+    bool uploaded = false;  // the surface holds a picture (a new surface holds undefined pixels)
     QImage overlayImage;     // what the overlay texture holds
     bool overlayDirty = true;
 
@@ -170,6 +171,7 @@ struct GLResources : protected QOpenGLFunctions {
     // Makes the three plane textures for pictures of width x height (the video surface).
     bool makeSurface(int width, int height, const char** reason) {
         textureWidth = textureHeight = 0;
+        uploaded = false;
         if (width > maxTextureSize || height > maxTextureSize) {
             *reason = "the picture is larger than the largest texture";
             return false;
@@ -208,6 +210,7 @@ struct GLResources : protected QOpenGLFunctions {
         }
         glBindTexture(GL_TEXTURE_2D, 0);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        uploaded = true;
     }
 
     // Draws a quad with `program` into the window rectangle `rect` (top-left origin) of a window of
@@ -548,7 +551,7 @@ void CVideoShowD3D::DrawFrame() {
     gl->glViewport(0, 0, videoRect.width(), videoRect.height());
     gl->glClearColor(background.redF(), background.greenF(), background.blueF(), 1.0f);
     gl->glClear(GL_COLOR_BUFFER_BIT);
-    if (HasFrame() && m_gl->textureWidth > 0 && !m_destRect.isEmpty()) {
+    if (HasFrame() && m_gl->uploaded && !m_destRect.isEmpty()) {
         m_gl->drawPicture(m_destRect, videoRect.height());
         if (m_rateTextVisible.load()) {
             UpdateOverlay();

@@ -166,6 +166,8 @@ bool CVideoShowDDraw::CreateVideoSurface() {
     m_videoSurface = m_frameWidth > 0 && m_frameHeight > 0
                          ? QImage(m_frameWidth, m_frameHeight, QImage::Format_RGB32)
                          : QImage();
+    // Black until the first picture is converted into it, never whatever the memory held.
+    m_videoSurface.fill(Qt::black);
     return true;
 }
 
