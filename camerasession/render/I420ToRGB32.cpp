@@ -5,6 +5,11 @@
 #include <cstdint>
 #include <mutex>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define LUMADESK_HAVE_AVX2_PATH 1
+#endif
+
 namespace {
 
 // The BT.601 terms per byte value in 16.16 fixed point, and a clamp to 0..255 for the shifted sums.
@@ -83,6 +88,79 @@ void convertRows(const Tables& t, const unsigned char* y0, const unsigned char* 
     }
 }
 
+#ifdef LUMADESK_HAVE_AVX2_PATH
+
+// The same sums as the tables hold, eight pixels at a time in 32-bit lanes: the table entries are exactly
+// these products and the arithmetic shift is the same. The shifted sums (-277 .. 534) pass exactly
+// through the signed 32 -> 16-bit pack, and the unsigned 16 -> 8-bit pack clamps them to 0 .. 255 as the
+// saturation table does, so every pixel comes out bit for bit as in the table walk. Byte 3 of each pixel
+// is read back and kept.
+struct ChromaLanes {
+    __m256i red;
+    __m256i green;
+    __m256i blue;
+};
+
+// The terms of eight chroma samples, each doubled for the two pixels it serves: `first` has samples 0..3,
+// `second` samples 4..7.
+__attribute__((target("avx2"))) inline void chromaLanes(const unsigned char* u, const unsigned char* v,
+                                                        ChromaLanes* first, ChromaLanes* second) {
+    const __m256i k128 = _mm256_set1_epi32(128);
+    const __m256i uu =
+        _mm256_sub_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(u))), k128);
+    const __m256i vv =
+        _mm256_sub_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v))), k128);
+    const __m256i red = _mm256_mullo_epi32(vv, _mm256_set1_epi32(104597));
+    const __m256i green = _mm256_add_epi32(_mm256_mullo_epi32(vv, _mm256_set1_epi32(53279)),
+                                           _mm256_mullo_epi32(uu, _mm256_set1_epi32(25675)));
+    const __m256i blue = _mm256_mullo_epi32(uu, _mm256_set1_epi32(132201));
+    const __m256i low = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
+    const __m256i high = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
+    *first = {_mm256_permutevar8x32_epi32(red, low), _mm256_permutevar8x32_epi32(green, low),
+              _mm256_permutevar8x32_epi32(blue, low)};
+    *second = {_mm256_permutevar8x32_epi32(red, high), _mm256_permutevar8x32_epi32(green, high),
+               _mm256_permutevar8x32_epi32(blue, high)};
+}
+
+__attribute__((target("avx2"))) inline void writeEight(const unsigned char* y, const ChromaLanes& c,
+                                                       unsigned char* out) {
+    const __m256i yy = _mm256_sub_epi32(
+        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y))), _mm256_set1_epi32(16));
+    const __m256i l = _mm256_mullo_epi32(yy, _mm256_set1_epi32(76309));
+    const __m256i b = _mm256_srai_epi32(_mm256_add_epi32(l, c.blue), 16);
+    const __m256i g = _mm256_srai_epi32(_mm256_sub_epi32(l, c.green), 16);
+    const __m256i r = _mm256_srai_epi32(_mm256_add_epi32(l, c.red), 16);
+    // Per 128-bit half (four pixels): bytes b0..b3 g0..g3 r0..r3 r0..r3, then put in pixel order.
+    const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(b, g), _mm256_packs_epi32(r, r));
+    const __m256i order = _mm256_setr_epi8(0, 4, 8, -1, 1, 5, 9, -1, 2, 6, 10, -1, 3, 7, 11, -1,  //
+                                           0, 4, 8, -1, 1, 5, 9, -1, 2, 6, 10, -1, 3, 7, 11, -1);
+    __m256i* dst = reinterpret_cast<__m256i*>(out);
+    const __m256i kept = _mm256_and_si256(_mm256_loadu_si256(dst), _mm256_set1_epi32(int32_t(0xFF000000u)));
+    _mm256_storeu_si256(dst, _mm256_or_si256(_mm256_shuffle_epi8(bytes, order), kept));
+}
+
+// Converts the first `pixels` columns (a multiple of 16) of a row pair sharing one chroma row.
+__attribute__((target("avx2"))) void convertRowPairAvx2(const unsigned char* y0, const unsigned char* y1,
+                                                         const unsigned char* u, const unsigned char* v,
+                                                         unsigned char* out0, unsigned char* out1, int pixels) {
+    for (int x = 0; x < pixels; x += 16) {
+        ChromaLanes first;
+        ChromaLanes second;
+        chromaLanes(u + x / 2, v + x / 2, &first, &second);
+        writeEight(y0 + x, first, out0 + x * 4);
+        writeEight(y0 + x + 8, second, out0 + x * 4 + 32);
+        writeEight(y1 + x, first, out1 + x * 4);
+        writeEight(y1 + x + 8, second, out1 + x * 4 + 32);
+    }
+}
+
+bool cpuHasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+#endif
+
 }  // namespace
 
 void globalInitI420ToRGBTables() { std::call_once(g_built, buildTables); }
@@ -104,6 +182,22 @@ void globalI420ToRGB32(const unsigned char* y, const unsigned char* u, const uns
         const unsigned char* y0 = y + static_cast<ptrdiff_t>(row) * width;
         unsigned char* out0 = out + row * outStride;
         if (row + 1 < height) {
+#ifdef LUMADESK_HAVE_AVX2_PATH
+            // Whole groups of sixteen columns go through the vector path, the rest through the tables.
+            int vectorWidth = hasChroma && cpuHasAvx2() ? (width / 2 / 8) * 16 : 0;
+            if (width % 2 && vectorWidth == width - 1) {
+                vectorWidth -= 16;  // the odd last column takes the chroma of the pair before it: keep one in the tail
+            }
+            if (vectorWidth > 0) {
+                convertRowPairAvx2(y0, y0 + width, uRow, vRow, out0, out0 + outStride, vectorWidth);
+                if (vectorWidth < width) {
+                    convertRows<true>(g_tables, y0 + vectorWidth, y0 + width + vectorWidth, uRow + vectorWidth / 2,
+                                      vRow + vectorWidth / 2, chromaWidth - vectorWidth / 2, out0 + vectorWidth * 4,
+                                      out0 + outStride + vectorWidth * 4, width - vectorWidth);
+                }
+                continue;
+            }
+#endif
             convertRows<true>(g_tables, y0, y0 + width, uRow, vRow, chromaWidth, out0, out0 + outStride, width);
         } else {
             convertRows<false>(g_tables, y0, nullptr, uRow, vRow, chromaWidth, out0, nullptr, width);

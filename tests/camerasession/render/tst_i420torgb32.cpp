@@ -3,7 +3,9 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <array>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -144,6 +146,47 @@ private slots:
         }
         for (size_t i = size_t(width * height * 4); i < out.size(); ++i) {
             QCOMPARE(out[i], kUntouched);
+        }
+    }
+
+    // Every width from the smallest to past several vector groups, odd ones included, against the
+    // fixed-point rule written out per pixel: the output is the same bit for bit, byte 3 stays.
+    void randomPicturesMatchTheRuleBitForBit() {
+        std::mt19937 random(20240601);
+        auto clampShift = [](int32_t sum) { return std::clamp(sum >> 16, 0, 255); };
+        for (int width = 1; width <= 72; ++width) {
+            for (int height : {1, 2, 5, 6}) {
+                Picture picture = filled(width, height, 0, 0, 0);
+                for (auto* plane : {&picture.y, &picture.u, &picture.v}) {
+                    for (auto& byte : *plane) {
+                        byte = uchar(random());
+                    }
+                }
+                const auto out = convert(picture, 40);
+                const int chromaWidth = width / 2;
+                const int chromaHeight = height / 2;
+                for (int y = 0; y < height; ++y) {
+                    for (int x = 0; x < width; ++x) {
+                        int u = 128;
+                        int v = 128;
+                        if (chromaWidth > 0 && chromaHeight > 0) {
+                            const int index = std::min(y / 2, chromaHeight - 1) * chromaWidth +
+                                              std::min(x / 2, chromaWidth - 1);
+                            u = picture.u[size_t(index)];
+                            v = picture.v[size_t(index)];
+                        }
+                        const int32_t l = 76309 * (picture.y[size_t(y * width + x)] - 16);
+                        const RGB expected{clampShift(l + 104597 * (v - 128)),
+                                           clampShift(l - 53279 * (v - 128) - 25675 * (u - 128)),
+                                           clampShift(l + 132201 * (u - 128))};
+                        if (rgbAt(out, width, x, y) != expected || out[size_t((y * width + x) * 4 + 3)] != kUntouched) {
+                            QFAIL(qPrintable(QString("pixel (%1, %2) of %3 x %4").arg(x).arg(y).arg(width).arg(height)));
+                        }
+                    }
+                }
+                QVERIFY(std::all_of(out.begin() + width * height * 4, out.end(),
+                                    [](unsigned char byte) { return byte == kUntouched; }));
+            }
         }
     }
 

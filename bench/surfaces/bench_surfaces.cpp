@@ -1,0 +1,431 @@
+// Video surface cost, as ratios against baselines measured in the same run:
+// 1. the I420 -> RGB32 converter against libswscale on 1080p pictures (one thread, CPU time), with the
+//    number of channel values in which the two differ;
+// 2. one 640x360 tile fed 1080p pictures at 25 a second, for the OpenGL path and the painted path (the
+//    latter in a child run without OpenGL, see runPaintedChild): the
+//    process's CPU time per picture (every thread: the feeding thread, render thread, GUI thread, Mesa's
+//    rasteriser threads) against the CPU time of decoding one picture, measured with nine cameras decoding;
+// 3. nine such tiles, each fed by its own thread that decodes the 1080p stream at 25 pictures a second:
+//    the cores the whole process uses against the 1.5-core goal, for decoding alone and for each path.
+//
+//   bench_surfaces STREAM.264      (run it on an X display; the run-bench-surfaces target passes the stream)
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <QWidget>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libswscale/swscale.h>
+}
+
+#include "H26xStream.h"
+#include "I420ToRGB32.h"
+#include "UICameraShowWidget.h"
+
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kFrameIntervalMs = 40;  // 25 pictures a second, what the cameras send
+constexpr double kCoreGoal = 1.5;
+
+double cpuSeconds(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+std::string loadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+// A single-threaded H.264 decoder (live video decodes without frame threads) giving contiguous I420.
+class Decoder {
+public:
+    Decoder() {
+        const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
+        m_context = avcodec_alloc_context3(codec);
+        m_context->thread_count = 1;
+        avcodec_open2(m_context, codec, nullptr);
+        m_frame = av_frame_alloc();
+        m_packet = av_packet_alloc();
+    }
+    ~Decoder() {
+        av_packet_free(&m_packet);
+        av_frame_free(&m_frame);
+        avcodec_free_context(&m_context);
+    }
+    // Decodes one access unit (padded); true with the picture in `out` when one came out.
+    bool decode(const std::vector<uint8_t>& padded, int size, std::vector<uint8_t>* out, int* width, int* height) {
+        m_packet->data = const_cast<uint8_t*>(padded.data());
+        m_packet->size = size;
+        if (avcodec_send_packet(m_context, m_packet) < 0 || avcodec_receive_frame(m_context, m_frame) < 0) {
+            return false;
+        }
+        const int w = m_frame->width;
+        const int h = m_frame->height;
+        out->resize(size_t(w) * h * 3 / 2);
+        uint8_t* dst = out->data();
+        for (int plane = 0; plane < 3; ++plane) {
+            const int pw = plane ? w / 2 : w;
+            const int ph = plane ? h / 2 : h;
+            for (int row = 0; row < ph; ++row) {
+                std::memcpy(dst, m_frame->data[plane] + row * m_frame->linesize[plane], size_t(pw));
+                dst += pw;
+            }
+        }
+        *width = w;
+        *height = h;
+        return true;
+    }
+
+private:
+    AVCodecContext* m_context = nullptr;
+    AVFrame* m_frame = nullptr;
+    AVPacket* m_packet = nullptr;
+};
+
+struct Stream {
+    std::vector<std::vector<uint8_t>> units;  // padded access units
+    std::vector<int> sizes;
+};
+
+Stream loadStream(const std::string& path) {
+    Stream stream;
+    for (const auto& unit : testsupport::readAccessUnits(path, false)) {
+        std::vector<uint8_t> padded(unit.bytes.begin(), unit.bytes.end());
+        padded.resize(unit.bytes.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+        stream.sizes.push_back(int(unit.bytes.size()));
+        stream.units.push_back(std::move(padded));
+    }
+    return stream;
+}
+
+struct Pictures {
+    std::vector<std::vector<uint8_t>> frames;
+    int width = 0;
+    int height = 0;
+};
+
+Pictures decodeAll(const Stream& stream, size_t count) {
+    Pictures pictures;
+    Decoder decoder;
+    std::vector<uint8_t> picture;
+    for (size_t i = 0; i < stream.units.size() && pictures.frames.size() < count; ++i) {
+        if (decoder.decode(stream.units[i], stream.sizes[i], &picture, &pictures.width, &pictures.height)) {
+            pictures.frames.push_back(picture);
+        }
+    }
+    return pictures;
+}
+
+void benchConverter(const Pictures& pictures) {
+    const int w = pictures.width;
+    const int h = pictures.height;
+    std::vector<uint8_t> ours(size_t(w) * h * 4, 0);
+    std::vector<uint8_t> theirs(ours.size(), 0);
+    SwsContext* sws = sws_getContext(w, h, AV_PIX_FMT_YUV420P, w, h, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr,
+                                     nullptr);
+    auto convertOurs = [&](const std::vector<uint8_t>& p) {
+        globalI420ToRGB32(p.data(), p.data() + w * h, p.data() + w * h * 5 / 4, ours.data(), w, h);
+    };
+    auto convertTheirs = [&](const std::vector<uint8_t>& p) {
+        const uint8_t* planes[3] = {p.data(), p.data() + w * h, p.data() + w * h * 5 / 4};
+        const int strides[3] = {w, w / 2, w / 2};
+        uint8_t* out[1] = {theirs.data()};
+        const int outStride[1] = {w * 4};
+        sws_scale(sws, planes, strides, 0, h, out, outStride);
+    };
+    convertOurs(pictures.frames.back());
+    convertTheirs(pictures.frames.back());
+    size_t differing = 0;
+    for (size_t i = 0; i < ours.size(); i += 4) {
+        for (size_t c = 0; c < 3; ++c) {
+            differing += ours[i + c] != theirs[i + c];
+        }
+    }
+    double oursCpu = 0;
+    double theirsCpu = 0;
+    const int rounds = 6;
+    for (int round = 0; round < rounds; ++round) {
+        double before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        for (const auto& p : pictures.frames) {
+            convertOurs(p);
+        }
+        oursCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before;
+        before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        for (const auto& p : pictures.frames) {
+            convertTheirs(p);
+        }
+        theirsCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before;
+    }
+    sws_freeContext(sws);
+    const double n = double(rounds) * double(pictures.frames.size());
+    const double oursMs = oursCpu * 1000 / n;
+    const double theirsMs = theirsCpu * 1000 / n;
+    std::printf("\n1. I420 -> RGB32, %dx%d, %zu pictures x %d rounds, one thread\n", w, h, pictures.frames.size(),
+                rounds);
+    std::printf("   globalI420ToRGB32 %.3f ms, libswscale %.3f ms per picture: ratio %.2f (goal <= 1.50: %s)\n", oursMs,
+                theirsMs, oursMs / theirsMs, oursMs / theirsMs <= 1.5 ? "met" : "MISSED");
+    std::printf("   channel values that differ from libswscale's (its own rounding): %.2f%%\n",
+                100.0 * double(differing) / (double(w) * h * 3));
+}
+
+// Runs the event loop for `ms` while `work` runs on its own thread(s); returns process CPU seconds used.
+double runFor(int ms) {
+    const double before = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - before;
+}
+
+struct Tiles {
+    QWidget window;
+    std::vector<CUICameraShowWidget*> surfaces;
+};
+
+// A window of `count` tiles of 640x360 (three to a row), shown and with their renderers started. Painted
+// tiles are switched to painted mode as a renderer failure would.
+std::unique_ptr<Tiles> makeTiles(int count, bool painted, int tileWidth, int tileHeight) {
+    auto tiles = std::make_unique<Tiles>();
+    auto* grid = new QGridLayout(&tiles->window);
+    grid->setSpacing(0);
+    grid->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        auto* surface = new CUICameraShowWidget;
+        surface->setFixedSize(tileWidth, tileHeight);
+        grid->addWidget(surface, i / 3, i % 3);
+        tiles->surfaces.push_back(surface);
+    }
+    tiles->window.show();
+    for (auto* surface : tiles->surfaces) {
+        surface->ShowVideoWindow();
+        if (painted) {
+            surface->slot_onD3DNotSupport();
+        }
+    }
+    runFor(500);  // the windows appear and the renderers start
+    return tiles;
+}
+
+// Feeds decoded pictures to one tile at 25 a second: the surface's own cost per picture.
+double surfaceCostPerPicture(const Pictures& pictures, bool painted, int seconds) {
+    auto tiles = makeTiles(1, painted, 640, 360);
+    if (!painted && !tiles->surfaces.front()->IsUsingD3D()) {
+        return -1;
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int> fed{0};
+    const double before = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    std::thread feeder([&] {
+        auto next = Clock::now();
+        for (size_t i = 0; !stop.load(); ++i) {
+            const auto& p = pictures.frames[i % pictures.frames.size()];
+            tiles->surfaces.front()->SetFrame(p.data(), int(p.size()), pictures.width, pictures.height);
+            ++fed;
+            next += std::chrono::milliseconds(kFrameIntervalMs);
+            std::this_thread::sleep_until(next);
+        }
+    });
+    runFor(seconds * 1000);
+    stop.store(true);
+    feeder.join();
+    const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - before;
+    for (auto* surface : tiles->surfaces) {
+        surface->HideVideoWindow();
+    }
+    return cpu * 1000 / double(fed.load());
+}
+
+// Nine tiles, each with a thread decoding the stream at 25 pictures a second and handing every picture
+// to its tile (tiles null: decoding alone). Returns the cores the process used.
+struct Load {
+    double cores = 0;
+    double cpuMsPerPicture = 0;  // process CPU per decoded picture
+};
+
+Load nineTiles(const Stream& stream, Tiles* tiles, int seconds) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> decoded{0};
+    std::vector<std::thread> cameras;
+    const auto wallStart = Clock::now();
+    const double before = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    for (int camera = 0; camera < 9; ++camera) {
+        cameras.emplace_back([&, camera] {
+            Decoder decoder;
+            std::vector<uint8_t> picture;
+            int width = 0;
+            int height = 0;
+            auto next = Clock::now() + std::chrono::milliseconds(camera * kFrameIntervalMs / 9);
+            for (size_t i = 0; !stop.load(); ++i) {
+                std::this_thread::sleep_until(next);
+                next += std::chrono::milliseconds(kFrameIntervalMs);
+                const size_t unit = i % stream.units.size();
+                if (!decoder.decode(stream.units[unit], stream.sizes[unit], &picture, &width, &height)) {
+                    continue;
+                }
+                ++decoded;
+                if (tiles) {
+                    tiles->surfaces[size_t(camera)]->SetFrame(picture.data(), int(picture.size()), width, height);
+                }
+            }
+        });
+    }
+    runFor(seconds * 1000);
+    stop.store(true);
+    for (auto& camera : cameras) {
+        camera.join();
+    }
+    const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - before;
+    return {cpu / std::chrono::duration<double>(Clock::now() - wallStart).count(),
+            cpu * 1000 / std::max(1, decoded.load())};
+}
+
+// The painted rows, measured in a child run of this program without Qt's OpenGL integration: there no
+// window ever held an OpenGL child, as on a machine where the fallback runs (a window that once held one
+// keeps composing through OpenGL, which would be charged to the painted path).
+struct PaintedFigures {
+    double tileMs = -1;
+    double nineCores = -1;
+};
+
+PaintedFigures runPaintedChild(const char* program, const char* streamPath) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_XCB_GL_INTEGRATION", "none");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(QString::fromLocal8Bit(program), {QString::fromLocal8Bit(streamPath), "--painted-child"});
+    PaintedFigures figures;
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished(5000);
+        return figures;
+    }
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() == 3 && words[0] == "RESULT") {
+            (words[1] == "tile" ? figures.tileMs : figures.nineCores) = words[2].toDouble();
+        }
+    }
+    return figures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s STREAM.264 (on an X display)\n", argv[0]);
+        return 2;
+    }
+    const bool paintedChild = argc > 2 && std::string(argv[2]) == "--painted-child";
+    QApplication app(argc, argv);
+    const Stream stream = loadStream(argv[1]);
+    if (stream.units.empty()) {
+        std::fprintf(stderr, "bench_surfaces: no stream in %s\n", argv[1]);
+        return 1;
+    }
+    const Pictures pictures = decodeAll(stream, 50);
+    if (pictures.frames.empty()) {
+        std::fprintf(stderr, "bench_surfaces: nothing decoded\n");
+        return 1;
+    }
+    if (paintedChild) {
+        std::printf("RESULT tile %f\n", surfaceCostPerPicture(pictures, true, 5));
+        auto tiles = makeTiles(9, true, 520, 300);
+        std::printf("RESULT nine %f\n", nineTiles(stream, tiles.get(), 8).cores);
+        for (auto* surface : tiles->surfaces) {
+            surface->HideVideoWindow();
+        }
+        return 0;
+    }
+    std::printf("bench_surfaces: %u hardware threads, load average %s, platform %s, OpenGL %s\n",
+                std::thread::hardware_concurrency(), loadAverage().c_str(), qPrintable(QApplication::platformName()),
+                videoshow::openGLAvailable() ? "available" : "NOT available (the OpenGL rows fall back to painting)");
+    if (QOpenGLContext context; context.create()) {
+        QOffscreenSurface surface;
+        surface.setFormat(context.format());
+        surface.create();
+        if (context.makeCurrent(&surface)) {
+            std::printf("OpenGL renderer: %s\n",
+                        reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER)));
+            context.doneCurrent();
+        }
+    }
+
+    benchConverter(pictures);
+
+    // Decoding alone first: its CPU per picture is the baseline of the surfaces' cost.
+    const Load decodeOnly = nineTiles(stream, nullptr, 8);
+    std::printf("\nbaseline: nine cameras decoding %dx%d H.264 at 25/s without surfaces: %.2f cores, %.3f ms CPU per "
+                "picture\n",
+                pictures.width, pictures.height, decodeOnly.cores, decodeOnly.cpuMsPerPicture);
+
+    const double openGLTileMs = surfaceCostPerPicture(pictures, false, 5);
+    double openGLNineCores = -1;
+    {
+        auto tiles = makeTiles(9, false, 520, 300);
+        if (tiles->surfaces.front()->IsUsingD3D()) {
+            openGLNineCores = nineTiles(stream, tiles.get(), 8).cores;
+        }
+        for (auto* surface : tiles->surfaces) {
+            surface->HideVideoWindow();
+        }
+    }
+    const PaintedFigures painted = runPaintedChild(argv[0], argv[1]);
+
+    std::printf("\n2. one 640x360 tile fed %dx%d pictures at 25/s, process CPU per picture\n", pictures.width,
+                pictures.height);
+    auto tileRow = [&](const char* path, double ms) {
+        if (ms < 0) {
+            std::printf("   %-8s not measured (not available here)\n", path);
+        } else {
+            std::printf("   %-8s %.3f ms: %.2f x the decode of the picture\n", path, ms,
+                        ms / decodeOnly.cpuMsPerPicture);
+        }
+    };
+    tileRow("OpenGL", openGLTileMs);
+    tileRow("painted", painted.tileMs);
+
+    std::printf("\n3. nine 1080p cameras decoded at 25/s, each into a 520x300 tile: cores used by the process\n");
+    std::printf("   decoding alone %.2f cores: %.2f x the %.1f-core goal\n", decodeOnly.cores,
+                decodeOnly.cores / kCoreGoal, kCoreGoal);
+    auto nineRow = [&](const char* path, double cores) {
+        if (cores < 0) {
+            std::printf("   %-8s not measured (not available here)\n", path);
+            return;
+        }
+        std::printf("   %-8s %.2f cores: %.2f x the %.1f-core goal (%s); the surfaces' share %.2f cores\n", path, cores,
+                    cores / kCoreGoal, kCoreGoal, cores <= kCoreGoal ? "met" : "MISSED", cores - decodeOnly.cores);
+    };
+    nineRow("OpenGL", openGLNineCores);
+    nineRow("painted", painted.nineCores);
+    return 0;
+}

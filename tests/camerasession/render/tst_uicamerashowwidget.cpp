@@ -1,0 +1,454 @@
+// The live video surface on a real X display: the OpenGL renderer (Mesa's software OpenGL under Xvfb) and
+// the painted mode, as a user sees them in screen grabs: letterbox, background, overlay texts, the
+// information toggle, pictures from a decode thread in order, resizing while pictures arrive, snapshots,
+// double-clicks, and the fall-back to painting when OpenGL cannot draw.
+//
+// Built twice: tst_uicamerashowwidget runs with OpenGL; tst_uicamerashowwidget_nogl runs with Qt's X11
+// OpenGL integration turned off, where no context can be made and every surface must paint.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QProcess>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <thread>
+
+#include "UICameraShowWidget.h"
+#include "VideoTestPictures.h"
+#include "log/QZLog.h"
+
+using namespace videotest;
+
+namespace {
+
+#ifdef VIDEO_TEST_WITHOUT_OPENGL
+constexpr bool kOpenGL = false;
+#else
+constexpr bool kOpenGL = true;
+#endif
+
+// A window whose whole area is one video surface.
+struct Tile {
+    QWidget window;
+    CUICameraShowWidget* surface = nullptr;
+
+    Tile(int width, int height, bool forcePainted) {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        surface = new CUICameraShowWidget;
+        layout->addWidget(surface);
+        window.resize(width, height);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            qWarning("window not exposed");
+        }
+        surface->ShowVideoWindow();
+        if (forcePainted) {
+            surface->slot_onD3DNotSupport();
+        }
+    }
+    ~Tile() { surface->HideVideoWindow(); }
+
+    QImage grab() const {
+        return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    void setFrame(const std::vector<unsigned char>& picture, int width, int height) {
+        surface->SetFrame(picture.data(), int(picture.size()), width, height);
+    }
+};
+
+// The renderer's overlay geometry for a picture in `dest` (inclusive corners).
+QRect rateRect(const QRect& dest) {
+    const int right = dest.right() + 1;
+    return QRect(QPoint(right - 85, dest.top() + 5), QPoint(right - 6, dest.top() + 34));
+}
+
+int textAdvance(const QString& text) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(16);
+    return QFontMetrics(font).horizontalAdvance(text);
+}
+
+// Runs xdotool (real X input) while the event loop keeps serving the windows.
+bool xdotool(const QStringList& args) {
+    QProcess process;
+    QSignalSpy finished(&process, &QProcess::finished);
+    process.start("xdotool", args);
+    return finished.wait(10000) && process.exitCode() == 0;
+}
+
+int maxTextureSize() {
+    QOpenGLContext context;
+    QOffscreenSurface surface;
+    if (!context.create()) {
+        return 0;
+    }
+    surface.setFormat(context.format());
+    surface.create();
+    context.makeCurrent(&surface);
+    GLint size = 0;
+    context.functions()->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    context.doneCurrent();
+    return size;
+}
+
+QString readLog(const QString& folder) {
+    QFile file(folder + "/VideoShow.log");
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+}  // namespace
+
+class TestUICameraShowWidget : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_logFolder;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_logFolder.isValid());
+        LogInit(m_logFolder.path().toStdWString());
+        QCOMPARE(videoshow::openGLAvailable(), kOpenGL);
+    }
+
+    // The mode a surface ends up in: OpenGL where a context can be made, else painted, and painted for
+    // good once the renderer has given up.
+    void modeFollowsOpenGLAvailability() {
+        const QString before = readLog(m_logFolder.path());
+        Tile tile(400, 300, false);
+        QSignalSpy spy(tile.surface, &CUICameraShowWidget::signal_onD3DNotSupport);
+        if (kOpenGL) {
+            QVERIFY(tile.surface->Renderer().Window());
+            QVERIFY(tile.surface->IsUsingD3D());
+        } else {
+            QTRY_VERIFY(!tile.surface->IsUsingD3D());
+            QCOMPARE(spy.count(), 1);
+            QVERIFY(!tile.surface->IsVideoWindowShown());
+            const QString added = readLog(m_logFolder.path()).mid(before.size());
+            QCOMPARE(added.count("no OpenGL context can be made"), 1);
+            // Showing again stays in painted mode and makes no renderer that would cover the pictures.
+            tile.surface->ShowVideoWindow();
+            QVERIFY(tile.surface->IsVideoWindowShown());
+            QVERIFY(!tile.surface->IsUsingD3D());
+            QVERIFY(!tile.surface->Renderer().Window());
+            tile.setFrame(bandPicture(1280, 720), 1280, 720);
+            QString why;
+            QTRY_VERIFY2(showsBandPicture(tile.grab(), QRect(QPoint(0, 37), QPoint(399, 261)), &why), qPrintable(why));
+            QCOMPARE(spy.count(), 1);
+        }
+    }
+
+    void letterboxAndBackground_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("forcePainted");
+        QTest::addColumn<QRect>("dest");
+        // The renderer's (0, 37, 400, 262) and (133, 0, 666, 300), right and bottom exclusive.
+        const QRect wide(QPoint(0, 37), QPoint(399, 261));
+        const QRect narrow(QPoint(133, 0), QPoint(665, 299));
+        QTest::newRow("400x300 renderer") << 400 << 300 << false << wide;
+        QTest::newRow("800x300 renderer") << 800 << 300 << false << narrow;
+        QTest::newRow("400x300 painted") << 400 << 300 << true << wide;
+        QTest::newRow("800x300 painted") << 800 << 300 << true << narrow;
+    }
+    void letterboxAndBackground() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, forcePainted);
+        QFETCH(QRect, dest);
+        Tile tile(width, height, forcePainted);
+        QCOMPARE(tile.surface->size(), QSize(width, height));
+        tile.setFrame(bandPicture(1280, 720), 1280, 720);
+        QString why;
+        QTRY_VERIFY2(showsBandPicture(tile.grab(), dest, &why), qPrintable(why));
+        QVERIFY(tile.surface->HasFrame());
+        if (!tile.surface->IsUsingD3D()) {
+            QCOMPARE(tile.surface->PaintedDestRect(), dest);
+        }
+    }
+
+    // The two paths show the same pictures: the OpenGL shader against the fixed-point converter, linear
+    // against the painter's scaling, the overlay hidden.
+    void bothPathsAgree() {
+        if (!kOpenGL) {
+            QSKIP("one path only without OpenGL");
+        }
+        const auto picture = bandPicture(1280, 720);
+        const QRect dest(QPoint(0, 37), QPoint(399, 261));
+        QImage grabs[2];
+        for (int painted = 0; painted < 2; ++painted) {
+            Tile tile(400, 300, painted == 1);
+            tile.surface->SetSpeedTextVisible(false);
+            tile.setFrame(picture, 1280, 720);
+            QString why;
+            QTRY_VERIFY2(showsBandPicture(tile.grab(), dest, &why), qPrintable(why));
+            grabs[painted] = tile.grab();
+        }
+        QCOMPARE(grabs[0].size(), grabs[1].size());
+        qint64 total = 0;
+        int far = 0;
+        for (int y = 0; y < grabs[0].height(); ++y) {
+            for (int x = 0; x < grabs[0].width(); ++x) {
+                const QRgb a = grabs[0].pixel(x, y);
+                const QRgb b = grabs[1].pixel(x, y);
+                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b))});
+                total += d;
+                far += d > 8;
+            }
+        }
+        const double pixels = double(grabs[0].width()) * grabs[0].height();
+        // Only the one-pixel seams between the colour regions may differ (filtering), and only there.
+        QVERIFY2(far < pixels * 0.01, qPrintable(QString::number(far)));
+        QVERIFY2(double(total) / pixels < 1.5, qPrintable(QString::number(double(total) / pixels)));
+    }
+
+    void rateOverlayAndInformation() {
+        Tile tile(400, 300, false);
+        const QRect dest(QPoint(0, 37), QPoint(399, 261));
+        const QRect rate = rateRect(dest);
+        const int right = dest.right() + 1;
+        tile.setFrame(bandPicture(1280, 720), 1280, 720);
+        QString why;
+        QTRY_VERIFY2(showsBandPicture(tile.grab(), dest, &why), qPrintable(why));
+        if (!tile.surface->IsUsingD3D()) {
+            // Painted mode shows no overlay at all.
+            QCOMPARE(leftmostWhite(tile.grab(), rate), -1);
+            QVERIFY(near(tile.grab().pixel(50, dest.top() + 10), QColor(0, 0, 0)));
+            return;
+        }
+        // "0k/s" right-aligned at the picture's top right until the rate first changes.
+        QCOMPARE(tile.surface->Renderer().RateText(), QString("0k/s"));
+        const int zeroLeft = right - 6 - textAdvance("0k/s");
+        QTRY_VERIFY(std::abs(leftmostWhite(tile.grab(), rate) - zeroLeft) <= 3);
+        tile.surface->SetSpeed(0);  // the same value: nothing changes
+        tile.surface->SetSpeed(125);
+        QTRY_COMPARE(tile.surface->Renderer().RateText(), QString("125KB/s"));
+        const int rateLeft = right - 6 - textAdvance("125KB/s");
+        QTRY_VERIFY(std::abs(leftmostWhite(tile.grab(), rate) - rateLeft) <= 3);
+
+        // The information lines over a dark backdrop of 100 rows.
+        const QPoint underBackdrop(dest.left() + dest.width() * 3 / 4, dest.top() + 90);
+        QVERIFY(near(tile.grab().pixel(underBackdrop), kGreyRgb));
+        tile.surface->SetCameraInfoTexts("Front door", "1920x1080", "P2P");
+        QVERIFY(tile.surface->ToggleCameraInfo());
+        const QRect firstLine(QPoint(dest.left(), dest.top()), QPoint(dest.left() + 120, dest.top() + 24));
+        QTRY_VERIFY(leftmostWhite(tile.grab(), firstLine) >= 0);
+        const QRgb darkened = tile.grab().pixel(underBackdrop);
+        QVERIFY2(qRed(darkened) < 100 && qRed(darkened) > 50, qPrintable(QColor(darkened).name()));
+        QVERIFY(!tile.surface->ToggleCameraInfo());
+        QTRY_VERIFY(near(tile.grab().pixel(underBackdrop), kGreyRgb));
+        QCOMPARE(leftmostWhite(tile.grab(), firstLine), -1);
+
+        // Hiding the rate text hides the whole overlay, information included.
+        tile.surface->ToggleCameraInfo();
+        tile.surface->SetSpeedTextVisible(false);
+        QTRY_COMPARE(leftmostWhite(tile.grab(), rate), -1);
+        QCOMPARE(leftmostWhite(tile.grab(), firstLine), -1);
+        QVERIFY(near(tile.grab().pixel(underBackdrop), kGreyRgb));
+    }
+
+    void clearFrameLeavesTheBackground() {
+        Tile tile(400, 300, false);
+        tile.setFrame(bandPicture(1280, 720), 1280, 720);
+        const QRect dest(QPoint(0, 37), QPoint(399, 261));
+        QString why;
+        QTRY_VERIFY2(showsBandPicture(tile.grab(), dest, &why), qPrintable(why));
+        tile.surface->ClearFrame();
+        if (tile.surface->IsUsingD3D()) {
+            QVERIFY(!tile.surface->HasFrame());
+            QTRY_VERIFY(near(tile.grab().pixel(200, 200), kBackground));
+            QVERIFY(near(tile.grab().pixel(350, 60), kBackground));  // no overlay without a picture
+        } else {
+            // Painted mode keeps its picture.
+            QVERIFY(tile.surface->HasFrame());
+        }
+    }
+
+    // A decode thread delivers 50 numbered pictures at 25 a second; the screen shows them in order and
+    // ends with the last.
+    void picturesFromADecodeThreadInOrder_data() {
+        QTest::addColumn<bool>("forcePainted");
+        QTest::newRow("renderer") << false;
+        QTest::newRow("painted") << true;
+    }
+    void picturesFromADecodeThreadInOrder() {
+        QFETCH(bool, forcePainted);
+        Tile tile(320, 180, forcePainted);
+        constexpr int kCount = 50;
+        std::vector<std::vector<unsigned char>> pictures;
+        for (int i = 0; i < kCount; ++i) {
+            pictures.push_back(flatPicture(640, 360, Yuv{uchar(16 + 4 * i), 128, 128}));
+        }
+        std::thread decoder([&] {
+            auto next = std::chrono::steady_clock::now();
+            for (const auto& picture : pictures) {
+                tile.setFrame(picture, 640, 360);
+                next += std::chrono::milliseconds(40);
+                std::this_thread::sleep_until(next);
+            }
+        });
+        std::vector<int> seen;
+        QElapsedTimer timer;
+        timer.start();
+        while ((seen.empty() || seen.back() != kCount - 1) && timer.elapsed() < 20000) {
+            const QRgb pixel = tile.grab().pixel(160, 90);
+            // Grey levels only: not the background, nor the window's own colour before the first picture.
+            const int index = int(std::lround(qGreen(pixel) / (76309.0 * 4 / 65536)));
+            const bool grey = std::abs(qRed(pixel) - qGreen(pixel)) <= 2 && std::abs(qBlue(pixel) - qGreen(pixel)) <= 2;
+            if (grey && index < kCount) {
+                if (seen.empty() || seen.back() != index) {
+                    seen.push_back(index);
+                }
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        decoder.join();
+        QString shown;
+        for (int index : seen) {
+            shown += QString::number(index) + ' ';
+        }
+        QVERIFY2(!seen.empty() && seen.back() == kCount - 1, qPrintable(shown));
+        QVERIFY2(std::is_sorted(seen.begin(), seen.end()), qPrintable(shown));
+        QVERIFY2(seen.size() >= 5, qPrintable(shown));
+    }
+
+    // Pictures of two sizes keep arriving while the window changes size; afterwards the last picture sits
+    // letterboxed for the last size.
+    void resizingWhilePicturesArrive_data() {
+        QTest::addColumn<bool>("forcePainted");
+        QTest::newRow("renderer") << false;
+        QTest::newRow("painted") << true;
+    }
+    void resizingWhilePicturesArrive() {
+        QFETCH(bool, forcePainted);
+        Tile tile(400, 300, forcePainted);
+        const auto wide = bandPicture(1280, 720);
+        const auto square = bandPicture(480, 480);
+        std::atomic<bool> done{false};
+        std::thread decoder([&] {
+            for (int i = 0; i < 120; ++i) {
+                if ((i / 7) % 2) {
+                    tile.setFrame(square, 480, 480);
+                } else {
+                    tile.setFrame(wide, 1280, 720);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            tile.setFrame(wide, 1280, 720);
+            done.store(true);
+        });
+        const QSize sizes[] = {{800, 300}, {320, 240}, {640, 480}, {200, 400}, {400, 300}};
+        for (int i = 0; !done.load(); ++i) {
+            tile.window.resize(sizes[i % 5]);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
+        }
+        decoder.join();
+        tile.window.resize(800, 300);
+        QTRY_COMPARE(tile.surface->size(), QSize(800, 300));
+        QString why;
+        QTRY_VERIFY2(showsBandPicture(tile.grab(), QRect(QPoint(133, 0), QPoint(665, 299)), &why), qPrintable(why));
+    }
+
+    void lockCurrentFrame_data() {
+        QTest::addColumn<bool>("forcePainted");
+        QTest::newRow("renderer") << false;
+        QTest::newRow("painted") << true;
+    }
+    void lockCurrentFrame() {
+        QFETCH(bool, forcePainted);
+        Tile tile(400, 300, forcePainted);
+        int width = -1;
+        int height = -1;
+        int size = -1;
+        bool isI420 = false;
+        unsigned char* bytes = tile.surface->LockCurrentFrame(&width, &height, &size, &isI420);
+        QVERIFY(!bytes);
+        QCOMPARE(width * height, 0);
+        tile.surface->UnlockCurrentFrame();
+
+        const auto picture = bandPicture(64, 36);
+        // From another thread, as a decode thread would: the lock above must be free again.
+        std::thread([&] { tile.setFrame(picture, 64, 36); }).join();
+        bytes = tile.surface->LockCurrentFrame(&width, &height, &size, &isI420);
+        QVERIFY(bytes);
+        QCOMPARE(width, 64);
+        QCOMPARE(height, 36);
+        QCOMPARE(isI420, tile.surface->IsUsingD3D());
+        if (isI420) {
+            QCOMPARE(size, 64 * 36 * 3 / 2);
+            QVERIFY(std::equal(picture.begin(), picture.end(), bytes));
+        } else {
+            QCOMPARE(size, 64 * 36 * 4);
+            const QImage image(bytes, 64, 36, QImage::Format_RGB32);
+            QCOMPARE(QColor(image.pixel(5, 30)), kRedRgb);
+            QCOMPARE(QColor(image.pixel(60, 30)), kGreyRgb);
+            QCOMPARE(QColor(image.pixel(5, 2)), QColor(0, 0, 0));
+        }
+        tile.surface->UnlockCurrentFrame();
+    }
+
+    void doubleClickGoesThroughTheVideoWindow() {
+        Tile tile(400, 300, false);
+        tile.setFrame(bandPicture(1280, 720), 1280, 720);
+        QSignalSpy spy(tile.surface, &CUICameraShowWidget::signal_videoshowDoubleClick);
+        QTest::mouseDClick(tile.window.windowHandle(), Qt::RightButton, {}, QPoint(200, 150));
+        QCOMPARE(spy.count(), 0);
+        QTest::mouseDClick(tile.window.windowHandle(), Qt::LeftButton, {}, QPoint(200, 150));
+        QTRY_COMPARE(spy.count(), 1);
+        QTest::mouseDClick(tile.window.windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));  // on a bar
+        QTRY_COMPARE(spy.count(), 2);
+        // A real double-click of the X server over the picture, where the renderer's own window lies.
+        const QPoint global = tile.surface->mapToGlobal(QPoint(200, 150));
+        QVERIFY(xdotool({"mousemove", QString::number(global.x()), QString::number(global.y())}));
+        QVERIFY(xdotool({"click", "--repeat", "2", "--delay", "60", "1"}));
+        QTRY_COMPARE(spy.count(), 3);
+    }
+
+    // A picture the renderer cannot take (wider than the largest texture) makes the surface paint from
+    // then on: one log line, one switch, no message box, and the picture after it is painted.
+    void pictureTheRendererCannotTakeFallsBackOnce() {
+        if (!kOpenGL) {
+            QSKIP("needs OpenGL");
+        }
+        const int tooWide = maxTextureSize() + 16;
+        QVERIFY(tooWide > 16 && tooWide <= 0xFFFF);
+        const QString before = readLog(m_logFolder.path());
+        Tile tile(400, 300, false);
+        QSignalSpy spy(tile.surface, &CUICameraShowWidget::signal_onD3DNotSupport);
+        // 600 rows: letterboxed into the window it still covers some rows, so the renderer must upload it.
+        tile.setFrame(flatPicture(tooWide, 600, kGrey), tooWide, 600);
+        QTRY_VERIFY(!tile.surface->IsUsingD3D());
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(QApplication::topLevelWidgets().size(), 1);
+        const QString added = readLog(m_logFolder.path()).mid(before.size());
+        QCOMPARE(added.count("the picture is larger than the largest texture"), 1);
+        tile.setFrame(bandPicture(1280, 720), 1280, 720);
+        QString why;
+        QTRY_VERIFY2(showsBandPicture(tile.grab(), QRect(QPoint(0, 37), QPoint(399, 261)), &why), qPrintable(why));
+        QCOMPARE(spy.count(), 1);
+    }
+};
+
+int main(int argc, char** argv) {
+#ifdef VIDEO_TEST_WITHOUT_OPENGL
+    // Qt's X11 platform without its OpenGL integration: no context can be made, as on a display without GLX.
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
+#endif
+    QApplication app(argc, argv);
+    TestUICameraShowWidget test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_uicamerashowwidget.moc"

@@ -1,0 +1,181 @@
+// The alert viewer's video surface: its software renderer (render thread, letterbox, background, no
+// overlay), the widget's own painted mode when the renderer gives up, a new try on every showing,
+// ClearFrame in painted mode, a picture size change mid-clip, snapshots and double-clicks.
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <thread>
+
+#include "UICameraShowWidgetDDraw.h"
+#include "VideoTestPictures.h"
+
+using namespace videotest;
+
+namespace {
+
+struct Viewer {
+    QWidget window;
+    CUICameraShowWidgetDDraw* surface = nullptr;
+
+    Viewer(int width, int height) {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        surface = new CUICameraShowWidgetDDraw;
+        layout->addWidget(surface);
+        window.resize(width, height);
+        window.show();
+        surface->ShowVideoWindow();
+    }
+    ~Viewer() { surface->HideVideoWindow(); }
+
+    QImage grab() const { return const_cast<QWidget&>(window).grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    void setFrame(const std::vector<unsigned char>& picture, int width, int height) {
+        surface->SetFrame(picture.data(), int(picture.size()), width, height);
+    }
+    // The renderer gives up, reporting from its own thread as it would.
+    void rendererFails() {
+        std::thread([this] { surface->OnDDrawNotSupport(); }).join();
+    }
+};
+
+const QRect kWide(QPoint(0, 37), QPoint(399, 261));
+
+}  // namespace
+
+class TestUICameraShowWidgetDDraw : public QObject {
+    Q_OBJECT
+
+private slots:
+    void letterboxWithoutOverlay_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("painted");
+        QTest::addColumn<QRect>("dest");
+        const QRect narrow(QPoint(133, 0), QPoint(665, 299));
+        QTest::newRow("400x300 renderer") << 400 << false << kWide;
+        QTest::newRow("800x300 renderer") << 800 << false << narrow;
+        QTest::newRow("400x300 painted") << 400 << true << kWide;
+        QTest::newRow("800x300 painted") << 800 << true << narrow;
+    }
+    void letterboxWithoutOverlay() {
+        QFETCH(int, width);
+        QFETCH(bool, painted);
+        QFETCH(QRect, dest);
+        Viewer viewer(width, 300);
+        if (painted) {
+            viewer.rendererFails();
+            QTRY_VERIFY(!viewer.surface->IsUsingDDraw());
+        }
+        viewer.setFrame(bandPicture(1280, 720), 1280, 720);
+        QString why;
+        QTRY_VERIFY2(showsBandPicture(viewer.grab(), dest, &why), qPrintable(why));
+        QCOMPARE(leftmostWhite(viewer.grab(), QRect(QPoint(dest.right() - 85, dest.top() + 5),
+                                                    QPoint(dest.right() - 5, dest.top() + 34))),
+                 -1);
+        QVERIFY(near(viewer.grab().pixel(dest.left() + 20, dest.top() + 10), QColor(0, 0, 0)));
+    }
+
+    // Before a picture the renderer's window shows the background colour.
+    void backgroundBeforeThePicture() {
+        Viewer viewer(400, 300);
+        QTRY_VERIFY(near(viewer.grab().pixel(200, 150), kBackground));
+        QVERIFY(!viewer.surface->HasFrame());
+    }
+
+    void rendererIsTriedAgainOnEveryShowing() {
+        Viewer viewer(400, 300);
+        QSignalSpy spy(viewer.surface, &CUICameraShowWidgetDDraw::signal_OnDDrawNotSupport);
+        viewer.setFrame(bandPicture(1280, 720), 1280, 720);
+        viewer.rendererFails();
+        QTRY_VERIFY(!viewer.surface->IsUsingDDraw());
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(!viewer.surface->IsVideoWindowShown());
+        QVERIFY(!viewer.surface->Renderer().Window());
+        // The picture the renderer held is painted by the widget now.
+        QVERIFY(viewer.surface->HasFrame());
+        QString why;
+        QTRY_VERIFY2(showsBandPicture(viewer.grab(), kWide, &why), qPrintable(why));
+
+        viewer.surface->HideVideoWindow();
+        viewer.surface->ShowVideoWindow();
+        QVERIFY(viewer.surface->IsUsingDDraw());
+        QVERIFY(viewer.surface->IsVideoWindowShown());
+        QVERIFY(viewer.surface->Renderer().Window());
+        viewer.setFrame(bandPicture(1280, 720), 1280, 720);
+        QTRY_VERIFY2(showsBandPicture(viewer.grab(), kWide, &why), qPrintable(why));
+        int width = 0;
+        int height = 0;
+        bool isI420 = false;
+        QVERIFY(viewer.surface->LockCurrentFrame(&width, &height, nullptr, &isI420));
+        viewer.surface->UnlockCurrentFrame();
+        QVERIFY(isI420);
+        QCOMPARE(QSize(width, height), QSize(1280, 720));
+    }
+
+    // In painted mode ClearFrame blackens the picture, seen at the next repaint.
+    void clearFrameInPaintedModeBlackens() {
+        Viewer viewer(400, 300);
+        viewer.rendererFails();
+        QTRY_VERIFY(!viewer.surface->IsUsingDDraw());
+        viewer.setFrame(bandPicture(1280, 720), 1280, 720);
+        QString why;
+        QTRY_VERIFY2(showsBandPicture(viewer.grab(), kWide, &why), qPrintable(why));
+        viewer.surface->ClearFrame();
+        const QImage cleared = viewer.grab();
+        QVERIFY(near(cleared.pixel(100, 200), QColor(0, 0, 0)));
+        QVERIFY(near(cleared.pixel(300, 200), QColor(0, 0, 0)));
+        QVERIFY(near(cleared.pixel(100, 10), kBackground));
+        QVERIFY(viewer.surface->HasFrame());
+    }
+
+    // ClearFrame with the renderer: only the background until the next picture.
+    void clearFrameWithTheRenderer() {
+        Viewer viewer(400, 300);
+        viewer.setFrame(bandPicture(1280, 720), 1280, 720);
+        QString why;
+        QTRY_VERIFY2(showsBandPicture(viewer.grab(), kWide, &why), qPrintable(why));
+        viewer.surface->ClearFrame();
+        QVERIFY(!viewer.surface->HasFrame());
+        QTRY_VERIFY(near(viewer.grab().pixel(100, 200), kBackground));
+        viewer.setFrame(bandPicture(1280, 720), 1280, 720);
+        QTRY_VERIFY2(showsBandPicture(viewer.grab(), kWide, &why), qPrintable(why));
+    }
+
+    void pictureSizeChangesMidClip() {
+        Viewer viewer(400, 300);
+        viewer.setFrame(bandPicture(1280, 720), 1280, 720);
+        QString why;
+        QTRY_VERIFY2(showsBandPicture(viewer.grab(), kWide, &why), qPrintable(why));
+        std::thread([&] { viewer.setFrame(bandPicture(480, 480), 480, 480); }).join();
+        QTRY_VERIFY2(showsBandPicture(viewer.grab(), QRect(50, 0, 300, 300), &why), qPrintable(why));
+        int width = 0;
+        int height = 0;
+        int size = 0;
+        QVERIFY(viewer.surface->LockCurrentFrame(&width, &height, &size, nullptr));
+        viewer.surface->UnlockCurrentFrame();
+        QCOMPARE(QSize(width, height), QSize(480, 480));
+        QCOMPARE(size, 480 * 480 * 3 / 2);
+    }
+
+    void resizeFollowsTheWindow() {
+        Viewer viewer(400, 300);
+        viewer.setFrame(bandPicture(1280, 720), 1280, 720);
+        viewer.window.resize(800, 300);
+        QString why;
+        QTRY_VERIFY2(showsBandPicture(viewer.grab(), QRect(QPoint(133, 0), QPoint(665, 299)), &why), qPrintable(why));
+    }
+
+    void leftDoubleClickOnly() {
+        Viewer viewer(400, 300);
+        QSignalSpy spy(viewer.surface, &CUICameraShowWidgetDDraw::signal_videoshowDoubleClick);
+        QTest::mouseDClick(viewer.window.windowHandle(), Qt::RightButton, {}, QPoint(200, 150));
+        QCOMPARE(spy.count(), 0);
+        QTest::mouseDClick(viewer.window.windowHandle(), Qt::LeftButton, {}, QPoint(200, 150));
+        QTRY_COMPARE(spy.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestUICameraShowWidgetDDraw)
+#include "tst_uicamerashowwidgetddraw.moc"
