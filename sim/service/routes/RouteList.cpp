@@ -4,4 +4,5 @@ void RegisterAllRoutes(CSimRouter& router) {
     RegisterControlRoutes(router);
     RegisterAccountRoutes(router);
     RegisterAppConfigRoutes(router);
+    RegisterMediaRoutes(router);
 }

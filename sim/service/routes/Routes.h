@@ -7,6 +7,7 @@ class CSimRouter;
 void RegisterControlRoutes(CSimRouter& router);
 void RegisterAccountRoutes(CSimRouter& router);
 void RegisterAppConfigRoutes(CSimRouter& router);
+void RegisterMediaRoutes(CSimRouter& router);
 
 // Calls every area's registration function.
 void RegisterAllRoutes(CSimRouter& router);
