@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "media/PBMediaLocalRecord.h"
 #include "media/VideoEngine.h"
 #include "thread/MMTimer.h"
 
@@ -65,7 +66,7 @@ PBaseImpl::PBaseImpl() {
     m_cameraManager = PBCameraManager::getInstance();
     m_engineManager = P2PEngineManager::getInstance(this);
     m_spareThread = makeCameraThread();
-    setMediaPipelines(VideoEngine::getInstance(this), nullptr, nullptr);
+    setMediaPipelines(VideoEngine::getInstance(this), nullptr, PBMediaLocalRecordManager::getInstance());
 }
 
 void PBaseImpl::setMediaPipelines(PBVideoPipeline* video, PBVoicePipeline* voice, PBLocalRecorder* recorder) {
