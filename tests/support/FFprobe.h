@@ -68,7 +68,8 @@ inline QByteArray decodeErrors(const QString& path, bool everyFrame = false) {
     QStringList arguments{QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"),
                           path};
     if (everyFrame) {
-        arguments << QStringLiteral("-fps_mode") << QStringLiteral("passthrough");
+        arguments << QStringLiteral("-fps_mode") << QStringLiteral("passthrough") << QStringLiteral("-enc_time_base")
+                  << QStringLiteral("-1");
     }
     arguments << QStringLiteral("-f") << QStringLiteral("null") << QStringLiteral("-");
     const Result result = run(QStringLiteral("ffmpeg"), arguments);
