@@ -1,6 +1,5 @@
-// The clip player: its decision tables (queues, clocks, display delay, drift correction, audio-open order),
-// local clips played with SDL's disk audio driver (the played sound lands in a file), and clips of the
-// simulated service over HTTPS with faults injected.
+// The clip player: its decision tables (queues, clocks, display delay, drift correction, audio-open order)
+// and local clips played with SDL's disk audio driver (the played sound lands in a file).
 #include <QtTest>
 
 #include <atomic>
@@ -9,10 +8,9 @@
 #include <set>
 #include <vector>
 
-#include "SimService.h"
+#include "PlayerHandler.h"
 #include "VideoFixtures.h"
 #include "audio/SdlAudio.h"
-#include "media/FFMediaInput.h"
 #include "media/PBMediaPlayer.h"
 #include "media/PBPlayerState.h"
 
@@ -22,88 +20,6 @@ namespace {
 
 std::atomic<double> g_fakeNow{100.0};
 double fakeNow() { return g_fakeNow; }
-
-class Handler : public QZPlayViewHandler {
-public:
-    void onPlayProgress(double positionMs, int64_t durationMs) override {
-        std::lock_guard<std::mutex> guard(mutex);
-        progress.push_back(positionMs);
-        lastDurationMs = durationMs;
-        ++calls;
-    }
-    void onVideoFrame(const unsigned char* i420, int width, int height) override {
-        std::lock_guard<std::mutex> guard(mutex);
-        ++frames;
-        lastWidth = width;
-        lastHeight = height;
-        if (keepPictures) {
-            pictures.push_back(QByteArray(reinterpret_cast<const char*>(i420), width * height * 3 / 2));
-        }
-        ++calls;
-    }
-    void onDuration(int seconds) override {
-        std::lock_guard<std::mutex> guard(mutex);
-        durations.push_back(seconds);
-        ++calls;
-    }
-    void onPlayEnd() override {
-        std::lock_guard<std::mutex> guard(mutex);
-        ++ends;
-        ++calls;
-    }
-    void onPlayError(int code) override {
-        std::lock_guard<std::mutex> guard(mutex);
-        errors.push_back(code);
-        ++calls;
-    }
-
-    int endCount() {
-        std::lock_guard<std::mutex> guard(mutex);
-        return ends;
-    }
-    int frameCount() {
-        std::lock_guard<std::mutex> guard(mutex);
-        return frames;
-    }
-    int callCount() {
-        std::lock_guard<std::mutex> guard(mutex);
-        return calls;
-    }
-    std::vector<int> errorList() {
-        std::lock_guard<std::mutex> guard(mutex);
-        return errors;
-    }
-    std::vector<int> durationList() {
-        std::lock_guard<std::mutex> guard(mutex);
-        return durations;
-    }
-    double lastProgress() {
-        std::lock_guard<std::mutex> guard(mutex);
-        return progress.empty() ? -1 : progress.back();
-    }
-    size_t progressCount() {
-        std::lock_guard<std::mutex> guard(mutex);
-        return progress.size();
-    }
-    std::vector<double> progressFrom(size_t index) {
-        std::lock_guard<std::mutex> guard(mutex);
-        return std::vector<double>(progress.begin() + static_cast<std::ptrdiff_t>(std::min(index, progress.size())),
-                                   progress.end());
-    }
-
-    std::mutex mutex;
-    bool keepPictures = false;
-    std::vector<QByteArray> pictures;
-    std::vector<double> progress;
-    int64_t lastDurationMs = 0;
-    int frames = 0;
-    int lastWidth = 0;
-    int lastHeight = 0;
-    std::vector<int> durations;
-    int ends = 0;
-    std::vector<int> errors;
-    int calls = 0;
-};
 
 using Tries = QList<QPair<int, int>>;
 
@@ -125,20 +41,14 @@ class TestPBMediaPlayer : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    CSimService m_sim;
 
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
         QCOMPARE(qgetenv("SDL_AUDIODRIVER"), QByteArray("disk"));
-        QVERIFY(m_sim.Start());
-        setMediaNetworkOptions(CSimService::CaPath().toStdString(), 5000);
     }
 
-    void cleanup() {
-        setPlayerNowSource(nullptr);
-        m_sim.ClearInjections();
-    }
+    void cleanup() { setPlayerNowSource(nullptr); }
 
     // ---- tables ----
 
@@ -298,7 +208,7 @@ private slots:
     // ---- local clips ----
 
     void playsClipToTheEnd() {
-        Handler handler;
+        PlayerHandler handler;
         handler.keepPictures = true;
         PBMediaPlayer player(fixture("clip10.mp4").toUtf8().constData());
         player.setHandler(&handler);
@@ -333,7 +243,7 @@ private slots:
     }
 
     void seekToHalf() {
-        Handler handler;
+        PlayerHandler handler;
         PBMediaPlayer player(fixture("clip60.mp4").toUtf8().constData());
         player.setHandler(&handler);
         QVERIFY(player.open(1.0f));
@@ -349,7 +259,7 @@ private slots:
     }
 
     void playPausesAPlayingClip() {
-        Handler handler;
+        PlayerHandler handler;
         PBMediaPlayer player(fixture("clip60.mp4").toUtf8().constData());
         player.setHandler(&handler);
         player.play();  // not opened: opens at speed 1
@@ -368,7 +278,7 @@ private slots:
     void muteUntilVolumeSet() {
         const QString file = m_dir.filePath(QStringLiteral("played.raw"));
         qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(file));
-        Handler handler;
+        PlayerHandler handler;
         PBMediaPlayer player(fixture("tone5.m4a").toUtf8().constData());
         player.setMute(128);  // not opened: nothing
         player.setHandler(&handler);
@@ -386,7 +296,7 @@ private slots:
     }
 
     void noCallAfterStop() {
-        Handler handler;
+        PlayerHandler handler;
         PBMediaPlayer player(fixture("clip60.mp4").toUtf8().constData());
         player.setHandler(&handler);
         QVERIFY(player.open(1.0f));
@@ -395,61 +305,6 @@ private slots:
         const int calls = handler.callCount();
         QTest::qWait(300);
         QCOMPARE(handler.callCount(), calls);
-    }
-
-    // ---- from the simulated service ----
-
-    void playsHlsOverHttps() {
-        Handler handler;
-        PBMediaPlayer player((m_sim.Origin() + QStringLiteral("/media/hls/clip60/index.m3u8")).toUtf8().constData());
-        player.setHandler(&handler);
-        QVERIFY(player.open(1.0f));
-        QTRY_VERIFY_WITH_TIMEOUT(handler.frameCount() > 25, 15000);
-        QCOMPARE(handler.durationList(), std::vector<int>{60});
-        player.stop();
-        QVERIFY(handler.errorList().empty());
-    }
-
-    void failures_data() {
-        QTest::addColumn<QString>("address");
-        QTest::addColumn<QJsonObject>("injection");
-        QTest::addColumn<int>("error");
-        QTest::newRow("connection drops halfway") << "/media/hls/files/clip10.mp4"
-                                                 << QJsonObject{{"path", "/media/hls/files/clip10.mp4"},
-                                                                {"drop_after", 120000}}
-                                                 << 1;
-        QTest::newRow("data ends 12 s early") << "/media/hls/early/index.m3u8" << QJsonObject() << 2;
-        QTest::newRow("plain http") << "http://127.0.0.1:9/clip.mp4" << QJsonObject() << 1;
-        QTest::newRow("missing file") << "/media/hls/files/none.mp4" << QJsonObject() << 1;
-    }
-    void failures() {
-        QFETCH(QString, address);
-        QFETCH(QJsonObject, injection);
-        QFETCH(int, error);
-        if (!injection.isEmpty()) {
-            QVERIFY(m_sim.Inject(injection));
-        }
-        Handler handler;
-        PBMediaPlayer player((address.startsWith('/') ? m_sim.Origin() + address : address).toUtf8().constData());
-        player.setHandler(&handler);
-        QVERIFY(player.open(4.0f));
-        QTRY_VERIFY_WITH_TIMEOUT(!handler.errorList().empty(), 30000);
-        player.stop();
-        QCOMPARE(handler.errorList(), std::vector<int>{error});
-        QCOMPARE(handler.endCount(), 0);
-    }
-
-    void untrustedCertificate() {
-        CSimService untrusted;
-        QVERIFY(untrusted.Start(CSimService::DefaultFixture(), true));
-        Handler handler;
-        PBMediaPlayer player((untrusted.Origin() + QStringLiteral("/media/hls/clip60/index.m3u8")).toUtf8().constData());
-        player.setHandler(&handler);
-        QVERIFY(player.open(1.0f));
-        QTRY_VERIFY_WITH_TIMEOUT(!handler.errorList().empty(), 15000);
-        player.stop();
-        QCOMPARE(handler.errorList(), std::vector<int>{1});
-        QCOMPARE(handler.frameCount(), 0);
     }
 
     // Another user's SDL sound (the live view's) keeps playing while a player comes and goes.
@@ -467,7 +322,7 @@ private slots:
         QVERIFY(device != 0);
         SDL_PauseAudioDevice(device, 0);
         {
-            Handler handler;
+            PlayerHandler handler;
             PBMediaPlayer player(fixture("tone5.m4a").toUtf8().constData());
             player.setHandler(&handler);
             QVERIFY(player.open(1.0f));
