@@ -22,6 +22,8 @@ namespace {
 
 constexpr int kEventTogglePause = 0x8001;
 constexpr int kEventSeek = 0x8002;
+// From the read thread after a seek while paused: show one picture (the display is the event loop's).
+constexpr int kEventStep = 0x8003;
 // The read thread stops reading while the queues hold this much, or enough packets each.
 constexpr int kMaxQueueSize = 15 * 1024 * 1024;
 constexpr int kMinFrames = 5;
@@ -158,8 +160,9 @@ int readThread(void* opaque) {
             state->eof = false;
             state->endedEarly = false;
             if (state->paused && state->address.compare(0, 4, "http") != 0) {
-                togglePause(state);
-                state->step = true;
+                std::lock_guard<std::mutex> guard(state->eventMutex);
+                state->events.push_back(kEventStep);
+                state->eventCondition.notify_all();
             }
         }
         if (!state->realtime &&
@@ -188,7 +191,7 @@ int readThread(void* opaque) {
         const int result = av_read_frame(format, packet);
         if (result < 0) {
             if ((result == AVERROR_EOF || avio_feof(format->pb)) && !state->eof) {
-                for (int index : {state->videoIndex, state->audioIndex, state->subtitleIndex}) {
+                for (int index : {state->videoIndex.load(), state->audioIndex.load(), state->subtitleIndex.load()}) {
                     if (index >= 0) {
                         (index == state->videoIndex ? state->videoq
                                                     : index == state->audioIndex ? state->audioq : state->subtitleq)
@@ -238,7 +241,7 @@ int readThread(void* opaque) {
     }
     av_packet_free(&packet);
 
-    for (int index : {state->audioIndex, state->videoIndex, state->subtitleIndex}) {
+    for (int index : {state->audioIndex.load(), state->videoIndex.load(), state->subtitleIndex.load()}) {
         closeStreamComponent(state, index);
     }
     state->format = nullptr;
@@ -286,6 +289,11 @@ int eventLoop(void* opaque) {
         }
         if (event == kEventTogglePause) {
             togglePause(state);
+        } else if (event == kEventStep) {
+            if (state->paused) {
+                togglePause(state);
+                state->step = true;
+            }
         } else if (event == kEventSeek) {
             int64_t target = state->seekTarget;
             const int64_t start = state->startTimeUs;

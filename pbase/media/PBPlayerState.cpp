@@ -820,8 +820,8 @@ static int queuePicture(PBPlayerState* state, AVFrame* source, double pts, doubl
 static int videoThread(void* opaque) {
     auto* state = static_cast<PBPlayerState*>(opaque);
     AVFrame* frame = av_frame_alloc();
-    const AVRational tb = state->videoStream->time_base;
-    const AVRational frameRate = av_guess_frame_rate(state->format, state->videoStream, nullptr);
+    const AVRational tb = state->videoStream.load()->time_base;
+    const AVRational frameRate = av_guess_frame_rate(state->format, state->videoStream.load(), nullptr);
     for (;;) {
         const int got = state->viddec.decodeFrame(frame, nullptr);
         if (got < 0) {

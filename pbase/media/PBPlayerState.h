@@ -138,7 +138,7 @@ public:
     PBFrame* peekNext();   // the one after it
     PBFrame* peekLast();   // the one shown last
     void next();
-    int remaining() const { return m_size - m_shown; }
+    int remaining() const { return m_size.load() - m_shown.load(); }
     // For a forced redisplay: whether the shown frame was kept, clearing that.
     int previous();
     int64_t lastPosition();
@@ -150,10 +150,10 @@ private:
     PBFrame m_queue[kMaxSize];
     int m_rindex = 0;
     int m_windex = 0;
-    int m_size = 0;
+    std::atomic<int> m_size{0};  // read without the lock by the reader
     const int m_maxSize;
     const bool m_keepLast;
-    int m_shown = 0;
+    std::atomic<int> m_shown{0};
     SDL_mutex* m_mutex = nullptr;
     SDL_cond* m_cond = nullptr;
     PBPacketQueue* const m_packets;
@@ -259,7 +259,7 @@ struct PBPlayerState {
     // The container's duration and start time (µs; AV_NOPTS_VALUE unknown) for the other threads.
     std::atomic<int64_t> durationUs{AV_NOPTS_VALUE};
     std::atomic<int64_t> startTimeUs{AV_NOPTS_VALUE};
-    bool realtime = false;
+    std::atomic<bool> realtime{false};
     double maxFrameDuration = 3600;
 
     // Clocks.
@@ -268,12 +268,13 @@ struct PBPlayerState {
     PBClock externalClock;
 
     // Streams.
-    int videoIndex = -1;
-    int audioIndex = -1;
-    int subtitleIndex = -1;
-    AVStream* videoStream = nullptr;
-    AVStream* audioStream = nullptr;
-    AVStream* subtitleStream = nullptr;
+    // Set by the read thread, read by the display and the audio callback too.
+    std::atomic<int> videoIndex{-1};
+    std::atomic<int> audioIndex{-1};
+    std::atomic<int> subtitleIndex{-1};
+    std::atomic<AVStream*> videoStream{nullptr};
+    std::atomic<AVStream*> audioStream{nullptr};
+    std::atomic<AVStream*> subtitleStream{nullptr};
     PBPacketQueue videoq;
     PBPacketQueue audioq;
     PBPacketQueue subtitleq;
@@ -305,7 +306,7 @@ struct PBPlayerState {
 
     // Video output.
     double frameTimer = 0;
-    PBShowMode showMode = PBShowMode::None;
+    std::atomic<PBShowMode> showMode{PBShowMode::None};
     SwsContext* scaler = nullptr;
 
     // Events for the event-loop thread (pause toggles and seeks), and whether it runs.
