@@ -432,6 +432,7 @@ void PBMediaPlayer::stop() {
     }
     GlobalLock lock;
     closeStream();
+    avformat_network_deinit();  // balances the open's init
     m_opened = false;
     g_startTime = kNoStartTime;
 }

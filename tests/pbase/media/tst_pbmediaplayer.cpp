@@ -288,7 +288,33 @@ private slots:
         const int silent = playedSound(file).size();
         player.setMute(128);
         QTRY_VERIFY_WITH_TIMEOUT(!allZero(playedSound(file).mid(silent)), 10000);
+        // Then the clip's sound as decoded: a 440 Hz tone at the level the ffmpeg command line decodes,
+        // 16-bit stereo at 44100 Hz. Half a second of it, past the first sounding block.
+        const int second = 44100 * 2 * 2;
+        QTRY_VERIFY_WITH_TIMEOUT(playedSound(file).size() > silent + 2 * second, 10000);
         player.stop();
+        QByteArray played = playedSound(file).mid(silent);
+        played = played.mid(played.size() - second, second / 2);
+        const auto* samples = reinterpret_cast<const int16_t*>(played.constData());
+        const int frames = played.size() / 4;
+        int crossings = 0;
+        int peak = 0;
+        for (int i = 1; i < frames; ++i) {
+            const int left = samples[2 * i];
+            crossings += (left >= 0) != (samples[2 * (i - 1)] >= 0);
+            peak = std::max(peak, std::abs(left));
+        }
+        const double frequency = crossings / 2.0 / (frames / 44100.0);
+        QVERIFY2(std::fabs(frequency - 440) < 20, qPrintable(QString::number(frequency)));
+        QFile reference(fixture("tone5.m4a.s16"));
+        QVERIFY(reference.open(QIODevice::ReadOnly));
+        const QByteArray decoded = reference.readAll().mid(second, second);
+        int decodedPeak = 0;
+        for (int i = 0; i < decoded.size() / 2; ++i) {
+            decodedPeak = std::max(decodedPeak, std::abs(int(reinterpret_cast<const int16_t*>(decoded.constData())[i])));
+        }
+        QVERIFY(decodedPeak > 1000);
+        QVERIFY2(std::abs(peak - decodedPeak) <= decodedPeak / 50, qPrintable(QStringLiteral("%1 %2").arg(peak).arg(decodedPeak)));
         // Sound only: progress, no picture.
         QVERIFY(handler.progressCount() > 0);
         QCOMPARE(handler.frameCount(), 0);
