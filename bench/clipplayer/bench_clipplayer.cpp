@@ -1,11 +1,16 @@
 // The clip player's cost, as ratios against a baseline measured in the same run: process CPU per shown
 // 1080p picture against a bare libavcodec decode plus I420 conversion of the same file, and the pictures
-// shown of those in the clip at speeds 1 and 2 (the rest were dropped to keep time).
+// shown of those in the clip at speeds 1 and 2 (the rest were dropped to keep time), and the 95th percentile
+// of |picture time - master clock| when a picture is handed over, against one frame interval (40 ms).
 //
 //   bench_clipplayer CLIP      (SDL_AUDIODRIVER=dummy: no sound device needed)
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <mutex>
+#include <vector>
 #include <cstdio>
 #include <ctime>
 #include <thread>
@@ -18,8 +23,30 @@ extern "C" {
 }
 
 #include "media/PBMediaPlayer.h"
+#include "media/PBPlayerState.h"
 
 namespace {
+
+std::mutex g_offsetsMutex;
+std::vector<double> g_offsets;
+
+void probe(double pictureTime, double masterTime) {
+    if (!std::isnan(pictureTime) && !std::isnan(masterTime)) {
+        std::lock_guard<std::mutex> guard(g_offsetsMutex);
+        g_offsets.push_back(std::fabs(pictureTime - masterTime));
+    }
+}
+
+double p95Ms() {
+    std::lock_guard<std::mutex> guard(g_offsetsMutex);
+    if (g_offsets.empty()) {
+        return 0;
+    }
+    std::sort(g_offsets.begin(), g_offsets.end());
+    const double value = g_offsets[std::min(g_offsets.size() - 1, g_offsets.size() * 95 / 100)] * 1000;
+    g_offsets.clear();
+    return value;
+}
 
 double cpuSeconds() {
     timespec now{};
@@ -117,12 +144,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("bare decode + I420: %.2f ms CPU per picture (%d pictures)\n", bareCpu * 1000 / pictures, pictures);
+    pbase::setPlayerDisplayProbe(&probe);
     for (float speed : {1.0f, 2.0f}) {
         double cpu = 0;
         const int shown = play(argv[1], speed, &cpu);
         std::printf("speed %.0f: %d of %d pictures shown (%d dropped), %.2f ms CPU per shown picture: ratio %.2f\n",
                     speed, shown, pictures, pictures - shown, shown ? cpu * 1000 / shown : 0.0,
                     shown ? (cpu / shown) / (bareCpu / pictures) : 0.0);
+        const double p95 = p95Ms();
+        std::printf("speed %.0f: p95 |picture time - master clock| at display %.1f ms, %.2f frame intervals\n", speed,
+                    p95, p95 / 40);
     }
     return 0;
 }

@@ -31,6 +31,7 @@ constexpr int kAudioMaxCallbacksPerSec = 30;
 
 std::atomic<PBNowFunc> g_now{nullptr};
 std::atomic<PBAudioOpenFunc> g_audioOpen{nullptr};
+std::atomic<PBDisplayProbe> g_displayProbe{nullptr};
 
 double defaultNow() { return static_cast<double>(av_gettime_relative()) / 1000000.0; }
 
@@ -51,6 +52,8 @@ double playerNow() {
 void setPlayerNowSource(PBNowFunc now) { g_now = now; }
 
 void setPlayerAudioOpen(PBAudioOpenFunc open) { g_audioOpen = open; }
+
+void setPlayerDisplayProbe(PBDisplayProbe probe) { g_displayProbe = probe; }
 
 // ---- packet queue ----
 
@@ -1160,6 +1163,9 @@ void displayPass(PBPlayerState* state, double* remaining) {
             QZPlayViewHandler* handler = handlerOf(state);
             if (state->showMode == PBShowMode::Video && handler && shown->i420) {
                 handler->onVideoFrame(shown->i420, shown->i420Width, shown->i420Height);
+                if (PBDisplayProbe probe = g_displayProbe.load()) {
+                    probe(shown->pts, masterClock(state));
+                }
             }
             state->pictq.next();
             if (state->step && !state->paused) {

@@ -41,6 +41,11 @@ void setPlayerNowSource(PBNowFunc now);  // null: the default
 using PBAudioOpenFunc = SDL_AudioDeviceID (*)(const SDL_AudioSpec* wanted, SDL_AudioSpec* obtained);
 void setPlayerAudioOpen(PBAudioOpenFunc open);  // null: SDL's default device
 
+// Called on the event-loop thread for every picture handed to the application, with its time and the
+// master clock's (seconds); for measurements (bench/clipplayer). Null: none.
+using PBDisplayProbe = void (*)(double pictureTime, double masterTime);
+void setPlayerDisplayProbe(PBDisplayProbe probe);
+
 // No synchronisation is attempted for differences this large.
 constexpr double kNoSyncThreshold = 10.0;
 // A picture is shown at most this much late before the frame timer starts again from now.
