@@ -321,6 +321,8 @@ PBMediaPlayer::~PBMediaPlayer() {
     if (m_opened) {
         stop();
     }
+    delete m_state;
+    m_state = nullptr;
     // SDL is shared with the live view's sound: only this player's reference ends.
     m_audio.reset();
 }
@@ -338,6 +340,12 @@ void PBMediaPlayer::setStartTime(int64_t seconds) {
 
 bool PBMediaPlayer::open(float speed) {
     GlobalLock lock;
+    if (m_opened) {
+        // Opened twice: the running stream ends first (its threads use the state about to be replaced).
+        closeStream();
+        avformat_network_deinit();
+        m_opened = false;
+    }
     routeFFmpegLog();
     avformat_network_init();
     PBPacketQueue::flushPacket();

@@ -258,6 +258,25 @@ private slots:
         player.stop();
     }
 
+    // A start position applies to the next open only; 0 leaves an earlier one in place.
+    void startPosition() {
+        PlayerHandler handler;
+        PBMediaPlayer player(fixture("clip60.mp4").toUtf8().constData());
+        player.setHandler(&handler);
+        PBMediaPlayer::setStartTime(40);
+        PBMediaPlayer::setStartTime(0);
+        QVERIFY(player.open(1.0f));
+        QTRY_VERIFY_WITH_TIMEOUT(handler.progressCount() > 0, 10000);
+        QVERIFY2(handler.progressFrom(0).front() >= 39000, qPrintable(QString::number(handler.progressFrom(0).front())));
+        player.stop();
+        PlayerHandler again;
+        player.setHandler(&again);
+        QVERIFY(player.open(1.0f));
+        QTRY_VERIFY_WITH_TIMEOUT(again.progressCount() > 0, 10000);
+        QVERIFY2(again.progressFrom(0).front() < 5000, qPrintable(QString::number(again.progressFrom(0).front())));
+        player.stop();
+    }
+
     void playPausesAPlayingClip() {
         PlayerHandler handler;
         PBMediaPlayer player(fixture("clip60.mp4").toUtf8().constData());
