@@ -78,11 +78,9 @@ public:
     // A received (still encoded) video frame of a recorded camera; the recorder copies what it keeps and
     // ignores a camera it does not record. The caller keeps the frame.
     virtual void pushVideoFrame(const std::string& cameraID, const PBMediaFrame* frame) = 0;
-    // A received (still encoded) audio frame of a recorded camera, on the same terms.
-    virtual void pushAudioFrame(const std::string& cameraID, const PBAudioFrame* frame) {
-        (void)cameraID;
-        (void)frame;
-    }
+    // A received (still encoded, AAC) audio block of a recorded camera, from the voice engine while its
+    // camera records; the same rules as for video.
+    virtual void pushAudioFrame(const std::string& cameraID, const PBAudioFrame* frame) = 0;
 
 protected:
     ~PBLocalRecorder() = default;

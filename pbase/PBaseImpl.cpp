@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "media/PBMediaLocalRecord.h"
 #include "media/VideoEngine.h"
 #include "media/VoiceEngine.h"
 #include "thread/MMTimer.h"
@@ -61,7 +62,8 @@ PBaseImpl::PBaseImpl() {
     m_cameraManager = PBCameraManager::getInstance();
     m_engineManager = P2PEngineManager::getInstance(this);
     m_spareThread = makeCameraThread();
-    setMediaPipelines(VideoEngine::getInstance(this), VoiceEngine::getInstance(this), nullptr);
+    setMediaPipelines(VideoEngine::getInstance(this), VoiceEngine::getInstance(this),
+                      PBMediaLocalRecordManager::getInstance());
 }
 
 void PBaseImpl::setMediaPipelines(PBVideoPipeline* video, PBVoicePipeline* voice, PBLocalRecorder* recorder) {

@@ -152,6 +152,8 @@ protected:
         const auto audioPeriod =
             std::chrono::microseconds(1000000LL * AudioEncoder::kSamplesPerFrame / AudioEncoder::kSampleRate);
         std::unique_ptr<VideoEncoder> video;
+        int videoWidth = 0;
+        int videoHeight = 0;
         std::unique_ptr<AudioEncoder> audio;
         int64_t pictures = 0;
         auto nextPicture = Clock::now();
@@ -165,10 +167,17 @@ protected:
             if (now >= nextPicture) {
                 nextPicture += framePeriod;
                 if (m_video && !stalled) {
+                    const int width = m_camera->width;
+                    const int height = m_camera->height;
+                    if (video && (width != videoWidth || height != videoHeight)) {
+                        video.reset();
+                    }
                     if (!video) {
                         video = std::make_unique<VideoEncoder>();
+                        videoWidth = width;
+                        videoHeight = height;
                         std::string error;
-                        if (!video->open(config.hevc, config.width, config.height, config.fps, config.gop, &error)) {
+                        if (!video->open(config.hevc, width, height, config.fps, config.gop, &error)) {
                             logLine(config.did + ": " + error);
                             m_video = false;
                             video.reset();
@@ -188,7 +197,7 @@ protected:
                         }
                     }
                     for (const EncodedUnit& unit : video->encode(pictures++, forceKey)) {
-                        sendVideo(unit, sessionCount, position);
+                        sendVideo(unit, sessionCount, position, videoWidth, videoHeight);
                     }
                 }
             }
@@ -233,15 +242,15 @@ protected:
     uint16_t m_audioSeq = 0;
 
 private:
-    void sendVideo(const EncodedUnit& unit, uint8_t sessionCount, int64_t position) {
+    void sendVideo(const EncodedUnit& unit, uint8_t sessionCount, int64_t position, int width, int height) {
         pbase::PBFrameInfo info;
         info.codec_id = m_camera->config.hevc ? pbase::PB_CODEC_HEVC : pbase::PB_CODEC_H264;
         info.flags = unit.key ? 1 : 0;
         info.liveMarker = position > 0 ? 1 : 0;
         info.sessionCount = sessionCount;
         info.seqNumber = m_seq++;
-        info.width = static_cast<uint16_t>(m_camera->config.width);
-        info.height = static_cast<uint16_t>(m_camera->config.height);
+        info.width = static_cast<uint16_t>(width);
+        info.height = static_cast<uint16_t>(height);
         // The send time, so that a client can measure the delay it adds.
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
@@ -797,6 +806,8 @@ std::shared_ptr<ClientSession> makeTutkSession(std::shared_ptr<Camera> camera, i
 
 
 Camera::Camera(CameraConfig cameraConfig) : config(std::move(cameraConfig)) {
+    width = config.width;
+    height = config.height;
     reorder = config.reorder;
     connectError = config.connectError;
     resendPending = config.resendOnce;

@@ -71,6 +71,10 @@ public:
     explicit Camera(CameraConfig config);
     const CameraConfig config;
 
+    // Picture size streamed now (the fixture's until changed); a change starts a new encoder, whose
+    // first picture is a key frame.
+    std::atomic<int> width{0};
+    std::atomic<int> height{0};
     std::atomic<bool> stalled{false};
     std::atomic<bool> reorder{false};
     std::atomic<bool> switchedOff{false};

@@ -199,6 +199,13 @@ std::string control(simcam::Server& server, const std::string& line, bool* quit)
         camera->reorder = value != 0;
     } else if (command == "off") {
         camera->switchedOff = value != 0;
+    } else if (command == "size") {
+        long long height = 0;
+        if (!(words >> height) || value < 16 || height < 16 || value > 4096 || height > 4096 || value % 2 || height % 2) {
+            return "error size must be two even numbers from 16 to 4096";
+        }
+        camera->width = static_cast<int>(value);
+        camera->height = static_cast<int>(height);
     } else if (command == "notice") {
         return "ok " + std::to_string(camera->sendNotice(static_cast<uint8_t>(value)));
     } else {

@@ -14,6 +14,7 @@ bool CSimControl::ParseInjection(const QJsonObject& object, STRU_SIM_INJECTION& 
     injection.strMethod = object.value(QStringLiteral("method")).toString().toUpper().toStdString();
     injection.iDelayMs = object.value(QStringLiteral("delay_ms")).toInt();
     injection.bDrop = object.value(QStringLiteral("drop")).toBool();
+    injection.iDropAfter = static_cast<long long>(object.value(QStringLiteral("drop_after")).toDouble(-1));
     injection.iStatus = object.value(QStringLiteral("status")).toInt();
     injection.iRemaining = object.value(QStringLiteral("count")).toInt(-1);
     if (object.contains(QStringLiteral("body"))) {
@@ -34,8 +35,8 @@ bool CSimControl::ParseInjection(const QJsonObject& object, STRU_SIM_INJECTION& 
     if (injection.iStatus == 0 && injection.bHasBody) {
         injection.iStatus = 200;
     }
-    if (!injection.bDrop && !injection.ReplacesReply() && injection.iDelayMs <= 0) {
-        strError = "an injection needs \"delay_ms\", \"drop\", \"status\", \"body\" or \"json\"";
+    if (!injection.bDrop && !injection.ReplacesReply() && !injection.CutsBody() && injection.iDelayMs <= 0) {
+        strError = "an injection needs \"delay_ms\", \"drop\", \"drop_after\", \"status\", \"body\" or \"json\"";
         return false;
     }
     return true;

@@ -9,8 +9,8 @@ namespace {
 const char* const kRegionPrefix = "/(?:us|eu|asia)/";
 }
 
-CSimRouter::CSimRouter(httplib::Server& server, CSimContext& context, typeGate gate)
-    : m_server(server), m_context(context), m_gate(std::move(gate)) {}
+CSimRouter::CSimRouter(httplib::Server& server, CSimContext& context, typeGate gate, typeFinish finish)
+    : m_server(server), m_context(context), m_gate(std::move(gate)), m_finish(std::move(finish)) {}
 
 std::string CSimRouter::Escape(const std::string& strText) {
     static const std::string special = R"(\^$.|?*+()[]{})";
@@ -43,9 +43,12 @@ void CSimRouter::Api(const std::string& strMethod, const std::string& strPath, E
 }
 
 void CSimRouter::Raw(const std::string& strMethod, const std::string& strPattern, typeHandler handler) {
-    handler = [gate = m_gate, handler](const httplib::Request& request, httplib::Response& response) {
+    handler = [gate = m_gate, finish = m_finish, handler](const httplib::Request& request, httplib::Response& response) {
         if (!gate(request, response)) {
             handler(request, response);
+            if (finish) {
+                finish(request, response);
+            }
         }
     };
     if (strMethod == "GET") {

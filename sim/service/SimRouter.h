@@ -26,8 +26,10 @@ public:
     typedef std::function<void(const httplib::Request&, httplib::Response&)> typeHandler;
     // Runs before every handler, with the request's body read; true when it has answered the request.
     typedef std::function<bool(const httplib::Request&, httplib::Response&)> typeGate;
+    // Runs after a handler that the gate let through, on its complete reply.
+    typedef std::function<void(const httplib::Request&, httplib::Response&)> typeFinish;
 
-    CSimRouter(httplib::Server& server, CSimContext& context, typeGate gate);
+    CSimRouter(httplib::Server& server, CSimContext& context, typeGate gate, typeFinish finish = typeFinish());
 
     CSimContext& Context() { return m_context; }
 
@@ -50,5 +52,6 @@ private:
     httplib::Server& m_server;
     CSimContext& m_context;
     typeGate m_gate;
+    typeFinish m_finish;
     std::vector<std::regex> m_listCustomAuth;
 };

@@ -2,6 +2,9 @@
 
 #include <QJsonObject>
 
+#include <algorithm>
+#include <memory>
+
 #include <httplib.h>
 
 #include "SimReply.h"
@@ -12,6 +15,9 @@
 namespace {
 // Handler threads: delayed replies and kept-alive client connections each hold one.
 const size_t kThreadCount = 64;
+
+// A "drop_after" injection taken by the gate, for the reply of the handler that runs next on this thread.
+thread_local long long t_iDropAfter = -1;
 
 QJsonObject LogEntry(const httplib::Request& request, ESimSignature eSignature) {
     QJsonObject headers;
@@ -42,7 +48,8 @@ CSimServer::CSimServer(const std::string& strCertPath, const std::string& strKey
     : m_pServer(std::make_unique<httplib::SSLServer>(strCertPath.c_str(), strKeyPath.c_str())),
       m_pRouter(std::make_unique<CSimRouter>(
           *m_pServer, m_context,
-          [this](const httplib::Request& request, httplib::Response& response) { return Gate(request, response); })) {
+          [this](const httplib::Request& request, httplib::Response& response) { return Gate(request, response); },
+          [this](const httplib::Request& request, httplib::Response& response) { Finish(request, response); })) {
     m_pServer->new_task_queue = [] { return new httplib::ThreadPool(kThreadCount); };
     m_pServer->set_keep_alive_timeout(2);
     RegisterAllRoutes(*m_pRouter);
@@ -85,6 +92,7 @@ bool CSimServer::Gate(const httplib::Request& request, httplib::Response& respon
 
     STRU_SIM_INJECTION injection;
     const bool bInjected = m_context.control.TakeInjection(request.method, request.path, injection);
+    t_iDropAfter = bInjected ? injection.iDropAfter : -1;
     if (bInjected && injection.iDelayMs > 0 && !m_context.control.Delay(injection.iDelayMs)) {
         return true;  // stopping
     }
@@ -110,4 +118,28 @@ bool CSimServer::Gate(const httplib::Request& request, httplib::Response& respon
         return true;
     }
     return false;
+}
+
+void CSimServer::Finish(const httplib::Request&, httplib::Response& response) {
+    const long long iDropAfter = t_iDropAfter;
+    t_iDropAfter = -1;
+    if (iDropAfter < 0 || response.body.empty()) {
+        return;
+    }
+    // The reply announces its whole body, sends the first bytes of it and closes the connection.
+    auto body = std::make_shared<std::string>(std::move(response.body));
+    response.body.clear();
+    std::string strType = response.get_header_value("Content-Type");
+    response.headers.erase("Content-Type");
+    const size_t iCut = static_cast<size_t>(iDropAfter);
+    response.set_content_provider(
+        body->size(), strType.empty() ? "application/octet-stream" : strType.c_str(),
+        [body, iCut](size_t offset, size_t length, httplib::DataSink& sink) {
+            if (offset >= iCut) {
+                return false;
+            }
+            const size_t iSend = std::min(length, iCut - offset);
+            sink.write(body->data() + offset, iSend);
+            return true;
+        });
 }

@@ -32,6 +32,7 @@ private:
     // Before every route: logs the request, applies injected faults and checks a signature. False when the
     // request goes on to its route; true when it has been answered (or dropped).
     bool Gate(const httplib::Request& request, httplib::Response& response);
+    void Finish(const httplib::Request& request, httplib::Response& response);
 
     CSimContext m_context;
     std::unique_ptr<httplib::SSLServer> m_pServer;

@@ -140,6 +140,9 @@ public:
     void pushVideoFrame(const std::string& cameraID, const PBMediaFrame*) override {
         event("recorder frame " + cameraID);
     }
+    void pushAudioFrame(const std::string& cameraID, const PBAudioFrame*) override {
+        event("recorder audio " + cameraID);
+    }
 
     QStringList events() {
         std::lock_guard<std::mutex> guard(m_mutex);

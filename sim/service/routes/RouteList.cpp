@@ -6,4 +6,5 @@ void RegisterAllRoutes(CSimRouter& router) {
     RegisterAccountRoutes(router);
     RegisterAppConfigRoutes(router);
     RegisterDeviceRoutes(router);
+    RegisterMediaRoutes(router);
 }

@@ -9,6 +9,7 @@ void RegisterControlRoutes(CSimRouter& router);
 void RegisterAccountRoutes(CSimRouter& router);
 void RegisterAppConfigRoutes(CSimRouter& router);
 void RegisterDeviceRoutes(CSimRouter& router);
+void RegisterMediaRoutes(CSimRouter& router);
 
 // Calls every area's registration function.
 void RegisterAllRoutes(CSimRouter& router);

@@ -59,6 +59,7 @@ public:
         std::lock_guard<std::mutex> guard(mutex);
         pushed.emplace_back(cameraID, frame->seqNumber);
     }
+    void pushAudioFrame(const std::string&, const PBAudioFrame*) override {}
     std::mutex mutex;
     std::vector<std::pair<std::string, int>> pushed;
 };

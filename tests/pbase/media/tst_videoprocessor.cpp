@@ -78,6 +78,7 @@ public:
     void pushVideoFrame(const std::string& cameraID, const PBMediaFrame* frame) override {
         pushed.push_back({cameraID, frame->seqNumber, QByteArray(frame->data, frame->dataSize)});
     }
+    void pushAudioFrame(const std::string&, const PBAudioFrame*) override {}
     struct Pushed {
         std::string cameraID;
         int seqNumber;

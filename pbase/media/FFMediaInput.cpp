@@ -1,0 +1,178 @@
+#include "media/FFMediaInput.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <strings.h>
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/mem.h>
+}
+
+namespace pbase {
+
+namespace {
+
+constexpr const char* kNetworkProtocols = "https,tls,tcp,crypto";
+constexpr const char* kFileProtocols = "file";
+// Size of the buffer of a wrapped nested input.
+constexpr int kWrapBufferSize = 32768;
+
+std::mutex g_optionsMutex;
+std::string g_caFile;
+int g_transferTimeoutMs = 0;
+
+// A nested input seen through our own I/O context, so that its read errors are noticed.
+struct WrappedInput {
+    AVIOContext* inner = nullptr;
+    std::atomic<int>* error = nullptr;
+};
+
+int wrappedRead(void* opaque, uint8_t* buffer, int size) {
+    auto* wrapped = static_cast<WrappedInput*>(opaque);
+    const int result = avio_read(wrapped->inner, buffer, size);
+    if (result < 0 && result != AVERROR_EOF && result != AVERROR_EXIT) {
+        int none = 0;
+        wrapped->error->compare_exchange_strong(none, result);
+    }
+    return result == 0 ? AVERROR_EOF : result;
+}
+
+int64_t wrappedSeek(void* opaque, int64_t offset, int whence) {
+    auto* wrapped = static_cast<WrappedInput*>(opaque);
+    if (whence & AVSEEK_SIZE) {
+        return avio_size(wrapped->inner);
+    }
+    return avio_seek(wrapped->inner, offset, whence & ~AVSEEK_FORCE);
+}
+
+}  // namespace
+
+void setMediaNetworkOptions(const std::string& caFile, int transferTimeoutMs) {
+    std::lock_guard<std::mutex> guard(g_optionsMutex);
+    g_caFile = caFile;
+    g_transferTimeoutMs = transferTimeoutMs;
+}
+
+std::string localMediaName(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return "file:" + (error ? path : absolute.lexically_normal().string());
+}
+
+bool isAllowedMediaAddress(const char* address) {
+    if (!address || !*address) {
+        return false;
+    }
+    if (::strncasecmp(address, "https://", 8) == 0) {
+        return true;
+    }
+    return std::strstr(address, "://") == nullptr;
+}
+
+FFMediaInput::~FFMediaInput() { close(); }
+
+void FFMediaInput::addOptions(AVDictionary** options) const {
+    if (!m_network) {
+        return;
+    }
+    std::lock_guard<std::mutex> guard(g_optionsMutex);
+    av_dict_set(options, "tls_verify", "1", 0);
+    if (!g_caFile.empty()) {
+        av_dict_set(options, "ca_file", g_caFile.c_str(), 0);
+    }
+    if (g_transferTimeoutMs > 0) {
+        av_dict_set_int(options, "rw_timeout", int64_t(g_transferTimeoutMs) * 1000, 0);
+    }
+}
+
+int FFMediaInput::open(const char* address, const AVIOInterruptCB* interrupt, const AVDictionary* extraOptions) {
+    close();
+    if (!isAllowedMediaAddress(address)) {
+        return AVERROR(EINVAL);
+    }
+    m_network = ::strncasecmp(address, "https://", 8) == 0;
+    const std::string name = m_network ? std::string(address) : localMediaName(address);
+    m_context = avformat_alloc_context();
+    if (!m_context) {
+        return AVERROR(ENOMEM);
+    }
+    if (interrupt) {
+        m_context->interrupt_callback = *interrupt;
+    }
+    m_defaultOpen = m_context->io_open;
+    m_defaultClose2 = m_context->io_close2;
+    m_context->opaque = this;
+    m_context->io_open = &FFMediaInput::ioOpen;
+    m_context->io_close2 = &FFMediaInput::ioClose2;
+    m_opens = 0;
+    m_nestedError = 0;
+
+    AVDictionary* options = nullptr;
+    av_dict_copy(&options, extraOptions, 0);
+    av_dict_set(&options, "protocol_whitelist", m_network ? kNetworkProtocols : kFileProtocols, 0);
+    // A kept-alive HLS connection is reused through FFmpeg's internal URL context, which a wrapped
+    // input does not expose; every segment gets a connection of its own.
+    av_dict_set(&options, "http_persistent", "0", 0);
+    addOptions(&options);
+    const int result = avformat_open_input(&m_context, name.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (result < 0) {
+        m_context = nullptr;  // freed by avformat_open_input
+    }
+    return result;
+}
+
+void FFMediaInput::close() {
+    if (m_context) {
+        avformat_close_input(&m_context);
+    }
+}
+
+int FFMediaInput::ioOpen(AVFormatContext* context, AVIOContext** pb, const char* url, int flags,
+                         AVDictionary** options) {
+    auto* self = static_cast<FFMediaInput*>(context->opaque);
+    self->addOptions(options);
+    const bool nested = self->m_opens++ > 0;
+    const int result = self->m_defaultOpen(context, pb, url, flags, options);
+    if (!nested || (flags & AVIO_FLAG_WRITE)) {
+        return result;  // the address itself reports its errors through the demuxer
+    }
+    if (result < 0) {
+        if (result != AVERROR_EXIT) {
+            int none = 0;
+            self->m_nestedError.compare_exchange_strong(none, result);
+        }
+        return result;
+    }
+    auto* wrapped = new WrappedInput{*pb, &self->m_nestedError};
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kWrapBufferSize));
+    AVIOContext* outer = buffer ? avio_alloc_context(buffer, kWrapBufferSize, 0, wrapped, &wrappedRead, nullptr,
+                                                     &wrappedSeek)
+                                : nullptr;
+    if (!outer) {
+        av_free(buffer);
+        delete wrapped;
+        return result;  // read unwrapped
+    }
+    outer->seekable = (*pb)->seekable;
+    *pb = outer;
+    return result;
+}
+
+int FFMediaInput::ioClose2(AVFormatContext* context, AVIOContext* pb) {
+    auto* self = static_cast<FFMediaInput*>(context->opaque);
+    if (pb && pb->read_packet == &wrappedRead) {
+        auto* wrapped = static_cast<WrappedInput*>(pb->opaque);
+        AVIOContext* inner = wrapped->inner;
+        delete wrapped;
+        av_freep(&pb->buffer);
+        avio_context_free(&pb);
+        return self->m_defaultClose2(context, inner);
+    }
+    return self->m_defaultClose2(context, pb);
+}
+
+}  // namespace pbase

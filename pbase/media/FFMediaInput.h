@@ -1,0 +1,64 @@
+#pragma once
+// How the engine opens media with FFmpeg, with the protocols it may reach fixed by the kind of address:
+// - an "https://" address may use only https, tls, tcp and crypto; the peer's certificate is verified
+//   (against the bundle the application names, else the system's) and every transfer has a time-out;
+// - anything else without a "scheme://" is a local file, opened as "file:" + its absolute path with only
+//   the file protocol, so no part of a file name is ever read as a protocol;
+// - every other address (http, rtmp, ...) is refused.
+// FFmpeg hands an input's options to the inputs that a demuxer opens itself (HLS segments, keys and
+// playlists) only in part, so every nested open goes through the format context's io_open hook, which
+// adds them; that hook also records a failed open or read of a nested input, which the HLS demuxer would pass over
+// by going on to the next segment.
+
+#include <atomic>
+#include <string>
+
+struct AVDictionary;
+struct AVFormatContext;
+struct AVIOContext;
+struct AVIOInterruptCB;
+
+namespace pbase {
+
+// Set once by the application: a bundle of extra trusted certificates (empty: the system's store) and the
+// time-out of a network transfer in milliseconds (0 or less: FFmpeg's default).
+void setMediaNetworkOptions(const std::string& caFile, int transferTimeoutMs);
+
+// "file:" + the absolute form of `path`.
+std::string localMediaName(const std::string& path);
+
+// Whether FFmpeg may open `address` as an input: an https address or a local path.
+bool isAllowedMediaAddress(const char* address);
+
+class FFMediaInput {
+public:
+    FFMediaInput() = default;
+    ~FFMediaInput();
+    FFMediaInput(const FFMediaInput&) = delete;
+    FFMediaInput& operator=(const FFMediaInput&) = delete;
+
+    // Opens `address` (see above) with FFmpeg guessing the format; `interrupt` may abort blocking I/O and
+    // `extraOptions` (may be null, not taken over) go to the demuxer. 0, or a negative AVERROR code
+    // (AVERROR(EINVAL) for an address of a refused kind).
+    int open(const char* address, const AVIOInterruptCB* interrupt, const AVDictionary* extraOptions);
+    AVFormatContext* context() const { return m_context; }
+    // The first failed read (other than the end of the data) of an input the demuxer opened itself; 0.
+    int nestedError() const { return m_nestedError; }
+    // Whether the address was a network one.
+    bool isNetwork() const { return m_network; }
+    void close();
+
+private:
+    static int ioOpen(AVFormatContext* context, AVIOContext** pb, const char* url, int flags, AVDictionary** options);
+    static int ioClose2(AVFormatContext* context, AVIOContext* pb);
+    void addOptions(AVDictionary** options) const;
+
+    AVFormatContext* m_context = nullptr;
+    int (*m_defaultOpen)(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) = nullptr;
+    int (*m_defaultClose2)(AVFormatContext*, AVIOContext*) = nullptr;
+    bool m_network = false;
+    int m_opens = 0;
+    std::atomic<int> m_nestedError{0};
+};
+
+}  // namespace pbase

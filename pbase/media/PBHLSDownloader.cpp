@@ -1,0 +1,325 @@
+#include "media/PBHLSDownloader.h"
+
+#include <cstdio>
+#include <mutex>
+#include <new>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/bsf.h>
+#include <libavformat/avformat.h>
+}
+
+#include "media/FFLog.h"
+#include "media/FFMediaInput.h"
+
+namespace pbase {
+
+namespace {
+
+// Per input stream: the rewrite of its timestamps (all in the input stream's time base).
+struct StreamTimes {
+    bool hasFirst = false;
+    int64_t first = 0;
+    int64_t ptsOffset = 0;
+    int64_t dtsOffset = 0;
+    bool hasLast = false;
+    int64_t lastPts = 0;
+    int64_t lastDts = 0;
+    int64_t previousPts = 0;
+    int64_t previousDuration = 0;
+};
+
+void initNetworkOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { avformat_network_init(); });
+}
+
+}  // namespace
+
+PBHLSDownloader* PBHLSDownloader::createInstance(const char* m3u8Url, const char* outputPath,
+                                                 PBHLSDownloaderHandler* handler) {
+    return new (std::nothrow) PBHLSDownloaderImpl(m3u8Url, outputPath, handler);
+}
+
+PBHLSDownloaderImpl::PBHLSDownloaderImpl(const char* m3u8Url, const char* outputPath, PBHLSDownloaderHandler* handler)
+    : m_url(m3u8Url ? m3u8Url : ""),
+      m_outputPath(outputPath ? outputPath : ""),
+      m_hasUrl(m3u8Url && *m3u8Url),
+      m_hasPath(outputPath && *outputPath),
+      m_handler(handler) {
+    m_thread = createThread(&PBHLSDownloaderImpl::threadBody, this, "RAZ_RECV_DATA");
+}
+
+PBHLSDownloaderImpl::~PBHLSDownloaderImpl() {
+    if (m_thread) {
+        m_cancel = true;
+        m_thread->stop(-1);
+        delete m_thread;
+    }
+}
+
+void PBHLSDownloaderImpl::start() {
+    std::lock_guard<std::mutex> guard(m_endMutex);
+    if (m_thread && !m_downloading && !m_thread->isRunning()) {
+        m_downloading = m_thread->start(false);
+    }
+}
+
+void PBHLSDownloaderImpl::cancel() { m_cancel = true; }
+
+int PBHLSDownloaderImpl::takeReceivedBytes() { return m_receivedBytes.exchange(0); }
+
+void PBHLSDownloaderImpl::waitForEnd() {
+    {
+        std::unique_lock<std::mutex> lock(m_endMutex);
+        m_ended.wait(lock, [this] { return !m_downloading; });
+    }
+    if (m_thread) {
+        m_thread->stop(-1);
+    }
+}
+
+bool PBHLSDownloaderImpl::threadBody(void* userData, intptr_t) {
+    auto* self = static_cast<PBHLSDownloaderImpl*>(userData);
+    self->download();
+    {
+        std::lock_guard<std::mutex> guard(self->m_endMutex);
+        self->m_downloading = false;
+    }
+    self->m_ended.notify_all();
+    return false;
+}
+
+int PBHLSDownloaderImpl::interruptCallback(void* opaque) {
+    return static_cast<PBHLSDownloaderImpl*>(opaque)->m_cancel ? 1 : 0;
+}
+
+void PBHLSDownloaderImpl::reportState(int code) {
+    if (m_handler && !m_cancel) {
+        m_handler->onDownLoadState(m_url.c_str(), code);
+    }
+}
+
+void PBHLSDownloaderImpl::download() {
+    if (!m_hasUrl || !m_hasPath) {
+        reportState(-1);
+        return;
+    }
+    routeFFmpegLog();
+    initNetworkOnce();
+
+    FFMediaInput input;
+    const AVIOInterruptCB interrupt{&PBHLSDownloaderImpl::interruptCallback, this};
+    int result = input.open(m_url.c_str(), &interrupt, nullptr);
+    if (result < 0) {
+        reportState(result);
+        return;
+    }
+    AVFormatContext* in = input.context();
+    result = avformat_find_stream_info(in, nullptr);
+    if (result < 0) {
+        reportState(result);
+        return;
+    }
+    av_dump_format(in, 0, m_url.c_str(), 0);
+
+    AVFormatContext* out = nullptr;
+    avformat_alloc_output_context2(&out, nullptr, nullptr, m_outputPath.c_str());
+    if (!out) {
+        reportState(AVERROR_UNKNOWN);
+        return;
+    }
+    AVBSFContext* filter = nullptr;
+    const auto cleanUp = [&] {
+        av_bsf_free(&filter);
+        if (out->pb && !(out->oformat->flags & AVFMT_NOFILE)) {
+            avio_closep(&out->pb);
+        }
+        avformat_free_context(out);
+        input.close();
+    };
+
+    int videoIndex = -1;
+    int audioIndex = -1;
+    for (unsigned i = 0; i < in->nb_streams; ++i) {
+        AVStream* source = in->streams[i];
+        if (source->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+            videoIndex = static_cast<int>(i);
+        } else {
+            audioIndex = static_cast<int>(i);
+        }
+        AVStream* target = avformat_new_stream(out, nullptr);
+        if (!target) {
+            reportState(AVERROR_UNKNOWN);
+            cleanUp();
+            return;
+        }
+        result = avcodec_parameters_copy(target->codecpar, source->codecpar);
+        if (result < 0) {
+            std::printf("Failed to copy context from input to output stream codec context\n");
+            reportState(result);
+            cleanUp();
+            return;
+        }
+        target->codecpar->codec_tag = 0;
+    }
+    av_dump_format(out, 0, m_outputPath.c_str(), 1);
+
+    if (!(out->oformat->flags & AVFMT_NOFILE)) {
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "protocol_whitelist", "file", 0);
+        result = avio_open2(&out->pb, localMediaName(m_outputPath).c_str(), AVIO_FLAG_WRITE, nullptr, &options);
+        av_dict_free(&options);
+        if (result < 0) {
+            std::printf("Could not open output file '%s'", m_outputPath.c_str());
+            reportState(result);
+            cleanUp();
+            return;
+        }
+    }
+
+    if (audioIndex >= 0 && in->streams[audioIndex]->codecpar->codec_id == AV_CODEC_ID_AAC) {
+        const AVBitStreamFilter* adtsToAsc = av_bsf_get_by_name("aac_adtstoasc");
+        if (adtsToAsc && av_bsf_alloc(adtsToAsc, &filter) == 0) {
+            avcodec_parameters_copy(filter->par_in, in->streams[audioIndex]->codecpar);
+            filter->time_base_in = in->streams[audioIndex]->time_base;
+            if (av_bsf_init(filter) < 0) {
+                av_bsf_free(&filter);
+            }
+        }
+    }
+    // A playlist without a declared duration (or shorter than a millisecond) reports no percentages.
+    const int64_t durationMs = in->duration > 0 ? in->duration * 1000 / AV_TIME_BASE : 0;
+    result = avformat_write_header(out, nullptr);
+    if (result < 0) {
+        std::printf("Error occurred when opening output file\n");
+        reportState(result);
+        cleanUp();
+        return;
+    }
+    if (m_handler) {
+        m_handler->onDownloadProgress(m_url.c_str(), 0);
+    }
+
+    std::vector<StreamTimes> times(in->nb_streams);
+    int64_t lastPercent = 0;
+    int writeError = 0;
+    int readResult = 0;
+    AVPacket* packet = av_packet_alloc();
+    while (packet && !m_cancel) {
+        readResult = av_read_frame(in, packet);
+        if (readResult < 0) {
+            break;
+        }
+        const int index = packet->stream_index;
+        if (index < 0 || index >= static_cast<int>(in->nb_streams)) {
+            av_packet_unref(packet);
+            continue;
+        }
+        std::vector<AVPacket*> ready;
+        if (index == audioIndex && filter) {
+            if (av_bsf_send_packet(filter, packet) == 0) {
+                for (;;) {
+                    AVPacket* filtered = av_packet_alloc();
+                    if (!filtered || av_bsf_receive_packet(filter, filtered) != 0) {
+                        av_packet_free(&filtered);
+                        break;
+                    }
+                    ready.push_back(filtered);
+                }
+            }
+            av_packet_unref(packet);
+        } else {
+            AVPacket* own = av_packet_alloc();
+            if (own) {
+                av_packet_move_ref(own, packet);
+                ready.push_back(own);
+            } else {
+                av_packet_unref(packet);
+            }
+        }
+
+        const AVStream* source = in->streams[index];
+        const AVStream* target = out->streams[index];
+        StreamTimes& t = times[static_cast<size_t>(index)];
+        for (AVPacket* item : ready) {
+            if (item->pts == AV_NOPTS_VALUE) {
+                item->pts = item->dts != AV_NOPTS_VALUE ? item->dts : (t.hasLast ? t.lastPts : 0);
+            }
+            if (item->dts == AV_NOPTS_VALUE) {
+                item->dts = item->pts;
+            }
+            if (!t.hasFirst) {
+                t.hasFirst = true;
+                t.first = item->pts;
+            }
+            int64_t pts = item->pts + t.ptsOffset;
+            int64_t dts = item->dts + t.dtsOffset;
+            if (t.hasLast && pts <= t.lastPts) {
+                // Timestamps that start again (a new segment from zero) continue after the last packet.
+                t.ptsOffset = t.lastPts - pts;
+                t.dtsOffset = t.lastDts - dts;
+                pts = t.lastPts + item->duration / 2 + 10;
+                dts = t.lastDts + item->duration / 2 + 10;
+            }
+            t.hasLast = true;
+            t.lastPts = pts;
+            t.lastDts = dts;
+
+            if (index == videoIndex && durationMs > 0) {
+                const int64_t start = source->start_time != AV_NOPTS_VALUE ? source->start_time : 0;
+                const int64_t elapsedMs = av_rescale_q(pts - start, source->time_base, AVRational{1, 1000});
+                const int64_t percent = elapsedMs > 0 ? elapsedMs * 100 / durationMs : 0;
+                if (percent > lastPercent) {
+                    if (m_handler) {
+                        m_handler->onDownloadProgress(m_url.c_str(), percent >= 100 ? 99 : static_cast<int>(percent));
+                    }
+                    lastPercent = percent;
+                }
+            }
+            if (t.previousDuration > 0) {
+                pts = t.previousPts + t.previousDuration;
+            }
+            t.previousPts = pts;
+            t.previousDuration = item->duration;
+
+            item->pts = av_rescale_q_rnd(pts - t.first, source->time_base, target->time_base,
+                                         static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
+            // The rewritten times only grow, in the order the packets come: they serve as decoding times too.
+            item->dts = item->pts;
+            item->duration = av_rescale_q(item->duration, source->time_base, target->time_base);
+            item->pos = -1;
+            item->stream_index = index;
+            const int size = item->size;
+            const int written = av_interleaved_write_frame(out, item);
+            av_packet_free(&item);
+            if (written < 0) {
+                // The packet is lost; the copy goes on and the download ends in an error.
+                if (writeError == 0) {
+                    writeError = written;
+                }
+                continue;
+            }
+            m_receivedBytes += size;
+            m_totalBytes += size;
+        }
+    }
+    av_packet_free(&packet);
+    av_write_trailer(out);
+
+    if (!m_cancel) {
+        if (readResult < 0 && readResult != AVERROR_EOF) {
+            reportState(readResult);
+        } else if (input.nestedError() != 0) {
+            reportState(input.nestedError());  // a segment failed; the demuxer went on without it
+        } else if (writeError != 0) {
+            reportState(writeError);
+        } else {
+            reportState(0);
+        }
+    }
+    cleanUp();
+}
+
+}  // namespace pbase

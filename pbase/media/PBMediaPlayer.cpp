@@ -1,0 +1,448 @@
+#include "media/PBMediaPlayer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include "audio/SdlAudio.h"
+#include "media/FFLog.h"
+#include "media/FFMediaInput.h"
+#include "media/PBPlayerState.h"
+
+namespace pbase {
+
+namespace {
+
+constexpr int kEventTogglePause = 0x8001;
+constexpr int kEventSeek = 0x8002;
+// From the read thread after a seek while paused: show one picture (the display is the event loop's).
+constexpr int kEventStep = 0x8003;
+// The read thread stops reading while the queues hold this much, or enough packets each.
+constexpr int kMaxQueueSize = 15 * 1024 * 1024;
+constexpr int kMinFrames = 5;
+// A stream whose data stops this much before its declared duration ended early.
+constexpr int64_t kEarlyEndUs = 5000000;
+// The display pass runs at least this often.
+constexpr double kRefreshRate = 0.01;
+
+std::atomic<QZPlayViewHandler*> g_handler{nullptr};
+constexpr int64_t kNoStartTime = INT64_MIN;
+std::atomic<int64_t> g_startTime{kNoStartTime};
+
+// Serialises opening, closing, seeking, pausing and setting the handler; made once, never destroyed.
+SDL_mutex* globalMutex() {
+    static SDL_mutex* mutex = SDL_CreateMutex();
+    return mutex;
+}
+
+struct GlobalLock {
+    GlobalLock() { SDL_LockMutex(globalMutex()); }
+    ~GlobalLock() { SDL_UnlockMutex(globalMutex()); }
+    GlobalLock(const GlobalLock&) = delete;
+    GlobalLock& operator=(const GlobalLock&) = delete;
+};
+
+int interruptCallback(void* opaque) { return static_cast<PBPlayerState*>(opaque)->abortRequest ? 1 : 0; }
+
+// The address as it may be logged: without its query (which may carry a signature or token).
+std::string loggableAddress(const std::string& address) { return address.substr(0, address.find('?')); }
+
+bool streamHasEnoughPackets(const AVStream* stream, int index, const PBPacketQueue& queue) {
+    return index < 0 || queue.aborted() || (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) ||
+           queue.count() > kMinFrames;
+}
+
+void waitForReadCondition(PBPlayerState* state, SDL_mutex* waitMutex) {
+    SDL_LockMutex(waitMutex);
+    SDL_CondWaitTimeout(state->continueReadThread, waitMutex, 10);
+    SDL_UnlockMutex(waitMutex);
+}
+
+int readThread(void* opaque) {
+    auto* state = static_cast<PBPlayerState*>(opaque);
+    SDL_mutex* waitMutex = SDL_CreateMutex();
+    FFMediaInput input;
+    state->videoIndex = state->audioIndex = state->subtitleIndex = -1;
+    bool failed = false;
+    bool aborted = false;
+
+    const AVIOInterruptCB interrupt{&interruptCallback, state};
+    if (input.open(state->address.c_str(), &interrupt, nullptr) < 0) {
+        av_log(nullptr, AV_LOG_ERROR, "Failed to open file '%s'\n", loggableAddress(state->address).c_str());
+        failed = true;
+    }
+    AVFormatContext* format = input.context();
+    if (!failed && avformat_find_stream_info(format, nullptr) < 0) {
+        failed = true;
+    }
+    if (!failed) {
+        state->format = format;
+        state->durationUs = format->duration;
+        state->startTimeUs = format->start_time;
+        if (format->pb) {
+            format->pb->eof_reached = 0;
+        }
+        state->maxFrameDuration = (format->iformat->flags & AVFMT_TS_DISCONT) ? 10.0 : 3600.0;
+        const char* name = format->iformat->name;
+        state->realtime = !std::strcmp(name, "rtp") || !std::strcmp(name, "rtsp") || !std::strcmp(name, "sdp") ||
+                          state->address.rfind("rtp:", 0) == 0 || state->address.rfind("udp:", 0) == 0;
+        for (unsigned i = 0; i < format->nb_streams; ++i) {
+            format->streams[i]->discard = AVDISCARD_NONKEY;
+        }
+        const int video = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        const int audio = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, video, nullptr, 0);
+        const int subtitle =
+            av_find_best_stream(format, AVMEDIA_TYPE_SUBTITLE, -1, audio >= 0 ? audio : video, nullptr, 0);
+        if (audio >= 0) {
+            openStreamComponent(state, audio);
+        }
+        if (video >= 0) {
+            openStreamComponent(state, video);
+        }
+        if (subtitle >= 0) {
+            openStreamComponent(state, subtitle);
+        }
+        state->showMode = state->videoIndex >= 0 ? PBShowMode::Video : PBShowMode::None;
+        if (QZPlayViewHandler* handler = g_handler.load()) {
+            handler->onDuration(static_cast<int>(format->duration / 1000000));
+        }
+        if (state->videoIndex < 0 && state->audioIndex < 0) {
+            av_log(nullptr, AV_LOG_FATAL, "Failed to open file '%s' or configure filtergraph\n",
+                   loggableAddress(state->address).c_str());
+            failed = true;
+        }
+    }
+    if (!failed) {
+        const int64_t start = g_startTime.exchange(kNoStartTime);
+        if (start != kNoStartTime) {
+            const int64_t target = start + (format->start_time != AV_NOPTS_VALUE ? format->start_time : 0);
+            avformat_seek_file(format, -1, INT64_MIN, target, INT64_MAX, 0);
+        }
+    }
+
+    AVPacket* packet = av_packet_alloc();
+    while (!failed) {
+        if (state->abortRequest) {
+            aborted = true;
+            break;
+        }
+        if (state->paused != state->lastPaused) {
+            state->lastPaused = state->paused;
+            state->readPauseReturn = state->paused ? av_read_pause(format) : av_read_play(format);
+        }
+        if (state->seekRequest) {
+            const int64_t target = state->seekPos;
+            const int64_t minimum = state->seekRel > 0 ? target - state->seekRel + 2 : INT64_MIN;
+            const int64_t maximum = state->seekRel < 0 ? target - state->seekRel - 2 : INT64_MAX;
+            if (avformat_seek_file(format, -1, minimum, target, maximum, state->seekFlags) >= 0) {
+                for (PBPacketQueue* queue : {&state->audioq, &state->subtitleq, &state->videoq}) {
+                    queue->flush();
+                }
+                if (state->audioIndex >= 0) {
+                    state->audioq.put(PBPacketQueue::flushPacket());
+                }
+                if (state->subtitleIndex >= 0) {
+                    state->subtitleq.put(PBPacketQueue::flushPacket());
+                }
+                if (state->videoIndex >= 0) {
+                    state->videoq.put(PBPacketQueue::flushPacket());
+                }
+                setClock(&state->externalClock, target / static_cast<double>(AV_TIME_BASE), 0);
+            }
+            state->seekRequest = false;
+            state->eof = false;
+            state->endedEarly = false;
+            if (state->paused && state->address.compare(0, 4, "http") != 0) {
+                std::lock_guard<std::mutex> guard(state->eventMutex);
+                state->events.push_back(kEventStep);
+                state->eventCondition.notify_all();
+            }
+        }
+        if (!state->realtime &&
+            (state->audioq.size() + state->videoq.size() + state->subtitleq.size() > kMaxQueueSize ||
+             (streamHasEnoughPackets(state->audioStream, state->audioIndex, state->audioq) &&
+              streamHasEnoughPackets(state->videoStream, state->videoIndex, state->videoq) &&
+              streamHasEnoughPackets(state->subtitleStream, state->subtitleIndex, state->subtitleq)))) {
+            waitForReadCondition(state, waitMutex);
+            continue;
+        }
+        if (!state->paused &&
+            (!state->audioStream ||
+             (state->auddec.finished == state->audioq.serial() && state->sampq.remaining() == 0)) &&
+            (!state->videoStream ||
+             (state->viddec.finished == state->videoq.serial() && state->pictq.remaining() == 0))) {
+            if (!state->endReported.exchange(true)) {
+                if (QZPlayViewHandler* handler = g_handler.load()) {
+                    if (state->endedEarly) {
+                        handler->onPlayError(PB_PLAY_ERROR_EARLY_END);
+                    } else {
+                        handler->onPlayEnd();
+                    }
+                }
+            }
+        }
+        const int result = av_read_frame(format, packet);
+        if (result < 0) {
+            if ((result == AVERROR_EOF || avio_feof(format->pb)) && !state->eof) {
+                for (int index : {state->videoIndex.load(), state->audioIndex.load(), state->subtitleIndex.load()}) {
+                    if (index >= 0) {
+                        (index == state->videoIndex ? state->videoq
+                                                    : index == state->audioIndex ? state->audioq : state->subtitleq)
+                            .putNull(index);
+                    }
+                }
+                state->eof = true;
+                if (format->duration > 0 && state->lastQueuedUs < format->duration - kEarlyEndUs) {
+                    state->endedEarly = true;
+                }
+            }
+            if (format->pb && format->pb->error) {
+                if (state->abortRequest) {
+                    aborted = true;
+                } else {
+                    failed = true;  // a read error of the input: the clip could not be read
+                }
+                break;
+            }
+            if (input.nestedError() != 0 && !state->abortRequest) {
+                failed = true;  // a segment of the playlist could not be read
+                break;
+            }
+            waitForReadCondition(state, waitMutex);
+            continue;
+        }
+        state->eof = false;
+        const int index = packet->stream_index;
+        AVStream* stream = format->streams[index];
+        if ((index == state->audioIndex ||
+             (index == state->videoIndex && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC))) &&
+            packet->pts != AV_NOPTS_VALUE) {
+            if (stream->start_time != AV_NOPTS_VALUE) {
+                packet->pts -= stream->start_time;  // every stream's times count from 0
+            }
+            state->lastQueuedUs = av_rescale_q(packet->pts, stream->time_base, AVRational{1, 1000000});
+        }
+        if (index == state->audioIndex) {
+            state->audioq.put(packet);
+        } else if (index == state->videoIndex && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+            state->videoq.put(packet);
+        } else if (index == state->subtitleIndex) {
+            state->subtitleq.put(packet);
+        } else {
+            av_packet_unref(packet);
+        }
+    }
+    av_packet_free(&packet);
+
+    for (int index : {state->audioIndex.load(), state->videoIndex.load(), state->subtitleIndex.load()}) {
+        closeStreamComponent(state, index);
+    }
+    state->format = nullptr;
+    input.close();
+    SDL_DestroyMutex(waitMutex);
+    if (QZPlayViewHandler* handler = g_handler.load()) {
+        if (failed) {
+            handler->onPlayError(PB_PLAY_ERROR_OPEN);
+        } else if (state->endedEarly && !state->endReported) {
+            handler->onPlayError(PB_PLAY_ERROR_EARLY_END);  // reported once, not again on closing
+        } else if (!aborted && !state->endReported) {
+            handler->onPlayEnd();
+        }
+    }
+    state->readFailed = failed;
+    return 0;
+}
+
+int eventLoop(void* opaque) {
+    auto* state = static_cast<PBPlayerState*>(opaque);
+    double remaining = 0.0;
+    for (;;) {
+        int event = 0;
+        {
+            std::unique_lock<std::mutex> lock(state->eventMutex);
+            while (state->eventLoopRunning && state->events.empty()) {
+                if (remaining > 0) {
+                    state->eventCondition.wait_for(lock, std::chrono::duration<double>(remaining));
+                    if (!state->eventLoopRunning || !state->events.empty()) {
+                        break;
+                    }
+                }
+                remaining = kRefreshRate;
+                if (state->showMode != PBShowMode::None && (!state->paused || state->forceRefresh)) {
+                    lock.unlock();
+                    displayPass(state, &remaining);
+                    lock.lock();
+                }
+            }
+            if (!state->eventLoopRunning) {
+                break;
+            }
+            event = state->events.front();
+            state->events.pop_front();
+        }
+        if (event == kEventTogglePause) {
+            togglePause(state);
+        } else if (event == kEventStep) {
+            if (state->paused) {
+                togglePause(state);
+                state->step = true;
+            }
+        } else if (event == kEventSeek) {
+            int64_t target = state->seekTarget;
+            const int64_t start = state->startTimeUs;
+            if (start != AV_NOPTS_VALUE) {
+                target += start;
+            }
+            state->endReported = false;
+            if (!state->seekRequest) {
+                state->seekFlags = 0;
+                state->seekRel = 0;
+                state->seekPos = target;
+                state->seekRequest = true;
+                SDL_CondSignal(state->continueReadThread);
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+PBMediaPlayer::PBMediaPlayer(const char* address) : m_address(address ? address : "") {}
+
+PBMediaPlayer::~PBMediaPlayer() {
+    if (m_opened) {
+        stop();
+    }
+    delete m_state;
+    m_state = nullptr;
+    // SDL is shared with the live view's sound: only this player's reference ends.
+    m_audio.reset();
+}
+
+void PBMediaPlayer::setHandler(QZPlayViewHandler* handler) {
+    GlobalLock lock;
+    g_handler = handler;
+}
+
+void PBMediaPlayer::setStartTime(int64_t seconds) {
+    if (seconds > 0) {
+        g_startTime = seconds * 1000000;
+    }
+}
+
+bool PBMediaPlayer::open(float speed) {
+    GlobalLock lock;
+    if (m_opened) {
+        // Opened twice: the running stream ends first (its threads use the state about to be replaced).
+        closeStream();
+        avformat_network_deinit();
+        m_opened = false;
+    }
+    routeFFmpegLog();
+    avformat_network_init();
+    PBPacketQueue::flushPacket();
+    if (!m_audio) {
+        m_audio = std::make_unique<platform::SdlAudioRef>();
+    }
+    delete m_state;
+    m_state = new PBPlayerState(m_address.c_str(), speed);
+    m_state->handler = &g_handler;
+    m_state->readThread = SDL_CreateThread(&readThread, "read thread", m_state);
+    if (!m_state->readThread) {
+        delete m_state;
+        m_state = nullptr;
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_state->eventMutex);
+        m_state->eventLoopRunning = true;
+    }
+    m_state->eventThread = SDL_CreateThread(&eventLoop, "event_loop", m_state);
+    m_opened = true;
+    return true;
+}
+
+void PBMediaPlayer::postEvent(int event) {
+    std::lock_guard<std::mutex> guard(m_state->eventMutex);
+    m_state->events.push_back(event);
+    m_state->eventCondition.notify_all();
+}
+
+void PBMediaPlayer::play() {
+    if (m_opened) {
+        togglePause();
+    } else {
+        open(1.0f);
+    }
+}
+
+void PBMediaPlayer::togglePause() {
+    if (!m_opened) {
+        return;
+    }
+    GlobalLock lock;
+    postEvent(kEventTogglePause);
+}
+
+void PBMediaPlayer::seekToFraction(double fraction) {
+    if (!m_opened) {
+        return;
+    }
+    GlobalLock lock;
+    // The duration is the container's once the read thread has opened it; before that there is no length.
+    const int64_t duration = std::max<int64_t>(0, m_state->durationUs);
+    m_state->seekTarget = static_cast<int64_t>(duration * fraction);
+    postEvent(kEventSeek);
+}
+
+void PBMediaPlayer::seekToSeconds(int64_t seconds) {
+    if (!m_opened) {
+        return;
+    }
+    GlobalLock lock;
+    m_state->seekTarget = seconds * 1000000;
+    postEvent(kEventSeek);
+}
+
+void PBMediaPlayer::setMute(int volume) {
+    if (m_opened) {
+        m_state->volume = std::max(0, std::min(SDL_MIX_MAXVOLUME, volume));
+    }
+}
+
+void PBMediaPlayer::closeStream() {
+    PBPlayerState* state = m_state;
+    state->abortRequest = true;
+    {
+        std::lock_guard<std::mutex> guard(state->eventMutex);
+        state->eventLoopRunning = false;
+        state->eventCondition.notify_all();
+    }
+    SDL_WaitThread(state->eventThread, nullptr);
+    state->eventThread = nullptr;
+    SDL_CondSignal(state->continueReadThread);
+    SDL_WaitThread(state->readThread, nullptr);  // it may still report while it ends
+    state->readThread = nullptr;
+    g_handler = nullptr;
+}
+
+void PBMediaPlayer::stop() {
+    if (!m_opened) {
+        return;
+    }
+    GlobalLock lock;
+    closeStream();
+    avformat_network_deinit();  // balances the open's init
+    m_opened = false;
+    g_startTime = kNoStartTime;
+}
+
+}  // namespace pbase
