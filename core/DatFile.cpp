@@ -17,6 +17,29 @@ bool ReadExactly(QIODevice& device, char* pData, qint64 iSize) {
     return device.read(pData, iSize) == iSize;
 }
 
+// Reads a field of n bytes. The length comes from the file itself: a damaged one must not make the reader
+// allocate more than the device holds, so a length beyond the bytes left in a file fails before anything is
+// allocated, and a stream is read in pieces that grow only with what actually arrives.
+bool ReadField(QIODevice& device, qint32 n, QByteArray& bytes) {
+    if (!device.isSequential()) {
+        if (n > device.bytesAvailable()) {
+            return false;
+        }
+        bytes = device.read(n);
+        return bytes.size() == n;
+    }
+    const qint64 kPiece = 64 * 1024;
+    bytes.clear();
+    while (bytes.size() < n) {
+        const QByteArray piece = device.read(qMin<qint64>(kPiece, n - bytes.size()));
+        if (piece.isEmpty()) {
+            return false;
+        }
+        bytes += piece;
+    }
+    return true;
+}
+
 bool WriteText(QIODevice& device, const QString& strValue, bool bLimited) {
     const QByteArray utf8 = strValue.toUtf8();
     if (bLimited && utf8.size() > DEF_DAT_STRING_MAX_BYTES) {
@@ -34,8 +57,8 @@ bool ReadText(QIODevice& device, QString& strValue, bool bLimited) {
     if (n < 0 || (bLimited && n > DEF_DAT_STRING_MAX_BYTES)) {
         return false;
     }
-    const QByteArray bytes = device.read(n);
-    if (bytes.size() != n) {
+    QByteArray bytes;
+    if (!ReadField(device, n, bytes)) {
         return false;
     }
     // A zero byte inside the field ends the text.
