@@ -1,8 +1,11 @@
 #include "DatFile.h"
 
 #include "GlobalCrypto.h"
+#include "log/QZLog.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
 #include <QtEndian>
@@ -145,6 +148,25 @@ bool globalSaveDatFile(const QString& strPath, qint32 iVersion, qint32 iCount,
         strPath, iVersion,
         [&](QIODevice& device) { return globalWriteDatInt32(device, iCount) && (!writeRecords || writeRecords(device)); },
         eMode);
+}
+
+void CDatRecordsBody::Add(const std::function<bool(QIODevice&)>& writeFields) {
+    QBuffer record;
+    record.open(QIODevice::WriteOnly);
+    if (!writeFields(record)) {
+        // Only the file is named: the record's texts may be secrets.
+        QZ_LOG(L"NimboLumadeskIntl.log", enum_log_level_warning, "globalSaveDatRecords",
+               "a record that cannot be written is left out of %s", qPrintable(QFileInfo(m_strPath).fileName()));
+        return;
+    }
+    m_bytes += record.data();
+    ++m_iCount;
+}
+
+bool CDatRecordsBody::Save(qint32 iVersion, enum_dat_file_mode eMode) const {
+    return globalSaveDatFile(
+        m_strPath, iVersion, m_iCount,
+        [this](QIODevice& device) { return device.write(m_bytes) == m_bytes.size(); }, eMode);
 }
 
 bool globalLoadDatFile(const QString& strPath, qint32 iVersion,

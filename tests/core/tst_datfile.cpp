@@ -226,6 +226,16 @@ private slots:
         QCOMPARE(buffer.data().size(), 4 + 20001);
     }
 
+    // A record the writers refuse is left out of the file; the count in the header is that of the others.
+    void overlongRecordIsLeftOut() {
+        const Records records{{1, "a"}, {2, QString(20001, 'z')}, {3, "c"}};
+        QVERIFY(globalSaveDatRecords(m_path, 0, records, [&records](QIODevice& d, const QString& name) {
+            return globalWriteDatInt64(d, records.key(name)) && globalWriteDatString(d, name);
+        }));
+        QCOMPARE(readWholeFile(m_path),
+                 datInt32(0) + datInt32(2) + datInt64(1) + datText("a") + datInt64(3) + datText("c"));
+    }
+
     void encryptedTextField() {
         QBuffer buffer;
         buffer.open(QIODevice::ReadWrite);
