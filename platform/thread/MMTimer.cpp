@@ -82,7 +82,10 @@ private:
             }
             const Clock::time_point now = Clock::now();
             if (next->second.due > now) {
-                m_cv.wait_until(lock, next->second.due);
+                // A copy: Kill may erase the timer while the wait has the lock released, and the wait reads
+                // its deadline again when it wakes.
+                const Clock::time_point due = next->second.due;
+                m_cv.wait_until(lock, due);
                 continue;
             }
             const unsigned id = next->first;
