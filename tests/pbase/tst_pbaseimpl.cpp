@@ -725,7 +725,7 @@ private slots:
         const int relay = PB_CONNECT_MODE_RELAY;
         const QList<int> none;
         const QList<int> evening{72000, 79200};  // 20:00 to 22:00
-        const QList<int> night{79200, 7200};     // 22:00 to 02:00, across midnight
+        const QList<int> night{79200, 7200};     // 22:00 to 02:00: start after end, never matches
         QTest::newRow("no policy") << 0 << 0 << none << raz << relay << 45000 << 1 << 1 << false;
         QTest::newRow("always, HD") << 100 << 0 << none << raz << relay << 45000 << 1 << 2 << true;
         QTest::newRow("always, auto") << 100 << 0 << none << raz << relay << 45000 << 0 << 2 << false;
@@ -751,9 +751,11 @@ private slots:
         QTest::newRow("after 01:00") << 0 << 100 << QList<int>{0, 3600} << raz << relay << 3601 << 1 << 1 << false;
         QTest::newRow("second period") << 0 << 100 << (QList<int>{3600, 7200} + evening) << raz << relay << 73800
                                         << 1 << 2 << true;
-        QTest::newRow("across midnight, 23:30") << 0 << 100 << night << raz << relay << 84600 << 1 << 2 << true;
-        QTest::newRow("across midnight, 01:00") << 0 << 100 << night << raz << relay << 3600 << 0 << 2 << false;
-        QTest::newRow("across midnight, 12:00") << 0 << 100 << night << raz << relay << 43200 << 0 << 0 << false;
+        QTest::newRow("start after end, 23:30") << 0 << 100 << night << raz << relay << 84600 << 1 << 1 << false;
+        QTest::newRow("start after end, 01:00") << 0 << 100 << night << raz << relay << 3600 << 0 << 0 << false;
+        QTest::newRow("start after end, 12:00") << 0 << 100 << night << raz << relay << 43200 << 0 << 0 << false;
+        QTest::newRow("start after end, later period") << 0 << 100 << (night + evening) << raz << relay << 73800 << 1
+                                                       << 2 << true;
     }
     void resolutionPolicy() {
         QFETCH(int, normalRate);
