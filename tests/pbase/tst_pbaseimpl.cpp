@@ -13,6 +13,7 @@
 
 #include "PBAuth.h"
 #include "PBaseImpl.h"
+#include "CapturedOutput.h"
 #include "ScriptedP2PEngine.h"
 
 using namespace pbase;
@@ -600,20 +601,53 @@ private slots:
     }
 
     // After a start of video the application hears nothing of the camera for a second, then its state of
-    // that moment once; afterwards states pass at once.
+    // that moment once (nothing when that state is 99); a second start within the second starts the second
+    // anew. Afterwards states pass at once.
+    void heldBackState_data() {
+        QTest::addColumn<QString>("cameraID");
+        QTest::addColumn<bool>("secondStart");
+        QTest::addColumn<int>("stateInHold");  // stored in the record during the hold, -1: none
+        QTest::addColumn<QList<int>>("heard");  // what the application hears at the end of the hold
+        QTest::newRow("one start") << "hold" << false << -1 << QList<int>{PB_CAMERA_STATE_VIDEO_STARTED};
+        QTest::newRow("second start within the second")
+            << "hold-twice" << true << -1 << QList<int>{PB_CAMERA_STATE_VIDEO_STARTED};
+        QTest::newRow("state 99 at the end") << "hold-99" << false << int(PB_CAMERA_STATE_FIRST_FRAME) << QList<int>{};
+    }
     void heldBackState() {
-        engine()->registerCamera("hold", PB_P2P_TYPE_TUTK, "admin", "", false, "", "");
-        QCOMPARE(engine()->startVideo("hold", 0, PB_VIDEO_QUALITY_AUTO, nullptr), 0);
-        QVERIFY(m_handler.waitForState("hold"));
-        // 30, 50 and 80 of the connect and 90 of the start came within the second: only 90 is reported.
-        QCOMPARE(m_handler.statesOf("hold"), std::vector<int>{PB_CAMERA_STATE_VIDEO_STARTED});
-        QCOMPARE(g_tutk.calls("connect", "hold").size(), 1);
+        QFETCH(QString, cameraID);
+        QFETCH(bool, secondStart);
+        QFETCH(int, stateInHold);
+        QFETCH(QList<int>, heard);
+        const std::string id = cameraID.toStdString();
+        // The end of the hold shows in the engine's log.
+        setLogThreshold(0);
+        setLogMaskBits(8);
+        CapturedOutput log(stderr);
+        engine()->registerCamera(id, PB_P2P_TYPE_TUTK, "admin", "", false, "", "");
+        QCOMPARE(engine()->startVideo(id, 0, PB_VIDEO_QUALITY_AUTO, &resultFunc<17>), 0);
+        QVERIFY(waitForResult(17, id));
+        PBCamera* record = camera(id);
+        if (secondStart) {
+            QCOMPARE(engine()->startVideo(id, 0, PB_VIDEO_QUALITY_AUTO, &resultFunc<18>), 0);
+            QVERIFY(waitForResult(18, id));
+        }
+        if (stateInHold >= 0) {
+            g_tutk.onCameraState(record, stateInHold);
+        }
+        const QByteArray endOfHold = QByteArray("onUpdateCameraState==>cameraID:") + id.c_str() + ",state:" +
+                                     QByteArray::number(stateInHold >= 0 ? stateInHold : int(PB_CAMERA_STATE_VIDEO_STARTED));
+        QTRY_VERIFY_WITH_TIMEOUT(log.written().contains(endOfHold), 5000);
+        setLogThreshold(4);
+        log.take();
+        // 30, 50 and 80 of the connect and 90 of each start came within the hold.
+        QCOMPARE(m_handler.statesOf(id), std::vector<int>(heard.begin(), heard.end()));
+        QCOMPARE(g_tutk.calls("connect", id).size(), 1);
 
-        PBCamera* record = camera("hold");
+        // The hold is over: states pass at once, except 99.
         g_tutk.onCameraState(record, PB_CAMERA_STATE_FIRST_FRAME);
         g_tutk.onCameraState(record, PB_CAMERA_STATE_CONNECT_FAILED);
-        QCOMPARE(m_handler.statesOf("hold"),
-                 (std::vector<int>{PB_CAMERA_STATE_VIDEO_STARTED, PB_CAMERA_STATE_CONNECT_FAILED}));
+        heard << PB_CAMERA_STATE_CONNECT_FAILED;
+        QCOMPARE(m_handler.statesOf(id), std::vector<int>(heard.begin(), heard.end()));
     }
 
     void sessionCleanUpClosesOnlyIdleSessions() {
