@@ -673,6 +673,19 @@ private slots:
         QVERIFY(g_cleanup.waitFor("disconnect", "tm-b", 2));
         QCOMPARE(g_cleanup.calls("disconnect", "tm-b")[1].threadId, g_cleanup.calls("connect", "tm-b")[0].threadId);
         QVERIFY(g_cleanup.calls("disconnect", "tm-a").isEmpty());
+
+        // A camera whose video was stopped while its sound ran is idle: the clean-up frees it.
+        PBCamera* listened = connected("tm-d", kCleanupType);
+        QVERIFY(listened);
+        QCOMPARE(engine()->startVideo("tm-d", 0, PB_VIDEO_QUALITY_AUTO, &resultFunc<19>), 0);
+        QVERIFY(waitForResult(19, "tm-d"));
+        QCOMPARE(engine()->startAudio("tm-d", &resultFunc<20>), 0);
+        QVERIFY(waitForResult(20, "tm-d"));
+        QCOMPARE(engine()->stopVideo("tm-d"), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(int(listened->streamFlags), 0, 5000);
+        impl()->onSessionTooMany(reporting, 1, false);
+        QCOMPARE(g_cleanup.calls("disconnect", "tm-d").size(), 1);
+        QVERIFY(g_cleanup.calls("disconnect", "tm-a").isEmpty());
     }
 
     void talk() {
