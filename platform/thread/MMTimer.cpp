@@ -68,6 +68,7 @@ private:
 
     void Run() {
         SetCurrentThreadName("MMTIMER");
+        CThreadSignalStack signalStack;
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
             if (m_timers.empty()) {
