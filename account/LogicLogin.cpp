@@ -107,7 +107,7 @@ CLogicLogin::~CLogicLogin() = default;
 void CLogicLogin::SendHttpQZLoginRequest(QString strAccount, QString strPassword) {
     m_iLoginType = enum_account_type_quzen;
     m_bLoginCanceled = false;
-    const QString digest = globalHashPassword(strPassword.toStdString());
+    const QString digest = globalHashPassword(strPassword);
     const QString query = QStringLiteral("seq=1&account=%1&password=%2&").arg(Encoded(strAccount), Encoded(digest)) +
                           DeviceItems();
     // The address carries the account and the password digest: only the path is logged.

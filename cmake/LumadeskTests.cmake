@@ -46,3 +46,18 @@ macro(lumadesk_add_test_subdirs)
     endif()
   endforeach()
 endmacro()
+
+# lumadesk_sanitize(target): builds a test with AddressSanitizer and UndefinedBehaviorSanitizer, so that it
+# catches memory errors of the code under test in the normal build. Give the test the sources it checks
+# (they are compiled again, instrumented), not the libraries that hold them uninstrumented. Leaks are not
+# looked for: the Qt libraries keep allocations until exit on purpose.
+function(lumadesk_sanitize target)
+  if(LUMADESK_SANITIZE_THREAD)
+    return()  # ThreadSanitizer cannot be combined with AddressSanitizer
+  endif()
+  set(flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_compile_options(${target} PRIVATE ${flags})
+  target_link_options(${target} PRIVATE ${flags})
+  set_property(TEST ${target} APPEND PROPERTY ENVIRONMENT
+    "ASAN_OPTIONS=detect_leaks=0" "UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()

@@ -1,6 +1,7 @@
 #pragma once
 // Crash reports. When the process dies of SIGSEGV, SIGBUS, SIGFPE, SIGILL or SIGABRT, a signal handler
-// (on its own stack, so a stack overflow of the installing thread is reported too) writes one text
+// (on an alternate stack, so a stack overflow is reported too: the installing thread's, and that of every
+// thread the platform layers start, each of which carries its own) writes one text
 // report - the signal, the crashing thread, the backtrace and the memory map - into the private
 // temporary folder, then lets the process die of the original signal. The file is named
 // "YYYYMMDDhhmmssmmm_<program>.dmp" after the local time of the crash, mode 0600.

@@ -1,8 +1,11 @@
 #include "DatFile.h"
 
 #include "GlobalCrypto.h"
+#include "log/QZLog.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
 #include <QtEndian>
@@ -15,6 +18,29 @@ bool WriteExactly(QIODevice& device, const char* pData, qint64 iSize) {
 
 bool ReadExactly(QIODevice& device, char* pData, qint64 iSize) {
     return device.read(pData, iSize) == iSize;
+}
+
+// Reads a field of n bytes. The length comes from the file itself: a damaged one must not make the reader
+// allocate more than the device holds, so a length beyond the bytes left in a file fails before anything is
+// allocated, and a stream is read in pieces that grow only with what actually arrives.
+bool ReadField(QIODevice& device, qint32 n, QByteArray& bytes) {
+    if (!device.isSequential()) {
+        if (n > device.bytesAvailable()) {
+            return false;
+        }
+        bytes = device.read(n);
+        return bytes.size() == n;
+    }
+    const qint64 kPiece = 64 * 1024;
+    bytes.clear();
+    while (bytes.size() < n) {
+        const QByteArray piece = device.read(qMin<qint64>(kPiece, n - bytes.size()));
+        if (piece.isEmpty()) {
+            return false;
+        }
+        bytes += piece;
+    }
+    return true;
 }
 
 bool WriteText(QIODevice& device, const QString& strValue, bool bLimited) {
@@ -34,8 +60,8 @@ bool ReadText(QIODevice& device, QString& strValue, bool bLimited) {
     if (n < 0 || (bLimited && n > DEF_DAT_STRING_MAX_BYTES)) {
         return false;
     }
-    const QByteArray bytes = device.read(n);
-    if (bytes.size() != n) {
+    QByteArray bytes;
+    if (!ReadField(device, n, bytes)) {
         return false;
     }
     // A zero byte inside the field ends the text.
@@ -122,6 +148,25 @@ bool globalSaveDatFile(const QString& strPath, qint32 iVersion, qint32 iCount,
         strPath, iVersion,
         [&](QIODevice& device) { return globalWriteDatInt32(device, iCount) && (!writeRecords || writeRecords(device)); },
         eMode);
+}
+
+void CDatRecordsBody::Add(const std::function<bool(QIODevice&)>& writeFields) {
+    QBuffer record;
+    record.open(QIODevice::WriteOnly);
+    if (!writeFields(record)) {
+        // Only the file is named: the record's texts may be secrets.
+        QZ_LOG(L"NimboLumadeskIntl.log", enum_log_level_warning, "globalSaveDatRecords",
+               "a record that cannot be written is left out of %s", qPrintable(QFileInfo(m_strPath).fileName()));
+        return;
+    }
+    m_bytes += record.data();
+    ++m_iCount;
+}
+
+bool CDatRecordsBody::Save(qint32 iVersion, enum_dat_file_mode eMode) const {
+    return globalSaveDatFile(
+        m_strPath, iVersion, m_iCount,
+        [this](QIODevice& device) { return device.write(m_bytes) == m_bytes.size(); }, eMode);
 }
 
 bool globalLoadDatFile(const QString& strPath, qint32 iVersion,

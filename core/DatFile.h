@@ -6,6 +6,7 @@
 // read, leaving the value unchanged otherwise. Whole files are saved atomically (a crash or a full disk
 // keeps the previous file) and a file that cannot be read in full is deleted.
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -40,11 +41,40 @@ enum enum_dat_file_mode {
     enum_dat_file_mode_secret = 1,  // readable by the owner only (0600)
 };
 
+// The records of a file being saved, each written into memory on its own (see globalSaveDatRecords).
+class CDatRecordsBody {
+public:
+    explicit CDatRecordsBody(const QString& strPath) : m_strPath(strPath) {}
+    // Appends the record that writeFields writes; a record it cannot write is left out and logged.
+    void Add(const std::function<bool(QIODevice&)>& writeFields);
+    // Writes version, count and the records kept (as globalSaveDatFile).
+    bool Save(qint32 iVersion, enum_dat_file_mode eMode) const;
+
+private:
+    QString m_strPath;
+    QByteArray m_bytes;
+    qint32 m_iCount = 0;
+};
+
 // Saves a whole file: version, count, then the records written by writeRecords. The new content replaces
 // the old file only when every byte was written; otherwise the old file stays as it was.
 bool globalSaveDatFile(const QString& strPath, qint32 iVersion, qint32 iCount,
                        const std::function<bool(QIODevice&)>& writeRecords,
                        enum_dat_file_mode eMode = enum_dat_file_mode_normal);
+
+// Saves a whole file of records, one per element of the container in its order: writeRecord(device,
+// element) writes one record's fields and answers whether it could. A record that cannot be written (a text
+// beyond the readers' limit) is left out of the file with a log line, so that the others are still saved
+// and read back; the count in the header is that of the records written.
+template <typename Container, typename WriteRecord>
+bool globalSaveDatRecords(const QString& strPath, qint32 iVersion, const Container& records, WriteRecord writeRecord,
+                          enum_dat_file_mode eMode = enum_dat_file_mode_normal) {
+    CDatRecordsBody body(strPath);
+    for (const auto& element : records) {
+        body.Add([&](QIODevice& device) { return writeRecord(device, element); });
+    }
+    return body.Save(iVersion, eMode);
+}
 
 // Loads a whole file. Returns false without touching the file when it cannot be opened. Reads the version
 // (must equal iVersion) and the count, then calls readRecords with the count when it is above zero; a

@@ -4,6 +4,7 @@
 #include "log/QZLog.h"
 
 #include <QMessageAuthenticationCode>
+#include <QTextCodec>
 
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
@@ -91,7 +92,9 @@ QString globalHmacSign(const QByteArray& key, const QByteArray& message, bool bS
     return QString::fromLatin1(QMessageAuthenticationCode::hash(message, key, alg).toBase64());
 }
 
-QString globalHashPassword(const std::string& strPassword) {
+QString globalHashPassword(const QString& strPassword) {
+    QTextCodec* pGbk = QTextCodec::codecForName("GBK");
+    const QByteArray narrow = pGbk ? pGbk->fromUnicode(strPassword) : strPassword.toLatin1();
     const QByteArray key = CClientConfig::GetInstance().GetValue(QStringLiteral("Keys/PasswordHashKey")).toLatin1();
     if (key.isEmpty()) {
         QZ_LOG(L"NimboLumadeskIntl.log", enum_log_level_error, "globalHashPassword", "%s",
@@ -99,7 +102,7 @@ QString globalHashPassword(const std::string& strPassword) {
     }
     unsigned char* pDigest = nullptr;
     unsigned int uiLen = 0;
-    if (globalOpenSSLHmac("sha256", key.constData(), strPassword.c_str(), &pDigest, &uiLen) != 0) {
+    if (globalOpenSSLHmac("sha256", key.constData(), narrow.constData(), &pDigest, &uiLen) != 0) {
         return QString();
     }
     const QString result =

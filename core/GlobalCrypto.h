@@ -14,8 +14,12 @@
 // SHA-256 otherwise.
 QString globalHmacSign(const QByteArray& key, const QByteArray& message, bool bSha1);
 
-// Base64 of HMAC-SHA256 of the password bytes under the password-hash key (44 characters).
-QString globalHashPassword(const std::string& strPassword);
+// Base64 of HMAC-SHA256 under the password-hash key (44 characters) of the password's bytes in the narrow
+// codec GBK: the service's digests of existing accounts were made over those bytes. ASCII passwords are the
+// same bytes in every codec; a character GBK cannot hold becomes "?". Sign-in, sign-up, resend-activation
+// and password reset all hash through here.
+// It takes the typed text, not bytes: bytes of another codec would give a digest the service does not know.
+QString globalHashPassword(const QString& strPassword);
 
 // HMAC of the zero-terminated message under the zero-terminated key with the digest named "sha512",
 // "sha256", "sha1", "md5", "sha224", "sha384" or "sha". On success returns 0, *ppOut points to a 64-byte

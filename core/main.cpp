@@ -41,9 +41,6 @@ int main(int argc, char* argv[]) {
 
     const int result = app.exec();
 
-    // Code run while the window is destroyed may still look components up.
-    delete g_pMainWindow;
-    globalSetInterfaceMgr(nullptr);
-    g_pMainWindow = nullptr;
+    globalDestroyMainWindow();
     return result;
 }

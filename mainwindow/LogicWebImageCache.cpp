@@ -231,13 +231,8 @@ bool CLogicWebImageCache::Save() {
             listEntries.append({it.key(), it.value()});
         }
     }
-    return globalSaveDatFile(IndexPath(), DEF_WEBIMAGE_INDEX_VERSION, listEntries.size(), [&listEntries](QIODevice& device) {
-        for (const auto& item : listEntries) {
-            if (!globalWriteDatString(device, item.first) || !globalWriteDatStringUnlimited(device, item.second.path) ||
-                !globalWriteDatInt32(device, item.second.time)) {
-                return false;
-            }
-        }
-        return true;
+    return globalSaveDatRecords(IndexPath(), DEF_WEBIMAGE_INDEX_VERSION, listEntries, [](QIODevice& device, const auto& item) {
+        return globalWriteDatString(device, item.first) && globalWriteDatStringUnlimited(device, item.second.path) &&
+               globalWriteDatInt32(device, item.second.time);
     });
 }

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QStackedWidget>
 
 #include <utility>
 
@@ -82,15 +83,31 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
 }
 
 QZClient::~QZClient() {
+    // The pages go first, while the window and the logic objects they may still use are whole.
+    QStackedWidget* pStack = m_pUi->stackedWidget;
+    while (QWidget* pPage = pStack->widget(0)) {
+        pStack->removeWidget(pPage);
+        delete pPage;
+    }
+    // Then the logic objects; each pointer is cleared at once, so the window answers null for it.
     delete m_pLogicDeviceList;
     m_pLogicDeviceList = nullptr;
     delete m_pLogicLogin;
+    m_pLogicLogin = nullptr;
     delete m_pLogicWebImageCache;
     m_pLogicWebImageCache = nullptr;
     globalSetLogicAppConfig(nullptr);
     delete m_pLogicAppConfig;
     m_pLogicAppConfig = nullptr;
     delete m_pUi;
+    m_pUi = nullptr;
+}
+
+void globalDestroyMainWindow() {
+    // Lookups answer null from here on: nothing reached through the registry outlives what it asks for.
+    globalSetInterfaceMgr(nullptr);
+    delete g_pMainWindow;
+    g_pMainWindow = nullptr;
 }
 
 void QZClient::InitWindow() {
@@ -288,6 +305,9 @@ CUIQZLogin* QZClient::GetLoginPage() {
 }
 
 IQZInterface* QZClient::LookupPage(int iPage, int iId) {
+    if (!m_pUi) {
+        return nullptr;  // the window is being destroyed
+    }
     IQZInterfaceMgr* pPage = dynamic_cast<IQZInterfaceMgr*>(m_pUi->stackedWidget->widget(iPage));
     return pPage ? pPage->GetInterface(iId) : nullptr;
 }
@@ -297,7 +317,7 @@ IQZInterface* QZClient::GetInterface(int iId) {
     case DEF_QZ_INTERFACE_ID_UIMAIN:
         return static_cast<IUIMain*>(this);
     case DEF_QZ_INTERFACE_ID_LOGICLOGIN:
-        return static_cast<ILogicLogin*>(m_pLogicLogin);
+        return m_pLogicLogin ? static_cast<ILogicLogin*>(m_pLogicLogin) : nullptr;
     case DEF_QZ_INTERFACE_ID_LOGICDEVICELIST:
         return m_pLogicDeviceList ? static_cast<ILogicDeivceList*>(m_pLogicDeviceList) : nullptr;
     case DEF_QZ_INTERFACE_ID_LOGICWEBIMAGECACHE:

@@ -112,3 +112,7 @@ private:
 
 // The main window: set by main() once it is built, null again once main() has deleted it.
 extern QZClient* g_pMainWindow;
+
+// Takes the client's window down after the event loop, in this order: the registry answers null, the
+// window's pages go while the window is whole, then its logic objects, then g_pMainWindow is cleared.
+void globalDestroyMainWindow();

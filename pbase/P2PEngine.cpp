@@ -198,9 +198,9 @@ int P2PEngine::stopVideo(PBCamera* camera) {
     if (camera->streamFlags & PB_STREAM_FLAG_VIDEO) {
         result = sendStreamCommand(camera, PB_CMD_STOP_VIDEO, 8);
     }
-    // Sound and talk run on their own: their stop commands are still due when they are stopped.
-    camera->streamFlags &=
-        static_cast<uint8_t>(~(PB_STREAM_FLAG_WAIT_FRAME | PB_STREAM_FLAG_VIDEO | PB_STREAM_FLAG_PLAYBACK));
+    // Every stream ends with the video as far as the client is concerned: received sound is no longer
+    // passed on, no stop of sound or talk is sent later, and the camera counts as idle.
+    camera->streamFlags = 0;
     if (camera->state >= PB_CAMERA_STATE_READY) {
         camera->state = PB_CAMERA_STATE_READY;
     }

@@ -27,13 +27,9 @@ int applyResolutionPolicy(const PBResolutionPolicy& policy, int p2pType, int con
         if (start == 0 && end == 0) {
             break;
         }
-        bool inside = false;
-        if (start > end) {
-            // The period runs across midnight.
-            inside = secondsOfDay >= start || secondsOfDay <= end;
-        } else {
-            inside = (start == 0 || secondsOfDay >= start) && secondsOfDay <= end;
-        }
+        // A start of 0 means from midnight. A period whose start lies after its end matches no time of day:
+        // the service's rates were set against clients that read periods this way.
+        const bool inside = (start == 0 || secondsOfDay >= start) && secondsOfDay <= end;
         if (!inside) {
             continue;
         }

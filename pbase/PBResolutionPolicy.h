@@ -11,7 +11,7 @@ struct PBResolutionPolicy {
     int normal_rate = 0;
     int peak_rate = 0;
     // Up to five peak periods (start, end) in seconds since local midnight; a period (0, 0) ends the list.
-    // A period whose start lies after its end runs across midnight.
+    // A period whose start lies after its end matches no time of day.
     int periods[5][2] = {};
 };
 

@@ -418,21 +418,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    struct Spec {
+    struct StreamFile {
         const char* file;
         const char* label;
         bool hevc;
         int width;
         int height;
     };
-    const Spec specs[] = {{"h264_1080p.264", "H.264 1080p", false, 1920, 1080},
-                          {"hevc_1080p.265", "HEVC 1080p", true, 1920, 1080},
-                          {"h264_360p.264", "H.264 360p", false, 640, 360},
-                          {"hevc_360p.265", "HEVC 360p", true, 640, 360}};
+    const StreamFile streamFiles[] = {{"h264_1080p.264", "H.264 1080p", false, 1920, 1080},
+                                      {"hevc_1080p.265", "HEVC 1080p", true, 1920, 1080},
+                                      {"h264_360p.264", "H.264 360p", false, 640, 360},
+                                      {"hevc_360p.265", "HEVC 360p", true, 640, 360}};
     std::vector<Stream> streams;
-    for (const Spec& spec : specs) {
+    for (const StreamFile& file : streamFiles) {
         Stream stream;
-        if (!loadStream(folder, spec.file, spec.label, spec.hevc, spec.width, spec.height, &stream)) {
+        if (!loadStream(folder, file.file, file.label, file.hevc, file.width, file.height, &stream)) {
             return 1;
         }
         streams.push_back(std::move(stream));

@@ -180,17 +180,12 @@ void CADSInfoCache::RemoveInvalid() {
 }
 
 bool CADSInfoCache::Save() {
-    return globalSaveDatFile(globalGetAdsDataPath(), 0, qint32(m_mapADSInfo.size()), [this](QIODevice& device) {
-        for (const auto& entry : m_mapADSInfo) {
-            const STRU_QZLOGIC_ADS_INFO& info = entry.second;
-            if (!globalWriteDatInt64(device, info.id) || !globalWriteDatInt32(device, info.slot) ||
-                !globalWriteDatString(device, info.imgUrl) || !globalWriteDatString(device, info.adsUrl) ||
-                !globalWriteDatString(device, info.startDate) || !globalWriteDatString(device, info.expireDate) ||
-                !globalWriteDatString(device, info.localImagePath)) {
-                return false;
-            }
-        }
-        return true;
+    return globalSaveDatRecords(globalGetAdsDataPath(), 0, m_mapADSInfo, [](QIODevice& device, const auto& entry) {
+        const STRU_QZLOGIC_ADS_INFO& info = entry.second;
+        return globalWriteDatInt64(device, info.id) && globalWriteDatInt32(device, info.slot) &&
+               globalWriteDatString(device, info.imgUrl) && globalWriteDatString(device, info.adsUrl) &&
+               globalWriteDatString(device, info.startDate) && globalWriteDatString(device, info.expireDate) &&
+               globalWriteDatString(device, info.localImagePath);
     });
 }
 

@@ -135,18 +135,16 @@ bool CCameraGroupCache::RenumberIfNeeded() {
 }
 
 bool CCameraGroupCache::Save() {
-    return globalSaveDatFile(GroupsPath(), 0, qint32(m_mapGroups.size()), [this](QIODevice& device) {
-        for (const auto& entry : m_mapGroups) {
-            const STRU_CAMERA_GROUP_INFO& group = entry.second;
-            if (!globalWriteDatInt32(device, group.iGroupId) || !globalWriteDatString(device, group.strName) ||
-                !globalWriteDatInt32(device, group.iType) || !globalWriteDatInt32(device, group.iSequence) ||
-                !globalWriteDatInt32(device, qint32(group.mapMembers.size()))) {
+    return globalSaveDatRecords(GroupsPath(), 0, m_mapGroups, [](QIODevice& device, const auto& entry) {
+        const STRU_CAMERA_GROUP_INFO& group = entry.second;
+        if (!globalWriteDatInt32(device, group.iGroupId) || !globalWriteDatString(device, group.strName) ||
+            !globalWriteDatInt32(device, group.iType) || !globalWriteDatInt32(device, group.iSequence) ||
+            !globalWriteDatInt32(device, qint32(group.mapMembers.size()))) {
+            return false;
+        }
+        for (const auto& member : group.mapMembers) {
+            if (!globalWriteDatInt32(device, member.first) || !globalWriteDatString(device, member.second)) {
                 return false;
-            }
-            for (const auto& member : group.mapMembers) {
-                if (!globalWriteDatInt32(device, member.first) || !globalWriteDatString(device, member.second)) {
-                    return false;
-                }
             }
         }
         return true;

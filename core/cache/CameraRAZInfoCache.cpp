@@ -52,18 +52,12 @@ void CCameraRAZInfoCache::UpdateRAZInfo(const STRU_CAMERA_RAZ_INFO& info) {
 }
 
 bool CCameraRAZInfoCache::Save() {
-    return globalSaveDatFile(
-        globalGetCameraRazInfoPath(), 0, qint32(m_mapRAZInfo.size()),
-        [this](QIODevice& device) {
-            for (const auto& entry : m_mapRAZInfo) {
-                const STRU_CAMERA_RAZ_INFO& info = entry.second;
-                if (!globalWriteDatString(device, info.strUid) || !globalWriteDatString(device, info.strDID) ||
-                    !globalWriteDatString(device, info.strLicense) ||
-                    !globalWriteDatString(device, info.strInitString)) {
-                    return false;
-                }
-            }
-            return true;
+    return globalSaveDatRecords(
+        globalGetCameraRazInfoPath(), 0, m_mapRAZInfo,
+        [](QIODevice& device, const auto& entry) {
+            const STRU_CAMERA_RAZ_INFO& info = entry.second;
+            return globalWriteDatString(device, info.strUid) && globalWriteDatString(device, info.strDID) &&
+                   globalWriteDatString(device, info.strLicense) && globalWriteDatString(device, info.strInitString);
         },
         enum_dat_file_mode_secret);
 }

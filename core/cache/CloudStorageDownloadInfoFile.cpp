@@ -27,23 +27,18 @@ bool STRU_CLOUDSTORAGEDOWNLOAD_KEY::operator<(const STRU_CLOUDSTORAGEDOWNLOAD_KE
 }
 
 bool globalSaveCloudStorageDownloadInfo(const std::list<STRU_CLOUDSTORAGEDOWNLOAD_CACHE>& listItems) {
-    return globalSaveDatFile(
-        DownloadInfoPath(), 0, qint32(listItems.size()),
-        [&](QIODevice& device) {
-            for (const STRU_CLOUDSTORAGEDOWNLOAD_CACHE& item : listItems) {
-                const int state = item.iState == enum_cloudstoragedownload_state_downloading
-                                      ? int(enum_cloudstoragedownload_state_waiting)
-                                      : item.iState;
-                if (!globalWriteDatEncryptedString(device, item.strDeviceId) ||
-                    !globalWriteDatInt32(device, qint32(item.uiStartTime)) ||
-                    !globalWriteDatInt32(device, qint32(item.uiEndTime)) || !globalWriteDatInt32(device, state) ||
-                    !globalWriteDatEncryptedString(device, item.strPinCode) ||
-                    !globalWriteDatEncryptedString(device, item.strSavePath) ||
-                    !globalWriteDatInt32(device, item.iVideoSeconds)) {
-                    return false;
-                }
-            }
-            return true;
+    return globalSaveDatRecords(
+        DownloadInfoPath(), 0, listItems,
+        [](QIODevice& device, const STRU_CLOUDSTORAGEDOWNLOAD_CACHE& item) {
+            const int state = item.iState == enum_cloudstoragedownload_state_downloading
+                                  ? int(enum_cloudstoragedownload_state_waiting)
+                                  : item.iState;
+            return globalWriteDatEncryptedString(device, item.strDeviceId) &&
+                   globalWriteDatInt32(device, qint32(item.uiStartTime)) &&
+                   globalWriteDatInt32(device, qint32(item.uiEndTime)) && globalWriteDatInt32(device, state) &&
+                   globalWriteDatEncryptedString(device, item.strPinCode) &&
+                   globalWriteDatEncryptedString(device, item.strSavePath) &&
+                   globalWriteDatInt32(device, item.iVideoSeconds);
         },
         enum_dat_file_mode_secret);
 }

@@ -56,14 +56,9 @@ void CCloudStorageTipBuyCache::SetLastTipDate(const QString& strUid, const QDate
 }
 
 bool CCloudStorageTipBuyCache::Save() {
-    return globalSaveDatFile(TipBuyPath(), 0, qint32(m_mapLastTipDate.size()), [this](QIODevice& device) {
-        for (const auto& entry : m_mapLastTipDate) {
-            if (!globalWriteDatString(device, entry.first) ||
-                !globalWriteDatInt32(device, qint32(entry.second.toJulianDay()))) {
-                return false;
-            }
-        }
-        return true;
+    return globalSaveDatRecords(TipBuyPath(), 0, m_mapLastTipDate, [](QIODevice& device, const auto& entry) {
+        return globalWriteDatString(device, entry.first) &&
+               globalWriteDatInt32(device, qint32(entry.second.toJulianDay()));
     });
 }
 

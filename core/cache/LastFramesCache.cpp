@@ -121,14 +121,9 @@ bool CLastFramesCache::Load() {
 }
 
 bool CLastFramesCache::Save() {
-    return globalSaveDatFile(globalGetLastFramesIndexPath(m_llUserId), 0, qint32(m_mapFramePath.size()),
-                             [this](QIODevice& device) {
-                                 for (const auto& entry : m_mapFramePath) {
-                                     if (!globalWriteDatStringUnlimited(device, entry.first) ||
-                                         !globalWriteDatStringUnlimited(device, entry.second)) {
-                                         return false;
-                                     }
-                                 }
-                                 return true;
-                             });
+    return globalSaveDatRecords(globalGetLastFramesIndexPath(m_llUserId), 0, m_mapFramePath,
+                                [](QIODevice& device, const auto& entry) {
+                                    return globalWriteDatStringUnlimited(device, entry.first) &&
+                                           globalWriteDatStringUnlimited(device, entry.second);
+                                });
 }

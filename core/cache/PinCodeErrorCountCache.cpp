@@ -52,15 +52,10 @@ void CPinCodeErrorCountCache::RemoveErrorCount(const QString& strUid) {
 }
 
 bool CPinCodeErrorCountCache::Save() {
-    return globalSaveDatFile(globalGetPinCodeErrorCountPath(), 0, qint32(m_mapErrorCount.size()),
-                             [this](QIODevice& device) {
-                                 for (const auto& entry : m_mapErrorCount) {
-                                     if (!globalWriteDatString(device, entry.first) ||
-                                         !globalWriteDatInt32(device, entry.second.iErrorCount) ||
-                                         !globalWriteDatInt64(device, entry.second.llLastErrorTime)) {
-                                         return false;
-                                     }
-                                 }
-                                 return true;
-                             });
+    return globalSaveDatRecords(globalGetPinCodeErrorCountPath(), 0, m_mapErrorCount,
+                                [](QIODevice& device, const auto& entry) {
+                                    return globalWriteDatString(device, entry.first) &&
+                                           globalWriteDatInt32(device, entry.second.iErrorCount) &&
+                                           globalWriteDatInt64(device, entry.second.llLastErrorTime);
+                                });
 }

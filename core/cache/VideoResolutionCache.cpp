@@ -45,14 +45,9 @@ void CVideoResolutionCache::SetVideoResolution(const QString& strUid, int iQuali
 }
 
 bool CVideoResolutionCache::Save() {
-    return globalSaveDatFile(globalGetVideoResolutionPath(), 0, qint32(m_mapResolution.size()),
-                             [this](QIODevice& device) {
-                                 for (const auto& entry : m_mapResolution) {
-                                     if (!globalWriteDatStringUnlimited(device, entry.first) ||
-                                         !globalWriteDatInt32(device, entry.second)) {
-                                         return false;
-                                     }
-                                 }
-                                 return true;
-                             });
+    return globalSaveDatRecords(globalGetVideoResolutionPath(), 0, m_mapResolution,
+                                [](QIODevice& device, const auto& entry) {
+                                    return globalWriteDatStringUnlimited(device, entry.first) &&
+                                           globalWriteDatInt32(device, entry.second);
+                                });
 }

@@ -20,21 +20,6 @@ bool IsAsciiDigit(QChar c) {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// Splits a version text into runs of digits and runs of other characters.
-QStringList VersionTokens(const QString& strText) {
-    QStringList tokens;
-    for (int i = 0; i < strText.size();) {
-        const bool digit = IsAsciiDigit(strText.at(i));
-        int j = i + 1;
-        while (j < strText.size() && IsAsciiDigit(strText.at(j)) == digit) {
-            ++j;
-        }
-        tokens << strText.mid(i, j - i);
-        i = j;
-    }
-    return tokens;
-}
-
 // Compares two runs of decimal digits by value, whatever their length.
 int CompareDigitRuns(QString left, QString right) {
     while (left.size() > 1 && left.startsWith(QLatin1Char('0'))) {
@@ -49,23 +34,13 @@ int CompareDigitRuns(QString left, QString right) {
     return left.compare(right);
 }
 
-// Runs of digits compare by value, other runs as text; a text that is a prefix of the other sorts first.
-int CompareVersionTokens(const QString& strLeft, const QString& strRight) {
-    const QStringList left = VersionTokens(strLeft);
-    const QStringList right = VersionTokens(strRight);
-    for (int i = 0; i < left.size() && i < right.size(); ++i) {
-        const bool leftDigits = IsAsciiDigit(left.at(i).at(0));
-        const bool rightDigits = IsAsciiDigit(right.at(i).at(0));
-        const int result = (leftDigits && rightDigits) ? CompareDigitRuns(left.at(i), right.at(i))
-                                                       : left.at(i).compare(right.at(i));
-        if (result != 0) {
-            return result < 0 ? -1 : 1;
-        }
+// The run of digits of the text that starts at iStart (empty when none does).
+QString DigitRunAt(const QString& strText, int iStart) {
+    int end = iStart;
+    while (end < strText.size() && IsAsciiDigit(strText.at(end))) {
+        ++end;
     }
-    if (left.size() != right.size()) {
-        return left.size() < right.size() ? -1 : 1;
-    }
-    return 0;
+    return strText.mid(iStart, end - iStart);
 }
 
 bool IsInPeakPeriod(const QList<STRU_APP_P2P_PERIOD>& periods, const QTime& now) {
@@ -167,13 +142,26 @@ bool globalIsSupportedDeviceModel(const QString& strModel) {
 }
 
 int globalCompareFirmwareVersion(const QString& strLeft, const QString& strRight) {
-    // The version comes before the first "_", the build date after it: versions decide first.
-    const int result = CompareVersionTokens(strLeft.section(QLatin1Char('_'), 0, 0),
-                                            strRight.section(QLatin1Char('_'), 0, 0));
-    if (result != 0) {
-        return result;
+    const int common = qMin(strLeft.size(), strRight.size());
+    int i = 0;
+    while (i < common && strLeft.at(i) == strRight.at(i)) {
+        ++i;
     }
-    return CompareVersionTokens(strLeft.section(QLatin1Char('_'), 1), strRight.section(QLatin1Char('_'), 1));
+    // The digit runs in which the texts first differ (everything before is equal, so they start together).
+    int runStart = i;
+    while (runStart > 0 && IsAsciiDigit(strLeft.at(runStart - 1))) {
+        --runStart;
+    }
+    const QString leftRun = DigitRunAt(strLeft, runStart);
+    const QString rightRun = DigitRunAt(strRight, runStart);
+    if (!leftRun.isEmpty() && !rightRun.isEmpty() && leftRun.size() != rightRun.size()) {
+        const int byValue = CompareDigitRuns(leftRun, rightRun);
+        if (byValue != 0) {
+            return byValue < 0 ? -1 : 1;
+        }
+    }
+    const int byText = strLeft.compare(strRight);
+    return byText < 0 ? -1 : (byText > 0 ? 1 : 0);
 }
 
 bool STRU_APP_P2P_CONFIG::Decide(int iKind) const {

@@ -39,9 +39,10 @@ struct STRU_DEVICE_INFO {
 int globalGetDeviceHardwareClass(int iModel);
 bool globalIsSupportedDeviceModel(const QString& strModel);
 
-// Orders firmware version texts such as "1.8.7.0A_201702081101": first the version before the "_", then
-// the build date after it. Runs of digits compare as numbers (so 1.10 is above 1.8), everything else as
-// text, and a text that is a prefix of the other sorts first (1.8.7.0 is below 1.8.7.0A). Returns -1, 0, 1.
+// Orders firmware version texts such as "1.8.7.0A_201702081101" as text (UTF-16 code units one by one, a
+// prefix first), as the devices' minimum versions were chosen against, except where the texts first
+// differ inside runs of digits of different length on both sides: those compare by value, so 1.10 is
+// above 1.8. So "1.8.7.0_201801011200" is above "1.8.7.0A_201702081101" ("_" after "A"). Returns -1, 0, 1.
 int globalCompareFirmwareVersion(const QString& strLeft, const QString& strRight);
 
 struct STRU_APP_P2P_PERIOD {

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <mutex>
@@ -15,14 +17,107 @@
 
 namespace {
 
-// Names whose values never reach a log file, in query strings ("name=value") and JSON ("name": "value").
-const char* const kSecretNames =
-    "token|token_secret|access_token|refresh_token|hmac|password|pwd|passwd|pincode|pin_code|pin|"
-    "bindkey|bind_key|secret|license|licence|initstring|init_string|auth_code|validation_code|"
-    "verify_code|service_code|charge_code|p2pkey|p2p_key|credential|signature";
-// The same names with one leading word, joined by "_" or "-" or written in camelCase: "accessToken",
-// "video_pwd", "picPwd", "X-Amz-Signature".
-const char* const kSecretPrefix = "(?:[A-Za-z0-9]+[_-]?)?";
+// Names whose values never reach a log file, written without separators and in lower case. A key is secret
+// when its last words (split at "_", "-", "." and at camel-case humps) spell one of them, so "video_pwd",
+// "accessToken", "X-Amz-Signature" and "Token_Secret" are caught by the name they end with.
+const char* const kSecretNames[] = {
+    "token", "secret", "hmac", "signature", "password", "passwd", "pwd", "pin", "pincode", "bindkey",
+    "license", "licence", "initstring", "authcode", "validationcode", "verifycode", "servicecode",
+    "chargecode", "p2pkey", "credential",
+};
+
+bool IsNameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+}
+
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+
+// The words of a key in lower case: "accessToken" -> access, token; "HMACValue" -> hmac, value.
+std::vector<std::string> KeyWords(const std::string& key) {
+    std::vector<std::string> words;
+    std::string word;
+    for (size_t i = 0; i < key.size(); ++i) {
+        const char c = key[i];
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            if (!word.empty()) {
+                words.push_back(word);
+                word.clear();
+            }
+            continue;
+        }
+        const bool hump = IsUpper(c) && i > 0 &&
+                          (IsLower(key[i - 1]) || (IsUpper(key[i - 1]) && i + 1 < key.size() && IsLower(key[i + 1])));
+        if (hump && !word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+        word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (!word.empty()) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+bool IsSecretKey(const std::string& key) {
+    const std::vector<std::string> words = KeyWords(key);
+    std::string tail;
+    for (auto it = words.rbegin(); it != words.rend(); ++it) {
+        tail.insert(0, *it);
+        for (const char* name : kSecretNames) {
+            if (tail == name) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Query and form items ("name=value" up to "&", white space, a quote, "," or ";").
+std::string RedactItems(const std::string& line) {
+    std::string out;
+    out.reserve(line.size());
+    size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i++];
+        out += c;
+        if (c != '=') {
+            continue;
+        }
+        size_t keyStart = i - 1;
+        while (keyStart > 0 && IsNameChar(line[keyStart - 1])) {
+            --keyStart;
+        }
+        if (!IsSecretKey(line.substr(keyStart, i - 1 - keyStart))) {
+            continue;
+        }
+        while (i < line.size() && std::strchr("& \t\r\n\v\f\"',;", line[i]) == nullptr) {
+            ++i;
+        }
+        out += "***";
+    }
+    return out;
+}
+
+// JSON members ("name": value, a text or a bare value: a number, true, false, null). An object or array
+// value is not taken whole: its own members are looked at one by one.
+std::string RedactJsonMembers(const std::string& line) {
+    static const std::regex member(R"re("([A-Za-z0-9_.\-]+)"(\s*:\s*)("(?:[^"\\]|\\.)*"|[-+.0-9A-Za-z]+))re");
+    std::string out;
+    size_t copied = 0;
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), member); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        if (!IsSecretKey(m.str(1))) {
+            continue;
+        }
+        out.append(line, copied, static_cast<size_t>(m.position(3)) - copied);
+        out += "\"***\"";
+        copied = static_cast<size_t>(m.position(3) + m.length(3));
+    }
+    out.append(line, copied, std::string::npos);
+    return out;
+}
 
 struct LogState {
     std::mutex mutex;
@@ -124,14 +219,7 @@ void WriteAll(int fd, const std::string& text) {
 namespace qzlog {
 
 std::string RedactSecrets(const std::string& strLine) {
-    static const std::regex query(std::string("\\b(") + kSecretPrefix + "(?:" + kSecretNames + "))=[^&\\s\"',;]*",
-                                  std::regex::icase);
-    static const std::regex json(std::string("\"(") + kSecretPrefix + "(?:" + kSecretNames +
-                                     "))\"(\\s*:\\s*)(\"(?:[^\"\\\\]|\\\\.)*\"|[^,}\\s]+)",
-                                 std::regex::icase);
-    std::string out = std::regex_replace(strLine, query, "$1=***");
-    out = std::regex_replace(out, json, "\"$1\"$2\"***\"");
-    return out;
+    return RedactJsonMembers(RedactItems(strLine));
 }
 
 }  // namespace qzlog

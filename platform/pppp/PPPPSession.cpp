@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "PPPP_API.h"
+#include "thread/PlatformThread.h"
 
 namespace pppp {
 
@@ -238,6 +239,7 @@ bool Session::receiveExactly(char* buffer, size_t size) {
 }
 
 void Session::readerLoop() {
+    platform::CThreadSignalStack signalStack;
     std::vector<char> payload;
     for (;;) {
         char head[5];
@@ -278,6 +280,7 @@ bool Session::sendAll(const char* data, size_t size) {
 }
 
 void Session::writerLoop() {
+    platform::CThreadSignalStack signalStack;
     for (;;) {
         Packet packet;
         {

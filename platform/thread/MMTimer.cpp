@@ -68,6 +68,7 @@ private:
 
     void Run() {
         SetCurrentThreadName("MMTIMER");
+        CThreadSignalStack signalStack;
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
             if (m_timers.empty()) {
@@ -82,7 +83,10 @@ private:
             }
             const Clock::time_point now = Clock::now();
             if (next->second.due > now) {
-                m_cv.wait_until(lock, next->second.due);
+                // A copy: Kill may erase the timer while the wait has the lock released, and the wait reads
+                // its deadline again when it wakes.
+                const Clock::time_point due = next->second.due;
+                m_cv.wait_until(lock, due);
                 continue;
             }
             const unsigned id = next->first;

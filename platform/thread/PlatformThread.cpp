@@ -1,7 +1,10 @@
 #include "thread/PlatformThread.h"
 
 #include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +20,8 @@ namespace platform {
 namespace {
 
 std::atomic<ThreadId> g_nextThreadId{1};
+// Room for a crash handler that writes a report with a backtrace.
+const std::size_t kSignalStackSize = 64 * 1024;
 thread_local ThreadId t_threadId = 0;
 
 // One message queue; shared between the registry and a waiting owner so that removing a queue never
@@ -66,7 +71,10 @@ namespace {
 void* ThreadEntry(void* param) {
     auto* state = static_cast<CThreadState*>(param);
     t_threadId = state->id;
-    state->proc(state->arg);
+    {
+        CThreadSignalStack signalStack;
+        state->proc(state->arg);
+    }
     std::shared_ptr<CThreadState> keep;
     {
         std::lock_guard<std::mutex> guard(state->mutex);
@@ -78,6 +86,32 @@ void* ThreadEntry(void* param) {
 }
 
 }  // namespace
+
+CThreadSignalStack::CThreadSignalStack() {
+    stack_t current{};
+    if (::sigaltstack(nullptr, &current) != 0 || !(current.ss_flags & SS_DISABLE)) {
+        return;  // the thread has one already (or none can be asked for)
+    }
+    const long minimum = ::sysconf(_SC_SIGSTKSZ);
+    stack_t stack{};
+    stack.ss_size = std::max<std::size_t>(kSignalStackSize, minimum > 0 ? static_cast<std::size_t>(minimum) : 0);
+    m_pStack = new char[stack.ss_size];
+    stack.ss_sp = m_pStack;
+    if (::sigaltstack(&stack, nullptr) != 0) {
+        delete[] m_pStack;
+        m_pStack = nullptr;
+    }
+}
+
+CThreadSignalStack::~CThreadSignalStack() {
+    if (!m_pStack) {
+        return;
+    }
+    stack_t off{};
+    off.ss_flags = SS_DISABLE;
+    ::sigaltstack(&off, nullptr);
+    delete[] m_pStack;
+}
 
 ThreadId GetCurrentThreadId() {
     if (t_threadId == 0) {

@@ -27,6 +27,20 @@ void SetCurrentThreadName(const char* name);
 // Sleeps the calling thread for the given milliseconds (nothing for 0 or less).
 void Sleep(int milliseconds);
 
+// Gives the calling thread an alternate signal stack of its own for as long as the object lives, so that a
+// crash handler (installed with SA_ONSTACK) still runs when this thread overflows its stack. Every thread
+// the platform layers start holds one; a thread that already has an alternate stack keeps it.
+class CThreadSignalStack {
+public:
+    CThreadSignalStack();
+    ~CThreadSignalStack();
+    CThreadSignalStack(const CThreadSignalStack&) = delete;
+    CThreadSignalStack& operator=(const CThreadSignalStack&) = delete;
+
+private:
+    char* m_pStack = nullptr;
+};
+
 class CThreadState;
 
 // A started thread. Closing the handle (destroying it) does not stop the thread: a thread that still runs

@@ -33,6 +33,7 @@ private slots:
         QTest::newRow("bus error") << "bus" << int(SIGBUS) << "CrashByBus";
         QTest::newRow("worker thread") << "thread" << int(SIGSEGV) << "CrashOnThread";
         QTest::newRow("stack overflow") << "overflow" << int(SIGSEGV) << "CrashByRecursion";
+        QTest::newRow("stack overflow on a worker") << "threadoverflow" << int(SIGSEGV) << "CrashByRecursion";
         QTest::newRow("two threads at once") << "twothreads" << int(SIGSEGV) << "CrashOnThread";
     }
     void crashWritesOneReport() {

@@ -6,10 +6,12 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "DatBytes.h"
+#include "MemoryLimit.h"
 #include "TestFiles.h"
 #include "DatFile.h"
 
@@ -49,6 +51,26 @@ bool loadRecords(const QString& path, Records& records, bool unlimited = false) 
     }
     return ok;
 }
+
+// A read-only sequential device over fixed bytes, handing them out in small pieces as a socket would.
+class CStreamDevice : public QIODevice {
+public:
+    explicit CStreamDevice(const QByteArray& bytes) : m_bytes(bytes) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 n = qMin<qint64>(qMin<qint64>(maxSize, 4096), m_bytes.size() - m_pos);
+        memcpy(data, m_bytes.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_pos = 0;
+};
 
 }  // namespace
 
@@ -93,6 +115,7 @@ private slots:
         QTest::newRow("empty text") << head + datInt32(1) + datInt64(1) + datInt32(0) << false << true << 1 << "";
         QTest::newRow("short header") << QByteArray("\0\0", 2) << false << false << 0 << "";
         QTest::newRow("count beyond records") << head + datInt32(3) + datInt64(1) + datText("a") << false << false << 0 << "";
+        QTest::newRow("length beyond the file") << head + datInt32(1) + datInt64(1) + datInt32(8) + "abc" << true << false << 0 << "";
     }
     void load() {
         QFETCH(QByteArray, bytes);
@@ -109,6 +132,47 @@ private slots:
         }
         // A file that could not be read in full is deleted; a good one stays.
         QCOMPARE(QFileInfo::exists(m_path), ok);
+    }
+
+    // A length field of 0x7FFFFFFF with three bytes behind it: under a memory limit the reader must neither
+    // die nor allocate for the length; the file counts as damaged and goes.
+    void damagedLengthAllocatesNothing_data() {
+        QTest::addColumn<bool>("unlimited");
+        QTest::newRow("reader without limit") << true;
+        QTest::newRow("reader with limit") << false;
+    }
+    void damagedLengthAllocatesNothing() {
+        QFETCH(bool, unlimited);
+        if (!addressSpaceLimitAvailable()) {
+            QSKIP("no address-space limit under a sanitizer");
+        }
+        QVERIFY(writeWholeFile(m_path, datInt32(0) + datInt32(1) + datInt64(1) + datInt32(0x7FFFFFFF) + "abc"));
+        const QString path = m_path;
+        const int status = runWithAddressSpaceLimit(512, [&path, unlimited] {
+            Records records;
+            return !loadRecords(path, records, unlimited) && records.isEmpty() ? 0 : 1;
+        });
+        QCOMPARE(status, 0);
+        QVERIFY(!QFileInfo::exists(m_path));
+    }
+
+    // A stream (no size known in advance) is read as far as its bytes go.
+    void textFromAStream_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("size");
+        const QByteArray big(200000, 'k');
+        QTest::newRow("longer than one piece") << datText(big) << true << big.size();
+        QTest::newRow("shorter than its length") << datInt32(0x7FFFFFFF) + "abc" << false << 0;
+    }
+    void textFromAStream() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, ok);
+        QFETCH(int, size);
+        CStreamDevice stream(bytes);
+        QString value;
+        QCOMPARE(globalReadDatStringUnlimited(stream, value), ok);
+        QCOMPARE(value.size(), size);
     }
 
     void missingFileIsNotCreated() {
@@ -160,6 +224,16 @@ private slots:
         buffer.open(QIODevice::WriteOnly);
         QVERIFY(globalWriteDatStringUnlimited(buffer, QString(20001, 'z')));
         QCOMPARE(buffer.data().size(), 4 + 20001);
+    }
+
+    // A record the writers refuse is left out of the file; the count in the header is that of the others.
+    void overlongRecordIsLeftOut() {
+        const Records records{{1, "a"}, {2, QString(20001, 'z')}, {3, "c"}};
+        QVERIFY(globalSaveDatRecords(m_path, 0, records, [&records](QIODevice& d, const QString& name) {
+            return globalWriteDatInt64(d, records.key(name)) && globalWriteDatString(d, name);
+        }));
+        QCOMPARE(readWholeFile(m_path),
+                 datInt32(0) + datInt32(2) + datInt64(1) + datText("a") + datInt64(3) + datText("c"));
     }
 
     void encryptedTextField() {

@@ -77,11 +77,14 @@ private slots:
         QTest::newRow("typical") << "Secret123!" << "4I/Cq2Z8AMnTNvkHKPY05R2Kgqyju6NxZ7cPG/wN/1U=";
         QTest::newRow("one letter") << "a" << "4DIZ6/QZ1OntGiEUMh6SX4uWrp6h7J7n5Oez6qDhQl8=";
         QTest::newRow("space and underscore") << "Pass word_9" << "4I5wKiMChotmD+2HD6QJlFvPkD2Zcf+6rQH/raKUI1c=";
+        // The digest is over the GBK bytes (c3dc c2eb, then ASCII), not the UTF-8 ones
+        // (openssl dgst -sha256 -hmac of "iconv -t GBK" output).
+        QTest::newRow("Chinese, GBK bytes") << "密码Nimbo-9" << "Y+02gO+KGZIyWEqFODHmIrDVyOVGFRuBddMNiFym/L0=";
     }
     void passwordDigest() {
         QFETCH(QString, password);
         QFETCH(QString, expected);
-        const QString digest = globalHashPassword(password.toStdString());
+        const QString digest = globalHashPassword(password);
         QCOMPARE(digest, expected);
         QCOMPARE(digest.size(), 44);
     }

@@ -229,6 +229,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("widthOf");
         QTest::addColumn<QString>("expected");
+        // Three full stops are narrower than the ellipsis character in this font, so every row that shortens
+        // depends on taking back the characters that fit once the ellipsis is replaced: without that step
+        // they would give "abc...", "Front ...", "..." and "客...".
         QTest::newRow("fits") << "Camera" << "Camera" << "Camera";
         QTest::newRow("ten letters to four") << "abcdefghij" << "abcd..." << "abcd...";
         QTest::newRow("name with spaces") << "Front door camera" << "Front d..." << "Front d...";

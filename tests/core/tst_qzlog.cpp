@@ -38,7 +38,8 @@ private slots:
         QTest::newRow("token pair") << "url=x?token=abc&token_secret=def&userid=5"
                                     << "url=x?token=***&token_secret=***&userid=5";
         QTest::newRow("pin and bind key") << "pincode=1234&BindKey=zz&ok=1" << "pincode=***&BindKey=***&ok=1";
-        QTest::newRow("json") << R"({"code":"20000","data":{"token":"t1","token_secret":"s\"2","userid":7}})"
+        // (No raw string here: a backslash before a quote inside one hides the test functions from moc.)
+        QTest::newRow("json") << "{\"code\":\"20000\",\"data\":{\"token\":\"t1\",\"token_secret\":\"s\\\"2\",\"userid\":7}}"
                               << R"({"code":"20000","data":{"token":"***","token_secret":"***","userid":7}})";
         QTest::newRow("json number") << R"({"pincode": 1234, "name":"cam"})" << R"({"pincode": "***", "name":"cam"})";
         QTest::newRow("access token") << "access_token=ya29.x-y_z end" << "access_token=*** end";
@@ -56,6 +57,25 @@ private slots:
         QTest::newRow("media signature") << "https://h/media/alerts/a.jpg?Expires=1700000000&Signature=Zm9v_-x"
                                          << "https://h/media/alerts/a.jpg?Expires=1700000000&Signature=***";
         QTest::newRow("header signature") << "X-Amz-Signature=abc&X-Amz-Date=1" << "X-Amz-Signature=***&X-Amz-Date=1";
+        // Keys are matched by the name they end with, in any case, camelCase and snake_case alike.
+        QTest::newRow("query, camelCase") << "https://h/x?accessToken=ya29.a&uid=c1" << "https://h/x?accessToken=***&uid=c1";
+        QTest::newRow("query, snake_case") << "?uid=c1&video_pwd=123456&pic_pwd=654321"
+                                           << "?uid=c1&video_pwd=***&pic_pwd=***";
+        QTest::newRow("query, upper case") << "https://s3/x.log?Expires=1&Signature=Ab%2Bc&X-Amz-Credential=k"
+                                           << "https://s3/x.log?Expires=1&Signature=***&X-Amz-Credential=***";
+        QTest::newRow("query, Base64 value") << "a?hmac=AbC+d==&seq=1" << "a?hmac=***&seq=1";
+        QTest::newRow("form body") << "body: account=a%40b.c&Password=q&PinCode=1234&lang=en"
+                                   << "body: account=a%40b.c&Password=***&PinCode=***&lang=en";
+        QTest::newRow("json, camelCase") << R"({"accessToken":"t1","tokenType":"bearer"})"
+                                         << R"({"accessToken":"***","tokenType":"bearer"})";
+        QTest::newRow("json, snake_case") << R"({"video_pwd": "123456", "pic_pwd":"654321", "uid":"c1"})"
+                                          << R"({"video_pwd": "***", "pic_pwd":"***", "uid":"c1"})";
+        QTest::newRow("json, upper case") << R"({"Token_Secret" : "s1", "HMAC":"h"})"
+                                          << R"({"Token_Secret" : "***", "HMAC":"***"})";
+        QTest::newRow("json inside text") << R"(reply {"data":{"bind_key":"k9"}} end)"
+                                          << R"(reply {"data":{"bind_key":"***"}} end)";
+        QTest::newRow("names inside words") << "token_type=bearer&pinned=1&spin=2 \"expires_in\":3"
+                                            << "token_type=bearer&pinned=1&spin=2 \"expires_in\":3";
     }
     void redaction() {
         QFETCH(QString, line);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -369,6 +370,40 @@ private slots:
         QCOMPARE(Child<QPushButton>("pushButton_selectLocation")->text(), QString("Change Location"));
         QCOMPARE(Child<QLabel>("label_language")->text(), QString("English"));
         QCOMPARE(pPassword->text(), QString("typed"));
+    }
+
+    // A password typed through an input method, whose GBK bytes differ from its UTF-8 ones: the digest is
+    // that of the GBK bytes, the one the service keeps for the account.
+    void signInWithChinesePassword() {
+        const QJsonArray original = m_sim.Section("accounts").toArray();
+        QJsonObject account = original.first().toObject();
+        account["userid"] = 1000077;
+        account["email"] = "gbk@lumadesk.test";
+        account["password"] = QString::fromUtf8("密码Nimbo-9");
+        QVERIFY(m_sim.SetSection("accounts", QJsonArray(original) << account));
+
+        QLineEdit* pAccount = Child<QLineEdit>("lineEdit_username");
+        QLineEdit* pPassword = Child<QLineEdit>("lineEdit_password");
+        QTest::mouseClick(pAccount, Qt::LeftButton);
+        pAccount->clear();
+        QTest::keyClicks(pAccount, "gbk@lumadesk.test");
+        QTest::keyClick(pAccount, Qt::Key_Return);
+        pPassword->clear();
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8("密码"));
+        QApplication::sendEvent(pPassword, &commit);
+        QTest::keyClicks(pPassword, "Nimbo-9");
+        QCOMPARE(pPassword->text(), QString::fromUtf8("密码Nimbo-9"));
+        QTest::mouseClick(Child<QPushButton>("pushButton_login"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
+        QCOMPARE(CQZUserInfoMgr::GetInstance()->GetUserInfo().userid, qint64(1000077));
+
+        // HMAC-SHA256 of the bytes c3dc c2eb "Nimbo-9" (openssl dgst of the iconv GBK output).
+        const QJsonArray requests = m_sim.Requests("/us/v4/users/login");
+        QCOMPARE(requests.size(), 1);
+        QVERIFY(requests[0].toObject().value("query").toString().contains(
+            "&password=" + Encoded("Y+02gO+KGZIyWEqFODHmIrDVyOVGFRuBddMNiFym/L0=") + "&"));
+        QVERIFY(m_sim.SetSection("accounts", original));
     }
 
     // Last: after every sign-in above, no log file holds a credential or the whole account.

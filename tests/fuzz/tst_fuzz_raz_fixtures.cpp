@@ -1,5 +1,6 @@
 // Replays every kept fuzz input of the RAZ message parser (crashers and hand-made malformed messages)
-// through the fuzz entry in the normal build; under the fuzz script's sanitizers they once failed.
+// through the fuzz entry in the normal build, with the parser built under AddressSanitizer and
+// UndefinedBehaviorSanitizer as in the fuzz script.
 #include <QDir>
 #include <QFile>
 #include <QtTest>

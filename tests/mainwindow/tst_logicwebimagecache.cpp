@@ -8,10 +8,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "DatBytes.h"
 #include "DatFile.h"
 #include "GlobalClock.h"
 #include "GlobalSetting.h"
 #include "LogicWebImageCache.h"
+#include "MemoryLimit.h"
 #include "SimService.h"
 
 namespace {
@@ -255,6 +257,26 @@ private slots:
         QVERIFY(!QFile::exists(future));
         // The dropped entries are written back at once.
         QCOMPARE(readIndexFile().keys(), QStringList{"https://img.test/fresh.png"});
+    }
+
+    // An index whose path has a length field of 0x7FFFFFFF with three bytes behind it, read at start under a
+    // memory limit: no crash, an empty index, the damaged file deleted.
+    void damagedIndexUnderMemoryLimit() {
+        if (!addressSpaceLimitAvailable()) {
+            QSKIP("no address-space limit under a sanitizer");
+        }
+        const QString indexPath = globalGetWebImageDownloadDir() + DEF_WEBIMAGE_INDEX_FILE;
+        const QByteArray bytes = datInt32(DEF_WEBIMAGE_INDEX_VERSION) + datInt32(1) +
+                                 datText("https://img.test/banner.pn") + datInt32(0x7FFFFFFF) + "abc";
+        QCOMPARE(bytes.size(), 45);
+        QVERIFY(writeWholeFile(indexPath, bytes));
+        const int status = runWithAddressSpaceLimit(512, [&indexPath] {
+            CLogicWebImageCache cache;
+            return cache.GetIndex().isEmpty() && !QFile::exists(indexPath) ? 0 : 1;
+        });
+        QCOMPARE(status, 0);
+        // The cache saved its empty index when it went.
+        QVERIFY(readIndexFile().isEmpty());
     }
 
     void wrongVersionIsDiscarded() {

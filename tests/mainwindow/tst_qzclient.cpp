@@ -79,6 +79,25 @@ void ReplacePage(QZClient* pClient, int iIndex, QWidget* pPage) {
     pStack->insertWidget(iIndex, pPage);
 }
 
+// A page that, as it goes, asks the registry and the window itself for the sign-in logic and uses what the
+// window answers, as a page that lets go of its logic objects would.
+class CPageAskingOnExit : public QWidget {
+public:
+    static inline bool s_bAsked = false;
+    static inline bool s_bRegistryAnswered = true;
+    static inline bool s_bWindowAnswered = false;
+    ~CPageAskingOnExit() override {
+        IQZInterfaceMgr* pRegistry = globalGetInterfaceMgr();
+        s_bRegistryAnswered = pRegistry && pRegistry->GetInterface(DEF_QZ_INTERFACE_ID_LOGICLOGIN);
+        IQZInterface* pFromWindow = g_pMainWindow ? g_pMainWindow->GetInterface(DEF_QZ_INTERFACE_ID_LOGICLOGIN) : nullptr;
+        if (auto* pLogin = dynamic_cast<ILogicLogin*>(pFromWindow)) {
+            pLogin->CancelLogin();
+            s_bWindowAnswered = true;
+        }
+        s_bAsked = true;
+    }
+};
+
 }  // namespace
 
 class TestQZClient : public QObject {
@@ -267,6 +286,20 @@ private slots:
                                    "SetMainWindowVisible(1)"};
         QCOMPARE(m_log, expected);
         QVERIFY(!client.isVisible());
+    }
+
+    // The shutdown main() runs after the event loop: the registry answers null before anything goes, the
+    // pages go while the window and its logic objects are whole, then the logic objects.
+    void shutdownInOrder() {
+        g_pMainWindow = new QZClient;
+        globalSetInterfaceMgr(g_pMainWindow);
+        ReplacePage(g_pMainWindow, DEF_QZCLIENT_PAGE_MAINFRAME, new CPageAskingOnExit);
+        globalDestroyMainWindow();
+        QVERIFY(CPageAskingOnExit::s_bAsked);
+        QVERIFY(!CPageAskingOnExit::s_bRegistryAnswered);
+        QVERIFY(CPageAskingOnExit::s_bWindowAnswered);
+        QCOMPARE(g_pMainWindow, nullptr);
+        QCOMPARE(globalGetInterfaceMgr(), nullptr);
     }
 
     void closeVetoedByLiveView() {

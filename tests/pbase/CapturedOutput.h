@@ -19,6 +19,14 @@ public:
     }
     ~CapturedOutput() { restore(); }
 
+    // What has been written so far; the capture goes on.
+    QByteArray written() {
+        std::fflush(m_stream);
+        QFile file(m_file.fileName());
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }
+
     // Ends the capture and returns what was written.
     QByteArray take() {
         restore();

@@ -271,27 +271,35 @@ private slots:
         QCOMPARE(f.engine.commandTypes("pbpass"), (QList<uint32_t>{PB_CMD_STOP_PLAYBACK_AUTH, PB_CMD_STOP_VIDEO}));
     }
 
-    // Stopping video leaves sound and talk running, so that their stop commands still go out.
-    void stopVideoKeepsSoundAndTalk() {
+    // Stopping video ends every stream of the camera for the client: the sound that still arrives no longer
+    // reaches the handler, and no stop of sound or talk is sent afterwards.
+    void stopVideoClearsEveryFlag() {
         Fixture f;
-        PBCamera* camera = f.camera("keep");
+        PBCamera* camera = f.camera("stopall");
+        const char bytes[] = "frame";
         QCOMPARE(f.engine.startVideo(camera, 0, PB_VIDEO_QUALITY_AUTO), 0);
         QCOMPARE(f.engine.startAudio(camera), 0);
         QCOMPARE(f.engine.startTalk(camera), 0);
+        f.engine.onRecvVideoData(camera, bytes, 5, videoInfo(camera->curSessionCount, true));
+        f.engine.onRecvAudioData(camera, bytes, 5, PBFrameInfo());
+        QCOMPARE(int(f.handler.videoFrames.size()), 1);
+        QCOMPARE(int(f.handler.audioFrames.size()), 1);
         f.engine.clear();
 
         QCOMPARE(f.engine.stopVideo(camera), 0);
-        QCOMPARE(f.engine.commandTypes("keep"), QList<uint32_t>{PB_CMD_STOP_VIDEO});
-        QCOMPARE(int(camera->streamFlags), PB_STREAM_FLAG_AUDIO | PB_STREAM_FLAG_TALK);
-        QCOMPARE(camera->state.load(), int(PB_CAMERA_STATE_READY));
-        QCOMPARE(f.engine.stopVideo(camera), 0);
-        QCOMPARE(f.engine.commandTypes("keep").size(), 1);
-
-        QCOMPARE(f.engine.disconnectCamera(camera), 0);
-        QCOMPARE(f.engine.commandTypes("keep"),
-                 (QList<uint32_t>{PB_CMD_STOP_VIDEO, PB_CMD_STOP_AUDIO, PB_CMD_STOP_TALK}));
-        QCOMPARE(f.engine.calls("disconnect", "keep").size(), 1);
+        QCOMPARE(f.engine.commandTypes("stopall"), QList<uint32_t>{PB_CMD_STOP_VIDEO});
         QCOMPARE(int(camera->streamFlags), 0);
+        QCOMPARE(camera->state.load(), int(PB_CAMERA_STATE_READY));
+        f.engine.onRecvAudioData(camera, bytes, 5, PBFrameInfo());
+        f.engine.onRecvVideoData(camera, bytes, 5, videoInfo(camera->curSessionCount, false, 2));
+        QCOMPARE(int(f.handler.audioFrames.size()), 1);
+        QCOMPARE(int(f.handler.videoFrames.size()), 1);
+
+        QCOMPARE(f.engine.stopAudio(camera), 0);
+        QCOMPARE(f.engine.stopTalk(camera), 0);
+        QCOMPARE(f.engine.disconnectCamera(camera), 0);
+        QCOMPARE(f.engine.commandTypes("stopall"), QList<uint32_t>{PB_CMD_STOP_VIDEO});
+        QCOMPARE(f.engine.calls("disconnect", "stopall").size(), 1);
     }
 
     void streamCommands() {

@@ -13,6 +13,7 @@
 
 #include "PBAuth.h"
 #include "PBaseImpl.h"
+#include "CapturedOutput.h"
 #include "ScriptedP2PEngine.h"
 
 using namespace pbase;
@@ -306,6 +307,13 @@ private slots:
         QCOMPARE(engine()->startAudio("handler-cam", &resultFunc<40>), 0);
         QVERIFY(waitForResult(40, "handler-cam"));
         QCOMPARE(int(resultsOf(40).size()), 1);
+        // A connect ends in a failure the application hears of: nobody waits for it.
+        QCOMPARE(engine()->connectCamera("no-transport", false), 0);
+        QVERIFY(m_handler.waitForConnectResult("no-transport"));
+        std::lock_guard<std::mutex> guard(m_handler.mutex);
+        QCOMPARE(m_handler.connectResults.back().cameraID, std::string("no-transport"));
+        QCOMPARE(m_handler.connectResults.back().result, int(PB_ERROR_NOT_CONNECTED));
+        QVERIFY(m_handler.connectResults.back().doConnect);
     }
 
     void deviceCommands_data() {
@@ -598,20 +606,53 @@ private slots:
     }
 
     // After a start of video the application hears nothing of the camera for a second, then its state of
-    // that moment once; afterwards states pass at once.
+    // that moment once (nothing when that state is 99); a second start within the second starts the second
+    // anew. Afterwards states pass at once.
+    void heldBackState_data() {
+        QTest::addColumn<QString>("cameraID");
+        QTest::addColumn<bool>("secondStart");
+        QTest::addColumn<int>("stateInHold");  // stored in the record during the hold, -1: none
+        QTest::addColumn<QList<int>>("heard");  // what the application hears at the end of the hold
+        QTest::newRow("one start") << "hold" << false << -1 << QList<int>{PB_CAMERA_STATE_VIDEO_STARTED};
+        QTest::newRow("second start within the second")
+            << "hold-twice" << true << -1 << QList<int>{PB_CAMERA_STATE_VIDEO_STARTED};
+        QTest::newRow("state 99 at the end") << "hold-99" << false << int(PB_CAMERA_STATE_FIRST_FRAME) << QList<int>{};
+    }
     void heldBackState() {
-        engine()->registerCamera("hold", PB_P2P_TYPE_TUTK, "admin", "", false, "", "");
-        QCOMPARE(engine()->startVideo("hold", 0, PB_VIDEO_QUALITY_AUTO, nullptr), 0);
-        QVERIFY(m_handler.waitForState("hold"));
-        // 30, 50 and 80 of the connect and 90 of the start came within the second: only 90 is reported.
-        QCOMPARE(m_handler.statesOf("hold"), std::vector<int>{PB_CAMERA_STATE_VIDEO_STARTED});
-        QCOMPARE(g_tutk.calls("connect", "hold").size(), 1);
+        QFETCH(QString, cameraID);
+        QFETCH(bool, secondStart);
+        QFETCH(int, stateInHold);
+        QFETCH(QList<int>, heard);
+        const std::string id = cameraID.toStdString();
+        // The end of the hold shows in the engine's log.
+        setLogThreshold(0);
+        setLogMaskBits(8);
+        CapturedOutput log(stderr);
+        engine()->registerCamera(id, PB_P2P_TYPE_TUTK, "admin", "", false, "", "");
+        QCOMPARE(engine()->startVideo(id, 0, PB_VIDEO_QUALITY_AUTO, &resultFunc<17>), 0);
+        QVERIFY(waitForResult(17, id));
+        PBCamera* record = camera(id);
+        if (secondStart) {
+            QCOMPARE(engine()->startVideo(id, 0, PB_VIDEO_QUALITY_AUTO, &resultFunc<18>), 0);
+            QVERIFY(waitForResult(18, id));
+        }
+        if (stateInHold >= 0) {
+            g_tutk.onCameraState(record, stateInHold);
+        }
+        const QByteArray endOfHold = QByteArray("onUpdateCameraState==>cameraID:") + id.c_str() + ",state:" +
+                                     QByteArray::number(stateInHold >= 0 ? stateInHold : int(PB_CAMERA_STATE_VIDEO_STARTED));
+        QTRY_VERIFY_WITH_TIMEOUT(log.written().contains(endOfHold), 5000);
+        setLogThreshold(4);
+        log.take();
+        // 30, 50 and 80 of the connect and 90 of each start came within the hold.
+        QCOMPARE(m_handler.statesOf(id), std::vector<int>(heard.begin(), heard.end()));
+        QCOMPARE(g_tutk.calls("connect", id).size(), 1);
 
-        PBCamera* record = camera("hold");
+        // The hold is over: states pass at once, except 99.
         g_tutk.onCameraState(record, PB_CAMERA_STATE_FIRST_FRAME);
         g_tutk.onCameraState(record, PB_CAMERA_STATE_CONNECT_FAILED);
-        QCOMPARE(m_handler.statesOf("hold"),
-                 (std::vector<int>{PB_CAMERA_STATE_VIDEO_STARTED, PB_CAMERA_STATE_CONNECT_FAILED}));
+        heard << PB_CAMERA_STATE_CONNECT_FAILED;
+        QCOMPARE(m_handler.statesOf(id), std::vector<int>(heard.begin(), heard.end()));
     }
 
     void sessionCleanUpClosesOnlyIdleSessions() {
@@ -636,6 +677,19 @@ private slots:
         impl()->onSessionTooMany(reporting, 3, true);
         QVERIFY(g_cleanup.waitFor("disconnect", "tm-b", 2));
         QCOMPARE(g_cleanup.calls("disconnect", "tm-b")[1].threadId, g_cleanup.calls("connect", "tm-b")[0].threadId);
+        QVERIFY(g_cleanup.calls("disconnect", "tm-a").isEmpty());
+
+        // A camera whose video was stopped while its sound ran is idle: the clean-up frees it.
+        PBCamera* listened = connected("tm-d", kCleanupType);
+        QVERIFY(listened);
+        QCOMPARE(engine()->startVideo("tm-d", 0, PB_VIDEO_QUALITY_AUTO, &resultFunc<19>), 0);
+        QVERIFY(waitForResult(19, "tm-d"));
+        QCOMPARE(engine()->startAudio("tm-d", &resultFunc<20>), 0);
+        QVERIFY(waitForResult(20, "tm-d"));
+        QCOMPARE(engine()->stopVideo("tm-d"), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(int(listened->streamFlags), 0, 5000);
+        impl()->onSessionTooMany(reporting, 1, false);
+        QCOMPARE(g_cleanup.calls("disconnect", "tm-d").size(), 1);
         QVERIFY(g_cleanup.calls("disconnect", "tm-a").isEmpty());
     }
 
@@ -730,7 +784,7 @@ private slots:
         const int relay = PB_CONNECT_MODE_RELAY;
         const QList<int> none;
         const QList<int> evening{72000, 79200};  // 20:00 to 22:00
-        const QList<int> night{79200, 7200};     // 22:00 to 02:00, across midnight
+        const QList<int> night{79200, 7200};     // 22:00 to 02:00: start after end, never matches
         QTest::newRow("no policy") << 0 << 0 << none << raz << relay << 45000 << 1 << 1 << false;
         QTest::newRow("always, HD") << 100 << 0 << none << raz << relay << 45000 << 1 << 2 << true;
         QTest::newRow("always, auto") << 100 << 0 << none << raz << relay << 45000 << 0 << 2 << false;
@@ -756,9 +810,11 @@ private slots:
         QTest::newRow("after 01:00") << 0 << 100 << QList<int>{0, 3600} << raz << relay << 3601 << 1 << 1 << false;
         QTest::newRow("second period") << 0 << 100 << (QList<int>{3600, 7200} + evening) << raz << relay << 73800
                                         << 1 << 2 << true;
-        QTest::newRow("across midnight, 23:30") << 0 << 100 << night << raz << relay << 84600 << 1 << 2 << true;
-        QTest::newRow("across midnight, 01:00") << 0 << 100 << night << raz << relay << 3600 << 0 << 2 << false;
-        QTest::newRow("across midnight, 12:00") << 0 << 100 << night << raz << relay << 43200 << 0 << 0 << false;
+        QTest::newRow("start after end, 23:30") << 0 << 100 << night << raz << relay << 84600 << 1 << 1 << false;
+        QTest::newRow("start after end, 01:00") << 0 << 100 << night << raz << relay << 3600 << 0 << 0 << false;
+        QTest::newRow("start after end, 12:00") << 0 << 100 << night << raz << relay << 43200 << 0 << 0 << false;
+        QTest::newRow("start after end, later period") << 0 << 100 << (night + evening) << raz << relay << 73800 << 1
+                                                       << 2 << true;
     }
     void resolutionPolicy() {
         QFETCH(int, normalRate);

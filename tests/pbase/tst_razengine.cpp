@@ -285,12 +285,14 @@ private slots:
 
         const Response list = request(raz, 0x2347, QByteArray(), 0x2348);
         QCOMPARE(list.result, 0);
+        QVERIFY(list.payload.size() >= 24);
+        const std::vector<char> listBytes(list.payload.begin(), list.payload.end());
         uint16_t count = 0;
         uint16_t year = 0;
         uint32_t length = 0;
-        std::memcpy(&count, list.payload.constData(), 2);
-        std::memcpy(&year, list.payload.constData() + 12, 2);
-        std::memcpy(&length, list.payload.constData() + 20, 4);
+        std::memcpy(&count, listBytes.data(), 2);
+        std::memcpy(&year, listBytes.data() + 12, 2);
+        std::memcpy(&length, listBytes.data() + 20, 4);
         QCOMPARE(count, uint16_t(1));
         QCOMPARE(year, uint16_t(2026));
         QCOMPARE(int(list.payload[14]), 11);  // month

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+#include <QTextCodec>
 
 #include <httplib.h>
 
@@ -30,9 +31,12 @@ const char* const kCodeQRCodeExpired = "20219";
 const int kDefaultLifetimeSeconds = 120;
 const int kDefaultCheckAfterSeconds = 2;
 
+// The digest a client sends for a password: HMAC-SHA256 of its GBK bytes under the shared key, in Base64.
 QString PasswordDigest(const QString& strPassword, const QString& strKey) {
+    QTextCodec* pGbk = QTextCodec::codecForName("GBK");
+    const QByteArray narrow = pGbk ? pGbk->fromUnicode(strPassword) : strPassword.toLatin1();
     return QString::fromLatin1(
-        QMessageAuthenticationCode::hash(strPassword.toUtf8(), strKey.toLatin1(), QCryptographicHash::Sha256).toBase64());
+        QMessageAuthenticationCode::hash(narrow, strKey.toLatin1(), QCryptographicHash::Sha256).toBase64());
 }
 
 // The account whose e-mail (case-insensitive) or account name is the text; empty when none.

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "DatBytes.h"
+#include "DatFile.h"
 #include "GlobalSetting.h"
 #include "TestFiles.h"
 #include "cache/CameraRAZInfoCache.h"
@@ -79,6 +80,28 @@ private slots:
         QVERIFY(cache.GetRAZInfo("cam", did, license, init));
         QVERIFY(did.isEmpty() && license.isEmpty() && init.isEmpty());
         QCOMPARE(readWholeFile(m_strPath), datInt32(0) + datInt32(1) + recordBytes("cam", "", "", ""));
+    }
+
+    // A camera whose texts the file cannot hold is left out of it; the other cameras' latest values are
+    // still saved and come back at the next start.
+    void overlongRecordIsLeftOut() {
+        const QString longUid(DEF_DAT_STRING_MAX_BYTES + 1, QChar('u'));
+        {
+            CCameraRAZInfoCache cache;
+            cache.SetRAZInfo(razInfo("cam-a", "D1", "L1", "I1"));
+            cache.SetRAZInfo(razInfo(longUid, "D", "L", "I"));
+            cache.SetRAZInfo(razInfo("cam-a", "D2", "L2", "I2"));
+            cache.SetRAZInfo(razInfo("cam-b", "D3", "L3", "I3"));
+            QVERIFY(cache.HasRAZInfo(longUid));  // kept for this run
+        }
+        CCameraRAZInfoCache restarted;
+        QVERIFY(restarted.Load());
+        QString did, license, init;
+        QVERIFY(restarted.GetRAZInfo("cam-a", did, license, init));
+        QCOMPARE(did + license + init, QString("D2L2I2"));
+        QVERIFY(restarted.GetRAZInfo("cam-b", did, license, init));
+        QCOMPARE(did + license + init, QString("D3L3I3"));
+        QVERIFY(!restarted.HasRAZInfo(longUid));
     }
 
     void damagedFileIsDiscarded_data() {

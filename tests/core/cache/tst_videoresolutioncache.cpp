@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "DatBytes.h"
+#include "MemoryLimit.h"
 #include "GlobalSetting.h"
 #include "cache/VideoResolutionCache.h"
 
@@ -45,6 +46,22 @@ private slots:
         QVERIFY(CVideoResolutionCache::GetInstance()->GetVideoResolution("cam", quality));
         QCOMPARE(quality, 3);
         QCOMPARE(CVideoResolutionCache::GetInstance(), CVideoResolutionCache::GetInstance());
+    }
+
+    // A damaged length field (0x7FFFFFFF, three bytes behind it) under a memory limit: the cache starts
+    // empty and the file goes, as with any damaged file.
+    void damagedLengthUnderMemoryLimit() {
+        if (!addressSpaceLimitAvailable()) {
+            QSKIP("no address-space limit under a sanitizer");
+        }
+        QVERIFY(writeWholeFile(m_strPath, datInt32(0) + datInt32(1) + datInt32(0x7FFFFFFF) + "cam"));
+        const int status = runWithAddressSpaceLimit(512, [] {
+            CVideoResolutionCache cache;
+            int quality = 0;
+            return !cache.Load() && !cache.GetVideoResolution("cam", quality) ? 0 : 1;
+        });
+        QCOMPARE(status, 0);
+        QVERIFY(!QFile::exists(m_strPath));
     }
 
     void longUidIsWrittenAndLoaded() {

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "CrashReport.h"
+#include "thread/PlatformThread.h"
 
 extern "C" {
 
@@ -56,6 +57,11 @@ __attribute__((noinline)) long CrashByRecursion(long depth) {
     volatile char frame[512];
     frame[0] = static_cast<char>(depth);
     return depth > 0 ? CrashByRecursion(depth - 1) + frame[0] : frame[0];
+}
+
+// The body of a thread started by the platform's thread layer, as the engine's camera threads are.
+void OverflowOnPlatformThread(void*) {
+    CrashByRecursion(1L << 40);
 }
 
 __attribute__((noinline)) void CrashOnThread() {
@@ -119,6 +125,11 @@ int main(int argc, char** argv) {
     else if (std::strcmp(mode, "bus") == 0) CrashByBus(argc > 2 ? argv[2] : "bus.tmp");
     else if (std::strcmp(mode, "overflow") == 0) CrashByRecursion(1L << 40);
     else if (std::strcmp(mode, "thread") == 0) std::thread(CrashOnThread).join();
+    else if (std::strcmp(mode, "threadoverflow") == 0) {
+        if (auto thread = platform::CreateThread(0, &OverflowOnPlatformThread, nullptr)) {
+            thread->Wait(-1);
+        }
+    }
     else if (std::strcmp(mode, "twothreads") == 0) CrashTwoThreads();
     else if (std::strcmp(mode, "uninstalled") == 0) {
         CCrashHandler::Uninstall();

@@ -19,7 +19,9 @@
 #include "log/QZLog.h"
 
 namespace {
-const int kTransferTimeoutMs = 1500;
+// Well above the 1000 ms that the slow replies below keep a connection busy, also when the programs run
+// slower (a loaded machine, a sanitizer build).
+const int kTransferTimeoutMs = 3000;
 
 // What a handler saw of one reply.
 struct STRU_SEEN_REPLY {

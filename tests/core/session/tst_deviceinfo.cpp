@@ -125,7 +125,11 @@ private slots:
 
         QTest::newRow("class 0, equal") << 0 << "1" << "1.8.7.0A_201702081101" << false;
         QTest::newRow("class 0, older build date") << 0 << "1" << "1.8.7.0A_201602081101" << true;
-        QTest::newRow("class 0, older letter") << 0 << "1" << "1.8.7.0_201702081101" << true;
+        // Text order: "_" sorts after the letters, so a version without a letter is not below one with it.
+        QTest::newRow("class 0, no letter, later date") << 0 << "1" << "1.8.7.0_201801011200" << false;
+        QTest::newRow("class 0, no letter, earlier date") << 0 << "1" << "1.8.7.0_201601011200" << false;
+        QTest::newRow("class 2, no letter, later date") << 0 << "3" << "1.9.1.0_201801011200" << false;
+        QTest::newRow("partner v1, no letter") << 1 << "tallow.camera.v1" << "1.8.7.0_201801011200" << false;
         QTest::newRow("class 0, newer letter") << 0 << "1" << "1.8.7.0B_201601010000" << false;
         QTest::newRow("class 0, 1.8.6") << 0 << "1" << "1.8.6.9Z_209912312359" << true;
         QTest::newRow("class 0, 1.10 is above 1.8") << 0 << "1" << "1.10.0" << false;
@@ -162,12 +166,14 @@ private slots:
         QTest::newRow("1.10 > 1.8") << "1.10" << "1.8" << 1;
         QTest::newRow("1.8 < 1.10") << "1.8" << "1.10" << -1;
         QTest::newRow("equal") << "1.8.7.0A_201702081101" << "1.8.7.0A_201702081101" << 0;
-        QTest::newRow("leading zeros") << "1.08" << "1.8" << 0;
+        QTest::newRow("equal-value runs by text") << "1.08" << "1.8" << -1;
+        QTest::newRow("runs of different length") << "1.8.7" << "1.87" << -1;
+        QTest::newRow("run against a letter") << "1.10" << "1.1a" << 1;
         QTest::newRow("prefix sorts first") << "1.8" << "1.8.0" << -1;
         QTest::newRow("long numbers") << "1.99999999999999999999" << "1.100000000000000000000" << -1;
         QTest::newRow("suffix") << "1.8.7.0B" << "1.8.7.0A" << 1;
         QTest::newRow("date") << "2.1.1_20161111195700" << "2.1.1_20161111195659" << 1;
-        QTest::newRow("version before date") << "1.8.7.0_209912312359" << "1.8.7.0A_201702081101" << -1;
+        QTest::newRow("text order across the date") << "1.8.7.0_201601010000" << "1.8.7.0A_201702081101" << 1;
         QTest::newRow("no date") << "2.1.1" << "2.1.1_20161111195700" << -1;
     }
 

@@ -1,0 +1,77 @@
+#pragma once
+// Runs a piece of code in a child process whose address space may grow by a bounded amount only (as
+// `ulimit -v` does), so that code that allocates what a damaged input asks for fails there (std::bad_alloc,
+// an abort) instead of passing on a machine with memory to spare.
+//
+//   const int status = runWithAddressSpaceLimit(512, [] { ...; return ok ? 0 : 1; });
+//   QCOMPARE(status, 0);   // the child's exit code; -signal when it died
+//
+// The sanitizers reserve terabytes of address space at start, so under them no limit can be set:
+// addressSpaceLimitAvailable() answers false and the callers skip.
+
+#include <QFile>
+#include <QtGlobal>
+
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define LUMADESK_TEST_UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define LUMADESK_TEST_UNDER_SANITIZER 1
+#endif
+#endif
+
+inline bool addressSpaceLimitAvailable() {
+#ifdef LUMADESK_TEST_UNDER_SANITIZER
+    return false;
+#else
+    return true;
+#endif
+}
+
+// The calling process's mapped address space in bytes (VmSize), 0 when unknown.
+inline qint64 currentAddressSpaceBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:")) {
+            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+        }
+    }
+    return 0;
+}
+
+// Forks; the child may map at most iHeadroomMiB more than the parent has mapped now, runs body and exits
+// with its result (an exception ends it with 99). Returns the child's exit code, or minus the signal that
+// ended it, or -1000 when no child could be made.
+inline int runWithAddressSpaceLimit(qint64 iHeadroomMiB, const std::function<int()>& body) {
+    const qint64 limit = currentAddressSpaceBytes() + iHeadroomMiB * 1024 * 1024;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        return -1000;
+    }
+    if (child == 0) {
+        const rlimit bounded{rlim_t(limit), rlim_t(limit)};
+        if (::setrlimit(RLIMIT_AS, &bounded) != 0) {
+            ::_exit(98);
+        }
+        int result = 99;
+        try {
+            result = body();
+        } catch (...) {
+        }
+        ::_exit(result);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child) {
+        return -1000;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
