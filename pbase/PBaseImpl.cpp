@@ -673,13 +673,9 @@ void PBaseImpl::processMessage(PBCamera* camera, PBMessage* message) {
     }
     P2PEngine* engine = m_engineManager->getEngine(camera->p2pType);
     if (!engine) {
-        // No transport serves this kind of camera. A connect ends in a failure the application hears of,
-        // so that nobody waits for a result that would never come.
+        // No transport serves this kind of camera (connectCamera refuses such a camera at once).
         PB_LOG(2, 1 | 8, "no transport for p2pType:%d, message(Type:%d,CameraID:%s) dropped", camera->p2pType,
                message->type, camera->cameraID.c_str());
-        if (message->type == PB_MSG_CONNECT) {
-            onConnectResult(camera, PB_ERROR_NOT_CONNECTED, true);
-        }
         destroyMessage(message);
         return;
     }

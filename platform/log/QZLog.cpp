@@ -74,7 +74,8 @@ bool IsSecretKey(const std::string& key) {
     return false;
 }
 
-// Query and form items ("name=value" up to "&", white space, a quote, "," or ";").
+// Query and form items ("name=value" up to "&", white space or a quote; a value may hold "," and ";", as
+// lists of passwords do).
 std::string RedactItems(const std::string& line) {
     std::string out;
     out.reserve(line.size());
@@ -92,7 +93,7 @@ std::string RedactItems(const std::string& line) {
         if (!IsSecretKey(line.substr(keyStart, i - 1 - keyStart))) {
             continue;
         }
-        while (i < line.size() && std::strchr("& \t\r\n\v\f\"',;", line[i]) == nullptr) {
+        while (i < line.size() && std::strchr("& \t\r\n\v\f\"'", line[i]) == nullptr) {
             ++i;
         }
         out += "***";

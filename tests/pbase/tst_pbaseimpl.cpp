@@ -307,13 +307,7 @@ private slots:
         QCOMPARE(engine()->startAudio("handler-cam", &resultFunc<40>), 0);
         QVERIFY(waitForResult(40, "handler-cam"));
         QCOMPARE(int(resultsOf(40).size()), 1);
-        // A connect ends in a failure the application hears of: nobody waits for it.
-        QCOMPARE(engine()->connectCamera("no-transport", false), 0);
-        QVERIFY(m_handler.waitForConnectResult("no-transport"));
-        std::lock_guard<std::mutex> guard(m_handler.mutex);
-        QCOMPARE(m_handler.connectResults.back().cameraID, std::string("no-transport"));
-        QCOMPARE(m_handler.connectResults.back().result, int(PB_ERROR_NOT_CONNECTED));
-        QVERIFY(m_handler.connectResults.back().doConnect);
+        QCOMPARE(engine()->connectCamera("no-transport", false), int(PB_ERROR_NOT_SUPPORTED));
     }
 
     void deviceCommands_data() {
