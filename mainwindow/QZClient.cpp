@@ -7,6 +7,7 @@
 
 #include "GlobalHelper.h"
 #include "LogicLogin.h"
+#include "LogicRegister.h"
 #include "LogicAppConfig.h"
 #include "LogicWebImageCache.h"
 #include "SingleInstance.h"
@@ -71,6 +72,7 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
     m_pLogicWebImageCache = new CLogicWebImageCache;
     m_pLogicAppConfig = new CLogicAppConfig;
     globalSetLogicAppConfig(m_pLogicAppConfig);
+    m_pLogicRegister = new CLogicRegister;
     InitWindow();
     ConnectTitleButtons();
     // A second start of the client finds this window through its wake-up socket.
@@ -86,6 +88,8 @@ QZClient::~QZClient() {
     globalSetLogicAppConfig(nullptr);
     delete m_pLogicAppConfig;
     m_pLogicAppConfig = nullptr;
+    delete m_pLogicRegister;
+    m_pLogicRegister = nullptr;
     delete m_pUi;
 }
 
@@ -296,6 +300,8 @@ IQZInterface* QZClient::GetInterface(int iId) {
         return static_cast<ILogicLogin*>(m_pLogicLogin);
     case DEF_QZ_INTERFACE_ID_LOGICWEBIMAGECACHE:
         return m_pLogicWebImageCache ? static_cast<ILogicWebImageCache*>(m_pLogicWebImageCache) : nullptr;
+    case DEF_QZ_INTERFACE_ID_LOGICREGISTER:
+        return m_pLogicRegister ? static_cast<ILogicRegister*>(m_pLogicRegister) : nullptr;
     case DEF_QZ_INTERFACE_ID_UIREGISTER:
     case DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD:
     case DEF_QZ_INTERFACE_ID_UILOGIN:

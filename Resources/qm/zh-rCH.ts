@@ -179,6 +179,200 @@ Please press &quot;Refresh&quot;</source>
     </message>
 </context>
 <context>
+    <name>CUIQZForgotPassword</name>
+    <message>
+        <source>Reset password</source>
+        <translation>重置密码</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下一步</translation>
+    </message>
+    <message>
+        <source>Email Security code</source>
+        <translation>邮箱安全码</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>新密码</translation>
+    </message>
+    <message>
+        <source>Reset password successfully
+ Please login again</source>
+        <translation>密码重置成功
+请重新登录</translation>
+    </message>
+    <message>
+        <source>Return</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Enter Email Security code</source>
+        <translation>请输入邮箱安全码</translation>
+    </message>
+    <message>
+        <source>Enter New password</source>
+        <translation>请输入新密码</translation>
+    </message>
+    <message>
+        <source>Security code has been sent to your email
+%1 
+Please verify the code within 10 minutes</source>
+        <translation>安全码已发送至您的邮箱
+%1 
+请在 10 分钟内完成验证</translation>
+    </message>
+    <message>
+        <source>Reset Password Send Email Fail</source>
+        <translation>重置密码邮件发送失败</translation>
+    </message>
+    <message>
+        <source>Reset Password Fail</source>
+        <translation>重置密码失败</translation>
+    </message>
+    <message>
+        <source>Enter email</source>
+        <translation>请输入邮箱</translation>
+    </message>
+    <message>
+        <source>Code (tap to refresh)</source>
+        <translation>验证码（点击图片刷新）</translation>
+    </message>
+    <message>
+        <source>Password format:8 - 16 characters long, use at least
+three of the following types of characters: numbers, 
+uppercase characters, lowercase characters, symbols</source>
+        <translation>密码格式：长度为 8 - 16 个字符，至少包含
+以下四类字符中的三类：数字、
+大写字母、小写字母、符号</translation>
+    </message>
+    <message>
+        <source>Confirm new password</source>
+        <translation>确认新密码</translation>
+    </message>
+    <message>
+        <source>Incorrect account format</source>
+        <translation>账号格式错误</translation>
+    </message>
+    <message>
+        <source>Enter verification code</source>
+        <translation>请输入验证码</translation>
+    </message>
+    <message>
+        <source>Incorrect password format(length between 8-16)</source>
+        <translation>密码格式错误（长度为 8-16 位）</translation>
+    </message>
+    <message>
+        <source>Incorrect password format</source>
+        <translation>密码格式错误</translation>
+    </message>
+    <message>
+        <source>Passwords do not match</source>
+        <translation>两次输入的密码不一致</translation>
+    </message>
+</context>
+<context>
+    <name>CUIQZRegister</name>
+    <message>
+        <source>Sign up for Nimbo</source>
+        <translation>注册 Nimbo 账号</translation>
+    </message>
+    <message>
+        <source>Enter username</source>
+        <translation>请输入用户名</translation>
+    </message>
+    <message>
+        <source>Enter password</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>Sign up</source>
+        <translation>注册</translation>
+    </message>
+    <message>
+        <source>I have read and agree to the </source>
+        <translation>我已阅读并同意</translation>
+    </message>
+    <message>
+        <source>Terms of Use</source>
+        <translation>《使用条款》</translation>
+    </message>
+    <message>
+        <source>An activation link has been sent to 
+your email address.</source>
+        <translation>激活链接已发送至
+您的邮箱。</translation>
+    </message>
+    <message>
+        <source>No activation link?</source>
+        <translation>没有收到激活链接？</translation>
+    </message>
+    <message>
+        <source>Resend email</source>
+        <translation>重新发送邮件</translation>
+    </message>
+    <message>
+        <source>Why didn't I receive verification email?</source>
+        <translation>为什么收不到验证邮件？</translation>
+    </message>
+    <message>
+        <source>Username can not more than 40</source>
+        <translation>用户名不能超过 40 个字符</translation>
+    </message>
+    <message>
+        <source>Confirm your registration within 30 minutes
+using the activation link sent to your email
+%1</source>
+        <translation>请在 30 分钟内通过发送到
+以下邮箱的激活链接完成注册
+%1</translation>
+    </message>
+    <message>
+        <source>Sign up Fail</source>
+        <translation>注册失败</translation>
+    </message>
+    <message>
+        <source>Enter email</source>
+        <translation>请输入邮箱</translation>
+    </message>
+    <message>
+        <source>Code (tap to refresh)</source>
+        <translation>验证码（点击图片刷新）</translation>
+    </message>
+    <message>
+        <source>Password format:8 - 16 characters long, use at least
+three of the following types of characters: numbers, 
+uppercase characters, lowercase characters, symbols</source>
+        <translation>密码格式：长度为 8 - 16 个字符，至少包含
+以下四类字符中的三类：数字、
+大写字母、小写字母、符号</translation>
+    </message>
+    <message>
+        <source>Confirm new password</source>
+        <translation>确认新密码</translation>
+    </message>
+    <message>
+        <source>Incorrect account format</source>
+        <translation>账号格式错误</translation>
+    </message>
+    <message>
+        <source>Enter verification code</source>
+        <translation>请输入验证码</translation>
+    </message>
+    <message>
+        <source>Incorrect password format(length between 8-16)</source>
+        <translation>密码格式错误（长度为 8-16 位）</translation>
+    </message>
+    <message>
+        <source>Incorrect password format</source>
+        <translation>密码格式错误</translation>
+    </message>
+    <message>
+        <source>Passwords do not match</source>
+        <translation>两次输入的密码不一致</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Must fill in the username</source>
@@ -203,6 +397,54 @@ Please press &quot;Refresh&quot;</source>
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>网络请求失败(%1)</translation>
+    </message>
+    <message>
+        <source>Get verification code fail</source>
+        <translation>获取验证码失败</translation>
+    </message>
+    <message>
+        <source>Send Http Fail</source>
+        <translation>网络请求失败</translation>
+    </message>
+    <message>
+        <source>account format incorrect</source>
+        <translation>账号格式错误</translation>
+    </message>
+    <message>
+        <source>account invalid</source>
+        <translation>账号无效</translation>
+    </message>
+    <message>
+        <source>Account not exist</source>
+        <translation>账号不存在</translation>
+    </message>
+    <message>
+        <source>The email has been registered</source>
+        <translation>该邮箱已被注册</translation>
+    </message>
+    <message>
+        <source>Incorrect password</source>
+        <translation>密码错误</translation>
+    </message>
+    <message>
+        <source>Invalid validation code</source>
+        <translation>验证码错误</translation>
+    </message>
+    <message>
+        <source>Verification code send fail</source>
+        <translation>验证码发送失败</translation>
+    </message>
+    <message>
+        <source>SMS Send too frequently</source>
+        <translation>短信发送过于频繁</translation>
+    </message>
+    <message>
+        <source>SMS Send Fail</source>
+        <translation>短信发送失败</translation>
+    </message>
+    <message>
+        <source>Email already binded</source>
+        <translation>邮箱已被绑定</translation>
     </message>
 </context>
 </TS>

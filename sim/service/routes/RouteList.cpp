@@ -3,5 +3,6 @@
 void RegisterAllRoutes(CSimRouter& router) {
     RegisterControlRoutes(router);
     RegisterAccountRoutes(router);
+    RegisterRegisterRoutes(router);
     RegisterAppConfigRoutes(router);
 }

@@ -6,6 +6,7 @@ class CSimRouter;
 
 void RegisterControlRoutes(CSimRouter& router);
 void RegisterAccountRoutes(CSimRouter& router);
+void RegisterRegisterRoutes(CSimRouter& router);
 void RegisterAppConfigRoutes(CSimRouter& router);
 
 // Calls every area's registration function.
