@@ -7,6 +7,7 @@
 
 #include "GlobalApplication.h"
 #include "GlobalSetting.h"
+#include "LogicUpdate.h"
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
 #include "RegionLanguageMgr.h"
@@ -33,6 +34,9 @@ int main(int argc, char* argv[]) {
     // Lookups made while the window is being built answer null; it is registered once it exists.
     g_pMainWindow = new QZClient(nullptr, {});
     globalSetInterfaceMgr(g_pMainWindow);
+    // Asks the service for a newer client; its question comes once the event loop runs.
+    CLogicUpdate update(&app, g_pMainWindow);
+    update.CheckUpdate();
     g_pMainWindow->Init();
     g_pMainWindow->show();
 

@@ -7,6 +7,8 @@ class CSimRouter;
 void RegisterControlRoutes(CSimRouter& router);
 void RegisterAccountRoutes(CSimRouter& router);
 void RegisterRegisterRoutes(CSimRouter& router);
+void RegisterFeedbackRoutes(CSimRouter& router);
+void RegisterUpdateRoutes(CSimRouter& router);
 void RegisterAppConfigRoutes(CSimRouter& router);
 
 // Calls every area's registration function.
