@@ -110,9 +110,11 @@ void CUIQZClientCommonSet::LoadOrSaveSettings(bool bLoad) {
 }
 
 void CUIQZClientCommonSet::ChooseFolder(QLineEdit* pEdit) {
-    // Qt's own folder dialog: the same on every desktop.
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, QString(), pEdit->text(), QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    // Qt's own folder dialog: the same on every desktop. A default folder the desktop never made (no
+    // Documents folder, say) is not a place to start from.
+    const QString start = QFileInfo(pEdit->text()).isDir() ? pEdit->text() : QDir::homePath();
+    const QString folder = QFileDialog::getExistingDirectory(this, QString(), start,
+                                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (folder.isEmpty()) {
         return;
     }
