@@ -259,7 +259,7 @@ void CLogicUpdate::DealResultDownload(QNetworkReply* pReply) {
         QZ_LOG(DEF_UPDATE_LOG_NAME, enum_log_level_error, "CLogicUpdate::DealResultDownload", "%s(%d)",
                "send requset fail", int(pReply->error()));
         DiscardLocalFile();
-        DealCompleteDownload(false, tr("The download failed. Please check the network and try again."));
+        DealCompleteDownload(false, tr("Download failed, please try again"));
         return;
     }
     m_localFile.write(pReply->readAll());
@@ -277,7 +277,7 @@ void CLogicUpdate::DealResultDownload(QNetworkReply* pReply) {
         QZ_LOG(DEF_UPDATE_LOG_NAME, enum_log_level_error, "CLogicUpdate::DealResultDownload",
                "%s,servermd5=%s,calmd5=%s", "md5 different", qPrintable(m_strMd5), qPrintable(digest));
         QFile::remove(m_strLocalPath);
-        DealCompleteDownload(false, tr("The downloaded file is damaged and was deleted. Please try again."));
+        DealCompleteDownload(false, tr("The file was damaged and deleted"));
         return;
     }
     DealCompleteDownload(true);

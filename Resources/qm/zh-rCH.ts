@@ -2,6 +2,125 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CLogicUpdate</name>
+    <message>
+        <source>Download failed, please try again</source>
+        <translation>下载失败，请重试</translation>
+    </message>
+    <message>
+        <source>The file was damaged and deleted</source>
+        <translation>文件已损坏并已删除</translation>
+    </message>
+    <message>
+        <source>The update cannot be saved on this computer.</source>
+        <translation>无法在此电脑上保存更新文件。</translation>
+    </message>
+</context>
+<context>
+    <name>CUIFeedBack</name>
+    <message>
+        <source>CUIFeedBack</source>
+        <translation>意见反馈</translation>
+    </message>
+    <message>
+        <source>Contact info required!</source>
+        <translation>请填写联系方式！</translation>
+    </message>
+    <message>
+        <source>Send system log</source>
+        <translation>发送系统日志</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>提交</translation>
+    </message>
+    <message>
+        <source>Thanks for your feedback. We are constantly improving our products and we appreciate your suggestions</source>
+        <translation>感谢您的反馈。我们一直在改进产品，非常感谢您的建议</translation>
+    </message>
+    <message>
+        <source>Please enter your questions or suggestions</source>
+        <translation>请输入您的问题或建议</translation>
+    </message>
+    <message>
+        <source>Submit successful, thank you!</source>
+        <translation>提交成功，谢谢！</translation>
+    </message>
+    <message>
+        <source>Unable to submit</source>
+        <translation>提交失败</translation>
+    </message>
+</context>
+<context>
+    <name>CUIQZClientCommonSet</name>
+    <message>
+        <source>CUIQZClientCommonSet</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Select photo/video path of live video streaming:</source>
+        <translation>选择实时视频的照片/视频保存路径：</translation>
+    </message>
+    <message>
+        <source>Select the activity alerts path:</source>
+        <translation>选择报警消息的保存路径：</translation>
+    </message>
+    <message>
+        <source>Select the Cloud Videos path:</source>
+        <translation>选择云视频的保存路径：</translation>
+    </message>
+    <message>
+        <source>Select the Microphone Name:</source>
+        <translation>选择麦克风：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>The client cannot save files into this folder. Please choose another one.</source>
+        <translation>无法在此文件夹中保存文件，请选择其他文件夹。</translation>
+    </message>
+</context>
+<context>
+    <name>CUIUpdateAffirm</name>
+    <message>
+        <source>Nimbo Home Camera</source>
+        <translation>Nimbo Home Camera</translation>
+    </message>
+    <message>
+        <source>New Versional Available</source>
+        <translation>有新版本可用</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>稍后提醒</translation>
+    </message>
+</context>
+<context>
+    <name>CUIUpdateDownload</name>
+    <message>
+        <source>Nimbo Home Camera</source>
+        <translation>Nimbo Home Camera</translation>
+    </message>
+    <message>
+        <source>Downloading to the latest version</source>
+        <translation>正在下载最新版本</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>正在下载</translation>
+    </message>
+</context>
+<context>
     <name>CUILoginQRCode</name>
     <message>
         <source>Generate QR Code</source>

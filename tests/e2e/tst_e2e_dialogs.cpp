@@ -333,9 +333,9 @@ private slots:
         QTest::newRow("verified") << "" << 0 << true << "";
         QTest::newRow("announced in upper case") << "UPPER" << 0 << true << "";
         QTest::newRow("digest differs") << "0123456789abcdef0123456789abcdef" << 0 << false
-                                        << "The downloaded file is damaged and was deleted. Please try again.";
+                                        << "The file was damaged and deleted";
         QTest::newRow("stalled, then again") << "" << 6000 << true
-                                             << "The download failed. Please check the network and try again.";
+                                             << "Download failed, please try again";
     }
     void downloads() {
         QFETCH(QString, md5);
