@@ -113,6 +113,10 @@ void CLogicFeedBack::DealGetUploadLogUrlResult(cJSON* pRoot) {
 
 void CLogicFeedBack::DealHttpReplayRaw(QString strKey, QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT&) {
     if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuzenUpLoadLog)) {
+        if (pReply->error() != QNetworkReply::NoError) {
+            QZ_LOG(kLogName, enum_log_level_error, "CLogicFeedBack::DealHttpReplayRaw", "upload failed(%d: %s)",
+                   int(pReply->error()), qPrintable(pReply->errorString()));
+        }
         ReportResult(pReply->error() == QNetworkReply::NoError ? 1 : 0);
     }
 }
