@@ -270,16 +270,36 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
-    void updateCheckQueryAndRetries() {
-        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/vmanager/upgrade/pc"}, {"status", 500}}));
+    // Checks that find no update end quietly: a failing check is made three times, a plain answer once.
+    void updateChecksEndQuietly_data() {
+        QTest::addColumn<QJsonObject>("injection");
+        QTest::addColumn<int>("checks");
+        QTest::newRow("server error") << QJsonObject{{"status", 500}} << 3;
+        QTest::newRow("code 20300") << QJsonObject{{"json", QJsonObject{{"code", 20300}}}} << 3;
+        QTest::newRow("code as text") << QJsonObject{{"json", QJsonObject{{"code", "20000"}}}} << 3;
+        QTest::newRow("not JSON") << QJsonObject{{"body", "<html>"}} << 3;
+        QTest::newRow("no update") << QJsonObject{{"json", QJsonObject{{"code", 20000}, {"needUpdate", "false"}}}} << 1;
+        QTest::newRow("needUpdate not a text")
+            << QJsonObject{{"json", QJsonObject{{"code", 20000}, {"needUpdate", true}, {"downloadPath", "https://x/"}}}}
+            << 1;
+    }
+    void updateChecksEndQuietly() {
+        QFETCH(QJsonObject, injection);
+        QFETCH(int, checks);
+        injection.insert("path", "/us/vmanager/upgrade/pc");
+        QVERIFY(m_sim.Inject(injection));
         CLogicUpdate update(qApp, m_pClient);
         QSignalSpy finished(&update, &CLogicUpdate::signal_checkFinished);
         update.CheckUpdate();
         QVERIFY(finished.wait(10000));
-        QCOMPARE(m_sim.Requests("/us/vmanager/upgrade/pc").size(), 3);
-        QCOMPARE(m_sim.Requests("/us/vmanager/upgrade/pc")[0].toObject().value("query").toString(),
+        QTest::qWait(300);
+        QCOMPARE(m_sim.Requests("/us/vmanager/upgrade/pc").size(), checks);
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!QApplication::activeModalWidget());
+        const QJsonObject request = m_sim.Requests("/us/vmanager/upgrade/pc")[0].toObject();
+        QCOMPARE(request.value("query").toString(),
                  QString("sname=pc-client-nimbo&protocol=rwus&version=%1").arg(globalGetClientVersion()));
-        QVERIFY(!m_sim.Requests("/us/vmanager/upgrade/pc")[0].toObject().value("headers").toObject().contains("x-quzen-appVersion"));
+        QVERIFY(!request.value("headers").toObject().contains("x-quzen-appVersion"));
     }
 
     void optionalUpdateLater() {
