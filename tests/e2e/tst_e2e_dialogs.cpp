@@ -157,6 +157,9 @@ private slots:
     }
 
     void init() {
+        // A started installer ends the client with a posted quit; it is handled here, before the next case
+        // opens its dialogs.
+        QTest::qWait(100);
         m_sim.ClearInjections();
         m_sim.ClearRequests();
         if (!m_pClient->isVisible()) {
@@ -383,7 +386,8 @@ private slots:
             QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_download"), Qt::LeftButton);
         });
         update.CheckUpdate();
-        QTRY_VERIFY_WITH_TIMEOUT(update.GetDownloadDialog()->isVisible(), 10000);
+        // A quick download may already be over and its dialog gone.
+        QTRY_VERIFY_WITH_TIMEOUT(update.GetDownloadDialog()->isVisible() || !m_launcher.m_listCalls.isEmpty(), 10000);
         QVERIFY(!m_pClient->isVisible());  // the main window closed, the client still runs
         CUIUpdateDownload* pDownload = update.GetDownloadDialog();
         QPushButton* pAgain = pDownload->findChild<QPushButton*>("pushButton_redownload");
