@@ -8,6 +8,8 @@
 #include "GlobalHelper.h"
 #include "RegionLanguageMgr.h"
 #include "UILoginQRCode.h"
+#include "UIQZForgotPassword.h"
+#include "UIQZRegister.h"
 #include "UISelectLocation.h"
 #include "cache/LoginAccountFile.h"
 #include "interface/ILogicLogin.h"
@@ -100,11 +102,6 @@ CUIQZLogin::CUIQZLogin(QWidget* pParent) : QWidget(pParent), m_pUi(new Ui::CUIQZ
     // The OAuth sign-in rows are built but never shown.
     m_pUi->widget_13->hide();
     m_pUi->widget_oauthlogin->hide();
-    // The sign-up and password-reset pages are not part of this client yet: their links stay hidden so
-    // that nobody lands on an empty card page.
-    m_pUi->pushButton_login_register->hide();
-    m_pUi->pushButton_login_forgotPassword->hide();
-
     for (QWidget* pLogo : {m_pUi->widget, m_pUi->widget_2}) {
         pLogo->setFixedSize(130, 48);
         pLogo->setStyleSheet(QString::fromLatin1(kLogoStyleSheet));
@@ -138,8 +135,11 @@ IQZInterface* CUIQZLogin::GetInterface(int iId) {
     switch (iId) {
     case DEF_QZ_INTERFACE_ID_UILOGIN:
         return static_cast<IUILogin*>(this);
+    case DEF_QZ_INTERFACE_ID_UIREGISTER:
+        return static_cast<IUIRegister*>(m_pUi->widget_registerMain);
+    case DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD:
+        return static_cast<IUIForgotPassword*>(m_pUi->widget_forgotPasswordMain);
     default:
-        // The sign-up (8) and password-reset (9) pages are not part of this client yet.
         return nullptr;
     }
 }
@@ -175,10 +175,12 @@ void CUIQZLogin::SetPage(int iPage) {
         EnableChangeButtons(true);
         break;
     case DEF_LOGIN_PAGE_REGISTER:
+        m_pUi->widget_registerMain->ResetPage();
         m_pUi->stackedWidget->setCurrentWidget(m_pUi->page_register);
         EnableChangeButtons(false);
         break;
     case DEF_LOGIN_PAGE_FORGOTPASSWORD:
+        m_pUi->widget_forgotPasswordMain->ResetPage();
         m_pUi->stackedWidget->setCurrentWidget(m_pUi->page_forgotPassword);
         EnableChangeButtons(false);
         break;

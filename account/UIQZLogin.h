@@ -39,7 +39,7 @@ public:
     explicit CUIQZLogin(QWidget* pParent = nullptr);
     ~CUIQZLogin() override;
 
-    // 11 this page, 8 and 9 its sign-up and reset pages (null while the client has none).
+    // 11 this page, 8 and 9 its sign-up and reset pages.
     IQZInterface* GetInterface(int iId) override;
 
     // IUILogin

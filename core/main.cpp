@@ -7,6 +7,7 @@
 
 #include "GlobalApplication.h"
 #include "GlobalSetting.h"
+#include "LogicUpdate.h"
 #include "PBaseCameraStateMgr.h"
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
@@ -36,6 +37,9 @@ int main(int argc, char* argv[]) {
     globalSetInterfaceMgr(g_pMainWindow);
     // The bridge to the camera engine exists before the first device list arrives.
     CPBaseCameraStateMgr::GetInstance();
+    // Asks the service for a newer client; its question comes once the event loop runs.
+    CLogicUpdate update(&app, g_pMainWindow);
+    update.CheckUpdate();
     g_pMainWindow->Init();
     g_pMainWindow->show();
 

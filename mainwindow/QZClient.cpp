@@ -9,6 +9,7 @@
 #include "GlobalHelper.h"
 #include "LogicDeviceList.h"
 #include "LogicLogin.h"
+#include "LogicRegister.h"
 #include "LogicAppConfig.h"
 #include "LogicWebImageCache.h"
 #include "SingleInstance.h"
@@ -74,6 +75,7 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
     m_pLogicWebImageCache = new CLogicWebImageCache;
     m_pLogicAppConfig = new CLogicAppConfig;
     globalSetLogicAppConfig(m_pLogicAppConfig);
+    m_pLogicRegister = new CLogicRegister;
     InitWindow();
     ConnectTitleButtons();
     // A second start of the client finds this window through its wake-up socket.
@@ -99,6 +101,8 @@ QZClient::~QZClient() {
     globalSetLogicAppConfig(nullptr);
     delete m_pLogicAppConfig;
     m_pLogicAppConfig = nullptr;
+    delete m_pLogicRegister;
+    m_pLogicRegister = nullptr;
     delete m_pUi;
     m_pUi = nullptr;
 }
@@ -322,6 +326,8 @@ IQZInterface* QZClient::GetInterface(int iId) {
         return m_pLogicDeviceList ? static_cast<ILogicDeivceList*>(m_pLogicDeviceList) : nullptr;
     case DEF_QZ_INTERFACE_ID_LOGICWEBIMAGECACHE:
         return m_pLogicWebImageCache ? static_cast<ILogicWebImageCache*>(m_pLogicWebImageCache) : nullptr;
+    case DEF_QZ_INTERFACE_ID_LOGICREGISTER:
+        return m_pLogicRegister ? static_cast<ILogicRegister*>(m_pLogicRegister) : nullptr;
     case DEF_QZ_INTERFACE_ID_UIREGISTER:
     case DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD:
     case DEF_QZ_INTERFACE_ID_UILOGIN:

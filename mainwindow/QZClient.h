@@ -19,6 +19,7 @@ class QZClientClass;
 
 class CLogicDeviceList;
 class CLogicLogin;
+class CLogicRegister;
 class CLogicAppConfig;
 class CLogicWebImageCache;
 class CQZPowerMonitor;
@@ -106,6 +107,8 @@ private:
     CLogicWebImageCache* m_pLogicWebImageCache = nullptr;
     // The requests that follow a sign-in, registered as the process's ILogicAppConfig.
     CLogicAppConfig* m_pLogicAppConfig = nullptr;
+    // The sign-up and password-reset logic, the last logic object made.
+    CLogicRegister* m_pLogicRegister = nullptr;
     // Popups hidden with the window, shown again with it.
     QList<QPointer<QDialog>> m_listHiddenDialogs;
 };

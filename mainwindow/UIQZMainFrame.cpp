@@ -13,6 +13,8 @@
 #include "ClientConfig.h"
 #include "GlobalHelper.h"
 #include "GlobalSetting.h"
+#include "UIFeedBack.h"
+#include "UIQZClientCommonSet.h"
 #include "UIUserInfoShow.h"
 #include "interface/ICameraShowMgr.h"
 #include "interface/IUIAlertMsgList.h"
@@ -200,15 +202,22 @@ void CUIQZMainFrame::SetUserPhoto(const QPixmap& photo) {
 }
 
 void CUIQZMainFrame::CloseFeedBackDlg() {
-    // The feedback popup is not part of this build, so none is ever held.
+    if (!m_pFeedBackDlg) {
+        return;
+    }
+    CUIFeedBack* pDialog = m_pFeedBackDlg;
+    m_pFeedBackDlg = nullptr;
+    pDialog->CloseDialog();
 }
 
 void CUIQZMainFrame::RefreshDeviceInfo() {
     // The device-information page comes with the device list; until then there is nothing to refresh.
 }
 
-void CUIQZMainFrame::OnFeedBackResult(int) {
-    // Without a held feedback popup the result has no receiver.
+void CUIQZMainFrame::OnFeedBackResult(int iResult) {
+    if (m_pFeedBackDlg) {
+        m_pFeedBackDlg->OnSubmitResult(iResult);
+    }
 }
 
 void CUIQZMainFrame::OnDeviceRenamed(QString, QString) {
@@ -361,11 +370,23 @@ void CUIQZMainFrame::slot_btnClickShop() {
 }
 
 void CUIQZMainFrame::slot_btnClickFeedBack() {
-    // The feedback form is not part of this build.
+    if (!m_pFeedBackDlg) {
+        m_pFeedBackDlg = new CUIFeedBack(this);
+        const QRect rect = globalCalcPopupRect(m_pFeedBackDlg);
+        if (!rect.isNull()) {
+            m_pFeedBackDlg->setGeometry(rect);
+        }
+    }
+    m_pFeedBackDlg->show();
 }
 
 void CUIQZMainFrame::slot_btnClickSet() {
-    // The settings dialog is not part of this build.
+    CUIQZClientCommonSet dialog(this);
+    const QRect rect = globalCalcPopupRect(&dialog);
+    if (!rect.isNull()) {
+        dialog.setGeometry(rect);
+    }
+    dialog.exec();
 }
 
 void CUIQZMainFrame::slot_btnClickCloudStorageDownload() {

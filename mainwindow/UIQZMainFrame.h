@@ -11,6 +11,7 @@
 #include "interface/IUIMainFrame.h"
 #include "interface/QZInterface.h"
 
+class CUIFeedBack;
 class QLabel;
 class QParallelAnimationGroup;
 class QPropertyAnimation;
@@ -55,6 +56,8 @@ public:
     // The bottom-right resize grip belongs to the main window.
     int NcHitTest(const QPoint& ptGlobal) override;
 
+    // The feedback popup while it is open, else null.
+    CUIFeedBack* GetFeedBackDlg() const { return m_pFeedBackDlg; }
     // Whether the cloud download dialog runs.
     bool IsDownloadDialogOpen() const { return m_bDownloadDlgOpen; }
 
@@ -97,4 +100,7 @@ private:
     QPropertyAnimation* m_pAnimMaxWidth = nullptr;
     QPropertyAnimation* m_pAnimMinWidth = nullptr;
     bool m_bDownloadDlgOpen = false;
+    // The feedback popup from the first press of its button until CloseFeedBackDlg; it deletes itself
+    // when it closes.
+    CUIFeedBack* m_pFeedBackDlg = nullptr;
 };

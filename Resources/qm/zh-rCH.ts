@@ -2,6 +2,125 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CLogicUpdate</name>
+    <message>
+        <source>Download failed, please try again</source>
+        <translation>下载失败，请重试</translation>
+    </message>
+    <message>
+        <source>The file was damaged and deleted</source>
+        <translation>文件已损坏并已删除</translation>
+    </message>
+    <message>
+        <source>The update cannot be saved on this computer.</source>
+        <translation>无法在此电脑上保存更新文件。</translation>
+    </message>
+</context>
+<context>
+    <name>CUIFeedBack</name>
+    <message>
+        <source>CUIFeedBack</source>
+        <translation>意见反馈</translation>
+    </message>
+    <message>
+        <source>Contact info required!</source>
+        <translation>请填写联系方式！</translation>
+    </message>
+    <message>
+        <source>Send system log</source>
+        <translation>发送系统日志</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>提交</translation>
+    </message>
+    <message>
+        <source>Thanks for your feedback. We are constantly improving our products and we appreciate your suggestions</source>
+        <translation>感谢您的反馈。我们一直在改进产品，非常感谢您的建议</translation>
+    </message>
+    <message>
+        <source>Please enter your questions or suggestions</source>
+        <translation>请输入您的问题或建议</translation>
+    </message>
+    <message>
+        <source>Submit successful, thank you!</source>
+        <translation>提交成功，谢谢！</translation>
+    </message>
+    <message>
+        <source>Unable to submit</source>
+        <translation>提交失败</translation>
+    </message>
+</context>
+<context>
+    <name>CUIQZClientCommonSet</name>
+    <message>
+        <source>CUIQZClientCommonSet</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Select photo/video path of live video streaming:</source>
+        <translation>选择实时视频的照片/视频保存路径：</translation>
+    </message>
+    <message>
+        <source>Select the activity alerts path:</source>
+        <translation>选择报警消息的保存路径：</translation>
+    </message>
+    <message>
+        <source>Select the Cloud Videos path:</source>
+        <translation>选择云视频的保存路径：</translation>
+    </message>
+    <message>
+        <source>Select the Microphone Name:</source>
+        <translation>选择麦克风：</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>The client cannot save files into this folder. Please choose another one.</source>
+        <translation>无法在此文件夹中保存文件，请选择其他文件夹。</translation>
+    </message>
+</context>
+<context>
+    <name>CUIUpdateAffirm</name>
+    <message>
+        <source>Nimbo Home Camera</source>
+        <translation>Nimbo Home Camera</translation>
+    </message>
+    <message>
+        <source>New Versional Available</source>
+        <translation>有新版本可用</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>稍后提醒</translation>
+    </message>
+</context>
+<context>
+    <name>CUIUpdateDownload</name>
+    <message>
+        <source>Nimbo Home Camera</source>
+        <translation>Nimbo Home Camera</translation>
+    </message>
+    <message>
+        <source>Downloading to the latest version</source>
+        <translation>正在下载最新版本</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>正在下载</translation>
+    </message>
+</context>
+<context>
     <name>CUILoginQRCode</name>
     <message>
         <source>Generate QR Code</source>
@@ -179,6 +298,200 @@ Please press &quot;Refresh&quot;</source>
     </message>
 </context>
 <context>
+    <name>CUIQZForgotPassword</name>
+    <message>
+        <source>Reset password</source>
+        <translation>重置密码</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下一步</translation>
+    </message>
+    <message>
+        <source>Email Security code</source>
+        <translation>邮箱安全码</translation>
+    </message>
+    <message>
+        <source>New password</source>
+        <translation>新密码</translation>
+    </message>
+    <message>
+        <source>Reset password successfully
+ Please login again</source>
+        <translation>密码重置成功
+请重新登录</translation>
+    </message>
+    <message>
+        <source>Return</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Enter Email Security code</source>
+        <translation>请输入邮箱安全码</translation>
+    </message>
+    <message>
+        <source>Enter New password</source>
+        <translation>请输入新密码</translation>
+    </message>
+    <message>
+        <source>Security code has been sent to your email
+%1 
+Please verify the code within 10 minutes</source>
+        <translation>安全码已发送至您的邮箱
+%1 
+请在 10 分钟内完成验证</translation>
+    </message>
+    <message>
+        <source>Reset Password Send Email Fail</source>
+        <translation>重置密码邮件发送失败</translation>
+    </message>
+    <message>
+        <source>Reset Password Fail</source>
+        <translation>重置密码失败</translation>
+    </message>
+    <message>
+        <source>Enter email</source>
+        <translation>请输入邮箱</translation>
+    </message>
+    <message>
+        <source>Code (tap to refresh)</source>
+        <translation>验证码（点击图片刷新）</translation>
+    </message>
+    <message>
+        <source>Password format:8 - 16 characters long, use at least
+three of the following types of characters: numbers, 
+uppercase characters, lowercase characters, symbols</source>
+        <translation>密码格式：长度为 8 - 16 个字符，至少包含
+以下四类字符中的三类：数字、
+大写字母、小写字母、符号</translation>
+    </message>
+    <message>
+        <source>Confirm new password</source>
+        <translation>确认新密码</translation>
+    </message>
+    <message>
+        <source>Incorrect account format</source>
+        <translation>账号格式错误</translation>
+    </message>
+    <message>
+        <source>Enter verification code</source>
+        <translation>请输入验证码</translation>
+    </message>
+    <message>
+        <source>Incorrect password format(length between 8-16)</source>
+        <translation>密码格式错误（长度为 8-16 位）</translation>
+    </message>
+    <message>
+        <source>Incorrect password format</source>
+        <translation>密码格式错误</translation>
+    </message>
+    <message>
+        <source>Passwords do not match</source>
+        <translation>两次输入的密码不一致</translation>
+    </message>
+</context>
+<context>
+    <name>CUIQZRegister</name>
+    <message>
+        <source>Sign up for Nimbo</source>
+        <translation>注册 Nimbo 账号</translation>
+    </message>
+    <message>
+        <source>Enter username</source>
+        <translation>请输入用户名</translation>
+    </message>
+    <message>
+        <source>Enter password</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>Sign up</source>
+        <translation>注册</translation>
+    </message>
+    <message>
+        <source>I have read and agree to the </source>
+        <translation>我已阅读并同意</translation>
+    </message>
+    <message>
+        <source>Terms of Use</source>
+        <translation>《使用条款》</translation>
+    </message>
+    <message>
+        <source>An activation link has been sent to 
+your email address.</source>
+        <translation>激活链接已发送至
+您的邮箱。</translation>
+    </message>
+    <message>
+        <source>No activation link?</source>
+        <translation>没有收到激活链接？</translation>
+    </message>
+    <message>
+        <source>Resend email</source>
+        <translation>重新发送邮件</translation>
+    </message>
+    <message>
+        <source>Why didn't I receive verification email?</source>
+        <translation>为什么收不到验证邮件？</translation>
+    </message>
+    <message>
+        <source>Username can not more than 40</source>
+        <translation>用户名不能超过 40 个字符</translation>
+    </message>
+    <message>
+        <source>Confirm your registration within 30 minutes
+using the activation link sent to your email
+%1</source>
+        <translation>请在 30 分钟内通过发送到
+以下邮箱的激活链接完成注册
+%1</translation>
+    </message>
+    <message>
+        <source>Sign up Fail</source>
+        <translation>注册失败</translation>
+    </message>
+    <message>
+        <source>Enter email</source>
+        <translation>请输入邮箱</translation>
+    </message>
+    <message>
+        <source>Code (tap to refresh)</source>
+        <translation>验证码（点击图片刷新）</translation>
+    </message>
+    <message>
+        <source>Password format:8 - 16 characters long, use at least
+three of the following types of characters: numbers, 
+uppercase characters, lowercase characters, symbols</source>
+        <translation>密码格式：长度为 8 - 16 个字符，至少包含
+以下四类字符中的三类：数字、
+大写字母、小写字母、符号</translation>
+    </message>
+    <message>
+        <source>Confirm new password</source>
+        <translation>确认新密码</translation>
+    </message>
+    <message>
+        <source>Incorrect account format</source>
+        <translation>账号格式错误</translation>
+    </message>
+    <message>
+        <source>Enter verification code</source>
+        <translation>请输入验证码</translation>
+    </message>
+    <message>
+        <source>Incorrect password format(length between 8-16)</source>
+        <translation>密码格式错误（长度为 8-16 位）</translation>
+    </message>
+    <message>
+        <source>Incorrect password format</source>
+        <translation>密码格式错误</translation>
+    </message>
+    <message>
+        <source>Passwords do not match</source>
+        <translation>两次输入的密码不一致</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Motion Detection</source>
@@ -243,6 +556,54 @@ Please press &quot;Refresh&quot;</source>
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>网络请求失败(%1)</translation>
+    </message>
+    <message>
+        <source>Get verification code fail</source>
+        <translation>获取验证码失败</translation>
+    </message>
+    <message>
+        <source>Send Http Fail</source>
+        <translation>网络请求失败</translation>
+    </message>
+    <message>
+        <source>account format incorrect</source>
+        <translation>账号格式错误</translation>
+    </message>
+    <message>
+        <source>account invalid</source>
+        <translation>账号无效</translation>
+    </message>
+    <message>
+        <source>Account not exist</source>
+        <translation>账号不存在</translation>
+    </message>
+    <message>
+        <source>The email has been registered</source>
+        <translation>该邮箱已被注册</translation>
+    </message>
+    <message>
+        <source>Incorrect password</source>
+        <translation>密码错误</translation>
+    </message>
+    <message>
+        <source>Invalid validation code</source>
+        <translation>验证码错误</translation>
+    </message>
+    <message>
+        <source>Verification code send fail</source>
+        <translation>验证码发送失败</translation>
+    </message>
+    <message>
+        <source>SMS Send too frequently</source>
+        <translation>短信发送过于频繁</translation>
+    </message>
+    <message>
+        <source>SMS Send Fail</source>
+        <translation>短信发送失败</translation>
+    </message>
+    <message>
+        <source>Email already binded</source>
+        <translation>邮箱已被绑定</translation>
     </message>
 </context>
 </TS>

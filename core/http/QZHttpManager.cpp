@@ -130,8 +130,12 @@ void CQZHttpManager::Send(enum_http_method eMethod, const QUrl& url, const QByte
     unsent.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     unsent.request.setTransferTimeout(m_iTransferTimeoutMs);
     if (eMethod == enum_http_post || eMethod == enum_http_put) {
-        // What the access manager would fill in itself, set here so it need not warn about it.
-        unsent.request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/x-www-form-urlencoded"));
+        // Parameters travel in the address: an empty body gets what the access manager would fill in itself
+        // (set here so it need not warn about it). The one body the client sends, the feedback upload, is
+        // UTF-8 text and says so; declared as a form, servers would parse and limit it as one.
+        unsent.request.setHeader(QNetworkRequest::ContentTypeHeader,
+                                 body.isEmpty() ? QByteArray("application/x-www-form-urlencoded")
+                                                : QByteArray("text/plain; charset=utf-8"));
     }
     m_mapUnsent.insert(uiNumber, unsent);
     Start(uiNumber, unsent);

@@ -10,10 +10,13 @@
 #include <QTest>
 
 #include "FakeInterfaceMgr.h"
+#include "LoginPageChild.h"
 #include "GlobalHelper.h"
 #include "RecordingLogicLogin.h"
 #include "UILoginQRCode.h"
+#include "UIQZForgotPassword.h"
 #include "UIQZLogin.h"
+#include "UIQZRegister.h"
 #include "cache/LoginAccountFile.h"
 
 class TestUIQZLogin : public QObject {
@@ -25,7 +28,7 @@ class TestUIQZLogin : public QObject {
 
     template <typename T>
     T* Child(const char* szName) {
-        T* pChild = m_pPage->findChild<T*>(szName);
+        T* pChild = globalFindLoginChild<T>(m_pPage, szName);
         if (!pChild) {
             qFatal("no child %s", szName);
         }
@@ -78,8 +81,12 @@ private slots:
 
     void registryIds() {
         QCOMPARE(m_pPage->GetInterface(DEF_QZ_INTERFACE_ID_UILOGIN), static_cast<IUILogin*>(m_pPage));
-        QCOMPARE(m_pPage->GetInterface(DEF_QZ_INTERFACE_ID_UIREGISTER), nullptr);
-        QCOMPARE(m_pPage->GetInterface(DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD), nullptr);
+        QCOMPARE(m_pPage->GetInterface(DEF_QZ_INTERFACE_ID_UIREGISTER),
+                 static_cast<IUIRegister*>(m_pPage->findChild<CUIQZRegister*>("widget_registerMain")));
+        QCOMPARE(m_pPage->GetInterface(DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD),
+                 static_cast<IUIForgotPassword*>(m_pPage->findChild<CUIQZForgotPassword*>("widget_forgotPasswordMain")));
+        QVERIFY(m_pPage->GetInterface(DEF_QZ_INTERFACE_ID_UIREGISTER));
+        QVERIFY(m_pPage->GetInterface(DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD));
         QCOMPARE(m_pPage->GetInterface(DEF_QZ_INTERFACE_ID_LOGICLOGIN), nullptr);
     }
 

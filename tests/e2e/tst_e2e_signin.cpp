@@ -25,6 +25,7 @@
 
 #include "GlobalCrypto.h"
 #include "GlobalSetting.h"
+#include "LoginPageChild.h"
 #include "QZClient.h"
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
@@ -63,7 +64,7 @@ class TestE2ESignIn : public QObject {
 
     template <typename T>
     T* Child(const char* szName) {
-        T* pChild = m_pClient->findChild<T*>(szName);
+        T* pChild = globalFindLoginChild<T>(m_pClient, szName);
         if (!pChild) {
             qFatal("no child %s", szName);
         }

@@ -13,6 +13,7 @@
 #include "QZClient.h"
 #include "LogicDeviceList.h"
 #include "LogicLogin.h"
+#include "LogicRegister.h"
 #include "QZRecordingDoubles.h"
 #include "UIQZLogin.h"
 #include "SingleInstance.h"
@@ -136,6 +137,7 @@ private slots:
         QTest::newRow("-1") << -1 << -1;
         QTest::newRow("logic login") << 1 << -1;
         QTest::newRow("logic device list") << 2 << -1;
+        QTest::newRow("logic register") << 7 << -1;
         for (int id : {8, 9, 11}) {
             QTest::newRow(qPrintable(QString("sign-in page %1").arg(id))) << id << 0;
         }
@@ -147,15 +149,19 @@ private slots:
         QFETCH(int, id);
         QFETCH(int, page);
         QZClient client;
-        // The sign-in and device-list logic, the sign-in page and the main frame are built in; what is not
-        // built yet answers nothing.
+        // The sign-in, sign-up and device-list logic, the sign-in page with its sign-up and reset pages and
+        // the main frame are built in; what is not built yet answers nothing.
         IQZInterface* pLogic = client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICLOGIN);
         QVERIFY(dynamic_cast<CLogicLogin*>(pLogic));
-        QVERIFY(dynamic_cast<CLogicDeviceList*>(client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST)));
-        QCOMPARE(client.GetInterface(id) != nullptr, id == DEF_QZ_INTERFACE_ID_LOGICLOGIN ||
-                                                         id == DEF_QZ_INTERFACE_ID_LOGICDEVICELIST ||
-                                                         id == DEF_QZ_INTERFACE_ID_UIMAINFRAME ||
-                                                         id == DEF_QZ_INTERFACE_ID_UILOGIN);
+        IQZInterface* pLogicRegister = client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICREGISTER);
+        QVERIFY(dynamic_cast<CLogicRegister*>(pLogicRegister));
+        IQZInterface* pLogicDevices = client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST);
+        QVERIFY(dynamic_cast<CLogicDeviceList*>(pLogicDevices));
+        QCOMPARE(client.GetInterface(id) != nullptr,
+                 id == DEF_QZ_INTERFACE_ID_LOGICLOGIN || id == DEF_QZ_INTERFACE_ID_LOGICREGISTER ||
+                     id == DEF_QZ_INTERFACE_ID_LOGICDEVICELIST || id == DEF_QZ_INTERFACE_ID_UIMAINFRAME ||
+                     id == DEF_QZ_INTERFACE_ID_UILOGIN || id == DEF_QZ_INTERFACE_ID_UIREGISTER ||
+                     id == DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD);
 
         CRecordingRegistry* pLoginPage = new CRecordingRegistry;
         CRecordingRegistry* pMainFrame = new CRecordingRegistry;
@@ -165,10 +171,11 @@ private slots:
         ReplacePage(&client, DEF_QZCLIENT_PAGE_MAINFRAME, pMainFrame);
 
         IQZInterface* pFound = client.GetInterface(id);
-        IQZInterface* pOwnLogic = id == DEF_QZ_INTERFACE_ID_LOGICLOGIN        ? pLogic
-                                  : id == DEF_QZ_INTERFACE_ID_LOGICDEVICELIST ? client.QZClient::GetInterface(id)
-                                                                              : nullptr;
-        QCOMPARE(pFound, page >= 0 ? static_cast<IQZInterface*>(&answer) : pOwnLogic);
+        QCOMPARE(pFound, page >= 0 ? static_cast<IQZInterface*>(&answer)
+                                   : (id == DEF_QZ_INTERFACE_ID_LOGICLOGIN        ? pLogic
+                                      : id == DEF_QZ_INTERFACE_ID_LOGICREGISTER   ? pLogicRegister
+                                      : id == DEF_QZ_INTERFACE_ID_LOGICDEVICELIST ? pLogicDevices
+                                                                                  : nullptr));
         QCOMPARE(pLoginPage->m_listAsked, page == 0 ? QList<int>{id} : QList<int>{});
         QCOMPARE(pMainFrame->m_listAsked, page == 1 ? QList<int>{id} : QList<int>{});
     }

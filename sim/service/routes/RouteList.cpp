@@ -4,6 +4,9 @@ void RegisterAllRoutes(CSimRouter& router) {
     RegisterAlertRoutes(router);
     RegisterControlRoutes(router);
     RegisterAccountRoutes(router);
+    RegisterRegisterRoutes(router);
+    RegisterFeedbackRoutes(router);
+    RegisterUpdateRoutes(router);
     RegisterAppConfigRoutes(router);
     RegisterDeviceRoutes(router);
     RegisterMediaRoutes(router);

@@ -143,8 +143,12 @@ void RegisterAccountRoutes(CSimRouter& router) {
                        SimReplyEnvelope(response, kCodeUnknownAccount, QStringLiteral("account does not exist"));
                        return;
                    }
+                   // Accounts made by a sign-up keep only the digest their owner sent.
                    const QString key = context.mapConfig.value(QStringLiteral("Keys/PasswordHashKey"));
-                   if (digest != PasswordDigest(account.value(QStringLiteral("password")).toString(), key)) {
+                   const QString expected = account.contains(QStringLiteral("password_digest"))
+                                                ? account.value(QStringLiteral("password_digest")).toString()
+                                                : PasswordDigest(account.value(QStringLiteral("password")).toString(), key);
+                   if (digest != expected) {
                        SimReplyEnvelope(response, kCodeWrongPassword, QStringLiteral("wrong password"));
                        return;
                    }

@@ -1,0 +1,54 @@
+#pragma once
+// The logic behind the sign-up page and the password-reset pages: it fetches captcha images, creates
+// accounts, asks for the activation mail again, asks for a password-reset code and sets a new password.
+// It keeps no state: each request is built from its arguments, and each reply goes to the page that the
+// registry answers at the moment it arrives (id 8 sign-up, id 9 reset). Main thread only; the main window
+// owns it and answers it under registry id 7.
+//
+// None of the requests is signed (no user is signed in). Passwords travel only as globalHashPassword
+// digests. The captcha and the request quoting its code go through the one shared HTTP manager, whose
+// cookie store carries the service's captcha session from one to the other.
+
+#include <QNetworkReply>
+#include <QString>
+
+#include "http/LogicHttpBase.h"
+#include "interface/ILogicRegister.h"
+
+#define DEF_LOGIC_REGISTER_LOG_NAME L"logicregister.log"
+
+class CLogicRegister : public CLogicHttpBase, public ILogicRegister {
+public:
+    CLogicRegister() = default;
+    ~CLogicRegister() override = default;
+
+    // ILogicRegister
+    void SendHttpGetValidationCode(int iPage) override;
+    void SendHttpRegister(QString strName, QString strAccount, QString strPassword, QString strMobile,
+                          QString strImg, QString strLanguage, QString strClientCode) override;
+    void SendHttpResendActivationCode(QString strEmail, QString strPassword) override;
+    void SendHttpRequestResetPwd(QString strAccount, QString strClientCode) override;
+    void SendHttpResetPwd(QString strAccount, QString strPassword, QString strEmailCode) override;
+    QString GetErrorText(int iCode, QString strDefaultText) override;
+
+    // CLogicHttpBase
+    void DealHttpReplayRaw(QString strKey, QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context) override;
+    void DealHttpReplayJson(QString strUrl, QString strKey, cJSON* pRoot,
+                            const STRU_HTTP_REQUEST_CONTEXT& context) override;
+    void DealHttpReplayJsonError(QString strUrl, QString strKey, int iError,
+                                 const STRU_HTTP_REQUEST_CONTEXT& context) override;
+
+    // The reply parsers.
+    void DealValidationCodeImage(QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context);
+    void DealRegister(cJSON* pRoot);
+    void DealRequestResetPwd(cJSON* pRoot);
+    void DealResetPwd(cJSON* pRoot);
+
+    // The address of a PUT request: the region's API base, the path and the items, each value
+    // percent-encoded, in the order given.
+    static QUrl BuildUrl(const QString& strPath, const QList<QPair<QString, QString>>& listItems);
+
+private:
+    // Reads the string "code" of the reply; logs under szSource when it is missing.
+    static bool ReadCode(cJSON* pRoot, const char* szSource, int& iCode);
+};

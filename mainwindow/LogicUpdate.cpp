@@ -1,0 +1,321 @@
+#include "LogicUpdate.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QUrlQuery>
+
+#include "ClientConfig.h"
+#include "GlobalHelper.h"
+#include "GlobalJson.h"
+#include "GlobalSetting.h"
+#include "QZClient.h"
+#include "RegionLanguageMgr.h"
+#include "StartupGlobals.h"
+#include "UIUpdateDialogs.h"
+#include "http/QZHttpManager.h"
+#include "log/QZLog.h"
+#include "shell/QZInstallerLauncher.h"
+
+namespace {
+
+const char* const kUpgradeRequestName = "DEF_UPDATE_HTTPURL_TYPE_upgrade";
+
+void Log(int iLevel, const char* szStep, const char* szFormat, const QString& strValue = QString()) {
+    const std::string source = std::string("CLogicUpdate::") + szStep;
+    if (strValue.isNull()) {
+        QZ_LOG(DEF_UPDATE_LOG_NAME, iLevel, source, "%s", szFormat);
+    } else {
+        QZ_LOG(DEF_UPDATE_LOG_NAME, iLevel, source, szFormat, qPrintable(strValue));
+    }
+}
+
+// The "protocol" item: which server class the current API base belongs to.
+QString ProtocolOfApiBase() {
+    const CClientConfig& config = CClientConfig::GetInstance();
+    if (g_strApiBaseUrl == config.GetApiBaseUrl(enum_server_class_EU)) {
+        return QStringLiteral("rweu");
+    }
+    if (g_strApiBaseUrl == config.GetApiBaseUrl(enum_server_class_Asia)) {
+        return QStringLiteral("aws");
+    }
+    return QStringLiteral("rwus");
+}
+
+QString StripLeadingBreak(const QString& strText) {
+    if (strText.startsWith(QLatin1String("\r\n"))) {
+        return strText.mid(2);
+    }
+    if (strText.startsWith(QLatin1Char('\n'))) {
+        return strText.mid(1);
+    }
+    return strText;
+}
+
+}  // namespace
+
+CLogicUpdate::CLogicUpdate(QApplication* pApp, QZClient* pMainWindow)
+    : m_pNetworkManager(new QNetworkAccessManager),
+      m_pApp(pApp),
+      m_pMainWindow(pMainWindow),
+      m_pDownloadDlg(new CUIUpdateDownload) {
+    // The installer waits in a folder only this user can enter.
+    const QString folder = globalGetUpdateDir();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_strLocalPath = QDir(folder).filePath(QStringLiteral(DEF_UPDATE_INSTALLER_NAME DEF_UPDATE_INSTALLER_SUFFIX));
+    m_pNetworkManager->setCache(nullptr);
+    connect(m_pNetworkManager, &QNetworkAccessManager::finished, this, &CLogicUpdate::slots_HttpReqReplyFinished);
+    connect(m_pNetworkManager, &QNetworkAccessManager::sslErrors, this, &CLogicUpdate::slot_sslErrors);
+    connect(m_pDownloadDlg, &CUIUpdateDownload::signal_btnClickClose, this, &CLogicUpdate::slot_downloaduiBtnClickClose);
+    connect(m_pDownloadDlg, &CUIUpdateDownload::signal_btnClickReDownd, this,
+            &CLogicUpdate::slot_downloaduiBtnClickReDownload);
+}
+
+CLogicUpdate::~CLogicUpdate() {
+    disconnect(m_pNetworkManager, nullptr, this, nullptr);
+    delete m_pNetworkManager;
+    delete m_pDownloadDlg;
+}
+
+QNetworkRequest CLogicUpdate::MakeRequest(const QUrl& url) const {
+    QNetworkRequest request(url);
+    request.setSslConfiguration(CQZHttpManager::GetInstance()->GetSslConfiguration());
+    request.setTransferTimeout(CQZHttpManager::GetInstance()->GetTransferTimeoutMs());
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    return request;
+}
+
+void CLogicUpdate::CheckUpdate() {
+    QUrl url(QStringLiteral("%1/%2").arg(g_strApiBaseUrl, QStringLiteral("vmanager/upgrade/pc")));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("sname"), QStringLiteral("pc-client-nimbo"));
+    query.addQueryItem(QStringLiteral("protocol"), ProtocolOfApiBase());
+    query.addQueryItem(QStringLiteral("version"), globalGetClientVersion());
+    url.setQuery(query);
+    QNetworkReply* pReply = m_pNetworkManager->get(MakeRequest(url));
+    pReply->setObjectName(QLatin1String(kUpgradeRequestName));
+}
+
+void CLogicUpdate::slots_HttpReqReplyFinished(QNetworkReply* pReply) {
+    if (pReply->objectName() == QLatin1String(kUpgradeRequestName)) {
+        DealResultUpgrade(pReply);
+    } else if (pReply == m_pReplyDownload) {
+        DealResultDownload(pReply);
+    }
+    pReply->deleteLater();
+}
+
+void CLogicUpdate::slot_sslErrors(QNetworkReply* pReply, QList<QSslError> listErrors) {
+    // The errors stand: the reply fails with them.
+    for (const QSslError& error : listErrors) {
+        QZ_LOG(DEF_UPDATE_LOG_NAME, enum_log_level_error, "CLogicUpdate::slot_sslErrors", "%s(%s)",
+               qPrintable(pReply->url().host()), qPrintable(error.errorString()));
+    }
+}
+
+void CLogicUpdate::RetryCheck() {
+    ++m_iCheckAttempts;
+    if (m_iCheckAttempts < DEF_UPDATE_CHECK_MAX_ATTEMPTS) {
+        CheckUpdate();
+    } else {
+        emit signal_checkFinished();
+    }
+}
+
+void CLogicUpdate::DealResultUpgrade(QNetworkReply* pReply) {
+    const char* szStep = "DealResultUpgrade";
+    if (pReply->error() != QNetworkReply::NoError) {
+        QZ_LOG(DEF_UPDATE_LOG_NAME, enum_log_level_error, "CLogicUpdate::DealResultUpgrade", "%s(%d)",
+               "Send Http Fail", int(pReply->error()));
+        RetryCheck();
+        return;
+    }
+    const QByteArray body = pReply->readAll();
+    cJSON* pRoot = cJSON_ParseWithLength(body.constData(), size_t(body.size()));
+    if (!pRoot) {
+        Log(enum_log_level_error, szStep, "lpRoot == NULL(%s)", QLatin1String(kUpgradeRequestName));
+        RetryCheck();
+        return;
+    }
+    int code = 0;
+    if (!globalcJSON_GetInt(pRoot, "code", code)) {
+        Log(enum_log_level_error, szStep, "获取code失败");
+        cJSON_Delete(pRoot);
+        RetryCheck();
+        return;
+    }
+    if (code != 20000) {
+        Log(enum_log_level_error, szStep, "code!=20000(%s)", QString::number(code));
+        cJSON_Delete(pRoot);
+        RetryCheck();
+        return;
+    }
+    QString needUpdate;
+    QString forceUpdate;
+    QString notes;
+    globalcJSON_GetString(pRoot, "message", notes);
+    m_strNotes = StripLeadingBreak(notes);
+    globalcJSON_GetString(pRoot, "md5Code", m_strMd5);
+    globalcJSON_GetString(pRoot, "needUpdate", needUpdate);
+    globalcJSON_GetString(pRoot, "forceUpdate", forceUpdate);
+    QString downloadPath;
+    globalcJSON_GetString(pRoot, "downloadPath", downloadPath);
+    cJSON_Delete(pRoot);
+    if (needUpdate != QLatin1String("true") || downloadPath.isEmpty()) {
+        emit signal_checkFinished();
+        return;
+    }
+    m_strDownloadUrl = downloadPath + QStringLiteral(DEF_UPDATE_INSTALLER_NAME);
+    DealCompleteUpdate(forceUpdate == QLatin1String("true"));
+}
+
+void CLogicUpdate::DealCompleteUpdate(bool bForced) {
+    Log(enum_log_level_info, "DealCompleteUpdate", "enter");
+    if (m_pMainWindow) {
+        m_pMainWindow->SetActivateEnabled(false);
+    }
+    CUIUpdateAffirm affirm(m_strNotes, bForced, m_pMainWindow);
+    const QRect rect = globalCalcPopupRect(&affirm, m_pMainWindow);
+    if (!rect.isNull()) {
+        affirm.setGeometry(rect);
+    }
+    affirm.exec();
+    const bool accepted = affirm.GetResult() == DEF_UPDATE_AFFIRM_DOWNLOAD;
+    if (!accepted) {
+        if (bForced) {
+            if (m_pMainWindow) {
+                m_pMainWindow->close();
+            }
+        } else if (m_pMainWindow) {
+            m_pMainWindow->SetActivateEnabled(true);
+        }
+        emit signal_checkFinished();
+        return;
+    }
+    // The client must outlive its main window until the installer has been checked and started.
+    QApplication::setQuitOnLastWindowClosed(false);
+    m_pDownloadDlg->SetState(CUIUpdateDownload::enum_state_downloading);
+    m_pDownloadDlg->SetProgress(0);
+    const QRect downloadRect = globalCalcPopupRect(m_pDownloadDlg, m_pMainWindow);
+    if (!downloadRect.isNull()) {
+        m_pDownloadDlg->setGeometry(downloadRect);
+    }
+    m_pDownloadDlg->show();
+    if (m_pMainWindow) {
+        m_pMainWindow->close();
+    }
+    SendDownLoad();
+}
+
+void CLogicUpdate::DiscardLocalFile() {
+    m_localFile.close();
+    QFile::remove(m_strLocalPath);
+}
+
+void CLogicUpdate::SendDownLoad() {
+    Log(enum_log_level_info, "SendDownLoad", "enter");
+    if (m_pReplyDownload) {
+        QNetworkReply* pOld = m_pReplyDownload;
+        m_pReplyDownload = nullptr;
+        pOld->abort();
+    }
+    DiscardLocalFile();
+    m_localFile.setFileName(m_strLocalPath);
+    if (!m_localFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        Log(enum_log_level_error, "SendDownLoad", "%s", QStringLiteral("LocalFile is not open"));
+        DealCompleteDownload(false, tr("The update cannot be saved on this computer."));
+        return;
+    }
+    m_localFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_pReplyDownload = m_pNetworkManager->get(MakeRequest(QUrl(m_strDownloadUrl)));
+    connect(m_pReplyDownload, &QNetworkReply::readyRead, this, &CLogicUpdate::slot_HttpReadyRead);
+    connect(m_pReplyDownload, &QNetworkReply::downloadProgress, this, &CLogicUpdate::slot_updateDataReadProgress);
+}
+
+void CLogicUpdate::slot_HttpReadyRead() {
+    if (!m_pReplyDownload) {
+        Log(enum_log_level_error, "slot_HttpReadyRead", "%s", QStringLiteral("m_pReplyDownload==NULL"));
+        return;
+    }
+    if (!m_localFile.isOpen()) {
+        Log(enum_log_level_error, "slot_HttpReadyRead", "%s", QStringLiteral("LocalFile is not open"));
+        return;
+    }
+    m_localFile.write(m_pReplyDownload->readAll());
+}
+
+void CLogicUpdate::slot_updateDataReadProgress(qint64 i64BytesRead, qint64 i64TotalBytes) {
+    if (i64TotalBytes > 0) {
+        m_pDownloadDlg->SetProgress(int(i64BytesRead * 100 / i64TotalBytes));
+    }
+}
+
+void CLogicUpdate::DealResultDownload(QNetworkReply* pReply) {
+    Log(enum_log_level_info, "DealResultDownload", "enter");
+    m_pReplyDownload = nullptr;
+    if (pReply->error() != QNetworkReply::NoError) {
+        QZ_LOG(DEF_UPDATE_LOG_NAME, enum_log_level_error, "CLogicUpdate::DealResultDownload", "%s(%d)",
+               "send requset fail", int(pReply->error()));
+        DiscardLocalFile();
+        DealCompleteDownload(false, tr("Download failed, please try again"));
+        return;
+    }
+    m_localFile.write(pReply->readAll());
+    m_localFile.flush();
+    m_localFile.close();
+    QFile file(m_strLocalPath);
+    QString digest;
+    if (file.open(QIODevice::ReadOnly)) {
+        QCryptographicHash hash(QCryptographicHash::Md5);
+        hash.addData(&file);
+        digest = QString::fromLatin1(hash.result().toHex());
+    }
+    // Hexadecimal digits mean the same in either case.
+    if (digest.isEmpty() || digest.compare(m_strMd5.trimmed(), Qt::CaseInsensitive) != 0) {
+        QZ_LOG(DEF_UPDATE_LOG_NAME, enum_log_level_error, "CLogicUpdate::DealResultDownload",
+               "%s,servermd5=%s,calmd5=%s", "md5 different", qPrintable(m_strMd5), qPrintable(digest));
+        QFile::remove(m_strLocalPath);
+        DealCompleteDownload(false, tr("The file was damaged and deleted"));
+        return;
+    }
+    DealCompleteDownload(true);
+}
+
+void CLogicUpdate::DealCompleteDownload(bool bOk, const QString& strFailure) {
+    Log(enum_log_level_info, "DealCompleteDownload", "enter");
+    if (!bOk) {
+        m_pDownloadDlg->SetState(CUIUpdateDownload::enum_state_failed, strFailure);
+        return;
+    }
+    m_pDownloadDlg->hide();
+    if (!QZGetInstallerLauncher()->Launch(m_strLocalPath, {QStringLiteral(DEF_UPDATE_INSTALLER_ARGUMENT)})) {
+        Log(enum_log_level_error, "DealCompleteDownload", "%s", QStringLiteral("the installer could not be started"));
+    }
+    QCoreApplication::quit();
+}
+
+void CLogicUpdate::slot_downloaduiBtnClickReDownload() {
+    Log(enum_log_level_info, "slot_downloaduiBtnClickReDownload", "enter");
+    m_pDownloadDlg->SetState(CUIUpdateDownload::enum_state_downloading);
+    m_pDownloadDlg->SetProgress(0);
+    m_pDownloadDlg->show();
+    SendDownLoad();
+}
+
+void CLogicUpdate::slot_downloaduiBtnClickClose() {
+    Log(enum_log_level_info, "slot_downloaduiBtnClickClose", "enter");
+    m_pDownloadDlg->hide();
+    // Without its window and its dialog the client would run on unseen: the update ends, and so does the
+    // client, with nothing half-downloaded left behind.
+    if (m_pReplyDownload) {
+        QNetworkReply* pReply = m_pReplyDownload;
+        m_pReplyDownload = nullptr;
+        pReply->abort();
+    }
+    DiscardLocalFile();
+    if (!m_pMainWindow || !m_pMainWindow->isVisible()) {
+        QCoreApplication::quit();
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The automatic update. At start-up it asks the service whether a newer client exists (up to three
+// tries); if so it asks the user (only "Download" or quit for a forced update), downloads the installer
+// into the private update folder with a progress dialog, checks its MD5 against the announced one and
+// only then hands it to the installer launcher with "/UPDATE=true" and ends the client. A failed or
+// damaged download offers "Try Again"; a damaged file is deleted. It has its own network access (no
+// common headers, nothing signed) with the same certificate checks and transfer timeout as the service
+// requests. Lives on main()'s stack; main thread only.
+
+#include <QFile>
+#include <QList>
+#include <QNetworkReply>
+#include <QObject>
+#include <QSslError>
+#include <QString>
+
+class QApplication;
+class QNetworkAccessManager;
+class QZClient;
+class CUIUpdateDownload;
+
+#define DEF_UPDATE_LOG_NAME L"checkupdate.log"
+// Update checks made per run at most.
+#define DEF_UPDATE_CHECK_MAX_ATTEMPTS 3
+// The installer's name on the server and on disk, and the argument it is started with.
+#define DEF_UPDATE_INSTALLER_NAME "NimboLumadeskIntl_UpdateSetup"
+#define DEF_UPDATE_INSTALLER_SUFFIX ".exe"
+#define DEF_UPDATE_INSTALLER_ARGUMENT "/UPDATE=true"
+
+class CLogicUpdate : public QObject {
+    Q_OBJECT
+public:
+    CLogicUpdate(QApplication* pApp, QZClient* pMainWindow);
+    ~CLogicUpdate() override;
+
+    void CheckUpdate();
+
+    // The steps of the flow, in order.
+    void DealResultUpgrade(QNetworkReply* pReply);
+    void DealCompleteUpdate(bool bForced);
+    void SendDownLoad();
+    void DealResultDownload(QNetworkReply* pReply);
+    void DealCompleteDownload(bool bOk, const QString& strFailure = QString());
+
+    QString GetLocalPath() const { return m_strLocalPath; }
+    int GetCheckAttempts() const { return m_iCheckAttempts; }
+    // The download dialog while it exists (tests).
+    CUIUpdateDownload* GetDownloadDialog() const { return m_pDownloadDlg; }
+
+signals:
+    // The check has ended: no update, declined, or all attempts failed (tests and start-up ordering).
+    void signal_checkFinished();
+
+public slots:
+    void slots_HttpReqReplyFinished(QNetworkReply* pReply);
+    void slot_sslErrors(QNetworkReply* pReply, QList<QSslError> listErrors);
+    void slot_HttpReadyRead();
+    void slot_updateDataReadProgress(qint64 i64BytesRead, qint64 i64TotalBytes);
+    void slot_downloaduiBtnClickClose();
+    void slot_downloaduiBtnClickReDownload();
+
+private:
+    QNetworkRequest MakeRequest(const QUrl& url) const;
+    void RetryCheck();
+    void DiscardLocalFile();
+
+    QNetworkAccessManager* m_pNetworkManager;
+    QNetworkReply* m_pReplyDownload = nullptr;
+    QFile m_localFile;
+    QString m_strLocalPath;
+    int m_iCheckAttempts = 0;
+    QApplication* m_pApp;
+    QZClient* m_pMainWindow;
+    CUIUpdateDownload* m_pDownloadDlg;
+    QString m_strDownloadUrl;
+    QString m_strMd5;
+    QString m_strNotes;
+};

@@ -1,0 +1,71 @@
+#pragma once
+// The two dialogs of the automatic update: the question (release notes; "Download" and, unless the
+// update is forced, "Remind me later") and the download progress with "Try Again" after a failure.
+
+#include <QString>
+
+#include "UIDlgPopupParentOwner.h"
+
+namespace Ui {
+class CUIUpdateAffirm;
+class CUIUpdateDownload;
+}  // namespace Ui
+
+// Answers of the question.
+#define DEF_UPDATE_AFFIRM_CLOSE 0
+#define DEF_UPDATE_AFFIRM_DOWNLOAD 1
+#define DEF_UPDATE_AFFIRM_LATER 2
+
+class CUIUpdateAffirm : public CUIDlgPopupParentOwner {
+    Q_OBJECT
+public:
+    CUIUpdateAffirm(const QString& strNotes, bool bForced, QWidget* pParent);
+    ~CUIUpdateAffirm() override;
+
+    int GetResult() const { return m_iResult; }
+    bool IsPointOnControl(const QPoint& pt) override;
+
+public slots:
+    void slot_btnClickClose();
+    void slot_btnClickDownload();
+    void slot_btnClickRemindLater();
+
+protected:
+    void changeEvent(QEvent* pEvent) override;
+
+private:
+    Ui::CUIUpdateAffirm* m_pUi;
+    int m_iResult = DEF_UPDATE_AFFIRM_CLOSE;
+};
+
+class CUIUpdateDownload : public CUIDlgPopupParentOwner {
+    Q_OBJECT
+public:
+    enum enum_state { enum_state_downloading, enum_state_failed };
+
+    CUIUpdateDownload();
+    ~CUIUpdateDownload() override;
+
+    void SetProgress(int iPercent);
+    // Failed: "Try Again" and the reason in place of the title.
+    void SetState(enum_state eState, const QString& strFailure = QString());
+    int GetProgress() const;
+    bool IsPointOnControl(const QPoint& pt) override;
+
+signals:
+    void signal_btnClickClose();
+    void signal_btnClickReDownd();
+
+public slots:
+    void slot_btnClickClose();
+    void slot_btnClickReDownload();
+
+protected:
+    void changeEvent(QEvent* pEvent) override;
+
+private:
+    void ShowProgressText();
+
+    Ui::CUIUpdateDownload* m_pUi;
+    int m_iProgress = 0;
+};

@@ -1,0 +1,421 @@
+// The main frame's client dialogs and the automatic update end to end: the real main window on the X
+// display against the simulated service. Feedback with and without the log reaches the service with its
+// fields and without any secret of the signed-in user; a refused upload says so. The update question,
+// optional and forced, the download with its progress bar, an installer whose digest differs (deleted,
+// never started), one announced in upper case, a stalled download ending in a message and "Try Again",
+// and a verified installer handed to the launcher with "/UPDATE=true". Screenshots of the dialogs go to
+// LUMADESK_SHOT_DIR when it is set.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <functional>
+
+#include "GlobalCrypto.h"
+#include "GlobalSetting.h"
+#include "LogicUpdate.h"
+#include "LoginPageChild.h"
+#include "QZClient.h"
+#include "QZCommonShowDlg.h"
+#include "RegionLanguageMgr.h"
+#include "SimService.h"
+#include "StartupGlobals.h"
+#include "UIFeedBack.h"
+#include "UIQZLogin.h"
+#include "UIQZMainFrame.h"
+#include "UIUpdateDialogs.h"
+#include "log/QZLog.h"
+#include "session/QZUserInfoMgr.h"
+#include "shell/QZInstallerLauncher.h"
+
+namespace {
+
+const char* const kEmail = "demo@lumadesk.test";
+const char* const kPassword = "Demo-2026";
+const char* const kToken = "tk-demo-7f41c2d98e5a4b36";
+const char* const kTokenSecret = "ts-demo-0c9e2b7a51d84f63";
+
+class CRecordingLauncher : public IQZInstallerLauncher {
+public:
+    CRecordingLauncher() { QZSetInstallerLauncher(this); }
+    ~CRecordingLauncher() override { QZSetInstallerLauncher(nullptr); }
+    bool Launch(const QString& strPath, const QStringList& listArgs) override {
+        m_listCalls.append({strPath, listArgs});
+        QFile file(strPath);
+        m_listContents.append(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        return true;
+    }
+    QList<QPair<QString, QStringList>> m_listCalls;
+    QList<QByteArray> m_listContents;
+};
+
+QString Encoded(const QString& strText) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(strText));
+}
+
+}  // namespace
+
+class TestE2EDialogs : public QObject {
+    Q_OBJECT
+
+    CSimService m_sim;
+    QZClient* m_pClient = nullptr;
+    CRecordingLauncher m_launcher;
+
+    template <typename T>
+    T* Child(const char* szName, QObject* pParent = nullptr) {
+        T* pChild = globalFindLoginChild<T>(pParent ? pParent : m_pClient, szName);
+        if (!pChild) {
+            qFatal("no child %s", szName);
+        }
+        return pChild;
+    }
+    CUIQZMainFrame* MainFrame() { return Child<CUIQZMainFrame>("page_mainframe"); }
+
+    void Shoot(QWidget* pWidget, const QString& strName) {
+        const QString folder = QString::fromLocal8Bit(qgetenv("LUMADESK_SHOT_DIR"));
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            pWidget->grab().save(folder + '/' + strName + ".png");
+        }
+    }
+
+    void SignIn() {
+        if (m_pClient->IsMainPage()) {
+            return;
+        }
+        QLineEdit* pAccount = Child<QLineEdit>("lineEdit_username");
+        QTest::mouseClick(pAccount, Qt::LeftButton);
+        pAccount->clear();
+        QTest::keyClicks(pAccount, kEmail);
+        QLineEdit* pPassword = Child<QLineEdit>("lineEdit_password");
+        pPassword->clear();
+        QTest::keyClicks(pPassword, kPassword);
+        QTest::mouseClick(Child<QPushButton>("pushButton_login"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
+    }
+
+    CUIFeedBack* OpenFeedBack() {
+        QTest::mouseClick(Child<QPushButton>("pushButton_feedback", MainFrame()), Qt::LeftButton);
+        CUIFeedBack* pDialog = MainFrame()->GetFeedBackDlg();
+        if (pDialog) {
+            (void)QTest::qWaitForWindowExposed(pDialog);
+        }
+        return pDialog;
+    }
+
+    static QString Tip(CUIFeedBack* pDialog) {
+        return pDialog->findChild<QWidget*>("widget_feedback_msg")->isVisible() ? pDialog->findChild<QLabel*>("label")->text()
+                                                                                : QString();
+    }
+
+    QJsonArray Uploads() { return m_sim.Section("feedback_uploads").toArray(); }
+
+    // Runs fn on the update question once it is open.
+    void AnswerAffirm(const std::function<void(CUIUpdateAffirm*)>& fn) {
+        auto* pPoll = new std::function<void()>;
+        *pPoll = [this, fn, pPoll]() {
+            if (auto* pDialog = qobject_cast<CUIUpdateAffirm*>(QApplication::activeModalWidget())) {
+                fn(pDialog);
+                delete pPoll;
+            } else {
+                QTimer::singleShot(50, *pPoll);
+            }
+        };
+        QTimer::singleShot(50, *pPoll);
+    }
+
+    void SetUpdate(const QJsonObject& update) { QVERIFY(m_sim.SetSection("update", update)); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_sim.Start());
+        QVERIFY(!m_sim.WriteClientConfig(3000).isEmpty());
+        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
+        LogInit(globalGetLogsDir().toStdWString());
+        globalInstallCommonShowDlg();
+        m_pClient = new QZClient(nullptr, {});
+        globalSetInterfaceMgr(m_pClient);
+        m_pClient->Init();
+        m_pClient->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+    }
+
+    void cleanupTestCase() {
+        delete m_pClient;
+        globalSetInterfaceMgr(nullptr);
+    }
+
+    void init() {
+        // A started installer ends the client with a posted quit; it is handled here, before the next case
+        // opens its dialogs.
+        QTest::qWait(100);
+        m_sim.ClearInjections();
+        m_sim.ClearRequests();
+        if (!m_pClient->isVisible()) {
+            m_pClient->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+        }
+        QApplication::setQuitOnLastWindowClosed(true);
+    }
+
+    void feedbackWithLog() {
+        SignIn();
+        CUIFeedBack* pDialog = OpenFeedBack();
+        QVERIFY(pDialog);
+        QCOMPARE(OpenFeedBack(), pDialog);  // a second press shows the same popup
+        Shoot(pDialog, "feedback_en");
+        QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_feedback"), Qt::LeftButton);
+        QCOMPARE(Tip(pDialog), QString("Please enter your questions or suggestions"));
+        Shoot(pDialog, "feedback_tip_en");
+
+        QTextEdit* pText = pDialog->findChild<QTextEdit*>("textEdit");
+        QTest::mouseClick(pText->viewport(), Qt::LeftButton);
+        QCOMPARE(pText->toPlainText(), QString());
+        QTest::keyClicks(pText, "  Door   camera");
+        QTest::keyClick(pText, Qt::Key_Return);
+        QTest::keyClicks(pText, " offline  ");
+        QLineEdit* pContact = pDialog->findChild<QLineEdit*>("lineEdit");
+        QTest::mouseClick(pContact, Qt::LeftButton);
+        QTest::keyClicks(pContact, "me/:<@x.test");
+        QCOMPARE(pContact->text(), QString("me@x.test"));  // "/", ":" and "<" are refused
+        QVERIFY(pDialog->findChild<QCheckBox*>("checkBox")->isChecked());
+        QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_feedback"), Qt::LeftButton);
+
+        QTRY_COMPARE_WITH_TIMEOUT(Tip(pDialog), QString("Submit successful, thank you!"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!MainFrame()->GetFeedBackDlg(), 5000);
+
+        const QJsonObject request = m_sim.Requests("/us/v3/devices/upload_log")[0].toObject();
+        QCOMPARE(request.value("signature").toString(), QString("good"));
+        QVERIFY(request.value("query").toString().startsWith("seq=1&userid=1000001&file_ext=pc_me%40x.test&hmac="));
+        const QJsonArray uploads = Uploads();
+        QCOMPARE(uploads.size(), 1);
+        const QString body = uploads[0].toObject().value("body").toString();
+        const QStringList lines = body.split('\n');
+        QCOMPARE(lines[0], "ClientVer=" + globalGetClientVersion());
+        // The machine: twelve entries in key order per group (values may hold line breaks of their own).
+        const int user = lines.indexOf("userid=1000001");
+        const QString machine = lines.mid(1, user - 1).join('\n');
+        int at = -1;
+        for (const char* szKey : {"ActiveProcessorMask=", "NumberOfProcessors=", "PageSize=", "ProcessorArchitecture=",
+                                  "OperatingSystem=", "AvailPageFile=", "AvailPhys=", "AvailVirtual=", "MemoryLoad=",
+                                  "TotalPageFile=", "TotalPhys=", "TotalVirtual="}) {
+            const int next = machine.indexOf(szKey);
+            QVERIFY2(next > at, szKey);
+            at = next;
+        }
+        QVERIFY(machine.startsWith("ActiveProcessorMask="));
+        QVERIFY(user > 1);
+        QCOMPARE(lines[user + 1], QString("Advice=Door camera offline"));
+        QCOMPARE(lines[user + 2], QString("Contact=me@x.test"));
+        QCOMPARE(lines[user + 3], QString("ClientLog="));
+        QVERIFY(body.size() > body.indexOf("ClientLog=\n") + 20);  // the log came along
+        // The log went with it, but no secret of the signed-in user did.
+        const QString digest = globalHashPassword(kPassword);
+        for (const QString& secret : {QString(kToken), QString(kTokenSecret), QString(kPassword), digest, Encoded(digest)}) {
+            QVERIFY2(!body.contains(secret), qPrintable(secret));
+        }
+    }
+
+    void feedbackWithoutLog() {
+        SignIn();
+        CUIFeedBack* pDialog = OpenFeedBack();
+        QVERIFY(pDialog);
+        QTextEdit* pText = pDialog->findChild<QTextEdit*>("textEdit");
+        QTest::mouseClick(pText->viewport(), Qt::LeftButton);
+        QTest::keyClicks(pText, "Hello");
+        QTest::keyClicks(pDialog->findChild<QLineEdit*>("lineEdit"), "a.b-c_d@e.test");
+        QTest::mouseClick(pDialog->findChild<QCheckBox*>("checkBox"), Qt::LeftButton);
+        QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_feedback"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(Uploads().size() == 2 && Uploads()[1].toObject().contains("body"), 10000);
+        const QString body = Uploads()[1].toObject().value("body").toString();
+        QVERIFY2(body.endsWith("\nAdvice=Hello\nContact=a.b-c_d@e.test\n"), qPrintable(body.right(200)));
+        QTRY_VERIFY_WITH_TIMEOUT(!MainFrame()->GetFeedBackDlg(), 10000);
+    }
+
+    void feedbackRefused() {
+        SignIn();
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v3/devices/upload_log"},
+                                         {"json", QJsonObject{{"code", "20300"}}}, {"count", 1}}));
+        CUIFeedBack* pDialog = OpenFeedBack();
+        QTest::mouseClick(pDialog->findChild<QTextEdit*>("textEdit")->viewport(), Qt::LeftButton);
+        QTest::keyClicks(pDialog->findChild<QTextEdit*>("textEdit"), "Again");
+        QTest::keyClicks(pDialog->findChild<QLineEdit*>("lineEdit"), "me@x.test");
+        QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_feedback"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(Tip(pDialog), QString("Unable to submit"), 10000);
+        QVERIFY(pDialog->findChild<QWidget*>("widget_feedbackerrorflag")->isVisible());
+        Shoot(pDialog, "feedback_error_en");
+        QTest::qWait(700);
+        QCOMPARE(MainFrame()->GetFeedBackDlg(), pDialog);  // stays open for another try
+        QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_close"), Qt::LeftButton);
+        QVERIFY(!MainFrame()->GetFeedBackDlg());
+    }
+
+    void settingsDialogShot() {
+        SignIn();
+        QTimer::singleShot(300, this, [this] {
+            if (QWidget* pDialog = QApplication::activeModalWidget()) {
+                Shoot(pDialog, "settings_en");
+                pDialog->findChild<QPushButton*>("pushButton_close")->click();
+            }
+        });
+        QTest::mouseClick(Child<QPushButton>("pushButton_set", MainFrame()), Qt::LeftButton);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Checks that find no update end quietly: a failing check is made three times, a plain answer once.
+    void updateChecksEndQuietly_data() {
+        QTest::addColumn<QJsonObject>("injection");
+        QTest::addColumn<int>("checks");
+        QTest::newRow("server error") << QJsonObject{{"status", 500}} << 3;
+        QTest::newRow("code 20300") << QJsonObject{{"json", QJsonObject{{"code", 20300}}}} << 3;
+        QTest::newRow("code as text") << QJsonObject{{"json", QJsonObject{{"code", "20000"}}}} << 3;
+        QTest::newRow("not JSON") << QJsonObject{{"body", "<html>"}} << 3;
+        QTest::newRow("no update") << QJsonObject{{"json", QJsonObject{{"code", 20000}, {"needUpdate", "false"}}}} << 1;
+        QTest::newRow("needUpdate not a text")
+            << QJsonObject{{"json", QJsonObject{{"code", 20000}, {"needUpdate", true}, {"downloadPath", "https://x/"}}}}
+            << 1;
+    }
+    void updateChecksEndQuietly() {
+        QFETCH(QJsonObject, injection);
+        QFETCH(int, checks);
+        injection.insert("path", "/us/vmanager/upgrade/pc");
+        QVERIFY(m_sim.Inject(injection));
+        CLogicUpdate update(qApp, m_pClient);
+        QSignalSpy finished(&update, &CLogicUpdate::signal_checkFinished);
+        update.CheckUpdate();
+        QVERIFY(finished.wait(10000));
+        QTest::qWait(300);
+        QCOMPARE(m_sim.Requests("/us/vmanager/upgrade/pc").size(), checks);
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!QApplication::activeModalWidget());
+        const QJsonObject request = m_sim.Requests("/us/vmanager/upgrade/pc")[0].toObject();
+        QCOMPARE(request.value("query").toString(),
+                 QString("sname=pc-client-nimbo&protocol=rwus&version=%1").arg(globalGetClientVersion()));
+        QVERIFY(!request.value("headers").toObject().contains("x-quzen-appVersion"));
+    }
+
+    void optionalUpdateLater() {
+        SetUpdate(QJsonObject{{"needUpdate", "true"}, {"forceUpdate", "false"}, {"message", "\r\nFaster video"},
+                              {"installer", "INSTALLER"}});
+        CLogicUpdate update(qApp, m_pClient);
+        QSignalSpy finished(&update, &CLogicUpdate::signal_checkFinished);
+        QString notes;
+        bool laterShown = false;
+        AnswerAffirm([&](CUIUpdateAffirm* pDialog) {
+            notes = pDialog->findChild<QTextEdit*>("textEdit")->toPlainText();
+            laterShown = pDialog->findChild<QPushButton*>("pushButton_RemindLater")->isVisible();
+            Shoot(pDialog, "update_optional_en");
+            QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_RemindLater"), Qt::LeftButton);
+        });
+        update.CheckUpdate();
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(notes, QString("Faster video"));
+        QVERIFY(laterShown);
+        QVERIFY(m_pClient->isVisible());
+        QCOMPARE(m_launcher.m_listCalls.size(), 0);
+        QCOMPARE(m_sim.Requests("/update/files/NimboLumadeskIntl_UpdateSetup").size(), 0);
+    }
+
+    void forcedUpdateClosed() {
+        SetUpdate(QJsonObject{{"needUpdate", "true"}, {"forceUpdate", "true"}, {"message", "Must have"},
+                              {"installer", "INSTALLER"}});
+        CLogicUpdate update(qApp, m_pClient);
+        QSignalSpy finished(&update, &CLogicUpdate::signal_checkFinished);
+        QRect download;
+        bool laterShown = true;
+        AnswerAffirm([&](CUIUpdateAffirm* pDialog) {
+            laterShown = pDialog->findChild<QPushButton*>("pushButton_RemindLater")->isVisible();
+            download = pDialog->findChild<QPushButton*>("pushButton_download")->geometry();
+            Shoot(pDialog, "update_forced_en");
+            QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_close"), Qt::LeftButton);
+        });
+        update.CheckUpdate();
+        QVERIFY(finished.wait(10000));
+        QVERIFY(!laterShown);
+        QCOMPARE(download, QRect(47, 392, 290, 38));
+        QVERIFY(!m_pClient->isVisible());  // declining a forced update ends the client
+        QCOMPARE(m_launcher.m_listCalls.size(), 0);
+    }
+
+    void downloads_data() {
+        QTest::addColumn<QString>("md5");  // "" the right one, "UPPER" the right one in upper case
+        QTest::addColumn<int>("delayMs");  // a stalled download first
+        QTest::addColumn<bool>("launched");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("verified") << "" << 0 << true << "";
+        QTest::newRow("announced in upper case") << "UPPER" << 0 << true << "";
+        QTest::newRow("digest differs") << "0123456789abcdef0123456789abcdef" << 0 << false
+                                        << "The file was damaged and deleted";
+        QTest::newRow("stalled, then again") << "" << 6000 << true
+                                             << "Download failed, please try again";
+    }
+    void downloads() {
+        QFETCH(QString, md5);
+        QFETCH(int, delayMs);
+        QFETCH(bool, launched);
+        QFETCH(QString, failure);
+        const QByteArray installer = QByteArray(400000, 'i') + "END";
+        const QString realMd5 = QString::fromLatin1(QCryptographicHash::hash(installer, QCryptographicHash::Md5).toHex());
+        QJsonObject section{{"needUpdate", "true"}, {"forceUpdate", "false"}, {"message", "New"},
+                            {"installer", QString::fromLatin1(installer)}};
+        if (md5 == "UPPER") {
+            section.insert("md5Code", realMd5.toUpper());
+        } else if (!md5.isEmpty()) {
+            section.insert("md5Code", md5);
+        }
+        SetUpdate(section);
+        if (delayMs > 0) {
+            QVERIFY(m_sim.Inject(QJsonObject{{"path", "/update/files/NimboLumadeskIntl_UpdateSetup"},
+                                             {"delay_ms", delayMs}, {"count", 1}}));
+        }
+        m_launcher.m_listCalls.clear();
+        m_launcher.m_listContents.clear();
+        CLogicUpdate update(qApp, m_pClient);
+        AnswerAffirm([](CUIUpdateAffirm* pDialog) {
+            QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_download"), Qt::LeftButton);
+        });
+        update.CheckUpdate();
+        // A quick download may already be over and its dialog gone.
+        QTRY_VERIFY_WITH_TIMEOUT(update.GetDownloadDialog()->isVisible() || !m_launcher.m_listCalls.isEmpty(), 10000);
+        QVERIFY(!m_pClient->isVisible());  // the main window closed, the client still runs
+        CUIUpdateDownload* pDownload = update.GetDownloadDialog();
+        QPushButton* pAgain = pDownload->findChild<QPushButton*>("pushButton_redownload");
+        if (!failure.isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(pAgain->isVisible(), 15000);
+            QCOMPARE(pDownload->findChild<QLabel*>("label")->text(), failure);
+            QVERIFY(!pDownload->findChild<QLabel*>("label_2")->isVisible());
+            Shoot(pDownload, "update_failed_en");
+            QVERIFY(!QFile::exists(update.GetLocalPath()));
+            QCOMPARE(m_launcher.m_listCalls.size(), 0);
+            if (!launched) {
+                return;
+            }
+            QTest::mouseClick(pAgain, Qt::LeftButton);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_launcher.m_listCalls.size(), 1, 15000);
+        QCOMPARE(pDownload->findChild<QProgressBar*>("progressBar")->value(), 100);
+        Shoot(pDownload, "update_download_en");
+        QCOMPARE(m_launcher.m_listCalls[0].first, update.GetLocalPath());
+        QCOMPARE(m_launcher.m_listCalls[0].second, QStringList{"/UPDATE=true"});
+        QCOMPARE(m_launcher.m_listContents[0], installer);
+        QVERIFY(update.GetLocalPath().startsWith(globalGetUpdateDir()));
+        QCOMPARE(QFile::permissions(update.GetLocalPath()) & QFileDevice::Permissions(0x0077), QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(globalGetUpdateDir()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
+        QCOMPARE(m_sim.Requests("/update/files/NimboLumadeskIntl_UpdateSetup").size(), delayMs > 0 ? 2 : 1);
+    }
+};
+
+QTEST_MAIN(TestE2EDialogs)
+#include "tst_e2e_dialogs.moc"

@@ -1,0 +1,139 @@
+// The feedback sender against the simulated service: the signed address request ("file_ext" signed
+// unencoded), the exact body with and without the log, exactly the last 30720 bytes of a long log, and
+// the results the main frame receives for a refused address request and a failed upload.
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+
+#include "FakeInterfaceMgr.h"
+#include "GlobalSetting.h"
+#include "LogicFeedBack.h"
+#include "RegionLanguageMgr.h"
+#include "SimService.h"
+#include "StartupGlobals.h"
+#include "interface/IUIMainFrame.h"
+#include "log/QZLog.h"
+#include "session/QZUserInfoMgr.h"
+
+namespace {
+class CRecordingMainFrame : public IUIMainFrame {
+public:
+    QList<int> m_listResults;
+    void SetUserPhoto(const QPixmap&) override {}
+    void CloseFeedBackDlg() override {}
+    void RefreshDeviceInfo() override {}
+    void OnFeedBackResult(int iResult) override { m_listResults.append(iResult); }
+    void OnDeviceRenamed(QString, QString) override {}
+    void SetDownloadBadge(bool) override {}
+    void ShowCloudStorageDownloadDlg() override {}
+};
+}  // namespace
+
+class TestLogicFeedBack : public QObject {
+    Q_OBJECT
+
+    CSimService m_sim;
+    CFakeInterfaceMgr m_registry;
+    CRecordingMainFrame m_mainFrame;
+
+    QString LastBody() {
+        const QJsonArray uploads = m_sim.Section("feedback_uploads").toArray();
+        return uploads.isEmpty() ? QString() : uploads.last().toObject().value("body").toString();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_sim.Start());
+        QVERIFY(!m_sim.WriteClientConfig(2000).isEmpty());
+        g_strApiBaseUrl = m_sim.ApiBase();
+        // The demo account of the service, so that the signature can be checked.
+        STRU_USER_INFO user;
+        user.userid = 1000001;
+        user.token = L"tk-demo-7f41c2d98e5a4b36";
+        user.token_secret = L"ts-demo-0c9e2b7a51d84f63";
+        CQZUserInfoMgr::GetInstance()->SetUserInfo(user);
+        m_registry.Register(DEF_QZ_INTERFACE_ID_UIMAINFRAME, &m_mainFrame);
+    }
+
+    void init() {
+        m_sim.ClearInjections();
+        m_sim.ClearRequests();
+        m_mainFrame.m_listResults.clear();
+    }
+
+    void bodyWithLogTail() {
+        // A log of 100000 bytes whose last 30720 are recognisable.
+        QFile log(globalGetLogsDir() + "NimboLumadeskIntl.log");
+        QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QByteArray head(100000 - 30720, 'h');
+        QByteArray tail;
+        for (int i = 0; tail.size() < 30720; ++i) {
+            tail += QByteArray::number(i % 10);
+        }
+        log.write(head + tail);
+        log.close();
+        QCOMPARE(CLogicFeedBack::ReadClientLog(), QString::fromLatin1(tail));
+
+        CLogicFeedBack logic;
+        logic.SendGetUploadLogUrl("Two words", "me.you-1@x.test", true);
+        QTRY_COMPARE(m_mainFrame.m_listResults, QList<int>{1});
+        const QJsonObject request = m_sim.Requests("/us/v3/devices/upload_log")[0].toObject();
+        QCOMPARE(request.value("signature").toString(), QString("good"));
+        QVERIFY(request.value("query").toString().startsWith("seq=1&userid=1000001&file_ext=pc_me.you-1%40x.test&hmac="));
+        const QString body = LastBody();
+        QVERIFY(body.startsWith("ClientVer=" + globalGetClientVersion() + "\nActiveProcessorMask="));
+        QVERIFY(body.endsWith("\nuserid=1000001\nAdvice=Two words\nContact=me.you-1@x.test\nClientLog=\n" +
+                              QString::fromLatin1(tail)));
+    }
+
+    void bodyWithoutLog() {
+        CLogicFeedBack logic;
+        logic.SendGetUploadLogUrl("Q", "c@d.test", false);
+        QTRY_COMPARE(m_mainFrame.m_listResults, QList<int>{1});
+        QVERIFY(LastBody().endsWith("\nuserid=1000001\nAdvice=Q\nContact=c@d.test\n"));
+    }
+
+    void failures_data() {
+        QTest::addColumn<QJsonObject>("injection");
+        QTest::newRow("code other than 20000")
+            << QJsonObject{{"path", "/us/v3/devices/upload_log"}, {"json", QJsonObject{{"code", "20300"}}}};
+        QTest::newRow("no uploadUrl")
+            << QJsonObject{{"path", "/us/v3/devices/upload_log"}, {"json", QJsonObject{{"code", "20000"}}}};
+        QTest::newRow("not JSON") << QJsonObject{{"path", "/us/v3/devices/upload_log"}, {"body", "<html>"}};
+        QTest::newRow("address request stalls") << QJsonObject{{"path", "/us/v3/devices/upload_log"}, {"delay_ms", 4000}};
+        QTest::newRow("upload fails") << QJsonObject{{"path", "/upload/feedback/.*"}, {"status", 500}};
+    }
+    void failures() {
+        QFETCH(QJsonObject, injection);
+        if (injection.value("path").toString().startsWith("/upload/")) {
+            // The next upload address is the next entry's.
+            const int next = m_sim.Section("feedback_uploads").toArray().size() + 1;
+            injection.insert("path", QString("/upload/feedback/%1").arg(next));
+        }
+        QVERIFY(m_sim.Inject(injection));
+        CLogicFeedBack logic;
+        logic.SendGetUploadLogUrl("Q", "c@d.test", false);
+        QTRY_COMPARE_WITH_TIMEOUT(m_mainFrame.m_listResults, QList<int>{0}, 10000);
+    }
+
+    void contactRule_data() {
+        QTest::addColumn<QString>("contact");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("address") << "a.b-c_d@e.test" << true;
+        QTest::newRow("slash") << "a/b" << false;
+        QTest::newRow("colon") << "a:b" << false;
+        QTest::newRow("less than") << "a<b" << false;
+        QTest::newRow("space") << "a b" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void contactRule() {
+        QFETCH(QString, contact);
+        QFETCH(bool, valid);
+        QCOMPARE(globalIsValidFeedbackContact(contact), valid);
+    }
+};
+
+QTEST_MAIN(TestLogicFeedBack)
+#include "tst_logicfeedback.moc"

@@ -1,0 +1,126 @@
+// The feedback popup on its own: the grey hint of the question box (gone on focus, back when the box is
+// left empty), the checks before anything is sent (no question, only blanks, no contact), the contact
+// validator, the message strip and its timer, and closing after a success.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+#include "FakeInterfaceMgr.h"
+#include "UIFeedBack.h"
+#include "interface/IUIMainFrame.h"
+
+namespace {
+class CClosingMainFrame : public IUIMainFrame {
+public:
+    CUIFeedBack* m_pDialog = nullptr;
+    int m_iCloses = 0;
+    void SetUserPhoto(const QPixmap&) override {}
+    void CloseFeedBackDlg() override {
+        ++m_iCloses;
+        if (m_pDialog) {
+            m_pDialog->CloseDialog();
+            m_pDialog = nullptr;
+        }
+    }
+    void RefreshDeviceInfo() override {}
+    void OnFeedBackResult(int) override {}
+    void OnDeviceRenamed(QString, QString) override {}
+    void SetDownloadBadge(bool) override {}
+    void ShowCloudStorageDownloadDlg() override {}
+};
+const char* const kHint =
+    "Thanks for your feedback. We are constantly improving our products and we appreciate your suggestions";
+}  // namespace
+
+class TestUIFeedBack : public QObject {
+    Q_OBJECT
+
+    CFakeInterfaceMgr m_registry;
+    CClosingMainFrame m_mainFrame;
+    QPointer<CUIFeedBack> m_pDialog;
+
+    template <typename T>
+    T* C(const char* szName) { return m_pDialog->findChild<T*>(szName); }
+    QString Tip() { return C<QWidget>("widget_feedback_msg")->isVisible() ? C<QLabel>("label")->text() : QString(); }
+
+private slots:
+    void init() {
+        m_registry.Register(DEF_QZ_INTERFACE_ID_UIMAINFRAME, &m_mainFrame);
+        m_pDialog = new CUIFeedBack(nullptr);
+        m_mainFrame.m_pDialog = m_pDialog;
+        m_mainFrame.m_iCloses = 0;
+        m_pDialog->show();
+        QApplication::setActiveWindow(m_pDialog);
+        QVERIFY(QTest::qWaitForWindowExposed(m_pDialog));
+    }
+    void cleanup() { delete m_pDialog; }
+
+    void hintComesAndGoes() {
+        QTextEdit* pText = C<QTextEdit>("textEdit");
+        QCOMPARE(pText->toPlainText(), QString(kHint));
+        QVERIFY(C<QCheckBox>("checkBox")->isChecked());
+        pText->setFocus();
+        QTRY_COMPARE(pText->toPlainText(), QString());
+        C<QLineEdit>("lineEdit")->setFocus();
+        QTRY_COMPARE(pText->toPlainText(), QString(kHint));
+        pText->setFocus();
+        QTest::keyClicks(pText, "text");
+        C<QLineEdit>("lineEdit")->setFocus();
+        QTRY_VERIFY(!pText->hasFocus());
+        QCOMPARE(pText->toPlainText(), QString("text"));
+    }
+
+    void checksBeforeSending_data() {
+        QTest::addColumn<QString>("question");  // "" leaves the hint
+        QTest::addColumn<QString>("contact");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("hint only") << "" << "a@b.test" << "Please enter your questions or suggestions";
+        QTest::newRow("blanks and breaks") << " \n  \n " << "a@b.test" << "Please enter your questions or suggestions";
+        QTest::newRow("no contact") << "Why" << "" << "Contact info required!";
+    }
+    void checksBeforeSending() {
+        QFETCH(QString, question);
+        QFETCH(QString, contact);
+        QFETCH(QString, tip);
+        if (!question.isEmpty()) {
+            C<QTextEdit>("textEdit")->setFocus();
+            QTRY_VERIFY(C<QTextEdit>("textEdit")->hasFocus());
+            C<QTextEdit>("textEdit")->setPlainText(question);
+        }
+        C<QLineEdit>("lineEdit")->setText(contact);
+        C<QPushButton>("pushButton_feedback")->click();
+        QCOMPARE(Tip(), tip);
+        QVERIFY(C<QWidget>("widget_feedbackerrorflag")->isVisible());
+    }
+
+    void contactValidator() {
+        QLineEdit* pContact = C<QLineEdit>("lineEdit");
+        QTest::keyClicks(pContact, "a/b:c<d=e?f@g.h-i_j");
+        QCOMPARE(pContact->text(), QString("abcdef@g.h-i_j"));
+    }
+
+    void successClosesAfterAMoment() {
+        m_pDialog->OnSubmitResult(1);
+        QCOMPARE(Tip(), QString("Submit successful, thank you!"));
+        QVERIFY(!C<QWidget>("widget_feedbackerrorflag")->isVisible());
+        QCOMPARE(m_mainFrame.m_iCloses, 0);
+        QTRY_COMPARE(m_mainFrame.m_iCloses, 1);
+        QTRY_VERIFY(!m_pDialog);  // deleted on close
+    }
+
+    void failureStaysAndTipGoes() {
+        m_pDialog->OnSubmitResult(0);
+        QCOMPARE(Tip(), QString("Unable to submit"));
+        QTRY_COMPARE_WITH_TIMEOUT(Tip(), QString(), 7000);
+        QCOMPARE(m_mainFrame.m_iCloses, 0);
+        QVERIFY(m_pDialog->isVisible());
+    }
+};
+
+QTEST_MAIN(TestUIFeedBack)
+#include "tst_uifeedback.moc"

@@ -1,0 +1,190 @@
+// The settings dialog: the defaults shown with nothing stored (the Live folder made on disk, Documents,
+// Movies), a stored folder that vanished forgotten at once, folders picked in Qt's folder dialog (the
+// test answers it), refused when the client cannot write there, saved only by OK, the close button
+// saving nothing, and the microphone row never shown.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <functional>
+
+#include "GlobalSetting.h"
+#include "UIQZClientCommonSet.h"
+#include "interface/QZCommonDlg.h"
+
+namespace {
+QStringList g_listMessages;
+int RecordingShowDlg(const QString& strText, int) {
+    g_listMessages << strText;
+    return DEF_COMMONDLG_RESULT_OK;
+}
+
+QString Stored(const char* szKey, bool* pExists = nullptr) {
+    QSettings settings(globalGetAppDataDir() + "Set.ini", QSettings::IniFormat);
+    if (pExists) {
+        *pExists = settings.contains(szKey);
+    }
+    return settings.value(szKey).toString();
+}
+}  // namespace
+
+class TestUIQZClientCommonSet : public QObject {
+    Q_OBJECT
+
+    template <typename T>
+    static T* Child(QWidget* pDialog, const char* szName) {
+        T* pChild = pDialog->findChild<T*>(szName);
+        if (!pChild) {
+            qFatal("no child %s", szName);
+        }
+        return pChild;
+    }
+
+    // Presses the folder button and answers Qt's folder dialog with the folder ("" cancels it).
+    static void PickFolder(QWidget* pDialog, const char* szButton, const QString& strFolder) {
+        bool answered = false;
+        std::function<void()> poll;
+        poll = [&]() {
+            if (auto* pPicker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                if (strFolder.isEmpty()) {
+                    QMetaObject::invokeMethod(pPicker, "reject");
+                } else {
+                    pPicker->setDirectory(strFolder);
+                    QMetaObject::invokeMethod(pPicker, "accept");
+                }
+                answered = true;
+            } else {
+                QTimer::singleShot(20, poll);
+            }
+        };
+        QTimer::singleShot(20, poll);
+        Child<QPushButton>(pDialog, szButton)->click();
+        QVERIFY(answered);
+    }
+
+private slots:
+    void initTestCase() {
+        globalSetShowCommonDlgFunc(&RecordingShowDlg);
+        // A desktop's Documents and Movies folders.
+        QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
+    }
+
+    void init() {
+        QFile::remove(globalGetAppDataDir() + "Set.ini");
+        QDir(QStandardPaths::writableLocation(QStandardPaths::HomeLocation) + "/Live").removeRecursively();
+        g_listMessages.clear();
+    }
+
+    void defaultsWithNothingStored() {
+        CUIQZClientCommonSet dialog(nullptr);
+        const QString live = QStandardPaths::writableLocation(QStandardPaths::HomeLocation) + "/Live";
+        QCOMPARE(Child<QLineEdit>(&dialog, "lineEdit_LiveLocalRecordVideoSavePath")->text(), live);
+        QVERIFY(QFileInfo(live).isDir());
+        QCOMPARE(Child<QLineEdit>(&dialog, "lineEdit_AlertMsgVideoSavePath")->text(),
+                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QCOMPARE(Child<QLineEdit>(&dialog, "lineEdit_CloudStorageVideoSavePath")->text(),
+                 QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
+        QVERIFY(Child<QLineEdit>(&dialog, "lineEdit_AlertMsgVideoSavePath")->isReadOnly());
+        QVERIFY(!QFile::exists(globalGetAppDataDir() + "Set.ini"));
+        dialog.show();
+        QVERIFY(!Child<QLabel>(&dialog, "label_Mic")->isVisible());
+        QVERIFY(!Child<QComboBox>(&dialog, "comboBox_microphoneName")->isVisible());
+        QVERIFY(Child<QLineEdit>(&dialog, "lineEdit_CloudStorageVideoSavePath")->isVisible());
+        // OK stores what is shown, so the keys then name real folders; the microphone is not touched.
+        Child<QPushButton>(&dialog, "pushButton_OK")->click();
+        QCOMPARE(Stored(DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH), live);
+        QCOMPARE(Stored(DEF_SETTING_KEY_ALERTMSGVIDEOSAVEPATH),
+                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        bool micStored = true;
+        Stored(DEF_SETTING_KEY_MICROPHONENAME, &micStored);
+        QVERIFY(!micStored);
+    }
+
+    void vanishedFolderIsForgotten() {
+        QTemporaryDir gone;
+        const QString path = gone.path();
+        globalWriteSetting(DEF_SETTING_KEY_ALERTMSGVIDEOSAVEPATH, path);
+        gone.remove();
+        CUIQZClientCommonSet dialog(nullptr);
+        QCOMPARE(Child<QLineEdit>(&dialog, "lineEdit_AlertMsgVideoSavePath")->text(),
+                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        bool exists = false;
+        QCOMPARE(Stored(DEF_SETTING_KEY_ALERTMSGVIDEOSAVEPATH, &exists), QString());
+        QVERIFY(exists);
+        Child<QPushButton>(&dialog, "pushButton_close")->click();
+        QCOMPARE(Stored(DEF_SETTING_KEY_ALERTMSGVIDEOSAVEPATH), QString());
+    }
+
+    void pickedFolderSavedOnlyByOK_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("live") << "pushButton_changeLiveLocalRecordVideoSavePath" << "lineEdit_LiveLocalRecordVideoSavePath"
+                              << DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH;
+        QTest::newRow("alerts") << "pushButton_changeAlertMsgVideoSavePath" << "lineEdit_AlertMsgVideoSavePath"
+                                << DEF_SETTING_KEY_ALERTMSGVIDEOSAVEPATH;
+        QTest::newRow("cloud") << "pushButton_changeCloudStorageVideoSavePath" << "lineEdit_CloudStorageVideoSavePath"
+                               << DEF_SETTING_KEY_CLOUDSTORAGEVIDEOSAVEPATH;
+    }
+    void pickedFolderSavedOnlyByOK() {
+        QFETCH(QString, button);
+        QFETCH(QString, edit);
+        QFETCH(QString, key);
+        QTemporaryDir chosen;
+        {
+            CUIQZClientCommonSet dialog(nullptr);
+            dialog.show();
+            const QString before = Child<QLineEdit>(&dialog, qPrintable(edit))->text();
+            PickFolder(&dialog, qPrintable(button), QString());  // cancelled: nothing changes
+            QCOMPARE(Child<QLineEdit>(&dialog, qPrintable(edit))->text(), before);
+            PickFolder(&dialog, qPrintable(button), chosen.path());
+            QCOMPARE(Child<QLineEdit>(&dialog, qPrintable(edit))->text(), chosen.path());
+            Child<QPushButton>(&dialog, "pushButton_close")->click();
+        }
+        QVERIFY(!QFile::exists(globalGetAppDataDir() + "Set.ini"));
+        {
+            CUIQZClientCommonSet dialog(nullptr);
+            dialog.show();
+            PickFolder(&dialog, qPrintable(button), chosen.path());
+            Child<QPushButton>(&dialog, "pushButton_OK")->click();
+        }
+        QCOMPARE(Stored(qPrintable(key)), chosen.path());
+        CUIQZClientCommonSet again(nullptr);
+        QCOMPARE(Child<QLineEdit>(&again, qPrintable(edit))->text(), chosen.path());
+    }
+
+    void unwritableFolderRefused() {
+        QTemporaryDir parent;
+        QString locked = parent.filePath("locked");
+        QVERIFY(QDir().mkdir(locked));
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        if (::geteuid() == 0) {
+            // The superuser may write into any folder of its own; a process folder refuses everybody.
+            locked = QFileInfo("/proc/self").canonicalFilePath();
+        }
+        QVERIFY(!QFileInfo(locked).isWritable());
+        CUIQZClientCommonSet dialog(nullptr);
+        dialog.show();
+        const QString before = Child<QLineEdit>(&dialog, "lineEdit_AlertMsgVideoSavePath")->text();
+        PickFolder(&dialog, "pushButton_changeAlertMsgVideoSavePath", locked);
+        QCOMPARE(Child<QLineEdit>(&dialog, "lineEdit_AlertMsgVideoSavePath")->text(), before);
+        QCOMPARE(g_listMessages.size(), 1);
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+};
+
+QTEST_MAIN(TestUIQZClientCommonSet)
+#include "tst_uiqzclientcommonset.moc"
