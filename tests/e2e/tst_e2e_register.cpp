@@ -203,7 +203,7 @@ private slots:
 
         const QJsonArray registers = m_sim.Requests("/us/v4/users/register");
         QCOMPARE(registers.size(), 1);
-        const QString digest = Encoded(globalHashPassword(std::string(kNewPassword)));
+        const QString digest = Encoded(globalHashPassword(QString::fromUtf8(kNewPassword)));
         QCOMPARE(registers[0].toObject().value("query").toString(),
                  QString("seq=1&name=New%20User&account=%1&password=%2&mobile=&img=&language=en-US&client_code=%3")
                      .arg(Encoded(kNewEmail), digest, NewestCaptcha()));
@@ -342,7 +342,7 @@ private slots:
         const QJsonArray resets = m_sim.Requests("/us/v4/users/reset_pwd");
         QCOMPARE(resets.last().toObject().value("query").toString(),
                  QString("seq=1&account=%1&password=%2&email_code=%3")
-                     .arg(Encoded(kResetEmail), Encoded(globalHashPassword(std::string(kResetPassword))), code));
+                     .arg(Encoded(kResetEmail), Encoded(globalHashPassword(QString::fromUtf8(kResetPassword))), code));
         QTest::mouseClick(F<QPushButton>("pushButton_resetpasswordsuccessReturn"), Qt::LeftButton);
         QCOMPARE(LoginPage()->GetPage(), DEF_LOGIN_PAGE_ACCOUNT);
 
@@ -385,7 +385,7 @@ private slots:
     void noSecretsInLogs() {
         QList<QByteArray> secrets;
         for (const char* szPassword : {kNewPassword, kOldPassword, kResetPassword}) {
-            const QString digest = globalHashPassword(std::string(szPassword));
+            const QString digest = globalHashPassword(QString::fromUtf8(szPassword));
             secrets << digest.toUtf8() << Encoded(digest).toUtf8();
         }
         secrets << QByteArray(kNewPassword).trimmed() << kResetPassword;
