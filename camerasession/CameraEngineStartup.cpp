@@ -2,6 +2,8 @@
 
 #include "ClientConfig.h"
 #include "PBAuth.h"
+#include "http/QZHttpManager.h"
+#include "media/FFMediaInput.h"
 #include "pppp/PPPP_API.h"
 
 void globalConfigureCameraEngine() {
@@ -15,4 +17,7 @@ void globalConfigureCameraEngine() {
     if (!strDirectory.isEmpty()) {
         pppp::setDirectoryFile(strDirectory.toStdString());
     }
+    // Clips and playlists the engine fetches itself trust what the HTTP road trusts, with its time-out.
+    pbase::setMediaNetworkOptions(config.GetPath(QStringLiteral("Tls/ExtraCaBundle")).toStdString(),
+                                  CQZHttpManager::GetInstance()->GetTransferTimeoutMs());
 }
