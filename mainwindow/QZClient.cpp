@@ -7,6 +7,7 @@
 
 #include "GlobalHelper.h"
 #include "LogicDeviceList.h"
+#include "LogicLoadCameraFrameImg.h"
 #include "LogicLogin.h"
 #include "LogicAppConfig.h"
 #include "LogicWebImageCache.h"
@@ -70,6 +71,7 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
       m_pPowerMonitor(new CQZPowerMonitor(this)),
       m_pLogicDeviceList(new CLogicDeviceList),
       m_pLogicLogin(new CLogicLogin) {
+    m_pLogicLoadCameraFrameImg = new CLogicLoadCameraFrameImg;
     m_pLogicWebImageCache = new CLogicWebImageCache;
     m_pLogicAppConfig = new CLogicAppConfig;
     globalSetLogicAppConfig(m_pLogicAppConfig);
@@ -82,6 +84,9 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
 }
 
 QZClient::~QZClient() {
+    m_pLogicLoadCameraFrameImg->StopThread();
+    delete m_pLogicLoadCameraFrameImg;
+    m_pLogicLoadCameraFrameImg = nullptr;
     delete m_pLogicDeviceList;
     m_pLogicDeviceList = nullptr;
     delete m_pLogicLogin;
@@ -300,6 +305,8 @@ IQZInterface* QZClient::GetInterface(int iId) {
         return static_cast<ILogicLogin*>(m_pLogicLogin);
     case DEF_QZ_INTERFACE_ID_LOGICDEVICELIST:
         return m_pLogicDeviceList ? static_cast<ILogicDeivceList*>(m_pLogicDeviceList) : nullptr;
+    case DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG:
+        return m_pLogicLoadCameraFrameImg ? static_cast<ILogicLoadCameraFrameImg*>(m_pLogicLoadCameraFrameImg) : nullptr;
     case DEF_QZ_INTERFACE_ID_LOGICWEBIMAGECACHE:
         return m_pLogicWebImageCache ? static_cast<ILogicWebImageCache*>(m_pLogicWebImageCache) : nullptr;
     case DEF_QZ_INTERFACE_ID_UIREGISTER:

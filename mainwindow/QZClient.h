@@ -21,6 +21,7 @@ class CLogicDeviceList;
 class CLogicLogin;
 class CLogicAppConfig;
 class CLogicWebImageCache;
+class CLogicLoadCameraFrameImg;
 class CQZPowerMonitor;
 class CUIQZLogin;
 class CQZWakeUpServer;
@@ -104,6 +105,7 @@ private:
     CLogicDeviceList* m_pLogicDeviceList;
     CLogicLogin* m_pLogicLogin;
     CLogicWebImageCache* m_pLogicWebImageCache = nullptr;
+    CLogicLoadCameraFrameImg* m_pLogicLoadCameraFrameImg = nullptr;
     // The requests that follow a sign-in, registered as the process's ILogicAppConfig.
     CLogicAppConfig* m_pLogicAppConfig = nullptr;
     // Popups hidden with the window, shown again with it.

@@ -8,6 +8,8 @@ IPBaseCameraStateMgr* g_pCameraStateMgr = nullptr;
 ICloudStorageDownloadMgr* g_pCloudStorageDownloadMgr = nullptr;
 }  // namespace
 
+QString g_strSingleViewPinCode;
+
 ICameraShowMgr* globalGetCameraShowMgr() {
     return g_pCameraShowMgr;
 }

@@ -128,14 +128,16 @@ private slots:
         QFETCH(int, id);
         QFETCH(int, page);
         QZClient client;
-        // The sign-in and device-list logic, the sign-in page and the main frame are built in; what is not
-        // built yet answers nothing.
+        // The sign-in, device-list and frame-image logic, the sign-in page, the main frame and its
+        // device-list page are built in; what is not built yet answers nothing.
         IQZInterface* pLogic = client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICLOGIN);
         QVERIFY(dynamic_cast<CLogicLogin*>(pLogic));
         QVERIFY(dynamic_cast<CLogicDeviceList*>(client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST)));
         QCOMPARE(client.GetInterface(id) != nullptr, id == DEF_QZ_INTERFACE_ID_LOGICLOGIN ||
                                                          id == DEF_QZ_INTERFACE_ID_LOGICDEVICELIST ||
+                                                         id == DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG ||
                                                          id == DEF_QZ_INTERFACE_ID_UIMAINFRAME ||
+                                                         id == DEF_QZ_INTERFACE_ID_UIDEVICELIST ||
                                                          id == DEF_QZ_INTERFACE_ID_UILOGIN);
 
         CRecordingRegistry* pLoginPage = new CRecordingRegistry;
