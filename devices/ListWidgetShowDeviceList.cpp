@@ -18,8 +18,9 @@
 namespace {
 
 const char* const kBkImgSlot = "1slot_updateDeviceListItemBKImg(QString,QImage)";
-const char* const kImageGroupMore = ":/QZClient/Resources/MultiVideoShow/MultiVideoShow_DeviceList_GroupItemMore.png";
-const char* const kImageCameraInGroup = ":/QZClient/Resources/MultiVideoShow/MultiVideoShow_DeviceList_ItemCameraInGroup.png";
+// Marks of the row button: the more mark of a group row, the in-group mark of a camera row.
+const char* const kImageGroupMore = "group";
+const char* const kImageCameraInGroup = "camera";
 
 ILogicLoadCameraFrameImg* FrameImages() {
     return globalGetInterface<ILogicLoadCameraFrameImg>(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG);
@@ -53,8 +54,15 @@ CListWidgetItemShowDevice::~CListWidgetItemShowDevice() {
     delete m_pUi;
 }
 
-void CListWidgetItemShowDevice::SetButtonImage(const char* szImage) {
-    m_pUi->pushButton->setStyleSheet(QStringLiteral("QPushButton{border:none;border-image:url(%1);}").arg(szImage));
+void CListWidgetItemShowDevice::SetButtonImage(const char* szMark) {
+    // The page's style sheet gives each mark its image; the rows carry no style sheet of their own, so a
+    // rebuild of hundreds of rows parses none.
+    if (m_pUi->pushButton->property("mark").toString() == QLatin1String(szMark)) {
+        return;
+    }
+    m_pUi->pushButton->setProperty("mark", QString::fromLatin1(szMark));
+    m_pUi->pushButton->style()->unpolish(m_pUi->pushButton);
+    m_pUi->pushButton->style()->polish(m_pUi->pushButton);
 }
 
 void CListWidgetItemShowDevice::SetKind(int iKind) {

@@ -67,7 +67,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
 
 private:
-    void SetButtonImage(const char* szImage);
+    void SetButtonImage(const char* szMark);
 
     Ui::CListWidgetItemShowDevice* m_pUi;
     QAbstractScrollArea* m_pList;

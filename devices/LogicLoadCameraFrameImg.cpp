@@ -73,7 +73,8 @@ QImage CLogicLoadCameraFrameImg::GetGroupBkImg(int iKind) {
             DrawMask(image);
         }
     }
-    return image.copy();
+    // An implicitly shared copy: a caller that paints into it detaches its own pixels.
+    return image;
 }
 
 const char* CLogicLoadCameraFrameImg::ResultSignal(int iKind) const {

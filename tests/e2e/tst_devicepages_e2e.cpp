@@ -359,6 +359,7 @@ private slots:
         SignIn();
         QCOMPARE(Rows(), before);
         QCOMPARE(Rows().mid(0, 2), (QStringList{"2:Yard", "3:Everything"}));
+        SaveShot(m_pClient, "devicelist_groups");
     }
 
     void rightClickOpensTheMenuWithoutSelecting() {
