@@ -77,6 +77,8 @@ void CListWidgetItemShowDevice::SetKind(int iKind) {
 
 void CListWidgetItemShowDevice::SetName(const QString& strName) {
     m_strName = strName;
+    // The label's font comes from a style sheet: it must be applied before the text is measured.
+    m_pUi->label_deviceName->ensurePolished();
     m_pUi->label_deviceName->setText(
         globalGetElidedText(m_pUi->label_deviceName->fontMetrics(), strName, DEF_DEVICELIST_NAME_WIDTH));
 }

@@ -60,6 +60,10 @@ private slots:
             device.p2pId = i == 1 ? "P2P-ONE" : "";
             devices[device.uid] = device;
         }
+        STRU_DEVICE_INFO longName;
+        longName.uid = "CAM5";
+        longName.name = "The camera over the back garden <i>gate</i> by the shed";
+        devices[longName.uid] = longName;
         CQZUserInfoMgr::GetInstance()->AddPendingDevices(devices);
         CQZUserInfoMgr::GetInstance()->CommitPendingDevices();
         CCameraGroupCache* pGroups = CCameraGroupCache::GetInstance();
@@ -99,7 +103,7 @@ private slots:
     }
 
     void rowsInOrder() {
-        QCOMPARE(List()->count(), 6);
+        QCOMPARE(List()->count(), 7);
         QCOMPARE(RowOf(true, QString::number(m_iGroupA)), 0);
         QCOMPARE(RowOf(true, QString::number(m_iGroupB)), 1);
         QCOMPARE(RowOf(false, "CAM1"), 2);
@@ -108,6 +112,12 @@ private slots:
         QVERIFY(!Row(false, "CAM4")->IsMoreButtonVisible());
         QVERIFY(Row(true, QString::number(m_iGroupA))->IsMoreButtonVisible());
         QCOMPARE(Row(true, QString::number(m_iGroupB))->GetKind(), int(enum_devicelist_item_group9));
+        // A long name is cut with "..." to the row's 174 pixels, measured in the label's own font, as text.
+        auto* pName = Row(false, "CAM5")->findChild<QLabel*>("label_deviceName");
+        QVERIFY(pName->text().endsWith("..."));
+        QVERIFY(pName->fontMetrics().horizontalAdvance(pName->text()) <= 174);
+        QCOMPARE(pName->font().pixelSize(), 16);
+        QCOMPARE(pName->textFormat(), Qt::PlainText);
     }
 
     void clickOpensAndTheShownRowIsNotRestarted() {
