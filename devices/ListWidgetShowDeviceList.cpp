@@ -160,6 +160,14 @@ void CListWidgetItemShowDevice::slot_btnClickMore() {
 }
 
 void CListWidgetItemShowDevice::ShowMoreMenu() {
+    // The page must not delete the row at once while this runs; the row itself is not touched after the
+    // chosen action's signal.
+    m_bMenuRunning = true;
+    RunMoreMenu();
+    m_bMenuRunning = false;
+}
+
+void CListWidgetItemShowDevice::RunMoreMenu() {
     if (m_iKind == enum_devicelist_item_group4 || m_iKind == enum_devicelist_item_group9) {
         QMenu menu(this);
         QAction* pEdit = menu.addAction(tr("Edit group"));

@@ -53,6 +53,8 @@ public:
     const QImage& GetBkImage() const { return m_bkImage; }
     // The menu of the row: a group's edit and cancel actions, or a camera's groups.
     void ShowMoreMenu();
+    // True while the row's menu runs or its chosen action is being handled.
+    bool IsMenuRunning() const { return m_bMenuRunning; }
 
 signals:
     void signal_RemoveMe();
@@ -68,6 +70,7 @@ protected:
 
 private:
     void SetButtonImage(const char* szMark);
+    void RunMoreMenu();
 
     Ui::CListWidgetItemShowDevice* m_pUi;
     QAbstractScrollArea* m_pList;
@@ -77,6 +80,7 @@ private:
     QImage m_bkImage;
     bool m_bNeedPinCode = false;
     bool m_bConnected = false;
+    bool m_bMenuRunning = false;
     typeGroupMarks m_listGroupMarks;
 };
 

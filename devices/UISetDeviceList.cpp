@@ -94,7 +94,25 @@ void CUISetDeviceList::changeEvent(QEvent* pEvent) {
 
 void CUISetDeviceList::ClearList() {
     m_pCurrentItem = nullptr;
-    m_pUi->listWidget->clear();
+    QListWidget* pList = m_pUi->listWidget;
+    // The row widgets go at once: hundreds of rows left for later deletion would make every row of the
+    // rebuild that follows cost more. A row whose menu is still running (its action led here) is deleted
+    // once control is back in the event loop.
+    for (int i = 0; i < pList->count(); ++i) {
+        QListWidgetItem* pItem = pList->item(i);
+        CListWidgetItemShowDevice* pRow = RowOf(pItem);
+        if (!pRow) {
+            continue;
+        }
+        pList->removeItemWidget(pItem);
+        if (pRow->IsMenuRunning()) {
+            pRow->hide();
+            pRow->deleteLater();
+        } else {
+            delete pRow;
+        }
+    }
+    pList->clear();
 }
 
 QListWidgetItem* CUISetDeviceList::AddGroupRow(const STRU_CAMERA_GROUP_INFO& group, int iRow) {
@@ -144,8 +162,10 @@ void CUISetDeviceList::BuildDeviceList() {
     }
 
     QListWidget* pList = m_pUi->listWidget;
-    // Painting waits until every row is in: one layout for the whole list rather than one per row.
-    pList->setUpdatesEnabled(false);
+    // The list is hidden while its rows go in: the rows are then laid out and shown once, together,
+    // rather than one by one into a visible list.
+    const bool bListShown = !pList->isHidden();
+    pList->hide();
     std::list<STRU_CAMERA_GROUP_INFO> listGroups;
     CCameraGroupCache::GetInstance()->FindCameraGroupsByName(m_strFilter, listGroups);
     for (const STRU_CAMERA_GROUP_INFO& group : listGroups) {
@@ -185,7 +205,7 @@ void CUISetDeviceList::BuildDeviceList() {
             m_pCurrentItem = pItem;
         }
     }
-    pList->setUpdatesEnabled(true);
+    pList->setVisible(bListShown);
 
     if (pList->count() > 0) {
         SetLoadState(0);
