@@ -4,7 +4,14 @@
 // selection from outside, removing the shown group, group marks, thumbnails for other cameras, the
 // right button, and the information page of a camera and of a group.
 
+#include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include "UICameraGroupCreate.h"
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -212,6 +219,36 @@ private slots:
         QCOMPARE(pRow->GetBkImage(), m_pImages->GetGroupBkImg(2));
     }
 
+    // The whole road of the row menu: the group row's button, "Edit group", the dialog, and the rebuild
+    // that replaces the row whose menu is still on the stack.
+    void editThroughTheRowMenu() {
+        const QString strKey = QString::number(m_iGroupA);
+        bool bMenuSeen = false;
+        bool bDialogSeen = false;
+        std::function<void()> poll;
+        poll = [&]() {
+            if (auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); pMenu && !bMenuSeen) {
+                bMenuSeen = true;
+                pMenu->setActiveAction(pMenu->actions().first());
+                QTest::keyClick(pMenu, Qt::Key_Return);
+            } else if (auto* pDialog = qobject_cast<CUICameraGroupCreate*>(QApplication::activeModalWidget()); pDialog && !bDialogSeen) {
+                bDialogSeen = true;
+                auto* pName = pDialog->findChild<QLineEdit*>("lineEdit_gourpname");
+                pName->setText("Group A2");
+                QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_OK"), Qt::LeftButton);
+                return;
+            }
+            QTimer::singleShot(50, poll);
+        };
+        QTimer::singleShot(50, poll);
+        QTest::mouseClick(Row(true, strKey)->findChild<QPushButton*>("pushButton"), Qt::LeftButton);
+        QTRY_VERIFY(bDialogSeen);
+        QVERIFY(bMenuSeen);
+        QCOMPARE(CCameraGroupCache::GetInstance()->GetCameraGroup(m_iGroupA).strName, QString("Group A2"));
+        QCOMPARE(Row(true, strKey)->GetName(), QString("Group A2"));
+        QCOMPARE(List()->count(), 6);
+    }
+
     void informationPage() {
         CUIDeviceInfo info;
         info.resize(195, 600);
@@ -234,7 +271,9 @@ private slots:
         QCOMPARE(info.findChild<QLineEdit*>("lineEdit_deviceid")->text(), QString("P2P-TWO"));
 
         // A group shows its stored members; a member that left the account is counted but has no row.
-        ClickRow(true, QString::number(m_iGroupA));
+        const int iGroupC = CCameraGroupCache::GetInstance()->AddCameraGroup("Group C", 0, {{0, "CAM2"}, {1, "CAM9"}, {2, "CAM1"}});
+        m_pPage->BuildDeviceList();
+        ClickRow(true, QString::number(iGroupC));
         info.RefreshDeviceInfo();
         QCOMPARE(info.GetCurrentPage(), 1);
         QCOMPARE(info.findChild<QLabel*>("label_GroupItemCount")->text(), QString("Live Feeds:3"));
