@@ -7,11 +7,14 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <qrencode.h>
@@ -211,4 +214,48 @@ void globalShowHttpError(const QString& strText) {
 QString globalGetConfigIniValue(const QString& strName) {
     QSettings ini(QCoreApplication::applicationDirPath() + QStringLiteral("/set/config.ini"), QSettings::IniFormat);
     return ini.value(QStringLiteral("Config/") + strName).toString();
+}
+
+namespace {
+
+// A tooltip that shows the text as typed: text Qt would take for markup is escaped inside a paragraph.
+QString PlainToolTip(const QString& strText) {
+    if (!Qt::mightBeRichText(strText)) {
+        return strText;
+    }
+    return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(strText.toHtmlEscaped());
+}
+
+}  // namespace
+
+void globalSetLabelElidedText(QLabel* pLabel, const QString& strText, int iMargin) {
+    if (!pLabel) {
+        return;
+    }
+    // Names are the user's own text: shown as typed, never read as markup.
+    pLabel->setTextFormat(Qt::PlainText);
+    pLabel->setToolTip(PlainToolTip(strText));
+    pLabel->setProperty("lumadesk_fulltext", strText);
+    pLabel->setText(globalGetElidedText(pLabel->fontMetrics(), strText, pLabel->contentsRect().width() - iMargin));
+}
+
+void globalSetLineEditElidedText(QLineEdit* pLineEdit, const QString& strText, int iMargin) {
+    if (!pLineEdit) {
+        return;
+    }
+    pLineEdit->setToolTip(PlainToolTip(strText));
+    pLineEdit->setProperty("lumadesk_fulltext", strText);
+    pLineEdit->setText(globalGetElidedText(pLineEdit->fontMetrics(), strText, pLineEdit->contentsRect().width() - iMargin));
+}
+
+void globalResetLabelElidedText(QWidget* pLabel, int iMargin) {
+    if (auto* pTarget = qobject_cast<QLabel*>(pLabel)) {
+        globalSetLabelElidedText(pTarget, pTarget->property("lumadesk_fulltext").toString(), iMargin);
+    }
+}
+
+void globalResetLineEditElidedText(QWidget* pLineEdit, int iMargin) {
+    if (auto* pTarget = qobject_cast<QLineEdit*>(pLineEdit)) {
+        globalSetLineEditElidedText(pTarget, pTarget->property("lumadesk_fulltext").toString(), iMargin);
+    }
 }

@@ -10,6 +10,9 @@
 #include <QString>
 #include <QUrl>
 
+class QLabel;
+class QLineEdit;
+
 class QWidget;
 
 // Device-id kinds of globalGetDeviceIdType.
@@ -42,6 +45,14 @@ void globalMoveWidgetIntoScreen(QWidget* pWidget);
 
 // The text elided on the right to the width, ending in three full stops when shortened.
 QString globalGetElidedText(const QFontMetrics& fontMetrics, const QString& strText, int iWidth);
+
+// Long texts in a label or line edit: the tooltip keeps the whole text, the widget shows it elided on the
+// right to its contents width minus the margin. The reset forms elide the tooltip's text again after a
+// resize.
+void globalSetLabelElidedText(QLabel* pLabel, const QString& strText, int iMargin);
+void globalSetLineEditElidedText(QLineEdit* pLineEdit, const QString& strText, int iMargin);
+void globalResetLabelElidedText(QWidget* pLabel, int iMargin);
+void globalResetLineEditElidedText(QWidget* pLineEdit, int iMargin);
 
 // The picture cut to a circle, size x size, transparent outside the circle.
 QPixmap globalGetRoundPixmap(const QPixmap& pixmap, int iSize);

@@ -30,3 +30,7 @@ QString globalGetLastAcceptedPinCode(const QString& strUid) {
     QMutexLocker locker(&g_mutexPinCode);
     return (!strUid.isEmpty() && strUid == g_strPinCodeUid) ? g_strPinCode : QString();
 }
+
+void globalClearLastAcceptedPinCode() {
+    globalSetLastAcceptedPinCode(QString(), QString());
+}

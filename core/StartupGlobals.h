@@ -17,3 +17,5 @@ QString globalGetClientVersion();
 void globalSetLastAcceptedPinCode(const QString& strUid, const QString& strPinCode);
 // The PIN accepted for that camera, "" when the last accepted PIN belongs to another camera or none was.
 QString globalGetLastAcceptedPinCode(const QString& strUid);
+// Forgets the last accepted PIN (a camera opened from the device list asks for its PIN again).
+void globalClearLastAcceptedPinCode();

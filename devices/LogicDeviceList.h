@@ -14,8 +14,9 @@
 #include "interface/ILogicDeivceList.h"
 
 // Load states of the device-list page.
+#define DEF_DEVICELIST_LOAD_STATE_LIST 0
 #define DEF_DEVICELIST_LOAD_STATE_LOADING 1
-#define DEF_DEVICELIST_LOAD_STATE_LOADED 2
+#define DEF_DEVICELIST_LOAD_STATE_EMPTY 2
 #define DEF_DEVICELIST_LOAD_STATE_FAILED 3
 
 // The verdict code of a PIN check that was not sent because the camera is not in the device list.

@@ -8,6 +8,7 @@
 
 #include "GlobalHelper.h"
 #include "LogicDeviceList.h"
+#include "LogicLoadCameraFrameImg.h"
 #include "LogicLogin.h"
 #include "LogicRegister.h"
 #include "LogicAppConfig.h"
@@ -72,6 +73,7 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
       m_pPowerMonitor(new CQZPowerMonitor(this)),
       m_pLogicDeviceList(new CLogicDeviceList),
       m_pLogicLogin(new CLogicLogin) {
+    m_pLogicLoadCameraFrameImg = new CLogicLoadCameraFrameImg;
     m_pLogicWebImageCache = new CLogicWebImageCache;
     m_pLogicAppConfig = new CLogicAppConfig;
     globalSetLogicAppConfig(m_pLogicAppConfig);
@@ -96,6 +98,9 @@ QZClient::~QZClient() {
     m_pLogicDeviceList = nullptr;
     delete m_pLogicLogin;
     m_pLogicLogin = nullptr;
+    m_pLogicLoadCameraFrameImg->StopThread();
+    delete m_pLogicLoadCameraFrameImg;
+    m_pLogicLoadCameraFrameImg = nullptr;
     delete m_pLogicWebImageCache;
     m_pLogicWebImageCache = nullptr;
     globalSetLogicAppConfig(nullptr);
@@ -324,6 +329,8 @@ IQZInterface* QZClient::GetInterface(int iId) {
         return m_pLogicLogin ? static_cast<ILogicLogin*>(m_pLogicLogin) : nullptr;
     case DEF_QZ_INTERFACE_ID_LOGICDEVICELIST:
         return m_pLogicDeviceList ? static_cast<ILogicDeivceList*>(m_pLogicDeviceList) : nullptr;
+    case DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG:
+        return m_pLogicLoadCameraFrameImg ? static_cast<ILogicLoadCameraFrameImg*>(m_pLogicLoadCameraFrameImg) : nullptr;
     case DEF_QZ_INTERFACE_ID_LOGICWEBIMAGECACHE:
         return m_pLogicWebImageCache ? static_cast<ILogicWebImageCache*>(m_pLogicWebImageCache) : nullptr;
     case DEF_QZ_INTERFACE_ID_LOGICREGISTER:

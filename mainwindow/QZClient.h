@@ -22,6 +22,7 @@ class CLogicLogin;
 class CLogicRegister;
 class CLogicAppConfig;
 class CLogicWebImageCache;
+class CLogicLoadCameraFrameImg;
 class CQZPowerMonitor;
 class CUIQZLogin;
 class CQZWakeUpServer;
@@ -105,6 +106,7 @@ private:
     CLogicDeviceList* m_pLogicDeviceList;
     CLogicLogin* m_pLogicLogin;
     CLogicWebImageCache* m_pLogicWebImageCache = nullptr;
+    CLogicLoadCameraFrameImg* m_pLogicLoadCameraFrameImg = nullptr;
     // The requests that follow a sign-in, registered as the process's ILogicAppConfig.
     CLogicAppConfig* m_pLogicAppConfig = nullptr;
     // The sign-up and password-reset logic, the last logic object made.

@@ -16,6 +16,8 @@
 #include "UIFeedBack.h"
 #include "UIQZClientCommonSet.h"
 #include "UIUserInfoShow.h"
+#include "UIDeviceInfo.h"
+#include "UISetDeviceList.h"
 #include "interface/ICameraShowMgr.h"
 #include "interface/IUIAlertMsgList.h"
 #include "interface/IUIMain.h"
@@ -167,8 +169,12 @@ void CUIQZMainFrame::SetupUi() {
     m_pStackedSet->setMaximumWidth(DEF_MAINFRAME_SIDEPANEL_WIDTH);
     // The pages of the device list, device information, alerts and cloud storage; each subsystem puts
     // its own page class here, and until then the registry answers null for its id.
-    m_pStackedSet->addWidget(NewPage("page_set_devicelist"));
-    m_pStackedSet->addWidget(NewPage("page_deviceinfo"));
+    auto* pDeviceList = new CUISetDeviceList(m_pStackedSet);
+    pDeviceList->setObjectName(QStringLiteral("page_set_devicelist"));
+    m_pStackedSet->addWidget(pDeviceList);
+    m_pDeviceInfo = new CUIDeviceInfo(m_pStackedSet);
+    m_pDeviceInfo->setObjectName(QStringLiteral("page_deviceinfo"));
+    m_pStackedSet->addWidget(m_pDeviceInfo);
     m_pStackedSet->addWidget(NewPage("page_alertmsglist"));
     m_pStackedSet->addWidget(NewPage("page_cloudstoragelist"));
     pLayout->addWidget(m_pStackedSet);
@@ -211,7 +217,7 @@ void CUIQZMainFrame::CloseFeedBackDlg() {
 }
 
 void CUIQZMainFrame::RefreshDeviceInfo() {
-    // The device-information page comes with the device list; until then there is nothing to refresh.
+    m_pDeviceInfo->RefreshDeviceInfo();
 }
 
 void CUIQZMainFrame::OnFeedBackResult(int iResult) {
@@ -220,8 +226,8 @@ void CUIQZMainFrame::OnFeedBackResult(int iResult) {
     }
 }
 
-void CUIQZMainFrame::OnDeviceRenamed(QString, QString) {
-    // The device-information page comes with the device list; until then no page shows the name.
+void CUIQZMainFrame::OnDeviceRenamed(QString strDeviceId, QString strNewName) {
+    m_pDeviceInfo->OnDeviceNameChanged(strDeviceId, strNewName);
 }
 
 bool CUIQZMainFrame::IsDownloadBadgeStored() const {

@@ -11,6 +11,7 @@
 #include "interface/IUIMainFrame.h"
 #include "interface/QZInterface.h"
 
+class CUIDeviceInfo;
 class CUIFeedBack;
 class QLabel;
 class QParallelAnimationGroup;
@@ -95,6 +96,7 @@ private:
     QPushButton* m_pBtnSet = nullptr;
     QStackedWidget* m_pStackedSet = nullptr;
     QWidget* m_pVideoShowMain = nullptr;
+    CUIDeviceInfo* m_pDeviceInfo = nullptr;
 
     QParallelAnimationGroup* m_pPanelAnimation;
     QPropertyAnimation* m_pAnimMaxWidth = nullptr;

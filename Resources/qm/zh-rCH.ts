@@ -606,4 +606,154 @@ uppercase characters, lowercase characters, symbols</source>
         <translation>邮箱已被绑定</translation>
     </message>
 </context>
+<context>
+    <name>CUISetDeviceList</name>
+    <message>
+        <source>All Cameras</source>
+        <translation>全部摄像机</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Tap here to add a camera</source>
+        <translation>点击此处添加摄像机</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Live Feed Group</source>
+        <translation>实时画面分组</translation>
+    </message>
+    <message>
+        <source>Failed to
+get Cameras List </source>
+        <translation>无法
+获取摄像机列表 </translation>
+    </message>
+    <message>
+        <source>You do not have any camera 
+paired to this account
+pair a Nimbo Home camera 
+on your mobile app first</source>
+        <translation>此账号下
+还没有摄像机
+请先在手机应用中
+添加 Nimbo Home 摄像机</translation>
+    </message>
+    <message>
+        <source>You can create up to %1 camera groups ,
+ you have created the maximum number of groups allowed</source>
+        <translation>最多可创建 %1 个摄像机分组，
+您已达到分组数量上限</translation>
+    </message>
+</context>
+<context>
+    <name>CListWidgetItemShowDevice</name>
+    <message>
+        <source>Edit group</source>
+        <translation>编辑分组</translation>
+    </message>
+    <message>
+        <source>Cancel group</source>
+        <translation>取消分组</translation>
+    </message>
+</context>
+<context>
+    <name>CUICameraGroupCreateSelectType</name>
+    <message>
+        <source>Choose your viewing preference</source>
+        <translation>选择观看方式</translation>
+    </message>
+    <message>
+        <source>4-Camera Feed</source>
+        <translation>4 画面</translation>
+    </message>
+    <message>
+        <source>9-Camera Feed</source>
+        <translation>9 画面</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>CUICameraGroupCreate</name>
+    <message>
+        <source>Pick your cameras to view:</source>
+        <translation>选择要观看的摄像机：</translation>
+    </message>
+    <message>
+        <source>Enter the group name</source>
+        <translation>输入分组名称</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>View up to %1 cameras simultaneously</source>
+        <translation>最多同时观看 %1 个摄像机</translation>
+    </message>
+    <message>
+        <source>Please enter group name</source>
+        <translation>请输入分组名称</translation>
+    </message>
+</context>
+<context>
+    <name>CUIDeviceInfo</name>
+    <message>
+        <source>Camera Settings</source>
+        <translation>摄像机信息</translation>
+    </message>
+    <message>
+        <source>Camera Name:</source>
+        <translation>摄像机名称：</translation>
+    </message>
+    <message>
+        <source>ID:</source>
+        <translation>ID：</translation>
+    </message>
+    <message>
+        <source>Group Name:</source>
+        <translation>分组名称：</translation>
+    </message>
+    <message>
+        <source>Camera Information:</source>
+        <translation>摄像机信息：</translation>
+    </message>
+    <message>
+        <source>There are no active cameras
+selected
+Please select a camera to view
+in the list</source>
+        <translation>当前没有
+选中的摄像机
+请在列表中
+选择要查看的摄像机</translation>
+    </message>
+    <message>
+        <source>Live Feeds:%1</source>
+        <translation>实时画面：%1</translation>
+    </message>
+</context>
+<context>
+    <name>CUIDeviceInfoCameraGroupItem</name>
+    <message>
+        <source>Camera Name:</source>
+        <translation>摄像机名称：</translation>
+    </message>
+    <message>
+        <source>ID:</source>
+        <translation>ID：</translation>
+    </message>
+</context>
 </TS>

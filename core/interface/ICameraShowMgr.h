@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include "cache/CameraGroupCache.h"
+
 // Application-wide key codes handed to the live view (not the pan-tilt direction values).
 #define DEF_GLOBAL_KEY_UP 0
 #define DEF_GLOBAL_KEY_DOWN 1
@@ -33,6 +35,17 @@ public:
     // Hands the verdict of a PIN check to the tile logic that shows the camera (the single view or a
     // group cell); nothing when the camera is not shown.
     virtual void DispatchPinCodeCheckResult(QString strUid, bool bRequestOk, bool bPinOk, int iCode) = 0;
+    // 0 nothing shown, 1 the single view, 2 a grid of 4, 3 a grid of 9.
+    virtual int GetShowMode() = 0;
+    // The uid of the single view's camera or the shown group's id as decimal text.
+    virtual QString GetShownID() = 0;
+    virtual void ShowOneCamera(QString strUid, bool bBackFromCloud) = 0;
+    virtual void ShowCameraGroup(QString strGroupKey, const STRU_CAMERA_GROUP_INFO& group) = 0;
+    // A click on the row of the shown camera: the focus goes to a PIN entry that waits for input.
+    virtual void FocusPinCodeIfWaiting() = 0;
+    // Every shown tile hands its current picture to the last-frame store.
+    virtual void SaveLastFramesOfAllTiles() = 0;
+    virtual void RefreshAfterDeviceListChanged() = 0;
 };
 
 class IPBaseCameraStateMgr {

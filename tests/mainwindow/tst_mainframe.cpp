@@ -131,8 +131,9 @@ private slots:
     void registryIds() {
         CUIQZMainFrame frame;
         QCOMPARE(frame.GetInterface(DEF_QZ_INTERFACE_ID_UIMAINFRAME), static_cast<IUIMainFrame*>(&frame));
+        QVERIFY(dynamic_cast<IUIDeviceList*>(frame.GetInterface(DEF_QZ_INTERFACE_ID_UIDEVICELIST)));
         // The pages of later subsystems are placeholders: their ids answer null.
-        for (int id : {4, 6, 12, 14, 15, 16, 18, 21, 22, 1, 13}) {
+        for (int id : {4, 6, 14, 15, 16, 18, 21, 22, 1, 13}) {
             QCOMPARE(frame.GetInterface(id), nullptr);
         }
     }

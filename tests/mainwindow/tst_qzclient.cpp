@@ -149,17 +149,20 @@ private slots:
         QFETCH(int, id);
         QFETCH(int, page);
         QZClient client;
-        // The sign-in, sign-up and device-list logic, the sign-in page with its sign-up and reset pages and
-        // the main frame are built in; what is not built yet answers nothing.
+        // The sign-in, sign-up, device-list and frame-image logic, the sign-in page with its sign-up and reset
+        // pages, the main frame and its device-list page are built in; what is not built yet answers nothing.
         IQZInterface* pLogic = client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICLOGIN);
         QVERIFY(dynamic_cast<CLogicLogin*>(pLogic));
         IQZInterface* pLogicRegister = client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICREGISTER);
         QVERIFY(dynamic_cast<CLogicRegister*>(pLogicRegister));
         IQZInterface* pLogicDevices = client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST);
         QVERIFY(dynamic_cast<CLogicDeviceList*>(pLogicDevices));
+        IQZInterface* pLogicFrames = client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG);
+        QVERIFY(pLogicFrames);
         QCOMPARE(client.GetInterface(id) != nullptr,
                  id == DEF_QZ_INTERFACE_ID_LOGICLOGIN || id == DEF_QZ_INTERFACE_ID_LOGICREGISTER ||
-                     id == DEF_QZ_INTERFACE_ID_LOGICDEVICELIST || id == DEF_QZ_INTERFACE_ID_UIMAINFRAME ||
+                     id == DEF_QZ_INTERFACE_ID_LOGICDEVICELIST || id == DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG ||
+                     id == DEF_QZ_INTERFACE_ID_UIMAINFRAME || id == DEF_QZ_INTERFACE_ID_UIDEVICELIST ||
                      id == DEF_QZ_INTERFACE_ID_UILOGIN || id == DEF_QZ_INTERFACE_ID_UIREGISTER ||
                      id == DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD);
 
@@ -175,7 +178,8 @@ private slots:
                                    : (id == DEF_QZ_INTERFACE_ID_LOGICLOGIN        ? pLogic
                                       : id == DEF_QZ_INTERFACE_ID_LOGICREGISTER   ? pLogicRegister
                                       : id == DEF_QZ_INTERFACE_ID_LOGICDEVICELIST ? pLogicDevices
-                                                                                  : nullptr));
+                                      : id == DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG ? pLogicFrames
+                                                                                          : nullptr));
         QCOMPARE(pLoginPage->m_listAsked, page == 0 ? QList<int>{id} : QList<int>{});
         QCOMPARE(pMainFrame->m_listAsked, page == 1 ? QList<int>{id} : QList<int>{});
     }

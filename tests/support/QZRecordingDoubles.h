@@ -57,6 +57,27 @@ public:
     void DispatchPinCodeCheckResult(QString strUid, bool bRequestOk, bool bPinOk, int iCode) override {
         Record(QString("DispatchPinCodeCheckResult(%1,%2,%3,%4)").arg(strUid).arg(bRequestOk).arg(bPinOk).arg(iCode));
     }
+    int m_iShowMode = 0;
+    QString m_strShownID;
+    int GetShowMode() override { return m_iShowMode; }
+    QString GetShownID() override { return m_strShownID; }
+    void ShowOneCamera(QString strUid, bool bBackFromCloud) override {
+        Record(QString("ShowOneCamera(%1,%2)").arg(strUid).arg(bBackFromCloud));
+        m_iShowMode = 1;
+        m_strShownID = strUid;
+    }
+    void ShowCameraGroup(QString strKey, const STRU_CAMERA_GROUP_INFO& group) override {
+        QStringList listMembers;
+        for (const auto& member : group.mapMembers) {
+            listMembers << member.second;
+        }
+        Record(QString("ShowCameraGroup(%1,%2)").arg(strKey, listMembers.join(',')));
+        m_iShowMode = group.iType == 0 ? 2 : 3;
+        m_strShownID = strKey;
+    }
+    void FocusPinCodeIfWaiting() override { Record("FocusPinCodeIfWaiting()"); }
+    void SaveLastFramesOfAllTiles() override { Record("SaveLastFramesOfAllTiles()"); }
+    void RefreshAfterDeviceListChanged() override { Record("RefreshAfterDeviceListChanged()"); }
 };
 
 class CRecordingCameraStateMgr : public IPBaseCameraStateMgr, public CRecordingDouble {
@@ -93,6 +114,17 @@ public:
     void CloseMenuOrFilter() override { Record("CloseMenuOrFilter()"); }
     void SetLoadState(int iState) override { Record(QString("SetLoadState(%1)").arg(iState)); }
     void BuildDeviceList() override { Record("BuildDeviceList()"); }
+    void StartRefresh() override { Record("StartRefresh()"); }
+    void SelectItemAndOpen(bool bIsGroup, QString strKey) override {
+        Record(QString("SelectItemAndOpen(%1,%2)").arg(bIsGroup).arg(strKey));
+    }
+    bool SelectItemAndOpenWithMode(bool bIsGroup, QString strKey, bool, bool) override {
+        Record(QString("SelectItemAndOpenWithMode(%1,%2)").arg(bIsGroup).arg(strKey));
+        return false;
+    }
+    void ClearSelection() override { Record("ClearSelection()"); }
+    bool GetCurrentItem(bool*, QString*) override { return false; }
+    void ReopenCurrentItem(bool, bool) override { Record("ReopenCurrentItem()"); }
 };
 
 class CRecordingVideoShowMain : public IUIQZVideoShowMain, public CRecordingDouble {
@@ -160,6 +192,15 @@ public:
         listUids.sort();
         Record(QString("UpdateLastFrames(%1)").arg(listUids.join(',')));
     }
+    QImage GetGroupBkImg(int) override { return QImage(); }
+    void ConnectResult(int, QObject*, QString) override {}
+    void DisconnectResult(int, QObject*, QString) override {}
+    void RequestBkImg(int iKind, QString strUid) override { Record(QString("RequestBkImg(%1,%2)").arg(iKind).arg(strUid)); }
+    void SaveCameraOneFrame(QString strUid, QByteArray, int, int, bool) override {
+        Record(QString("SaveCameraOneFrame(%1)").arg(strUid));
+    }
+    bool IsRequestPending(int, QString, QImage*) override { return false; }
+    void ClearPendingRequests() override {}
 };
 
 class CRecordingLogicAlertMsg : public ILogicAlertMsg, public CRecordingDouble {

@@ -1,0 +1,81 @@
+#pragma once
+// Page 0 of the main frame's side panel: the account's camera groups and cameras as rows with their last
+// pictures, a name filter, refresh, add camera, and the creation, editing and removal of camera groups of
+// 4 or 9 cameras. A click on a row opens the camera (single view) or the group (grid) through the
+// camera-show manager. The page keeps no device data: every rebuild reads the session store's current
+// device map and the user's camera groups. Registry id 12.
+
+#include <QString>
+#include <QWidget>
+
+#include "cache/CameraGroupCache.h"
+#include "interface/IUIDeviceList.h"
+
+class QListWidgetItem;
+class CListWidgetItemShowDevice;
+class CUICameraGroupCreate;
+
+namespace Ui {
+class CUISetDeviceList;
+}
+
+#define DEF_CAMERA_GROUP_MAX 200
+
+class CUISetDeviceList : public QWidget, public IUIDeviceList {
+    Q_OBJECT
+public:
+    explicit CUISetDeviceList(QWidget* pParent = nullptr);
+    ~CUISetDeviceList() override;
+
+    void ClearList() override;
+    void BuildDeviceList() override;
+    void StartRefresh() override;
+    void SetLoadState(int iState) override;
+    void SelectItemAndOpen(bool bIsGroup, QString strKey) override;
+    bool SelectItemAndOpenWithMode(bool bIsGroup, QString strKey, bool bClearPinCode, bool bBackFromCloud) override;
+    void ClearSelection() override;
+    bool GetCurrentItem(bool* pIsGroup, QString* pKey) override;
+    void ReopenCurrentItem(bool bClearPinCode, bool bBackFromCloud) override;
+    void CloseMenuOrFilter() override;
+
+    // For tests and the benchmark: the list, the row widget of a list item, the shown content page.
+    class QListWidget* GetListWidget() const;
+    CListWidgetItemShowDevice* RowOf(QListWidgetItem* pItem) const;
+    int GetLoadState() const { return m_iLoadState; }
+
+public slots:
+    void slot_itemClicked(QListWidgetItem* item);
+    void slot_btnClickBindDevice();
+    void slot_btnClickRefresh();
+    void slot_btnClickCreateCameraGroup();
+    void slot_removeCameraGroup();
+    void slot_editCameraGroup();
+    void slot_lineedit_filterDeviceNameChanged(QString astrText);
+    void slot_btnclick_Filter();
+    void slot_btnclick_cancelFilter();
+
+protected:
+    void timerEvent(QTimerEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
+
+private:
+    void OpenItem(QListWidgetItem* pItem, bool bClearPinCode, bool bBackFromCloud);
+    void LeaveItem(QListWidgetItem* pItem);
+    void AddGroupMarkToCameraRows(int iId, const QString& strName, const typeCameraGroupMembers& mapMembers);
+    void RemoveGroupMarkFromCameraRows(int iId, const typeCameraGroupMembers& mapMembers);
+    void StartLoadingAnimation();
+    void StopLoadingAnimation();
+    void SetLoadingDots(int iLeft, int iMiddle, int iRight);
+    QListWidgetItem* AddGroupRow(const STRU_CAMERA_GROUP_INFO& group, int iRow);
+    QListWidgetItem* FindRow(bool bIsGroup, const QString& strKey) const;
+    QListWidgetItem* ItemOfRow(QObject* pRow) const;
+    void RetranslateTexts();
+
+    Ui::CUISetDeviceList* m_pUi;
+    QListWidgetItem* m_pCurrentItem = nullptr;
+    QString m_strFilter;
+    CUICameraGroupCreate* m_pCreateDlg = nullptr;
+    int m_iLoadTimerId = 0;
+    int m_iLoadStep = 0;
+    int m_iLoadState = 2;
+};

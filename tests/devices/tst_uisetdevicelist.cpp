@@ -1,0 +1,289 @@
+// The device-list page and the device-information page against recording doubles of the camera-show
+// manager and the device-list logic: opening rows (and not re-opening the shown one), declining to leave a
+// recording, leaving rows asks the PIN state again, rebuilds mark the shown row without opening it,
+// selection from outside, removing the shown group, group marks, thumbnails for other cameras, the
+// right button, and the information page of a camera and of a group.
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include "UICameraGroupCreate.h"
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "FakeInterfaceMgr.h"
+#include "ListWidgetShowDeviceList.h"
+#include "LogicLoadCameraFrameImg.h"
+#include "QZRecordingDoubles.h"
+#include "UIDeviceInfo.h"
+#include "UISetDeviceList.h"
+#include "cache/CameraGroupCache.h"
+#include "session/QZUserInfoMgr.h"
+
+class TestUISetDeviceList : public QObject {
+    Q_OBJECT
+
+    QStringList m_log;
+    CFakeInterfaceMgr* m_pRegistry = nullptr;
+    CRecordingCameraShowMgr* m_pShows = nullptr;
+    CRecordingLogicDeviceList* m_pLogic = nullptr;
+    CLogicLoadCameraFrameImg* m_pImages = nullptr;
+    CUISetDeviceList* m_pPage = nullptr;
+    int m_iGroupA = 0;
+    int m_iGroupB = 0;
+
+    QListWidget* List() { return m_pPage->GetListWidget(); }
+    int RowOf(bool bGroup, const QString& strKey) {
+        for (int i = 0; i < List()->count(); ++i) {
+            CListWidgetItemShowDevice* pRow = m_pPage->RowOf(List()->item(i));
+            if ((pRow->GetKind() != enum_devicelist_item_camera) == bGroup && pRow->GetKey() == strKey) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    CListWidgetItemShowDevice* Row(bool bGroup, const QString& strKey) {
+        const int i = RowOf(bGroup, strKey);
+        return i < 0 ? nullptr : m_pPage->RowOf(List()->item(i));
+    }
+    void ClickRow(bool bGroup, const QString& strKey, Qt::MouseButton button = Qt::LeftButton) {
+        const QRect rect = List()->visualItemRect(List()->item(RowOf(bGroup, strKey)));
+        QTest::mouseClick(List()->viewport(), button, {}, rect.center());
+    }
+
+private slots:
+    void initTestCase() {
+        typeDeviceInfoMap devices;
+        for (int i = 1; i <= 4; ++i) {
+            STRU_DEVICE_INFO device;
+            device.uid = QString("CAM%1").arg(i);
+            device.name = QString("Camera %1").arg(i);
+            device.p2pId = i == 1 ? "P2P-ONE" : "";
+            devices[device.uid] = device;
+        }
+        STRU_DEVICE_INFO longName;
+        longName.uid = "CAM5";
+        longName.name = "The camera over the back garden <i>gate</i> by the shed";
+        devices[longName.uid] = longName;
+        CQZUserInfoMgr::GetInstance()->AddPendingDevices(devices);
+        CQZUserInfoMgr::GetInstance()->CommitPendingDevices();
+        CCameraGroupCache* pGroups = CCameraGroupCache::GetInstance();
+        m_iGroupA = pGroups->AddCameraGroup("Group A", 0, {{0, "CAM2"}, {1, "CAM1"}, {2, "CAM9"}});
+        m_iGroupB = pGroups->AddCameraGroup("Group B", 1, {{0, "CAM3"}, {1, "CAM1"}});
+
+        m_pRegistry = new CFakeInterfaceMgr;
+        m_pShows = new CRecordingCameraShowMgr(&m_log);
+        m_pLogic = new CRecordingLogicDeviceList(&m_log);
+        m_pImages = new CLogicLoadCameraFrameImg;
+        globalSetCameraShowMgr(m_pShows);
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST, m_pLogic);
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG, m_pImages);
+        m_pPage = new CUISetDeviceList;
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIDEVICELIST, m_pPage);
+        m_pPage->resize(195, 700);
+        m_pPage->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pPage));
+    }
+
+    void cleanupTestCase() {
+        delete m_pPage;
+        m_pImages->StopThread();
+        delete m_pImages;
+        globalSetCameraShowMgr(nullptr);
+        delete m_pRegistry;
+        delete m_pShows;
+        delete m_pLogic;
+    }
+
+    void init() {
+        m_pShows->m_iShowMode = 0;
+        m_pShows->m_strShownID.clear();
+        m_pShows->m_bConfirmLeave = true;
+        m_pPage->BuildDeviceList();
+        m_log.clear();
+    }
+
+    void rowsInOrder() {
+        QCOMPARE(List()->count(), 7);
+        QCOMPARE(RowOf(true, QString::number(m_iGroupA)), 0);
+        QCOMPARE(RowOf(true, QString::number(m_iGroupB)), 1);
+        QCOMPARE(RowOf(false, "CAM1"), 2);
+        QCOMPARE(Row(false, "CAM1")->GetGroupMarks().size(), 2);
+        QVERIFY(Row(false, "CAM1")->IsMoreButtonVisible());
+        QVERIFY(!Row(false, "CAM4")->IsMoreButtonVisible());
+        QVERIFY(Row(true, QString::number(m_iGroupA))->IsMoreButtonVisible());
+        QCOMPARE(Row(true, QString::number(m_iGroupB))->GetKind(), int(enum_devicelist_item_group9));
+        // A long name is cut with "..." to the row's 174 pixels, measured in the label's own font, as text.
+        auto* pName = Row(false, "CAM5")->findChild<QLabel*>("label_deviceName");
+        QVERIFY(pName->text().endsWith("..."));
+        QVERIFY(pName->fontMetrics().horizontalAdvance(pName->text()) <= 174);
+        QCOMPARE(pName->font().pixelSize(), 16);
+        QCOMPARE(pName->textFormat(), Qt::PlainText);
+    }
+
+    void clickOpensAndTheShownRowIsNotRestarted() {
+        ClickRow(false, "CAM2");
+        QCOMPARE(m_log, (QStringList{"ConfirmLeaveLiveView()", "ShowOneCamera(CAM2,0)"}));
+        m_log.clear();
+        ClickRow(false, "CAM2");
+        QCOMPARE(m_log, QStringList{"FocusPinCodeIfWaiting()"});
+        m_log.clear();
+        // Another row: the camera left is asked for its PIN state again.
+        ClickRow(true, QString::number(m_iGroupA));
+        QCOMPARE(m_log, (QStringList{"ConfirmLeaveLiveView()", "SendIsHavePinCode(CAM2)", "ShowCameraGroup(" + QString::number(m_iGroupA) + ",CAM2,CAM1,CAM9)"}));
+        m_log.clear();
+        // Leaving a group asks for its members that are still cameras of the account.
+        ClickRow(false, "CAM4");
+        QCOMPARE(m_log.mid(0, 3), (QStringList{"ConfirmLeaveLiveView()", "SendIsHavePinCode(CAM2)", "SendIsHavePinCode(CAM1)"}));
+    }
+
+    void decliningToLeaveKeepsEverything() {
+        ClickRow(false, "CAM3");
+        m_pShows->m_bConfirmLeave = false;
+        m_log.clear();
+        ClickRow(false, "CAM4");
+        QCOMPARE(m_log, QStringList{"ConfirmLeaveLiveView()"});
+        bool bGroup = true;
+        QString strKey;
+        QVERIFY(m_pPage->GetCurrentItem(&bGroup, &strKey));
+        QCOMPARE(strKey, QString("CAM3"));
+        QCOMPARE(List()->currentRow(), RowOf(false, "CAM3"));
+    }
+
+    void rebuildMarksTheShownGroupWithoutOpening() {
+        m_pShows->m_iShowMode = 2;
+        m_pShows->m_strShownID = QString::number(m_iGroupA);
+        m_pPage->BuildDeviceList();
+        QCOMPARE(m_log, QStringList{"RefreshAfterDeviceListChanged()"});
+        bool bGroup = false;
+        QString strKey;
+        QVERIFY(m_pPage->GetCurrentItem(&bGroup, &strKey));
+        QVERIFY(bGroup);
+        QCOMPARE(strKey, QString::number(m_iGroupA));
+    }
+
+    void selectionFromOutside() {
+        QVERIFY(!m_pPage->SelectItemAndOpenWithMode(true, "not a number", false, false));
+        QVERIFY(!m_pPage->SelectItemAndOpenWithMode(true, "9999", false, false));
+        QVERIFY(m_log.isEmpty());
+        QVERIFY(m_pPage->SelectItemAndOpenWithMode(false, "CAM3", false, true));
+        QCOMPARE(m_log, QStringList{"ShowOneCamera(CAM3,1)"});
+        m_log.clear();
+        QVERIFY(m_pPage->SelectItemAndOpenWithMode(false, "CAM3", false, false));
+        QVERIFY(m_log.isEmpty());
+        m_pPage->SelectItemAndOpen(false, "CAM4");
+        QCOMPARE(m_log, QStringList{"SendIsHavePinCode(CAM3)"});
+        QCOMPARE(List()->currentRow(), RowOf(false, "CAM4"));
+    }
+
+    void rightButtonNeitherSelectsNorOpens() {
+        ClickRow(false, "CAM2", Qt::RightButton);
+        QVERIFY(m_log.isEmpty());
+        QVERIFY(!m_pPage->GetCurrentItem(nullptr, nullptr));
+        QVERIFY(List()->selectedItems().isEmpty());
+    }
+
+    void removingTheShownGroupClosesTheLiveView() {
+        const QString strKey = QString::number(m_iGroupB);
+        ClickRow(true, strKey);
+        m_log.clear();
+        QMetaObject::invokeMethod(Row(true, strKey), "signal_RemoveMe");
+        QVERIFY(m_log.contains("CloseAll(0)"));
+        QCOMPARE(RowOf(true, strKey), -1);
+        QVERIFY(!m_pPage->GetCurrentItem(nullptr, nullptr));
+        QCOMPARE(Row(false, "CAM3")->GetGroupMarks().size(), 0);
+        QVERIFY(!Row(false, "CAM3")->IsMoreButtonVisible());
+        QCOMPARE(Row(false, "CAM1")->GetGroupMarks().size(), 1);
+        QCOMPARE(CCameraGroupCache::GetInstance()->GetCameraGroup(m_iGroupB).strName, QString());
+    }
+
+    void thumbnailForAnotherCameraIsIgnored() {
+        CListWidgetItemShowDevice* pRow = Row(false, "CAM4");
+        const QImage before = pRow->GetBkImage();
+        QImage other(10, 10, QImage::Format_RGB32);
+        other.fill(Qt::red);
+        pRow->slot_updateDeviceListItemBKImg("CAM3", other);
+        QCOMPARE(pRow->GetBkImage(), before);
+        pRow->slot_updateDeviceListItemBKImg("CAM4", other);
+        QCOMPARE(pRow->GetBkImage(), other);
+        // A PIN-protected row keeps the PIN background; without a PIN it asks for its thumbnail again.
+        pRow->SetNeedPinCode(true, true);
+        QCOMPARE(pRow->GetBkImage(), m_pImages->GetGroupBkImg(4));
+        pRow->SetNeedPinCode(false, true);
+        QCOMPARE(pRow->GetBkImage(), m_pImages->GetGroupBkImg(2));
+    }
+
+    // The whole road of the row menu: the group row's button, "Edit group", the dialog, and the rebuild
+    // that replaces the row whose menu is still on the stack.
+    void editThroughTheRowMenu() {
+        const QString strKey = QString::number(m_iGroupA);
+        bool bMenuSeen = false;
+        bool bDialogSeen = false;
+        std::function<void()> poll;
+        poll = [&]() {
+            if (auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); pMenu && !bMenuSeen) {
+                bMenuSeen = true;
+                pMenu->setActiveAction(pMenu->actions().first());
+                QTest::keyClick(pMenu, Qt::Key_Return);
+            } else if (auto* pDialog = qobject_cast<CUICameraGroupCreate*>(QApplication::activeModalWidget()); pDialog && !bDialogSeen) {
+                bDialogSeen = true;
+                auto* pName = pDialog->findChild<QLineEdit*>("lineEdit_gourpname");
+                pName->setText("Group A2");
+                QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_OK"), Qt::LeftButton);
+                return;
+            }
+            QTimer::singleShot(50, poll);
+        };
+        QTimer::singleShot(50, poll);
+        QTest::mouseClick(Row(true, strKey)->findChild<QPushButton*>("pushButton"), Qt::LeftButton);
+        QTRY_VERIFY(bDialogSeen);
+        QVERIFY(bMenuSeen);
+        QCOMPARE(CCameraGroupCache::GetInstance()->GetCameraGroup(m_iGroupA).strName, QString("Group A2"));
+        QCOMPARE(Row(true, strKey)->GetName(), QString("Group A2"));
+        QCOMPARE(List()->count(), 6);
+    }
+
+    void informationPage() {
+        CUIDeviceInfo info;
+        info.resize(195, 600);
+        info.show();
+        m_pPage->ClearSelection();
+        info.RefreshDeviceInfo();
+        QCOMPARE(info.GetCurrentPage(), 2);
+
+        ClickRow(false, "CAM1");
+        info.RefreshDeviceInfo();
+        QCOMPARE(info.GetCurrentPage(), 0);
+        QCOMPARE(info.findChild<QLineEdit*>("lineEdit_deviceid")->text(), QString("P2P-ONE"));
+        // A camera without a P2P id asks for it and shows it when it arrives.
+        m_log.clear();
+        ClickRow(false, "CAM2");
+        info.RefreshDeviceInfo();
+        QVERIFY(m_log.contains("GetDeviceInfo(CAM2)"));
+        QCOMPARE(info.findChild<QLineEdit*>("lineEdit_deviceid")->text(), QString());
+        info.OnDeviceNameChanged("CAM2", "P2P-TWO");
+        QCOMPARE(info.findChild<QLineEdit*>("lineEdit_deviceid")->text(), QString("P2P-TWO"));
+
+        // A group shows its stored members; a member that left the account is counted but has no row.
+        const int iGroupC = CCameraGroupCache::GetInstance()->AddCameraGroup("Group C", 0, {{0, "CAM2"}, {1, "CAM9"}, {2, "CAM1"}});
+        m_pPage->BuildDeviceList();
+        ClickRow(true, QString::number(iGroupC));
+        info.RefreshDeviceInfo();
+        QCOMPARE(info.GetCurrentPage(), 1);
+        QCOMPARE(info.findChild<QLabel*>("label_GroupItemCount")->text(), QString("Live Feeds:3"));
+        QStringList uids;
+        for (CUIDeviceInfoCameraGroupItem* pItem : info.GetGroupItems()) {
+            uids << pItem->GetUid();
+        }
+        QCOMPARE(uids, (QStringList{"CAM2", "CAM1"}));
+    }
+};
+
+QTEST_MAIN(TestUISetDeviceList)
+#include "tst_uisetdevicelist.moc"
