@@ -23,6 +23,7 @@
 
 #include "GlobalSetting.h"
 #include "ListWidgetShowDeviceList.h"
+#include "LoginPageChild.h"
 #include "LogicLoadCameraFrameImg.h"
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
@@ -60,7 +61,7 @@ class TestDevicePagesE2E : public QObject {
 
     template <typename T>
     T* Child(const char* szName) {
-        T* pChild = m_pClient->findChild<T*>(szName);
+        T* pChild = globalFindLoginChild<T>(m_pClient, szName);
         if (!pChild) {
             qFatal("no child %s", szName);
         }
