@@ -19,7 +19,7 @@ namespace {
 const char* const kSecretNames =
     "token|token_secret|access_token|refresh_token|hmac|password|pwd|passwd|pincode|pin_code|pin|"
     "bindkey|bind_key|secret|license|licence|initstring|init_string|auth_code|validation_code|"
-    "verify_code|service_code|charge_code|p2pkey|p2p_key|credential";
+    "verify_code|service_code|charge_code|p2pkey|p2p_key|credential|image_pwd|signature";
 
 struct LogState {
     std::mutex mutex;

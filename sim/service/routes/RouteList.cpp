@@ -5,4 +5,5 @@ void RegisterAllRoutes(CSimRouter& router) {
     RegisterAccountRoutes(router);
     RegisterAppConfigRoutes(router);
     RegisterDeviceRoutes(router);
+    RegisterCloudRoutes(router);
 }

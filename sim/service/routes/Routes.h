@@ -8,6 +8,7 @@ void RegisterControlRoutes(CSimRouter& router);
 void RegisterAccountRoutes(CSimRouter& router);
 void RegisterAppConfigRoutes(CSimRouter& router);
 void RegisterDeviceRoutes(CSimRouter& router);
+void RegisterCloudRoutes(CSimRouter& router);
 
 // Calls every area's registration function.
 void RegisterAllRoutes(CSimRouter& router);
