@@ -13,6 +13,8 @@
 #include <QUrlQuery>
 #include <QVariant>
 
+#include <atomic>
+
 #include "GlobalClock.h"
 #include "GlobalCrypto.h"
 #include "GlobalSetting.h"
@@ -38,13 +40,14 @@ uint NowSecs() {
     return uint(globalGetCurrentMSecsSinceEpoch() / 1000);
 }
 
-QSqlDatabase Database() {
-    return QSqlDatabase::database(QLatin1String(kConnection), false);
-}
 
 }  // namespace
 
 CLogicCloudStorageImageDatabase::~CLogicCloudStorageImageDatabase() = default;
+
+QSqlDatabase CLogicCloudStorageImageDatabase::Database() const {
+    return QSqlDatabase::database(m_strConnection, false);
+}
 
 void CLogicCloudStorageImageDatabase::SetUserId(qint64 i64UserId) {
     m_llUserId = i64UserId;
@@ -58,7 +61,7 @@ void CLogicCloudStorageImageDatabase::ReleaseConnection() {
         QSqlDatabase db = Database();
         db.close();
     }
-    QSqlDatabase::removeDatabase(QLatin1String(kConnection));
+    QSqlDatabase::removeDatabase(m_strConnection);
     m_bConnection = false;
 }
 
@@ -67,7 +70,14 @@ bool CLogicCloudStorageImageDatabase::Open() {
         return false;
     }
     if (!m_bConnection) {
-        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kConnection));
+        // The client has one store; a second one (tests) gets a name of its own rather than taking over
+        // the first one's connection.
+        static std::atomic<int> s_iInstances{0};
+        m_strConnection = QLatin1String(kConnection);
+        if (QSqlDatabase::contains(m_strConnection)) {
+            m_strConnection += QStringLiteral("_%1").arg(++s_iInstances);
+        }
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_strConnection);
         m_bConnection = true;
     }
     QSqlDatabase db = Database();

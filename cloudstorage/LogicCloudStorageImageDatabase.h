@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QSqlDatabase>
 #include <QString>
 
 #include <set>
@@ -62,7 +63,10 @@ private:
     bool IsImageExpired(const QString& strDeviceId);
     void DeleteDeviceImages(const QString& strDeviceId);
 
+    QSqlDatabase Database() const;
+
     bool m_bConnection = false;  // the connection exists (on this thread)
+    QString m_strConnection;
     qint64 m_llUserId = 0;
     QDate m_dateFirstDay;
     std::set<QDate> m_setSyncedDays;

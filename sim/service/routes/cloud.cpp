@@ -6,10 +6,19 @@
 // root, without "data". A request that carries "pincode" must carry the digest of the camera's PIN (of
 // the empty text for a camera without one), else it is refused with "20231".
 //
+// Thumbnails: "v5/cloud/images" lists a camera's pictures of a range, each with an address
+// "/cloudimg/<uid>/<UTC time>S00.jpg?Expires=<s>&Signature=<sig>" and a password; the address serves 4
+// bytes and the AES-128-ECB encryption (key: the password's first 16 bytes) of a PNG padded with zero
+// bytes, and answers 403 once "Expires" has passed or when the signature does not match.
+//
 // Section "cloud", keyed by uid: {"plan": {"start_day", "end_day" (day offsets from today, local
 // midnight), "subType", "order_type", "canceledornot", "nextbillingdate_day"}, "recordings": [{"day",
-// "start", "end" ("hh:mm:ss", local)}]}. Offsets keep the fixture from ageing.
+// "start", "end" ("hh:mm:ss", local)}], "thumbnails": [{"day", "time" ("hh:mm:ss", local), "type",
+// "expires_in" (seconds from the listing, default 3600)}]}. Offsets keep the fixture from ageing.
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,6 +29,8 @@
 #include <algorithm>
 #include <map>
 #include <vector>
+
+#include <openssl/evp.h>
 
 #include <httplib.h>
 
@@ -154,6 +165,37 @@ QString Playlist(const QString& strBase, const QString& strUid, const std::vecto
     }
     strText += QStringLiteral("#EXT-X-ENDLIST\n");
     return strText;
+}
+
+// The password of a thumbnail and the signature of its address: derived, so the service keeps no state.
+QString PicturePassword(const QString& strUid, const QString& strStamp) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash((QStringLiteral("pwd/") + strUid + '/' + strStamp).toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+}
+
+QString PictureSignature(const QString& strPath, qint64 expires) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash((strPath + '?' + QString::number(expires)).toUtf8(), QCryptographicHash::Sha256).toHex().left(24));
+}
+
+QByteArray EncryptPicture(const QByteArray& plain, const QString& strPassword) {
+    unsigned char key[16] = {};
+    const QByteArray password = strPassword.toUtf8();
+    memcpy(key, password.constData(), size_t(qMin(password.size(), 16)));
+    QByteArray padded = plain;
+    if (padded.size() % 16 != 0) {
+        padded.append(QByteArray(16 - padded.size() % 16, '\0'));
+    }
+    QByteArray out(padded.size() + 16, '\0');
+    int iLength = 0;
+    EVP_CIPHER_CTX* pContext = EVP_CIPHER_CTX_new();
+    EVP_EncryptInit_ex(pContext, EVP_aes_128_ecb(), nullptr, key, nullptr);
+    EVP_CIPHER_CTX_set_padding(pContext, 0);
+    EVP_EncryptUpdate(pContext, reinterpret_cast<unsigned char*>(out.data()), &iLength,
+                      reinterpret_cast<const unsigned char*>(padded.constData()), int(padded.size()));
+    EVP_CIPHER_CTX_free(pContext);
+    out.truncate(iLength);
+    return QByteArray("LMDK") + out;
 }
 
 }  // namespace
@@ -300,4 +342,53 @@ void RegisterCloudRoutes(CSimRouter& router) {
                                 QString::fromStdString(request.matches[3]).toLongLong(), request.matches[4].length() > 0);
                    response.set_content(strText.toStdString(), "application/vnd.apple.mpegurl");
                });
+
+    router.Api("GET", "v5/cloud/images", ESimAuth::Signed, [&context](const httplib::Request& request, httplib::Response& response) {
+        const typeSimQueryItems items = SimQueryItems(request);
+        if (CheckedDevice(context, items, response).isEmpty()) {
+            return;
+        }
+        const QString strUid = SimQueryValue(items, "uid");
+        const qint64 start = SimQueryValue(items, "start_time").toLongLong();
+        const qint64 end = SimQueryValue(items, "end_time").toLongLong();
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        QJsonArray images;
+        for (const QJsonValue& value : CloudOf(context, strUid).value(QStringLiteral("thumbnails")).toArray()) {
+            const QJsonObject item = value.toObject();
+            const qint64 time = DayTime(item.value(QStringLiteral("day")).toInt(), item.value(QStringLiteral("time")).toString());
+            if (time < start || time > end) {
+                continue;
+            }
+            const QString strStamp = UtcStamp(time);
+            const QString strPath = QStringLiteral("/cloudimg/%1/%2S00.jpg").arg(strUid, strStamp);
+            const qint64 expires = now + item.value(QStringLiteral("expires_in")).toInt(3600);
+            images.append(QJsonObject{
+                {QStringLiteral("type"), item.value(QStringLiteral("type")).toInt(1)},
+                {QStringLiteral("url"), SimExpandBase(request, QStringLiteral("{base}%1?Expires=%2&Signature=%3")
+                                                                    .arg(strPath).arg(expires).arg(PictureSignature(strPath, expires)))},
+                {QStringLiteral("password"), PicturePassword(strUid, strStamp)}});
+        }
+        ReplyRoot(response, QJsonObject{{QStringLiteral("images"), images}});
+    });
+
+    router.Raw("GET", R"(/cloudimg/([A-Za-z0-9_-]+)/([0-9YMDHS]{19})S00\.jpg)", [](const httplib::Request& request, httplib::Response& response) {
+        const QString strUid = QString::fromStdString(request.matches[1]);
+        const QString strStamp = QString::fromStdString(request.matches[2]);
+        const qint64 expires = QString::fromStdString(request.get_param_value("Expires")).toLongLong();
+        const QString strPath = QStringLiteral("/cloudimg/%1/%2S00.jpg").arg(strUid, strStamp);
+        if (expires <= QDateTime::currentSecsSinceEpoch() ||
+            QString::fromStdString(request.get_param_value("Signature")) != PictureSignature(strPath, expires)) {
+            response.status = 403;
+            response.set_content("<Error>AccessDenied</Error>", "application/xml");
+            return;
+        }
+        const QString folder = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+        QFile file(folder + QStringLiteral("/sim-fixtures/media/user_photo.png"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            response.status = 404;
+            return;
+        }
+        const QByteArray body = EncryptPicture(file.readAll(), PicturePassword(strUid, strStamp));
+        response.set_content(body.toStdString(), "image/jpeg");
+    });
 }
