@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "GlobalHelper.h"
+#include "LogicCameraShowCloudStorage.h"
 #include "LogicDeviceList.h"
 #include "LogicLogin.h"
 #include "LogicAppConfig.h"
@@ -71,6 +72,7 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
       m_pLogicDeviceList(new CLogicDeviceList),
       m_pLogicLogin(new CLogicLogin) {
     m_pLogicWebImageCache = new CLogicWebImageCache;
+    m_pLogicCameraShowCloudStorage = new CLogicCameraShowCloudStorage;
     m_pLogicAppConfig = new CLogicAppConfig;
     globalSetLogicAppConfig(m_pLogicAppConfig);
     InitWindow();
@@ -87,6 +89,8 @@ QZClient::~QZClient() {
     delete m_pLogicLogin;
     delete m_pLogicWebImageCache;
     m_pLogicWebImageCache = nullptr;
+    delete m_pLogicCameraShowCloudStorage;
+    m_pLogicCameraShowCloudStorage = nullptr;
     globalSetLogicAppConfig(nullptr);
     delete m_pLogicAppConfig;
     m_pLogicAppConfig = nullptr;
@@ -302,6 +306,9 @@ IQZInterface* QZClient::GetInterface(int iId) {
         return m_pLogicDeviceList ? static_cast<ILogicDeivceList*>(m_pLogicDeviceList) : nullptr;
     case DEF_QZ_INTERFACE_ID_LOGICWEBIMAGECACHE:
         return m_pLogicWebImageCache ? static_cast<ILogicWebImageCache*>(m_pLogicWebImageCache) : nullptr;
+    case DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP:
+        return m_pLogicCameraShowCloudStorage ? static_cast<ILogicCameraShowCloudStorageHttp*>(m_pLogicCameraShowCloudStorage)
+                                              : nullptr;
     case DEF_QZ_INTERFACE_ID_UIREGISTER:
     case DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD:
     case DEF_QZ_INTERFACE_ID_UILOGIN:

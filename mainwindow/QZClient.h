@@ -21,6 +21,7 @@ class CLogicDeviceList;
 class CLogicLogin;
 class CLogicAppConfig;
 class CLogicWebImageCache;
+class CLogicCameraShowCloudStorage;
 class CQZPowerMonitor;
 class CUIQZLogin;
 class CQZWakeUpServer;
@@ -104,6 +105,8 @@ private:
     CLogicDeviceList* m_pLogicDeviceList;
     CLogicLogin* m_pLogicLogin;
     CLogicWebImageCache* m_pLogicWebImageCache = nullptr;
+    // The cloud-recordings requests and the cloud thumbnails (id 20).
+    CLogicCameraShowCloudStorage* m_pLogicCameraShowCloudStorage = nullptr;
     // The requests that follow a sign-in, registered as the process's ILogicAppConfig.
     CLogicAppConfig* m_pLogicAppConfig = nullptr;
     // Popups hidden with the window, shown again with it.

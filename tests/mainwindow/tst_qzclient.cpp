@@ -117,6 +117,7 @@ private slots:
         QTest::newRow("-1") << -1 << -1;
         QTest::newRow("logic login") << 1 << -1;
         QTest::newRow("logic device list") << 2 << -1;
+        QTest::newRow("logic cloud requests") << 20 << -1;
         for (int id : {8, 9, 11}) {
             QTest::newRow(qPrintable(QString("sign-in page %1").arg(id))) << id << 0;
         }
@@ -135,6 +136,7 @@ private slots:
         QVERIFY(dynamic_cast<CLogicDeviceList*>(client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST)));
         QCOMPARE(client.GetInterface(id) != nullptr, id == DEF_QZ_INTERFACE_ID_LOGICLOGIN ||
                                                          id == DEF_QZ_INTERFACE_ID_LOGICDEVICELIST ||
+                                                         id == DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP ||
                                                          id == DEF_QZ_INTERFACE_ID_UIMAINFRAME ||
                                                          id == DEF_QZ_INTERFACE_ID_UILOGIN);
 
@@ -147,7 +149,9 @@ private slots:
 
         IQZInterface* pFound = client.GetInterface(id);
         IQZInterface* pOwnLogic = id == DEF_QZ_INTERFACE_ID_LOGICLOGIN        ? pLogic
-                                  : id == DEF_QZ_INTERFACE_ID_LOGICDEVICELIST ? client.QZClient::GetInterface(id)
+                                  : id == DEF_QZ_INTERFACE_ID_LOGICDEVICELIST ||
+                                            id == DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP
+                                        ? client.QZClient::GetInterface(id)
                                                                               : nullptr;
         QCOMPARE(pFound, page >= 0 ? static_cast<IQZInterface*>(&answer) : pOwnLogic);
         QCOMPARE(pLoginPage->m_listAsked, page == 0 ? QList<int>{id} : QList<int>{});
