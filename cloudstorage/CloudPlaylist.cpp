@@ -3,6 +3,9 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <limits>
+#include <unordered_set>
+
 namespace {
 
 // "#EXTINF:<duration>," then a line feed (a carriage return before it is accepted), then the URI line,
@@ -13,15 +16,27 @@ const QRegularExpression& SegmentPattern() {
     return pattern;
 }
 
-QDateTime LocalStartOf(QString strStamp) {
-    static const QRegularExpression letters(QStringLiteral("[YMDHMS]"));
-    strStamp.replace(letters, QStringLiteral("-"));
-    QDateTime dt = QDateTime::fromString(strStamp, QStringLiteral("yyyy-MM-dd-hh-mm-ss"));
-    if (!dt.isValid()) {
+// "yyyyYMMMddDhhHmmMss" (UTC) as local time; invalid for an impossible date or time.
+QDateTime LocalStartOf(QStringView stamp, qint64& llUtcSecs) {
+    const auto number = [stamp](int iFrom, int iCount) {
+        int iValue = 0;
+        for (int i = iFrom; i < iFrom + iCount; ++i) {
+            const char16_t c = stamp[i].unicode();
+            if (c < u'0' || c > u'9') {
+                return -1;  // a digit of another script: no date
+            }
+            iValue = iValue * 10 + (c - u'0');
+        }
+        return iValue;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    if (!date.isValid() || !time.isValid()) {
         return QDateTime();
     }
-    dt.setTimeZone(QTimeZone::utc());
-    return dt.toLocalTime();
+    const QDateTime utc(date, time, QTimeZone::utc());
+    llUtcSecs = utc.toSecsSinceEpoch();
+    return utc.toLocalTime();
 }
 
 }  // namespace
@@ -29,6 +44,8 @@ QDateTime LocalStartOf(QString strStamp) {
 void ParseM3U8(const QString& strPart, float& fOffset, std::vector<typeCloudStoragePart>& vecParts,
                typeCloudStorageSpans& mapSpans, STRU_CLOUDSTORAGE_SPAN_MERGER& merger) {
     typeCloudStoragePart part;
+    std::unordered_set<qint64> setStarts;
+    qint64 llLastStart = std::numeric_limits<qint64>::min();
     QRegularExpressionMatchIterator it = SegmentPattern().globalMatch(strPart);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
@@ -38,31 +55,46 @@ void ParseM3U8(const QString& strPart, float& fOffset, std::vector<typeCloudStor
             fDuration = 0.0f;
         }
         const uint uiNumber = match.captured(3).toUInt();
-        const QDateTime dtStart = LocalStartOf(match.captured(2));
+        qint64 llStart = 0;
+        const QDateTime dtStart = LocalStartOf(match.capturedView(2), llStart);
         if (!dtStart.isValid()) {
             // An impossible date in the name: the segment still takes its time on the playlist's axis.
             fOffset += fDuration;
             continue;
         }
-        part.emplace(dtStart, STRU_CLOUDSTORAGE_SEGMENT{dtStart, fOffset, fDuration});
+        // Local date-times are costly to compare, so the order and the merger work on UTC seconds; the
+        // segments normally come in ascending order and are appended at the end.
+        if (setStarts.insert(llStart).second) {
+            const STRU_CLOUDSTORAGE_SEGMENT segment{dtStart, fOffset, fDuration};
+            if (llStart > llLastStart) {
+                part.emplace_hint(part.end(), dtStart, segment);
+                llLastStart = llStart;
+            } else {
+                part.emplace(dtStart, segment);
+            }
+        }
 
-        const uint uiLength = qMax(uint(fDuration), uiNumber);
+        // Whole seconds of a duration too large for the counter saturate (a malformed list must not wrap).
+        const uint uiWhole = fDuration < 4294967295.0f ? uint(fDuration) : std::numeric_limits<uint>::max();
+        const uint uiLength = qMax(uiWhole, uiNumber);
         if (!merger.bStarted) {
             merger.bStarted = true;
             merger.dtSpanStart = dtStart;
+            merger.llSpanStartUtc = llStart;
             merger.uiSpanLength = uiLength;
         } else {
-            const qint64 iFromStart = merger.dtSpanStart.secsTo(dtStart);
+            const qint64 iFromStart = llStart - merger.llSpanStartUtc;
             const qint64 iGap = iFromStart - qint64(merger.uiSpanLength);
             if (iGap > qint64(uiLength)) {
                 mapSpans.emplace(merger.dtSpanStart, merger.uiSpanLength);
                 merger.dtSpanStart = dtStart;
+                merger.llSpanStartUtc = llStart;
                 merger.uiSpanLength = uiLength;
             } else {
                 // A segment inside the span never shortens it: the span ends at the later end.
                 const qint64 iEnd = iFromStart + qint64(uiLength);
                 if (iEnd > qint64(merger.uiSpanLength)) {
-                    merger.uiSpanLength = uint(iEnd);
+                    merger.uiSpanLength = uint(qMin<qint64>(iEnd, std::numeric_limits<uint>::max()));
                 }
             }
         }

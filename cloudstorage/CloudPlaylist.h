@@ -16,6 +16,7 @@
 struct STRU_CLOUDSTORAGE_SPAN_MERGER {
     bool bStarted = false;
     QDateTime dtSpanStart;
+    qint64 llSpanStartUtc = 0;  // the same instant in Unix seconds
     uint uiSpanLength = 0;
 };
 
