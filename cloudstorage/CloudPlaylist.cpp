@@ -4,7 +4,6 @@
 #include <QTimeZone>
 
 #include <limits>
-#include <unordered_set>
 
 namespace {
 
@@ -16,8 +15,13 @@ const QRegularExpression& SegmentPattern() {
     return pattern;
 }
 
-// "yyyyYMMMddDhhHmmMss" (UTC) as local time; invalid for an impossible date or time.
-QDateTime LocalStartOf(QStringView stamp, qint64& llUtcSecs) {
+// The local clock's offset from UTC changes only on quarter hours: one conversion per quarter hour of
+// segments, instead of one per segment (each asks the system's time-zone data again).
+const qint64 kOffsetBucketSecs = 900;
+
+// "yyyyYMMMddDhhHmmMss" (UTC) as the local wall-clock time with the local offset of that instant;
+// invalid for an impossible date or time.
+QDateTime LocalStartOf(QStringView stamp, qint64& llUtcSecs, STRU_CLOUDSTORAGE_SPAN_MERGER& merger) {
     const auto number = [stamp](int iFrom, int iCount) {
         int iValue = 0;
         for (int i = iFrom; i < iFrom + iCount; ++i) {
@@ -34,29 +38,37 @@ QDateTime LocalStartOf(QStringView stamp, qint64& llUtcSecs) {
     if (!date.isValid() || !time.isValid()) {
         return QDateTime();
     }
-    const QDateTime utc(date, time, QTimeZone::utc());
-    llUtcSecs = utc.toSecsSinceEpoch();
-    return utc.toLocalTime();
+    // 2440588: the Julian day of 1970-01-01.
+    llUtcSecs = (date.toJulianDay() - 2440588) * 86400 + time.msecsSinceStartOfDay() / 1000;
+    const qint64 llBucket = llUtcSecs - ((llUtcSecs % kOffsetBucketSecs) + kOffsetBucketSecs) % kOffsetBucketSecs;
+    if (!merger.bOffsetKnown || merger.llOffsetBucket != llBucket) {
+        merger.iOffsetSecs = QDateTime::fromSecsSinceEpoch(llBucket, Qt::LocalTime).offsetFromUtc();
+        merger.llOffsetBucket = llBucket;
+        merger.bOffsetKnown = true;
+    }
+    return QDateTime::fromSecsSinceEpoch(llUtcSecs, Qt::OffsetFromUTC, merger.iOffsetSecs);
 }
 
 }  // namespace
 
-void ParseM3U8(const QString& strPart, float& fOffset, std::vector<typeCloudStoragePart>& vecParts,
-               typeCloudStorageSpans& mapSpans, STRU_CLOUDSTORAGE_SPAN_MERGER& merger) {
+namespace {
+
+// ParseM3U8 over a view into the whole text (the stretches are not copied).
+void ParseStretch(QStringView partText, float& fOffset, std::vector<typeCloudStoragePart>& vecParts,
+                  typeCloudStorageSpans& mapSpans, STRU_CLOUDSTORAGE_SPAN_MERGER& merger) {
     typeCloudStoragePart part;
-    std::unordered_set<qint64> setStarts;
     qint64 llLastStart = std::numeric_limits<qint64>::min();
-    QRegularExpressionMatchIterator it = SegmentPattern().globalMatch(strPart);
+    QRegularExpressionMatchIterator it = SegmentPattern().globalMatch(partText);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
         bool bOk = false;
-        float fDuration = match.captured(1).toFloat(&bOk);
+        float fDuration = match.capturedView(1).toFloat(&bOk);
         if (!bOk) {
             fDuration = 0.0f;
         }
-        const uint uiNumber = match.captured(3).toUInt();
+        const uint uiNumber = match.capturedView(3).toUInt();
         qint64 llStart = 0;
-        const QDateTime dtStart = LocalStartOf(match.capturedView(2), llStart);
+        const QDateTime dtStart = LocalStartOf(match.capturedView(2), llStart, merger);
         if (!dtStart.isValid()) {
             // An impossible date in the name: the segment still takes its time on the playlist's axis.
             fOffset += fDuration;
@@ -64,14 +76,12 @@ void ParseM3U8(const QString& strPart, float& fOffset, std::vector<typeCloudStor
         }
         // Local date-times are costly to compare, so the order and the merger work on UTC seconds; the
         // segments normally come in ascending order and are appended at the end.
-        if (setStarts.insert(llStart).second) {
-            const STRU_CLOUDSTORAGE_SEGMENT segment{dtStart, fOffset, fDuration};
-            if (llStart > llLastStart) {
-                part.emplace_hint(part.end(), dtStart, segment);
-                llLastStart = llStart;
-            } else {
-                part.emplace(dtStart, segment);
-            }
+        const STRU_CLOUDSTORAGE_SEGMENT segment{dtStart, fOffset, fDuration};
+        if (llStart > llLastStart) {
+            part.emplace_hint(part.end(), dtStart, segment);  // later than every start so far: new
+            llLastStart = llStart;
+        } else {
+            part.emplace(dtStart, segment);  // a start met before keeps its first segment
         }
 
         // Whole seconds of a duration too large for the counter saturate (a malformed list must not wrap).
@@ -105,12 +115,20 @@ void ParseM3U8(const QString& strPart, float& fOffset, std::vector<typeCloudStor
     }
 }
 
+}  // namespace
+
+void ParseM3U8(const QString& strPart, float& fOffset, std::vector<typeCloudStoragePart>& vecParts,
+               typeCloudStorageSpans& mapSpans, STRU_CLOUDSTORAGE_SPAN_MERGER& merger) {
+    ParseStretch(strPart, fOffset, vecParts, mapSpans, merger);
+}
+
 void ParsePlaylist(const QString& strText, std::vector<typeCloudStoragePart>& vecParts, typeCloudStorageSpans& mapSpans) {
-    const QStringList listPieces = strText.split(QStringLiteral("#EXT-X-DISCONTINUITY"), Qt::KeepEmptyParts, Qt::CaseSensitive);
+    const QList<QStringView> listPieces =
+        QStringView(strText).split(u"#EXT-X-DISCONTINUITY", Qt::KeepEmptyParts, Qt::CaseSensitive);
     float fOffset = 0.0f;
     STRU_CLOUDSTORAGE_SPAN_MERGER merger;
-    for (const QString& strPiece : listPieces) {
-        ParseM3U8(strPiece, fOffset, vecParts, mapSpans, merger);
+    for (QStringView piece : listPieces) {
+        ParseStretch(piece, fOffset, vecParts, mapSpans, merger);
     }
     if (merger.bStarted) {
         mapSpans.emplace(merger.dtSpanStart, merger.uiSpanLength);

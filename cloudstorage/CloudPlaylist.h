@@ -4,6 +4,8 @@
 // a length of one or two digits, one character, "ts"); every other line is ignored. The result is the
 // playlist's parts (stretches between "#EXT-X-DISCONTINUITY" markers) with each segment's wall-clock
 // start, its offset on the playlist's own time axis and its duration, and the merged recording spans.
+// Segment starts are local wall-clock times that carry the local offset from UTC of their instant
+// (Qt::OffsetFromUTC): they compare, convert and show like local times, and cost no time-zone lookup each.
 // Pure functions: any thread, no state between calls.
 
 #include <QString>
@@ -17,6 +19,10 @@ struct STRU_CLOUDSTORAGE_SPAN_MERGER {
     bool bStarted = false;
     QDateTime dtSpanStart;
     qint64 llSpanStartUtc = 0;  // the same instant in Unix seconds
+    // The local offset from UTC of the last quarter hour met.
+    bool bOffsetKnown = false;
+    qint64 llOffsetBucket = 0;
+    int iOffsetSecs = 0;
     uint uiSpanLength = 0;
 };
 
