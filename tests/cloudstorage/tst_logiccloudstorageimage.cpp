@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -361,6 +362,34 @@ private slots:
             actual << QString("%1|%2|%3|%4|%5").arg(row.deviceId).arg(row.type).arg(row.time).arg(row.imageExpire).arg(row.image_pwd);
         }
         QCOMPARE(actual, rows);
+    }
+
+    // Values are bound, never pasted into the statements: a camera id with quotes stores and lists its
+    // own rows, and only those.
+    void quotedDeviceId() {
+        const QString strUid = "cam' or '1'='1";
+        const QDate day = dayOf(-1);
+        const QString json = QString::fromUtf8(QJsonDocument(QJsonObject{
+            {"code", "20000"},
+            {"images", QJsonArray{QJsonObject{{"type", 1}, {"password", "p"},
+                                              {"url", QString("https://h/%1S00.jpg").arg(
+                                                          QDateTime(day, QTime(9, 0)).toUTC().toString("yyyy'Y'MM'M'dd'D'hh'H'mm'M'ss"))}}}}})
+                                                     .toJson());
+        CLogicCloudStorageImageDatabase store;
+        store.SetUserId(kUserId);
+        QSignalSpy done(&store, &CLogicCloudStorageImageDatabase::signal_updateonedayCompeleteResult);
+        store.slot_updateonedaySendHttpGetNewResult(strUid, QString(), json, day);
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done[0][2].toInt(), 2);
+        QSignalSpy rows(&store, &CLogicCloudStorageImageDatabase::signal_OnGetAllCloudImageListResult);
+        store.slot_GetAllCloudImageList(strUid, day);
+        QCOMPARE(rows.size(), 1);
+        const auto list = rows[0][2].value<typeCloudImageInfoDatabase>();
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list[0].deviceId, strUid);
+        QCOMPARE(storedRows(strUid).size(), 1);
+        QVERIFY(storedRows(kCamera).size() > 1);  // the other camera's rows are untouched
+        store.ReleaseConnection();
     }
 
     // Decryption: a short password is zero-extended to the 16-byte key; a 1-3-byte body is no picture;
