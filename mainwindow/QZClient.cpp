@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "GlobalHelper.h"
+#include "LogicCameraShowCloudStorage.h"
 #include "LogicDeviceList.h"
 #include "LogicLoadCameraFrameImg.h"
 #include "LogicLogin.h"
@@ -75,6 +76,7 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
       m_pLogicLogin(new CLogicLogin) {
     m_pLogicLoadCameraFrameImg = new CLogicLoadCameraFrameImg;
     m_pLogicWebImageCache = new CLogicWebImageCache;
+    m_pLogicCameraShowCloudStorage = new CLogicCameraShowCloudStorage;
     m_pLogicAppConfig = new CLogicAppConfig;
     globalSetLogicAppConfig(m_pLogicAppConfig);
     m_pLogicRegister = new CLogicRegister;
@@ -103,6 +105,8 @@ QZClient::~QZClient() {
     m_pLogicLoadCameraFrameImg = nullptr;
     delete m_pLogicWebImageCache;
     m_pLogicWebImageCache = nullptr;
+    delete m_pLogicCameraShowCloudStorage;
+    m_pLogicCameraShowCloudStorage = nullptr;
     globalSetLogicAppConfig(nullptr);
     delete m_pLogicAppConfig;
     m_pLogicAppConfig = nullptr;
@@ -335,6 +339,9 @@ IQZInterface* QZClient::GetInterface(int iId) {
         return m_pLogicWebImageCache ? static_cast<ILogicWebImageCache*>(m_pLogicWebImageCache) : nullptr;
     case DEF_QZ_INTERFACE_ID_LOGICREGISTER:
         return m_pLogicRegister ? static_cast<ILogicRegister*>(m_pLogicRegister) : nullptr;
+    case DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP:
+        return m_pLogicCameraShowCloudStorage ? static_cast<ILogicCameraShowCloudStorageHttp*>(m_pLogicCameraShowCloudStorage)
+                                              : nullptr;
     case DEF_QZ_INTERFACE_ID_UIREGISTER:
     case DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD:
     case DEF_QZ_INTERFACE_ID_UILOGIN:

@@ -23,6 +23,7 @@ class CLogicRegister;
 class CLogicAppConfig;
 class CLogicWebImageCache;
 class CLogicLoadCameraFrameImg;
+class CLogicCameraShowCloudStorage;
 class CQZPowerMonitor;
 class CUIQZLogin;
 class CQZWakeUpServer;
@@ -107,6 +108,8 @@ private:
     CLogicLogin* m_pLogicLogin;
     CLogicWebImageCache* m_pLogicWebImageCache = nullptr;
     CLogicLoadCameraFrameImg* m_pLogicLoadCameraFrameImg = nullptr;
+    // The cloud-recordings requests and the cloud thumbnails (id 20).
+    CLogicCameraShowCloudStorage* m_pLogicCameraShowCloudStorage = nullptr;
     // The requests that follow a sign-in, registered as the process's ILogicAppConfig.
     CLogicAppConfig* m_pLogicAppConfig = nullptr;
     // The sign-up and password-reset logic, the last logic object made.

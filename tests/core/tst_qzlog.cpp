@@ -43,6 +43,9 @@ private slots:
                               << R"({"code":"20000","data":{"token":"***","token_secret":"***","userid":7}})";
         QTest::newRow("json number") << R"({"pincode": 1234, "name":"cam"})" << R"({"pincode": "***", "name":"cam"})";
         QTest::newRow("access token") << "access_token=ya29.x-y_z end" << "access_token=*** end";
+        QTest::newRow("picture address and password")
+            << R"(https://h/a.jpg?Expires=17&Signature=Zx%2B {"image_pwd":"k1"} image_pwd=k2)"
+            << R"(https://h/a.jpg?Expires=17&Signature=*** {"image_pwd":"***"} image_pwd=***)";
         QTest::newRow("no secret") << "code=20000 topic=pin" << "code=20000 topic=pin";
         // camelCase, prefixed and header-style names of the same secrets.
         QTest::newRow("camelCase token") << "openapp/user/x?accessToken=ab%2Bc&clientId=lumadesk"

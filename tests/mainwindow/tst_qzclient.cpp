@@ -138,6 +138,8 @@ private slots:
         QTest::newRow("logic login") << 1 << -1;
         QTest::newRow("logic device list") << 2 << -1;
         QTest::newRow("logic register") << 7 << -1;
+        QTest::newRow("logic frame images") << 10 << -1;
+        QTest::newRow("logic cloud requests") << 20 << -1;
         for (int id : {8, 9, 11}) {
             QTest::newRow(qPrintable(QString("sign-in page %1").arg(id))) << id << 0;
         }
@@ -149,22 +151,22 @@ private slots:
         QFETCH(int, id);
         QFETCH(int, page);
         QZClient client;
-        // The sign-in, sign-up, device-list and frame-image logic, the sign-in page with its sign-up and reset
-        // pages, the main frame and its device-list page are built in; what is not built yet answers nothing.
+        // The sign-in, sign-up, device-list, frame-image and cloud-request logic, the sign-in page with its
+        // sign-up and reset pages, the main frame and its device-list page are built in; what is not built
+        // yet answers nothing.
         IQZInterface* pLogic = client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICLOGIN);
         QVERIFY(dynamic_cast<CLogicLogin*>(pLogic));
-        IQZInterface* pLogicRegister = client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICREGISTER);
-        QVERIFY(dynamic_cast<CLogicRegister*>(pLogicRegister));
-        IQZInterface* pLogicDevices = client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST);
-        QVERIFY(dynamic_cast<CLogicDeviceList*>(pLogicDevices));
-        IQZInterface* pLogicFrames = client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG);
-        QVERIFY(pLogicFrames);
-        QCOMPARE(client.GetInterface(id) != nullptr,
-                 id == DEF_QZ_INTERFACE_ID_LOGICLOGIN || id == DEF_QZ_INTERFACE_ID_LOGICREGISTER ||
-                     id == DEF_QZ_INTERFACE_ID_LOGICDEVICELIST || id == DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG ||
-                     id == DEF_QZ_INTERFACE_ID_UIMAINFRAME || id == DEF_QZ_INTERFACE_ID_UIDEVICELIST ||
-                     id == DEF_QZ_INTERFACE_ID_UILOGIN || id == DEF_QZ_INTERFACE_ID_UIREGISTER ||
-                     id == DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD);
+        QVERIFY(dynamic_cast<CLogicRegister*>(client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICREGISTER)));
+        QVERIFY(dynamic_cast<CLogicDeviceList*>(client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST)));
+        // The window's own logic objects answer for themselves, whatever the pages do.
+        const QList<int> listOwn{DEF_QZ_INTERFACE_ID_LOGICLOGIN, DEF_QZ_INTERFACE_ID_LOGICREGISTER,
+                                 DEF_QZ_INTERFACE_ID_LOGICDEVICELIST, DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG,
+                                 DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP};
+        const QList<int> listPages{DEF_QZ_INTERFACE_ID_UIMAINFRAME, DEF_QZ_INTERFACE_ID_UIDEVICELIST,
+                                   DEF_QZ_INTERFACE_ID_UILOGIN, DEF_QZ_INTERFACE_ID_UIREGISTER,
+                                   DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD};
+        IQZInterface* pOwnLogic = listOwn.contains(id) ? client.GetInterface(id) : nullptr;
+        QCOMPARE(client.GetInterface(id) != nullptr, listOwn.contains(id) || listPages.contains(id));
 
         CRecordingRegistry* pLoginPage = new CRecordingRegistry;
         CRecordingRegistry* pMainFrame = new CRecordingRegistry;
@@ -174,12 +176,7 @@ private slots:
         ReplacePage(&client, DEF_QZCLIENT_PAGE_MAINFRAME, pMainFrame);
 
         IQZInterface* pFound = client.GetInterface(id);
-        QCOMPARE(pFound, page >= 0 ? static_cast<IQZInterface*>(&answer)
-                                   : (id == DEF_QZ_INTERFACE_ID_LOGICLOGIN        ? pLogic
-                                      : id == DEF_QZ_INTERFACE_ID_LOGICREGISTER   ? pLogicRegister
-                                      : id == DEF_QZ_INTERFACE_ID_LOGICDEVICELIST ? pLogicDevices
-                                      : id == DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG ? pLogicFrames
-                                                                                          : nullptr));
+        QCOMPARE(pFound, page >= 0 ? static_cast<IQZInterface*>(&answer) : pOwnLogic);
         QCOMPARE(pLoginPage->m_listAsked, page == 0 ? QList<int>{id} : QList<int>{});
         QCOMPARE(pMainFrame->m_listAsked, page == 1 ? QList<int>{id} : QList<int>{});
     }

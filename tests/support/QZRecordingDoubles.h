@@ -3,6 +3,7 @@
 // subsystems that are not part of the build yet. Every call is appended to a shared log as
 // "Operation(arguments)", so tests can check which calls were made and in which order.
 
+#include <QDateTime>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -172,6 +173,32 @@ public:
     void ShowRenewTip(QString strDeviceID, int iCode, QString strVersion) override {
         Record(QString("ShowRenewTip(%1,%2,%3)").arg(strDeviceID).arg(iCode).arg(strVersion));
     }
+    void OnCloudStatsResult(QString strUid, bool bOk, const STRU_CLOUDSTORAGE_STATS& stats) override {
+        Record(QString("OnCloudStatsResult(%1,%2,%3)").arg(strUid).arg(bOk).arg(stats.iServiceState));
+        m_lastStats = stats;
+    }
+    void OnQuickviewResult(QString strUid, bool bOk, const typeCloudStorageDays& mapDays) override {
+        Record(QString("OnQuickviewResult(%1,%2,%3)").arg(strUid).arg(bOk).arg(int(mapDays.size())));
+        m_lastDays = mapDays;
+    }
+    void OnPlayUrlResult(QString strUid, bool bOk, const STRU_CLOUDSTORAGE_PLAYLIST* pUrls, int iKind, int iIndex,
+                         int iOffset, uint uiNumber) override {
+        Record(QString("OnPlayUrlResult(%1,%2,%3,%4,%5,%6)").arg(strUid).arg(bOk).arg(iKind).arg(iIndex).arg(iOffset).arg(uiNumber));
+        m_listLastUrls = QStringList{pUrls[0].strUrl, pUrls[1].strUrl, pUrls[2].strUrl};
+    }
+    void OnPlaylistsResult(QString strUid, bool bOk, const std::vector<STRU_CLOUDSTORAGE_PLAYLIST>& vecPlaylists) override {
+        Record(QString("OnPlaylistsResult(%1,%2,%3)").arg(strUid).arg(bOk).arg(int(vecPlaylists.size())));
+        m_vecLastPlaylists = vecPlaylists;
+    }
+    void OnDeleteResult(QString strUid, bool bOk, QDateTime dtStart, QDateTime dtEnd, uint uiSeconds) override {
+        Record(QString("OnDeleteResult(%1,%2,%3,%4,%5)").arg(strUid).arg(bOk).arg(dtStart.toSecsSinceEpoch())
+                   .arg(dtEnd.toSecsSinceEpoch()).arg(uiSeconds));
+    }
+
+    STRU_CLOUDSTORAGE_STATS m_lastStats;
+    typeCloudStorageDays m_lastDays;
+    QStringList m_listLastUrls;
+    std::vector<STRU_CLOUDSTORAGE_PLAYLIST> m_vecLastPlaylists;
 };
 
 class CRecordingLogicDeviceList : public ILogicDeivceList, public CRecordingDouble {
@@ -218,12 +245,37 @@ public:
     void SetUserId(qint64 i64UserId) override {
         Record(QString("ILogicCloudStorageImage::SetUserId(%1)").arg(i64UserId));
     }
+    void StartUpdate(QString strDeviceId, QString, QDate firstDay, QDate day) override {
+        Record(QString("StartUpdate(%1,%2,%3)").arg(strDeviceId, firstDay.toString(Qt::ISODate), day.toString(Qt::ISODate)));
+    }
+    bool IsBusy() override { return false; }
+    void GetAllCloudImageList(QString strDeviceId, QDate day) override {
+        Record(QString("GetAllCloudImageList(%1,%2)").arg(strDeviceId, day.toString(Qt::ISODate)));
+    }
+    void GetAllCloudImageDate(QString strDeviceId) override { Record(QString("GetAllCloudImageDate(%1)").arg(strDeviceId)); }
+    void ConnectLoadCloudImgResult(QObject*, QString, bool bConnect) override {
+        Record(QString("ConnectLoadCloudImgResult(%1)").arg(bConnect));
+    }
+    void LoadCloudImg(QString strUrl, QString, uint) override { Record(QString("LoadCloudImg(%1)").arg(strUrl)); }
 };
 
 class CRecordingCloudHttp : public ILogicCameraShowCloudStorageHttp, public CRecordingDouble {
 public:
     CRecordingCloudHttp(QStringList* pLog, ILogicCloudStorageImage* pImages) : CRecordingDouble(pLog), m_pImages(pImages) {}
     ILogicCloudStorageImage* GetCloudStorageImage() override { return m_pImages; }
+    void SendHttpV5CloudStatsWithUID(QString strUid) override { Record(QString("SendHttpV5CloudStatsWithUID(%1)").arg(strUid)); }
+    void SendHttpV5CloudVideosQuickviewWithUid(QString strUid, int iDays) override {
+        Record(QString("SendHttpV5CloudVideosQuickviewWithUid(%1,%2)").arg(strUid).arg(iDays));
+    }
+    void SendHttpV5CloudVideosWithUid(QString strUid, QDateTime, QDateTime, QString, int iKind, int, int, uint) override {
+        Record(QString("SendHttpV5CloudVideosWithUid(%1,%2)").arg(strUid).arg(iKind));
+    }
+    void RequestPlaylists(QString strUid, std::vector<QString> vecUrls) override {
+        Record(QString("RequestPlaylists(%1,%2)").arg(strUid).arg(int(vecUrls.size())));
+    }
+    void SendHttpV5CloudVideosDeleteWithUid(QString strUid, QDateTime, QDateTime, uint) override {
+        Record(QString("SendHttpV5CloudVideosDeleteWithUid(%1)").arg(strUid));
+    }
 
 private:
     ILogicCloudStorageImage* m_pImages;

@@ -1,0 +1,136 @@
+#include "CloudPlaylist.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include <limits>
+
+namespace {
+
+// "#EXTINF:<duration>," then a line feed (a carriage return before it is accepted), then the URI line,
+// whose last UTC time stamp of the file-name form wins (the "[^\n]*" is greedy).
+const QRegularExpression& SegmentPattern() {
+    static const QRegularExpression pattern(
+        QStringLiteral("#EXTINF:([\\d\\.]*),\\r?\\n[^\\n]*(\\d{4}Y\\d{2}M\\d{2}D\\d{2}H\\d{2}M\\d{2})S\\d{2}.(\\d{1,2}).ts"));
+    return pattern;
+}
+
+// The local clock's offset from UTC changes only on quarter hours: one conversion per quarter hour of
+// segments, instead of one per segment (each asks the system's time-zone data again).
+const qint64 kOffsetBucketSecs = 900;
+
+// "yyyyYMMMddDhhHmmMss" (UTC) as the local wall-clock time with the local offset of that instant;
+// invalid for an impossible date or time.
+QDateTime LocalStartOf(QStringView stamp, qint64& llUtcSecs, STRU_CLOUDSTORAGE_SPAN_MERGER& merger) {
+    const auto number = [stamp](int iFrom, int iCount) {
+        int iValue = 0;
+        for (int i = iFrom; i < iFrom + iCount; ++i) {
+            const char16_t c = stamp[i].unicode();
+            if (c < u'0' || c > u'9') {
+                return -1;  // a digit of another script: no date
+            }
+            iValue = iValue * 10 + (c - u'0');
+        }
+        return iValue;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2));
+    if (!date.isValid() || !time.isValid()) {
+        return QDateTime();
+    }
+    // 2440588: the Julian day of 1970-01-01.
+    llUtcSecs = (date.toJulianDay() - 2440588) * 86400 + time.msecsSinceStartOfDay() / 1000;
+    const qint64 llBucket = llUtcSecs - ((llUtcSecs % kOffsetBucketSecs) + kOffsetBucketSecs) % kOffsetBucketSecs;
+    if (!merger.bOffsetKnown || merger.llOffsetBucket != llBucket) {
+        merger.iOffsetSecs = QDateTime::fromSecsSinceEpoch(llBucket, Qt::LocalTime).offsetFromUtc();
+        merger.llOffsetBucket = llBucket;
+        merger.bOffsetKnown = true;
+    }
+    return QDateTime::fromSecsSinceEpoch(llUtcSecs, Qt::OffsetFromUTC, merger.iOffsetSecs);
+}
+
+}  // namespace
+
+namespace {
+
+// ParseM3U8 over a view into the whole text (the stretches are not copied).
+void ParseStretch(QStringView partText, float& fOffset, std::vector<typeCloudStoragePart>& vecParts,
+                  typeCloudStorageSpans& mapSpans, STRU_CLOUDSTORAGE_SPAN_MERGER& merger) {
+    typeCloudStoragePart part;
+    qint64 llLastStart = std::numeric_limits<qint64>::min();
+    QRegularExpressionMatchIterator it = SegmentPattern().globalMatch(partText);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        bool bOk = false;
+        float fDuration = match.capturedView(1).toFloat(&bOk);
+        if (!bOk) {
+            fDuration = 0.0f;
+        }
+        const uint uiNumber = match.capturedView(3).toUInt();
+        qint64 llStart = 0;
+        const QDateTime dtStart = LocalStartOf(match.capturedView(2), llStart, merger);
+        if (!dtStart.isValid()) {
+            // An impossible date in the name: the segment still takes its time on the playlist's axis.
+            fOffset += fDuration;
+            continue;
+        }
+        // Local date-times are costly to compare, so the order and the merger work on UTC seconds; the
+        // segments normally come in ascending order and are appended at the end.
+        const STRU_CLOUDSTORAGE_SEGMENT segment{dtStart, fOffset, fDuration};
+        if (llStart > llLastStart) {
+            part.emplace_hint(part.end(), dtStart, segment);  // later than every start so far: new
+            llLastStart = llStart;
+        } else {
+            part.emplace(dtStart, segment);  // a start met before keeps its first segment
+        }
+
+        // Whole seconds of a duration too large for the counter saturate (a malformed list must not wrap).
+        const uint uiWhole = fDuration < 4294967295.0f ? uint(fDuration) : std::numeric_limits<uint>::max();
+        const uint uiLength = qMax(uiWhole, uiNumber);
+        if (!merger.bStarted) {
+            merger.bStarted = true;
+            merger.dtSpanStart = dtStart;
+            merger.llSpanStartUtc = llStart;
+            merger.uiSpanLength = uiLength;
+        } else {
+            const qint64 iFromStart = llStart - merger.llSpanStartUtc;
+            const qint64 iGap = iFromStart - qint64(merger.uiSpanLength);
+            if (iGap > qint64(uiLength)) {
+                mapSpans.emplace(merger.dtSpanStart, merger.uiSpanLength);
+                merger.dtSpanStart = dtStart;
+                merger.llSpanStartUtc = llStart;
+                merger.uiSpanLength = uiLength;
+            } else {
+                // A segment inside the span never shortens it: the span ends at the later end.
+                const qint64 iEnd = iFromStart + qint64(uiLength);
+                if (iEnd > qint64(merger.uiSpanLength)) {
+                    merger.uiSpanLength = uint(qMin<qint64>(iEnd, std::numeric_limits<uint>::max()));
+                }
+            }
+        }
+        fOffset += fDuration;
+    }
+    if (!part.empty()) {
+        vecParts.push_back(std::move(part));
+    }
+}
+
+}  // namespace
+
+void ParseM3U8(const QString& strPart, float& fOffset, std::vector<typeCloudStoragePart>& vecParts,
+               typeCloudStorageSpans& mapSpans, STRU_CLOUDSTORAGE_SPAN_MERGER& merger) {
+    ParseStretch(strPart, fOffset, vecParts, mapSpans, merger);
+}
+
+void ParsePlaylist(const QString& strText, std::vector<typeCloudStoragePart>& vecParts, typeCloudStorageSpans& mapSpans) {
+    const QList<QStringView> listPieces =
+        QStringView(strText).split(u"#EXT-X-DISCONTINUITY", Qt::KeepEmptyParts, Qt::CaseSensitive);
+    float fOffset = 0.0f;
+    STRU_CLOUDSTORAGE_SPAN_MERGER merger;
+    for (QStringView piece : listPieces) {
+        ParseStretch(piece, fOffset, vecParts, mapSpans, merger);
+    }
+    if (merger.bStarted) {
+        mapSpans.emplace(merger.dtSpanStart, merger.uiSpanLength);
+    }
+}

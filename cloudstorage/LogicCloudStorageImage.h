@@ -1,0 +1,57 @@
+#pragma once
+// The cloud thumbnails' front (GUI thread): it owns the HTTP client, the store and the store's worker
+// thread, joins the two synchronisation chains (the full one, then the refresh of the wanted day) and
+// passes their results to the thumbnail browser of the cloud watch page (registry id 18), when open.
+// Its destructor stops the worker and waits for it.
+
+#include <QDate>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QThread>
+
+#include "LogicCloudStorageImageDatabase.h"
+#include "LogicCloudStorageImageHttp.h"
+#include "interface/ILogicCameraShowCloudStorageHttp.h"
+
+class CLogicCloudStorageImage : public QObject, public ILogicCloudStorageImage {
+    Q_OBJECT
+
+public:
+    explicit CLogicCloudStorageImage(QObject* pParent = nullptr);
+    ~CLogicCloudStorageImage() override;
+
+    void SetUserId(qint64 i64UserId) override;
+    void StartUpdate(QString strDeviceId, QString strPinCode, QDate firstDay, QDate day) override;
+    bool IsBusy() override;
+    void GetAllCloudImageList(QString strDeviceId, QDate day) override;
+    void GetAllCloudImageDate(QString strDeviceId) override;
+    void ConnectLoadCloudImgResult(QObject* pReceiver, QString strSlot, bool bConnect) override;
+    void LoadCloudImg(QString strUrl, QString strPassword, uint uiExpire) override;
+
+signals:
+    void signal_updatetotalGetNewDatabase(QString astrDeviceID, QString astrPinCode, QDate aoDateMin);
+    void signal_updateonedayDatabase(QString astrDeviceID, QString astrPinCode, QDate aoDate);
+    void signal_GetAllCloudImageList(QString astrDeviceID, QDate aoDate);
+    void signal_GetAllCloudImageDate(QString astrDeviceID);
+    void signal_loadCloudImgResult(QString astrImgUrl, int aiResult, QImage aoImg);
+
+public slots:
+    void slot_updatetotalCompleteResult(QString astrDeviceID, QString astrPinCode, int aiResult);
+    void slot_updateonedayDatabaseResult(QString astrDeviceID, QString astrPinCode, int aiResult, QDate aDate);
+    void slot_OnGetAllCloudImageListResult(QString astrDeviceID, QDate aoDate, typeCloudImageInfoDatabase alistInfo);
+    void slot_OnGetAllCloudImageDateResult(QString astrDeviceID, QList<QDate> alistDate);
+    void slot_decodeCloudImageResult(QString astrImgUrl, int aiResult, QImage aoImg);
+
+private:
+    // State bits of a chain.
+    enum { kBusy = 1, kSucceeded = 2, kFailed = 4 };
+    static void ApplyResult(int& iState, int iResult);
+
+    CLogicCloudStorageImageHttp m_http;
+    CLogicCloudStorageImageDatabase* m_pDatabase;  // lives on m_thread; deleted there as it ends
+    QThread m_thread;
+    int m_iUpdateTotalState = 0;
+    int m_iUpdateOneDayState = 0;
+    QDate m_dateWanted;
+};

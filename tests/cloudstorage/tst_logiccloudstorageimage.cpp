@@ -1,0 +1,421 @@
+// The cloud thumbnails against the simulated service: a full synchronisation fills the store with
+// exactly the service's rows (one owner-only file), a re-synchronisation drops removed ones, the day and
+// row queries (day boundaries inclusive), the one-day short cut, the busy rules, the retries and every
+// chain's answer when the store cannot open, the expiry restart (once), the thumbnails' results 0 to 3,
+// the reply parser, and the front's end joining its worker.
+
+#include <QBuffer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageAuthenticationCode>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimeZone>
+#include <QUrlQuery>
+
+#include <openssl/evp.h>
+
+#include "FakeInterfaceMgr.h"
+#include "GlobalSetting.h"
+#include "LogicCloudStorageImage.h"
+#include "QZRecordingDoubles.h"
+#include "RegionLanguageMgr.h"
+#include "SimService.h"
+#include "TestFiles.h"
+#include "interface/IUIQZCloudStorageWatch.h"
+#include "session/QZUserInfoMgr.h"
+
+namespace {
+
+const qint64 kUserId = 1000001;
+const char* const kCamera = "RAZ-100001-DEMOA";
+const char* const kImagesPath = "/us/v5/cloud/images";
+
+class CRecordingWatch : public IUIQZCloudStorageWatch, public IUIQZCloudStorageImagesShow, public CRecordingDouble {
+public:
+    using CRecordingDouble::CRecordingDouble;
+    IUIQZCloudStorageImagesShow* GetImageBrowser() override { return this; }
+    void OnCloudImageUpdateResult(QString strDeviceId, QString, bool bFailed, QDate day) override {
+        Record(QString("OnCloudImageUpdateResult(%1,%2,%3)").arg(strDeviceId).arg(bFailed).arg(day.toString(Qt::ISODate)));
+    }
+    void OnCloudImageListResult(QString strDeviceId, QDate day, typeCloudImageInfoDatabase listRows) override {
+        Record(QString("OnCloudImageListResult(%1,%2,%3)").arg(strDeviceId, day.toString(Qt::ISODate)).arg(listRows.size()));
+        m_listRows = listRows;
+    }
+    void OnCloudImageDateResult(QString strDeviceId, QList<QDate> listDays) override {
+        QStringList days;
+        for (const QDate& day : listDays) {
+            days << day.toString(Qt::ISODate);
+        }
+        Record(QString("OnCloudImageDateResult(%1,%2)").arg(strDeviceId, days.join(' ')));
+    }
+    typeCloudImageInfoDatabase m_listRows;
+};
+
+QDate dayOf(int iOffset) {
+    return QDate::currentDate().addDays(iOffset);
+}
+
+// "day offset hh:mm:ss" of every row the store holds for the camera, ordered.
+QStringList storedRows(const QString& strUid) {
+    QStringList list;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "test_reader");
+        db.setDatabaseName(globalGetCloudImagesDbPath(kUserId));
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare("select time, imageUrl, image_pwd from cloudstorageimages where deviceId = :d order by time");
+            query.bindValue(":d", strUid);
+            query.exec();
+            while (query.next()) {
+                const QDateTime time = QDateTime::fromSecsSinceEpoch(query.value(0).toString().toLongLong());
+                list << QString("%1 %2").arg(QDate::currentDate().daysTo(time.date())).arg(time.time().toString("hh:mm:ss"));
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase("test_reader");
+    return list;
+}
+
+QByteArray aesEncrypt(const QByteArray& plain, const QByteArray& key16) {
+    QByteArray padded = plain;
+    padded.append(QByteArray((16 - padded.size() % 16) % 16, '\0'));
+    QByteArray out(padded.size() + 16, '\0');
+    int iLength = 0;
+    EVP_CIPHER_CTX* pContext = EVP_CIPHER_CTX_new();
+    EVP_EncryptInit_ex(pContext, EVP_aes_128_ecb(), nullptr, reinterpret_cast<const unsigned char*>(key16.constData()), nullptr);
+    EVP_CIPHER_CTX_set_padding(pContext, 0);
+    EVP_EncryptUpdate(pContext, reinterpret_cast<unsigned char*>(out.data()), &iLength,
+                      reinterpret_cast<const unsigned char*>(padded.constData()), int(padded.size()));
+    EVP_CIPHER_CTX_free(pContext);
+    out.truncate(iLength);
+    return out;
+}
+
+QByteArray pngBytes() {
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+}  // namespace
+
+class CPictureReceiver : public QObject {
+    Q_OBJECT
+public:
+    QStringList m_listResults;
+    QImage m_image;
+public slots:
+    void onResult(QString strUrl, int iResult, QImage image) {
+        m_listResults << QString("%1:%2").arg(QUrl(strUrl).path()).arg(iResult);
+        m_image = image;
+    }
+};
+
+class TestLogicCloudStorageImage : public QObject {
+    Q_OBJECT
+
+    CSimService m_sim;
+    QStringList m_log;
+    QJsonValue m_cloud;
+    CFakeInterfaceMgr* m_pRegistry = nullptr;
+    CRecordingWatch* m_pWatch = nullptr;
+    CLogicCloudStorageImage* m_pImages = nullptr;
+
+    bool waitFor(const QString& strPrefix, int iTimeoutMs = 15000) {
+        return QTest::qWaitFor([&] { return !m_log.filter(strPrefix).isEmpty(); }, iTimeoutMs);
+    }
+    QString last(const QString& strPrefix) const {
+        const QStringList list = m_log.filter(strPrefix);
+        return list.isEmpty() ? QString() : list.last();
+    }
+    // Runs a synchronisation and returns the browser's answer.
+    QString sync(QDate firstDay, QDate day = QDate()) {
+        m_log.clear();
+        m_pImages->StartUpdate(kCamera, QString(), firstDay, day);
+        return waitFor("OnCloudImageUpdateResult") ? last("OnCloudImageUpdateResult") : QString("no answer");
+    }
+    void setThumbnails(const QJsonArray& thumbnails) {
+        QJsonObject cloud = m_cloud.toObject();
+        QJsonObject camera = cloud[kCamera].toObject();
+        camera["thumbnails"] = thumbnails;
+        cloud[kCamera] = camera;
+        QVERIFY(m_sim.SetSection("cloud", cloud));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_sim.Start());
+        QVERIFY(!m_sim.WriteClientConfig(3000).isEmpty());
+        g_strApiBaseUrl = m_sim.ApiBase();
+        const QJsonObject account = m_sim.Section("accounts").toArray().first().toObject();
+        STRU_USER_INFO user;
+        user.userid = kUserId;
+        user.token = account["token"].toString().toStdWString();
+        user.token_secret = account["token_secret"].toString().toStdWString();
+        CQZUserInfoMgr::GetInstance()->SetUserInfo(user);
+        m_cloud = m_sim.Section("cloud");
+        m_pRegistry = new CFakeInterfaceMgr;
+        m_pWatch = new CRecordingWatch(&m_log);
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEWATCH, static_cast<IUIQZCloudStorageWatch*>(m_pWatch));
+        m_pImages = new CLogicCloudStorageImage;
+        m_pImages->SetUserId(kUserId);
+    }
+    void cleanupTestCase() {
+        delete m_pImages;
+        QVERIFY(!QSqlDatabase::contains("sqlite_cloudimage"));
+        delete m_pRegistry;
+        delete m_pWatch;
+    }
+    void init() {
+        QVERIFY(m_sim.ClearInjections());
+        QVERIFY(m_sim.ClearRequests());
+        QVERIFY(m_sim.SetSection("cloud", m_cloud));
+        m_log.clear();
+    }
+
+    // A first full synchronisation: one signed request per day with the PIN digest, exactly the service's
+    // rows, an owner-only file.
+    void fullSync() {
+        QCOMPARE(sync(dayOf(-5)), QString("OnCloudImageUpdateResult(%1,0,)").arg(kCamera));
+        const QJsonArray requests = m_sim.Requests(kImagesPath);
+        QCOMPARE(requests.size(), 6);
+        for (const QJsonValue& request : requests) {
+            QCOMPARE(request["signature"].toString(), QString("good"));
+            const QUrlQuery query(request["query"].toString());
+            QCOMPARE(query.queryItemValue("pincode", QUrl::FullyDecoded),
+                     QString::fromLatin1(QMessageAuthenticationCode::hash("", kCamera, QCryptographicHash::Sha1).toBase64()));
+        }
+        QCOMPARE(QUrlQuery(requests[0]["query"].toString()).queryItemValue("start_time").toLongLong(),
+                 QDateTime(dayOf(-5), QTime(0, 0)).toSecsSinceEpoch());
+        QCOMPARE(storedRows(kCamera), QStringList({"-3 10:00:30", "-2 00:00:00", "-2 23:59:59", "-1 08:00:05", "-1 12:00:10"}));
+        QCOMPARE(testFileMode(globalGetCloudImagesDbPath(kUserId)), 0600);
+    }
+
+    // The next run starts at the newest stored day and replaces it whole: a removed thumbnail goes.
+    void resyncDropsRemoved() {
+        QJsonArray thumbnails = m_cloud[kCamera]["thumbnails"].toArray();
+        thumbnails.removeAt(1);  // day -1, 12:00:10
+        setThumbnails(thumbnails);
+        QCOMPARE(sync(dayOf(-5)), QString("OnCloudImageUpdateResult(%1,0,)").arg(kCamera));
+        QCOMPARE(m_sim.Requests(kImagesPath).size(), 2);  // day -1 and today
+        QCOMPARE(storedRows(kCamera), QStringList({"-3 10:00:30", "-2 00:00:00", "-2 23:59:59", "-1 08:00:05"}));
+    }
+
+    void rowsAndDays() {
+        m_pImages->GetAllCloudImageList(kCamera, dayOf(-2));
+        QVERIFY(waitFor("OnCloudImageListResult"));
+        QCOMPARE(last("OnCloudImageListResult"), QString("OnCloudImageListResult(%1,%2,2)").arg(kCamera, dayOf(-2).toString(Qt::ISODate)));
+        QVERIFY(m_pWatch->m_listRows[0].time > m_pWatch->m_listRows[1].time);
+        QCOMPARE(m_pWatch->m_listRows[0].deviceId, QString(kCamera));
+        QVERIFY(m_pWatch->m_listRows[0].imageExpire > QDateTime::currentSecsSinceEpoch());
+        m_pImages->GetAllCloudImageDate(kCamera);
+        QVERIFY(waitFor("OnCloudImageDateResult"));
+        QCOMPARE(last("OnCloudImageDateResult"), QString("OnCloudImageDateResult(%1,%2 %3 %4)").arg(kCamera)
+                                                     .arg(dayOf(-1).toString(Qt::ISODate), dayOf(-2).toString(Qt::ISODate),
+                                                          dayOf(-3).toString(Qt::ISODate)));
+        // A uid with a quote is only a value: it lists its own (no) rows.
+        m_log.clear();
+        m_pImages->GetAllCloudImageList("x' or '1'='1", dayOf(-2));
+        QVERIFY(waitFor("OnCloudImageListResult"));
+        QVERIFY(last("OnCloudImageListResult").endsWith(",0)"));
+    }
+
+    // The wanted day was fetched by the full run: the one-day refresh answers without a request; another
+    // day is fetched once more.
+    void oneDayRefresh() {
+        QCOMPARE(sync(dayOf(-5), dayOf(-1)), QString("OnCloudImageUpdateResult(%1,0,%2)").arg(kCamera, dayOf(-1).toString(Qt::ISODate)));
+        QCOMPARE(m_sim.Requests(kImagesPath).size(), 2);
+        QVERIFY(m_sim.ClearRequests());
+        QCOMPARE(sync(dayOf(-5), dayOf(-3)), QString("OnCloudImageUpdateResult(%1,0,%2)").arg(kCamera, dayOf(-3).toString(Qt::ISODate)));
+        QCOMPARE(m_sim.Requests(kImagesPath).size(), 3);
+    }
+
+    // While a run is busy, another start and a row query are ignored; a day query is answered.
+    void busyRules() {
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", kImagesPath}, {"delay_ms", 300}, {"count", 1}}));
+        m_log.clear();
+        m_pImages->StartUpdate(kCamera, QString(), dayOf(-5), QDate());
+        QVERIFY(m_pImages->IsBusy());
+        m_pImages->StartUpdate(kCamera, QString(), dayOf(-1), dayOf(-1));
+        m_pImages->GetAllCloudImageList(kCamera, dayOf(-1));
+        m_pImages->GetAllCloudImageDate(kCamera);
+        QVERIFY(waitFor("OnCloudImageUpdateResult"));
+        QVERIFY(!m_pImages->IsBusy());
+        QCOMPARE(m_log.filter("OnCloudImageUpdateResult").size(), 1);
+        QCOMPARE(last("OnCloudImageUpdateResult"), QString("OnCloudImageUpdateResult(%1,0,)").arg(kCamera));
+        QVERIFY(m_log.filter("OnCloudImageListResult").isEmpty());
+        QCOMPARE(m_log.filter("OnCloudImageDateResult").size(), 1);
+        QCOMPARE(m_sim.Requests(kImagesPath).size(), 2);
+    }
+
+    // Failures: four sendings then a failed chain; a wrong code; rows already stored stay.
+    void listFailures_data() {
+        QTest::addColumn<QJsonObject>("injection");
+        QTest::addColumn<int>("sendings");
+        QTest::newRow("dropped") << QJsonObject{{"drop", true}} << 4;
+        QTest::newRow("not JSON") << QJsonObject{{"body", "<html>"}, {"content_type", "text/html"}} << 4;
+        QTest::newRow("wrong code") << QJsonObject{{"json", QJsonObject{{"code", "20240"}}}} << 1;
+    }
+    void listFailures() {
+        QFETCH(QJsonObject, injection);
+        QFETCH(int, sendings);
+        injection["path"] = kImagesPath;
+        QVERIFY(m_sim.Inject(injection));
+        QCOMPARE(sync(dayOf(-5)), QString("OnCloudImageUpdateResult(%1,1,)").arg(kCamera));
+        QCOMPARE(m_sim.Requests(kImagesPath).size(), sendings);
+        QCOMPARE(storedRows(kCamera).size(), 5);
+        QVERIFY(!m_pImages->IsBusy());
+    }
+
+    // Addresses that are already expired when the run reaches today: the camera is fetched again once,
+    // and the run ends.
+    void expiryRestartsOnce() {
+        QJsonArray thumbnails;
+        for (const QJsonValue& value : m_cloud[kCamera]["thumbnails"].toArray()) {
+            QJsonObject item = value.toObject();
+            item["expires_in"] = -10;
+            thumbnails.append(item);
+        }
+        setThumbnails(thumbnails);
+        QCOMPARE(sync(dayOf(-5)), QString("OnCloudImageUpdateResult(%1,0,)").arg(kCamera));
+        // Newest stored day (-1) to today, then a restart from the first day: 2 + 6 requests.
+        QCOMPARE(m_sim.Requests(kImagesPath).size(), 8);
+        QCOMPARE(storedRows(kCamera).size(), 5);
+    }
+
+    // Pictures: decrypted and scaled; expired before decryption; not a picture; download failed.
+    void pictures() {
+        QCOMPARE(sync(dayOf(-5)), QString("OnCloudImageUpdateResult(%1,0,)").arg(kCamera));
+        m_pImages->GetAllCloudImageList(kCamera, dayOf(-1));
+        QVERIFY(waitFor("OnCloudImageListResult"));
+        const STRU_CLOUDIMAGE_INFO row = m_pWatch->m_listRows.first();
+        const QString strPath = QUrl(row.imageUrl).path();
+        CPictureReceiver receiver;
+        m_pImages->ConnectLoadCloudImgResult(&receiver, SLOT(onResult(QString,int,QImage)), true);
+        const auto load = [&](const QString& strUrl, uint uiExpire) {
+            receiver.m_listResults.clear();
+            m_pImages->LoadCloudImg(strUrl, row.image_pwd, uiExpire);
+            return QTest::qWaitFor([&] { return !receiver.m_listResults.isEmpty(); }, 15000) ? receiver.m_listResults.first() : QString();
+        };
+        QCOMPARE(load(row.imageUrl, row.imageExpire), strPath + ":0");
+        QCOMPARE(receiver.m_image.size(), QSize(92, 52));
+        QCOMPARE(load(row.imageUrl, uint(QDateTime::currentSecsSinceEpoch()) - 1), strPath + ":3");
+        QVERIFY(receiver.m_image.isNull());
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", strPath}, {"body", "abc"}, {"count", 1}}));
+        QCOMPARE(load(row.imageUrl, row.imageExpire), strPath + ":2");
+        QVERIFY(m_sim.ClearRequests());
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", strPath}, {"drop", true}}));
+        QCOMPARE(load(row.imageUrl, row.imageExpire), strPath + ":1");
+        QCOMPARE(m_sim.Requests(strPath).size(), 4);
+        QCOMPARE(load("file:///etc/hostname", row.imageExpire), QString("/etc/hostname:1"));
+        m_pImages->ConnectLoadCloudImgResult(&receiver, SLOT(onResult(QString,int,QImage)), false);
+    }
+
+    // A store that cannot open still answers every chain (no user: no file to open).
+    void storeThatDoesNotOpen() {
+        CLogicCloudStorageImage images;
+        m_log.clear();
+        images.StartUpdate(kCamera, QString(), dayOf(-1), dayOf(-1));
+        QVERIFY(waitFor("OnCloudImageUpdateResult"));
+        QCOMPARE(last("OnCloudImageUpdateResult"), QString("OnCloudImageUpdateResult(%1,1,%2)").arg(kCamera, dayOf(-1).toString(Qt::ISODate)));
+        images.GetAllCloudImageList(kCamera, dayOf(-1));
+        images.GetAllCloudImageDate(kCamera);
+        QVERIFY(waitFor("OnCloudImageListResult"));
+        QVERIFY(waitFor("OnCloudImageDateResult"));
+        QCOMPARE(last("OnCloudImageDateResult"), QString("OnCloudImageDateResult(%1,)").arg(kCamera));
+    }
+
+    void parseReply_data() {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("rows");
+        const QString url = "https://h/p/2024Y01M02D03H04M05S00.jpg?Expires=1900000000&Signature=x";
+        QTest::newRow("empty") << QString() << false << QStringList();
+        QTest::newRow("not JSON") << "<html>" << false << QStringList();
+        QTest::newRow("code as number") << "{\"code\":20000,\"images\":[]}" << false << QStringList();
+        QTest::newRow("no images") << "{\"code\":\"20000\"}" << true << QStringList();
+        const QJsonArray images{QJsonObject{{"type", 3}, {"url", url}, {"password", "p"}},
+                                QJsonObject{{"type", 1}, {"url", "https://h/no-time.jpg"}, {"password", "p"}},
+                                QJsonObject{{"url", url}, {"password", "p"}},
+                                QJsonObject{{"type", 2}, {"url", "https://h/2024Y01M02D03H04M06S00.jpg"}, {"password", "q"}}};
+        const QString text = QString::fromUtf8(QJsonDocument(QJsonObject{{"code", "20000"}, {"images", images}}).toJson());
+        const qint64 t5 = QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5), QTimeZone::utc()).toSecsSinceEpoch();
+        QTest::newRow("rows") << text << true
+                              << QStringList{QString("cam|3|%1|1900000000|p").arg(t5), QString("cam|2|%1|0|q").arg(t5 + 1)};
+    }
+    void parseReply() {
+        QFETCH(QString, json);
+        QFETCH(bool, ok);
+        QFETCH(QStringList, rows);
+        QList<STRU_CLOUDIMAGE_INFO> list;
+        QCOMPARE(CLogicCloudStorageImageDatabase::ParseCloudImagesReply("cam", json, list), ok);
+        QStringList actual;
+        for (const STRU_CLOUDIMAGE_INFO& row : list) {
+            actual << QString("%1|%2|%3|%4|%5").arg(row.deviceId).arg(row.type).arg(row.time).arg(row.imageExpire).arg(row.image_pwd);
+        }
+        QCOMPARE(actual, rows);
+    }
+
+    // Values are bound, never pasted into the statements: a camera id with quotes stores and lists its
+    // own rows, and only those.
+    void quotedDeviceId() {
+        const QString strUid = "cam' or '1'='1";
+        const QDate day = dayOf(-1);
+        const QString json = QString::fromUtf8(QJsonDocument(QJsonObject{
+            {"code", "20000"},
+            {"images", QJsonArray{QJsonObject{{"type", 1}, {"password", "p"},
+                                              {"url", QString("https://h/%1S00.jpg").arg(
+                                                          QDateTime(day, QTime(9, 0)).toUTC().toString("yyyy'Y'MM'M'dd'D'hh'H'mm'M'ss"))}}}}})
+                                                     .toJson());
+        CLogicCloudStorageImageDatabase store;
+        store.SetUserId(kUserId);
+        QSignalSpy done(&store, &CLogicCloudStorageImageDatabase::signal_updateonedayCompeleteResult);
+        store.slot_updateonedaySendHttpGetNewResult(strUid, QString(), json, day);
+        QCOMPARE(done.size(), 1);
+        QCOMPARE(done[0][2].toInt(), 2);
+        QSignalSpy rows(&store, &CLogicCloudStorageImageDatabase::signal_OnGetAllCloudImageListResult);
+        store.slot_GetAllCloudImageList(strUid, day);
+        QCOMPARE(rows.size(), 1);
+        const auto list = rows[0][2].value<typeCloudImageInfoDatabase>();
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list[0].deviceId, strUid);
+        QCOMPARE(storedRows(strUid).size(), 1);
+        QVERIFY(storedRows(kCamera).size() > 1);  // the other camera's rows are untouched
+        store.ReleaseConnection();
+    }
+
+    // Decryption: a short password is zero-extended to the 16-byte key; a 1-3-byte body is no picture;
+    // the expiry is checked first.
+    void decode() {
+        const QByteArray png = pngBytes();
+        const QByteArray body = QByteArray("HEAD") + aesEncrypt(png, QByteArray("short") + QByteArray(11, '\0'));
+        QImage image;
+        QCOMPARE(CLogicCloudStorageImageDatabase::DecodeCloudImage(body, "short", 100, 99, image), 0);
+        QCOMPARE(image.size(), QSize(92, 52));
+        QCOMPARE(CLogicCloudStorageImageDatabase::DecodeCloudImage(body, "short", 100, 100, image), 3);
+        QCOMPARE(CLogicCloudStorageImageDatabase::DecodeCloudImage("ab", "short", 100, 99, image), 2);
+        QCOMPARE(CLogicCloudStorageImageDatabase::DecodeCloudImage(QByteArray(), "short", 100, 99, image), 1);
+    }
+
+    // The front's end stops and joins its worker while a run is under way.
+    void endJoinsWorker() {
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", kImagesPath}, {"delay_ms", 300}}));
+        auto* pImages = new CLogicCloudStorageImage;
+        pImages->SetUserId(kUserId);
+        pImages->StartUpdate(kCamera, QString(), dayOf(-2), QDate());
+        QVERIFY(QTest::qWaitFor([&] { return m_sim.Requests(kImagesPath).size() >= 1; }, 10000));
+        delete pImages;
+        QVERIFY(m_log.filter("OnCloudImageUpdateResult").isEmpty());
+    }
+};
+
+QTEST_MAIN(TestLogicCloudStorageImage)
+#include "tst_logiccloudstorageimage.moc"

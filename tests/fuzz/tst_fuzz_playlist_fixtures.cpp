@@ -1,0 +1,33 @@
+// Replays every kept fuzz input of the cloud playlist reader (crashers and hand-made odd playlists)
+// through the fuzz entry in the normal build.
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+class TestFuzzPlaylistFixtures : public QObject {
+    Q_OBJECT
+private slots:
+    void replay_data() {
+        QTest::addColumn<QString>("path");
+        const QDir folder(QStringLiteral(PLAYLIST_FUZZ_FIXTURES));
+        const QStringList names = folder.entryList(QDir::Files, QDir::Name);
+        QVERIFY(!names.isEmpty());
+        for (const QString& name : names) {
+            QTest::newRow(qPrintable(name)) << folder.filePath(name);
+        }
+    }
+    void replay() {
+        QFETCH(QString, path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                        static_cast<size_t>(bytes.size())),
+                 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFuzzPlaylistFixtures)
+#include "tst_fuzz_playlist_fixtures.moc"
