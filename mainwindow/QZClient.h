@@ -22,6 +22,7 @@ class CLogicLogin;
 class CLogicRegister;
 class CLogicAppConfig;
 class CLogicWebImageCache;
+class CLogicCloudStorageBuy;
 class CQZPowerMonitor;
 class CUIQZLogin;
 class CQZWakeUpServer;
@@ -109,6 +110,7 @@ private:
     CLogicAppConfig* m_pLogicAppConfig = nullptr;
     // The sign-up and password-reset logic, the last logic object made.
     CLogicRegister* m_pLogicRegister = nullptr;
+    CLogicCloudStorageBuy* m_pLogicCloudStorageBuy = nullptr;
     // Popups hidden with the window, shown again with it.
     QList<QPointer<QDialog>> m_listHiddenDialogs;
 };
