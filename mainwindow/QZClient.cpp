@@ -13,6 +13,7 @@
 #include "LogicLogin.h"
 #include "LogicRegister.h"
 #include "LogicAppConfig.h"
+#include "LogicCloudStorageBuy.h"
 #include "LogicWebImageCache.h"
 #include "SingleInstance.h"
 #include "UIADWidgets.h"
@@ -80,6 +81,7 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
     m_pLogicAppConfig = new CLogicAppConfig;
     globalSetLogicAppConfig(m_pLogicAppConfig);
     m_pLogicRegister = new CLogicRegister;
+    m_pLogicCloudStorageBuy = new CLogicCloudStorageBuy;
     InitWindow();
     ConnectTitleButtons();
     // A second start of the client finds this window through its wake-up socket.
@@ -112,6 +114,8 @@ QZClient::~QZClient() {
     m_pLogicAppConfig = nullptr;
     delete m_pLogicRegister;
     m_pLogicRegister = nullptr;
+    delete m_pLogicCloudStorageBuy;
+    m_pLogicCloudStorageBuy = nullptr;
     delete m_pUi;
     m_pUi = nullptr;
 }
@@ -342,6 +346,8 @@ IQZInterface* QZClient::GetInterface(int iId) {
     case DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP:
         return m_pLogicCameraShowCloudStorage ? static_cast<ILogicCameraShowCloudStorageHttp*>(m_pLogicCameraShowCloudStorage)
                                               : nullptr;
+    case DEF_QZ_INTERFACE_ID_LOGICCLOUDSTORAGEBUYHTTP:
+        return m_pLogicCloudStorageBuy ? static_cast<ILogicCloudStorageBuyHttp*>(m_pLogicCloudStorageBuy) : nullptr;
     case DEF_QZ_INTERFACE_ID_UIREGISTER:
     case DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD:
     case DEF_QZ_INTERFACE_ID_UILOGIN:

@@ -24,6 +24,7 @@ class CLogicAppConfig;
 class CLogicWebImageCache;
 class CLogicLoadCameraFrameImg;
 class CLogicCameraShowCloudStorage;
+class CLogicCloudStorageBuy;
 class CQZPowerMonitor;
 class CUIQZLogin;
 class CQZWakeUpServer;
@@ -114,6 +115,7 @@ private:
     CLogicAppConfig* m_pLogicAppConfig = nullptr;
     // The sign-up and password-reset logic, the last logic object made.
     CLogicRegister* m_pLogicRegister = nullptr;
+    CLogicCloudStorageBuy* m_pLogicCloudStorageBuy = nullptr;
     // Popups hidden with the window, shown again with it.
     QList<QPointer<QDialog>> m_listHiddenDialogs;
 };

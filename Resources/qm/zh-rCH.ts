@@ -492,7 +492,75 @@ uppercase characters, lowercase characters, symbols</source>
     </message>
 </context>
 <context>
+    <name>CUICloudStorageBuy</name>
+    <message>
+        <source>lang_keyword_cloudstoragebuyhasorder</source>
+        <translation>有未完成订单，请在手机上支付</translation>
+    </message>
+    <message>
+        <source>lang_keyword_cloudstoragebuycreateorderfail</source>
+        <translation>生成订单失败</translation>
+    </message>
+    <message>
+        <source>lang_keyword_cloudstoragebuychargeconvertcodeinvalid</source>
+        <translation>服务码无效，请重试</translation>
+    </message>
+    <message>
+        <source>lang_keyword_cloudstoragebuychargeconvertgetstatefail</source>
+        <translation>获取服务码状态失败</translation>
+    </message>
+    <message>
+        <source>lang_keyword_cloudstoragebuyservicedes</source>
+        <translation>您兑换的服务为：%1 %2天滚动云录制</translation>
+    </message>
+    <message>
+        <source>lang_keyword_cloudstoragebuyservicetimedes</source>
+        <translation>服务时间：%1/%2/%3-%4/%5/%6</translation>
+    </message>
+    <message>
+        <source>lang_keyword_cloudstoragebuymakesureuseservicecode</source>
+        <translation>确定使用服务码？</translation>
+    </message>
+    <message>
+        <source>lang_keyword_cloudstoragebuysendhttpfail</source>
+        <translation>发送请求失败</translation>
+    </message>
+    <message>
+        <source>lang_keyword_cloudstoragebuyresultunkown</source>
+        <translation>尚未收到您的支付信息，如已完成支
+付，请稍作等待，或联系客服</translation>
+    </message>
+    <message>
+        <source>lang_keyword_cloudstoragebuypayfail</source>
+        <translation>支付失败</translation>
+    </message>
+    <message>
+        <source>Load Fail</source>
+        <translation>加载失败</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
+    <message>
+        <source>lang_keyword_cloudstoragebuycloudstorageinfoservicetimeonemonth</source>
+        <translation>一个月</translation>
+    </message>
+    <message>
+        <source>lang_keyword_cloudstoragebuycloudstorageinfoservicetimethreemonth</source>
+        <translation>一季度</translation>
+    </message>
+    <message>
+        <source>lang_keyword_cloudstoragebuycloudstorageinfoservicetimesixmonth</source>
+        <translation>半年</translation>
+    </message>
+    <message>
+        <source>lang_keyword_cloudstoragebuycloudstorageinfoservicetimeoneyear</source>
+        <translation>一年</translation>
+    </message>
+    <message>
+        <source>lang_keyword_cloudstoragebuycloudstorageinfoservicetimesamemonth</source>
+        <translation>%1个月</translation>
+    </message>
     <message>
         <source>Motion Detection</source>
         <translation>移动侦测</translation>

@@ -140,6 +140,7 @@ private slots:
         QTest::newRow("logic register") << 7 << -1;
         QTest::newRow("logic frame images") << 10 << -1;
         QTest::newRow("logic cloud requests") << 20 << -1;
+        QTest::newRow("logic purchase requests") << 23 << -1;
         for (int id : {8, 9, 11}) {
             QTest::newRow(qPrintable(QString("sign-in page %1").arg(id))) << id << 0;
         }
@@ -151,7 +152,7 @@ private slots:
         QFETCH(int, id);
         QFETCH(int, page);
         QZClient client;
-        // The sign-in, sign-up, device-list, frame-image and cloud-request logic, the sign-in page with its
+        // The sign-in, sign-up, device-list, frame-image, cloud and purchase logic, the sign-in page with its
         // sign-up and reset pages, the main frame and its device-list page are built in; what is not built
         // yet answers nothing.
         IQZInterface* pLogic = client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICLOGIN);
@@ -161,7 +162,8 @@ private slots:
         // The window's own logic objects answer for themselves, whatever the pages do.
         const QList<int> listOwn{DEF_QZ_INTERFACE_ID_LOGICLOGIN, DEF_QZ_INTERFACE_ID_LOGICREGISTER,
                                  DEF_QZ_INTERFACE_ID_LOGICDEVICELIST, DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG,
-                                 DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP};
+                                 DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP,
+                                 DEF_QZ_INTERFACE_ID_LOGICCLOUDSTORAGEBUYHTTP};
         const QList<int> listPages{DEF_QZ_INTERFACE_ID_UIMAINFRAME, DEF_QZ_INTERFACE_ID_UIDEVICELIST,
                                    DEF_QZ_INTERFACE_ID_UILOGIN, DEF_QZ_INTERFACE_ID_UIREGISTER,
                                    DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD};

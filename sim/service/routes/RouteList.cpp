@@ -11,4 +11,5 @@ void RegisterAllRoutes(CSimRouter& router) {
     RegisterDeviceRoutes(router);
     RegisterMediaRoutes(router);
     RegisterCloudRoutes(router);
+    RegisterPurchaseRoutes(router);
 }

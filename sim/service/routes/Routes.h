@@ -14,6 +14,7 @@ void RegisterAppConfigRoutes(CSimRouter& router);
 void RegisterDeviceRoutes(CSimRouter& router);
 void RegisterMediaRoutes(CSimRouter& router);
 void RegisterCloudRoutes(CSimRouter& router);
+void RegisterPurchaseRoutes(CSimRouter& router);
 
 // Calls every area's registration function.
 void RegisterAllRoutes(CSimRouter& router);

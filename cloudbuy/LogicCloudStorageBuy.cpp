@@ -1,0 +1,488 @@
+#include "LogicCloudStorageBuy.h"
+
+#include <QSet>
+
+#include <cmath>
+#include <limits>
+
+#include "GlobalClock.h"
+#include "GlobalJson.h"
+#include "http/SignedRequest.h"
+#include "interface/IUICloudStorageBuy.h"
+#include "interface/IUICloudStorageList.h"
+#include "log/QZLog.h"
+#include "session/DeviceInfo.h"
+#include "session/QZUserInfoMgr.h"
+
+namespace {
+
+const wchar_t* const kLogName = L"logicCloudStorageBuy.log";
+const char* const kCodeOk = "20000";
+// The result code of a reply that brought no code (a transport failure).
+const int kResultNoCode = -1;
+
+const char* const kPathCloudDevices = "v5/cloud/devices";
+const char* const kPathCloudStats = "v5/cloud/stats";
+const char* const kPathProducts = "v5/orderpayment/products";
+const char* const kPathOrderGenerate = "v5/orderpayment/order/generate";
+const char* const kPathCoupon = "v5/cloudstoragecharge/coupon";
+const char* const kPathCheckCharge = "v5/cloudstoragecharge/checkcharge";
+const char* const kPathOrders = "v5/orderpayment/orders";
+
+typeQueryItemList Items(std::initializer_list<std::pair<const char*, QString>> list) {
+    typeQueryItemList items;
+    for (const auto& item : list) {
+        items.append(qMakePair(QString::fromLatin1(item.first), item.second));
+    }
+    return items;
+}
+
+IUICloudStorageBuy* BuyPage() {
+    return globalGetInterface<IUICloudStorageBuy>(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY);
+}
+
+IUICloudStorageList* ListPage() {
+    return globalGetInterface<IUICloudStorageList>(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGELIST);
+}
+
+int SeqOf(const STRU_HTTP_REQUEST_CONTEXT& context) {
+    return context.var1.toInt();
+}
+
+// Logs "enter" and, when the code is not the success code, the code; true on success.
+bool EnterAndCheckCode(cJSON* pRoot, const char* szSource, QString* pCode = nullptr) {
+    QZ_LOG(kLogName, enum_log_level_info, szSource, "enter");
+    QString strCode;
+    globalcJSON_GetString(pRoot, "code", strCode);
+    if (pCode) {
+        *pCode = strCode;
+    }
+    if (strCode != QLatin1String(kCodeOk)) {
+        QZ_LOG(kLogName, enum_log_level_error, szSource, "errorcode!=2000(%s)", qPrintable(strCode));
+        return false;
+    }
+    return true;
+}
+
+// The list member, or null (logged) when it is missing or not an array.
+cJSON* ListMember(cJSON* pRoot, const char* szName, const char* szSource) {
+    cJSON* pList = cJSON_GetObjectItemCaseSensitive(pRoot, szName);
+    if (!cJSON_IsArray(pList)) {
+        QZ_LOG(kLogName, enum_log_level_error, szSource, "%s", "get data fail");
+        return nullptr;
+    }
+    return pList;
+}
+
+// A whole number as 32 bits, saturated; false when the member is missing or not a number.
+bool ReadInt(const cJSON* pObject, const char* szName, int& iValue) {
+    double dValue = 0;
+    if (!globalcJSON_GetDouble(pObject, szName, dValue) || std::isnan(dValue)) {
+        return false;
+    }
+    iValue = int(qBound(double(std::numeric_limits<int>::min()), std::trunc(dValue),
+                        double(std::numeric_limits<int>::max())));
+    return true;
+}
+
+// A time the service sends in milliseconds, as whole Unix seconds (truncated toward zero, 32 bits). It
+// is read as a double: an integer read of the millisecond value would saturate.
+bool ReadMsAsSeconds(const cJSON* pObject, const char* szName, int& iSeconds) {
+    double dMs = 0;
+    if (!globalcJSON_GetDouble(pObject, szName, dMs) || std::isnan(dMs)) {
+        return false;
+    }
+    iSeconds = int(qBound(double(std::numeric_limits<int>::min()), std::trunc(dMs / 1000.0),
+                          double(std::numeric_limits<int>::max())));
+    return true;
+}
+
+// A number the service sends as an integer, kept as its decimal text; false when missing or not a number.
+bool ReadIntAsText(const cJSON* pObject, const char* szName, QString& strValue) {
+    double dValue = 0;
+    if (!globalcJSON_GetDouble(pObject, szName, dValue) || std::isnan(dValue)) {
+        return false;
+    }
+    strValue = QString::number(qint64(std::trunc(dValue)));
+    return true;
+}
+
+// A member that comes as text or as an integral number.
+bool ReadTextOrNumber(const cJSON* pObject, const char* szName, QString& strValue) {
+    return globalcJSON_GetString(pObject, szName, strValue) || ReadIntAsText(pObject, szName, strValue);
+}
+
+STRU_CLOUDSTORAGE_SERVICE_PERIOD MakePeriod(qint64 i64Start, qint64 i64End) {
+    STRU_CLOUDSTORAGE_SERVICE_PERIOD period;
+    period.start = QDateTime::fromSecsSinceEpoch(i64Start);
+    period.end = QDateTime::fromSecsSinceEpoch(i64End);
+    return period;
+}
+
+}  // namespace
+
+// ---- requests ----
+
+void CLogicCloudStorageBuy::SendHttpV5CloudDevices() {
+    SendRequest(globalMakeSignedRequestUrl(QLatin1String(kPathCloudDevices), typeQueryItemList()),
+                QStringLiteral(DEF_QZHTTP_REQEST_URL_QuzenV5CloudDevices), true, STRU_HTTP_REQUEST_CONTEXT());
+}
+
+void CLogicCloudStorageBuy::SendHttpV5CloudStats(int iRequester, int iSeq) {
+    STRU_HTTP_REQUEST_CONTEXT context;
+    context.var1 = iRequester;
+    context.var2 = iSeq;
+    SendRequest(globalMakeSignedRequestUrl(QLatin1String(kPathCloudStats), Items({{"uid", QString()}})),
+                QStringLiteral(DEF_QZHTTP_REQUEST_URL_QuZenV5CloudStatsAll), true, context);
+}
+
+void CLogicCloudStorageBuy::SendHttpOrderPaymentProducts(int iSeq) {
+    STRU_HTTP_REQUEST_CONTEXT context;
+    context.var1 = iSeq;
+    const typeQueryItemList items = Items({{"channel", QStringLiteral("2")},
+                                           {"language", QStringLiteral("zh-CN")},
+                                           {"currency", QStringLiteral("USD")},
+                                           {"productid", QString()}});
+    SendRequest(globalMakeSignedRequestUrl(QLatin1String(kPathProducts), items),
+                QStringLiteral(DEF_QZHTTP_REQUEST_URL_QuZenV5OrderPaymentProducts), true, context);
+}
+
+void CLogicCloudStorageBuy::PostHttpV5OrderPaymentOrderGenerate(QString strUid, QString strServiceCode,
+                                                                int iProductId, int iMode, int iSeq) {
+    STRU_HTTP_REQUEST_CONTEXT context;
+    context.var1 = iMode;
+    context.var2 = iSeq;
+    context.var3 = strUid;
+    typeQueryItemList items;
+    if (iMode == enum_cloudstoragebuy_ordermode_product) {
+        items = Items({{"uid", strUid}, {"productid", QString::number(iProductId)}, {"currency", QStringLiteral("USD")}});
+    } else {
+        // The service code travels as "password", which the request log redacts.
+        items = Items({{"uid", strUid},
+                       {"currency", QStringLiteral("USD")},
+                       {"paymenttype", QStringLiteral("9")},
+                       {"password", strServiceCode}});
+    }
+    PostRequest(globalMakeSignedRequestUrl(QLatin1String(kPathOrderGenerate), items),
+                QStringLiteral(DEF_QZHTTP_REQUEST_URL_QuZENV5OrderpaymentOrderGenerate), true, context);
+}
+
+void CLogicCloudStorageBuy::SendHttpV5CloudStorageChargeCoupon(int iSeq) {
+    STRU_HTTP_REQUEST_CONTEXT context;
+    context.var1 = iSeq;
+    SendRequest(globalMakeSignedRequestUrl(QLatin1String(kPathCoupon), typeQueryItemList()),
+                QStringLiteral(DEF_QZHTTP_REQUEST_URL_QuZenV5CloudStorageChargeCoupon), true, context);
+}
+
+void CLogicCloudStorageBuy::SendHttpV5CloudStorageChargeCheckCharge(QString strUid, QString strServiceCode, int iSeq) {
+    STRU_HTTP_REQUEST_CONTEXT context;
+    context.var1 = iSeq;
+    SendRequest(globalMakeSignedRequestUrl(QLatin1String(kPathCheckCharge),
+                                           Items({{"uid", strUid}, {"password", strServiceCode}})),
+                QStringLiteral(DEF_QZHTTP_REQUEST_URL_QuZenV5CloudStorageChargeCheckCharge), true, context);
+}
+
+void CLogicCloudStorageBuy::SendHttpV5OrderpaymentOrders(int iSeq) {
+    STRU_HTTP_REQUEST_CONTEXT context;
+    context.var1 = iSeq;
+    SendRequest(globalMakeSignedRequestUrl(QLatin1String(kPathOrders), typeQueryItemList()),
+                QStringLiteral(DEF_QZHTTP_REQUEST_URL_QuZENV5OrderpaymentOrders), true, context);
+}
+
+// ---- replies ----
+
+void CLogicCloudStorageBuy::DealHttpReplayRaw(QString strKey, QNetworkReply* pReply,
+                                              const STRU_HTTP_REQUEST_CONTEXT& context) {
+    // Every request of this object expects JSON.
+    (void)strKey;
+    (void)pReply;
+    (void)context;
+}
+
+void CLogicCloudStorageBuy::DealHttpReplayJson(QString strUrl, QString strKey, cJSON* pRoot,
+                                               const STRU_HTTP_REQUEST_CONTEXT& context) {
+    (void)strUrl;
+    if (strKey == QLatin1String(DEF_QZHTTP_REQEST_URL_QuzenV5CloudDevices)) {
+        DealHttpV5CloudDevices(pRoot);
+    } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuZenV5CloudStatsAll)) {
+        DealHttpV5CloudStats(pRoot, context);
+    } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuZenV5OrderPaymentProducts)) {
+        DealHttpV5OrderPaymentProducts(pRoot, context);
+    } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuZENV5OrderpaymentOrderGenerate)) {
+        DealHttpV5OrderPaymentOrderGenerate(pRoot, context);
+    } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuZenV5CloudStorageChargeCoupon)) {
+        DealHttpV5CloudStorageChargeCoupon(pRoot, context);
+    } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuZenV5CloudStorageChargeCheckCharge)) {
+        DealHttpV5CloudStorageChargeCheckCharge(pRoot, context);
+    } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuZENV5OrderpaymentOrders)) {
+        DealHttpV5OrderpaymentOrders(pRoot, context);
+    }
+}
+
+// A transport failure, or a reply the dispatcher could not use: every request still ends in a result.
+void CLogicCloudStorageBuy::DealHttpReplayJsonError(QString strUrl, QString strKey, int iError,
+                                                    const STRU_HTTP_REQUEST_CONTEXT& context) {
+    (void)strUrl;
+    QZ_LOG(kLogName, enum_log_level_error, "CLogicCloudStorageBuy::DealHttpReplayJsonError", "%s(%d)",
+           qPrintable(strKey), iError);
+    if (strKey == QLatin1String(DEF_QZHTTP_REQEST_URL_QuzenV5CloudDevices)) {
+        if (IUICloudStorageList* pPage = ListPage()) {
+            pPage->OnCloudDevicesResult(false, QList<STRU_DEVICE_INFO>());
+        }
+    } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuZenV5CloudStatsAll)) {
+        DeliverStats(false, typeCloudStorageServicePeriodMap(), context);
+    } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuZenV5OrderPaymentProducts)) {
+        if (IUICloudStorageBuy* pPage = BuyPage()) {
+            pPage->OnProductsResult(false, typeCloudStorageBuyProductMap(), SeqOf(context));
+        }
+    } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuZENV5OrderpaymentOrderGenerate)) {
+        if (IUICloudStorageBuy* pPage = BuyPage()) {
+            pPage->OnGenerateOrderResult(kResultNoCode, STRU_CLOUDSTORAGEBUY_GENERATED_ORDER(), context.var1.toInt(),
+                                         context.var3.toString(), context.var2.toInt());
+        }
+    } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuZenV5CloudStorageChargeCoupon)) {
+        if (IUICloudStorageBuy* pPage = BuyPage()) {
+            pPage->OnCouponsResult(false, typeCloudStorageBuyCouponList(), SeqOf(context));
+        }
+    } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuZenV5CloudStorageChargeCheckCharge)) {
+        if (IUICloudStorageBuy* pPage = BuyPage()) {
+            pPage->OnCheckChargeResult(kResultNoCode, STRU_CLOUDSTORAGEBUY_CHECKCHARGE(), SeqOf(context));
+        }
+    } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuZENV5OrderpaymentOrders)) {
+        if (IUICloudStorageBuy* pPage = BuyPage()) {
+            pPage->OnOrdersResult(false, typeCloudStorageBuyOrderMap(), SeqOf(context));
+        }
+    }
+}
+
+void CLogicCloudStorageBuy::DealHttpV5CloudDevices(cJSON* pRoot) {
+    const char* szSource = "CLogicCloudStorageBuy::DealHttpV5CloudDevices";
+    QList<STRU_DEVICE_INFO> listDevices;
+    if (EnterAndCheckCode(pRoot, szSource)) {
+        cJSON* pModels = cJSON_GetObjectItemCaseSensitive(pRoot, "models");
+        cJSON* pUids = cJSON_GetObjectItemCaseSensitive(pRoot, "uids");
+        if (!cJSON_IsArray(pModels) || !cJSON_IsArray(pUids)) {
+            QZ_LOG(kLogName, enum_log_level_error, szSource, "%s", "get data fail");
+        } else if (cJSON_GetArraySize(pModels) != cJSON_GetArraySize(pUids)) {
+            QZ_LOG(kLogName, enum_log_level_error, szSource, "%s", "models.count!=uids.count");
+        } else {
+            QList<QPair<QString, int>> listPairs;
+            QSet<QString> setTaken;
+            const int iCount = cJSON_GetArraySize(pUids);
+            for (int i = 0; i < iCount; ++i) {
+                const cJSON* pModel = cJSON_GetArrayItem(pModels, i);
+                const cJSON* pUid = cJSON_GetArrayItem(pUids, i);
+                if (!cJSON_IsNumber(pModel) || !cJSON_IsString(pUid)) {
+                    continue;
+                }
+                const QString strUid = QString::fromUtf8(pUid->valuestring);
+                if (setTaken.contains(strUid)) {
+                    continue;  // the first pair of a uid wins
+                }
+                setTaken.insert(strUid);
+                listPairs.append(qMakePair(strUid, int(pModel->valuedouble)));
+            }
+            CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
+            for (const auto& pair : listPairs) {
+                const QString strModel = QString::number(pair.second);
+                if (!globalIsSupportedDeviceModel(strModel)) {
+                    continue;
+                }
+                STRU_DEVICE_INFO info;
+                if (!pSession->GetCameraDeviceInfoByDeviceID(pair.first, &info)) {
+                    info = STRU_DEVICE_INFO();
+                    info.uid = pair.first;
+                    info.model = strModel;
+                    pSession->GetDefaultCameraName(pair.second, &info.name);
+                }
+                listDevices.append(info);
+            }
+        }
+    }
+    // Only a transport failure delivers ok false.
+    if (IUICloudStorageList* pPage = ListPage()) {
+        pPage->OnCloudDevicesResult(true, listDevices);
+    }
+}
+
+void CLogicCloudStorageBuy::DealHttpV5CloudStats(cJSON* pRoot, const STRU_HTTP_REQUEST_CONTEXT& context) {
+    const char* szSource = "CLogicCloudStorageBuy::DealHttpV5CloudStats";
+    bool bOk = false;
+    typeCloudStorageServicePeriodMap mapPeriods;
+    if (EnterAndCheckCode(pRoot, szSource)) {
+        if (cJSON* pList = ListMember(pRoot, "devices", szSource)) {
+            bOk = true;
+            const cJSON* pItem = nullptr;
+            cJSON_ArrayForEach(pItem, pList) {
+                QString strUid;
+                double dStart = 0;
+                double dEnd = 0;
+                if (!globalcJSON_GetString(pItem, "uid", strUid) || !globalcJSON_GetDouble(pItem, "start", dStart) ||
+                    !globalcJSON_GetDouble(pItem, "end", dEnd)) {
+                    continue;
+                }
+                if (mapPeriods.find(strUid) == mapPeriods.end()) {
+                    mapPeriods[strUid] = MakePeriod(qint64(dStart), qint64(dEnd));
+                }
+            }
+        }
+    }
+    DeliverStats(bOk, mapPeriods, context);
+}
+
+void CLogicCloudStorageBuy::DeliverStats(bool bOk, const typeCloudStorageServicePeriodMap& mapPeriods,
+                                         const STRU_HTTP_REQUEST_CONTEXT& context) {
+    const int iRequester = context.var1.toInt();
+    if (iRequester == enum_cloudstoragebuy_requester_cloudlist) {
+        if (IUICloudStorageList* pPage = ListPage()) {
+            pPage->OnCloudStatsResult(bOk, mapPeriods);
+        }
+    } else if (iRequester == enum_cloudstoragebuy_requester_buypage) {
+        if (IUICloudStorageBuy* pPage = BuyPage()) {
+            pPage->OnStatsResult(bOk, mapPeriods, context.var2.toInt());
+        }
+    }
+}
+
+void CLogicCloudStorageBuy::DealHttpV5OrderPaymentProducts(cJSON* pRoot, const STRU_HTTP_REQUEST_CONTEXT& context) {
+    const char* szSource = "CLogicCloudStorageBuy::DealHttpV5OrderPaymentProducts";
+    bool bOk = false;
+    typeCloudStorageBuyProductMap mapProducts;
+    if (EnterAndCheckCode(pRoot, szSource)) {
+        if (cJSON* pList = ListMember(pRoot, "product_list", szSource)) {
+            bOk = true;
+            const cJSON* pItem = nullptr;
+            cJSON_ArrayForEach(pItem, pList) {
+                STRU_CLOUDSTORAGEBUY_PRODUCT product;
+                if (!ReadIntAsText(pItem, "service_time", product.service_time) ||
+                    !globalcJSON_GetDouble(pItem, "discount_rate", product.discount_rate) ||
+                    !ReadIntAsText(pItem, "product_id", product.product_id) ||
+                    !ReadInt(pItem, "product_price", product.product_price) ||
+                    !ReadIntAsText(pItem, "product_type", product.product_type) ||
+                    !globalcJSON_GetString(pItem, "product_currency", product.product_currency) ||
+                    !ReadIntAsText(pItem, "sku", product.sku) ||
+                    !ReadIntAsText(pItem, "product_subtype", product.product_subtype) ||
+                    !ReadIntAsText(pItem, "coupon", product.coupon) || !ReadInt(pItem, "discount", product.discount)) {
+                    continue;
+                }
+                auto& mapByMonths = mapProducts[product.product_subtype.toInt()];
+                mapByMonths.emplace(product.service_time.toInt(), product);  // the first plan of a pair wins
+            }
+        }
+    }
+    if (IUICloudStorageBuy* pPage = BuyPage()) {
+        pPage->OnProductsResult(bOk, mapProducts, SeqOf(context));
+    }
+}
+
+void CLogicCloudStorageBuy::DealHttpV5OrderPaymentOrderGenerate(cJSON* pRoot,
+                                                                const STRU_HTTP_REQUEST_CONTEXT& context) {
+    const char* szSource = "CLogicCloudStorageBuy::DealHttpV5OrderPaymentOrderGenerate";
+    QString strCode;
+    STRU_CLOUDSTORAGEBUY_GENERATED_ORDER order;
+    if (EnterAndCheckCode(pRoot, szSource, &strCode)) {
+        ReadTextOrNumber(pRoot, "uid", order.uid);
+        ReadTextOrNumber(pRoot, "product_id", order.product_id);
+        ReadInt(pRoot, "final_price", order.final_price);
+        ReadMsAsSeconds(pRoot, "stat_time", order.stat_time);
+        ReadMsAsSeconds(pRoot, "end_time", order.end_time);
+        ReadTextOrNumber(pRoot, "original_price", order.original_price);
+        ReadInt(pRoot, "product_type", order.product_type);
+        globalcJSON_GetString(pRoot, "product_currency", order.product_currency);
+        ReadInt(pRoot, "product_subtype", order.product_subtype);
+        globalcJSON_GetString(pRoot, "order_code", order.order_code);
+    }
+    if (IUICloudStorageBuy* pPage = BuyPage()) {
+        pPage->OnGenerateOrderResult(strCode.toInt(), order, context.var1.toInt(), context.var3.toString(),
+                                     context.var2.toInt());
+    }
+}
+
+void CLogicCloudStorageBuy::DealHttpV5CloudStorageChargeCoupon(cJSON* pRoot,
+                                                               const STRU_HTTP_REQUEST_CONTEXT& context) {
+    const char* szSource = "CLogicCloudStorageBuy::DealHttpV5CloudStorageChargeCoupon";
+    bool bOk = false;
+    typeCloudStorageBuyCouponList listCoupons;
+    if (EnterAndCheckCode(pRoot, szSource)) {
+        if (cJSON* pList = ListMember(pRoot, "coupon_list", szSource)) {
+            bOk = true;
+            const qint64 i64Now = globalGetCurrentMSecsSinceEpoch() / 1000;
+            const cJSON* pItem = nullptr;
+            cJSON_ArrayForEach(pItem, pList) {
+                STRU_CLOUDSTORAGEBUY_COUPON coupon;
+                ReadMsAsSeconds(pItem, "created_date", coupon.created_date);
+                ReadMsAsSeconds(pItem, "expired_date", coupon.expired_date);
+                ReadInt(pItem, "service_time", coupon.service_time);
+                ReadInt(pItem, "subtype", coupon.subtype);
+                ReadInt(pItem, "coupon_discount", coupon.coupon_discount);
+                globalcJSON_GetString(pItem, "coupon_code", coupon.coupon_code);
+                ReadInt(pItem, "coupon_type", coupon.coupon_type);
+                ReadInt(pItem, "coupon_status", coupon.coupon_status);
+                ReadInt(pItem, "sku_id", coupon.sku_id);
+                if (coupon.coupon_status == 0 && i64Now < qint64(coupon.expired_date)) {
+                    listCoupons.append(coupon);
+                }
+            }
+        }
+    }
+    if (IUICloudStorageBuy* pPage = BuyPage()) {
+        pPage->OnCouponsResult(bOk, listCoupons, SeqOf(context));
+    }
+}
+
+void CLogicCloudStorageBuy::DealHttpV5CloudStorageChargeCheckCharge(cJSON* pRoot,
+                                                                    const STRU_HTTP_REQUEST_CONTEXT& context) {
+    const char* szSource = "CLogicCloudStorageBuy::DealHttpV5CloudStorageChargeCheckCharge";
+    QString strCode;
+    STRU_CLOUDSTORAGEBUY_CHECKCHARGE charge;
+    if (EnterAndCheckCode(pRoot, szSource, &strCode)) {
+        ReadInt(pRoot, "service_time", charge.service_time);
+        ReadInt(pRoot, "product_id", charge.product_id);
+        ReadMsAsSeconds(pRoot, "end_time", charge.end_time);
+        ReadMsAsSeconds(pRoot, "start_time", charge.start_time);
+        ReadMsAsSeconds(pRoot, "expire_time", charge.expire_time);
+        ReadInt(pRoot, "product_subtype", charge.product_subtype);
+    }
+    if (IUICloudStorageBuy* pPage = BuyPage()) {
+        pPage->OnCheckChargeResult(strCode.toInt(), charge, SeqOf(context));
+    }
+}
+
+void CLogicCloudStorageBuy::DealHttpV5OrderpaymentOrders(cJSON* pRoot, const STRU_HTTP_REQUEST_CONTEXT& context) {
+    const char* szSource = "CLogicCloudStorageBuy::DealHttpV5OrderpaymentOrders";
+    bool bOk = false;
+    typeCloudStorageBuyOrderMap mapOrders;
+    if (EnterAndCheckCode(pRoot, szSource)) {
+        if (cJSON* pList = ListMember(pRoot, "order_list", szSource)) {
+            bOk = true;
+            const cJSON* pItem = nullptr;
+            cJSON_ArrayForEach(pItem, pList) {
+                STRU_CLOUDSTORAGEBUY_ORDER order;
+                ReadTextOrNumber(pItem, "uid", order.uid);
+                ReadInt(pItem, "product_id", order.product_id);
+                ReadInt(pItem, "status", order.status);
+                ReadInt(pItem, "product_subType", order.product_subType);
+                ReadInt(pItem, "product_type", order.product_type);
+                globalcJSON_GetString(pItem, "order_code", order.order_code);
+                globalcJSON_GetString(pItem, "currency", order.currency);
+                ReadInt(pItem, "service_time", order.service_time);
+                ReadInt(pItem, "price", order.price);
+                ReadMsAsSeconds(pItem, "end_time", order.end_time);
+                ReadMsAsSeconds(pItem, "create_time", order.create_time);
+                ReadMsAsSeconds(pItem, "start_time", order.start_time);
+                ReadTextOrNumber(pItem, "user_id", order.user_id);
+                globalcJSON_GetBool(pItem, "ifhascoupon", order.ifhascoupon);
+                if (order.ifhascoupon) {
+                    ReadInt(pItem, "coupon_discount", order.coupon_discount);
+                    globalcJSON_GetString(pItem, "coupon_code", order.coupon_code);
+                    ReadInt(pItem, "coupon_type", order.coupon_type);
+                    ReadInt(pItem, "sku_id", order.sku_id);
+                }
+                mapOrders.emplace(order.order_code, order);  // the first order of a code wins
+            }
+        }
+    }
+    if (IUICloudStorageBuy* pPage = BuyPage()) {
+        pPage->OnOrdersResult(bOk, mapOrders, SeqOf(context));
+    }
+}

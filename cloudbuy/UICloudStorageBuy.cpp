@@ -1,0 +1,486 @@
+#include "UICloudStorageBuy.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStyleOption>
+
+#include <atomic>
+
+#include "CloudStorageBuyPages.h"
+#include "GlobalHelper.h"
+#include "QZCommonShowDlg.h"
+#include "QZCommonShowLoadingWidget.h"
+#include "interface/IUICloudStorageList.h"
+#include "interface/IUIQZVideoShowMain.h"
+#include "session/QZUserInfoMgr.h"
+
+namespace {
+
+const char* const kTagProducts = "SendHttpOrderPaymentProducts";
+const char* const kTagStats = "SendHttpV5CloudStats";
+const char* const kTagGenerate = "PostHttpV5OrderPaymentOrderGenerate";
+const char* const kTagCoupon = "SendHttpV5CloudStorageChargeCoupon";
+const char* const kTagCheckCharge = "SendHttpV5CloudStorageChargeCheckCharge";
+const char* const kTagOrders = "SendHttpV5OrderpaymentOrders";
+
+const int kCodeOk = 20000;
+const int kCodeHasOrder = 51010;
+const int kCodeInvalidServiceCode = 51016;
+const int kOrderStatusPaid = 2;
+// The video area's cloud-watch page.
+const int kVideoPageCloudWatch = 3;
+
+// Inner pages of the content stack, in the order of the page numbers 0 to 3.
+const int kContentProducts = 0;
+const int kContentOrderConfirm = 1;
+const int kContentChargeConvert = 2;
+const int kContentBuySuccess = 3;
+
+// Request numbers of every controller of the process: a result meant for an earlier controller never
+// carries a number a later controller used.
+std::atomic<int> g_iRequestNumber{0};
+
+ILogicCloudStorageBuyHttp* BuyLogic() {
+    return globalGetInterface<ILogicCloudStorageBuyHttp>(DEF_QZ_INTERFACE_ID_LOGICCLOUDSTORAGEBUYHTTP);
+}
+
+QString Tr(const char* szKey) {
+    return QCoreApplication::translate("CUICloudStorageBuy", szKey);
+}
+
+void PaintStyledBackground(QWidget* pWidget) {
+    QStyleOption option;
+    option.initFrom(pWidget);
+    QPainter painter(pWidget);
+    pWidget->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, pWidget);
+}
+
+}  // namespace
+
+QString globalGetServiceTimeText(int iMonths) {
+    switch (iMonths) {
+    case 1:
+        return QObject::tr("lang_keyword_cloudstoragebuycloudstorageinfoservicetimeonemonth");
+    case 3:
+        return QObject::tr("lang_keyword_cloudstoragebuycloudstorageinfoservicetimethreemonth");
+    case 6:
+        return QObject::tr("lang_keyword_cloudstoragebuycloudstorageinfoservicetimesixmonth");
+    case 12:
+        return QObject::tr("lang_keyword_cloudstoragebuycloudstorageinfoservicetimeoneyear");
+    default:
+        return QObject::tr("lang_keyword_cloudstoragebuycloudstorageinfoservicetimesamemonth").arg(iMonths);
+    }
+}
+
+// ---- controller ----
+
+CUICloudStorageBuy::CUICloudStorageBuy(QWidget* pParent) : QWidget(pParent) {
+    SetupForm();
+    if (ILogicCloudStorageBuyHttp* pLogic = BuyLogic()) {
+        pLogic->SendHttpOrderPaymentProducts(AdvanceTag(QLatin1String(kTagProducts)));
+    }
+    m_pStack->setCurrentWidget(m_pPageLoading);
+}
+
+CUICloudStorageBuy::~CUICloudStorageBuy() = default;
+
+void CUICloudStorageBuy::SetupForm() {
+    setObjectName(QStringLiteral("CUICloudStorageBuy"));
+    resize(873, 654);
+    setStyleSheet(QStringLiteral("#CUICloudStorageBuy{background-color:rgb(250,250,250);}"));
+    auto* pLayout = new QHBoxLayout(this);
+    pLayout->setSpacing(0);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    m_pStack = new QStackedWidget(this);
+    m_pStack->setObjectName(QStringLiteral("stackedWidget"));
+    pLayout->addWidget(m_pStack);
+
+    // The content: products (in a scroll area), order confirmation, service code, success.
+    m_pPageContent = new QWidget;
+    m_pPageContent->setObjectName(QStringLiteral("page_content"));
+    auto* pContentLayout = new QHBoxLayout(m_pPageContent);
+    pContentLayout->setContentsMargins(0, 0, 0, 0);
+    m_pContentStack = new QStackedWidget(m_pPageContent);
+    m_pContentStack->setObjectName(QStringLiteral("stackedWidget_content"));
+    pContentLayout->addWidget(m_pContentStack);
+
+    auto* pPageProducts = new QWidget;
+    pPageProducts->setObjectName(QStringLiteral("page_products"));
+    auto* pProductsLayout = new QHBoxLayout(pPageProducts);
+    pProductsLayout->setContentsMargins(0, 0, 0, 0);
+    auto* pScroll = new QScrollArea(pPageProducts);
+    pScroll->setObjectName(QStringLiteral("scrollArea_Products"));
+    pScroll->setFrameShape(QFrame::NoFrame);
+    pScroll->setWidgetResizable(true);
+    auto* pScrollContents = new QWidget;
+    pScrollContents->setObjectName(QStringLiteral("scrollAreaWidgetContentsBuy"));
+    pScrollContents->resize(872, 653);
+    auto* pScrollLayout = new QHBoxLayout(pScrollContents);
+    pScrollLayout->setContentsMargins(0, 0, 0, 0);
+    m_pProducts = new CUICloudStorageBuyProducts(pScrollContents);
+    m_pProducts->setObjectName(QStringLiteral("widget_products"));
+    pScrollLayout->addWidget(m_pProducts);
+    pScroll->setWidget(pScrollContents);
+    pProductsLayout->addWidget(pScroll);
+    m_pContentStack->addWidget(pPageProducts);
+
+    auto addContentPage = [this](const char* szPage, QWidget* pWidget, const char* szWidget) {
+        auto* pPage = new QWidget;
+        pPage->setObjectName(QLatin1String(szPage));
+        auto* pPageLayout = new QHBoxLayout(pPage);
+        pPageLayout->setContentsMargins(0, 0, 0, 0);
+        pWidget->setParent(pPage);
+        pWidget->setObjectName(QLatin1String(szWidget));
+        pPageLayout->addWidget(pWidget);
+        m_pContentStack->addWidget(pPage);
+    };
+    m_pOrderConfirm = new CUICloudStorageBuyProductConfirm;
+    addContentPage("page_orderconfirm", m_pOrderConfirm, "widget_orderconfirm");
+    m_pChargeUse = new CUICloudStorageBuyChargeUse;
+    addContentPage("page_chargeconvert", m_pChargeUse, "widget_chargeconvert");
+    m_pSuccess = new CUICloudStorageBuySuccess;
+    addContentPage("page_buysuccess", m_pSuccess, "widget_buysuccess");
+    m_pStack->addWidget(m_pPageContent);
+
+    // The loading page: the common three dots, centred; they move only while shown.
+    m_pPageLoading = new QWidget;
+    m_pPageLoading->setObjectName(QStringLiteral("page_loading"));
+    auto* pLoadingLayout = new QHBoxLayout(m_pPageLoading);
+    m_pLoading = new CQZCommonShowLoadingWidget(m_pPageLoading);
+    m_pLoading->setObjectName(QStringLiteral("widget_loadbk"));
+    m_pLoading->setFixedSize(100, 100);
+    pLoadingLayout->addWidget(m_pLoading, 0, Qt::AlignCenter);
+    m_pStack->addWidget(m_pPageLoading);
+
+    m_pPageLoadFail = new QWidget;
+    m_pPageLoadFail->setObjectName(QStringLiteral("page_loadfail"));
+    auto* pFailLayout = new QHBoxLayout(m_pPageLoadFail);
+    m_pLabelLoadFail = new QLabel(m_pPageLoadFail);
+    m_pLabelLoadFail->setObjectName(QStringLiteral("label"));
+    m_pLabelLoadFail->setAlignment(Qt::AlignCenter);
+    pFailLayout->addWidget(m_pLabelLoadFail);
+    m_pStack->addWidget(m_pPageLoadFail);
+
+    RetranslateUi();
+}
+
+void CUICloudStorageBuy::RetranslateUi() {
+    setWindowTitle(Tr("CUICloudStorageBuy"));
+    m_pLabelLoadFail->setText(Tr("Load Fail"));
+}
+
+void CUICloudStorageBuy::paintEvent(QPaintEvent* pEvent) {
+    (void)pEvent;
+    PaintStyledBackground(this);
+}
+
+void CUICloudStorageBuy::changeEvent(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::LanguageChange) {
+        RetranslateUi();
+    }
+    QWidget::changeEvent(pEvent);
+}
+
+int CUICloudStorageBuy::AdvanceTag(const QString& strTag) {
+    const int iNumber = g_iRequestNumber++;
+    m_mapRequestTags[strTag] = iNumber;
+    return iNumber;
+}
+
+bool CUICloudStorageBuy::IsLatest(const QString& strTag, int iSeq) const {
+    const auto it = m_mapRequestTags.find(strTag);
+    return it != m_mapRequestTags.end() && it->second == iSeq;
+}
+
+bool CUICloudStorageBuy::ShowMessage(const QString& strText, const QString& strOkText, bool bCancel, int* pResult) {
+    QPointer<CUICloudStorageBuy> pSelf(this);
+    auto* pDlg = new CQZCommonShowDlg(strText, DEF_COMMONDLG_BUTTON_OK | (bCancel ? DEF_COMMONDLG_BUTTON_CANCEL : 0),
+                                      this, strOkText, QString(), QString(), true, DEF_COMMONDLG_CHECK_HIDDEN, QString());
+    QPointer<CQZCommonShowDlg> pGuard(pDlg);
+    pDlg->setGeometry(globalCalcPopupRect(pDlg, this));
+    pDlg->exec();
+    // The dialog is the controller's child: when the controller went while it ran, so did the dialog.
+    if (!pSelf || !pGuard) {
+        return false;
+    }
+    if (pResult) {
+        *pResult = pDlg->GetResult();
+    }
+    delete pDlg;
+    return true;
+}
+
+void CUICloudStorageBuy::SetPreselectedDevice(QString strUid) {
+    m_pProducts->SetDefaultDevice(strUid);
+    m_pChargeUse->SetSelectDeviceID(strUid);
+}
+
+void CUICloudStorageBuy::ShowPage(int iPage) {
+    switch (iPage) {
+    case enum_cloudstoragebuy_page_products:
+        m_pContentStack->setCurrentIndex(kContentProducts);
+        m_pStack->setCurrentWidget(m_pPageContent);
+        break;
+    case enum_cloudstoragebuy_page_orderconfirm:
+        m_pContentStack->setCurrentIndex(kContentOrderConfirm);
+        m_pStack->setCurrentWidget(m_pPageContent);
+        break;
+    case enum_cloudstoragebuy_page_buysuccess:
+        m_pContentStack->setCurrentIndex(kContentBuySuccess);
+        m_pStack->setCurrentWidget(m_pPageContent);
+        break;
+    case enum_cloudstoragebuy_page_chargeconvert:
+        m_pContentStack->setCurrentIndex(kContentChargeConvert);
+        m_pStack->setCurrentWidget(m_pPageContent);
+        break;
+    case enum_cloudstoragebuy_page_loading:
+        m_pStack->setCurrentWidget(m_pPageLoading);
+        break;
+    case enum_cloudstoragebuy_page_loadfail:
+        m_pStack->setCurrentWidget(m_pPageLoadFail);
+        break;
+    default:
+        break;
+    }
+}
+
+void CUICloudStorageBuy::GenerateOrder(QString strUid, int iDays, int iMonths) {
+    const auto itDays = m_mapProducts.find(iDays);
+    if (itDays == m_mapProducts.end()) {
+        return;
+    }
+    const auto itPlan = itDays->second.find(iMonths);
+    if (itPlan == itDays->second.end()) {
+        return;
+    }
+    const STRU_CLOUDSTORAGEBUY_PRODUCT plan = itPlan->second;
+    ShowPage(enum_cloudstoragebuy_page_loading);
+    m_pOrderConfirm->SetProduct(plan);
+    if (ILogicCloudStorageBuyHttp* pLogic = BuyLogic()) {
+        pLogic->PostHttpV5OrderPaymentOrderGenerate(strUid, QString(), plan.product_id.toInt(),
+                                                    enum_cloudstoragebuy_ordermode_product,
+                                                    AdvanceTag(QLatin1String(kTagGenerate)));
+    }
+}
+
+void CUICloudStorageBuy::CheckChargeCode(QString strUid, QString strServiceCode) {
+    if (ILogicCloudStorageBuyHttp* pLogic = BuyLogic()) {
+        ShowPage(enum_cloudstoragebuy_page_loading);
+        pLogic->SendHttpV5CloudStorageChargeCheckCharge(strUid, strServiceCode,
+                                                        AdvanceTag(QLatin1String(kTagCheckCharge)));
+    }
+}
+
+void CUICloudStorageBuy::QueryOrders() {
+    if (ILogicCloudStorageBuyHttp* pLogic = BuyLogic()) {
+        ShowPage(enum_cloudstoragebuy_page_loading);
+        pLogic->SendHttpV5OrderpaymentOrders(AdvanceTag(QLatin1String(kTagOrders)));
+    }
+}
+
+void CUICloudStorageBuy::OnProductsResult(bool bOk, typeCloudStorageBuyProductMap mapProducts, int iSeq) {
+    if (!IsLatest(QLatin1String(kTagProducts), iSeq)) {
+        return;
+    }
+    if (!bOk) {
+        ShowPage(enum_cloudstoragebuy_page_loadfail);
+        return;
+    }
+    m_mapProducts = mapProducts;
+    if (ILogicCloudStorageBuyHttp* pLogic = BuyLogic()) {
+        pLogic->SendHttpV5CloudStats(enum_cloudstoragebuy_requester_buypage, AdvanceTag(QLatin1String(kTagStats)));
+    }
+}
+
+void CUICloudStorageBuy::OnStatsResult(bool bOk, typeCloudStorageServicePeriodMap mapPeriods, int iSeq) {
+    if (!IsLatest(QLatin1String(kTagStats), iSeq)) {
+        return;
+    }
+    if (!bOk) {
+        ShowPage(enum_cloudstoragebuy_page_loadfail);
+        return;
+    }
+    m_mapPeriods = mapPeriods;
+    m_pProducts->SetProducts(m_mapProducts, m_mapPeriods);
+    m_pChargeUse->SetDeviceServiceTimes(m_mapPeriods);
+    ShowPage(enum_cloudstoragebuy_page_products);
+}
+
+void CUICloudStorageBuy::OnGenerateOrderResult(int iResult, STRU_CLOUDSTORAGEBUY_GENERATED_ORDER order, int iMode,
+                                               QString strUid, int iSeq) {
+    if (!IsLatest(QLatin1String(kTagGenerate), iSeq)) {
+        return;
+    }
+    if (iResult == kCodeHasOrder) {
+        ShowPage(enum_cloudstoragebuy_page_products);
+        ShowMessage(Tr("lang_keyword_cloudstoragebuyhasorder"));
+        return;
+    }
+    if (iResult == kCodeOk) {
+        if (iMode == enum_cloudstoragebuy_ordermode_product) {
+            m_pOrderConfirm->SetOrderInfo(strUid, order);
+            ShowPage(enum_cloudstoragebuy_page_loading);
+            if (ILogicCloudStorageBuyHttp* pLogic = BuyLogic()) {
+                pLogic->SendHttpV5CloudStorageChargeCoupon(AdvanceTag(QLatin1String(kTagCoupon)));
+            }
+        } else if (iMode == enum_cloudstoragebuy_ordermode_servicecode) {
+            ShowPage(enum_cloudstoragebuy_page_chargeconvert);
+            QPointer<CUICloudStorageBuy> pSelf(this);
+            QPointer<CUICloudStorageBuyChargeUseSuccess> pPopup(new CUICloudStorageBuyChargeUseSuccess(this));
+            pPopup->setGeometry(globalCalcPopupRect(pPopup, this));
+            pPopup->exec();
+            if (!pSelf) {
+                return;
+            }
+            delete pPopup;
+            // The cloud-watch page of the video area takes over; leaving the purchase page deletes this
+            // controller, so nothing of it is used after the switch.
+            if (IUIQZVideoShowMain* pVideo =
+                    globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN)) {
+                pVideo->SetPage(kVideoPageCloudWatch);
+            }
+        }
+        return;
+    }
+    if (iMode == enum_cloudstoragebuy_ordermode_product) {
+        ShowPage(enum_cloudstoragebuy_page_products);
+        ShowMessage(Tr("lang_keyword_cloudstoragebuycreateorderfail"));
+        return;
+    }
+    ShowPage(enum_cloudstoragebuy_page_chargeconvert);
+    ShowMessage(iResult == kCodeInvalidServiceCode ? Tr("lang_keyword_cloudstoragebuychargeconvertcodeinvalid")
+                                                   : Tr("lang_keyword_cloudstoragebuycreateorderfail"));
+}
+
+void CUICloudStorageBuy::OnCouponsResult(bool bOk, typeCloudStorageBuyCouponList listCoupons, int iSeq) {
+    (void)bOk;  // a failure brings an empty list: the order is confirmed without coupons
+    if (!IsLatest(QLatin1String(kTagCoupon), iSeq)) {
+        return;
+    }
+    m_pOrderConfirm->SetCoupons(listCoupons);
+    ShowPage(enum_cloudstoragebuy_page_orderconfirm);
+}
+
+void CUICloudStorageBuy::OnCheckChargeResult(int iResult, const STRU_CLOUDSTORAGEBUY_CHECKCHARGE& charge, int iSeq) {
+    if (!IsLatest(QLatin1String(kTagCheckCharge), iSeq)) {
+        return;
+    }
+    if (iResult == kCodeInvalidServiceCode) {
+        ShowPage(enum_cloudstoragebuy_page_chargeconvert);
+        ShowMessage(Tr("lang_keyword_cloudstoragebuychargeconvertcodeinvalid"));
+        return;
+    }
+    if (iResult != kCodeOk) {
+        ShowPage(enum_cloudstoragebuy_page_chargeconvert);
+        ShowMessage(Tr("lang_keyword_cloudstoragebuychargeconvertgetstatefail"));
+        return;
+    }
+    QString strUid;
+    QString strCode;
+    m_pChargeUse->GetChargeSelection(strUid, strCode);
+    ShowPage(enum_cloudstoragebuy_page_chargeconvert);
+    const QDate start = QDateTime::fromSecsSinceEpoch(charge.start_time).date();
+    const QDate end = QDateTime::fromSecsSinceEpoch(charge.end_time).date();
+    const QString strText =
+        Tr("%1\n%2").arg(Tr("lang_keyword_cloudstoragebuyservicedes")
+                             .arg(globalGetServiceTimeText(charge.service_time))
+                             .arg(charge.product_subtype),
+                         Tr("lang_keyword_cloudstoragebuyservicetimedes")
+                             .arg(start.year())
+                             .arg(start.month())
+                             .arg(start.day())
+                             .arg(end.year())
+                             .arg(end.month())
+                             .arg(end.day()));
+    int iResultDlg = DEF_COMMONDLG_RESULT_CLOSED;
+    if (!ShowMessage(strText, Tr("lang_keyword_cloudstoragebuymakesureuseservicecode"), true, &iResultDlg)) {
+        return;
+    }
+    if (iResultDlg != DEF_COMMONDLG_RESULT_OK) {
+        return;
+    }
+    ShowPage(enum_cloudstoragebuy_page_loading);
+    if (ILogicCloudStorageBuyHttp* pLogic = BuyLogic()) {
+        pLogic->PostHttpV5OrderPaymentOrderGenerate(strUid, strCode, 0, enum_cloudstoragebuy_ordermode_servicecode,
+                                                    AdvanceTag(QLatin1String(kTagGenerate)));
+    }
+}
+
+void CUICloudStorageBuy::OnOrdersResult(bool bOk, typeCloudStorageBuyOrderMap mapOrders, int iSeq) {
+    if (!IsLatest(QLatin1String(kTagOrders), iSeq)) {
+        return;
+    }
+    if (!bOk) {
+        ShowPage(enum_cloudstoragebuy_page_orderconfirm);
+        ShowMessage(Tr("lang_keyword_cloudstoragebuysendhttpfail"));
+        return;
+    }
+    const QString strOrderCode = m_pOrderConfirm->GetOrderInfo().order_code;
+    const auto it = mapOrders.find(strOrderCode);
+    if (it != mapOrders.end() && it->second.status == kOrderStatusPaid) {
+        const STRU_CLOUDSTORAGEBUY_ORDER order = it->second;
+        m_pSuccess->SetOrder(order);
+        ShowPage(enum_cloudstoragebuy_page_buysuccess);
+        if (IUICloudStorageList* pList =
+                globalGetInterface<IUICloudStorageList>(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGELIST)) {
+            pList->RefreshIfShown(order.uid);
+        }
+        return;
+    }
+    ShowPage(enum_cloudstoragebuy_page_orderconfirm);
+    ShowMessage(Tr("lang_keyword_cloudstoragebuyresultunkown"), Tr("lang_keyword_cloudstoragebuypayfail"));
+}
+
+// ---- host ----
+
+CUICloudStorageBuyMain::CUICloudStorageBuyMain(QWidget* pParent) : QWidget(pParent) {
+    setObjectName(QStringLiteral("CUICloudStorageBuyMain"));
+    resize(491, 400);
+    m_pLayout = new QHBoxLayout(this);
+    m_pLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    m_pLayout->setSpacing(0);
+    m_pLayout->setContentsMargins(0, 0, 0, 0);
+    setWindowTitle(QCoreApplication::translate("CUICloudStorageBuyMain", "CUICloudStorageBuyMain"));
+}
+
+void CUICloudStorageBuyMain::CreateBuyPage() {
+    if (m_pBuy) {
+        return;
+    }
+    m_pBuy = new CUICloudStorageBuy(this);
+    m_pLayout->addWidget(m_pBuy);
+}
+
+void CUICloudStorageBuyMain::DestroyBuyPage() {
+    if (!m_pBuy) {
+        return;
+    }
+    m_pBuy->deleteLater();
+    m_pBuy = nullptr;
+}
+
+IQZInterface* CUICloudStorageBuyMain::GetInterface(int iId) {
+    if (iId == DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY && m_pBuy) {
+        return static_cast<IUICloudStorageBuy*>(m_pBuy);
+    }
+    return nullptr;
+}
+
+void CUICloudStorageBuyMain::paintEvent(QPaintEvent* pEvent) {
+    (void)pEvent;
+    PaintStyledBackground(this);
+}
+
+void CUICloudStorageBuyMain::changeEvent(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::LanguageChange) {
+        setWindowTitle(QCoreApplication::translate("CUICloudStorageBuyMain", "CUICloudStorageBuyMain"));
+    }
+    QWidget::changeEvent(pEvent);
+}

@@ -1,0 +1,239 @@
+// The purchase area: the plans on sale ("v5/orderpayment/products"), order generation of a plan (mode 0:
+// a new unpaid order) or of a service code (paymenttype 9: a paid order that extends the camera's plan and
+// uses the code up), the user's coupons ("v5/cloudstoragecharge/coupon"), the check of a service code
+// ("v5/cloudstoragecharge/checkcharge") and the user's orders ("v5/orderpayment/orders"). Replies carry
+// their members at the root beside "code"; times go out in milliseconds. Codes such as 51010 (an unpaid
+// order exists) come through the inject control.
+//
+// Fixture sections:
+// - "products": the plans, as the service sends them (prices in hundredths of the currency unit);
+// - "service_codes": {"code", "uid" (optional: the camera the code is bound to), "product_id",
+//   "service_time" (months), "product_subtype" (days), "expire_days" (day offset of the code's expiry
+//   from now), "used"};
+// - "coupons": {"userid", "coupon_code", "created_days", "expired_days" (day offsets from now, so a
+//   fixture never ages), "service_time", "subtype", "coupon_discount", "coupon_type", "coupon_status",
+//   "sku_id"};
+// - "orders": {"userid", "uid", "order_code", "status" (1 unpaid, 2 paid), "product_id", "product_subType",
+//   "product_type", "currency", "service_time", "price", "create_time", "start_time", "end_time" (ms)};
+//   order generation appends to it.
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <atomic>
+
+#include <httplib.h>
+
+#include "Routes.h"
+#include "SimReply.h"
+#include "SimRequest.h"
+#include "SimRouter.h"
+
+namespace {
+
+const char* const kCodeInvalidServiceCode = "51016";
+const char* const kCodeNoProduct = "51003";
+const qint64 kDayMs = 24LL * 3600 * 1000;
+const qint64 kMonthMs = 30 * kDayMs;
+
+const QString kSectionProducts = QStringLiteral("products");
+const QString kSectionServiceCodes = QStringLiteral("service_codes");
+const QString kSectionCoupons = QStringLiteral("coupons");
+const QString kSectionOrders = QStringLiteral("orders");
+
+std::atomic<int> g_iOrderNumber{0};
+
+qint64 UserIdOf(const typeSimQueryItems& items) {
+    return SimQueryValue(items, "userid").toLongLong();
+}
+
+void ReplyRoot(httplib::Response& response, const char* szCode, QJsonObject members = QJsonObject()) {
+    members.insert(QStringLiteral("code"), QString::fromLatin1(szCode));
+    members.insert(QStringLiteral("msg"), QString::fromLatin1(qstrcmp(szCode, kSimCodeOk) == 0 ? "success" : "fail"));
+    SimReplyJson(response, members);
+}
+
+// The index of a usable code in "service_codes" (unknown, used or bound to another camera: -1).
+int FindServiceCode(const QJsonArray& codes, const QString& strCode, const QString& strUid) {
+    for (int i = 0; i < codes.size(); ++i) {
+        const QJsonObject code = codes.at(i).toObject();
+        if (code.value(QStringLiteral("code")).toString() != strCode) {
+            continue;
+        }
+        const QString strBound = code.value(QStringLiteral("uid")).toString();
+        if (code.value(QStringLiteral("used")).toBool() || (!strBound.isEmpty() && strBound != strUid)) {
+            return -1;
+        }
+        return i;
+    }
+    return -1;
+}
+
+// Where a plan bought now for the camera starts: now, or the end of its latest paid period.
+qint64 PlanStartMs(const QJsonArray& orders, qint64 i64UserId, const QString& strUid, qint64 i64NowMs) {
+    qint64 i64Start = i64NowMs;
+    for (const QJsonValue& value : orders) {
+        const QJsonObject order = value.toObject();
+        if (order.value(QStringLiteral("userid")).toInteger() == i64UserId &&
+            order.value(QStringLiteral("uid")).toString() == strUid && order.value(QStringLiteral("status")).toInt() == 2) {
+            i64Start = qMax(i64Start, order.value(QStringLiteral("end_time")).toInteger());
+        }
+    }
+    return i64Start;
+}
+
+QString NewOrderCode(qint64 i64NowMs) {
+    return QStringLiteral("SIM%1%2").arg(i64NowMs).arg(++g_iOrderNumber, 4, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+void RegisterPurchaseRoutes(CSimRouter& router) {
+    CSimContext& context = router.Context();
+
+    router.Api("GET", "v5/orderpayment/products", ESimAuth::Signed,
+               [&context](const httplib::Request&, httplib::Response& response) {
+                   ReplyRoot(response, kSimCodeOk,
+                             QJsonObject{{QStringLiteral("product_list"), context.state.Section(kSectionProducts)}});
+               });
+
+    router.Api("POST", "v5/orderpayment/order/generate", ESimAuth::Signed,
+               [&context](const httplib::Request& request, httplib::Response& response) {
+                   const typeSimQueryItems items = SimQueryItems(request);
+                   const qint64 i64UserId = UserIdOf(items);
+                   const QString strUid = SimQueryValue(items, "uid");
+                   const qint64 i64NowMs = QDateTime::currentMSecsSinceEpoch();
+                   const bool bServiceCode = SimQueryValue(items, "paymenttype") == QLatin1String("9");
+                   QJsonObject order{{QStringLiteral("userid"), i64UserId},
+                                     {QStringLiteral("uid"), strUid},
+                                     {QStringLiteral("order_code"), NewOrderCode(i64NowMs)},
+                                     {QStringLiteral("currency"), QStringLiteral("USD")},
+                                     {QStringLiteral("create_time"), i64NowMs}};
+                   const char* szCode = kSimCodeOk;
+                   context.state.Update([&](QJsonObject& root) {
+                       QJsonArray orders = root.value(kSectionOrders).toArray();
+                       QJsonObject plan;
+                       if (bServiceCode) {
+                           QJsonArray codes = root.value(kSectionServiceCodes).toArray();
+                           const int iIndex = FindServiceCode(codes, SimQueryValue(items, "password"), strUid);
+                           if (iIndex < 0) {
+                               szCode = kCodeInvalidServiceCode;
+                               return;
+                           }
+                           QJsonObject code = codes.at(iIndex).toObject();
+                           code.insert(QStringLiteral("used"), true);
+                           codes.replace(iIndex, code);
+                           root.insert(kSectionServiceCodes, codes);
+                           plan = code;
+                           plan.insert(QStringLiteral("product_price"), 0);
+                           order.insert(QStringLiteral("status"), 2);
+                       } else {
+                           for (const QJsonValue& value : root.value(kSectionProducts).toArray()) {
+                               if (value.toObject().value(QStringLiteral("product_id")).toVariant().toString() ==
+                                   SimQueryValue(items, "productid")) {
+                                   plan = value.toObject();
+                               }
+                           }
+                           if (plan.isEmpty() || strUid.isEmpty()) {
+                               szCode = kCodeNoProduct;
+                               return;
+                           }
+                           order.insert(QStringLiteral("status"), 1);
+                       }
+                       const int iMonths = plan.value(QStringLiteral("service_time")).toInt();
+                       const qint64 i64Start = PlanStartMs(orders, i64UserId, strUid, i64NowMs);
+                       order.insert(QStringLiteral("product_id"), plan.value(QStringLiteral("product_id")).toInt());
+                       order.insert(QStringLiteral("product_subType"), plan.value(QStringLiteral("product_subtype")).toInt());
+                       order.insert(QStringLiteral("product_type"), plan.value(QStringLiteral("product_type")).toInt(1));
+                       order.insert(QStringLiteral("service_time"), iMonths);
+                       order.insert(QStringLiteral("price"), plan.value(QStringLiteral("product_price")).toInt());
+                       order.insert(QStringLiteral("start_time"), i64Start);
+                       order.insert(QStringLiteral("end_time"), i64Start + iMonths * kMonthMs);
+                       orders.append(order);
+                       root.insert(kSectionOrders, orders);
+                   });
+                   if (qstrcmp(szCode, kSimCodeOk) != 0) {
+                       ReplyRoot(response, szCode);
+                       return;
+                   }
+                   // The simulator sends the members of open type as strings.
+                   ReplyRoot(response, kSimCodeOk,
+                             QJsonObject{{QStringLiteral("uid"), strUid},
+                                         {QStringLiteral("product_id"),
+                                          QString::number(order.value(QStringLiteral("product_id")).toInt())},
+                                         {QStringLiteral("final_price"), order.value(QStringLiteral("price"))},
+                                         {QStringLiteral("stat_time"), order.value(QStringLiteral("start_time"))},
+                                         {QStringLiteral("end_time"), order.value(QStringLiteral("end_time"))},
+                                         {QStringLiteral("original_price"),
+                                          QString::number(order.value(QStringLiteral("price")).toInt())},
+                                         {QStringLiteral("product_type"), order.value(QStringLiteral("product_type"))},
+                                         {QStringLiteral("product_currency"), QStringLiteral("USD")},
+                                         {QStringLiteral("product_subtype"), order.value(QStringLiteral("product_subType"))},
+                                         {QStringLiteral("order_code"), order.value(QStringLiteral("order_code"))}});
+               });
+
+    router.Api("GET", "v5/cloudstoragecharge/coupon", ESimAuth::Signed,
+               [&context](const httplib::Request& request, httplib::Response& response) {
+                   const qint64 i64UserId = UserIdOf(SimQueryItems(request));
+                   const qint64 i64NowMs = QDateTime::currentMSecsSinceEpoch();
+                   QJsonArray list;
+                   for (const QJsonValue& value : context.state.Section(kSectionCoupons).toArray()) {
+                       QJsonObject coupon = value.toObject();
+                       if (coupon.value(QStringLiteral("userid")).toInteger() != i64UserId) {
+                           continue;
+                       }
+                       coupon.remove(QStringLiteral("userid"));
+                       coupon.insert(QStringLiteral("created_date"),
+                                     i64NowMs + coupon.take(QStringLiteral("created_days")).toInt() * kDayMs);
+                       coupon.insert(QStringLiteral("expired_date"),
+                                     i64NowMs + coupon.take(QStringLiteral("expired_days")).toInt() * kDayMs);
+                       list.append(coupon);
+                   }
+                   ReplyRoot(response, kSimCodeOk, QJsonObject{{QStringLiteral("coupon_list"), list}});
+               });
+
+    router.Api("GET", "v5/cloudstoragecharge/checkcharge", ESimAuth::Signed,
+               [&context](const httplib::Request& request, httplib::Response& response) {
+                   const typeSimQueryItems items = SimQueryItems(request);
+                   const QString strUid = SimQueryValue(items, "uid");
+                   const QJsonArray codes = context.state.Section(kSectionServiceCodes).toArray();
+                   const int iIndex = FindServiceCode(codes, SimQueryValue(items, "password"), strUid);
+                   if (iIndex < 0) {
+                       ReplyRoot(response, kCodeInvalidServiceCode);
+                       return;
+                   }
+                   const QJsonObject code = codes.at(iIndex).toObject();
+                   const qint64 i64NowMs = QDateTime::currentMSecsSinceEpoch();
+                   const qint64 i64Start = PlanStartMs(context.state.Section(kSectionOrders).toArray(),
+                                                       UserIdOf(items), strUid, i64NowMs);
+                   const int iMonths = code.value(QStringLiteral("service_time")).toInt();
+                   ReplyRoot(response, kSimCodeOk,
+                             QJsonObject{{QStringLiteral("service_time"), iMonths},
+                                         {QStringLiteral("product_id"), code.value(QStringLiteral("product_id")).toInt()},
+                                         {QStringLiteral("start_time"), i64Start},
+                                         {QStringLiteral("end_time"), i64Start + iMonths * kMonthMs},
+                                         {QStringLiteral("expire_time"),
+                                          i64NowMs + code.value(QStringLiteral("expire_days")).toInt() * kDayMs},
+                                         {QStringLiteral("product_subtype"),
+                                          code.value(QStringLiteral("product_subtype")).toInt()}});
+               });
+
+    router.Api("GET", "v5/orderpayment/orders", ESimAuth::Signed,
+               [&context](const httplib::Request& request, httplib::Response& response) {
+                   const qint64 i64UserId = UserIdOf(SimQueryItems(request));
+                   QJsonArray list;
+                   for (const QJsonValue& value : context.state.Section(kSectionOrders).toArray()) {
+                       QJsonObject order = value.toObject();
+                       if (order.value(QStringLiteral("userid")).toInteger() != i64UserId) {
+                           continue;
+                       }
+                       order.remove(QStringLiteral("userid"));
+                       order.insert(QStringLiteral("user_id"), QString::number(i64UserId));
+                       if (!order.contains(QStringLiteral("ifhascoupon"))) {
+                           order.insert(QStringLiteral("ifhascoupon"), false);
+                       }
+                       list.append(order);
+                   }
+                   ReplyRoot(response, kSimCodeOk, QJsonObject{{QStringLiteral("order_list"), list}});
+               });
+}
