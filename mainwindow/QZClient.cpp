@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "GlobalHelper.h"
+#include "LogicBindDevice.h"
 #include "LogicDeviceList.h"
 #include "LogicLogin.h"
 #include "LogicRegister.h"
@@ -75,6 +76,7 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
     m_pLogicWebImageCache = new CLogicWebImageCache;
     m_pLogicAppConfig = new CLogicAppConfig;
     globalSetLogicAppConfig(m_pLogicAppConfig);
+    m_pLogicBindDevice = new CLogicBindDevice;
     m_pLogicRegister = new CLogicRegister;
     InitWindow();
     ConnectTitleButtons();
@@ -101,6 +103,8 @@ QZClient::~QZClient() {
     globalSetLogicAppConfig(nullptr);
     delete m_pLogicAppConfig;
     m_pLogicAppConfig = nullptr;
+    delete m_pLogicBindDevice;
+    m_pLogicBindDevice = nullptr;
     delete m_pLogicRegister;
     m_pLogicRegister = nullptr;
     delete m_pUi;
@@ -328,6 +332,8 @@ IQZInterface* QZClient::GetInterface(int iId) {
         return m_pLogicWebImageCache ? static_cast<ILogicWebImageCache*>(m_pLogicWebImageCache) : nullptr;
     case DEF_QZ_INTERFACE_ID_LOGICREGISTER:
         return m_pLogicRegister ? static_cast<ILogicRegister*>(m_pLogicRegister) : nullptr;
+    case DEF_QZ_INTERFACE_ID_LOGICBINDDEVICE:
+        return m_pLogicBindDevice ? static_cast<ILogicBindDevice*>(m_pLogicBindDevice) : nullptr;
     case DEF_QZ_INTERFACE_ID_UIREGISTER:
     case DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD:
     case DEF_QZ_INTERFACE_ID_UILOGIN:

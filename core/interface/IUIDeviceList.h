@@ -14,4 +14,6 @@ public:
     virtual void SetLoadState(int iState) = 0;
     // Rebuilds the rows from the session store's current device map and the camera groups.
     virtual void BuildDeviceList() = 0;
+    // Empties the page and asks the device-list logic for the account's devices again; returns at once.
+    virtual void StartRefresh() = 0;
 };

@@ -11,6 +11,7 @@
 #include "LogicWebImageCache.h"
 #include "interface/ILogicAppConfig.h"
 #include "QZClient.h"
+#include "LogicBindDevice.h"
 #include "LogicDeviceList.h"
 #include "LogicLogin.h"
 #include "LogicRegister.h"
@@ -138,6 +139,7 @@ private slots:
         QTest::newRow("logic login") << 1 << -1;
         QTest::newRow("logic device list") << 2 << -1;
         QTest::newRow("logic register") << 7 << -1;
+        QTest::newRow("logic bind device") << 5 << -1;
         for (int id : {8, 9, 11}) {
             QTest::newRow(qPrintable(QString("sign-in page %1").arg(id))) << id << 0;
         }
@@ -149,16 +151,19 @@ private slots:
         QFETCH(int, id);
         QFETCH(int, page);
         QZClient client;
-        // The sign-in, sign-up and device-list logic, the sign-in page with its sign-up and reset pages and
-        // the main frame are built in; what is not built yet answers nothing.
+        // The sign-in, sign-up, device-list and binding logic, the sign-in page with its sign-up and reset
+        // pages and the main frame are built in; what is not built yet answers nothing.
         IQZInterface* pLogic = client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICLOGIN);
         QVERIFY(dynamic_cast<CLogicLogin*>(pLogic));
         IQZInterface* pLogicRegister = client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICREGISTER);
         QVERIFY(dynamic_cast<CLogicRegister*>(pLogicRegister));
         IQZInterface* pLogicDevices = client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST);
         QVERIFY(dynamic_cast<CLogicDeviceList*>(pLogicDevices));
+        IQZInterface* pLogicBind = client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICBINDDEVICE);
+        QVERIFY(dynamic_cast<CLogicBindDevice*>(pLogicBind));
         QCOMPARE(client.GetInterface(id) != nullptr,
                  id == DEF_QZ_INTERFACE_ID_LOGICLOGIN || id == DEF_QZ_INTERFACE_ID_LOGICREGISTER ||
+                     id == DEF_QZ_INTERFACE_ID_LOGICBINDDEVICE ||
                      id == DEF_QZ_INTERFACE_ID_LOGICDEVICELIST || id == DEF_QZ_INTERFACE_ID_UIMAINFRAME ||
                      id == DEF_QZ_INTERFACE_ID_UILOGIN || id == DEF_QZ_INTERFACE_ID_UIREGISTER ||
                      id == DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD);
@@ -175,6 +180,7 @@ private slots:
                                    : (id == DEF_QZ_INTERFACE_ID_LOGICLOGIN        ? pLogic
                                       : id == DEF_QZ_INTERFACE_ID_LOGICREGISTER   ? pLogicRegister
                                       : id == DEF_QZ_INTERFACE_ID_LOGICDEVICELIST ? pLogicDevices
+                                      : id == DEF_QZ_INTERFACE_ID_LOGICBINDDEVICE ? pLogicBind
                                                                                   : nullptr));
         QCOMPARE(pLoginPage->m_listAsked, page == 0 ? QList<int>{id} : QList<int>{});
         QCOMPARE(pMainFrame->m_listAsked, page == 1 ? QList<int>{id} : QList<int>{});
