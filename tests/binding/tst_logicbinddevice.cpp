@@ -18,6 +18,7 @@
 #include "LogicBindDevice.h"
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
+#include "SimCameraProcess.h"
 #include "SimService.h"
 #include "session/QZUserInfoMgr.h"
 
@@ -299,6 +300,35 @@ private slots:
             const QByteArray hmac = QByteArray::fromPercentEncoding(strQuery.section("&hmac=", 1).toLatin1());
             QCOMPARE(hmac, QMessageAuthenticationCode::hash(strSigned.toLatin1(), key, QCryptographicHash::Sha1).toBase64());
         }
+    }
+
+    // The simulated camera reads the QR text: on the wrong network it reports nothing; on its own network
+    // it reports to the service, and the check finds it bound.
+    void cameraJoinsThroughTheCode() {
+        SimCameraProcess camera;
+        const QByteArray fixture = R"({"cameras": [{"did": "RAZ-200001-BINDA", "password": "New-2026", "unbound": true,
+            "wifi": {"ssid": "Home Net", "password": "pässword 1"}}]})";
+        const QString strError = camera.start(SIM_CAMERA, fixture);
+        QVERIFY2(strError.isEmpty(), qPrintable(strError));
+        const QString strKey = requestKey();
+        QVERIFY(!strKey.isEmpty());
+        QCOMPARE(camera.control("join " + CLogicBindDevice::MakeQRCodeText(strKey, "Home Net", "password 1", kKey)),
+                 QString("error wrong network"));
+        QCOMPARE(camera.control("join " + CLogicBindDevice::MakeQRCodeText(strKey, "Other Net", QString::fromUtf8("pässword 1"), kKey)),
+                 QString("error wrong network"));
+        m_pLogic->SetTimeScale(0.01);
+        m_pLogic->StartCheckBindResult();
+        QVERIFY(QTest::qWaitFor([this] { return m_sim.Requests(kCheckPath).size() >= 2; }, 10000));
+        QVERIFY(m_log.filter("OnCheckBindResult").isEmpty());
+        QCOMPARE(camera.control("join " + CLogicBindDevice::MakeQRCodeText(strKey, "Home Net", QString::fromUtf8("pässword 1"), kKey)),
+                 QString("ok RAZ-200001-BINDA"));
+        QVERIFY(waitFor("OnCheckBindResult"));
+        QCOMPARE(m_log.last(), QString("OnCheckBindResult(0,RAZ-200001-BINDA)"));
+        bool bListed = false;
+        for (const QJsonValue& device : m_sim.Section("devices").toArray()) {
+            bListed = bListed || (device["uid"].toString() == "RAZ-200001-BINDA" && device["userid"].toDouble() == kUserId);
+        }
+        QVERIFY(bListed);
     }
 
     // A reply for a key that is no longer the present one causes nothing.
