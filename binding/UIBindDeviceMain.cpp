@@ -157,6 +157,7 @@ QLabel* Text(QWidget* pParent, const char* szName, int iPixel = 14, bool bBold =
     QLabel* p = Make<QLabel>(pParent, szName);
     p->setAlignment(Qt::AlignCenter);
     p->setWordWrap(true);
+    p->setMinimumWidth(480);
     p->setStyleSheet(QStringLiteral("color:rgb(60,60,60);font-size:%1px;%2").arg(iPixel).arg(bBold ? "font-weight:bold;" : ""));
     return p;
 }

@@ -110,11 +110,12 @@ private slots:
     void on_pushButton_bindSuccessStorage_clicked();
     void on_pushButton_bindFailBack_clicked();
     void on_pushButton_bindFailNext_clicked();
+
+private:
+    // Timer handlers, connected by pointer (not by name).
     void on_timeout_loading();
     void on_timeout_pollBindResult();
     void on_timeout_refreshFallback();
-
-private:
     struct Form;
     void SetupForm();
     void RetranslateForm();
