@@ -4,6 +4,7 @@
 // the signatures the service sees.
 
 #include <QDir>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
@@ -15,11 +16,13 @@
 #include "ClientConfig.h"
 #include "FakeInterfaceMgr.h"
 #include "GlobalClock.h"
+#include "GlobalSetting.h"
 #include "LogicBindDevice.h"
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
 #include "SimCameraProcess.h"
 #include "SimService.h"
+#include "log/QZLog.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
@@ -56,6 +59,7 @@ class TestLogicBindDevice : public QObject {
     CFakeInterfaceMgr* m_pRegistry = nullptr;
     CRecordingBindDevice* m_pWizard = nullptr;
     CLogicBindDevice* m_pLogic = nullptr;
+    QStringList m_listIssuedKeys;
 
     bool waitFor(const QString& strPrefix, int iTimeout = 10000) {
         return QTest::qWaitFor([&] {
@@ -78,7 +82,8 @@ class TestLogicBindDevice : public QObject {
         if (!waitFor("OnBindQRCodeResult")) {
             return QString();
         }
-        return issuedKey();
+        m_listIssuedKeys << issuedKey();
+        return m_listIssuedKeys.last();
     }
     bool injectCheck(const QJsonObject& reply, int iCount = -1) {
         return m_sim.Inject(QJsonObject{{"path", kCheckPath}, {"json", reply}, {"count", iCount}});
@@ -89,6 +94,7 @@ private slots:
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig(3000).isEmpty());
         QCOMPARE(CClientConfig::GetInstance().GetValue("Keys/WifiScrambleKey"), kKey);
+        LogInit(globalGetLogsDir().toStdWString());
         g_strApiBaseUrl = m_sim.ApiBase();
         const QJsonObject account = m_sim.Section("accounts").toArray().first().toObject();
         STRU_USER_INFO user;
@@ -432,6 +438,31 @@ private slots:
         m_pLogic->RenameDevice("NO-SUCH-CAMERA", "Kitchen");
         QVERIFY(waitFor("OnRenameDeviceResult"));
         QCOMPARE(m_log, QStringList{"OnRenameDeviceResult(0)"});
+    }
+
+    // Last: no file under the test's home holds a Wi-Fi password, its scrambled form, an SSID's Base64, a
+    // bind key or the session token.
+    void logsHoldNoSecrets() {
+        const QJsonObject account = m_sim.Section("accounts").toArray().first().toObject();
+        QList<QByteArray> secrets{"secret-pass", QString::fromUtf8("pässword").toUtf8(),
+                                  CLogicBindDevice::ScrambleWifiPassword("secret-pass", kKey).toBase64(),
+                                  QByteArray("Home Net").toBase64(), account["token"].toString().toUtf8()};
+        for (const QString& strKey : m_listIssuedKeys) {
+            secrets << strKey.toLatin1();
+        }
+        QVERIFY(m_listIssuedKeys.size() > 5);
+        int iFiles = 0;
+        QDirIterator it(QDir::homePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray content = file.readAll();
+            ++iFiles;
+            for (const QByteArray& secret : secrets) {
+                QVERIFY2(!content.contains(secret), qPrintable(file.fileName() + ": " + secret));
+            }
+        }
+        QVERIFY(iFiles > 0);
     }
 };
 
