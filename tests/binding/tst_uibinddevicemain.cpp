@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTranslator>
 
 #include "ClientConfig.h"
 #include "FakeInterfaceMgr.h"
@@ -395,6 +396,18 @@ private slots:
         QCOMPARE(child<QLabel>("label_15")->text(), QString("Make sure providing valid WiFi password"));
         QCOMPARE(child<QLabel>("label_4")->text(), QString("Use a pin to push the reset button <br/>down for a few second."));
         QCOMPARE(child<QPushButton>("pushButton_setupCameraNext")->text(), QString("I heard \"Waiting to connect\""));
+
+        // The Simplified Chinese translation: the pages, the constructor's texts and the messages.
+        QTranslator translator;
+        QVERIFY(translator.load(":/QM/Resources/qm/zh-rCH.qm"));
+        QCoreApplication::installTranslator(&translator);
+        QTRY_COMPARE(child<QLabel>("label_15")->text(), QString::fromUtf8("请确认 Wi-Fi 密码正确"));
+        QCOMPARE(child<QPushButton>("pushButton_bindSuccessKitchen")->text(), QString::fromUtf8("厨房"));
+        QCOMPARE(child<QLabel>("label_4")->text(), QString::fromUtf8("用针按住复位键<br/>几秒钟。"));
+        m_pWizard->OnBindQRCodeResult(false, QImage());
+        QCOMPARE(m_log.last(), QString::fromUtf8("Dlg(生成二维码失败,1)"));
+        QCoreApplication::removeTranslator(&translator);
+        QTRY_COMPARE(child<QPushButton>("pushButton_bindSuccessKitchen")->text(), QString("Kitchen"));
     }
 
     // Every page lays out inside the wizard; pictures of the pages are saved when asked for.
