@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "GlobalHelper.h"
+#include "LogicBindDevice.h"
 #include "LogicCameraShowCloudStorage.h"
 #include "LogicDeviceList.h"
 #include "LogicLoadCameraFrameImg.h"
@@ -80,6 +81,7 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
     m_pLogicCameraShowCloudStorage = new CLogicCameraShowCloudStorage;
     m_pLogicAppConfig = new CLogicAppConfig;
     globalSetLogicAppConfig(m_pLogicAppConfig);
+    m_pLogicBindDevice = new CLogicBindDevice;
     m_pLogicRegister = new CLogicRegister;
     m_pLogicCloudStorageBuy = new CLogicCloudStorageBuy;
     InitWindow();
@@ -112,6 +114,8 @@ QZClient::~QZClient() {
     globalSetLogicAppConfig(nullptr);
     delete m_pLogicAppConfig;
     m_pLogicAppConfig = nullptr;
+    delete m_pLogicBindDevice;
+    m_pLogicBindDevice = nullptr;
     delete m_pLogicRegister;
     m_pLogicRegister = nullptr;
     delete m_pLogicCloudStorageBuy;
@@ -348,6 +352,8 @@ IQZInterface* QZClient::GetInterface(int iId) {
                                               : nullptr;
     case DEF_QZ_INTERFACE_ID_LOGICCLOUDSTORAGEBUYHTTP:
         return m_pLogicCloudStorageBuy ? static_cast<ILogicCloudStorageBuyHttp*>(m_pLogicCloudStorageBuy) : nullptr;
+    case DEF_QZ_INTERFACE_ID_LOGICBINDDEVICE:
+        return m_pLogicBindDevice ? static_cast<ILogicBindDevice*>(m_pLogicBindDevice) : nullptr;
     case DEF_QZ_INTERFACE_ID_UIREGISTER:
     case DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD:
     case DEF_QZ_INTERFACE_ID_UILOGIN:

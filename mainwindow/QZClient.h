@@ -17,6 +17,7 @@ namespace Ui {
 class QZClientClass;
 }
 
+class CLogicBindDevice;
 class CLogicDeviceList;
 class CLogicLogin;
 class CLogicRegister;
@@ -113,6 +114,8 @@ private:
     CLogicCameraShowCloudStorage* m_pLogicCameraShowCloudStorage = nullptr;
     // The requests that follow a sign-in, registered as the process's ILogicAppConfig.
     CLogicAppConfig* m_pLogicAppConfig = nullptr;
+    // The add-camera wizard's binding logic.
+    CLogicBindDevice* m_pLogicBindDevice = nullptr;
     // The sign-up and password-reset logic, the last logic object made.
     CLogicRegister* m_pLogicRegister = nullptr;
     CLogicCloudStorageBuy* m_pLogicCloudStorageBuy = nullptr;

@@ -537,6 +537,182 @@ uppercase characters, lowercase characters, symbols</source>
     <message>
         <source>Load Fail</source>
         <translation>加载失败</translation>
+    <name>CUIBindDeviceMain</name>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Please wait 20 seconds&lt;br/&gt;until you hear&amp;quot; Waiting to connect&amp;quot;.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;请等待 20 秒&lt;br/&gt;直到听到“等待连接”。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>If you did not hear anything, tap here</source>
+        <translation>如果没有听到任何声音，请点这里</translation>
+    </message>
+    <message>
+        <source>I heard &quot;Waiting to connect&quot;</source>
+        <translation>我听到了“等待连接”</translation>
+    </message>
+    <message>
+        <source>Please enter Wifi name</source>
+        <translation>请输入 Wi-Fi 名称</translation>
+    </message>
+    <message>
+        <source>Note: Please make sure your device supports 5G Wi-Fi.</source>
+        <translation>注意：请确认您的设备支持 5G Wi-Fi。</translation>
+    </message>
+    <message>
+        <source>Please enter password</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>Tips: Place camera close to the router.</source>
+        <translation>提示：请将摄像机靠近路由器。</translation>
+    </message>
+    <message>
+        <source>Minimum network requirement</source>
+        <translation>最低网络要求</translation>
+    </message>
+    <message>
+        <source>Please choose Wi-Fi</source>
+        <translation>下一步</translation>
+    </message>
+    <message>
+        <source>Reset the camera</source>
+        <translation>重置摄像机</translation>
+    </message>
+    <message>
+        <source>Use a pin to push the reset button &lt;br/&gt;down for a few seconds.</source>
+        <translation>用针按住复位键&lt;br/&gt;几秒钟。</translation>
+    </message>
+    <message>
+        <source>Use a pin to push the reset button &lt;br/&gt;down for a few second.</source>
+        <translation>用针按住复位键&lt;br/&gt;几秒钟。</translation>
+    </message>
+    <message>
+        <source>Reset is successful</source>
+        <translation>重置成功</translation>
+    </message>
+    <message>
+        <source>QR code faces camera directly</source>
+        <translation>请将二维码正对摄像机</translation>
+    </message>
+    <message>
+        <source>Invalid QR Code</source>
+        <translation>二维码已失效</translation>
+    </message>
+    <message>
+        <source>Press to refresh</source>
+        <translation>点击刷新</translation>
+    </message>
+    <message>
+        <source>If you hear &quot;QR Code scan is successful&quot;, please press next</source>
+        <translation>听到“二维码扫描成功”后，请点下一步</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下一步</translation>
+    </message>
+    <message>
+        <source>Retrieving Pairing Status</source>
+        <translation>正在获取配对状态</translation>
+    </message>
+    <message>
+        <source>Pairing process takes about 1-2 minutes Please wait...</source>
+        <translation>配对大约需要 1-2 分钟，请稍候...</translation>
+    </message>
+    <message>
+        <source>I heard &quot;Wi-Fi password error&quot;</source>
+        <translation>我听到了“Wi-Fi 密码错误”</translation>
+    </message>
+    <message>
+        <source>I heard &quot;Invaid QR code&quot;?</source>
+        <translation>我听到了“二维码无效”？</translation>
+    </message>
+    <message>
+        <source>Congratulations!</source>
+        <translation>恭喜！</translation>
+    </message>
+    <message>
+        <source>Camera name</source>
+        <translation>摄像机名称</translation>
+    </message>
+    <message>
+        <source>Living room</source>
+        <translation>客厅</translation>
+    </message>
+    <message>
+        <source>Bedroom</source>
+        <translation>卧室</translation>
+    </message>
+    <message>
+        <source>Kitchen</source>
+        <translation>厨房</translation>
+    </message>
+    <message>
+        <source>Garden</source>
+        <translation>花园</translation>
+    </message>
+    <message>
+        <source>Front door</source>
+        <translation>前门</translation>
+    </message>
+    <message>
+        <source>Patio</source>
+        <translation>露台</translation>
+    </message>
+    <message>
+        <source>Office</source>
+        <translation>办公室</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>储藏室</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Fail to load
+Please reset the camera</source>
+        <translation>加载失败
+请重置摄像机</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Make sure connecting to non-5G WiFi bands, 
+ and also providing valid WiFi password</source>
+        <translation>请确认连接的是非 5G 频段的 Wi-Fi，
+并且 Wi-Fi 密码正确</translation>
+    </message>
+    <message>
+        <source>Make sure providing valid WiFi password</source>
+        <translation>请确认 Wi-Fi 密码正确</translation>
+    </message>
+    <message>
+        <source>Type your password again.</source>
+        <translation>重新输入密码。</translation>
+    </message>
+    <message>
+        <source>Weak WiFi signal, please move device or cell phone 
+ closer to WiFi router, or try rebooting WiFi router</source>
+        <translation>Wi-Fi 信号弱，请将设备或手机
+靠近 Wi-Fi 路由器，或重启路由器</translation>
+    </message>
+    <message>
+        <source>Disable MAC address filtering or blacklist 
+ disable AP isolation 
+ disable invisible SSID</source>
+        <translation>关闭 MAC 地址过滤或黑名单
+关闭 AP 隔离
+关闭隐藏 SSID</translation>
+    </message>
+    <message>
+        <source>A camera that has not been used for a while may need a firmware upgrade by hand:
+see the firmware page of the help site.</source>
+        <translation>长时间未使用的摄像机可能需要手动升级固件：
+请查看帮助网站的固件页面。</translation>
     </message>
 </context>
 <context>
@@ -560,6 +736,24 @@ uppercase characters, lowercase characters, symbols</source>
     <message>
         <source>lang_keyword_cloudstoragebuycloudstorageinfoservicetimesamemonth</source>
         <translation>%1个月</translation>
+        <source>Generate QRCode Fail</source>
+        <translation>生成二维码失败</translation>
+    </message>
+    <message>
+        <source>Wifi name can not empty</source>
+        <translation>Wi-Fi 名称不能为空</translation>
+    </message>
+    <message>
+        <source>Wifi password is too long</source>
+        <translation>Wi-Fi 密码过长</translation>
+    </message>
+    <message>
+        <source>Camera name can not be empty</source>
+        <translation>摄像机名称不能为空</translation>
+    </message>
+    <message>
+        <source>Change Camera name fail</source>
+        <translation>修改摄像机名称失败</translation>
     </message>
     <message>
         <source>Motion Detection</source>

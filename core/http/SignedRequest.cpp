@@ -16,7 +16,20 @@ QUrl globalMakeSignedRequestUrl(const QString& strBaseUrl, const QString& strPat
     listAll.append(qMakePair(QStringLiteral("seq"), QStringLiteral("1")));
     listAll.append(qMakePair(QStringLiteral("userid"), QString::number(i64UserId)));
     listAll += listItems;
+    return globalMakeSignedRequestUrlFromItems(strBaseUrl, strPath, listAll, strToken, strTokenSecret,
+                                               ESignedTextBytes::Latin1);
+}
 
+QUrl globalMakeSignedRequestUrlFromItems(const QString& strPath, const typeQueryItemList& listAll,
+                                         ESignedTextBytes eBytes) {
+    const STRU_USER_INFO user = CQZUserInfoMgr::GetInstance()->GetUserInfo();
+    return globalMakeSignedRequestUrlFromItems(g_strApiBaseUrl, strPath, listAll, QString::fromStdWString(user.token),
+                                               QString::fromStdWString(user.token_secret), eBytes);
+}
+
+QUrl globalMakeSignedRequestUrlFromItems(const QString& strBaseUrl, const QString& strPath,
+                                         const typeQueryItemList& listAll, const QString& strToken,
+                                         const QString& strTokenSecret, ESignedTextBytes eBytes) {
     QByteArray query;
     QString strSigned;
     for (const auto& item : listAll) {
@@ -28,7 +41,9 @@ QUrl globalMakeSignedRequestUrl(const QString& strBaseUrl, const QString& strPat
         strSigned += item.first + QLatin1Char('=') + item.second;
     }
     const QString strKey = strToken + QLatin1Char('&') + strTokenSecret;
-    const QString strSignature = globalHmacSign(strKey.toLatin1(), strSigned.toLatin1(), true);
+    const QByteArray message = eBytes == ESignedTextBytes::Utf8 ? strSigned.toUtf8() : strSigned.toLatin1();
+    const QByteArray key = eBytes == ESignedTextBytes::Utf8 ? strKey.toUtf8() : strKey.toLatin1();
+    const QString strSignature = globalHmacSign(key, message, true);
     query += "&hmac=" + QUrl::toPercentEncoding(strSignature);
 
     return QUrl::fromEncoded(QStringLiteral("%1/%2").arg(strBaseUrl, strPath).toUtf8() + '?' + query,

@@ -11,9 +11,21 @@
 
 typedef QList<QPair<QString, QString>> typeQueryItemList;
 
+// The bytes the signature covers: Latin-1 for most requests, UTF-8 where the service signs UTF-8 text
+// (e.g. a device name).
+enum class ESignedTextBytes { Latin1, Utf8 };
+
 // With the current region's API base (g_strApiBaseUrl) and the session store's user record.
 QUrl globalMakeSignedRequestUrl(const QString& strPath, const typeQueryItemList& listItems);
 
 // The same for an explicit base, user id and key pair.
 QUrl globalMakeSignedRequestUrl(const QString& strBaseUrl, const QString& strPath, const typeQueryItemList& listItems,
                                 qint64 i64UserId, const QString& strToken, const QString& strTokenSecret);
+
+// Exactly the items given (the caller puts "seq" and, where the request carries it, "userid" first),
+// signed under the current session's key pair.
+QUrl globalMakeSignedRequestUrlFromItems(const QString& strPath, const typeQueryItemList& listAll,
+                                         ESignedTextBytes eBytes);
+QUrl globalMakeSignedRequestUrlFromItems(const QString& strBaseUrl, const QString& strPath,
+                                         const typeQueryItemList& listAll, const QString& strToken,
+                                         const QString& strTokenSecret, ESignedTextBytes eBytes);

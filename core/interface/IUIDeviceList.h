@@ -11,7 +11,7 @@ public:
     virtual void ClearList() = 0;
     // Rebuilds the rows from the session store's current device map and the camera groups.
     virtual void BuildDeviceList() = 0;
-    // Empties the list and asks the device-list logic for the account's cameras again.
+    // Empties the list and asks the device-list logic for the account's cameras again; returns at once.
     virtual void StartRefresh() = 0;
     // 0 the list, 1 loading, 2 empty, 3 the list could not be fetched.
     virtual void SetLoadState(int iState) = 0;

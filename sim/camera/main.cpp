@@ -31,6 +31,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QSettings>
+#include <QUrl>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -45,6 +46,7 @@
 
 #include "PBAuth.h"
 #include "SimCamera.h"
+#include "SimJoin.h"
 
 namespace {
 
@@ -145,6 +147,30 @@ bool writeDirectory(const QString& path, const std::vector<std::shared_ptr<simca
     return file.commit();
 }
 
+// The fixture's cameras marked "unbound", in fixture order, with their "wifi": the ones that "join" binds.
+std::vector<simcam::JoinCamera> g_joinCameras;
+simcam::JoinSettings g_joinSettings;
+
+void loadJoinCameras(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return;
+    }
+    for (const QJsonValue& value : QJsonDocument::fromJson(file.readAll()).object().value("cameras").toArray()) {
+        const QJsonObject object = value.toObject();
+        if (!object.value("unbound").toBool(false)) {
+            continue;
+        }
+        const QJsonObject wifi = object.value("wifi").toObject();
+        simcam::JoinCamera camera;
+        camera.did = object.value("did").toString().toStdString();
+        camera.ssid = wifi.value("ssid").toString().toStdString();
+        camera.wifiPassword = wifi.value("password").toString().toStdString();
+        camera.password = object.value("password").toString().toStdString();
+        g_joinCameras.push_back(camera);
+    }
+}
+
 std::string control(simcam::Server& server, const std::string& line, bool* quit) {
     std::istringstream words(line);
     std::string command;
@@ -154,6 +180,11 @@ std::string control(simcam::Server& server, const std::string& line, bool* quit)
     if (command == "quit") {
         *quit = true;
         return "ok";
+    }
+    if (command == "join") {
+        std::string text;
+        words >> text;
+        return simcam::join(g_joinCameras, text, g_joinSettings);
     }
     words >> did;
     const std::shared_ptr<simcam::Camera> camera = server.camera(did);
@@ -297,6 +328,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lumadesk-sim-camera: %s\n", qPrintable(error));
         return 2;
     }
+    loadJoinCameras(fixturePath);
+    g_joinSettings.scrambleKey = settings.value("Keys/WifiScrambleKey").toString().toStdString();
+    const QUrl apiUrl(settings.value("Regions/US/ApiUrl").toString());
+    g_joinSettings.serviceOrigin = QStringLiteral("%1://%2:%3").arg(apiUrl.scheme(), apiUrl.host()).arg(apiUrl.port(443)).toStdString();
+    g_joinSettings.caBundle =
+        QFileInfo(configPath).absoluteDir().absoluteFilePath(settings.value("Tls/ExtraCaBundle").toString()).toStdString();
     const QString talkDir = option(args, "--talk-dir");
     std::vector<std::shared_ptr<simcam::Camera>> cameras;
     for (const auto& config : configs) {

@@ -11,6 +11,7 @@
 #include "LogicWebImageCache.h"
 #include "interface/ILogicAppConfig.h"
 #include "QZClient.h"
+#include "LogicBindDevice.h"
 #include "LogicDeviceList.h"
 #include "LogicLogin.h"
 #include "LogicRegister.h"
@@ -141,6 +142,7 @@ private slots:
         QTest::newRow("logic frame images") << 10 << -1;
         QTest::newRow("logic cloud requests") << 20 << -1;
         QTest::newRow("logic purchase requests") << 23 << -1;
+        QTest::newRow("logic bind device") << 5 << -1;
         for (int id : {8, 9, 11}) {
             QTest::newRow(qPrintable(QString("sign-in page %1").arg(id))) << id << 0;
         }
@@ -152,9 +154,8 @@ private slots:
         QFETCH(int, id);
         QFETCH(int, page);
         QZClient client;
-        // The sign-in, sign-up, device-list, frame-image, cloud and purchase logic, the sign-in page with its
-        // sign-up and reset pages, the main frame and its device-list page are built in; what is not built
-        // yet answers nothing.
+        // The logic objects built so far, the sign-in page with its sign-up and reset pages, the main frame and
+        // its device-list page answer; what is not built yet answers nothing.
         IQZInterface* pLogic = client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICLOGIN);
         QVERIFY(dynamic_cast<CLogicLogin*>(pLogic));
         QVERIFY(dynamic_cast<CLogicRegister*>(client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICREGISTER)));
@@ -163,7 +164,7 @@ private slots:
         const QList<int> listOwn{DEF_QZ_INTERFACE_ID_LOGICLOGIN, DEF_QZ_INTERFACE_ID_LOGICREGISTER,
                                  DEF_QZ_INTERFACE_ID_LOGICDEVICELIST, DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG,
                                  DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP,
-                                 DEF_QZ_INTERFACE_ID_LOGICCLOUDSTORAGEBUYHTTP};
+                                 DEF_QZ_INTERFACE_ID_LOGICCLOUDSTORAGEBUYHTTP, DEF_QZ_INTERFACE_ID_LOGICBINDDEVICE};
         const QList<int> listPages{DEF_QZ_INTERFACE_ID_UIMAINFRAME, DEF_QZ_INTERFACE_ID_UIDEVICELIST,
                                    DEF_QZ_INTERFACE_ID_UILOGIN, DEF_QZ_INTERFACE_ID_UIREGISTER,
                                    DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD};

@@ -284,7 +284,15 @@ private:
 class CRecordingBindDevice : public IUIBindDevice, public CRecordingDouble {
 public:
     using CRecordingDouble::CRecordingDouble;
+    void OnBindQRCodeResult(bool bOk, QImage image) override {
+        Record(QString("OnBindQRCodeResult(%1,%2)").arg(bOk).arg(image.isNull() ? "null" : "image"));
+    }
+    void OnBindQRCodeExpired() override { Record("OnBindQRCodeExpired()"); }
+    void OnCheckBindResult(int iResult, QString strUid) override {
+        Record(QString("OnCheckBindResult(%1,%2)").arg(iResult).arg(strUid));
+    }
     void OnDeviceListRefreshed() override { Record("OnDeviceListRefreshed()"); }
+    void OnRenameDeviceResult(bool bOk) override { Record(QString("OnRenameDeviceResult(%1)").arg(bOk)); }
 };
 
 // A sub-registry answering ids from a table and remembering the ids it was asked for: a page of the

@@ -12,4 +12,5 @@ void RegisterAllRoutes(CSimRouter& router) {
     RegisterMediaRoutes(router);
     RegisterCloudRoutes(router);
     RegisterPurchaseRoutes(router);
+    RegisterBindingRoutes(router);
 }

@@ -15,6 +15,7 @@ void RegisterDeviceRoutes(CSimRouter& router);
 void RegisterMediaRoutes(CSimRouter& router);
 void RegisterCloudRoutes(CSimRouter& router);
 void RegisterPurchaseRoutes(CSimRouter& router);
+void RegisterBindingRoutes(CSimRouter& router);
 
 // Calls every area's registration function.
 void RegisterAllRoutes(CSimRouter& router);
