@@ -1,1021 +1,1026 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
-<context>
-    <name>CLogicUpdate</name>
-    <message>
-        <source>Download failed, please try again</source>
-        <translation>下载失败，请重试</translation>
-    </message>
-    <message>
-        <source>The file was damaged and deleted</source>
-        <translation>文件已损坏并已删除</translation>
-    </message>
-    <message>
-        <source>The update cannot be saved on this computer.</source>
-        <translation>无法在此电脑上保存更新文件。</translation>
-    </message>
-</context>
-<context>
-    <name>CUIFeedBack</name>
-    <message>
-        <source>CUIFeedBack</source>
-        <translation>意见反馈</translation>
-    </message>
-    <message>
-        <source>Contact info required!</source>
-        <translation>请填写联系方式！</translation>
-    </message>
-    <message>
-        <source>Send system log</source>
-        <translation>发送系统日志</translation>
-    </message>
-    <message>
-        <source>Submit</source>
-        <translation>提交</translation>
-    </message>
-    <message>
-        <source>Thanks for your feedback. We are constantly improving our products and we appreciate your suggestions</source>
-        <translation>感谢您的反馈。我们一直在改进产品，非常感谢您的建议</translation>
-    </message>
-    <message>
-        <source>Please enter your questions or suggestions</source>
-        <translation>请输入您的问题或建议</translation>
-    </message>
-    <message>
-        <source>Submit successful, thank you!</source>
-        <translation>提交成功，谢谢！</translation>
-    </message>
-    <message>
-        <source>Unable to submit</source>
-        <translation>提交失败</translation>
-    </message>
-</context>
-<context>
-    <name>CUIQZClientCommonSet</name>
-    <message>
-        <source>CUIQZClientCommonSet</source>
-        <translation>设置</translation>
-    </message>
-    <message>
-        <source>Select photo/video path of live video streaming:</source>
-        <translation>选择实时视频的照片/视频保存路径：</translation>
-    </message>
-    <message>
-        <source>Select the activity alerts path:</source>
-        <translation>选择报警消息的保存路径：</translation>
-    </message>
-    <message>
-        <source>Select the Cloud Videos path:</source>
-        <translation>选择云视频的保存路径：</translation>
-    </message>
-    <message>
-        <source>Select the Microphone Name:</source>
-        <translation>选择麦克风：</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>The client cannot save files into this folder. Please choose another one.</source>
-        <translation>无法在此文件夹中保存文件，请选择其他文件夹。</translation>
-    </message>
-</context>
-<context>
-    <name>CUIUpdateAffirm</name>
-    <message>
-        <source>Nimbo Home Camera</source>
-        <translation>Nimbo Home Camera</translation>
-    </message>
-    <message>
-        <source>New Versional Available</source>
-        <translation>有新版本可用</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>下载</translation>
-    </message>
-    <message>
-        <source>Remind me later</source>
-        <translation>稍后提醒</translation>
-    </message>
-</context>
-<context>
-    <name>CUIUpdateDownload</name>
-    <message>
-        <source>Nimbo Home Camera</source>
-        <translation>Nimbo Home Camera</translation>
-    </message>
-    <message>
-        <source>Downloading to the latest version</source>
-        <translation>正在下载最新版本</translation>
-    </message>
-    <message>
-        <source>Try Again</source>
-        <translation>重试</translation>
-    </message>
-    <message>
-        <source>Downloading</source>
-        <translation>正在下载</translation>
-    </message>
-</context>
-<context>
-    <name>CUILoginQRCode</name>
-    <message>
-        <source>Generate QR Code</source>
-        <translation>正在生成二维码</translation>
-    </message>
-    <message>
-        <source>Unable to load
-Please press &quot;Refresh&quot;</source>
-        <translation>无法加载
+    <context>
+        <name>CLogicUpdate</name>
+        <message>
+            <source>Download failed, please try again</source>
+            <translation>下载失败，请重试</translation>
+        </message>
+        <message>
+            <source>The file was damaged and deleted</source>
+            <translation>文件已损坏并已删除</translation>
+        </message>
+        <message>
+            <source>The update cannot be saved on this computer.</source>
+            <translation>无法在此电脑上保存更新文件。</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUIFeedBack</name>
+        <message>
+            <source>CUIFeedBack</source>
+            <translation>意见反馈</translation>
+        </message>
+        <message>
+            <source>Contact info required!</source>
+            <translation>请填写联系方式！</translation>
+        </message>
+        <message>
+            <source>Send system log</source>
+            <translation>发送系统日志</translation>
+        </message>
+        <message>
+            <source>Submit</source>
+            <translation>提交</translation>
+        </message>
+        <message>
+            <source>Thanks for your feedback. We are constantly improving our products and we appreciate your suggestions</source>
+            <translation>感谢您的反馈。我们一直在改进产品，非常感谢您的建议</translation>
+        </message>
+        <message>
+            <source>Please enter your questions or suggestions</source>
+            <translation>请输入您的问题或建议</translation>
+        </message>
+        <message>
+            <source>Submit successful, thank you!</source>
+            <translation>提交成功，谢谢！</translation>
+        </message>
+        <message>
+            <source>Unable to submit</source>
+            <translation>提交失败</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUIQZClientCommonSet</name>
+        <message>
+            <source>CUIQZClientCommonSet</source>
+            <translation>设置</translation>
+        </message>
+        <message>
+            <source>Select photo/video path of live video streaming:</source>
+            <translation>选择实时视频的照片/视频保存路径：</translation>
+        </message>
+        <message>
+            <source>Select the activity alerts path:</source>
+            <translation>选择报警消息的保存路径：</translation>
+        </message>
+        <message>
+            <source>Select the Cloud Videos path:</source>
+            <translation>选择云视频的保存路径：</translation>
+        </message>
+        <message>
+            <source>Select the Microphone Name:</source>
+            <translation>选择麦克风：</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>The client cannot save files into this folder. Please choose another one.</source>
+            <translation>无法在此文件夹中保存文件，请选择其他文件夹。</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUIUpdateAffirm</name>
+        <message>
+            <source>Nimbo Home Camera</source>
+            <translation>Nimbo Home Camera</translation>
+        </message>
+        <message>
+            <source>New Versional Available</source>
+            <translation>有新版本可用</translation>
+        </message>
+        <message>
+            <source>Download</source>
+            <translation>下载</translation>
+        </message>
+        <message>
+            <source>Remind me later</source>
+            <translation>稍后提醒</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUIUpdateDownload</name>
+        <message>
+            <source>Nimbo Home Camera</source>
+            <translation>Nimbo Home Camera</translation>
+        </message>
+        <message>
+            <source>Downloading to the latest version</source>
+            <translation>正在下载最新版本</translation>
+        </message>
+        <message>
+            <source>Try Again</source>
+            <translation>重试</translation>
+        </message>
+        <message>
+            <source>Downloading</source>
+            <translation>正在下载</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUILoginQRCode</name>
+        <message>
+            <source>Generate QR Code</source>
+            <translation>正在生成二维码</translation>
+        </message>
+        <message>
+            <source>Unable to load
+Please press "Refresh"</source>
+            <translation>无法加载
 请点击“刷新”</translation>
-    </message>
-    <message>
-        <source>Current QR Code
+        </message>
+        <message>
+            <source>Current QR Code
 has expired
-Please press &quot;Refresh&quot;</source>
-        <translation>当前二维码
+Please press "Refresh"</source>
+            <translation>当前二维码
 已过期
 请点击“刷新”</translation>
-    </message>
-</context>
-<context>
-    <name>CUIQZLogin</name>
-    <message>
-        <source>Change Language</source>
-        <translation>切换语言</translation>
-    </message>
-    <message>
-        <source>E-mail</source>
-        <translation>邮箱</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>密码</translation>
-    </message>
-    <message>
-        <source>Remember me</source>
-        <translation>记住账号</translation>
-    </message>
-    <message>
-        <source>Forgot password</source>
-        <translation>忘记密码</translation>
-    </message>
-    <message>
-        <source>Login</source>
-        <translation>登录</translation>
-    </message>
-    <message>
-        <source>or connect with</source>
-        <translation>或使用以下方式登录</translation>
-    </message>
-    <message>
-        <source>RW</source>
-        <translation>RW</translation>
-    </message>
-    <message>
-        <source>Facebook</source>
-        <translation>Facebook</translation>
-    </message>
-    <message>
-        <source>Sign up</source>
-        <translation>注册</translation>
-    </message>
-    <message>
-        <source>Logging in</source>
-        <translation>正在登录</translation>
-    </message>
-    <message>
-        <source>Cancel login</source>
-        <translation>取消登录</translation>
-    </message>
-    <message>
-        <source>Please scan QR Code with your phone</source>
-        <translation>请用手机扫描二维码</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>刷新</translation>
-    </message>
-    <message>
-        <source>Log in to Orbo Home app on your phone</source>
-        <translation>在手机上登录 Orbo Home 应用</translation>
-    </message>
-    <message>
-        <source>click&quot;</source>
-        <translation>点击“</translation>
-    </message>
-    <message>
-        <source>&quot;to scan QR code Log in on your PC</source>
-        <translation>”扫描二维码，在电脑上登录</translation>
-    </message>
-    <message>
-        <source>Change Location</source>
-        <translation>切换地区</translation>
-    </message>
-    <message>
-        <source>Keep me logged in for next 7 days</source>
-        <translation>7 天内保持登录</translation>
-    </message>
-    <message>
-        <source>Log in to Nimbo Home app on your phone</source>
-        <translation>在手机上登录 Nimbo Home 应用</translation>
-    </message>
-    <message>
-        <source>Must fill in the username</source>
-        <translation>请填写用户名</translation>
-    </message>
-    <message>
-        <source>Must fill in the password</source>
-        <translation>请填写密码</translation>
-    </message>
-</context>
-<context>
-    <name>CUIQZMainFrame</name>
-    <message>
-        <source>Cameras</source>
-        <translation>摄像机</translation>
-    </message>
-    <message>
-        <source>云存储</source>
-        <translation>云存储</translation>
-    </message>
-    <message>
-        <source>Alerts</source>
-        <translation>告警</translation>
-    </message>
-    <message>
-        <source>Information</source>
-        <translation>信息</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>下载</translation>
-    </message>
-    <message>
-        <source>Feedback</source>
-        <translation>反馈</translation>
-    </message>
-    <message>
-        <source>Store</source>
-        <translation>商店</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>设置</translation>
-    </message>
-</context>
-<context>
-    <name>CUISelectLocation</name>
-    <message>
-        <source>Select your current country</source>
-        <translation>选择您所在的国家或地区</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>Select Language</source>
-        <translation>选择语言</translation>
-    </message>
-</context>
-<context>
-    <name>CUIUserInfoShow</name>
-    <message>
-        <source>Log out</source>
-        <translation>退出登录</translation>
-    </message>
-    <message>
-        <source> Camera(s)</source>
-        <translation> 台摄像机</translation>
-    </message>
-    <message>
-        <source>Version</source>
-        <translation>版本</translation>
-    </message>
-</context>
-<context>
-    <name>CUIQZForgotPassword</name>
-    <message>
-        <source>Reset password</source>
-        <translation>重置密码</translation>
-    </message>
-    <message>
-        <source>Next</source>
-        <translation>下一步</translation>
-    </message>
-    <message>
-        <source>Email Security code</source>
-        <translation>邮箱安全码</translation>
-    </message>
-    <message>
-        <source>New password</source>
-        <translation>新密码</translation>
-    </message>
-    <message>
-        <source>Reset password successfully
+        </message>
+    </context>
+    <context>
+        <name>CUIQZLogin</name>
+        <message>
+            <source>Change Language</source>
+            <translation>切换语言</translation>
+        </message>
+        <message>
+            <source>E-mail</source>
+            <translation>邮箱</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>密码</translation>
+        </message>
+        <message>
+            <source>Remember me</source>
+            <translation>记住账号</translation>
+        </message>
+        <message>
+            <source>Forgot password</source>
+            <translation>忘记密码</translation>
+        </message>
+        <message>
+            <source>Login</source>
+            <translation>登录</translation>
+        </message>
+        <message>
+            <source>or connect with</source>
+            <translation>或使用以下方式登录</translation>
+        </message>
+        <message>
+            <source>RW</source>
+            <translation>RW</translation>
+        </message>
+        <message>
+            <source>Facebook</source>
+            <translation>Facebook</translation>
+        </message>
+        <message>
+            <source>Sign up</source>
+            <translation>注册</translation>
+        </message>
+        <message>
+            <source>Logging in</source>
+            <translation>正在登录</translation>
+        </message>
+        <message>
+            <source>Cancel login</source>
+            <translation>取消登录</translation>
+        </message>
+        <message>
+            <source>Please scan QR Code with your phone</source>
+            <translation>请用手机扫描二维码</translation>
+        </message>
+        <message>
+            <source>Refresh</source>
+            <translation>刷新</translation>
+        </message>
+        <message>
+            <source>Log in to Orbo Home app on your phone</source>
+            <translation>在手机上登录 Orbo Home 应用</translation>
+        </message>
+        <message>
+            <source>click"</source>
+            <translation>点击“</translation>
+        </message>
+        <message>
+            <source>"to scan QR code Log in on your PC</source>
+            <translation>”扫描二维码，在电脑上登录</translation>
+        </message>
+        <message>
+            <source>Change Location</source>
+            <translation>切换地区</translation>
+        </message>
+        <message>
+            <source>Keep me logged in for next 7 days</source>
+            <translation>7 天内保持登录</translation>
+        </message>
+        <message>
+            <source>Log in to Nimbo Home app on your phone</source>
+            <translation>在手机上登录 Nimbo Home 应用</translation>
+        </message>
+        <message>
+            <source>Must fill in the username</source>
+            <translation>请填写用户名</translation>
+        </message>
+        <message>
+            <source>Must fill in the password</source>
+            <translation>请填写密码</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUIQZMainFrame</name>
+        <message>
+            <source>Cameras</source>
+            <translation>摄像机</translation>
+        </message>
+        <message>
+            <source>云存储</source>
+            <translation>云存储</translation>
+        </message>
+        <message>
+            <source>Alerts</source>
+            <translation>告警</translation>
+        </message>
+        <message>
+            <source>Information</source>
+            <translation>信息</translation>
+        </message>
+        <message>
+            <source>Download</source>
+            <translation>下载</translation>
+        </message>
+        <message>
+            <source>Feedback</source>
+            <translation>反馈</translation>
+        </message>
+        <message>
+            <source>Store</source>
+            <translation>商店</translation>
+        </message>
+        <message>
+            <source>Settings</source>
+            <translation>设置</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUISelectLocation</name>
+        <message>
+            <source>Select your current country</source>
+            <translation>选择您所在的国家或地区</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>Select Language</source>
+            <translation>选择语言</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUIUserInfoShow</name>
+        <message>
+            <source>Log out</source>
+            <translation>退出登录</translation>
+        </message>
+        <message>
+            <source> Camera(s)</source>
+            <translation> 台摄像机</translation>
+        </message>
+        <message>
+            <source>Version</source>
+            <translation>版本</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUIQZForgotPassword</name>
+        <message>
+            <source>Reset password</source>
+            <translation>重置密码</translation>
+        </message>
+        <message>
+            <source>Next</source>
+            <translation>下一步</translation>
+        </message>
+        <message>
+            <source>Email Security code</source>
+            <translation>邮箱安全码</translation>
+        </message>
+        <message>
+            <source>New password</source>
+            <translation>新密码</translation>
+        </message>
+        <message>
+            <source>Reset password successfully
  Please login again</source>
-        <translation>密码重置成功
+            <translation>密码重置成功
 请重新登录</translation>
-    </message>
-    <message>
-        <source>Return</source>
-        <translation>返回</translation>
-    </message>
-    <message>
-        <source>Enter Email Security code</source>
-        <translation>请输入邮箱安全码</translation>
-    </message>
-    <message>
-        <source>Enter New password</source>
-        <translation>请输入新密码</translation>
-    </message>
-    <message>
-        <source>Security code has been sent to your email
+        </message>
+        <message>
+            <source>Return</source>
+            <translation>返回</translation>
+        </message>
+        <message>
+            <source>Enter Email Security code</source>
+            <translation>请输入邮箱安全码</translation>
+        </message>
+        <message>
+            <source>Enter New password</source>
+            <translation>请输入新密码</translation>
+        </message>
+        <message>
+            <source>Security code has been sent to your email
 %1 
 Please verify the code within 10 minutes</source>
-        <translation>安全码已发送至您的邮箱
+            <translation>安全码已发送至您的邮箱
 %1 
 请在 10 分钟内完成验证</translation>
-    </message>
-    <message>
-        <source>Reset Password Send Email Fail</source>
-        <translation>重置密码邮件发送失败</translation>
-    </message>
-    <message>
-        <source>Reset Password Fail</source>
-        <translation>重置密码失败</translation>
-    </message>
-    <message>
-        <source>Enter email</source>
-        <translation>请输入邮箱</translation>
-    </message>
-    <message>
-        <source>Code (tap to refresh)</source>
-        <translation>验证码（点击图片刷新）</translation>
-    </message>
-    <message>
-        <source>Password format:8 - 16 characters long, use at least
+        </message>
+        <message>
+            <source>Reset Password Send Email Fail</source>
+            <translation>重置密码邮件发送失败</translation>
+        </message>
+        <message>
+            <source>Reset Password Fail</source>
+            <translation>重置密码失败</translation>
+        </message>
+        <message>
+            <source>Enter email</source>
+            <translation>请输入邮箱</translation>
+        </message>
+        <message>
+            <source>Code (tap to refresh)</source>
+            <translation>验证码（点击图片刷新）</translation>
+        </message>
+        <message>
+            <source>Password format:8 - 16 characters long, use at least
 three of the following types of characters: numbers, 
 uppercase characters, lowercase characters, symbols</source>
-        <translation>密码格式：长度为 8 - 16 个字符，至少包含
+            <translation>密码格式：长度为 8 - 16 个字符，至少包含
 以下四类字符中的三类：数字、
 大写字母、小写字母、符号</translation>
-    </message>
-    <message>
-        <source>Confirm new password</source>
-        <translation>确认新密码</translation>
-    </message>
-    <message>
-        <source>Incorrect account format</source>
-        <translation>账号格式错误</translation>
-    </message>
-    <message>
-        <source>Enter verification code</source>
-        <translation>请输入验证码</translation>
-    </message>
-    <message>
-        <source>Incorrect password format(length between 8-16)</source>
-        <translation>密码格式错误（长度为 8-16 位）</translation>
-    </message>
-    <message>
-        <source>Incorrect password format</source>
-        <translation>密码格式错误</translation>
-    </message>
-    <message>
-        <source>Passwords do not match</source>
-        <translation>两次输入的密码不一致</translation>
-    </message>
-</context>
-<context>
-    <name>CUIQZRegister</name>
-    <message>
-        <source>Sign up for Nimbo</source>
-        <translation>注册 Nimbo 账号</translation>
-    </message>
-    <message>
-        <source>Enter username</source>
-        <translation>请输入用户名</translation>
-    </message>
-    <message>
-        <source>Enter password</source>
-        <translation>请输入密码</translation>
-    </message>
-    <message>
-        <source>Sign up</source>
-        <translation>注册</translation>
-    </message>
-    <message>
-        <source>I have read and agree to the </source>
-        <translation>我已阅读并同意</translation>
-    </message>
-    <message>
-        <source>Terms of Use</source>
-        <translation>《使用条款》</translation>
-    </message>
-    <message>
-        <source>An activation link has been sent to 
+        </message>
+        <message>
+            <source>Confirm new password</source>
+            <translation>确认新密码</translation>
+        </message>
+        <message>
+            <source>Incorrect account format</source>
+            <translation>账号格式错误</translation>
+        </message>
+        <message>
+            <source>Enter verification code</source>
+            <translation>请输入验证码</translation>
+        </message>
+        <message>
+            <source>Incorrect password format(length between 8-16)</source>
+            <translation>密码格式错误（长度为 8-16 位）</translation>
+        </message>
+        <message>
+            <source>Incorrect password format</source>
+            <translation>密码格式错误</translation>
+        </message>
+        <message>
+            <source>Passwords do not match</source>
+            <translation>两次输入的密码不一致</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUIQZRegister</name>
+        <message>
+            <source>Sign up for Nimbo</source>
+            <translation>注册 Nimbo 账号</translation>
+        </message>
+        <message>
+            <source>Enter username</source>
+            <translation>请输入用户名</translation>
+        </message>
+        <message>
+            <source>Enter password</source>
+            <translation>请输入密码</translation>
+        </message>
+        <message>
+            <source>Sign up</source>
+            <translation>注册</translation>
+        </message>
+        <message>
+            <source>I have read and agree to the </source>
+            <translation>我已阅读并同意</translation>
+        </message>
+        <message>
+            <source>Terms of Use</source>
+            <translation>《使用条款》</translation>
+        </message>
+        <message>
+            <source>An activation link has been sent to 
 your email address.</source>
-        <translation>激活链接已发送至
+            <translation>激活链接已发送至
 您的邮箱。</translation>
-    </message>
-    <message>
-        <source>No activation link?</source>
-        <translation>没有收到激活链接？</translation>
-    </message>
-    <message>
-        <source>Resend email</source>
-        <translation>重新发送邮件</translation>
-    </message>
-    <message>
-        <source>Why didn't I receive verification email?</source>
-        <translation>为什么收不到验证邮件？</translation>
-    </message>
-    <message>
-        <source>Username can not more than 40</source>
-        <translation>用户名不能超过 40 个字符</translation>
-    </message>
-    <message>
-        <source>Confirm your registration within 30 minutes
+        </message>
+        <message>
+            <source>No activation link?</source>
+            <translation>没有收到激活链接？</translation>
+        </message>
+        <message>
+            <source>Resend email</source>
+            <translation>重新发送邮件</translation>
+        </message>
+        <message>
+            <source>Why didn't I receive verification email?</source>
+            <translation>为什么收不到验证邮件？</translation>
+        </message>
+        <message>
+            <source>Username can not more than 40</source>
+            <translation>用户名不能超过 40 个字符</translation>
+        </message>
+        <message>
+            <source>Confirm your registration within 30 minutes
 using the activation link sent to your email
 %1</source>
-        <translation>请在 30 分钟内通过发送到
+            <translation>请在 30 分钟内通过发送到
 以下邮箱的激活链接完成注册
 %1</translation>
-    </message>
-    <message>
-        <source>Sign up Fail</source>
-        <translation>注册失败</translation>
-    </message>
-    <message>
-        <source>Enter email</source>
-        <translation>请输入邮箱</translation>
-    </message>
-    <message>
-        <source>Code (tap to refresh)</source>
-        <translation>验证码（点击图片刷新）</translation>
-    </message>
-    <message>
-        <source>Password format:8 - 16 characters long, use at least
+        </message>
+        <message>
+            <source>Sign up Fail</source>
+            <translation>注册失败</translation>
+        </message>
+        <message>
+            <source>Enter email</source>
+            <translation>请输入邮箱</translation>
+        </message>
+        <message>
+            <source>Code (tap to refresh)</source>
+            <translation>验证码（点击图片刷新）</translation>
+        </message>
+        <message>
+            <source>Password format:8 - 16 characters long, use at least
 three of the following types of characters: numbers, 
 uppercase characters, lowercase characters, symbols</source>
-        <translation>密码格式：长度为 8 - 16 个字符，至少包含
+            <translation>密码格式：长度为 8 - 16 个字符，至少包含
 以下四类字符中的三类：数字、
 大写字母、小写字母、符号</translation>
-    </message>
-    <message>
-        <source>Confirm new password</source>
-        <translation>确认新密码</translation>
-    </message>
-    <message>
-        <source>Incorrect account format</source>
-        <translation>账号格式错误</translation>
-    </message>
-    <message>
-        <source>Enter verification code</source>
-        <translation>请输入验证码</translation>
-    </message>
-    <message>
-        <source>Incorrect password format(length between 8-16)</source>
-        <translation>密码格式错误（长度为 8-16 位）</translation>
-    </message>
-    <message>
-        <source>Incorrect password format</source>
-        <translation>密码格式错误</translation>
-    </message>
-    <message>
-        <source>Passwords do not match</source>
-        <translation>两次输入的密码不一致</translation>
-    </message>
-</context>
-<context>
-    <name>CUICloudStorageBuy</name>
-    <message>
-        <source>lang_keyword_cloudstoragebuyhasorder</source>
-        <translation>有未完成订单，请在手机上支付</translation>
-    </message>
-    <message>
-        <source>lang_keyword_cloudstoragebuycreateorderfail</source>
-        <translation>生成订单失败</translation>
-    </message>
-    <message>
-        <source>lang_keyword_cloudstoragebuychargeconvertcodeinvalid</source>
-        <translation>服务码无效，请重试</translation>
-    </message>
-    <message>
-        <source>lang_keyword_cloudstoragebuychargeconvertgetstatefail</source>
-        <translation>获取服务码状态失败</translation>
-    </message>
-    <message>
-        <source>lang_keyword_cloudstoragebuyservicedes</source>
-        <translation>您兑换的服务为：%1 %2天滚动云录制</translation>
-    </message>
-    <message>
-        <source>lang_keyword_cloudstoragebuyservicetimedes</source>
-        <translation>服务时间：%1/%2/%3-%4/%5/%6</translation>
-    </message>
-    <message>
-        <source>lang_keyword_cloudstoragebuymakesureuseservicecode</source>
-        <translation>确定使用服务码？</translation>
-    </message>
-    <message>
-        <source>lang_keyword_cloudstoragebuysendhttpfail</source>
-        <translation>发送请求失败</translation>
-    </message>
-    <message>
-        <source>lang_keyword_cloudstoragebuyresultunkown</source>
-        <translation>尚未收到您的支付信息，如已完成支
+        </message>
+        <message>
+            <source>Confirm new password</source>
+            <translation>确认新密码</translation>
+        </message>
+        <message>
+            <source>Incorrect account format</source>
+            <translation>账号格式错误</translation>
+        </message>
+        <message>
+            <source>Enter verification code</source>
+            <translation>请输入验证码</translation>
+        </message>
+        <message>
+            <source>Incorrect password format(length between 8-16)</source>
+            <translation>密码格式错误（长度为 8-16 位）</translation>
+        </message>
+        <message>
+            <source>Incorrect password format</source>
+            <translation>密码格式错误</translation>
+        </message>
+        <message>
+            <source>Passwords do not match</source>
+            <translation>两次输入的密码不一致</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUICloudStorageBuy</name>
+        <message>
+            <source>lang_keyword_cloudstoragebuyhasorder</source>
+            <translation>有未完成订单，请在手机上支付</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuycreateorderfail</source>
+            <translation>生成订单失败</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuychargeconvertcodeinvalid</source>
+            <translation>服务码无效，请重试</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuychargeconvertgetstatefail</source>
+            <translation>获取服务码状态失败</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuyservicedes</source>
+            <translation>您兑换的服务为：%1 %2天滚动云录制</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuyservicetimedes</source>
+            <translation>服务时间：%1/%2/%3-%4/%5/%6</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuymakesureuseservicecode</source>
+            <translation>确定使用服务码？</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuysendhttpfail</source>
+            <translation>发送请求失败</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuyresultunkown</source>
+            <translation>尚未收到您的支付信息，如已完成支
 付，请稍作等待，或联系客服</translation>
-    </message>
-    <message>
-        <source>lang_keyword_cloudstoragebuypayfail</source>
-        <translation>支付失败</translation>
-    </message>
-    <message>
-        <source>Load Fail</source>
-        <translation>加载失败</translation>
-    <name>CUIBindDeviceMain</name>
-    <message>
-        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Please wait 20 seconds&lt;br/&gt;until you hear&amp;quot; Waiting to connect&amp;quot;.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;请等待 20 秒&lt;br/&gt;直到听到“等待连接”。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
-    </message>
-    <message>
-        <source>If you did not hear anything, tap here</source>
-        <translation>如果没有听到任何声音，请点这里</translation>
-    </message>
-    <message>
-        <source>I heard &quot;Waiting to connect&quot;</source>
-        <translation>我听到了“等待连接”</translation>
-    </message>
-    <message>
-        <source>Please enter Wifi name</source>
-        <translation>请输入 Wi-Fi 名称</translation>
-    </message>
-    <message>
-        <source>Note: Please make sure your device supports 5G Wi-Fi.</source>
-        <translation>注意：请确认您的设备支持 5G Wi-Fi。</translation>
-    </message>
-    <message>
-        <source>Please enter password</source>
-        <translation>请输入密码</translation>
-    </message>
-    <message>
-        <source>Tips: Place camera close to the router.</source>
-        <translation>提示：请将摄像机靠近路由器。</translation>
-    </message>
-    <message>
-        <source>Minimum network requirement</source>
-        <translation>最低网络要求</translation>
-    </message>
-    <message>
-        <source>Please choose Wi-Fi</source>
-        <translation>下一步</translation>
-    </message>
-    <message>
-        <source>Reset the camera</source>
-        <translation>重置摄像机</translation>
-    </message>
-    <message>
-        <source>Use a pin to push the reset button &lt;br/&gt;down for a few seconds.</source>
-        <translation>用针按住复位键&lt;br/&gt;几秒钟。</translation>
-    </message>
-    <message>
-        <source>Use a pin to push the reset button &lt;br/&gt;down for a few second.</source>
-        <translation>用针按住复位键&lt;br/&gt;几秒钟。</translation>
-    </message>
-    <message>
-        <source>Reset is successful</source>
-        <translation>重置成功</translation>
-    </message>
-    <message>
-        <source>QR code faces camera directly</source>
-        <translation>请将二维码正对摄像机</translation>
-    </message>
-    <message>
-        <source>Invalid QR Code</source>
-        <translation>二维码已失效</translation>
-    </message>
-    <message>
-        <source>Press to refresh</source>
-        <translation>点击刷新</translation>
-    </message>
-    <message>
-        <source>If you hear &quot;QR Code scan is successful&quot;, please press next</source>
-        <translation>听到“二维码扫描成功”后，请点下一步</translation>
-    </message>
-    <message>
-        <source>Next</source>
-        <translation>下一步</translation>
-    </message>
-    <message>
-        <source>Retrieving Pairing Status</source>
-        <translation>正在获取配对状态</translation>
-    </message>
-    <message>
-        <source>Pairing process takes about 1-2 minutes Please wait...</source>
-        <translation>配对大约需要 1-2 分钟，请稍候...</translation>
-    </message>
-    <message>
-        <source>I heard &quot;Wi-Fi password error&quot;</source>
-        <translation>我听到了“Wi-Fi 密码错误”</translation>
-    </message>
-    <message>
-        <source>I heard &quot;Invaid QR code&quot;?</source>
-        <translation>我听到了“二维码无效”？</translation>
-    </message>
-    <message>
-        <source>Congratulations!</source>
-        <translation>恭喜！</translation>
-    </message>
-    <message>
-        <source>Camera name</source>
-        <translation>摄像机名称</translation>
-    </message>
-    <message>
-        <source>Living room</source>
-        <translation>客厅</translation>
-    </message>
-    <message>
-        <source>Bedroom</source>
-        <translation>卧室</translation>
-    </message>
-    <message>
-        <source>Kitchen</source>
-        <translation>厨房</translation>
-    </message>
-    <message>
-        <source>Garden</source>
-        <translation>花园</translation>
-    </message>
-    <message>
-        <source>Front door</source>
-        <translation>前门</translation>
-    </message>
-    <message>
-        <source>Patio</source>
-        <translation>露台</translation>
-    </message>
-    <message>
-        <source>Office</source>
-        <translation>办公室</translation>
-    </message>
-    <message>
-        <source>Storage</source>
-        <translation>储藏室</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-    <message>
-        <source>Fail to load
-Please reset the camera</source>
-        <translation>加载失败
-请重置摄像机</translation>
-    </message>
-    <message>
-        <source>Reset</source>
-        <translation>重置</translation>
-    </message>
-    <message>
-        <source>Make sure connecting to non-5G WiFi bands, 
- and also providing valid WiFi password</source>
-        <translation>请确认连接的是非 5G 频段的 Wi-Fi，
-并且 Wi-Fi 密码正确</translation>
-    </message>
-    <message>
-        <source>Make sure providing valid WiFi password</source>
-        <translation>请确认 Wi-Fi 密码正确</translation>
-    </message>
-    <message>
-        <source>Type your password again.</source>
-        <translation>重新输入密码。</translation>
-    </message>
-    <message>
-        <source>Weak WiFi signal, please move device or cell phone 
- closer to WiFi router, or try rebooting WiFi router</source>
-        <translation>Wi-Fi 信号弱，请将设备或手机
-靠近 Wi-Fi 路由器，或重启路由器</translation>
-    </message>
-    <message>
-        <source>Disable MAC address filtering or blacklist 
- disable AP isolation 
- disable invisible SSID</source>
-        <translation>关闭 MAC 地址过滤或黑名单
-关闭 AP 隔离
-关闭隐藏 SSID</translation>
-    </message>
-    <message>
-        <source>A camera that has not been used for a while may need a firmware upgrade by hand:
-see the firmware page of the help site.</source>
-        <translation>长时间未使用的摄像机可能需要手动升级固件：
-请查看帮助网站的固件页面。</translation>
-    </message>
-</context>
-<context>
-    <name>QObject</name>
-    <message>
-        <source>lang_keyword_cloudstoragebuycloudstorageinfoservicetimeonemonth</source>
-        <translation>一个月</translation>
-    </message>
-    <message>
-        <source>lang_keyword_cloudstoragebuycloudstorageinfoservicetimethreemonth</source>
-        <translation>一季度</translation>
-    </message>
-    <message>
-        <source>lang_keyword_cloudstoragebuycloudstorageinfoservicetimesixmonth</source>
-        <translation>半年</translation>
-    </message>
-    <message>
-        <source>lang_keyword_cloudstoragebuycloudstorageinfoservicetimeoneyear</source>
-        <translation>一年</translation>
-    </message>
-    <message>
-        <source>lang_keyword_cloudstoragebuycloudstorageinfoservicetimesamemonth</source>
-        <translation>%1个月</translation>
-        <source>Generate QRCode Fail</source>
-        <translation>生成二维码失败</translation>
-    </message>
-    <message>
-        <source>Wifi name can not empty</source>
-        <translation>Wi-Fi 名称不能为空</translation>
-    </message>
-    <message>
-        <source>Wifi password is too long</source>
-        <translation>Wi-Fi 密码过长</translation>
-    </message>
-    <message>
-        <source>Camera name can not be empty</source>
-        <translation>摄像机名称不能为空</translation>
-    </message>
-    <message>
-        <source>Change Camera name fail</source>
-        <translation>修改摄像机名称失败</translation>
-    </message>
-    <message>
-        <source>Motion Detection</source>
-        <translation>移动侦测</translation>
-    </message>
-    <message>
-        <source>Human Figure Detection</source>
-        <translation>人形检测</translation>
-    </message>
-    <message>
-        <source>Gesture Recognition</source>
-        <translation>手势识别</translation>
-    </message>
-    <message>
-        <source>Baby Crying</source>
-        <translation>婴儿哭声</translation>
-    </message>
-    <message>
-        <source>Motion Tracking Alerts</source>
-        <translation>移动追踪提醒</translation>
-    </message>
-    <message>
-        <source>Panorama</source>
-        <translation>全景</translation>
-    </message>
-    <message>
-        <source>Abnormal sound</source>
-        <translation>异常声音</translation>
-    </message>
-    <message>
-        <source>Orbo Photo Notification</source>
-        <translation>Orbo 拍照通知</translation>
-    </message>
-    <message>
-        <source>Orbo Video Notification</source>
-        <translation>Orbo 录像通知</translation>
-    </message>
-    <message>
-        <source>Time Hourglass</source>
-        <translation>时光沙漏</translation>
-    </message>
-    <message>
-        <source>Must fill in the username</source>
-        <translation>请填写用户名</translation>
-    </message>
-    <message>
-        <source>Invalid user id or password</source>
-        <translation>用户名或密码错误</translation>
-    </message>
-    <message>
-        <source>Must fill in the password</source>
-        <translation>请填写密码</translation>
-    </message>
-    <message>
-        <source>Account not activated</source>
-        <translation>账号未激活</translation>
-    </message>
-    <message>
-        <source>Login Fail</source>
-        <translation>登录失败</translation>
-    </message>
-    <message>
-        <source>Send Http Fail(%1)</source>
-        <translation>网络请求失败(%1)</translation>
-    </message>
-    <message>
-        <source>Get verification code fail</source>
-        <translation>获取验证码失败</translation>
-    </message>
-    <message>
-        <source>Send Http Fail</source>
-        <translation>网络请求失败</translation>
-    </message>
-    <message>
-        <source>account format incorrect</source>
-        <translation>账号格式错误</translation>
-    </message>
-    <message>
-        <source>account invalid</source>
-        <translation>账号无效</translation>
-    </message>
-    <message>
-        <source>Account not exist</source>
-        <translation>账号不存在</translation>
-    </message>
-    <message>
-        <source>The email has been registered</source>
-        <translation>该邮箱已被注册</translation>
-    </message>
-    <message>
-        <source>Incorrect password</source>
-        <translation>密码错误</translation>
-    </message>
-    <message>
-        <source>Invalid validation code</source>
-        <translation>验证码错误</translation>
-    </message>
-    <message>
-        <source>Verification code send fail</source>
-        <translation>验证码发送失败</translation>
-    </message>
-    <message>
-        <source>SMS Send too frequently</source>
-        <translation>短信发送过于频繁</translation>
-    </message>
-    <message>
-        <source>SMS Send Fail</source>
-        <translation>短信发送失败</translation>
-    </message>
-    <message>
-        <source>Email already binded</source>
-        <translation>邮箱已被绑定</translation>
-    </message>
-</context>
-<context>
-    <name>CUISetDeviceList</name>
-    <message>
-        <source>All Cameras</source>
-        <translation>全部摄像机</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>搜索</translation>
-    </message>
-    <message>
-        <source>Tap here to add a camera</source>
-        <translation>点击此处添加摄像机</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>刷新</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-    <message>
-        <source>Live Feed Group</source>
-        <translation>实时画面分组</translation>
-    </message>
-    <message>
-        <source>Failed to
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuypayfail</source>
+            <translation>支付失败</translation>
+        </message>
+        <message>
+            <source>Load Fail</source>
+            <translation>加载失败</translation>
+        </message>
+    </context>
+    <context>
+        <name>QObject</name>
+        <message>
+            <source>lang_keyword_cloudstoragebuycloudstorageinfoservicetimeonemonth</source>
+            <translation>一个月</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuycloudstorageinfoservicetimethreemonth</source>
+            <translation>一季度</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuycloudstorageinfoservicetimesixmonth</source>
+            <translation>半年</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuycloudstorageinfoservicetimeoneyear</source>
+            <translation>一年</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuycloudstorageinfoservicetimesamemonth</source>
+            <translation>%1个月</translation>
+        </message>
+        <message>
+            <source>Motion Detection</source>
+            <translation>移动侦测</translation>
+        </message>
+        <message>
+            <source>Human Figure Detection</source>
+            <translation>人形检测</translation>
+        </message>
+        <message>
+            <source>Gesture Recognition</source>
+            <translation>手势识别</translation>
+        </message>
+        <message>
+            <source>Baby Crying</source>
+            <translation>婴儿哭声</translation>
+        </message>
+        <message>
+            <source>Motion Tracking Alerts</source>
+            <translation>移动追踪提醒</translation>
+        </message>
+        <message>
+            <source>Panorama</source>
+            <translation>全景</translation>
+        </message>
+        <message>
+            <source>Abnormal sound</source>
+            <translation>异常声音</translation>
+        </message>
+        <message>
+            <source>Orbo Photo Notification</source>
+            <translation>Orbo 拍照通知</translation>
+        </message>
+        <message>
+            <source>Orbo Video Notification</source>
+            <translation>Orbo 录像通知</translation>
+        </message>
+        <message>
+            <source>Time Hourglass</source>
+            <translation>时光沙漏</translation>
+        </message>
+        <message>
+            <source>Must fill in the username</source>
+            <translation>请填写用户名</translation>
+        </message>
+        <message>
+            <source>Invalid user id or password</source>
+            <translation>用户名或密码错误</translation>
+        </message>
+        <message>
+            <source>Must fill in the password</source>
+            <translation>请填写密码</translation>
+        </message>
+        <message>
+            <source>Account not activated</source>
+            <translation>账号未激活</translation>
+        </message>
+        <message>
+            <source>Login Fail</source>
+            <translation>登录失败</translation>
+        </message>
+        <message>
+            <source>Send Http Fail(%1)</source>
+            <translation>网络请求失败(%1)</translation>
+        </message>
+        <message>
+            <source>Get verification code fail</source>
+            <translation>获取验证码失败</translation>
+        </message>
+        <message>
+            <source>Send Http Fail</source>
+            <translation>网络请求失败</translation>
+        </message>
+        <message>
+            <source>account format incorrect</source>
+            <translation>账号格式错误</translation>
+        </message>
+        <message>
+            <source>account invalid</source>
+            <translation>账号无效</translation>
+        </message>
+        <message>
+            <source>Account not exist</source>
+            <translation>账号不存在</translation>
+        </message>
+        <message>
+            <source>The email has been registered</source>
+            <translation>该邮箱已被注册</translation>
+        </message>
+        <message>
+            <source>Incorrect password</source>
+            <translation>密码错误</translation>
+        </message>
+        <message>
+            <source>Invalid validation code</source>
+            <translation>验证码错误</translation>
+        </message>
+        <message>
+            <source>Verification code send fail</source>
+            <translation>验证码发送失败</translation>
+        </message>
+        <message>
+            <source>SMS Send too frequently</source>
+            <translation>短信发送过于频繁</translation>
+        </message>
+        <message>
+            <source>SMS Send Fail</source>
+            <translation>短信发送失败</translation>
+        </message>
+        <message>
+            <source>Email already binded</source>
+            <translation>邮箱已被绑定</translation>
+        </message>
+        <message>
+            <source>Generate QRCode Fail</source>
+            <translation>生成二维码失败</translation>
+        </message>
+        <message>
+            <source>Wifi name can not empty</source>
+            <translation>Wi-Fi 名称不能为空</translation>
+        </message>
+        <message>
+            <source>Wifi password is too long</source>
+            <translation>Wi-Fi 密码过长</translation>
+        </message>
+        <message>
+            <source>Camera name can not be empty</source>
+            <translation>摄像机名称不能为空</translation>
+        </message>
+        <message>
+            <source>Change Camera name fail</source>
+            <translation>修改摄像机名称失败</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUISetDeviceList</name>
+        <message>
+            <source>All Cameras</source>
+            <translation>全部摄像机</translation>
+        </message>
+        <message>
+            <source>Search</source>
+            <translation>搜索</translation>
+        </message>
+        <message>
+            <source>Tap here to add a camera</source>
+            <translation>点击此处添加摄像机</translation>
+        </message>
+        <message>
+            <source>Refresh</source>
+            <translation>刷新</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>关闭</translation>
+        </message>
+        <message>
+            <source>Live Feed Group</source>
+            <translation>实时画面分组</translation>
+        </message>
+        <message>
+            <source>Failed to
 get Cameras List </source>
-        <translation>无法
+            <translation>无法
 获取摄像机列表 </translation>
-    </message>
-    <message>
-        <source>You do not have any camera 
+        </message>
+        <message>
+            <source>You do not have any camera 
 paired to this account
 pair a Nimbo Home camera 
 on your mobile app first</source>
-        <translation>此账号下
+            <translation>此账号下
 还没有摄像机
 请先在手机应用中
 添加 Nimbo Home 摄像机</translation>
-    </message>
-    <message>
-        <source>You can create up to %1 camera groups ,
+        </message>
+        <message>
+            <source>You can create up to %1 camera groups ,
  you have created the maximum number of groups allowed</source>
-        <translation>最多可创建 %1 个摄像机分组，
+            <translation>最多可创建 %1 个摄像机分组，
 您已达到分组数量上限</translation>
-    </message>
-</context>
-<context>
-    <name>CListWidgetItemShowDevice</name>
-    <message>
-        <source>Edit group</source>
-        <translation>编辑分组</translation>
-    </message>
-    <message>
-        <source>Cancel group</source>
-        <translation>取消分组</translation>
-    </message>
-</context>
-<context>
-    <name>CUICameraGroupCreateSelectType</name>
-    <message>
-        <source>Choose your viewing preference</source>
-        <translation>选择观看方式</translation>
-    </message>
-    <message>
-        <source>4-Camera Feed</source>
-        <translation>4 画面</translation>
-    </message>
-    <message>
-        <source>9-Camera Feed</source>
-        <translation>9 画面</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>确定</translation>
-    </message>
-</context>
-<context>
-    <name>CUICameraGroupCreate</name>
-    <message>
-        <source>Pick your cameras to view:</source>
-        <translation>选择要观看的摄像机：</translation>
-    </message>
-    <message>
-        <source>Enter the group name</source>
-        <translation>输入分组名称</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>View up to %1 cameras simultaneously</source>
-        <translation>最多同时观看 %1 个摄像机</translation>
-    </message>
-    <message>
-        <source>Please enter group name</source>
-        <translation>请输入分组名称</translation>
-    </message>
-</context>
-<context>
-    <name>CUIDeviceInfo</name>
-    <message>
-        <source>Camera Settings</source>
-        <translation>摄像机信息</translation>
-    </message>
-    <message>
-        <source>Camera Name:</source>
-        <translation>摄像机名称：</translation>
-    </message>
-    <message>
-        <source>ID:</source>
-        <translation>ID：</translation>
-    </message>
-    <message>
-        <source>Group Name:</source>
-        <translation>分组名称：</translation>
-    </message>
-    <message>
-        <source>Camera Information:</source>
-        <translation>摄像机信息：</translation>
-    </message>
-    <message>
-        <source>There are no active cameras
+        </message>
+    </context>
+    <context>
+        <name>CListWidgetItemShowDevice</name>
+        <message>
+            <source>Edit group</source>
+            <translation>编辑分组</translation>
+        </message>
+        <message>
+            <source>Cancel group</source>
+            <translation>取消分组</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUICameraGroupCreateSelectType</name>
+        <message>
+            <source>Choose your viewing preference</source>
+            <translation>选择观看方式</translation>
+        </message>
+        <message>
+            <source>4-Camera Feed</source>
+            <translation>4 画面</translation>
+        </message>
+        <message>
+            <source>9-Camera Feed</source>
+            <translation>9 画面</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>确定</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUICameraGroupCreate</name>
+        <message>
+            <source>Pick your cameras to view:</source>
+            <translation>选择要观看的摄像机：</translation>
+        </message>
+        <message>
+            <source>Enter the group name</source>
+            <translation>输入分组名称</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>View up to %1 cameras simultaneously</source>
+            <translation>最多同时观看 %1 个摄像机</translation>
+        </message>
+        <message>
+            <source>Please enter group name</source>
+            <translation>请输入分组名称</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUIDeviceInfo</name>
+        <message>
+            <source>Camera Settings</source>
+            <translation>摄像机信息</translation>
+        </message>
+        <message>
+            <source>Camera Name:</source>
+            <translation>摄像机名称：</translation>
+        </message>
+        <message>
+            <source>ID:</source>
+            <translation>ID：</translation>
+        </message>
+        <message>
+            <source>Group Name:</source>
+            <translation>分组名称：</translation>
+        </message>
+        <message>
+            <source>Camera Information:</source>
+            <translation>摄像机信息：</translation>
+        </message>
+        <message>
+            <source>There are no active cameras
 selected
 Please select a camera to view
 in the list</source>
-        <translation>当前没有
+            <translation>当前没有
 选中的摄像机
 请在列表中
 选择要查看的摄像机</translation>
-    </message>
-    <message>
-        <source>Live Feeds:%1</source>
-        <translation>实时画面：%1</translation>
-    </message>
-</context>
-<context>
-    <name>CUIDeviceInfoCameraGroupItem</name>
-    <message>
-        <source>Camera Name:</source>
-        <translation>摄像机名称：</translation>
-    </message>
-    <message>
-        <source>ID:</source>
-        <translation>ID：</translation>
-    </message>
-</context>
+        </message>
+        <message>
+            <source>Live Feeds:%1</source>
+            <translation>实时画面：%1</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUIDeviceInfoCameraGroupItem</name>
+        <message>
+            <source>Camera Name:</source>
+            <translation>摄像机名称：</translation>
+        </message>
+        <message>
+            <source>ID:</source>
+            <translation>ID：</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUIBindDeviceMain</name>
+        <message>
+            <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Please wait 20 seconds&lt;br/&gt;until you hear&amp;quot; Waiting to connect&amp;quot;.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+            <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;请等待 20 秒&lt;br/&gt;直到听到“等待连接”。&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+        </message>
+        <message>
+            <source>If you did not hear anything, tap here</source>
+            <translation>如果没有听到任何声音，请点这里</translation>
+        </message>
+        <message>
+            <source>I heard "Waiting to connect"</source>
+            <translation>我听到了“等待连接”</translation>
+        </message>
+        <message>
+            <source>Please enter Wifi name</source>
+            <translation>请输入 Wi-Fi 名称</translation>
+        </message>
+        <message>
+            <source>Note: Please make sure your device supports 5G Wi-Fi.</source>
+            <translation>注意：请确认您的设备支持 5G Wi-Fi。</translation>
+        </message>
+        <message>
+            <source>Please enter password</source>
+            <translation>请输入密码</translation>
+        </message>
+        <message>
+            <source>Tips: Place camera close to the router.</source>
+            <translation>提示：请将摄像机靠近路由器。</translation>
+        </message>
+        <message>
+            <source>Minimum network requirement</source>
+            <translation>最低网络要求</translation>
+        </message>
+        <message>
+            <source>Please choose Wi-Fi</source>
+            <translation>下一步</translation>
+        </message>
+        <message>
+            <source>Reset the camera</source>
+            <translation>重置摄像机</translation>
+        </message>
+        <message>
+            <source>Use a pin to push the reset button &lt;br/&gt;down for a few seconds.</source>
+            <translation>用针按住复位键&lt;br/&gt;几秒钟。</translation>
+        </message>
+        <message>
+            <source>Use a pin to push the reset button &lt;br/&gt;down for a few second.</source>
+            <translation>用针按住复位键&lt;br/&gt;几秒钟。</translation>
+        </message>
+        <message>
+            <source>Reset is successful</source>
+            <translation>重置成功</translation>
+        </message>
+        <message>
+            <source>QR code faces camera directly</source>
+            <translation>请将二维码正对摄像机</translation>
+        </message>
+        <message>
+            <source>Invalid QR Code</source>
+            <translation>二维码已失效</translation>
+        </message>
+        <message>
+            <source>Press to refresh</source>
+            <translation>点击刷新</translation>
+        </message>
+        <message>
+            <source>If you hear "QR Code scan is successful", please press next</source>
+            <translation>听到“二维码扫描成功”后，请点下一步</translation>
+        </message>
+        <message>
+            <source>Next</source>
+            <translation>下一步</translation>
+        </message>
+        <message>
+            <source>Retrieving Pairing Status</source>
+            <translation>正在获取配对状态</translation>
+        </message>
+        <message>
+            <source>Pairing process takes about 1-2 minutes Please wait...</source>
+            <translation>配对大约需要 1-2 分钟，请稍候...</translation>
+        </message>
+        <message>
+            <source>I heard "Wi-Fi password error"</source>
+            <translation>我听到了“Wi-Fi 密码错误”</translation>
+        </message>
+        <message>
+            <source>I heard "Invaid QR code"?</source>
+            <translation>我听到了“二维码无效”？</translation>
+        </message>
+        <message>
+            <source>Congratulations!</source>
+            <translation>恭喜！</translation>
+        </message>
+        <message>
+            <source>Camera name</source>
+            <translation>摄像机名称</translation>
+        </message>
+        <message>
+            <source>Living room</source>
+            <translation>客厅</translation>
+        </message>
+        <message>
+            <source>Bedroom</source>
+            <translation>卧室</translation>
+        </message>
+        <message>
+            <source>Kitchen</source>
+            <translation>厨房</translation>
+        </message>
+        <message>
+            <source>Garden</source>
+            <translation>花园</translation>
+        </message>
+        <message>
+            <source>Front door</source>
+            <translation>前门</translation>
+        </message>
+        <message>
+            <source>Patio</source>
+            <translation>露台</translation>
+        </message>
+        <message>
+            <source>Office</source>
+            <translation>办公室</translation>
+        </message>
+        <message>
+            <source>Storage</source>
+            <translation>储藏室</translation>
+        </message>
+        <message>
+            <source>Save</source>
+            <translation>保存</translation>
+        </message>
+        <message>
+            <source>Fail to load
+Please reset the camera</source>
+            <translation>加载失败
+请重置摄像机</translation>
+        </message>
+        <message>
+            <source>Reset</source>
+            <translation>重置</translation>
+        </message>
+        <message>
+            <source>Make sure connecting to non-5G WiFi bands, 
+ and also providing valid WiFi password</source>
+            <translation>请确认连接的是非 5G 频段的 Wi-Fi，
+并且 Wi-Fi 密码正确</translation>
+        </message>
+        <message>
+            <source>Make sure providing valid WiFi password</source>
+            <translation>请确认 Wi-Fi 密码正确</translation>
+        </message>
+        <message>
+            <source>Type your password again.</source>
+            <translation>重新输入密码。</translation>
+        </message>
+        <message>
+            <source>Weak WiFi signal, please move device or cell phone 
+ closer to WiFi router, or try rebooting WiFi router</source>
+            <translation>Wi-Fi 信号弱，请将设备或手机
+靠近 Wi-Fi 路由器，或重启路由器</translation>
+        </message>
+        <message>
+            <source>Disable MAC address filtering or blacklist 
+ disable AP isolation 
+ disable invisible SSID</source>
+            <translation>关闭 MAC 地址过滤或黑名单
+关闭 AP 隔离
+关闭隐藏 SSID</translation>
+        </message>
+        <message>
+            <source>A camera that has not been used for a while may need a firmware upgrade by hand:
+see the firmware page of the help site.</source>
+            <translation>长时间未使用的摄像机可能需要手动升级固件：
+请查看帮助网站的固件页面。</translation>
+        </message>
+    </context>
 </TS>
