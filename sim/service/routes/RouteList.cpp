@@ -10,4 +10,5 @@ void RegisterAllRoutes(CSimRouter& router) {
     RegisterAppConfigRoutes(router);
     RegisterDeviceRoutes(router);
     RegisterMediaRoutes(router);
+    RegisterAnalyticsRoutes(router);
 }

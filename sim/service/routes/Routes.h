@@ -13,6 +13,7 @@ void RegisterUpdateRoutes(CSimRouter& router);
 void RegisterAppConfigRoutes(CSimRouter& router);
 void RegisterDeviceRoutes(CSimRouter& router);
 void RegisterMediaRoutes(CSimRouter& router);
+void RegisterAnalyticsRoutes(CSimRouter& router);
 
 // Calls every area's registration function.
 void RegisterAllRoutes(CSimRouter& router);
