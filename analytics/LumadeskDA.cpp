@@ -1,5 +1,6 @@
 #include "LumadeskDA.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -190,16 +191,22 @@ void CLumadeskDA::WaitForPendingRequests() {
         return;
     }
     m_bExiting = true;
+    QElapsedTimer elapsed;
+    elapsed.start();
     QEventLoop loop;
     m_pExitLoop = &loop;
     m_iExitTimerId = startTimer(kExitWaitMs);
     loop.exec();
-    if (m_iExitTimerId != 0) {
+    const bool bByTimer = m_iExitTimerId == 0;
+    if (!bByTimer) {
         killTimer(m_iExitTimerId);
         m_iExitTimerId = 0;
     }
     m_pExitLoop = nullptr;
     m_bExiting = false;
+    QZ_LOG(kLogName, enum_log_level_info, kSource, "exit wait ended %s after %lld ms, %d request(s) unanswered",
+           bByTimer ? "by its timer" : "by the last reply", static_cast<long long>(elapsed.elapsed()),
+           int(m_setPending.size()));
 }
 
 void CLumadeskDA::timerEvent(QTimerEvent* pEvent) {
@@ -209,8 +216,6 @@ void CLumadeskDA::timerEvent(QTimerEvent* pEvent) {
     }
     killTimer(m_iExitTimerId);
     m_iExitTimerId = 0;
-    QZ_LOG(kLogName, enum_log_level_info, kSource, "exit wait over with %d request(s) unanswered",
-           int(m_setPending.size()));
     if (m_pExitLoop) {
         m_pExitLoop->quit();
     }
