@@ -6,6 +6,7 @@
 #include "GlobalCrypto.h"
 #include "GlobalHelper.h"
 #include "GlobalJson.h"
+#include "LumadeskDA.h"
 #include "RegionLanguageMgr.h"
 #include "SystemInfo.h"
 #include "interface/ILogicAppConfig.h"
@@ -390,10 +391,12 @@ void CLogicLogin::OnLoginFinished(bool bOk, QString strErrorText, int iCode) {
             pMain->SetPage(kMainPageMainFrame);
             pMain->OnLoginSuccess();
         }
+        CLumadeskDA::Instance()->SendPageHomeOnce();
         return;
     }
     if (IUILogin* pLogin = globalGetInterface<IUILogin>(DEF_QZ_INTERFACE_ID_UILOGIN)) {
         pLogin->ShowLoginError(strErrorText);
         pLogin->SetPage(0);
     }
+    CLumadeskDA::Instance()->SendPageHomeOnce();
 }

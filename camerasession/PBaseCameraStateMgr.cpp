@@ -120,6 +120,15 @@ STRU_PBASE_CAMERA_INFO* CPBaseCameraStateMgr::GetCameraStateByDeviceID(const QSt
     return it == m_mapCameraState.end() ? nullptr : it->second;
 }
 
+bool CPBaseCameraStateMgr::GetCameraP2PTypeName(const QString& strDeviceID, QString* pName) {
+    const STRU_PBASE_CAMERA_INFO* pInfo = GetCameraStateByDeviceID(strDeviceID);
+    if (!pInfo) {
+        return false;
+    }
+    *pName = pInfo->GetP2PTypeName();
+    return true;
+}
+
 STRU_PBASE_CAMERA_INFO* CPBaseCameraStateMgr::GetCameraStateByPBaseID(const QString& strPBaseID) {
     for (const auto& entry : m_mapCameraState) {
         if (entry.second->m_strPBaseID == strPBaseID) {

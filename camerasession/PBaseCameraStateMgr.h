@@ -77,6 +77,7 @@ public:
     // IPBaseCameraStateMgr
     void UpdateDeviceList() override;
     void UnInit() override;
+    bool GetCameraP2PTypeName(const QString& strDeviceID, QString* pName) override;
 
     // Connection-data results of the fetcher.
     void OnRazServerInfoResult(QString strDeviceID, bool bSuccess, int iCode, QString strDid, QString strInitString,

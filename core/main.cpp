@@ -8,6 +8,7 @@
 #include "GlobalApplication.h"
 #include "GlobalSetting.h"
 #include "LogicUpdate.h"
+#include "LumadeskDA.h"
 #include "PBaseCameraStateMgr.h"
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
@@ -32,6 +33,8 @@ int main(int argc, char* argv[]) {
     LogInit(globalGetLogsDir().toStdWString());
     globalInstallCommonShowDlg();
 
+    // The run time counts from before the window exists; it leaves, cancelled, when the window closes.
+    CLumadeskDA::Instance()->StartStayOnTopTime();
     // Lookups made while the window is being built answer null; it is registered once it exists.
     g_pMainWindow = new QZClient(nullptr, {});
     globalSetInterfaceMgr(g_pMainWindow);
@@ -46,5 +49,7 @@ int main(int argc, char* argv[]) {
     const int result = app.exec();
 
     globalDestroyMainWindow();
+    // The analytics sent at close get one short period to leave.
+    CLumadeskDA::Instance()->WaitForPendingRequests();
     return result;
 }

@@ -16,6 +16,7 @@
 #include "LogicAppConfig.h"
 #include "LogicCloudStorageBuy.h"
 #include "LogicWebImageCache.h"
+#include "LumadeskDA.h"
 #include "SingleInstance.h"
 #include "UIADWidgets.h"
 #include "UIQZLogin.h"
@@ -180,6 +181,11 @@ void QZClient::Init() {
     if (CUIQZLogin* pLoginPage = GetLoginPage()) {
         pLoginPage->LoadRememberedAccount();
     }
+    if (CQZUserInfoMgr::GetInstance()->GetAccountType() != enum_account_type_none) {
+        CLumadeskDA::Instance()->StartHomePageTime();
+    } else {
+        CLumadeskDA::Instance()->StartLoginPageTime();
+    }
 }
 
 void QZClient::SetActivateEnabled(bool bEnabled) {
@@ -241,6 +247,8 @@ void QZClient::OnLoginSuccess() {
         pDownloads->LoadUserDownloads(userId());
     }
     CCloudStorageTipBuyCache::GetInstance()->Load();
+    CLumadeskDA::Instance()->StartHomePageTime();
+    CLumadeskDA::Instance()->EndLoginPageTime();
 }
 
 void QZClient::Logout() {
@@ -259,6 +267,8 @@ void QZClient::Logout() {
     CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
     pSession->ClearDeviceMaps();
     pSession->SetAccountType(enum_account_type_none);
+    CLumadeskDA::Instance()->EndHomePageTime();
+    CLumadeskDA::Instance()->StartLoginPageTime();
     if (IUIMain* pMain = Lookup<IUIMain>(DEF_QZ_INTERFACE_ID_UIMAIN)) {
         pMain->SetPage(DEF_QZCLIENT_PAGE_LOGIN);
     }
@@ -458,6 +468,8 @@ void QZClient::closeEvent(QCloseEvent* pEvent) {
     if (ICloudStorageDownloadMgr* pDownloads = globalGetCloudStorageDownloadMgr()) {
         pDownloads->SaveAndStopAll();
     }
+    // Open analytics events leave as cancelled before the tiles close (they find nothing open then).
+    CLumadeskDA::Instance()->FlushAllEvents();
     if (pCameraShow) {
         pCameraShow->CloseAllOnExit();
     }

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "ClientConfig.h"
+#include "ClientTls.h"
 #include "StartupGlobals.h"
 #include "SystemInfo.h"
 #include "log/QZLog.h"
@@ -20,30 +21,6 @@ void LogError(const char* szText) {
     QZ_LOG(kLogName, enum_log_level_error, kSource, "%s", szText);
 }
 
-// The system's CAs and the extra bundle that the configuration names (the only added trust).
-QSslConfiguration MakeSslConfiguration() {
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    QList<QSslCertificate> listCa = QSslConfiguration::systemCaCertificates();
-    const QString strBundle = CClientConfig::GetInstance().GetPath(QStringLiteral("Tls/ExtraCaBundle"));
-    if (!strBundle.isEmpty()) {
-        const QList<QSslCertificate> listExtra = QSslCertificate::fromPath(strBundle, QSsl::Pem);
-        if (listExtra.isEmpty()) {
-            QZ_LOG(kLogName, enum_log_level_error, kSource, "extra CA bundle unreadable: %s",
-                   qPrintable(strBundle));
-        }
-        listCa += listExtra;
-    }
-    configuration.setCaCertificates(listCa);
-    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    return configuration;
-}
-
-int ConfiguredTransferTimeout() {
-    bool bOk = false;
-    const int iValue =
-        CClientConfig::GetInstance().GetValue(QStringLiteral("Http/TransferTimeoutMs")).toInt(&bOk);
-    return bOk && iValue > 0 ? iValue : DEF_QZHTTP_DEFAULT_TRANSFER_TIMEOUT_MS;
-}
 }  // namespace
 
 bool IHttpReplay::HandleHttpReplay(QNetworkReply*, QString, bool, const STRU_HTTP_REQUEST_CONTEXT&) {
@@ -64,8 +41,8 @@ CQZHttpManager* CQZHttpManager::GetInstance() {
 CQZHttpManager::CQZHttpManager(QObject* pParent)
     : QObject(pParent),
       m_pAccessManager(new QNetworkAccessManager),
-      m_sslConfiguration(MakeSslConfiguration()),
-      m_iTransferTimeoutMs(ConfiguredTransferTimeout()) {
+      m_sslConfiguration(globalMakeClientSslConfiguration()),
+      m_iTransferTimeoutMs(globalGetConfiguredTransferTimeoutMs()) {
     m_pAccessManager->setCache(nullptr);
     connect(m_pAccessManager, &QNetworkAccessManager::finished, this, &CQZHttpManager::slots_HttpReqReplyFinished);
     connect(m_pAccessManager, &QNetworkAccessManager::sslErrors, this, &CQZHttpManager::slot_sslErrors);

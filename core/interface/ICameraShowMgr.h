@@ -55,6 +55,9 @@ public:
     virtual void UnInit() = 0;
     // Takes the session store's current device map: new cameras get their records and are registered.
     virtual void UpdateDeviceList() = 0;
+    // The P2P engine name of a device's record ("Raz", "Tutk", or empty for an engine type without a
+    // name); false when the device has no record.
+    virtual bool GetCameraP2PTypeName(const QString& strDeviceID, QString* pName) = 0;
 };
 
 ICameraShowMgr* globalGetCameraShowMgr();

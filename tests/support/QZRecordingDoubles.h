@@ -86,6 +86,15 @@ public:
     using CRecordingDouble::CRecordingDouble;
     void UnInit() override { Record("UnInit()"); }
     void UpdateDeviceList() override { Record("UpdateDeviceList()"); }
+    // Engine names by device id; an id not in the map has no record.
+    bool GetCameraP2PTypeName(const QString& strDeviceID, QString* pName) override {
+        if (!m_mapP2PTypeNames.contains(strDeviceID)) {
+            return false;
+        }
+        *pName = m_mapP2PTypeNames.value(strDeviceID);
+        return true;
+    }
+    QMap<QString, QString> m_mapP2PTypeNames;
 };
 
 class CRecordingDownloadMgr : public ICloudStorageDownloadMgr, public CRecordingDouble {

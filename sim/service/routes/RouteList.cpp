@@ -13,4 +13,5 @@ void RegisterAllRoutes(CSimRouter& router) {
     RegisterCloudRoutes(router);
     RegisterPurchaseRoutes(router);
     RegisterBindingRoutes(router);
+    RegisterAnalyticsRoutes(router);
 }

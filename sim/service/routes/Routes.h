@@ -16,6 +16,7 @@ void RegisterMediaRoutes(CSimRouter& router);
 void RegisterCloudRoutes(CSimRouter& router);
 void RegisterPurchaseRoutes(CSimRouter& router);
 void RegisterBindingRoutes(CSimRouter& router);
+void RegisterAnalyticsRoutes(CSimRouter& router);
 
 // Calls every area's registration function.
 void RegisterAllRoutes(CSimRouter& router);

@@ -1,0 +1,102 @@
+// Usage reports end to end: the real main window on the X display signs in through its form and signs
+// out against the simulated service; the analytics sink receives the sign-in page's time, the main-page
+// visit and the main page's time, with no account secret in any query.
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "../analytics/AnalyticsSink.h"
+#include "GlobalCrypto.h"
+#include "GlobalSetting.h"
+#include "LoginPageChild.h"
+#include "LumadeskDA.h"
+#include "QZClient.h"
+#include "RegionLanguageMgr.h"
+#include "log/QZLog.h"
+
+namespace {
+const char* const kEmail = "demo@lumadesk.test";
+const char* const kPassword = "Demo-2026";
+const char* const kToken = "tk-demo-7f41c2d98e5a4b36";
+const char* const kTokenSecret = "ts-demo-0c9e2b7a51d84f63";
+}  // namespace
+
+class TestE2EAnalytics : public QObject {
+    Q_OBJECT
+
+    CSimService m_sim;
+    QZClient* m_pClient = nullptr;
+
+    template <typename T>
+    T* Child(const char* szName) {
+        T* pChild = globalFindLoginChild<T>(m_pClient, szName);
+        if (!pChild) {
+            qFatal("no child %s", szName);
+        }
+        return pChild;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_sim.Start());
+        QVERIFY(!m_sim.WriteClientConfig().isEmpty());
+        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
+        LogInit(globalGetLogsDir().toStdWString());
+        CLumadeskDA::Instance()->StartStayOnTopTime();
+        m_pClient = new QZClient(nullptr, {});
+        globalSetInterfaceMgr(m_pClient);
+        m_pClient->Init();
+        m_pClient->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+        QCOMPARE(g_strLogBaseUrl, m_sim.Origin() + "/analytics/us");
+    }
+
+    void cleanupTestCase() {
+        delete m_pClient;
+        globalSetInterfaceMgr(nullptr);
+    }
+
+    void signInAndOut() {
+        QLineEdit* pAccount = Child<QLineEdit>("lineEdit_username");
+        QLineEdit* pPassword = Child<QLineEdit>("lineEdit_password");
+        pAccount->clear();
+        QTest::keyClicks(pAccount, kEmail);
+        pPassword->clear();
+        QTest::keyClicks(pPassword, kPassword);
+        QTest::mouseClick(Child<QPushButton>("pushButton_login"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(SinkRecords(m_sim).size()), 2, 10000);
+        m_pClient->Logout();
+        QTRY_COMPARE_WITH_TIMEOUT(int(SinkRecords(m_sim).size()), 3, 10000);
+
+        const QJsonArray records = SinkRecords(m_sim);
+        QStringList listEvents = SinkEvents(records);
+        listEvents.sort();
+        const QStringList listExpected{"PageHome:success", "PageOpen_HideHomePage:success",
+                                       "PageOpen_HideLoginPage:success"};
+        QCOMPARE(listEvents, listExpected);
+        const QString strDigest = globalHashPassword(kPassword);
+        for (const QJsonValue& value : records) {
+            const QJsonObject record = value.toObject();
+            const QJsonObject entry = SinkEntry(record);
+            if (entry.value("t").toString() == QLatin1String("n")) {
+                bool bOk = false;
+                entry.value("v").toString().toLongLong(&bOk);
+                QVERIFY(bOk);  // milliseconds, as an integer text
+            }
+            QVERIFY(!record.value("items").toObject().value("uid").toString().isEmpty() ||
+                    entry.value("c").toString() == QLatin1String("PageOpen_HideHomePage"));
+            // No secret in any form it could take in a query.
+            const QString strQuery = QUrl::fromPercentEncoding(record.value("query").toString().toLatin1());
+            for (const QString& strSecret : {QString(kToken), QString(kTokenSecret), strDigest, QString("hmac")}) {
+                QVERIFY2(!strQuery.contains(strSecret), qPrintable(strSecret));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(TestE2EAnalytics)
+#include "tst_e2e_analytics.moc"

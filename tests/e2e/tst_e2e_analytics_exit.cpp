@@ -1,0 +1,70 @@
+// The real client program, closed through the window manager while the analytics sink holds every
+// reply back: the program still exits, its exit wait ended by its own timer with the close reports
+// unanswered.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "GlobalSetting.h"
+#include "SimService.h"
+
+namespace {
+
+QString Xdotool(const QStringList& args) {
+    QProcess xdotool;
+    xdotool.start("xdotool", args);
+    xdotool.waitForFinished(10000);
+    return QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed();
+}
+
+QString VisibleClientWindow(const QProcess& client) {
+    return Xdotool({"search", "--onlyvisible", "--pid", QString::number(client.processId()), "--name",
+                    "^Nimbo Home Camera$"})
+        .section('\n', 0, 0);
+}
+
+}  // namespace
+
+class TestE2EAnalyticsExit : public QObject {
+    Q_OBJECT
+
+    CSimService m_sim;
+
+private slots:
+    void closeWithUnansweredReports() {
+        QVERIFY(m_sim.Start());
+        QVERIFY(!m_sim.WriteClientConfig(30000).isEmpty());
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/analytics/us/info.gif"}, {"delay_ms", 60000}}));
+
+        QProcess client;
+        client.setProcessChannelMode(QProcess::ForwardedChannels);
+        client.start(CLIENT_PATH, {});
+        QVERIFY(client.waitForStarted());
+        QString window;
+        QTRY_VERIFY_WITH_TIMEOUT(!(window = VisibleClientWindow(client)).isEmpty(), 10000);
+
+        Xdotool({"windowactivate", "--sync", window});
+        Xdotool({"key", "--clearmodifiers", "alt+F4"});
+        QVERIFY(client.waitForFinished(20000));
+        QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+
+        // The close reports (run time, sign-in page time) reached the sink, whose replies never came.
+        QFile log(QDir(globalGetLogsDir()).filePath(QStringLiteral("Network.log")));
+        QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(log.fileName()));
+        const QString strLog = QString::fromUtf8(log.readAll());
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("exit wait ended by its timer after (\\d+) ms, (\\d+) request"))
+                .match(strLog);
+        QVERIFY2(match.hasMatch(), qPrintable(strLog.right(2000)));
+        QCOMPARE(match.captured(2).toInt(), 2);
+        // Bounded by its one timer period, far from the sink's 60 s delay.
+        QVERIFY(match.captured(1).toInt() < 5000);
+        QVERIFY(!strLog.contains(QStringLiteral("info.gif")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestE2EAnalyticsExit)
+#include "tst_e2e_analytics_exit.moc"
