@@ -25,7 +25,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include "AlertMsgDefine.h"
+#include "interface/AlertMsgDefine.h"
 
 class CAlertMsgDbConnection;
 

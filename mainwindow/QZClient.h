@@ -19,6 +19,7 @@ class QZClientClass;
 
 class CLogicDeviceList;
 class CLogicLogin;
+class CLogicAlertMsg;
 class CLogicRegister;
 class CLogicAppConfig;
 class CLogicWebImageCache;
@@ -104,6 +105,8 @@ private:
     // order.
     CLogicDeviceList* m_pLogicDeviceList;
     CLogicLogin* m_pLogicLogin;
+    // The alert controller with its database worker thread.
+    CLogicAlertMsg* m_pLogicAlertMsg;
     CLogicWebImageCache* m_pLogicWebImageCache = nullptr;
     // The requests that follow a sign-in, registered as the process's ILogicAppConfig.
     CLogicAppConfig* m_pLogicAppConfig = nullptr;

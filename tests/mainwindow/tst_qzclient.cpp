@@ -11,6 +11,7 @@
 #include "LogicWebImageCache.h"
 #include "interface/ILogicAppConfig.h"
 #include "QZClient.h"
+#include "LogicAlertMsg.h"
 #include "LogicDeviceList.h"
 #include "LogicLogin.h"
 #include "LogicRegister.h"
@@ -137,6 +138,7 @@ private slots:
         QTest::newRow("-1") << -1 << -1;
         QTest::newRow("logic login") << 1 << -1;
         QTest::newRow("logic device list") << 2 << -1;
+        QTest::newRow("logic alerts") << 3 << -1;
         QTest::newRow("logic register") << 7 << -1;
         for (int id : {8, 9, 11}) {
             QTest::newRow(qPrintable(QString("sign-in page %1").arg(id))) << id << 0;
@@ -157,8 +159,11 @@ private slots:
         QVERIFY(dynamic_cast<CLogicRegister*>(pLogicRegister));
         IQZInterface* pLogicDevices = client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST);
         QVERIFY(dynamic_cast<CLogicDeviceList*>(pLogicDevices));
+        IQZInterface* pLogicAlerts = client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICALERTMSG);
+        QVERIFY(dynamic_cast<CLogicAlertMsg*>(pLogicAlerts));
         QCOMPARE(client.GetInterface(id) != nullptr,
                  id == DEF_QZ_INTERFACE_ID_LOGICLOGIN || id == DEF_QZ_INTERFACE_ID_LOGICREGISTER ||
+                     id == DEF_QZ_INTERFACE_ID_LOGICALERTMSG ||
                      id == DEF_QZ_INTERFACE_ID_LOGICDEVICELIST || id == DEF_QZ_INTERFACE_ID_UIMAINFRAME ||
                      id == DEF_QZ_INTERFACE_ID_UILOGIN || id == DEF_QZ_INTERFACE_ID_UIREGISTER ||
                      id == DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD);
@@ -175,9 +180,41 @@ private slots:
                                    : (id == DEF_QZ_INTERFACE_ID_LOGICLOGIN        ? pLogic
                                       : id == DEF_QZ_INTERFACE_ID_LOGICREGISTER   ? pLogicRegister
                                       : id == DEF_QZ_INTERFACE_ID_LOGICDEVICELIST ? pLogicDevices
+                                      : id == DEF_QZ_INTERFACE_ID_LOGICALERTMSG   ? pLogicAlerts
                                                                                   : nullptr));
         QCOMPARE(pLoginPage->m_listAsked, page == 0 ? QList<int>{id} : QList<int>{});
         QCOMPARE(pMainFrame->m_listAsked, page == 1 ? QList<int>{id} : QList<int>{});
+    }
+
+    // The alert controller's worker opens the user's database again after the window was rebuilt, with
+    // no complaint of Qt SQL about a connection left behind.
+    void alertControllerRebuilt() {
+        static QStringList s_listSqlWarnings;
+        static QtMessageHandler s_pPrevious = nullptr;
+        s_listSqlWarnings.clear();
+        s_pPrevious = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (text.contains("QSqlDatabase") || text.contains("QSqlQuery")) {
+                s_listSqlWarnings << text;
+            }
+            s_pPrevious(type, context, text);
+        });
+        CRecordingAlertList page(&m_log);
+        for (int round = 0; round < 2; ++round) {
+            QZClient client;
+            CRecordingRegistry* pMainFrame = new CRecordingRegistry;
+            pMainFrame->m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_UIALERTMSGLIST, &page);
+            ReplacePage(&client, DEF_QZCLIENT_PAGE_MAINFRAME, pMainFrame);
+            globalSetInterfaceMgr(&client);
+            auto* pAlerts = dynamic_cast<ILogicAlertMsg*>(client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICALERTMSG));
+            QVERIFY(pAlerts);
+            pAlerts->SetUserId(4242);
+            m_log.clear();
+            pAlerts->GetAllAlertMsgDate({"CAM-1"}, {}, {1});
+            QTRY_COMPARE(m_log.filter("OnGetAllAlertMsgDateResult(").size(), 1);
+            globalSetInterfaceMgr(nullptr);
+        }
+        qInstallMessageHandler(s_pPrevious);
+        QVERIFY2(s_listSqlWarnings.isEmpty(), qPrintable(s_listSqlWarnings.join('\n')));
     }
 
     void webImageCacheIsId24() {
