@@ -30,6 +30,7 @@ CLogicAlertMsg::~CLogicAlertMsg() {
     // The HTTP client's requests are withdrawn first, so no reply reaches the worker while it ends. The
     // worker's database connection exists only during one operation, so nothing is left open on it.
     CQZHttpManager::GetInstance()->RemoveHandler(&m_alertMsgHttp);
+    CQZHttpManager::GetInstance()->RemoveHandler(&m_memomotionHttp);
     m_thread.quit();
     m_thread.wait();
 }
@@ -93,6 +94,12 @@ void CLogicAlertMsg::MakeConnections() {
             "DeleteAlertMsgResult");
     Connect(connect(this, &CLogicAlertMsg::signal_AlertMsgHasWatched, pDb, &CLogicAlertMsgDatabase::slot_SetAlertMsgWatched),
             "AlertMsgHasWatched");
+    Connect(connect(&m_memomotionHttp, &CLogicMemomotionHttp::signal_downloadMemomotionVideoResult, this,
+                    &CLogicAlertMsg::signal_downloadAlertVideoResult),
+            "downloadMemomotionVideoResult");
+    Connect(connect(&m_memomotionHttp, &CLogicMemomotionHttp::signal_DeleteMemomotionMsgResult, this,
+                    &CLogicAlertMsg::slot_OnDeleteAlertMsgResult),
+            "DeleteMemomotionMsgResult");
 }
 
 void CLogicAlertMsg::SetUserId(qint64 i64UserId) {
@@ -264,7 +271,11 @@ void CLogicAlertMsg::GetAllAlertMsgDate(QStringList listOwnIds, QStringList list
 }
 
 void CLogicAlertMsg::DeleteAlertMsg(int iDeviceSource, const STRU_QZLOGIC_ALERTMSG_INFO& alert) {
-    m_alertMsgHttp.DeleteAlertMsg(iDeviceSource, alert.deviceId, alert.time, alert.type);
+    if (alert.type == enum_alertmsg_type_memomotion) {
+        m_memomotionHttp.SendHttpDeleteMemomotion(alert.deviceId, alert.time, alert.msg, alert.type);
+    } else {
+        m_alertMsgHttp.DeleteAlertMsg(iDeviceSource, alert.deviceId, alert.time, alert.type);
+    }
 }
 
 void CLogicAlertMsg::ConnectLoadAlertVideoImgResult(QObject* pReceiver, QString strSlot, bool bConnect) {
@@ -293,8 +304,12 @@ void CLogicAlertMsg::LoadAlertVideoImg(QString strUrl, QString strPassword, uint
 
 void CLogicAlertMsg::DownloadAlertVideo(QString strUrl, int iType, QString strPassword, uint uiExpire,
                                         QString strLocalPath) {
-    m_alertMsgHttp.getAlertMsgVideo(strUrl, strPassword, uiExpire, strLocalPath);
-    (void)iType;
+    m_memomotionHttp.StopDownload();
+    if (iType == enum_alertmsg_type_memomotion) {
+        m_memomotionHttp.DownloadMemomotionVideo(strUrl, uiExpire, strLocalPath);
+    } else {
+        m_alertMsgHttp.getAlertMsgVideo(strUrl, strPassword, uiExpire, strLocalPath);
+    }
 }
 
 void CLogicAlertMsg::SetAlertMsgWatched(QString strDeviceId, uint uiTime, int iType) {

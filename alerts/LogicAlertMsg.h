@@ -23,6 +23,7 @@
 #include "interface/AlertMsgDefine.h"
 #include "LogicAlertMsgDatabase.h"
 #include "LogicAlertMsgHttp.h"
+#include "LogicMemomotionHttp.h"
 #include "interface/ILogicAlertMsg.h"
 
 // State-word bits; the database objects report their results with the same values.
@@ -56,7 +57,8 @@ public:
                             QString strLocalPath) override;
     void SetAlertMsgWatched(QString strDeviceId, uint uiTime, int iType) override;
 
-    // Tests only: turns the memomotion stages on (the product keeps them off).
+    // Tests only: the memomotion client, and the switch of the memomotion stages (off in the product).
+    CLogicMemomotionHttp* MemomotionHttpForTest() { return &m_memomotionHttp; }
     void SetMemomotionSyncForTest(bool bOn) { m_bMemomotionSync = bOn; }
 
 signals:
@@ -106,6 +108,7 @@ private:
 
     CLogicAlertMsgHttp m_alertMsgHttp;
     CLogicAlertMsgDatabase m_alertMsgDatabase;
+    CLogicMemomotionHttp m_memomotionHttp;
     QThread m_thread;
     int m_iTotalState = 0;
     int m_iOneDayState = 0;

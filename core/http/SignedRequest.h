@@ -7,13 +7,18 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 typedef QList<QPair<QString, QString>> typeQueryItemList;
 
 // With the current region's API base (g_strApiBaseUrl) and the session store's user record.
-QUrl globalMakeSignedRequestUrl(const QString& strPath, const typeQueryItemList& listItems);
+// listLiteralNames: items whose values go into the address as they stand (a value the server expects
+// unencoded, such as a comma-separated list); they must hold only characters that need no encoding.
+QUrl globalMakeSignedRequestUrl(const QString& strPath, const typeQueryItemList& listItems,
+                                const QStringList& listLiteralNames = QStringList());
 
 // The same for an explicit base, user id and key pair.
 QUrl globalMakeSignedRequestUrl(const QString& strBaseUrl, const QString& strPath, const typeQueryItemList& listItems,
-                                qint64 i64UserId, const QString& strToken, const QString& strTokenSecret);
+                                qint64 i64UserId, const QString& strToken, const QString& strTokenSecret,
+                                const QStringList& listLiteralNames = QStringList());

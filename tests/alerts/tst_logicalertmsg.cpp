@@ -45,6 +45,11 @@ qint64 Now() {
     return QDateTime::currentSecsSinceEpoch();
 }
 
+// The fixture's alert second: a little before now, and still today (the list query asks for today).
+qint64 AlertSecond() {
+    return qMax(Now() - 600, QDateTime(QDate::currentDate(), QTime(0, 0)).toSecsSinceEpoch());
+}
+
 void SignIn(qint64 userId, const QString& token, const QString& secret) {
     STRU_USER_INFO user;
     user.userid = userId;
@@ -141,7 +146,7 @@ private slots:
     void init() {
         QVERIFY(m_sim.ClearInjections());
         QVERIFY(m_sim.ClearRequests());
-        const qint64 second = Now() - 600;
+        const qint64 second = AlertSecond();
         QVERIFY(m_sim.SetSection("alerts", QJsonObject{{QString::number(kUserId),
                                                         QJsonObject{{kOwnCamera, QJsonArray{QJsonObject{{"type", 0}, {"sub_type", 1}, {"time", second}}}}}}}));
         QVERIFY(m_sim.SetSection("alerts_deleted", QJsonObject()));
@@ -245,7 +250,7 @@ private slots:
         QVERIFY(WaitForReport());
         STRU_QZLOGIC_ALERTMSG_INFO alert;
         alert.deviceId = kOwnCamera;
-        alert.time = uint(Now() - 600);
+        alert.time = uint(AlertSecond());
         alert.type = 1;
         m_pAlerts->DeleteAlertMsg(0, alert);
         const QString expected = QString("OnDeleteAlertMsgResult(1,%1,%2,1)").arg(kOwnCamera).arg(alert.time);
