@@ -21,6 +21,7 @@ IUIQZVideoShowAlertMsg* AlertViewer() {
 
 CLogicAlertMsg::CLogicAlertMsg() : QObject(nullptr) {
     m_alertMsgDatabase.moveToThread(&m_thread);
+    m_memomotionDataBase.moveToThread(&m_thread);
     m_thread.start(QThread::InheritPriority);
     MakeConnections();
     m_bMemomotionSync = false;
@@ -94,6 +95,32 @@ void CLogicAlertMsg::MakeConnections() {
             "DeleteAlertMsgResult");
     Connect(connect(this, &CLogicAlertMsg::signal_AlertMsgHasWatched, pDb, &CLogicAlertMsgDatabase::slot_SetAlertMsgWatched),
             "AlertMsgHasWatched");
+    CLogicMemomotionDataBase* pMemoDb = &m_memomotionDataBase;
+    CLogicMemomotionHttp* pMemoHttp = &m_memomotionHttp;
+    Connect(connect(this, &CLogicAlertMsg::signal_updatetotalMemonotionGetNewDatabase, pMemoDb,
+                    &CLogicMemomotionDataBase::slot_updatetotalMemomotionGetNew),
+            "updatetotalMemomotionGetNew");
+    Connect(connect(pMemoDb, &CLogicMemomotionDataBase::signal_updatetotalMemomotionSendHttpGetNew, this,
+                    &CLogicAlertMsg::slot_relayMemomotionTotalRequest),
+            "updatetotalMemomotionSendHttpGetNew");
+    Connect(connect(pMemoHttp, &CLogicMemomotionHttp::signal_updatetotalMemonotionSendHttpGetNewResult, pMemoDb,
+                    &CLogicMemomotionDataBase::slot_updatetotalMemomotionSendHttpGetNewResult),
+            "updatetotalMemonotionSendHttpGetNewResult");
+    Connect(connect(pMemoDb, &CLogicMemomotionDataBase::signal_updatetotalMemomotionCompeleteResult, this,
+                    &CLogicAlertMsg::slot_updatetotalMemonotionCompleteResult),
+            "updatetotalMemomotionCompeleteResult");
+    Connect(connect(this, &CLogicAlertMsg::signal_updateonedayMemonotionDatabase, pMemoDb,
+                    &CLogicMemomotionDataBase::slot_updateonedayMemomotionDatabase),
+            "updateonedayMemomotionDatabase");
+    Connect(connect(pMemoDb, &CLogicMemomotionDataBase::signal_updateonedayMemomotionSendHttpGetNew, this,
+                    &CLogicAlertMsg::slot_relayMemomotionOneDayRequest),
+            "updateonedayMemomotionSendHttpGetNew");
+    Connect(connect(pMemoHttp, &CLogicMemomotionHttp::signal_updateonedayMemonotionSendHttpNewResult, pMemoDb,
+                    &CLogicMemomotionDataBase::slot_updateonedayMemomotionSendHttpGetNewResult),
+            "updateonedayMemonotionSendHttpNewResult");
+    Connect(connect(pMemoDb, &CLogicMemomotionDataBase::signal_updateonedayMemomotionCompeleteResult, this,
+                    &CLogicAlertMsg::slot_updateonedayMemonotionDatabaseResult),
+            "updateonedayMemomotionCompeleteResult");
     Connect(connect(&m_memomotionHttp, &CLogicMemomotionHttp::signal_downloadMemomotionVideoResult, this,
                     &CLogicAlertMsg::signal_downloadAlertVideoResult),
             "downloadMemomotionVideoResult");
@@ -106,6 +133,9 @@ void CLogicAlertMsg::SetUserId(qint64 i64UserId) {
     // A chain of the previous user ends here without a report: its requests are withdrawn and whatever
     // the worker still sends for it is dropped until the worker has taken the new user.
     CQZHttpManager::GetInstance()->RemoveHandler(&m_alertMsgHttp);
+    // The memomotion client's lists and a clip download of the previous user end too (no result).
+    m_memomotionHttp.StopDownload();
+    CQZHttpManager::GetInstance()->RemoveHandler(&m_memomotionHttp);
     ++m_iGeneration;
     m_iTotalState = 0;
     m_iOneDayState = 0;
@@ -135,6 +165,18 @@ void CLogicAlertMsg::slot_relayOneDayRequest(int aiDeviceType, QString astrFrom,
                                              QDate aoDate) {
     if (WorkerIsCurrent()) {
         m_alertMsgHttp.slot_updateonedaySendHttpGetDelOrNewMsg(aiDeviceType, astrFrom, astrTo, astrLimit, aoDate);
+    }
+}
+
+void CLogicAlertMsg::slot_relayMemomotionTotalRequest(QString astrFrom, QString astrTo, QString astrLimit) {
+    if (WorkerIsCurrent()) {
+        m_memomotionHttp.slot_updatetotalMemonotionSendHttpGetNew(astrFrom, astrTo, astrLimit);
+    }
+}
+
+void CLogicAlertMsg::slot_relayMemomotionOneDayRequest(QString astrFrom, QString astrTo, QString astrLimit, QDate aoDate) {
+    if (WorkerIsCurrent()) {
+        m_memomotionHttp.slot_updateonedayMemonotionSendHttpGetNew(astrFrom, astrTo, astrLimit, aoDate);
     }
 }
 

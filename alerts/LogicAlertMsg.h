@@ -23,6 +23,7 @@
 #include "interface/AlertMsgDefine.h"
 #include "LogicAlertMsgDatabase.h"
 #include "LogicAlertMsgHttp.h"
+#include "LogicMemomotionDataBase.h"
 #include "LogicMemomotionHttp.h"
 #include "interface/ILogicAlertMsg.h"
 
@@ -87,6 +88,8 @@ private slots:
     // The worker's list requests, passed to the HTTP client unless they belong to a previous user.
     void slot_relayTotalRequest(int aiDeviceType, QString astrFrom, QString astrTo, QString astrLimit);
     void slot_relayOneDayRequest(int aiDeviceType, QString astrFrom, QString astrTo, QString astrLimit, QDate aoDate);
+    void slot_relayMemomotionTotalRequest(QString astrFrom, QString astrTo, QString astrLimit);
+    void slot_relayMemomotionOneDayRequest(QString astrFrom, QString astrTo, QString astrLimit, QDate aoDate);
     // The worker took the user of the given generation.
     void slot_workerUserSet(int iGeneration);
 
@@ -109,6 +112,7 @@ private:
     CLogicAlertMsgHttp m_alertMsgHttp;
     CLogicAlertMsgDatabase m_alertMsgDatabase;
     CLogicMemomotionHttp m_memomotionHttp;
+    CLogicMemomotionDataBase m_memomotionDataBase{&m_alertMsgDatabase};
     QThread m_thread;
     int m_iTotalState = 0;
     int m_iOneDayState = 0;

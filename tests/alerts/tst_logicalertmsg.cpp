@@ -37,6 +37,7 @@ const QString kPartnerCamera = "MW-DEMO-0001";
 
 const QString kListPath = "/us/v2/alert/list";
 const QString kDelListPath = "/us/v5/alert/del_list";
+const QString kMemoPath = "/us/v5/cloud/memomotions";
 QString PartnerListPath() {
     return QUrl(CClientConfig::GetInstance().GetValue("Hosts/PartnerOpenApi")).path() + "/user/get_user_device_data";
 }
@@ -113,6 +114,53 @@ class TestLogicAlertMsg : public QObject {
         const int before = m_log.filter("OnGetAllAlertMsgDateResult").size();
         m_pAlerts->GetAllAlertMsgDate({kOwnCamera}, {}, {1});
         QTRY_COMPARE(m_log.filter("OnGetAllAlertMsgDateResult").size(), before + 1);
+    }
+
+    bool Write(const QStringList& statements) {
+        bool ok = true;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "test_writer");
+            db.setDatabaseName(globalGetAlertMsgDbPath(kUserId));
+            ok = db.open();
+            for (const QString& sql : statements) {
+                QSqlQuery query(db);
+                ok = ok && query.exec(sql);
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("test_writer");
+        return ok;
+    }
+    static QString Insert(const QString& did, int type, qint64 time) {
+        return QString("insert into alarm_orbo(id,deviceId,type,isMessageType,time,msg,videoUrl,videoExpire,videoImageUrl,"
+                       "video_pwd,pic_pwd,timeOriginal) values (null,'%1','%2','0','%3','m','','0','','','','%3')")
+            .arg(did).arg(type).arg(time);
+    }
+    static qint64 MemoKeepStart() { return QDateTime(QDate::currentDate().addDays(-2), QTime(0, 0)).toSecsSinceEpoch(); }
+    static const char* CreateOwnTable() {
+        return "create table IF NOT EXISTS alarm_orbo (id integer primary key autoincrement, deviceId text, type text,"
+               "isMessageType text,time text,msg text, videoUrl text,videoExpire text, videoImageUrl text,video_pwd "
+               "text,pic_pwd text,timeOriginal text)";
+    }
+    // Rows of alarm_orbo as "deviceId|type|time".
+    QStringList TypedRows() {
+        QStringList rows;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "test_reader");
+            db.setDatabaseName(globalGetAlertMsgDbPath(kUserId));
+            if (db.open()) {
+                QSqlQuery query(db);
+                if (query.exec("select deviceId, type, time from alarm_orbo order by time")) {
+                    while (query.next()) {
+                        rows << QString("%1|%2|%3").arg(query.value(0).toString(), query.value(1).toString(),
+                                                        query.value(2).toString());
+                    }
+                }
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase("test_reader");
+        return rows;
     }
 
     static QString Day(const QDate& date) { return date.isNull() ? "null" : date.toString(Qt::ISODate); }
@@ -192,6 +240,8 @@ private slots:
         const QList<int> sent{int(m_sim.Requests(kListPath).size()), int(m_sim.Requests(kDelListPath).size()),
                               int(m_sim.Requests(PartnerListPath()).size())};
         QCOMPARE(sent, requests);
+        // The memomotion switch is off: no memomotion request.
+        QCOMPARE(m_sim.Requests(kMemoPath).size(), 0);
         // Exactly one report: nothing follows.
         RoundTrip();
         QCOMPARE(Reports().size(), 1);
@@ -260,6 +310,57 @@ private slots:
         m_pAlerts->SetAlertMsgWatched(kOwnCamera, 12345, 2);
         QTRY_VERIFY(OwnRows(kUserId, "alarm_list_read_new").contains(kOwnCamera + "|12345"));
         QCOMPARE(receiver.m_listResults.size(), 2);
+    }
+
+    // ---- memomotion store, with the switch on ----
+
+    // No memomotion stored: from is the start of today - 2, whatever alerts of other types are stored; the
+    // trim removes only memomotion rows at or before that second; then the latest memomotion moves from.
+    void memomotionFromAndTrim() {
+        const qint64 keep = MemoKeepStart();
+        QVERIFY(m_sim.SetSection("memomotions", QJsonObject()));
+        QVERIFY(Write({CreateOwnTable(), Insert("old-memo", 10, keep), Insert("old-alert", 1, keep - 100)}));
+        m_pAlerts->SetMemomotionSyncForTest(true);
+        m_pAlerts->StartRefresh(1, 0, QDate());
+        QVERIFY(WaitForReport());
+        QCOMPARE(Reports(), QStringList{"OnRefreshFinished(0,null)"});
+        QJsonArray requests = m_sim.Requests(kMemoPath);
+        QCOMPARE(requests.size(), 1);
+        QVERIFY(requests.at(0)["query"].toString().contains(QString("&start_time=%1&").arg(keep)));
+        const QStringList rows = TypedRows();
+        QVERIFY(rows.filter("old-memo").isEmpty());
+        QCOMPARE(rows.filter("old-alert").size(), 1);
+
+        // A stored memomotion item moves from; a later alert of another type does not.
+        const qint64 memo = Now() - 900;
+        QVERIFY(Write({Insert("memo", 10, memo), Insert(kOwnCamera, 1, memo + 300)}));
+        m_log.clear();
+        QVERIFY(m_sim.ClearRequests());
+        m_pAlerts->StartRefresh(1, 0, QDate());
+        QVERIFY(WaitForReport());
+        requests = m_sim.Requests(kMemoPath);
+        m_pAlerts->SetMemomotionSyncForTest(false);
+        QCOMPARE(requests.size(), 1);
+        QVERIFY(requests.at(0)["query"].toString().contains(QString("&start_time=%1&").arg(memo + 1)));
+    }
+
+    // The day's reconcile keeps a stored item that the day's list has (same camera and time) and removes the
+    // others of that day.
+    void memomotionDayMatch() {
+        const QDate today = QDate::currentDate();
+        const qint64 start = qMax(QDateTime(today, QTime(0, 0)).toSecsSinceEpoch() + 10, Now() - 3000);
+        QVERIFY(m_sim.SetSection("memomotions",
+                                 QJsonObject{{QString::number(kUserId),
+                                              QJsonArray{QJsonObject{{"devUid", kOwnCamera}, {"startTime", start}, {"endTime", start + 60}, {"id", 7}}}}}));
+        QVERIFY(Write({CreateOwnTable(), Insert(kOwnCamera, 10, start), Insert(kOwnCamera, 10, start - 5)}));
+        m_pAlerts->SetMemomotionSyncForTest(true);
+        m_pAlerts->StartRefresh(1, 0, today);
+        QVERIFY(WaitForReport());
+        m_pAlerts->SetMemomotionSyncForTest(false);
+        QCOMPARE(Reports(), QStringList{"OnRefreshFinished(0," + Day(today) + ")"});
+        QCOMPARE(m_sim.Requests(kMemoPath).size(), 2);
+        const QStringList memos = TypedRows().filter("|10|");
+        QCOMPARE(memos, QStringList{QString("%1|10|%2").arg(kOwnCamera).arg(start)});
     }
 
     // A new account while the previous one's page is delayed: the previous chain is abandoned, the new
