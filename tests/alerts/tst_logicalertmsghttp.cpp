@@ -268,7 +268,10 @@ private slots:
         QList<STRU_QZLOGIC_ALERTMSG_ROW> rows;
         uint oldest = 0;
         QVERIFY2(CLogicAlertMsgFun::GetAlertMsgInfoByJsonWQ(json, rows, oldest), qPrintable(json));
-        QCOMPARE(rows.size(), expectedLimit == "0" ? 0 : 1);  // the fixture's alert of yesterday
+        // The fixture's alert of yesterday, and its alert of 20 minutes ago when that was yesterday too (a
+        // run in the first minutes after midnight).
+        const bool bRecentYesterday = QDateTime::currentDateTime().addSecs(-1200).date() == day;
+        QCOMPARE(rows.size(), expectedLimit == "0" ? 0 : (bRecentYesterday ? 2 : 1));
     }
 
     void ownDelete() {
