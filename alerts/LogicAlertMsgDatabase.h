@@ -25,7 +25,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include "AlertMsgDefine.h"
+#include "interface/AlertMsgDefine.h"
 
 class CAlertMsgDbConnection;
 
@@ -46,6 +46,12 @@ public:
     // text when both id lists are empty.
     static QString GetAlertMsgDaySql(const QStringList& alistDIDQZ, const QStringList& alistDIDWQ,
                                      const QList<int>& aType, const QDate& date, QVariantList* pValues);
+
+    // Also for the memomotion store, which works on the same file on the same thread.
+    // The file of the current user.
+    QString DbPath() const;
+    // Inserts the rows (time >= minTime when minTime is not 0) into a table, in one transaction.
+    bool InsertRows(const char* szTable, const QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows, uint minTime, const char* szSource);
 
 signals:
     void signal_decodeAlertImageResult(QString astrImgUrl, int aiResult, QImage aoImg);
@@ -74,7 +80,6 @@ public slots:
     void slot_SetAlertMsgWatched(QString astrDID, uint auiTime, int aiType);
 
 private:
-    QString DbPath() const;
     // The total start, also of a refresh restarted after the expiry purge (which keeps its purge guard).
     void StartTotal(int aiDeviceType);
     // Ends a failed total refresh: its stored rows go, the stage reports failure.
@@ -90,9 +95,6 @@ private:
     bool InsertAlertMsgOneDayWQ(const QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows);
     bool DeleteOneDayQZ(const QDate& date);
     bool DeleteOneDayWQ(const QDate& date);
-    // Inserts the rows (time >= minTime when minTime is not 0) into a table, in one transaction.
-    bool InsertRows(const char* szTable, const QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows, uint minTime, const char* szSource);
-
     // Whether a full page ending at uiOldest goes back before the page asked last; records the next "to".
     // A server that answers outside the asked range would otherwise be asked for the same page for ever.
     bool NextPageGoesBack(QMap<int, qint64>& mapLastTo, int aiDeviceType, uint uiOldest);

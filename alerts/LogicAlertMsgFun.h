@@ -10,7 +10,7 @@
 #include <QList>
 #include <QString>
 
-#include "AlertMsgDefine.h"
+#include "interface/AlertMsgDefine.h"
 
 class CLogicAlertMsgFun {
 public:

@@ -26,7 +26,7 @@
 #include <QString>
 #include <QUrl>
 
-#include "AlertMsgDefine.h"
+#include "interface/AlertMsgDefine.h"
 #include "http/LogicHttpBase.h"
 #include "http/QZHttpManager.h"
 

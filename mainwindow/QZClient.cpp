@@ -27,6 +27,7 @@
 #include "interface/ICameraShowMgr.h"
 #include "interface/ICloudStorageDownloadMgr.h"
 #include "interface/ILogicAlertMsg.h"
+#include "LogicAlertMsg.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
 #include "interface/ILogicCameraShowCloudStorageHttp.h"
 #include "interface/ILogicDeivceList.h"
@@ -76,7 +77,8 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
       m_pWakeUpServer(new CQZWakeUpServer(this)),
       m_pPowerMonitor(new CQZPowerMonitor(this)),
       m_pLogicDeviceList(new CLogicDeviceList),
-      m_pLogicLogin(new CLogicLogin) {
+      m_pLogicLogin(new CLogicLogin),
+      m_pLogicAlertMsg(new CLogicAlertMsg) {
     m_pLogicLoadCameraFrameImg = new CLogicLoadCameraFrameImg;
     m_pLogicWebImageCache = new CLogicWebImageCache;
     m_pLogicCameraShowCloudStorage = new CLogicCameraShowCloudStorage;
@@ -105,6 +107,8 @@ QZClient::~QZClient() {
     m_pLogicDeviceList = nullptr;
     delete m_pLogicLogin;
     m_pLogicLogin = nullptr;
+    delete m_pLogicAlertMsg;
+    m_pLogicAlertMsg = nullptr;
     m_pLogicLoadCameraFrameImg->StopThread();
     delete m_pLogicLoadCameraFrameImg;
     m_pLogicLoadCameraFrameImg = nullptr;
@@ -349,6 +353,8 @@ IQZInterface* QZClient::GetInterface(int iId) {
         return static_cast<IUIMain*>(this);
     case DEF_QZ_INTERFACE_ID_LOGICLOGIN:
         return m_pLogicLogin ? static_cast<ILogicLogin*>(m_pLogicLogin) : nullptr;
+    case DEF_QZ_INTERFACE_ID_LOGICALERTMSG:
+        return m_pLogicAlertMsg ? static_cast<ILogicAlertMsg*>(m_pLogicAlertMsg) : nullptr;
     case DEF_QZ_INTERFACE_ID_LOGICDEVICELIST:
         return m_pLogicDeviceList ? static_cast<ILogicDeivceList*>(m_pLogicDeviceList) : nullptr;
     case DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG:

@@ -20,6 +20,7 @@ class QZClientClass;
 class CLogicBindDevice;
 class CLogicDeviceList;
 class CLogicLogin;
+class CLogicAlertMsg;
 class CLogicRegister;
 class CLogicAppConfig;
 class CLogicWebImageCache;
@@ -108,6 +109,8 @@ private:
     // order.
     CLogicDeviceList* m_pLogicDeviceList;
     CLogicLogin* m_pLogicLogin;
+    // The alert controller with its database worker thread.
+    CLogicAlertMsg* m_pLogicAlertMsg;
     CLogicWebImageCache* m_pLogicWebImageCache = nullptr;
     CLogicLoadCameraFrameImg* m_pLogicLoadCameraFrameImg = nullptr;
     // The cloud-recordings requests and the cloud thumbnails (id 20).

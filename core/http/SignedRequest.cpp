@@ -4,14 +4,16 @@
 #include "RegionLanguageMgr.h"
 #include "session/QZUserInfoMgr.h"
 
-QUrl globalMakeSignedRequestUrl(const QString& strPath, const typeQueryItemList& listItems) {
+QUrl globalMakeSignedRequestUrl(const QString& strPath, const typeQueryItemList& listItems,
+                                const QStringList& listLiteralNames) {
     const STRU_USER_INFO user = CQZUserInfoMgr::GetInstance()->GetUserInfo();
     return globalMakeSignedRequestUrl(g_strApiBaseUrl, strPath, listItems, user.userid,
-                                      QString::fromStdWString(user.token), QString::fromStdWString(user.token_secret));
+                                      QString::fromStdWString(user.token), QString::fromStdWString(user.token_secret), listLiteralNames);
 }
 
 QUrl globalMakeSignedRequestUrl(const QString& strBaseUrl, const QString& strPath, const typeQueryItemList& listItems,
-                                qint64 i64UserId, const QString& strToken, const QString& strTokenSecret) {
+                                qint64 i64UserId, const QString& strToken, const QString& strTokenSecret,
+                                const QStringList& listLiteralNames) {
     typeQueryItemList listAll;
     listAll.append(qMakePair(QStringLiteral("seq"), QStringLiteral("1")));
     listAll.append(qMakePair(QStringLiteral("userid"), QString::number(i64UserId)));
@@ -37,7 +39,10 @@ QUrl globalMakeSignedRequestUrlFromItems(const QString& strBaseUrl, const QStrin
             query += '&';
             strSigned += QLatin1Char('&');
         }
-        query += item.first.toUtf8() + '=' + QUrl::toPercentEncoding(item.second);
+        // A literal value keeps its unreserved characters and commas; anything else is still encoded.
+        const QByteArray value = listLiteralNames.contains(item.first) ? QUrl::toPercentEncoding(item.second, ",")
+                                                                       : QUrl::toPercentEncoding(item.second);
+        query += item.first.toUtf8() + '=' + value;
         strSigned += item.first + QLatin1Char('=') + item.second;
     }
     const QString strKey = strToken + QLatin1Char('&') + strTokenSecret;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 typedef QList<QPair<QString, QString>> typeQueryItemList;
@@ -16,11 +17,16 @@ typedef QList<QPair<QString, QString>> typeQueryItemList;
 enum class ESignedTextBytes { Latin1, Utf8 };
 
 // With the current region's API base (g_strApiBaseUrl) and the session store's user record.
-QUrl globalMakeSignedRequestUrl(const QString& strPath, const typeQueryItemList& listItems);
+// listLiteralNames: items whose values go into the address as they stand (a value the server expects
+// unencoded, such as a comma-separated list); they must hold only characters that need no encoding.
+QUrl globalMakeSignedRequestUrl(const QString& strPath, const typeQueryItemList& listItems,
+                                const QStringList& listLiteralNames = QStringList());
 
 // The same for an explicit base, user id and key pair.
 QUrl globalMakeSignedRequestUrl(const QString& strBaseUrl, const QString& strPath, const typeQueryItemList& listItems,
-                                qint64 i64UserId, const QString& strToken, const QString& strTokenSecret);
+                                qint64 i64UserId, const QString& strToken, const QString& strTokenSecret,
+                                const QStringList& listLiteralNames = QStringList());
+
 
 // Exactly the items given (the caller puts "seq" and, where the request carries it, "userid" first),
 // signed under the current session's key pair.

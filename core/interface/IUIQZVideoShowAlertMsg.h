@@ -1,10 +1,15 @@
 #pragma once
-// The alert clip page as other components see it (registry id 16); the operations the frame uses.
+// The alert clip page as other components see it (registry id 16); the operations the frame and the
+// alert controller use.
+
+#include <QString>
 
 #include "QZInterface.h"
 
 class IUIQZVideoShowAlertMsg : public IQZInterface {
 public:
+    // The result of a delete of the alert (deviceId, time, type) on its server.
+    virtual void OnDeleteAlertMsgResult(bool bSuccess, QString strDeviceId, uint uiTime, int iType) = 0;
     // Closes the viewer's popups, stops its clip player and clears the picture.
     virtual void Reset() = 0;
 };

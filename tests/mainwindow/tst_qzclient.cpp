@@ -11,6 +11,7 @@
 #include "LogicWebImageCache.h"
 #include "interface/ILogicAppConfig.h"
 #include "QZClient.h"
+#include "LogicAlertMsg.h"
 #include "LogicBindDevice.h"
 #include "LogicDeviceList.h"
 #include "LogicLogin.h"
@@ -138,6 +139,7 @@ private slots:
         QTest::newRow("-1") << -1 << -1;
         QTest::newRow("logic login") << 1 << -1;
         QTest::newRow("logic device list") << 2 << -1;
+        QTest::newRow("logic alerts") << 3 << -1;
         QTest::newRow("logic register") << 7 << -1;
         QTest::newRow("logic frame images") << 10 << -1;
         QTest::newRow("logic cloud requests") << 20 << -1;
@@ -160,8 +162,10 @@ private slots:
         QVERIFY(dynamic_cast<CLogicLogin*>(pLogic));
         QVERIFY(dynamic_cast<CLogicRegister*>(client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICREGISTER)));
         QVERIFY(dynamic_cast<CLogicDeviceList*>(client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST)));
+        QVERIFY(dynamic_cast<CLogicAlertMsg*>(client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICALERTMSG)));
         // The window's own logic objects answer for themselves, whatever the pages do.
         const QList<int> listOwn{DEF_QZ_INTERFACE_ID_LOGICLOGIN, DEF_QZ_INTERFACE_ID_LOGICREGISTER,
+                                 DEF_QZ_INTERFACE_ID_LOGICALERTMSG,
                                  DEF_QZ_INTERFACE_ID_LOGICDEVICELIST, DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG,
                                  DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP,
                                  DEF_QZ_INTERFACE_ID_LOGICCLOUDSTORAGEBUYHTTP, DEF_QZ_INTERFACE_ID_LOGICBINDDEVICE};
@@ -182,6 +186,37 @@ private slots:
         QCOMPARE(pFound, page >= 0 ? static_cast<IQZInterface*>(&answer) : pOwnLogic);
         QCOMPARE(pLoginPage->m_listAsked, page == 0 ? QList<int>{id} : QList<int>{});
         QCOMPARE(pMainFrame->m_listAsked, page == 1 ? QList<int>{id} : QList<int>{});
+    }
+
+    // The alert controller's worker opens the user's database again after the window was rebuilt, with
+    // no complaint of Qt SQL about a connection left behind.
+    void alertControllerRebuilt() {
+        static QStringList s_listSqlWarnings;
+        static QtMessageHandler s_pPrevious = nullptr;
+        s_listSqlWarnings.clear();
+        s_pPrevious = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (text.contains("QSqlDatabase") || text.contains("QSqlQuery")) {
+                s_listSqlWarnings << text;
+            }
+            s_pPrevious(type, context, text);
+        });
+        CRecordingAlertList page(&m_log);
+        for (int round = 0; round < 2; ++round) {
+            QZClient client;
+            CRecordingRegistry* pMainFrame = new CRecordingRegistry;
+            pMainFrame->m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_UIALERTMSGLIST, &page);
+            ReplacePage(&client, DEF_QZCLIENT_PAGE_MAINFRAME, pMainFrame);
+            globalSetInterfaceMgr(&client);
+            auto* pAlerts = dynamic_cast<ILogicAlertMsg*>(client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICALERTMSG));
+            QVERIFY(pAlerts);
+            pAlerts->SetUserId(4242);
+            m_log.clear();
+            pAlerts->GetAllAlertMsgDate({"CAM-1"}, {}, {1});
+            QTRY_COMPARE(m_log.filter("OnGetAllAlertMsgDateResult(").size(), 1);
+            globalSetInterfaceMgr(nullptr);
+        }
+        qInstallMessageHandler(s_pPrevious);
+        QVERIFY2(s_listSqlWarnings.isEmpty(), qPrintable(s_listSqlWarnings.join('\n')));
     }
 
     void webImageCacheIsId24() {

@@ -162,12 +162,25 @@ public:
 class CRecordingAlertClip : public IUIQZVideoShowAlertMsg, public CRecordingDouble {
 public:
     using CRecordingDouble::CRecordingDouble;
+    void OnDeleteAlertMsgResult(bool bSuccess, QString strDeviceId, uint uiTime, int iType) override {
+        Record(QString("OnDeleteAlertMsgResult(%1,%2,%3,%4)").arg(bSuccess).arg(strDeviceId).arg(uiTime).arg(iType));
+    }
     void Reset() override { Record("Reset()"); }
 };
 
 class CRecordingAlertList : public IUIAlertMsgList, public CRecordingDouble {
 public:
     using CRecordingDouble::CRecordingDouble;
+    void OnRefreshFinished(bool bFailed, QDate date) override {
+        Record(QString("OnRefreshFinished(%1,%2)").arg(bFailed).arg(date.isNull() ? "null" : date.toString(Qt::ISODate)));
+    }
+    // The list's records are not recorded field by field: its size is.
+    void OnGetAllAlertMsgResult(const typeAlertMsgInfo& list) override {
+        Record(QString("OnGetAllAlertMsgResult(%1)").arg(list.size()));
+    }
+    void OnGetAllAlertMsgDateResult(QList<QDate> listDates) override {
+        Record(QString("OnGetAllAlertMsgDateResult(%1)").arg(listDates.size()));
+    }
     void ClearModel() override { Record("ClearModel()"); }
 };
 
@@ -245,6 +258,21 @@ public:
     void SetUserId(qint64 i64UserId) override { Record(QString("ILogicAlertMsg::SetUserId(%1)").arg(i64UserId)); }
     void StartRefresh(int iOwnCount, int iPartnerCount, QDate date) override {
         Record(QString("StartRefresh(%1,%2,%3)").arg(iOwnCount).arg(iPartnerCount).arg(date.isNull() ? "null" : date.toString(Qt::ISODate)));
+    }
+    bool IsBusy() override { return false; }
+    void GetAllAlertMsgList(QStringList, QStringList, QList<int>, QDate) override { Record("GetAllAlertMsgList()"); }
+    void GetAllAlertMsgDate(QStringList, QStringList, QList<int>) override { Record("GetAllAlertMsgDate()"); }
+    void DeleteAlertMsg(int iDeviceSource, const STRU_QZLOGIC_ALERTMSG_INFO&) override {
+        Record(QString("DeleteAlertMsg(%1)").arg(iDeviceSource));
+    }
+    void ConnectLoadAlertVideoImgResult(QObject*, QString, bool) override {}
+    void ConnectDownloadAlertVideoResult(QObject*, QString, bool) override {}
+    void LoadAlertVideoImg(QString strUrl, QString, uint, bool) override { Record(QString("LoadAlertVideoImg(%1)").arg(strUrl)); }
+    void DownloadAlertVideo(QString strUrl, int iType, QString, uint, QString) override {
+        Record(QString("DownloadAlertVideo(%1,%2)").arg(strUrl).arg(iType));
+    }
+    void SetAlertMsgWatched(QString strDeviceId, uint uiTime, int iType) override {
+        Record(QString("SetAlertMsgWatched(%1,%2,%3)").arg(strDeviceId).arg(uiTime).arg(iType));
     }
 };
 

@@ -601,6 +601,77 @@ void RegisterAlertRoutes(CSimRouter& router) {
                    SimReplyOk(response);
                });
 
+    // Memomotion clips of the user (fixture section "memomotions": {"<userid>": [{"devUid", "startTime",
+    // "endTime" (s), "id", "expire" (s; 0 or absent: an address without "expire"), "hls" (a playlist of
+    // /media/hls/, "clip60" when absent)}]}), those starting in [start_time, end_time], at most "limit",
+    // newest first, with "videoPlayUrl" naming the playlist.
+    router.Api("GET", "v5/cloud/memomotions", ESimAuth::Signed,
+               [&context](const httplib::Request& request, httplib::Response& response) {
+                   const typeSimQueryItems items = SimQueryItems(request);
+                   const QString strUser = SimQueryValue(items, "userid");
+                   const qint64 i64From = SimQueryValue(items, "start_time").toLongLong();
+                   const qint64 i64To = SimQueryValue(items, "end_time").toLongLong();
+                   const int iLimit = SimQueryValue(items, "limit").toInt();
+                   QList<QJsonObject> listItems;
+                   for (const QJsonValue& value :
+                        context.state.Section(QStringLiteral("memomotions")).toObject().value(strUser).toArray()) {
+                       const QJsonObject item = value.toObject();
+                       const qint64 i64Start = qint64(item.value(QStringLiteral("startTime")).toDouble());
+                       if (i64Start >= i64From && i64Start <= i64To) {
+                           listItems.append(item);
+                       }
+                   }
+                   std::sort(listItems.begin(), listItems.end(), [](const QJsonObject& a, const QJsonObject& b) {
+                       return a.value(QStringLiteral("startTime")).toDouble() > b.value(QStringLiteral("startTime")).toDouble();
+                   });
+                   QJsonArray data;
+                   for (const QJsonObject& item : listItems) {
+                       if (iLimit > 0 && data.size() >= iLimit) {
+                           break;
+                       }
+                       const int iId = item.value(QStringLiteral("id")).toInt();
+                       const qint64 i64Expire = qint64(item.value(QStringLiteral("expire")).toDouble());
+                       const QString strHls = item.value(QStringLiteral("hls")).toString(QStringLiteral("clip60"));
+                       QString strUrl = QStringLiteral("{base}/media/hls/%1/index.m3u8?memo=%2").arg(strHls).arg(iId);
+                       if (i64Expire > 0) {
+                           strUrl += QStringLiteral("&expire=%1").arg(i64Expire);
+                       }
+                       QJsonObject out = item;
+                       out.remove(QStringLiteral("expire"));
+                       out.remove(QStringLiteral("hls"));
+                       out.insert(QStringLiteral("videoPlayUrl"), SimExpandBase(request, strUrl));
+                       data.append(out);
+                   }
+                   SimReplyOk(response, data);
+               });
+
+    // One memomotion clip of the user by its id (the last path segment, also in "memoIds").
+    router.Raw("DELETE", R"(/(?:us|eu|asia)/v5/cloud/memomotion/[^/]+)",
+               [&context](const httplib::Request& request, httplib::Response& response) {
+                   const typeSimQueryItems items = SimQueryItems(request);
+                   const QString strUser = SimQueryValue(items, "userid");
+                   const QString strId = SimQueryValue(items, "memoIds");
+                   bool bFound = false;
+                   context.state.Update([&](QJsonObject& root) {
+                       QJsonObject sections = root.value(QStringLiteral("memomotions")).toObject();
+                       QJsonArray kept;
+                       for (const QJsonValue& value : sections.value(strUser).toArray()) {
+                           if (QString::number(value.toObject().value(QStringLiteral("id")).toInt()) == strId) {
+                               bFound = true;
+                           } else {
+                               kept.append(value);
+                           }
+                       }
+                       sections.insert(strUser, kept);
+                       root.insert(QStringLiteral("memomotions"), sections);
+                   });
+                   if (bFound) {
+                       SimReplyOk(response);
+                   } else {
+                       SimReplyEnvelope(response, QStringLiteral("40400"), QStringLiteral("no such memomotion"));
+                   }
+               });
+
     // Partner: "data" = {"limit", "time_end", "time_start", "model", "type", "key"}; "result" elements
     // {"did", "time" (s), "value" (JSON text), "urls" {"video"|"image": {"get_url", "out_time"}}}.
     router.Raw("GET", R"(/partner/[A-Za-z0-9_]+/user/get_user_device_data)",

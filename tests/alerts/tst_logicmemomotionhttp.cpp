@@ -1,0 +1,212 @@
+// The memomotion client against the simulated service: the list request as the service logged it, the
+// clip download from the service's HLS playlist into an MP4 file that ffprobe reads, the download's one
+// result in every ending (expired, refused address, superseded, stopped while a segment stalls, a
+// failing follow-up request), and the delete by id as one path segment.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include "ClientConfig.h"
+#include "FFprobe.h"
+#include "GlobalSetting.h"
+#include "LogicMemomotionHttp.h"
+#include "RegionLanguageMgr.h"
+#include "SimService.h"
+#include "interface/AlertMsgDefine.h"
+#include "log/QZLog.h"
+#include "media/FFMediaInput.h"
+#include "session/QZUserInfoMgr.h"
+
+namespace {
+
+const qint64 kUserId = 1000001;  // the default fixture's demo account
+const QString kCamera = "RAZ-100001-DEMOA";
+const QString kListPath = "/us/v5/cloud/memomotions";
+
+qint64 Now() {
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+QStringList QueryNames(const QJsonValue& request) {
+    QStringList names;
+    for (const QString& part : request["query"].toString().split('&', Qt::SkipEmptyParts)) {
+        names << part.left(part.indexOf('='));
+    }
+    return names;
+}
+
+}  // namespace
+
+class TestLogicMemomotionHttp : public QObject {
+    Q_OBJECT
+
+    CSimService m_sim;
+    QTemporaryDir m_dir;
+    CLogicMemomotionHttp* m_pHttp = nullptr;
+
+    QString Playlist(const QString& name = "clip60") const { return m_sim.Origin() + "/media/hls/" + name + "/index.m3u8"; }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_sim.Start());
+        QVERIFY(!m_sim.WriteClientConfig(3000).isEmpty());
+        LogInit(globalGetLogsDir().toStdWString());
+        g_strApiBaseUrl = m_sim.ApiBase();
+        STRU_USER_INFO user;
+        user.userid = kUserId;
+        user.token = L"tk-demo-7f41c2d98e5a4b36";
+        user.token_secret = L"ts-demo-0c9e2b7a51d84f63";
+        CQZUserInfoMgr::GetInstance()->SetUserInfo(user);
+        // The engine's media reads trust the service's test authority, as the application sets them up.
+        pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 3000);
+        m_pHttp = new CLogicMemomotionHttp;
+    }
+
+    void cleanupTestCase() { delete m_pHttp; }
+
+    void init() {
+        QVERIFY(m_sim.ClearInjections());
+        QVERIFY(m_sim.ClearRequests());
+        const qint64 start = Now() - 600;
+        QVERIFY(m_sim.SetSection("memomotions",
+                                 QJsonObject{{QString::number(kUserId),
+                                              QJsonArray{QJsonObject{{"devUid", kCamera}, {"startTime", start}, {"endTime", start + 60}, {"id", 7}, {"expire", Now() + 3600}},
+                                                         QJsonObject{{"devUid", kCamera}, {"startTime", start + 100}, {"endTime", start + 160}, {"id", 8}}}}}));
+    }
+
+    void listRequestItemsAndReply() {
+        QSignalSpy spy(m_pHttp, &CLogicMemomotionHttp::signal_updatetotalMemonotionSendHttpGetNewResult);
+        const QString from = QString::number(Now() - 3600);
+        const QString to = QString::number(Now());
+        m_pHttp->slot_updatetotalMemonotionSendHttpGetNew(from, to, "100");
+        QVERIFY(spy.wait(10000));
+        QCOMPARE(spy[0][1].toString(), from);
+        QVERIFY(spy[0][0].toString().contains("\"id\":7"));
+        QVERIFY(spy[0][0].toString().contains("/media/hls/clip60/index.m3u8"));
+        const QJsonArray requests = m_sim.Requests(kListPath);
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(QueryNames(requests[0]),
+                 (QStringList{"seq", "userid", "uid", "start_time", "end_time", "states", "start", "limit", "hmac"}));
+        QVERIFY(requests[0]["query"].toString().contains("&states=4,5&"));
+        QCOMPARE(requests[0]["signature"].toString(), QString("good"));
+    }
+
+    void downloadWritesTheClip() {
+        const QString path = m_dir.filePath("memo.mp4");
+        QSignalSpy spy(m_pHttp, &CLogicMemomotionHttp::signal_downloadMemomotionVideoResult);
+        const QString url = Playlist() + "?memo=8";  // no "expire": the reader gives ten years ahead
+        m_pHttp->DownloadMemomotionVideo(url, uint(Now() + 10 * 365 * 86400), path);
+        QVERIFY(spy.wait(60000));
+        QCOMPARE(spy[0], (QList<QVariant>{url, 0, path}));
+        // The follow-up list request came before the result.
+        QCOMPARE(m_sim.Requests(kListPath).size(), 1);
+        const QJsonArray streams = ffprobe::streams(path);
+        QVERIFY(!streams.isEmpty());
+        const double seconds = streams[0]["duration"].toString().toDouble();
+        QVERIFY2(qAbs(seconds - 60) < 1, qPrintable(QString::number(seconds)));
+        QTest::qWait(0);
+        QCOMPARE(spy.size(), 1);
+    }
+
+    void endingsReportOnce_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<qint64>("expire");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("expired") << "https://example.invalid/a.m3u8" << Now() - 1 << int(enum_alertmsg_media_expired) << 0;
+        QTest::newRow("file address") << "file:///etc/passwd" << Now() + 3600 << int(enum_alertmsg_media_failed) << 0;
+        QTest::newRow("missing playlist") << "MISSING" << Now() + 3600 << int(enum_alertmsg_media_failed) << 0;
+    }
+
+    void endingsReportOnce() {
+        QFETCH(QString, url);
+        QFETCH(qint64, expire);
+        QFETCH(int, result);
+        QFETCH(int, requests);
+        if (url == "MISSING") {
+            url = Playlist("nothing-here");
+        }
+        QSignalSpy spy(m_pHttp, &CLogicMemomotionHttp::signal_downloadMemomotionVideoResult);
+        m_pHttp->DownloadMemomotionVideo(url, uint(expire), m_dir.filePath("end.mp4"));
+        QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 20000);
+        QCOMPARE(spy[0][1].toInt(), result);
+        QCOMPARE(m_sim.Requests(kListPath).size(), requests);
+    }
+
+    void followUpFailingStillReportsSuccess() {
+        QVERIFY(m_sim.Inject({{"path", kListPath}, {"status", 500}, {"body", "busy"}}));
+        QSignalSpy spy(m_pHttp, &CLogicMemomotionHttp::signal_downloadMemomotionVideoResult);
+        const QString path = m_dir.filePath("follow.mp4");
+        m_pHttp->DownloadMemomotionVideo(Playlist("audio"), uint(Now() + 3600), path);
+        QVERIFY(spy.wait(60000));
+        QCOMPARE(spy[0][1].toInt(), int(enum_alertmsg_media_ok));
+        QCOMPARE(m_sim.Requests(kListPath).size(), 4);
+        QVERIFY(QFile::exists(path));
+    }
+
+    // A second download stops the first without a result for it, and removes its own target first; a
+    // stop while a segment stalls returns at once.
+    void supersededAndStopped() {
+        QVERIFY(m_sim.Inject({{"path", "/media/hls/clip60/seg1.ts"}, {"delay_ms", 8000}}));
+        QSignalSpy spy(m_pHttp, &CLogicMemomotionHttp::signal_downloadMemomotionVideoResult);
+        const QString first = m_dir.filePath("first.mp4");
+        const QString second = m_dir.filePath("second.mp4");
+        QFile stale(second);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("stale");
+        stale.close();
+        m_pHttp->DownloadMemomotionVideo(Playlist(), uint(Now() + 3600), first);
+        QTRY_VERIFY(!m_sim.Requests("/media/hls/clip60/seg1.ts").isEmpty());
+        QElapsedTimer timer;
+        timer.start();
+        m_pHttp->DownloadMemomotionVideo(Playlist(), uint(Now() + 3600), second);
+        // Far below the stall: the stop did not wait for the stalled read.
+        QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(!QFile::exists(second) || QFileInfo(second).size() != 5);
+        QTRY_VERIFY(!m_sim.Requests("/media/hls/clip60/seg1.ts").isEmpty());
+        timer.restart();
+        m_pHttp->StopDownload();
+        QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed())));
+        QTest::qWait(0);
+        QCOMPARE(spy.size(), 0);
+    }
+
+    void deleteById_data() {
+        QTest::addColumn<QString>("memoId");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<int>("sends");
+        QTest::newRow("existing") << "7" << true << 1;
+        QTest::newRow("path characters") << "../memomotions" << false << 4;
+    }
+
+    void deleteById() {
+        QFETCH(QString, memoId);
+        QFETCH(bool, success);
+        QFETCH(int, sends);
+        QSignalSpy spy(m_pHttp, &CLogicMemomotionHttp::signal_DeleteMemomotionMsgResult);
+        m_pHttp->SendHttpDeleteMemomotion(kCamera, 1234, memoId, enum_alertmsg_type_memomotion);
+        QVERIFY(spy.wait(20000));
+        QCOMPARE(spy[0], (QList<QVariant>{success, kCamera, 1234u, int(enum_alertmsg_type_memomotion)}));
+        QJsonArray requests;
+        for (const QJsonValue& request : m_sim.Requests()) {
+            if (request["method"].toString() == "DELETE") {
+                requests.append(request);
+            }
+        }
+        QCOMPARE(requests.size(), sends);
+        // The service decodes the path it logs: the id arrived whole as the last segment, not resolved
+        // against the path.
+        QCOMPARE(requests.at(0)["path"].toString(), "/us/v5/cloud/memomotion/" + memoId);
+        QCOMPARE(requests.at(0)["signature"].toString(), QString("good"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLogicMemomotionHttp)
+#include "tst_logicmemomotionhttp.moc"
