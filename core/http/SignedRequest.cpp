@@ -19,7 +19,7 @@ QUrl globalMakeSignedRequestUrl(const QString& strBaseUrl, const QString& strPat
     listAll.append(qMakePair(QStringLiteral("userid"), QString::number(i64UserId)));
     listAll += listItems;
     return globalMakeSignedRequestUrlFromItems(strBaseUrl, strPath, listAll, strToken, strTokenSecret,
-                                               ESignedTextBytes::Latin1);
+                                               ESignedTextBytes::Latin1, listLiteralNames);
 }
 
 QUrl globalMakeSignedRequestUrlFromItems(const QString& strPath, const typeQueryItemList& listAll,
@@ -31,7 +31,8 @@ QUrl globalMakeSignedRequestUrlFromItems(const QString& strPath, const typeQuery
 
 QUrl globalMakeSignedRequestUrlFromItems(const QString& strBaseUrl, const QString& strPath,
                                          const typeQueryItemList& listAll, const QString& strToken,
-                                         const QString& strTokenSecret, ESignedTextBytes eBytes) {
+                                         const QString& strTokenSecret, ESignedTextBytes eBytes,
+                                         const QStringList& listLiteralNames) {
     QByteArray query;
     QString strSigned;
     for (const auto& item : listAll) {

@@ -27,11 +27,11 @@ QUrl globalMakeSignedRequestUrl(const QString& strBaseUrl, const QString& strPat
                                 qint64 i64UserId, const QString& strToken, const QString& strTokenSecret,
                                 const QStringList& listLiteralNames = QStringList());
 
-
 // Exactly the items given (the caller puts "seq" and, where the request carries it, "userid" first),
 // signed under the current session's key pair.
 QUrl globalMakeSignedRequestUrlFromItems(const QString& strPath, const typeQueryItemList& listAll,
                                          ESignedTextBytes eBytes);
 QUrl globalMakeSignedRequestUrlFromItems(const QString& strBaseUrl, const QString& strPath,
                                          const typeQueryItemList& listAll, const QString& strToken,
-                                         const QString& strTokenSecret, ESignedTextBytes eBytes);
+                                         const QString& strTokenSecret, ESignedTextBytes eBytes,
+                                         const QStringList& listLiteralNames = QStringList());
