@@ -13,5 +13,7 @@ public:
     // 1 loading, 2 loaded, 3 the list could not be fetched.
     virtual void SetLoadState(int iState) = 0;
     // Rebuilds the rows from the session store's current device map and the camera groups.
+    // Removes the selection mark from every row.
+    virtual void ClearSelection() = 0;
     virtual void BuildDeviceList() = 0;
 };

@@ -6,5 +6,7 @@
 class IUIQZVideoShowAlertMsg : public IQZInterface {
 public:
     // Closes the viewer's popups, stops its clip player and clears the picture.
+    // Keyboard control of the clip viewer (play, pause, previous, next): a global key code and 1 pressed, 0 released.
+    virtual void OnKeyPress(int iKey, int iAction) = 0;
     virtual void Reset() = 0;
 };
