@@ -79,19 +79,106 @@ public:
     virtual void OnLocalRecordDurationChanged(qint64 i64Duration) = 0;
 };
 
-// The single view's widget, as the camera sessions use it.
+// Tile states: what a tile logic shows on its UI, and what the show manager tests.
+enum enum_camerashow_state {
+    enum_camerashow_state_connecting = 0,      // video requested, no engine state seen yet
+    enum_camerashow_state_disconnected = 1,    // waiting for the camera's PIN code; no video requested
+    enum_camerashow_state_reconnecting = 2,    // the engine is connecting
+    enum_camerashow_state_connectfail = 3,     // offline flag and error code
+    enum_camerashow_state_notsupport = 4,      // authorization failed
+    enum_camerashow_state_cameraoff = 5,
+    enum_camerashow_state_playing = 6,         // frames arrive
+    enum_camerashow_state_pause = 7,
+    enum_camerashow_state_inactivitypause = 8, // inactivity countdown running, video still playing
+    enum_camerashow_state_sdcardfail = 9,      // SD-card playback not possible (single view only)
+};
+
+// What a tile logic hands its UI with every state change.
+struct STRU_CAMERASHOW_STATE_INFO {
+    int iState = enum_camerashow_state_connecting;
+    bool bOffline = false;   // state 3: "Offline" instead of "Unable to connect"
+    int iErrorCode = 0;      // state 3: the engine's failure code
+    QString strText;         // state 8: the countdown text
+    bool bFlag = true;
+    int iSDCardReason = 0;   // state 9: 0 no card, 1 no recording, 2 none to start from today, 3 ran into live
+};
+
+struct STRU_CAMERASHOW_ITEM;
+class QWidget;
+
+// The single view's widget, as the camera sessions use it. Everything on the main thread except
+// OnVideoFrame, which runs on a camera's decode thread under the show manager's lock.
 class IUIQZVideoShowOne : public IQZInterface {
 public:
+    // Hides the view and deletes it.
+    virtual void Release() = 0;
+    virtual QWidget* GetWidget() = 0;
+    virtual void SetCameraShowItem(const STRU_CAMERASHOW_ITEM& item) = 0;
+    virtual void SetDeviceInfo(const STRU_DEVICE_INFO& device) = 0;
+    virtual void RefreshControls() = 0;
+    virtual void SetState(const STRU_CAMERASHOW_STATE_INFO& info) = 0;
+    virtual void SaveLastFrame() = 0;
+    virtual void SetPlayButtonState(bool bPlaying) = 0;
+    virtual void SetListenButtonState(bool bListening) = 0;
+    virtual void SetConnectProgress(QString strDeviceID, int iEngineState) = 0;
+    virtual void ShowTip(int iKind, QString strText) = 0;
+    virtual void EnableControls(bool bEnable) = 0;
+    virtual void EnableListenButtons(bool bEnable) = 0;
     // 1 "Auto", 2 "SD", 3 "HD"; 4 hides the quality button.
     virtual void SetVideoQuality(int iQuality) = 0;
     virtual void ShowCommonTip(QString strText, int iMilliseconds) = 0;
+    virtual void SetStreamRate(int iKBPerSecond) = 0;
+    virtual void SetTimeLabel(int iKind, QDateTime time) = 0;
+    virtual void SetSDCardCurrentTime(QDateTime time) = 0;
+    virtual void SetSDCardSummaryText(QString strText) = 0;
     virtual void SetSDCardRecordInfo(QMap<QDateTime, uint> mapSpans, bool bEnd) = 0;
+    virtual void ClearSDCardRecordInfo() = 0;
+    // 0 live, 1 SD-card playback.
+    virtual void SetPlayMode(int iMode) = 0;
+    virtual void EnableControlsByMask(short sMask, bool bEnable) = 0;
+    virtual bool IsSDCardRecordInfoEmpty() = 0;
+    // Where playback of the day starts on the time line; invalid when the day has no recording.
+    virtual QDateTime GetSDCardPlayStartTime(QDate day) = 0;
+    virtual unsigned GetSDCardRecordedSeconds(QDate day) = 0;
+    virtual void OnSDCardKey(int iKey, bool bPressed) = 0;
+    virtual bool IsCursorOverControls() = 0;
+    virtual void OnLocalRecordTimeLimit(qint64 i64Seconds) = 0;
+    virtual void OnLocalRecordFailed() = 0;
+    // 1 when the view may be left; asks the user only while a recording runs.
+    virtual int ConfirmLeaveWhileRecording() = 0;
+    // Decode thread: copies the I420 picture into the view's video surface.
+    virtual void OnVideoFrame(const unsigned char* pData, int iLength, int iWidth, int iHeight) = 0;
+    virtual void SetCameraInfoTexts(QString strEngine, QString strConnectType, QString strEngineID) = 0;
+    virtual void ToggleCameraInfo() = 0;
 };
 
-// A grid cell's widget, as the camera sessions use it.
+// A grid cell's widget, as the camera sessions use it (threads as the single view's).
 class IUIQZVideoShowGroupItem : public IQZInterface {
 public:
+    virtual void Release() = 0;
+    virtual QWidget* GetWidget() = 0;
+    virtual void SetCameraShowItem(const STRU_CAMERASHOW_ITEM& item) = 0;
+    virtual void SetDeviceInfo(const STRU_DEVICE_INFO& device) = 0;
+    virtual void RefreshControls() = 0;
+    virtual void SetState(const STRU_CAMERASHOW_STATE_INFO& info) = 0;
+    virtual void SaveLastFrame() = 0;
+    virtual void SetPlayButtonState(bool bPlaying) = 0;
+    virtual void SetListenButtonState(bool bListening) = 0;
+    virtual void SetConnectProgress(QString strDeviceID, int iEngineState) = 0;
+    virtual void ShowTip(int iKind, QString strText) = 0;
+    virtual void EnableControls(bool bEnable) = 0;
+    virtual void EnableListenButtons(bool bEnable) = 0;
+    // The bottom panel's listen button.
+    virtual void EnableListenButton(bool bEnable) = 0;
+    virtual void SetStreamRate(int iKBPerSecond) = 0;
+    virtual void SetTimeLabel(int iKind, QDateTime time) = 0;
+    virtual void OnVideoFrame(const unsigned char* pData, int iLength, int iWidth, int iHeight) = 0;
+    virtual void SetCameraInfoTexts(QString strEngine, QString strConnectType, QString strEngineID) = 0;
+    virtual void ToggleCameraInfo() = 0;
     virtual void ShowCommonTip(QString strText) = 0;
+    // Keys 0 to 3: presses or releases the pan-tilt button of direction key + 1.
+    virtual void OnKeyEvent(int iKey, bool bPressed) = 0;
+    virtual void SetFullScreenMark(bool bFullScreen) = 0;
     virtual bool IsPTZMoving() = 0;
 };
 
@@ -99,6 +186,17 @@ public:
 class IUICameraPTZDirection : public IQZInterface {
 public:
     virtual bool IsMoving() = 0;
+    // Direction 1 up, 2 down, 3 left, 4 right.
+    virtual void OnDirectionKey(bool bPressed, int iDirection) = 0;
+};
+
+// The single view's failure overlay (QueryChildInterface DEF_VIDEOSHOW_CHILD_FAILWIDGET_ONE).
+class IVideoShowFailWidgetOne : public IQZInterface {
+public:
+    virtual void FocusPinCode() = 0;
+    virtual void OnPinCodeCheckResult(bool bRequestOk, bool bPinOk, int iCode) = 0;
+    virtual void SetPauseText(QString strText) = 0;
+    virtual void SetFailText(QString strText) = 0;
 };
 
 // A grid cell's failure overlay (QueryChildInterface DEF_VIDEOSHOW_CHILD_FAILWIDGET_GROUPITEM of a cell).
@@ -106,6 +204,9 @@ class IVideoShowFailWidgetGroupItem : public IQZInterface {
 public:
     // The PIN typed into the cell's PIN entry.
     virtual QString GetPinCode() = 0;
+    virtual void FocusPinCode() = 0;
+    virtual void OnPinCodeCheckResult(bool bRequestOk, bool bPinOk, int iCode) = 0;
+    virtual void SetFailText(QString strText) = 0;
 };
 
 class ILogicCameraShowOne;
@@ -123,3 +224,70 @@ struct STRU_CAMERASHOW_ITEM {
     bool m_bSingle = false;
     STRU_DEVICE_INFO m_stDeviceInfo;
 };
+
+// The single view's logic, as the show manager and the view use it (main thread).
+class ILogicCameraShowOne : public IQZInterface {
+public:
+    virtual void Release() = 0;
+    virtual void StartVideo(const STRU_DEVICE_INFO& device, bool bHideQuality) = 0;
+    virtual void StopVideo() = 0;
+    virtual void SetMainWindowHidden(bool bHidden) = 0;
+    virtual void OnPinCodeCheckResult(QString strDeviceID, bool bRequestOk, bool bPinOk, int iCode) = 0;
+    virtual void ContinuePlay() = 0;
+    virtual void Pause() = 0;
+    virtual void StopVideoAndListening() = 0;
+    virtual void SetListening(bool bOn) = 0;
+    virtual void Reconnect() = 0;
+    virtual void OnInactivityChoice(bool bPause) = 0;
+    virtual void Disconnect() = 0;
+    virtual void OnKeyEvent(int iKey, bool bPressed) = 0;
+    virtual void OnUserActivity(bool bMouse) = 0;
+    virtual int GetVideoQuality() = 0;
+    virtual int GetEffectiveVideoQuality() = 0;
+    virtual void SetVideoQuality(int iQuality) = 0;
+    virtual void SetSDCardMode(bool bSDCard) = 0;
+    virtual int GetPlayMode() = 0;
+    virtual void PlaySDCardAt(QDateTime time) = 0;
+    virtual void OnSDCardFail(int iReason) = 0;
+    virtual IPBaseAdpaterCameraCallBack* GetCameraCallBack() = 0;
+    virtual int GetState() = 0;
+    virtual void PauseVideo() = 0;
+    virtual void SetSDCardPlaySpeed(int iSpeed) = 0;
+    virtual int GetSDCardPlaySpeed() = 0;
+    virtual void StartLocalRecord(QString strPath) = 0;
+    virtual QString GetLocalRecordPath() = 0;
+    virtual void StopLocalRecord() = 0;
+};
+
+// A grid cell's logic, as the show manager and the cell use it (main thread).
+class ILogicCameraShowGroupItem : public IQZInterface {
+public:
+    virtual void Release() = 0;
+    virtual void StartVideo(const STRU_DEVICE_INFO& device) = 0;
+    virtual void StopVideo() = 0;
+    virtual void OnPinCodeCheckResult(QString strDeviceID, bool bRequestOk, bool bPinOk, int iCode) = 0;
+    virtual void ContinuePlay() = 0;
+    virtual void Pause() = 0;
+    virtual void SetListening(bool bOn) = 0;
+    virtual void Reconnect() = 0;
+    virtual void Disconnect() = 0;
+    virtual void OnKeyEvent(int iKey, bool bPressed) = 0;
+    virtual IPBaseAdpaterCameraCallBack* GetCameraCallBack() = 0;
+    virtual int GetState() = 0;
+    virtual void SetTileState(int iState) = 0;
+    virtual void PauseVideo() = 0;
+    virtual void ResumeVideo() = 0;
+};
+
+// Makes the tile widgets of the live view; the live view installs it (CCameraShowMgr::SetTileFactory).
+class ICameraShowTileFactory {
+public:
+    virtual ~ICameraShowTileFactory() = default;
+    virtual IUIQZVideoShowOne* CreateSingleView(QWidget* pParent) = 0;
+    virtual IUIQZVideoShowGroupItem* CreateGroupItem(QWidget* pParent) = 0;
+};
+
+// A relay session: the connect type is neither "P2P" nor "LAN" (also while it is still empty).
+inline bool globalIsRelaySession(const STRU_PBASE_CAMERA_STATE* pState) {
+    return pState && pState->m_strConnectType != QLatin1String("P2P") && pState->m_strConnectType != QLatin1String("LAN");
+}

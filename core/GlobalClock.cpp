@@ -16,3 +16,16 @@ qint64 globalGetCurrentMSecsSinceEpoch() {
 void globalSetClockFunc(typeClockFunc pFunc) {
     g_pClockFunc.store(pFunc);
 }
+
+namespace {
+std::atomic<double> g_dTimerScale{1.0};
+}
+
+int globalTimerInterval(int iMilliseconds) {
+    const double dScaled = iMilliseconds * g_dTimerScale.load();
+    return dScaled < 1.0 ? 1 : static_cast<int>(dScaled);
+}
+
+void globalSetTimerScale(double dScale) {
+    g_dTimerScale.store(dScale > 0.0 ? dScale : 1.0);
+}

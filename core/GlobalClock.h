@@ -9,3 +9,9 @@ typedef qint64 (*typeClockFunc)();
 qint64 globalGetCurrentMSecsSinceEpoch();
 // Replaces the clock (tests); null restores the system clock.
 void globalSetClockFunc(typeClockFunc pFunc);
+
+// The client's long timers (watchdogs, inactivity pauses, refreshes) take their periods through this, so
+// that tests can run minutes in seconds. The scale starts at 1; the result is never below 1 ms.
+int globalTimerInterval(int iMilliseconds);
+// Tests: multiplies every period given by globalTimerInterval from now on (0 or less restores 1).
+void globalSetTimerScale(double dScale);

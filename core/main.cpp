@@ -3,6 +3,7 @@
 
 #include <QIcon>
 
+#include "CameraShowMgr.h"
 #include "CrashReport.h"
 
 #include "GlobalApplication.h"
@@ -40,6 +41,8 @@ int main(int argc, char* argv[]) {
     globalSetInterfaceMgr(g_pMainWindow);
     // The bridge to the camera engine exists before the first device list arrives.
     CPBaseCameraStateMgr::GetInstance();
+    // The owner of the live-view tiles answers the main window from now on.
+    CCameraShowMgr::GetInstance();
     // Asks the service for a newer client; its question comes once the event loop runs.
     CLogicUpdate update(&app, g_pMainWindow);
     update.CheckUpdate();

@@ -12,6 +12,8 @@
 class ILogicCameraShowCloudStorage : public IQZInterface {
 public:
     // Ends the playback of the current camera.
+    // Keyboard control of cloud playback: a global key code, pressed or released.
+    virtual void OnKeyEvent(int iKey, bool bPressed) = 0;
     virtual void ClearDevice() = 0;
     // The verdict of a PIN check; acted on only for the camera being played back.
     virtual void OnPinCodeCheckResult(QString strUid, bool bRequestOk, bool bPinOk, int iCode) = 0;

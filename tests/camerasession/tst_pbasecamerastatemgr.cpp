@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "CameraResultFunc.h"
+#include "CameraShowDoubles.h"
 #include "CameraShowMgr.h"
 #include "FakeInterfaceMgr.h"
 #include "LogicCameraThread.h"
@@ -42,24 +43,6 @@ public:
     void OnSetTFStat(int iState) override { m_listCalls << QString("OnSetTFStat(%1)").arg(iState); }
     void OnLocalRecordError() override {}
     void OnLocalRecordDurationChanged(qint64) override {}
-};
-
-class CRecordingPTZPad : public IUICameraPTZDirection {
-public:
-    bool m_bMoving = false;
-    bool IsMoving() override { return m_bMoving; }
-};
-
-class CRecordingSingleView : public IUIQZVideoShowOne {
-public:
-    QStringList m_listCalls;
-    CRecordingPTZPad m_pad;
-    void SetVideoQuality(int iQuality) override { m_listCalls << QString("SetVideoQuality(%1)").arg(iQuality); }
-    void ShowCommonTip(QString strText, int iMs) override { m_listCalls << QString("ShowCommonTip(%1,%2)").arg(strText).arg(iMs); }
-    void SetSDCardRecordInfo(QMap<QDateTime, uint> map, bool bEnd) override {
-        m_listCalls << QString("SetSDCardRecordInfo(%1,%2)").arg(map.size()).arg(bEnd);
-    }
-    IQZInterface* QueryChildInterface(int iKind) override { return iKind == DEF_VIDEOSHOW_CHILD_PTZ ? &m_pad : nullptr; }
 };
 
 STRU_DEVICE_INFO device(const QString& strUid, const QString& strCredential, const QString& strModel = "2") {
@@ -497,7 +480,8 @@ private slots:
         hideTile();
         m_pState = new STRU_PBASE_CAMERA_STATE;
         m_pState->m_strDeviceID = kRazCamera;
-        CRecordingSingleView view;
+        QStringList log;
+        CRecordingVideoShowOne& view = *new CRecordingVideoShowOne(nullptr, &log);
         STRU_CAMERASHOW_ITEM item;
         item.m_pCallBack = &m_tile;
         item.m_pPBaseCameraStateCur = m_pState;
@@ -510,6 +494,7 @@ private slots:
         emit m_pMgr->signal_PTZDirectionBorder(kRazCamera, false);
         QCOMPARE(view.m_listCalls, QStringList{"ShowCommonTip(This is as far as I can go!,3000)"});
         hideTile();
+        delete &view;
     }
 
     void qualityMapping() {

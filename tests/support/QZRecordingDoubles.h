@@ -157,6 +157,32 @@ public:
         Record(QString("SetFullScreen(%1)").arg(bFullScreen));
         m_bFullScreen = bFullScreen;
     }
+    // The grid page's container: the parent of the tile widgets the show manager makes.
+    QWidget m_container;
+    QWidget* GetPageWidget(int) override { return &m_container; }
+    void ShowSingleView(QWidget*) override { Record("ShowSingleView()"); }
+    void BuildGroupGrid(const STRU_CAMERA_GROUP_INFO& group, QMap<int, QWidget*> mapCells) override {
+        QStringList listPositions;
+        for (auto it = mapCells.cbegin(); it != mapCells.cend(); ++it) {
+            listPositions << QString::number(it.key());
+        }
+        Record(QString("BuildGroupGrid(%1,%2)").arg(group.iType).arg(listPositions.join(' ')));
+    }
+    void RemoveGroupCell(int iShowMode, int iGridPosition, QWidget*) override {
+        Record(QString("RemoveGroupCell(%1,%2)").arg(iShowMode).arg(iGridPosition));
+    }
+    void ClearCells() override { Record("ClearCells()"); }
+    void SetSelectedCell(QObject* pCell, int iMode) override {
+        Record(QString("SetSelectedCell(%1,%2)").arg(pCell ? pCell->objectName() : QString()).arg(iMode));
+    }
+    void SetCellHighlighted(QWidget* pCell, bool bOn) override {
+        Record(QString("SetCellHighlighted(%1,%2)").arg(pCell ? pCell->objectName() : QString()).arg(bOn));
+    }
+    void CloseAutoPauseNotice() override { Record("CloseAutoPauseNotice()"); }
+    void OnGlobalMouseMove(int iX, int iY) override { Record(QString("LiveView::OnGlobalMouseMove(%1,%2)").arg(iX).arg(iY)); }
+    void OnGlobalMousePress(bool bMouse) override { Record(QString("LiveView::OnGlobalMousePress(%1)").arg(bMouse)); }
+    void SetMainWindowHidden(bool bHidden) override { Record(QString("LiveView::SetMainWindowHidden(%1)").arg(bHidden)); }
+    void SetRelayPlaying(bool bPlaying) override { Record(QString("SetRelayPlaying(%1)").arg(bPlaying)); }
 };
 
 class CRecordingAlertClip : public IUIQZVideoShowAlertMsg, public CRecordingDouble {
@@ -166,6 +192,7 @@ public:
         Record(QString("OnDeleteAlertMsgResult(%1,%2,%3,%4)").arg(bSuccess).arg(strDeviceId).arg(uiTime).arg(iType));
     }
     void Reset() override { Record("Reset()"); }
+    void OnKeyPress(int iKey, int iAction) override { Record(QString("OnKeyPress(%1,%2)").arg(iKey).arg(iAction)); }
 };
 
 class CRecordingAlertList : public IUIAlertMsgList, public CRecordingDouble {
@@ -188,6 +215,9 @@ class CRecordingCloudPlayback : public ILogicCameraShowCloudStorage, public CRec
 public:
     using CRecordingDouble::CRecordingDouble;
     void ClearDevice() override { Record("ClearDevice()"); }
+    void OnKeyEvent(int iKey, bool bPressed) override {
+        Record(QString("ILogicCameraShowCloudStorage::OnKeyEvent(%1,%2)").arg(iKey).arg(bPressed));
+    }
     void OnPinCodeCheckResult(QString strUid, bool bRequestOk, bool bPinOk, int iCode) override {
         Record(QString("ILogicCameraShowCloudStorage::OnPinCodeCheckResult(%1,%2,%3,%4)")
                    .arg(strUid).arg(bRequestOk).arg(bPinOk).arg(iCode));

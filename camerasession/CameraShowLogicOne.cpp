@@ -1,0 +1,854 @@
+#include "CameraShowLogicOne.h"
+
+#include <QTimerEvent>
+
+#include "CameraShowMgr.h"
+#include "GlobalClock.h"
+#include "PBFrame.h"
+#include "PBaseCameraStateMgr.h"
+#include "StartupGlobals.h"
+#include "cache/VideoResolutionCache.h"
+#include "interface/IUIMain.h"
+#include "interface/QZCommonDlg.h"
+#include "log/QZLog.h"
+
+namespace {
+
+const wchar_t* const kLogName = L"LogicCameraShow.log";
+const char* const kPauseText = "The video has been suspended.  Press \"Play\" to resume";
+
+}  // namespace
+
+bool CCameraShowLogicOne::s_bListeningWish = false;
+
+CCameraShowLogicOne::CCameraShowLogicOne() {
+    connect(this, &CCameraShowLogicOne::signal_NotifySuccess, this, &CCameraShowLogicOne::slot_NotfiySuccess);
+    connect(this, &CCameraShowLogicOne::signal_NotifyVideoResulotionChanged, this,
+            &CCameraShowLogicOne::slot_NotifyVideoResulotionChanged);
+    connect(this, &CCameraShowLogicOne::signal_FrameRunModeChanged, this, &CCameraShowLogicOne::slot_FrameRunModeChanged);
+    connect(this, &CCameraShowLogicOne::signal_VideoTimestampChanged, this,
+            &CCameraShowLogicOne::slot_VideoTimestampChanged);
+    connect(this, &CCameraShowLogicOne::signal_VideoSessionCountChange, this,
+            &CCameraShowLogicOne::slot_VideoSessionCountChange);
+    connect(this, &CCameraShowLogicOne::signal_VideoSDCardPlayToLive, this,
+            &CCameraShowLogicOne::slot_VideoSDCardPlayToLive);
+}
+
+CCameraShowLogicOne::~CCameraShowLogicOne() = default;
+
+void CCameraShowLogicOne::SetCameraShowItem(const STRU_CAMERASHOW_ITEM& item) {
+    m_stItem = item;
+    m_pView = item.m_pUIOne;
+    m_pState = item.m_pPBaseCameraStateCur;
+}
+
+void CCameraShowLogicOne::Release() {
+    delete this;
+}
+
+// ---- states and timers ----
+
+void CCameraShowLogicOne::SetState(int iState, bool bFlag) {
+    STRU_CAMERASHOW_STATE_INFO info;
+    info.iState = iState;
+    info.bFlag = bFlag;
+    ApplyState(info);
+}
+
+void CCameraShowLogicOne::ApplyState(const STRU_CAMERASHOW_STATE_INFO& info) {
+    m_iTileState = info.iState;
+    if (!m_pView) {
+        return;
+    }
+    const int iState = info.iState;
+    if (iState == enum_camerashow_state_connecting || iState == enum_camerashow_state_reconnecting) {
+        m_pView->EnableControlsByMask(13, false);
+        m_pView->EnableListenButtons(false);
+    }
+    if (m_iPlayMode == 1 && (iState == enum_camerashow_state_connectfail || iState == enum_camerashow_state_notsupport ||
+                             iState == enum_camerashow_state_cameraoff || iState == enum_camerashow_state_sdcardfail)) {
+        m_pView->EnableControlsByMask(64, true);
+    }
+    m_pView->SetState(info);
+    CCameraShowMgr::GetInstance()->OnTileStateChanged(m_stItem, iState);
+}
+
+void CCameraShowLogicOne::RestartTimer(int& iTimerId, int iMilliseconds) {
+    StopTimer(iTimerId);
+    iTimerId = startTimer(globalTimerInterval(iMilliseconds));
+}
+
+void CCameraShowLogicOne::StopTimer(int& iTimerId) {
+    if (iTimerId != 0) {
+        killTimer(iTimerId);
+        iTimerId = 0;
+    }
+}
+
+void CCameraShowLogicOne::StopAllTimers() {
+    StopTimer(m_iHiddenTimer);
+    StopTimer(m_iInactivityTimer);
+    StopTimer(m_iCountdownTimer);
+    m_iCountdownTicks = 0;
+    StopTimer(m_iWatchdogTimer);
+    StopTimer(m_iSDCardRefreshTimer);
+    StopTimer(m_iDetailTimer);
+}
+
+IVideoShowFailWidgetOne* CCameraShowLogicOne::FailOverlay() const {
+    return m_pView ? dynamic_cast<IVideoShowFailWidgetOne*>(m_pView->QueryChildInterface(DEF_VIDEOSHOW_CHILD_FAILWIDGET_ONE))
+                   : nullptr;
+}
+
+QString CCameraShowLogicOne::CountdownText() const {
+    return QString("%1%2").arg(kCountdownTicks - m_iCountdownTicks).arg(tr(" Seconds"));
+}
+
+void CCameraShowLogicOne::PauseWithReason() {
+    if (IVideoShowFailWidgetOne* pOverlay = FailOverlay()) {
+        pOverlay->SetPauseText(kPauseText);
+    }
+    PauseVideo();
+}
+
+void CCameraShowLogicOne::timerEvent(QTimerEvent* pEvent) {
+    const int iId = pEvent->timerId();
+    if (iId == m_iHiddenTimer) {
+        StopTimer(m_iHiddenTimer);
+        if (m_bWindowHidden) {
+            PauseWithReason();
+        }
+    } else if (iId == m_iInactivityTimer) {
+        StopTimer(m_iInactivityTimer);
+        IUIMain* pMain = globalGetInterface<IUIMain>(DEF_QZ_INTERFACE_ID_UIMAIN);
+        if (m_iTileState == enum_camerashow_state_playing && pMain && pMain->IsMainPage() == 1) {
+            m_iCountdownTicks = 0;
+            RestartTimer(m_iCountdownTimer, kCountdownMs);
+            STRU_CAMERASHOW_STATE_INFO info;
+            info.iState = enum_camerashow_state_inactivitypause;
+            info.strText = CountdownText();
+            ApplyState(info);
+        }
+    } else if (iId == m_iCountdownTimer) {
+        if (m_iTileState != enum_camerashow_state_inactivitypause) {
+            StopTimer(m_iCountdownTimer);
+            m_iCountdownTicks = 0;
+            return;
+        }
+        ++m_iCountdownTicks;
+        if (m_iCountdownTicks >= kCountdownTicks) {
+            StopTimer(m_iCountdownTimer);
+            m_iCountdownTicks = 0;
+            PauseWithReason();
+        } else {
+            STRU_CAMERASHOW_STATE_INFO info;
+            info.iState = enum_camerashow_state_inactivitypause;
+            info.strText = CountdownText();
+            ApplyState(info);
+        }
+    } else if (iId == m_iWatchdogTimer) {
+        if (!m_bFrameSeen.load()) {
+            // A session that sends no picture for a whole period is connected again, without a message.
+            QZ_LOG(kLogName, enum_log_level_info, "CCameraShowLogicOne::timerEvent", "no frame, reconnect(cameraid=%s)",
+                   qPrintable(DeviceID()));
+            StopAllTimers();
+            if (m_pView) {
+                m_pView->EnableControls(false);
+            }
+            SetState(enum_camerashow_state_connecting);
+            if (m_pState) {
+                CPBaseCameraStateMgr::GetInstance()->ResetAndReconnectCamera(m_pState);
+            }
+        }
+        m_bFrameSeen = false;
+    } else if (iId == m_iStreamRateTimer) {
+        if (m_pView) {
+            m_pView->SetStreamRate(m_iReceivedBytes.exchange(0) / 3072);
+        }
+    } else if (iId == m_iSDCardRefreshTimer) {
+        if (m_iSDCardState > 0 && m_pState) {
+            CPBaseCameraStateMgr::GetInstance()->UpdateCurVideoRecordInfo(m_pState);
+        }
+    } else if (iId == m_iDetailTimer) {
+        // Restarts the usage analytics' detail record; no analytics are in this build.
+    }
+}
+
+// ---- starting and stopping ----
+
+void CCameraShowLogicOne::StartVideo(const STRU_DEVICE_INFO& device, bool bHideQuality) {
+    if (!m_pView || !m_pState) {
+        m_iSDCardPlaySpeed = 1;
+        return;
+    }
+    m_stItem.m_stDeviceInfo = device;
+    int iSaved = 0;
+    m_iChosenQuality = CVideoResolutionCache::GetInstance()->GetVideoResolution(device.uid, iSaved) ? iSaved : 2;
+    m_iEffectiveQuality = CCameraShowMgr::GetInstance()->AdjustVideoQuality(m_iChosenQuality);
+    m_pView->SetVideoQuality(bHideQuality ? 4 : m_iEffectiveQuality);
+    if (device.hasPincode && globalGetLastAcceptedPinCode(device.uid).isEmpty()) {
+        SetState(enum_camerashow_state_disconnected);
+        m_pView->EnableControlsByMask(128, false);
+    } else {
+        SetState(enum_camerashow_state_connecting);
+        CPBaseCameraStateMgr::GetInstance()->StartCameraVideo(m_pState, m_iEffectiveQuality);
+        m_pView->EnableControlsByMask(128, device.CanOperate());
+    }
+    StopAllTimers();
+    m_pView->EnableControls(false);
+    m_pView->EnableListenButtons(false);
+    m_pView->SetDeviceInfo(device);
+    m_pView->SetStreamRate(0);
+    m_pView->EnableControlsByMask(1, false);
+    m_pView->ClearSDCardRecordInfo();
+    m_iReceivedBytes = 0;
+    RestartTimer(m_iStreamRateTimer, kStreamRateMs);
+    m_uiLastTimestamp = 0;
+    m_iPlayMode = 0;
+    m_iSDCardState = -1;
+    m_bWaitingSession = false;
+    m_dateSDDay = QDate();
+    s_bListeningWish = false;
+    if (m_pState->m_bListening) {
+        CPBaseCameraStateMgr::GetInstance()->StopListen(m_pState);
+    }
+}
+
+void CCameraShowLogicOne::StopVideo() {
+    if (!m_pState) {
+        return;
+    }
+    CPBaseCameraStateMgr* pMgr = CPBaseCameraStateMgr::GetInstance();
+    pMgr->StopVideo(m_pState);
+    s_bListeningWish = false;
+    if (m_pState->m_bListening) {
+        pMgr->StopListen(m_pState);
+    }
+    StopAllTimers();
+    if (m_pView) {
+        m_pView->EnableControls(false);
+    }
+    m_iTileState = enum_camerashow_state_connecting;
+    m_iReceivedBytes = 0;
+    StopTimer(m_iStreamRateTimer);
+    if (!m_strLocalRecordPath.isEmpty()) {
+        StopLocalRecord();
+    }
+}
+
+void CCameraShowLogicOne::StopVideoAndListening() {
+    if (m_pState && m_pState->m_bListening) {
+        CPBaseCameraStateMgr::GetInstance()->StopListen(m_pState);
+    }
+    s_bListeningWish = false;
+    if (m_pState) {
+        CPBaseCameraStateMgr::GetInstance()->StopVideo(m_pState);
+    }
+    StopVideo();
+}
+
+void CCameraShowLogicOne::PauseVideo() {
+    if (!m_pState) {
+        return;
+    }
+    CPBaseCameraStateMgr::GetInstance()->PauseVideo(m_pState);
+    CPBaseCameraStateMgr::GetInstance()->StopListen(m_pState);
+    SetState(enum_camerashow_state_pause);
+    if (m_pView) {
+        m_pView->EnableControls(false);
+    }
+    StopAllTimers();
+}
+
+void CCameraShowLogicOne::Pause() {
+    PauseWithReason();
+}
+
+void CCameraShowLogicOne::ContinuePlay() {
+    if (!m_pState) {
+        return;
+    }
+    SetState(enum_camerashow_state_connecting);
+    CPBaseCameraStateMgr* pMgr = CPBaseCameraStateMgr::GetInstance();
+    if (m_iPlayMode == 0) {
+        pMgr->StartCameraVideo(m_pState, m_iEffectiveQuality);
+    } else {
+        pMgr->showVideoRecord(m_pState, static_cast<int>(m_uiLastTimestamp.load()), m_iEffectiveQuality);
+    }
+    if (s_bListeningWish) {
+        pMgr->StartListen(m_pState);
+    }
+}
+
+void CCameraShowLogicOne::Disconnect() {
+    const int iState = m_iTileState;
+    if (iState != enum_camerashow_state_connecting && iState != enum_camerashow_state_reconnecting &&
+        iState != enum_camerashow_state_playing && iState != enum_camerashow_state_inactivitypause) {
+        return;
+    }
+    PauseWithReason();
+    CPBaseCameraStateMgr::GetInstance()->DisConnectCurDevice(DeviceID());
+}
+
+void CCameraShowLogicOne::Reconnect() {
+    if (!m_pState) {
+        return;
+    }
+    SetState(enum_camerashow_state_connecting, false);
+    CPBaseCameraStateMgr::GetInstance()->ReconnectCamera(m_pState);
+}
+
+void CCameraShowLogicOne::SetListening(bool bOn) {
+    s_bListeningWish = bOn;
+    if (bOn) {
+        CCameraShowMgr::GetInstance()->StartListening(DeviceID(), false);
+        if (m_pView) {
+            m_pView->EnableControlsByMask(32, false);
+        }
+    } else {
+        CCameraShowMgr::GetInstance()->StopListening(DeviceID(), false);
+    }
+}
+
+void CCameraShowLogicOne::OnInactivityChoice(bool bPause) {
+    m_iCountdownTicks = 0;
+    StopTimer(m_iCountdownTimer);
+    if (bPause) {
+        Pause();
+        return;
+    }
+    SetState(enum_camerashow_state_playing);
+    if (IsRelay()) {
+        RestartTimer(m_iInactivityTimer, kInactivityMs);
+    }
+}
+
+void CCameraShowLogicOne::OnUserActivity(bool bMouse) {
+    if (m_iTileState == enum_camerashow_state_playing) {
+        if (m_iInactivityTimer != 0 && IsRelay()) {
+            RestartTimer(m_iInactivityTimer, kInactivityMs);
+        }
+    } else if (m_iTileState == enum_camerashow_state_inactivitypause) {
+        if (bMouse && m_pView && m_pView->IsCursorOverControls()) {
+            return;
+        }
+        SetState(enum_camerashow_state_playing);
+        StopTimer(m_iCountdownTimer);
+        m_iCountdownTicks = 0;
+        if (IsRelay()) {
+            RestartTimer(m_iInactivityTimer, kInactivityMs);
+        }
+    }
+}
+
+void CCameraShowLogicOne::SetMainWindowHidden(bool bHidden) {
+    m_bWindowHidden = bHidden;
+    if (!bHidden) {
+        StopTimer(m_iHiddenTimer);
+    } else if (m_iTileState == enum_camerashow_state_playing && IsRelay()) {
+        RestartTimer(m_iHiddenTimer, kHiddenPauseMs);
+    }
+}
+
+void CCameraShowLogicOne::OnKeyEvent(int iKey, bool bPressed) {
+    if (iKey >= 0 && iKey <= 3) {
+        if (m_pView) {
+            if (auto* pPad = dynamic_cast<IUICameraPTZDirection*>(m_pView->QueryChildInterface(DEF_VIDEOSHOW_CHILD_PTZ))) {
+                pPad->OnDirectionKey(bPressed, iKey + 1);
+            }
+            if (m_iPlayMode == 1 &&
+                (m_iTileState == enum_camerashow_state_playing || m_iTileState == enum_camerashow_state_pause)) {
+                m_pView->OnSDCardKey(iKey, bPressed);
+            }
+        }
+        return;
+    }
+    if (iKey != 4 || !bPressed) {
+        return;
+    }
+    if (m_iTileState == enum_camerashow_state_pause) {
+        ContinuePlay();
+    } else if (m_iTileState == enum_camerashow_state_playing || m_iTileState == enum_camerashow_state_inactivitypause) {
+        PauseWithReason();
+    }
+}
+
+void CCameraShowLogicOne::SetVideoQuality(int iQuality) {
+    m_iChosenQuality = iQuality;
+    m_iEffectiveQuality = CCameraShowMgr::GetInstance()->AdjustVideoQuality(iQuality);
+    if (m_pView) {
+        m_pView->SetVideoQuality(m_iChosenQuality);
+    }
+    CVideoResolutionCache::GetInstance()->SetVideoResolution(DeviceID(), m_iChosenQuality);
+    CPBaseCameraStateMgr::GetInstance()->SetVideoResolution(DeviceID(), m_iEffectiveQuality);
+}
+
+void CCameraShowLogicOne::SetSDCardPlaySpeed(int iSpeed) {
+    m_iSDCardPlaySpeed = iSpeed;
+    if (m_pState) {
+        CPBaseCameraStateMgr::GetInstance()->SetPlaybackSpeed(m_pState, iSpeed);
+    }
+}
+
+void CCameraShowLogicOne::StartLocalRecord(QString strPath) {
+    m_strLocalRecordPath = strPath;
+    if (m_pState) {
+        CPBaseCameraStateMgr::GetInstance()->StartLocalRecord(m_pState, strPath);
+    }
+}
+
+void CCameraShowLogicOne::StopLocalRecord() {
+    m_strLocalRecordPath.clear();
+    if (m_pState) {
+        CPBaseCameraStateMgr::GetInstance()->StopLocalRecord(m_pState);
+    }
+}
+
+void CCameraShowLogicOne::OnPinCodeCheckResult(QString strDeviceID, bool bRequestOk, bool bPinOk, int iCode) {
+    if (strDeviceID != DeviceID()) {
+        return;
+    }
+    if (IVideoShowFailWidgetOne* pOverlay = FailOverlay()) {
+        pOverlay->OnPinCodeCheckResult(bRequestOk, bPinOk, iCode);
+    }
+    if (bRequestOk && bPinOk && m_pState) {
+        SetState(enum_camerashow_state_connecting);
+        CPBaseCameraStateMgr::GetInstance()->StartCameraVideo(m_pState, m_iEffectiveQuality);
+        if (m_pView) {
+            m_pView->EnableControlsByMask(128, m_stItem.m_stDeviceInfo.CanOperate());
+        }
+    }
+}
+
+// ---- the engine ----
+
+void CCameraShowLogicOne::OnVideoFrame(const pbase::PBMediaFrame* pFrame) {
+    m_iReceivedBytes += pFrame->receivedSize;
+    const int iState = m_iTileState;
+    if (iState == enum_camerashow_state_pause || iState == enum_camerashow_state_sdcardfail) {
+        return;
+    }
+    if (pFrame->sessionCount != m_iSessionCount.load()) {
+        if (m_bWaitingSession) {
+            emit signal_VideoSessionCountChange();
+        }
+        m_iSessionCount = pFrame->sessionCount;
+    }
+    if (m_bWaitingSession) {
+        return;
+    }
+    m_bFrameSeen = true;
+    if (pFrame->width != m_iPictureWidth.load() || pFrame->height != m_iPictureHeight.load()) {
+        m_iPictureWidth = pFrame->width;
+        m_iPictureHeight = pFrame->height;
+        emit signal_NotifyVideoResulotionChanged(pFrame->width, pFrame->height);
+    }
+    if (iState != enum_camerashow_state_playing && iState != enum_camerashow_state_inactivitypause) {
+        m_iTileState = enum_camerashow_state_playing;
+        emit signal_NotifySuccess(pFrame->frameBits0to3);
+    }
+    if (pFrame->frameBits0to3 != m_iRunMode.load() && m_iTileState == enum_camerashow_state_playing) {
+        m_iRunMode = pFrame->frameBits0to3;
+        emit signal_FrameRunModeChanged();
+    }
+    if (m_uiLastTimestamp.exchange(pFrame->timestamp) != pFrame->timestamp) {
+        emit signal_VideoTimestampChanged(pFrame->timestamp);
+    }
+    const bool bSDCard = m_iPlayMode == 1;
+    if (pFrame->isLive && bSDCard) {
+        if (m_iTileState != enum_camerashow_state_sdcardfail) {
+            emit signal_VideoSDCardPlayToLive();
+        }
+        return;
+    }
+    if (pFrame->isLive != bSDCard && m_pView) {
+        m_pView->OnVideoFrame(reinterpret_cast<const unsigned char*>(pFrame->data), pFrame->dataSize, pFrame->width,
+                              pFrame->height);
+    }
+}
+
+void CCameraShowLogicOne::OnCameraState(QString strDeviceID, int iEngineState) {
+    if (strDeviceID != DeviceID()) {
+        return;
+    }
+    if (m_pView) {
+        m_pView->SetConnectProgress(strDeviceID, iEngineState);
+    }
+    if (iEngineState == pbase::PB_CAMERA_STATE_VIDEO_STARTED &&
+        (m_iTileState == enum_camerashow_state_connecting || m_iTileState == enum_camerashow_state_reconnecting)) {
+        m_bFrameSeen = false;
+        RestartTimer(m_iWatchdogTimer, kWatchdogMs);
+    }
+    if (m_iTileState == enum_camerashow_state_connecting) {
+        SetState(enum_camerashow_state_reconnecting);
+    }
+}
+
+void CCameraShowLogicOne::OnConnectFail(QString strDeviceID, bool bOffline, int iCode) {
+    if (strDeviceID != DeviceID() || m_iTileState == enum_camerashow_state_disconnected) {
+        return;
+    }
+    if (m_iPlayMode == 1 && m_pView) {
+        m_pView->EnableControlsByMask(4, false);
+    }
+    StopAllTimers();
+    if (m_pView) {
+        m_pView->EnableControls(false);
+        m_pView->EnableListenButtons(false);
+    }
+    STRU_CAMERASHOW_STATE_INFO info;
+    info.iState = enum_camerashow_state_connectfail;
+    info.bOffline = bOffline;
+    info.iErrorCode = iCode;
+    ApplyState(info);
+    if (m_pView) {
+        m_pView->EnableControlsByMask(1, false);
+    }
+}
+
+void CCameraShowLogicOne::OnResultCallAPI(QString strDeviceID, int iType, bool bSuccess, int iCode) {
+    if (strDeviceID != DeviceID() || !m_pView) {
+        return;
+    }
+    if (bSuccess) {
+        switch (iType) {
+        case DEF_PBASE_API_START_VIDEO:
+            m_pView->SetPlayButtonState(true);
+            break;
+        case DEF_PBASE_API_START_LISTEN:
+            m_pView->EnableControlsByMask(32, true);
+            m_pView->SetListenButtonState(true);
+            break;
+        case DEF_PBASE_API_PAUSE_VIDEO:
+            m_pView->SetPlayButtonState(false);
+            m_pView->ShowTip(0, tr("Pause"));
+            break;
+        case DEF_PBASE_API_STOP_LISTEN:
+            m_pView->EnableControlsByMask(32, true);
+            m_pView->SetListenButtonState(false);
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    if (iType == DEF_PBASE_API_START_LISTEN) {
+        m_pView->EnableControlsByMask(32, true);
+        if (CCameraShowMgr::GetInstance()->GetListeningDeviceID() == DeviceID()) {
+            CCameraShowMgr::GetInstance()->StopListening(DeviceID(), false);
+        }
+        globalShowCommonDlg(QString("%1(%2)").arg(tr("Fail to audio")).arg(iCode), DEF_COMMONDLG_BUTTON_OK);
+    }
+}
+
+void CCameraShowLogicOne::OnAuthorizationFail(bool bHadCachedInfo) {
+    StopAllTimers();
+    if (m_pView) {
+        m_pView->EnableControls(false);
+        m_pView->EnableListenButtons(false);
+    }
+    SetState(enum_camerashow_state_notsupport);
+    if (IVideoShowFailWidgetOne* pOverlay = FailOverlay()) {
+        pOverlay->SetFailText(bHadCachedInfo
+                                  ? tr("Authorization acquisition failed,\nIf you have been upgraded to the latest firmware "
+                                       "version,\nplease turn the camera off and restart.")
+                                  : tr("Not authorized, please upgrade to the latest firmware version,\nIf you have "
+                                       "installed the latest version,\nplease turn the camera off and restart."));
+    }
+    if (m_pView) {
+        m_pView->EnableControlsByMask(1, false);
+    }
+}
+
+void CCameraShowLogicOne::OnCameraOff(QString strDeviceID) {
+    if (strDeviceID != DeviceID()) {
+        return;
+    }
+    StopAllTimers();
+    if (m_pView) {
+        m_pView->EnableControls(false);
+        m_pView->EnableListenButtons(false);
+    }
+    if (m_pState) {
+        CPBaseCameraStateMgr::GetInstance()->PauseVideo(m_pState);
+    }
+    SetState(enum_camerashow_state_cameraoff);
+    if (m_pView) {
+        m_pView->EnableControlsByMask(1, false);
+    }
+}
+
+void CCameraShowLogicOne::OnLocalRecordError() {
+    if (!m_strLocalRecordPath.isEmpty() && m_pView) {
+        m_pView->OnLocalRecordFailed();
+    }
+}
+
+void CCameraShowLogicOne::OnLocalRecordDurationChanged(qint64 i64Duration) {
+    if (!m_strLocalRecordPath.isEmpty() && m_pView) {
+        m_pView->OnLocalRecordTimeLimit(i64Duration);
+    }
+}
+
+// ---- queued slots (main thread) ----
+
+void CCameraShowLogicOne::ShowPlayingTip() {
+    if (!m_pView) {
+        return;
+    }
+    if (m_iPlayMode == 1) {
+        m_pView->ShowTip(2, tr("MicroSD Card"));
+        return;
+    }
+    const bool bPTZ = m_stItem.m_stDeviceInfo.IsPTZModel();
+    const int iRunMode = m_iRunMode;
+    if (bPTZ && (iRunMode & 2)) {
+        m_pView->ShowTip(1, tr("Motion Tracking in progress"));
+    } else if (bPTZ && (iRunMode & 4)) {
+        m_pView->ShowTip(1, tr("Auto-Cruise in progress"));
+    } else {
+        m_pView->ShowTip(1, tr("Online"));
+    }
+}
+
+void CCameraShowLogicOne::slot_NotfiySuccess(unsigned int uiRunMode) {
+    QZ_LOG(kLogName, enum_log_level_info, "CCameraShowLogicOne::slot_NotfiySuccess", "%s(cameraid=%s)",
+           "video frame callback", qPrintable(DeviceID()));
+    if (!m_pView) {
+        return;
+    }
+    m_iRunMode = static_cast<int>(uiRunMode);
+    m_pView->EnableControls(true);
+    m_pView->EnableListenButtons(true);
+    m_pView->EnableControlsByMask(1, m_iSDCardState != -1);
+    m_pView->EnableControlsByMask(64, true);
+    m_pView->EnableControlsByMask(14, true);
+    if (IsRelay()) {
+        RestartTimer(m_iInactivityTimer, kInactivityMs);
+    }
+    RestartTimer(m_iWatchdogTimer, kWatchdogMs);
+    RestartTimer(m_iDetailTimer, kDetailRestartMs);
+    if (m_bWindowHidden && IsRelay()) {
+        RestartTimer(m_iHiddenTimer, kHiddenPauseMs);
+    }
+    SetState(enum_camerashow_state_playing);
+    ShowPlayingTip();
+    if (m_iSDCardState > 0) {
+        RestartTimer(m_iSDCardRefreshTimer, kSDCardRefreshMs);
+    }
+    const int iP2PType = m_pState ? m_pState->m_iP2PType : -1;
+    const QString strEngine = iP2PType == 0 ? "RAZ" : (iP2PType == 1 ? "TUTK" : "unknown");
+    m_pView->SetCameraInfoTexts(strEngine, m_pState ? m_pState->m_strConnectType : QString(),
+                                m_pState ? QString::fromStdString(m_pState->m_strPBaseCameraID) : QString());
+}
+
+void CCameraShowLogicOne::slot_NotifyVideoResulotionChanged(unsigned int auiW, unsigned int auiH) {
+    m_iPictureWidth = static_cast<int>(auiW);
+    m_iPictureHeight = static_cast<int>(auiH);
+}
+
+void CCameraShowLogicOne::slot_FrameRunModeChanged() {
+    if (m_iTileState == enum_camerashow_state_playing && m_iPlayMode == 0) {
+        ShowPlayingTip();
+    }
+}
+
+void CCameraShowLogicOne::slot_VideoTimestampChanged(unsigned int aiTime) {
+    m_uiLastTimestamp = aiTime;
+    if (!m_pView) {
+        return;
+    }
+    const QDateTime time = QDateTime::fromSecsSinceEpoch(aiTime);
+    m_pView->SetTimeLabel(1, time);
+    if (m_iPlayMode == 1) {
+        m_pView->SetSDCardCurrentTime(time);
+        if (time.date() != m_dateSDDay) {
+            UpdateSDCardSummary(true, time.date());
+        }
+    }
+}
+
+void CCameraShowLogicOne::slot_VideoSessionCountChange() {
+    m_bWaitingSession = false;
+    if (m_pView) {
+        m_pView->EnableControlsByMask(64, true);
+        if (m_iPlayMode == 1) {
+            m_pView->EnableControlsByMask(4, true);
+        }
+    }
+}
+
+void CCameraShowLogicOne::slot_VideoSDCardPlayToLive() {
+    if (m_iPlayMode == 1 && m_iTileState != enum_camerashow_state_sdcardfail) {
+        ShowSDCardFail(3);
+    }
+}
+
+// ---- SD-card playback ----
+
+void CCameraShowLogicOne::SetSDCardMode(bool bSDCard) {
+    if (!m_pView || !m_pState) {
+        return;
+    }
+    CPBaseCameraStateMgr* pMgr = CPBaseCameraStateMgr::GetInstance();
+    m_pView->SetPlayMode(bSDCard ? 1 : 0);
+    m_iCountdownTicks = 0;
+    StopTimer(m_iCountdownTimer);
+    if (!bSDCard) {
+        RestartTimer(m_iStreamRateTimer, kStreamRateMs);
+        m_iSDCardState = -1;
+        m_iPlayMode = 0;
+        if (m_iTileState == enum_camerashow_state_playing) {
+            ShowPlayingTip();
+        } else if (m_iTileState == enum_camerashow_state_inactivitypause) {
+            SetState(enum_camerashow_state_playing);
+            if (IsRelay()) {
+                RestartTimer(m_iInactivityTimer, kInactivityMs);
+            }
+        } else {
+            SetState(enum_camerashow_state_connecting);
+        }
+        m_bWaitingSession = true;
+        pMgr->StartCameraVideo(m_pState, m_iEffectiveQuality);
+        if (s_bListeningWish && !m_pState->m_bListening) {
+            CCameraShowMgr::GetInstance()->StartListening(DeviceID(), false);
+        }
+        if (!s_bListeningWish) {
+            m_pView->SetListenButtonState(false);
+        }
+        m_pView->EnableControlsByMask(1, false);
+    } else {
+        if (m_stItem.m_stDeviceInfo.SupportSpeedControl()) {
+            SetSDCardPlaySpeed(1);
+        }
+        m_iPlayMode = 1;
+        const QDate today = QDate::currentDate();
+        if (m_iSDCardState < 1) {
+            ShowSDCardFail(0);
+        } else if (m_pView->IsSDCardRecordInfoEmpty()) {
+            ShowSDCardFail(1);
+        } else {
+            m_pView->EnableControlsByMask(12, true);
+            const QDateTime start = m_pView->GetSDCardPlayStartTime(today);
+            if (!start.isValid()) {
+                ShowSDCardFail(2);
+            } else {
+                if (m_iTileState == enum_camerashow_state_pause) {
+                    SetState(enum_camerashow_state_connecting);
+                } else if (m_iTileState == enum_camerashow_state_inactivitypause) {
+                    SetState(enum_camerashow_state_playing);
+                    if (IsRelay()) {
+                        RestartTimer(m_iInactivityTimer, kInactivityMs);
+                    }
+                }
+                m_bWaitingSession = true;
+                pMgr->showVideoRecord(m_pState, static_cast<int>(start.toSecsSinceEpoch()), m_iEffectiveQuality);
+                UpdateSDCardSummary(true, today);
+                m_pView->SetSDCardCurrentTime(start);
+                m_pView->ShowTip(2, tr("MicroSD Card"));
+                m_pView->EnableControlsByMask(64, false);
+            }
+        }
+        if (m_iTileState == enum_camerashow_state_sdcardfail && m_pState->m_bListening) {
+            pMgr->StopListen(m_pState);
+        }
+    }
+    m_pView->SetTimeLabel(0, QDateTime());
+}
+
+void CCameraShowLogicOne::PlaySDCardAt(QDateTime time) {
+    if (!m_pState) {
+        return;
+    }
+    const int iState = m_iTileState;
+    if (iState == enum_camerashow_state_connectfail || iState == enum_camerashow_state_pause ||
+        iState == enum_camerashow_state_sdcardfail) {
+        SetState(enum_camerashow_state_connecting);
+    }
+    m_bWaitingSession = true;
+    CPBaseCameraStateMgr* pMgr = CPBaseCameraStateMgr::GetInstance();
+    pMgr->showVideoRecord(m_pState, static_cast<int>(time.toSecsSinceEpoch()), m_iEffectiveQuality);
+    if (s_bListeningWish && !m_pState->m_bListening) {
+        pMgr->StartListen(m_pState);
+    }
+}
+
+void CCameraShowLogicOne::OnSDCardFail(int iReason) {
+    if (m_iPlayMode == 1) {
+        ShowSDCardFail(iReason);
+    }
+}
+
+void CCameraShowLogicOne::ShowSDCardFail(int iReason) {
+    if (m_pState) {
+        CPBaseCameraStateMgr::GetInstance()->PauseVideo(m_pState);
+    }
+    STRU_CAMERASHOW_STATE_INFO info;
+    info.iState = enum_camerashow_state_sdcardfail;
+    info.iSDCardReason = iReason;
+    ApplyState(info);
+    if (m_pView) {
+        m_pView->EnableControlsByMask(iReason <= 1 ? 572 : 562, false);
+        m_pView->SetTimeLabel(0, QDateTime());
+        if (iReason == 0) {
+            UpdateSDCardSummary(false, QDate());
+        } else if (iReason == 1 || iReason == 2) {
+            UpdateSDCardSummary(true, QDate());
+        }
+        m_pView->ShowTip(0, iReason == 0 ? tr("No MicroSD Card") : tr("MicroSD Card"));
+    }
+    StopTimer(m_iHiddenTimer);
+    StopTimer(m_iInactivityTimer);
+    StopTimer(m_iCountdownTimer);
+    m_iCountdownTicks = 0;
+    StopTimer(m_iWatchdogTimer);
+    StopTimer(m_iDetailTimer);
+}
+
+void CCameraShowLogicOne::UpdateSDCardSummary(bool bHasCard, QDate day) {
+    if (!m_pView) {
+        return;
+    }
+    if (!bHasCard) {
+        m_pView->SetSDCardSummaryText(tr("No card detected"));
+        return;
+    }
+    QString strText;
+    if (day.isValid()) {
+        const unsigned uiMinutes = qMin(m_pView->GetSDCardRecordedSeconds(day) / 60, 1440u);
+        strText = tr("%1/%2 saved %3 hrs %4 mins of video")
+                      .arg(day.month())
+                      .arg(day.day())
+                      .arg(uiMinutes / 60)
+                      .arg(uiMinutes % 60);
+    } else {
+        day = QDate::currentDate();
+        strText = tr("%1/%2 No video in the MicroSD card").arg(day.month()).arg(day.day());
+    }
+    m_pView->SetSDCardSummaryText(strText);
+    m_dateSDDay = day;
+}
+
+void CCameraShowLogicOne::OnSetTFStat(int iState) {
+    m_iSDCardState = iState;
+    if (iState < 1) {
+        StopTimer(m_iSDCardRefreshTimer);
+        if (m_pView) {
+            m_pView->ClearSDCardRecordInfo();
+        }
+    } else {
+        RestartTimer(m_iSDCardRefreshTimer, kSDCardRefreshMs);
+    }
+    const int iTile = m_iTileState;
+    if (m_pView && (iTile == enum_camerashow_state_playing || iTile == enum_camerashow_state_pause ||
+                    iTile == enum_camerashow_state_inactivitypause)) {
+        m_pView->EnableControlsByMask(1, true);
+    }
+    if (m_iPlayMode == 1) {
+        if (iState == 0 || iState == 1) {
+            ShowSDCardFail(iState);
+        } else if (iState == 2 && m_dateSDDay.isValid()) {
+            UpdateSDCardSummary(true, m_dateSDDay);
+        }
+    }
+}
