@@ -60,8 +60,8 @@ public:
     // The live view's maker of tile widgets; without one nothing can be shown.
     void SetTileFactory(ICameraShowTileFactory* pFactory);
 
-    int GetShowMode() const { return m_iShowMode; }
-    QString GetShownID() const { return m_strShownID; }
+    int GetShowMode() override { return m_iShowMode; }
+    QString GetShownID() override { return m_strShownID; }
     QString GetListeningDeviceID() const { return m_strListeningID; }
     QString GetUserListeningDeviceID() const { return m_strUserListeningID; }
     QString GetSelectedID() const { return m_strSelectedID; }
@@ -69,22 +69,21 @@ public:
     void GetCurGroupInfo(QString& strID, STRU_CAMERA_GROUP_INFO& group) const;
 
     // Showing and closing.
-    void ShowOneCamera(QString strDeviceID, bool bBackFromCloud);
-    void ShowCameraGroup(QString strGroupKey, const STRU_CAMERA_GROUP_INFO& group);
-    // Closes every tile; keepPage false also shows the welcome page and leaves full screen.
+    void ShowOneCamera(QString strDeviceID, bool bBackFromCloud) override;
+    void ShowCameraGroup(QString strGroupKey, const STRU_CAMERA_GROUP_INFO& group) override;
     void CloseAll(bool bKeepPage) override;
     void CloseAllOnExit() override;
-    void RefreshAfterDeviceListChanged();
+    void RefreshAfterDeviceListChanged() override;
     // 1 when the live view may be left.
     int ConfirmLeaveLiveViewMode();
     bool ConfirmLeaveLiveView() override { return ConfirmLeaveLiveViewMode() == 1; }
     void SetSelectedGroupItem(QString strDeviceID, int iMode);
     void SetGroupItemFullScreen(QString strDeviceID, bool bEnter);
-    void FocusPinCodeIfWaiting();
+    void FocusPinCodeIfWaiting() override;
 
     // Broadcasts.
     void PauseAllTiles();
-    void SaveLastFramesOfAllTiles();
+    void SaveLastFramesOfAllTiles() override;
     void OnSystemSuspend() override;
     void SetMainWindowHidden(bool bHidden);
     void SetMainWindowVisible(int iHidden) override { SetMainWindowHidden(iHidden != 0); }

@@ -27,7 +27,8 @@ public:
     virtual void ToggleCameraInfoOnAllTiles() = 0;
     // False when a local recording runs and the user chose to stay.
     virtual bool ConfirmLeaveLiveView() = 0;
-    virtual void CloseAll(bool bAtExit) = 0;
+    // Closes every tile; bKeepPage false also shows the video area's welcome page and leaves full screen.
+    virtual void CloseAll(bool bKeepPage) = 0;
     virtual void CloseAllOnExit() = 0;
     virtual void OnSystemSuspend() = 0;
     // 1 the main window has been hidden, 0 shown.

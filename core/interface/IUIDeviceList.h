@@ -10,8 +10,6 @@ public:
     // Forgets the current row and empties the list.
     virtual void ClearList() = 0;
     // Rebuilds the rows from the session store's current device map and the camera groups.
-    // Removes the selection mark from every row.
-    virtual void ClearSelection() = 0;
     virtual void BuildDeviceList() = 0;
     // Empties the list and asks the device-list logic for the account's cameras again; returns at once.
     virtual void StartRefresh() = 0;
