@@ -1,17 +1,17 @@
-// Replays every kept fuzz input of the cloud playlist reader (crashers and hand-made odd playlists)
-// through the fuzz entry in the normal build.
+// Replays every kept input of one fuzz target (crashers and hand-made malformed inputs) through its fuzz
+// entry in the normal build. Built once per target, with FUZZ_FIXTURES naming that target's folder.
 #include <QDir>
 #include <QFile>
 #include <QtTest>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
-class TestFuzzPlaylistFixtures : public QObject {
+class TestFuzzFixtures : public QObject {
     Q_OBJECT
 private slots:
     void replay_data() {
         QTest::addColumn<QString>("path");
-        const QDir folder(QStringLiteral(PLAYLIST_FUZZ_FIXTURES));
+        const QDir folder(QStringLiteral(FUZZ_FIXTURES));
         const QStringList names = folder.entryList(QDir::Files, QDir::Name);
         QVERIFY(!names.isEmpty());
         for (const QString& name : names) {
@@ -29,5 +29,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFuzzPlaylistFixtures)
-#include "tst_fuzz_playlist_fixtures.moc"
+QTEST_GUILESS_MAIN(TestFuzzFixtures)
+#include "tst_fuzz_fixtures.moc"
