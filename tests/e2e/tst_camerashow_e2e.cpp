@@ -137,11 +137,12 @@ private slots:
         CRecordingVideoShowOne* pView = m_factory.One();
         QVERIFY(pView);
         QTRY_COMPARE_WITH_TIMEOUT(stateOf(kOnline), 6, 20000);
+        // The view hears of the playing state through the tile's queued signal, a moment later.
+        QTRY_VERIFY_WITH_TIMEOUT(pView->m_listCalls.contains("SetState(6,0,0,,0)"), 5000);
         const QStringList states = pView->m_listCalls.filter("SetState(");
         QVERIFY2(states.size() >= 3, qPrintable(states.join(' ')));
         QVERIFY(states[0].startsWith("SetState(0,"));
         QVERIFY(states[1].startsWith("SetState(2,"));
-        QVERIFY(states.contains("SetState(6,0,0,,0)"));
         QTRY_VERIFY(pView->Surface()->HasFrame());
         int iWidth = 0, iHeight = 0, iSize = 0;
         bool bI420 = false;
