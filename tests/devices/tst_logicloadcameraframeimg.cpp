@@ -70,9 +70,10 @@ private slots:
         QVERIFY(row.pixelColor(87, 90).lightness() < full.pixelColor(10, 10).lightness());
         QCOMPARE(QImage(globalGetLastFrameThumbPath(kUserId, uid)).size(), QSize(174, 98));
 
-        // A later request reads the thumbnail back.
+        // A later request reads the thumbnail back (the answer may come before the call returns).
+        const int iBefore = spy.size();
         m_pLogic->RequestBkImg(DEF_FRAMEIMG_KIND_DEVICELISTITEM, uid);
-        QVERIFY(spy.wait(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(spy.size() > iBefore, 10000);
         QCOMPARE(spy.last().at(0).toString(), uid);
         QImage masked;
         QVERIFY(m_pLogic->IsRequestPending(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, uid, &masked));
