@@ -30,6 +30,9 @@ CUIQZRegister::CUIQZRegister(QWidget* pParent) : QWidget(pParent), m_pUi(new Ui:
     setStyleSheet(globalAccountPageStyleSheet() + QLatin1String(kOwnRules));
     m_timerLoading.setInterval(DEF_ACCOUNT_PAGE_LOADING_STEP_MS);
     connect(&m_timerLoading, &QTimer::timeout, this, &CUIQZRegister::on_timeout_loading);
+    // Named and owned by the page so that the error row's lifetime can be read from outside (tests).
+    m_timerHideLabel.setParent(this);
+    m_timerHideLabel.setObjectName(QStringLiteral("timer_hideLabel"));
     m_timerHideLabel.setInterval(DEF_ACCOUNT_PAGE_ERROR_SHOW_MS);
     connect(&m_timerHideLabel, &QTimer::timeout, this, &CUIQZRegister::on_timeout_hidelabel);
 

@@ -3,9 +3,12 @@
 // codes handed to the pages (string, number, missing, transport failure, body that is not JSON), the
 // silent resend, and the error-text table.
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "FakeInterfaceMgr.h"
@@ -14,6 +17,7 @@
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
 #include "interface/ILogicRegister.h"
+#include "log/QZLog.h"
 
 namespace {
 
@@ -54,6 +58,12 @@ class TestLogicRegister : public QObject {
     CRecordingRegisterPage m_register;
     CRecordingForgotPage m_forgot;
     CLogicRegister* m_pLogic = nullptr;
+    QTemporaryDir m_logDir;
+
+    QString NetworkLog() const {
+        QFile file(m_logDir.filePath("Network.log"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
 
     QString NewestCaptcha() {
         return QJsonDocument::fromJson(m_sim.Call("GET", "/_control/captcha")).object().value("text").toString();
@@ -61,6 +71,7 @@ class TestLogicRegister : public QObject {
 
 private slots:
     void initTestCase() {
+        LogInit(QDir::toNativeSeparators(m_logDir.path()).toStdWString());
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig(2000).isEmpty());
         g_strApiBaseUrl = m_sim.ApiBase();
@@ -280,8 +291,10 @@ private slots:
         auto* pLogic = new CLogicRegister;
         pLogic->SendHttpRegister("n", "a@b.test", "Abcdef12", QString(), QString(), "en-US", "1");
         QTRY_COMPARE(m_sim.Requests("/us/v4/users/register").size(), 1);
+        const int iWithdrawn = NetworkLog().count("cannot find hander");
         delete pLogic;
-        QTest::qWait(1000);
+        // The reply arrives for a handler the manager no longer has.
+        QTRY_COMPARE_WITH_TIMEOUT(NetworkLog().count("cannot find hander"), iWithdrawn + 1, 5000);
         QCOMPARE(m_register.m_listResults.size(), 0);
     }
 };

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 
 #include "FakeInterfaceMgr.h"
@@ -310,10 +311,13 @@ private slots:
         R<QCheckBox>("checkBox_agree")->setChecked(true);
         QTest::mouseClick(R<QPushButton>("pushButton_register"), Qt::LeftButton);
         QVERIFY(R<QLabel>("label_error")->isVisible());
-        QTest::qWait(2000);
+        QTimer* pHide = R<QTimer>("timer_hideLabel");
+        QVERIFY(pHide->isActive());
+        // Most of the first message's 3000 ms pass, then a second message counts them again from its start.
+        QTRY_VERIFY_WITH_TIMEOUT(pHide->remainingTime() < 1000, 5000);
         QTest::mouseClick(R<QPushButton>("pushButton_register"), Qt::LeftButton);
-        QTest::qWait(1500);
-        QVERIFY(R<QLabel>("label_error")->isVisible());  // 3000 ms counted from the second message
+        QVERIFY(R<QLabel>("label_error")->isVisible());
+        QVERIFY(pHide->remainingTime() > 2000);
         QTRY_VERIFY(R<QLabel>("label_error")->isHidden());
         QCOMPARE(R<QLabel>("label_error")->text(), QString());
     }

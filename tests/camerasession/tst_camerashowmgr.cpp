@@ -344,7 +344,9 @@ private slots:
             QVERIFY(pView->m_listCalls.contains(
                 "SetPauseText(The video has been suspended.  Press \"Play\" to resume)"));
         } else {
-            QTest::qWait(2500);
+            // Nothing to wait for but the inactivity period itself, read through the time scale, and a few
+            // countdown ticks more.
+            QTest::qWait(globalTimerInterval(CCameraShowLogicOne::kInactivityMs + 5 * CCameraShowLogicOne::kCountdownMs));
             QCOMPARE(stateOf(kCamB), 6);
             QVERIFY(pView->m_listCalls.filter("SetState(8").isEmpty());
         }

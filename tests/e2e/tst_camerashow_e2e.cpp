@@ -158,8 +158,12 @@ private slots:
         const int iConnects = m_cameras.counter(kPin, "connects");
         m_pShows->ShowOneCamera(kPin, false);
         QCOMPARE(stateOf(kPin), 1);
-        QTest::qWait(1000);
+        // A connect would be asked for on this thread through the camera-state manager: once the queued work
+        // has run, its record must still be idle.
+        QCoreApplication::processEvents();
         QCOMPARE(stateOf(kPin), 1);
+        QCOMPARE(CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kPin)->m_ePBaseConnectResult,
+                 int(enum_pbase_connect_idle));
         QCOMPARE(m_cameras.counter(kPin, "connects"), iConnects);
     }
 
