@@ -2,7 +2,7 @@
 
 #include "ClientConfig.h"
 #include "PBAuth.h"
-#include "http/QZHttpManager.h"
+#include "http/ClientTls.h"
 #include "media/FFMediaInput.h"
 #include "pppp/PPPP_API.h"
 
@@ -19,5 +19,5 @@ void globalConfigureCameraEngine() {
     }
     // Clips and playlists the engine fetches itself trust what the HTTP road trusts, with its time-out.
     pbase::setMediaNetworkOptions(config.GetPath(QStringLiteral("Tls/ExtraCaBundle")).toStdString(),
-                                  CQZHttpManager::GetInstance()->GetTransferTimeoutMs());
+                                  globalGetConfiguredTransferTimeoutMs());
 }

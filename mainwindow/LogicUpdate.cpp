@@ -10,12 +10,12 @@
 #include "ClientConfig.h"
 #include "GlobalHelper.h"
 #include "GlobalJson.h"
+#include "http/ClientTls.h"
 #include "GlobalSetting.h"
 #include "QZClient.h"
 #include "RegionLanguageMgr.h"
 #include "StartupGlobals.h"
 #include "UIUpdateDialogs.h"
-#include "http/QZHttpManager.h"
 #include "log/QZLog.h"
 #include "shell/QZInstallerLauncher.h"
 
@@ -81,8 +81,8 @@ CLogicUpdate::~CLogicUpdate() {
 
 QNetworkRequest CLogicUpdate::MakeRequest(const QUrl& url) const {
     QNetworkRequest request(url);
-    request.setSslConfiguration(CQZHttpManager::GetInstance()->GetSslConfiguration());
-    request.setTransferTimeout(CQZHttpManager::GetInstance()->GetTransferTimeoutMs());
+    request.setSslConfiguration(globalMakeClientSslConfiguration());
+    request.setTransferTimeout(globalGetConfiguredTransferTimeoutMs());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     return request;
 }

@@ -57,11 +57,6 @@ public:
     // "x-quzen-appVersion" and "User-Agent".
     static void SetCommonHeaders(QNetworkRequest& request);
 
-    // The trust and the transfer timeout of every request, for the one other road to the service (the
-    // update check and download).
-    QSslConfiguration GetSslConfiguration() const { return m_sslConfiguration; }
-    int GetTransferTimeoutMs() const { return m_iTransferTimeoutMs; }
-
 private slots:
     void slots_HttpReqReplyFinished(QNetworkReply* pReply);
     void slot_sslErrors(QNetworkReply* pReply, const QList<QSslError>& listErrors);
