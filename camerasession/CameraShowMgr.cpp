@@ -160,6 +160,11 @@ void CCameraShowMgr::ShowOneCamera(QString strDeviceID, bool bBackFromCloud) {
         return;
     }
     IUIQZVideoShowOne* pUI = m_pTileFactory->CreateSingleView(pLiveArea->GetPageWidget(1));
+    if (!pUI) {
+        QZ_LOG(kLogName, enum_log_level_error, "CCameraShowMgr::ShowOneCamera", "no single view for %s",
+               qPrintable(strDeviceID));
+        return;
+    }
     auto* pLogic = new CCameraShowLogicOne;
     STRU_PBASE_CAMERA_STATE* pState = NewCameraState(strDeviceID);
     bool bHideQuality = true;
@@ -210,6 +215,11 @@ void CCameraShowMgr::ShowCameraGroup(QString strGroupKey, const STRU_CAMERA_GROU
             continue;
         }
         IUIQZVideoShowGroupItem* pUI = m_pTileFactory->CreateGroupItem(pParent);
+        if (!pUI) {
+            QZ_LOG(kLogName, enum_log_level_error, "CCameraShowMgr::ShowCameraGroup", "no grid cell for %s",
+                   qPrintable(member.second));
+            continue;
+        }
         auto* pLogic = new CCameraShowLogicGroupItem;
         STRU_CAMERASHOW_ITEM item;
         item.m_pUIGroupItem = pUI;

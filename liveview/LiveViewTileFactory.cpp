@@ -1,0 +1,11 @@
+#include "LiveViewTileFactory.h"
+
+IUIQZVideoShowOne* CLiveViewTileFactory::CreateSingleView(QWidget* pParent) {
+    (void)pParent;
+    return nullptr;
+}
+
+IUIQZVideoShowGroupItem* CLiveViewTileFactory::CreateGroupItem(QWidget* pParent) {
+    (void)pParent;
+    return nullptr;
+}
