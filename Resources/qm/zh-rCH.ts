@@ -1040,4 +1040,19 @@ Please try again in %1 minutes or reset the camera</source>
 请 %1 分钟后重试或重置摄像机</translation>
         </message>
     </context>
+    <context>
+        <name>CMenuSelectVideoResolution</name>
+        <message>
+            <source>HD</source>
+            <translation>高清</translation>
+        </message>
+        <message>
+            <source>SD</source>
+            <translation>标清</translation>
+        </message>
+        <message>
+            <source>Auto</source>
+            <translation>自动</translation>
+        </message>
+    </context>
 </TS>
