@@ -1023,4 +1023,36 @@ see the firmware page of the help site.</source>
 请查看帮助网站的固件页面。</translation>
         </message>
     </context>
+    <context>
+        <name>CUIPinCodeInputWidget</name>
+        <message>
+            <source>Require PIN to access camera,enter your PIN</source>
+            <translation>需要 PIN 码才能访问摄像机，请输入 PIN 码</translation>
+        </message>
+        <message>
+            <source>Incorrect PIN. %1 attempted, %2 remaining.</source>
+            <translation>PIN 码错误。已尝试 %1 次，还剩 %2 次。</translation>
+        </message>
+        <message>
+            <source>You have entered an incorrect PIN code 5 times
+Please try again in %1 minutes or reset the camera</source>
+            <translation>您已连续 5 次输入错误的 PIN 码
+请 %1 分钟后重试或重置摄像机</translation>
+        </message>
+    </context>
+    <context>
+        <name>CMenuSelectVideoResolution</name>
+        <message>
+            <source>HD</source>
+            <translation>高清</translation>
+        </message>
+        <message>
+            <source>SD</source>
+            <translation>标清</translation>
+        </message>
+        <message>
+            <source>Auto</source>
+            <translation>自动</translation>
+        </message>
+    </context>
 </TS>
