@@ -171,6 +171,15 @@ void CCameraShowGroupItem::SetDeviceInfo(const STRU_DEVICE_INFO& device) {
 // ---- State ----
 
 void CCameraShowGroupItem::SetState(const STRU_CAMERASHOW_STATE_INFO& info) {
+    if (info.iState < enum_camerashow_state_connecting || info.iState > enum_camerashow_state_pause) {
+        return;  // the inactivity countdown and SD-card states belong to the area and the single view
+    }
+    if (info.iState == enum_camerashow_state_playing) {
+        m_pStackedVideo->setCurrentWidget(m_pPageVideo);
+        return;
+    }
+    // The overlay shows first, so that its PIN entry can take the focus.
+    m_pStackedVideo->setCurrentWidget(m_pPageOverlay);
     bool bMaskedFrame = false;
     switch (info.iState) {
     case enum_camerashow_state_connecting:
@@ -203,18 +212,12 @@ void CCameraShowGroupItem::SetState(const STRU_CAMERASHOW_STATE_INFO& info) {
         ShowTip(0, tr("off"));
         bMaskedFrame = true;
         break;
-    case enum_camerashow_state_playing:
-        m_pStackedVideo->setCurrentWidget(m_pPageVideo);
-        return;
-    case enum_camerashow_state_pause:
+    default:  // paused
         m_pOverlay->SetPage(4);
         ShowTip(0, tr("Pause"));
         bMaskedFrame = true;
         break;
-    default:
-        return;  // the inactivity countdown and SD-card states belong to the area and the single view
     }
-    m_pStackedVideo->setCurrentWidget(m_pPageOverlay);
     if (bMaskedFrame && info.bFlag) {
         ShowMaskedLastFrame();
     }

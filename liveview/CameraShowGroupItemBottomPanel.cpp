@@ -47,6 +47,8 @@ QWidget* NewButtonPair(QWidget* pParent, const char* szName, QPushButton* pFirst
 CCameraShowGroupItemBottomPanel::CCameraShowGroupItemBottomPanel(const STRU_CAMERASHOW_ITEM* pItem, QWidget* pCell)
     : QDialog(pCell, Qt::Tool | Qt::FramelessWindowHint), m_pItem(pItem) {
     setAttribute(Qt::WA_TranslucentBackground);
+    // Shown on hover: the main window keeps the activation (and a PIN entry its focus).
+    setAttribute(Qt::WA_ShowWithoutActivating);
     auto* pOuter = new QHBoxLayout(this);
     pOuter->setContentsMargins(0, 0, 0, 0);
     m_pMain = new QWidget(this);

@@ -11,10 +11,7 @@
 #include "CameraShowMgr.h"
 #include "GlobalClock.h"
 #include "LabelAutoClip.h"
-#if __has_include("UIPinCodeInputWidget.h")
 #include "UIPinCodeInputWidget.h"
-#define LIVEVIEW_HAS_PIN_ENTRY 1
-#endif
 #include "interface/ILogicDeivceList.h"
 #include "interface/ILogicLoadCameraFrameImg.h"
 
@@ -157,16 +154,13 @@ CCameraShowFailWidgetPinCodeInput::CCameraShowFailWidgetPinCodeInput(QWidget* pP
     pLayout->addWidget(pTop, 1);
     auto* pEntryRow = new QHBoxLayout;
     pEntryRow->addStretch(1);
-#ifdef LIVEVIEW_HAS_PIN_ENTRY
     m_pEntry = new CUIPinCodeInputWidget(this);
     m_pEntry->setObjectName(QStringLiteral("widget_pincode"));
     m_pEntry->setFixedSize(197, 50);
     m_pEntry->setFocusPolicy(Qt::ClickFocus);
     pEntryRow->addWidget(m_pEntry);
     m_pEntryWidget = m_pEntry;
-#else
-    m_pEntry = nullptr;
-#endif
+
     pEntryRow->addStretch(1);
     pLayout->addLayout(pEntryRow);
     pLayout->addStretch(1);
@@ -222,11 +216,9 @@ void CVideoShowFailWidgetGroupItem::ShowPageWidget(int iPage) {
             break;
         case 3: {
             auto* pPin = new CCameraShowFailWidgetPinCodeInput(this);
-#ifdef LIVEVIEW_HAS_PIN_ENTRY
             pPin->GetEntry()->installEventFilter(this);
             connect(pPin->GetEntry(), &CUIPinCodeInputWidget::signal_PinCodeInputComplete, this,
                     &CVideoShowFailWidgetGroupItem::slot_PinCodeInputComplete);
-#endif
             pPage = pPin;
             break;
         }
@@ -269,11 +261,9 @@ void CVideoShowFailWidgetGroupItem::SetPage(int iPage) {
         StopTimer(m_iAnimationTimerId);
         ShowPinCodePage();
         m_strPinCode.clear();
-#ifdef LIVEVIEW_HAS_PIN_ENTRY
         CUIPinCodeInputWidget* pEntry = static_cast<CCameraShowFailWidgetPinCodeInput*>(m_pPages[3])->GetEntry();
         pEntry->ClearPinCode();
         pEntry->setFocus(Qt::OtherFocusReason);
-#endif
         break;
     }
     default:
@@ -323,7 +313,6 @@ void CVideoShowFailWidgetGroupItem::SetFailText(QString strText) {
 
 // ---- PIN ----
 
-#ifdef LIVEVIEW_HAS_PIN_ENTRY
 void CVideoShowFailWidgetGroupItem::ShowPinCodePage() {
     auto* pPage = static_cast<CCameraShowFailWidgetPinCodeInput*>(m_pPages[3]);
     if (!pPage) {
@@ -377,13 +366,6 @@ void CVideoShowFailWidgetGroupItem::OnPinCodeCheckResult(bool bRequestOk, bool b
     pPage->GetEntry()->setEnabled(true);
 }
 
-#else
-void CVideoShowFailWidgetGroupItem::ShowPinCodePage() {}
-void CVideoShowFailWidgetGroupItem::FocusPinCode() {}
-void CVideoShowFailWidgetGroupItem::FocusPinCodeOnSelect(bool, bool) {}
-void CVideoShowFailWidgetGroupItem::slot_PinCodeInputComplete(QString astrPinCode) { m_strPinCode = astrPinCode; }
-void CVideoShowFailWidgetGroupItem::OnPinCodeCheckResult(bool, bool, int) {}
-#endif
 
 // ---- Background ----
 

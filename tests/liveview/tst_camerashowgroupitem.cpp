@@ -13,6 +13,8 @@
 
 #include "CameraShowGroupItem.h"
 #include "CameraShowGroupItemBottomPanel.h"
+#include "CameraShowMgr.h"
+#include "UIPinCodeInputWidget.h"
 #include "QZRecordingDoubles.h"
 #include "UICameraShowWidget.h"
 #include "UICameraVideoShowCommonTip.h"
@@ -79,6 +81,8 @@ private slots:
         m_pCell->SetCameraShowItem(item);
         m_pGrid->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_pGrid));
+        m_pGrid->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_pGrid));
     }
     void cleanupTestCase() {
         delete m_pGrid;
@@ -305,6 +309,48 @@ private slots:
         pBar->ShowBar();
         QCOMPARE(pBar->windowOpacity(), 0.0);
         QTRY_COMPARE(pBar->windowOpacity(), 1.0);
+    }
+
+    // The PIN page: a completed entry is sent for checking and kept for the camera-password request; a
+    // transport failure shows its code and lets the digits be sent again; a press on the entry selects
+    // the cell without taking the focus from the entry.
+    void pinPage() {
+        QStringList log;
+        CRecordingLogicDeviceList deviceList(&log);
+        m_registry.m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST, &deviceList);
+        m_pGrid->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_pGrid));
+        m_pCell->GetOverlayPage()->resize(640, 400);
+        STRU_CAMERASHOW_STATE_INFO info;
+        info.iState = 1;
+        m_pCell->SetState(info);
+        QWidget* pPage = m_pCell->GetOverlay()->GetPageWidget(3);
+        QVERIFY(pPage && pPage->isVisible());
+        auto* pEntry = pPage->findChild<CUIPinCodeInputWidget*>("widget_pincode");
+        QVERIFY(pEntry);
+        QCOMPARE(pPage->findChild<QLabel*>("label_pincode_msg")->text(), "Require PIN to access camera,enter your PIN");
+        QTRY_VERIFY(pEntry->hasFocus());
+        QTest::mousePress(pEntry, Qt::LeftButton);
+        QCOMPARE(CCameraShowMgr::GetInstance()->GetSelectedID(), m_state.m_strDeviceID);
+        QVERIFY(pEntry->hasFocus());
+        QTest::keyClicks(pEntry, "4711");
+        QCOMPARE(log, QStringList{"SendCheckPinCode(RAZ-100001-DEMOA)"});
+        QCOMPARE(m_pCell->GetOverlay()->GetPinCode(), "4711");
+        QVERIFY(!pEntry->isEnabled());
+
+        m_pCell->GetOverlay()->OnPinCodeCheckResult(false, false, -7);
+        QCOMPARE(pPage->findChild<QLabel*>("label_pincode_msg")->text(), "Send Http Fail(-7)");
+        QVERIFY(!pPage->findChild<QWidget*>("widget_pincode_flag")->isHidden());
+        QVERIFY(pEntry->isEnabled());
+        QCOMPARE(pEntry->GetPinCode(), "4711");
+
+        // A wrong PIN: the entry is emptied, the typed PIN stays until the page shows again.
+        m_pCell->GetOverlay()->OnPinCodeCheckResult(true, false, 0);
+        QCOMPARE(pEntry->GetPinCode(), QString());
+        QCOMPARE(m_pCell->GetOverlay()->GetPinCode(), "4711");
+        m_pCell->SetState(info);
+        QCOMPARE(m_pCell->GetOverlay()->GetPinCode(), QString());
+        m_registry.m_mapInterfaces.remove(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST);
     }
 
     void childInterface() {
