@@ -1,11 +1,12 @@
 #include "LiveViewTileFactory.h"
 
+#include "CameraShowGroupItem.h"
+
 IUIQZVideoShowOne* CLiveViewTileFactory::CreateSingleView(QWidget* pParent) {
     (void)pParent;
     return nullptr;
 }
 
 IUIQZVideoShowGroupItem* CLiveViewTileFactory::CreateGroupItem(QWidget* pParent) {
-    (void)pParent;
-    return nullptr;
+    return new CCameraShowGroupItem(pParent);
 }
