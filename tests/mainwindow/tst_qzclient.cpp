@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include "CameraShowGroupItemBottomPanel.h"
 #include "LogicWebImageCache.h"
 #include "interface/ILogicAppConfig.h"
 #include "QZClient.h"
@@ -24,13 +25,6 @@
 #include "instance/QZSingleInstance.h"
 #include "power/QZPowerMonitor.h"
 #include "session/QZUserInfoMgr.h"
-
-// A control bar of a group cell, which the window leaves to its group view.
-class CCameraShowGroupItemBottomPanel : public QDialog {
-    Q_OBJECT
-public:
-    using QDialog::QDialog;
-};
 
 namespace {
 
@@ -432,11 +426,13 @@ private slots:
     }
 
     void popupsFollowTheWindow() {
+        STRU_CAMERASHOW_ITEM item;
         QZClient client;
         client.show();
         QDialog* pShown = new QDialog(&client);
         QDialog* pHiddenByOwner = new QDialog(&client);
-        auto* pBottomPanel = new CCameraShowGroupItemBottomPanel(&client);
+        // A grid cell's control bar, which the window leaves to its cell.
+        auto* pBottomPanel = new CCameraShowGroupItemBottomPanel(&item, new QWidget(&client));
         pShown->show();
         pBottomPanel->show();
         QVERIFY(client.IsWindowShown());
