@@ -86,6 +86,7 @@ protected:
 
 private slots:
     void slot_systemSuspend();
+    void slot_stackedWidgetCurrentChanged(int iIndex);
 
 private:
     void InitWindow();
