@@ -1,6 +1,6 @@
 // The analytics manager end to end: the real main window on the X display, started as the program starts
-// it, signs in with the demo account through its form, the user clicks the title advert, a batch leaves
-// on the shortened time scale, and the window is closed. The sink receives the launch, the machine, the
+// it, fails one sign-in and then signs in with the demo account through its form, the user clicks the
+// title advert, a batch leaves on the shortened time scale, and the window is closed. The sink receives the launch, the machine, the
 // page visits, the sign-in result, the group count, the advert's display and click, and the exit report,
 // with no account secret in any query.
 
@@ -88,6 +88,16 @@ class TestE2EAnalyticsMgr : public QObject {
         return iCount;
     }
 
+    void TypeAndSignIn(const QString& strPassword) {
+        QLineEdit* pAccount = Child<QLineEdit>("lineEdit_username");
+        QLineEdit* pPassword = Child<QLineEdit>("lineEdit_password");
+        pAccount->clear();
+        QTest::keyClicks(pAccount, kEmail);
+        pPassword->clear();
+        QTest::keyClicks(pPassword, strPassword);
+        QTest::mouseClick(Child<QPushButton>("pushButton_login"), Qt::LeftButton);
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(m_sim.Start());
@@ -113,14 +123,18 @@ private slots:
         g_pMainWindow = nullptr;
     }
 
+    // A wrong password first: the failed attempt is reported with the service's code.
+    void failedSignIn() {
+        TypeAndSignIn(QStringLiteral("Demo-2027"));
+        QTRY_VERIFY_WITH_TIMEOUT(!Find(QStringLiteral("LoginResult"), "result", QStringLiteral("false")).isEmpty(), 10000);
+        const QJsonObject entry = SinkEntry(Find(QStringLiteral("LoginResult"), "result", QStringLiteral("false")));
+        QCOMPARE(entry.value("logintype").toString(), QStringLiteral("qz"));
+        QCOMPARE(entry.value("error").toString(), QStringLiteral("20261"));
+        QCOMPARE(m_pClient->IsMainPage(), 0);
+    }
+
     void signInClickAdvertAndClose() {
-        QLineEdit* pAccount = Child<QLineEdit>("lineEdit_username");
-        QLineEdit* pPassword = Child<QLineEdit>("lineEdit_password");
-        pAccount->clear();
-        QTest::keyClicks(pAccount, kEmail);
-        pPassword->clear();
-        QTest::keyClicks(pPassword, kPassword);
-        QTest::mouseClick(Child<QPushButton>("pushButton_login"), Qt::LeftButton);
+        TypeAndSignIn(QLatin1String(kPassword));
         QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
 
         QWidget* pAdvert = m_pClient->findChild<QWidget*>("widget_AD");
@@ -134,9 +148,8 @@ private slots:
                                    "ShowHomePage", "UserCameraGroupCount"}) {
             QTRY_VERIFY2_WITH_TIMEOUT(!Find(QLatin1String(szName)).isEmpty(), szName, 10000);
         }
-        const QJsonObject login = Find(QStringLiteral("LoginResult"));
+        const QJsonObject login = Find(QStringLiteral("LoginResult"), "result", QStringLiteral("true"));
         QCOMPARE(SinkEntry(login).value("logintype").toString(), QStringLiteral("qz"));
-        QCOMPARE(SinkEntry(login).value("result").toString(), QStringLiteral("true"));
         QTRY_VERIFY_WITH_TIMEOUT(!Find(QStringLiteral("ShowADUI"), "position", QStringLiteral("MainTitle")).isEmpty(),
                                  10000);
 
@@ -157,8 +170,8 @@ private slots:
         const QString strDigest = globalHashPassword(kPassword);
         for (const QJsonValue& value : SinkRecords(m_sim)) {
             const QString strQuery = QUrl::fromPercentEncoding(value.toObject().value("query").toString().toLatin1());
-            for (const QString& strSecret : {QString(kToken), QString(kTokenSecret), QString(kPassword), strDigest,
-                                             QString("hmac")}) {
+            for (const QString& strSecret : {QString(kToken), QString(kTokenSecret), QString(kPassword),
+                                             QStringLiteral("Demo-2027"), strDigest, QString("hmac")}) {
                 QVERIFY2(!strQuery.contains(strSecret), qPrintable(strSecret));
             }
         }
