@@ -8,6 +8,7 @@
 #include "GlobalHelper.h"
 #include "GlobalJson.h"
 #include "LumadeskDA.h"
+#include "QZClientDAMgr.h"
 #include "RegionLanguageMgr.h"
 #include "SystemInfo.h"
 #include "interface/ILogicAppConfig.h"
@@ -378,11 +379,12 @@ void CLogicLogin::timerEvent(QTimerEvent* pEvent) {
 }
 
 void CLogicLogin::OnLoginFinished(bool bOk, QString strErrorText, int iCode) {
-    (void)iCode;
     if (m_bLoginCanceled) {
+        CQZClientDAMgr::Instance()->SendLoginResult(m_iLoginType, 2, QString());
         return;
     }
     if (bOk) {
+        CQZClientDAMgr::Instance()->SendLoginResult(m_iLoginType, 0, QString());
         if (ILogicAppConfig* pAppConfig = globalGetLogicAppConfig()) {
             pAppConfig->SendHttpGetV5AppConfig();
             pAppConfig->SendHttpGetADSInfo();
@@ -395,6 +397,7 @@ void CLogicLogin::OnLoginFinished(bool bOk, QString strErrorText, int iCode) {
         CLumadeskDA::Instance()->SendPageHomeOnce();
         return;
     }
+    CQZClientDAMgr::Instance()->SendLoginResult(m_iLoginType, 1, QString::number(iCode));
     if (IUILogin* pLogin = globalGetInterface<IUILogin>(DEF_QZ_INTERFACE_ID_UILOGIN)) {
         pLogin->ShowLoginError(strErrorText);
         pLogin->SetPage(0);

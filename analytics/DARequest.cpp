@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QNetworkReply>
 #include <QScreen>
 #include <QStringList>
 
@@ -13,6 +14,7 @@
 #include "StartupGlobals.h"
 #include "SystemInfo.h"
 #include "interface/ICameraShowMgr.h"
+#include "log/QZLog.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
@@ -189,6 +191,24 @@ QString globalDABuildEventJsonWithParams(const QString& strType, const QString& 
                                   QStringList{strKey1, strValue1, strKey2, strValue2, strKey3, strValue3, strKey4,
                                               strValue4, strKey5, strValue5},
                                   !strResult.isEmpty(), strResult);
+}
+
+QNetworkRequest globalDAMakeNetworkRequest(const QUrl& url, const QSslConfiguration& sslConfiguration,
+                                           int iTransferTimeoutMs) {
+    QNetworkRequest request(url);
+    request.setSslConfiguration(sslConfiguration);
+    request.setTransferTimeout(iTransferTimeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    return request;
+}
+
+void globalDALogTlsErrors(const char* szSource, QNetworkReply* pReply, const QList<QSslError>& listErrors) {
+    QStringList listNames;
+    for (const QSslError& error : listErrors) {
+        listNames << error.errorString();
+    }
+    QZ_LOG(L"Network.log", enum_log_level_error, szSource, "TLS errors from %s: %s",
+           qPrintable(pReply->url().host()), qPrintable(listNames.join(QStringLiteral("; "))));
 }
 
 QString globalDAGetCameraEngineType(const QString& strDeviceId) {

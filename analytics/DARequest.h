@@ -4,8 +4,14 @@
 // event entries as compact JSON. Every value is percent-encoded once over the unreserved set, so a "+"
 // of Base64 never reads as a blank.
 
+#include <QList>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QSslError>
 #include <QString>
 #include <QUrl>
+
+class QNetworkReply;
 
 // Appends key=value to the address's query, the value percent-encoded over the unreserved set.
 void globalDAAddQueryItem(QUrl* pUrl, const QString& strKey, const QString& strValue);
@@ -54,6 +60,14 @@ QString globalDABuildEventJsonWithParams(const QString& strType, const QString& 
 // The entry text with the given pairs (key, value, key, value ...) and, when bWithResult, "result".
 QString globalDABuildEntryJson(const QString& strType, const QString& strName, const QStringList& listPairs,
                                bool bWithResult, const QString& strResult);
+
+// The GET of an analytics address: verified TLS with the client's trust, the transfer time-out, and no
+// redirect followed.
+QNetworkRequest globalDAMakeNetworkRequest(const QUrl& url, const QSslConfiguration& sslConfiguration,
+                                           int iTransferTimeoutMs);
+// Logs the TLS errors of a failed analytics request with the peer's host only: the address stays out of
+// the log, as its query holds account identifiers.
+void globalDALogTlsErrors(const char* szSource, QNetworkReply* pReply, const QList<QSslError>& listErrors);
 
 // "Raz" unless the camera-state manager has a record of the device; then the record's engine name.
 QString globalDAGetCameraEngineType(const QString& strDeviceId);

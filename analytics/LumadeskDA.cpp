@@ -7,6 +7,7 @@
 #include <QNetworkRequest>
 #include <QTimerEvent>
 
+#include "DARequest.h"
 #include "LumadeskDAEvent.h"
 #include "http/ClientTls.h"
 #include "log/QZLog.h"
@@ -222,11 +223,7 @@ void CLumadeskDA::timerEvent(QTimerEvent* pEvent) {
 }
 
 void CLumadeskDA::Send(const QUrl& url) {
-    QNetworkRequest request(url);
-    request.setSslConfiguration(m_sslConfiguration);
-    request.setTransferTimeout(m_iTransferTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    m_pAccessManager->get(request);
+    m_pAccessManager->get(globalDAMakeNetworkRequest(url, m_sslConfiguration, m_iTransferTimeoutMs));
 }
 
 void CLumadeskDA::slot_HttpReqReplyFinished(QNetworkReply* pReply) {
@@ -238,12 +235,6 @@ void CLumadeskDA::slot_HttpReqReplyFinished(QNetworkReply* pReply) {
 }
 
 void CLumadeskDA::slot_sslErrors(QNetworkReply* pReply, const QList<QSslError>& listErrors) {
-    // The request fails: analytics is never sent over a connection whose peer could not be verified. The
-    // address stays out of the log, as its query holds account identifiers.
-    QStringList listNames;
-    for (const QSslError& error : listErrors) {
-        listNames << error.errorString();
-    }
-    QZ_LOG(kLogName, enum_log_level_error, kSource, "TLS errors from %s: %s",
-           qPrintable(pReply->url().host()), qPrintable(listNames.join(QStringLiteral("; "))));
+    // The request fails: analytics is never sent over a connection whose peer could not be verified.
+    globalDALogTlsErrors(kSource, pReply, listErrors);
 }

@@ -141,6 +141,8 @@ public:
     virtual QDateTime GetSDCardPlayStartTime(QDate day) = 0;
     virtual unsigned GetSDCardRecordedSeconds(QDate day) = 0;
     virtual void OnSDCardKey(int iKey, bool bPressed) = 0;
+    // The current scale step of the SD-card time line.
+    virtual int GetSDCardTimeLineScale() = 0;
     virtual bool IsCursorOverControls() = 0;
     virtual void OnLocalRecordTimeLimit(qint64 i64Seconds) = 0;
     virtual void OnLocalRecordFailed() = 0;

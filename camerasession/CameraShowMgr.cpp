@@ -73,6 +73,19 @@ bool CCameraShowMgr::GetCameraShowItem(const QString& strDeviceID, STRU_CAMERASH
     return true;
 }
 
+bool CCameraShowMgr::GetShownSingleViewInfo(STRU_CAMERASHOW_SINGLE_VIEW_INFO* pInfo) {
+    STRU_CAMERASHOW_ITEM item;
+    if (m_iShowMode != DEF_CAMERASHOW_MODE_ONE || !GetCameraShowItem(m_strShownID, item) || !item.m_pUIOne ||
+        !item.m_pLogicOne) {
+        return false;
+    }
+    pInfo->iPlayMode = item.m_pLogicOne->GetPlayMode();
+    pInfo->iSDCardScale = pInfo->iPlayMode == 1 ? item.m_pUIOne->GetSDCardTimeLineScale() : 0;
+    pInfo->iVideoQuality = item.m_pLogicOne->GetVideoQuality();
+    pInfo->iEffectiveVideoQuality = item.m_pLogicOne->GetEffectiveVideoQuality();
+    return true;
+}
+
 bool CCameraShowMgr::GetCameraShowItemByPBaseID(const std::string& strPBaseID, STRU_CAMERASHOW_ITEM& item) {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     for (const auto& entry : m_mapItems) {

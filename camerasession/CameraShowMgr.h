@@ -62,7 +62,8 @@ public:
 
     int GetShowMode() override { return m_iShowMode; }
     QString GetShownID() override { return m_strShownID; }
-    QString GetListeningDeviceID() const { return m_strListeningID; }
+    QString GetListeningDeviceID() override { return m_strListeningID; }
+    bool GetShownSingleViewInfo(STRU_CAMERASHOW_SINGLE_VIEW_INFO* pInfo) override;
     QString GetUserListeningDeviceID() const { return m_strUserListeningID; }
     QString GetSelectedID() const { return m_strSelectedID; }
     int GetTileCount() const { return static_cast<int>(m_mapItems.size()); }

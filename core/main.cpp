@@ -3,6 +3,7 @@
 
 #include <QIcon>
 
+#include "AnalyticsStartup.h"
 #include "CameraShowMgr.h"
 #include "CrashReport.h"
 
@@ -34,8 +35,9 @@ int main(int argc, char* argv[]) {
     LogInit(globalGetLogsDir().toStdWString());
     globalInstallCommonShowDlg();
 
-    // The run time counts from before the window exists; it leaves, cancelled, when the window closes.
-    CLumadeskDA::Instance()->StartStayOnTopTime();
+    // The launch and the machine are reported, and the run time counts, from before the window exists;
+    // the run time leaves, cancelled, when the window closes.
+    globalStartAnalytics();
     // Lookups made while the window is being built answer null; it is registered once it exists.
     g_pMainWindow = new QZClient(nullptr, {});
     globalSetInterfaceMgr(g_pMainWindow);

@@ -17,6 +17,7 @@
 #include "LogicCloudStorageBuy.h"
 #include "LogicWebImageCache.h"
 #include "LumadeskDA.h"
+#include "QZClientDAMgr.h"
 #include "SingleInstance.h"
 #include "UIADWidgets.h"
 #include "UIQZLogin.h"
@@ -89,6 +90,10 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
     m_pLogicCloudStorageBuy = new CLogicCloudStorageBuy;
     InitWindow();
     ConnectTitleButtons();
+    // The sign-in and main pages' visits are reported as the stack switches between them; the window
+    // starts on the sign-in page.
+    connect(m_pUi->stackedWidget, &QStackedWidget::currentChanged, this, &QZClient::slot_stackedWidgetCurrentChanged);
+    CQZClientDAMgr::Instance()->SendShowLoginPage();
     // A second start of the client finds this window through its wake-up socket.
     connect(m_pWakeUpServer, &CQZWakeUpServer::signal_wakeUp, this, &QZClient::ActivateFromOtherInstance);
     m_pWakeUpServer->Listen(QStringLiteral(DEF_QZ_MAINWND_WAKEUP_NAME));
@@ -96,8 +101,10 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
 }
 
 QZClient::~QZClient() {
-    // The pages go first, while the window and the logic objects they may still use are whole.
+    // The pages go first, while the window and the logic objects they may still use are whole. Taking
+    // them out is no page switch of the user's: it reports no visit.
     QStackedWidget* pStack = m_pUi->stackedWidget;
+    disconnect(pStack, &QStackedWidget::currentChanged, this, &QZClient::slot_stackedWidgetCurrentChanged);
     while (QWidget* pPage = pStack->widget(0)) {
         pStack->removeWidget(pPage);
         delete pPage;
@@ -487,7 +494,9 @@ void QZClient::closeEvent(QCloseEvent* pEvent) {
     if (ICloudStorageDownloadMgr* pDownloads = globalGetCloudStorageDownloadMgr()) {
         pDownloads->SaveAndStopAll();
     }
-    // Open analytics events leave as cancelled before the tiles close (they find nothing open then).
+    // The last usage reports, and the open analytics events as cancelled, leave before the tiles close
+    // (they find nothing open then).
+    CQZClientDAMgr::Instance()->ReportAllOnExit();
     CLumadeskDA::Instance()->FlushAllEvents();
     if (pCameraShow) {
         pCameraShow->CloseAllOnExit();
@@ -502,6 +511,17 @@ void QZClient::closeEvent(QCloseEvent* pEvent) {
         pDeviceList->ClearList();
     }
     QMainWindow::closeEvent(pEvent);
+}
+
+void QZClient::slot_stackedWidgetCurrentChanged(int iIndex) {
+    CQZClientDAMgr* pDA = CQZClientDAMgr::Instance();
+    if (iIndex == DEF_QZCLIENT_PAGE_LOGIN) {
+        pDA->SendShowLoginPage();
+        pDA->SendHideHomePage(false);
+    } else if (iIndex == DEF_QZCLIENT_PAGE_MAINFRAME) {
+        pDA->SendHideLoginPage(false);
+        pDA->SendShowHomePage();
+    }
 }
 
 void QZClient::showEvent(QShowEvent* pEvent) {

@@ -87,6 +87,7 @@ protected:
 
 private slots:
     void slot_systemSuspend();
+    void slot_stackedWidgetCurrentChanged(int iIndex);
 
 private:
     void InitWindow();

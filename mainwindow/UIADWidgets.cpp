@@ -11,6 +11,7 @@
 
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
+#include "QZClientDAMgr.h"
 #include "cache/ADSImageCache.h"
 #include "cache/ADSInfoCache.h"
 
@@ -123,6 +124,10 @@ bool CUIADMainTitle::LoadAd() {
     const bool loaded = m_player.Load(DEF_ADS_SLOT_MAINTITLE);
     updateGeometry();
     update();
+    if (loaded) {
+        CQZClientDAMgr::Instance()->SendEventWithParam(QStringLiteral("ShowADUI"), QStringLiteral("position"),
+                                                       QStringLiteral("MainTitle"), QString());
+    }
     return loaded;
 }
 
@@ -145,6 +150,7 @@ void CUIADMainTitle::timerEvent(QTimerEvent* pEvent) {
 
 void CUIADMainTitle::mousePressEvent(QMouseEvent*) {
     // Any mouse button opens the link.
+    CQZClientDAMgr::Instance()->AddEvent(QStringLiteral("btnClickADTitle"), true);
     globalOpenUrl(QUrl(m_player.GetLink()));
 }
 
@@ -182,7 +188,12 @@ CUIADPopupBase::CUIADPopupBase(QWidget* pParent, int iSlot)
 }
 
 bool CUIADPopupBase::LoadAd() {
-    return m_player.Load(m_iSlot);
+    const bool loaded = m_player.Load(m_iSlot);
+    if (loaded && m_iSlot == DEF_ADS_SLOT_LOGIN) {
+        CQZClientDAMgr::Instance()->SendEventWithParam(QStringLiteral("ShowADUI"), QStringLiteral("position"),
+                                                       QStringLiteral("ShowOnceAfterLogin"), QString());
+    }
+    return loaded;
 }
 
 bool CUIADPopupBase::eventFilter(QObject* pWatched, QEvent* pEvent) {
@@ -192,6 +203,11 @@ bool CUIADPopupBase::eventFilter(QObject* pWatched, QEvent* pEvent) {
             m_player.Paint(painter);
         } else if (pEvent->type() == QEvent::MouseButtonPress) {
             // Any button opens the link; the popup stays open.
+            if (m_iSlot == DEF_ADS_SLOT_LOGIN) {
+                CQZClientDAMgr::Instance()->SendEvent(QStringLiteral("btnClickADShowOnceAfterLogin"), QString());
+            } else if (m_iSlot == DEF_ADS_SLOT_VIDEOPAUSE) {
+                CQZClientDAMgr::Instance()->AddEvent(QStringLiteral("btnClickADVideoPause"), true);
+            }
             globalOpenUrl(QUrl(m_player.GetLink()));
         }
     }
@@ -212,6 +228,7 @@ CUIADVideoPauseDlg::CUIADVideoPauseDlg(QWidget* pParent) : CUIADPopupBase(pParen
 }
 
 void CUIADVideoPauseDlg::slot_btnClickClose() {
+    CQZClientDAMgr::Instance()->AddEvent(QStringLiteral("btnClickADCloseVideoPause"), true);
     emit signal_closeMe();
 }
 

@@ -13,6 +13,7 @@
 #include "ClientConfig.h"
 #include "GlobalHelper.h"
 #include "GlobalSetting.h"
+#include "QZClientDAMgr.h"
 #include "UIFeedBack.h"
 #include "UIQZClientCommonSet.h"
 #include "UIUserInfoShow.h"
@@ -371,6 +372,7 @@ void CUIQZMainFrame::slot_btnClickedAlertMsgList(bool abChecked) {
 }
 
 void CUIQZMainFrame::slot_btnCLickedCloudStorageList(bool abChecked) {
+    CQZClientDAMgr::Instance()->SendEvent(QStringLiteral("btnClickMainFrameCloudStorageList"), QString());
     if (!abChecked) {
         CloseSidePanel();
         return;

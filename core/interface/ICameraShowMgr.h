@@ -15,6 +15,15 @@
 #define DEF_GLOBAL_KEY_RIGHT 3
 #define DEF_GLOBAL_KEY_SPACE 4
 
+// What the shown single view is set to: 0 live or 1 SD-card playback, the SD-card time line's scale step
+// (read in SD-card playback only), and the chosen and the effective video quality.
+struct STRU_CAMERASHOW_SINGLE_VIEW_INFO {
+    int iPlayMode = 0;
+    int iSDCardScale = 0;
+    int iVideoQuality = 0;
+    int iEffectiveVideoQuality = 0;
+};
+
 class ICameraShowMgr {
 public:
     virtual ~ICameraShowMgr() = default;
@@ -40,6 +49,10 @@ public:
     virtual int GetShowMode() = 0;
     // The uid of the single view's camera or the shown group's id as decimal text.
     virtual QString GetShownID() = 0;
+    // The device whose sound is being played, empty when none.
+    virtual QString GetListeningDeviceID() = 0;
+    // The settings of the shown single view; false when no single view with its widget and logic is shown.
+    virtual bool GetShownSingleViewInfo(STRU_CAMERASHOW_SINGLE_VIEW_INFO* pInfo) = 0;
     virtual void ShowOneCamera(QString strUid, bool bBackFromCloud) = 0;
     virtual void ShowCameraGroup(QString strGroupKey, const STRU_CAMERA_GROUP_INFO& group) = 0;
     // A click on the row of the shown camera: the focus goes to a PIN entry that waits for input.

@@ -5,6 +5,7 @@
 
 #include "AnalyticsSink.h"
 #include "LumadeskDA.h"
+#include "QZClientDAMgr.h"
 #include "RegionLanguageMgr.h"
 
 class TestLumadeskDATls : public QObject {
@@ -32,6 +33,17 @@ private slots:
         int iStatus = 0;
         m_sim.Call("GET", "/_control/ping", QByteArray(), &iStatus);
         QCOMPARE(iStatus, 200);  // the service itself was up all along
+    }
+
+    void managerReportsReachNoUntrustedPeer() {
+        CQZClientDAMgr* pMgr = CQZClientDAMgr::Instance();
+        pMgr->SendAppLaunch();
+        pMgr->AddEvent(QStringLiteral("btnClickADTitle"), true);
+        pMgr->ReportAllOnExit();
+        QCOMPARE(pMgr->GetPendingBits(), DEF_QZDA_PENDING_AppExit | DEF_QZDA_PENDING_OneMinuteRequest);
+        // Answered with their TLS errors: the bits clear, and the sink saw nothing.
+        QTRY_COMPARE_WITH_TIMEOUT(pMgr->GetPendingBits(), 0, 10000);
+        QVERIFY(SinkRecords(m_sim).isEmpty());
     }
 };
 

@@ -370,6 +370,33 @@ private slots:
         CVideoResolutionCache::GetInstance()->SetVideoResolution(kCamB, 2);
     }
 
+    // The shown single view's settings for the usage reports: none without a single view; the time line's
+    // scale only in SD-card playback.
+    void shownSingleViewInfo() {
+        STRU_CAMERASHOW_SINGLE_VIEW_INFO info;
+        QVERIFY(!m_pShows->GetShownSingleViewInfo(&info));
+        CRecordingVideoShowOne* pView = showOne(kCamA);
+        pView->m_iSDCardScale = 5;
+        STRU_CAMERASHOW_ITEM item;
+        QVERIFY(m_pShows->GetCameraShowItem(kCamA, item));
+        item.m_pLogicOne->SetVideoQuality(3);
+        QVERIFY(m_pShows->GetShownSingleViewInfo(&info));
+        QCOMPARE(info.iPlayMode, 0);
+        QCOMPARE(info.iSDCardScale, 0);
+        QCOMPARE(info.iVideoQuality, 3);
+        QCOMPARE(info.iEffectiveVideoQuality, item.m_pLogicOne->GetEffectiveVideoQuality());
+        item.m_pCallBack->OnSetTFStat(2);
+        pView->m_bSDEmpty = false;
+        pView->m_startTime = QDateTime::currentDateTime().addSecs(-600);
+        item.m_pLogicOne->SetSDCardMode(true);
+        QVERIFY(m_pShows->GetShownSingleViewInfo(&info));
+        QCOMPARE(info.iPlayMode, 1);
+        QCOMPARE(info.iSDCardScale, 5);
+        m_pShows->ShowCameraGroup("7", group(0, {kCamA, kCamB}));
+        QVERIFY(!m_pShows->GetShownSingleViewInfo(&info));
+        CVideoResolutionCache::GetInstance()->SetVideoResolution(kCamA, 2);
+    }
+
     // Leaving the single view asks the view (which asks only while recording); a group never asks.
     void confirmLeave() {
         CRecordingVideoShowOne* pView = showOne(kCamA);

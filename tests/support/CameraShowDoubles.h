@@ -144,6 +144,8 @@ public:
     QDateTime GetSDCardPlayStartTime(QDate) override { return m_startTime; }
     unsigned GetSDCardRecordedSeconds(QDate) override { return m_uiRecordedSeconds; }
     void OnSDCardKey(int iKey, bool b) override { Record(QString("OnSDCardKey(%1,%2)").arg(iKey).arg(b)); }
+    int m_iSDCardScale = 0;
+    int GetSDCardTimeLineScale() override { return m_iSDCardScale; }
     bool IsCursorOverControls() override { return m_bCursorOverControls; }
     void OnLocalRecordTimeLimit(qint64 i64) override { Record(QString("OnLocalRecordTimeLimit(%1)").arg(i64)); }
     void OnLocalRecordFailed() override { Record("OnLocalRecordFailed()"); }

@@ -60,8 +60,19 @@ public:
     }
     int m_iShowMode = 0;
     QString m_strShownID;
+    QString m_strListeningID;
+    // The shown single view's settings; none while m_bHasSingleView is false.
+    bool m_bHasSingleView = false;
+    STRU_CAMERASHOW_SINGLE_VIEW_INFO m_stSingleView;
     int GetShowMode() override { return m_iShowMode; }
     QString GetShownID() override { return m_strShownID; }
+    QString GetListeningDeviceID() override { return m_strListeningID; }
+    bool GetShownSingleViewInfo(STRU_CAMERASHOW_SINGLE_VIEW_INFO* pInfo) override {
+        if (m_bHasSingleView) {
+            *pInfo = m_stSingleView;
+        }
+        return m_bHasSingleView;
+    }
     void ShowOneCamera(QString strUid, bool bBackFromCloud) override {
         Record(QString("ShowOneCamera(%1,%2)").arg(strUid).arg(bBackFromCloud));
         m_iShowMode = 1;
