@@ -198,6 +198,9 @@ CUICloudStorageBuyProductsDayItem::CUICloudStorageBuyProductsDayItem(QWidget* pP
     m_pTop->setFixedHeight(66);
     m_pTop->setAttribute(Qt::WA_StyledBackground);
     auto* pTopLayout = new QHBoxLayout(m_pTop);
+    // Two-digit days at 42 px and the unit at 16 px just fit the card's width.
+    pTopLayout->setContentsMargins(4, 0, 4, 8);
+    pTopLayout->setSpacing(2);
     pTopLayout->addStretch();
     m_pLabelDay = MakeLabel(m_pTop, "label_day", 42, "color: white;");
     pTopLayout->addWidget(m_pLabelDay);
