@@ -1,19 +1,5 @@
 #include "CloudStorageBuyPages.h"
 
-CUICloudStorageBuyProducts::CUICloudStorageBuyProducts(QWidget* pParent) : QWidget(pParent) {
-    setObjectName(QStringLiteral("CUICloudStorageBuyProducts"));
-}
-
-void CUICloudStorageBuyProducts::SetProducts(const typeCloudStorageBuyProductMap& mapProducts,
-                                             const typeCloudStorageServicePeriodMap& mapPeriods) {
-    m_mapProducts = mapProducts;
-    m_mapPeriods = mapPeriods;
-}
-
-void CUICloudStorageBuyProducts::SetDefaultDevice(const QString& strUid) {
-    m_strDefaultDevice = strUid;
-}
-
 CUICloudStorageBuyProductConfirm::CUICloudStorageBuyProductConfirm(QWidget* pParent) : QWidget(pParent) {
     setObjectName(QStringLiteral("CUICloudStorageBuyProductConfirm"));
 }

@@ -1,31 +1,14 @@
 #pragma once
 // The purchase pages the controller owns, as far as the controller uses them: each keeps what it is
-// handed. The product page, the order confirmation, the service-code page, the success page and the
-// success popup of a redeemed code show their content on top of this.
+// handed. The order confirmation, the service-code page, the success page and the success popup of a
+// redeemed code show their content on top of this; the product page has its own file.
 
 #include <QDialog>
 #include <QString>
 #include <QWidget>
 
+#include "UICloudStorageBuyProducts.h"
 #include "interface/ILogicCloudStorageBuyHttp.h"
-
-class CUICloudStorageBuyProducts : public QWidget {
-    Q_OBJECT
-public:
-    explicit CUICloudStorageBuyProducts(QWidget* pParent = nullptr);
-    void SetProducts(const typeCloudStorageBuyProductMap& mapProducts,
-                     const typeCloudStorageServicePeriodMap& mapPeriods);
-    void SetDefaultDevice(const QString& strUid);
-
-    const typeCloudStorageBuyProductMap& Products() const { return m_mapProducts; }
-    const typeCloudStorageServicePeriodMap& Periods() const { return m_mapPeriods; }
-    QString DefaultDevice() const { return m_strDefaultDevice; }
-
-private:
-    typeCloudStorageBuyProductMap m_mapProducts;
-    typeCloudStorageServicePeriodMap m_mapPeriods;
-    QString m_strDefaultDevice;
-};
 
 class CUICloudStorageBuyProductConfirm : public QWidget {
     Q_OBJECT

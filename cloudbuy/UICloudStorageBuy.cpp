@@ -79,6 +79,14 @@ QString globalGetServiceTimeText(int iMonths) {
     }
 }
 
+QString globalFormatCents(qint64 i64Cents) {
+    const qint64 i64Abs = i64Cents < 0 ? -i64Cents : i64Cents;
+    return QStringLiteral("%1%2.%3")
+        .arg(i64Cents < 0 ? QStringLiteral("-") : QString())
+        .arg(i64Abs / 100)
+        .arg(int(i64Abs % 100), 2, 10, QLatin1Char('0'));
+}
+
 // ---- controller ----
 
 CUICloudStorageBuy::CUICloudStorageBuy(QWidget* pParent) : QWidget(pParent) {

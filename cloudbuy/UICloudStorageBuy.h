@@ -26,6 +26,9 @@ class CUICloudStorageBuySuccess;
 
 // The text of a plan length in months ("一个月", "一季度", "半年", "一年", else "%1个月").
 QString globalGetServiceTimeText(int iMonths);
+// An amount in hundredths of the currency unit as "units.hh" ("0.01", "99.00", "-5.00"), computed in whole
+// numbers so that no amount is rounded on its way to the screen.
+QString globalFormatCents(qint64 i64Cents);
 
 class CUICloudStorageBuy : public QWidget, public IUICloudStorageBuy {
     Q_OBJECT

@@ -540,6 +540,34 @@ uppercase characters, lowercase characters, symbols</source>
         </message>
     </context>
     <context>
+        <name>CUICloudStorageBuyProducts</name>
+        <message>
+            <source>lang_keyword_cloudstoragebuyproductsservicedes</source>
+            <translation>当前购买服务起止时间:%1/%2/%3-%4/%5/%6</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUICloudStorageBuyProductsDayItem</name>
+        <message>
+            <source>lang_keyword_cloudstoragebuyproductsdayitemservicedes</source>
+            <translation>循环滚动记录最近%1天视频</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUICloudStorageBuyProductsPriceItem</name>
+        <message>
+            <source>lang_keyword_cloudstoragebuyproductspriceitemzhekou</source>
+            <translation>立省%1元</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUICloudStorageBuyScanQRCode</name>
+        <message>
+            <source>lang_keyword_cloudstoragebuyscanqrcodeservicedes</source>
+            <translation>%1%2天滚动云录制</translation>
+        </message>
+    </context>
+    <context>
         <name>QObject</name>
         <message>
             <source>lang_keyword_cloudstoragebuycloudstorageinfoservicetimeonemonth</source>

@@ -120,7 +120,7 @@ private slots:
         QCOMPARE(config.peak_periods[0].start, QTime(19, 0));
         QCOMPARE(config.peak_periods[0].end, QTime(23, 0));
         QVERIFY(g_strAppConfigJson.contains("cloud_storage"));
-        QVERIFY(g_strAppConfigJson.contains(m_sim.Origin() + "/media/ads_login.png"));
+        QVERIFY(g_strAppConfigJson.contains(m_sim.Origin() + "/media/cloudbuy_spring.png"));
     }
 
     void policy_data() {

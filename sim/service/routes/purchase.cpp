@@ -15,9 +15,18 @@
 //   "sku_id"};
 // - "orders": {"userid", "uid", "order_code", "status" (1 unpaid, 2 paid), "product_id", "product_subType",
 //   "product_type", "currency", "service_time", "price", "create_time", "start_time", "end_time" (ms)};
-//   order generation appends to it.
+//   order generation appends to it. A scan of the payment address marks the order "scanned" with the
+//   "scan_amount" and "scan_coupon" it was scanned with; the payment confirmation makes it paid.
+//
+// The payment address ("op/payoneforn", opened by the phone that scanned the client's QR code) is checked
+// like every signed request; the service computes the amount itself from the order's price and the coupon
+// and refuses any other amount ("51030"), an unknown order ("51004"), a paid order ("51011") and a coupon
+// that is unknown, used, expired or bound to another plan ("51020").
+// "POST /_control/payment/confirm" {"order_code"} stands for the payment provider's report: it pays a
+// scanned order and uses its coupon up; an order never scanned is refused (409).
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <atomic>
@@ -33,6 +42,11 @@ namespace {
 
 const char* const kCodeInvalidServiceCode = "51016";
 const char* const kCodeNoProduct = "51003";
+const char* const kCodeNoOrder = "51004";
+const char* const kCodeOrderPaid = "51011";
+const char* const kCodeBadCoupon = "51020";
+const char* const kCodeWrongAmount = "51030";
+const int kCouponTypeFixedPrice = 7;
 const qint64 kDayMs = 24LL * 3600 * 1000;
 const qint64 kMonthMs = 30 * kDayMs;
 
@@ -80,6 +94,52 @@ qint64 PlanStartMs(const QJsonArray& orders, qint64 i64UserId, const QString& st
         }
     }
     return i64Start;
+}
+
+// The index of the user's order of that code in "orders", -1 when none.
+int FindOrder(const QJsonArray& orders, qint64 i64UserId, const QString& strOrderCode) {
+    for (int i = 0; i < orders.size(); ++i) {
+        const QJsonObject order = orders.at(i).toObject();
+        if (order.value(QStringLiteral("order_code")).toString() == strOrderCode &&
+            (i64UserId == 0 || order.value(QStringLiteral("userid")).toInteger() == i64UserId)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// The index of a coupon of the user that can pay for the order: unused, not expired, and either for any
+// plan (sku_id 0) or for the order's months and days. -1 when none.
+int FindUsableCoupon(const QJsonArray& coupons, qint64 i64UserId, const QString& strCode, const QJsonObject& order) {
+    for (int i = 0; i < coupons.size(); ++i) {
+        const QJsonObject coupon = coupons.at(i).toObject();
+        if (coupon.value(QStringLiteral("userid")).toInteger() != i64UserId ||
+            coupon.value(QStringLiteral("coupon_code")).toString() != strCode) {
+            continue;
+        }
+        const bool bFits = coupon.value(QStringLiteral("sku_id")).toInt() == 0 ||
+                           (coupon.value(QStringLiteral("service_time")).toInt() ==
+                                order.value(QStringLiteral("service_time")).toInt() &&
+                            coupon.value(QStringLiteral("subtype")).toInt() ==
+                                order.value(QStringLiteral("product_subType")).toInt());
+        const bool bUsable = coupon.value(QStringLiteral("coupon_status")).toInt() == 0 &&
+                             coupon.value(QStringLiteral("expired_days")).toInt() > 0;
+        return bFits && bUsable ? i : -1;
+    }
+    return -1;
+}
+
+// What the order costs with the coupon, in hundredths: a fixed-price coupon sets the price (never above the
+// plan's), any other takes its discount off; never below 1.
+qint64 AmountToPay(qint64 i64Price, const QJsonObject& coupon) {
+    if (coupon.isEmpty()) {
+        return i64Price;
+    }
+    const qint64 i64Discount = coupon.value(QStringLiteral("coupon_discount")).toInteger();
+    if (coupon.value(QStringLiteral("coupon_type")).toInt() == kCouponTypeFixedPrice) {
+        return i64Discount >= 1 ? qMin(i64Discount, i64Price) : 1;
+    }
+    return i64Price - i64Discount >= 1 ? i64Price - i64Discount : 1;
 }
 
 QString NewOrderCode(qint64 i64NowMs) {
@@ -235,5 +295,106 @@ void RegisterPurchaseRoutes(CSimRouter& router) {
                        list.append(order);
                    }
                    ReplyRoot(response, kSimCodeOk, QJsonObject{{QStringLiteral("order_list"), list}});
+               });
+
+    router.Api("GET", "op/payoneforn", ESimAuth::Signed,
+               [&context](const httplib::Request& request, httplib::Response& response) {
+                   const typeSimQueryItems items = SimQueryItems(request);
+                   const qint64 i64UserId = UserIdOf(items);
+                   const QString strCoupon = SimQueryValue(items, "couponcode");
+                   const char* szCode = kSimCodeOk;
+                   qint64 i64Amount = 0;
+                   context.state.Update([&](QJsonObject& root) {
+                       QJsonArray orders = root.value(kSectionOrders).toArray();
+                       const int iOrder = FindOrder(orders, i64UserId, SimQueryValue(items, "ordercode"));
+                       if (iOrder < 0) {
+                           szCode = kCodeNoOrder;
+                           return;
+                       }
+                       QJsonObject order = orders.at(iOrder).toObject();
+                       if (order.value(QStringLiteral("status")).toInt() != 1) {
+                           szCode = kCodeOrderPaid;
+                           return;
+                       }
+                       QJsonObject coupon;
+                       if (!strCoupon.isEmpty()) {
+                           const QJsonArray coupons = root.value(kSectionCoupons).toArray();
+                           const int iCoupon = FindUsableCoupon(coupons, i64UserId, strCoupon, order);
+                           if (iCoupon < 0) {
+                               szCode = kCodeBadCoupon;
+                               return;
+                           }
+                           coupon = coupons.at(iCoupon).toObject();
+                       }
+                       // The amount in the address is the client's: only the service's own counts.
+                       i64Amount = AmountToPay(order.value(QStringLiteral("price")).toInteger(), coupon);
+                       bool bNumber = false;
+                       if (SimQueryValue(items, "amount").toLongLong(&bNumber) != i64Amount || !bNumber) {
+                           szCode = kCodeWrongAmount;
+                           return;
+                       }
+                       order.insert(QStringLiteral("scanned"), true);
+                       order.insert(QStringLiteral("scan_amount"), i64Amount);
+                       order.insert(QStringLiteral("scan_coupon"), strCoupon);
+                       orders.replace(iOrder, order);
+                       root.insert(kSectionOrders, orders);
+                   });
+                   if (qstrcmp(szCode, kSimCodeOk) != 0) {
+                       ReplyRoot(response, szCode);
+                       return;
+                   }
+                   ReplyRoot(response, kSimCodeOk,
+                             QJsonObject{{QStringLiteral("order_code"), SimQueryValue(items, "ordercode")},
+                                         {QStringLiteral("amount"), i64Amount}});
+               });
+
+    router.Raw("POST", "/_control/payment/confirm",
+               [&context](const httplib::Request& request, httplib::Response& response) {
+                   const QString strOrderCode = QJsonDocument::fromJson(QByteArray::fromStdString(request.body))
+                                                    .object()
+                                                    .value(QStringLiteral("order_code"))
+                                                    .toString();
+                   QString strError;
+                   context.state.Update([&](QJsonObject& root) {
+                       QJsonArray orders = root.value(kSectionOrders).toArray();
+                       const int iOrder = FindOrder(orders, 0, strOrderCode);
+                       if (iOrder < 0) {
+                           strError = QStringLiteral("unknown order");
+                           return;
+                       }
+                       QJsonObject order = orders.at(iOrder).toObject();
+                       if (!order.value(QStringLiteral("scanned")).toBool() ||
+                           order.value(QStringLiteral("status")).toInt() != 1) {
+                           strError = QStringLiteral("the order was not scanned, or is paid");
+                           return;
+                       }
+                       const QString strCoupon = order.value(QStringLiteral("scan_coupon")).toString();
+                       order.insert(QStringLiteral("status"), 2);
+                       order.insert(QStringLiteral("ifhascoupon"), !strCoupon.isEmpty());
+                       if (!strCoupon.isEmpty()) {
+                           QJsonArray coupons = root.value(kSectionCoupons).toArray();
+                           const qint64 i64UserId = order.value(QStringLiteral("userid")).toInteger();
+                           for (int i = 0; i < coupons.size(); ++i) {
+                               QJsonObject coupon = coupons.at(i).toObject();
+                               if (coupon.value(QStringLiteral("userid")).toInteger() == i64UserId &&
+                                   coupon.value(QStringLiteral("coupon_code")).toString() == strCoupon) {
+                                   order.insert(QStringLiteral("coupon_code"), strCoupon);
+                                   order.insert(QStringLiteral("coupon_discount"),
+                                                coupon.value(QStringLiteral("coupon_discount")));
+                                   order.insert(QStringLiteral("coupon_type"), coupon.value(QStringLiteral("coupon_type")));
+                                   coupon.insert(QStringLiteral("coupon_status"), 1);
+                                   coupons.replace(i, coupon);
+                               }
+                           }
+                           root.insert(kSectionCoupons, coupons);
+                       }
+                       orders.replace(iOrder, order);
+                       root.insert(kSectionOrders, orders);
+                   });
+                   if (!strError.isEmpty()) {
+                       SimReplyJson(response, QJsonObject{{QStringLiteral("error"), strError}}, 409);
+                       return;
+                   }
+                   SimReplyJson(response, QJsonObject{{QStringLiteral("ok"), true}});
                });
 }

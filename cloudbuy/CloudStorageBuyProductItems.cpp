@@ -1,0 +1,397 @@
+#include "CloudStorageBuyProductItems.h"
+
+#include <QCoreApplication>
+#include <QEnterEvent>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QStyleOption>
+#include <QVBoxLayout>
+
+#include "GlobalHelper.h"
+#include "UICloudStorageBuy.h"
+#include "interface/ILogicLoadCameraFrameImg.h"
+
+namespace {
+
+// The frame-image logic's default picture of a device row, and of a device row with a PIN code.
+const int kDefaultImageDeviceRow = 2;
+const int kDefaultImagePinDeviceRow = 4;
+// The name is elided to the card's inner width (the frame takes 2 px on each side).
+const int kNameWidth = 174;
+
+const char* const kBorderSelected =
+    "QWidget#%1{border-image: "
+    "url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_productsubtype_border_selected.png);border-width:5px;}";
+const char* const kBorderHover =
+    "QWidget#%1{border-image: "
+    "url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_productsubtype_border_hover.png);border-width:5px;}";
+const char* const kBorderNone = "QWidget#%1{border:none}";
+
+// The style sheet of a day or price card for its state bits: selected wins over hovered.
+QString CardStyle(const QString& strObjectName, int iState) {
+    const char* szRule = kBorderNone;
+    if (iState & DEF_BUYITEM_STATE_SELECTED) {
+        szRule = kBorderSelected;
+    } else if (iState & DEF_BUYITEM_STATE_HOVER) {
+        szRule = kBorderHover;
+    }
+    return QString::fromLatin1(szRule).arg(strObjectName);
+}
+
+void PaintStyleSheet(QWidget* pWidget) {
+    QStyleOption option;
+    option.initFrom(pWidget);
+    QPainter painter(pWidget);
+    pWidget->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, pWidget);
+}
+
+QFont YaHei(int iPixelSize) {
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setPixelSize(iPixelSize);
+    return font;
+}
+
+QLabel* MakeLabel(QWidget* pParent, const char* szName, int iPixelSize, const char* szStyle) {
+    auto* pLabel = new QLabel(pParent);
+    pLabel->setObjectName(QLatin1String(szName));
+    pLabel->setFont(YaHei(iPixelSize));
+    pLabel->setStyleSheet(QString::fromLatin1(szStyle));
+    return pLabel;
+}
+
+}  // namespace
+
+// ---- device card ----
+
+CUICloudStorageBuyProductsDeviceItem::CUICloudStorageBuyProductsDeviceItem(QWidget* pParent) : QWidget(pParent) {
+    setObjectName(QStringLiteral("CUICloudStorageBuyProductsDeviceItem"));
+    setFixedSize(178, 102);
+    setCursor(Qt::PointingHandCursor);
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    auto* pBk = new QWidget(this);
+    pBk->setObjectName(QStringLiteral("widget_bk"));
+    pLayout->addWidget(pBk);
+    auto* pBkLayout = new QVBoxLayout(pBk);
+    pBkLayout->setContentsMargins(2, 2, 2, 2);
+    pBkLayout->setSpacing(0);
+    pBkLayout->addStretch();
+    m_pPinIcon = new QWidget(pBk);
+    m_pPinIcon->setObjectName(QStringLiteral("widget"));
+    m_pPinIcon->setFixedHeight(20);
+    m_pPinIcon->setStyleSheet(QStringLiteral(
+        "QWidget#widget{background-image: url(:/QZClient/Resources/devicelist_item_needpincode.png);"
+        "background-position: center; background-repeat: no-repeat;}"));
+    m_pPinIcon->setAttribute(Qt::WA_StyledBackground);
+    m_pPinIcon->hide();
+    pBkLayout->addWidget(m_pPinIcon);
+    m_pLabelName = MakeLabel(pBk, "label_deviceName", 16, "color: white;");
+    m_pLabelName->setFixedHeight(30);
+    m_pLabelName->setAlignment(Qt::AlignCenter);
+    pBkLayout->addWidget(m_pLabelName);
+}
+
+void CUICloudStorageBuyProductsDeviceItem::SetDevice(const STRU_DEVICE_INFO& device) {
+    m_device = device;
+    m_pLabelName->setText(globalGetElidedText(m_pLabelName->fontMetrics(), device.name, kNameWidth));
+    m_pLabelName->setToolTip(device.name);
+    m_pPinIcon->setVisible(device.hasPincode);
+    LoadBackground();
+}
+
+void CUICloudStorageBuyProductsDeviceItem::LoadBackground() {
+    auto* pImages = globalGetInterface<ILogicLoadCameraFrameImg>(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG);
+    if (!pImages) {
+        return;
+    }
+    if (m_device.hasPincode) {
+        // A locked camera's last frame is not shown before its PIN is typed.
+        m_imageBk = pImages->GetGroupBkImg(kDefaultImagePinDeviceRow);
+    } else {
+        m_imageBk = pImages->GetGroupBkImg(kDefaultImageDeviceRow);
+        pImages->ConnectResult(DEF_FRAMEIMG_KIND_DEVICELISTITEM, this,
+                               QStringLiteral(SLOT(slot_updateDeviceListItemBKImg(QString,QImage))));
+        pImages->RequestBkImg(DEF_FRAMEIMG_KIND_DEVICELISTITEM, m_device.uid);
+    }
+    update();
+}
+
+void CUICloudStorageBuyProductsDeviceItem::SetSelected(bool bSelected) {
+    m_iState = bSelected ? (m_iState | DEF_BUYITEM_STATE_SELECTED) : (m_iState & ~DEF_BUYITEM_STATE_SELECTED);
+    update();
+}
+
+void CUICloudStorageBuyProductsDeviceItem::SetExpireState(int iState) {
+    m_iExpireState = iState;
+    update();
+}
+
+void CUICloudStorageBuyProductsDeviceItem::slot_updateDeviceListItemBKImg(QString astrDeviceID, QImage aoImg) {
+    if (astrDeviceID != m_device.uid) {
+        return;
+    }
+    m_imageBk = aoImg;
+    update();
+}
+
+void CUICloudStorageBuyProductsDeviceItem::mousePressEvent(QMouseEvent* pEvent) {
+    (void)pEvent;
+    emit signal_btnClick();
+}
+
+void CUICloudStorageBuyProductsDeviceItem::enterEvent(QEnterEvent* pEvent) {
+    m_iState |= DEF_BUYITEM_STATE_HOVER;
+    update();
+    QWidget::enterEvent(pEvent);
+}
+
+void CUICloudStorageBuyProductsDeviceItem::leaveEvent(QEvent* pEvent) {
+    m_iState &= ~DEF_BUYITEM_STATE_HOVER;
+    update();
+    QWidget::leaveEvent(pEvent);
+}
+
+void CUICloudStorageBuyProductsDeviceItem::paintEvent(QPaintEvent* pEvent) {
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        QColor frame;
+        if (m_iState & DEF_BUYITEM_STATE_SELECTED) {
+            frame = QColor(255, 130, 1);
+        } else if (m_iState & DEF_BUYITEM_STATE_HOVER) {
+            frame = QColor(254, 211, 165);
+        }
+        if (frame.isValid()) {
+            painter.setPen(QPen(frame, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            painter.drawRect(QRect(QPoint(1, 1), QPoint(width() - 2, height() - 2)));
+        }
+        if (!m_imageBk.isNull()) {
+            painter.drawImage(QRect(2, 2, 174, 98), m_imageBk);
+        }
+        QString strMark;
+        if (m_iExpireState == DEF_BUYITEM_EXPIRE_WILL) {
+            strMark = QStringLiteral(":/QZClient/Resources/CloudStorageBuy/cloudstoragelist_item_willexpire.png");
+        } else if (m_iExpireState == DEF_BUYITEM_EXPIRE_PAST) {
+            strMark = QStringLiteral(":/QZClient/Resources/CloudStorageBuy/cloudstoragelist_item_expire.png");
+        }
+        if (!strMark.isEmpty()) {
+            const QImage mark(strMark);
+            painter.drawImage(width() - mark.width() - 2, 2, mark);
+        }
+    }
+    QWidget::paintEvent(pEvent);
+}
+
+// ---- rolling-days card ----
+
+CUICloudStorageBuyProductsDayItem::CUICloudStorageBuyProductsDayItem(QWidget* pParent) : QWidget(pParent) {
+    setObjectName(QStringLiteral("CUICloudStorageBuyProductsDayItem"));
+    setFixedSize(178, 104);
+    setCursor(Qt::PointingHandCursor);
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->setContentsMargins(5, 5, 5, 5);
+    pLayout->setSpacing(0);
+    m_pTop = new QWidget(this);
+    m_pTop->setObjectName(QStringLiteral("widget_top"));
+    m_pTop->setFixedHeight(66);
+    m_pTop->setAttribute(Qt::WA_StyledBackground);
+    auto* pTopLayout = new QHBoxLayout(m_pTop);
+    // Two-digit days at 42 px and the unit at 16 px just fit the card's width.
+    pTopLayout->setContentsMargins(4, 0, 4, 8);
+    pTopLayout->setSpacing(2);
+    pTopLayout->addStretch();
+    m_pLabelDay = MakeLabel(m_pTop, "label_day", 42, "color: white;");
+    pTopLayout->addWidget(m_pLabelDay);
+    m_pLabelUnit = MakeLabel(m_pTop, "label_2", 16, "color: white;");
+    pTopLayout->addWidget(m_pLabelUnit, 0, Qt::AlignBottom);
+    pTopLayout->addStretch();
+    pLayout->addWidget(m_pTop);
+    m_pBottom = new QWidget(this);
+    m_pBottom->setObjectName(QStringLiteral("widget_bottom"));
+    m_pBottom->setAttribute(Qt::WA_StyledBackground);
+    auto* pBottomLayout = new QHBoxLayout(m_pBottom);
+    pBottomLayout->setContentsMargins(0, 0, 0, 0);
+    m_pLabelTip = MakeLabel(m_pBottom, "label_tip", 12, "color: rgb(172,172,172);");
+    m_pLabelTip->setAlignment(Qt::AlignCenter);
+    pBottomLayout->addWidget(m_pLabelTip);
+    pLayout->addWidget(m_pBottom);
+    RetranslateUi();
+    UpdateStyle();
+}
+
+void CUICloudStorageBuyProductsDayItem::SetData(int iIndex, int iDays) {
+    m_iDays = iDays;
+    const int iVariant = ((iIndex % 5) + 5) % 5;
+    m_pTop->setStyleSheet(
+        QStringLiteral("QWidget#widget_top{background-image: "
+                       "url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_productsubtype_top_%1.png);}")
+            .arg(iVariant));
+    m_pBottom->setStyleSheet(
+        QStringLiteral("QWidget#widget_bottom{background-image: "
+                       "url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_productsubtype_bottom_%1.png);}")
+            .arg(iVariant));
+    RetranslateUi();
+}
+
+void CUICloudStorageBuyProductsDayItem::RetranslateUi() {
+    m_pLabelUnit->setText(QCoreApplication::translate("CUICloudStorageBuyProductsDayItem", "天滚动云录制"));
+    m_pLabelDay->setText(QString::number(m_iDays));
+    m_pLabelTip->setText(QCoreApplication::translate("CUICloudStorageBuyProductsDayItem",
+                                                     "lang_keyword_cloudstoragebuyproductsdayitemservicedes")
+                             .arg(m_iDays));
+}
+
+void CUICloudStorageBuyProductsDayItem::SetSelected(bool bSelected) {
+    m_iState = bSelected ? (m_iState | DEF_BUYITEM_STATE_SELECTED) : (m_iState & ~DEF_BUYITEM_STATE_SELECTED);
+    UpdateStyle();
+}
+
+void CUICloudStorageBuyProductsDayItem::UpdateStyle() {
+    setStyleSheet(CardStyle(objectName(), m_iState));
+}
+
+void CUICloudStorageBuyProductsDayItem::mousePressEvent(QMouseEvent* pEvent) {
+    (void)pEvent;
+    emit signal_btnClick();
+}
+
+void CUICloudStorageBuyProductsDayItem::enterEvent(QEnterEvent* pEvent) {
+    m_iState |= DEF_BUYITEM_STATE_HOVER;
+    UpdateStyle();
+    QWidget::enterEvent(pEvent);
+}
+
+void CUICloudStorageBuyProductsDayItem::leaveEvent(QEvent* pEvent) {
+    m_iState &= ~DEF_BUYITEM_STATE_HOVER;
+    UpdateStyle();
+    QWidget::leaveEvent(pEvent);
+}
+
+void CUICloudStorageBuyProductsDayItem::paintEvent(QPaintEvent* pEvent) {
+    (void)pEvent;
+    PaintStyleSheet(this);
+}
+
+void CUICloudStorageBuyProductsDayItem::changeEvent(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::LanguageChange) {
+        RetranslateUi();
+    }
+    QWidget::changeEvent(pEvent);
+}
+
+// ---- price card ----
+
+CUICloudStorageBuyProductsPriceItem::CUICloudStorageBuyProductsPriceItem(QWidget* pParent) : QWidget(pParent) {
+    setObjectName(QStringLiteral("CUICloudStorageBuyProductsPriceItem"));
+    setFixedSize(178, 102);
+    setCursor(Qt::PointingHandCursor);
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->setContentsMargins(5, 5, 5, 5);
+    auto* pMain = new QWidget(this);
+    pMain->setObjectName(QStringLiteral("widget_main_CloudStorageBuyPriceItem"));
+    pMain->setAttribute(Qt::WA_StyledBackground);
+    pMain->setStyleSheet(QStringLiteral(
+        "QWidget#widget_main_CloudStorageBuyPriceItem{border-image: "
+        "url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_productservicetime_bk.png);}"));
+    pLayout->addWidget(pMain);
+    auto* pMainLayout = new QVBoxLayout(pMain);
+    pMainLayout->setContentsMargins(0, 0, 0, 0);
+    pMainLayout->setSpacing(0);
+    m_pUpper = new QWidget(pMain);
+    m_pUpper->setObjectName(QStringLiteral("widget"));
+    m_pUpper->setFixedHeight(70);
+    auto* pUpperLayout = new QHBoxLayout(m_pUpper);
+    pUpperLayout->setContentsMargins(10, 0, 0, 0);
+    QLabel* pCurrency = MakeLabel(m_pUpper, "label_2", 20, "color: white; padding-top: 15px;");
+    pCurrency->setText(QStringLiteral("¥"));
+    pUpperLayout->addWidget(pCurrency);
+    m_pLabelPrice = MakeLabel(m_pUpper, "label_price", 42, "color: white;");
+    pUpperLayout->addWidget(m_pLabelPrice);
+    pUpperLayout->addStretch();
+    pMainLayout->addWidget(m_pUpper);
+    m_pLabelServiceTime = MakeLabel(pMain, "label_servicetime", 14, "color: rgb(240,240,240); padding-left: 10px;");
+    pMainLayout->addWidget(m_pLabelServiceTime);
+    UpdateStyle();
+}
+
+void CUICloudStorageBuyProductsPriceItem::SetData(int iMonths, int iPrice, int iDiscount) {
+    m_iMonths = iMonths;
+    m_iPrice = iPrice;
+    m_iDiscount = iDiscount;
+    m_pLabelPrice->setText(globalFormatCents(iPrice));
+    m_pLabelServiceTime->setText(globalGetServiceTimeText(iMonths));
+    if (iDiscount > 0 && !m_pDiscount) {
+        m_pDiscount = new QWidget(m_pUpper);
+        m_pDiscount->setObjectName(QStringLiteral("widget_discount"));
+        m_pDiscount->setGeometry(110, 0, 64, 64);
+        m_pDiscount->installEventFilter(this);
+        m_pDiscount->show();
+    }
+}
+
+QString CUICloudStorageBuyProductsPriceItem::GetDiscountText() const {
+    if (!m_pDiscount || m_iDiscount <= 0) {
+        return QString();
+    }
+    return QCoreApplication::translate("CUICloudStorageBuyProductsPriceItem",
+                                       "lang_keyword_cloudstoragebuyproductspriceitemzhekou")
+        .arg(globalFormatCents(m_iDiscount));
+}
+
+bool CUICloudStorageBuyProductsPriceItem::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pWatched == m_pDiscount && pEvent->type() == QEvent::Paint && m_iDiscount > 0) {
+        // An orange band across the card's top right corner, clipped by the 64 x 64 widget.
+        QPainter painter(m_pDiscount);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setPointSize(8);
+        painter.setFont(font);
+        painter.translate(30, 0);
+        painter.rotate(45);
+        const QRect band(-20, 0, 90, 20);
+        painter.fillRect(band, QColor(255, 130, 1));
+        painter.drawText(band, Qt::AlignCenter, GetDiscountText());
+    }
+    return QWidget::eventFilter(pWatched, pEvent);
+}
+
+void CUICloudStorageBuyProductsPriceItem::SetSelected(bool bSelected) {
+    m_iState = bSelected ? (m_iState | DEF_BUYITEM_STATE_SELECTED) : (m_iState & ~DEF_BUYITEM_STATE_SELECTED);
+    UpdateStyle();
+}
+
+void CUICloudStorageBuyProductsPriceItem::UpdateStyle() {
+    setStyleSheet(CardStyle(objectName(), m_iState));
+}
+
+void CUICloudStorageBuyProductsPriceItem::mousePressEvent(QMouseEvent* pEvent) {
+    (void)pEvent;
+    emit signal_btnClick();
+}
+
+void CUICloudStorageBuyProductsPriceItem::enterEvent(QEnterEvent* pEvent) {
+    m_iState |= DEF_BUYITEM_STATE_HOVER;
+    UpdateStyle();
+    QWidget::enterEvent(pEvent);
+}
+
+void CUICloudStorageBuyProductsPriceItem::leaveEvent(QEvent* pEvent) {
+    m_iState &= ~DEF_BUYITEM_STATE_HOVER;
+    UpdateStyle();
+    QWidget::leaveEvent(pEvent);
+}
+
+void CUICloudStorageBuyProductsPriceItem::paintEvent(QPaintEvent* pEvent) {
+    (void)pEvent;
+    PaintStyleSheet(this);
+}
+
+void CUICloudStorageBuyProductsPriceItem::changeEvent(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::LanguageChange) {
+        m_pLabelServiceTime->setText(globalGetServiceTimeText(m_iMonths));
+    }
+    QWidget::changeEvent(pEvent);
+}

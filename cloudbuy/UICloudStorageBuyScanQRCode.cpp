@@ -1,0 +1,238 @@
+#include "UICloudStorageBuyScanQRCode.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimerEvent>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "GlobalClock.h"
+#include "GlobalCrypto.h"
+#include "GlobalHelper.h"
+#include "RegionLanguageMgr.h"
+#include "UICloudStorageBuy.h"
+#include "session/QZUserInfoMgr.h"
+
+namespace {
+
+// How long a payment code is offered before it is veiled.
+const int kValidityMs = 180000;
+// The QR area.
+const int kQRCodeSide = 220;
+
+QString Tr(const char* szText) {
+    return QCoreApplication::translate("CUICloudStorageBuyScanQRCode", szText);
+}
+
+QFont YaHei(int iPixelSize) {
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setPixelSize(iPixelSize);
+    return font;
+}
+
+// Every byte of the UTF-8 text outside A-Z, a-z, 0-9, "-", ".", "_" and "~" as "%" and two upper-case hex
+// digits.
+QByteArray PercentEncode(const QString& strText) {
+    return QUrl::toPercentEncoding(strText);
+}
+
+}  // namespace
+
+CUICloudStorageBuyScanQRCode::CUICloudStorageBuyScanQRCode(int iAmount, const QString& strUid,
+                                                           const STRU_CLOUDSTORAGEBUY_PRODUCT& product,
+                                                           const STRU_CLOUDSTORAGEBUY_GENERATED_ORDER& order,
+                                                           const STRU_CLOUDSTORAGEBUY_COUPON& coupon, QWidget* pParent)
+    : CUIDlgPopupParentOwner(pParent, Qt::FramelessWindowHint | Qt::Dialog),
+      m_iAmount(iAmount),
+      m_strUid(strUid),
+      m_product(product),
+      m_order(order),
+      m_coupon(coupon) {
+    setWindowModality(Qt::WindowModal);
+    setAttribute(Qt::WA_TranslucentBackground);
+    SetupForm();
+    connect(m_pBtnClose, &QPushButton::clicked, this, &CUICloudStorageBuyScanQRCode::slot_btnClickClose);
+    connect(m_pBtnHasPayed, &QPushButton::clicked, this, &CUICloudStorageBuyScanQRCode::slot_btnClickHasPayed);
+    connect(m_pBtnRefresh, &QPushButton::clicked, this, &CUICloudStorageBuyScanQRCode::slot_btnClickRefresh);
+    BuildPayUrl();
+    m_pQRCodeArea->installEventFilter(this);
+}
+
+CUICloudStorageBuyScanQRCode::~CUICloudStorageBuyScanQRCode() = default;
+
+void CUICloudStorageBuyScanQRCode::SetupForm() {
+    setObjectName(QStringLiteral("CUICloudStorageBuyScanQRCode"));
+    setFixedSize(386, 490);
+    auto* pOuter = new QVBoxLayout(this);
+    pOuter->setContentsMargins(0, 0, 0, 0);
+    auto* pMain = new QWidget(this);
+    pMain->setObjectName(QStringLiteral("widget_main"));
+    pMain->setAttribute(Qt::WA_StyledBackground);
+    pMain->setStyleSheet(QStringLiteral(
+        "QWidget#widget_main{background-color: white; border: 1px solid rgb(181,181,181); border-radius: 3px;}"));
+    pOuter->addWidget(pMain);
+    auto* pLayout = new QVBoxLayout(pMain);
+    pLayout->setContentsMargins(10, 10, 10, 30);
+    pLayout->setSpacing(15);
+
+    m_pBtnClose = new QPushButton(pMain);
+    m_pBtnClose->setObjectName(QStringLiteral("pushButton_close"));
+    m_pBtnClose->setFixedSize(18, 18);
+    m_pBtnClose->setFocusPolicy(Qt::NoFocus);
+    m_pBtnClose->setCursor(Qt::PointingHandCursor);
+    m_pBtnClose->setStyleSheet(QStringLiteral(
+        "QPushButton{border-image: url(:/QZClient/Resources/popwnd_btn_close.png) 0 18 0 0;}"
+        "QPushButton:hover{border-image: url(:/QZClient/Resources/popwnd_btn_close.png) 0 0 0 18;}"));
+    pLayout->addWidget(m_pBtnClose, 0, Qt::AlignRight);
+
+    m_pLabelTitle = new QLabel(pMain);
+    m_pLabelTitle->setObjectName(QStringLiteral("label"));
+    m_pLabelTitle->setFont(YaHei(18));
+    m_pLabelTitle->setStyleSheet(QStringLiteral("color: rgb(10,10,10);"));
+    m_pLabelTitle->setAlignment(Qt::AlignCenter);
+    pLayout->addWidget(m_pLabelTitle);
+
+    m_pQRCodeArea = new QWidget(pMain);
+    m_pQRCodeArea->setObjectName(QStringLiteral("widget_qrcode"));
+    m_pQRCodeArea->setFixedSize(kQRCodeSide, kQRCodeSide);
+    auto* pAreaLayout = new QVBoxLayout(m_pQRCodeArea);
+    m_pBtnRefresh = new QPushButton(m_pQRCodeArea);
+    m_pBtnRefresh->setObjectName(QStringLiteral("pushButton_refresh"));
+    m_pBtnRefresh->setCursor(Qt::PointingHandCursor);
+    m_pBtnRefresh->setFont(YaHei(16));
+    m_pBtnRefresh->setStyleSheet(QStringLiteral(
+        "QPushButton{border:none; border-bottom: 1px solid rgb(59,115,175); color: rgb(59,115,175);}"));
+    pAreaLayout->addWidget(m_pBtnRefresh, 0, Qt::AlignCenter);
+    pLayout->addWidget(m_pQRCodeArea, 0, Qt::AlignHCenter);
+
+    m_pLabelHint = new QLabel(pMain);
+    m_pLabelHint->setObjectName(QStringLiteral("label_2"));
+    m_pLabelHint->setFont(YaHei(14));
+    m_pLabelHint->setStyleSheet(QStringLiteral("color: rgb(156,156,156);"));
+    m_pLabelHint->setAlignment(Qt::AlignCenter);
+    pLayout->addWidget(m_pLabelHint);
+
+    m_pBtnHasPayed = new QPushButton(pMain);
+    m_pBtnHasPayed->setObjectName(QStringLiteral("pushButton_haspayed"));
+    m_pBtnHasPayed->setFixedSize(290, 38);
+    m_pBtnHasPayed->setCursor(Qt::PointingHandCursor);
+    m_pBtnHasPayed->setFont(YaHei(15));
+    m_pBtnHasPayed->setStyleSheet(QStringLiteral(
+        "QPushButton{background-color:#30C67E; border-radius:19px; color:white;}"
+        "QPushButton:hover{background-color:#38DA8C;}"
+        "QPushButton:pressed{background-color:#29AA6C;}"
+        "QPushButton:disabled{background-color:rgba(0,202,119,50%);}"));
+    pLayout->addWidget(m_pBtnHasPayed, 0, Qt::AlignHCenter);
+    RetranslateUi();
+}
+
+void CUICloudStorageBuyScanQRCode::RetranslateUi() {
+    setWindowTitle(Tr("CUICloudStorageBuyScanQRCode"));
+    m_pLabelTitle->setText(Tr("订单支付"));
+    m_pBtnRefresh->setText(Tr("点击刷新二维码"));
+    m_pLabelHint->setText(Tr("请打开手机支付宝扫码支付"));
+    m_pBtnHasPayed->setText(Tr("我已完成支付"));
+}
+
+void CUICloudStorageBuyScanQRCode::changeEvent(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::LanguageChange) {
+        RetranslateUi();
+    }
+    CUIDlgPopupParentOwner::changeEvent(pEvent);
+}
+
+void CUICloudStorageBuyScanQRCode::BuildPayUrl() {
+    const STRU_USER_INFO user = CQZUserInfoMgr::GetInstance()->GetUserInfo();
+    const QString strSubject =
+        Tr("lang_keyword_cloudstoragebuyscanqrcodeservicedes")
+            .arg(globalGetServiceTimeText(m_product.service_time.toInt()), QString::number(m_order.product_subtype));
+    const QByteArray subjectOnce = PercentEncode(strSubject);
+    const QString strTimestamp = QString::number(globalGetCurrentMSecsSinceEpoch());
+
+    // The signed text carries the subject encoded once and the codes as they are.
+    QString strSigned = QStringLiteral("seq=%1&userid=%2&amount=%3&subject=%4&ordercode=%5&timestamp=%6")
+                            .arg(QStringLiteral("1"), QString::number(user.userid), QString::number(m_iAmount),
+                                 QString::fromLatin1(subjectOnce), m_order.order_code, strTimestamp);
+    if (!m_coupon.coupon_code.isEmpty()) {
+        strSigned += QStringLiteral("&couponcode=") + m_coupon.coupon_code;
+    }
+    const QByteArray key = (QString::fromStdWString(user.token) + QLatin1Char('&') +
+                            QString::fromStdWString(user.token_secret)).toLatin1();
+    const QString strHmac = globalHmacSign(key, strSigned.toLatin1(), true);
+
+    // In the address the once-encoded subject is encoded again, as any item value is.
+    QByteArray query = "seq=1&userid=" + QByteArray::number(user.userid) + "&amount=" + QByteArray::number(m_iAmount) +
+                       "&subject=" + PercentEncode(QString::fromLatin1(subjectOnce)) +
+                       "&ordercode=" + PercentEncode(m_order.order_code) + "&timestamp=" + strTimestamp.toLatin1();
+    if (!m_coupon.coupon_code.isEmpty()) {
+        query += "&couponcode=" + PercentEncode(m_coupon.coupon_code);
+    }
+    query += "&hmac=" + PercentEncode(strHmac);
+    m_strPayUrl = QStringLiteral("%1/%2?").arg(g_strApiBaseUrl, QStringLiteral("op/payoneforn")) +
+                  QString::fromLatin1(query);
+    m_imageQRCode = globalCreateQRCodeImage(m_strPayUrl);
+
+    // The link that leads here shows only after the previous period ended; stop a running one all the same.
+    if (m_iTimerId != 0) {
+        killTimer(m_iTimerId);
+    }
+    m_iTimerId = startTimer(globalTimerInterval(kValidityMs));
+    m_iStale = 0;
+    m_pBtnRefresh->hide();
+    m_pQRCodeArea->update();
+}
+
+void CUICloudStorageBuyScanQRCode::timerEvent(QTimerEvent* pEvent) {
+    if (pEvent->timerId() != m_iTimerId) {
+        CUIDlgPopupParentOwner::timerEvent(pEvent);
+        return;
+    }
+    // The code stays on screen, veiled; the address itself does not expire here.
+    m_iStale = 1;
+    m_pQRCodeArea->update();
+    m_pBtnRefresh->show();
+    killTimer(m_iTimerId);
+    m_iTimerId = 0;
+}
+
+bool CUICloudStorageBuyScanQRCode::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pWatched == m_pQRCodeArea && pEvent->type() == QEvent::Paint) {
+        QPainter painter(m_pQRCodeArea);
+        const QRect area = m_pQRCodeArea->rect();
+        if (!m_imageQRCode.isNull()) {
+            painter.drawImage(area, m_imageQRCode);
+        }
+        if (m_iStale) {
+            painter.fillRect(area, QColor(255, 255, 255, 240));
+        }
+    }
+    return CUIDlgPopupParentOwner::eventFilter(pWatched, pEvent);
+}
+
+bool CUICloudStorageBuyScanQRCode::IsPointOnControl(const QPoint& pt) {
+    for (QWidget* pControl : {static_cast<QWidget*>(m_pBtnClose), static_cast<QWidget*>(m_pBtnHasPayed),
+                              static_cast<QWidget*>(m_pBtnRefresh)}) {
+        if (pControl->isVisible() && QRect(pControl->mapTo(this, QPoint(0, 0)), pControl->size()).contains(pt)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CUICloudStorageBuyScanQRCode::slot_btnClickClose() {
+    m_iResult = DEF_SCANQRCODE_RESULT_CLOSED;
+    CloseDialog();
+}
+
+void CUICloudStorageBuyScanQRCode::slot_btnClickHasPayed() {
+    m_iResult = DEF_SCANQRCODE_RESULT_PAYED;
+    CloseDialog();
+}
+
+void CUICloudStorageBuyScanQRCode::slot_btnClickRefresh() {
+    BuildPayUrl();
+}

@@ -1,0 +1,207 @@
+// Buying a plan against the simulated service, offscreen: the real purchase logic and controller with the
+// product page (banner from the fixture's app configuration, own cameras only), 30 days and 3 months,
+// the agreement and "下一步" (a signed order generation), the coupons and the order confirmation; then the
+// payment popup of that order, whose QR code read with zbarimg is opened as the phone would: accepted
+// with the service's own amount, refused when tampered with or when the amount is not the service's;
+// the service's payment confirmation, and the orders query that leads to the success page.
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTranslator>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include "CloudStorageBuyPages.h"
+#include "CloudStorageBuyProductItems.h"
+#include "CloudStorageBuyProductsBanner.h"
+#include "FakeInterfaceMgr.h"
+#include "LogicCloudStorageBuy.h"
+#include "QRCodeDecode.h"
+#include "RegionLanguageMgr.h"
+#include "SimService.h"
+#include "StartupGlobals.h"
+#include "UICloudStorageBuy.h"
+#include "UICloudStorageBuyScanQRCode.h"
+#include "session/QZUserInfoMgr.h"
+
+namespace {
+
+const qint64 kUserId = 1000001;
+
+STRU_DEVICE_INFO device(const QString& strUid, int iCategory) {
+    STRU_DEVICE_INFO info;
+    info.uid = strUid;
+    info.name = strUid;
+    info.category = iCategory;
+    return info;
+}
+
+}  // namespace
+
+class TestCloudStorageBuyPayment : public QObject {
+    Q_OBJECT
+
+    CSimService m_sim;
+    CFakeInterfaceMgr* m_pRegistry = nullptr;
+    CLogicCloudStorageBuy* m_pLogic = nullptr;
+    CUICloudStorageBuy* m_pBuy = nullptr;
+    QTranslator m_translator;
+
+    QString shownPage() const {
+        auto* pOuter = m_pBuy->findChild<QStackedWidget*>("stackedWidget");
+        auto* pInner = m_pBuy->findChild<QStackedWidget*>("stackedWidget_content");
+        return pOuter->currentWidget()->objectName() + "/" + pInner->currentWidget()->objectName();
+    }
+    // The payment address opened as the phone opens it: the service's reply code.
+    QString openLikePhone(const QByteArray& address) {
+        const QUrl url(QString::fromLatin1(address));
+        int iStatus = 0;
+        const QByteArray body = m_sim.Call("GET", url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority), QByteArray(),
+                                           &iStatus);
+        return iStatus == 200 ? QJsonDocument::fromJson(body).object().value("code").toString()
+                              : QString("HTTP %1").arg(iStatus);
+    }
+    int confirmPayment(const QString& strOrderCode) {
+        int iStatus = 0;
+        m_sim.Call("POST", "/_control/payment/confirm",
+                   QJsonDocument(QJsonObject{{"order_code", strOrderCode}}).toJson(), &iStatus);
+        return iStatus;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_translator.load(":/QM/Resources/qm/zh-rCH.qm"));
+        QCoreApplication::installTranslator(&m_translator);
+        QVERIFY(m_sim.Start());
+        QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
+        g_strApiBaseUrl = m_sim.ApiBase();
+        const QJsonObject account = m_sim.Section("accounts").toArray().first().toObject();
+        STRU_USER_INFO user;
+        user.userid = kUserId;
+        user.token = account["token"].toString().toStdWString();
+        user.token_secret = account["token_secret"].toString().toStdWString();
+        CQZUserInfoMgr::GetInstance()->SetUserInfo(user);
+        CQZUserInfoMgr::GetInstance()->ClearPendingDeviceMap();
+        CQZUserInfoMgr::GetInstance()->AddPendingDevices(
+            typeDeviceInfoMap{{"RAZ-100001-DEMOA", device("RAZ-100001-DEMOA", 0)},
+                              {"RAZ-100003-DEMOC", device("RAZ-100003-DEMOC", 1)},
+                              {"RAZ-100004-DEMOD", device("RAZ-100004-DEMOD", 0)}});
+        CQZUserInfoMgr::GetInstance()->CommitPendingDevices();
+        // The app configuration as the client keeps it, with the service's own address.
+        QString strConfig = QString::fromUtf8(QJsonDocument(QJsonObject{{"code", "20000"},
+                                                                        {"data", m_sim.Section("app_config")}})
+                                                  .toJson());
+        strConfig.replace("{base}", m_sim.Origin());
+        g_strAppConfigJson = strConfig;
+        m_pRegistry = new CFakeInterfaceMgr;
+        m_pLogic = new CLogicCloudStorageBuy;
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICCLOUDSTORAGEBUYHTTP, m_pLogic);
+    }
+    void cleanupTestCase() {
+        delete m_pBuy;
+        delete m_pLogic;
+        delete m_pRegistry;
+    }
+
+    void buyAndPay() {
+        m_pBuy = new CUICloudStorageBuy;
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY, m_pBuy);
+        m_pBuy->resize(873, 654);
+        m_pBuy->show();
+        QTRY_COMPARE_WITH_TIMEOUT(shownPage(), QString("page_content/page_products"), 10000);
+        CUICloudStorageBuyProducts* pPage = m_pBuy->ProductsPage();
+
+        // The banner of the fixture's pictures; the service has their desktop forms.
+        const QStringList listBanner = pPage->GetBanner()->GetItemUrls();
+        QCOMPARE(listBanner, QStringList({m_sim.Origin() + "/media/cloudbuy_spring_pc.png",
+                                          m_sim.Origin() + "/media/cloudbuy_family_pc.png"}));
+        for (const QString& strUrl : listBanner) {
+            int iStatus = 0;
+            m_sim.Call("GET", QUrl(strUrl).path().toLatin1(), QByteArray(), &iStatus);
+            QCOMPARE(iStatus, 200);
+        }
+        // Own cameras only; the plans' days and, for the first, its durations.
+        QStringList listUids;
+        for (auto* pCard : pPage->GetDeviceItems()) {
+            listUids << pCard->GetDeviceID();
+        }
+        QCOMPARE(listUids, QStringList({"RAZ-100001-DEMOA", "RAZ-100004-DEMOD"}));
+        QCOMPARE(pPage->GetDayItems().size(), 2);
+        QCOMPARE(pPage->GetDayItems().at(1)->GetDays(), 30);
+
+        // 30 days, 3 months, the agreement, "下一步".
+        QVERIFY(m_sim.ClearRequests());
+        QTest::mousePress(pPage->GetDayItems().at(1), Qt::LeftButton);
+        QCOMPARE(pPage->GetPriceItems().size(), 3);
+        QTest::mousePress(pPage->GetPriceItems().at(1), Qt::LeftButton);
+        QCOMPARE(pPage->GetSelectedPrice()->GetMonths(), 3);
+        pPage->findChild<QCheckBox*>("checkBox")->setChecked(true);
+        QTest::mouseClick(pPage->findChild<QPushButton*>("pushButton_pay"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(shownPage(), QString("page_content/page_orderconfirm"), 10000);
+        const QJsonArray generate = m_sim.Requests("/us/v5/orderpayment/order/generate");
+        QCOMPARE(generate.size(), 1);
+        QCOMPARE(generate.at(0).toObject()["signature"].toString(), QString("good"));
+        const QUrlQuery query(generate.at(0).toObject()["query"].toString());
+        QCOMPARE(query.queryItemValue("uid"), QString("RAZ-100001-DEMOA"));
+        QCOMPARE(query.queryItemValue("productid"), QString("104"));
+        QCOMPARE(query.queryItemValue("currency"), QString("USD"));
+        QCOMPARE(m_sim.Requests("/us/v5/cloudstoragecharge/coupon").size(), 1);
+
+        const STRU_CLOUDSTORAGEBUY_GENERATED_ORDER order = m_pBuy->OrderConfirmPage()->GetOrderInfo();
+        const STRU_CLOUDSTORAGEBUY_PRODUCT product = m_pBuy->OrderConfirmPage()->Product();
+        QVERIFY(!order.order_code.isEmpty());
+        STRU_CLOUDSTORAGEBUY_COUPON coupon;
+        for (const STRU_CLOUDSTORAGEBUY_COUPON& usable : m_pBuy->OrderConfirmPage()->Coupons()) {
+            if (usable.coupon_code == "CPN-DEMO-0001") {
+                coupon = usable;
+            }
+        }
+        QCOMPARE(coupon.coupon_discount, 300);
+        // An order never scanned cannot be paid.
+        QCOMPARE(confirmPayment(order.order_code), 409);
+
+        // The popup for that order with the amount the order confirmation computes: 15.99 less 3.00.
+        const int iAmount = product.product_price - coupon.coupon_discount;
+        QCOMPARE(iAmount, 1299);
+        CUICloudStorageBuyScanQRCode wrongAmount(1, order.uid, product, order, coupon, m_pBuy);
+        CUICloudStorageBuyScanQRCode popup(iAmount, order.uid, product, order, coupon, m_pBuy);
+        popup.show();
+        const QByteArray address = globalTestDecodeQRCode(popup.GetQRCodeArea()->grab().toImage());
+        QCOMPARE(address, popup.GetPayUrl().toLatin1());
+        // The client's amount is not trusted: a signed address with another amount is refused.
+        QCOMPARE(openLikePhone(wrongAmount.GetPayUrl().toLatin1()), QString("51030"));
+        // Changed on the way, the signature no longer holds.
+        QByteArray tampered = address;
+        tampered.replace("&amount=1299&", "&amount=1&");
+        QVERIFY(tampered != address);
+        QCOMPARE(openLikePhone(tampered), QString("40100"));
+        QCOMPARE(openLikePhone(address), QString("20000"));
+
+        // The payment provider reports the payment; "我已完成支付", and the orders show it paid.
+        QCOMPARE(confirmPayment(order.order_code), 200);
+        QTest::mouseClick(popup.findChild<QPushButton*>("pushButton_haspayed"), Qt::LeftButton);
+        QCOMPARE(popup.GetResult(), DEF_SCANQRCODE_RESULT_PAYED);
+        m_pBuy->QueryOrders();
+        QTRY_COMPARE_WITH_TIMEOUT(shownPage(), QString("page_content/page_buysuccess"), 10000);
+        const STRU_CLOUDSTORAGEBUY_ORDER paid = m_pBuy->SuccessPage()->Order();
+        QCOMPARE(paid.order_code, order.order_code);
+        QCOMPARE(paid.status, 2);
+        QVERIFY(paid.ifhascoupon);
+        QCOMPARE(paid.coupon_discount, 300);
+        // The coupon is used up, and the paid order cannot be paid again.
+        for (const QJsonValue& value : m_sim.Section("coupons").toArray()) {
+            if (value.toObject()["coupon_code"] == "CPN-DEMO-0001") {
+                QCOMPARE(value.toObject()["coupon_status"].toInt(), 1);
+            }
+        }
+        QCOMPARE(openLikePhone(address), QString("51011"));
+    }
+};
+
+QTEST_MAIN(TestCloudStorageBuyPayment)
+#include "tst_cloudstoragebuypayment.moc"

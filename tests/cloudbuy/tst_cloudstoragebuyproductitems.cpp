@@ -1,0 +1,243 @@
+// The product cards: the day cards' colour variants, the price and discount texts (from whole cents), the
+// look of hover and selection, the device card's pictures from a recording frame-image logic (a picture
+// for another camera changes nothing, a PIN camera asks for none) and its expiry mark.
+
+#include <QApplication>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTranslator>
+
+#include "CloudStorageBuyProductItems.h"
+#include "FakeInterfaceMgr.h"
+#include "QZRecordingDoubles.h"
+#include "UICloudStorageBuy.h"
+
+// The frame-image logic's device-row result signal, for the double to emit.
+class CFrameImageSignal : public QObject {
+    Q_OBJECT
+signals:
+    void signal_updateDeviceListItemBKImg(QString astrDeviceID, QImage aoImg);
+};
+
+namespace {
+
+// Default pictures are single-colour images so that a card's painting shows which one it holds.
+class CPictureFrameImages : public ILogicLoadCameraFrameImg, public CRecordingDouble {
+public:
+    CPictureFrameImages(QStringList* pLog, CFrameImageSignal* pSignal) : CRecordingDouble(pLog), m_pSignal(pSignal) {}
+    static QImage Plain(const QColor& colour) {
+        QImage image(174, 98, QImage::Format_RGB32);
+        image.fill(colour);
+        return image;
+    }
+    void Reload(qint64) override {}
+    QImage GetGroupBkImg(int iKind) override {
+        Record(QString("GetGroupBkImg(%1)").arg(iKind));
+        return Plain(iKind == 4 ? QColor(10, 20, 30) : QColor(40, 50, 60));
+    }
+    void ConnectResult(int iKind, QObject* pReceiver, QString strSlot) override {
+        Record(QString("ConnectResult(%1,%2)").arg(iKind).arg(strSlot));
+        QObject::connect(m_pSignal, SIGNAL(signal_updateDeviceListItemBKImg(QString,QImage)), pReceiver,
+                         strSlot.toLatin1().constData());
+    }
+    void DisconnectResult(int, QObject*, QString) override {}
+    void RequestBkImg(int iKind, QString strUid) override { Record(QString("RequestBkImg(%1,%2)").arg(iKind).arg(strUid)); }
+    void SaveCameraOneFrame(QString, QByteArray, int, int, bool) override {}
+    bool IsRequestPending(int, QString, QImage*) override { return false; }
+    void ClearPendingRequests() override {}
+    void UpdateLastFrames(QSet<QString>) override {}
+
+private:
+    CFrameImageSignal* m_pSignal;
+};
+
+QColor pixel(QWidget* pWidget, int iX, int iY) {
+    return pWidget->grab().toImage().pixelColor(iX, iY);
+}
+
+}  // namespace
+
+class TestCloudStorageBuyProductItems : public QObject {
+    Q_OBJECT
+
+    QStringList m_log;
+    CFakeInterfaceMgr* m_pRegistry = nullptr;
+    CPictureFrameImages* m_pImages = nullptr;
+    CFrameImageSignal m_signal;
+    QTranslator m_translator;
+
+    CUICloudStorageBuyProductsDeviceItem* makeDeviceCard(const QString& strUid, bool bPin) {
+        auto* pCard = new CUICloudStorageBuyProductsDeviceItem;
+        STRU_DEVICE_INFO device;
+        device.uid = strUid;
+        device.name = "Front door";
+        device.hasPincode = bPin;
+        pCard->SetDevice(device);
+        return pCard;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_translator.load(":/QM/Resources/qm/zh-rCH.qm"));
+        QCoreApplication::installTranslator(&m_translator);
+        m_pRegistry = new CFakeInterfaceMgr;
+        m_pImages = new CPictureFrameImages(&m_log, &m_signal);
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG, m_pImages);
+    }
+    void cleanupTestCase() {
+        delete m_pRegistry;
+        delete m_pImages;
+    }
+    void init() { m_log.clear(); }
+
+    void formatCents_data() {
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one cent") << qint64(1) << "0.01";
+        QTest::newRow("zero") << qint64(0) << "0.00";
+        QTest::newRow("whole") << qint64(9900) << "99.00";
+        QTest::newRow("cents") << qint64(1599) << "15.99";
+        // A single-precision float prints this as 10000000.00.
+        QTest::newRow("large") << qint64(999999999) << "9999999.99";
+        QTest::newRow("negative") << qint64(-500) << "-5.00";
+    }
+    void formatCents() {
+        QFETCH(qint64, cents);
+        QFETCH(QString, text);
+        QCOMPARE(globalFormatCents(cents), text);
+    }
+
+    void dayCardVariants() {
+        for (int i = 0; i < 7; ++i) {
+            CUICloudStorageBuyProductsDayItem card;
+            card.SetData(i, 7 + i);
+            const QString strVariant = QString::number(i % 5);
+            QVERIFY(card.findChild<QWidget*>("widget_top")->styleSheet().contains(
+                "cloudstoragebuy_productsubtype_top_" + strVariant + ".png"));
+            QVERIFY(card.findChild<QWidget*>("widget_bottom")->styleSheet().contains(
+                "cloudstoragebuy_productsubtype_bottom_" + strVariant + ".png"));
+            QCOMPARE(card.GetDays(), 7 + i);
+            QCOMPARE(card.findChild<QLabel*>("label_day")->text(), QString::number(7 + i));
+        }
+        CUICloudStorageBuyProductsDayItem card;
+        card.SetData(0, 30);
+        QCOMPARE(card.findChild<QLabel*>("label_tip")->text(), QString("循环滚动记录最近30天视频"));
+    }
+
+    void priceCard_data() {
+        QTest::addColumn<int>("price");
+        QTest::addColumn<int>("discount");
+        QTest::addColumn<QString>("priceText");
+        QTest::addColumn<QString>("ribbon");
+        QTest::newRow("whole price, discount") << 9900 << 1000 << "99.00" << "立省10.00元";
+        QTest::newRow("one cent, no discount") << 1 << 0 << "0.01" << "";
+        QTest::newRow("negative discount") << 299 << -5 << "2.99" << "";
+    }
+    void priceCard() {
+        QFETCH(int, price);
+        QFETCH(int, discount);
+        QFETCH(QString, priceText);
+        QFETCH(QString, ribbon);
+        CUICloudStorageBuyProductsPriceItem card;
+        card.SetData(12, price, discount);
+        QCOMPARE(card.findChild<QLabel*>("label_price")->text(), priceText);
+        QCOMPARE(card.findChild<QLabel*>("label_servicetime")->text(), QString("一年"));
+        QCOMPARE(card.GetMonths(), 12);
+        QCOMPARE(card.GetDiscountText(), ribbon);
+        QCOMPARE(card.GetDiscountWidget() != nullptr, !ribbon.isEmpty());
+        if (!ribbon.isEmpty()) {
+            QCOMPARE(card.GetDiscountWidget()->geometry(), QRect(110, 0, 64, 64));
+            // The band is painted orange across the ribbon's corner.
+            card.show();
+            QCOMPARE(pixel(card.GetDiscountWidget(), 43, 15), QColor(255, 130, 1));
+        }
+    }
+
+    // Selected wins over hovered, for the style-sheet cards and the painted device card.
+    void selectedWinsOverHover() {
+        CUICloudStorageBuyProductsDayItem day;
+        CUICloudStorageBuyProductsPriceItem price;
+        for (QWidget* pCard : {static_cast<QWidget*>(&day), static_cast<QWidget*>(&price)}) {
+            QCOMPARE(pCard->styleSheet(), QString("QWidget#%1{border:none}").arg(pCard->objectName()));
+            QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+            QApplication::sendEvent(pCard, &enter);
+            QVERIFY(pCard->styleSheet().contains("border_hover.png"));
+        }
+        day.SetSelected(true);
+        price.SetSelected(true);
+        QVERIFY(day.styleSheet().contains("border_selected.png"));
+        QVERIFY(price.styleSheet().contains("border_selected.png"));
+        QVERIFY(price.IsSelected());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&day, &leave);
+        QVERIFY(day.styleSheet().contains("border_selected.png"));
+        day.SetSelected(false);
+        QCOMPARE(day.styleSheet(), QString("QWidget#CUICloudStorageBuyProductsDayItem{border:none}"));
+
+        QScopedPointer<CUICloudStorageBuyProductsDeviceItem> pDevice(makeDeviceCard("RAZ-A", false));
+        pDevice->show();
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(pDevice.data(), &enter);
+        QCOMPARE(pixel(pDevice.data(), 1, 50), QColor(254, 211, 165));
+        pDevice->SetSelected(true);
+        QCOMPARE(pixel(pDevice.data(), 1, 50), QColor(255, 130, 1));
+    }
+
+    void pressEmitsClick() {
+        CUICloudStorageBuyProductsPriceItem card;
+        QSignalSpy spy(&card, &CUICloudStorageBuyProductsPriceItem::signal_btnClick);
+        QTest::mousePress(&card, Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void deviceCardPictures() {
+        QScopedPointer<CUICloudStorageBuyProductsDeviceItem> pCard(makeDeviceCard("RAZ-A", false));
+        QCOMPARE(m_log, QStringList({"GetGroupBkImg(2)",
+                                     "ConnectResult(2,1slot_updateDeviceListItemBKImg(QString,QImage))",
+                                     "RequestBkImg(2,RAZ-A)"}));
+        QCOMPARE(pCard->GetBackgroundImage().pixelColor(0, 0), QColor(40, 50, 60));
+        QCOMPARE(pCard->findChild<QLabel*>("label_deviceName")->toolTip(), QString("Front door"));
+        QVERIFY(!pCard->findChild<QWidget*>("widget")->isVisibleTo(pCard.data()));
+        // A picture for another camera changes nothing; the card's own replaces the default.
+        emit m_signal.signal_updateDeviceListItemBKImg("RAZ-B", CPictureFrameImages::Plain(Qt::red));
+        QCOMPARE(pCard->GetBackgroundImage().pixelColor(0, 0), QColor(40, 50, 60));
+        emit m_signal.signal_updateDeviceListItemBKImg("RAZ-A", CPictureFrameImages::Plain(Qt::green));
+        QCOMPARE(pCard->GetBackgroundImage().pixelColor(0, 0), QColor(Qt::green));
+        pCard->show();
+        QCOMPARE(pixel(pCard.data(), 88, 10), QColor(Qt::green));
+    }
+
+    void pinCardRequestsNothing() {
+        QScopedPointer<CUICloudStorageBuyProductsDeviceItem> pCard(makeDeviceCard("RAZ-P", true));
+        QCOMPARE(m_log, QStringList({"GetGroupBkImg(4)"}));
+        QCOMPARE(pCard->GetBackgroundImage().pixelColor(0, 0), QColor(10, 20, 30));
+        QVERIFY(pCard->findChild<QWidget*>("widget")->isVisibleTo(pCard.data()));
+    }
+
+    void deviceCardWithoutFrameImages() {
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG, nullptr);
+        QScopedPointer<CUICloudStorageBuyProductsDeviceItem> pCard(makeDeviceCard("RAZ-A", false));
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG, m_pImages);
+        QVERIFY(pCard->GetBackgroundImage().isNull());
+        QVERIFY(m_log.isEmpty());
+        pCard->show();
+        QCOMPARE(pCard->GetDeviceID(), QString("RAZ-A"));
+    }
+
+    void expiryMark() {
+        QScopedPointer<CUICloudStorageBuyProductsDeviceItem> pCard(makeDeviceCard("RAZ-A", false));
+        pCard->show();
+        const QColor plain = pixel(pCard.data(), 170, 6);
+        pCard->SetExpireState(DEF_BUYITEM_EXPIRE_WILL);
+        const QColor will = pixel(pCard.data(), 170, 6);
+        QVERIFY(will != plain);
+        QCOMPARE(will.red() > will.blue(), true);  // the orange mark
+        pCard->SetExpireState(DEF_BUYITEM_EXPIRE_PAST);
+        const QColor past = pixel(pCard.data(), 170, 6);
+        QVERIFY(past != will && past != plain);
+    }
+};
+
+QTEST_MAIN(TestCloudStorageBuyProductItems)
+#include "tst_cloudstoragebuyproductitems.moc"
