@@ -141,14 +141,7 @@ private slots:
     void initTestCase() {
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig(3000).isEmpty());
-        // No sign-in advert: its modal popup would hold the dialogs under test for its five seconds.
-        QJsonArray ads;
-        for (const QJsonValue& ad : m_sim.Section("ads").toArray()) {
-            if (ad["position"].toInt() != 5) {
-                ads.append(ad);
-            }
-        }
-        QVERIFY(m_sim.SetSection("ads", ads));
+        QVERIFY(m_sim.DropSignInAdvert());
         CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
         LogInit(globalGetLogsDir().toStdWString());
         globalInstallCommonShowDlg();

@@ -153,6 +153,7 @@ private slots:
     void initTestCase() {
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig(3000).isEmpty());
+        QVERIFY(m_sim.DropSignInAdvert());
         CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
         LogInit(globalGetLogsDir().toStdWString());
         globalInstallCommonShowDlg();

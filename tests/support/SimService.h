@@ -142,6 +142,17 @@ public:
     QJsonValue Section(const QString& strName) {
         return QJsonDocument::fromJson(Call("GET", "/_control/state/" + strName.toUtf8())).object().value(strName);
     }
+    // Leaves the sign-in advert (position 5) out of the adverts: after a sign-in its modal popup holds the
+    // window for five seconds, which tests of other pages do not want.
+    bool DropSignInAdvert() {
+        QJsonArray ads;
+        for (const QJsonValue& ad : Section(QStringLiteral("ads")).toArray()) {
+            if (ad[QStringLiteral("position")].toInt() != 5) {
+                ads.append(ad);
+            }
+        }
+        return SetSection(QStringLiteral("ads"), ads);
+    }
     // Every request the service received (oldest first), or those of one path: objects with "method",
     // "path", "query" (raw, as sent), "headers", "body" and "signature" ("none", "good", "bad").
     QJsonArray Requests(const QString& strPath = QString()) {
