@@ -182,6 +182,9 @@ void QZClient::Init() {
             }
         }
     }
+    if (auto* pMainFrame = qobject_cast<CUIQZMainFrame*>(m_pUi->stackedWidget->widget(DEF_QZCLIENT_PAGE_MAINFRAME))) {
+        pMainFrame->Init();
+    }
     if (CUIQZLogin* pLoginPage = GetLoginPage()) {
         pLoginPage->LoadRememberedAccount();
     }

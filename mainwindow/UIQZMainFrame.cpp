@@ -15,6 +15,7 @@
 #include "GlobalSetting.h"
 #include "UIFeedBack.h"
 #include "UIQZClientCommonSet.h"
+#include "UIMainFrameAlertMsgList.h"
 #include "UIUserInfoShow.h"
 #include "UIDeviceInfo.h"
 #include "UISetDeviceList.h"
@@ -107,6 +108,10 @@ CUIQZMainFrame::CUIQZMainFrame(QWidget* pParent)
 
 CUIQZMainFrame::~CUIQZMainFrame() = default;
 
+void CUIQZMainFrame::Init() {
+    m_pAlertMsgList->InitListView();
+}
+
 void CUIQZMainFrame::SetupUi() {
     setObjectName(QStringLiteral("CUIQZMainFrame"));
     resize(905, 587);
@@ -175,7 +180,9 @@ void CUIQZMainFrame::SetupUi() {
     m_pDeviceInfo = new CUIDeviceInfo(m_pStackedSet);
     m_pDeviceInfo->setObjectName(QStringLiteral("page_deviceinfo"));
     m_pStackedSet->addWidget(m_pDeviceInfo);
-    m_pStackedSet->addWidget(NewPage("page_alertmsglist"));
+    m_pAlertMsgList = new CUIMainFrameAlertMsgList(m_pStackedSet);
+    m_pAlertMsgList->setObjectName(QStringLiteral("page_alertmsglist"));
+    m_pStackedSet->addWidget(m_pAlertMsgList);
     m_pStackedSet->addWidget(NewPage("page_cloudstoragelist"));
     pLayout->addWidget(m_pStackedSet);
 
@@ -359,6 +366,7 @@ void CUIQZMainFrame::slot_btnClickedAlertMsgList(bool abChecked) {
     }
     m_pStackedSet->setCurrentIndex(DEF_MAINFRAME_PAGE_ALERTMSGLIST);
     OpenSidePanel();
+    m_pAlertMsgList->ShowAlertPage();
 }
 
 void CUIQZMainFrame::slot_btnCLickedCloudStorageList(bool abChecked) {

@@ -12,6 +12,7 @@
 #include "interface/QZInterface.h"
 
 class CUIDeviceInfo;
+class CUIMainFrameAlertMsgList;
 class CUIFeedBack;
 class QLabel;
 class QParallelAnimationGroup;
@@ -46,6 +47,8 @@ public:
     void SetDownloadBadge(bool bNewDownloads) override;
     void ShowCloudStorageDownloadDlg() override;
 
+    // Once the main window and its logic objects exist: the alert list's model.
+    void Init();
     // Every entry into the main frame: the device list in the open panel, the badge read again.
     void ResetToDeviceList();
     // The ids of the pages and of the video area; 17 is the main frame itself.
@@ -97,6 +100,7 @@ private:
     QStackedWidget* m_pStackedSet = nullptr;
     QWidget* m_pVideoShowMain = nullptr;
     CUIDeviceInfo* m_pDeviceInfo = nullptr;
+    CUIMainFrameAlertMsgList* m_pAlertMsgList = nullptr;
 
     QParallelAnimationGroup* m_pPanelAnimation;
     QPropertyAnimation* m_pAnimMaxWidth = nullptr;

@@ -17,4 +17,7 @@ public:
     // Switches the page and stops what the page left was doing.
     virtual void SetPage(int iPage) = 0;
     virtual int GetCurrentPage() = 0;
+    // Puts the area into full screen (true) or back into the main frame (false).
+    virtual void ToggleFullScreen(bool bOn) = 0;
+    virtual bool IsFullScreen() = 0;
 };
