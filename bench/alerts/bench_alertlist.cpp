@@ -2,7 +2,7 @@
 // seed of bench_alerts (about 14 000 rows: 20 cameras of both servers, seven days), offscreen.
 //
 // 1. The model reset of the whole day (SetAlertMsgList: the camera lookup and the row copies).
-// 2. Scrolling: p50 and p95 of one repaint per one-viewport scroll step of the real view (icon mode, 178 x
+// 2. Scrolling: p50 and p95 of one repaint per one-viewport scroll step (the first 1000 steps) of the real view (icon mode, 178 x
 //    150 cells, the cell painter with thumbnails, names, times, icons and frames), against the same view with
 //    the default delegate over as many text rows: the ratio. Target: p95 of a step at most 16 ms.
 // 3. The thumbnail requests the model made while scrolling, which must equal the rows that came into view
@@ -30,6 +30,9 @@ namespace {
 
 const int kCameras = 20;
 const int kAlertsPerDay = 100000 / 7;
+// Scroll steps measured: about the first fifth of the day's list, so that the requests can be told apart
+// from the model's size.
+const int kSteps = 1000;
 
 // The alert controller as far as the list uses it: it counts the thumbnail requests and answers each with
 // a decoded picture at once, as a warm cache would.
@@ -85,15 +88,15 @@ double Percentile(QList<double> list, double dShare) {
     return list.isEmpty() ? 0 : list.at(std::min<int>(list.size() - 1, int(dShare * list.size())));
 }
 
-// Repaint times (ms) of one step per viewport height, top to bottom.
-QList<double> ScrollSteps(QAbstractItemView* pView) {
+// Repaint times (ms) of one step per viewport height from the top, for at most iSteps steps.
+QList<double> ScrollSteps(QAbstractItemView* pView, int iSteps) {
     QList<double> listMs;
     QScrollBar* pBar = pView->verticalScrollBar();
     pBar->setValue(0);
     QApplication::processEvents();
     const int step = pView->viewport()->height();
     QElapsedTimer timer;
-    while (pBar->value() < pBar->maximum()) {
+    while (pBar->value() < pBar->maximum() && listMs.size() < iSteps) {
         pBar->setValue(pBar->value() + step);
         timer.start();
         pView->viewport()->repaint();
@@ -179,7 +182,7 @@ int main(int argc, char** argv) {
     };
     QObject::connect(pView->verticalScrollBar(), &QScrollBar::valueChanged, noteShown);
     noteShown();
-    const QList<double> listCells = ScrollSteps(pView);
+    const QList<double> listCells = ScrollSteps(pView, kSteps);
     noteShown();
     QApplication::processEvents();
 
@@ -203,7 +206,7 @@ int main(int argc, char** argv) {
     textView.resize(pView->size());
     textView.show();
     QApplication::processEvents();
-    const QList<double> listTexts2 = ScrollSteps(&textView);
+    const QList<double> listTexts2 = ScrollSteps(&textView, kSteps);
 
     const double p50 = Percentile(listCells, 0.5);
     const double p95 = Percentile(listCells, 0.95);
