@@ -4,7 +4,10 @@
 // newest first with their decrypted thumbnails, fetched only for rows that come into view; selecting a row
 // turns it grey and stores one watched mark; the filter popup narrows to one camera, one type and an older
 // day whose days the calendar marks; a failing list request shows "Unable to download" until Refresh
-// succeeds again.
+// succeeds again; a deletion made on the service's side goes at the next Refresh. The first synchronisation
+// pages through 230 alerts; after a restart of the window in the same process the watched rows stay grey
+// and the synchronisation asks only for what is newer than the newest stored alert. An account without
+// cameras shows the no-camera page.
 //
 // LUMADESK_SHOTS_DIR=folder saves screenshots of the window with the list there.
 
@@ -74,6 +77,7 @@ class TestAlertListE2E : public QObject {
     CSimService m_sim;
     QZClient* m_pClient = nullptr;
     QList<ExpectedRow> m_listToday;  // newest first
+    QList<qint64> m_listAllTimes;    // every alert of the account, newest first
     QDate m_dayOld;
 
     template <typename T>
@@ -183,10 +187,20 @@ class TestAlertListE2E : public QObject {
             }
             ++i;
         }
+        for (int k = 0; k < 12; ++k) {
+            m_listAllTimes << i64Now - (k + 1) * i64Step;
+        }
+        // 216 of yesterday, so that the first synchronisation takes three pages of 100.
+        const qint64 i64Yesterday = QDateTime(now.date().addDays(-1), QTime(0, 0)).toSecsSinceEpoch();
+        for (int k = 216; k >= 1; --k) {
+            add(k % 2 ? kCamB : kCamD, Alert(0, 1, i64Yesterday + 60 * k, "alert_yard.jpg"));
+            m_listAllTimes << i64Yesterday + 60 * k;
+        }
         m_dayOld = now.date().addDays(-3);
         const qint64 i64Old = QDateTime(m_dayOld, QTime(12, 0)).toSecsSinceEpoch();
         add(kCamA, Alert(0, 1, i64Old, "alert_yard.jpg"));
         add(kCamB, Alert(0, 5, i64Old + 60, "alert_door.png"));
+        m_listAllTimes << i64Old + 60 << i64Old;
         return m_sim.SetSection("alerts", QJsonObject{{QString::number(kUserId), cameras}});
     }
 
@@ -200,6 +214,15 @@ private slots:
         CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
         LogInit(globalGetLogsDir().toStdWString());
         globalInstallCommonShowDlg();
+        QVERIFY(m_sim.ClearRequests());
+        StartClient();
+        SignIn();
+    }
+
+    void cleanupTestCase() { StopClient(); }
+
+private:
+    void StartClient() {
         m_pClient = new QZClient(nullptr, {});
         g_pMainWindow = m_pClient;
         globalSetInterfaceMgr(m_pClient);
@@ -207,7 +230,14 @@ private slots:
         m_pClient->resize(1200, 800);
         m_pClient->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
-
+    }
+    void StopClient() {
+        delete m_pClient;
+        m_pClient = nullptr;
+        g_pMainWindow = nullptr;
+        globalSetInterfaceMgr(nullptr);
+    }
+    void SignIn() {
         QLineEdit* pAccount = Child<QLineEdit>("lineEdit_username");
         QLineEdit* pPassword = Child<QLineEdit>("lineEdit_password");
         pAccount->clear();
@@ -218,16 +248,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(CQZUserInfoMgr::GetInstance()->GetDeviceMap().size() >= 4, 10000);
     }
-
-    void cleanupTestCase() {
-        delete m_pClient;
-        m_pClient = nullptr;
-        g_pMainWindow = nullptr;
-        globalSetInterfaceMgr(nullptr);
+    static qint64 QueryValue(const QJsonValue& request, const char* szName) {
+        return QUrlQuery(request.toObject()["query"].toString()).queryItemValue(szName).toLongLong();
     }
 
+private slots:
+
     void openingAlertsListsTodayNewestFirst() {
-        m_sim.ClearRequests();
         QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
         QCOMPARE(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LOADING);
         QVERIFY(Page()->findChild<QWidget*>("widget_load1")->isVisible());
@@ -239,12 +266,21 @@ private slots:
         QCOMPARE(Rows(), listExpected);
         QCOMPARE(RowAt(0).deviceName, QString("Front door"));
 
-        // The first own list asks from the start of today - 6.
+        // The first own list asks from the start of today - 6, in three pages over the 230 alerts, each
+        // next page up to the second before the oldest alert of the page before.
         const QJsonArray lists = m_sim.Requests("/us/v2/alert/list");
-        QVERIFY(!lists.isEmpty());
-        const QUrlQuery query(lists.first().toObject()["query"].toString());
-        QCOMPARE(query.queryItemValue("from").toLongLong(),
-                 QDateTime(QDate::currentDate().addDays(-6), QTime(0, 0)).toSecsSinceEpoch());
+        // The synchronisation that the device list started at sign-in may still run when the page opens:
+        // the page then synchronises today once more, which asks only for what is newer than the newest
+        // stored alert.
+        QVERIFY(lists.size() >= 3);
+        QCOMPARE(m_listAllTimes.size(), 230);
+        for (int i = 0; i < lists.size(); ++i) {
+            QCOMPARE(QueryValue(lists.at(i), "from"), i < 3 ? QDateTime(QDate::currentDate().addDays(-6), QTime(0, 0)).toSecsSinceEpoch()
+                                                            : m_listAllTimes.first() + 1);
+            QCOMPARE(QueryValue(lists.at(i), "limit"), 100);
+        }
+        QCOMPARE(QueryValue(lists.at(1), "to"), m_listAllTimes.at(99) - 1);
+        QCOMPARE(QueryValue(lists.at(2), "to"), m_listAllTimes.at(199) - 1);
         QVERIFY(CountRequests("/us/v5/alert/del_list") >= 1);
     }
 
@@ -354,8 +390,7 @@ private slots:
         // That day's reconcile went out.
         const QJsonArray dels = m_sim.Requests("/us/v5/alert/del_list");
         QVERIFY(!dels.isEmpty());
-        const QUrlQuery query(dels.last().toObject()["query"].toString());
-        QCOMPARE(query.queryItemValue("from").toLongLong(), QDateTime(m_dayOld, QTime(0, 0)).toSecsSinceEpoch());
+        QCOMPARE(QueryValue(dels.last(), "from"), QDateTime(m_dayOld, QTime(0, 0)).toSecsSinceEpoch());
     }
 
     void failingListShowsUnableToDownloadUntilRefresh() {
@@ -373,6 +408,43 @@ private slots:
         QTest::mouseClick(Page()->findChild<QPushButton*>("pushButton_refresh"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
         QCOMPARE(Model()->rowCount(), 1);
+    }
+
+    void deletionOnTheServiceGoesAtRefresh() {
+        const qint64 i64Old = QDateTime(m_dayOld, QTime(12, 0)).toSecsSinceEpoch();
+        const QJsonObject deleted{{"uid", kCamA}, {"type", 0}, {"sub_type", 1}, {"time_ms", i64Old * 1000 + 120}, {"category", 0}};
+        QVERIFY(m_sim.SetSection("alerts_deleted", QJsonObject{{QString::number(kUserId), QJsonArray{deleted}}}));
+        QTest::mouseClick(Page()->findChild<QPushButton*>("pushButton_refresh"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_EMPTY, 20000);
+        QCOMPARE(Page()->findChild<QLabel*>("label_5")->text(), QString("No Alerts Today"));
+    }
+
+    void restartKeepsWatchedMarksAndAsksOnlyForNewer() {
+        StopClient();
+        StartClient();
+        SignIn();
+        m_sim.ClearRequests();
+        QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
+        QCOMPARE(Model()->rowCount(), m_listToday.size());
+        QVERIFY(RowAt(0).watched && RowAt(1).watched && !RowAt(2).watched);
+        const QJsonArray lists = m_sim.Requests("/us/v2/alert/list");
+        QVERIFY(!lists.isEmpty());
+        QCOMPARE(QueryValue(lists.first(), "from"), qint64(m_listToday.first().time) + 1);
+        SaveShot(m_pClient, "alertlist_restart");
+    }
+
+    void accountWithoutCamerasShowsTheNoCameraPage() {
+        QVERIFY(m_sim.SetSection("devices", QJsonArray()));
+        QTest::mouseClick(Child<QPushButton>("pushButton_devicelist"), Qt::LeftButton);
+        QTest::mouseClick(Child<QWidget>("page_set_devicelist")->findChild<QPushButton*>("pushButton_refresh"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(CQZUserInfoMgr::GetInstance()->GetDeviceMap().empty(), 10000);
+        QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
+        QCOMPARE(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_NODEVICE);
+        QVERIFY(!Page()->findChild<QWidget*>("pushButton_alertMsgListFilter")->isVisible());
+        QVERIFY(!Page()->findChild<QWidget*>("widget_day")->isVisible());
+        QVERIFY(Page()->findChild<QLabel*>("label_noDevice")->isVisible());
+        SaveShot(m_pClient, "alertlist_nocamera");
     }
 };
 

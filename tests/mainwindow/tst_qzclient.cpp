@@ -170,6 +170,7 @@ private slots:
                                  DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP,
                                  DEF_QZ_INTERFACE_ID_LOGICCLOUDSTORAGEBUYHTTP, DEF_QZ_INTERFACE_ID_LOGICBINDDEVICE};
         const QList<int> listPages{DEF_QZ_INTERFACE_ID_UIMAINFRAME, DEF_QZ_INTERFACE_ID_UIDEVICELIST,
+                                   DEF_QZ_INTERFACE_ID_UIALERTMSGLIST,
                                    DEF_QZ_INTERFACE_ID_UILOGIN, DEF_QZ_INTERFACE_ID_UIREGISTER,
                                    DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD};
         IQZInterface* pOwnLogic = listOwn.contains(id) ? client.GetInterface(id) : nullptr;
