@@ -49,6 +49,8 @@ const char* const kCamB = "RAZ-100002-DEMOB";  // "Garden"
 const char* const kCamD = "RAZ-100004-DEMOD";  // "Porch"
 const char* const kYardPwd = "Pq8w2Ey6Rt1Yu5Io";
 const char* const kDoorPwd = "Zx7c4Vb1Nm8As5Df";
+const char* const kPartnerCam = "MW-DEMO-0001";  // a partner-server camera, committed by the test
+const char* const kPartnerToken = "pt-demo-4f1b8c2e9a7d3065";
 
 void SaveShot(QWidget* pWidget, const QString& strName) {
     const QString dir = qEnvironmentVariable("LUMADESK_SHOTS_DIR");
@@ -196,6 +198,14 @@ class TestAlertListE2E : public QObject {
             add(k % 2 ? kCamB : kCamD, Alert(0, 1, i64Yesterday + 60 * k, "alert_yard.jpg"));
             m_listAllTimes << i64Yesterday + 60 * k;
         }
+        // The partner camera's alert is the oldest of today.
+        const qint64 i64Partner = i64Now - 13 * i64Step;
+        const QJsonObject partnerAlert{{"time", i64Partner}, {"picture", "alert_door.png"}, {"pic_pwd", kDoorPwd},
+                                       {"clip", "alert_clip.mp4"}, {"video_pwd", "Vk3p9QmZ2xR7tL4c"}};
+        if (!m_sim.SetSection("partner_alerts", QJsonObject{{kPartnerCam, QJsonArray{partnerAlert}}})) {
+            return false;
+        }
+        m_listToday << ExpectedRow{kPartnerCam, uint(i64Partner), 1, "alert_door.png"};
         m_dayOld = now.date().addDays(-3);
         const qint64 i64Old = QDateTime(m_dayOld, QTime(12, 0)).toSecsSinceEpoch();
         add(kCamA, Alert(0, 1, i64Old, "alert_yard.jpg"));
@@ -217,6 +227,19 @@ private slots:
         QVERIFY(m_sim.ClearRequests());
         StartClient();
         SignIn();
+        // The partner brand's camera and token, as a partner sign-in would leave them.
+        STRU_WQ_OAUTH_TOKEN token;
+        token.access_token = QString(kPartnerToken).toStdWString();
+        CQZUserInfoMgr::GetInstance()->SetMWOAuthToken(token);
+        typeDeviceInfoMap devices = CQZUserInfoMgr::GetInstance()->GetDeviceMap();
+        STRU_DEVICE_INFO partner;
+        partner.uid = partner.did = kPartnerCam;
+        partner.name = "Partner porch";
+        partner.source = enum_device_type_Morrow;
+        devices[partner.uid] = partner;
+        CQZUserInfoMgr::GetInstance()->ClearPendingDeviceMap();
+        CQZUserInfoMgr::GetInstance()->AddPendingDevices(devices);
+        CQZUserInfoMgr::GetInstance()->CommitPendingDevices();
     }
 
     void cleanupTestCase() { StopClient(); }
@@ -281,6 +304,8 @@ private slots:
         }
         QCOMPARE(QueryValue(lists.at(1), "to"), m_listAllTimes.at(99) - 1);
         QCOMPARE(QueryValue(lists.at(2), "to"), m_listAllTimes.at(199) - 1);
+        // The partner camera's range list and day list went out too.
+        QVERIFY(CountRequests("/partner/") >= 2);
         QVERIFY(CountRequests("/us/v5/alert/del_list") >= 1);
     }
 
@@ -426,7 +451,8 @@ private slots:
         m_sim.ClearRequests();
         QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
-        QCOMPARE(Model()->rowCount(), m_listToday.size());
+        // The partner camera is not listed by the service: its alert is not shown after the new sign-in.
+        QCOMPARE(Model()->rowCount(), m_listToday.size() - 1);
         QVERIFY(RowAt(0).watched && RowAt(1).watched && !RowAt(2).watched);
         const QJsonArray lists = m_sim.Requests("/us/v2/alert/list");
         QVERIFY(!lists.isEmpty());
