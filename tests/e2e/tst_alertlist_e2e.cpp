@@ -4,7 +4,8 @@
 // newest first with their decrypted thumbnails, fetched only for rows that come into view; selecting a row
 // turns it grey and stores one watched mark; the filter popup narrows to one camera, one type and an older
 // day whose days the calendar marks; a failing list request shows "Unable to download" until Refresh
-// succeeds again; a deletion made on the service's side goes at the next Refresh. The first synchronisation
+// succeeds again; deletions made on the service's side (an own alert deleted, a partner alert dropped from
+// its day's list) go at the next Refresh. The first synchronisation
 // pages through 230 alerts; after a restart of the window in the same process the watched rows stay grey
 // and the synchronisation asks only for what is newer than the newest stored alert. An account without
 // cameras shows the no-camera page.
@@ -444,6 +445,30 @@ private slots:
         QCOMPARE(Page()->findChild<QLabel*>("label_5")->text(), QString("No Alerts Today"));
     }
 
+    void todaysDeletionAndDroppedPartnerAlertGoAtRefresh() {
+        // Back to today's alerts of every camera.
+        const QDate today = QDate::currentDate();
+        Page()->slot_alertMsgFilterSetClose(true, true, {}, {}, {0}, today);
+        QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
+        QCOMPARE(Model()->rowCount(), m_listToday.size());
+        QCOMPARE(RowAt(Model()->rowCount() - 1).deviceId, QString(kPartnerCam));
+
+        // The service deletes the third row's alert; the partner's day list no longer has its alert.
+        const ExpectedRow& third = m_listToday.at(2);
+        const QJsonObject deleted{{"uid", third.uid}, {"type", 0}, {"sub_type", 2}, {"time_ms", qint64(third.time) * 1000 + 120}, {"category", 0}};
+        QVERIFY(m_sim.SetSection("alerts_deleted", QJsonObject{{QString::number(kUserId), QJsonArray{deleted}}}));
+        QVERIFY(m_sim.SetSection("partner_alerts", QJsonObject()));
+        QTest::mouseClick(Page()->findChild<QPushButton*>("pushButton_refresh"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
+        QStringList listExpected;
+        for (int i = 0; i < m_listToday.size() - 1; ++i) {
+            if (i != 2) {
+                listExpected << QString("%1 %2 %3").arg(m_listToday.at(i).uid).arg(m_listToday.at(i).time).arg(m_listToday.at(i).type);
+            }
+        }
+        QCOMPARE(Rows(), listExpected);
+    }
+
     void restartKeepsWatchedMarksAndAsksOnlyForNewer() {
         StopClient();
         StartClient();
@@ -451,8 +476,8 @@ private slots:
         m_sim.ClearRequests();
         QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
-        // The partner camera is not listed by the service: its alert is not shown after the new sign-in.
-        QCOMPARE(Model()->rowCount(), m_listToday.size() - 1);
+        // The deleted alert stays away, and so does the partner's (its camera is not listed by the service).
+        QCOMPARE(Model()->rowCount(), m_listToday.size() - 2);
         QVERIFY(RowAt(0).watched && RowAt(1).watched && !RowAt(2).watched);
         const QJsonArray lists = m_sim.Requests("/us/v2/alert/list");
         QVERIFY(!lists.isEmpty());
