@@ -150,9 +150,7 @@ void CUISetDeviceList::BuildDeviceList() {
         auto* pVideo = globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN);
         auto* pAlerts = globalGetInterface<IUIAlertMsgList>(DEF_QZ_INTERFACE_ID_UIALERTMSGLIST);
         if (pVideo && pAlerts && pVideo->GetCurrentPage() == DEF_VIDEOSHOW_PAGE_ALERTMSG) {
-            bool bIsGroup = false;
-            QString strKey;
-            pAlerts->GetCurrentFilter(&bIsGroup, &strKey);
+            const auto [bIsGroup, strKey] = pAlerts->GetCurrentFilter();
             if (!strKey.isEmpty()) {
                 strCurrentKey = strKey;
                 if (bIsGroup) {

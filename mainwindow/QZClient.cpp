@@ -190,7 +190,7 @@ void QZClient::Init() {
         }
     }
     if (auto* pMainFrame = qobject_cast<CUIQZMainFrame*>(m_pUi->stackedWidget->widget(DEF_QZCLIENT_PAGE_MAINFRAME))) {
-        pMainFrame->InitVideoArea();
+        pMainFrame->Init();
     }
     if (CUIQZLogin* pLoginPage = GetLoginPage()) {
         pLoginPage->LoadRememberedAccount();

@@ -16,6 +16,7 @@
 #include "QZClientDAMgr.h"
 #include "UIFeedBack.h"
 #include "UIQZClientCommonSet.h"
+#include "UIMainFrameAlertMsgList.h"
 #include "UIUserInfoShow.h"
 #include "UIDeviceInfo.h"
 #include "UISetDeviceList.h"
@@ -109,6 +110,11 @@ CUIQZMainFrame::CUIQZMainFrame(QWidget* pParent)
 
 CUIQZMainFrame::~CUIQZMainFrame() = default;
 
+void CUIQZMainFrame::Init() {
+    m_pAlertMsgList->InitListView();
+    m_pVideoShowMain->Init();
+}
+
 void CUIQZMainFrame::SetupUi() {
     setObjectName(QStringLiteral("CUIQZMainFrame"));
     resize(905, 587);
@@ -177,7 +183,9 @@ void CUIQZMainFrame::SetupUi() {
     m_pDeviceInfo = new CUIDeviceInfo(m_pStackedSet);
     m_pDeviceInfo->setObjectName(QStringLiteral("page_deviceinfo"));
     m_pStackedSet->addWidget(m_pDeviceInfo);
-    m_pStackedSet->addWidget(NewPage("page_alertmsglist"));
+    m_pAlertMsgList = new CUIMainFrameAlertMsgList(m_pStackedSet);
+    m_pAlertMsgList->setObjectName(QStringLiteral("page_alertmsglist"));
+    m_pStackedSet->addWidget(m_pAlertMsgList);
     m_pStackedSet->addWidget(NewPage("page_cloudstoragelist"));
     pLayout->addWidget(m_pStackedSet);
 
@@ -304,10 +312,6 @@ IQZInterface* CUIQZMainFrame::GetInterface(int iId) {
     }
 }
 
-void CUIQZMainFrame::InitVideoArea() {
-    m_pVideoShowMain->Init();
-}
-
 void CUIQZMainFrame::UpdatePopupGeometry() {
     m_pVideoShowMain->UpdatePopupGeometry();
 }
@@ -369,6 +373,7 @@ void CUIQZMainFrame::slot_btnClickedAlertMsgList(bool abChecked) {
     }
     m_pStackedSet->setCurrentIndex(DEF_MAINFRAME_PAGE_ALERTMSGLIST);
     OpenSidePanel();
+    m_pAlertMsgList->ShowAlertPage();
 }
 
 void CUIQZMainFrame::slot_btnCLickedCloudStorageList(bool abChecked) {

@@ -12,6 +12,7 @@
 #include "interface/QZInterface.h"
 
 class CUIDeviceInfo;
+class CUIMainFrameAlertMsgList;
 class CUIFeedBack;
 class QLabel;
 class QParallelAnimationGroup;
@@ -48,13 +49,15 @@ public:
     void SetDownloadBadge(bool bNewDownloads) override;
     void ShowCloudStorageDownloadDlg() override;
 
+    // Once the main window and its logic objects exist: the alert list's model and the video area's start
+    // page.
+    void Init();
     // Every entry into the main frame: the device list in the open panel, the badge read again.
     void ResetToDeviceList();
     // The ids of the pages and of the video area; 17 is the main frame itself.
     IQZInterface* GetInterface(int iId) override;
 
-    // The video area's start page, once the logic objects exist; its floating windows follow the window.
-    void InitVideoArea();
+    // The video area's floating windows follow the window.
     void UpdatePopupGeometry();
     CUIVideoShowMainWidget* GetVideoShowMain() const { return m_pVideoShowMain; }
 
@@ -104,6 +107,7 @@ private:
     QStackedWidget* m_pStackedSet = nullptr;
     CUIVideoShowMainWidget* m_pVideoShowMain = nullptr;
     CUIDeviceInfo* m_pDeviceInfo = nullptr;
+    CUIMainFrameAlertMsgList* m_pAlertMsgList = nullptr;
 
     QParallelAnimationGroup* m_pPanelAnimation;
     QPropertyAnimation* m_pAnimMaxWidth = nullptr;

@@ -1083,4 +1083,98 @@ Please try again in %1 minutes or reset the camera</source>
             <translation>自动</translation>
         </message>
     </context>
+    <context>
+        <name>CUIMainFrameAlertMsgList</name>
+        <message>
+            <source>All Activities</source>
+            <translation>全部动态</translation>
+        </message>
+        <message>
+            <source>Refresh</source>
+            <translation>刷新</translation>
+        </message>
+        <message>
+            <source>Search Activities</source>
+            <translation>筛选动态</translation>
+        </message>
+        <message>
+            <source>Unable to download</source>
+            <translation>无法下载</translation>
+        </message>
+        <message>
+            <source>No Alerts Today</source>
+            <translation>今天没有告警</translation>
+        </message>
+        <message>
+            <source>You do not have any camera 
+paired to this account
+pair a Nimbo Home camera 
+on your mobile app first</source>
+            <translation>此账号下没有
+已配对的摄像机
+请先在手机应用中
+配对 Nimbo Home 摄像机</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUIAlertMsgListFilterSet</name>
+        <message>
+            <source>All Cameras</source>
+            <translation>全部摄像机</translation>
+        </message>
+        <message>
+            <source>All Activities</source>
+            <translation>全部动态</translation>
+        </message>
+        <message>
+            <source>Select All</source>
+            <translation>全选</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>确定</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUIButtonSelectValidDate</name>
+        <message>
+            <source>Activity alerts will only be saved for 7 days</source>
+            <translation>告警动态仅保存 7 天</translation>
+        </message>
+        <message>
+            <source>The date you selected is not in the storage time range</source>
+            <translation>所选日期不在存储时间范围内</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUICalendarSelectValidDate</name>
+        <message>
+            <source>Sun</source>
+            <translation>日</translation>
+        </message>
+        <message>
+            <source>Mon</source>
+            <translation>一</translation>
+        </message>
+        <message>
+            <source>Tue</source>
+            <translation>二</translation>
+        </message>
+        <message>
+            <source>Wed</source>
+            <translation>三</translation>
+        </message>
+        <message>
+            <source>Thu</source>
+            <translation>四</translation>
+        </message>
+        <message>
+            <source>Fri</source>
+            <translation>五</translation>
+        </message>
+        <message>
+            <source>Sat</source>
+            <translation>六</translation>
+        </message>
+    </context>
 </TS>

@@ -22,7 +22,7 @@ public:
     virtual void SetPage(int iPage) = 0;
     // The shown page (0 to 5).
     virtual int GetCurrentPage() = 0;
-    // Shows the area as a full-screen window of its own (true) or puts it back into the main frame.
-    virtual void ToggleFullScreen(bool) {}
-    virtual bool IsFullScreen() { return false; }
+    // Puts the area into full screen (true) or back into the main frame (false).
+    virtual void ToggleFullScreen(bool bOn) = 0;
+    virtual bool IsFullScreen() = 0;
 };

@@ -256,11 +256,11 @@ private slots:
         QStackedWidget* pStack = Page()->findChild<QStackedWidget*>("stackedWidget");
         Page()->SetLoadState(1);
         QCOMPARE(pStack->currentWidget()->objectName(), QString("page_2"));
-        QVERIFY(Child<QWidget>("widget_load1")->isVisible());
+        QVERIFY(Page()->findChild<QWidget*>("widget_load1")->isVisible());
         QVERIFY(!Child<QWidget>("label_devicelistfail")->isVisible());
         Page()->SetLoadState(3);
         QVERIFY(Child<QWidget>("label_devicelistfail")->isVisible());
-        QVERIFY(!Child<QWidget>("widget_load1")->isVisible());
+        QVERIFY(!Page()->findChild<QWidget*>("widget_load1")->isVisible());
         Page()->SetLoadState(2);
         QCOMPARE(pStack->currentWidget()->objectName(), QString("page_empty"));
         Page()->BuildDeviceList();

@@ -14,6 +14,7 @@
 #include "GlobalSetting.h"
 #include "QZRecordingDoubles.h"
 #include "RecordingShell.h"
+#include "UIMainFrameAlertMsgList.h"
 #include "UIQZMainFrame.h"
 #include "UIUserInfoShow.h"
 #include "interface/IUIQZCameraVideoShowMain.h"
@@ -130,6 +131,28 @@ private slots:
         QVERIFY(button(frame, "pushButton_cloudstoragelist")->isHidden());
     }
 
+    // The Alerts tab opens the alert page, which synchronises today; another tab empties its list.
+    void alertsTabOpensTheAlertPage() {
+        CFakeInterfaceMgr registry;
+        CRecordingLogicAlertMsg logic(&m_log);
+        registry.Register(DEF_QZ_INTERFACE_ID_LOGICALERTMSG, &logic);
+        STRU_DEVICE_INFO device;
+        device.uid = device.did = "CAM1";
+        CQZUserInfoMgr::GetInstance()->AddPendingDevices({{device.uid, device}});
+        CQZUserInfoMgr::GetInstance()->CommitPendingDevices();
+        CUIQZMainFrame frame;
+        frame.Init();
+        frame.resize(905, 587);
+        frame.show();
+        m_log.clear();
+        QTest::mouseClick(button(frame, "pushButton_alertMsgList"), Qt::LeftButton);
+        QCOMPARE(m_log, QStringList{QString("StartRefresh(1,0,%1)").arg(QDate::currentDate().toString(Qt::ISODate))});
+        auto* pPage = dynamic_cast<CUIMainFrameAlertMsgList*>(frame.GetInterface(DEF_QZ_INTERFACE_ID_UIALERTMSGLIST));
+        QVERIFY(pPage && pPage->isVisible());
+        QVERIFY(pPage->IsLoading());
+        CQZUserInfoMgr::GetInstance()->ClearDeviceMaps();
+    }
+
     void registryIds() {
         CUIQZMainFrame frame;
         QCOMPARE(frame.GetInterface(DEF_QZ_INTERFACE_ID_UIMAINFRAME), static_cast<IUIMainFrame*>(&frame));
@@ -138,8 +161,9 @@ private slots:
         QVERIFY(dynamic_cast<IUIQZVideoShowMain*>(frame.GetInterface(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN)));
         QVERIFY(dynamic_cast<IUIQZCameraVideoShowMain*>(frame.GetInterface(DEF_QZ_INTERFACE_ID_UICAMERAVIDEOSHOWMAIN)));
         QVERIFY(frame.GetInterface(DEF_QZ_INTERFACE_ID_UIBINDDEVICE));
+        QVERIFY(dynamic_cast<IUIAlertMsgList*>(frame.GetInterface(DEF_QZ_INTERFACE_ID_UIALERTMSGLIST)));
         // The pages of later subsystems are placeholders: their ids answer null.
-        for (int id : {4, 16, 18, 21, 22, 1, 13}) {
+        for (int id : {16, 18, 21, 22, 1, 13}) {
             QCOMPARE(frame.GetInterface(id), nullptr);
         }
     }

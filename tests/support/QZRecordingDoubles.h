@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QMap>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -144,7 +145,17 @@ public:
         return false;
     }
     void ClearSelection() override { Record("ClearSelection()"); }
-    bool GetCurrentItem(bool*, QString*) override { return false; }
+    // The current row: none while the key is empty.
+    bool m_bCurrentIsGroup = false;
+    QString m_strCurrentKey;
+    bool GetCurrentItem(bool* pIsGroup, QString* pKey) override {
+        if (m_strCurrentKey.isEmpty()) {
+            return false;
+        }
+        *pIsGroup = m_bCurrentIsGroup;
+        *pKey = m_strCurrentKey;
+        return true;
+    }
     void ReopenCurrentItem(bool, bool) override { Record("ReopenCurrentItem()"); }
 };
 
@@ -157,6 +168,12 @@ public:
         m_iPage = iPage;
     }
     int GetCurrentPage() override { return m_iPage; }
+    bool m_bFullScreen = false;
+    void ToggleFullScreen(bool bOn) override {
+        Record(QString("IUIQZVideoShowMain::ToggleFullScreen(%1)").arg(bOn));
+        m_bFullScreen = bOn;
+    }
+    bool IsFullScreen() override { return m_bFullScreen; }
 };
 
 class CRecordingLiveView : public IUIQZCameraVideoShowMain, public CRecordingDouble {
@@ -203,10 +220,30 @@ public:
 class CRecordingAlertClip : public IUIQZVideoShowAlertMsg, public CRecordingDouble {
 public:
     using CRecordingDouble::CRecordingDouble;
+    // The shown alert: set by ShowAlertMsg, cleared by Reset.
+    STRU_QZLOGIC_ALERTMSG_INFO m_alert;
+    QPixmap m_picture;
+    void ShowAlertMsg(STRU_DEVICE_INFO device, QPixmap picture, const STRU_QZLOGIC_ALERTMSG_INFO& alert) override {
+        Record(QString("ShowAlertMsg(%1,%2,%3,%4,%5)").arg(device.uid).arg(alert.deviceId).arg(alert.time).arg(alert.type)
+                   .arg(picture.isNull() ? "null" : "picture"));
+        m_alert = alert;
+        m_picture = picture;
+    }
+    STRU_QZLOGIC_ALERTMSG_INFO GetCurrentAlertMsg() override { return m_alert; }
+    void SetThumbnail(QPixmap picture) override {
+        Record(QString("SetThumbnail(%1x%2)").arg(picture.width()).arg(picture.height()));
+        m_picture = picture;
+    }
+    void HideVideoWindow() override { Record("HideVideoWindow()"); }
+    void EnablePreviousNext(bool bEnable) override { Record(QString("EnablePreviousNext(%1)").arg(bEnable)); }
+    void SetFullScreen(bool bFullScreen) override { Record(QString("AlertClip::SetFullScreen(%1)").arg(bFullScreen)); }
     void OnDeleteAlertMsgResult(bool bSuccess, QString strDeviceId, uint uiTime, int iType) override {
         Record(QString("OnDeleteAlertMsgResult(%1,%2,%3,%4)").arg(bSuccess).arg(strDeviceId).arg(uiTime).arg(iType));
     }
-    void Reset() override { Record("Reset()"); }
+    void Reset() override {
+        Record("Reset()");
+        m_alert = STRU_QZLOGIC_ALERTMSG_INFO();
+    }
     void OnKeyPress(int iKey, int iAction) override { Record(QString("OnKeyPress(%1,%2)").arg(iKey).arg(iAction)); }
 };
 
@@ -224,6 +261,25 @@ public:
         Record(QString("OnGetAllAlertMsgDateResult(%1)").arg(listDates.size()));
     }
     void ClearModel() override { Record("ClearModel()"); }
+    bool SelectPrevious() override {
+        Record("SelectPrevious()");
+        return false;
+    }
+    bool SelectNext() override {
+        Record("SelectNext()");
+        return false;
+    }
+    void UpdateAlertMsg(const STRU_QZLOGIC_ALERTMSG_INFO& alert) override {
+        Record(QString("UpdateAlertMsg(%1,%2,%3)").arg(alert.deviceId).arg(alert.time).arg(alert.type));
+    }
+    void ClearSelection() override { Record("IUIAlertMsgList::ClearSelection()"); }
+    bool m_bHasCurrent = false;
+    bool HasCurrentAlertMsg(bool bRequireRow) override {
+        Record(QString("HasCurrentAlertMsg(%1)").arg(bRequireRow));
+        return m_bHasCurrent;
+    }
+    void ShowAlertPage() override { Record("ShowAlertPage()"); }
+    std::pair<bool, QString> GetCurrentFilter() override { return {false, QString()}; }
 };
 
 class CRecordingCloudPlayback : public ILogicCameraShowCloudStorage, public CRecordingDouble {
@@ -300,24 +356,44 @@ public:
 class CRecordingLogicAlertMsg : public ILogicAlertMsg, public CRecordingDouble {
 public:
     using CRecordingDouble::CRecordingDouble;
+    bool m_bBusy = false;
     void SetUserId(qint64 i64UserId) override { Record(QString("ILogicAlertMsg::SetUserId(%1)").arg(i64UserId)); }
     void StartRefresh(int iOwnCount, int iPartnerCount, QDate date) override {
         Record(QString("StartRefresh(%1,%2,%3)").arg(iOwnCount).arg(iPartnerCount).arg(date.isNull() ? "null" : date.toString(Qt::ISODate)));
     }
-    bool IsBusy() override { return false; }
-    void GetAllAlertMsgList(QStringList, QStringList, QList<int>, QDate) override { Record("GetAllAlertMsgList()"); }
-    void GetAllAlertMsgDate(QStringList, QStringList, QList<int>) override { Record("GetAllAlertMsgDate()"); }
+    bool IsBusy() override { return m_bBusy; }
+    // Lists are recorded as "a;b" and dates in ISO form.
+    void GetAllAlertMsgList(QStringList listOwn, QStringList listPartner, QList<int> listTypes, QDate date) override {
+        Record(QString("GetAllAlertMsgList(%1,%2,%3,%4)").arg(listOwn.join(';'), listPartner.join(';'), TypesText(listTypes),
+                                                           date.toString(Qt::ISODate)));
+    }
+    void GetAllAlertMsgDate(QStringList listOwn, QStringList listPartner, QList<int> listTypes) override {
+        Record(QString("GetAllAlertMsgDate(%1,%2,%3)").arg(listOwn.join(';'), listPartner.join(';'), TypesText(listTypes)));
+    }
     void DeleteAlertMsg(int iDeviceSource, const STRU_QZLOGIC_ALERTMSG_INFO&) override {
         Record(QString("DeleteAlertMsg(%1)").arg(iDeviceSource));
     }
-    void ConnectLoadAlertVideoImgResult(QObject*, QString, bool) override {}
+    void ConnectLoadAlertVideoImgResult(QObject*, QString strSlot, bool bConnect) override {
+        Record(QString("ConnectLoadAlertVideoImgResult(%1,%2)").arg(strSlot).arg(bConnect));
+    }
     void ConnectDownloadAlertVideoResult(QObject*, QString, bool) override {}
-    void LoadAlertVideoImg(QString strUrl, QString, uint, bool) override { Record(QString("LoadAlertVideoImg(%1)").arg(strUrl)); }
+    void LoadAlertVideoImg(QString strUrl, QString strPassword, uint uiExpire, bool bClip) override {
+        Record(QString("LoadAlertVideoImg(%1,%2,%3,%4)").arg(strUrl, strPassword).arg(uiExpire).arg(bClip));
+    }
     void DownloadAlertVideo(QString strUrl, int iType, QString, uint, QString) override {
         Record(QString("DownloadAlertVideo(%1,%2)").arg(strUrl).arg(iType));
     }
     void SetAlertMsgWatched(QString strDeviceId, uint uiTime, int iType) override {
         Record(QString("SetAlertMsgWatched(%1,%2,%3)").arg(strDeviceId).arg(uiTime).arg(iType));
+    }
+
+private:
+    static QString TypesText(const QList<int>& listTypes) {
+        QStringList listText;
+        for (int iType : listTypes) {
+            listText << QString::number(iType);
+        }
+        return listText.join(';');
     }
 };
 

@@ -1,0 +1,503 @@
+// The alert list end to end: the real main window under X, signed in with the demo account's e-mail and
+// password against the simulated service, whose alerts are set for the test (today's, one of a type that
+// is never listed, and two of three days ago). Opening Alerts shows the loading dots, then today's alerts
+// newest first with their decrypted thumbnails, fetched only for rows that come into view; selecting a row
+// turns it grey and stores one watched mark; the filter popup narrows to one camera, one type and an older
+// day whose days the calendar marks; a failing list request shows "Unable to download" until Refresh
+// succeeds again; deletions made on the service's side (an own alert deleted, a partner alert dropped from
+// its day's list) go at the next Refresh. The first synchronisation
+// pages through 230 alerts; after a restart of the window in the same process the watched rows stay grey
+// and the synchronisation asks only for what is newer than the newest stored alert. An account without
+// cameras shows the no-camera page.
+//
+// LUMADESK_SHOTS_DIR=folder saves screenshots of the window with the list there.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStackedWidget>
+#include <QTest>
+#include <QUrlQuery>
+
+#include "AlertMsgListView.h"
+#include "GlobalSetting.h"
+#include "LoginPageChild.h"
+#include "QZClient.h"
+#include "QZCommonShowDlg.h"
+#include "RegionLanguageMgr.h"
+#include "SimService.h"
+#include "UICalendarSelectValidDate.h"
+#include "UIMainFrameAlertMsgList.h"
+#include "log/QZLog.h"
+#include "session/QZUserInfoMgr.h"
+
+namespace {
+
+const char* const kEmail = "demo@lumadesk.test";
+const char* const kPassword = "Demo-2026";
+const qint64 kUserId = 1000001;
+const char* const kCamA = "RAZ-100001-DEMOA";  // "Front door"
+const char* const kCamB = "RAZ-100002-DEMOB";  // "Garden"
+const char* const kCamD = "RAZ-100004-DEMOD";  // "Porch"
+const char* const kYardPwd = "Pq8w2Ey6Rt1Yu5Io";
+const char* const kDoorPwd = "Zx7c4Vb1Nm8As5Df";
+const char* const kPartnerCam = "MW-DEMO-0001";  // a partner-server camera, committed by the test
+const char* const kPartnerToken = "pt-demo-4f1b8c2e9a7d3065";
+
+void SaveShot(QWidget* pWidget, const QString& strName) {
+    const QString dir = qEnvironmentVariable("LUMADESK_SHOTS_DIR");
+    if (!dir.isEmpty() && pWidget) {
+        QDir().mkpath(dir);
+        pWidget->grab().save(QDir(dir).filePath(strName + ".png"));
+    }
+}
+
+bool Near(const QColor& a, const QColor& b) {
+    return qAbs(a.red() - b.red()) < 24 && qAbs(a.green() - b.green()) < 24 && qAbs(a.blue() - b.blue()) < 24;
+}
+
+struct ExpectedRow {
+    QString uid;
+    uint time;
+    int type;
+    QString picture;
+};
+
+}  // namespace
+
+class TestAlertListE2E : public QObject {
+    Q_OBJECT
+
+    CSimService m_sim;
+    QZClient* m_pClient = nullptr;
+    QList<ExpectedRow> m_listToday;  // newest first
+    QList<qint64> m_listAllTimes;    // every alert of the account, newest first
+    QDate m_dayOld;
+
+    template <typename T>
+    T* Child(const char* szName) {
+        T* pChild = globalFindLoginChild<T>(m_pClient, szName);
+        if (!pChild) {
+            qFatal("no child %s", szName);
+        }
+        return pChild;
+    }
+    CUIMainFrameAlertMsgList* Page() { return Child<CUIMainFrameAlertMsgList>("page_alertmsglist"); }
+    QStackedWidget* Stack() { return Page()->findChild<QStackedWidget*>("stackedWidget"); }
+    CAlertMsgListViewModel* Model() { return Page()->GetModel(); }
+    STRU_QZLOGIC_ALERTMSG_INFO_UI RowAt(int i) {
+        return Model()->data(Model()->index(i), Qt::UserRole).value<STRU_QZLOGIC_ALERTMSG_INFO_UI>();
+    }
+    // "uid time type" of every row.
+    QStringList Rows() {
+        QStringList listRows;
+        for (int i = 0; i < Model()->rowCount(); ++i) {
+            QString strName;
+            QImage thumbnail;
+            STRU_QZLOGIC_ALERTMSG_INFO alert;
+            Model()->GetAlertMsg(i, &strName, &thumbnail, &alert);
+            listRows << QString("%1 %2 %3").arg(alert.deviceId).arg(alert.time).arg(alert.type);
+        }
+        return listRows;
+    }
+    QSet<int> RowsInView() {
+        CAlertMsgListView* pView = Page()->GetListView();
+        QSet<int> setRows;
+        for (int i = 0; i < Model()->rowCount(); ++i) {
+            if (pView->visualRect(Model()->index(i)).intersects(pView->viewport()->rect())) {
+                setRows.insert(i);
+            }
+        }
+        return setRows;
+    }
+    int MediaRequests() { return CountRequests("/media/alerts/"); }
+    int CountRequests(const QString& strPrefix) {
+        int iCount = 0;
+        for (const QJsonValue& request : m_sim.Requests()) {
+            iCount += request.toObject()["path"].toString().startsWith(strPrefix) ? 1 : 0;
+        }
+        return iCount;
+    }
+    int WatchedMarks() {
+        int iCount = -1;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "e2e_reader");
+            db.setDatabaseName(globalGetAlertMsgDbPath(kUserId));
+            if (db.open()) {
+                QSqlQuery query(db);
+                if (query.exec("select count(*) from alarm_list_read_new") && query.next()) {
+                    iCount = query.value(0).toInt();
+                }
+            }
+        }
+        QSqlDatabase::removeDatabase("e2e_reader");
+        return iCount;
+    }
+    void ClickRow(int i) {
+        CAlertMsgListView* pView = Page()->GetListView();
+        pView->scrollTo(Model()->index(i));
+        QTest::mouseClick(pView->viewport(), Qt::LeftButton, {}, pView->visualRect(Model()->index(i)).center());
+    }
+    static QJsonObject Alert(int iType, int iSubType, qint64 i64Time, const char* szPicture) {
+        const bool bYard = QByteArray(szPicture) == "alert_yard.jpg";
+        return QJsonObject{{"type", iType},           {"sub_type", iSubType},          {"time", i64Time},
+                           {"ms", 120},               {"message", "Alert"},            {"clip", "alert_clip.mp4"},
+                           {"pictures", QJsonArray{szPicture}}, {"video_pwd", "Vk3p9QmZ2xR7tL4c"},
+                           {"pic_pwd", bYard ? kYardPwd : kDoorPwd}};
+    }
+
+    // Today's alerts at distinct seconds before now (a type-6 one among them), and two of three days ago.
+    bool SetAlerts() {
+        const QDateTime now = QDateTime::currentDateTime();
+        const qint64 i64SecondsToday = now.time().msecsSinceStartOfDay() / 1000;
+        const qint64 i64Step = qMin<qint64>(30, i64SecondsToday / 16);
+        if (i64Step < 1) {
+            return false;
+        }
+        const qint64 i64Now = now.toSecsSinceEpoch();
+        QJsonObject cameras;
+        auto add = [&cameras](const char* szUid, const QJsonObject& alert) {
+            QJsonArray list = cameras[szUid].toArray();
+            list.append(alert);
+            cameras[szUid] = list;
+        };
+        struct Item {
+            const char* uid;
+            int type, subType, code;
+            const char* picture;
+        };
+        const Item items[] = {{kCamA, 0, 1, 1, "alert_yard.jpg"},  {kCamB, 0, 5, 7, "alert_door.png"},
+                              {kCamD, 0, 2, 2, "alert_yard.jpg"},  {kCamA, 3, 1, 6, "alert_door.png"},
+                              {kCamA, 0, 1, 1, "alert_door.png"},  {kCamD, 0, 4, 5, "alert_yard.jpg"},
+                              {kCamB, 0, 1, 1, "alert_yard.jpg"},  {kCamD, 0, 1, 1, "alert_door.png"},
+                              {kCamA, 0, 5, 7, "alert_yard.jpg"},  {kCamB, 0, 2, 2, "alert_door.png"},
+                              {kCamD, 0, 1, 1, "alert_yard.jpg"},  {kCamA, 0, 1, 1, "alert_door.png"}};
+        int i = 1;
+        for (const Item& item : items) {
+            const qint64 i64Time = i64Now - i * i64Step;
+            add(item.uid, Alert(item.type, item.subType, i64Time, item.picture));
+            if (item.code != 6) {
+                m_listToday << ExpectedRow{item.uid, uint(i64Time), item.code, item.picture};
+            }
+            ++i;
+        }
+        for (int k = 0; k < 12; ++k) {
+            m_listAllTimes << i64Now - (k + 1) * i64Step;
+        }
+        // 216 of yesterday, so that the first synchronisation takes three pages of 100.
+        const qint64 i64Yesterday = QDateTime(now.date().addDays(-1), QTime(0, 0)).toSecsSinceEpoch();
+        for (int k = 216; k >= 1; --k) {
+            add(k % 2 ? kCamB : kCamD, Alert(0, 1, i64Yesterday + 60 * k, "alert_yard.jpg"));
+            m_listAllTimes << i64Yesterday + 60 * k;
+        }
+        // The partner camera's alert is the oldest of today.
+        const qint64 i64Partner = i64Now - 13 * i64Step;
+        const QJsonObject partnerAlert{{"time", i64Partner}, {"picture", "alert_door.png"}, {"pic_pwd", kDoorPwd},
+                                       {"clip", "alert_clip.mp4"}, {"video_pwd", "Vk3p9QmZ2xR7tL4c"}};
+        if (!m_sim.SetSection("partner_alerts", QJsonObject{{kPartnerCam, QJsonArray{partnerAlert}}})) {
+            return false;
+        }
+        m_listToday << ExpectedRow{kPartnerCam, uint(i64Partner), 1, "alert_door.png"};
+        m_dayOld = now.date().addDays(-3);
+        const qint64 i64Old = QDateTime(m_dayOld, QTime(12, 0)).toSecsSinceEpoch();
+        add(kCamA, Alert(0, 1, i64Old, "alert_yard.jpg"));
+        add(kCamB, Alert(0, 5, i64Old + 60, "alert_door.png"));
+        m_listAllTimes << i64Old + 60 << i64Old;
+        return m_sim.SetSection("alerts", QJsonObject{{QString::number(kUserId), cameras}});
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_sim.Start());
+        QVERIFY(!m_sim.WriteClientConfig().isEmpty());
+        if (!SetAlerts()) {
+            QSKIP("too close after midnight for distinct alerts of today");
+        }
+        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
+        LogInit(globalGetLogsDir().toStdWString());
+        globalInstallCommonShowDlg();
+        QVERIFY(m_sim.ClearRequests());
+        StartClient();
+        SignIn();
+        // The partner brand's camera and token, as a partner sign-in would leave them.
+        STRU_WQ_OAUTH_TOKEN token;
+        token.access_token = QString(kPartnerToken).toStdWString();
+        CQZUserInfoMgr::GetInstance()->SetMWOAuthToken(token);
+        typeDeviceInfoMap devices = CQZUserInfoMgr::GetInstance()->GetDeviceMap();
+        STRU_DEVICE_INFO partner;
+        partner.uid = partner.did = kPartnerCam;
+        partner.name = "Partner porch";
+        partner.source = enum_device_type_Morrow;
+        devices[partner.uid] = partner;
+        CQZUserInfoMgr::GetInstance()->ClearPendingDeviceMap();
+        CQZUserInfoMgr::GetInstance()->AddPendingDevices(devices);
+        CQZUserInfoMgr::GetInstance()->CommitPendingDevices();
+    }
+
+    void cleanupTestCase() { StopClient(); }
+
+private:
+    void StartClient() {
+        m_pClient = new QZClient(nullptr, {});
+        g_pMainWindow = m_pClient;
+        globalSetInterfaceMgr(m_pClient);
+        m_pClient->Init();
+        m_pClient->resize(1200, 800);
+        m_pClient->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+    }
+    void StopClient() {
+        delete m_pClient;
+        m_pClient = nullptr;
+        g_pMainWindow = nullptr;
+        globalSetInterfaceMgr(nullptr);
+    }
+    void SignIn() {
+        QLineEdit* pAccount = Child<QLineEdit>("lineEdit_username");
+        QLineEdit* pPassword = Child<QLineEdit>("lineEdit_password");
+        pAccount->clear();
+        QTest::keyClicks(pAccount, kEmail);
+        pPassword->clear();
+        QTest::keyClicks(pPassword, kPassword);
+        QTest::mouseClick(Child<QPushButton>("pushButton_login"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(CQZUserInfoMgr::GetInstance()->GetDeviceMap().size() >= 4, 10000);
+    }
+    static qint64 QueryValue(const QJsonValue& request, const char* szName) {
+        return QUrlQuery(request.toObject()["query"].toString()).queryItemValue(szName).toLongLong();
+    }
+
+private slots:
+
+    void openingAlertsListsTodayNewestFirst() {
+        QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
+        QCOMPARE(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LOADING);
+        QVERIFY(Page()->findChild<QWidget*>("widget_load1")->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
+        QStringList listExpected;
+        for (const ExpectedRow& row : m_listToday) {
+            listExpected << QString("%1 %2 %3").arg(row.uid).arg(row.time).arg(row.type);
+        }
+        QCOMPARE(Rows(), listExpected);
+        QCOMPARE(RowAt(0).deviceName, QString("Front door"));
+
+        // The first own list asks from the start of today - 6, in three pages over the 230 alerts, each
+        // next page up to the second before the oldest alert of the page before.
+        const QJsonArray lists = m_sim.Requests("/us/v2/alert/list");
+        // The synchronisation that the device list started at sign-in may still run when the page opens:
+        // the page then synchronises today once more, which asks only for what is newer than the newest
+        // stored alert.
+        QVERIFY(lists.size() >= 3);
+        QCOMPARE(m_listAllTimes.size(), 230);
+        for (int i = 0; i < lists.size(); ++i) {
+            QCOMPARE(QueryValue(lists.at(i), "from"), i < 3 ? QDateTime(QDate::currentDate().addDays(-6), QTime(0, 0)).toSecsSinceEpoch()
+                                                            : m_listAllTimes.first() + 1);
+            QCOMPARE(QueryValue(lists.at(i), "limit"), 100);
+        }
+        QCOMPARE(QueryValue(lists.at(1), "to"), m_listAllTimes.at(99) - 1);
+        QCOMPARE(QueryValue(lists.at(2), "to"), m_listAllTimes.at(199) - 1);
+        // The partner camera's range list and day list went out too.
+        QVERIFY(CountRequests("/partner/") >= 2);
+        QVERIFY(CountRequests("/us/v5/alert/del_list") >= 1);
+    }
+
+    void thumbnailsOnlyForRowsInView() {
+        // The rows in view get their pictures, decrypted: the colours of the fixture's pictures.
+        const QSet<int> setInView = RowsInView();
+        QVERIFY(setInView.size() >= 2 && setInView.size() < m_listToday.size());
+        const QString strMedia = CSimService::ProgramFolder() + "/sim-fixtures/media/alerts/";
+        for (int i : setInView) {
+            QTRY_VERIFY_WITH_TIMEOUT(!RowAt(i).thumbnail.isNull(), 10000);
+            const QImage original(strMedia + m_listToday.at(i).picture);
+            QVERIFY(!original.isNull());
+            const QImage thumbnail = RowAt(i).thumbnail;
+            QVERIFY2(Near(thumbnail.pixelColor(thumbnail.width() / 2, thumbnail.height() / 2),
+                          original.pixelColor(original.width() / 2, original.height() / 2)),
+                     qPrintable(m_listToday.at(i).picture));
+        }
+        QCOMPARE(MediaRequests(), setInView.size());
+        SaveShot(m_pClient, "alertlist");
+
+        // Scrolling to the end brings the rest, each asked once.
+        CAlertMsgListView* pView = Page()->GetListView();
+        pView->verticalScrollBar()->setValue(pView->verticalScrollBar()->maximum());
+        QSet<int> setSeen = setInView + RowsInView();
+        QTRY_COMPARE_WITH_TIMEOUT(MediaRequests(), setSeen.size(), 10000);
+        pView->verticalScrollBar()->setValue(0);
+        QApplication::processEvents();
+        QCOMPARE(MediaRequests(), setSeen.size());
+    }
+
+    void selectingARowMarksItWatchedOnce() {
+        QCOMPARE(WatchedMarks(), 0);
+        QVERIFY(!RowAt(0).watched);
+        ClickRow(0);
+        QVERIFY(RowAt(0).watched);
+        QTRY_COMPARE_WITH_TIMEOUT(WatchedMarks(), 1, 10000);
+        ClickRow(1);
+        QTRY_COMPARE_WITH_TIMEOUT(WatchedMarks(), 2, 10000);
+        ClickRow(0);
+        QCOMPARE(Page()->GetListView()->currentIndex().row(), 0);
+        // A refresh goes through the worker after any mark that selection could have sent; the list it
+        // brings has both rows watched.
+        QTest::mouseClick(Page()->findChild<QPushButton*>("pushButton_refresh"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
+        QCOMPARE(WatchedMarks(), 2);
+        QVERIFY(RowAt(0).watched && RowAt(1).watched && !RowAt(2).watched);
+        SaveShot(m_pClient, "alertlist_watched");
+    }
+
+    void filterNarrowsToACameraATypeAndAnOlderDay() {
+        QTest::mouseClick(Page()->findChild<QPushButton*>("pushButton_alertMsgListFilter"), Qt::LeftButton);
+        CUIAlertMsgListFilterSet* pPopup = Page()->GetFilterPopup();
+        QVERIFY(pPopup);
+        QTRY_VERIFY(pPopup->isVisible());
+        auto rowOf = [](QListWidget* pList, const QString& strId) -> CUIAlertMsgListFilterSetAllDeviceListItem* {
+            for (int i = 0; i < pList->count(); ++i) {
+                auto* pRow = qobject_cast<CUIAlertMsgListFilterSetAllDeviceListItem*>(pList->itemWidget(pList->item(i)));
+                QString strRowId;
+                bool bOwn = false;
+                pRow->GetId(&strRowId, &bOwn);
+                if (strRowId == strId) {
+                    return pRow;
+                }
+            }
+            return nullptr;
+        };
+        QTest::mouseClick(pPopup->findChild<QCheckBox*>("checkBox_selectAll"), Qt::LeftButton);
+        QTest::mouseClick(rowOf(pPopup->findChild<QListWidget*>("listWidget_allDevice"), kCamA), Qt::LeftButton, {}, QPoint(30, 20));
+        pPopup->findChild<QPushButton*>("pushButton_type")->click();
+        QTest::mouseClick(pPopup->findChild<QCheckBox*>("checkBox_selectAllType"), Qt::LeftButton);
+        QTest::mouseClick(rowOf(pPopup->findChild<QListWidget*>("listWidget_allType"), "1"), Qt::LeftButton, {}, QPoint(30, 20));
+        pPopup->findChild<QPushButton*>("pushButton_filterDate")->click();
+        auto* pPageStack = pPopup->findChild<QStackedWidget*>("stackedWidget");
+        QTRY_COMPARE_WITH_TIMEOUT(pPageStack->currentWidget()->objectName(), QString("page_filterDate"), 10000);
+
+        auto* pCalendar = pPopup->findChild<CUICalendarSelectValidDate*>("widget_Calendar");
+        CUIButtonSelectValidDate* pOldDay = nullptr;
+        for (int i = 0; i < 42; ++i) {
+            CUIButtonSelectValidDate* pCell = pCalendar->DayCell(i);
+            if (pCell->GetDate() == m_dayOld) {
+                pOldDay = pCell;
+            }
+            if (pCell->GetDate() == QDate::currentDate()) {
+                QVERIFY(pCell->HasRecord());  // the camera's motion alerts of today
+            }
+        }
+        if (!pOldDay) {
+            pCalendar->slot_btnClickPreMonth();
+            for (int i = 0; i < 42; ++i) {
+                if (pCalendar->DayCell(i)->GetDate() == m_dayOld) {
+                    pOldDay = pCalendar->DayCell(i);
+                }
+            }
+        }
+        QVERIFY(pOldDay);
+        QVERIFY(pOldDay->HasRecord());
+        SaveShot(pPopup, "alertlist_filter");
+        QTest::mouseClick(pOldDay, Qt::LeftButton);
+        m_sim.ClearRequests();
+        QTest::mouseClick(pPopup->findChild<QPushButton*>("pushButton_Ok"), Qt::LeftButton);
+        QVERIFY(!Page()->GetFilterPopup());
+
+        QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
+        const uint uiOld = uint(QDateTime(m_dayOld, QTime(12, 0)).toSecsSinceEpoch());
+        QCOMPARE(Rows(), QStringList{QString("%1 %2 1").arg(kCamA).arg(uiOld)});
+        QCOMPARE(Page()->findChild<QLabel*>("label_alertMsgDay")->text(), QString("%1-%2").arg(m_dayOld.month()).arg(m_dayOld.day()));
+        // That day's reconcile went out.
+        const QJsonArray dels = m_sim.Requests("/us/v5/alert/del_list");
+        QVERIFY(!dels.isEmpty());
+        QCOMPARE(QueryValue(dels.last(), "from"), QDateTime(m_dayOld, QTime(0, 0)).toSecsSinceEpoch());
+    }
+
+    void failingListShowsUnableToDownloadUntilRefresh() {
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v2/alert/list"}, {"status", 500}}));
+        m_sim.ClearRequests();
+        QTest::mouseClick(Page()->findChild<QPushButton*>("pushButton_refresh"), Qt::LeftButton);
+        QLabel* pResult = Page()->findChild<QLabel*>("label_loadResult");
+        QTRY_VERIFY_WITH_TIMEOUT(pResult->isVisible(), 20000);
+        QCOMPARE(pResult->text(), QString("Unable to download"));
+        QCOMPARE(m_sim.Requests("/us/v2/alert/list").size(), 4);
+        QVERIFY(Page()->findChild<QPushButton*>("pushButton_refresh")->isEnabled());
+        SaveShot(m_pClient, "alertlist_failed");
+
+        QVERIFY(m_sim.ClearInjections());
+        QTest::mouseClick(Page()->findChild<QPushButton*>("pushButton_refresh"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
+        QCOMPARE(Model()->rowCount(), 1);
+    }
+
+    void deletionOnTheServiceGoesAtRefresh() {
+        const qint64 i64Old = QDateTime(m_dayOld, QTime(12, 0)).toSecsSinceEpoch();
+        const QJsonObject deleted{{"uid", kCamA}, {"type", 0}, {"sub_type", 1}, {"time_ms", i64Old * 1000 + 120}, {"category", 0}};
+        QVERIFY(m_sim.SetSection("alerts_deleted", QJsonObject{{QString::number(kUserId), QJsonArray{deleted}}}));
+        QTest::mouseClick(Page()->findChild<QPushButton*>("pushButton_refresh"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_EMPTY, 20000);
+        QCOMPARE(Page()->findChild<QLabel*>("label_5")->text(), QString("No Alerts Today"));
+    }
+
+    void todaysDeletionAndDroppedPartnerAlertGoAtRefresh() {
+        // Back to today's alerts of every camera.
+        const QDate today = QDate::currentDate();
+        Page()->slot_alertMsgFilterSetClose(true, true, {}, {}, {0}, today);
+        QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
+        QCOMPARE(Model()->rowCount(), m_listToday.size());
+        QCOMPARE(RowAt(Model()->rowCount() - 1).deviceId, QString(kPartnerCam));
+
+        // The service deletes the third row's alert; the partner's day list no longer has its alert.
+        const ExpectedRow& third = m_listToday.at(2);
+        const QJsonObject deleted{{"uid", third.uid}, {"type", 0}, {"sub_type", 2}, {"time_ms", qint64(third.time) * 1000 + 120}, {"category", 0}};
+        QVERIFY(m_sim.SetSection("alerts_deleted", QJsonObject{{QString::number(kUserId), QJsonArray{deleted}}}));
+        QVERIFY(m_sim.SetSection("partner_alerts", QJsonObject()));
+        QTest::mouseClick(Page()->findChild<QPushButton*>("pushButton_refresh"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
+        QStringList listExpected;
+        for (int i = 0; i < m_listToday.size() - 1; ++i) {
+            if (i != 2) {
+                listExpected << QString("%1 %2 %3").arg(m_listToday.at(i).uid).arg(m_listToday.at(i).time).arg(m_listToday.at(i).type);
+            }
+        }
+        QCOMPARE(Rows(), listExpected);
+    }
+
+    void restartKeepsWatchedMarksAndAsksOnlyForNewer() {
+        StopClient();
+        StartClient();
+        SignIn();
+        m_sim.ClearRequests();
+        QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
+        // The deleted alert stays away, and so does the partner's (its camera is not listed by the service).
+        QCOMPARE(Model()->rowCount(), m_listToday.size() - 2);
+        QVERIFY(RowAt(0).watched && RowAt(1).watched && !RowAt(2).watched);
+        const QJsonArray lists = m_sim.Requests("/us/v2/alert/list");
+        QVERIFY(!lists.isEmpty());
+        QCOMPARE(QueryValue(lists.first(), "from"), qint64(m_listToday.first().time) + 1);
+        SaveShot(m_pClient, "alertlist_restart");
+    }
+
+    void accountWithoutCamerasShowsTheNoCameraPage() {
+        QVERIFY(m_sim.SetSection("devices", QJsonArray()));
+        QTest::mouseClick(Child<QPushButton>("pushButton_devicelist"), Qt::LeftButton);
+        QTest::mouseClick(Child<QWidget>("page_set_devicelist")->findChild<QPushButton*>("pushButton_refresh"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(CQZUserInfoMgr::GetInstance()->GetDeviceMap().empty(), 10000);
+        QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
+        QCOMPARE(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_NODEVICE);
+        QVERIFY(!Page()->findChild<QWidget*>("pushButton_alertMsgListFilter")->isVisible());
+        QVERIFY(!Page()->findChild<QWidget*>("widget_day")->isVisible());
+        QVERIFY(Page()->findChild<QLabel*>("label_noDevice")->isVisible());
+        SaveShot(m_pClient, "alertlist_nocamera");
+    }
+};
+
+QTEST_MAIN(TestAlertListE2E)
+#include "tst_alertlist_e2e.moc"
