@@ -14,6 +14,7 @@
 #include "CameraShowLogicCloudStorage.h"
 #include "CloudWatchDoubles.h"
 #include "FakeInterfaceMgr.h"
+#include "interface/ICameraShowMgr.h"
 #include "LogicCameraShowCloudStorage.h"
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
@@ -191,6 +192,37 @@ private slots:
         QVERIFY(qAbs(m_pWatch->m_control.GetCurrentTime().secsTo(before)) <= 2);
         QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
         QVERIFY(m_pWatch->m_control.GetCurrentTime() >= partStart(1));
+    }
+
+    // After the last recording: its last 3 seconds, then the day's end. A seek too near a part's end is
+    // moved back to 3 seconds before it.
+    void afterTheLastRecordingAndClampedSeek() {
+        QVERIFY(playYesterday(kCamera, partStart(0)));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        m_log.clear();
+        m_pLogic->PlayFromTime(partStart(0).addSecs(19));
+        QCOMPARE(m_log.first(), QString("SetPlayTime(%1,0)").arg(globalTestTimeText(partStart(0).addSecs(17))));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        m_log.clear();
+        m_pLogic->PlayFromTime(partStart(2).addSecs(600));
+        QVERIFY(m_log.contains(QString("SetPlayTime(%1,0)").arg(globalTestTimeText(partStart(2).addSecs(17)))));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_finished, 30000));
+        QVERIFY(m_pWatch->m_listStates.contains(enum_cloudstoragewatch_state_playing));
+    }
+
+    // Space pauses and resumes on its press; a second pause does not resume the player.
+    void pauseAndResume() {
+        QVERIFY(playYesterday(kCamera, partStart(0)));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        m_pLogic->OnKeyEvent(DEF_GLOBAL_KEY_SPACE, true);
+        QCOMPARE(state(), int(enum_cloudstoragewatch_state_userpaused));
+        m_pLogic->OnKeyEvent(DEF_GLOBAL_KEY_SPACE, false);
+        QCOMPARE(state(), int(enum_cloudstoragewatch_state_userpaused));
+        m_pLogic->SetPlay(false, true);
+        QCOMPARE(state(), int(enum_cloudstoragewatch_state_userpaused));
+        m_pLogic->OnKeyEvent(DEF_GLOBAL_KEY_SPACE, true);
+        // The player runs again: its next picture makes the state "playing".
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing, 15000));
     }
 
     // An end queued by a player that a seek replaced moves on to no part.
