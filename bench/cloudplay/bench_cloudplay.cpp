@@ -5,7 +5,7 @@
 //
 //   bench_cloudplay      (SDL_AUDIODRIVER=dummy, LUMADESK_CONFIG: the build's client.conf)
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -65,7 +65,7 @@ void print(const char* szName, const Stats& stats, const Stats& base) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     CSimService sim;
     if (!sim.Start() || sim.WriteClientConfig(5000).isEmpty()) {
         std::fprintf(stderr, "the simulated service did not start\n");
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     device.uid = kCamera;
     device.model = "12";
 
-    std::vector<double> direct, start, inside, other, roundTrip;
+    std::vector<double> direct, start, inside, other, roundTrip, stops, viewAddress;
     int timeouts = 0;
     for (int i = 0; i < kRuns; ++i) {
         // The baseline: the second part's address opened directly.
@@ -124,7 +124,22 @@ int main(int argc, char** argv) {
             player.open(1.0f);
             timeouts += !QTest::qWaitFor([&] { return handler.seen.load(); }, 15000);
             direct.push_back(double(timer.nsecsElapsed()) / 1e6);
+            timer.restart();
             player.stop();
+            stops.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+
+        // A view-address request through the client's HTTP road, answered to a recording receiver.
+        {
+            CRecordingCloudPlayback receiver(&log);
+            registry.Register(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE, &receiver);
+            log.clear();
+            timer.restart();
+            http.SendHttpV5CloudVideosWithUid(kCamera, second, second.addSecs(60), QString(), enum_cloudvideos_request_play,
+                                              0, 0, 0);
+            timeouts += !QTest::qWaitFor([&] { return !log.isEmpty(); }, 5000);
+            viewAddress.push_back(double(timer.nsecsElapsed()) / 1e6);
+            registry.Register(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE, &logic);
         }
 
         // One request round trip: a GET of the part's playlist over a fresh TLS connection.
@@ -162,6 +177,10 @@ int main(int argc, char** argv) {
     std::printf("%-44s p50 %7.1f ms  p95 %7.1f ms\n", "clip player opening the part directly", base.p50, base.p95);
     const Stats trip = percentiles(roundTrip);
     std::printf("%-44s p50 %7.1f ms  p95 %7.1f ms\n", "one request round trip (https GET, new TLS)", trip.p50, trip.p95);
+    const Stats stop = percentiles(stops);
+    std::printf("%-44s p50 %7.1f ms  p95 %7.1f ms\n", "stopping the clip player", stop.p50, stop.p95);
+    const Stats address = percentiles(viewAddress);
+    std::printf("%-44s p50 %7.1f ms  p95 %7.1f ms\n", "a view-address request (HTTP road)", address.p50, address.p95);
     print("StartWatch (stats, days, day, playlists, part)", percentiles(start), base);
     print("PlayFromTime inside the open part (seek)", percentiles(inside), base);
     print("PlayFromTime in another part (request, open)", percentiles(other), base);
