@@ -247,6 +247,24 @@ private slots:
         QVERIFY(m_pWatch->m_control.GetCurrentTime() < partStart(2).addSecs(20));
     }
 
+    // A seek followed at once by a speed change plays the sought time at the new speed.
+    void seekThenSpeedPlaysTheLatest() {
+        QVERIFY(playYesterday(kCamera, partStart(0)));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        QVERIFY(m_sim.ClearRequests());
+        m_pLogic->PlayFromTime(partStart(1).addSecs(4));
+        m_pLogic->SetPlaySpeed(4);
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        QCOMPARE(playRequests(), (QStringList{"10:01:00", "10:01:00"}));
+        int iFast = 0;
+        for (const QJsonValue& value : m_sim.Requests()) {
+            iFast += value["path"].toString().endsWith("_x4.m3u8");
+        }
+        QCOMPARE(iFast, 1);
+        QVERIFY(m_pWatch->m_control.GetCurrentTime() >= partStart(1).addSecs(4));
+        QVERIFY(m_pWatch->m_control.GetCurrentTime() < partStart(1).addSecs(20));
+    }
+
     // A segment cut halfway in a middle part skips that part.
     void brokenMiddlePartIsSkipped() {
         const QString strSegment =
