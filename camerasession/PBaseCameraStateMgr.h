@@ -108,7 +108,7 @@ public:
     void ctrlPTZDirection(QString strDeviceID, int iDirection);
     void stopCtrlPTZDirection(QString strDeviceID);
     void UpdateCurVideoRecordInfo(STRU_PBASE_CAMERA_STATE* pState);
-    bool UpdateCameraVersion(QString strDeviceID, QString& strVersion);
+    bool UpdateCameraVersion(QString strDeviceID, QString& strVersion) override;
     void StartLocalRecord(STRU_PBASE_CAMERA_STATE* pState, QString strPath);
     void StopLocalRecord(STRU_PBASE_CAMERA_STATE* pState);
     void SetResolutionPolicy(const STRU_APP_P2P_CONFIG& policy);

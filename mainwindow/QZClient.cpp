@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "GlobalHelper.h"
+#include "CameraShowLogicCloudStorage.h"
 #include "LogicBindDevice.h"
 #include "LogicCameraShowCloudStorage.h"
 #include "LogicDeviceList.h"
@@ -83,6 +84,7 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
     m_pLogicLoadCameraFrameImg = new CLogicLoadCameraFrameImg;
     m_pLogicWebImageCache = new CLogicWebImageCache;
     m_pLogicCameraShowCloudStorage = new CLogicCameraShowCloudStorage;
+    m_pCameraShowLogicCloudStorage = new CCameraShowLogicCloudStorage(this);
     m_pLogicAppConfig = new CLogicAppConfig;
     globalSetLogicAppConfig(m_pLogicAppConfig);
     m_pLogicBindDevice = new CLogicBindDevice;
@@ -123,6 +125,8 @@ QZClient::~QZClient() {
     m_pLogicWebImageCache = nullptr;
     delete m_pLogicCameraShowCloudStorage;
     m_pLogicCameraShowCloudStorage = nullptr;
+    delete m_pCameraShowLogicCloudStorage;  // stops its clip player first
+    m_pCameraShowLogicCloudStorage = nullptr;
     globalSetLogicAppConfig(nullptr);
     delete m_pLogicAppConfig;
     m_pLogicAppConfig = nullptr;
@@ -195,6 +199,7 @@ void QZClient::Init() {
     if (CUIQZLogin* pLoginPage = GetLoginPage()) {
         pLoginPage->LoadRememberedAccount();
     }
+    m_pCameraShowLogicCloudStorage->BindWatchPage();
     if (CQZUserInfoMgr::GetInstance()->GetAccountType() != enum_account_type_none) {
         CLumadeskDA::Instance()->StartHomePageTime();
     } else {
@@ -375,6 +380,9 @@ IQZInterface* QZClient::GetInterface(int iId) {
         return m_pLogicRegister ? static_cast<ILogicRegister*>(m_pLogicRegister) : nullptr;
     case DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP:
         return m_pLogicCameraShowCloudStorage ? static_cast<ILogicCameraShowCloudStorageHttp*>(m_pLogicCameraShowCloudStorage)
+                                              : nullptr;
+    case DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE:
+        return m_pCameraShowLogicCloudStorage ? static_cast<ILogicCameraShowCloudStorage*>(m_pCameraShowLogicCloudStorage)
                                               : nullptr;
     case DEF_QZ_INTERFACE_ID_LOGICCLOUDSTORAGEBUYHTTP:
         return m_pLogicCloudStorageBuy ? static_cast<ILogicCloudStorageBuyHttp*>(m_pLogicCloudStorageBuy) : nullptr;

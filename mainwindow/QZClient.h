@@ -26,6 +26,7 @@ class CLogicAppConfig;
 class CLogicWebImageCache;
 class CLogicLoadCameraFrameImg;
 class CLogicCameraShowCloudStorage;
+class CCameraShowLogicCloudStorage;
 class CLogicCloudStorageBuy;
 class CQZPowerMonitor;
 class CUIQZLogin;
@@ -117,6 +118,8 @@ private:
     CLogicLoadCameraFrameImg* m_pLogicLoadCameraFrameImg = nullptr;
     // The cloud-recordings requests and the cloud thumbnails (id 20).
     CLogicCameraShowCloudStorage* m_pLogicCameraShowCloudStorage = nullptr;
+    // The cloud playback logic (id 19), bound to the cloud watch page at start-up.
+    CCameraShowLogicCloudStorage* m_pCameraShowLogicCloudStorage = nullptr;
     // The requests that follow a sign-in, registered as the process's ILogicAppConfig.
     CLogicAppConfig* m_pLogicAppConfig = nullptr;
     // The add-camera wizard's binding logic.

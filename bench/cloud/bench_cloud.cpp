@@ -23,6 +23,7 @@
 #include <cstdio>
 
 #include "CloudPlaylist.h"
+#include "CloudWatchDoubles.h"
 #include "FakeInterfaceMgr.h"
 #include "GlobalSetting.h"
 #include "LogicCloudStorageImage.h"
@@ -38,8 +39,9 @@ const char* const kCamera = "RAZ-100001-DEMOA";
 const int kDays = 30;
 const int kPerDay = 100;
 
-class CWatch : public IUIQZCloudStorageWatch, public IUIQZCloudStorageImagesShow {
+class CWatch : public CRecordingCloudWatch, public IUIQZCloudStorageImagesShow {
 public:
+    CWatch() : CRecordingCloudWatch(&m_log) {}
     IUIQZCloudStorageImagesShow* GetImageBrowser() override { return this; }
     void OnCloudImageUpdateResult(QString, QString, bool bFailed, QDate) override {
         m_bDone = true;
@@ -47,6 +49,7 @@ public:
     }
     void OnCloudImageListResult(QString, QDate, typeCloudImageInfoDatabase) override {}
     void OnCloudImageDateResult(QString, QList<QDate>) override {}
+    QStringList m_log;
     bool m_bDone = false;
     bool m_bFailed = false;
 };

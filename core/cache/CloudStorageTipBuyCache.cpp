@@ -1,6 +1,9 @@
 #include "CloudStorageTipBuyCache.h"
 
+#include <QDateTime>
+
 #include "DatFile.h"
+#include "GlobalClock.h"
 #include "GlobalSetting.h"
 #include "session/QZUserInfoMgr.h"
 
@@ -64,5 +67,6 @@ bool CCloudStorageTipBuyCache::Save() {
 
 bool globalIsNeedShowCloudStorageTipBuy(const QString& strUid) {
     QDate date;
-    return !CCloudStorageTipBuyCache::GetInstance()->GetLastTipDate(strUid, date) || date != QDate::currentDate();
+    const QDate today = QDateTime::fromMSecsSinceEpoch(globalGetCurrentMSecsSinceEpoch()).date();
+    return !CCloudStorageTipBuyCache::GetInstance()->GetLastTipDate(strUid, date) || date != today;
 }

@@ -74,3 +74,69 @@ struct STRU_CLOUDIMAGE_INFO {
 typedef QList<STRU_CLOUDIMAGE_INFO> typeCloudImageInfoDatabase;
 Q_DECLARE_METATYPE(STRU_CLOUDIMAGE_INFO)
 Q_DECLARE_METATYPE(typeCloudImageInfoDatabase)
+
+// Playback states of the cloud watch page.
+enum {
+    enum_cloudstoragewatch_state_none = 0,          // no camera
+    enum_cloudstoragewatch_state_pincode = 1,       // the camera has a PIN and none is known
+    enum_cloudstoragewatch_state_checkfirmware = 2, // waiting for the camera's firmware version
+    enum_cloudstoragewatch_state_firmwaretooold = 3,
+    enum_cloudstoragewatch_state_loading = 4,       // the service state or a day is loading
+    enum_cloudstoragewatch_state_opening = 5,       // a part is requested, opened or sought
+    enum_cloudstoragewatch_state_notpurchased = 6,
+    enum_cloudstoragewatch_state_expired = 7,
+    enum_cloudstoragewatch_state_loadfailed = 8,
+    enum_cloudstoragewatch_state_playfailed = 9,
+    enum_cloudstoragewatch_state_novideos = 10,
+    enum_cloudstoragewatch_state_playing = 11,      // a picture has been shown
+    enum_cloudstoragewatch_state_userpaused = 12,
+    enum_cloudstoragewatch_state_paused = 13,       // paused by the program for a range selection
+    enum_cloudstoragewatch_state_finished = 14,     // no more recordings on the selected day
+};
+
+// Where playback of a loaded day starts: kind 1 the day's latest recording span, kind 2 dtTarget.
+struct STRU_CLOUDSTORAGE_PLAY_TARGET {
+    int iTargetKind = 1;
+    QDateTime dtTarget;
+};
+
+// The selected day and what was loaded for it.
+struct STRU_CLOUDSTORAGE_DAY_DATA {
+    QDate dateSelected;
+    uint uiDaySeconds = 0;  // #EXTINF seconds of the normal-speed playlist, truncated
+    // Slot 0 the normal-speed address ("view_url"), slot 1 the fast one ("view_url_X4"), slot 2 never filled.
+    STRU_CLOUDSTORAGE_PLAYLIST arrPlaylists[3];
+
+    // Takes a playlist batch into the slots by address; the fast slot's span lengths become wall-clock
+    // seconds (x4).
+    void MergePlaylists(const std::vector<STRU_CLOUDSTORAGE_PLAYLIST>& vecPlaylists) {
+        for (int i = 0; i < 3; ++i) {
+            STRU_CLOUDSTORAGE_PLAYLIST& slot = arrPlaylists[i];
+            slot.mapSpans.clear();
+            slot.vecParts.clear();
+            for (const STRU_CLOUDSTORAGE_PLAYLIST& playlist : vecPlaylists) {
+                if (!slot.strUrl.isEmpty() && playlist.strUrl == slot.strUrl) {
+                    slot.mapSpans = playlist.mapSpans;
+                    slot.vecParts = playlist.vecParts;
+                    break;
+                }
+            }
+        }
+        for (auto& span : arrPlaylists[1].mapSpans) {
+            span.second *= 4;
+        }
+    }
+};
+
+// What the cloud playback logic knows of the camera shown: its plan, its days with recordings, the day.
+struct STRU_CLOUDSTORAGE_WATCH_DATA {
+    STRU_CLOUDSTORAGE_STATS stStats;
+    typeCloudStorageDays mapDays;
+    STRU_CLOUDSTORAGE_DAY_DATA stDay;
+};
+
+// A playback state as the watch page shows it; bGrabFrame: keep the last picture as the background.
+struct STRU_CLOUDSTORAGEWATCH_STATE {
+    int iState = enum_cloudstoragewatch_state_none;
+    bool bGrabFrame = true;
+};

@@ -72,6 +72,10 @@ public:
     // The P2P engine name of a device's record ("Raz", "Tutk", or empty for an engine type without a
     // name); false when the device has no record.
     virtual bool GetCameraP2PTypeName(const QString& strDeviceID, QString* pName) = 0;
+    // The camera's firmware version: false when the camera is not registered with the engine; true with
+    // the known version, or true with an empty one after asking the camera (the answer reaches the cloud
+    // playback logic's OnCameraVersionResult).
+    virtual bool UpdateCameraVersion(QString strDeviceID, QString& strVersion) = 0;
 };
 
 ICameraShowMgr* globalGetCameraShowMgr();

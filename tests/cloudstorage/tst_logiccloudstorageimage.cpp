@@ -26,6 +26,7 @@
 #include "SimService.h"
 #include "SimSession.h"
 #include "TestFiles.h"
+#include "CloudWatchDoubles.h"
 #include "interface/IUIQZCloudStorageWatch.h"
 #include "session/QZUserInfoMgr.h"
 
@@ -35,9 +36,9 @@ const qint64 kUserId = 1000001;
 const char* const kCamera = "RAZ-100001-DEMOA";
 const char* const kImagesPath = "/us/v5/cloud/images";
 
-class CRecordingWatch : public IUIQZCloudStorageWatch, public IUIQZCloudStorageImagesShow, public CRecordingDouble {
+class CRecordingWatch : public CRecordingCloudWatch, public IUIQZCloudStorageImagesShow {
 public:
-    using CRecordingDouble::CRecordingDouble;
+    using CRecordingCloudWatch::CRecordingCloudWatch;
     IUIQZCloudStorageImagesShow* GetImageBrowser() override { return this; }
     void OnCloudImageUpdateResult(QString strDeviceId, QString, bool bFailed, QDate day) override {
         Record(QString("OnCloudImageUpdateResult(%1,%2,%3)").arg(strDeviceId).arg(bFailed).arg(day.toString(Qt::ISODate)));

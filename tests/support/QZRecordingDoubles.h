@@ -107,6 +107,16 @@ public:
         return true;
     }
     QMap<QString, QString> m_mapP2PTypeNames;
+    // Firmware versions by device id; an id not in the map is not registered (false).
+    bool UpdateCameraVersion(QString strDeviceID, QString& strVersion) override {
+        Record(QString("UpdateCameraVersion(%1)").arg(strDeviceID));
+        if (!m_mapVersions.contains(strDeviceID)) {
+            return false;
+        }
+        strVersion = m_mapVersions.value(strDeviceID);
+        return true;
+    }
+    QMap<QString, QString> m_mapVersions;
 };
 
 class CRecordingDownloadMgr : public ICloudStorageDownloadMgr, public CRecordingDouble {
@@ -285,6 +295,33 @@ public:
 class CRecordingCloudPlayback : public ILogicCameraShowCloudStorage, public CRecordingDouble {
 public:
     using CRecordingDouble::CRecordingDouble;
+    void StartWatch(const STRU_DEVICE_INFO& device, bool bFromLive) override {
+        Record(QString("StartWatch(%1,%2)").arg(device.uid).arg(bFromLive));
+    }
+    void FocusPinCode() override { Record("ILogicCameraShowCloudStorage::FocusPinCode()"); }
+    STRU_DEVICE_INFO GetDeviceInfo() override { return STRU_DEVICE_INFO(); }
+    void SetCurrentTime(const STRU_CLOUDSTORAGE_PLAY_TARGET& target) override {
+        Record(QString("SetCurrentTime(%1)").arg(target.iTargetKind));
+    }
+    void Reload() override { Record("Reload()"); }
+    void LoadDay() override { Record("LoadDay()"); }
+    void SetSelectedDate(QDate date) override { Record(QString("SetSelectedDate(%1)").arg(date.toString(Qt::ISODate))); }
+    QDate GetSelectedDate() override { return QDate(); }
+    void SetPlaySpeed(int iSpeed) override { Record(QString("SetPlaySpeed(%1)").arg(iSpeed)); }
+    int GetPlaySpeed() override { return 1; }
+    const STRU_CLOUDSTORAGE_WATCH_DATA* GetCloudStats() override { return &m_watchData; }
+    void DeleteRange(QDateTime, QDateTime, uint uiSeconds) override { Record(QString("DeleteRange(%1)").arg(uiSeconds)); }
+    int GetRecordSecondsInRange(QDateTime, QDateTime) override { return 0; }
+    void PlayFromTime(QDateTime dtTime) override { Record(QString("PlayFromTime(%1)").arg(dtTime.toSecsSinceEpoch())); }
+    void SetPlay(bool bPlay, bool bByUser) override { Record(QString("SetPlay(%1,%2)").arg(bPlay).arg(bByUser)); }
+    void SetMute(bool bOn) override { Record(QString("SetMute(%1)").arg(bOn)); }
+    void SetState(int iState) override { Record(QString("SetState(%1)").arg(iState)); }
+    int GetState() override { return 0; }
+    void PauseForSelect() override { Record("PauseForSelect()"); }
+    void OnCameraVersionResult(QString strUid, int iResult, QString strVersion) override {
+        Record(QString("OnCameraVersionResult(%1,%2,%3)").arg(strUid).arg(iResult).arg(strVersion));
+    }
+    void GetValidDateRange(QDate*, QDate*) override {}
     void ClearDevice() override { Record("ClearDevice()"); }
     void OnKeyEvent(int iKey, bool bPressed) override {
         Record(QString("ILogicCameraShowCloudStorage::OnKeyEvent(%1,%2)").arg(iKey).arg(bPressed));
@@ -322,6 +359,7 @@ public:
     typeCloudStorageDays m_lastDays;
     QStringList m_listLastUrls;
     std::vector<STRU_CLOUDSTORAGE_PLAYLIST> m_vecLastPlaylists;
+    STRU_CLOUDSTORAGE_WATCH_DATA m_watchData;
 };
 
 class CRecordingLogicDeviceList : public ILogicDeivceList, public CRecordingDouble {

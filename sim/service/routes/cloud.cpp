@@ -2,7 +2,8 @@
 // empty uid), "v5/cloud/devices" (the account's cameras with a plan), "v5/cloud/videos/quickview" (the
 // days with recordings), GET "v5/cloud/videos" (signed view addresses of a range, normal and x4) and
 // DELETE "v5/cloud/videos" (removes the recordings of a range), and the playlists behind the view
-// addresses ("/cloudhls/<uid>/<start>_<end>[_x4].m3u8", unsigned). Replies carry their members at the
+// addresses ("/cloudhls/<uid>/<start>_<end>[_x4].m3u8", unsigned) with their MPEG-TS segments and, for a
+// camera with "hls_aes", the AES-128 key (see Playlist below). Replies carry their members at the
 // root, without "data". A request that carries "pincode" must carry the digest of the camera's PIN (of
 // the empty text for a camera without one), else it is refused with "20231".
 //
@@ -45,6 +46,8 @@ const char* const kCodeDeviceNotFound = "20240";
 const char* const kCodePinMismatch = "20231";
 // Length of a playlist segment in seconds.
 const qint64 kSegmentSeconds = 10;
+// Segments in each media pool (sim-fixtures/hls/cloudpool/).
+const int kPoolSegments = 30;
 
 struct Recording {
     qint64 start;
@@ -139,13 +142,28 @@ QString UtcStamp(qint64 secs) {
     return QDateTime::fromSecsSinceEpoch(secs, QTimeZone::utc()).toString(QStringLiteral("yyyy'Y'MM'M'dd'D'hh'H'mm'M'ss"));
 }
 
+// The key of a camera's AES-128 playlists: derived from the uid, so the service keeps no state.
+QByteArray HlsKey(const QString& strUid) {
+    return QCryptographicHash::hash((QStringLiteral("hlskey/") + strUid).toUtf8(), QCryptographicHash::Sha1).left(16);
+}
+
 // The playlist of the camera's recordings within [start, end]: 10-second segments named by their UTC
-// start, a discontinuity between recordings; x4 durations are a quarter of the wall-clock seconds.
-QString Playlist(const QString& strBase, const QString& strUid, const std::vector<Recording>& recordings, qint64 start,
-                 qint64 end, bool bX4) {
+// start, a discontinuity between recordings; x4 durations are a quarter of the wall-clock seconds. A
+// segment's address names the pool segment it serves: the k-th segment of a recording serves pool
+// segment k, so each recording's timestamps start again, as concatenated recordings do. Segments and the
+// key are served from "media_base" when the camera's entry names one (another server), else from here;
+// "hls_aes" encrypts the segments with standard HLS AES-128.
+QString Playlist(const QString& strBase, const QString& strUid, const QJsonObject& cloud, qint64 start, qint64 end,
+                 bool bX4) {
+    const QString strMediaBase = cloud.value(QStringLiteral("media_base")).toString(strBase);
     QString strText = QStringLiteral("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n#EXT-X-MEDIA-SEQUENCE:0\n");
+    if (cloud.value(QStringLiteral("hls_aes")).toBool()) {
+        strText += QStringLiteral("#EXT-X-KEY:METHOD=AES-128,URI=\"%1/cloudhls/key/%2.key\",IV=0x%3\n")
+                       .arg(cloud.value(QStringLiteral("key_base")).toString(strMediaBase), strUid,
+                            QString(32, QLatin1Char('0')));
+    }
     bool bFirst = true;
-    for (const Recording& recording : recordings) {
+    for (const Recording& recording : RecordingsOf(cloud)) {
         const qint64 from = qMax(start, recording.start);
         const qint64 to = qMin(end, recording.end);
         if (from >= to) {
@@ -158,8 +176,12 @@ QString Playlist(const QString& strBase, const QString& strUid, const std::vecto
         for (qint64 t = from; t < to; t += kSegmentSeconds) {
             const qint64 length = qMin(kSegmentSeconds, to - t);
             const double dDuration = bX4 ? double(length) / 4.0 : double(length);
-            strText += QStringLiteral("#EXTINF:%1,\n%2/cloudhls/seg/%3/%4S00_%5.ts\n")
-                           .arg(QString::number(dDuration, 'f', 3), strBase, strUid, UtcStamp(t))
+            const qint64 k = (t - recording.start) / kSegmentSeconds;
+            strText += QStringLiteral("#EXTINF:%1,\n%2/cloudhls/seg/%3/%4/%5/%6S00_%7.ts\n")
+                           .arg(QString::number(dDuration, 'f', 3), strMediaBase, strUid,
+                                bX4 ? QStringLiteral("x4") : QStringLiteral("n"))
+                           .arg(k)
+                           .arg(UtcStamp(t))
                            .arg(length);
         }
     }
@@ -196,6 +218,22 @@ QByteArray EncryptPicture(const QByteArray& plain, const QString& strPassword) {
     EVP_CIPHER_CTX_free(pContext);
     out.truncate(iLength);
     return QByteArray("LMDK") + out;
+}
+
+// Standard HLS AES-128: AES-128-CBC with PKCS#7 padding, the playlist's IV (zero).
+QByteArray EncryptSegment(const QByteArray& plain, const QByteArray& key) {
+    const unsigned char iv[16] = {};
+    QByteArray out(plain.size() + 16, '\0');
+    int iLength = 0;
+    int iFinal = 0;
+    EVP_CIPHER_CTX* pContext = EVP_CIPHER_CTX_new();
+    EVP_EncryptInit_ex(pContext, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.constData()), iv);
+    EVP_EncryptUpdate(pContext, reinterpret_cast<unsigned char*>(out.data()), &iLength,
+                      reinterpret_cast<const unsigned char*>(plain.constData()), int(plain.size()));
+    EVP_EncryptFinal_ex(pContext, reinterpret_cast<unsigned char*>(out.data()) + iLength, &iFinal);
+    EVP_CIPHER_CTX_free(pContext);
+    out.truncate(iLength + iFinal);
+    return out;
 }
 
 }  // namespace
@@ -337,11 +375,36 @@ void RegisterCloudRoutes(CSimRouter& router) {
                [&context](const httplib::Request& request, httplib::Response& response) {
                    const QString strUid = QString::fromStdString(request.matches[1]);
                    const QString strText =
-                       Playlist(SimExpandBase(request, QStringLiteral("{base}")), strUid, RecordingsOf(CloudOf(context, strUid)),
+                       Playlist(SimExpandBase(request, QStringLiteral("{base}")), strUid, CloudOf(context, strUid),
                                 QString::fromStdString(request.matches[2]).toLongLong(),
                                 QString::fromStdString(request.matches[3]).toLongLong(), request.matches[4].length() > 0);
                    response.set_content(strText.toStdString(), "application/vnd.apple.mpegurl");
                });
+
+    // A recording segment: pool segment k (of 30, made at build time by make-hls-media), encrypted when the
+    // camera's playlists are.
+    router.Raw("GET", R"(/cloudhls/seg/([A-Za-z0-9_-]+)/(n|x4)/([0-9]{1,6})/[0-9YMDHS]{19}S00_[0-9]{1,2}\.ts)",
+               [&context](const httplib::Request& request, httplib::Response& response) {
+                   const QString strUid = QString::fromStdString(request.matches[1]);
+                   const int k = QString::fromStdString(request.matches[3]).toInt() % kPoolSegments;
+                   const QString folder = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+                   QFile file(QStringLiteral("%1/sim-fixtures/hls/cloudpool/%2/seg%3.ts")
+                                  .arg(folder, QString::fromStdString(request.matches[2]))
+                                  .arg(k));
+                   if (!file.open(QIODevice::ReadOnly)) {
+                       response.status = 404;
+                       return;
+                   }
+                   QByteArray body = file.readAll();
+                   if (CloudOf(context, strUid).value(QStringLiteral("hls_aes")).toBool()) {
+                       body = EncryptSegment(body, HlsKey(strUid));
+                   }
+                   response.set_content(body.toStdString(), "video/mp2t");
+               });
+
+    router.Raw("GET", R"(/cloudhls/key/([A-Za-z0-9_-]+)\.key)", [](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(HlsKey(QString::fromStdString(request.matches[1])).toStdString(), "application/octet-stream");
+    });
 
     router.Api("GET", "v5/cloud/images", ESimAuth::Signed, [&context](const httplib::Request& request, httplib::Response& response) {
         const typeSimQueryItems items = SimQueryItems(request);

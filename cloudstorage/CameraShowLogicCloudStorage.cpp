@@ -1,0 +1,1054 @@
+#include "CameraShowLogicCloudStorage.h"
+
+#include "CameraShowMgr.h"
+#include "GlobalClock.h"
+#include "StartupGlobals.h"
+#include "cache/CloudStorageTipBuyCache.h"
+#include "interface/ICameraShowMgr.h"
+#include "interface/ILogicCameraShowCloudStorageHttp.h"
+#include "interface/IUIQZCloudStorageWatch.h"
+#include "log/QZLog.h"
+
+namespace {
+
+const wchar_t* const kLogName = L"logicVideoShowCloudStorage.log";
+// Control groups of the watch page (the page gives the bits their meaning).
+const int kControlsAll = 0x7F;
+// A play request starting after the last recording plays its last seconds.
+const int kTailSeconds = 3;
+// The renew prompt warns this many days before the plan ends.
+const int kRenewWarningDays = 10;
+
+ILogicCameraShowCloudStorageHttp* CloudHttp() {
+    return globalGetInterface<ILogicCameraShowCloudStorageHttp>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP);
+}
+
+// Truncation toward zero, as the playlist's seconds are counted.
+int Whole(float f) {
+    return int(f);
+}
+
+QDateTime DayStart(const QDate& day) {
+    return QDateTime(day, QTime(0, 0));
+}
+
+bool IsHttps(const QString& strUrl) {
+    return strUrl.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+CCameraShowLogicCloudStorage::CCameraShowLogicCloudStorage(QObject* pParent) : QObject(pParent) {
+    connect(this, &CCameraShowLogicCloudStorage::signal_onPlayPositionChanged, this,
+            &CCameraShowLogicCloudStorage::slot_onPlayPositionChanged);
+    connect(this, &CCameraShowLogicCloudStorage::signal_onVideoPlayEnd, this,
+            &CCameraShowLogicCloudStorage::slot_onVideoPlayEnd);
+    connect(this, &CCameraShowLogicCloudStorage::signal_NotifySuccess, this,
+            &CCameraShowLogicCloudStorage::slot_NotifySuccess);
+}
+
+CCameraShowLogicCloudStorage::~CCameraShowLogicCloudStorage() {
+    // The player's threads end here, before anything they use goes.
+    StopPlayer();
+}
+
+void CCameraShowLogicCloudStorage::BindWatchPage() {
+    m_pPage = globalGetInterface<IUIQZCloudStorageWatch>(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEWATCH);
+}
+
+IUIQZVideoShowOneCloudStorageControl* CCameraShowLogicCloudStorage::Control() {
+    return m_pPage ? m_pPage->GetCloudStorageControl() : nullptr;
+}
+
+QString CCameraShowLogicCloudStorage::PinCode() const {
+    return globalGetLastAcceptedPinCode(m_device.uid);
+}
+
+QDateTime CCameraShowLogicCloudStorage::Now() const {
+    return QDateTime::fromMSecsSinceEpoch(globalGetCurrentMSecsSinceEpoch());
+}
+
+QDate CCameraShowLogicCloudStorage::Today() const {
+    return Now().date();
+}
+
+const std::vector<typeCloudStoragePart>& CCameraShowLogicCloudStorage::CurrentParts() const {
+    return m_watchData.stDay.arrPlaylists[m_iDivisor == 1 ? 0 : 1].vecParts;
+}
+
+// ---- camera start and the service side ----
+
+void CCameraShowLogicCloudStorage::StartWatch(const STRU_DEVICE_INFO& device, bool bFromLive) {
+    g_bCloudPlaybackCameFromLive = bFromLive;
+    m_iSpeed = 1;
+    m_iDivisor = 1;
+    ClearDevice();
+    m_device = device;
+    m_uiAwaitedPlay = 0;
+    if (m_pPage) {
+        m_pPage->SetDevice(m_device);
+    }
+    m_bSoundOn = false;
+    m_bFirmwareChecked = false;
+    if (m_pPage) {
+        m_pPage->EnableControls(kControlsAll, false);
+    }
+    if (m_device.hasPincode && PinCode().isEmpty()) {
+        SetState(enum_cloudstoragewatch_state_pincode);
+        return;
+    }
+    StartForToday();
+}
+
+void CCameraShowLogicCloudStorage::StartForToday() {
+    const QDate today = Today();
+    SetSelectedDate(today);
+    Reload();
+    SetCurrentTime(STRU_CLOUDSTORAGE_PLAY_TARGET());
+    if (m_device.SupportCloudSpeedControl()) {
+        if (ILogicCameraShowCloudStorageHttp* pHttp = CloudHttp()) {
+            if (ILogicCloudStorageImage* pImages = pHttp->GetCloudStorageImage()) {
+                pImages->StartUpdate(m_device.uid, PinCode(), today.addDays(-m_watchData.stStats.iRollingDays), QDate());
+            }
+        }
+    }
+}
+
+void CCameraShowLogicCloudStorage::FocusPinCode() {
+    if (m_pPage) {
+        m_pPage->FocusPinCode();
+    }
+}
+
+void CCameraShowLogicCloudStorage::ClearDevice() {
+    if (m_device.uid.isEmpty()) {
+        return;
+    }
+    m_iState = enum_cloudstoragewatch_state_none;
+    m_device.uid.clear();
+    // Joins the player's threads: no picture reaches the page after this.
+    StopPlayer();
+    if (m_pPage) {
+        m_pPage->ResetPage();
+    }
+}
+
+STRU_DEVICE_INFO CCameraShowLogicCloudStorage::GetDeviceInfo() {
+    return m_device;
+}
+
+void CCameraShowLogicCloudStorage::SetCurrentTime(const STRU_CLOUDSTORAGE_PLAY_TARGET& target) {
+    m_target = target;
+}
+
+void CCameraShowLogicCloudStorage::Reload() {
+    if (auto* pControl = Control()) {
+        pControl->SetPlayState(true);
+    }
+    StopPlayer();
+    m_watchData.mapDays.clear();
+    SetState(enum_cloudstoragewatch_state_loading);
+    if (ILogicCameraShowCloudStorageHttp* pHttp = CloudHttp()) {
+        pHttp->SendHttpV5CloudStatsWithUID(m_device.uid);
+    }
+}
+
+void CCameraShowLogicCloudStorage::LoadDay() {
+    StopPlayer();
+    if (auto* pControl = Control()) {
+        pControl->SetPlayState(true);
+    }
+    SetState(enum_cloudstoragewatch_state_loading);
+    const QDate day = m_watchData.stDay.dateSelected;
+    if (ILogicCameraShowCloudStorageHttp* pHttp = CloudHttp()) {
+        pHttp->SendHttpV5CloudVideosWithUid(m_device.uid, DayStart(day), QDateTime(day, QTime(23, 59, 59)), PinCode(),
+                                            enum_cloudvideos_request_day, 0, 0, 0);
+    }
+}
+
+void CCameraShowLogicCloudStorage::SetSelectedDate(QDate date) {
+    m_datePrevious = m_watchData.stDay.dateSelected;
+    m_watchData.stDay.dateSelected = date;
+}
+
+QDate CCameraShowLogicCloudStorage::GetSelectedDate() {
+    return m_watchData.stDay.dateSelected;
+}
+
+int CCameraShowLogicCloudStorage::GetPlaySpeed() {
+    return m_iSpeed;
+}
+
+const STRU_CLOUDSTORAGE_WATCH_DATA* CCameraShowLogicCloudStorage::GetCloudStats() {
+    return &m_watchData;
+}
+
+void CCameraShowLogicCloudStorage::OnPinCodeCheckResult(QString strUid, bool bRequestOk, bool bPinOk, int iCode) {
+    if (strUid != m_device.uid || m_device.uid.isEmpty()) {
+        return;
+    }
+    if (m_pPage) {
+        m_pPage->OnPinCodeCheckResult(bRequestOk, bPinOk, iCode);
+    }
+    if (bRequestOk && bPinOk) {
+        StartForToday();
+    }
+}
+
+void CCameraShowLogicCloudStorage::OnCloudStatsResult(QString strUid, bool bOk, const STRU_CLOUDSTORAGE_STATS& stats) {
+    if (strUid != m_device.uid || m_device.uid.isEmpty()) {
+        return;
+    }
+    if (!bOk) {
+        SetState(enum_cloudstoragewatch_state_loadfailed);
+        return;
+    }
+    m_watchData.stStats = stats;
+    switch (stats.iServiceState) {
+    case enum_cloudstorage_service_none:
+        if (ILogicCameraShowCloudStorageHttp* pHttp = CloudHttp()) {
+            pHttp->SendHttpV5CloudVideosQuickviewWithUid(m_device.uid, stats.iRollingDays);
+        }
+        break;
+    case enum_cloudstorage_service_renewing:
+    case enum_cloudstorage_service_active:
+    case enum_cloudstorage_service_ended:
+        if (!m_bFirmwareChecked) {
+            QString strVersion;
+            IPBaseCameraStateMgr* pStates = globalGetCameraStateMgr();
+            if (pStates && pStates->UpdateCameraVersion(m_device.uid, strVersion)) {
+                if (strVersion.isEmpty()) {
+                    SetState(enum_cloudstoragewatch_state_checkfirmware);  // the version comes later
+                    return;
+                }
+                m_bFirmwareChecked = true;
+                if (m_device.IsFirmwareBelowMinimum(strVersion)) {
+                    SetState(enum_cloudstoragewatch_state_firmwaretooold);
+                    return;
+                }
+            }
+        }
+        ContinueAfterFirmware();
+        break;
+    case enum_cloudstorage_service_gone:
+        SetState(enum_cloudstoragewatch_state_expired);
+        if (m_pPage) {
+            m_pPage->SetStateBadge(3, tr("Expired"));
+        }
+        DaySummary();
+        break;
+    default:
+        break;
+    }
+}
+
+void CCameraShowLogicCloudStorage::OnCameraVersionResult(QString strUid, int iResult, QString strVersion) {
+    if (strUid != m_device.uid || m_device.uid.isEmpty() || m_iState != enum_cloudstoragewatch_state_checkfirmware) {
+        return;
+    }
+    m_bFirmwareChecked = true;
+    if (iResult >= 0 && !strVersion.isEmpty() && m_device.IsFirmwareBelowMinimum(strVersion)) {
+        SetState(enum_cloudstoragewatch_state_firmwaretooold);
+        return;
+    }
+    ContinueAfterFirmware();
+}
+
+void CCameraShowLogicCloudStorage::ShowRenewTip(QString strDeviceID, int iCode, QString strVersion) {
+    OnCameraVersionResult(strDeviceID, iCode, strVersion);
+}
+
+void CCameraShowLogicCloudStorage::ContinueAfterFirmware() {
+    const STRU_CLOUDSTORAGE_STATS& stats = m_watchData.stStats;
+    const bool bRenewing = stats.iOrderType == 2 && !stats.bCanceled;
+    if (!bRenewing && globalIsNeedShowCloudStorageTipBuy(m_device.uid)) {
+        const QDateTime end = QDateTime::fromSecsSinceEpoch(stats.uiServiceEnd);
+        const QDateTime now = Now();
+        if (end <= now) {
+            if (m_pPage) {
+                m_pPage->ShowRenewPrompt(tr("Current service has expired.Renew immediately"), 0, true);
+            }
+        } else if (end < now.addDays(kRenewWarningDays)) {
+            if (m_pPage) {
+                m_pPage->ShowRenewPrompt(tr("%1 days left on Nimbo Cloud").arg(Today().daysTo(end.date())), 1, true);
+            }
+        }
+        CCloudStorageTipBuyCache::GetInstance()->SetLastTipDate(m_device.uid, Today());
+    }
+    if (auto* pControl = Control()) {
+        pControl->SetEarliestTime(QDateTime::fromSecsSinceEpoch(stats.uiServiceStart));
+    }
+    if (ILogicCameraShowCloudStorageHttp* pHttp = CloudHttp()) {
+        pHttp->SendHttpV5CloudVideosQuickviewWithUid(m_device.uid, stats.iRollingDays);
+    }
+}
+
+void CCameraShowLogicCloudStorage::OnQuickviewResult(QString strUid, bool bOk, const typeCloudStorageDays& mapDays) {
+    // A late answer for the camera shown before is not this camera's days.
+    if (strUid != m_device.uid || m_device.uid.isEmpty()) {
+        return;
+    }
+    if (!bOk) {
+        SetState(enum_cloudstoragewatch_state_loadfailed);
+        return;
+    }
+    m_watchData.mapDays = mapDays;
+    const bool bNoPlan = m_watchData.stStats.iServiceState == enum_cloudstorage_service_none;
+    if (mapDays.empty()) {
+        if (bNoPlan) {
+            SetState(enum_cloudstoragewatch_state_notpurchased);
+            DaySummary();
+            return;
+        }
+    } else {
+        const QDateTime first = DayStart(mapDays.begin()->first);
+        auto* pControl = Control();
+        if (pControl) {
+            pControl->SetEarliestTime(first);
+        }
+        const QDate lastDay = mapDays.rbegin()->first;
+        if (bNoPlan && m_watchData.stDay.dateSelected > lastDay) {
+            m_watchData.stDay.dateSelected = lastDay;
+            if (pControl) {
+                pControl->SetEarliestTime(first);
+            }
+        }
+    }
+    LoadDay();
+    if (m_pPage) {
+        m_pPage->EnableControls(2, true);
+    }
+}
+
+void CCameraShowLogicCloudStorage::OnPlayUrlResult(QString strUid, bool bOk, const STRU_CLOUDSTORAGE_PLAYLIST* pUrls,
+                                                   int iKind, int iIndex, int iOffset, uint uiNumber) {
+    if (strUid != m_device.uid || m_device.uid.isEmpty()) {
+        return;
+    }
+    if (iKind == enum_cloudvideos_request_day) {
+        if (!bOk) {
+            SetState(enum_cloudstoragewatch_state_loadfailed);
+            return;
+        }
+        std::vector<QString> vecUrls;
+        for (int i = 0; i < 3; ++i) {
+            STRU_CLOUDSTORAGE_PLAYLIST& slot = m_watchData.stDay.arrPlaylists[i];
+            slot.strUrl = pUrls[i].strUrl;
+            slot.mapSpans.clear();
+            slot.vecParts.clear();
+            if (!slot.strUrl.isEmpty()) {
+                vecUrls.push_back(slot.strUrl);
+            }
+        }
+        if (ILogicCameraShowCloudStorageHttp* pHttp = CloudHttp()) {
+            pHttp->RequestPlaylists(m_device.uid, vecUrls);
+        }
+        return;
+    }
+    if (iKind != enum_cloudvideos_request_play) {
+        return;
+    }
+    // Only the reply to the request awaited counts, and none while paused for a range selection: an older
+    // failure must not spoil the newer request.
+    if (m_uiAwaitedPlay == 0 || uiNumber != m_uiAwaitedPlay || m_iState == enum_cloudstoragewatch_state_paused) {
+        return;
+    }
+    if (!bOk) {
+        m_uiAwaitedPlay = 0;
+        SetState(enum_cloudstoragewatch_state_playfailed);
+        return;
+    }
+    OpenPart(pUrls, iIndex, iOffset);
+}
+
+void CCameraShowLogicCloudStorage::OnPlaylistsResult(QString strUid, bool bOk,
+                                                     const std::vector<STRU_CLOUDSTORAGE_PLAYLIST>& vecPlaylists) {
+    if (strUid != m_device.uid || m_device.uid.isEmpty()) {
+        return;
+    }
+    if (!bOk) {
+        SetState(enum_cloudstoragewatch_state_loadfailed);
+        return;
+    }
+    STRU_CLOUDSTORAGE_DAY_DATA& day = m_watchData.stDay;
+    day.MergePlaylists(vecPlaylists);
+    auto* pControl = Control();
+    if (pControl) {
+        pControl->SetDaySegments(day.dateSelected, day.arrPlaylists[0].mapSpans);
+    }
+    float fSeconds = 0.0f;
+    for (const typeCloudStoragePart& part : day.arrPlaylists[0].vecParts) {
+        for (const auto& segment : part) {
+            fSeconds += segment.second.fDuration;
+        }
+    }
+    day.uiDaySeconds = uint(fSeconds);
+    DaySummary();
+    if (day.uiDaySeconds == 0) {
+        SetState(enum_cloudstoragewatch_state_novideos);
+        return;
+    }
+    const auto lastSpanStart = [&]() {
+        const typeCloudStorageSpans* pSpans = pControl ? pControl->FindDaySegments(day.dateSelected) : nullptr;
+        return pSpans && !pSpans->empty() ? pSpans->rbegin()->first : QDateTime();
+    };
+    QDateTime t;
+    if (m_target.iTargetKind == 1) {
+        t = lastSpanStart();
+    } else if (m_target.iTargetKind == 2) {
+        t = m_target.dtTarget.isValid() ? m_target.dtTarget : lastSpanStart();
+        if (!t.isValid()) {
+            SetState(enum_cloudstoragewatch_state_finished);
+            return;
+        }
+    }
+    if (!t.isValid() && !CurrentParts().empty()) {
+        t = CurrentParts().front().begin()->first;
+    }
+    if (t.isValid()) {
+        if (pControl) {
+            pControl->SetPlayTime(t, false);
+        }
+        PlayAt(t);
+    } else {
+        if (pControl) {
+            pControl->SetPlayTime(DayStart(day.dateSelected), true);
+        }
+        SetState(enum_cloudstoragewatch_state_finished);
+    }
+}
+
+void CCameraShowLogicCloudStorage::DeleteRange(QDateTime dtStart, QDateTime dtEnd, uint uiSeconds) {
+    const std::vector<typeCloudStoragePart>& vecParts = m_watchData.stDay.arrPlaylists[0].vecParts;
+    if (!vecParts.empty() && !vecParts.front().empty() && !vecParts.back().empty()) {
+        const QDateTime first = vecParts.front().begin()->first;
+        const STRU_CLOUDSTORAGE_SEGMENT& last = vecParts.back().rbegin()->second;
+        // The range ends at the end of the last segment, so that segment can be deleted too.
+        const QDateTime lastEnd = last.dtStart.addSecs(Whole(last.fDuration));
+        if (dtStart < first) {
+            dtStart = first;
+        }
+        if (dtEnd > lastEnd) {
+            dtEnd = lastEnd;
+        }
+    }
+    if (ILogicCameraShowCloudStorageHttp* pHttp = CloudHttp()) {
+        pHttp->SendHttpV5CloudVideosDeleteWithUid(m_device.uid, dtStart, dtEnd, uiSeconds);
+    }
+}
+
+void CCameraShowLogicCloudStorage::OnDeleteResult(QString strUid, bool bOk, QDateTime dtStart, QDateTime, uint) {
+    if (strUid != m_device.uid || m_device.uid.isEmpty()) {
+        return;
+    }
+    if (!bOk) {
+        if (m_pPage) {
+            m_pPage->ShowTip(tr("Delete Fail"));
+        }
+        return;
+    }
+    SetCurrentTime(STRU_CLOUDSTORAGE_PLAY_TARGET{2, dtStart});
+    Reload();
+    StopPlayer();
+    SetState(enum_cloudstoragewatch_state_loading);
+}
+
+int CCameraShowLogicCloudStorage::GetRecordSecondsInRange(QDateTime dtFrom, QDateTime dtTo) {
+    float fSum = 0.0f;
+    for (const typeCloudStoragePart& part : m_watchData.stDay.arrPlaylists[0].vecParts) {
+        for (const auto& item : part) {
+            const STRU_CLOUDSTORAGE_SEGMENT& segment = item.second;
+            const QDateTime start = segment.dtStart;
+            const QDateTime end = start.addSecs(Whole(segment.fDuration));
+            if (start < dtFrom) {
+                if (end < dtFrom) {
+                    continue;
+                }
+                if (end < dtTo) {
+                    fSum += segment.fDuration - float(start.secsTo(dtFrom));
+                    continue;
+                }
+                fSum += float(dtFrom.secsTo(dtTo));
+                return int(fSum);
+            }
+            if (start < dtTo) {
+                if (end < dtTo) {
+                    fSum += segment.fDuration;
+                    continue;
+                }
+                fSum += segment.fDuration - float(dtTo.secsTo(end));
+                return int(fSum);
+            }
+            return int(fSum);
+        }
+    }
+    return int(fSum);
+}
+
+void CCameraShowLogicCloudStorage::GetValidDateRange(QDate* pFrom, QDate* pTo) {
+    const STRU_CLOUDSTORAGE_STATS& stats = m_watchData.stStats;
+    const QDate today = Today();
+    QDate from = today.addDays(-30);
+    QDate to = today;
+    if (stats.iServiceState != enum_cloudstorage_service_none) {
+        from = today.addDays(-stats.iRollingDays);
+    } else if (stats.uiServiceStart != 0 && stats.uiServiceEnd != 0) {
+        from = QDateTime::fromSecsSinceEpoch(stats.uiServiceStart).date();
+        to = QDateTime::fromSecsSinceEpoch(stats.uiServiceEnd).date();
+    }
+    if (pFrom) {
+        *pFrom = from;
+    }
+    if (pTo) {
+        *pTo = to;
+    }
+}
+
+void CCameraShowLogicCloudStorage::DaySummary() {
+    const QDate day = m_watchData.stDay.dateSelected;
+    QString strText;
+    switch (m_watchData.stStats.iServiceState) {
+    case enum_cloudstorage_service_none:
+    case enum_cloudstorage_service_renewing:
+    case enum_cloudstorage_service_active:
+    case enum_cloudstorage_service_ended:
+        if (m_watchData.mapDays.find(day) == m_watchData.mapDays.end()) {
+            strText = tr("%1/%2 No videos uploaded").arg(day.month()).arg(day.day());
+        } else {
+            const uint uiMinutes = qMin<uint>(m_watchData.stDay.uiDaySeconds / 60, 1440);
+            strText = tr("%1/%2 saved %3 hrs %4 mins of video")
+                          .arg(day.month())
+                          .arg(day.day())
+                          .arg(uiMinutes / 60)
+                          .arg(uiMinutes % 60);
+        }
+        break;
+    case enum_cloudstorage_service_gone:
+        strText = tr("%1/%2 No videos uploaded").arg(day.month()).arg(day.day());
+        break;
+    default:
+        break;
+    }
+    if (m_pPage) {
+        m_pPage->SetDateText(strText);
+    }
+}
+
+void CCameraShowLogicCloudStorage::SetBadgeForPlan() {
+    if (!m_pPage) {
+        return;
+    }
+    switch (m_watchData.stStats.iServiceState) {
+    case enum_cloudstorage_service_none:
+        m_pPage->SetStateBadge(3, tr("Not purchased"));
+        break;
+    case enum_cloudstorage_service_renewing:
+    case enum_cloudstorage_service_active:
+        m_pPage->SetStateBadge(0, tr("In use"));
+        break;
+    case enum_cloudstorage_service_ended:
+        m_pPage->SetStateBadge(0, tr("Expired"));
+        break;
+    default:
+        break;
+    }
+}
+
+void CCameraShowLogicCloudStorage::SetState(int iState) {
+    const int iOld = m_iState;
+    if (iState == iOld) {
+        return;
+    }
+    auto* pControl = Control();
+    if (m_pPage) {
+        m_pPage->SetWatchState(STRU_CLOUDSTORAGEWATCH_STATE{iState, true});
+        switch (iState) {
+        case enum_cloudstoragewatch_state_loading:
+        case enum_cloudstoragewatch_state_loadfailed:
+            if (!m_datePrevious.isValid()) {
+                m_pPage->EnableControls(4, false);
+            }
+            m_pPage->EnableControls(1, false);
+            m_pPage->EnableControls(2, false);
+            m_pPage->EnableControls(0x40, false);
+            break;
+        case enum_cloudstoragewatch_state_opening:
+        case enum_cloudstoragewatch_state_playfailed:
+            m_pPage->EnableControls(1, false);
+            m_pPage->EnableControls(4, true);
+            m_pPage->EnableControls(2, true);
+            m_pPage->EnableControls(0x40, true);
+            break;
+        case enum_cloudstoragewatch_state_playing:
+            m_pPage->EnableControls(4, true);
+            m_pPage->EnableControls(1, true);
+            m_pPage->EnableControls(0x40, true);
+            break;
+        case enum_cloudstoragewatch_state_pincode:
+            m_pPage->EnableControls(4, false);
+            break;
+        case enum_cloudstoragewatch_state_checkfirmware:
+        case enum_cloudstoragewatch_state_firmwaretooold:
+        case enum_cloudstoragewatch_state_expired:
+            m_pPage->EnableControls(4, false);
+            m_pPage->EnableControls(2, false);
+            m_pPage->EnableControls(0x40, false);
+            break;
+        case enum_cloudstoragewatch_state_novideos:
+            m_pPage->SetTimeLabel(false, QDateTime());
+            if (pControl) {
+                pControl->SetPlayTime(DayStart(m_watchData.stDay.dateSelected), true);
+            }
+            m_pPage->EnableControls(4, false);
+            break;
+        default:
+            break;
+        }
+        const bool bShowing = iState == enum_cloudstoragewatch_state_playing || iState == enum_cloudstoragewatch_state_userpaused;
+        m_pPage->EnableControls(0x18, bShowing);
+        m_pPage->EnableControls(0x20, bShowing && !m_watchData.stDay.arrPlaylists[1].strUrl.isEmpty());
+    }
+    if ((iState == enum_cloudstoragewatch_state_loadfailed || iState == enum_cloudstoragewatch_state_playfailed) && pControl) {
+        pControl->SetPlayState(false);
+    }
+    if (iState == enum_cloudstoragewatch_state_playing) {
+        SetBadgeForPlan();
+        m_datePrevious = m_watchData.stDay.dateSelected;
+    } else {
+        if (iState == enum_cloudstoragewatch_state_novideos || iState == enum_cloudstoragewatch_state_finished) {
+            SetBadgeForPlan();
+        }
+        if (iState == enum_cloudstoragewatch_state_loadfailed) {
+            if (m_datePrevious.isValid()) {
+                m_watchData.stDay.dateSelected = m_datePrevious;
+            }
+        } else if (iState != enum_cloudstoragewatch_state_loading) {
+            m_datePrevious = m_watchData.stDay.dateSelected;
+        }
+    }
+    m_iState = iState;
+}
+
+int CCameraShowLogicCloudStorage::GetState() {
+    return m_iState;
+}
+
+// ---- playing ----
+
+CCameraShowLogicCloudStorage::STRU_PLAY_POINT CCameraShowLogicCloudStorage::FindPlayPoint(
+    const std::vector<typeCloudStoragePart>& vecParts, const QDateTime& t, int iDivisor) {
+    STRU_PLAY_POINT point;
+    if (iDivisor < 1) {
+        iDivisor = 1;
+    }
+    for (size_t i = 0; i < vecParts.size() && point.iPart < 0; ++i) {
+        const typeCloudStoragePart& part = vecParts[i];
+        if (part.empty()) {
+            continue;
+        }
+        const STRU_CLOUDSTORAGE_SEGMENT& first = part.begin()->second;
+        for (const auto& item : part) {
+            const STRU_CLOUDSTORAGE_SEGMENT& segment = item.second;
+            if (t < segment.dtStart) {
+                point = {int(i), segment.dtStart, Whole(segment.fOffset) - Whole(first.fOffset)};
+                break;
+            }
+            if (t < segment.dtStart.addSecs(Whole(segment.fDuration * float(iDivisor)))) {
+                point = {int(i), t,
+                         int(segment.dtStart.secsTo(t) / iDivisor) + Whole(segment.fOffset) - Whole(first.fOffset)};
+                break;
+            }
+        }
+        if (point.iPart >= 0 && i + 1 < vecParts.size() && !vecParts[i + 1].empty() &&
+            point.dtStart >= vecParts[i + 1].begin()->first) {
+            point = {int(i) + 1, vecParts[i + 1].begin()->first, 0};
+        }
+    }
+    if (point.iPart < 0 && !vecParts.empty() && !vecParts.back().empty()) {
+        const typeCloudStoragePart& part = vecParts.back();
+        const STRU_CLOUDSTORAGE_SEGMENT& first = part.begin()->second;
+        const STRU_CLOUDSTORAGE_SEGMENT& last = part.rbegin()->second;
+        point.iPart = int(vecParts.size()) - 1;
+        point.iOffset = Whole(last.fOffset) + Whole(last.fDuration) - kTailSeconds - Whole(first.fOffset);
+        point.dtStart = last.dtStart.addSecs(qint64(Whole(last.fDuration) - kTailSeconds) * iDivisor);
+    }
+    return point;
+}
+
+QDateTime CCameraShowLogicCloudStorage::PositionToTime(const typeCloudStoragePart& part, float fPosition, int iDivisor) {
+    if (part.empty()) {
+        return QDateTime();
+    }
+    const float p = float(Whole(part.begin()->second.fOffset)) + fPosition;
+    for (const auto& item : part) {
+        const STRU_CLOUDSTORAGE_SEGMENT& segment = item.second;
+        const int iOffset = Whole(segment.fOffset);
+        if (float(iOffset) <= p && p < float(iOffset + Whole(segment.fDuration))) {
+            return segment.dtStart.addSecs(Whole((p - float(iOffset)) * float(iDivisor)));
+        }
+        if (p <= float(iOffset)) {
+            return segment.dtStart;
+        }
+    }
+    return QDateTime();
+}
+
+float CCameraShowLogicCloudStorage::PartLength(const typeCloudStoragePart& part) {
+    if (part.empty()) {
+        return 0.0f;
+    }
+    const STRU_CLOUDSTORAGE_SEGMENT& first = part.begin()->second;
+    const STRU_CLOUDSTORAGE_SEGMENT& last = part.rbegin()->second;
+    return last.fOffset - first.fOffset + last.fDuration;
+}
+
+void CCameraShowLogicCloudStorage::StopPlayer() {
+    if (m_pPlayer) {
+        m_pPlayer->stop();  // joins the player's threads
+        m_pPlayer.reset();
+    }
+    // Signals still queued from the player that ended belong to an older generation from now on.
+    ++m_uiGeneration;
+    m_bPlayerPaused = false;
+    m_iPartIndex = -1;
+    m_uiAwaitedPlay = 0;
+}
+
+void CCameraShowLogicCloudStorage::PlayAt(QDateTime t) {
+    m_bPausedByUser = false;
+    auto* pControl = Control();
+    if (pControl) {
+        pControl->SetPlayState(true);
+    }
+    const std::vector<typeCloudStoragePart>& vecParts = CurrentParts();
+    const STRU_PLAY_POINT point = FindPlayPoint(vecParts, t, m_iDivisor);
+    StopPlayer();
+    SetState(enum_cloudstoragewatch_state_opening);
+    if (point.dtStart.isValid()) {
+        m_dtReached = point.dtStart;
+        if (pControl) {
+            pControl->SetPlayTime(point.dtStart, false);
+        }
+    }
+    if (point.iPart < 0) {
+        return;
+    }
+    const typeCloudStoragePart& part = vecParts[size_t(point.iPart)];
+    const QDateTime partStart = part.begin()->first;
+    const STRU_CLOUDSTORAGE_SEGMENT& last = part.rbegin()->second;
+    QDateTime partEnd = last.dtStart.addSecs(qint64(Whole(last.fDuration)) * m_iDivisor);
+    if (size_t(point.iPart) + 1 < vecParts.size() && !vecParts[size_t(point.iPart) + 1].empty()) {
+        const QDateTime nextStart = vecParts[size_t(point.iPart) + 1].begin()->first;
+        if (partEnd >= nextStart) {
+            partEnd = nextStart.addSecs(-1);
+        }
+    }
+    m_uiAwaitedPlay = ++m_uiPlayRequest;
+    if (m_uiAwaitedPlay == 0) {
+        m_uiAwaitedPlay = ++m_uiPlayRequest;  // 0 means "none awaited"
+    }
+    if (ILogicCameraShowCloudStorageHttp* pHttp = CloudHttp()) {
+        pHttp->SendHttpV5CloudVideosWithUid(m_device.uid, partStart, partEnd, PinCode(), enum_cloudvideos_request_play,
+                                            point.iPart, point.iOffset, m_uiAwaitedPlay);
+    }
+}
+
+void CCameraShowLogicCloudStorage::OpenPart(const STRU_CLOUDSTORAGE_PLAYLIST* pUrls, int iIndex, int iOffset) {
+    const std::vector<typeCloudStoragePart>& vecParts = CurrentParts();
+    if (iIndex >= 0 && size_t(iIndex) < vecParts.size()) {
+        const float fLength = PartLength(vecParts[size_t(iIndex)]);
+        if (float(iOffset) > fLength - kTailSeconds) {
+            iOffset = Whole(fLength - kTailSeconds);
+        }
+        if (iOffset < 0) {
+            iOffset = 0;
+        }
+    }
+    StopPlayer();
+    const QString strUrl = pUrls[m_iSpeed == 1 ? 0 : 1].strUrl;
+    // The service's view addresses are played over verified https only.
+    if (!IsHttps(strUrl)) {
+        QZ_LOG(kLogName, enum_log_level_error, "CCameraShowLogicCloudStorage::OpenPart", "%s",
+               "view address is not https");
+        SetState(enum_cloudstoragewatch_state_playfailed);
+        return;
+    }
+    m_fLastPosition = float(iOffset);
+    m_pPlayer = std::make_unique<pbase::PBMediaPlayer>(strUrl.toUtf8().constData());
+    m_pPlayer->setHandler(this);
+    m_iPartIndex = iIndex;
+    pbase::PBMediaPlayer::setStartTime(iOffset);
+    m_pPlayer->open(m_iSpeed == 1 ? 1.0f : float(m_iSpeed / 4));
+    m_pPlayer->setMute(m_bSoundOn ? 128 : 0);
+}
+
+void CCameraShowLogicCloudStorage::PausePlayer() {
+    if (m_pPlayer && !m_bPlayerPaused) {
+        m_pPlayer->togglePause();
+        m_bPlayerPaused = true;
+    }
+}
+
+void CCameraShowLogicCloudStorage::ResumePlayer() {
+    if (m_pPlayer && m_bPlayerPaused) {
+        m_pPlayer->togglePause();
+        m_bPlayerPaused = false;
+    }
+}
+
+void CCameraShowLogicCloudStorage::onPlayProgress(double positionMs, int64_t) {
+    if (positionMs < 0) {
+        return;
+    }
+    const float s = float(positionMs / 1000.0);
+    float fLast = m_fLastPosition.load();
+    while (s > fLast) {
+        if (m_fLastPosition.compare_exchange_weak(fLast, s)) {
+            emit signal_onPlayPositionChanged(s, m_uiGeneration.load());
+            return;
+        }
+    }
+}
+
+void CCameraShowLogicCloudStorage::onVideoFrame(const unsigned char* i420, int width, int height) {
+    if (m_iState != enum_cloudstoragewatch_state_playing) {
+        emit signal_NotifySuccess(m_uiGeneration.load());
+    }
+    if (m_pPage) {
+        m_pPage->ShowVideoFrame(i420, width * height * 3 / 2, width, height);
+    }
+}
+
+void CCameraShowLogicCloudStorage::onDuration(int) {}
+
+void CCameraShowLogicCloudStorage::onPlayEnd() {
+    emit signal_onVideoPlayEnd(m_uiGeneration.load(), 0);
+}
+
+void CCameraShowLogicCloudStorage::onPlayError(int code) {
+    emit signal_onVideoPlayEnd(m_uiGeneration.load(), code != 0 ? code : pbase::PB_PLAY_ERROR_OPEN);
+}
+
+void CCameraShowLogicCloudStorage::slot_onPlayPositionChanged(float auiPos, quint64 uiGeneration) {
+    if (uiGeneration != m_uiGeneration.load() || m_iPartIndex < 0 || size_t(m_iPartIndex) >= CurrentParts().size()) {
+        return;
+    }
+    const QDateTime t = PositionToTime(CurrentParts()[size_t(m_iPartIndex)], auiPos, m_iDivisor);
+    if (!t.isValid()) {
+        return;
+    }
+    m_dtReached = t;
+    if (auto* pControl = Control()) {
+        pControl->SetPlayTime(t, false);
+    }
+    if (m_pPage) {
+        m_pPage->SetTimeLabel(true, t);
+    }
+}
+
+void CCameraShowLogicCloudStorage::slot_NotifySuccess(quint64 uiGeneration) {
+    // Only an opening part becomes "playing": a picture queued before a pause does not undo the pause.
+    if (uiGeneration == m_uiGeneration.load() && m_iState == enum_cloudstoragewatch_state_opening && m_pPlayer) {
+        SetState(enum_cloudstoragewatch_state_playing);
+    }
+}
+
+void CCameraShowLogicCloudStorage::slot_onVideoPlayEnd(quint64 uiGeneration, int iError) {
+    if (uiGeneration != m_uiGeneration.load()) {
+        return;  // from a player, or a position, that has been replaced since
+    }
+    if ((m_iState != enum_cloudstoragewatch_state_playing && m_iState != enum_cloudstoragewatch_state_opening) ||
+        m_iPartIndex < 0 || size_t(m_iPartIndex) >= CurrentParts().size()) {
+        return;
+    }
+    EndOfPart(iError != 0);
+}
+
+void CCameraShowLogicCloudStorage::EndOfPart(bool bFailed) {
+    const std::vector<typeCloudStoragePart>& vecParts = CurrentParts();
+    const size_t index = size_t(m_iPartIndex);
+    const typeCloudStoragePart& part = vecParts[index];
+    const STRU_CLOUDSTORAGE_SEGMENT& last = part.rbegin()->second;
+    const QDateTime end = last.dtStart.addSecs(qint64(Whole(last.fDuration)) * m_iDivisor);
+    auto* pControl = Control();
+    if (index + 1 < vecParts.size() && !vecParts[index + 1].empty()) {
+        // A broken part is skipped like one that ended.
+        if (bFailed) {
+            QZ_LOG(kLogName, enum_log_level_warning, "CCameraShowLogicCloudStorage::EndOfPart", "part %d failed, next part",
+                   int(index));
+        }
+        if (pControl) {
+            pControl->SetPlayTime(end, false);
+        }
+        if (m_pPage) {
+            m_pPage->SetTimeLabel(true, end);
+        }
+        PlayAt(vecParts[index + 1].begin()->first);
+        return;
+    }
+    if (pControl) {
+        pControl->SetPlayState(false);
+    }
+    if (bFailed) {
+        // A failure is never shown as the day's end: Retry reloads and resumes where playback got to.
+        const QDateTime reached = m_dtReached.isValid() ? m_dtReached : part.begin()->first;
+        QZ_LOG(kLogName, enum_log_level_error, "CCameraShowLogicCloudStorage::EndOfPart", "%s", "last part failed");
+        StopPlayer();
+        SetCurrentTime(STRU_CLOUDSTORAGE_PLAY_TARGET{2, reached});
+        SetState(enum_cloudstoragewatch_state_playfailed);
+        return;
+    }
+    if (pControl) {
+        pControl->SetPlayTime(end, false);
+    }
+    if (m_pPage) {
+        m_pPage->SetTimeLabel(true, end);
+    }
+    StopPlayer();
+    SetState(enum_cloudstoragewatch_state_finished);
+}
+
+void CCameraShowLogicCloudStorage::PlayFromTime(QDateTime dtTime) {
+    SetCurrentTime(STRU_CLOUDSTORAGE_PLAY_TARGET{2, dtTime});
+    if (dtTime.date() != m_watchData.stDay.dateSelected) {
+        SetSelectedDate(dtTime.date());
+        LoadDay();
+        return;
+    }
+    const std::vector<typeCloudStoragePart>& vecParts = CurrentParts();
+    if (m_pPlayer && m_iPartIndex >= 0 && size_t(m_iPartIndex) < vecParts.size()) {
+        const typeCloudStoragePart& part = vecParts[size_t(m_iPartIndex)];
+        const STRU_CLOUDSTORAGE_SEGMENT& first = part.begin()->second;
+        const STRU_CLOUDSTORAGE_SEGMENT& last = part.rbegin()->second;
+        const QDateTime partEnd = last.dtStart.addSecs(qint64(Whole(last.fDuration)) * m_iDivisor);
+        if (dtTime >= first.dtStart && dtTime < partEnd) {
+            bool bFound = false;
+            int iPos = 0;
+            QDateTime shown;
+            for (const auto& item : part) {
+                const STRU_CLOUDSTORAGE_SEGMENT& segment = item.second;
+                if (dtTime < segment.dtStart) {
+                    iPos = Whole(segment.fOffset) - Whole(first.fOffset);
+                    shown = segment.dtStart;
+                    bFound = true;
+                    break;
+                }
+                if (dtTime < segment.dtStart.addSecs(Whole(segment.fDuration * float(m_iDivisor)))) {
+                    iPos = Whole(float(segment.dtStart.secsTo(dtTime)) / float(m_iDivisor) + segment.fOffset -
+                                 float(Whole(first.fOffset)));
+                    shown = dtTime;
+                    bFound = true;
+                    break;
+                }
+            }
+            if (bFound) {
+                const float fLength = PartLength(part);
+                if (float(iPos) > fLength - kTailSeconds) {
+                    shown = shown.addSecs(-Whole((float(iPos) - (fLength - kTailSeconds)) * float(m_iDivisor)));
+                    iPos = Whole(fLength - kTailSeconds);
+                }
+                if (auto* pControl = Control()) {
+                    pControl->SetPlayTime(shown, false);
+                }
+                m_dtReached = shown;
+                // Positions and an end queued before the seek belong to the old position.
+                ++m_uiGeneration;
+                m_pPlayer->seekToSeconds(iPos);
+                m_fLastPosition = float(iPos);
+                SetState(enum_cloudstoragewatch_state_opening);
+                // A seek leaves a pause, the user's or the selection's.
+                ResumePlayer();
+                m_bPausedByUser = false;
+                if (auto* pControl = Control()) {
+                    pControl->SetPlayState(true);
+                }
+                return;
+            }
+        }
+    }
+    PlayAt(dtTime);
+}
+
+void CCameraShowLogicCloudStorage::SetPlay(bool bPlay, bool bByUser) {
+    if (!m_pPlayer) {
+        return;
+    }
+    auto* pControl = Control();
+    if (bPlay) {
+        if (m_iState == enum_cloudstoragewatch_state_finished) {
+            const typeCloudStorageSpans* pSpans = pControl ? pControl->FindDaySegments(m_watchData.stDay.dateSelected) : nullptr;
+            if (pSpans && !pSpans->empty()) {
+                const QDateTime t = pSpans->rbegin()->first;
+                pControl->SetPlayState(true);
+                pControl->SetPlayTime(t, false);
+                PlayAt(t);
+            }
+            return;
+        }
+        SetState(enum_cloudstoragewatch_state_opening);
+        if (pControl) {
+            pControl->SetPlayState(true);
+        }
+        ResumePlayer();
+        m_bPausedByUser = false;
+        return;
+    }
+    m_bPausedByUser = true;
+    PausePlayer();
+    SetState(bByUser ? enum_cloudstoragewatch_state_userpaused : enum_cloudstoragewatch_state_paused);
+    if (pControl) {
+        pControl->SetPlayState(false);
+    }
+}
+
+void CCameraShowLogicCloudStorage::PauseForSelect() {
+    if (m_iState == enum_cloudstoragewatch_state_playing) {
+        SetPlay(false, false);
+    } else if (m_iState == enum_cloudstoragewatch_state_opening) {
+        SetState(enum_cloudstoragewatch_state_paused);
+        if (auto* pControl = Control()) {
+            pControl->SetPlayState(false);
+        }
+        StopPlayer();
+    }
+}
+
+void CCameraShowLogicCloudStorage::OnKeyEvent(int iKey, bool bPressed) {
+    if (iKey == DEF_GLOBAL_KEY_SPACE) {
+        // Space acts once, when pressed; its release changes nothing.
+        if (!bPressed) {
+            return;
+        }
+        if (m_iState == enum_cloudstoragewatch_state_playing) {
+            SetPlay(false, true);
+        } else if (m_iState == enum_cloudstoragewatch_state_userpaused) {
+            SetPlay(true, true);
+        }
+        return;
+    }
+    if (m_pPage) {
+        m_pPage->OnHoldButton(iKey, bPressed);
+    }
+}
+
+void CCameraShowLogicCloudStorage::SetPlaySpeed(int iSpeed) {
+    if (iSpeed == m_iSpeed) {
+        return;
+    }
+    const int iOld = m_iSpeed;
+    auto* pControl = Control();
+    if ((iOld == 1 || iSpeed == 1) && pControl) {
+        pControl->SetDaySegments(m_watchData.stDay.dateSelected,
+                                 m_watchData.stDay.arrPlaylists[iOld == 1 ? 1 : 0].mapSpans);
+    }
+    m_iSpeed = iSpeed;
+    m_iDivisor = iSpeed == 1 ? 1 : 4;
+    PlayAt(pControl ? pControl->GetCurrentTime() : m_dtReached);
+}
+
+void CCameraShowLogicCloudStorage::SetMute(bool bOn) {
+    m_bSoundOn = bOn;
+    if (m_pPlayer) {
+        m_pPlayer->setMute(bOn ? 128 : 0);
+    }
+}

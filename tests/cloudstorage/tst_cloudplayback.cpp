@@ -1,0 +1,327 @@
+// Cloud playback end to end: the playback logic with the real cloud requests and the real clip player
+// against the simulated service's recordings (real MPEG-TS segments over https), with recording doubles
+// of the watch page and its control bar. A day of three recordings plays part after part to its end at
+// x8; x1 <-> x4 switches address and list; a late end of a replaced player skips no part; a segment cut
+// halfway skips its part, or, in the last part, fails the day with state 9, and Retry resumes where
+// playback got to; AES-128 playlists play; segments or the key from an untrusted server fail with 9.
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+#include <QTimeZone>
+#include <QUrlQuery>
+
+#include "CameraShowLogicCloudStorage.h"
+#include "CloudWatchDoubles.h"
+#include "FakeInterfaceMgr.h"
+#include "interface/ICameraShowMgr.h"
+#include "LogicCameraShowCloudStorage.h"
+#include "RegionLanguageMgr.h"
+#include "SimService.h"
+#include "media/FFMediaInput.h"
+#include "session/QZUserInfoMgr.h"
+
+namespace {
+
+const qint64 kUserId = 1000001;
+const char* const kCamera = "RAZ-100001-DEMOA";
+const char* const kAesCamera = "RAZ-100003-DEMOC";
+// Three 20-second recordings of yesterday.
+const char* const kParts[3][2] = {{"10:00:00", "10:00:20"}, {"10:01:00", "10:01:20"}, {"10:02:00", "10:02:20"}};
+
+class CRecordingUIMain : public CFakeUIMain, public CRecordingDouble {
+public:
+    using CRecordingDouble::CRecordingDouble;
+    void Logout() override { Record("Logout()"); }
+};
+
+QDate yesterday() {
+    return QDate::currentDate().addDays(-1);
+}
+
+QDateTime partStart(int i) {
+    return QDateTime(yesterday(), QTime::fromString(kParts[i][0], "hh:mm:ss"));
+}
+
+QString utcStamp(const QDateTime& t) {
+    return t.toTimeZone(QTimeZone::utc()).toString("yyyy'Y'MM'M'dd'D'hh'H'mm'M'ss");
+}
+
+QJsonObject cameraEntry(const QJsonObject& extra = QJsonObject()) {
+    QJsonArray recordings;
+    for (const auto& part : kParts) {
+        recordings.append(QJsonObject{{"day", -1}, {"start", part[0]}, {"end", part[1]}});
+    }
+    QJsonObject entry{{"plan", QJsonObject{{"start_day", -40}, {"end_day", 300}, {"subType", 30}, {"order_type", 1}}},
+                      {"recordings", recordings}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) {
+        entry.insert(it.key(), it.value());
+    }
+    return entry;
+}
+
+}  // namespace
+
+class TestCloudPlayback : public QObject {
+    Q_OBJECT
+
+    CSimService m_sim;
+    QStringList m_log;
+    CFakeInterfaceMgr* m_pRegistry = nullptr;
+    CRecordingUIMain* m_pMain = nullptr;
+    CRecordingVideoShowMain* m_pVideo = nullptr;
+    CRecordingCloudWatch* m_pWatch = nullptr;
+    CLogicCameraShowCloudStorage* m_pHttp = nullptr;
+    CCameraShowLogicCloudStorage* m_pLogic = nullptr;
+
+    int state() const { return m_pLogic->GetState(); }
+    // The starts of the parts asked for with play requests (kind 1), in order.
+    QStringList playRequests() {
+        QStringList list;
+        for (const QJsonValue& value : m_sim.Requests("/us/v5/cloud/videos")) {
+            const QUrlQuery query(value["query"].toString());
+            if (value["method"].toString() != "GET") {
+                continue;
+            }
+            const QDateTime start = QDateTime::fromSecsSinceEpoch(query.queryItemValue("start_time").toLongLong());
+            const QDateTime end = QDateTime::fromSecsSinceEpoch(query.queryItemValue("end_time").toLongLong());
+            if (start.secsTo(end) < 3600) {  // a day's request spans the whole day
+                list << start.time().toString("hh:mm:ss");
+            }
+        }
+        return list;
+    }
+    // Starts the camera (today has no recordings) and seeks to yesterday's first recording.
+    bool playYesterday(const QString& strUid, const QDateTime& t) {
+        STRU_DEVICE_INFO device;
+        device.uid = strUid;
+        device.model = "12";
+        m_pLogic->StartWatch(device, false);
+        if (!QTest::qWaitFor([&] { return state() == enum_cloudstoragewatch_state_novideos; }, 15000)) {
+            return false;
+        }
+        m_pLogic->PlayFromTime(t);
+        return true;
+    }
+    bool waitForState(int iState, int iTimeoutMs = 30000) {
+        return QTest::qWaitFor([&] { return state() == iState; }, iTimeoutMs);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_sim.Start());
+        QVERIFY(!m_sim.WriteClientConfig(3000).isEmpty());
+        pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 5000);
+        g_strApiBaseUrl = m_sim.ApiBase();
+        const QJsonObject account = m_sim.Section("accounts").toArray().first().toObject();
+        STRU_USER_INFO user;
+        user.userid = kUserId;
+        user.token = account["token"].toString().toStdWString();
+        user.token_secret = account["token_secret"].toString().toStdWString();
+        CQZUserInfoMgr::GetInstance()->SetUserInfo(user);
+        CQZUserInfoMgr::GetInstance()->SetAccountType(enum_account_type_quzen);
+        m_pRegistry = new CFakeInterfaceMgr;
+        m_pMain = new CRecordingUIMain(&m_log);
+        m_pVideo = new CRecordingVideoShowMain(&m_log);
+        m_pVideo->m_iPage = DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE;
+        m_pWatch = new CRecordingCloudWatch(&m_log);
+        m_pHttp = new CLogicCameraShowCloudStorage;
+        m_pLogic = new CCameraShowLogicCloudStorage;
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIMAIN, m_pMain);
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN, m_pVideo);
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEWATCH, m_pWatch);
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP, m_pHttp);
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE, m_pLogic);
+        m_pLogic->BindWatchPage();
+    }
+    void cleanupTestCase() {
+        delete m_pLogic;
+        delete m_pHttp;
+        delete m_pRegistry;
+        delete m_pWatch;
+        delete m_pVideo;
+        delete m_pMain;
+    }
+    void init() {
+        QVERIFY(m_sim.SetSection("cloud", QJsonObject{{kCamera, cameraEntry()},
+                                                       {kAesCamera, cameraEntry(QJsonObject{{"hls_aes", true}})}}));
+        QVERIFY(m_sim.ClearInjections());
+        QVERIFY(m_sim.ClearRequests());
+        m_log.clear();
+        m_pWatch->m_listStates.clear();
+    }
+    void cleanup() { m_pLogic->ClearDevice(); }
+
+    // Yesterday plays from the sought time, part after part, to the day's end.
+    void playsPartAfterPartToTheEnd() {
+        QVERIFY(playYesterday(kCamera, partStart(0).addSecs(5)));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        QVERIFY(m_pWatch->FrameCount() > 0);
+        QCOMPARE(m_pWatch->LastFrameLength(), 320 * 180 * 3 / 2);
+        QCOMPARE(m_pLogic->GetSelectedDate(), yesterday());
+        // The time line follows the player inside the first part.
+        QTRY_VERIFY_WITH_TIMEOUT(m_pWatch->m_control.GetCurrentTime() > partStart(0).addSecs(6), 15000);
+        QVERIFY(m_pWatch->m_control.GetCurrentTime() < partStart(0).addSecs(20));
+        m_pLogic->SetPlaySpeed(8);
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_finished, 60000));
+        QCOMPARE(playRequests(), (QStringList{"10:00:00", "10:00:00", "10:01:00", "10:02:00"}));
+        QVERIFY(m_pWatch->m_listStates.count(enum_cloudstoragewatch_state_playing) >= 3);
+        // The day's end shown lies in the last segment (its whole x4 seconds, four wall-clock seconds each).
+        QVERIFY(m_pWatch->m_control.GetCurrentTime() > partStart(2).addSecs(10));
+        QVERIFY(m_pWatch->m_control.GetCurrentTime() <= partStart(2).addSecs(20));
+    }
+
+    // x1 -> x4 plays the fast address with the fast spans; back to x1 resumes at the same time.
+    void speedSwitchesAddressAndSpans() {
+        QVERIFY(playYesterday(kCamera, partStart(1).addSecs(2)));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        QVERIFY(m_sim.ClearRequests());
+        m_pLogic->SetPlaySpeed(4);
+        // The time line gets the fast list's spans, in wall-clock seconds (x4 of the playlist's).
+        const typeCloudStorageSpans& fast = m_pLogic->GetCloudStats()->stDay.arrPlaylists[1].mapSpans;
+        QVERIFY(!fast.empty());
+        QVERIFY(*m_pWatch->m_control.FindDaySegments(yesterday()) == fast);
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        bool bFast = false;
+        for (const QJsonValue& value : m_sim.Requests()) {
+            bFast |= value["path"].toString().endsWith("_x4.m3u8");
+        }
+        QVERIFY(bFast);
+        const QDateTime before = m_pWatch->m_control.GetCurrentTime();
+        m_pLogic->SetPlaySpeed(1);
+        QVERIFY(qAbs(m_pWatch->m_control.GetCurrentTime().secsTo(before)) <= 2);
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        QVERIFY(m_pWatch->m_control.GetCurrentTime() >= partStart(1));
+    }
+
+    // After the last recording: its last 3 seconds, then the day's end. A seek too near a part's end is
+    // moved back to 3 seconds before it.
+    void afterTheLastRecordingAndClampedSeek() {
+        QVERIFY(playYesterday(kCamera, partStart(0)));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        m_log.clear();
+        m_pLogic->PlayFromTime(partStart(0).addSecs(19));
+        QCOMPARE(m_log.first(), QString("SetPlayTime(%1,0)").arg(globalTestTimeText(partStart(0).addSecs(17))));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        m_log.clear();
+        m_pLogic->PlayFromTime(partStart(2).addSecs(600));
+        QVERIFY(m_log.contains(QString("SetPlayTime(%1,0)").arg(globalTestTimeText(partStart(2).addSecs(17)))));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_finished, 30000));
+        QVERIFY(m_pWatch->m_listStates.contains(enum_cloudstoragewatch_state_playing));
+    }
+
+    // Space pauses and resumes on its press; a second pause does not resume the player.
+    void pauseAndResume() {
+        QVERIFY(playYesterday(kCamera, partStart(0)));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        m_pLogic->OnKeyEvent(DEF_GLOBAL_KEY_SPACE, true);
+        QCOMPARE(state(), int(enum_cloudstoragewatch_state_userpaused));
+        m_pLogic->OnKeyEvent(DEF_GLOBAL_KEY_SPACE, false);
+        QCOMPARE(state(), int(enum_cloudstoragewatch_state_userpaused));
+        m_pLogic->SetPlay(false, true);
+        QCOMPARE(state(), int(enum_cloudstoragewatch_state_userpaused));
+        m_pLogic->OnKeyEvent(DEF_GLOBAL_KEY_SPACE, true);
+        // The player runs again: its next picture makes the state "playing".
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing, 15000));
+    }
+
+    // An end queued by a player that a seek replaced moves on to no part.
+    void lateEndOfAReplacedPlayer() {
+        QVERIFY(playYesterday(kCamera, partStart(0)));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        const quint64 old = m_pLogic->Generation();
+        m_pLogic->PlayFromTime(partStart(1).addSecs(5));
+        emit m_pLogic->signal_onVideoPlayEnd(old, 0);
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        QCOMPARE(playRequests(), (QStringList{"10:00:00", "10:01:00"}));
+    }
+
+    // Two quick seeks play the second target.
+    void quickSeeksPlayTheLatest() {
+        QVERIFY(playYesterday(kCamera, partStart(0)));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        m_pLogic->PlayFromTime(partStart(1).addSecs(3));
+        m_pLogic->PlayFromTime(partStart(2).addSecs(3));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        QTRY_VERIFY_WITH_TIMEOUT(m_pWatch->m_control.GetCurrentTime() >= partStart(2).addSecs(3), 15000);
+        QVERIFY(m_pWatch->m_control.GetCurrentTime() < partStart(2).addSecs(20));
+    }
+
+    // A seek followed at once by a speed change plays the sought time at the new speed.
+    void seekThenSpeedPlaysTheLatest() {
+        QVERIFY(playYesterday(kCamera, partStart(0)));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        QVERIFY(m_sim.ClearRequests());
+        m_pLogic->PlayFromTime(partStart(1).addSecs(4));
+        m_pLogic->SetPlaySpeed(4);
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        QCOMPARE(playRequests(), (QStringList{"10:01:00", "10:01:00"}));
+        int iFast = 0;
+        for (const QJsonValue& value : m_sim.Requests()) {
+            iFast += value["path"].toString().endsWith("_x4.m3u8");
+        }
+        QCOMPARE(iFast, 1);
+        QVERIFY(m_pWatch->m_control.GetCurrentTime() >= partStart(1).addSecs(4));
+        QVERIFY(m_pWatch->m_control.GetCurrentTime() < partStart(1).addSecs(20));
+    }
+
+    // A segment cut halfway in a middle part skips that part.
+    void brokenMiddlePartIsSkipped() {
+        const QString strSegment =
+            QString("/cloudhls/seg/%1/n/1/%2S00_10.ts").arg(kCamera, utcStamp(partStart(1).addSecs(10)));
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", strSegment}, {"drop_after", 20000}}));
+        QVERIFY(playYesterday(kCamera, partStart(1).addSecs(5)));
+        QTRY_VERIFY_WITH_TIMEOUT(playRequests().contains("10:02:00"), 40000);
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        QVERIFY(!m_pWatch->m_listStates.contains(enum_cloudstoragewatch_state_finished));
+        QVERIFY(!m_pWatch->m_listStates.contains(enum_cloudstoragewatch_state_playfailed));
+    }
+
+    // A failure in the last part is no "end of the day": state 9, and Retry resumes where playback got to.
+    void brokenLastPartFailsAndRetryResumes() {
+        const QString strSegment =
+            QString("/cloudhls/seg/%1/n/1/%2S00_10.ts").arg(kCamera, utcStamp(partStart(2).addSecs(10)));
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", strSegment}, {"drop_after", 20000}, {"count", 1}}));
+        QVERIFY(playYesterday(kCamera, partStart(2).addSecs(5)));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playfailed, 40000));
+        QVERIFY(!m_pWatch->m_listStates.contains(enum_cloudstoragewatch_state_finished));
+        const QDateTime reached = m_pWatch->m_control.GetCurrentTime();
+        QVERIFY(reached >= partStart(2).addSecs(5));
+        m_log.clear();
+        m_pLogic->Reload();
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        QVERIFY(m_log.contains(QString("SetPlayTime(%1,0)").arg(globalTestTimeText(reached))));
+    }
+
+    void aesPlaylistsPlay() {
+        QVERIFY(playYesterday(kAesCamera, partStart(0)));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        QVERIFY(!m_sim.Requests(QString("/cloudhls/key/%1.key").arg(kAesCamera)).isEmpty());
+    }
+
+    void untrustedMediaServer_data() {
+        QTest::addColumn<QString>("uid");
+        QTest::addColumn<QString>("member");
+        QTest::newRow("segments") << kCamera << "media_base";
+        QTest::newRow("key") << kAesCamera << "key_base";
+    }
+    void untrustedMediaServer() {
+        QFETCH(QString, uid);
+        QFETCH(QString, member);
+        CSimService untrusted;
+        QVERIFY(untrusted.Start(CSimService::DefaultFixture(), true));
+        QJsonObject extra{{member, untrusted.Origin()}};
+        if (uid == kAesCamera) {
+            extra.insert("hls_aes", true);
+        }
+        QVERIFY(m_sim.SetSection("cloud", QJsonObject{{uid, cameraEntry(extra)}}));
+        const int iFrames = m_pWatch->FrameCount();
+        QVERIFY(playYesterday(uid, partStart(0)));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playfailed, 40000));
+        QCOMPARE(m_pWatch->FrameCount(), iFrames);
+        QVERIFY(!m_pWatch->m_listStates.contains(enum_cloudstoragewatch_state_playing));
+    }
+};
+
+QTEST_MAIN(TestCloudPlayback)
+#include "tst_cloudplayback.moc"
