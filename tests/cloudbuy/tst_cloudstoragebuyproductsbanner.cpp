@@ -169,8 +169,8 @@ private slots:
         QCOMPARE(pBanner->GetCurrentIndex(), 0);
         QVERIFY(pBanner->GetIndicators().at(0)->isChecked());
         QCOMPARE(pixel(pBanner.data(), 150, 80), QColor(Qt::red));
-        QTRY_COMPARE(pBanner->GetCurrentIndex(), 1);
-        QCOMPARE(pBanner->GetMode(), DEF_BANNER_MODE_STILL);
+        // Resting on the second picture (the next slide may already have begun when the index is read).
+        QTRY_VERIFY(pBanner->GetCurrentIndex() == 1 && pBanner->GetMode() == DEF_BANNER_MODE_STILL);
         QVERIFY(pBanner->GetIndicators().at(1)->isChecked());
         QVERIFY(!pBanner->GetIndicators().at(0)->isChecked());
         QTRY_COMPARE(pBanner->GetCurrentIndex(), 2);
