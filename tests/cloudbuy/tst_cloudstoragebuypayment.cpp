@@ -24,6 +24,7 @@
 #include "QRCodeDecode.h"
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
+#include "SimSession.h"
 #include "StartupGlobals.h"
 #include "UICloudStorageBuy.h"
 #include "UICloudStorageBuyScanQRCode.h"
@@ -79,13 +80,7 @@ private slots:
         QCoreApplication::installTranslator(&m_translator);
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
-        g_strApiBaseUrl = m_sim.ApiBase();
-        const QJsonObject account = m_sim.Section("accounts").toArray().first().toObject();
-        STRU_USER_INFO user;
-        user.userid = kUserId;
-        user.token = account["token"].toString().toStdWString();
-        user.token_secret = account["token_secret"].toString().toStdWString();
-        CQZUserInfoMgr::GetInstance()->SetUserInfo(user);
+        QCOMPARE(globalUseSimAccount(m_sim).userid, kUserId);
         CQZUserInfoMgr::GetInstance()->ClearPendingDeviceMap();
         CQZUserInfoMgr::GetInstance()->AddPendingDevices(
             typeDeviceInfoMap{{"RAZ-100001-DEMOA", device("RAZ-100001-DEMOA", 0)},

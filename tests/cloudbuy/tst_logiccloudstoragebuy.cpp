@@ -11,6 +11,7 @@
 #include "LogicCloudStorageBuy.h"
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
+#include "SimSession.h"
 #include "interface/IUICloudStorageBuy.h"
 #include "interface/IUICloudStorageList.h"
 #include "session/QZUserInfoMgr.h"
@@ -119,13 +120,7 @@ private slots:
     void initTestCase() {
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig(3000).isEmpty());
-        g_strApiBaseUrl = m_sim.ApiBase();
-        const QJsonObject account = m_sim.Section("accounts").toArray().first().toObject();
-        STRU_USER_INFO user;
-        user.userid = kUserId;
-        user.token = account["token"].toString().toStdWString();
-        user.token_secret = account["token_secret"].toString().toStdWString();
-        CQZUserInfoMgr::GetInstance()->SetUserInfo(user);
+        QCOMPARE(globalUseSimAccount(m_sim).userid, kUserId);
         m_pRegistry = new CFakeInterfaceMgr;
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY, &m_buy);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGELIST, &m_list);

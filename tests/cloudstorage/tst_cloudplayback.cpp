@@ -18,6 +18,7 @@
 #include "LogicCameraShowCloudStorage.h"
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
+#include "SimSession.h"
 #include "media/FFMediaInput.h"
 #include "session/QZUserInfoMgr.h"
 
@@ -112,13 +113,7 @@ private slots:
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig(3000).isEmpty());
         pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 5000);
-        g_strApiBaseUrl = m_sim.ApiBase();
-        const QJsonObject account = m_sim.Section("accounts").toArray().first().toObject();
-        STRU_USER_INFO user;
-        user.userid = kUserId;
-        user.token = account["token"].toString().toStdWString();
-        user.token_secret = account["token_secret"].toString().toStdWString();
-        CQZUserInfoMgr::GetInstance()->SetUserInfo(user);
+        QCOMPARE(globalUseSimAccount(m_sim).userid, kUserId);
         CQZUserInfoMgr::GetInstance()->SetAccountType(enum_account_type_quzen);
         m_pRegistry = new CFakeInterfaceMgr;
         m_pMain = new CRecordingUIMain(&m_log);
