@@ -55,6 +55,7 @@ public:
 
 // What the client asks of the engine process-wide.
 struct STRU_BROWSER_ENGINE_SETTINGS {
+    QString strLocale;          // of the engine's own texts, whatever the client's language
     QString strAcceptLanguage;  // of every request
     QColor background;          // behind pages before they paint
 };

@@ -54,6 +54,7 @@ IBrowserEngine* LoadEngine() {
     }
     // The module stays loaded for the life of the process (the library object only goes out of scope).
     STRU_BROWSER_ENGINE_SETTINGS settings;
+    settings.strLocale = QStringLiteral(DEF_CEF_LOCALE);
     settings.strAcceptLanguage = QStringLiteral(DEF_CEF_ACCEPT_LANGUAGE);
     settings.background = QColor::fromRgba(DEF_CEF_BACKGROUND_COLOR);
     return pfnEntry(settings);

@@ -32,6 +32,8 @@ void globalCefDeleteAllCookies();
 // Replaces the engine (tests: a recording engine; null makes the next use load the module again).
 void globalCefSetEngine(IBrowserEngine* pEngine);
 
-// The engine's settings: requests ask for English pages, pages start on an opaque white background.
+// The engine's settings: its own texts in American English and requests asking for English pages,
+// whatever the client's language; pages start on an opaque white background.
+#define DEF_CEF_LOCALE "en-US"
 #define DEF_CEF_ACCEPT_LANGUAGE "en"
 #define DEF_CEF_BACKGROUND_COLOR 0xFFFFFFFF

@@ -2,11 +2,12 @@
 // and, in the same run and alternating with it, for a minimal Qt Widgets window (startup_window). Prints
 // each one's median and the median of the per-pair ratios client / minimal.
 //
-//   bench_startup [RUNS] [CLIENT] [BASELINE]
+//   bench_startup [--warm] [RUNS] [CLIENT] [BASELINE]
 //
 // Runs on the X display in DISPLAY (Xvfb is fine, with or without a window manager); nothing else should
 // map windows there meanwhile. Every run gets a fresh home and runtime folder, so the client starts as on
-// a first start, shows its sign-in window and is then ended. The client reads LUMADESK_CONFIG (default: the
+// a first start, shows its sign-in window and is then ended; with --warm each program keeps one home for
+// all its runs (a start after the first). The client reads LUMADESK_CONFIG (default: the
 // client.conf beside it); no service has to answer for the window to appear.
 
 #include <QCoreApplication>
@@ -86,8 +87,10 @@ private:
 };
 
 // Milliseconds from the start of the program to its first window, or a negative value.
-double TimeOneStart(CMapWatch& watch, const QString& strProgram, const QString& strConfig) {
-    QTemporaryDir home;
+double TimeOneStart(CMapWatch& watch, const QString& strProgram, const QString& strConfig,
+                    QTemporaryDir* pWarmHome = nullptr) {
+    QTemporaryDir freshHome;
+    QTemporaryDir& home = pWarmHome ? *pWarmHome : freshHome;
     QDir(home.path()).mkpath(QStringLiteral("runtime"));
     QFile::setPermissions(home.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                                      QFileDevice::ExeOwner);
@@ -122,9 +125,13 @@ double TimeOneStart(CMapWatch& watch, const QString& strProgram, const QString& 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QString strBin = QCoreApplication::applicationDirPath();
-    const int iRuns = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
-    const QString strClient = argc > 2 ? QString::fromLocal8Bit(argv[2]) : strBin + QStringLiteral("/NimboLumadeskIntl");
-    const QString strBaseline = argc > 3 ? QString::fromLocal8Bit(argv[3]) : strBin + QStringLiteral("/startup_window");
+    QStringList listArgs = QCoreApplication::arguments().mid(1);
+    const bool bWarm = listArgs.removeAll(QStringLiteral("--warm")) > 0;
+    const int iRuns = listArgs.size() > 0 ? std::max(1, listArgs[0].toInt()) : 15;
+    const QString strClient = listArgs.size() > 1 ? listArgs[1] : strBin + QStringLiteral("/NimboLumadeskIntl");
+    const QString strBaseline = listArgs.size() > 2 ? listArgs[2] : strBin + QStringLiteral("/startup_window");
+    QTemporaryDir clientHome;
+    QTemporaryDir baselineHome;
     QString strConfig = QString::fromLocal8Bit(qgetenv("LUMADESK_CONFIG"));
     if (strConfig.isEmpty()) {
         strConfig = QFileInfo(strClient).absolutePath() + QStringLiteral("/client.conf");
@@ -135,14 +142,14 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     // One start of each, not counted: the page cache holds both programs and their libraries afterwards.
-    TimeOneStart(watch, strClient, strConfig);
-    TimeOneStart(watch, strBaseline, strConfig);
+    TimeOneStart(watch, strClient, strConfig, bWarm ? &clientHome : nullptr);
+    TimeOneStart(watch, strBaseline, strConfig, bWarm ? &baselineHome : nullptr);
     std::vector<double> client;
     std::vector<double> baseline;
     std::vector<double> ratios;
     for (int i = 0; i < iRuns; ++i) {
-        const double msClient = TimeOneStart(watch, strClient, strConfig);
-        const double msBaseline = TimeOneStart(watch, strBaseline, strConfig);
+        const double msClient = TimeOneStart(watch, strClient, strConfig, bWarm ? &clientHome : nullptr);
+        const double msBaseline = TimeOneStart(watch, strBaseline, strConfig, bWarm ? &baselineHome : nullptr);
         if (msClient < 0 || msBaseline < 0) {
             std::fprintf(stderr, "bench_startup: run %d showed no window within %d ms\n", i, kWindowTimeoutMs);
             return 1;
@@ -151,7 +158,8 @@ int main(int argc, char* argv[]) {
         baseline.push_back(msBaseline);
         ratios.push_back(msClient / msBaseline);
     }
-    std::printf("start to first window, %d runs each, alternating (median, min..max ms):\n", iRuns);
+    std::printf("start to first window, %d runs each, alternating, %s (median, min..max ms):\n", iRuns,
+                bWarm ? "home kept between runs" : "fresh home every run");
     std::printf("  minimal Qt Widgets window  %7.1f  (%.1f..%.1f)\n", Median(baseline),
                 *std::min_element(baseline.begin(), baseline.end()), *std::max_element(baseline.begin(), baseline.end()));
     std::printf("  client sign-in window      %7.1f  (%.1f..%.1f)\n", Median(client),

@@ -235,6 +235,15 @@ private slots:
                      .match(authorize[0].toObject().value("query").toString())
                      .hasMatch(),
                  qPrintable(authorize[0].toObject().value("query").toString()));
+        // The browser asks for English pages whatever the client's language.
+        const QJsonObject headers = authorize[0].toObject().value("headers").toObject();
+        QString acceptLanguage;
+        for (auto it = headers.begin(); it != headers.end(); ++it) {
+            if (it.key().compare("Accept-Language", Qt::CaseInsensitive) == 0) {
+                acceptLanguage = it.value().toString();
+            }
+        }
+        QCOMPARE(acceptLanguage, QString("en"));
         const QJsonArray profile = m_sim.Requests("/partner/user/profile");
         QCOMPARE(profile.size(), 1);
         QCOMPARE(profile[0].toObject().value("query").toString(),

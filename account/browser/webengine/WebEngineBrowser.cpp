@@ -64,7 +64,13 @@ private:
 
 class CEngine : public IBrowserEngine {
 public:
-    explicit CEngine(const STRU_BROWSER_ENGINE_SETTINGS& settings) : m_settings(settings) {}
+    explicit CEngine(const STRU_BROWSER_ENGINE_SETTINGS& settings) : m_settings(settings) {
+        // Read by the engine when it starts, with the first profile; a locale given there already stays.
+        const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (!m_settings.strLocale.isEmpty() && !flags.contains("--lang=")) {
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --lang=" + m_settings.strLocale.toLatin1());
+        }
+    }
 
     IBrowserEngineBrowser* CreateBrowser(QWidget* pParent, const QSize& size, const QUrl& start, QColor background,
                                          IBrowserEngineEvents* pEvents) override {
