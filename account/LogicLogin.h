@@ -1,10 +1,10 @@
 #pragma once
 // The one logic object behind signing in: the account sign-in with e-mail (or account name) and password,
 // the QR-code sign-in that the user confirms in the phone app, and the partner-brand and Facebook sign-in
-// after the OAuth dialog: the provider's profile, then its exchange for a session of the service. It builds and sends the requests,
-// reads the replies, writes the signed-in user into the session store, ends every attempt in
-// OnLoginFinished and, after a success, starts the requests that follow a sign-in and hands over to the
-// main window. Main thread only; the main window owns it and answers it under registry id 1.
+// after the OAuth dialog: the provider's profile, then its exchange for a session of the service. It
+// builds and sends the requests, reads the replies, writes the signed-in user into the session store,
+// ends every attempt in OnLoginFinished and, after a success, starts the requests that follow a sign-in
+// and hands over to the main window. Main thread only; the main window owns it and answers it under registry id 1.
 
 #include <QObject>
 #include <QString>
