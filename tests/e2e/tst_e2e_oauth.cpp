@@ -49,6 +49,17 @@ QString Encoded(const QString& strText) {
     return QString::fromLatin1(QUrl::toPercentEncoding(strText));
 }
 
+// A header of a logged request, whatever the letter case of its name.
+QString Header(const QJsonValue& request, const char* szName) {
+    const QJsonObject headers = request.toObject().value("headers").toObject();
+    for (auto it = headers.begin(); it != headers.end(); ++it) {
+        if (it.key().compare(QLatin1String(szName), Qt::CaseInsensitive) == 0) {
+            return it.value().toString();
+        }
+    }
+    return QString();
+}
+
 QWidget* EngineView(QWidget* pDialog) {
     for (QWidget* pChild : pDialog->findChildren<QWidget*>()) {
         if (QLatin1String(pChild->metaObject()->className()) == QLatin1String("QWebEngineView")) {
@@ -235,15 +246,12 @@ private slots:
                      .match(authorize[0].toObject().value("query").toString())
                      .hasMatch(),
                  qPrintable(authorize[0].toObject().value("query").toString()));
-        // The browser asks for English pages whatever the client's language.
-        const QJsonObject headers = authorize[0].toObject().value("headers").toObject();
-        QString acceptLanguage;
-        for (auto it = headers.begin(); it != headers.end(); ++it) {
-            if (it.key().compare("Accept-Language", Qt::CaseInsensitive) == 0) {
-                acceptLanguage = it.value().toString();
-            }
-        }
-        QCOMPARE(acceptLanguage, QString("en"));
+        // The browser asks for English pages whatever the client's language, and keeps the provider's
+        // cookie while the dialog runs.
+        QCOMPARE(Header(authorize[0], "Accept-Language"), QString("en"));
+        const QJsonArray login = m_sim.Requests("/partner/pass/serviceLogin");
+        QCOMPARE(login.size(), 2);
+        QVERIFY(Header(login[1], "Cookie").contains("oauth_session="));
         const QJsonArray profile = m_sim.Requests("/partner/user/profile");
         QCOMPARE(profile.size(), 1);
         QCOMPARE(profile[0].toObject().value("query").toString(),
@@ -276,6 +284,10 @@ private slots:
         QCOMPARE(QString::fromStdWString(profile.picture),
                  m_sim.Origin() + "/facebook/10158000000000001/picture?type=large");
 
+        // Nothing of the earlier dialog's cookies is left.
+        const QJsonArray authorize = m_sim.Requests("/facebook/oauth/authorize");
+        QCOMPARE(authorize.size(), 1);
+        QCOMPARE(Header(authorize[0], "Cookie"), QString());
         const QJsonArray me = m_sim.Requests("/facebook/me");
         QCOMPARE(me.size(), 1);
         QCOMPARE(me[0].toObject().value("query").toString(),

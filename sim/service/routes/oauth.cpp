@@ -187,6 +187,9 @@ void RegisterProvider(CSimRouter& router, const STRU_SIM_OAUTH_PROVIDER& provide
                            "tell('login', 'Sign in (ready)'); tell('help', 'Sign in (help)');</script>")
                            .arg(error, Html(QString::fromStdString(provider.strLogin)), Html(clientId), Html(redirect),
                                 Html(SimQueryValue(items, "state")), Html(SimExpandBase(request, "{base}")));
+                   // The provider's session cookie, as a real login page sets one.
+                   response.set_header("Set-Cookie", "oauth_session=" + provider.strLogin.substr(1, 7) +
+                                                         "-session; Path=/; Secure; HttpOnly");
                    ReplyPage(response, QStringLiteral("Sign in"), form);
                });
 
