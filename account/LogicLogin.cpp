@@ -3,6 +3,7 @@
 #include <QTimerEvent>
 #include <QUrl>
 
+#include "ClientConfig.h"
 #include "GlobalClock.h"
 #include "GlobalCrypto.h"
 #include "GlobalHelper.h"
@@ -50,6 +51,10 @@ QUrl ApiUrl(const QString& strPath, const QString& strQuery) {
         url.setQuery(strQuery, QUrl::StrictMode);
     }
     return url;
+}
+
+QString ConfigValue(const char* szKey) {
+    return CClientConfig::GetInstance().GetValue(QLatin1String(szKey));
 }
 
 QString ReplyCode(const cJSON* pRoot) {
@@ -121,13 +126,131 @@ void CLogicLogin::SendHttpQZLoginRequest(QString strAccount, QString strPassword
 }
 
 void CLogicLogin::SendHttpMorrowUserProfile() {
-    // The partner brand's OAuth sign-in has no dialog in this client: nothing to exchange.
-    LogError("SendHttpMorrowUserProfile", "partner sign-in is not available");
+    m_bLoginCanceled = false;
+    m_iLoginType = enum_account_type_morrow;
+    const STRU_WQ_OAUTH_TOKEN token = CQZUserInfoMgr::GetInstance()->GetMWOAuthToken();
+    // The token travels percent-encoded once, as every other item.
+    const QString query = QStringLiteral("clientId=%1&token=%2")
+                              .arg(Encoded(ConfigValue("Hosts/PartnerClientId")),
+                                   Encoded(QString::fromStdWString(token.access_token)));
+    QUrl url(ConfigValue("Hosts/PartnerAccount") + QStringLiteral("/user/profile"));
+    url.setQuery(query, QUrl::StrictMode);
+    SendRequest(url, QStringLiteral(DEF_QZHTTP_REQUEST_URL_morrowuserprofile), true, STRU_HTTP_REQUEST_CONTEXT());
 }
 
 void CLogicLogin::SendHttpFaceBookGetUserInfo() {
-    // Facebook's OAuth sign-in has no dialog in this client: nothing to exchange.
-    LogError("SendHttpFaceBookGetUserInfo", "Facebook sign-in is not available");
+    m_bLoginCanceled = false;
+    m_iLoginType = enum_account_type_facebook;
+    const STRU_FACEBOOK_TOKEN token = CQZUserInfoMgr::GetInstance()->GetFacebookToken();
+    const QString query = QStringLiteral("fields=id,name,email,first_name,last_name,link,birthday,picture&access_token=%1")
+                              .arg(Encoded(QString::fromStdWString(token.access_token)));
+    QUrl url(ConfigValue("Hosts/FacebookOAuth") + QStringLiteral("/me"));
+    url.setQuery(query, QUrl::StrictMode);
+    SendRequest(url, QStringLiteral(DEF_QZHTTP_REQUEST_URL_FaceBookGetUserInfo), true, STRU_HTTP_REQUEST_CONTEXT());
+}
+
+void CLogicLogin::SendHttpQuzenAuthLogin(int iType) {
+    CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
+    QString query;
+    if (iType == enum_account_type_morrow) {
+        const STRU_WQ_OAUTH_TOKEN token = pSession->GetMWOAuthToken();
+        const STRU_QZLOGIC_WQ_USER_PROFILE profile = pSession->GetThirdPartyAuthInfo();
+        query = QStringLiteral("seq=1&code=%1&img=%2&name=%3&type=1&token=%4&key=%5&value=%6&expires=%7&scope=%8&reftoken=&")
+                    .arg(QString::number(profile.userId), Encoded(QString::fromStdWString(profile.taveloIcon)),
+                         Encoded(QString::fromStdWString(profile.nick)), Encoded(QString::fromStdWString(token.access_token)),
+                         Encoded(QString::fromStdWString(token.mac_key)), Encoded(QString::fromStdWString(token.mac_algorithm)),
+                         Encoded(QString::fromStdWString(token.expires_in)), Encoded(QString::fromStdWString(token.scope)));
+    } else if (iType == enum_account_type_facebook) {
+        const STRU_FACEBOOK_TOKEN token = pSession->GetFacebookToken();
+        const STRU_QZLOGIC_FACEBOOK_USER_PROFILE profile = pSession->GetFacebookUserInfo();
+        query = QStringLiteral("seq=1&code=%1&img=%2&name=%3&email=%4&type=9&token=%5&key=&value=&expires=%6&scope=&reftoken=&")
+                    .arg(Encoded(QString::fromStdWString(profile.id)), Encoded(QString::fromStdWString(profile.picture)),
+                         Encoded(QString::fromStdWString(profile.name)), Encoded(QString::fromStdWString(profile.email)),
+                         Encoded(QString::fromStdWString(token.access_token)),
+                         Encoded(QString::fromStdWString(token.expires_in)));
+    } else {
+        return;
+    }
+    SendRequest(ApiUrl(QStringLiteral("v2/auth/login"), query + DeviceItems()),
+                QStringLiteral(DEF_QZHTTP_REQUEST_URL_quzenoauthlogin), true, STRU_HTTP_REQUEST_CONTEXT());
+}
+
+void CLogicLogin::ShowProfileError(const QString& strText) {
+    if (IUILogin* pLogin = globalGetInterface<IUILogin>(DEF_QZ_INTERFACE_ID_UILOGIN)) {
+        pLogin->ShowLoginError(strText);
+        pLogin->SetPage(0);
+    }
+}
+
+void CLogicLogin::DealMorrowUserProfile(cJSON* pRoot) {
+    int code = 0;
+    globalcJSON_GetInt(pRoot, "code", code);
+    const cJSON* pData = cJSON_GetObjectItem(pRoot, "data");
+    if (code != 0) {
+        LogError("DealMorrowUserProfile", "liCode != 0");
+        ShowProfileError(QStringLiteral("%1(code=%2)").arg(QStringLiteral("Get RwProfile Fail,")).arg(code));
+        return;
+    }
+    if (!pData) {
+        LogError("DealMorrowUserProfile", "lpdata == NULL");
+        ShowProfileError(QStringLiteral("Get RwProfile Fail,data==NULL"));
+        return;
+    }
+    STRU_QZLOGIC_WQ_USER_PROFILE profile;
+    double userId = 0;
+    if (globalcJSON_GetDouble(pData, "userId", userId)) {
+        profile.userId = static_cast<qint64>(userId);
+    }
+    profile.nick = ReadString(pData, "taveloNick");
+    profile.taveloIcon = ReadString(pData, "taveloIcon");
+    profile.taveloIcon_orig = ReadString(pData, "taveloIcon_orig");
+    profile.taveloIcon_75 = ReadString(pData, "taveloIcon_75");
+    profile.taveloIcon_90 = ReadString(pData, "taveloIcon_90");
+    profile.taveloIcon_120 = ReadString(pData, "taveloIcon_120");
+    profile.taveloIcon_320 = ReadString(pData, "taveloIcon_320");
+    CQZUserInfoMgr::GetInstance()->SetThirdPartyAuthInfo(profile);
+    SendHttpQuzenAuthLogin(enum_account_type_morrow);
+}
+
+void CLogicLogin::DealFaceBookGetUserInfo(cJSON* pRoot) {
+    QString id;
+    QString name;
+    if (!globalcJSON_GetString(pRoot, "id", id)) {
+        LogError("DealFaceBookGetUserInfo", "globalcJSON_GetString get id fail");
+        ShowProfileError(QStringLiteral("Get Info Fail, no id"));
+        return;
+    }
+    if (!globalcJSON_GetString(pRoot, "name", name)) {
+        LogError("DealFaceBookGetUserInfo", "globalcJSON_GetString get name fail");
+        ShowProfileError(QStringLiteral("Get Info Fail, no name"));
+        return;
+    }
+    STRU_QZLOGIC_FACEBOOK_USER_PROFILE profile;
+    profile.id = id.toStdWString();
+    profile.name = name.toStdWString();
+    profile.email = ReadString(pRoot, "email");
+    profile.picture = QStringLiteral("%1%2%3")
+                          .arg(ConfigValue("Hosts/FacebookPictureBase"), id, QStringLiteral("/picture?type=large"))
+                          .toStdWString();
+    CQZUserInfoMgr::GetInstance()->SetFacebookUserInfo(profile);
+    SendHttpQuzenAuthLogin(enum_account_type_facebook);
+}
+
+void CLogicLogin::DealQuzenAuthLogin(cJSON* pRoot) {
+    const QString code = ReplyCode(pRoot);
+    if (code != QLatin1String(kCodeOk)) {
+        OnLoginFinished(false, GetLoginErrorText(code), code.toInt());
+        return;
+    }
+    const cJSON* pData = DataObject(pRoot);
+    if (!pData) {
+        LogError("DealQuzenAuthLogin", "lpItemData == NULL || lpItemData->type != cJSON_Object");
+        OnLoginFinished(false, QStringLiteral("json invalid data==NULL"), 20000);
+        return;
+    }
+    // The account kind stays the provider's, set by the profile request.
+    CQZUserInfoMgr::GetInstance()->SetUserInfo(globalReadLoginUserInfo(pData));
+    OnLoginFinished(true, QString(), 20000);
 }
 
 void CLogicLogin::SendHttpGetUserPhoto(QString strUrl, int iForm) {
@@ -166,6 +289,12 @@ void CLogicLogin::DealHttpReplayJson(QString strUrl, QString strKey, cJSON* pRoo
         DealGetQRCodeTokenRequest(pRoot);
     } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuZenCheckQRCodeToken)) {
         DealCheckQRCodeTokenRequest(pRoot, context.var1);
+    } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_morrowuserprofile)) {
+        DealMorrowUserProfile(pRoot);
+    } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_FaceBookGetUserInfo)) {
+        DealFaceBookGetUserInfo(pRoot);
+    } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_quzenoauthlogin)) {
+        DealQuzenAuthLogin(pRoot);
     }
 }
 
@@ -181,7 +310,10 @@ void CLogicLogin::DealHttpReplayJsonError(QString strUrl, QString strKey, int iE
         if (pLogin && pLogin->GetPage() == kLoginPageQRCode) {
             RetryQRCodeCheckLater(context.var1.toString());
         }
-    } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_quzenlogin)) {
+    } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_quzenlogin) ||
+               strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_morrowuserprofile) ||
+               strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_FaceBookGetUserInfo) ||
+               strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_quzenoauthlogin)) {
         OnLoginFinished(false, QObject::tr("Send Http Fail(%1)").arg(iError), -2);
     }
     // Failures of the requests that follow a finished sign-in (configuration, adverts) are their own

@@ -1,9 +1,10 @@
 #pragma once
 // The one logic object behind signing in: the account sign-in with e-mail (or account name) and password,
-// and the QR-code sign-in that the user confirms in the phone app. It builds and sends the requests,
-// reads the replies, writes the signed-in user into the session store, ends every attempt in
-// OnLoginFinished and, after a success, starts the requests that follow a sign-in and hands over to the
-// main window. Main thread only; the main window owns it and answers it under registry id 1.
+// the QR-code sign-in that the user confirms in the phone app, and the partner-brand and Facebook sign-in
+// after the OAuth dialog: the provider's profile, then its exchange for a session of the service. It
+// builds and sends the requests, reads the replies, writes the signed-in user into the session store,
+// ends every attempt in OnLoginFinished and, after a success, starts the requests that follow a sign-in
+// and hands over to the main window. Main thread only; the main window owns it and answers it under registry id 1.
 
 #include <QObject>
 #include <QString>
@@ -45,8 +46,14 @@ public:
     void DealHttpReplayJsonError(QString strUrl, QString strKey, int iError,
                                  const STRU_HTTP_REQUEST_CONTEXT& context) override;
 
+    // The exchange of the provider's identity for a session: iType 2 partner brand, 3 Facebook.
+    void SendHttpQuzenAuthLogin(int iType);
+
     // The reply parsers.
     void DealLoginResult(cJSON* pRoot);
+    void DealMorrowUserProfile(cJSON* pRoot);
+    void DealFaceBookGetUserInfo(cJSON* pRoot);
+    void DealQuzenAuthLogin(cJSON* pRoot);
     void DealGetQRCodeTokenRequest(cJSON* pRoot);
     void DealCheckQRCodeTokenRequest(cJSON* pRoot, QVariant token);
 
@@ -64,6 +71,8 @@ private:
     // A check that brought no usable answer: retried after a growing pause, or the code expires.
     void RetryQRCodeCheckLater(const QString& strToken);
     void StopQRCodeRecheck();
+    // A profile request failed: the text under the sign-in form, the form again; the attempt ends here.
+    void ShowProfileError(const QString& strText);
 
     bool m_bLoginCanceled = false;
     int m_iLoginType = enum_account_type_none;

@@ -7,6 +7,7 @@
 
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
+#include "QZLoginOAuth.h"
 #include "RegionLanguageMgr.h"
 #include "UILoginQRCode.h"
 #include "UIQZForgotPassword.h"
@@ -77,6 +78,8 @@ CUIQZLogin::CUIQZLogin(QWidget* pParent) : QWidget(pParent), m_pUi(new Ui::CUIQZ
 
     connect(m_pUi->pushButton_login, &QPushButton::clicked, this, &CUIQZLogin::slot_btnClickLogin);
     connect(m_pUi->pushButton_login_cancel, &QPushButton::clicked, this, &CUIQZLogin::slot_btnClickCancel);
+    connect(m_pUi->pushButton_loginMorRow, &QPushButton::clicked, this, &CUIQZLogin::slot_btnClickLoginMorRow);
+    connect(m_pUi->pushButton_loginFaceBook, &QPushButton::clicked, this, &CUIQZLogin::slot_btnClickLoginFaceBook);
     connect(m_pUi->pushButton_switchToQRCode, &QPushButton::clicked, this, &CUIQZLogin::slot_btnClickSwitchToQRCode);
     connect(m_pUi->pushButton_switchToAccount, &QPushButton::clicked, this, &CUIQZLogin::slot_btnClickSwitchToAccount);
     connect(m_pUi->pushButton_QRCodeRefresh, &QPushButton::clicked, this, &CUIQZLogin::slot_btnClickQRcodeRefresh);
@@ -100,7 +103,7 @@ CUIQZLogin::CUIQZLogin(QWidget* pParent) : QWidget(pParent), m_pUi(new Ui::CUIQZ
     m_pUi->lineEdit_username->setStyleSheet(QString::fromLatin1(kEditStyleSheet));
     m_pUi->lineEdit_password->setStyleSheet(QString::fromLatin1(kEditStyleSheet));
 
-    // The OAuth sign-in rows are built but never shown.
+    // The OAuth sign-in rows are built and connected but never shown.
     m_pUi->widget_13->hide();
     m_pUi->widget_oauthlogin->hide();
     for (QWidget* pLogo : {m_pUi->widget, m_pUi->widget_2}) {
@@ -281,6 +284,22 @@ void CUIQZLogin::slot_btnClickCancel() {
     SetPage(DEF_LOGIN_PAGE_ACCOUNT);
     if (ILogicLogin* pLogin = globalGetInterface<ILogicLogin>(DEF_QZ_INTERFACE_ID_LOGICLOGIN)) {
         pLogin->CancelLogin();
+    }
+}
+
+void CUIQZLogin::slot_btnClickLoginMorRow() {
+    RunOAuthDialog(DEF_OAUTH_PROVIDER_WQ);
+}
+
+void CUIQZLogin::slot_btnClickLoginFaceBook() {
+    RunOAuthDialog(DEF_OAUTH_PROVIDER_FACEBOOK);
+}
+
+void CUIQZLogin::RunOAuthDialog(int iProvider) {
+    CQZLoginOAuth dialog(iProvider, this);
+    dialog.exec();
+    if (dialog.GetResult() == DEF_OAUTH_RESULT_DONE) {
+        SetPage(DEF_LOGIN_PAGE_LOGGING_IN);
     }
 }
 

@@ -65,6 +65,9 @@ public:
 public slots:
     void slot_btnClickLogin();
     void slot_btnClickCancel();
+    // Run the partner brand's or Facebook's OAuth dialog (their buttons stay hidden).
+    void slot_btnClickLoginMorRow();
+    void slot_btnClickLoginFaceBook();
     void slot_btnClickSwitchToQRCode();
     void slot_btnClickSwitchToAccount();
     void slot_btnClickQRcodeRefresh();
@@ -86,6 +89,7 @@ private:
     void FocusAccountOrPassword();
     // Runs the region or language dialog over the main window; returns the newly chosen name.
     QString RunSelectLocation(int iMode);
+    void RunOAuthDialog(int iProvider);
 
     Ui::CUIQZLogin* m_pUi;
     int m_iErrorTimerId = 0;

@@ -5,6 +5,7 @@
 
 #include "AnalyticsStartup.h"
 #include "CameraShowMgr.h"
+#include "CefApp.h"
 #include "CrashReport.h"
 
 #include "GlobalApplication.h"
@@ -20,11 +21,18 @@
 #include "log/QZLog.h"
 
 int main(int argc, char* argv[]) {
+    // The embedded browser runs its sub-processes from a program of its own, so this is never one of
+    // them; the browser itself is loaded when first needed.
+    const int iCefResult = globalCefInitialize(argc, argv);
+    if (iCefResult >= 0) {
+        return iCefResult;
+    }
     // Crash reports for the whole life of the process.
     CCrashHandler::Install();
 
     // A second start wakes the running client and ends.
     if (globalIsAnotherInstanceRunning()) {
+        globalCefShutdown();
         return 0;
     }
 
@@ -54,6 +62,7 @@ int main(int argc, char* argv[]) {
     const int result = app.exec();
 
     globalDestroyMainWindow();
+    globalCefShutdown();
     // The analytics sent at close get one short period to leave.
     CLumadeskDA::Instance()->WaitForPendingRequests();
     return result;

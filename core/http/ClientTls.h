@@ -8,3 +8,7 @@
 QSslConfiguration globalMakeClientSslConfiguration();
 // [Http] TransferTimeoutMs when it is a positive number, else the built-in default.
 int globalGetConfiguredTransferTimeoutMs();
+// Whether a server's certificate chain (leaf first) verifies, for the host name or address, against the
+// same authorities as globalMakeClientSslConfiguration: for clients that verify outside Qt's sockets (the
+// embedded browser).
+bool globalVerifyServerCertificateChain(const QList<QSslCertificate>& listChain, const QString& strHost);

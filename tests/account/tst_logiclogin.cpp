@@ -6,6 +6,7 @@
 
 #include <cJSON.h>
 
+#include "ClientConfig.h"
 #include "FakeInterfaceMgr.h"
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
@@ -331,6 +332,101 @@ private slots:
         CLogicLogin logic;
         logic.DealHttpReplayJsonError(QString(), DEF_QZHTTP_REQUEST_URL_QuZenGetQRCodeToken, 99, STRU_HTTP_REQUEST_CONTEXT());
         QCOMPARE(g_log, QStringList({"OnQRCodeResult(0,,null)"}));
+    }
+
+    // Profile replies of the partner brand and Facebook: failures show their own texts on the account page
+    // and end the attempt there; a usable profile is stored and the exchange follows.
+    void profileFailures_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("partner code") << DEF_QZHTTP_REQUEST_URL_morrowuserprofile << QByteArray(R"({"code":5})")
+                                      << "Get RwProfile Fail,(code=5)";
+        QTest::newRow("partner expired") << DEF_QZHTTP_REQUEST_URL_morrowuserprofile
+                                         << QByteArray(R"({"code":-13,"data":{}})") << "Get RwProfile Fail,(code=-13)";
+        QTest::newRow("partner no data") << DEF_QZHTTP_REQUEST_URL_morrowuserprofile << QByteArray(R"({"code":0})")
+                                         << "Get RwProfile Fail,data==NULL";
+        QTest::newRow("facebook error object")
+            << DEF_QZHTTP_REQUEST_URL_FaceBookGetUserInfo
+            << QByteArray(R"({"error":{"message":"Invalid OAuth access token.","code":190}})") << "Get Info Fail, no id";
+        QTest::newRow("facebook no name") << DEF_QZHTTP_REQUEST_URL_FaceBookGetUserInfo
+                                          << QByteArray(R"({"id":"42"})") << "Get Info Fail, no name";
+    }
+    void profileFailures() {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, error);
+        CLogicLogin logic;
+        CJson json(reply.constData());
+        logic.DealHttpReplayJson(QString(), key, json.p, STRU_HTTP_REQUEST_CONTEXT());
+        QCOMPARE(g_log, QStringList({"ShowLoginError(" + error + ")", "UILogin::SetPage(0)"}));
+        QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_none));
+    }
+
+    void partnerProfileStored() {
+        CLogicLogin logic;
+        logic.SendHttpMorrowUserProfile();
+        QCOMPARE(logic.GetLoginType(), int(enum_account_type_morrow));
+        // ("\/" in the JSON: moc reads two slashes in a raw string as a comment.)
+        CJson json(R"({"code":0,"data":{"userId":8800000000123,"taveloIcon":"https:\/\/p/i.png",)"
+                   R"("taveloIcon_320":"https:\/\/p/320.png"}})");
+        logic.DealMorrowUserProfile(json.p);
+        const STRU_QZLOGIC_WQ_USER_PROFILE profile = CQZUserInfoMgr::GetInstance()->GetThirdPartyAuthInfo();
+        QCOMPARE(profile.userId, qint64(8800000000123));
+        QVERIFY(profile.nick.empty());
+        QCOMPARE(QString::fromStdWString(profile.taveloIcon), QString("https://p/i.png"));
+        QCOMPARE(QString::fromStdWString(profile.taveloIcon_320), QString("https://p/320.png"));
+        QVERIFY(g_log.isEmpty());
+    }
+
+    void facebookProfileStored() {
+        CLogicLogin logic;
+        CJson json(R"({"id":"10158","name":"Demo"})");
+        logic.DealFaceBookGetUserInfo(json.p);
+        const STRU_QZLOGIC_FACEBOOK_USER_PROFILE profile = CQZUserInfoMgr::GetInstance()->GetFacebookUserInfo();
+        QCOMPARE(QString::fromStdWString(profile.id), QString("10158"));
+        QCOMPARE(QString::fromStdWString(profile.name), QString("Demo"));
+        QVERIFY(profile.email.empty());
+        QCOMPARE(QString::fromStdWString(profile.picture),
+                 CClientConfig::GetInstance().GetValue("Hosts/FacebookPictureBase") + "10158/picture?type=large");
+        QVERIFY(g_log.isEmpty());
+    }
+
+    // The exchange ends the attempt as the account sign-in does, with the provider's account kind.
+    void exchangeReplies_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("signed in") << QByteArray(R"({"code":"20000","data":{"userid":9,"token":"t"}})")
+                                   << QStringList{"AppConfig kind 0", "ADSInfo", "UIMain::SetPage(1) kind 3",
+                                                  "OnLoginSuccess()"};
+        QTest::newRow("unknown identity") << QByteArray(R"({"code":"20253"})")
+                                          << QStringList{"ShowLoginError(Invalid user id or password)",
+                                                         "UILogin::SetPage(0)"};
+        QTest::newRow("no data") << QByteArray(R"({"code":"20000"})")
+                                 << QStringList{"ShowLoginError(json invalid data==NULL)", "UILogin::SetPage(0)"};
+    }
+    void exchangeReplies() {
+        QFETCH(QByteArray, reply);
+        QFETCH(QStringList, log);
+        CLogicLogin logic;
+        logic.SendHttpFaceBookGetUserInfo();
+        CJson json(reply.constData());
+        logic.DealHttpReplayJson(QString(), DEF_QZHTTP_REQUEST_URL_quzenoauthlogin, json.p, STRU_HTTP_REQUEST_CONTEXT());
+        QCOMPARE(g_log, log);
+        QCOMPARE(logic.GetLoginType(), int(enum_account_type_facebook));
+    }
+
+    void providerTransportFailures_data() {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("partner profile") << DEF_QZHTTP_REQUEST_URL_morrowuserprofile;
+        QTest::newRow("facebook profile") << DEF_QZHTTP_REQUEST_URL_FaceBookGetUserInfo;
+        QTest::newRow("exchange") << DEF_QZHTTP_REQUEST_URL_quzenoauthlogin;
+    }
+    void providerTransportFailures() {
+        QFETCH(QString, key);
+        CLogicLogin logic;
+        logic.DealHttpReplayJsonError(QString(), key, 5, STRU_HTTP_REQUEST_CONTEXT());
+        QCOMPARE(g_log, QStringList({"ShowLoginError(Send Http Fail(5))", "UILogin::SetPage(0)"}));
     }
 };
 

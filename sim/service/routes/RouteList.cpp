@@ -14,4 +14,5 @@ void RegisterAllRoutes(CSimRouter& router) {
     RegisterPurchaseRoutes(router);
     RegisterBindingRoutes(router);
     RegisterAnalyticsRoutes(router);
+    RegisterOAuthRoutes(router);
 }

@@ -52,8 +52,10 @@ QJsonObject FindAccountBySignInName(const CSimContext& context, const QString& s
     return QJsonObject();
 }
 
+}  // namespace
+
 // The user record of a signed-in account, as the sign-in and the QR-code confirmation return it.
-QJsonObject UserRecord(const httplib::Request& request, const QJsonObject& account) {
+QJsonObject SimUserRecord(const httplib::Request& request, const QJsonObject& account) {
     QJsonObject data;
     data.insert(QStringLiteral("flag"), account.value(QStringLiteral("flag")).toBool(false));
     data.insert(QStringLiteral("userid"), account.value(QStringLiteral("userid")));
@@ -70,6 +72,8 @@ QJsonObject UserRecord(const httplib::Request& request, const QJsonObject& accou
     }
     return data;
 }
+
+namespace {
 
 int QRCodeSetting(const CSimContext& context, const char* szName, int iDefault) {
     const QJsonValue value = context.state.Section(QStringLiteral("qrcode_settings")).toObject().value(QLatin1String(szName));
@@ -156,7 +160,7 @@ void RegisterAccountRoutes(CSimRouter& router) {
                        SimReplyEnvelope(response, kCodeNotActivated, QStringLiteral("account not activated"));
                        return;
                    }
-                   SimReplyOk(response, UserRecord(request, account));
+                   SimReplyOk(response, SimUserRecord(request, account));
                });
 
     router.Api("GET", "v4/users/auth_token", ESimAuth::None,
@@ -191,7 +195,7 @@ void RegisterAccountRoutes(CSimRouter& router) {
                        return;
                    }
                    const QJsonObject account = context.state.FindAccount(code.value(QStringLiteral("userid")).toInteger());
-                   QJsonObject data = UserRecord(request, account);
+                   QJsonObject data = SimUserRecord(request, account);
                    data.insert(QStringLiteral("check_after"), 0);
                    if (code.contains(QStringLiteral("auth"))) {
                        data.insert(QStringLiteral("auth"), code.value(QStringLiteral("auth")));

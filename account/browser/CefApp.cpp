@@ -1,0 +1,108 @@
+#include "CefApp.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLibrary>
+#include <QMetaObject>
+#include <QOpenGLContext>
+#include <QVariantList>
+
+#include "CefClientBase.h"
+#include "log/QZLog.h"
+
+// Qt WebEngine draws through an OpenGL context shared with Qt's own; Qt makes that context at start-up
+// only when asked before the application object exists (AA_ShareOpenGLContexts), which costs every
+// start the creation of a context. The engine here is loaded later, so the shared context is made then,
+// with the setter QtGui exports for exactly this (it has no public declaration).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* pContext);
+
+namespace {
+
+const wchar_t* const kLogName = L"NimboLumadeskIntl.log";
+
+bool g_bLoadFailed = false;
+IBrowserEngine* g_pEngine = nullptr;
+
+bool MakeSharedOpenGLContext() {
+    if (QOpenGLContext::globalShareContext()) {
+        return true;
+    }
+    auto* pContext = new QOpenGLContext(qApp);
+    if (!pContext->create()) {
+        delete pContext;
+        return false;
+    }
+    qt_gl_set_global_share_context(pContext);
+    return true;
+}
+
+IBrowserEngine* LoadEngine() {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        return nullptr;
+    }
+    if (!MakeSharedOpenGLContext()) {
+        QZ_LOG(kLogName, enum_log_level_error, "globalCefGetEngine", "%s", "no OpenGL context for the browser");
+        return nullptr;
+    }
+    QLibrary library(QCoreApplication::applicationDirPath() + QStringLiteral("/lib") +
+                     QStringLiteral(DEF_BROWSER_ENGINE_MODULE));
+    auto pfnEntry = reinterpret_cast<typeBrowserEngineEntry>(library.resolve(DEF_BROWSER_ENGINE_ENTRY));
+    if (!pfnEntry) {
+        QZ_LOG(kLogName, enum_log_level_error, "globalCefGetEngine", "browser engine not loaded: %s",
+               qPrintable(library.errorString()));
+        return nullptr;
+    }
+    // The module stays loaded for the life of the process (the library object only goes out of scope).
+    STRU_BROWSER_ENGINE_SETTINGS settings;
+    settings.strLocale = QStringLiteral(DEF_CEF_LOCALE);
+    settings.strAcceptLanguage = QStringLiteral(DEF_CEF_ACCEPT_LANGUAGE);
+    settings.background = QColor::fromRgba(DEF_CEF_BACKGROUND_COLOR);
+    return pfnEntry(settings);
+}
+
+}  // namespace
+
+bool CCefApp::OnBeforeNavigation(CCefClientBase* pClient, const QUrl& url, int iNavigationType) {
+    if (iNavigationType != enum_browser_navigation_link_clicked || !pClient) {
+        return false;
+    }
+    // Delivered later, as a message between processes would be: the engine is still inside this
+    // navigation's decision.
+    const QString strUrl = url.toString();
+    QMetaObject::invokeMethod(
+        pClient, [pClient, strUrl]() { pClient->OnProcessMessageReceived(QStringLiteral("linkClick"), {strUrl}); },
+        Qt::QueuedConnection);
+    return true;
+}
+
+int globalCefInitialize(int argc, char* argv[]) {
+    (void)argc;
+    (void)argv;
+    return -1;
+}
+
+void globalCefShutdown() {
+    if (g_pEngine) {
+        g_pEngine->Shutdown();
+        g_pEngine = nullptr;
+    }
+}
+
+IBrowserEngine* globalCefGetEngine() {
+    if (!g_pEngine && !g_bLoadFailed) {
+        g_pEngine = LoadEngine();
+        g_bLoadFailed = g_pEngine == nullptr;
+    }
+    return g_pEngine;
+}
+
+void globalCefDeleteAllCookies() {
+    if (g_pEngine) {
+        g_pEngine->DeleteAllCookies();
+    }
+}
+
+void globalCefSetEngine(IBrowserEngine* pEngine) {
+    g_pEngine = pEngine;
+    g_bLoadFailed = false;
+}

@@ -1,0 +1,169 @@
+// Start-up time: from the start of a process to its first window mapped on the X display, for the client
+// and, in the same run and alternating with it, for a minimal Qt Widgets window (startup_window). Prints
+// each one's median and the median of the per-pair ratios client / minimal.
+//
+//   bench_startup [--warm] [RUNS] [CLIENT] [BASELINE]
+//
+// Runs on the X display in DISPLAY (Xvfb is fine, with or without a window manager); nothing else should
+// map windows there meanwhile. Every run gets a fresh home and runtime folder, so the client starts as on
+// a first start, shows its sign-in window and is then ended; with --warm each program keeps one home for
+// all its runs (a start after the first). The client reads LUMADESK_CONFIG (default: the
+// client.conf beside it); no service has to answer for the window to appear.
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <poll.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A start that shows nothing within this time counts as failed (a cold first start of the client with its
+// fonts takes well under a second here).
+const int kWindowTimeoutMs = 20000;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    if (values.empty()) {
+        return 0;
+    }
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+class CMapWatch {
+public:
+    bool Open() {
+        m_pConnection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_pConnection)) {
+            return false;
+        }
+        xcb_screen_t* pScreen = xcb_setup_roots_iterator(xcb_get_setup(m_pConnection)).data;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_pConnection, pScreen->root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_pConnection);
+        return true;
+    }
+    ~CMapWatch() {
+        if (m_pConnection) {
+            xcb_disconnect(m_pConnection);
+        }
+    }
+    void Drain() {
+        while (xcb_generic_event_t* pEvent = xcb_poll_for_event(m_pConnection)) {
+            free(pEvent);
+        }
+    }
+    // Waits for a managed top-level window (not a menu or tooltip) to be mapped under the root.
+    bool WaitForMap(const QElapsedTimer& timer, int iTimeoutMs) {
+        pollfd fd{xcb_get_file_descriptor(m_pConnection), POLLIN, 0};
+        while (timer.elapsed() < iTimeoutMs) {
+            while (xcb_generic_event_t* pEvent = xcb_poll_for_event(m_pConnection)) {
+                const bool mapped = (pEvent->response_type & 0x7f) == XCB_MAP_NOTIFY &&
+                                    !reinterpret_cast<xcb_map_notify_event_t*>(pEvent)->override_redirect;
+                free(pEvent);
+                if (mapped) {
+                    return true;
+                }
+            }
+            poll(&fd, 1, 5);
+        }
+        return false;
+    }
+
+private:
+    xcb_connection_t* m_pConnection = nullptr;
+};
+
+// Milliseconds from the start of the program to its first window, or a negative value.
+double TimeOneStart(CMapWatch& watch, const QString& strProgram, const QString& strConfig,
+                    QTemporaryDir* pWarmHome = nullptr) {
+    QTemporaryDir freshHome;
+    QTemporaryDir& home = pWarmHome ? *pWarmHome : freshHome;
+    QDir(home.path()).mkpath(QStringLiteral("runtime"));
+    QFile::setPermissions(home.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                     QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("LUMADESK_CONFIG"), strConfig);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    watch.Drain();
+    QElapsedTimer timer;
+    timer.start();
+    process.start(strProgram, {});
+    const bool shown = process.waitForStarted(kWindowTimeoutMs) && watch.WaitForMap(timer, kWindowTimeoutMs);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(2000);
+    }
+    return shown ? ms : -1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const QString strBin = QCoreApplication::applicationDirPath();
+    QStringList listArgs = QCoreApplication::arguments().mid(1);
+    const bool bWarm = listArgs.removeAll(QStringLiteral("--warm")) > 0;
+    const int iRuns = listArgs.size() > 0 ? std::max(1, listArgs[0].toInt()) : 15;
+    const QString strClient = listArgs.size() > 1 ? listArgs[1] : strBin + QStringLiteral("/NimboLumadeskIntl");
+    const QString strBaseline = listArgs.size() > 2 ? listArgs[2] : strBin + QStringLiteral("/startup_window");
+    QTemporaryDir clientHome;
+    QTemporaryDir baselineHome;
+    QString strConfig = QString::fromLocal8Bit(qgetenv("LUMADESK_CONFIG"));
+    if (strConfig.isEmpty()) {
+        strConfig = QFileInfo(strClient).absolutePath() + QStringLiteral("/client.conf");
+    }
+    CMapWatch watch;
+    if (!watch.Open()) {
+        std::fprintf(stderr, "bench_startup: no X display (set DISPLAY)\n");
+        return 2;
+    }
+    // One start of each, not counted: the page cache holds both programs and their libraries afterwards.
+    TimeOneStart(watch, strClient, strConfig, bWarm ? &clientHome : nullptr);
+    TimeOneStart(watch, strBaseline, strConfig, bWarm ? &baselineHome : nullptr);
+    std::vector<double> client;
+    std::vector<double> baseline;
+    std::vector<double> ratios;
+    for (int i = 0; i < iRuns; ++i) {
+        const double msClient = TimeOneStart(watch, strClient, strConfig, bWarm ? &clientHome : nullptr);
+        const double msBaseline = TimeOneStart(watch, strBaseline, strConfig, bWarm ? &baselineHome : nullptr);
+        if (msClient < 0 || msBaseline < 0) {
+            std::fprintf(stderr, "bench_startup: run %d showed no window within %d ms\n", i, kWindowTimeoutMs);
+            return 1;
+        }
+        client.push_back(msClient);
+        baseline.push_back(msBaseline);
+        ratios.push_back(msClient / msBaseline);
+    }
+    std::printf("start to first window, %d runs each, alternating, %s (median, min..max ms):\n", iRuns,
+                bWarm ? "home kept between runs" : "fresh home every run");
+    std::printf("  minimal Qt Widgets window  %7.1f  (%.1f..%.1f)\n", Median(baseline),
+                *std::min_element(baseline.begin(), baseline.end()), *std::max_element(baseline.begin(), baseline.end()));
+    std::printf("  client sign-in window      %7.1f  (%.1f..%.1f)\n", Median(client),
+                *std::min_element(client.begin(), client.end()), *std::max_element(client.begin(), client.end()));
+    std::printf("  client / minimal           %7.2fx (median of the per-pair ratios)\n", Median(ratios));
+    return 0;
+}
