@@ -1,8 +1,9 @@
 #include "LiveViewTileFactory.h"
 
+#include "CameraShowOne.h"
+
 IUIQZVideoShowOne* CLiveViewTileFactory::CreateSingleView(QWidget* pParent) {
-    (void)pParent;
-    return nullptr;
+    return new CCameraShowOne(pParent);
 }
 
 IUIQZVideoShowGroupItem* CLiveViewTileFactory::CreateGroupItem(QWidget* pParent) {
