@@ -3,6 +3,7 @@
 #include <QTimerEvent>
 #include <QUrl>
 
+#include "GlobalClock.h"
 #include "GlobalCrypto.h"
 #include "GlobalHelper.h"
 #include "GlobalJson.h"
@@ -354,7 +355,7 @@ void CLogicLogin::RetryQRCodeCheckLater(const QString& strToken) {
         return;
     }
     m_strRecheckToken = strToken;
-    m_iRecheckTimerId = startTimer(m_iRecheckFirstDelayMs << (m_iQRCodeCheckFailures - 1));
+    m_iRecheckTimerId = startTimer(globalTimerInterval(qint64(DEF_QRCODE_RECHECK_FIRST_DELAY_MS) << (m_iQRCodeCheckFailures - 1)));
 }
 
 void CLogicLogin::StopQRCodeRecheck() {

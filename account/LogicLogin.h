@@ -56,8 +56,6 @@ public:
 
     int GetLoginType() const { return m_iLoginType; }
     bool IsLoginCanceled() const { return m_bLoginCanceled; }
-    // The first pause before a QR-code check is retried; the following ones double (tests shorten it).
-    void SetQRCodeRecheckFirstDelay(int iMs) { m_iRecheckFirstDelayMs = iMs; }
 
 protected:
     void timerEvent(QTimerEvent* pEvent) override;
@@ -73,5 +71,4 @@ private:
     int m_iQRCodeCheckFailures = 0;
     int m_iRecheckTimerId = 0;
     QString m_strRecheckToken;
-    int m_iRecheckFirstDelayMs = DEF_QRCODE_RECHECK_FIRST_DELAY_MS;
 };

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTimerEvent>
 
+#include "GlobalClock.h"
 #include "interface/ILogicLogin.h"
 
 CUILoginQRCode::CUILoginQRCode(QWidget* pParent) : QWidget(pParent) {}
@@ -37,7 +38,7 @@ void CUILoginQRCode::SetCheckDelay(int iSeconds) {
     }
     if (iSeconds > 0) {
         StopCheckTimer();
-        m_iTimerId = startTimer(iSeconds * 1000);
+        m_iTimerId = startTimer(globalTimerInterval(qint64(iSeconds) * 1000));
     } else if (m_iState != enum_qrcode_state_expired) {
         m_iState = enum_qrcode_state_expired;
         update();

@@ -4,6 +4,7 @@
 #include <QStyleOption>
 
 #include "AccountPageCommon.h"
+#include "GlobalClock.h"
 #include "GlobalHelper.h"
 #include "interface/IUILogin.h"
 #include "interface/QZCommonDlg.h"
@@ -30,7 +31,7 @@ CUIQZForgotPassword::CUIQZForgotPassword(QWidget* pParent) : QWidget(pParent), m
     setStyleSheet(globalAccountPageStyleSheet() + QLatin1String(kOwnRules));
     m_timerLoading.setInterval(DEF_ACCOUNT_PAGE_LOADING_STEP_MS);
     connect(&m_timerLoading, &QTimer::timeout, this, &CUIQZForgotPassword::on_timeout_loading);
-    m_timerHideLabel.setInterval(DEF_ACCOUNT_PAGE_ERROR_SHOW_MS);
+    m_timerHideLabel.setInterval(globalTimerInterval(DEF_ACCOUNT_PAGE_ERROR_SHOW_MS));
     connect(&m_timerHideLabel, &QTimer::timeout, this, &CUIQZForgotPassword::on_timeout_hidelabel);
 
     // The error rows keep their place while hidden, so nothing below them moves when a message shows.

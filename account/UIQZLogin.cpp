@@ -5,6 +5,7 @@
 #include <QStyleOption>
 #include <QTimerEvent>
 
+#include "GlobalClock.h"
 #include "GlobalHelper.h"
 #include "RegionLanguageMgr.h"
 #include "UILoginQRCode.h"
@@ -201,7 +202,7 @@ void CUIQZLogin::ShowLoginError(QString strText) {
     if (m_iErrorTimerId != 0) {
         killTimer(m_iErrorTimerId);
     }
-    m_iErrorTimerId = startTimer(DEF_LOGIN_ERROR_SHOW_MS);
+    m_iErrorTimerId = startTimer(globalTimerInterval(DEF_LOGIN_ERROR_SHOW_MS));
 }
 
 void CUIQZLogin::OnQRCodeResult(bool bOk, QString strToken, QImage imageQRCode) {

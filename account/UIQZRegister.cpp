@@ -5,6 +5,7 @@
 #include <QStyleOption>
 
 #include "AccountPageCommon.h"
+#include "GlobalClock.h"
 #include "GlobalHelper.h"
 #include "RegionLanguageMgr.h"
 #include "interface/IUILogin.h"
@@ -33,7 +34,7 @@ CUIQZRegister::CUIQZRegister(QWidget* pParent) : QWidget(pParent), m_pUi(new Ui:
     // Named and owned by the page so that the error row's lifetime can be read from outside (tests).
     m_timerHideLabel.setParent(this);
     m_timerHideLabel.setObjectName(QStringLiteral("timer_hideLabel"));
-    m_timerHideLabel.setInterval(DEF_ACCOUNT_PAGE_ERROR_SHOW_MS);
+    m_timerHideLabel.setInterval(globalTimerInterval(DEF_ACCOUNT_PAGE_ERROR_SHOW_MS));
     connect(&m_timerHideLabel, &QTimer::timeout, this, &CUIQZRegister::on_timeout_hidelabel);
 
     // The error row keeps its place while hidden, so nothing below it moves when a message shows.

@@ -1,7 +1,5 @@
 #include "LogicBindDevice.h"
 
-#include <limits>
-
 #include "ClientConfig.h"
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
@@ -37,17 +35,13 @@ IUIBindDevice* Wizard() {
 }  // namespace
 
 CLogicBindDevice::CLogicBindDevice() {
-    m_timerQRCodeExpire.setInterval(Scaled(kQRCodeExpireMs));
-    m_timerPollBindResult.setInterval(Scaled(kPollRetryMs));
+    m_timerQRCodeExpire.setInterval(globalTimerInterval(kQRCodeExpireMs));
+    m_timerPollBindResult.setInterval(globalTimerInterval(kPollRetryMs));
     connect(&m_timerQRCodeExpire, &QTimer::timeout, this, &CLogicBindDevice::slot_timerQRCodeExpire);
     connect(&m_timerPollBindResult, &QTimer::timeout, this, &CLogicBindDevice::slot_timerPollBindResult);
 }
 
 CLogicBindDevice::~CLogicBindDevice() = default;
-
-int CLogicBindDevice::Scaled(qint64 llMs) const {
-    return int(qBound(qint64(1), qint64(double(llMs) * m_dTimeScale), qint64(std::numeric_limits<int>::max())));
-}
 
 bool CLogicBindDevice::IsValidScrambleKey(const QString& strKey) {
     if (strKey.size() != kScrambleKeyLength) {
@@ -143,7 +137,7 @@ void CLogicBindDevice::SendHttpCheckBindkey(QString strBindKey) {
     }
     // A clock set back counts as late, as a clock moved forward does.
     const qint64 llNow = globalGetCurrentMSecsSinceEpoch();
-    if (llNow < m_llCheckStartMs || llNow - m_llCheckStartMs >= qint64(double(kCheckLimitMs) * m_dTimeScale)) {
+    if (llNow < m_llCheckStartMs || llNow - m_llCheckStartMs >= globalTimerInterval(kCheckLimitMs)) {
         ReportCheck(DEF_BINDRESULT_FAIL, QString());
         return;
     }
@@ -207,7 +201,7 @@ void CLogicBindDevice::DealHttpReplayJsonError(QString, QString strKey, int iErr
         ReportQRCode(false, QImage());
     } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_qz_binddevice_CheckBindkey)) {
         if (context.var1.toString() == m_strBindKey && m_llCheckStartMs != 0) {
-            StartPollTimer(Scaled(kPollRetryMs));
+            StartPollTimer(globalTimerInterval(kPollRetryMs));
         }
     } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_qz_V2DevicesEdit)) {
         if (IUIBindDevice* pWizard = Wizard()) {
@@ -250,7 +244,7 @@ void CLogicBindDevice::DealSendGetBindkeyWithTimestamp(cJSON* pRoot, const STRU_
                 bOk = false;
             } else {
                 image = globalCreateQRCodeImage(strText);
-                m_timerQRCodeExpire.start(Scaled(kQRCodeExpireMs));
+                m_timerQRCodeExpire.start(globalTimerInterval(kQRCodeExpireMs));
             }
         }
     }
@@ -269,19 +263,19 @@ void CLogicBindDevice::DealSendCheckBindkeyWithBindkey(cJSON* pRoot, const QStri
         return;
     }
     if (strCode != QLatin1String(kCodeOk)) {
-        StartPollTimer(Scaled(kPollRetryMs));
+        StartPollTimer(globalTimerInterval(kPollRetryMs));
         return;
     }
     const cJSON* pData = cJSON_GetObjectItem(pRoot, "data");
     if (!pData || !cJSON_IsObject(pData)) {
         QZ_LOG(kLogName, enum_log_level_error, szSource, "%s", "lpItemData == NULL || lpItemData->type != cJSON_Object");
-        StartPollTimer(Scaled(kPollRetryMs));
+        StartPollTimer(globalTimerInterval(kPollRetryMs));
         return;
     }
     int iRet = 0;
     if (!globalcJSON_GetInt(pData, "ret", iRet)) {
         QZ_LOG(kLogName, enum_log_level_error, szSource, "%s", "get ret fail");
-        StartPollTimer(Scaled(kPollRetryMs));
+        StartPollTimer(globalTimerInterval(kPollRetryMs));
         return;
     }
     switch (iRet) {
@@ -291,7 +285,7 @@ void CLogicBindDevice::DealSendCheckBindkeyWithBindkey(cJSON* pRoot, const QStri
     case 0: {
         int iCheckAfter = kDefaultCheckAfterSeconds;
         globalcJSON_GetInt(pData, "check_after", iCheckAfter);
-        StartPollTimer(Scaled(qint64(iCheckAfter) * 1000));
+        StartPollTimer(globalTimerInterval(qint64(iCheckAfter) * 1000));
         break;
     }
     case 1: {

@@ -22,8 +22,6 @@ public:
     CLogicBindDevice();
     ~CLogicBindDevice() override;
 
-    // Every timer of the object runs at this factor of its normal length (tests; 1 by default).
-    void SetTimeScale(double dScale) { m_dTimeScale = dScale; }
     // The wait before the next bind check, in ms; -1 when none is scheduled.
     int PendingCheckDelayMs() const {
         return m_timerPollBindResult.isActive() ? m_timerPollBindResult.interval() : -1;
@@ -65,7 +63,6 @@ private:
     void DealSendCheckBindkeyWithBindkey(cJSON* pRoot, const QString& strBindKey);
     void DealSendV2DevicesEditWithUid(cJSON* pRoot);
     void StartPollTimer(int iMs);
-    int Scaled(qint64 llMs) const;
     void ReportQRCode(bool bOk, const QImage& image);
     void ReportCheck(int iResult, const QString& strUid);
 
@@ -76,5 +73,4 @@ private:
     QString m_strBindKey;
     // Generation of bind-key requests: Cancel and every new request make older replies stale.
     int m_iKeyGeneration = 0;
-    double m_dTimeScale = 1.0;
 };

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "ClientConfig.h"
+#include "GlobalClock.h"
 #include "GlobalHelper.h"
 #include "interface/ILogicBindDevice.h"
 #include "interface/IUIDeviceList.h"
@@ -546,7 +547,7 @@ void CUIBindDeviceMain::StartDeviceListRefresh(int iStep) {
         return;
     }
     m_iBindStep = iStep;
-    m_timerRefreshFallback.start(qMax(1, int(kRefreshFallbackMs * m_dTimeScale)));
+    m_timerRefreshFallback.start(globalTimerInterval(kRefreshFallbackMs));
     pList->StartRefresh();
 }
 

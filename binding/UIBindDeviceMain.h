@@ -48,8 +48,6 @@ public:
     void ResetWizard();
     void Reset() { ResetWizard(); }
 
-    // The fall-back wait for a device-list commit after a bind or a rename runs at this factor (tests).
-    void SetTimeScale(double dScale) { m_dTimeScale = dScale; }
     // How long the wizard waits for the device list after a bind or rename before going on without it.
     static constexpr int kRefreshFallbackMs = 30000;
 
@@ -139,5 +137,4 @@ private:
     bool m_bQRCodeExpired = false;
     QString m_strBindDeviceUid;
     int m_iBindStep = DEF_BINDDEVICE_STEP_NONE;
-    double m_dTimeScale = 1.0;
 };

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include <atomic>
+#include <limits>
 
 namespace {
 std::atomic<typeClockFunc> g_pClockFunc{nullptr};
@@ -21,9 +22,12 @@ namespace {
 std::atomic<double> g_dTimerScale{1.0};
 }
 
-int globalTimerInterval(int iMilliseconds) {
-    const double dScaled = iMilliseconds * g_dTimerScale.load();
-    return dScaled < 1.0 ? 1 : static_cast<int>(dScaled);
+int globalTimerInterval(qint64 llMilliseconds) {
+    const double dScaled = double(llMilliseconds) * g_dTimerScale.load();
+    if (dScaled < 1.0) {
+        return 1;
+    }
+    return dScaled >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : static_cast<int>(dScaled);
 }
 
 void globalSetTimerScale(double dScale) {

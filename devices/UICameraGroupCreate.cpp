@@ -9,6 +9,7 @@
 #include <QTimerEvent>
 #include <QToolTip>
 
+#include "GlobalClock.h"
 #include "GlobalHelper.h"
 #include "ListWidgetShowDeviceList.h"
 #include "QZHitTest.h"
@@ -495,7 +496,7 @@ void CUICameraGroupCreate::ShowError(bool bShowFlag, const QString& strText) {
     if (m_iErrorTimerId != 0) {
         killTimer(m_iErrorTimerId);
     }
-    m_iErrorTimerId = startTimer(kErrorShowMs);
+    m_iErrorTimerId = startTimer(globalTimerInterval(kErrorShowMs));
     m_pErrorFlag->setVisible(bShowFlag);
     m_pErrorLabel->setText(strText);
     m_pErrorStrip->show();

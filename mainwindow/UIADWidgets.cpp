@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTimerEvent>
 
+#include "GlobalClock.h"
 #include "GlobalHelper.h"
 #include "cache/ADSImageCache.h"
 #include "cache/ADSInfoCache.h"
@@ -215,7 +216,7 @@ void CUIADVideoPauseDlg::slot_btnClickClose() {
 }
 
 CUIADAPPCenterShowOnceWhenLogin::CUIADAPPCenterShowOnceWhenLogin(QWidget* pParent)
-    : CUIADPopupBase(pParent, DEF_ADS_SLOT_LOGIN), m_iAutoCloseTimer(startTimer(kLoginAdAutoCloseMs)) {
+    : CUIADPopupBase(pParent, DEF_ADS_SLOT_LOGIN), m_iAutoCloseTimer(startTimer(globalTimerInterval(kLoginAdAutoCloseMs))) {
     connect(GetCloseButton(), &QPushButton::clicked, this, &CUIADAPPCenterShowOnceWhenLogin::slot_btnClickClose);
 }
 

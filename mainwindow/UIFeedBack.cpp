@@ -4,6 +4,7 @@
 #include <QRegularExpressionValidator>
 #include <QTimerEvent>
 
+#include "GlobalClock.h"
 #include "QZHitTest.h"
 #include "interface/IUIMainFrame.h"
 #include "ui_UIFeedBack.h"
@@ -132,7 +133,7 @@ void CUIFeedBack::ShowTip(bool bError, const QString& strText) {
     if (m_iTipTimerId != 0) {
         killTimer(m_iTipTimerId);
     }
-    m_iTipTimerId = startTimer(DEF_FEEDBACK_TIP_SHOW_MS);
+    m_iTipTimerId = startTimer(globalTimerInterval(DEF_FEEDBACK_TIP_SHOW_MS));
     m_pUi->widget_feedbackerrorflag->setVisible(bError);
     m_pUi->label->setText(strText);
     m_pUi->widget_feedback_msg->show();

@@ -7,6 +7,7 @@
 #include <cJSON.h>
 
 #include "FakeInterfaceMgr.h"
+#include "GlobalClock.h"
 #include "GlobalHelper.h"
 #include "LogicLogin.h"
 #include "RegionLanguageMgr.h"
@@ -95,6 +96,7 @@ private slots:
     void cleanup() {
         globalSetLogicAppConfig(nullptr);
         delete m_pRegistry;
+        globalSetTimerScale(1);
     }
 
     void errorTexts_data() {
@@ -301,7 +303,7 @@ private slots:
     void unusableChecksBackOffThenExpire() {
         g_strApiBaseUrl.clear();  // every retried check fails at once in transport
         CLogicLogin logic;
-        logic.SetQRCodeRecheckFirstDelay(100);
+        globalSetTimerScale(0.05);  // the first pause of 2 s takes 100 ms
         CJson json(R"({"code":"50000"})");
         QElapsedTimer elapsed;
         elapsed.start();
@@ -317,7 +319,7 @@ private slots:
     void transportFailureOfCheckOffQRPageStops() {
         m_uiLogin.m_iPage = 0;
         CLogicLogin logic;
-        logic.SetQRCodeRecheckFirstDelay(10);
+        globalSetTimerScale(0.005);  // the first pause of 2 s takes 10 ms
         STRU_HTTP_REQUEST_CONTEXT context;
         context.var1 = "tok";
         logic.DealHttpReplayJsonError(QString(), DEF_QZHTTP_REQUEST_URL_QuZenCheckQRCodeToken, 99, context);

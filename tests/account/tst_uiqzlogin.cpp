@@ -10,8 +10,9 @@
 #include <QTest>
 
 #include "FakeInterfaceMgr.h"
-#include "LoginPageChild.h"
+#include "GlobalClock.h"
 #include "GlobalHelper.h"
+#include "LoginPageChild.h"
 #include "RecordingLogicLogin.h"
 #include "UILoginQRCode.h"
 #include "UIQZForgotPassword.h"
@@ -60,6 +61,7 @@ private slots:
         delete m_pPage;
         delete m_pRegistry;
         delete m_pLogic;
+        globalSetTimerScale(1);
     }
 
     void masking_data() {
@@ -113,10 +115,11 @@ private slots:
     }
 
     void errorHidesAfterFiveSecondsAndRestarts() {
+        globalSetTimerScale(0.2);  // the 5 s run in 1 s
         m_pPage->ShowLoginError("first");
-        QTest::qWait(3000);
-        m_pPage->ShowLoginError("second");  // restarts the 5000 ms
-        QTest::qWait(3000);
+        QTest::qWait(600);
+        m_pPage->ShowLoginError("second");  // restarts the time
+        QTest::qWait(600);  // past the first message's end
         QVERIFY(ErrorShown());
         QCOMPARE(ErrorText(), QString("second"));
         QTRY_VERIFY_WITH_TIMEOUT(!ErrorShown(), 3000);

@@ -21,6 +21,7 @@
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
 #include "log/QZLog.h"
+#include "media/FFMediaInput.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
@@ -310,6 +311,31 @@ private slots:
         m_pAlerts->SetAlertMsgWatched(kOwnCamera, 12345, 2);
         QTRY_VERIFY(OwnRows(kUserId, "alarm_list_read_new").contains(kOwnCamera + "|12345"));
         QCOMPARE(receiver.m_listResults.size(), 2);
+    }
+
+    // A clip of another alert type stops a running memomotion download first. The memomotion's next
+    // segment would be asked for well before the clip's delayed answer, so the clip's result finds it
+    // never asked for when the download was stopped.
+    void alertClipStopsTheMemomotionDownload() {
+        pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), kTransferTimeoutMs);
+        CMediaReceiver receiver;
+        m_pAlerts->ConnectDownloadAlertVideoResult(&receiver, SLOT(OnVideo(QString, int, QString)), true);
+        const QString slowSegment = "/media/hls/clip60/seg1.ts";
+        QVERIFY(m_sim.Inject({{"path", slowSegment}, {"delay_ms", 300}}));
+        QVERIFY(m_sim.Inject({{"path", "/us/media/late.mp4"}, {"delay_ms", 1500}}));
+        const QString memo = m_sim.Origin() + "/media/hls/clip60/index.m3u8";
+        const QString memoPath = QDir::temp().filePath("memo-stopped.mp4");
+        m_pAlerts->DownloadAlertVideo(memo, enum_alertmsg_type_memomotion, "", uint(Now() + 3600), memoPath);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_sim.Requests(slowSegment).isEmpty(), 20000);
+
+        const QString clip = m_sim.ApiBase() + "/media/late.mp4";
+        m_pAlerts->DownloadAlertVideo(clip, 1, "pw", uint(Now() + 3600), QDir::temp().filePath("clip.mp4"));
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.m_listResults.size(), 1, 20000);
+        QVERIFY2(receiver.m_listResults[0].startsWith("video " + clip + " "), qPrintable(receiver.m_listResults[0]));
+        QVERIFY(m_sim.Requests("/media/hls/clip60/seg2.ts").isEmpty());
+        RoundTrip();
+        QCOMPARE(receiver.m_listResults.size(), 1);
+        QFile::remove(memoPath);
     }
 
     // ---- memomotion store, with the switch on ----

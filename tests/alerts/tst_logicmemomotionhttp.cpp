@@ -120,9 +120,11 @@ private slots:
         QTest::addColumn<qint64>("expire");
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("requests");
-        QTest::newRow("expired") << "https://example.invalid/a.m3u8" << Now() - 1 << int(enum_alertmsg_media_expired) << 0;
-        QTest::newRow("file address") << "file:///etc/passwd" << Now() + 3600 << int(enum_alertmsg_media_failed) << 0;
-        QTest::newRow("missing playlist") << "MISSING" << Now() + 3600 << int(enum_alertmsg_media_failed) << 0;
+        // Whether a file left at the target from before is gone: every started download removes it first.
+        QTest::addColumn<bool>("targetRemoved");
+        QTest::newRow("expired") << "https://example.invalid/a.m3u8" << Now() - 1 << int(enum_alertmsg_media_expired) << 0 << false;
+        QTest::newRow("file address") << "file:///etc/passwd" << Now() + 3600 << int(enum_alertmsg_media_failed) << 0 << true;
+        QTest::newRow("missing playlist") << "MISSING" << Now() + 3600 << int(enum_alertmsg_media_failed) << 0 << true;
     }
 
     void endingsReportOnce() {
@@ -130,14 +132,38 @@ private slots:
         QFETCH(qint64, expire);
         QFETCH(int, result);
         QFETCH(int, requests);
+        QFETCH(bool, targetRemoved);
         if (url == "MISSING") {
             url = Playlist("nothing-here");
         }
+        const QString target = m_dir.filePath("end.mp4");
+        QFile stale(target);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("stale");
+        stale.close();
         QSignalSpy spy(m_pHttp, &CLogicMemomotionHttp::signal_downloadMemomotionVideoResult);
-        m_pHttp->DownloadMemomotionVideo(url, uint(expire), m_dir.filePath("end.mp4"));
+        m_pHttp->DownloadMemomotionVideo(url, uint(expire), target);
         QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 20000);
         QCOMPARE(spy[0][1].toInt(), result);
         QCOMPARE(m_sim.Requests(kListPath).size(), requests);
+        QCOMPARE(!QFile::exists(target), targetRemoved);
+    }
+
+    // A playlist on the service that names a segment on this machine: only the served segment reaches
+    // the clip, none of the local file's pictures.
+    void localSegmentRefused() {
+        const QString path = m_dir.filePath("fileseg.mp4");
+        QSignalSpy spy(m_pHttp, &CLogicMemomotionHttp::signal_downloadMemomotionVideoResult);
+        m_pHttp->DownloadMemomotionVideo(Playlist("fileseg"), uint(Now() + 3600), path);
+        QVERIFY(spy.wait(60000));
+        QCOMPARE(m_sim.Requests("/media/hls/fileseg/seg0.ts").size(), 1);
+        if (QFile::exists(path)) {
+            const QJsonArray streams = ffprobe::streams(path);
+            for (const QJsonValue& stream : streams) {
+                const double seconds = stream["duration"].toString().toDouble();
+                QVERIFY2(seconds < 4.5, qPrintable(QString::number(seconds)));
+            }
+        }
     }
 
     void followUpFailingStillReportsSuccess() {

@@ -122,6 +122,7 @@ private slots:
         delete m_pLogic;
         m_pLogic = nullptr;
         globalSetClockFunc(nullptr);
+        globalSetTimerScale(1);
     }
 
     void scramble_data() {
@@ -285,7 +286,7 @@ private slots:
     void checkAgainstService() {
         const QString strKey = requestKey();
         QVERIFY(!strKey.isEmpty());
-        m_pLogic->SetTimeScale(0.01);
+        globalSetTimerScale(0.01);
         m_pLogic->StartCheckBindResult();
         QVERIFY(QTest::qWaitFor([this] { return m_pLogic->PendingCheckDelayMs() == 30; }, 10000));
         int iStatus = 0;
@@ -322,7 +323,7 @@ private slots:
                  QString("error wrong network"));
         QCOMPARE(camera.control("join " + CLogicBindDevice::MakeQRCodeText(strKey, "Other Net", QString::fromUtf8("pässword 1"), kKey)),
                  QString("error wrong network"));
-        m_pLogic->SetTimeScale(0.01);
+        globalSetTimerScale(0.01);
         m_pLogic->StartCheckBindResult();
         QVERIFY(QTest::qWaitFor([this] { return m_sim.Requests(kCheckPath).size() >= 2; }, 10000));
         QVERIFY(m_log.filter("OnCheckBindResult").isEmpty());
@@ -356,7 +357,7 @@ private slots:
         globalSetClockFunc(&steppedClock);
         QVERIFY(!requestKey().isEmpty());
         QVERIFY(injectCheck(QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"ret", 0}, {"check_after", 1}}}}));
-        m_pLogic->SetTimeScale(0.01);
+        globalSetTimerScale(0.01);
         m_pLogic->StartCheckBindResult();
         QVERIFY(QTest::qWaitFor([this] { return m_sim.Requests(kCheckPath).size() >= 2; }, 10000));
         // At the time scale 0.01 the 100-second window is 1000 ms of the clock.
@@ -389,7 +390,7 @@ private slots:
     }
 
     void expiryRepeats() {
-        m_pLogic->SetTimeScale(0.0001);  // 30 ms
+        globalSetTimerScale(0.0001);  // 30 ms
         QVERIFY(!requestKey().isEmpty());
         QVERIFY(QTest::qWaitFor([this] { return m_log.count("OnBindQRCodeExpired()") >= 2; }, 5000));
         m_pLogic->StartCheckBindResult();

@@ -13,6 +13,7 @@
 
 #include "ClientConfig.h"
 #include "FakeInterfaceMgr.h"
+#include "GlobalClock.h"
 #include "QZRecordingDoubles.h"
 #include "RecordingShell.h"
 #include "UIBindDeviceMain.h"
@@ -140,6 +141,7 @@ private slots:
     void cleanup() {
         delete m_pWizard;
         m_pWizard = nullptr;
+        globalSetTimerScale(1);
     }
 
     void startsOnSetup() {
@@ -343,7 +345,7 @@ private slots:
     // A device list that never commits: the naming page comes anyway (empty name for an unknown camera),
     // and a rename closes the wizard.
     void refreshThatNeverCommits() {
-        m_pWizard->SetTimeScale(0.001);
+        globalSetTimerScale(0.001);
         setDevices(QString());
         setPage(enum_binddevice_page_pollBindResult);
         m_pWizard->OnCheckBindResult(DEF_BINDRESULT_SUCCESS, kBoundUid);

@@ -23,6 +23,7 @@
 
 #include <functional>
 
+#include "GlobalClock.h"
 #include "GlobalCrypto.h"
 #include "GlobalSetting.h"
 #include "LoginPageChild.h"
@@ -159,6 +160,7 @@ private slots:
     }
 
     void cleanup() {
+        globalSetTimerScale(1);
         m_sim.ClearInjections();
         if (m_pClient->IsMainPage()) {
             m_pClient->Logout();
@@ -295,6 +297,7 @@ private slots:
     }
 
     void qrCodeExpires() {
+        globalSetTimerScale(0.1);  // the service's check pauses run ten times faster
         ShowQRCodePage();
         const QString token = NewestToken();
         int status = 0;
@@ -302,7 +305,7 @@ private slots:
         QCOMPARE(status, 200);
         QTRY_COMPARE_WITH_TIMEOUT(QRCode()->GetState(), int(enum_qrcode_state_expired), 10000);
         const int checks = m_sim.Requests("/us/v4/users/check_auth_token").size();
-        QTest::qWait(3000);
+        QTest::qWait(globalTimerInterval(3000));
         QCOMPARE(m_sim.Requests("/us/v4/users/check_auth_token").size(), checks);  // polling has ended
         QTest::mouseClick(Child<QPushButton>("pushButton_QRCodeRefresh"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(QRCode()->GetState(), int(enum_qrcode_state_show), 10000);
@@ -312,21 +315,23 @@ private slots:
 
     // A failing service is asked again after growing pauses, not at once.
     void qrCodeChecksBackOff() {
+        globalSetTimerScale(0.1);
         ShowQRCodePage();
         QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/users/check_auth_token"}, {"status", 500}}));
         m_sim.ClearRequests();
-        QTest::qWait(6000);
+        QTest::qWait(globalTimerInterval(6000));
         const int checks = m_sim.Requests("/us/v4/users/check_auth_token").size();
         QVERIFY2(checks >= 1 && checks <= 3, qPrintable(QString::number(checks)));
         QCOMPARE(QRCode()->GetState(), int(enum_qrcode_state_show));
     }
 
     void leavingQRPageEndsPolling() {
+        globalSetTimerScale(0.1);
         ShowQRCodePage();
         QTest::mouseClick(Child<QPushButton>("pushButton_switchToAccount"), Qt::LeftButton);
         int status = 0;
         m_sim.Call("POST", "/_control/qrcode/scan", QJsonDocument(QJsonObject{{"userid", kUserId}}).toJson(), &status);
-        QTest::qWait(3500);  // longer than the service's check_after
+        QTest::qWait(globalTimerInterval(3500));  // longer than the service's check_after
         QCOMPARE(m_pClient->IsMainPage(), 0);
         QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_none));
     }

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTest>
 
+#include "GlobalClock.h"
 #include "GlobalSetting.h"
 #include "QZClient.h"
 #include "QZRecordingDoubles.h"
@@ -166,10 +167,12 @@ private slots:
 
     void loginPopupClosesItself() {
         storeAdvert(DEF_ADS_SLOT_LOGIN, "https://shop.example/offer", pngBytes(200, 100, Qt::green));
+        globalSetTimerScale(0.1);  // the 5 s before it closes run in 500 ms
         CUIADAPPCenterShowOnceWhenLogin popup;
+        globalSetTimerScale(1);
         QVERIFY(popup.LoadAd());
         popup.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!popup.isVisible(), 8000);
+        QTRY_VERIFY(!popup.isVisible());
 
         CUIADAPPCenterShowOnceWhenLogin closed;
         QVERIFY(closed.LoadAd());

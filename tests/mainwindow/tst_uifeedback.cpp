@@ -11,6 +11,7 @@
 #include <QTextEdit>
 
 #include "FakeInterfaceMgr.h"
+#include "GlobalClock.h"
 #include "UIFeedBack.h"
 #include "interface/IUIMainFrame.h"
 
@@ -58,7 +59,10 @@ private slots:
         QApplication::setActiveWindow(m_pDialog);
         QVERIFY(QTest::qWaitForWindowExposed(m_pDialog));
     }
-    void cleanup() { delete m_pDialog; }
+    void cleanup() {
+        delete m_pDialog;
+        globalSetTimerScale(1);
+    }
 
     void hintComesAndGoes() {
         QTextEdit* pText = C<QTextEdit>("textEdit");
@@ -114,9 +118,10 @@ private slots:
     }
 
     void failureStaysAndTipGoes() {
+        globalSetTimerScale(0.1);  // the tip's 5 s run in 500 ms
         m_pDialog->OnSubmitResult(0);
         QCOMPARE(Tip(), QString("Unable to submit"));
-        QTRY_COMPARE_WITH_TIMEOUT(Tip(), QString(), 7000);
+        QTRY_COMPARE(Tip(), QString());
         QCOMPARE(m_mainFrame.m_iCloses, 0);
         QVERIFY(m_pDialog->isVisible());
     }
