@@ -16,7 +16,10 @@
 #include "LabelAutoClip.h"
 #include "MenuSelect.h"
 #include "TransparentWidgets.h"
+#include "UICameraShowLocalRecordTip.h"
+#include "UICameraShowNotifyPauseVideo.h"
 #include "UICameraShowWidget.h"
+#include "UICameraVideoShowCommonTip.h"
 #include "VideoShowFailWidgetOne.h"
 #include "interface/ICameraShowMgr.h"
 #include "interface/ILogicLoadCameraFrameImg.h"
@@ -24,13 +27,6 @@
 #include "interface/IUIMain.h"
 #include "interface/IUIQZCameraVideoShowMain.h"
 #include "session/QZUserInfoMgr.h"
-
-#if __has_include("UICameraVideoShowCommonTip.h")
-#include "UICameraShowLocalRecordTip.h"
-#include "UICameraShowNotifyPauseVideo.h"
-#include "UICameraVideoShowCommonTip.h"
-#define LUMADESK_HAVE_TILE_TIPS 1
-#endif
 
 namespace {
 
@@ -301,19 +297,11 @@ QString CCameraShowOne::DeviceID() const {
 }
 
 QWidget* CCameraShowOne::InactivityNotice() const {
-#ifdef LUMADESK_HAVE_TILE_TIPS
     return m_pNotice.data();
-#else
-    return nullptr;
-#endif
 }
 
 QWidget* CCameraShowOne::CommonTip() const {
-#ifdef LUMADESK_HAVE_TILE_TIPS
     return m_pCommonTip.data();
-#else
-    return nullptr;
-#endif
 }
 
 IQZInterface* CCameraShowOne::QueryChildInterface(int iKind) {
@@ -357,21 +345,17 @@ void CCameraShowOne::ClosePopups() {
 }
 
 void CCameraShowOne::CloseInactivityNotice() {
-#ifdef LUMADESK_HAVE_TILE_TIPS
     if (m_pNotice) {
         m_pNotice->CloseDialog();
         m_pNotice = nullptr;
     }
-#endif
 }
 
 void CCameraShowOne::CloseCommonTip() {
-#ifdef LUMADESK_HAVE_TILE_TIPS
     if (m_pCommonTip) {
         m_pCommonTip->CloseDialog();
         m_pCommonTip = nullptr;
     }
-#endif
 }
 
 void CCameraShowOne::ShowOverlayPage(int iPage) {
@@ -464,7 +448,6 @@ void CCameraShowOne::SetState(const STRU_CAMERASHOW_STATE_INFO& info) {
     case enum_camerashow_state_inactivitypause:
         m_pPTZ->setChecked(false);
         m_pVideoStack->setCurrentIndex(0);
-#ifdef LUMADESK_HAVE_TILE_TIPS
         if (!m_pNotice) {
             m_pNotice = new CUICameraShowNotifyPauseVideo(this);
             connect(m_pNotice, &CUICameraShowNotifyPauseVideo::signal_btnClickPause, this,
@@ -477,7 +460,6 @@ void CCameraShowOne::SetState(const STRU_CAMERASHOW_STATE_INFO& info) {
         }
         m_pNotice->SetCountdownText(info.strText);
         PlacePopups();
-#endif
         break;
     case enum_camerashow_state_sdcardfail:
         ClosePopups();
@@ -580,7 +562,6 @@ void CCameraShowOne::SetVideoQuality(int iQuality) {
 }
 
 void CCameraShowOne::ShowCommonTip(QString strText, int iMilliseconds) {
-#ifdef LUMADESK_HAVE_TILE_TIPS
     if (!m_pCommonTip) {
         m_pCommonTip = new CUICameraVideoShowCommonTip(this);
         connect(m_pCommonTip, &CUICameraVideoShowCommonTip::signal_DestoryMe, this,
@@ -592,14 +573,9 @@ void CCameraShowOne::ShowCommonTip(QString strText, int iMilliseconds) {
     if (MayShowPopups()) {
         m_pCommonTip->show();
     }
-#else
-    (void)strText;
-    (void)iMilliseconds;
-#endif
 }
 
 void CCameraShowOne::ShowSDCardSeekTip(QDateTime target, bool bForward, bool bAtLimit) {
-#ifdef LUMADESK_HAVE_TILE_TIPS
     if (!m_pCommonTip) {
         m_pCommonTip = new CUICameraVideoShowCommonTip(this);
         connect(m_pCommonTip, &CUICameraVideoShowCommonTip::signal_DestoryMe, this,
@@ -611,11 +587,6 @@ void CCameraShowOne::ShowSDCardSeekTip(QDateTime target, bool bForward, bool bAt
     if (MayShowPopups()) {
         m_pCommonTip->show();
     }
-#else
-    (void)target;
-    (void)bForward;
-    (void)bAtLimit;
-#endif
 }
 
 void CCameraShowOne::SetStreamRate(int iKBPerSecond) {
@@ -966,7 +937,6 @@ bool CCameraShowOne::MayShowPopups() const {
 void CCameraShowOne::PlacePopups() {
     const QRect area(m_pVideoStack->mapToGlobal(QPoint(0, 0)), m_pVideoStack->size());
     int iTop = area.top();
-#ifdef LUMADESK_HAVE_TILE_TIPS
     int iTipTop = area.top();
     if (m_pNotice) {
         const QSize size = m_pNotice->GetTipSize();
@@ -984,9 +954,6 @@ void CCameraShowOne::PlacePopups() {
         m_pCommonTip->setGeometry(area.left() + (area.width() - size.width()) / 2, iTipTop, size.width(),
                                   size.height());
     }
-#else
-    (void)iTop;
-#endif
 }
 
 void CCameraShowOne::FitOverlay() {
@@ -1038,14 +1005,12 @@ void CCameraShowOne::moveEvent(QMoveEvent* pEvent) {
 
 void CCameraShowOne::showEvent(QShowEvent* pEvent) {
     QWidget::showEvent(pEvent);
-#ifdef LUMADESK_HAVE_TILE_TIPS
     if (m_pNotice) {
         m_pNotice->show();
     }
     if (m_pLocalRecordTip) {
         m_pLocalRecordTip->show();
     }
-#endif
     auto* pArea = globalGetInterface<IUIQZCameraVideoShowMain>(DEF_QZ_INTERFACE_ID_UICAMERAVIDEOSHOWMAIN);
     SetFullScreenButtons(pArea && pArea->IsFullScreen());
     PlacePopups();
@@ -1053,12 +1018,10 @@ void CCameraShowOne::showEvent(QShowEvent* pEvent) {
 
 void CCameraShowOne::hideEvent(QHideEvent* pEvent) {
     QWidget::hideEvent(pEvent);
-#ifdef LUMADESK_HAVE_TILE_TIPS
     if (m_pNotice) {
         m_pNotice->hide();
     }
     if (m_pLocalRecordTip) {
         m_pLocalRecordTip->hide();
     }
-#endif
 }

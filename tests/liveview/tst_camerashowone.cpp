@@ -14,6 +14,8 @@
 #include "LiveViewTileFactory.h"
 #include "QZRecordingDoubles.h"
 #include "StartupGlobals.h"
+#include "UICameraShowNotifyPauseVideo.h"
+#include "UICameraVideoShowCommonTip.h"
 #include "UICameraShowWidget.h"
 #include "UIPinCodeInputWidget.h"
 #include "VideoShowFailWidgetOne.h"
@@ -138,6 +140,9 @@ private slots:
     void backgrounds();
     void lastFrameNeverForPinCamera();
     void timeAndTips();
+    void inactivityNotice();
+    void noticeWaitsWhileMainWindowHidden();
+    void commonTipBelowTheNotice();
     void closeReleasesLater();
 
 private:
@@ -822,6 +827,89 @@ void TestCameraShowOne::timeAndTips() {
 
     m_pView->SetSDCardSummaryText("Dec 13: 2 h recorded");
     QCOMPARE(Button("pushButton_SDCard_Calendar")->text(), QString("Dec 13: 2 h recorded"));
+}
+
+void TestCameraShowOne::inactivityNotice() {
+    m_pView->SetState(State(6));
+    STRU_CAMERASHOW_STATE_INFO info = State(8);
+    info.strText = "59 Seconds";
+    m_pView->SetState(info);
+    // The video stays visible under the notice.
+    QCOMPARE(VideoStack()->currentIndex(), 0);
+    QPointer<QWidget> notice = m_pView->InactivityNotice();
+    QVERIFY(notice);
+    QVERIFY(notice->isVisible());
+    auto* pLabel = notice->findChild<QLabel*>("label");
+    QVERIFY(pLabel->text().contains("(59 Seconds)"));
+    // Centred over the video with its top edge on the video's top edge.
+    const QRect area(VideoStack()->mapToGlobal(QPoint(0, 0)), VideoStack()->size());
+    const QSize size = static_cast<CUICameraShowNotifyPauseVideo*>(notice.data())->GetTipSize();
+    QCOMPARE(notice->geometry(), QRect(area.left() + (area.width() - size.width()) / 2, area.top(), size.width(), size.height()));
+
+    // The next tick re-uses the notice and only updates its countdown.
+    info.strText = "58 Seconds";
+    m_pView->SetState(info);
+    QCOMPARE(m_pView->InactivityNotice(), notice.data());
+    QVERIFY(pLabel->text().contains("(58 Seconds)"));
+
+    QTest::mouseClick(notice->findChild<QPushButton*>("pushButton_continuewatch"), Qt::LeftButton);
+    QTest::mouseClick(notice->findChild<QPushButton*>("pushButton_pause"), Qt::LeftButton);
+    QCOMPARE(m_log, (QStringList{"OnInactivityChoice(0)", "OnInactivityChoice(1)"}));
+
+    // Hiding the view hides the notice, showing it shows the notice again.
+    m_pView->hide();
+    QVERIFY(!notice->isVisible());
+    m_pView->show();
+    QVERIFY(notice->isVisible());
+
+    // Any other state closes it.
+    m_pView->SetState(State(6));
+    QVERIFY(!m_pView->InactivityNotice());
+    QTRY_VERIFY(notice.isNull());
+}
+
+void TestCameraShowOne::noticeWaitsWhileMainWindowHidden() {
+    m_mainWidget.hide();
+    STRU_CAMERASHOW_STATE_INFO info = State(8);
+    info.strText = "30 Seconds";
+    m_pView->SetState(info);
+    QWidget* pNotice = m_pView->InactivityNotice();
+    QVERIFY(pNotice);
+    QVERIFY(!pNotice->isVisible());
+    m_pView->ShowCommonTip("hello", 3000);
+    QVERIFY(m_pView->CommonTip());
+    QVERIFY(!m_pView->CommonTip()->isVisible());
+    m_mainWidget.show();
+}
+
+void TestCameraShowOne::commonTipBelowTheNotice() {
+    m_pView->ShowCommonTip("This is as far as I can go!", 3000);
+    QPointer<QWidget> tip = m_pView->CommonTip();
+    QVERIFY(tip);
+    QVERIFY(tip->isVisible());
+    QCOMPARE(tip->findChild<QLabel*>("label")->text(), QString("This is as far as I can go!"));
+    const QRect area(VideoStack()->mapToGlobal(QPoint(0, 0)), VideoStack()->size());
+    const QSize tipSize = static_cast<CUICameraVideoShowCommonTip*>(tip.data())->GetTipSize();
+    QCOMPARE(tip->geometry(), QRect(area.left() + (area.width() - tipSize.width()) / 2, area.top(), tipSize.width(), tipSize.height()));
+
+    // With the notice open the tip moves below it; a new text re-uses the tip.
+    STRU_CAMERASHOW_STATE_INFO info = State(8);
+    info.strText = "59 Seconds";
+    m_pView->SetState(info);
+    const int iNoticeHeight = m_pView->InactivityNotice()->height();
+    m_pView->ShowCommonTip("second", 3000);
+    QCOMPARE(m_pView->CommonTip(), tip.data());
+    QCOMPARE(tip->y(), area.top() + iNoticeHeight + 5);
+
+    // The tip asks to be closed when its time is up.
+    m_pView->ShowCommonTip("short", 50);
+    QTRY_VERIFY(tip.isNull());
+    QVERIFY(!m_pView->CommonTip());
+
+    // The seek page of SD-card playback.
+    m_pView->ShowSDCardSeekTip(QDateTime(QDate(2026, 12, 1), QTime(8, 0, 0)), true, false);
+    QVERIFY(m_pView->CommonTip());
+    QCOMPARE(m_pView->CommonTip()->findChild<QLabel*>("label_time")->text(), QString("12/01 08:00:00"));
 }
 
 void TestCameraShowOne::closeReleasesLater() {
