@@ -314,6 +314,21 @@ IQZInterface* CCameraShowOne::QueryChildInterface(int iKind) {
 // ---- IUIQZVideoShowOne ----
 
 void CCameraShowOne::Release() {
+    // The manager deletes the tile logic and the state record right after this call: nothing that runs
+    // before the deletion (a menu's late answer, a timer) may reach them.
+    if (m_pQualityMenu) {
+        m_pQualityMenu->CloseDialog();
+        m_pQualityMenu = nullptr;
+    }
+    if (m_pSpeedMenu) {
+        m_pSpeedMenu->CloseDialog();
+        m_pSpeedMenu = nullptr;
+    }
+    CloseInactivityNotice();
+    CloseCommonTip();
+    m_stItem = STRU_CAMERASHOW_ITEM();
+    m_pOverlay->SetCameraShowItem(m_stItem);
+    m_pSDCardControl->SetCameraShowItem(m_stItem);
     // Often called from inside one of this view's own button slots (close, cloud): deleted once the event
     // loop is back, never under a running slot.
     hide();

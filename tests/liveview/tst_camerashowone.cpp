@@ -144,6 +144,7 @@ private slots:
     void noticeWaitsWhileMainWindowHidden();
     void commonTipBelowTheNotice();
     void closeReleasesLater();
+    void releasedViewForgetsItsLogic();
 
 private:
     void Make();
@@ -922,6 +923,21 @@ void TestCameraShowOne::closeReleasesLater() {
     QVERIFY(!m_pView.isNull());
     QVERIFY(!m_pView->isVisible());
     QTRY_VERIFY(m_pView.isNull());
+}
+
+void TestCameraShowOne::releasedViewForgetsItsLogic() {
+    // A menu still open when the manager releases the view: its answer must not reach the deleted logic.
+    QTest::mouseClick(Button("pushButton_videoResolution"), Qt::LeftButton);
+    QPointer<CMenuSelectVideoResolution> menu = m_pView->QualityMenu();
+    QVERIFY(menu);
+    m_log.clear();
+    m_pView->Release();
+    m_pView->slot_videoResulotionSelectResult(3);
+    m_pView->slot_btnClickVideoPause();
+    m_pView->FailOverlay()->slot_btnClickRetry();
+    QTRY_VERIFY(m_pView.isNull());
+    QTRY_VERIFY(menu.isNull());
+    QVERIFY(m_log.isEmpty());
 }
 
 QTEST_MAIN(TestCameraShowOne)
