@@ -209,7 +209,14 @@ void CCameraShowMgr::ShowCameraGroup(QString strGroupKey, const STRU_CAMERA_GROU
     QString strFirstID;
     QWidget* pParent = pLiveArea->GetPageWidget(1);
     QMap<int, QWidget*> mapCells;
+    // A group of four has the positions 0 to 3, a group of nine 0 to 8; a member elsewhere gets no tile.
+    const int iPositions = group.iType == 0 ? 4 : (group.iType == 1 ? 9 : 0);
     for (const auto& member : group.mapMembers) {
+        if (member.first < 0 || member.first >= iPositions) {
+            QZ_LOG(kLogName, enum_log_level_error, "CCameraShowMgr::ShowCameraGroup", "group %s: %s at no grid position (%d)",
+                   qPrintable(strGroupKey), qPrintable(member.second), member.first);
+            continue;
+        }
         STRU_DEVICE_INFO device;
         if (!FindDevice(member.second, device)) {
             continue;
@@ -383,7 +390,7 @@ void CCameraShowMgr::SetSelectedGroupItem(QString strDeviceID, int iMode) {
     STRU_CAMERASHOW_ITEM item;
     if (GetCameraShowItem(strDeviceID, item) && item.m_pUIGroupItem) {
         if (IUIQZCameraVideoShowMain* pLiveArea = LiveArea()) {
-            pLiveArea->SetSelectedCell(item.m_pUIGroupItem->GetWidget(), iMode);
+            pLiveArea->SetSelectedCell(item.m_pUIGroupItem->GetWidget(), iMode != 0);
         }
     }
 }
@@ -578,7 +585,7 @@ void CCameraShowMgr::OnGlobalMouseMove(int iX, int iY) {
     }
     const QString strName = pActive->objectName();
     if (strName == "QZClientClass" || strName == "widget_videobk" || strName == "widget_videoshowmain") {
-        pLiveArea->OnGlobalMouseMove(iX, iY);
+        pLiveArea->OnGlobalMouseMove(QPoint(iX, iY));
     }
 }
 
@@ -595,7 +602,7 @@ void CCameraShowMgr::OnGlobalMousePress(int iMouse) {
         }
     } else if (m_iShowMode != DEF_CAMERASHOW_MODE_NONE) {
         if (IUIQZCameraVideoShowMain* pLiveArea = LiveArea()) {
-            pLiveArea->OnGlobalMousePress(iMouse != 0);
+            pLiveArea->OnUserActivity(iMouse != 0);
         }
     }
 }
@@ -617,7 +624,7 @@ void CCameraShowMgr::OnTileStateChanged(const STRU_CAMERASHOW_ITEM& tile, int iS
     if (iState == enum_camerashow_state_playing) {
         if (bGroup && globalIsRelaySession(tile.m_pPBaseCameraStateCur)) {
             if (IUIQZCameraVideoShowMain* pLiveArea = LiveArea()) {
-                pLiveArea->SetRelayPlaying(true);
+                pLiveArea->SetRelayWatching(true);
             }
         }
         if (m_iWatchState != enum_camerashow_state_playing) {
@@ -638,7 +645,7 @@ void CCameraShowMgr::OnTileStateChanged(const STRU_CAMERASHOW_ITEM& tile, int iS
     m_iWatchState = 0;
     if (bGroup) {
         if (IUIQZCameraVideoShowMain* pLiveArea = LiveArea()) {
-            pLiveArea->SetRelayPlaying(false);
+            pLiveArea->SetRelayWatching(false);
         }
     }
 }

@@ -49,6 +49,41 @@ QDateTime LocalStartOf(QStringView stamp, qint64& llUtcSecs, STRU_CLOUDSTORAGE_S
     return QDateTime::fromSecsSinceEpoch(llUtcSecs, Qt::OffsetFromUTC, merger.iOffsetSecs);
 }
 
+// The "#EXTINF" duration (the pattern lets only ASCII digits and points through): at least one digit and at
+// most one point, read as the locale-free number reader reads them, without its cost per call; false for
+// anything it refuses.
+bool ReadDuration(QStringView text, float& fDuration) {
+    double dValue = 0.0;
+    double dScale = 1.0;
+    bool bPoint = false;
+    bool bDigit = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'.') {
+            if (bPoint) {
+                return false;
+            }
+            bPoint = true;
+        } else if (u >= u'0' && u <= u'9') {
+            bDigit = true;
+            if (bPoint) {
+                dScale /= 10.0;
+                dValue += (u - u'0') * dScale;
+            } else {
+                dValue = dValue * 10.0 + (u - u'0');
+            }
+        } else {
+            return false;
+        }
+    }
+    // Beyond the largest float the number reader fails as well.
+    if (!bDigit || dValue > double(std::numeric_limits<float>::max())) {
+        return false;
+    }
+    fDuration = float(dValue);
+    return true;
+}
+
 }  // namespace
 
 namespace {
@@ -61,9 +96,8 @@ void ParseStretch(QStringView partText, float& fOffset, std::vector<typeCloudSto
     QRegularExpressionMatchIterator it = SegmentPattern().globalMatch(partText);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
-        bool bOk = false;
-        float fDuration = match.capturedView(1).toFloat(&bOk);
-        if (!bOk) {
+        float fDuration = 0.0f;
+        if (!ReadDuration(match.capturedView(1), fDuration)) {
             fDuration = 0.0f;
         }
         const uint uiNumber = match.capturedView(3).toUInt();

@@ -1,5 +1,6 @@
 #include "LiveViewTileFactory.h"
 
+#include "CameraShowGroupItem.h"
 #include "CameraShowOne.h"
 
 IUIQZVideoShowOne* CLiveViewTileFactory::CreateSingleView(QWidget* pParent) {
@@ -7,6 +8,5 @@ IUIQZVideoShowOne* CLiveViewTileFactory::CreateSingleView(QWidget* pParent) {
 }
 
 IUIQZVideoShowGroupItem* CLiveViewTileFactory::CreateGroupItem(QWidget* pParent) {
-    (void)pParent;
-    return nullptr;
+    return new CCameraShowGroupItem(pParent);
 }

@@ -183,6 +183,9 @@ void QZClient::Init() {
             }
         }
     }
+    if (auto* pMainFrame = qobject_cast<CUIQZMainFrame*>(m_pUi->stackedWidget->widget(DEF_QZCLIENT_PAGE_MAINFRAME))) {
+        pMainFrame->InitVideoArea();
+    }
     if (CUIQZLogin* pLoginPage = GetLoginPage()) {
         pLoginPage->LoadRememberedAccount();
     }
@@ -466,6 +469,16 @@ void QZClient::resizeEvent(QResizeEvent* pEvent) {
         pShown->setFocus(Qt::OtherFocusReason);
     }
     QMainWindow::resizeEvent(pEvent);
+    if (auto* pMainFrame = qobject_cast<CUIQZMainFrame*>(m_pUi->stackedWidget->widget(DEF_QZCLIENT_PAGE_MAINFRAME))) {
+        pMainFrame->UpdatePopupGeometry();
+    }
+}
+
+void QZClient::moveEvent(QMoveEvent* pEvent) {
+    QMainWindow::moveEvent(pEvent);
+    if (auto* pMainFrame = qobject_cast<CUIQZMainFrame*>(m_pUi->stackedWidget->widget(DEF_QZCLIENT_PAGE_MAINFRAME))) {
+        pMainFrame->UpdatePopupGeometry();
+    }
 }
 
 void QZClient::closeEvent(QCloseEvent* pEvent) {

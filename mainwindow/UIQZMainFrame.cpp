@@ -18,6 +18,7 @@
 #include "UIUserInfoShow.h"
 #include "UIDeviceInfo.h"
 #include "UISetDeviceList.h"
+#include "UIVideoShowMainWidget.h"
 #include "interface/ICameraShowMgr.h"
 #include "interface/IUIAlertMsgList.h"
 #include "interface/IUIMain.h"
@@ -184,7 +185,8 @@ void CUIQZMainFrame::SetupUi() {
     pVideoBk->setAttribute(Qt::WA_StyledBackground);
     auto* pVideoLayout = new QHBoxLayout(pVideoBk);
     pVideoLayout->setContentsMargins(0, 0, 0, 0);
-    m_pVideoShowMain = NewPage("widget_videoshowmain");
+    m_pVideoShowMain = new CUIVideoShowMainWidget(pVideoBk);
+    m_pVideoShowMain->setObjectName(QStringLiteral("widget_videoshowmain"));
     pVideoLayout->addWidget(m_pVideoShowMain);
     pLayout->addWidget(pVideoBk, 1);
 
@@ -294,12 +296,19 @@ IQZInterface* CUIQZMainFrame::GetInterface(int iId) {
     case DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG:
     case DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEWATCH:
     case DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY: {
-        auto* pVideoArea = dynamic_cast<IQZInterfaceMgr*>(m_pVideoShowMain);
-        return pVideoArea ? pVideoArea->GetInterface(iId) : nullptr;
+        return m_pVideoShowMain->GetInterface(iId);
     }
     default:
         return nullptr;
     }
+}
+
+void CUIQZMainFrame::InitVideoArea() {
+    m_pVideoShowMain->Init();
+}
+
+void CUIQZMainFrame::UpdatePopupGeometry() {
+    m_pVideoShowMain->UpdatePopupGeometry();
 }
 
 void CUIQZMainFrame::OpenSidePanel() {

@@ -31,6 +31,8 @@ class QStackedWidget;
 // Settings key of the download button's mark: "1" while downloads have not been looked at.
 #define DEF_SETTING_CLOUDSTORAGE_VIDEO_SAVE_FLAG "CloudStorageVideoSaveFlag"
 
+class CUIVideoShowMainWidget;
+
 class CUIQZMainFrame : public QWidget, public IUIMainFrame, public IQZInterfaceMgr, public IQZHitTestReceiver {
     Q_OBJECT
 public:
@@ -50,6 +52,11 @@ public:
     void ResetToDeviceList();
     // The ids of the pages and of the video area; 17 is the main frame itself.
     IQZInterface* GetInterface(int iId) override;
+
+    // The video area's start page, once the logic objects exist; its floating windows follow the window.
+    void InitVideoArea();
+    void UpdatePopupGeometry();
+    CUIVideoShowMainWidget* GetVideoShowMain() const { return m_pVideoShowMain; }
 
     void OpenSidePanel();
     void CloseSidePanel();
@@ -95,7 +102,7 @@ private:
     QPushButton* m_pBtnShop = nullptr;
     QPushButton* m_pBtnSet = nullptr;
     QStackedWidget* m_pStackedSet = nullptr;
-    QWidget* m_pVideoShowMain = nullptr;
+    CUIVideoShowMainWidget* m_pVideoShowMain = nullptr;
     CUIDeviceInfo* m_pDeviceInfo = nullptr;
 
     QParallelAnimationGroup* m_pPanelAnimation;

@@ -22,6 +22,7 @@
 #include "RegionLanguageMgr.h"
 #include "SimCameraProcess.h"
 #include "SimService.h"
+#include "SimSession.h"
 #include "log/QZLog.h"
 #include "session/QZUserInfoMgr.h"
 
@@ -95,13 +96,7 @@ private slots:
         QVERIFY(!m_sim.WriteClientConfig(3000).isEmpty());
         QCOMPARE(CClientConfig::GetInstance().GetValue("Keys/WifiScrambleKey"), kKey);
         LogInit(globalGetLogsDir().toStdWString());
-        g_strApiBaseUrl = m_sim.ApiBase();
-        const QJsonObject account = m_sim.Section("accounts").toArray().first().toObject();
-        STRU_USER_INFO user;
-        user.userid = kUserId;
-        user.token = account["token"].toString().toStdWString();
-        user.token_secret = account["token_secret"].toString().toStdWString();
-        CQZUserInfoMgr::GetInstance()->SetUserInfo(user);
+        QCOMPARE(globalUseSimAccount(m_sim).userid, kUserId);
         m_pRegistry = new CFakeInterfaceMgr;
         m_pWizard = new CRecordingBindDevice(&m_log);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIBINDDEVICE, m_pWizard);

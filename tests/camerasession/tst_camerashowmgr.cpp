@@ -382,32 +382,38 @@ private slots:
         QVERIFY(m_pFactory->m_log.filter("ConfirmLeaveWhileRecording").size() == 2);
     }
 
-    // Groups: type 0 gives mode 2, type 1 mode 3; members missing from the device list get no cell; the
-    // first present member is selected; closing releases every cell.
+    // Groups: type 0 gives mode 2, type 1 mode 3; members missing from the device list, or at a position
+    // outside the grid (4 in a group of four), get no cell; the first present member is selected; closing
+    // releases every cell.
     void showGroup_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("mode");
-        QTest::newRow("four") << 0 << 2;
-        QTest::newRow("nine") << 1 << 3;
+        QTest::addColumn<int>("tiles");
+        QTest::addColumn<QString>("positions");
+        QTest::newRow("four") << 0 << 2 << 2 << "1 3";
+        QTest::newRow("nine") << 1 << 3 << 3 << "1 3 4";
     }
     void showGroup() {
         QFETCH(int, type);
         QFETCH(int, mode);
+        QFETCH(int, tiles);
+        QFETCH(QString, positions);
         STRU_CAMERA_GROUP_INFO info;
         info.iType = type;
         info.mapMembers = {{0, "RAZ-999999-NONE"}, {1, kCamB}, {3, kCamA}, {4, kCamC}};
         m_pShows->ShowCameraGroup("7", info);
         QCOMPARE(m_pShows->GetShowMode(), mode);
-        QCOMPARE(m_pShows->GetTileCount(), 3);
-        QVERIFY(m_log.contains(QString("BuildGroupGrid(%1,1 3 4)").arg(type)));
+        QCOMPARE(m_pShows->GetTileCount(), tiles);
+        QVERIFY(m_log.contains(QString("BuildGroupGrid(%1,%2)").arg(type).arg(positions)));
         QCOMPARE(m_pShows->GetSelectedID(), QString(kCamB));
         QVERIFY(m_log.contains(QString("SetSelectedCell(%1,1)").arg(kCamB)));
         QCOMPARE(stateOf(kCamA), 0);
         QCOMPARE(stateOf(kCamB), 0);
-        QCOMPARE(stateOf(kCamC), 1);  // a cell always asks for its PIN
+        // A cell always asks for its PIN; the camera at position 4 of a group of four has no cell.
+        QCOMPARE(stateOf(kCamC), type == 0 ? -1 : 1);
         QCOMPARE(m_engine.CallsOf("startLiveVideo").size(), 2);
         m_pShows->CloseAll(false);
-        QCOMPARE(m_pFactory->m_log.filter("Release()").size(), 3);
+        QCOMPARE(m_pFactory->m_log.filter("Release()").size(), tiles);
         QCOMPARE(m_pShows->GetTileCount(), 0);
     }
 
@@ -533,7 +539,7 @@ private slots:
         m_pShows->SetMainWindowVisible(1);
         QVERIFY(m_log.contains("LiveView::SetMainWindowHidden(1)"));
         m_pShows->OnGlobalMousePress(1);
-        QVERIFY(m_log.contains("LiveView::OnGlobalMousePress(1)"));
+        QVERIFY(m_log.contains("LiveView::OnUserActivity(1)"));
         m_pShows->OnGlobalKeyEvent(DEF_GLOBAL_KEY_LEFT, 1);
         QVERIFY(m_pFactory->m_log.contains(QString("%1 OnKeyEvent(2,1)").arg(kCamA)));
     }

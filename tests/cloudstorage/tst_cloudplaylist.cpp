@@ -94,6 +94,28 @@ private slots:
         QCOMPARE(spans(mapSpans), expectedSpans);
     }
 
+    // Durations read as the locale-free number reader reads them; what it refuses counts as 0.
+    void durations_data() {
+        QTest::addColumn<QString>("duration");
+        for (const char* szText : {"10.000", "9.96", "6.006", ".5", "5.", "0", "", ".", "1.2.3", "0003.25",
+                                   "99999999999999999999999999999999999999999", "9999999999999999999999999999999999999999.5"}) {
+            QTest::newRow(szText) << QString::fromLatin1(szText);
+        }
+    }
+    void durations() {
+        QFETCH(QString, duration);
+        bool bOk = false;
+        float fExpected = duration.toFloat(&bOk);
+        if (!bOk) {
+            fExpected = 0.0f;
+        }
+        std::vector<typeCloudStoragePart> vecParts;
+        typeCloudStorageSpans mapSpans;
+        ParsePlaylist(entry(duration, "2024-01-02 03:04:00"), vecParts, mapSpans);
+        QCOMPARE(int(vecParts.size()), 1);
+        QCOMPARE(vecParts[0].begin()->second.fDuration, fExpected);
+    }
+
     // Names are UTC: 23:30 UTC on the eve is on the next local day east of Greenwich.
     void utcOnNextLocalDay() {
         const QByteArray old = qgetenv("TZ");

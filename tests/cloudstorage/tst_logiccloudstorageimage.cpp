@@ -24,6 +24,7 @@
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
+#include "SimSession.h"
 #include "TestFiles.h"
 #include "interface/IUIQZCloudStorageWatch.h"
 #include "session/QZUserInfoMgr.h"
@@ -154,13 +155,7 @@ private slots:
     void initTestCase() {
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig(3000).isEmpty());
-        g_strApiBaseUrl = m_sim.ApiBase();
-        const QJsonObject account = m_sim.Section("accounts").toArray().first().toObject();
-        STRU_USER_INFO user;
-        user.userid = kUserId;
-        user.token = account["token"].toString().toStdWString();
-        user.token_secret = account["token_secret"].toString().toStdWString();
-        CQZUserInfoMgr::GetInstance()->SetUserInfo(user);
+        QCOMPARE(globalUseSimAccount(m_sim).userid, kUserId);
         m_cloud = m_sim.Section("cloud");
         m_pRegistry = new CFakeInterfaceMgr;
         m_pWatch = new CRecordingWatch(&m_log);

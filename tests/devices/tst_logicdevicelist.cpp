@@ -15,6 +15,7 @@
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
+#include "SimSession.h"
 #include "cache/PinCodeErrorCountCache.h"
 #include "interface/IUIMainFrame.h"
 #include "session/QZUserInfoMgr.h"
@@ -136,13 +137,7 @@ private slots:
     void initTestCase() {
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig(3000).isEmpty());
-        g_strApiBaseUrl = m_sim.ApiBase();
-        const QJsonObject account = m_sim.Section("accounts").toArray().first().toObject();
-        STRU_USER_INFO user;
-        user.userid = kUserId;
-        user.token = account["token"].toString().toStdWString();
-        user.token_secret = account["token_secret"].toString().toStdWString();
-        CQZUserInfoMgr::GetInstance()->SetUserInfo(user);
+        QCOMPARE(globalUseSimAccount(m_sim).userid, kUserId);
 
         m_pRegistry = new CFakeInterfaceMgr;
         m_pMain = new CRecordingUIMain(&m_log);

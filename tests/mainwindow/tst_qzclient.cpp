@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include "CameraShowGroupItemBottomPanel.h"
 #include "LogicWebImageCache.h"
 #include "interface/ILogicAppConfig.h"
 #include "QZClient.h"
@@ -24,13 +25,6 @@
 #include "instance/QZSingleInstance.h"
 #include "power/QZPowerMonitor.h"
 #include "session/QZUserInfoMgr.h"
-
-// A control bar of a group cell, which the window leaves to its group view.
-class CCameraShowGroupItemBottomPanel : public QDialog {
-    Q_OBJECT
-public:
-    using QDialog::QDialog;
-};
 
 namespace {
 
@@ -170,6 +164,8 @@ private slots:
                                  DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP,
                                  DEF_QZ_INTERFACE_ID_LOGICCLOUDSTORAGEBUYHTTP, DEF_QZ_INTERFACE_ID_LOGICBINDDEVICE};
         const QList<int> listPages{DEF_QZ_INTERFACE_ID_UIMAINFRAME, DEF_QZ_INTERFACE_ID_UIDEVICELIST,
+                                   DEF_QZ_INTERFACE_ID_UIBINDDEVICE, DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN,
+                                   DEF_QZ_INTERFACE_ID_UICAMERAVIDEOSHOWMAIN,
                                    DEF_QZ_INTERFACE_ID_UILOGIN, DEF_QZ_INTERFACE_ID_UIREGISTER,
                                    DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD};
         IQZInterface* pOwnLogic = listOwn.contains(id) ? client.GetInterface(id) : nullptr;
@@ -430,11 +426,13 @@ private slots:
     }
 
     void popupsFollowTheWindow() {
+        STRU_CAMERASHOW_ITEM item;
         QZClient client;
         client.show();
         QDialog* pShown = new QDialog(&client);
         QDialog* pHiddenByOwner = new QDialog(&client);
-        auto* pBottomPanel = new CCameraShowGroupItemBottomPanel(&client);
+        // A grid cell's control bar, which the window leaves to its cell.
+        auto* pBottomPanel = new CCameraShowGroupItemBottomPanel(&item, new QWidget(&client));
         pShown->show();
         pBottomPanel->show();
         QVERIFY(client.IsWindowShown());

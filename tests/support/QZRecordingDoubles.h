@@ -172,17 +172,21 @@ public:
         Record(QString("RemoveGroupCell(%1,%2)").arg(iShowMode).arg(iGridPosition));
     }
     void ClearCells() override { Record("ClearCells()"); }
-    void SetSelectedCell(QObject* pCell, int iMode) override {
-        Record(QString("SetSelectedCell(%1,%2)").arg(pCell ? pCell->objectName() : QString()).arg(iMode));
+    void SetSelectedCell(QWidget* pCell, bool bTakeFocus) override {
+        Record(QString("SetSelectedCell(%1,%2)").arg(pCell ? pCell->objectName() : QString()).arg(bTakeFocus));
     }
     void SetCellHighlighted(QWidget* pCell, bool bOn) override {
         Record(QString("SetCellHighlighted(%1,%2)").arg(pCell ? pCell->objectName() : QString()).arg(bOn));
     }
     void CloseAutoPauseNotice() override { Record("CloseAutoPauseNotice()"); }
-    void OnGlobalMouseMove(int iX, int iY) override { Record(QString("LiveView::OnGlobalMouseMove(%1,%2)").arg(iX).arg(iY)); }
-    void OnGlobalMousePress(bool bMouse) override { Record(QString("LiveView::OnGlobalMousePress(%1)").arg(bMouse)); }
+    void OnGlobalMouseMove(QPoint pt) override { Record(QString("LiveView::OnGlobalMouseMove(%1,%2)").arg(pt.x()).arg(pt.y())); }
+    void OnUserActivity(bool bMouse) override { Record(QString("LiveView::OnUserActivity(%1)").arg(bMouse)); }
     void SetMainWindowHidden(bool bHidden) override { Record(QString("LiveView::SetMainWindowHidden(%1)").arg(bHidden)); }
-    void SetRelayPlaying(bool bPlaying) override { Record(QString("SetRelayPlaying(%1)").arg(bPlaying)); }
+    void SetRelayWatching(bool bWatching) override { Record(QString("SetRelayWatching(%1)").arg(bWatching)); }
+    void SetPage(int iPage) override { Record(QString("LiveView::SetPage(%1)").arg(iPage)); }
+    void ShowAutoPauseNotice(QString strCountdown) override { Record("ShowAutoPauseNotice(" + strCountdown + ")"); }
+    bool IsAutoPauseNoticeShown() override { return false; }
+    void HideTopHelpIfCursorOutside() override { Record("HideTopHelpIfCursorOutside()"); }
 };
 
 class CRecordingAlertClip : public IUIQZVideoShowAlertMsg, public CRecordingDouble {

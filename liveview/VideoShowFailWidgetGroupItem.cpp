@@ -1,0 +1,464 @@
+#include "VideoShowFailWidgetGroupItem.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimerEvent>
+#include <QVBoxLayout>
+
+#include "CameraShowMgr.h"
+#include "GlobalClock.h"
+#include "LabelAutoClip.h"
+#include "UIPinCodeInputWidget.h"
+#include "interface/ILogicDeivceList.h"
+#include "interface/ILogicLoadCameraFrameImg.h"
+
+namespace {
+
+const char* const kFrameImageSlot = "1slot_updateCameraShowFailBkImg(QString,QImage)";
+
+QString AnimationFrameStyle(int iFrame) {
+    return QStringLiteral("border-image: url(:/camera_connect_imgs/Resources/camera_connect_imgs/ob_jizai_%1.png);")
+        .arg(iFrame, 5, 10, QLatin1Char('0'));
+}
+
+ILogicLoadCameraFrameImg* FrameImages() {
+    return globalGetInterface<ILogicLoadCameraFrameImg>(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG);
+}
+
+QVBoxLayout* BareVBox(QWidget* pWidget) {
+    auto* pLayout = new QVBoxLayout(pWidget);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->setSpacing(0);
+    return pLayout;
+}
+
+}  // namespace
+
+// ---- Pages ----
+
+CCameraShowFailWidgetTextPage::CCameraShowFailWidgetTextPage(QWidget* pParent, QWidget* pIcon, const char* szTextName,
+                                                             int iBottomSpace)
+    : QWidget(pParent), m_pIcon(pIcon) {
+    QVBoxLayout* pLayout = BareVBox(this);
+    pLayout->addStretch(1);
+    pIcon->setParent(this);
+    pLayout->addWidget(pIcon, 0, Qt::AlignHCenter);
+    auto* pTextHolder = new QWidget(this);
+    pTextHolder->setObjectName(QStringLiteral("widget"));
+    QVBoxLayout* pTextLayout = BareVBox(pTextHolder);
+    pTextLayout->addSpacing(10);
+    m_pLabelText = new QLabel(pTextHolder);
+    m_pLabelText->setObjectName(QLatin1String(szTextName));
+    m_pLabelText->setStyleSheet(QStringLiteral("color:rgb(210,210,210);\nfont-family: \"微软雅黑\";\nfont-size: 16px;"));
+    m_pLabelText->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    pTextLayout->addWidget(m_pLabelText);
+    pTextLayout->addStretch(1);
+    pLayout->addWidget(pTextHolder, 1);
+    if (iBottomSpace > 0) {
+        pLayout->addSpacing(iBottomSpace);
+    }
+    setWindowTitle(metaObject()->className());
+}
+
+void CCameraShowFailWidgetTextPage::SetText(const QString& strText) {
+    m_pLabelText->setText(strText);
+    AdjustTextVisibility();
+}
+
+void CCameraShowFailWidgetTextPage::AdjustTextVisibility() {
+    const QSize hint = m_pLabelText->sizeHint();
+    const bool bFits = hint.width() <= width() && hint.height() + 10 <= (height() - m_pIcon->height()) / 2;
+    m_pLabelText->setVisible(bFits);
+}
+
+void CCameraShowFailWidgetTextPage::resizeEvent(QResizeEvent* pEvent) {
+    QWidget::resizeEvent(pEvent);
+    AdjustTextVisibility();
+}
+
+namespace {
+
+QLabel* NewConnectImage() {
+    auto* pLabel = new QLabel;
+    pLabel->setObjectName(QStringLiteral("label_connect_img"));
+    pLabel->setFixedSize(39, 62);
+    pLabel->setStyleSheet(AnimationFrameStyle(0));
+    return pLabel;
+}
+
+QPushButton* NewRetryButton() {
+    auto* pButton = new QPushButton;
+    pButton->setObjectName(QStringLiteral("pushButton_retry"));
+    pButton->setFixedSize(80, 80);
+    pButton->setCursor(Qt::PointingHandCursor);
+    pButton->setStyleSheet(QStringLiteral(
+        "QPushButton\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 80 0 0;\n}\n"
+        "QPushButton:hover\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 0 0 80;\n}\n\n"
+        "QPushButton:pressed\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 0 0 80;\n}"));
+    return pButton;
+}
+
+QLabel* NewNotSupportIcon() {
+    auto* pLabel = new QLabel;
+    pLabel->setObjectName(QStringLiteral("label"));
+    pLabel->setFixedSize(60, 60);
+    pLabel->setStyleSheet(QStringLiteral("border-image: url(:/QZClient/Resources/mainvideo_fail_notsupport.png);"));
+    return pLabel;
+}
+
+}  // namespace
+
+CCameraShowFailWidgetConnecting::CCameraShowFailWidgetConnecting(QWidget* pParent)
+    : CCameraShowFailWidgetTextPage(pParent, NewConnectImage(), "label_4", 25) {
+    m_pLabelImage = findChild<QLabel*>(QStringLiteral("label_connect_img"));
+}
+
+CCameraShowFailWidgetConnectFail::CCameraShowFailWidgetConnectFail(QWidget* pParent)
+    : CCameraShowFailWidgetTextPage(pParent, NewRetryButton(), "label_5", 0) {
+    m_pBtnRetry = findChild<QPushButton*>(QStringLiteral("pushButton_retry"));
+}
+
+CCameraShowFailWidgetNotSupport::CCameraShowFailWidgetNotSupport(QWidget* pParent)
+    : CCameraShowFailWidgetTextPage(pParent, NewNotSupportIcon(), "label_7", 0) {}
+
+CCameraShowFailWidgetPinCodeInput::CCameraShowFailWidgetPinCodeInput(QWidget* pParent) : QWidget(pParent) {
+    setWindowTitle(QStringLiteral("CCameraShowFailWidgetPinCodeInput"));
+    QVBoxLayout* pLayout = BareVBox(this);
+    auto* pTop = new QWidget(this);
+    pTop->setObjectName(QStringLiteral("widget_2"));
+    QVBoxLayout* pTopLayout = BareVBox(pTop);
+    pTopLayout->setContentsMargins(0, 0, 0, 10);
+    pTopLayout->addStretch(1);
+    auto* pMessageRow = new QWidget(pTop);
+    pMessageRow->setObjectName(QStringLiteral("widget"));
+    auto* pMessageLayout = new QHBoxLayout(pMessageRow);
+    pMessageLayout->setContentsMargins(0, 0, 0, 0);
+    pMessageLayout->addStretch(1);
+    m_pErrorFlag = new QWidget(pMessageRow);
+    m_pErrorFlag->setObjectName(QStringLiteral("widget_pincode_flag"));
+    m_pErrorFlag->setFixedSize(18, 16);
+    m_pErrorFlag->setAttribute(Qt::WA_StyledBackground);
+    m_pErrorFlag->setStyleSheet(QStringLiteral("image: url(:/QZClient/Resources/mainlogin_errorshow_flag.png);"));
+    pMessageLayout->addWidget(m_pErrorFlag);
+    m_pLabelMessage = new CLabelAutoClip(pMessageRow);
+    m_pLabelMessage->setObjectName(QStringLiteral("label_pincode_msg"));
+    m_pLabelMessage->setStyleSheet(QStringLiteral("color:rgb(240,240,240);\nfont-family:\"微软雅黑\";\nfont-size:14px;"));
+    m_pLabelMessage->setAlignment(Qt::AlignCenter);
+    m_pLabelMessage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    pMessageLayout->addWidget(m_pLabelMessage, 100);
+    pMessageLayout->addStretch(1);
+    pTopLayout->addWidget(pMessageRow);
+    pLayout->addWidget(pTop, 1);
+    auto* pEntryRow = new QHBoxLayout;
+    pEntryRow->addStretch(1);
+    m_pEntry = new CUIPinCodeInputWidget(this);
+    m_pEntry->setObjectName(QStringLiteral("widget_pincode"));
+    m_pEntry->setFixedSize(197, 50);
+    m_pEntry->setFocusPolicy(Qt::ClickFocus);
+    pEntryRow->addWidget(m_pEntry);
+    m_pEntryWidget = m_pEntry;
+
+    pEntryRow->addStretch(1);
+    pLayout->addLayout(pEntryRow);
+    pLayout->addStretch(1);
+}
+
+CCameraShowFailWidgetPause::CCameraShowFailWidgetPause(QWidget* pParent) : QWidget(pParent) {
+    setWindowTitle(QStringLiteral("CCameraShowFailWidgetPause"));
+}
+
+// ---- The overlay ----
+
+CVideoShowFailWidgetGroupItem::CVideoShowFailWidgetGroupItem(QWidget* pParent) : QWidget(pParent) {
+    setObjectName(QStringLiteral("CVideoShowFailWidgetGroupItem"));
+    resize(637, 297);
+    BareVBox(this)->setObjectName(QStringLiteral("verticalLayout"));
+    setWindowTitle(QStringLiteral("CVideoShowFailWidgetGroupItem"));
+}
+
+CVideoShowFailWidgetGroupItem::~CVideoShowFailWidgetGroupItem() {
+    if (m_bConnectedToFrameImages) {
+        if (ILogicLoadCameraFrameImg* pImages = FrameImages()) {
+            pImages->DisconnectResult(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, this, QString::fromLatin1(kFrameImageSlot));
+        }
+    }
+}
+
+QString CVideoShowFailWidgetGroupItem::DeviceID() const {
+    return m_stItem.m_pPBaseCameraStateCur ? m_stItem.m_pPBaseCameraStateCur->m_strDeviceID : m_stItem.m_stDeviceInfo.uid;
+}
+
+void CVideoShowFailWidgetGroupItem::StopTimer(int& iTimerId) {
+    if (iTimerId != 0) {
+        killTimer(iTimerId);
+        iTimerId = 0;
+    }
+}
+
+void CVideoShowFailWidgetGroupItem::ShowPageWidget(int iPage) {
+    if (iPage >= 0 && iPage < kPageCount && !m_pPages[iPage]) {
+        QWidget* pPage = nullptr;
+        switch (iPage) {
+        case 0:
+            pPage = new CCameraShowFailWidgetConnecting(this);
+            break;
+        case 1: {
+            auto* pFail = new CCameraShowFailWidgetConnectFail(this);
+            connect(pFail->GetRetryButton(), &QPushButton::clicked, this, &CVideoShowFailWidgetGroupItem::slot_btnClickRetry);
+            pPage = pFail;
+            break;
+        }
+        case 2:
+            pPage = new CCameraShowFailWidgetNotSupport(this);
+            break;
+        case 3: {
+            auto* pPin = new CCameraShowFailWidgetPinCodeInput(this);
+            pPin->GetEntry()->installEventFilter(this);
+            connect(pPin->GetEntry(), &CUIPinCodeInputWidget::signal_PinCodeInputComplete, this,
+                    &CVideoShowFailWidgetGroupItem::slot_PinCodeInputComplete);
+            pPage = pPin;
+            break;
+        }
+        default:
+            pPage = new CCameraShowFailWidgetPause(this);
+            break;
+        }
+        m_pPages[iPage] = pPage;
+        layout()->addWidget(pPage);
+        if (iPage < 3 && !m_strPendingTexts[iPage].isNull()) {
+            static_cast<CCameraShowFailWidgetTextPage*>(pPage)->SetText(m_strPendingTexts[iPage]);
+            m_strPendingTexts[iPage] = QString();
+        }
+    }
+    for (int i = 0; i < kPageCount; ++i) {
+        if (m_pPages[i]) {
+            m_pPages[i]->setVisible(i == iPage);
+        }
+    }
+}
+
+void CVideoShowFailWidgetGroupItem::SetPage(int iPage) {
+    ShowPageWidget(iPage);
+    switch (iPage) {
+    case 0:
+        m_iAnimationFrame = 0;
+        static_cast<CCameraShowFailWidgetConnecting*>(m_pPages[0])->GetImageLabel()->setStyleSheet(AnimationFrameStyle(0));
+        StopTimer(m_iLockTimerId);
+        if (m_iAnimationTimerId == 0) {
+            m_iAnimationTimerId = startTimer(kAnimationMs);
+        }
+        break;
+    case 1:
+    case 2:
+    case 4:
+        StopTimer(m_iAnimationTimerId);
+        StopTimer(m_iLockTimerId);
+        break;
+    case 3: {
+        StopTimer(m_iAnimationTimerId);
+        ShowPinCodePage();
+        m_strPinCode.clear();
+        CUIPinCodeInputWidget* pEntry = static_cast<CCameraShowFailWidgetPinCodeInput*>(m_pPages[3])->GetEntry();
+        pEntry->ClearPinCode();
+        pEntry->setFocus(Qt::OtherFocusReason);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CVideoShowFailWidgetGroupItem::HideAllPages() {
+    for (QWidget* pPage : m_pPages) {
+        if (pPage) {
+            pPage->hide();
+        }
+    }
+}
+
+void CVideoShowFailWidgetGroupItem::SetPageText(int iPage, const QString& strText) {
+    if (m_pPages[iPage]) {
+        static_cast<CCameraShowFailWidgetTextPage*>(m_pPages[iPage])->SetText(strText);
+    } else {
+        m_strPendingTexts[iPage] = strText.isNull() ? QStringLiteral("") : strText;
+    }
+}
+
+void CVideoShowFailWidgetGroupItem::SetConnectingText(const QString& strText) {
+    SetPageText(0, strText);
+}
+
+void CVideoShowFailWidgetGroupItem::SetConnectFailText(bool bOffline, int iCode) {
+    QString strText;
+    if (bOffline) {
+        strText = QStringLiteral("%1(%2)").arg(tr("The camera is offline, please reconnect it")).arg(iCode);
+    } else if (iCode == -3101 || iCode == -3029 || iCode == -48) {
+        strText = tr("Connection to this camera exceeded allowable limit\nPlease try again later(%1)").arg(iCode);
+    } else {
+        strText = tr("The camera connection failed\nplease reconnect it(%1)").arg(iCode);
+    }
+    SetPageText(1, strText);
+}
+
+void CVideoShowFailWidgetGroupItem::SetCameraOffText() {
+    SetPageText(1, tr("The camera is off,please enable it in the Nimbo Home App"));
+}
+
+void CVideoShowFailWidgetGroupItem::SetFailText(QString strText) {
+    SetPageText(2, strText);
+}
+
+// ---- PIN ----
+
+void CVideoShowFailWidgetGroupItem::ShowPinCodePage() {
+    auto* pPage = static_cast<CCameraShowFailWidgetPinCodeInput*>(m_pPages[3]);
+    if (!pPage) {
+        return;
+    }
+    const int iResult = globalApplyPinCodePageRule(DeviceID(), pPage->GetErrorFlag(), pPage->GetMessageLabel(), pPage->GetEntry());
+    if (iResult == enum_pincode_page_locked) {
+        if (m_iLockTimerId == 0) {
+            m_iLockTimerId = startTimer(globalTimerInterval(kPinCodeLockRefreshMs));
+        }
+    } else {
+        StopTimer(m_iLockTimerId);
+    }
+}
+
+void CVideoShowFailWidgetGroupItem::FocusPinCode() {
+    if (auto* pPage = static_cast<CCameraShowFailWidgetPinCodeInput*>(m_pPages[3])) {
+        pPage->GetEntry()->setFocus(Qt::OtherFocusReason);
+        pPage->GetEntry()->ClearPinCode();
+    }
+}
+
+void CVideoShowFailWidgetGroupItem::FocusPinCodeOnSelect(bool bSelected, bool bTakeFocus) {
+    if (bSelected && bTakeFocus && m_pPages[3]) {
+        FocusPinCode();
+    }
+}
+
+void CVideoShowFailWidgetGroupItem::slot_PinCodeInputComplete(QString astrPinCode) {
+    m_strPinCode = astrPinCode;
+    if (auto* pPage = static_cast<CCameraShowFailWidgetPinCodeInput*>(m_pPages[3])) {
+        pPage->GetEntry()->setEnabled(false);
+    }
+    if (auto* pDeviceList = globalGetInterface<ILogicDeivceList>(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST)) {
+        pDeviceList->SendCheckPinCode(DeviceID(), astrPinCode);
+    }
+}
+
+void CVideoShowFailWidgetGroupItem::OnPinCodeCheckResult(bool bRequestOk, bool bPinOk, int iCode) {
+    auto* pPage = static_cast<CCameraShowFailWidgetPinCodeInput*>(m_pPages[3]);
+    if (!pPage || (bRequestOk && bPinOk)) {
+        return;
+    }
+    if (bRequestOk) {
+        pPage->GetEntry()->ClearPinCode();
+        ShowPinCodePage();
+        return;
+    }
+    pPage->GetErrorFlag()->setVisible(true);
+    pPage->GetMessageLabel()->setText(tr("Send Http Fail(%1)").arg(iCode));
+    pPage->GetEntry()->setEnabled(true);
+}
+
+
+// ---- Background ----
+
+void CVideoShowFailWidgetGroupItem::LoadBkImage(bool bHasPinCode) {
+    ILogicLoadCameraFrameImg* pImages = FrameImages();
+    if (!pImages) {
+        return;
+    }
+    if (bHasPinCode) {
+        m_imageBk = pImages->GetGroupBkImg(7);
+    } else {
+        QImage image;
+        if (pImages->IsRequestPending(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, DeviceID(), &image)) {
+            m_imageBk = image;
+        } else {
+            m_imageBk = pImages->GetGroupBkImg(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL);
+            if (!m_bConnectedToFrameImages) {
+                // Connected once: every device record the cell receives asks again.
+                pImages->ConnectResult(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, this, QString::fromLatin1(kFrameImageSlot));
+                m_bConnectedToFrameImages = true;
+            }
+            pImages->RequestBkImg(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, DeviceID());
+        }
+    }
+    update();
+}
+
+void CVideoShowFailWidgetGroupItem::SetBkImage(const QImage& image) {
+    m_imageBk = image;
+    update();
+}
+
+void CVideoShowFailWidgetGroupItem::slot_updateCameraShowFailBkImg(QString astrDeviceID, QImage aimgBk) {
+    if (astrDeviceID == DeviceID()) {
+        m_imageBk = aimgBk;
+        update();
+    }
+}
+
+void CVideoShowFailWidgetGroupItem::paintEvent(QPaintEvent*) {
+    if (m_imageBk.isNull()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rect(), m_imageBk);
+}
+
+// ---- Events ----
+
+void CVideoShowFailWidgetGroupItem::slot_btnClickRetry() {
+    CCameraShowMgr::GetInstance()->SetSelectedGroupItem(DeviceID(), 1);
+    if (m_stItem.m_pLogicGroupItem) {
+        m_stItem.m_pLogicGroupItem->Reconnect();
+    }
+}
+
+bool CVideoShowFailWidgetGroupItem::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (m_pPages[3] && pWatched == static_cast<CCameraShowFailWidgetPinCodeInput*>(m_pPages[3])->GetEntryWidget() &&
+        pEvent->type() == QEvent::MouseButtonPress) {
+        // Selects the cell without taking the focus from the entry.
+        CCameraShowMgr::GetInstance()->SetSelectedGroupItem(DeviceID(), 0);
+    }
+    return QWidget::eventFilter(pWatched, pEvent);
+}
+
+void CVideoShowFailWidgetGroupItem::mousePressEvent(QMouseEvent* pEvent) {
+    CCameraShowMgr::GetInstance()->SetSelectedGroupItem(DeviceID(), 1);
+    QWidget::mousePressEvent(pEvent);
+}
+
+void CVideoShowFailWidgetGroupItem::mouseDoubleClickEvent(QMouseEvent* pEvent) {
+    emit signal_videoshowDoubleClick();
+    QWidget::mouseDoubleClickEvent(pEvent);
+}
+
+void CVideoShowFailWidgetGroupItem::timerEvent(QTimerEvent* pEvent) {
+    const int iId = pEvent->timerId();
+    if (iId == m_iAnimationTimerId && iId != 0) {
+        m_iAnimationFrame = (m_iAnimationFrame + 1) % kAnimationFrames;
+        if (m_pPages[0]) {
+            static_cast<CCameraShowFailWidgetConnecting*>(m_pPages[0])->GetImageLabel()->setStyleSheet(AnimationFrameStyle(m_iAnimationFrame));
+        }
+    } else if (iId == m_iLockTimerId && iId != 0) {
+        ShowPinCodePage();
+    } else {
+        QWidget::timerEvent(pEvent);
+    }
+}
+
+void CVideoShowFailWidgetGroupItem::changeEvent(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::LanguageChange) {
+        setWindowTitle(QStringLiteral("CVideoShowFailWidgetGroupItem"));
+    }
+    QWidget::changeEvent(pEvent);
+}

@@ -1,0 +1,151 @@
+#pragma once
+// The layer that stands in for a grid cell's video while its camera is not playing: one of five pages
+// made on first use (connecting animation with progress, connection failure or camera off with a retry
+// button, not supported, PIN entry, paused) over a background picture (the PIN picture of a camera with a
+// PIN, else the camera's masked last frame or the default picture). Clicks select the cell in the grid.
+// The cell logic reaches it as the cell's child interface 1.
+
+#include <QImage>
+#include <QLabel>
+#include <QWidget>
+
+#include "CameraShowItem.h"
+
+class QPushButton;
+class CLabelAutoClip;
+class CUIPinCodeInputWidget;
+
+// Pages 0 to 2 share one look: an icon over a text that hides itself when the page is too small for it.
+class CCameraShowFailWidgetTextPage : public QWidget {
+    Q_OBJECT
+public:
+    CCameraShowFailWidgetTextPage(QWidget* pParent, QWidget* pIcon, const char* szTextName, int iBottomSpace);
+    void SetText(const QString& strText);
+    QLabel* GetTextLabel() const { return m_pLabelText; }
+    // The label shows when its preferred width fits the page and its preferred height plus 10 px fits half
+    // of the page height less the icon's.
+    void AdjustTextVisibility();
+
+protected:
+    void resizeEvent(QResizeEvent* pEvent) override;
+
+private:
+    QWidget* m_pIcon;
+    QLabel* m_pLabelText = nullptr;
+};
+
+class CCameraShowFailWidgetConnecting : public CCameraShowFailWidgetTextPage {
+    Q_OBJECT
+public:
+    explicit CCameraShowFailWidgetConnecting(QWidget* pParent);
+    QLabel* GetImageLabel() const { return m_pLabelImage; }
+
+private:
+    QLabel* m_pLabelImage;
+};
+
+class CCameraShowFailWidgetConnectFail : public CCameraShowFailWidgetTextPage {
+    Q_OBJECT
+public:
+    explicit CCameraShowFailWidgetConnectFail(QWidget* pParent);
+    QPushButton* GetRetryButton() const { return m_pBtnRetry; }
+
+private:
+    QPushButton* m_pBtnRetry;
+};
+
+class CCameraShowFailWidgetNotSupport : public CCameraShowFailWidgetTextPage {
+    Q_OBJECT
+public:
+    explicit CCameraShowFailWidgetNotSupport(QWidget* pParent);
+};
+
+class CCameraShowFailWidgetPinCodeInput : public QWidget {
+    Q_OBJECT
+public:
+    explicit CCameraShowFailWidgetPinCodeInput(QWidget* pParent);
+    QWidget* GetErrorFlag() const { return m_pErrorFlag; }
+    CLabelAutoClip* GetMessageLabel() const { return m_pLabelMessage; }
+    CUIPinCodeInputWidget* GetEntry() const { return m_pEntry; }
+    QWidget* GetEntryWidget() const { return m_pEntryWidget; }
+
+private:
+    QWidget* m_pEntryWidget = nullptr;
+    QWidget* m_pErrorFlag;
+    CLabelAutoClip* m_pLabelMessage;
+    CUIPinCodeInputWidget* m_pEntry;
+};
+
+class CCameraShowFailWidgetPause : public QWidget {
+    Q_OBJECT
+public:
+    explicit CCameraShowFailWidgetPause(QWidget* pParent);
+};
+
+class CVideoShowFailWidgetGroupItem : public QWidget, public IVideoShowFailWidgetGroupItem {
+    Q_OBJECT
+public:
+    explicit CVideoShowFailWidgetGroupItem(QWidget* pParent = nullptr);
+    ~CVideoShowFailWidgetGroupItem() override;
+
+    static constexpr int kPageCount = 5;
+    static constexpr int kAnimationMs = 100;
+    static constexpr int kAnimationFrames = 40;
+
+    // IVideoShowFailWidgetGroupItem
+    void FocusPinCode() override;
+    void OnPinCodeCheckResult(bool bRequestOk, bool bPinOk, int iCode) override;
+    QString GetPinCode() override { return m_strPinCode; }
+    void SetFailText(QString strText) override;
+
+    // For the grid cell.
+    void SetCameraShowItem(const STRU_CAMERASHOW_ITEM& item) { m_stItem = item; }
+    void SetPage(int iPage);
+    void HideAllPages();
+    void SetConnectFailText(bool bOffline, int iCode);
+    void SetCameraOffText();
+    void SetConnectingText(const QString& strText);
+    void LoadBkImage(bool bHasPinCode);
+    void SetBkImage(const QImage& image);
+    void FocusPinCodeOnSelect(bool bSelected, bool bTakeFocus);
+
+    // Read by tests.
+    QWidget* GetPageWidget(int iPage) const { return iPage >= 0 && iPage < kPageCount ? m_pPages[iPage] : nullptr; }
+    const QImage& GetBkImage() const { return m_imageBk; }
+    int GetAnimationFrame() const { return m_iAnimationFrame; }
+    bool IsAnimationRunning() const { return m_iAnimationTimerId != 0; }
+
+signals:
+    void signal_videoshowDoubleClick();
+
+public slots:
+    void slot_btnClickRetry();
+    void slot_PinCodeInputComplete(QString astrPinCode);
+    void slot_updateCameraShowFailBkImg(QString astrDeviceID, QImage aimgBk);
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    void paintEvent(QPaintEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    void timerEvent(QTimerEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
+
+private:
+    QString DeviceID() const;
+    void ShowPageWidget(int iPage);
+    void ShowPinCodePage();
+    void StopTimer(int& iTimerId);
+    // A text for a page that is not made yet is kept and given to the page when it is made.
+    void SetPageText(int iPage, const QString& strText);
+
+    QImage m_imageBk;
+    int m_iAnimationTimerId = 0;
+    int m_iAnimationFrame = 0;
+    int m_iLockTimerId = 0;
+    QString m_strPinCode;
+    STRU_CAMERASHOW_ITEM m_stItem;
+    QWidget* m_pPages[kPageCount] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+    QString m_strPendingTexts[3];
+    bool m_bConnectedToFrameImages = false;
+};

@@ -1,0 +1,374 @@
+// The grid cell, its state overlay and its control bar without a camera: the 16:9 overlay box, the tile
+// states and their pages, badges and masked last frame (the surface's own frame never masked), the text
+// rule of the overlay pages, control states set before the bar exists, the shared common tip.
+
+#include <QEnterEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <vector>
+
+#include "CameraShowGroupItem.h"
+#include "CameraShowGroupItemBottomPanel.h"
+#include "CameraShowMgr.h"
+#include "UIPinCodeInputWidget.h"
+#include "QZRecordingDoubles.h"
+#include "UICameraShowWidget.h"
+#include "UICameraVideoShowCommonTip.h"
+#include "VideoShowFailWidgetGroupItem.h"
+
+namespace {
+
+// A grey I420 picture with a white left half.
+std::vector<unsigned char> Picture(int iWidth, int iHeight) {
+    std::vector<unsigned char> data(size_t(iWidth) * iHeight * 3 / 2, 0x80);
+    for (int y = 0; y < iHeight; ++y) {
+        for (int x = 0; x < iWidth / 2; ++x) {
+            data[size_t(y) * iWidth + x] = 0xEB;
+        }
+    }
+    return data;
+}
+
+QByteArray SurfaceFrame(CUICameraShowWidget* pSurface) {
+    int iWidth = 0, iHeight = 0, iSize = 0;
+    bool bI420 = false;
+    unsigned char* pData = pSurface->LockCurrentFrame(&iWidth, &iHeight, &iSize, &bI420);
+    QByteArray bytes = pData ? QByteArray(reinterpret_cast<const char*>(pData), iSize) : QByteArray();
+    pSurface->UnlockCurrentFrame();
+    return bytes;
+}
+
+}  // namespace
+
+class TestCameraShowGroupItem : public QObject {
+    Q_OBJECT
+
+    QWidget* m_pGrid = nullptr;
+    CCameraShowGroupItem* m_pCell = nullptr;
+    STRU_PBASE_CAMERA_STATE m_state;
+    CFakeUIMain m_main;
+    CRecordingRegistry m_registry;
+
+    QStackedWidget* Stacked() { return m_pCell->findChild<QStackedWidget*>("stackedWidget_video"); }
+    QLabel* Badge() { return m_pCell->findChild<QLabel*>("label_camerastate"); }
+    int VisiblePage() {
+        for (int i = 0; i < CVideoShowFailWidgetGroupItem::kPageCount; ++i) {
+            QWidget* pPage = m_pCell->GetOverlay()->GetPageWidget(i);
+            if (pPage && !pPage->isHidden()) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+private slots:
+    void initTestCase() {
+        m_registry.m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_UIMAIN, &m_main);
+        globalSetInterfaceMgr(&m_registry);
+        m_pGrid = new QWidget;
+        m_pGrid->resize(700, 500);
+        m_main.m_pWidget = m_pGrid;
+        m_pCell = new CCameraShowGroupItem(m_pGrid);
+        m_pCell->setGeometry(10, 10, 640, 440);
+        m_state.m_strDeviceID = "RAZ-100001-DEMOA";
+        STRU_CAMERASHOW_ITEM item;
+        item.m_pUIGroupItem = m_pCell;
+        item.m_pPBaseCameraStateCur = &m_state;
+        m_pCell->SetCameraShowItem(item);
+        m_pGrid->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pGrid));
+        m_pGrid->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_pGrid));
+    }
+    void cleanupTestCase() {
+        delete m_pGrid;
+        globalSetInterfaceMgr(nullptr);
+    }
+
+    void overlayBox_data() {
+        QTest::addColumn<QSize>("page");
+        QTest::addColumn<QRect>("box");
+        QTest::newRow("wide") << QSize(1280, 600) << QRect(107, 0, 1066, 600);
+        QTest::newRow("4:3") << QSize(640, 480) << QRect(0, 60, 640, 360);
+        QTest::newRow("16:9") << QSize(1280, 720) << QRect(0, 0, 1280, 720);
+        QTest::newRow("odd") << QSize(301, 200) << QRect(0, 16, 301, 169);
+    }
+    void overlayBox() {
+        QFETCH(QSize, page);
+        QFETCH(QRect, box);
+        QCOMPARE(CCameraShowGroupItem::OverlayBox(page.width(), page.height()), box);
+        // The cell keeps its overlay in that box when the page is resized.
+        m_pCell->GetOverlayPage()->resize(page);
+        QCOMPARE(m_pCell->GetOverlay()->geometry(), box);
+    }
+
+    void states_data() {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("offline");
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("badge");
+        QTest::addColumn<bool>("masked");
+        QTest::newRow("0 connecting") << 0 << false << false << -1 << "Connecting" << true;
+        QTest::newRow("1 PIN") << 1 << false << false << 3 << "disconnected" << false;
+        QTest::newRow("2 progress") << 2 << false << false << 0 << "Connecting" << true;
+        QTest::newRow("3 failed") << 3 << false << false << 1 << "Unable to connect" << true;
+        QTest::newRow("3 offline") << 3 << true << false << 1 << "Offline" << true;
+        QTest::newRow("4 not supported") << 4 << false << false << 2 << "not support" << false;
+        QTest::newRow("5 off") << 5 << false << false << 1 << "off" << true;
+        QTest::newRow("6 playing") << 6 << false << true << -2 << "before" << false;
+        QTest::newRow("7 paused") << 7 << false << false << 4 << "Pause" << true;
+        QTest::newRow("8 countdown") << 8 << false << false << -2 << "before" << false;
+        QTest::newRow("9 SD card") << 9 << false << false << -2 << "before" << false;
+    }
+    void states() {
+        QFETCH(int, state);
+        QFETCH(bool, offline);
+        QFETCH(bool, video);
+        QFETCH(int, page);
+        QFETCH(QString, badge);
+        QFETCH(bool, masked);
+        // A picture in the surface, and a known overlay background.
+        const std::vector<unsigned char> picture = Picture(64, 36);
+        m_pCell->OnVideoFrame(picture.data(), int(picture.size()), 64, 36);
+        const QByteArray frameBefore = SurfaceFrame(m_pCell->GetSurface());
+        QVERIFY(!frameBefore.isEmpty());
+        m_pCell->GetOverlay()->SetBkImage(QImage());
+        m_pCell->ShowTip(0, "before");
+        STRU_CAMERASHOW_STATE_INFO start;
+        start.iState = 7;
+        start.bFlag = false;
+        m_pCell->SetState(start);
+        m_pCell->GetOverlay()->HideAllPages();
+        m_pCell->ShowTip(0, "before");
+
+        STRU_CAMERASHOW_STATE_INFO info;
+        info.iState = state;
+        info.bOffline = offline;
+        info.iErrorCode = -3019;
+        m_pCell->SetState(info);
+        QCOMPARE(Stacked()->currentIndex(), video ? 0 : 1);
+        if (page != -2) {
+            QCOMPARE(VisiblePage(), page);
+        } else {
+            QCOMPARE(VisiblePage(), -1);
+        }
+        QCOMPARE(Badge()->text(), badge);
+        const QImage background = m_pCell->GetOverlay()->GetBkImage();
+        QCOMPARE(!background.isNull(), masked);
+        if (masked) {
+            // The mask darkens the picture: the white half is no longer white.
+            QCOMPARE(background.size(), QSize(64, 36));
+            QVERIFY(qGray(background.pixel(5, 18)) < 250);
+        }
+        // The surface's own frame never carries the mask (snapshots and thumbnails read it).
+        QCOMPARE(SurfaceFrame(m_pCell->GetSurface()), frameBefore);
+    }
+
+    void maskedFrameOnlyWhenAsked() {
+        const std::vector<unsigned char> picture = Picture(64, 36);
+        m_pCell->OnVideoFrame(picture.data(), int(picture.size()), 64, 36);
+        m_pCell->GetOverlay()->SetBkImage(QImage());
+        STRU_CAMERASHOW_STATE_INFO info;
+        info.iState = 3;
+        info.bFlag = false;
+        m_pCell->SetState(info);
+        QVERIFY(m_pCell->GetOverlay()->GetBkImage().isNull());
+    }
+
+    void failTexts_data() {
+        QTest::addColumn<bool>("offline");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("offline") << true << -3019 << "The camera is offline, please reconnect it(-3019)";
+        QTest::newRow("limit") << false << -3101 << "Connection to this camera exceeded allowable limit\nPlease try again later(-3101)";
+        QTest::newRow("limit 48") << false << -48 << "Connection to this camera exceeded allowable limit\nPlease try again later(-48)";
+        QTest::newRow("other") << false << -5 << "The camera connection failed\nplease reconnect it(-5)";
+    }
+    void failTexts() {
+        QFETCH(bool, offline);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        STRU_CAMERASHOW_STATE_INFO info;
+        info.iState = 3;
+        info.bOffline = offline;
+        info.iErrorCode = code;
+        m_pCell->SetState(info);
+        QCOMPARE(m_pCell->GetOverlay()->GetPageWidget(1)->findChild<QLabel*>("label_5")->text(), text);
+    }
+
+    void connectingAnimationRestarts() {
+        STRU_CAMERASHOW_STATE_INFO info;
+        info.iState = 2;
+        m_pCell->SetState(info);
+        m_pCell->SetConnectProgress(QString(), 40);
+        auto* pLabel = m_pCell->GetOverlay()->GetPageWidget(0)->findChild<QLabel*>("label_4");
+        QCOMPARE(pLabel->text(), "Establishing a secure channel...40%");
+        QVERIFY(m_pCell->GetOverlay()->IsAnimationRunning());
+        QTRY_VERIFY(m_pCell->GetOverlay()->GetAnimationFrame() >= 2);
+        m_pCell->SetState(info);
+        QCOMPARE(m_pCell->GetOverlay()->GetAnimationFrame(), 0);
+        QCOMPARE(m_pCell->GetOverlay()->GetPageWidget(0)->findChild<QLabel*>("label_connect_img")->styleSheet(),
+                 "border-image: url(:/camera_connect_imgs/Resources/camera_connect_imgs/ob_jizai_00000.png);");
+        info.iState = 7;
+        m_pCell->SetState(info);
+        QVERIFY(!m_pCell->GetOverlay()->IsAnimationRunning());
+    }
+
+    void textHidesInASmallCell() {
+        STRU_CAMERASHOW_STATE_INFO info;
+        info.iState = 5;
+        m_pCell->SetState(info);
+        QWidget* pPage = m_pCell->GetOverlay()->GetPageWidget(1);
+        auto* pLabel = pPage->findChild<QLabel*>("label_5");
+        QCOMPARE(pLabel->text(), "The camera is off,please enable it in the Nimbo Home App");
+        m_pCell->GetOverlayPage()->resize(1280, 720);
+        QTRY_VERIFY(pLabel->isVisible());
+        // Too narrow for the text: only the retry button shows.
+        m_pCell->GetOverlayPage()->resize(200, 113);
+        QTRY_VERIFY(!pLabel->isVisible());
+        QVERIFY(pPage->findChild<QPushButton*>("pushButton_retry")->isVisible());
+        // Back to a large cell (full screen): the text shows again.
+        m_pCell->GetOverlayPage()->resize(1280, 720);
+        QTRY_VERIFY(pLabel->isVisible());
+    }
+
+    void timeLabel() {
+        m_pCell->SetTimeLabel(1, QDateTime(QDate(2026, 12, 13), QTime(8, 5, 9)));
+        QCOMPARE(m_pCell->findChild<QLabel*>("label_time")->text(), "08:05:09 live");
+        QVERIFY(!m_pCell->findChild<QLabel*>("label_time")->isHidden());
+        m_pCell->EnableControls(false);
+        QVERIFY(m_pCell->findChild<QLabel*>("label_time")->isHidden());
+        QVERIFY(m_pCell->findChild<QLabel*>("label_linetop")->isHidden());
+    }
+
+    void badgeStyles() {
+        m_pCell->ShowTip(1, "Online");
+        QVERIFY(Badge()->styleSheet().contains("rgb(29, 187, 173)"));
+        m_pCell->ShowTip(0, "Pause");
+        QVERIFY(Badge()->styleSheet().contains("background-color: rgb(255, 255, 255)"));
+        m_pCell->ShowTip(5, "x");
+        QCOMPARE(Badge()->styleSheet(), QString());
+    }
+
+    void commonTipIsShared() {
+        m_pCell->ShowCommonTip("first");
+        CUICameraVideoShowCommonTip* pTip = m_pCell->GetCommonTip();
+        QVERIFY(pTip);
+        m_pCell->ShowCommonTip("second");
+        QCOMPARE(m_pCell->GetCommonTip(), pTip);
+        QCOMPARE(pTip->findChild<QLabel*>("label")->text(), "second");
+        QCOMPARE(pTip->width(), m_pCell->width());
+        QCOMPARE(pTip->pos(), Stacked()->mapToGlobal(QPoint(0, 0)));
+        QPointer<CUICameraVideoShowCommonTip> guard(pTip);
+        QSignalSpy spy(pTip, &CUICameraVideoShowCommonTip::signal_DestoryMe);
+        pTip->StartHideTimer(10);
+        QTRY_VERIFY(guard.isNull());
+        QVERIFY(!m_pCell->GetCommonTip());
+    }
+
+    // Control states given before the mouse ever entered the cell appear on the bar made at the first enter.
+    void controlStatesReachTheFirstBar() {
+        QVERIFY(!m_pCell->GetBottomPanel());
+        m_pCell->SetPlayButtonState(false);
+        m_pCell->SetListenButtonState(true);
+        m_pCell->EnableControls(true);
+        m_pCell->EnableListenButtons(true);
+        m_pCell->EnableListenButton(false);  // no bar yet: not kept
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), m_pCell->mapToGlobal(QPointF(5, 5)));
+        QCoreApplication::sendEvent(m_pCell, &enter);
+        CCameraShowGroupItemBottomPanel* pBar = m_pCell->GetBottomPanel();
+        QVERIFY(pBar);
+        QVERIFY(pBar->isVisible());
+        QCOMPARE(pBar->geometry(), QRect(m_pCell->mapToGlobal(QPoint(0, m_pCell->height() - 40)), QSize(m_pCell->width(), 40)));
+        auto button = [pBar](const char* szName) { return pBar->findChild<QPushButton*>(szName); };
+        QVERIFY(!button("pushButton_videoPlay")->isHidden());
+        QVERIFY(button("pushButton_videoPause")->isHidden());
+        QVERIFY(!button("pushButton_stopListen")->isHidden());
+        QVERIFY(button("pushButton_mute")->isHidden());
+        QVERIFY(button("pushButton_stopListen")->isEnabled());
+        QVERIFY(button("pushButton_videoPlay")->isEnabled());
+        // An unknown device has no pan and tilt: the switch and its line are hidden, keys do nothing.
+        QVERIFY(button("pushButton_PTZDirection")->isHidden());
+        m_pCell->OnKeyEvent(0, true);
+        QVERIFY(!m_pCell->IsPTZMoving());
+        QCOMPARE(pBar->GetDirection(), 0);
+        // Later states go straight to the bar.
+        m_pCell->SetPlayButtonState(true);
+        QVERIFY(!button("pushButton_videoPause")->isHidden());
+        m_pCell->SetFullScreenMark(true);
+        QVERIFY(!button("pushButton_ShowNormal")->isHidden());
+        QVERIFY(button("pushButton_ShowFullScreen")->isHidden());
+        m_pCell->SetFullScreenMark(false);
+        // The bar shows at once, then fades in.
+        pBar->hide();
+        pBar->ShowBar();
+        QCOMPARE(pBar->windowOpacity(), 0.0);
+        QTRY_COMPARE(pBar->windowOpacity(), 1.0);
+    }
+
+    // The PIN page: a completed entry is sent for checking and kept for the camera-password request; a
+    // transport failure shows its code and lets the digits be sent again; a press on the entry selects
+    // the cell without taking the focus from the entry.
+    void pinPage() {
+        QStringList log;
+        CRecordingLogicDeviceList deviceList(&log);
+        m_registry.m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST, &deviceList);
+        m_pGrid->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_pGrid));
+        m_pCell->GetOverlayPage()->resize(640, 400);
+        STRU_CAMERASHOW_STATE_INFO info;
+        info.iState = 1;
+        m_pCell->SetState(info);
+        QWidget* pPage = m_pCell->GetOverlay()->GetPageWidget(3);
+        QVERIFY(pPage && pPage->isVisible());
+        auto* pEntry = pPage->findChild<CUIPinCodeInputWidget*>("widget_pincode");
+        QVERIFY(pEntry);
+        QCOMPARE(pPage->findChild<QLabel*>("label_pincode_msg")->text(), "Require PIN to access camera,enter your PIN");
+        QTRY_VERIFY(pEntry->hasFocus());
+        QTest::mousePress(pEntry, Qt::LeftButton);
+        QCOMPARE(CCameraShowMgr::GetInstance()->GetSelectedID(), m_state.m_strDeviceID);
+        QVERIFY(pEntry->hasFocus());
+        QTest::keyClicks(pEntry, "4711");
+        QCOMPARE(log, QStringList{"SendCheckPinCode(RAZ-100001-DEMOA)"});
+        QCOMPARE(m_pCell->GetOverlay()->GetPinCode(), "4711");
+        QVERIFY(!pEntry->isEnabled());
+
+        m_pCell->GetOverlay()->OnPinCodeCheckResult(false, false, -7);
+        QCOMPARE(pPage->findChild<QLabel*>("label_pincode_msg")->text(), "Send Http Fail(-7)");
+        QVERIFY(!pPage->findChild<QWidget*>("widget_pincode_flag")->isHidden());
+        QVERIFY(pEntry->isEnabled());
+        QCOMPARE(pEntry->GetPinCode(), "4711");
+
+        // A wrong PIN: the entry is emptied, the typed PIN stays until the page shows again.
+        m_pCell->GetOverlay()->OnPinCodeCheckResult(true, false, 0);
+        QCOMPARE(pEntry->GetPinCode(), QString());
+        QCOMPARE(m_pCell->GetOverlay()->GetPinCode(), "4711");
+        m_pCell->SetState(info);
+        QCOMPARE(m_pCell->GetOverlay()->GetPinCode(), QString());
+        m_registry.m_mapInterfaces.remove(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST);
+    }
+
+    void childInterface() {
+        QCOMPARE(m_pCell->QueryChildInterface(DEF_VIDEOSHOW_CHILD_FAILWIDGET_GROUPITEM),
+                 static_cast<IQZInterface*>(static_cast<IVideoShowFailWidgetGroupItem*>(m_pCell->GetOverlay())));
+        QVERIFY(!m_pCell->QueryChildInterface(0));
+        QVERIFY(!m_pCell->QueryChildInterface(2));
+    }
+
+    void releaseDeletesTheCell() {
+        auto* pCell = new CCameraShowGroupItem(m_pGrid);
+        pCell->show();
+        QPointer<CCameraShowGroupItem> guard(pCell);
+        pCell->Release();
+        QVERIFY(pCell->isHidden());
+        QTRY_VERIFY(guard.isNull());
+    }
+};
+
+QTEST_MAIN(TestCameraShowGroupItem)
+#include "tst_camerashowgroupitem.moc"
