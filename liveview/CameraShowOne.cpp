@@ -132,12 +132,12 @@ void CCameraShowOne::BuildForm() {
         "QPushButton{background-color:rgb(91, 84, 77);color:rgb(210, 210, 210);font-family:\"微软雅黑\";"
         "font-size:12px;border-radius:5px;background-position:right center;}"
         "QPushButton:hover,QPushButton:pressed{background-color:rgba(255,255,255,70%);color:rgba(0,0,0,90%);}");
-    pLeft->addWidget(m_pName);
-    pLeft->addWidget(m_pTopLine);
-    pLeft->addWidget(m_pTime);
-    pLeft->addWidget(m_pState);
+    for (QWidget* pWidget : {static_cast<QWidget*>(m_pName), m_pTopLine, static_cast<QWidget*>(m_pTime),
+                             static_cast<QWidget*>(m_pState)}) {
+        pLeft->addWidget(pWidget, 0, Qt::AlignVCenter);
+    }
     pLeft->addSpacing(10);
-    pLeft->addWidget(m_pCalendar);
+    pLeft->addWidget(m_pCalendar, 0, Qt::AlignVCenter);
     pLeft->addStretch(1);
     pTopLayout->addWidget(m_pTopLeft, 1);
 
@@ -160,6 +160,9 @@ void CCameraShowOne::BuildForm() {
     m_pVideoClose->setStyleSheet(SpriteStyle(kRes + "camerashow_closevideo.png", 26));
     pCloseGrid->addWidget(m_pSDCardBackOff, 0, 0);
     pCloseGrid->addWidget(m_pVideoClose, 0, 0);
+    for (QPushButton* pButton : {m_pCloudStorage, m_pSDCard, m_pVideoClose}) {
+        pButton->setFixedSize(26, 26);
+    }
     for (QPushButton* pButton : {m_pCloudStorage, m_pSDCard, m_pSDCardBackOff, m_pVideoClose}) {
         pButton->setMinimumSize(26, 26);
         pButton->setFocusPolicy(Qt::ClickFocus);

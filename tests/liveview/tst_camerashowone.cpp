@@ -579,6 +579,11 @@ void TestCameraShowOne::failureTexts() {
     QCOMPARE(m_pView->FailOverlay()->findChild<QLabel*>("label_5")->text(), text);
     QVERIFY(m_pView->FailOverlay()->findChild<QPushButton*>("pushButton_retry")->isVisible());
     QCOMPARE(Label("label_camerastate")->text(), offline ? QString("Offline") : QString("Unable to connect"));
+    // The state label shows its whole text, centred in the bar's height.
+    QLabel* pState = Label("label_camerastate");
+    QTRY_VERIFY2(pState->width() >= pState->sizeHint().width(),
+                 qPrintable(QString("%1 < %2").arg(pState->width()).arg(pState->sizeHint().width())));
+    QCOMPARE(pState->height(), pState->sizeHint().height());
 }
 
 void TestCameraShowOne::sdCardReasons() {
