@@ -1,10 +1,10 @@
 #include "LiveViewTileFactory.h"
 
 #include "CameraShowGroupItem.h"
+#include "CameraShowOne.h"
 
 IUIQZVideoShowOne* CLiveViewTileFactory::CreateSingleView(QWidget* pParent) {
-    (void)pParent;
-    return nullptr;
+    return new CCameraShowOne(pParent);
 }
 
 IUIQZVideoShowGroupItem* CLiveViewTileFactory::CreateGroupItem(QWidget* pParent) {

@@ -20,6 +20,7 @@
 #include "LumadeskDA.h"
 #include "QZClientDAMgr.h"
 #include "SingleInstance.h"
+#include "StartupGlobals.h"
 #include "UIADWidgets.h"
 #include "UIQZLogin.h"
 #include "UIQZMainFrame.h"
@@ -286,6 +287,8 @@ void QZClient::Logout() {
     CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
     pSession->ClearDeviceMaps();
     pSession->SetAccountType(enum_account_type_none);
+    // The PIN a camera accepted never outlives the session.
+    globalClearLastAcceptedPinCode();
     CLumadeskDA::Instance()->EndHomePageTime();
     CLumadeskDA::Instance()->StartLoginPageTime();
     if (IUIMain* pMain = Lookup<IUIMain>(DEF_QZ_INTERFACE_ID_UIMAIN)) {

@@ -1177,4 +1177,170 @@ on your mobile app first</source>
             <translation>六</translation>
         </message>
     </context>
+    <context>
+        <name>CVideoShowFailWidgetOne</name>
+        <message>
+            <source>Please insert a micro SD card for storage</source>
+            <translation>请插入 MicroSD 卡用于存储</translation>
+        </message>
+        <message>
+            <source>No video found in the MicroSD card</source>
+            <translation>MicroSD 卡中没有找到视频</translation>
+        </message>
+        <message>
+            <source>No stored videos today</source>
+            <translation>今天没有存储的视频</translation>
+        </message>
+        <message>
+            <source>or</source>
+            <translation>或</translation>
+        </message>
+        <message>
+            <source>All video in the MicroSD card have been played</source>
+            <translation>MicroSD 卡中的视频已全部播放完毕</translation>
+        </message>
+        <message>
+            <source>Re-select the date</source>
+            <translation>重新选择日期</translation>
+        </message>
+        <message>
+            <source>Back to the live video</source>
+            <translation>返回实时视频</translation>
+        </message>
+        <message>
+            <source>The camera is off,please enable it in the Nimbo Home App</source>
+            <translation>摄像机已关闭，请在 Nimbo Home App 中开启</translation>
+        </message>
+        <message>
+            <source>The camera is offline, please reconnect it</source>
+            <translation>摄像机已离线，请重新连接</translation>
+        </message>
+        <message>
+            <source>Connection to this camera exceeded allowable limit
+Please try again later(%1)</source>
+            <translation>连接此摄像机的用户数已超过上限
+请稍后重试(%1)</translation>
+        </message>
+        <message>
+            <source>The camera connection failed
+please reconnect it(%1)</source>
+            <translation>摄像机连接失败
+请重新连接(%1)</translation>
+        </message>
+        <message>
+            <source>Send Http Fail(%1)</source>
+            <translation>网络请求失败(%1)</translation>
+        </message>
+    </context>
+    <context>
+        <name>CCameraShowOne</name>
+        <message>
+            <source>Cloud Videos</source>
+            <translation>云视频</translation>
+        </message>
+        <message>
+            <source>MicroSD Card</source>
+            <translation>MicroSD 卡</translation>
+        </message>
+        <message>
+            <source>Go back to live</source>
+            <translation>返回直播</translation>
+        </message>
+        <message>
+            <source>Close Live Window</source>
+            <translation>关闭直播窗口</translation>
+        </message>
+        <message>
+            <source>Pause</source>
+            <translation>暂停</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>播放</translation>
+        </message>
+        <message>
+            <source>Recording</source>
+            <translation>录像</translation>
+        </message>
+        <message>
+            <source>Taking photo</source>
+            <translation>拍照</translation>
+        </message>
+        <message>
+            <source>Navigation Control</source>
+            <translation>云台控制</translation>
+        </message>
+        <message>
+            <source>Quality</source>
+            <translation>画质</translation>
+        </message>
+        <message>
+            <source>Mute</source>
+            <translation>静音</translation>
+        </message>
+        <message>
+            <source>Unmute</source>
+            <translation>取消静音</translation>
+        </message>
+        <message>
+            <source>Restore</source>
+            <translation>还原</translation>
+        </message>
+        <message>
+            <source>Full screen</source>
+            <translation>全屏</translation>
+        </message>
+        <message>
+            <source>Connecting</source>
+            <translation>连接中</translation>
+        </message>
+        <message>
+            <source>disconnected</source>
+            <translation>未连接</translation>
+        </message>
+        <message>
+            <source>Offline</source>
+            <translation>离线</translation>
+        </message>
+        <message>
+            <source>Unable to connect</source>
+            <translation>无法连接</translation>
+        </message>
+        <message>
+            <source>not support</source>
+            <translation>不支持</translation>
+        </message>
+        <message>
+            <source>off</source>
+            <translation>已关闭</translation>
+        </message>
+        <message>
+            <source>Establishing a secure channel...</source>
+            <translation>正在建立安全通道...</translation>
+        </message>
+        <message>
+            <source>Auto</source>
+            <translation>自动</translation>
+        </message>
+        <message>
+            <source>SD</source>
+            <translation>标清</translation>
+        </message>
+        <message>
+            <source>HD</source>
+            <translation>高清</translation>
+        </message>
+        <message>
+            <source>Playback</source>
+            <translation>回放</translation>
+        </message>
+        <message>
+            <source>live</source>
+            <translation>直播</translation>
+        </message>
+        <message>
+            <source>speed</source>
+            <translation>倍速</translation>
+        </message>
+    </context>
 </TS>

@@ -456,6 +456,7 @@ private:
             break;
         }
         case 0x1311:
+            m_camera->lastQuality = firstWord(request, 0);
             replyType = 0x1312;
             break;
         case 0x1337: {
@@ -677,6 +678,7 @@ private:
             reply(0xFF01, {});
             break;
         case 0x1311:
+            m_camera->lastQuality = firstWord(request, 0);
             reply(0x1312, {});
             break;
         case 0x01FF:

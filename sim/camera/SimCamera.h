@@ -92,6 +92,7 @@ public:
     std::atomic<uint64_t> authFailures{0};
     std::atomic<uint32_t> lastCommand{0};
     std::atomic<uint32_t> lastPtz{0};
+    std::atomic<uint32_t> lastQuality{0};  // the value of the last resolution command (0x1311), 0 before one
     std::atomic<bool> resendPending{false};
     std::atomic<uint64_t> connects{0};  // connects that reached the camera
     // Where received talk audio is appended as it came (talkFile) and decoded to 16-bit mono PCM at the

@@ -202,7 +202,7 @@ std::string control(simcam::Server& server, const std::string& line, bool* quit)
             << " talkBytes=" << camera->talkBytes << " talkSamples=" << camera->talkSamples
             << " talkRejected=" << camera->talkRejected << " commands=" << camera->commands
             << " authFailures=" << camera->authFailures << " lastCommand=" << camera->lastCommand
-            << " ptz=" << camera->lastPtz << " connects=" << camera->connects << " history=";
+            << " ptz=" << camera->lastPtz << " quality=" << camera->lastQuality << " connects=" << camera->connects << " history=";
         const std::vector<uint32_t> history = camera->commandHistory();
         for (size_t i = 0; i < history.size(); ++i) {
             out << (i ? "," : "") << std::hex << "0x" << history[i] << std::dec;

@@ -1,0 +1,187 @@
+#pragma once
+// CCameraShowOne: the single view, one camera at full size in the live-view area. It hosts the video
+// surface, the state overlay (CVideoShowFailWidgetOne) and the SD-card time line, and carries the top bar
+// (name, time, state label, SD-card date, close) and the bottom bar (play and pause, speed, quality,
+// listening, full screen). It decides nothing about the camera: it shows what its tile logic tells it
+// through IUIQZVideoShowOne and hands every user action to the tile logic or to the registry's pages.
+//
+// The snapshot, recording, talk and pan-tilt buttons, the MicroSD Card and cloud buttons are not offered in
+// this build and stay hidden. Main thread only, except OnVideoFrame (a camera's decode thread), which only
+// hands the picture to the surface.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "CameraShowItem.h"
+#include "MenuSelect.h"
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class CCameraShowSDCardControl;
+class CLabelAutoClip;
+class CUICameraShowLocalRecordTip;
+class CUICameraShowNotifyPauseVideo;
+class CUICameraShowWidget;
+class CUICameraVideoShowCommonTip;
+class CVideoShowFailWidgetOne;
+
+class CCameraShowOne : public QWidget, public IUIQZVideoShowOne {
+    Q_OBJECT
+
+public:
+    static constexpr int kSeekTipMs = 1500;
+
+    explicit CCameraShowOne(QWidget* parent = nullptr);
+    ~CCameraShowOne() override;
+
+    // IQZInterface: 0 the state overlay, 2 the pan-tilt pad (none in this build).
+    IQZInterface* QueryChildInterface(int iKind) override;
+
+    // IUIQZVideoShowOne
+    void Release() override;
+    QWidget* GetWidget() override { return this; }
+    void SetCameraShowItem(const STRU_CAMERASHOW_ITEM& item) override;
+    void SetDeviceInfo(const STRU_DEVICE_INFO& device) override;
+    void RefreshControls() override;
+    void SetState(const STRU_CAMERASHOW_STATE_INFO& info) override;
+    void SaveLastFrame() override;
+    void SetPlayButtonState(bool bPlaying) override;
+    void SetListenButtonState(bool bListening) override;
+    // The engine's connect state is the percentage shown ("...30%" while connecting, "...90%" at video).
+    void SetConnectProgress(QString strDeviceID, int iEngineState) override;
+    void ShowTip(int iKind, QString strText) override;
+    void EnableControls(bool bEnable) override;
+    void EnableListenButtons(bool bEnable) override;
+    void SetVideoQuality(int iQuality) override;
+    void ShowCommonTip(QString strText, int iMilliseconds) override;
+    void SetStreamRate(int iKBPerSecond) override;
+    // iKind 0 hides the time, any other shows it ("hh:mm:ss live", or "Playback" in SD-card mode).
+    void SetTimeLabel(int iKind, QDateTime time) override;
+    void SetSDCardCurrentTime(QDateTime time) override;
+    // The SD-card date button's text.
+    void SetSDCardSummaryText(QString strText) override;
+    void SetSDCardRecordInfo(QMap<QDateTime, uint> mapSpans, bool bEnd) override;
+    void ClearSDCardRecordInfo() override;
+    void SetPlayMode(int iMode) override;
+    void EnableControlsByMask(short sMask, bool bEnable) override;
+    bool IsSDCardRecordInfoEmpty() override;
+    QDateTime GetSDCardPlayStartTime(QDate day) override;
+    unsigned GetSDCardRecordedSeconds(QDate day) override;
+    int GetSDCardTimeLineScale() override;
+    void OnSDCardKey(int iKey, bool bPressed) override;
+    bool IsCursorOverControls() override;
+    void OnLocalRecordTimeLimit(qint64 i64Seconds) override;
+    void OnLocalRecordFailed() override;
+    int ConfirmLeaveWhileRecording() override;
+    void OnVideoFrame(const unsigned char* pData, int iLength, int iWidth, int iHeight) override;
+    void SetCameraInfoTexts(QString strEngine, QString strConnectType, QString strEngineID) override;
+    void ToggleCameraInfo() override;
+
+    // The seek tip of SD-card playback, hidden after kSeekTipMs.
+    void ShowSDCardSeekTip(QDateTime target, bool bForward, bool bAtLimit);
+    // The SD-card date popup (only in SD-card playback).
+    void ShowSDCardCalendar();
+    int GetSDCardZoomLevel();
+
+    // For the overlay and tests.
+    CVideoShowFailWidgetOne* FailOverlay() const { return m_pOverlay; }
+    CUICameraShowWidget* VideoSurface() const { return m_pVideo; }
+    int PlayMode() const { return m_iPlayMode; }
+    int ShownVideoQuality() const { return m_iVideoQuality; }
+    CMenuSelectVideoResolution* QualityMenu() const { return m_pQualityMenu; }
+    CMenuSelectSDCardPlaySpeed* SpeedMenu() const { return m_pSpeedMenu; }
+    QWidget* InactivityNotice() const;
+    QWidget* CommonTip() const;
+
+public slots:
+    void slot_btnClickMute();
+    void slot_btnClickStopListen();
+    void slot_btnClickShowFullScreen();
+    void slot_btnClickShowNormal();
+    void slot_btnClickVideoClose();
+    void slot_btnClickVideoPlay();
+    void slot_btnClickVideoPause();
+    void slot_btnClickVideoResolution();
+    void slot_videoResulotionSelectResult(int aiResult);
+    void slot_btnClickSDCardPlaySelectSpeed();
+    void slot_SDCardPlaySelectSpeedResult(int aiResult);
+    void slot_btnClickSDCard();
+    void slot_btnClickSDCardBackOff();
+    void slot_btnClickSDCardCalendar();
+    void slot_videoshowDoubleClick();
+    void slot_connectingLinkActived(QString astrLink);
+    void slot_notifypausebtnClickPause();
+    void slot_notifypausebtnClickContinueWatch();
+    void slot_DestoryUICommonTip();
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
+    void moveEvent(QMoveEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
+    void hideEvent(QHideEvent* pEvent) override;
+
+private:
+    void BuildForm();
+    QPushButton* MakeButton(const QString& strName, const QString& strToolTip, QWidget* pParent);
+    ILogicCameraShowOne* Logic() const { return m_stItem.m_pLogicOne; }
+    QString DeviceID() const;
+    // Close the inactivity notice and the pan-tilt pad (and uncheck its button).
+    void ClosePopups();
+    void CloseInactivityNotice();
+    void CloseCommonTip();
+    void ShowOverlayPage(int iPage);
+    // The masked still frame as the overlay's background, when the state asks for it.
+    void ShowStillFrame(const STRU_CAMERASHOW_STATE_INFO& info);
+    void UpdateNameWidth();
+    void PlacePopups();
+    void FitOverlay();
+    // Popups appear only while the main window and this view are on screen.
+    bool MayShowPopups() const;
+    void SetFullScreenButtons(bool bFullScreen);
+
+    // Form.
+    QWidget* m_pTopLeft = nullptr;
+    CLabelAutoClip* m_pName = nullptr;
+    QWidget* m_pTopLine = nullptr;
+    QLabel* m_pTime = nullptr;
+    QLabel* m_pState = nullptr;
+    QPushButton* m_pCalendar = nullptr;
+    QPushButton* m_pCloudStorage = nullptr;
+    QPushButton* m_pSDCard = nullptr;
+    QPushButton* m_pSDCardBackOff = nullptr;
+    QPushButton* m_pVideoClose = nullptr;
+    QStackedWidget* m_pVideoStack = nullptr;
+    QWidget* m_pOverlayPage = nullptr;  // page_2
+    CUICameraShowWidget* m_pVideo = nullptr;
+    CVideoShowFailWidgetOne* m_pOverlay = nullptr;
+    QStackedWidget* m_pBottomLeft = nullptr;
+    QWidget* m_pLivePage = nullptr;
+    CCameraShowSDCardControl* m_pSDCardControl = nullptr;
+    QPushButton* m_pPause = nullptr;
+    QPushButton* m_pPlay = nullptr;
+    QPushButton* m_pLocalRecord = nullptr;
+    QPushButton* m_pSnapCamera = nullptr;
+    QPushButton* m_pTalk = nullptr;
+    QPushButton* m_pPTZ = nullptr;
+    QWidget* m_pLine = nullptr;
+    QPushButton* m_pChangeSpeed = nullptr;
+    QPushButton* m_pResolution = nullptr;
+    QPushButton* m_pStopListen = nullptr;
+    QPushButton* m_pMute = nullptr;
+    QPushButton* m_pShowNormal = nullptr;
+    QPushButton* m_pShowFullScreen = nullptr;
+
+    // Open popups (null while closed).
+    QPointer<CUICameraShowNotifyPauseVideo> m_pNotice;
+    QPointer<CMenuSelectVideoResolution> m_pQualityMenu;
+    QPointer<CUICameraVideoShowCommonTip> m_pCommonTip;
+    QPointer<CMenuSelectSDCardPlaySpeed> m_pSpeedMenu;
+    QPointer<CUICameraShowLocalRecordTip> m_pLocalRecordTip;
+
+    bool m_bPTZCapable = false;
+    int m_iPlayMode = 0;
+    STRU_CAMERASHOW_ITEM m_stItem;
+    int m_iVideoQuality = 4;
+};

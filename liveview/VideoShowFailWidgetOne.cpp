@@ -1,0 +1,512 @@
+#include "VideoShowFailWidgetOne.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimerEvent>
+#include <QVBoxLayout>
+
+#include "CameraShowOne.h"
+#include "GlobalClock.h"
+#include "StartupGlobals.h"
+#include "UIPinCodeInputWidget.h"
+#include "interface/ILogicDeivceList.h"
+#include "interface/ILogicLoadCameraFrameImg.h"
+
+namespace {
+
+const char* const kBkImgSlot = "1slot_updateCameraShowFailBkImg(QString,QImage)";
+
+const char* const kTextStyle = "color:rgb(210,210,210);\nfont-family: \"微软雅黑\";\nfont-size: 16px;";
+const char* const kLinkStyle =
+    "color:rgb(192,157,58);\nfont-family: \"微软雅黑\";\nfont-size: 16px;\nborder-top:none;\nborder-bottom:1px solid "
+    "rgb(192,157,58);";
+const char* const kRetryStyle =
+    "QPushButton\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 80 0 0;\n}\n"
+    "QPushButton:hover\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 0 0 80;\n}\n\n"
+    "QPushButton:pressed\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 0 0 80;\n}";
+
+QString AnimationStyle(int iFrame) {
+    return QString("border-image: url(:/camera_connect_imgs/Resources/camera_connect_imgs/ob_jizai_%1.png);")
+        .arg(iFrame, 5, 10, QLatin1Char('0'));
+}
+
+QWidget* TransparentPage(const QString& strName) {
+    auto* pPage = new QWidget;
+    pPage->setObjectName(strName);
+    pPage->setStyleSheet(QString("QWidget#%1\n{\n\tbackground-color: rgba(255, 255, 255, 0);\n}").arg(strName));
+    return pPage;
+}
+
+QLabel* TextLabel(const QString& strName, QWidget* pParent) {
+    auto* pLabel = new QLabel(pParent);
+    pLabel->setObjectName(strName);
+    pLabel->setStyleSheet(kTextStyle);
+    pLabel->setAlignment(Qt::AlignCenter);
+    return pLabel;
+}
+
+QPushButton* LinkButton(const QString& strName, QWidget* pParent) {
+    auto* pButton = new QPushButton(pParent);
+    pButton->setObjectName(strName);
+    pButton->setStyleSheet(kLinkStyle);
+    pButton->setCursor(Qt::PointingHandCursor);
+    pButton->setFlat(true);
+    return pButton;
+}
+
+// A column that centres its widgets vertically between two expanding spacers.
+QVBoxLayout* CentredColumn(QWidget* pPage) {
+    auto* pLayout = new QVBoxLayout(pPage);
+    pLayout->addStretch(1);
+    return pLayout;
+}
+
+void AddCentred(QVBoxLayout* pLayout, QWidget* pWidget) {
+    pLayout->addWidget(pWidget, 0, Qt::AlignHCenter);
+}
+
+// A row of widgets centred between two expanding spacers.
+QHBoxLayout* CentredRow(const QList<QWidget*>& listWidgets) {
+    auto* pRow = new QHBoxLayout;
+    pRow->addStretch(1);
+    for (QWidget* pWidget : listWidgets) {
+        pRow->addWidget(pWidget);
+    }
+    pRow->addStretch(1);
+    return pRow;
+}
+
+}  // namespace
+
+CVideoShowFailWidgetOne::CVideoShowFailWidgetOne(QWidget* parent) : QWidget(parent) {
+    BuildForm();
+    RetranslateForm();
+    connect(m_pRetry, &QPushButton::clicked, this, &CVideoShowFailWidgetOne::slot_btnClickRetry);
+    connect(m_pRetryCameraOff, &QPushButton::clicked, this, &CVideoShowFailWidgetOne::slot_btnClickRetryCameraOff);
+    connect(m_pPinEntry, &CUIPinCodeInputWidget::signal_PinCodeInputComplete, this,
+            &CVideoShowFailWidgetOne::slot_PinCodeInputComplete);
+    for (const char* szName : {"pushButton_ReselectDate", "pushButton_ReselectDate2"}) {
+        connect(findChild<QPushButton*>(szName), &QPushButton::clicked, this,
+                &CVideoShowFailWidgetOne::slot_btnClickReSelectDate);
+    }
+    for (const char* szName : {"pushButton_gobacktolive", "pushButton_gobacktolive_2", "pushButton_gobacktolive_3",
+                               "pushButton_gobacktolive_4"}) {
+        connect(findChild<QPushButton*>(szName), &QPushButton::clicked, this,
+                &CVideoShowFailWidgetOne::slot_btnClickGoBackToLive);
+    }
+    m_pConnectImg->installEventFilter(this);
+}
+
+CVideoShowFailWidgetOne::~CVideoShowFailWidgetOne() {
+    if (auto* pFrames = globalGetInterface<ILogicLoadCameraFrameImg>(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG)) {
+        pFrames->DisconnectResult(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, this, kBkImgSlot);
+    }
+}
+
+void CVideoShowFailWidgetOne::BuildForm() {
+    setObjectName("CVideoShowFailWidgetOne");
+    resize(761, 460);
+    auto* pMain = new QHBoxLayout(this);
+    pMain->setObjectName("horizontalLayout");
+    pMain->setContentsMargins(11, 11, 11, 11);
+    m_pStack = new QStackedWidget(this);
+    m_pStack->setObjectName("stackedWidget_videoconnectstate");
+    pMain->addWidget(m_pStack);
+
+    // 0 connecting
+    QWidget* pPage = TransparentPage("page_connecting");
+    QVBoxLayout* pColumn = CentredColumn(pPage);
+    m_pConnectImg = new QLabel(pPage);
+    m_pConnectImg->setObjectName("label_connect_img");
+    m_pConnectImg->setFixedSize(39, 62);
+    m_pConnectImg->setStyleSheet(AnimationStyle(0));
+    AddCentred(pColumn, m_pConnectImg);
+    m_pConnectText = TextLabel("label_4", pPage);
+    pColumn->addWidget(m_pConnectText);
+    pColumn->addStretch(1);
+    m_pStack->addWidget(pPage);
+
+    // 1 connection failed
+    pPage = TransparentPage("page_connectfail");
+    pColumn = CentredColumn(pPage);
+    m_pRetry = new QPushButton(pPage);
+    m_pRetry->setObjectName("pushButton_retry");
+    m_pRetry->setFixedSize(80, 80);
+    m_pRetry->setCursor(Qt::PointingHandCursor);
+    m_pRetry->setStyleSheet(kRetryStyle);
+    AddCentred(pColumn, m_pRetry);
+    m_pFailText = TextLabel("label_5", pPage);
+    pColumn->addWidget(m_pFailText);
+    pColumn->addStretch(1);
+    m_pStack->addWidget(pPage);
+
+    // 2 not supported
+    pPage = TransparentPage("page_notsupport");
+    pColumn = CentredColumn(pPage);
+    auto* pIcon = new QLabel(pPage);
+    pIcon->setObjectName("label");
+    pIcon->setFixedSize(60, 60);
+    pIcon->setStyleSheet("border-image: url(:/QZClient/Resources/mainvideo_fail_notsupport.png);");
+    AddCentred(pColumn, pIcon);
+    m_pNotSupportText = TextLabel("label_7", pPage);
+    pColumn->addWidget(m_pNotSupportText);
+    pColumn->addStretch(1);
+    m_pStack->addWidget(pPage);
+
+    // 3 PIN
+    pPage = TransparentPage("page_pincodeinput");
+    pColumn = CentredColumn(pPage);
+    auto* pRowWidget = new QWidget(pPage);
+    pRowWidget->setObjectName("widget");
+    auto* pRow = new QHBoxLayout(pRowWidget);
+    pRow->setContentsMargins(0, 0, 0, 0);
+    m_pPinFlag = new QWidget(pRowWidget);
+    m_pPinFlag->setObjectName("widget_pincode_flag");
+    m_pPinFlag->setFixedSize(18, 16);
+    m_pPinFlag->setStyleSheet("image: url(:/QZClient/Resources/mainlogin_errorshow_flag.png);");
+    m_pPinMessage = new QLabel(pRowWidget);
+    m_pPinMessage->setObjectName("label_pincode_msg");
+    m_pPinMessage->setStyleSheet("color:rgb(240,240,240);\nfont-family:\"微软雅黑\";\nfont-size:14px;");
+    m_pPinMessage->setAlignment(Qt::AlignCenter);
+    pRow->addStretch(1);
+    pRow->addWidget(m_pPinFlag);
+    pRow->addWidget(m_pPinMessage);
+    pRow->addStretch(1);
+    pColumn->addWidget(pRowWidget);
+    pColumn->addSpacing(10);
+    m_pPinEntry = new CUIPinCodeInputWidget(pPage);
+    m_pPinEntry->setObjectName("widget_pincode");
+    m_pPinEntry->setFixedSize(197, 50);
+    AddCentred(pColumn, m_pPinEntry);
+    pColumn->addStretch(1);
+    m_pStack->addWidget(pPage);
+
+    // 4 camera off
+    pPage = TransparentPage("page_cameraOff");
+    pColumn = CentredColumn(pPage);
+    m_pRetryCameraOff = new QPushButton(pPage);
+    m_pRetryCameraOff->setObjectName("pushButton_retry_cameraOff");
+    m_pRetryCameraOff->setFixedSize(80, 80);
+    m_pRetryCameraOff->setCursor(Qt::PointingHandCursor);
+    m_pRetryCameraOff->setStyleSheet(kRetryStyle);
+    AddCentred(pColumn, m_pRetryCameraOff);
+    m_pOfflineText = TextLabel("label_offline", pPage);
+    pColumn->addWidget(m_pOfflineText);
+    pColumn->addStretch(1);
+    m_pStack->addWidget(pPage);
+
+    // 5 paused: the background only
+    m_pStack->addWidget(TransparentPage("page_Pause"));
+
+    // 6 SD-card notices
+    pPage = TransparentPage("page_SDCardCurDateNoRecord");
+    auto* pSDLayout = new QVBoxLayout(pPage);
+    m_pSDCardStack = new QStackedWidget(pPage);
+    m_pSDCardStack->setObjectName("stackedWidget_sdcardcannotplayreason");
+    pSDLayout->addWidget(m_pSDCardStack);
+    struct SDPage {
+        const char* szPage;
+        QList<QStringList> rows;  // object names; "label..." are texts, the rest link buttons
+    };
+    const QList<SDPage> listPages = {
+        {"page_nosdcard", {{"label_3", "pushButton_gobacktolive"}}},
+        {"page_sdcardnorecord", {{"label_6", "pushButton_gobacktolive_2"}}},
+        {"page_sdcardnorecordtoday", {{"label_8", "pushButton_ReselectDate", "label_10", "pushButton_gobacktolive_3"}}},
+        {"page_sdcardplayend", {{"label_12"}, {"pushButton_ReselectDate2", "label_11", "pushButton_gobacktolive_4"}}},
+    };
+    for (const SDPage& page : listPages) {
+        QWidget* pSDPage = TransparentPage(page.szPage);
+        QVBoxLayout* pSDColumn = CentredColumn(pSDPage);
+        for (const QStringList& row : page.rows) {
+            QList<QWidget*> listRow;
+            for (const QString& strName : row) {
+                QWidget* pWidget = strName.startsWith("label") ? static_cast<QWidget*>(TextLabel(strName, pSDPage))
+                                                               : LinkButton(strName, pSDPage);
+                listRow << pWidget;
+                m_listSDCardTexts << pWidget;
+            }
+            pSDColumn->addLayout(CentredRow(listRow));
+        }
+        pSDColumn->addStretch(1);
+        m_pSDCardStack->addWidget(pSDPage);
+    }
+    m_pStack->addWidget(pPage);
+
+    // The form leaves the camera-off page current until the first SetPage.
+    m_pStack->setCurrentIndex(enum_videoshowfail_page_cameraoff);
+}
+
+void CVideoShowFailWidgetOne::RetranslateForm() {
+    const QList<QPair<const char*, QString>> listTexts = {
+        {"label_3", tr("Please insert a micro SD card for storage")},
+        {"label_6", tr("No video found in the MicroSD card")},
+        {"label_8", tr("No stored videos today")},
+        {"label_10", tr("or")},
+        {"label_11", tr("or")},
+        {"label_12", tr("All video in the MicroSD card have been played")},
+        {"pushButton_ReselectDate", tr("Re-select the date")},
+        {"pushButton_ReselectDate2", tr("Re-select the date")},
+        {"pushButton_gobacktolive", tr("Back to the live video")},
+        {"pushButton_gobacktolive_2", tr("Back to the live video")},
+        {"pushButton_gobacktolive_3", tr("Back to the live video")},
+        {"pushButton_gobacktolive_4", tr("Back to the live video")},
+    };
+    for (const auto& text : listTexts) {
+        QWidget* pWidget = findChild<QWidget*>(text.first);
+        if (auto* pLabel = qobject_cast<QLabel*>(pWidget)) {
+            pLabel->setText(text.second);
+        } else if (auto* pButton = qobject_cast<QPushButton*>(pWidget)) {
+            pButton->setText(text.second);
+        }
+    }
+    m_pOfflineText->setText(tr("The camera is off,please enable it in the Nimbo Home App"));
+}
+
+void CVideoShowFailWidgetOne::changeEvent(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::LanguageChange) {
+        // The texts that operations set are empty until they are set again.
+        m_pConnectText->clear();
+        m_pFailText->clear();
+        m_pNotSupportText->clear();
+        m_pPinMessage->clear();
+        RetranslateForm();
+    }
+    QWidget::changeEvent(pEvent);
+}
+
+QString CVideoShowFailWidgetOne::DeviceID() const {
+    return m_stItem.m_pPBaseCameraStateCur ? m_stItem.m_pPBaseCameraStateCur->m_strDeviceID : QString();
+}
+
+void CVideoShowFailWidgetOne::SetCameraShowItem(const STRU_CAMERASHOW_ITEM& item) {
+    m_stItem = item;
+}
+
+int CVideoShowFailWidgetOne::CurrentPage() const {
+    return m_pStack->currentIndex();
+}
+
+int CVideoShowFailWidgetOne::CurrentSDCardReason() const {
+    return m_pSDCardStack->currentIndex();
+}
+
+void CVideoShowFailWidgetOne::StopTimer(int& iTimerId) {
+    if (iTimerId != 0) {
+        killTimer(iTimerId);
+        iTimerId = 0;
+    }
+}
+
+void CVideoShowFailWidgetOne::SetPage(int iPage) {
+    switch (iPage) {
+    case enum_videoshowfail_page_connecting:
+        m_iAnimationFrame = 0;
+        m_pConnectImg->setStyleSheet(AnimationStyle(0));
+        StopTimer(m_iLockRefreshTimer);
+        break;
+    case enum_videoshowfail_page_connectfail:
+        StopTimer(m_iLockRefreshTimer);
+        m_pRetry->setVisible(true);
+        break;
+    case enum_videoshowfail_page_pincode:
+        ShowPinCodePage();
+        m_pPinEntry->ClearPinCode();
+        m_strTypedPinCode.clear();
+        m_pPinEntry->setFocus(Qt::OtherFocusReason);
+        break;
+    case enum_videoshowfail_page_notsupport:
+    case enum_videoshowfail_page_cameraoff:
+    case enum_videoshowfail_page_pause:
+    case enum_videoshowfail_page_sdcard:
+        StopTimer(m_iLockRefreshTimer);
+        break;
+    default:
+        return;
+    }
+    m_pStack->setCurrentIndex(iPage);
+}
+
+void CVideoShowFailWidgetOne::ShowPinCodePage() {
+    if (globalApplyPinCodePageRule(DeviceID(), m_pPinFlag, m_pPinMessage, m_pPinEntry) == enum_pincode_page_locked) {
+        if (m_iLockRefreshTimer == 0) {
+            m_iLockRefreshTimer = startTimer(globalTimerInterval(kPinCodeLockRefreshMs));
+        }
+    } else {
+        StopTimer(m_iLockRefreshTimer);
+    }
+}
+
+void CVideoShowFailWidgetOne::SetConnectFailText(bool bOffline, int iCode) {
+    QString strText;
+    if (bOffline) {
+        strText = QString("%1(%2)").arg(tr("The camera is offline, please reconnect it")).arg(iCode);
+    } else if (iCode == -3101 || iCode == -3029 || iCode == -48) {
+        strText = tr("Connection to this camera exceeded allowable limit\nPlease try again later(%1)").arg(iCode);
+    } else {
+        strText = tr("The camera connection failed\nplease reconnect it(%1)").arg(iCode);
+    }
+    m_pFailText->setText(strText);
+    m_pRetry->setVisible(true);
+}
+
+void CVideoShowFailWidgetOne::SetConnectingVisible(bool bVisible) {
+    m_pConnectImg->setVisible(bVisible);
+    m_pConnectText->setVisible(bVisible);
+}
+
+void CVideoShowFailWidgetOne::SetConnectingText(QString strText) {
+    m_pConnectText->setText(strText);
+}
+
+void CVideoShowFailWidgetOne::SetSDCardReason(int iReason) {
+    if (iReason >= 0 && iReason <= 3) {
+        m_pSDCardStack->setCurrentIndex(iReason);
+    }
+}
+
+void CVideoShowFailWidgetOne::LoadBkImage(bool bHasPinCode) {
+    auto* pFrames = globalGetInterface<ILogicLoadCameraFrameImg>(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG);
+    if (!pFrames) {
+        return;
+    }
+    QImage image;
+    if (bHasPinCode) {
+        m_imgBk = pFrames->GetGroupBkImg(7);
+    } else if (pFrames->IsRequestPending(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, DeviceID(), &image)) {
+        m_imgBk = image;
+    } else {
+        m_imgBk = pFrames->GetGroupBkImg(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL);
+        // Every device record reaches this point again: connected once, so one answer gives one repaint.
+        pFrames->DisconnectResult(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, this, kBkImgSlot);
+        pFrames->ConnectResult(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, this, kBkImgSlot);
+        pFrames->RequestBkImg(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, DeviceID());
+    }
+    update();
+}
+
+void CVideoShowFailWidgetOne::SetBkImage(QImage image) {
+    m_imgBk = image;
+    update();
+}
+
+void CVideoShowFailWidgetOne::slot_updateCameraShowFailBkImg(QString astrDeviceID, QImage aimgBk) {
+    if (astrDeviceID != DeviceID()) {
+        return;
+    }
+    m_imgBk = aimgBk;
+    update();
+}
+
+void CVideoShowFailWidgetOne::paintEvent(QPaintEvent* pEvent) {
+    (void)pEvent;
+    if (m_imgBk.isNull()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rect(), m_imgBk);
+}
+
+void CVideoShowFailWidgetOne::mouseDoubleClickEvent(QMouseEvent* pEvent) {
+    emit signal_videoshowDoubleClick();
+    QWidget::mouseDoubleClickEvent(pEvent);
+}
+
+bool CVideoShowFailWidgetOne::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pWatched == m_pConnectImg) {
+        if (pEvent->type() == QEvent::Show) {
+            m_iAnimationFrame = 0;
+            m_pConnectImg->setStyleSheet(AnimationStyle(0));
+            if (m_iAnimationTimer == 0) {
+                m_iAnimationTimer = startTimer(kAnimationMs);
+            }
+        } else if (pEvent->type() == QEvent::Hide) {
+            StopTimer(m_iAnimationTimer);
+        }
+    }
+    return QWidget::eventFilter(pWatched, pEvent);
+}
+
+void CVideoShowFailWidgetOne::timerEvent(QTimerEvent* pEvent) {
+    if (pEvent->timerId() == m_iAnimationTimer) {
+        m_iAnimationFrame = (m_iAnimationFrame + 1) % kAnimationFrames;
+        m_pConnectImg->setStyleSheet(AnimationStyle(m_iAnimationFrame));
+    } else if (pEvent->timerId() == m_iLockRefreshTimer) {
+        ShowPinCodePage();
+    }
+}
+
+// ---- IVideoShowFailWidgetOne ----
+
+void CVideoShowFailWidgetOne::FocusPinCode() {
+    if (m_pPinEntry->isVisible()) {
+        m_pPinEntry->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CVideoShowFailWidgetOne::OnPinCodeCheckResult(bool bRequestOk, bool bPinOk, int iCode) {
+    if (bRequestOk && bPinOk) {
+        // Kept with its camera only: another camera never connects with this PIN.
+        globalSetLastAcceptedPinCode(DeviceID(), m_strTypedPinCode);
+        return;
+    }
+    if (bRequestOk) {
+        m_pPinEntry->ClearPinCode();
+        ShowPinCodePage();
+        return;
+    }
+    m_pPinFlag->setVisible(true);
+    m_pPinMessage->setText(tr("Send Http Fail(%1)").arg(iCode));
+    m_pPinEntry->setEnabled(true);
+}
+
+void CVideoShowFailWidgetOne::SetPauseText(QString strText) {
+    (void)strText;  // the pause page has no text
+}
+
+void CVideoShowFailWidgetOne::SetFailText(QString strText) {
+    m_pNotSupportText->setText(strText);
+}
+
+// ---- slots ----
+
+void CVideoShowFailWidgetOne::slot_btnClickRetry() {
+    if (!m_stItem.m_pLogicOne) {
+        return;
+    }
+    const int iMode = m_stItem.m_pLogicOne->GetPlayMode();
+    if (iMode == 0 || iMode == 1) {
+        m_stItem.m_pLogicOne->Reconnect();
+    }
+}
+
+void CVideoShowFailWidgetOne::slot_btnClickRetryCameraOff() {
+    if (m_stItem.m_pLogicOne) {
+        m_stItem.m_pLogicOne->Reconnect();
+    }
+}
+
+void CVideoShowFailWidgetOne::slot_PinCodeInputComplete(QString astrPinCode) {
+    m_strTypedPinCode = astrPinCode;
+    m_pPinEntry->setEnabled(false);
+    if (auto* pDeviceList = globalGetInterface<ILogicDeivceList>(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST)) {
+        pDeviceList->SendCheckPinCode(DeviceID(), astrPinCode);
+    }
+}
+
+void CVideoShowFailWidgetOne::slot_btnClickReSelectDate() {
+    if (auto* pView = dynamic_cast<CCameraShowOne*>(m_stItem.m_pUIOne)) {
+        pView->ShowSDCardCalendar();
+    }
+}
+
+void CVideoShowFailWidgetOne::slot_btnClickGoBackToLive() {
+    if (m_stItem.m_pLogicOne) {
+        m_stItem.m_pLogicOne->SetSDCardMode(false);
+    }
+}
