@@ -10,15 +10,26 @@
 #include <openssl/x509v3.h>
 
 #include <memory>
+#include <mutex>
+#include <optional>
 
 #include "ClientConfig.h"
 #include "QZHttpManager.h"
 #include "log/QZLog.h"
 
 QSslConfiguration globalMakeClientSslConfiguration() {
+    // Reading the system's authorities costs a good part of a second, and every HTTPS user of the client
+    // asks at start: they are read once per process (again only when the configured bundle changes).
+    static std::mutex s_lock;
+    static QString s_strCachedBundle;
+    static std::optional<QSslConfiguration> s_cached;
+    const QString strBundle = CClientConfig::GetInstance().GetPath(QStringLiteral("Tls/ExtraCaBundle"));
+    const std::lock_guard<std::mutex> guard(s_lock);
+    if (s_cached && s_strCachedBundle == strBundle) {
+        return *s_cached;
+    }
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     QList<QSslCertificate> listCa = QSslConfiguration::systemCaCertificates();
-    const QString strBundle = CClientConfig::GetInstance().GetPath(QStringLiteral("Tls/ExtraCaBundle"));
     if (!strBundle.isEmpty()) {
         const QList<QSslCertificate> listExtra = QSslCertificate::fromPath(strBundle, QSsl::Pem);
         if (listExtra.isEmpty()) {
@@ -29,6 +40,8 @@ QSslConfiguration globalMakeClientSslConfiguration() {
     }
     configuration.setCaCertificates(listCa);
     configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    s_cached = configuration;
+    s_strCachedBundle = strBundle;
     return configuration;
 }
 
