@@ -75,11 +75,11 @@ class TestCameraShowMain : public QObject {
         m_pLive->ClearCells();
         qDeleteAll(listCells);
     }
-    // The colour of the frame line just left of the cell, in a grab of the grid.
+    // The colour of the frame line just above the cell, in a grab of the grid.
     QColor FrameColour(QWidget* pCell) {
         QCoreApplication::processEvents();
         const QImage image = GroupMain()->grab().toImage();
-        const QPoint pt = pCell->mapTo(GroupMain(), QPoint(-1, pCell->height() / 2));
+        const QPoint pt = pCell->mapTo(GroupMain(), QPoint(pCell->width() / 2, -1));
         return image.pixelColor(pt);
     }
 
