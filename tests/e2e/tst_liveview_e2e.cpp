@@ -7,8 +7,8 @@
 //   active, "Remain on" restarts the wait, and at 60 every camera gets its pause; a minimised window
 //   pauses the group after a minute (scaled); the close button brings the welcome page.
 // - A group of four with a PIN camera: three cells play with their names and "hh:mm:ss live", the fourth
-//   shows its PIN page; a click into the entry selects the cell and keeps the entry's focus, the right PIN
-//   starts its video; hovering shows the control bar; Pause on an unselected cell selects and pauses it; a
+//   shows its PIN page; a click into the entry selects the cell and keeps the entry's focus, also through
+//   full screen and back, and the right PIN starts its video; hovering shows the control bar; Pause on an unselected cell selects and pauses it; a
 //   double click shows one cell alone with the others paused, and back; with the pan-tilt switch on the
 //   arrow keys turn the selected camera; the PIN camera never gets a thumbnail.
 
@@ -315,6 +315,15 @@ private slots:
         QTest::mouseClick(pEntry, Qt::LeftButton, {}, QPoint(20, 25));
         QCOMPARE(LiveArea()->GetSelectedCell(), static_cast<QWidget*>(pGarden));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pEntry));
+        // Full screen and back keep the PIN entry's focus.
+        QTest::mouseClick(LiveArea()->findChild<QPushButton*>("pushButton_showfullscreen"), Qt::LeftButton);
+        QTRY_VERIFY(VideoArea()->isWindow());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pEntry));
+        QTest::keyClick(pEntry, Qt::Key_Escape);
+        QTRY_VERIFY(!VideoArea()->isWindow());
+        m_pClient->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_pClient));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pEntry));
         QTest::keyClicks(pEntry, kPin);
         // The right PIN: the cell leaves its PIN page and its camera is asked for live video.
         QTRY_VERIFY_WITH_TIMEOUT(OverlayPage(pGarden) != 3, 30000);
@@ -372,10 +381,29 @@ private slots:
         QTRY_VERIFY(PTZDirection(kFrontDoor) != 0);
         // The move and its 500 ms repeats.
         QTRY_VERIFY(History(kFrontDoor).filter("0x4012").size() >= 2);
+        const int iUp = PTZDirection(kFrontDoor);
+        // Left while Up is held is ignored, and so is its release.
+        QTest::keyPress(pFront, Qt::Key_Left);
+        QTest::keyRelease(pFront, Qt::Key_Left);
+        QVERIFY(pFront->IsPTZMoving());
+        QCOMPARE(pFront->GetBottomPanel()->GetDirection(), 1);
+        QCOMPARE(PTZDirection(kFrontDoor), iUp);
         QTest::keyRelease(pFront, Qt::Key_Up);
         QTRY_VERIFY(!pFront->IsPTZMoving());
         QTRY_COMPARE(PTZDirection(kFrontDoor), 0);
         QTRY_COMPARE(LastCommand(kFrontDoor), "0x4013");
+        // Switching pan and tilt off while Up is held sends one stop; the later release changes nothing.
+        QTest::keyPress(pFront, Qt::Key_Up);
+        QTRY_VERIFY(PTZDirection(kFrontDoor) != 0);
+        HoverOver(pFront);
+        QTRY_VERIFY(pFront->GetBottomPanel()->isVisible());
+        QTest::mouseClick(pPTZ, Qt::LeftButton);
+        QVERIFY(!pPTZ->isChecked());
+        QVERIFY(!pFront->IsPTZMoving());
+        QTRY_COMPARE(LastCommand(kFrontDoor), "0x4013");
+        QTRY_COMPARE(PTZDirection(kFrontDoor), 0);
+        QTest::keyRelease(pFront, Qt::Key_Up);
+        QCOMPARE(pFront->GetBottomPanel()->GetDirection(), 0);
 
         // Closing saves the cells' last frames; the PIN camera's is never kept.
         QTest::mouseClick(LiveArea()->findChild<QPushButton*>("pushButton_groupclose"), Qt::LeftButton);

@@ -24,13 +24,7 @@
 #include "instance/QZSingleInstance.h"
 #include "power/QZPowerMonitor.h"
 #include "session/QZUserInfoMgr.h"
-
-// A control bar of a group cell, which the window leaves to its group view.
-class CCameraShowGroupItemBottomPanel : public QDialog {
-    Q_OBJECT
-public:
-    using QDialog::QDialog;
-};
+#include "CameraShowGroupItemBottomPanel.h"
 
 namespace {
 
@@ -436,7 +430,8 @@ private slots:
         client.show();
         QDialog* pShown = new QDialog(&client);
         QDialog* pHiddenByOwner = new QDialog(&client);
-        auto* pBottomPanel = new CCameraShowGroupItemBottomPanel(&client);
+        // A control bar of a group cell, which the window leaves to its group view.
+        auto* pBottomPanel = new CCameraShowGroupItemBottomPanel(nullptr, &client);
         pShown->show();
         pBottomPanel->show();
         QVERIFY(client.IsWindowShown());
