@@ -7,9 +7,7 @@
 #include <QVBoxLayout>
 
 #include "CameraShowMgr.h"
-#include "UIBindDeviceMain.h"
 #include "UICameraShowMainWidget.h"
-#include "UICloudStorageBuy.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
 #include "interface/IUIQZVideoShowAlertMsg.h"
 
@@ -84,24 +82,17 @@ CUIVideoShowMainWidget::CUIVideoShowMainWidget(QWidget* pParent) : CWidgetBottom
     HostLayout(m_pPageCloudStorageWatch);
     m_pStacked->addWidget(m_pPageCloudStorageWatch);
 
-    // 4: cloud-storage purchase.
-    QWidget* pPageBuy = NewHostPage(m_pStacked, "page_CloudStorageBuy",
-                                    "QWidget#page_CloudStorageBuy{background-color: rgb(255, 255, 255);}");
-    m_pCloudStorageBuy = new CUICloudStorageBuyMain(pPageBuy);
-    m_pCloudStorageBuy->setObjectName(QStringLiteral("widget_CloudStorageBuy"));
-    HostLayout(pPageBuy)->addWidget(m_pCloudStorageBuy);
-    m_pStacked->addWidget(pPageBuy);
+    // 4 and 5: cloud-storage purchase and the add-camera wizard.
+    m_pPageCloudStorageBuy = NewHostPage(m_pStacked, "page_CloudStorageBuy",
+                                         "QWidget#page_CloudStorageBuy{background-color: rgb(255, 255, 255);}");
+    HostLayout(m_pPageCloudStorageBuy);
+    m_pStacked->addWidget(m_pPageCloudStorageBuy);
+    m_pPageBindDevice = NewHostPage(m_pStacked, "page_bindDevice", "");
+    HostLayout(m_pPageBindDevice);
+    m_pStacked->addWidget(m_pPageBindDevice);
 
-    // 5: add-camera wizard.
-    QWidget* pPageBind = NewHostPage(m_pStacked, "page_bindDevice", "");
-    m_pBindDevice = new CUIBindDeviceMain(pPageBind);
-    m_pBindDevice->setObjectName(QStringLiteral("widget_bindDevice"));
-    m_pBindDevice->setStyleSheet(QStringLiteral("QWidget#widget_bindDevice{background-color: rgb(250, 250, 250);}"));
-    HostLayout(pPageBind)->addWidget(m_pBindDevice);
-    m_pStacked->addWidget(pPageBind);
-
-    // The main window decides the area's size: no page holds it open (the wizard's and the welcome
-    // block's sizes would otherwise widen the main frame).
+    // The main window decides the area's size: no page holds it open (the welcome block's fixed size
+    // would otherwise widen the main frame).
     for (int i = 0; i < m_pStacked->count(); ++i) {
         m_pStacked->widget(i)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     }
@@ -140,25 +131,14 @@ void CUIVideoShowMainWidget::SetPage(int iPage) {
             pCloud->ClearDevice();
         }
     }
-    const bool bOnBuy = GetCurrentPage() == DEF_VIDEOSHOW_PAGE_CLOUDSTORAGEBUY;
-    if (bOnBuy) {
-        m_pCloudStorageBuy->DestroyBuyPage();
-    }
-    if (iPage == DEF_VIDEOSHOW_PAGE_CLOUDSTORAGEBUY) {
-        m_pCloudStorageBuy->CreateBuyPage();
-    }
+    // The purchase controller page is made afresh on every entry and the wizard put back to its start;
+    // both pages are empty hosts in this build, so there is nothing to make or reset yet.
     if (GetCurrentPage() == DEF_VIDEOSHOW_PAGE_LIVEVIEW && iPage != DEF_VIDEOSHOW_PAGE_LIVEVIEW) {
         // Closes every tile; the manager itself asks for page 0 and ends full screen.
         CCameraShowMgr::GetInstance()->CloseAll(false);
     }
-    if (GetCurrentPage() == DEF_VIDEOSHOW_PAGE_BINDDEVICE) {
-        m_pBindDevice->ResetWizard();
-    }
     if (iPage < DEF_VIDEOSHOW_PAGE_WELCOME || iPage > DEF_VIDEOSHOW_PAGE_BINDDEVICE) {
         return;
-    }
-    if (iPage == DEF_VIDEOSHOW_PAGE_BINDDEVICE) {
-        m_pBindDevice->Reset();
     }
     m_pStacked->setCurrentWidget(StackedPage(iPage));
 }
@@ -176,6 +156,9 @@ void CUIVideoShowMainWidget::ToggleFullScreen(bool bOn) {
         setWindowFlags(Qt::SubWindow);
         showNormal();
     }
+    // The switch makes a new native window (or drops one): the window that now holds the area takes the
+    // keyboard, so that the focus given back below reaches the user's typing.
+    window()->activateWindow();
     // PIN typing survives the switch, which re-creates the native windows.
     if (pFocus && pFocus->inherits("CUIPinCodeInputWidget")) {
         pFocus->setFocus(Qt::OtherFocusReason);
@@ -184,15 +167,13 @@ void CUIVideoShowMainWidget::ToggleFullScreen(bool bOn) {
 
 IQZInterface* CUIVideoShowMainWidget::GetInterface(int iId) {
     switch (iId) {
-    case DEF_QZ_INTERFACE_ID_UIBINDDEVICE:
-        return m_pBindDevice->GetInterface(iId);
     case DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN:
         return static_cast<IUIQZVideoShowMain*>(this);
+    case DEF_QZ_INTERFACE_ID_UIBINDDEVICE:
     case DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG:
     case DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEWATCH:
-        return nullptr;
     case DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY:
-        return m_pCloudStorageBuy->GetInterface(iId);
+        return nullptr;  // the pages of those subsystems are not hosted yet
     default:
         return m_pCameraShowMain->GetInterface(iId);
     }

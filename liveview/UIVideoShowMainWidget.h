@@ -11,8 +11,6 @@
 class QLabel;
 class CStackedWidgetBottomRightTransparent;
 class CUICameraShowMainWidget;
-class CUICloudStorageBuyMain;
-class CUIBindDeviceMain;
 
 class CUIVideoShowMainWidget : public CWidgetBottomRightTransparent, public IUIQZVideoShowMain, public IQZInterfaceMgr {
     Q_OBJECT
@@ -27,7 +25,8 @@ public:
     void ToggleFullScreen(bool bOn) override;
     bool IsFullScreen() override { return m_bFullScreen; }
 
-    // 6, 14, 16, 18 and 22 from the area and its pages; every other id from the live-view area (15).
+    // 14 this area; 6, 16, 18 and 22 from the pages it hosts (none yet); every other id from the
+    // live-view area (15).
     IQZInterface* GetInterface(int iId) override;
     // Once, after the main window and its logic objects exist.
     void Init();
@@ -49,11 +48,10 @@ private:
     CUICameraShowMainWidget* m_pCameraShowMain = nullptr;
     QWidget* m_pWelcome = nullptr;
     QLabel* m_pLabelWelcome = nullptr;
-    // Hosts of the pages of other subsystems; the alert clip viewer and cloud-storage watch pages stay
-    // empty until their widgets exist.
+    // Hosts of the pages of other subsystems, empty until their widgets are placed there.
     QWidget* m_pPageAlertMsg = nullptr;
     QWidget* m_pPageCloudStorageWatch = nullptr;
-    CUICloudStorageBuyMain* m_pCloudStorageBuy = nullptr;
-    CUIBindDeviceMain* m_pBindDevice = nullptr;
+    QWidget* m_pPageCloudStorageBuy = nullptr;
+    QWidget* m_pPageBindDevice = nullptr;
     bool m_bFullScreen = false;
 };

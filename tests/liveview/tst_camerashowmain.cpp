@@ -18,7 +18,6 @@
 #include "QZRecordingDoubles.h"
 #include "UICameraShowMainWidget.h"
 #include "UICameraShowNotifyPauseVideo.h"
-#include "UICloudStorageBuy.h"
 #include "UIVideoShowMainWidget.h"
 
 // A camera cell as the area sees it: a widget with SetSelected(selected, takeFocus).
@@ -113,7 +112,7 @@ private slots:
         QCOMPARE(m_pVideo->GetInterface(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN), static_cast<IQZInterface*>(static_cast<IUIQZVideoShowMain*>(m_pVideo)));
         QCOMPARE(m_pVideo->GetInterface(DEF_QZ_INTERFACE_ID_UICAMERAVIDEOSHOWMAIN),
                  static_cast<IQZInterface*>(static_cast<IUIQZCameraVideoShowMain*>(m_pLive)));
-        QVERIFY(m_pVideo->GetInterface(DEF_QZ_INTERFACE_ID_UIBINDDEVICE));
+        QVERIFY(!m_pVideo->GetInterface(DEF_QZ_INTERFACE_ID_UIBINDDEVICE));
         QVERIFY(!m_pVideo->GetInterface(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG));
         QVERIFY(!m_pVideo->GetInterface(DEF_QZ_INTERFACE_ID_UIMAIN));
     }
@@ -146,20 +145,6 @@ private slots:
         const QString strExpected[] = {"page_empty", "pagevideobk", "page_AlertMsg", "page_CloudStorageWatch",
                                        "page_CloudStorageBuy", "page_bindDevice"};
         QCOMPARE(m_pVideo->findChild<QStackedWidget*>("stackedWidget")->currentWidget()->objectName(), strExpected[shown]);
-    }
-
-    void purchasePageStartsAfresh() {
-        auto* pBuy = m_pVideo->findChild<CUICloudStorageBuyMain*>("widget_CloudStorageBuy");
-        m_pVideo->SetPage(0);
-        QVERIFY(!pBuy->Controller());
-        m_pVideo->SetPage(4);
-        QPointer<CUICloudStorageBuy> pFirst(pBuy->Controller());
-        QVERIFY(pFirst);
-        m_pVideo->SetPage(4);
-        QVERIFY(pBuy->Controller());
-        QVERIFY(pBuy->Controller() != pFirst.data());
-        m_pVideo->SetPage(0);
-        QVERIFY(!pBuy->Controller());
     }
 
     void welcomeTextSurvivesLanguageChange() {
