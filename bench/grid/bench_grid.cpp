@@ -90,7 +90,9 @@ int main(int argc, char** argv) {
     QJsonArray cameraList;
     for (int i = 0; i < kCameras; ++i) {
         devices.append(QJsonObject{{"userid", 1000001}, {"uid", Uid(i)}, {"name", QStringLiteral("Grid %1").arg(i + 1)},
-                                   {"model", "2"}, {"category", 0}, {"password", "Grid-2026"}});
+                                   {"model", "2"}, {"category", 0}, {"password", "Grid-2026"},
+                                   {"raz", QJsonObject{{"DID", Uid(i)}, {"InitString", "SIM-INIT-GRID"},
+                                                       {"License", "{p2pkey}:SIMLIC"}}}});
         cameraList.append(QJsonObject{{"did", Uid(i)}, {"password", "Grid-2026"}, {"codec", "h264"}, {"width", 1920},
                                       {"height", 1080}, {"fps", 25}, {"gop", 50}, {"audio", false}, {"mode", "p2p"}});
     }
