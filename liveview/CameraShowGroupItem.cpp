@@ -347,6 +347,7 @@ void CCameraShowGroupItem::SetStreamRate(int iKBPerSecond) {
 
 void CCameraShowGroupItem::OnVideoFrame(const unsigned char* pData, int iLength, int iWidth, int iHeight) {
     m_pSurface->SetFrame(pData, iLength, iWidth, iHeight);
+    ++m_iFrameCount;
 }
 
 void CCameraShowGroupItem::SetCameraInfoTexts(QString strEngine, QString strConnectType, QString strEngineID) {
@@ -453,7 +454,9 @@ void CCameraShowGroupItem::slot_mouseleaveBottomPanel() {
 // ---- Selection and full screen ----
 
 void CCameraShowGroupItem::SetSelected(bool bSelected, bool bTakeFocus) {
-    if (bTakeFocus) {
+    // Only the newly selected cell takes the focus: the one left behind would otherwise pass through a
+    // focus-in, which empties its PIN entry.
+    if (bSelected && bTakeFocus) {
         setFocus(Qt::OtherFocusReason);
     }
     if (bSelected) {

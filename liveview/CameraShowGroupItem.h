@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QWidget>
 
+#include <atomic>
+
 #include "CameraShowItem.h"
 
 class QLabel;
@@ -73,6 +75,8 @@ public:
     CUICameraVideoShowCommonTip* GetCommonTip() const { return m_pCommonTip; }
     QWidget* GetOverlayPage() const { return m_pPageOverlay; }
     bool IsFullScreenMark() const { return m_bFullScreen; }
+    // Pictures handed to the surface so far (any thread).
+    qint64 GetFrameCount() const { return m_iFrameCount.load(); }
     // The overlay's place inside a page of that size: the largest 16:9 box, centred.
     static QRect OverlayBox(int iWidth, int iHeight);
 
@@ -121,4 +125,5 @@ private:
     bool m_bListenState = false;
     bool m_bControlsEnabled = false;
     bool m_bPlayPauseEnabled = false;
+    std::atomic<qint64> m_iFrameCount{0};
 };

@@ -176,6 +176,9 @@ void CUIVideoShowMainWidget::ToggleFullScreen(bool bOn) {
         setWindowFlags(Qt::SubWindow);
         showNormal();
     }
+    // The switch makes a new native window (or drops one): the window that now holds the area takes the
+    // keyboard, so that the focus given back below reaches the user's typing.
+    window()->activateWindow();
     // PIN typing survives the switch, which re-creates the native windows.
     if (pFocus && pFocus->inherits("CUIPinCodeInputWidget")) {
         pFocus->setFocus(Qt::OtherFocusReason);

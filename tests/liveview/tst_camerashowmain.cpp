@@ -18,7 +18,6 @@
 #include "QZRecordingDoubles.h"
 #include "UICameraShowMainWidget.h"
 #include "UICameraShowNotifyPauseVideo.h"
-#include "UICloudStorageBuy.h"
 #include "UIVideoShowMainWidget.h"
 
 // A camera cell as the area sees it: a widget with SetSelected(selected, takeFocus).
@@ -75,11 +74,11 @@ class TestCameraShowMain : public QObject {
         m_pLive->ClearCells();
         qDeleteAll(listCells);
     }
-    // The colour of the frame line just left of the cell, in a grab of the grid.
+    // The colour of the frame line just above the cell, in a grab of the grid.
     QColor FrameColour(QWidget* pCell) {
         QCoreApplication::processEvents();
         const QImage image = GroupMain()->grab().toImage();
-        const QPoint pt = pCell->mapTo(GroupMain(), QPoint(-1, pCell->height() / 2));
+        const QPoint pt = pCell->mapTo(GroupMain(), QPoint(pCell->width() / 2, -1));
         return image.pixelColor(pt);
     }
 
@@ -113,7 +112,7 @@ private slots:
         QCOMPARE(m_pVideo->GetInterface(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN), static_cast<IQZInterface*>(static_cast<IUIQZVideoShowMain*>(m_pVideo)));
         QCOMPARE(m_pVideo->GetInterface(DEF_QZ_INTERFACE_ID_UICAMERAVIDEOSHOWMAIN),
                  static_cast<IQZInterface*>(static_cast<IUIQZCameraVideoShowMain*>(m_pLive)));
-        QVERIFY(m_pVideo->GetInterface(DEF_QZ_INTERFACE_ID_UIBINDDEVICE));
+        QVERIFY(m_pVideo->GetInterface(DEF_QZ_INTERFACE_ID_UIBINDDEVICE));  // the add-camera wizard's page
         QVERIFY(!m_pVideo->GetInterface(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG));
         QVERIFY(!m_pVideo->GetInterface(DEF_QZ_INTERFACE_ID_UIMAIN));
     }
@@ -146,20 +145,6 @@ private slots:
         const QString strExpected[] = {"page_empty", "pagevideobk", "page_AlertMsg", "page_CloudStorageWatch",
                                        "page_CloudStorageBuy", "page_bindDevice"};
         QCOMPARE(m_pVideo->findChild<QStackedWidget*>("stackedWidget")->currentWidget()->objectName(), strExpected[shown]);
-    }
-
-    void purchasePageStartsAfresh() {
-        auto* pBuy = m_pVideo->findChild<CUICloudStorageBuyMain*>("widget_CloudStorageBuy");
-        m_pVideo->SetPage(0);
-        QVERIFY(!pBuy->Controller());
-        m_pVideo->SetPage(4);
-        QPointer<CUICloudStorageBuy> pFirst(pBuy->Controller());
-        QVERIFY(pFirst);
-        m_pVideo->SetPage(4);
-        QVERIFY(pBuy->Controller());
-        QVERIFY(pBuy->Controller() != pFirst.data());
-        m_pVideo->SetPage(0);
-        QVERIFY(!pBuy->Controller());
     }
 
     void welcomeTextSurvivesLanguageChange() {

@@ -157,7 +157,7 @@ private slots:
         CUIQZMainFrame frame;
         QCOMPARE(frame.GetInterface(DEF_QZ_INTERFACE_ID_UIMAINFRAME), static_cast<IUIMainFrame*>(&frame));
         QVERIFY(dynamic_cast<IUIDeviceList*>(frame.GetInterface(DEF_QZ_INTERFACE_ID_UIDEVICELIST)));
-        // The video area answers for itself (14), its live-view area (15) and the add-camera wizard (6).
+        // The video area answers for itself (14) and its live-view area (15).
         QVERIFY(dynamic_cast<IUIQZVideoShowMain*>(frame.GetInterface(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN)));
         QVERIFY(dynamic_cast<IUIQZCameraVideoShowMain*>(frame.GetInterface(DEF_QZ_INTERFACE_ID_UICAMERAVIDEOSHOWMAIN)));
         QVERIFY(frame.GetInterface(DEF_QZ_INTERFACE_ID_UIBINDDEVICE));

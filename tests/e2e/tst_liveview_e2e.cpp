@@ -1,0 +1,423 @@
+// The live view end to end: the real main window under X (with the application's key and mouse hook),
+// signed in against the simulated service, showing camera groups of the simulated cameras in the real
+// live-view area with real grid cells.
+// - A group of four with three relayed cameras: three cells in place and an empty one, the orange frame on
+//   the selected cell, group full screen left by Esc, the restore button and a close request; after 30
+//   minutes (scaled) without input the notice counts "60 Seconds" down while the main window stays
+//   active, "Remain on" restarts the wait, and at 60 every camera gets its pause; a minimised window
+//   pauses the group after a minute (scaled); the close button brings the welcome page.
+// - A group of four with a PIN camera: three cells play with their names and "hh:mm:ss live", the fourth
+//   shows its PIN page; a click into the entry selects the cell and keeps the entry's focus, also through
+//   full screen and back, and the right PIN starts its video; hovering shows the control bar; Pause on an unselected cell selects and pauses it; a
+//   double click shows one cell alone with the others paused, and back; with the pan-tilt switch on the
+//   arrow keys turn the selected camera; the PIN camera never gets a thumbnail.
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QCursor>
+#include <QGridLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include "CameraShowGroupItem.h"
+#include "CameraShowGroupItemBottomPanel.h"
+#include "CameraShowMgr.h"
+#include "GlobalApplication.h"
+#include "GlobalClock.h"
+#include "GlobalSetting.h"
+#include "PBAuth.h"
+#include "PBaseCameraStateMgr.h"
+#include "QZClient.h"
+#include "RegionLanguageMgr.h"
+#include "SimCameraProcess.h"
+#include "SimService.h"
+#include "UICameraShowMainWidget.h"
+#include "UICameraShowNotifyPauseVideo.h"
+#include "UIPinCodeInputWidget.h"
+#include "UIVideoShowMainWidget.h"
+#include "UICameraShowWidget.h"
+#include "VideoShowFailWidgetGroupItem.h"
+#include "cache/CameraGroupCache.h"
+#include "cache/LastFramesCache.h"
+#include "interface/ILogicLogin.h"
+#include "interface/IUIDeviceList.h"
+#include "log/QZLog.h"
+#include "session/QZUserInfoMgr.h"
+
+namespace {
+
+const char* const kFrontDoor = "RAZ-100001-DEMOA";  // pan-tilt model
+const char* const kGarden = "RAZ-100002-DEMOB";     // PIN camera
+const char* const kPorch = "RAZ-100004-DEMOD";
+const char* const kHallway = "TKDM5A7Q3XWZ9C2B0005";
+const char* const kPin = "2468";
+
+}  // namespace
+
+class TestLiveViewE2E : public QObject {
+    Q_OBJECT
+
+    CSimService m_sim;
+    SimCameraProcess m_cameras;
+    QZClient* m_pClient = nullptr;
+
+    CUIVideoShowMainWidget* VideoArea() {
+        return m_pClient->findChild<CUIVideoShowMainWidget*>("widget_videoshowmain");
+    }
+    CUICameraShowMainWidget* LiveArea() { return VideoArea()->GetCameraShowMain(); }
+    QWidget* Grid() { return LiveArea()->GetPageWidget(1); }
+    CCameraShowGroupItem* Cell(const QString& strUid) {
+        STRU_CAMERASHOW_ITEM item;
+        if (!CCameraShowMgr::GetInstance()->GetCameraShowItem(strUid, item) || !item.m_pUIGroupItem) {
+            return nullptr;
+        }
+        return dynamic_cast<CCameraShowGroupItem*>(item.m_pUIGroupItem);
+    }
+    static bool Playing(CCameraShowGroupItem* pCell) {
+        return pCell && pCell->findChild<QStackedWidget*>("stackedWidget_video")->currentIndex() == 0;
+    }
+    static int OverlayPage(CCameraShowGroupItem* pCell) {
+        if (!pCell || Playing(pCell)) {
+            return -1;
+        }
+        for (int i = 0; i < CVideoShowFailWidgetGroupItem::kPageCount; ++i) {
+            QWidget* pPage = pCell->GetOverlay()->GetPageWidget(i);
+            if (pPage && !pPage->isHidden()) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    QColor FrameColour(QWidget* pCell) {
+        const QImage image = Grid()->grab().toImage();
+        return image.pixelColor(pCell->mapTo(Grid(), QPoint(pCell->width() / 2, -1)));
+    }
+    // The camera's recent command types ("0x2ff" the pause, "0x4012" a pan-tilt move, "0x4013" its stop),
+    // oldest first, and the pan-tilt direction it is moving in (0 none).
+    QStringList History(const QString& strUid) {
+        return m_cameras.control("stats " + strUid).section("history=", 1).section(' ', 0, 0).split(',', Qt::SkipEmptyParts);
+    }
+    QString LastCommand(const QString& strUid) {
+        const QStringList history = History(strUid);
+        return history.isEmpty() ? QString() : history.last();
+    }
+    int PTZDirection(const QString& strUid) {
+        return m_cameras.control("stats " + strUid).section("ptz=", 1).section(' ', 0, 0).toInt();
+    }
+    void OpenGroup(const QString& strName, const typeCameraGroupMembers& members) {
+        const int iId = CCameraGroupCache::GetInstance()->AddCameraGroup(strName, 0, members);
+        auto* pDeviceList = globalGetInterface<IUIDeviceList>(DEF_QZ_INTERFACE_ID_UIDEVICELIST);
+        QVERIFY(pDeviceList);
+        pDeviceList->BuildDeviceList();
+        QVERIFY(pDeviceList->SelectItemAndOpenWithMode(true, QString::number(iId), false, false));
+        QTRY_COMPARE(VideoArea()->GetCurrentPage(), 1);
+        QTRY_COMPARE(CCameraShowMgr::GetInstance()->GetShowMode(), DEF_CAMERASHOW_MODE_GROUP4);
+    }
+    // Moves the pointer of the X server into the middle of the widget (an enter event follows).
+    void HoverOver(QWidget* pWidget) {
+        const QPoint ptCentre(pWidget->width() / 2, pWidget->height() / 2);
+        QCursor::setPos(pWidget->mapToGlobal(ptCentre));
+        QTRY_VERIFY(pWidget->underMouse());
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_sim.Start());
+        // The PIN camera's PIN fits the four-digit entry.
+        QJsonArray devices = m_sim.Section("devices").toArray();
+        for (int i = 0; i < devices.size(); ++i) {
+            QJsonObject device = devices[i].toObject();
+            if (device["uid"].toString() == kGarden) {
+                device["pincode"] = kPin;
+                devices[i] = device;
+            }
+        }
+        QVERIFY(m_sim.SetSection("devices", devices));
+        QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
+        // Three cameras reached over a relay, so the group's inactivity pause applies.
+        QFile fixture(CSimService::ProgramFolder() + "/sim-fixtures/cameras.json");
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        QJsonObject root = QJsonDocument::fromJson(fixture.readAll()).object();
+        QJsonArray cameras = root["cameras"].toArray();
+        for (int i = 0; i < cameras.size(); ++i) {
+            QJsonObject camera = cameras[i].toObject();
+            const QString strDid = camera["did"].toString();
+            if (strDid == kFrontDoor || strDid == kPorch || strDid == kHallway) {
+                camera["mode"] = "relay";
+                camera["width"] = 640;
+                camera["height"] = 360;
+                camera["fps"] = 15;
+            }
+            cameras[i] = camera;
+        }
+        root["cameras"] = cameras;
+        const QString error = m_cameras.start(CSimService::ProgramFolder() + "/lumadesk-sim-camera", QJsonDocument(root).toJson());
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        qputenv("LUMADESK_CONFIG", QFile::encodeName(QFileInfo(m_cameras.directoryFile()).dir().filePath("client.conf")));
+        pbase::setEngineKeys(pbase::PBEngineKeys());
+        pppp::setDirectoryFile(std::string());
+
+        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
+        LogInit(globalGetLogsDir().toStdWString());
+        m_pClient = new QZClient(nullptr, {});
+        g_pMainWindow = m_pClient;
+        globalSetInterfaceMgr(m_pClient);
+        CPBaseCameraStateMgr::GetInstance();
+        m_pClient->Init();
+        m_pClient->resize(1300, 860);
+        m_pClient->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+        m_pClient->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_pClient));
+
+        auto* pLogin = globalGetInterface<ILogicLogin>(DEF_QZ_INTERFACE_ID_LOGICLOGIN);
+        pLogin->SendHttpQZLoginRequest("demo@lumadesk.test", "Demo-2026");
+        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 15000);
+        for (const char* szUid : {kFrontDoor, kGarden, kPorch, kHallway}) {
+            QTRY_VERIFY_WITH_TIMEOUT(CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(szUid) &&
+                                         CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(szUid)->HasConnectInfo(),
+                                     15000);
+        }
+    }
+
+    void cleanupTestCase() {
+        globalSetTimerScale(0);
+        CCameraShowMgr::GetInstance()->CloseAll(false);
+        CPBaseCameraStateMgr::GetInstance()->UnInit();
+        delete m_pClient;
+        g_pMainWindow = nullptr;
+        globalSetInterfaceMgr(nullptr);
+    }
+
+    void groupOfThreeRelayedCameras() {
+        OpenGroup("Relayed", {{0, kFrontDoor}, {1, kPorch}, {3, kHallway}});
+        QCOMPARE(LiveArea()->GetCells().size(), 3);
+        QCOMPARE(LiveArea()->GetEmptyCells().size(), 1);
+        auto* pGrid = Grid()->findChild<QGridLayout*>("gridLayout");
+        int iRow = 0, iColumn = 0, iSpan = 0;
+        pGrid->getItemPosition(pGrid->indexOf(LiveArea()->GetEmptyCells().first()), &iRow, &iColumn, &iSpan, &iSpan);
+        QCOMPARE(QPoint(iRow, iColumn), QPoint(1, 0));
+        for (const char* szUid : {kFrontDoor, kPorch, kHallway}) {
+            QTRY_VERIFY_WITH_TIMEOUT(Playing(Cell(szUid)), 30000);
+        }
+        QCOMPARE(CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFrontDoor)->m_strConnectType.isEmpty(), false);
+        QCOMPARE(LiveArea()->GetSelectedCell(), Cell(kFrontDoor));
+        QTRY_COMPARE(FrameColour(Cell(kFrontDoor)), QColor(253, 128, 33));
+        QCOMPARE(FrameColour(Cell(kPorch)), QColor(40, 35, 29));
+
+        // Full screen, left by Esc, by the restore button and by a close request.
+        auto* pFull = LiveArea()->findChild<QPushButton*>("pushButton_showfullscreen");
+        auto* pNormal = LiveArea()->findChild<QPushButton*>("pushButton_shownormal");
+        QTest::mouseClick(pFull, Qt::LeftButton);
+        QVERIFY(VideoArea()->IsFullScreen());
+        QTRY_VERIFY(VideoArea()->isWindow() && VideoArea()->windowState().testFlag(Qt::WindowFullScreen));
+        QVERIFY(QTest::qWaitForWindowExposed(VideoArea()));
+        QTest::keyClick(Cell(kFrontDoor), Qt::Key_Escape);
+        QTRY_VERIFY(!VideoArea()->IsFullScreen());
+        QTRY_VERIFY(!VideoArea()->isWindow());
+        QVERIFY(pFull->isVisible());
+        QTest::mouseClick(pFull, Qt::LeftButton);
+        QTRY_VERIFY(pNormal->isVisible());
+        QTest::mouseClick(pNormal, Qt::LeftButton);
+        QTRY_VERIFY(!VideoArea()->isWindow());
+        QTest::mouseClick(pFull, Qt::LeftButton);
+        QTRY_VERIFY(VideoArea()->isWindow());
+        QVERIFY(!VideoArea()->close());
+        QTRY_VERIFY(!VideoArea()->isWindow());
+        QVERIFY(VideoArea()->isVisible());
+        QVERIFY(Playing(Cell(kFrontDoor)));
+
+        // 30 minutes without input (scaled down), then a countdown of one tick each 200 ms.
+        m_pClient->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_pClient));
+        globalSetTimerScale(0.0005);
+        QTest::keyClick(m_pClient, Qt::Key_Shift);  // a key press restarts the wait with the scale
+        globalSetTimerScale(0.2);
+        QTRY_VERIFY_WITH_TIMEOUT(LiveArea()->GetNotice(), 5000);
+        CUICameraShowNotifyPauseVideo* pNotice = LiveArea()->GetNotice();
+        QLabel* pText = pNotice->findChild<QLabel*>("label");
+        QVERIFY(pText->text().endsWith("(60 Seconds)"));
+        QTRY_VERIFY(pNotice->isVisible());
+        QTRY_VERIFY(pText->text().endsWith("(59 Seconds)"));
+        QTRY_VERIFY(pText->text().endsWith("(58 Seconds)"));
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(m_pClient));
+        const QRect gridRect(Grid()->mapToGlobal(QPoint(0, 0)), Grid()->size());
+        QCOMPARE(pNotice->y(), gridRect.top());
+        QCOMPARE(pNotice->x(), gridRect.left() + (gridRect.width() - pNotice->width()) / 2);
+        // "Remain on" restarts the 30 minutes.
+        QTest::mouseClick(pNotice->findChild<QPushButton*>("pushButton_continuewatch"), Qt::LeftButton);
+        QTRY_VERIFY(!LiveArea()->GetNotice());
+        QVERIFY(LiveArea()->IsInactivityTimerRunning());
+        for (const char* szUid : {kFrontDoor, kPorch, kHallway}) {
+            QVERIFY(Playing(Cell(szUid)));
+        }
+        // Again, and this time the countdown runs out: every camera gets its pause.
+        globalSetTimerScale(0.0005);
+        QTest::keyClick(m_pClient, Qt::Key_Shift);
+        globalSetTimerScale(0.01);
+        QTRY_VERIFY_WITH_TIMEOUT(LiveArea()->GetNotice(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!LiveArea()->GetNotice(), 5000);
+        for (const char* szUid : {kFrontDoor, kPorch, kHallway}) {
+            QTRY_COMPARE(OverlayPage(Cell(szUid)), 4);
+        }
+        for (const char* szUid : {kFrontDoor, kPorch, kHallway}) {
+            QTRY_COMPARE(LastCommand(szUid), "0x2ff");
+        }
+        globalSetTimerScale(0);
+
+        // Shown again, then minimised: after a minute (scaled) the group pauses.
+        OpenGroup("Relayed again", {{0, kFrontDoor}, {1, kPorch}, {3, kHallway}});
+        for (const char* szUid : {kFrontDoor, kPorch, kHallway}) {
+            QTRY_VERIFY_WITH_TIMEOUT(Playing(Cell(szUid)), 30000);
+        }
+        globalSetTimerScale(0.02);
+        m_pClient->showMinimized();
+        QTRY_VERIFY_WITH_TIMEOUT(LiveArea()->IsHiddenWindowTimerRunning() || OverlayPage(Cell(kFrontDoor)) == 4, 5000);
+        for (const char* szUid : {kFrontDoor, kPorch, kHallway}) {
+            QTRY_COMPARE_WITH_TIMEOUT(OverlayPage(Cell(szUid)), 4, 10000);
+        }
+        globalSetTimerScale(0);
+        m_pClient->showNormal();
+        m_pClient->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_pClient));
+
+        // The close button closes the group and shows the welcome page.
+        QTest::mouseClick(LiveArea()->findChild<QPushButton*>("pushButton_groupclose"), Qt::LeftButton);
+        QTRY_COMPARE(VideoArea()->GetCurrentPage(), 0);
+        QCOMPARE(CCameraShowMgr::GetInstance()->GetShowMode(), DEF_CAMERASHOW_MODE_NONE);
+        QLabel* pWelcome = VideoArea()->findChild<QLabel*>("label_welcome");
+        QVERIFY(pWelcome->isVisible());
+        QCOMPARE(pWelcome->text(), "Welcome to Nimbo Home PC Version! More features are coming soon...");
+    }
+
+    void groupWithAPinCamera() {
+        OpenGroup("With PIN", {{0, kFrontDoor}, {1, kPorch}, {2, kGarden}, {3, kHallway}});
+        QCOMPARE(LiveArea()->GetCells().size(), 4);
+        const QRegularExpression live("^\\d\\d:\\d\\d:\\d\\d live$");
+        const QMap<QString, QString> names{{kFrontDoor, "Front door"}, {kPorch, "Porch"}, {kHallway, "Hallway"}};
+        for (auto it = names.cbegin(); it != names.cend(); ++it) {
+            QTRY_VERIFY_WITH_TIMEOUT(Playing(Cell(it.key())), 30000);
+            QCOMPARE(Cell(it.key())->findChild<QLabel*>("label_videocameraname")->text(), it.value());
+            QTRY_VERIFY(live.match(Cell(it.key())->findChild<QLabel*>("label_time")->text()).hasMatch());
+        }
+        CCameraShowGroupItem* pGarden = Cell(kGarden);
+        QTRY_COMPARE(OverlayPage(pGarden), 3);
+        auto* pEntry = pGarden->findChild<CUIPinCodeInputWidget*>("widget_pincode");
+        QVERIFY(pEntry);
+
+        // A click into the entry selects the cell and leaves the focus in the entry.
+        QCOMPARE(LiveArea()->GetSelectedCell(), Cell(kFrontDoor));
+        QTest::mouseClick(pEntry, Qt::LeftButton, {}, QPoint(20, 25));
+        QCOMPARE(LiveArea()->GetSelectedCell(), static_cast<QWidget*>(pGarden));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pEntry));
+        // Full screen and back keep the PIN entry's focus.
+        QTest::mouseClick(LiveArea()->findChild<QPushButton*>("pushButton_showfullscreen"), Qt::LeftButton);
+        QTRY_VERIFY(VideoArea()->isWindow());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pEntry));
+        QTest::keyClick(pEntry, Qt::Key_Escape);
+        QTRY_VERIFY(!VideoArea()->isWindow());
+        m_pClient->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_pClient));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pEntry));
+        QTest::keyClicks(pEntry, kPin);
+        // The right PIN: the cell leaves its PIN page and its camera is asked for live video.
+        QTRY_VERIFY_WITH_TIMEOUT(OverlayPage(pGarden) != 3, 30000);
+        QCOMPARE(m_sim.Requests("/us/v4/devices/pincode").isEmpty(), false);
+        QTRY_VERIFY_WITH_TIMEOUT(History(kGarden).contains("0x2345"), 30000);
+
+        // Hovering shows the bar; Pause on an unselected cell selects it and pauses its camera.
+        CCameraShowGroupItem* pPorch = Cell(kPorch);
+        HoverOver(pPorch);
+        QTRY_VERIFY(pPorch->GetBottomPanel() && pPorch->GetBottomPanel()->isVisible());
+        CCameraShowGroupItemBottomPanel* pBar = pPorch->GetBottomPanel();
+        QCOMPARE(pBar->geometry().bottom(), pPorch->mapToGlobal(QPoint(0, pPorch->height() - 1)).y());
+        QPushButton* pPause = pBar->findChild<QPushButton*>("pushButton_videoPause");
+        QTRY_VERIFY(pPause->isEnabled());
+        QTest::mouseClick(pPause, Qt::LeftButton);
+        QCOMPARE(LiveArea()->GetSelectedCell(), static_cast<QWidget*>(pPorch));
+        QTRY_COMPARE(FrameColour(pPorch), QColor(253, 128, 33));
+        QTRY_COMPARE(OverlayPage(pPorch), 4);
+        QTRY_COMPARE(LastCommand(kPorch), "0x2ff");
+        QTRY_VERIFY(!pBar->findChild<QPushButton*>("pushButton_videoPlay")->isHidden());
+        QTest::mouseClick(pBar->findChild<QPushButton*>("pushButton_videoPlay"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(Playing(pPorch), 30000);
+
+        // A double click shows the front door alone, the others pause; a second one brings the grid back.
+        CCameraShowGroupItem* pFront = Cell(kFrontDoor);
+        QTest::mouseDClick(pFront->GetSurface(), Qt::LeftButton);
+        QTRY_VERIFY(LiveArea()->IsOneCellMode());
+        QVERIFY(pPorch->isHidden() && pGarden->isHidden());
+        for (const char* szUid : {kPorch, kHallway}) {
+            QTRY_COMPARE(OverlayPage(Cell(szUid)), 4);
+            QTRY_COMPARE(LastCommand(szUid), "0x2ff");
+        }
+        QVERIFY(Playing(pFront));
+        QTest::mouseDClick(pFront->GetSurface(), Qt::LeftButton);
+        QTRY_VERIFY(!LiveArea()->IsOneCellMode());
+        QVERIFY(!pPorch->isHidden());
+        for (const char* szUid : {kPorch, kHallway}) {
+            QTRY_VERIFY_WITH_TIMEOUT(Playing(Cell(szUid)), 30000);
+        }
+
+        // The pan-tilt switch on the front door's bar: the arrow keys turn the camera.
+        HoverOver(pPorch);
+        HoverOver(pFront);
+        QTRY_VERIFY(pFront->GetBottomPanel() && pFront->GetBottomPanel()->isVisible());
+        QPushButton* pPTZ = pFront->GetBottomPanel()->findChild<QPushButton*>("pushButton_PTZDirection");
+        QVERIFY(!pPTZ->isHidden());
+        QTRY_VERIFY(pPTZ->isEnabled());
+        QTest::mouseClick(pPTZ, Qt::LeftButton);
+        QVERIFY(pPTZ->isChecked());
+        QCOMPARE(LiveArea()->GetSelectedCell(), static_cast<QWidget*>(pFront));
+        m_pClient->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_pClient));
+        QTest::keyPress(pFront, Qt::Key_Up);
+        QTRY_VERIFY(pFront->IsPTZMoving());
+        QTRY_VERIFY(PTZDirection(kFrontDoor) != 0);
+        // The move and its 500 ms repeats.
+        QTRY_VERIFY(History(kFrontDoor).filter("0x4012").size() >= 2);
+        const int iUp = PTZDirection(kFrontDoor);
+        // Left while Up is held is ignored, and so is its release.
+        QTest::keyPress(pFront, Qt::Key_Left);
+        QTest::keyRelease(pFront, Qt::Key_Left);
+        QVERIFY(pFront->IsPTZMoving());
+        QCOMPARE(pFront->GetBottomPanel()->GetDirection(), 1);
+        QCOMPARE(PTZDirection(kFrontDoor), iUp);
+        QTest::keyRelease(pFront, Qt::Key_Up);
+        QTRY_VERIFY(!pFront->IsPTZMoving());
+        QTRY_COMPARE(PTZDirection(kFrontDoor), 0);
+        QTRY_COMPARE(LastCommand(kFrontDoor), "0x4013");
+        // Switching pan and tilt off while Up is held sends one stop; the later release changes nothing.
+        QTest::keyPress(pFront, Qt::Key_Up);
+        QTRY_VERIFY(PTZDirection(kFrontDoor) != 0);
+        HoverOver(pFront);
+        QTRY_VERIFY(pFront->GetBottomPanel()->isVisible());
+        QTest::mouseClick(pPTZ, Qt::LeftButton);
+        QVERIFY(!pPTZ->isChecked());
+        QVERIFY(!pFront->IsPTZMoving());
+        QTRY_COMPARE(LastCommand(kFrontDoor), "0x4013");
+        QTRY_COMPARE(PTZDirection(kFrontDoor), 0);
+        QTest::keyRelease(pFront, Qt::Key_Up);
+        QCOMPARE(pFront->GetBottomPanel()->GetDirection(), 0);
+
+        // Closing saves the cells' last frames; the PIN camera's is never kept.
+        QTest::mouseClick(LiveArea()->findChild<QPushButton*>("pushButton_groupclose"), Qt::LeftButton);
+        QTRY_COMPARE(VideoArea()->GetCurrentPage(), 0);
+        QString strPath;
+        QTRY_VERIFY(CLastFramesCache::GetInstance()->GetThumbnailPath(kFrontDoor, strPath));
+        QVERIFY(!CLastFramesCache::GetInstance()->GetThumbnailPath(kGarden, strPath));
+    }
+};
+
+int main(int argc, char** argv) {
+    CGlobalApplication app(argc, argv);
+    TestLiveViewE2E test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_liveview_e2e.moc"
