@@ -212,8 +212,8 @@ int P2PEngine::stopPlayback(PBCamera* camera) {
         return PB_ERROR_EMPTY_CAMERA_ID;
     }
     camera->streamFlags &= static_cast<uint8_t>(~PB_STREAM_FLAG_PLAYBACK);
-    const uint32_t type = camera->hasPassword() ? PB_CMD_STOP_PLAYBACK_AUTH : PB_CMD_STOP_PLAYBACK;
-    return sendStreamCommand(camera, type, 24, {{4, 1}});
+    const uint32_t type = camera->hasPassword() ? PB_CMD_PLAYBACK_CONTROL_AUTH : PB_CMD_PLAYBACK_CONTROL;
+    return sendStreamCommand(camera, type, 24, {{4, PB_PLAYBACK_ACTION_STOP}});
 }
 
 int P2PEngine::startAudio(PBCamera* camera) {

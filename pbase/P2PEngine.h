@@ -20,6 +20,7 @@
 #include <map>
 
 #include "PBCamera.h"
+#include "PBCommandTypes.h"
 #include "PBFrame.h"
 #include "PBRuntime.h"
 
@@ -42,17 +43,6 @@ public:
     // The quality to use for a video request.
     virtual int checkResolutionLimit(PBCamera* camera, int quality) = 0;
     virtual ~P2PEngineHandler() = default;
-};
-
-// Device commands of the stream starts and stops.
-enum {
-    PB_CMD_STOP_VIDEO = 0x02FF,
-    PB_CMD_STOP_PLAYBACK = 0x031A,
-    PB_CMD_STOP_PLAYBACK_AUTH = 0x31AE,  // the same for a camera with a password
-    PB_CMD_START_AUDIO = 0x0300,
-    PB_CMD_STOP_AUDIO = 0x0301,
-    PB_CMD_START_TALK = 0x0350,
-    PB_CMD_STOP_TALK = 0x0351,
 };
 
 class P2PEngine : public PBObject {

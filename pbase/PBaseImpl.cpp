@@ -353,11 +353,11 @@ int PBaseImpl::sendDeviceCommandBody(PBCamera* camera, P2PCommand* command, int 
 }
 
 int PBaseImpl::getCameraInfo(const std::string& cameraID, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x0330, 4, {}, 0x0331, func);
+    return sendDeviceCommand(cameraID, PB_CMD_CAMERA_INFO, 4, {}, PB_CMD_CAMERA_INFO_REPLY, func);
 }
 
 int PBaseImpl::getCameraVersion(const std::string& cameraID, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x1300, 4, {}, 0x1301, func);
+    return sendDeviceCommand(cameraID, PB_CMD_CAMERA_VERSION, 4, {}, PB_CMD_CAMERA_VERSION_REPLY, func);
 }
 
 int PBaseImpl::getVideoRecordList(const std::string& cameraID, typePBResultFunc func) {
@@ -367,16 +367,16 @@ int PBaseImpl::getVideoRecordList(const std::string& cameraID, typePBResultFunc 
         return result;
     }
     if (camera->p2pType == PB_P2P_TYPE_RAZ) {
-        return sendDeviceCommandBody(camera, new P2PCommand(0x2347), 0x2348, func);
+        return sendDeviceCommandBody(camera, new P2PCommand(RAZ_CMD_RECORD_LIST), RAZ_CMD_RECORD_LIST_REPLY, func);
     }
     // The last day: 111, the start and end as date records, then four zero bytes.
     const int64_t now = static_cast<int64_t>(std::time(nullptr));
     const PBDeviceTime start = toDeviceTime(now - 86400);
     const PBDeviceTime end = toDeviceTime(now);
-    P2PCommand* command = makeCommand(0x0318, 24, {{0, 111}});
+    P2PCommand* command = makeCommand(PB_CMD_RECORD_LIST, 24, {{0, 111}});
     std::memcpy(command->data + 4, &start, sizeof start);
     std::memcpy(command->data + 12, &end, sizeof end);
-    return sendDeviceCommandBody(camera, command, 0x0319, func);
+    return sendDeviceCommandBody(camera, command, PB_CMD_RECORD_LIST_REPLY, func);
 }
 
 int PBaseImpl::setVideoResolution(const std::string& cameraID, int quality, typePBResultFunc func) {
@@ -388,17 +388,19 @@ int PBaseImpl::setVideoResolution(const std::string& cameraID, int quality, type
     const int limited = checkResolutionLimit(camera, quality);
     camera->videoQuality = limited;
     return sendDeviceCommandBody(
-        camera, makeCommand(0x1311, 8, {{0, static_cast<uint32_t>(limited)}, {4, camera->curSessionCount.load()}}),
-        0x1312, func);
+        camera,
+        makeCommand(PB_CMD_SET_RESOLUTION, 8,
+                    {{0, static_cast<uint32_t>(limited)}, {4, camera->curSessionCount.load()}}),
+        PB_CMD_SET_RESOLUTION_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand1329(const std::string& cameraID, uint32_t value, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x1329, 4, {{0, value}}, 0x132A, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_1329, 4, {{0, value}}, PB_CMD_DEVICE_1329_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand1321(const std::string& cameraID, uint32_t value, uint32_t, uint32_t,
                                  typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x1321, 32, {{0, value}}, 0x1322, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_1321, 32, {{0, value}}, PB_CMD_DEVICE_1321_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand1302(const std::string& cameraID, const std::string& text, typePBResultFunc func) {
@@ -407,36 +409,40 @@ int PBaseImpl::deviceCommand1302(const std::string& cameraID, const std::string&
     if (!camera) {
         return result;
     }
-    return sendDeviceCommandBody(camera, new P2PCommand(0x1302, text.c_str(), static_cast<int>(text.size()) + 1),
-                                 0x130F, func);
+    return sendDeviceCommandBody(camera,
+                                 new P2PCommand(PB_CMD_DEVICE_1302, text.c_str(), static_cast<int>(text.size()) + 1),
+                                 PB_CMD_DEVICE_1302_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand1308(const std::string& cameraID, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x1308, 4, {}, kNoResponse, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_1308, 4, {}, kNoResponse, func);
 }
 
 int PBaseImpl::deviceCommand1309(const std::string& cameraID, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x1309, 4, {}, 0x1310, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_1309, 4, {}, PB_CMD_DEVICE_1309_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand1304(const std::string& cameraID, bool flag, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x1304, 4, {{0, invertedFlagValue(flag)}}, 0x130C, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_1304, 4, {{0, invertedFlagValue(flag)}}, PB_CMD_DEVICE_1304_REPLY,
+                             func);
 }
 
 int PBaseImpl::deviceCommand1305(const std::string& cameraID, bool flag, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x1305, 4, {{0, invertedFlagValue(flag)}}, 0x130D, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_1305, 4, {{0, invertedFlagValue(flag)}}, PB_CMD_DEVICE_1305_REPLY,
+                             func);
 }
 
 int PBaseImpl::deviceCommand131F(const std::string& cameraID, bool flag, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x131F, 4, {{0, flagValue(flag)}}, 0x1320, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_131F, 4, {{0, flagValue(flag)}}, PB_CMD_DEVICE_131F_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand130A(const std::string& cameraID, bool flag, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x130A, 4, {{0, invertedFlagValue(flag)}}, 0x130B, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_130A, 4, {{0, invertedFlagValue(flag)}}, PB_CMD_DEVICE_130A_REPLY,
+                             func);
 }
 
 int PBaseImpl::deviceCommand1315(const std::string& cameraID, bool flag, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x1315, 4, {{0, flagValue(flag)}}, 0x1316, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_1315, 4, {{0, flagValue(flag)}}, PB_CMD_DEVICE_1315_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand132D(const std::string& cameraID, int value, typePBResultFunc func) {
@@ -445,9 +451,9 @@ int PBaseImpl::deviceCommand132D(const std::string& cameraID, int value, typePBR
     if (!camera) {
         return result;
     }
-    auto* command = new P2PCommand(0x132D, 4);
+    auto* command = new P2PCommand(PB_CMD_DEVICE_132D, 4);
     command->data[0] = value != 0 ? 1 : 0;
-    return sendDeviceCommandBody(camera, command, 0x132E, func);
+    return sendDeviceCommandBody(camera, command, PB_CMD_DEVICE_132D_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand132F(const std::string& cameraID, int value, typePBResultFunc func) {
@@ -456,19 +462,20 @@ int PBaseImpl::deviceCommand132F(const std::string& cameraID, int value, typePBR
     if (!camera) {
         return result;
     }
-    auto* command = new P2PCommand(0x132F, 4);
+    auto* command = new P2PCommand(PB_CMD_DEVICE_132F, 4);
     command->data[0] = value != 0 ? 1 : 0;
-    return sendDeviceCommandBody(camera, command, 0x1330, func);
+    return sendDeviceCommandBody(camera, command, PB_CMD_DEVICE_132F_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand1325(const std::string& cameraID, bool flag, uint32_t v1, uint32_t v2, uint32_t v3,
                                  uint32_t v4, uint32_t v5, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x1325, 24,
-                             {{0, flagValue(flag)}, {4, v1}, {8, v2}, {12, v3}, {16, v4}, {20, v5}}, 0x1326, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_1325, 24,
+                             {{0, flagValue(flag)}, {4, v1}, {8, v2}, {12, v3}, {16, v4}, {20, v5}},
+                             PB_CMD_DEVICE_1325_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand1327(const std::string& cameraID, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x1327, 24, {}, 0x1328, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_1327, 24, {}, PB_CMD_DEVICE_1327_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand132B(const std::string& cameraID, uint32_t a, uint32_t b, uint32_t c, uint32_t d,
@@ -480,21 +487,21 @@ int PBaseImpl::deviceCommand132B(const std::string& cameraID, uint32_t a, uint32
     }
     return sendDeviceCommandBody(
         camera,
-        makeCommand(0x132B, 28,
+        makeCommand(PB_CMD_DEVICE_132B, 28,
                     {{0, a}, {4, b}, {8, camera->nextSessionCount.load()}, {12, c}, {16, d}, {20, e}, {24, f}}),
-        0x132C, func);
+        PB_CMD_DEVICE_132B_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand1335(const std::string& cameraID, uint32_t value, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x1335, 4, {{0, value}}, 0x1336, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_1335, 4, {{0, value}}, PB_CMD_DEVICE_1335_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand1331(const std::string& cameraID, uint32_t value, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x1331, 4, {{0, value}}, 0x1332, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_1331, 4, {{0, value}}, PB_CMD_DEVICE_1331_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand1333(const std::string& cameraID, uint32_t value, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x1333, 4, {{0, value}}, 0x1334, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_1333, 4, {{0, value}}, PB_CMD_DEVICE_1333_REPLY, func);
 }
 
 int PBaseImpl::setPlaybackSpeed(const std::string& cameraID, uint32_t speed, typePBResultFunc func) {
@@ -503,105 +510,106 @@ int PBaseImpl::setPlaybackSpeed(const std::string& cameraID, uint32_t speed, typ
     if (!camera) {
         return result;
     }
-    return sendDeviceCommandBody(camera, makeCommand(0x1337, 8, {{0, speed}, {4, camera->nextSessionCount.load()}}),
-                                 0x1338, func);
+    return sendDeviceCommandBody(
+        camera, makeCommand(PB_CMD_SET_PLAYBACK_SPEED, 8, {{0, speed}, {4, camera->nextSessionCount.load()}}),
+        PB_CMD_SET_PLAYBACK_SPEED_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand1339(const std::string& cameraID, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x1339, 8, {}, 0x133A, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_1339, 8, {}, PB_CMD_DEVICE_1339_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand1341(const std::string& cameraID, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x1341, 4, {}, 0x1342, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_1341, 4, {}, PB_CMD_DEVICE_1341_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand1343(const std::string& cameraID, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x1343, 4, {}, 0x1344, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_1343, 4, {}, PB_CMD_DEVICE_1343_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand133F(const std::string& cameraID, uint32_t value, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x133F, 4, {{0, value}}, 0x1340, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_133F, 4, {{0, value}}, PB_CMD_DEVICE_133F_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand1347(const std::string& cameraID, uint32_t value, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x1347, 4, {{0, value}}, 0x1348, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_1347, 4, {{0, value}}, PB_CMD_DEVICE_1347_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand1349(const std::string& cameraID, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x1349, 4, {}, 0x134A, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_1349, 4, {}, PB_CMD_DEVICE_1349_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand1345(const std::string& cameraID, uint32_t value, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x1345, 4, {{0, value}}, 0x1346, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_1345, 4, {{0, value}}, PB_CMD_DEVICE_1345_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand03C0(const std::string& cameraID, uint32_t value, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x03C0, 4, {{0, value}}, 0x03C1, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_03C0, 4, {{0, value}}, PB_CMD_DEVICE_03C0_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand133B(const std::string& cameraID, uint32_t value, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x133B, 4, {{0, value}}, 0x133C, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_133B, 4, {{0, value}}, PB_CMD_DEVICE_133B_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand133D(const std::string& cameraID, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x133D, 4, {}, 0x133E, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_133D, 4, {}, PB_CMD_DEVICE_133D_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand134F(const std::string& cameraID, uint32_t value, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x134F, 4, {{0, value}}, 0x1350, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_134F, 4, {{0, value}}, PB_CMD_DEVICE_134F_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand1351(const std::string& cameraID, uint32_t value, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x1351, 4, {{0, value}}, 0x1352, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_1351, 4, {{0, value}}, PB_CMD_DEVICE_1351_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand1355(const std::string& cameraID, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x1355, 0, {}, 0x1356, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_1355, 0, {}, PB_CMD_DEVICE_1355_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand4000(const std::string& cameraID, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x4000, 0, {}, 0x4001, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_4000, 0, {}, PB_CMD_DEVICE_4000_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand4002(const std::string& cameraID, uint32_t value, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x4002, 4, {{0, value}}, 0x4003, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_4002, 4, {{0, value}}, PB_CMD_DEVICE_4002_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand4006(const std::string& cameraID, uint32_t value, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x4006, 4, {{0, value}}, 0x400D, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_4006, 4, {{0, value}}, PB_CMD_DEVICE_4006_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand4007(const std::string& cameraID, uint32_t a, uint32_t b, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x4007, 8, {{0, a}, {4, b}}, 0x4008, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_4007, 8, {{0, a}, {4, b}}, PB_CMD_DEVICE_4007_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand4009(const std::string& cameraID, uint32_t a, uint32_t b, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x4009, 8, {{0, a}, {4, b}}, 0x400A, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_4009, 8, {{0, a}, {4, b}}, PB_CMD_DEVICE_4009_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand400B(const std::string& cameraID, uint32_t value, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x400B, 4, {{0, value}}, 0x400C, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_400B, 4, {{0, value}}, PB_CMD_DEVICE_400B_REPLY, func);
 }
 
 int PBaseImpl::deviceCommand4010(const std::string& cameraID, uint32_t value, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x4010, 4, {{0, value}}, 0x4011, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_4010, 4, {{0, value}}, PB_CMD_DEVICE_4010_REPLY, func);
 }
 
 int PBaseImpl::ctrlPTZDirection(const std::string& cameraID, uint32_t direction, uint32_t value,
                                 typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x4012, 8, {{0, direction}, {4, value}}, kNoResponse, func);
+    return sendDeviceCommand(cameraID, PB_CMD_PTZ_MOVE, 8, {{0, direction}, {4, value}}, kNoResponse, func);
 }
 
 int PBaseImpl::stopPTZ(const std::string& cameraID, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x4013, 0, {}, kNoResponse, func);
+    return sendDeviceCommand(cameraID, PB_CMD_PTZ_STOP, 0, {}, kNoResponse, func);
 }
 
 int PBaseImpl::deviceCommand4014(const std::string& cameraID, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x4014, 0, {}, kNoResponse, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_4014, 0, {}, kNoResponse, func);
 }
 
 int PBaseImpl::deviceCommand4015(const std::string& cameraID, uint32_t a, uint32_t b, typePBResultFunc func) {
-    return sendDeviceCommand(cameraID, 0x4015, 8, {{0, a}, {4, b}}, kNoResponse, func);
+    return sendDeviceCommand(cameraID, PB_CMD_DEVICE_4015, 8, {{0, a}, {4, b}}, kNoResponse, func);
 }
 
 PBAudioFrame* PBaseImpl::getAudioFrame(const std::string& cameraID) {

@@ -29,11 +29,11 @@ int seqDistance(uint16_t seq, uint16_t last) { return static_cast<int16_t>(stati
 // for no reply, so they take no place in the pending map, where they would stay for the whole session.
 bool expectsReply(uint32_t type) {
     switch (type) {
-    case 0x1308:
-    case 0x4012:
-    case 0x4013:
-    case 0x4014:
-    case 0x4015:
+    case PB_CMD_DEVICE_1308:
+    case PB_CMD_PTZ_MOVE:
+    case PB_CMD_PTZ_STOP:
+    case PB_CMD_DEVICE_4014:
+    case PB_CMD_DEVICE_4015:
         return false;
     default:
         return true;
@@ -170,7 +170,7 @@ void RAZEngine::onSessionConnected(PBCamera* base) {
         return;
     }
     camera->setSessionNoncePrefix(makeNonce(7));
-    auto* command = new P2PCommand(RAZ_CMD_SESSION_START);
+    auto* command = new P2PCommand(PB_CMD_SESSION_START);
     sendP2PCommand(camera, command);
     command->release();
 }
@@ -475,11 +475,12 @@ void RAZEngine::processCommandData(RAZCamera* camera, const char* body, size_t s
         // A notice, or a stray or repeated reply: the requests still waiting keep their places.
         PB_LOG(1, 10, "cameraID:%s,commandNumber:%d not pending", camera->cameraID.c_str(), number);
     }
-    if (head.commandType == RAZ_CMD_NO_REPLY || head.commandType == RAZ_CMD_SESSION_START_REPLY) {
+    if (head.commandType == PB_CMD_NO_REPLY || head.commandType == PB_CMD_SESSION_START_REPLY) {
         return;
     }
     auto* response = new P2PCommand(head.commandType, payload, static_cast<int>(payloadSize));
-    if ((head.commandType == 0x0318 || head.commandType == 0x0319 || head.commandType == RAZ_CMD_RECORD_LIST_REPLY) &&
+    if ((head.commandType == PB_CMD_RECORD_LIST || head.commandType == PB_CMD_RECORD_LIST_REPLY ||
+         head.commandType == RAZ_CMD_RECORD_LIST_REPLY) &&
         payloadSize == 0) {
         PB_LOG(1, 10, "Pull Video Record Failed");
         response->release();

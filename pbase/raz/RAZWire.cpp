@@ -72,10 +72,15 @@ void swapWords32(char* payload, size_t size, std::initializer_list<size_t> offse
 }
 
 bool isDeviceInfoReply(uint32_t type) {
-    return isOneOf(type, {0x0330, 0x0331, 0x03C0, 0x03C1, 0x1302, 0x1304, 0x1305, 0x130A, 0x130B, 0x130C, 0x130D,
-                          0x130F, 0x131F, 0x1320, 0x1321, 0x1322}) ||
-           inRange(type, 0x132D, 0x1336) || inRange(type, 0x133B, 0x1340) || inRange(type, 0x1345, 0x134A) ||
-           inRange(type, 0x134F, 0x1352);
+    return isOneOf(type, {PB_CMD_CAMERA_INFO, PB_CMD_CAMERA_INFO_REPLY, PB_CMD_DEVICE_03C0, PB_CMD_DEVICE_03C0_REPLY,
+                          PB_CMD_DEVICE_1302, PB_CMD_DEVICE_1302_REPLY, PB_CMD_DEVICE_1304, PB_CMD_DEVICE_1304_REPLY,
+                          PB_CMD_DEVICE_1305, PB_CMD_DEVICE_1305_REPLY, PB_CMD_DEVICE_130A, PB_CMD_DEVICE_130A_REPLY,
+                          PB_CMD_DEVICE_131F, PB_CMD_DEVICE_131F_REPLY, PB_CMD_DEVICE_1321,
+                          PB_CMD_DEVICE_1321_REPLY}) ||
+           inRange(type, PB_CMD_DEVICE_132D, PB_CMD_DEVICE_1335_REPLY) ||
+           inRange(type, PB_CMD_DEVICE_133B, PB_CMD_DEVICE_133F_REPLY) ||
+           inRange(type, PB_CMD_DEVICE_1345, PB_CMD_DEVICE_1349_REPLY) ||
+           inRange(type, PB_CMD_DEVICE_134F, PB_CMD_DEVICE_1351_REPLY);
 }
 
 }  // namespace
@@ -250,22 +255,27 @@ void convertRequestByteOrder(uint32_t type, char* p, size_t size) {
     if (!p) {
         return;
     }
-    if (isOneOf(type, {0x01FF, 0x1FFE, 0x0350, 0x03C0, 0x1304, 0x1305, 0x130A, 0x1315, 0x131F, 0x1331, 0x1333,
-                       0x1335, 0x1339, 0x133B, 0x133D, 0x133F, 0x1341, 0x1345, 0x1347, 0x1349, 0x134F, 0x1351,
-                       0x4002, 0x4006, 0x400B, 0x4010})) {
+    if (isOneOf(type, {PB_CMD_START_LIVE, PB_CMD_START_LIVE_AUTH, PB_CMD_START_TALK, PB_CMD_DEVICE_03C0,
+                       PB_CMD_DEVICE_1304, PB_CMD_DEVICE_1305, PB_CMD_DEVICE_130A, PB_CMD_DEVICE_1315,
+                       PB_CMD_DEVICE_131F, PB_CMD_DEVICE_1331, PB_CMD_DEVICE_1333, PB_CMD_DEVICE_1335,
+                       PB_CMD_DEVICE_1339, PB_CMD_DEVICE_133B, PB_CMD_DEVICE_133D, PB_CMD_DEVICE_133F,
+                       PB_CMD_DEVICE_1341, PB_CMD_DEVICE_1345, PB_CMD_DEVICE_1347, PB_CMD_DEVICE_1349,
+                       PB_CMD_DEVICE_134F, PB_CMD_DEVICE_1351, PB_CMD_DEVICE_4002, PB_CMD_DEVICE_4006,
+                       PB_CMD_DEVICE_400B, PB_CMD_DEVICE_4010})) {
         swap32(p, size, 0);
-    } else if (isOneOf(type, {0x1311, 0x1337, 0x4007, 0x4009, 0x4012, 0x4015})) {
+    } else if (isOneOf(type, {PB_CMD_SET_RESOLUTION, PB_CMD_SET_PLAYBACK_SPEED, PB_CMD_DEVICE_4007, PB_CMD_DEVICE_4009,
+                              PB_CMD_PTZ_MOVE, PB_CMD_DEVICE_4015})) {
         swapWords32(p, size, {0, 4});
-    } else if (isOneOf(type, {0x0318, 0x1321})) {
+    } else if (isOneOf(type, {PB_CMD_RECORD_LIST, PB_CMD_DEVICE_1321})) {
         swap32(p, size, 0);
         swap16(p, size, 4);
         swap16(p, size, 12);
-    } else if (isOneOf(type, {0x031A, 0x31AE})) {
+    } else if (isOneOf(type, {PB_CMD_PLAYBACK_CONTROL, PB_CMD_PLAYBACK_CONTROL_AUTH})) {
         swapWords32(p, size, {0, 4, 8});
         swap16(p, size, 12);
-    } else if (type == 0x1325) {
+    } else if (type == PB_CMD_DEVICE_1325) {
         swapWords32(p, size, {0, 4, 8, 12, 16, 20});
-    } else if (type == 0x132B) {
+    } else if (type == PB_CMD_DEVICE_132B) {
         swapWords32(p, size, {0, 4, 12, 16, 20, 24});
     } else if (type == RAZ_CMD_START_PLAYBACK) {
         swap16(p, size, 4);
@@ -276,7 +286,7 @@ void convertReplyByteOrder(uint32_t type, char* p, size_t size, bool toHost) {
     if (!p) {
         return;
     }
-    if (isOneOf(type, {0x0318, 0x0319})) {
+    if (isOneOf(type, {PB_CMD_RECORD_LIST, PB_CMD_RECORD_LIST_REPLY})) {
         swapWords32(p, size, {0, 4});
         const size_t count = size > 10 ? static_cast<uint8_t>(p[10]) : 0;
         for (size_t i = 0; i < count; ++i) {
@@ -288,11 +298,12 @@ void convertReplyByteOrder(uint32_t type, char* p, size_t size, bool toHost) {
         if (size > 8 && isOneOf(static_cast<uint8_t>(p[8]), {2, 3, 14, 16, 20, 21})) {
             swapWords32(p, size, {72, 76, 80, 84});
         }
-    } else if (inRange(type, 0x1325, 0x1328)) {
+    } else if (inRange(type, PB_CMD_DEVICE_1325, PB_CMD_DEVICE_1327_REPLY)) {
         swapWords32(p, size, {0, 4, 8, 12, 16, 20});
-    } else if (isOneOf(type, {0x1337, 0x1338, 0x1339, 0x133A, 0x1341, 0x1342})) {
+    } else if (isOneOf(type, {PB_CMD_SET_PLAYBACK_SPEED, PB_CMD_SET_PLAYBACK_SPEED_REPLY, PB_CMD_DEVICE_1339,
+                              PB_CMD_DEVICE_1339_REPLY, PB_CMD_DEVICE_1341, PB_CMD_DEVICE_1341_REPLY})) {
         swap32(p, size, 0);
-    } else if (isOneOf(type, {0x1355, 0x1356})) {
+    } else if (isOneOf(type, {PB_CMD_DEVICE_1355, PB_CMD_DEVICE_1355_REPLY})) {
         swapWords32(p, size, {8, 12, 16, 20, 24, 28});
     } else if (isOneOf(type, {RAZ_CMD_RECORD_LIST, RAZ_CMD_RECORD_LIST_REPLY})) {
         if (size < 2) {
@@ -306,7 +317,7 @@ void convertReplyByteOrder(uint32_t type, char* p, size_t size, bool toHost) {
             swap16(p, size, 12 + 12 * i);
             swap32(p, size, 12 + 12 * i + 8);
         }
-    } else if (inRange(type, 0x4000, 0x4003)) {
+    } else if (inRange(type, PB_CMD_DEVICE_4000, PB_CMD_DEVICE_4002_REPLY)) {
         swap16(p, size, 0);
         swap16(p, size, 2);
     }

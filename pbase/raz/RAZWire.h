@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "PBCommandTypes.h"
 #include "PBFrame.h"
 
 namespace pbase {
@@ -39,18 +40,6 @@ enum {
     RAZ_RESULT_REFUSED = 2,
     RAZ_RESULT_RESEND = 3,
     RAZ_RESULT_REFUSED_OTHER = 4,
-};
-
-// Command types of the RAZ kind of camera.
-enum {
-    RAZ_CMD_START_LIVE = 0x2345,
-    RAZ_CMD_START_PLAYBACK = 0x2346,
-    RAZ_CMD_RECORD_LIST = 0x2347,
-    RAZ_CMD_RECORD_LIST_REPLY = 0x2348,
-    RAZ_CMD_NOTICE = 0x2349,
-    RAZ_CMD_SESSION_START = 0xFF00,
-    RAZ_CMD_SESSION_START_REPLY = 0xFF01,
-    RAZ_CMD_NO_REPLY = 0xFFFF,
 };
 
 constexpr size_t RAZ_HEADER_SIZE = 8;

@@ -25,19 +25,6 @@ constexpr int kExpectedFrameSize = 500000;
 // Talk frames carry the first 16 bytes of their frame information.
 constexpr int kTalkInfoSize = 16;
 
-// Commands of this transport's stream starts.
-enum : uint32_t {
-    TUTK_CMD_SET_RESOLUTION = 0x1311,
-    TUTK_CMD_START_LIVE = 0x01FF,
-    TUTK_CMD_START_LIVE_AUTH = 0x1FFE,
-    TUTK_CMD_START_PLAYBACK = 0x031A,
-    TUTK_CMD_START_PLAYBACK_AUTH = 0x31AE,
-    TUTK_CMD_KEEP_ALIVE = 0xFFFF,
-    TUTK_CMD_SESSION_REPLY = 0xFF01,
-    TUTK_CMD_RECORD_LIST = 0x0318,
-    TUTK_CMD_RECORD_LIST_REPLY = 0x0319,
-};
-
 TUTKCamera* asTUTK(PBCamera* camera) {
     return camera && camera->p2pType == PB_P2P_TYPE_TUTK ? static_cast<TUTKCamera*>(camera) : nullptr;
 }
@@ -307,11 +294,11 @@ bool TUTKEngine::receiveCommandThreadProcessor(TUTKCamera* camera, std::vector<c
         PB_LOG(1, 12, "cameraID:%s,command of %d bytes dropped", camera->cameraID.c_str(), result);
         return true;
     }
-    if (type == TUTK_CMD_KEEP_ALIVE || type == TUTK_CMD_SESSION_REPLY) {
+    if (type == PB_CMD_NO_REPLY || type == PB_CMD_SESSION_START_REPLY) {
         return true;
     }
     auto* command = new P2PCommand(type, buffer.data(), result);
-    if ((type == TUTK_CMD_RECORD_LIST || type == TUTK_CMD_RECORD_LIST_REPLY) && result == 0) {
+    if ((type == PB_CMD_RECORD_LIST || type == PB_CMD_RECORD_LIST_REPLY) && result == 0) {
         PB_LOG(1, 12, "Pull Video Record Failed");
     } else {
         PB_LOG(1, 12, "Receive Command ==> Camera ID:%s,0X%04x", camera->cameraID.c_str(), type);
@@ -430,7 +417,7 @@ int TUTKEngine::doStartVideo(PBCamera* base, int64_t startTime) {
         return PB_ERROR_EMPTY_CAMERA_ID;
     }
     avClientCleanBuf(camera->avChannelID);
-    auto* resolution = new P2PCommand(TUTK_CMD_SET_RESOLUTION, 8);
+    auto* resolution = new P2PCommand(PB_CMD_SET_RESOLUTION, 8);
     putU32(resolution->data, static_cast<uint32_t>(camera->videoQuality.load()));
     putU32(resolution->data + 4, camera->curSessionCount.load());
     sendP2PCommand(camera, resolution);
@@ -439,12 +426,12 @@ int TUTKEngine::doStartVideo(PBCamera* base, int64_t startTime) {
     const uint8_t session = camera->nextSessionCount;
     P2PCommand* start = nullptr;
     if (startTime == 0) {
-        start = new P2PCommand(camera->hasPassword() ? TUTK_CMD_START_LIVE_AUTH : TUTK_CMD_START_LIVE, 8);
+        start = new P2PCommand(camera->hasPassword() ? PB_CMD_START_LIVE_AUTH : PB_CMD_START_LIVE, 8);
         putU32(start->data, session);
     } else {
-        start = new P2PCommand(camera->hasPassword() ? TUTK_CMD_START_PLAYBACK_AUTH : TUTK_CMD_START_PLAYBACK, 24);
+        start = new P2PCommand(camera->hasPassword() ? PB_CMD_PLAYBACK_CONTROL_AUTH : PB_CMD_PLAYBACK_CONTROL, 24);
         putU32(start->data, 0);
-        putU32(start->data + 4, 16);
+        putU32(start->data + 4, PB_PLAYBACK_ACTION_START);
         putU32(start->data + 8, 0);
         const PBDeviceTime time = toDeviceTime(startTime);
         std::memcpy(start->data + 12, &time, sizeof time);

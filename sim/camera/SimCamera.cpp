@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "PBAuth.h"
+#include "PBCommandTypes.h"
 #include "SimEncoder.h"
 #include "pppp/PPPPSession.h"
 #include "pppp/PPPP_API.h"
@@ -287,7 +288,7 @@ private:
     std::vector<std::thread> m_threads;
 };
 
-// The camera information reply (0x0331) in host order.
+// The camera information reply (PB_CMD_CAMERA_INFO_REPLY) in host order.
 std::vector<char> cameraInformation(Camera& camera) {
     std::vector<char> reply(88, 0);
     reply[2] = camera.config.recordings.empty() ? 5 : 1;  // TF card: 5 none usable
@@ -383,7 +384,7 @@ private:
             send(head.commandNumber, type, pbase::RAZ_RESULT_AUTH_REJECTED, nullptr, 0);
             return;
         }
-        if (type != pbase::RAZ_CMD_SESSION_START && m_camera->resendPending.exchange(false)) {
+        if (type != pbase::PB_CMD_SESSION_START && m_camera->resendPending.exchange(false)) {
             send(head.commandNumber, type, pbase::RAZ_RESULT_RESEND, nullptr, 0);
             return;
         }
@@ -392,8 +393,8 @@ private:
         uint16_t replyType = type;
         bool answer = true;
         switch (type) {
-        case pbase::RAZ_CMD_SESSION_START:
-            replyType = pbase::RAZ_CMD_SESSION_START_REPLY;
+        case pbase::PB_CMD_SESSION_START:
+            replyType = pbase::PB_CMD_SESSION_START_REPLY;
             break;
         case pbase::RAZ_CMD_START_LIVE:
         case pbase::RAZ_CMD_START_PLAYBACK:
@@ -407,28 +408,28 @@ private:
                 }
             }
             break;
-        case 0x02FF:
+        case pbase::PB_CMD_STOP_VIDEO:
             m_video = false;
             break;
-        case 0x031A:
-        case 0x31AE:
-            if (request.size() >= 8 && request[4] == 1) {
+        case pbase::PB_CMD_PLAYBACK_CONTROL:
+        case pbase::PB_CMD_PLAYBACK_CONTROL_AUTH:
+            if (request.size() >= 8 && request[4] == pbase::PB_PLAYBACK_ACTION_STOP) {
                 stopPlayback();
             }
             break;
-        case 0x0300:
+        case pbase::PB_CMD_START_AUDIO:
             m_audio = m_camera->config.audio;
             break;
-        case 0x0301:
+        case pbase::PB_CMD_STOP_AUDIO:
             m_audio = false;
             break;
-        case 0x0330:
-            replyType = 0x0331;
+        case pbase::PB_CMD_CAMERA_INFO:
+            replyType = pbase::PB_CMD_CAMERA_INFO_REPLY;
             reply = cameraInformation(*m_camera);
             pbase::convertReplyByteOrder(replyType, reply.data(), reply.size(), false);
             break;
-        case 0x1300:
-            replyType = 0x1301;
+        case pbase::PB_CMD_CAMERA_VERSION:
+            replyType = pbase::PB_CMD_CAMERA_VERSION_REPLY;
             reply.assign(m_camera->config.firmware.begin(), m_camera->config.firmware.end());
             break;
         case pbase::RAZ_CMD_RECORD_LIST: {
@@ -455,29 +456,29 @@ private:
             pbase::convertReplyByteOrder(replyType, reply.data(), reply.size(), false);
             break;
         }
-        case 0x1311:
+        case pbase::PB_CMD_SET_RESOLUTION:
             m_camera->lastQuality = firstWord(request, 0);
-            replyType = 0x1312;
+            replyType = pbase::PB_CMD_SET_RESOLUTION_REPLY;
             break;
-        case 0x1337: {
-            replyType = 0x1338;
+        case pbase::PB_CMD_SET_PLAYBACK_SPEED: {
+            replyType = pbase::PB_CMD_SET_PLAYBACK_SPEED_REPLY;
             reply.assign(4, 0);
             const uint32_t speed = firstWord(request, 1);
             putHost32(reply, 0, speed);
             pbase::convertReplyByteOrder(replyType, reply.data(), reply.size(), false);
             break;
         }
-        case 0x4012:
+        case pbase::PB_CMD_PTZ_MOVE:
             m_camera->lastPtz = firstWord(request, 0);
             answer = false;
             break;
-        case 0x4013:
+        case pbase::PB_CMD_PTZ_STOP:
             m_camera->lastPtz = 0;
             answer = false;
             break;
-        case 0x1308:
-        case 0x4014:
-        case 0x4015:
+        case pbase::PB_CMD_DEVICE_1308:
+        case pbase::PB_CMD_DEVICE_4014:
+        case pbase::PB_CMD_DEVICE_4015:
             answer = false;
             break;
         default:
@@ -674,60 +675,61 @@ private:
         m_camera->lastCommand = type;
         m_camera->noteCommand(type);
         switch (type) {
-        case 0xFF00:
-            reply(0xFF01, {});
+        case pbase::PB_CMD_SESSION_START:
+            reply(pbase::PB_CMD_SESSION_START_REPLY, {});
             break;
-        case 0x1311:
+        case pbase::PB_CMD_SET_RESOLUTION:
             m_camera->lastQuality = firstWord(request, 0);
-            reply(0x1312, {});
+            reply(pbase::PB_CMD_SET_RESOLUTION_REPLY, {});
             break;
-        case 0x01FF:
-        case 0x1FFE:
+        case pbase::PB_CMD_START_LIVE:
+        case pbase::PB_CMD_START_LIVE_AUTH:
             startVideo(static_cast<uint8_t>(firstWord(request, 0)), 0);
             break;
-        case 0x031A:
-        case 0x31AE:
-            if (request.size() >= 24 && firstWordAt(request, 4) == 16) {
+        case pbase::PB_CMD_PLAYBACK_CONTROL:
+        case pbase::PB_CMD_PLAYBACK_CONTROL_AUTH:
+            if (request.size() >= 24 && firstWordAt(request, 4) == pbase::PB_PLAYBACK_ACTION_START) {
                 startVideo(static_cast<uint8_t>(request[20]), utcFromDeviceTime(request.data() + 12));
-            } else if (request.size() >= 8 && firstWordAt(request, 4) == 1) {
+            } else if (request.size() >= 8 && firstWordAt(request, 4) == pbase::PB_PLAYBACK_ACTION_STOP) {
                 stopPlayback();
             }
             break;
-        case 0x02FF:
+        case pbase::PB_CMD_STOP_VIDEO:
             m_video = false;
             break;
-        case 0x0300:
+        case pbase::PB_CMD_START_AUDIO:
             m_audio = m_camera->config.audio;
             break;
-        case 0x0301:
+        case pbase::PB_CMD_STOP_AUDIO:
             m_audio = false;
             break;
-        case 0x0330:
-            reply(0x0331, cameraInformation(*m_camera));
+        case pbase::PB_CMD_CAMERA_INFO:
+            reply(pbase::PB_CMD_CAMERA_INFO_REPLY, cameraInformation(*m_camera));
             break;
-        case 0x1300:
-            reply(0x1301, std::vector<char>(m_camera->config.firmware.begin(), m_camera->config.firmware.end()));
+        case pbase::PB_CMD_CAMERA_VERSION:
+            reply(pbase::PB_CMD_CAMERA_VERSION_REPLY,
+                  std::vector<char>(m_camera->config.firmware.begin(), m_camera->config.firmware.end()));
             break;
-        case 0x0318:
-            reply(0x0319, recordList());
+        case pbase::PB_CMD_RECORD_LIST:
+            reply(pbase::PB_CMD_RECORD_LIST_REPLY, recordList());
             break;
-        case 0x1337: {
+        case pbase::PB_CMD_SET_PLAYBACK_SPEED: {
             std::vector<char> speed(4, 0);
             putHost32(speed, 0, firstWord(request, 1));
-            reply(0x1338, speed);
+            reply(pbase::PB_CMD_SET_PLAYBACK_SPEED_REPLY, speed);
             break;
         }
-        case 0x4012:
+        case pbase::PB_CMD_PTZ_MOVE:
             m_camera->lastPtz = firstWord(request, 0);
             break;
-        case 0x4013:
+        case pbase::PB_CMD_PTZ_STOP:
             m_camera->lastPtz = 0;
             break;
-        case 0x0350:
-        case 0x0351:
-        case 0x1308:
-        case 0x4014:
-        case 0x4015:
+        case pbase::PB_CMD_START_TALK:
+        case pbase::PB_CMD_STOP_TALK:
+        case pbase::PB_CMD_DEVICE_1308:
+        case pbase::PB_CMD_DEVICE_4014:
+        case pbase::PB_CMD_DEVICE_4015:
             break;
         default:
             reply(type, {});

@@ -250,7 +250,7 @@ private slots:
         QVERIFY(camera->streamFlags & PB_STREAM_FLAG_PLAYBACK);
         f.engine.clear();
         QCOMPARE(f.engine.startVideo(camera, 0, PB_VIDEO_QUALITY_KEEP), 0);
-        QCOMPARE(f.engine.commandTypes("video"), QList<uint32_t>{PB_CMD_STOP_PLAYBACK});
+        QCOMPARE(f.engine.commandTypes("video"), QList<uint32_t>{PB_CMD_PLAYBACK_CONTROL});
         QCOMPARE(word(f.engine.calls("command")[0].payload, 4), 1u);
         QCOMPARE(f.engine.calls("command")[0].payload.size(), 24);
         QVERIFY(!(camera->streamFlags & PB_STREAM_FLAG_PLAYBACK));
@@ -268,7 +268,7 @@ private slots:
         QCOMPARE(f.engine.startVideo(camera, 1700000000, PB_VIDEO_QUALITY_KEEP), 0);
         f.engine.clear();
         QCOMPARE(f.engine.stopVideo(camera), 0);
-        QCOMPARE(f.engine.commandTypes("pbpass"), (QList<uint32_t>{PB_CMD_STOP_PLAYBACK_AUTH, PB_CMD_STOP_VIDEO}));
+        QCOMPARE(f.engine.commandTypes("pbpass"), (QList<uint32_t>{PB_CMD_PLAYBACK_CONTROL_AUTH, PB_CMD_STOP_VIDEO}));
     }
 
     // Stopping video ends every stream of the camera for the client: the sound that still arrives no longer

@@ -178,12 +178,12 @@ private slots:
         QVERIFY(m_peer);
         Request start;
         QVERIFY(readRequest(&start));
-        QCOMPARE(int(start.type), int(RAZ_CMD_SESSION_START));
+        QCOMPARE(int(start.type), int(PB_CMD_SESSION_START));
         QCOMPARE(start.authInfo.size(), size_t(31));
         const std::string nonce = start.authInfo.substr(0, 15);
         const std::string digest = start.authInfo.substr(16);
         QCOMPARE(digest, makeAuthDigest(nonce, kPassword));
-        reply(RAZ_CMD_SESSION_START_REPLY, start.number, 0);
+        reply(PB_CMD_SESSION_START_REPLY, start.number, 0);
         const Request version = send(0x1300, QByteArray(4, '\0'));
         reply(0x1301, version.number, 0, "2.0");
         QTRY_COMPARE(g_handler.copy(g_handler.replies).size(), size_t(1));
