@@ -29,11 +29,7 @@ class TestUIQZLogin : public QObject {
 
     template <typename T>
     T* Child(const char* szName) {
-        T* pChild = globalFindLoginChild<T>(m_pPage, szName);
-        if (!pChild) {
-            qFatal("no child %s", szName);
-        }
-        return pChild;
+        return globalRequireLoginChild<T>(m_pPage, szName);
     }
     QLineEdit* Account() { return Child<QLineEdit>("lineEdit_username"); }
     QLineEdit* Password() { return Child<QLineEdit>("lineEdit_password"); }

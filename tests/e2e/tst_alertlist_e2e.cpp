@@ -85,11 +85,7 @@ class TestAlertListE2E : public QObject {
 
     template <typename T>
     T* Child(const char* szName) {
-        T* pChild = globalFindLoginChild<T>(m_pClient, szName);
-        if (!pChild) {
-            qFatal("no child %s", szName);
-        }
-        return pChild;
+        return globalRequireLoginChild<T>(m_pClient, szName);
     }
     CUIMainFrameAlertMsgList* Page() { return Child<CUIMainFrameAlertMsgList>("page_alertmsglist"); }
     QStackedWidget* Stack() { return Page()->findChild<QStackedWidget*>("stackedWidget"); }
@@ -262,13 +258,7 @@ private:
         globalSetInterfaceMgr(nullptr);
     }
     void SignIn() {
-        QLineEdit* pAccount = Child<QLineEdit>("lineEdit_username");
-        QLineEdit* pPassword = Child<QLineEdit>("lineEdit_password");
-        pAccount->clear();
-        QTest::keyClicks(pAccount, kEmail);
-        pPassword->clear();
-        QTest::keyClicks(pPassword, kPassword);
-        QTest::mouseClick(Child<QPushButton>("pushButton_login"), Qt::LeftButton);
+        globalTypeSignIn(m_pClient, kEmail, kPassword);
         QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(CQZUserInfoMgr::GetInstance()->GetDeviceMap().size() >= 4, 10000);
     }

@@ -37,11 +37,7 @@ class TestE2EAnalytics : public QObject {
 
     template <typename T>
     T* Child(const char* szName) {
-        T* pChild = globalFindLoginChild<T>(m_pClient, szName);
-        if (!pChild) {
-            qFatal("no child %s", szName);
-        }
-        return pChild;
+        return globalRequireLoginChild<T>(m_pClient, szName);
     }
 
 private slots:
@@ -75,13 +71,7 @@ private slots:
     }
 
     void signInAndOut() {
-        QLineEdit* pAccount = Child<QLineEdit>("lineEdit_username");
-        QLineEdit* pPassword = Child<QLineEdit>("lineEdit_password");
-        pAccount->clear();
-        QTest::keyClicks(pAccount, kEmail);
-        pPassword->clear();
-        QTest::keyClicks(pPassword, kPassword);
-        QTest::mouseClick(Child<QPushButton>("pushButton_login"), Qt::LeftButton);
+        globalTypeSignIn(m_pClient, kEmail, kPassword);
         QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(int(PageRecords().size()), 2, 10000);
         m_pClient->Logout();

@@ -52,11 +52,7 @@ class TestE2EAnalyticsMgr : public QObject {
 
     template <typename T>
     T* Child(const char* szName) {
-        T* pChild = globalFindLoginChild<T>(m_pClient, szName);
-        if (!pChild) {
-            qFatal("no child %s", szName);
-        }
-        return pChild;
+        return globalRequireLoginChild<T>(m_pClient, szName);
     }
 
     // The first record of that name and, when given, with that member value.
@@ -89,13 +85,7 @@ class TestE2EAnalyticsMgr : public QObject {
     }
 
     void TypeAndSignIn(const QString& strPassword) {
-        QLineEdit* pAccount = Child<QLineEdit>("lineEdit_username");
-        QLineEdit* pPassword = Child<QLineEdit>("lineEdit_password");
-        pAccount->clear();
-        QTest::keyClicks(pAccount, kEmail);
-        pPassword->clear();
-        QTest::keyClicks(pPassword, strPassword);
-        QTest::mouseClick(Child<QPushButton>("pushButton_login"), Qt::LeftButton);
+        globalTypeSignIn(m_pClient, kEmail, strPassword);
     }
 
 private slots:

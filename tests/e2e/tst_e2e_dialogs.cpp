@@ -74,11 +74,7 @@ class TestE2EDialogs : public QObject {
 
     template <typename T>
     T* Child(const char* szName, QObject* pParent = nullptr) {
-        T* pChild = globalFindLoginChild<T>(pParent ? pParent : m_pClient, szName);
-        if (!pChild) {
-            qFatal("no child %s", szName);
-        }
-        return pChild;
+        return globalRequireLoginChild<T>(pParent ? pParent : m_pClient, szName);
     }
     CUIQZMainFrame* MainFrame() { return Child<CUIQZMainFrame>("page_mainframe"); }
 
@@ -94,14 +90,7 @@ class TestE2EDialogs : public QObject {
         if (m_pClient->IsMainPage()) {
             return;
         }
-        QLineEdit* pAccount = Child<QLineEdit>("lineEdit_username");
-        QTest::mouseClick(pAccount, Qt::LeftButton);
-        pAccount->clear();
-        QTest::keyClicks(pAccount, kEmail);
-        QLineEdit* pPassword = Child<QLineEdit>("lineEdit_password");
-        pPassword->clear();
-        QTest::keyClicks(pPassword, kPassword);
-        QTest::mouseClick(Child<QPushButton>("pushButton_login"), Qt::LeftButton);
+        globalTypeSignIn(m_pClient, kEmail, kPassword);
         QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
     }
 

@@ -65,11 +65,7 @@ class TestE2ESignIn : public QObject {
 
     template <typename T>
     T* Child(const char* szName) {
-        T* pChild = globalFindLoginChild<T>(m_pClient, szName);
-        if (!pChild) {
-            qFatal("no child %s", szName);
-        }
-        return pChild;
+        return globalRequireLoginChild<T>(m_pClient, szName);
     }
     CUIQZLogin* LoginPage() { return Child<CUIQZLogin>("page_login"); }
     CUILoginQRCode* QRCode() { return Child<CUILoginQRCode>("widget_QRCode"); }

@@ -86,11 +86,7 @@ class TestSingleViewE2E : public QObject {
 
     template <typename T>
     T* Child(const char* szName) {
-        T* pChild = globalFindLoginChild<T>(m_pClient, szName);
-        if (!pChild) {
-            qFatal("no child %s", szName);
-        }
-        return pChild;
+        return globalRequireLoginChild<T>(m_pClient, szName);
     }
     CUISetDeviceList* Page() { return Child<CUISetDeviceList>("page_set_devicelist"); }
     QListWidget* List() { return Page()->GetListWidget(); }
@@ -133,14 +129,7 @@ class TestSingleViewE2E : public QObject {
         globalSetInterfaceMgr(nullptr);
     }
     void SignIn() {
-        QLineEdit* pAccount = Child<QLineEdit>("lineEdit_username");
-        QLineEdit* pPassword = Child<QLineEdit>("lineEdit_password");
-        QTest::mouseClick(pAccount, Qt::LeftButton);
-        pAccount->clear();
-        QTest::keyClicks(pAccount, kEmail);
-        pPassword->clear();
-        QTest::keyClicks(pPassword, kPassword);
-        QTest::mouseClick(Child<QPushButton>("pushButton_login"), Qt::LeftButton);
+        globalTypeSignIn(m_pClient, kEmail, kPassword);
         QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(Page()->GetLoadState(), 0, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFront) &&

@@ -3,7 +3,11 @@
 // the window hosts reuse some names ("lineEdit_password", "label_3"), and a stacked widget reorders its
 // pages whenever one is raised, so a plain findChild may land on theirs: this one skips them.
 
+#include <QLineEdit>
 #include <QObject>
+#include <QPushButton>
+#include <QTest>
+#include <QtGlobal>
 
 template <typename T>
 T* globalFindLoginChild(QObject* pRoot, const char* szName) {
@@ -21,4 +25,26 @@ T* globalFindLoginChild(QObject* pRoot, const char* szName) {
         }
     }
     return nullptr;
+}
+
+// The child, or the run ends: a test cannot go on without the control it drives.
+template <typename T>
+T* globalRequireLoginChild(QObject* pRoot, const char* szName) {
+    T* pChild = globalFindLoginChild<T>(pRoot, szName);
+    if (!pChild) {
+        qFatal("no child %s", szName);
+    }
+    return pChild;
+}
+
+// Types an account and its password into the sign-in window as a user would, and presses "Sign in".
+inline void globalTypeSignIn(QObject* pRoot, const QString& strAccount, const QString& strPassword) {
+    QLineEdit* pAccount = globalRequireLoginChild<QLineEdit>(pRoot, "lineEdit_username");
+    QLineEdit* pPassword = globalRequireLoginChild<QLineEdit>(pRoot, "lineEdit_password");
+    QTest::mouseClick(pAccount, Qt::LeftButton);
+    pAccount->clear();
+    QTest::keyClicks(pAccount, strAccount);
+    pPassword->clear();
+    QTest::keyClicks(pPassword, strPassword);
+    QTest::mouseClick(globalRequireLoginChild<QPushButton>(pRoot, "pushButton_login"), Qt::LeftButton);
 }
