@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include "ClientConfig.h"
 #include "GlobalClock.h"
@@ -293,7 +294,9 @@ private slots:
         const QJsonArray edits = m_sim.Requests(kEditPath);
         QCOMPARE(edits.size(), 1);
         QCOMPARE(edits[0]["signature"].toString(), QString("good"));
-        QVERIFY(edits[0]["query"].toString().contains(QString("&uid=%1&name=Kitchen&").arg(kNewCamera)));
+        const QString strToken = m_sim.Section("accounts").toArray().first()["token"].toString();
+        QVERIFY(edits[0]["query"].toString().contains(
+            QString("&token=%1&uid=%2&name=Kitchen&").arg(QString(QUrl::toPercentEncoding(strToken)), kNewCamera)));
         QTRY_VERIFY(RowNames().contains("Kitchen"));
         QVERIFY(!RowNames().contains(strDefault));
         QVERIFY(Wizard()->QRCodeImage().isNull());
@@ -374,7 +377,8 @@ private slots:
         QVERIFY(!strToken.isEmpty());
         QList<QByteArray> secrets{kWifiPassword, "not the password", QByteArray(kSsid).toBase64(), strToken.toUtf8()};
         const QByteArray scrambled = CLogicBindDevice::ScrambleWifiPassword(kWifiPassword, m_strScrambleKey);
-        secrets << scrambled << scrambled.toBase64();
+        const QByteArray wrong = CLogicBindDevice::ScrambleWifiPassword("not the password", m_strScrambleKey);
+        secrets << scrambled << scrambled.toBase64() << wrong << wrong.toBase64();
         for (const QString& strKey : m_listKeys) {
             secrets << strKey.toUtf8();
         }
