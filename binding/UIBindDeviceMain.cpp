@@ -489,8 +489,9 @@ void CUIBindDeviceMain::RetranslateForm() {
     f.pushButton_pollBindResultSuggest1Next->setText(tr("Next"));
     f.label_17->setText(tr("Disable MAC address filtering or blacklist \n disable AP isolation \n disable invisible SSID"));
     f.pushButton_pollBindResultSuggest2Next->setText(tr("Next"));
-    f.label_18->setText(tr("A camera that has not been used for a while may need a firmware upgrade by hand:\n"
-                           "see the firmware page of the help site."));
+    f.label_18->setText(tr("A camera that has not been used for a while may need a firmware upgrade by hand:\n%1")
+                            .arg(CClientConfig::GetInstance().GetValue(QStringLiteral("Hosts/Help")) +
+                                 QStringLiteral("/firmware")));
     f.pushButton_pollBindResultSuggest3Next->setText(tr("Reset the camera"));
 }
 

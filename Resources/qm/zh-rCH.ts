@@ -1046,9 +1046,9 @@ Please reset the camera</source>
         </message>
         <message>
             <source>A camera that has not been used for a while may need a firmware upgrade by hand:
-see the firmware page of the help site.</source>
+%1</source>
             <translation>长时间未使用的摄像机可能需要手动升级固件：
-请查看帮助网站的固件页面。</translation>
+%1</translation>
         </message>
     </context>
     <context>

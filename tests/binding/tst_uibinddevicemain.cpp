@@ -144,6 +144,13 @@ private slots:
         globalSetTimerScale(1);
     }
 
+    // The last suggestion names the firmware page of the configured help site.
+    void firmwareAddressShown() {
+        const QString address = CClientConfig::GetInstance().GetValue("Hosts/Help") + "/firmware";
+        QVERIFY(address.startsWith("https://"));
+        QVERIFY(m_pWizard->findChild<QLabel*>("label_18")->text().endsWith("\n" + address));
+    }
+
     void startsOnSetup() {
         QCOMPARE(m_pWizard->CurrentPage(), int(enum_binddevice_page_setupCamera));
         QCOMPARE(static_cast<IUIBindDevice*>(m_pWizard), m_pWizard->GetInterface(DEF_QZ_INTERFACE_ID_UIBINDDEVICE));
