@@ -387,6 +387,28 @@ private slots:
         QVERIFY(qAbs(fileSeconds(path) - 30) <= 1.0);
     }
 
+    // Cancel during a stalled segment returns promptly, fails the item without the badge, keeps the file
+    // and lets the next item run.
+    void cancelDuringStall() {
+        const auto k = key(kPinCamera, at(2, 0), at(2, 1));
+        const auto next = key(kPlainCamera, at(0, 0), at(0, 1));
+        const QString stamp =
+            QDateTime::fromSecsSinceEpoch(k.uiStartTime).toTimeZone(QTimeZone::utc()).toString("yyyy'Y'MM'M'dd'D'hh'H'mm'M'ss");
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", QString("/cloudhls/seg/%1/n/0/%2S00_10.ts").arg(kPinCamera, stamp)},
+                                         {"delay_ms", 20000}}));
+        QVERIFY(m_pMgr->AddDownload(k.strDeviceID, k.uiStartTime, k.uiEndTime, kPin, 30));
+        QVERIFY(m_pMgr->AddDownload(next.strDeviceID, next.uiStartTime, next.uiEndTime, QString(), 20));
+        QTRY_VERIFY_WITH_TIMEOUT(sawPlaylist(), 15000);
+        QElapsedTimer timer;
+        timer.start();
+        m_pMgr->CancelDownload(k);
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(stateOf(k), 3);
+        QCOMPARE(storedState(k), 3);
+        QCOMPARE(m_frame.m_iBadges, 0);
+        QVERIFY(waitForState(next, 2));
+    }
+
     void damagedListFile_data() {
         QTest::addColumn<QByteArray>("bytes");
         const QByteArray item = datText(globalDesEncryptString(kPinCamera)) + datInt32(1) + datInt32(2) + datInt32(0) +
