@@ -219,6 +219,9 @@ void CCloudStorageDownloadMgr::OnCloudVideosResult(QString strUid, QDateTime dtS
 void CCloudStorageDownloadMgr::OnDownloadUrlResult(const STRU_CLOUDSTORAGEDOWNLOAD_KEY& key, bool bOk,
                                                    const QString& strUrl) {
     auto it = m_mapRunning.find(key);
+    if (it != m_mapRunning.end() && it->second.iChecks > 0) {
+        return;  // a late answer of an earlier run: this run already waits for its end check
+    }
     if (bOk && !strUrl.isEmpty()) {
         const STRU_CLOUDSTORAGEDOWNLOAD_CACHE* pItem = FindItem(key);
         if (it == m_mapRunning.end() || !pItem) {
@@ -245,8 +248,8 @@ void CCloudStorageDownloadMgr::OnDownloadUrlResult(const STRU_CLOUDSTORAGEDOWNLO
 
 void CCloudStorageDownloadMgr::OnDownloadCheckResult(const STRU_CLOUDSTORAGEDOWNLOAD_KEY& key, bool bOk) {
     auto it = m_mapRunning.find(key);
-    if (it == m_mapRunning.end() || it->second.pDownloader) {
-        return;
+    if (it == m_mapRunning.end() || it->second.pDownloader || it->second.iChecks == 0) {
+        return;  // not waiting for a check (a late answer of a cancelled run finds a new run at its start)
     }
     STRU_CLOUDSTORAGEDOWNLOAD_CACHE* pItem = FindItem(key);
     if (!bOk && pItem && it->second.iChecks < kMaxEndChecks) {

@@ -23,7 +23,7 @@ struct STRU_CLOUDSTORAGEDOWNLOAD_DOWNLOADING_INFO {
     QString strUrlM3u8;                         // the playlist address; empty until it arrives
     pbase::PBHLSDownloader* pDownloader = nullptr;  // owned by the manager; null before the start and after the end
     uint uiProgress = 0;                        // the last percent reported (0 to 99)
-    int iChecks = 0;                            // end checks sent so far
+    int iChecks = 0;                            // end checks sent so far; 0 until the copy has ended
 };
 
 Q_DECLARE_METATYPE(STRU_CLOUDSTORAGEDOWNLOAD_CACHE)

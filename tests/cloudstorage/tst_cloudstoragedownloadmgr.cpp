@@ -22,6 +22,7 @@
 #include "FakeInterfaceMgr.h"
 #include "GlobalCrypto.h"
 #include "GlobalSetting.h"
+#include "interface/CloudStorageTypes.h"
 #include "LogicCameraShowCloudStorage.h"
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
@@ -328,6 +329,19 @@ private slots:
         QVERIFY(QFile::exists(path));
         QVERIFY(!m_pMgr->AddDownload(k.strDeviceID, k.uiStartTime, k.uiEndTime, kPin, 20));
         QCOMPARE(stateOf(k), 2);
+    }
+
+    // A late end-check answer of a cancelled run does not complete the next run still at its address.
+    void lateCheckAnswerIsIgnored() {
+        const auto k = key(kPinCamera, at(0, 0), at(0, 1));
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v5/cloud/videos"}, {"delay_ms", 1500}, {"count", 1}}));
+        QVERIFY(m_pMgr->AddDownload(k.strDeviceID, k.uiStartTime, k.uiEndTime, kPin, 20));
+        m_pMgr->OnCloudVideosResult(k.strDeviceID, QDateTime::fromSecsSinceEpoch(k.uiStartTime),
+                                    QDateTime::fromSecsSinceEpoch(k.uiEndTime), true, "https://127.0.0.1:1/x.m3u8",
+                                    enum_cloudvideos_request_downloadcheck);
+        QCOMPARE(stateOf(k), 1);
+        QVERIFY(waitForState(k, 2));
+        QCOMPARE(codecs(pathOf(k)), (QStringList{"aac", "h264"}));
     }
 
     // Names: numbered when the file exists or a listed item holds the path; the default name for an
