@@ -5,7 +5,7 @@
 //
 //   bench_clouddownload      (LUMADESK_CONFIG: the build's client.conf)
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -46,7 +46,7 @@ uint at(int iHour, int iMinute) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     CSimService sim;
     QTemporaryDir folder;
     if (!folder.isValid() || !sim.Start() || sim.WriteClientConfig(5000).isEmpty()) {
