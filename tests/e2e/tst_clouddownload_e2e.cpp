@@ -100,16 +100,21 @@ class TestCloudDownloadE2E : public QObject {
     }
     // Runs the checks inside the modal download list opened by the main frame's button, then closes it.
     void WithDownloadList(const std::function<void(CUICloudStorageDownload*)>& checks) {
+        // Polled until the dialog's own loop runs.
         bool bRan = false;
-        QTimer::singleShot(0, m_pClient, [&] {
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, m_pClient, [&] {
             auto* pDialog = qobject_cast<CUICloudStorageDownload*>(QApplication::activeModalWidget());
-            if (pDialog) {
-                checks(pDialog);
+            if (pDialog && !bRan) {
                 bRan = true;
+                poll.stop();
+                checks(pDialog);
                 pDialog->m_pBtnClose->click();
             }
         });
-        QTest::mouseClick(Child<QPushButton>("pushButton_cloudstoragedownload"), Qt::LeftButton);
+        poll.start(20);
+        Child<QPushButton>("pushButton_cloudstoragedownload")->click();
+        poll.stop();
         QVERIFY(bRan);
     }
     static CListWidgetItemShowCloudStorageDownload* Row(CUICloudStorageDownload* pDialog, int i) {
@@ -122,7 +127,7 @@ private slots:
         QVERIFY(m_folder.isValid());
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig().isEmpty());
-        pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 5000);
+        pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 15000);
         QJsonObject entry{{"plan", QJsonObject{{"start_day", -40}, {"end_day", 300}, {"subType", 30}, {"order_type", 1}}},
                           {"recordings", QJsonArray{QJsonObject{{"day", -1}, {"start", "10:00:00"}, {"end", "10:00:40"}},
                                                     QJsonObject{{"day", -1}, {"start", "10:02:00"}, {"end", "10:02:30"}}}}};
@@ -145,7 +150,7 @@ private slots:
         const auto first = key(at("10:00:00"), at("10:00:40"));
         const auto second = key(at("10:02:00"), at("10:02:30"));
         // The third segment waits, so the row is seen downloading for a while.
-        QVERIFY(m_sim.Inject(QJsonObject{{"path", segmentPath(first.uiStartTime, 2)}, {"delay_ms", 2500}, {"count", 1}}));
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", segmentPath(first.uiStartTime, 2)}, {"delay_ms", 6000}, {"count", 1}}));
         CCloudStorageDownloadMgr* pMgr = CCloudStorageDownloadMgr::Instance();
         QVERIFY(pMgr->AddDownload(kCamera, first.uiStartTime, first.uiEndTime, kPin, 40));
         QString strRate, strStateWhileRunning, strStateAtEnd;

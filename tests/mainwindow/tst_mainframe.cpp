@@ -98,15 +98,19 @@ private slots:
         // Opening the downloads clears the mark and stores "0"; the list runs modally, and a failure
         // while it is open sets no mark.
         bool bSeen = false;
-        QTimer::singleShot(0, &frame, [&] {
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &frame, [&] {
             auto* pDialog = qobject_cast<CUICloudStorageDownload*>(QApplication::activeModalWidget());
-            bSeen = pDialog && frame.IsDownloadDialogOpen() && pDialog->parentWidget() == &frame;
-            frame.SetDownloadBadge(true);
             if (pDialog) {
+                poll.stop();
+                bSeen = frame.IsDownloadDialogOpen() && pDialog->parentWidget() == &frame;
+                frame.SetDownloadBadge(true);
                 pDialog->m_pBtnClose->click();
             }
         });
+        poll.start(20);
         QTest::mouseClick(button(frame, "pushButton_cloudstoragedownload"), Qt::LeftButton);
+        poll.stop();
         QVERIFY(bSeen);
         QVERIFY(frame.findChildren<CUICloudStorageDownload*>().isEmpty());
         QCOMPARE(storedMark(), QString("0"));
