@@ -1,5 +1,7 @@
 #include "LogicCameraShowCloudStorage.h"
 
+#include "CloudStorageDownloadMgr.h"
+
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
@@ -300,9 +302,9 @@ void CLogicCameraShowCloudStorage::DeliverPlayUrls(const QString& strUid, bool b
             p->OnPlayUrlResult(strUid, bOk, pUrls, iKind, context.var5.toInt(), context.var6.toInt(), context.var7.toUInt());
         }
     } else if (iKind == enum_cloudvideos_request_download || iKind == enum_cloudvideos_request_downloadcheck) {
-        // No download manager in this build: the result has no receiver.
-        QZ_LOG(kLogName, enum_log_level_warning, "CLogicCameraShowCloudStorage::DealV5CloudVideosWithUid",
-               "download result dropped(%d,%d)", iKind, int(bOk));
+        CCloudStorageDownloadMgr::Instance()->OnCloudVideosResult(strUid, context.var2.toDateTime(),
+                                                                  context.var3.toDateTime(), bOk,
+                                                                  bOk ? pUrls[0].strUrl : QString(), iKind);
     }
 }
 

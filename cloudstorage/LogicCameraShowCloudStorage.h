@@ -4,8 +4,7 @@
 // range (GET v5/cloud/videos), deleting a range (DELETE v5/cloud/videos), and the playlists behind the
 // view addresses, fetched one after the other as a batch and read with ParsePlaylist. Replies are read
 // into plain records: playback results go to the cloud playback logic (id 19) while the video area shows
-// the cloud watch page; download results would go to the download manager, which this build does not
-// have yet (they are logged and dropped). Main thread only.
+// the cloud watch page; download results (kinds 2 and 3) go to the download manager. Main thread only.
 //
 // The camera's PIN never travels: requests carry "pincode", the Base64 HMAC-SHA1 of the PIN under the
 // uid, and no log line carries it. View addresses are fetched only over https.

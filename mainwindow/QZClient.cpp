@@ -8,6 +8,7 @@
 
 #include "GlobalHelper.h"
 #include "CameraShowLogicCloudStorage.h"
+#include "CloudStorageDownloadMgr.h"
 #include "LogicBindDevice.h"
 #include "LogicCameraShowCloudStorage.h"
 #include "LogicDeviceList.h"
@@ -86,6 +87,8 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
     m_pLogicWebImageCache = new CLogicWebImageCache;
     m_pLogicCameraShowCloudStorage = new CLogicCameraShowCloudStorage;
     m_pCameraShowLogicCloudStorage = new CCameraShowLogicCloudStorage(this);
+    // The download manager registers itself, so that sign-in and sign-out reach it.
+    CCloudStorageDownloadMgr::Instance();
     m_pLogicAppConfig = new CLogicAppConfig;
     globalSetLogicAppConfig(m_pLogicAppConfig);
     m_pLogicBindDevice = new CLogicBindDevice;

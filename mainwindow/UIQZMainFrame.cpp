@@ -14,6 +14,7 @@
 #include "GlobalHelper.h"
 #include "GlobalSetting.h"
 #include "QZClientDAMgr.h"
+#include "UICloudStorageDownload.h"
 #include "UIFeedBack.h"
 #include "UIQZClientCommonSet.h"
 #include "UIMainFrameAlertMsgList.h"
@@ -263,10 +264,17 @@ void CUIQZMainFrame::SetDownloadBadge(bool bNewDownloads) {
 }
 
 void CUIQZMainFrame::ShowCloudStorageDownloadDlg() {
-    // Opening the downloads counts as looking at them. The download dialog itself comes with the cloud
-    // storage; until then the flag only spans this call.
-    m_bDownloadDlgOpen = true;
+    // Opening the downloads counts as looking at them; items that fail while the list is open set no mark.
     SetDownloadBadge(false);
+    m_bDownloadDlgOpen = true;
+    {
+        CUICloudStorageDownload dialog(this);
+        const QRect rect = globalCalcPopupRect(&dialog);
+        if (!rect.isNull()) {
+            dialog.setGeometry(rect);
+        }
+        dialog.exec();
+    }
     m_bDownloadDlgOpen = false;
 }
 

@@ -171,4 +171,18 @@
             <translation>%1 months</translation>
         </message>
     </context>
+    <context>
+        <name>CCloudStorageDownloadMgr</name>
+        <message>
+            <source>lang_keyword_defaultcameraname</source>
+            <translation>Camera</translation>
+        </message>
+    </context>
+    <context>
+        <name>CListWidgetItemShowCloudStorageDownload</name>
+        <message>
+            <source>lang_keyword_defaultcameraname</source>
+            <translation>Camera</translation>
+        </message>
+    </context>
 </TS>

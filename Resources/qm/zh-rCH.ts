@@ -1343,4 +1343,45 @@ please reconnect it(%1)</source>
             <translation>倍速</translation>
         </message>
     </context>
+    <context>
+        <name>CCloudStorageDownloadMgr</name>
+        <message>
+            <source>lang_keyword_defaultcameraname</source>
+            <translation>摄像机</translation>
+        </message>
+    </context>
+    <context>
+        <name>CListWidgetItemShowCloudStorageDownload</name>
+        <message>
+            <source>lang_keyword_defaultcameraname</source>
+            <translation>摄像机</translation>
+        </message>
+        <message>
+            <source>Waiting for download</source>
+            <translation>等待下载</translation>
+        </message>
+        <message>
+            <source>Download in progress</source>
+            <translation>正在下载</translation>
+        </message>
+        <message>
+            <source>Download complete</source>
+            <translation>下载完成</translation>
+        </message>
+        <message>
+            <source>Download failed</source>
+            <translation>下载失败</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUICloudStorageDownload</name>
+        <message>
+            <source>No video waiting to be downloaded</source>
+            <translation>目前没有等待下载的视频文件</translation>
+        </message>
+        <message>
+            <source>Empty download records</source>
+            <translation>清空下载记录</translation>
+        </message>
+    </context>
 </TS>

@@ -2,6 +2,7 @@
 // account popup opened from the photo with the sign-out it may lead to, the store link, and the registry
 // ids it answers.
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <QTranslator>
 
 #include "FakeInterfaceMgr.h"
+#include "UICloudStorageDownload.h"
 #include "GlobalSetting.h"
 #include "QZRecordingDoubles.h"
 #include "RecordingShell.h"
@@ -93,8 +95,24 @@ private slots:
         frame.SetDownloadBadge(true);
         QCOMPARE(storedMark(), QString("1"));
         QVERIFY(hasMark(frame));
-        // Opening the downloads clears the mark and stores "0".
+        // Opening the downloads clears the mark and stores "0"; the list runs modally, and a failure
+        // while it is open sets no mark.
+        bool bSeen = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &frame, [&] {
+            auto* pDialog = qobject_cast<CUICloudStorageDownload*>(QApplication::activeModalWidget());
+            if (pDialog) {
+                poll.stop();
+                bSeen = frame.IsDownloadDialogOpen() && pDialog->parentWidget() == &frame;
+                frame.SetDownloadBadge(true);
+                pDialog->m_pBtnClose->click();
+            }
+        });
+        poll.start(20);
         QTest::mouseClick(button(frame, "pushButton_cloudstoragedownload"), Qt::LeftButton);
+        poll.stop();
+        QVERIFY(bSeen);
+        QVERIFY(frame.findChildren<CUICloudStorageDownload*>().isEmpty());
         QCOMPARE(storedMark(), QString("0"));
         QVERIFY(!hasMark(frame));
         QVERIFY(!frame.IsDownloadDialogOpen());

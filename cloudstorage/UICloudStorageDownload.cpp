@@ -1,0 +1,358 @@
+#include "UICloudStorageDownload.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyleOption>
+#include <QTimerEvent>
+#include <QVBoxLayout>
+
+#include "GlobalClock.h"
+#include "GlobalHelper.h"
+#include "session/QZUserInfoMgr.h"
+
+namespace {
+const char* const kRowContext = "CListWidgetItemShowCloudStorageDownload";
+
+QString RowTr(const char* szText) {
+    return QCoreApplication::translate(kRowContext, szText);
+}
+
+QPushButton* IconButton(QWidget* pParent, const QString& strName) {
+    auto* pButton = new QPushButton(pParent);
+    pButton->setObjectName(strName);
+    pButton->setFixedSize(14, 14);
+    pButton->setCursor(Qt::PointingHandCursor);
+    return pButton;
+}
+}  // namespace
+
+CListWidgetItemShowCloudStorageDownload::CListWidgetItemShowCloudStorageDownload(QListWidget* pParent)
+    : QWidget(pParent) {
+    setObjectName(QStringLiteral("CListWidgetItemShowCloudStorageDownload"));
+    setStyleSheet(QStringLiteral("#CListWidgetItemShowCloudStorageDownload{margin-left:10px;margin-right:10px;"
+                                 "border-bottom:1px solid rgb(230,230,230);}"));
+    auto* pIcon = new QWidget(this);
+    pIcon->setObjectName(QStringLiteral("widget_videoflag"));
+    pIcon->setFixedSize(30, 30);
+    m_pLabelName = new QLabel(this);
+    m_pLabelName->setObjectName(QStringLiteral("label_downloadName"));
+    m_pLabelTime = new QLabel(this);
+    m_pLabelTime->setObjectName(QStringLiteral("label_time"));
+    m_pLabelState = new QLabel(this);
+    m_pLabelState->setObjectName(QStringLiteral("label_downloadState"));
+    m_pLabelState->setFixedWidth(150);
+    m_pLabelSpeed = new QLabel(this);
+    m_pLabelSpeed->setObjectName(QStringLiteral("label_downloadSpeed"));
+    m_pLabelSpeed->setFixedWidth(50);
+    m_pProgressBar = new QProgressBar(this);
+    m_pProgressBar->setObjectName(QStringLiteral("progressBar"));
+    m_pProgressBar->setFixedHeight(3);
+    m_pProgressBar->setTextVisible(false);
+    m_pProgressBar->setRange(0, 100);
+    m_pBtnRetry = IconButton(this, QStringLiteral("pushButton_refresh"));
+    m_pBtnOpenDir = IconButton(this, QStringLiteral("pushButton_openDir"));
+    m_pBtnCancel = IconButton(this, QStringLiteral("pushButton_cancel"));
+
+    auto* pTop = new QHBoxLayout;
+    pTop->addWidget(m_pLabelName, 1);
+    pTop->addWidget(m_pBtnRetry);
+    pTop->addWidget(m_pBtnOpenDir);
+    pTop->addWidget(m_pBtnCancel);
+    auto* pBottom = new QHBoxLayout;
+    pBottom->addWidget(m_pLabelState);
+    pBottom->addStretch(1);
+    pBottom->addWidget(m_pLabelSpeed);
+    auto* pText = new QVBoxLayout;
+    pText->addLayout(pTop);
+    pText->addWidget(m_pLabelTime);
+    pText->addWidget(m_pProgressBar);
+    pText->addLayout(pBottom);
+    auto* pLayout = new QHBoxLayout(this);
+    pLayout->setContentsMargins(10, 4, 10, 4);
+    pLayout->addWidget(pIcon);
+    pLayout->addLayout(pText, 1);
+
+    connect(m_pBtnRetry, &QPushButton::clicked, this, &CListWidgetItemShowCloudStorageDownload::slot_btnClickRetry);
+    connect(m_pBtnOpenDir, &QPushButton::clicked, this, &CListWidgetItemShowCloudStorageDownload::slot_btnClickOpenDir);
+    connect(m_pBtnCancel, &QPushButton::clicked, this, &CListWidgetItemShowCloudStorageDownload::slot_btnClickCancel);
+    CCloudStorageDownloadMgr* pMgr = CCloudStorageDownloadMgr::Instance();
+    pMgr->ConnectItemSignal(true, true, this, QStringLiteral("1slot_downloadItemCacheChagne(STRU_CLOUDSTORAGEDOWNLOAD_CACHE)"));
+    pMgr->ConnectItemSignal(true, false, this,
+                            QStringLiteral("1slot_downloadItemDownloadingChange(STRU_CLOUDSTORAGEDOWNLOAD_KEY, "
+                                           "STRU_CLOUDSTORAGEDOWNLOAD_DOWNLOADING_INFO)"));
+    m_pLabelSpeed->installEventFilter(this);
+    m_pLabelName->installEventFilter(this);
+    m_pLabelTime->installEventFilter(this);
+}
+
+CListWidgetItemShowCloudStorageDownload::~CListWidgetItemShowCloudStorageDownload() {
+    CCloudStorageDownloadMgr* pMgr = CCloudStorageDownloadMgr::Instance();
+    pMgr->ConnectItemSignal(false, true, this, QStringLiteral("1slot_downloadItemCacheChagne(STRU_CLOUDSTORAGEDOWNLOAD_CACHE)"));
+    pMgr->ConnectItemSignal(false, false, this,
+                            QStringLiteral("1slot_downloadItemDownloadingChange(STRU_CLOUDSTORAGEDOWNLOAD_KEY, "
+                                           "STRU_CLOUDSTORAGEDOWNLOAD_DOWNLOADING_INFO)"));
+}
+
+void CListWidgetItemShowCloudStorageDownload::SetItem(const STRU_CLOUDSTORAGEDOWNLOAD_CACHE& item) {
+    m_key.strDeviceID = item.strDeviceId;
+    m_key.uiStartTime = item.uiStartTime;
+    m_key.uiEndTime = item.uiEndTime;
+    STRU_DEVICE_INFO device;
+    QString strName;
+    if (CQZUserInfoMgr::GetInstance()->GetCameraDeviceInfoByDeviceID(item.strDeviceId, &device)) {
+        strName = QStringLiteral("%1").arg(device.name);
+    }
+    if (strName.isEmpty()) {
+        strName = RowTr("lang_keyword_defaultcameraname");
+    }
+    globalSetLabelElidedText(m_pLabelName, strName, 0);
+    const QString strFormat = QStringLiteral("MM/dd hh:mm:ss");
+    globalSetLabelElidedText(m_pLabelTime,
+                             QStringLiteral("%1-%2").arg(QDateTime::fromSecsSinceEpoch(item.uiStartTime).toString(strFormat),
+                                                         QDateTime::fromSecsSinceEpoch(item.uiEndTime).toString(strFormat)),
+                             0);
+    ApplyState(item);
+}
+
+void CListWidgetItemShowCloudStorageDownload::ApplyState(const STRU_CLOUDSTORAGEDOWNLOAD_CACHE& item) {
+    switch (item.iState) {
+        case enum_cloudstoragedownload_state_waiting:
+            m_pLabelState->setText(RowTr("Waiting for download"));
+            m_pLabelSpeed->setVisible(false);
+            m_pProgressBar->setVisible(true);
+            m_pProgressBar->setValue(0);
+            m_pBtnOpenDir->setVisible(false);
+            m_pBtnRetry->setVisible(false);
+            m_pBtnCancel->setVisible(true);
+            break;
+        case enum_cloudstoragedownload_state_downloading:
+            m_pLabelState->setText(RowTr("Download in progress"));
+            m_pLabelSpeed->setVisible(true);
+            m_pProgressBar->setVisible(true);
+            m_pProgressBar->setValue(int(CCloudStorageDownloadMgr::Instance()->GetDownloadProgress(m_key)));
+            m_pBtnOpenDir->setVisible(false);
+            m_pBtnRetry->setVisible(false);
+            m_pBtnCancel->setVisible(true);
+            break;
+        case enum_cloudstoragedownload_state_complete:
+            m_pLabelState->setText(RowTr("Download complete"));
+            m_pLabelSpeed->setVisible(false);
+            m_pProgressBar->setVisible(false);
+            m_pProgressBar->setValue(100);
+            m_pBtnOpenDir->setVisible(true);
+            m_pBtnRetry->setVisible(false);
+            m_pBtnCancel->setVisible(false);
+            break;
+        case enum_cloudstoragedownload_state_failed:
+            m_pLabelState->setText(RowTr("Download failed"));
+            m_pLabelSpeed->setVisible(false);
+            m_pProgressBar->setVisible(false);
+            m_pProgressBar->setValue(0);
+            m_pBtnOpenDir->setVisible(false);
+            m_pBtnRetry->setVisible(true);
+            m_pBtnCancel->setVisible(false);
+            break;
+        default:
+            break;
+    }
+}
+
+QString CListWidgetItemShowCloudStorageDownload::SpeedText(qint64 llBytes, qint64 llElapsedMs) {
+    const qint64 n = llElapsedMs > 0 ? llBytes * 1000 / llElapsedMs : llBytes;
+    if (n > 1048575) {
+        return QStringLiteral("%1MB/s").arg(n / 1048576);
+    }
+    if (n > 1023) {
+        return QStringLiteral("%1KB/s").arg(n / 1024);
+    }
+    return QStringLiteral("%1B/s").arg(n);
+}
+
+void CListWidgetItemShowCloudStorageDownload::slot_downloadItemCacheChagne(STRU_CLOUDSTORAGEDOWNLOAD_CACHE aoCacheInfoNew) {
+    if (aoCacheInfoNew.strDeviceId == m_key.strDeviceID && aoCacheInfoNew.uiStartTime == m_key.uiStartTime &&
+        aoCacheInfoNew.uiEndTime == m_key.uiEndTime) {
+        ApplyState(aoCacheInfoNew);
+    }
+}
+
+void CListWidgetItemShowCloudStorageDownload::slot_downloadItemDownloadingChange(
+    STRU_CLOUDSTORAGEDOWNLOAD_KEY aoKey, STRU_CLOUDSTORAGEDOWNLOAD_DOWNLOADING_INFO aoDownloadingNew) {
+    if (aoKey == m_key) {
+        m_pProgressBar->setValue(int(aoDownloadingNew.uiProgress));
+    }
+}
+
+void CListWidgetItemShowCloudStorageDownload::slot_btnClickRetry() {
+    CCloudStorageDownloadMgr::Instance()->RetryDownload(m_key);
+}
+
+void CListWidgetItemShowCloudStorageDownload::slot_btnClickOpenDir() {
+    CCloudStorageDownloadMgr::Instance()->OpenDownloadFolder(m_key);
+}
+
+void CListWidgetItemShowCloudStorageDownload::slot_btnClickCancel() {
+    CCloudStorageDownloadMgr::Instance()->CancelDownload(m_key);
+}
+
+bool CListWidgetItemShowCloudStorageDownload::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pWatched == m_pLabelSpeed) {
+        if (pEvent->type() == QEvent::Show) {
+            StartSpeed();
+        } else if (pEvent->type() == QEvent::Hide) {
+            StopSpeed();
+        }
+    } else if ((pWatched == m_pLabelName || pWatched == m_pLabelTime) && pEvent->type() == QEvent::Resize) {
+        globalResetLabelElidedText(static_cast<QWidget*>(pWatched), 0);
+    }
+    return QWidget::eventFilter(pWatched, pEvent);
+}
+
+void CListWidgetItemShowCloudStorageDownload::StartSpeed() {
+    // The bytes counted before the label showed belong to no known time span: this reading only starts the
+    // measure, and the first rate follows one period later.
+    CCloudStorageDownloadMgr::Instance()->TakeDownloadedBytes(m_key);
+    m_llLastReading = globalGetCurrentMSecsSinceEpoch();
+    m_pLabelSpeed->clear();
+    if (m_iSpeedTimer) {
+        killTimer(m_iSpeedTimer);
+    }
+    m_iSpeedTimer = startTimer(globalTimerInterval(1000));
+}
+
+void CListWidgetItemShowCloudStorageDownload::StopSpeed() {
+    if (m_iSpeedTimer) {
+        killTimer(m_iSpeedTimer);
+        m_iSpeedTimer = 0;
+    }
+}
+
+void CListWidgetItemShowCloudStorageDownload::ShowSpeed() {
+    const qint64 llNow = globalGetCurrentMSecsSinceEpoch();
+    const int iBytes = CCloudStorageDownloadMgr::Instance()->TakeDownloadedBytes(m_key);
+    m_pLabelSpeed->setText(SpeedText(iBytes, llNow - m_llLastReading));
+    m_llLastReading = llNow;
+}
+
+void CListWidgetItemShowCloudStorageDownload::timerEvent(QTimerEvent* pEvent) {
+    if (pEvent->timerId() == m_iSpeedTimer) {
+        ShowSpeed();
+        return;
+    }
+    QWidget::timerEvent(pEvent);
+}
+
+void CListWidgetItemShowCloudStorageDownload::paintEvent(QPaintEvent*) {
+    QStyleOption option;
+    option.initFrom(this);
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+}
+
+CUICloudStorageDownload::CUICloudStorageDownload(QWidget* pParent)
+    : CUIDlgPopupParentOwner(pParent, Qt::FramelessWindowHint | Qt::Dialog) {
+    setObjectName(QStringLiteral("CUICloudStorageDownload"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedSize(384, 480);
+    auto* pFrame = new QWidget(this);
+    pFrame->setObjectName(QStringLiteral("widget_background"));
+    pFrame->setStyleSheet(QStringLiteral("#widget_background{background:white;border-radius:4px;}"));
+    m_pBtnClose = new QPushButton(pFrame);
+    m_pBtnClose->setObjectName(QStringLiteral("pushButton_close"));
+    m_pBtnClose->setFixedSize(24, 24);
+    m_pStacked = new QStackedWidget(pFrame);
+    m_pStacked->setObjectName(QStringLiteral("stackedWidget"));
+    m_pPageList = new QWidget;
+    m_pPageList->setObjectName(QStringLiteral("page"));
+    m_pList = new QListWidget(m_pPageList);
+    m_pList->setObjectName(QStringLiteral("listWidget"));
+    m_pList->setFixedSize(300, 350);
+    auto* pListLayout = new QHBoxLayout(m_pPageList);
+    pListLayout->addWidget(m_pList, 0, Qt::AlignCenter);
+    m_pPageEmpty = new QWidget;
+    m_pPageEmpty->setObjectName(QStringLiteral("page_empty"));
+    m_pLabelEmpty = new QLabel(m_pPageEmpty);
+    m_pLabelEmpty->setObjectName(QStringLiteral("label"));
+    m_pLabelEmpty->setAlignment(Qt::AlignCenter);
+    m_pLabelEmpty->setWordWrap(true);
+    auto* pEmptyLayout = new QVBoxLayout(m_pPageEmpty);
+    pEmptyLayout->addWidget(m_pLabelEmpty);
+    m_pStacked->addWidget(m_pPageList);
+    m_pStacked->addWidget(m_pPageEmpty);
+    m_pBtnClearAll = new QPushButton(pFrame);
+    m_pBtnClearAll->setObjectName(QStringLiteral("pushButton_ClearAll"));
+    m_pBtnClearAll->setFixedSize(290, 38);
+
+    auto* pTitle = new QHBoxLayout;
+    pTitle->addStretch(1);
+    pTitle->addWidget(m_pBtnClose);
+    auto* pLayout = new QVBoxLayout(pFrame);
+    pLayout->addLayout(pTitle);
+    pLayout->addWidget(m_pStacked, 1);
+    pLayout->addWidget(m_pBtnClearAll, 0, Qt::AlignHCenter);
+    auto* pOuter = new QVBoxLayout(this);
+    pOuter->setContentsMargins(0, 0, 0, 0);
+    pOuter->addWidget(pFrame);
+
+    connect(m_pBtnClose, &QPushButton::clicked, this, &CUICloudStorageDownload::slot_btnClickClose);
+    connect(m_pBtnClearAll, &QPushButton::clicked, this, &CUICloudStorageDownload::slot_btnClickClearAll);
+    SetTexts();
+    Fill();
+}
+
+void CUICloudStorageDownload::SetTexts() {
+    m_pLabelEmpty->setText(tr("No video waiting to be downloaded"));
+    m_pBtnClearAll->setText(tr("Empty download records"));
+}
+
+void CUICloudStorageDownload::Fill() {
+    const std::list<STRU_CLOUDSTORAGEDOWNLOAD_CACHE>& list = CCloudStorageDownloadMgr::Instance()->GetDownloadList();
+    if (list.empty()) {
+        m_pStacked->setCurrentWidget(m_pPageEmpty);
+        m_pBtnClearAll->setEnabled(false);
+        return;
+    }
+    for (const STRU_CLOUDSTORAGEDOWNLOAD_CACHE& item : list) {
+        auto* pItem = new QListWidgetItem(m_pList);
+        pItem->setSizeHint(QSize(10, 80));
+        auto* pRow = new CListWidgetItemShowCloudStorageDownload(m_pList);
+        m_pList->setItemWidget(pItem, pRow);
+        pRow->SetItem(item);
+    }
+    m_pStacked->setCurrentWidget(m_pPageList);
+    m_pBtnClearAll->setEnabled(true);
+}
+
+void CUICloudStorageDownload::slot_btnClickClose() {
+    CloseDialog();
+}
+
+void CUICloudStorageDownload::slot_btnClickClearAll() {
+    CCloudStorageDownloadMgr::Instance()->ClearFinishedDownloads();
+    m_pList->clear();
+    Fill();
+}
+
+bool CUICloudStorageDownload::IsPointOnControl(const QPoint& pt) {
+    for (QWidget* pControl : {static_cast<QWidget*>(m_pBtnClose), static_cast<QWidget*>(m_pList),
+                              static_cast<QWidget*>(m_pBtnClearAll)}) {
+        if (pControl->isVisible() && QRect(pControl->mapTo(this, QPoint(0, 0)), pControl->size()).contains(pt)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CUICloudStorageDownload::changeEvent(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::LanguageChange) {
+        SetTexts();
+    }
+    CUIDlgPopupParentOwner::changeEvent(pEvent);
+}
