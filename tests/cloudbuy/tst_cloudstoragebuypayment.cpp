@@ -6,6 +6,7 @@
 // the service's payment confirmation, and the orders query that leads to the success page.
 
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,6 +21,7 @@
 #include "CloudStorageBuyProductItems.h"
 #include "CloudStorageBuyProductsBanner.h"
 #include "FakeInterfaceMgr.h"
+#include "GlobalSetting.h"
 #include "LogicCloudStorageBuy.h"
 #include "QRCodeDecode.h"
 #include "RegionLanguageMgr.h"
@@ -28,6 +30,7 @@
 #include "StartupGlobals.h"
 #include "UICloudStorageBuy.h"
 #include "UICloudStorageBuyScanQRCode.h"
+#include "log/QZLog.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
@@ -80,6 +83,7 @@ private slots:
         QCoreApplication::installTranslator(&m_translator);
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
+        LogInit(globalGetLogsDir().toStdWString());
         QCOMPARE(globalUseSimAccount(m_sim).userid, kUserId);
         CQZUserInfoMgr::GetInstance()->ClearPendingDeviceMap();
         CQZUserInfoMgr::GetInstance()->AddPendingDevices(
@@ -195,6 +199,22 @@ private slots:
             }
         }
         QCOMPARE(openLikePhone(address), QString("51011"));
+
+        // Whoever reads the client's files cannot pay with, or forge, the address.
+        const QByteArray hmac =
+            QUrlQuery(QUrl(QString::fromLatin1(address)).query()).queryItemValue("hmac", QUrl::FullyDecoded).toLatin1();
+        QVERIFY(hmac.size() > 8);
+        int iFiles = 0;
+        QDirIterator it(QDir::homePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray content = file.readAll();
+            ++iFiles;
+            QVERIFY2(!content.contains(hmac) && !content.contains(hmac.toPercentEncoding()), qPrintable(file.fileName()));
+            QVERIFY2(!content.contains("op/payoneforn?"), qPrintable(file.fileName()));
+        }
+        QVERIFY(iFiles > 0);
     }
 };
 

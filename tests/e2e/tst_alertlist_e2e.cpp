@@ -26,6 +26,7 @@
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include "AlertMsgListView.h"
@@ -473,6 +474,27 @@ private slots:
         QVERIFY(!lists.isEmpty());
         QCOMPARE(QueryValue(lists.first(), "from"), qint64(m_listToday.first().time) + 1);
         SaveShot(m_pClient, "alertlist_restart");
+    }
+
+    // The service ends the session while the list synchronises: one message, and the sign-in page.
+    void sessionEndDuringRefreshSignsOut() {
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v2/alert/list"},
+                                         {"json", QJsonObject{{"code", "20202"}, {"msg", "session expired"}}}}));
+        QStringList listMessages;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (auto* pDialog = qobject_cast<CQZCommonShowDlg*>(QApplication::activeModalWidget())) {
+                listMessages << pDialog->findChild<QLabel*>("label")->text();
+                pDialog->slot_btnClickOK();
+            }
+        });
+        closer.start(20);
+        QTest::mouseClick(Page()->findChild<QPushButton*>("pushButton_refresh"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(listMessages, QStringList{"Your login session has expired, please log in again"}, 20000);
+        QCOMPARE(m_pClient->IsMainPage(), 0);
+        closer.stop();
+        QVERIFY(m_sim.ClearInjections());
+        SignIn();
     }
 
     void accountWithoutCamerasShowsTheNoCameraPage() {
