@@ -193,13 +193,13 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         m_pHttp->DownloadMemomotionVideo(Playlist(), uint(Now() + 3600), second);
-        // Far below the stall: the stop did not wait for the stalled read.
-        QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed())));
+        // Within a second, far below the stall: the stop did not wait for the stalled read.
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(!QFile::exists(second) || QFileInfo(second).size() != 5);
         QTRY_VERIFY(!m_sim.Requests("/media/hls/clip60/seg1.ts").isEmpty());
         timer.restart();
         m_pHttp->StopDownload();
-        QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
         QTest::qWait(0);
         QCOMPARE(spy.size(), 0);
     }
