@@ -11,6 +11,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "audio/SdlAudio.h"
 #include "media/PBMediaPlayer.h"
 
 namespace pbase {
@@ -995,7 +996,7 @@ void closeStreamComponent(PBPlayerState* state, int streamIndex) {
     case AVMEDIA_TYPE_AUDIO:
         state->auddec.abort(&state->sampq);
         if (state->audioDevice) {
-            SDL_CloseAudioDevice(state->audioDevice);
+            platform::SdlCloseAudioDeviceLater(state->audioDevice);
             state->audioDevice = 0;
         }
         state->auddec.destroy();

@@ -2,6 +2,14 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+
 namespace platform {
 
 SdlAudioRef::SdlAudioRef() {
@@ -17,6 +25,73 @@ SdlAudioRef::~SdlAudioRef() {
     if (m_ok) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+}
+
+namespace {
+
+// Set once the closer below is gone (process exit): later closes run on the caller's thread.
+std::atomic<bool> g_closerGone{false};
+
+class CAudioDeviceCloser {
+public:
+    ~CAudioDeviceCloser() {
+        {
+            const std::lock_guard<std::mutex> guard(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        if (m_worker.joinable()) {
+            m_worker.join();
+        }
+        g_closerGone = true;
+    }
+
+    void Close(SDL_AudioDeviceID device) {
+        // The subsystem stays up for the close even when the device's owner gives its reference back now.
+        auto audio = std::make_unique<SdlAudioRef>();
+        const std::lock_guard<std::mutex> guard(m_mutex);
+        m_jobs.emplace_back(device, std::move(audio));
+        if (!m_worker.joinable()) {
+            m_worker = std::thread([this] { Run(); });
+        }
+        m_wake.notify_all();
+    }
+
+private:
+    void Run() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
+            if (m_jobs.empty()) {
+                return;
+            }
+            auto job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            lock.unlock();
+            SDL_CloseAudioDevice(job.first);
+            job.second.reset();
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::pair<SDL_AudioDeviceID, std::unique_ptr<SdlAudioRef>>> m_jobs;
+    std::thread m_worker;
+    bool m_stop = false;
+};
+
+}  // namespace
+
+void SdlCloseAudioDeviceLater(std::uint32_t deviceId) {
+    // The callback runs under the device's lock, which pausing takes: afterwards it is never called again.
+    SDL_PauseAudioDevice(deviceId, 1);
+    if (g_closerGone) {
+        SDL_CloseAudioDevice(deviceId);
+        return;
+    }
+    static CAudioDeviceCloser s_closer;
+    s_closer.Close(deviceId);
 }
 
 }  // namespace platform

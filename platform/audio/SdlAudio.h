@@ -3,6 +3,7 @@
 // sound threads, the clip player). SDL counts the starts of a subsystem; each user holds one SdlAudioRef
 // while it has a device open, so one user closing never stops the sound of another.
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -24,5 +25,13 @@ private:
     bool m_ok = false;
     std::string m_error;
 };
+
+// Closes an open SDL audio device without waiting for the close. Closing waits for the device's own
+// thread and, with some drivers, lets what was queued play out (a good part of a second with two large
+// buffers), which a player stopping between two clips must not wait for. The device is paused first: when
+// this returns its callback has returned and is never called again. The close then runs on a thread of
+// its own that holds the audio subsystem until it is done; closes still running at the end of the process
+// are finished before it ends.
+void SdlCloseAudioDeviceLater(std::uint32_t deviceId);
 
 }  // namespace platform
