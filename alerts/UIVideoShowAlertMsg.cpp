@@ -184,7 +184,8 @@ void CUIVideoShowAlertMsg::SetupUi() {
     m_pLabelCameraName = new CLabelAutoClip(m_pTop);
     m_pLabelCameraName->setObjectName(QStringLiteral("label_videocameraname"));
     m_pLabelCameraName->setMinimumWidth(40);
-    pTopLayout->addWidget(m_pLabelCameraName, 1);
+    m_pLabelCameraName->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    pTopLayout->addWidget(m_pLabelCameraName);
     auto* pTopLine = new QWidget(m_pTop);
     pTopLine->setObjectName(QStringLiteral("widget_TopLine"));
     pTopLine->setAttribute(Qt::WA_StyledBackground);
@@ -198,8 +199,9 @@ void CUIVideoShowAlertMsg::SetupUi() {
     pTopLayout->addWidget(m_pLabelAlertType);
     m_pLabelCameraState = new QLabel(QStringLiteral("lang_keyword_Activities"), m_pTop);
     m_pLabelCameraState->setObjectName(QStringLiteral("label_camerastate"));
-    pTopLayout->addWidget(m_pLabelCameraState);
-    pTopLayout->addStretch(0);
+    m_pLabelCameraState->setFixedHeight(20);
+    pTopLayout->addWidget(m_pLabelCameraState, 0, Qt::AlignVCenter);
+    pTopLayout->addStretch(1);
     m_pBtnBackOff = NewSpriteButton(m_pTop, "pushButton_backoff", QStringLiteral("Camera_btn_SDCardBackOff.png"), 26, 26);
     pTopLayout->addWidget(m_pBtnBackOff);
     pLayout->addWidget(m_pTop);

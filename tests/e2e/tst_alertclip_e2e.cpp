@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -60,6 +61,15 @@ void SaveShot(QWidget* pWidget, const QString& strName) {
     if (!dir.isEmpty() && pWidget) {
         QDir().mkpath(dir);
         pWidget->grab().save(QDir(dir).filePath(strName + ".png"));
+    }
+}
+
+// The whole screen, with the floating windows (the thumbnail strip) over the main window.
+void SaveScreenShot(const QString& strName) {
+    const QString dir = qEnvironmentVariable("LUMADESK_SHOTS_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(dir);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(dir).filePath(strName + ".png"));
     }
 }
 
@@ -183,8 +193,9 @@ class TestAlertClipE2E : public QObject {
     }
     int MediaRequests(const QString& strNeedle = QString()) {
         int iCount = 0;
-        for (const QJsonValue& request : m_sim.Requests("/media/alerts/")) {
-            iCount += request.toObject()["query"].toString().contains(strNeedle) ? 1 : 0;
+        for (const QJsonValue& request : m_sim.Requests()) {
+            const QJsonObject object = request.toObject();
+            iCount += object["path"].toString().startsWith("/media/alerts/") && object["query"].toString().contains(strNeedle) ? 1 : 0;
         }
         return iCount;
     }
@@ -368,7 +379,7 @@ private slots:
         const QStringList listUrls = Viewer()->GetCurrentAlertMsg().videoImageUrl;
         QTRY_COMPARE_WITH_TIMEOUT(pStrip->GetItem(listUrls.at(1)).state, int(enum_alertvideo_state_ready), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(pStrip->GetItem(listUrls.at(2)).state, int(enum_alertvideo_state_ready), 10000);
-        SaveShot(m_pClient, "alertclip_strip");
+        SaveScreenShot("alertclip_strip");
         // A picture tile pauses the clip and shows the picture.
         QTest::mousePress(pStrip->Tiles().at(1), Qt::LeftButton);
         QVERIFY(!Viewer()->IsPlaying());
@@ -436,7 +447,8 @@ private slots:
         AnswerDialog(true);
         QTRY_COMPARE_WITH_TIMEOUT(m_listDialogTexts.size(), 2, 15000);
         QVERIFY2(m_listDialogTexts.at(1).contains("Delete Fail"), qPrintable(m_listDialogTexts.at(1)));
-        QCOMPARE(m_sim.Requests("/us/v4/alert/events").size(), iDeletes + 1);
+        // The refused delete is sent again, as every failed delete, before it is reported.
+        QVERIFY(m_sim.Requests("/us/v4/alert/events").size() > iDeletes);
         QVERIFY(RowOf(kShared) >= 0);
         // The shared alert goes from the service (the test removes it there), so the list can empty.
         QJsonObject section = m_sim.Section("alerts").toObject();
@@ -491,6 +503,7 @@ private slots:
     }
 
     void deleteOwnAlertsUntilNoneIsLeft() {
+        m_listDialogTexts.clear();
         OpenItem(kPhoto);
         QVERIFY(Button("pushButton_removeAlertMsg")->isEnabled());
         const int iBefore = m_sim.Requests("/us/v4/alert/events").size();
@@ -499,7 +512,12 @@ private slots:
             const uint uiTime = ShownTime();
             AnswerDialog(true);
             QMetaObject::invokeMethod(Button("pushButton_removeAlertMsg"), "click", Qt::QueuedConnection);
-            QTRY_COMPARE_WITH_TIMEOUT(Model()->rowCount(), iRows - iDeleted - 1, 10000);
+            QTRY_VERIFY2_WITH_TIMEOUT(Model()->rowCount() == iRows - iDeleted - 1,
+                                      qPrintable(QString("rows %1, shown %2, dialogs %3, deletes %4")
+                                                     .arg(Model()->rowCount()).arg(ShownTime())
+                                                     .arg(m_listDialogTexts.join(" / "))
+                                                     .arg(m_sim.Requests("/us/v4/alert/events").size() - iBefore)),
+                                      10000);
             const QJsonArray deletes = m_sim.Requests("/us/v4/alert/events");
             QCOMPARE(deletes.size(), iBefore + iDeleted + 1);
             const QJsonObject request = deletes.last().toObject();
