@@ -1,6 +1,6 @@
 // The alert clip viewer on the offscreen platform, against the recording doubles of the alert controller,
 // the list page and the video area, with a recording clip player and with the real clip player on the
-// simulated service's clip: the header, the render table, download and picture results, playback (end,
+// simulated service's clip (heard through SDL's disk driver): the header, the render table, download and picture results, playback (end,
 // positions, seeking, sound), keys, retry, delete and save.
 
 #include <QApplication>
@@ -14,6 +14,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
+#include "AlertClipOverlay.h"
 #include "AlertListFixture.h"
 #include "FileChooser.h"
 #include "GlobalClock.h"
@@ -106,6 +109,14 @@ class TestUIVideoShowAlertMsg : public QObject {
     QStringList m_playerLog;
     CRecordingChooser m_chooser;
     QTemporaryDir m_dir;
+    QTemporaryDir m_soundDir;
+    QByteArray PlayedSound() {
+        QFile played(m_soundDir.filePath("played.raw"));
+        return played.open(QIODevice::ReadOnly) ? played.readAll() : QByteArray();
+    }
+    static bool AllZero(const QByteArray& bytes) {
+        return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return byte == 0; });
+    }
 
     template <typename T>
     T* Child(const char* szName) {
@@ -119,18 +130,7 @@ class TestUIVideoShowAlertMsg : public QObject {
     QString Text(const char* szName) { return Child<QLabel>(szName)->text(); }
     int Page() { return Child<QStackedWidget>("stackedWidget_video")->currentIndex(); }
     CUIVideoShowAlertMsgState* State() { return Child<CUIVideoShowAlertMsgState>("widget_alertMsgState"); }
-    // The overlay's visible message: its page and text ("" for the loading page, "-" when hidden).
-    QString Overlay() {
-        auto* pStacked = State()->findChild<QStackedWidget*>("stackedWidget");
-        if (pStacked->isHidden()) {
-            return "-";
-        }
-        switch (pStacked->currentIndex()) {
-        case 0: return "text:" + State()->findChild<QLabel*>("label")->text();
-        case 1: return "retry:" + State()->findChild<QLabel*>("label_4")->text();
-        default: return "loading";
-        }
-    }
+    QString Overlay() { return globalAlertClipOverlay(State()); }
     CSliderVideoShowAlertMsg* Slider() { return Child<CSliderVideoShowAlertMsg>("horizontalSlider"); }
     QStringList PlayerCalls() {
         QStringList listCalls = m_playerLog;
@@ -190,8 +190,11 @@ class TestUIVideoShowAlertMsg : public QObject {
 
 private slots:
     void initTestCase() {
-        qputenv("SDL_AUDIODRIVER", "dummy");
+        // SDL's disk driver: the played sound lands in a file, so "Unmute" can be heard.
         QVERIFY(m_dir.isValid());
+        QVERIFY(m_soundDir.isValid());
+        qputenv("SDL_AUDIODRIVER", "disk");
+        qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(m_soundDir.filePath("played.raw")));
         globalSetShowCommonDlgFunc(RecordCommonDlg);
         globalSetFileChooser(&m_chooser);
     }
@@ -770,6 +773,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Text("label_duration").right(5), QString("00:05"), 5000);
         auto* pSurface = Child<CUICameraShowWidgetDDraw>("widget_video");
         QTRY_VERIFY_WITH_TIMEOUT(pSurface->HasFrame(), 5000);
+        // Silent until "Unmute", then the clip's tone.
+        QTRY_VERIFY_WITH_TIMEOUT(PlayedSound().size() > 4096, 5000);
+        QVERIFY(AllZero(PlayedSound()));
+        const int iSilent = PlayedSound().size();
+        QTest::mouseClick(Button("pushButton_mute"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!AllZero(PlayedSound().mid(iSilent)), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(Text("label_duration"), QString("00:02/00:05"), 5000);
         QVERIFY(Slider()->value() >= 39);
         QTRY_VERIFY_WITH_TIMEOUT(m_pViewer->IsPlayEnd(), 8000);

@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include "AlertClipOverlay.h"
 #include "AlertMsgListView.h"
 #include "CameraShowMgr.h"
 #include "FFprobe.h"
@@ -129,17 +130,7 @@ class TestAlertClipE2E : public QObject {
         auto* pArea = globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN);
         return pArea ? pArea->GetCurrentPage() : -1;
     }
-    QString Overlay() {
-        auto* pStacked = State()->findChild<QStackedWidget*>("stackedWidget");
-        if (pStacked->isHidden()) {
-            return "-";
-        }
-        switch (pStacked->currentIndex()) {
-        case 0: return "text:" + State()->findChild<QLabel*>("label")->text();
-        case 1: return "retry:" + State()->findChild<QLabel*>("label_4")->text();
-        default: return "loading";
-        }
-    }
+    QString Overlay() { return globalAlertClipOverlay(State()); }
     QString TipText() {
         CUICameraVideoShowCommonTip* pTip = Viewer()->GetCommonTip();
         return pTip ? pTip->findChild<QLabel*>("label")->text() : QString();
