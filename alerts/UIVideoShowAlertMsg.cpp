@@ -464,63 +464,42 @@ void CUIVideoShowAlertMsg::SetPlaybackControlsEnabled(bool bEnabled) {
 }
 
 void CUIVideoShowAlertMsg::OnDownloadAlertVideoResult() {
-    if (m_pImgTumb) {
-        const STRU_ALERTMSG_IMGTUMB_ITEM item = m_pImgTumb->GetCurrentItem();
-        if (!item.isVideo) {
-            if (m_bPlaying) {
-                slot_btnClickAlertMsgVideoPause();
-            }
-            SetPlaybackControlsEnabled(false);
-        }
-        RenderItemState(item.state, item.isVideo, QPixmap::fromImage(item.image));
+    if (!m_pImgTumb) {
+        // The clip alone: the overlay keeps its cover.
+        RenderItemState(m_iState, true, nullptr);
         return;
     }
-    switch (m_iState) {
-    case enum_alertvideo_state_loading:
-        m_pStackedVideo->setCurrentIndex(kPageState);
-        m_pState->SetMode(DEF_ALERTMSGSTATE_MODE_LOADING, QString());
-        break;
-    case enum_alertvideo_state_downloadfail:
-        m_pStackedVideo->setCurrentIndex(kPageState);
-        m_pState->SetMode(DEF_ALERTMSGSTATE_MODE_TEXTRETRY, tr("Unable to download"));
-        break;
-    case enum_alertvideo_state_playfail:
-        m_pStackedVideo->setCurrentIndex(kPageState);
-        m_pState->SetMode(DEF_ALERTMSGSTATE_MODE_TEXTRETRY, tr("Unable to play this video"));
-        break;
-    case enum_alertvideo_state_expired:
-        m_pStackedVideo->setCurrentIndex(kPageState);
-        m_pState->SetMode(DEF_ALERTMSGSTATE_MODE_TEXT, tr("The link has expired, please retry after refreshing"));
-        break;
-    case enum_alertvideo_state_ready:
-        m_pStackedVideo->setCurrentIndex(kPageVideo);
-        break;
-    default:
-        break;
+    const STRU_ALERTMSG_IMGTUMB_ITEM item = m_pImgTumb->GetCurrentItem();
+    if (!item.isVideo) {
+        if (m_bPlaying) {
+            slot_btnClickAlertMsgVideoPause();
+        }
+        SetPlaybackControlsEnabled(false);
     }
+    const QPixmap cover = QPixmap::fromImage(item.image);
+    RenderItemState(item.state, item.isVideo, &cover);
 }
 
-void CUIVideoShowAlertMsg::RenderItemState(int iState, bool bClip, const QPixmap& cover) {
+void CUIVideoShowAlertMsg::RenderItemState(int iState, bool bClip, const QPixmap* pCover) {
+    auto showOverlay = [this, pCover](int iMode, const QString& strText) {
+        m_pStackedVideo->setCurrentIndex(kPageState);
+        if (pCover) {
+            m_pState->SetCover(*pCover, true);
+        }
+        m_pState->SetMode(iMode, strText);
+    };
     switch (iState) {
     case enum_alertvideo_state_loading:
-        m_pStackedVideo->setCurrentIndex(kPageState);
-        m_pState->SetCover(cover, true);
-        m_pState->SetMode(DEF_ALERTMSGSTATE_MODE_LOADING, QString());
+        showOverlay(DEF_ALERTMSGSTATE_MODE_LOADING, QString());
         break;
     case enum_alertvideo_state_downloadfail:
-        m_pStackedVideo->setCurrentIndex(kPageState);
-        m_pState->SetCover(cover, true);
-        m_pState->SetMode(DEF_ALERTMSGSTATE_MODE_TEXTRETRY, tr("Unable to download"));
+        showOverlay(DEF_ALERTMSGSTATE_MODE_TEXTRETRY, tr("Unable to download"));
         break;
     case enum_alertvideo_state_playfail:
-        m_pStackedVideo->setCurrentIndex(kPageState);
-        m_pState->SetCover(cover, true);
-        m_pState->SetMode(DEF_ALERTMSGSTATE_MODE_TEXTRETRY, tr("Unable to play this video"));
+        showOverlay(DEF_ALERTMSGSTATE_MODE_TEXTRETRY, tr("Unable to play this video"));
         break;
     case enum_alertvideo_state_expired:
-        m_pStackedVideo->setCurrentIndex(kPageState);
-        m_pState->SetCover(cover, true);
-        m_pState->SetMode(DEF_ALERTMSGSTATE_MODE_TEXT, tr("The link has expired, please retry after refreshing"));
+        showOverlay(DEF_ALERTMSGSTATE_MODE_TEXT, tr("The link has expired, please retry after refreshing"));
         break;
     case enum_alertvideo_state_ready:
         if (bClip) {
@@ -531,7 +510,7 @@ void CUIVideoShowAlertMsg::RenderItemState(int iState, bool bClip, const QPixmap
             }
         } else {
             m_pStackedVideo->setCurrentIndex(kPageState);
-            m_pState->SetCover(cover, false);
+            m_pState->SetCover(pCover ? *pCover : QPixmap(), false);
             m_pState->SetMode(DEF_ALERTMSGSTATE_MODE_HIDDEN, QString());
         }
         break;

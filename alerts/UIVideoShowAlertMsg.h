@@ -133,7 +133,8 @@ private:
     void ShowTip(const QString& strText);
     void PlaceTip();
     void PlaceThumbnailStrip();
-    void RenderItemState(int iState, bool bClip, const QPixmap& cover);
+    // The stack's page and the overlay for a state; a null cover keeps the overlay's cover.
+    void RenderItemState(int iState, bool bClip, const QPixmap* pCover);
     void SetPlaybackControlsEnabled(bool bEnabled);
     QString ClipPath() const;
     // The save folder from the settings, asked for when unset; empty when the user chose none.
