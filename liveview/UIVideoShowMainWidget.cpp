@@ -131,9 +131,10 @@ int CUIVideoShowMainWidget::GetCurrentPage() {
 
 void CUIVideoShowMainWidget::SetPage(int iPage) {
     if (GetCurrentPage() == DEF_VIDEOSHOW_PAGE_ALERTMSG && iPage != DEF_VIDEOSHOW_PAGE_ALERTMSG) {
-        // The visit summary and the clip viewer's video window belong to the clip viewer, which this
-        // build does not host yet: the registry answers null for it.
-        globalGetInterface<IUIQZVideoShowAlertMsg>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG);
+        // The clip viewer's player stops and its video window goes.
+        if (auto* pViewer = globalGetInterface<IUIQZVideoShowAlertMsg>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG)) {
+            pViewer->HideVideoWindow();
+        }
     }
     if (GetCurrentPage() == DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE && iPage != DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE) {
         if (auto* pCloud = globalGetInterface<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE)) {
@@ -192,6 +193,7 @@ IQZInterface* CUIVideoShowMainWidget::GetInterface(int iId) {
     case DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN:
         return static_cast<IUIQZVideoShowMain*>(this);
     case DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG:
+        return m_alertMsgPage.pViewer;
     case DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEWATCH:
         return nullptr;
     case DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY:
@@ -201,12 +203,26 @@ IQZInterface* CUIVideoShowMainWidget::GetInterface(int iId) {
     }
 }
 
+void CUIVideoShowMainWidget::SetAlertMsgPage(const STRU_VIDEOSHOW_ALERTMSG_PAGE& page) {
+    m_alertMsgPage = page;
+    if (page.pWidget) {
+        page.pWidget->setParent(m_pPageAlertMsg);
+        m_pPageAlertMsg->layout()->addWidget(page.pWidget);
+    }
+}
+
 void CUIVideoShowMainWidget::Init() {
+    if (m_alertMsgPage.fnConnectAlertLogic) {
+        m_alertMsgPage.fnConnectAlertLogic();
+    }
     SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
 }
 
 void CUIVideoShowMainWidget::UpdatePopupGeometry() {
     m_pCameraShowMain->UpdatePopupGeometry();
+    if (m_alertMsgPage.fnUpdatePopupGeometry) {
+        m_alertMsgPage.fnUpdatePopupGeometry();
+    }
 }
 
 void CUIVideoShowMainWidget::changeEvent(QEvent* pEvent) {

@@ -5,8 +5,21 @@
 // doing. The area also answers, in the registry chain, for the widgets it hosts, and it is the window
 // that goes full screen.
 
+#include <functional>
+
 #include "TransparentWidgets.h"
 #include "interface/IUIQZVideoShowMain.h"
+
+class IUIQZVideoShowAlertMsg;
+
+// Page 2, the alert clip viewer, lives in alerts/ (a library above this one): the main frame makes it and
+// hands it over with the two operations the area calls besides the registry interface.
+struct STRU_VIDEOSHOW_ALERTMSG_PAGE {
+    QWidget* pWidget = nullptr;
+    IUIQZVideoShowAlertMsg* pViewer = nullptr;
+    std::function<void()> fnConnectAlertLogic;    // at Init
+    std::function<void()> fnUpdatePopupGeometry;  // after the main window moved
+};
 
 class QLabel;
 class CStackedWidgetBottomRightTransparent;
@@ -36,6 +49,8 @@ public:
     void OnMainPageShown() {}
 
     CUICameraShowMainWidget* GetCameraShowMain() const { return m_pCameraShowMain; }
+    // Puts the clip viewer on page 2; before Init.
+    void SetAlertMsgPage(const STRU_VIDEOSHOW_ALERTMSG_PAGE& page);
 
 protected:
     void changeEvent(QEvent* pEvent) override;
@@ -49,9 +64,10 @@ private:
     CUICameraShowMainWidget* m_pCameraShowMain = nullptr;
     QWidget* m_pWelcome = nullptr;
     QLabel* m_pLabelWelcome = nullptr;
-    // Hosts of the pages of other subsystems; the alert clip viewer and cloud-storage watch pages stay
-    // empty until their widgets exist.
+    // Hosts of the pages of other subsystems; the cloud-storage watch page stays empty until its widget
+    // exists.
     QWidget* m_pPageAlertMsg = nullptr;
+    STRU_VIDEOSHOW_ALERTMSG_PAGE m_alertMsgPage;
     QWidget* m_pPageCloudStorageWatch = nullptr;
     CUICloudStorageBuyMain* m_pCloudStorageBuy = nullptr;
     CUIBindDeviceMain* m_pBindDevice = nullptr;

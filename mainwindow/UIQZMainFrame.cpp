@@ -21,6 +21,7 @@
 #include "UIUserInfoShow.h"
 #include "UIDeviceInfo.h"
 #include "UISetDeviceList.h"
+#include "UIVideoShowAlertMsg.h"
 #include "UIVideoShowMainWidget.h"
 #include "interface/ICameraShowMgr.h"
 #include "interface/IUIAlertMsgList.h"
@@ -197,6 +198,14 @@ void CUIQZMainFrame::SetupUi() {
     pVideoLayout->setContentsMargins(0, 0, 0, 0);
     m_pVideoShowMain = new CUIVideoShowMainWidget(pVideoBk);
     m_pVideoShowMain->setObjectName(QStringLiteral("widget_videoshowmain"));
+    auto* pAlertViewer = new CUIVideoShowAlertMsg(m_pVideoShowMain);
+    pAlertViewer->setObjectName(QStringLiteral("widget_alertMsgVideo"));
+    STRU_VIDEOSHOW_ALERTMSG_PAGE alertPage;
+    alertPage.pWidget = pAlertViewer;
+    alertPage.pViewer = pAlertViewer;
+    alertPage.fnConnectAlertLogic = [pAlertViewer] { pAlertViewer->ConnectAlertLogic(); };
+    alertPage.fnUpdatePopupGeometry = [pAlertViewer] { pAlertViewer->UpdatePopupGeometry(); };
+    m_pVideoShowMain->SetAlertMsgPage(alertPage);
     pVideoLayout->addWidget(m_pVideoShowMain);
     pLayout->addWidget(pVideoBk, 1);
 

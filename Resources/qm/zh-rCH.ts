@@ -721,6 +721,10 @@ uppercase characters, lowercase characters, symbols</source>
             <source>Change Camera name fail</source>
             <translation>修改摄像机名称失败</translation>
         </message>
+        <message>
+            <source>Delete Fail</source>
+            <translation>删除失败</translation>
+        </message>
     </context>
     <context>
         <name>CUISetDeviceList</name>
@@ -1382,6 +1386,99 @@ please reconnect it(%1)</source>
         <message>
             <source>Empty download records</source>
             <translation>清空下载记录</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUIVideoShowAlertMsg</name>
+        <message>
+            <source>Close alarm video</source>
+            <translation>关闭报警视频</translation>
+        </message>
+        <message>
+            <source>Previous</source>
+            <translation>上一个</translation>
+        </message>
+        <message>
+            <source>Pause</source>
+            <translation>暂停</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>播放</translation>
+        </message>
+        <message>
+            <source>Next</source>
+            <translation>下一个</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>删除</translation>
+        </message>
+        <message>
+            <source>Save</source>
+            <translation>保存</translation>
+        </message>
+        <message>
+            <source>Restore</source>
+            <translation>还原</translation>
+        </message>
+        <message>
+            <source>Full screen</source>
+            <translation>全屏</translation>
+        </message>
+        <message>
+            <source>Mute</source>
+            <translation>静音</translation>
+        </message>
+        <message>
+            <source>Unmute</source>
+            <translation>打开声音</translation>
+        </message>
+        <message>
+            <source>Activities</source>
+            <translation>动态</translation>
+        </message>
+        <message>
+            <source>This activities has no video</source>
+            <translation>该动态没有视频</translation>
+        </message>
+        <message>
+            <source>Unable to download</source>
+            <translation>无法下载</translation>
+        </message>
+        <message>
+            <source>Unable to play this video</source>
+            <translation>无法播放该视频</translation>
+        </message>
+        <message>
+            <source>The link has expired, please retry after refreshing</source>
+            <translation>链接已过期，请刷新后重试</translation>
+        </message>
+        <message>
+            <source>There's no more</source>
+            <translation>没有更多了</translation>
+        </message>
+        <message>
+            <source>Once the alarming files are cancelled from the cloud
+you will not be able to preview them anymore.</source>
+            <translation>报警文件从云端删除后
+将无法再预览。</translation>
+        </message>
+        <message>
+            <source>Yes</source>
+            <translation>是</translation>
+        </message>
+        <message>
+            <source>No</source>
+            <translation>否</translation>
+        </message>
+        <message>
+            <source>Success</source>
+            <translation>成功</translation>
+        </message>
+        <message>
+            <source>Failed</source>
+            <translation>失败</translation>
         </message>
     </context>
 </TS>

@@ -22,6 +22,9 @@ public:
     virtual void HideVideoWindow() = 0;
     // The result of a delete of the alert (deviceId, time, type) on its server.
     virtual void OnDeleteAlertMsgResult(bool bSuccess, QString strDeviceId, uint uiTime, int iType) = 0;
+    // Shows the state of the clip or of the strip's selected picture again (the strip calls it when the
+    // selection moved).
+    virtual void OnDownloadAlertVideoResult() = 0;
     // Keyboard control of the clip viewer (play, pause, previous, next): a global key code and 1 pressed, 0 released.
     virtual void OnKeyPress(int iKey, int iAction) = 0;
     virtual void EnablePreviousNext(bool bEnable) = 0;

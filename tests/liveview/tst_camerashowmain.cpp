@@ -147,6 +147,38 @@ private slots:
         QCOMPARE(m_pVideo->findChild<QStackedWidget*>("stackedWidget")->currentWidget()->objectName(), strExpected[shown]);
     }
 
+    // Page 2 hosts the clip viewer handed over by the main frame: the area connects it at Init, answers
+    // its id, re-places its popups with its own, and stops it when page 2 is left.
+    void alertMsgPage() {
+        CRecordingAlertClip viewer(&m_log);
+        auto* pViewerWidget = new QWidget;
+        pViewerWidget->setObjectName("viewer");
+        STRU_VIDEOSHOW_ALERTMSG_PAGE page;
+        page.pWidget = pViewerWidget;
+        page.pViewer = &viewer;
+        page.fnConnectAlertLogic = [this] { m_log << "ConnectAlertLogic"; };
+        page.fnUpdatePopupGeometry = [this] { m_log << "UpdatePopupGeometry"; };
+        m_pVideo->SetAlertMsgPage(page);
+        QCOMPARE(pViewerWidget->parentWidget()->objectName(), QString("page_AlertMsg"));
+        QCOMPARE(m_pVideo->GetInterface(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG), static_cast<IQZInterface*>(&viewer));
+        m_registry.m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG, &viewer);
+        m_log.clear();
+        m_pVideo->Init();
+        QCOMPARE(m_log, QStringList{"ConnectAlertLogic"});
+        m_pVideo->SetPage(2);
+        m_log.clear();
+        m_pVideo->UpdatePopupGeometry();
+        QVERIFY(m_log.contains("UpdatePopupGeometry"));
+        m_log.clear();
+        m_pVideo->SetPage(2);
+        QVERIFY(m_log.isEmpty());
+        m_pVideo->SetPage(0);
+        QCOMPARE(m_log, QStringList{"HideVideoWindow()"});
+        m_registry.m_mapInterfaces.remove(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG);
+        m_pVideo->SetAlertMsgPage(STRU_VIDEOSHOW_ALERTMSG_PAGE());
+        delete pViewerWidget;
+    }
+
     void welcomeTextSurvivesLanguageChange() {
         auto* pLabel = m_pVideo->findChild<QLabel*>("label_welcome");
         const QString strWelcome("Welcome to Nimbo Home PC Version! More features are coming soon...");

@@ -166,7 +166,7 @@ private slots:
         const QList<int> listPages{DEF_QZ_INTERFACE_ID_UIMAINFRAME, DEF_QZ_INTERFACE_ID_UIDEVICELIST,
                                    DEF_QZ_INTERFACE_ID_UIBINDDEVICE, DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN,
                                    DEF_QZ_INTERFACE_ID_UICAMERAVIDEOSHOWMAIN,
-                                   DEF_QZ_INTERFACE_ID_UIALERTMSGLIST,
+                                   DEF_QZ_INTERFACE_ID_UIALERTMSGLIST, DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG,
                                    DEF_QZ_INTERFACE_ID_UILOGIN, DEF_QZ_INTERFACE_ID_UIREGISTER,
                                    DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD};
         IQZInterface* pOwnLogic = listOwn.contains(id) ? client.GetInterface(id) : nullptr;

@@ -250,6 +250,7 @@ public:
     void OnDeleteAlertMsgResult(bool bSuccess, QString strDeviceId, uint uiTime, int iType) override {
         Record(QString("OnDeleteAlertMsgResult(%1,%2,%3,%4)").arg(bSuccess).arg(strDeviceId).arg(uiTime).arg(iType));
     }
+    void OnDownloadAlertVideoResult() override { Record("OnDownloadAlertVideoResult()"); }
     void Reset() override {
         Record("Reset()");
         m_alert = STRU_QZLOGIC_ALERTMSG_INFO();
