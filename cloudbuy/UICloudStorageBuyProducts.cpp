@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include "ClientConfig.h"
+#include "DAEventNames.h"
+#include "QZClientDAMgr.h"
 #include "CloudStorageBuyProductItems.h"
 #include "CloudStorageBuyProductsBanner.h"
 #include "CloudStorageBuyScrollLeftRight.h"
@@ -463,11 +465,15 @@ void CUICloudStorageBuyProducts::slot_btnClickChargeConvert() {
 }
 
 void CUICloudStorageBuyProducts::slot_btnClickDetail() {
+    CQZClientDAMgr::Instance()->SendEventWithParam(QStringLiteral(DEF_DA_EVENT_CloudStorageBuyShowDetail),
+                                                   QStringLiteral(DEF_DA_PARAM_fromwhere),
+                                                   QStringLiteral(DEF_DA_VALUE_CloudStorageBuyHomePage), QString());
     // The plans are described on the region's cloud web site.
     globalOpenCloudWebsite();
 }
 
 void CUICloudStorageBuyProducts::slot_btnClickFuWuXieYi() {
+    CQZClientDAMgr::Instance()->SendEvent(QStringLiteral(DEF_DA_EVENT_CloudStorageBuyShowAgreement), QString());
     // The user agrees to a text they must be able to read: the configured agreement page.
     globalOpenUrl(QUrl(CClientConfig::GetInstance().GetValue(QStringLiteral("Hosts/CloudAgreement"))));
 }

@@ -10,10 +10,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "DAEventNames.h"
 #include "GlobalClock.h"
 #include "GlobalCrypto.h"
 #include "GlobalHelper.h"
 #include "RegionLanguageMgr.h"
+#include "QZClientDAMgr.h"
 #include "UICloudStorageBuy.h"
 #include "session/QZUserInfoMgr.h"
 
@@ -136,6 +138,14 @@ void CUICloudStorageBuyScanQRCode::RetranslateUi() {
     m_pBtnRefresh->setText(Tr("点击刷新二维码"));
     m_pLabelHint->setText(Tr("请打开手机支付宝扫码支付"));
     m_pBtnHasPayed->setText(Tr("我已完成支付"));
+}
+
+void CUICloudStorageBuyScanQRCode::showEvent(QShowEvent* pEvent) {
+    CUIDlgPopupParentOwner::showEvent(pEvent);
+    if (!m_bShownReported) {
+        m_bShownReported = true;
+        CQZClientDAMgr::Instance()->SendEvent(QStringLiteral(DEF_DA_EVENT_CloudStorageBuyQRCodeShow), QString());
+    }
 }
 
 void CUICloudStorageBuyScanQRCode::changeEvent(QEvent* pEvent) {
