@@ -158,13 +158,7 @@ void CUICloudStorageBuyCouponItem::UpdateTexts() {
     }
     const QDate created = QDateTime::fromSecsSinceEpoch(m_coupon.created_date).date();
     const QDate expired = QDateTime::fromSecsSinceEpoch(m_coupon.expired_date).date();
-    m_pLabelCouponTime->setText(TrCoupon("%1/%2/%3-%4/%5/%6")
-                                    .arg(created.year())
-                                    .arg(created.month())
-                                    .arg(created.day())
-                                    .arg(expired.year())
-                                    .arg(expired.month())
-                                    .arg(expired.day()));
+    m_pLabelCouponTime->setText(globalFormatDateRange(TrCoupon("%1/%2/%3-%4/%5/%6"), created, expired));
 }
 
 void CUICloudStorageBuyCouponItem::SetChecked(bool bChecked) {
@@ -207,26 +201,8 @@ CUICloudStorageBuyChargeUseSuccess::CUICloudStorageBuyChargeUseSuccess(QWidget* 
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(384, 300);
-    auto* pOuter = new QVBoxLayout(this);
-    pOuter->setContentsMargins(0, 0, 0, 0);
-    auto* pMain = new QWidget(this);
-    pMain->setObjectName(QStringLiteral("widget_main"));
-    pMain->setAttribute(Qt::WA_StyledBackground);
-    pMain->setStyleSheet(QStringLiteral(
-        "QWidget#widget_main{background-color: white; border: 1px solid rgb(181,181,181); border-radius: 3px;}"));
-    pOuter->addWidget(pMain);
-    auto* pLayout = new QVBoxLayout(pMain);
-    pLayout->setContentsMargins(10, 10, 10, 30);
-    pLayout->setSpacing(15);
-    m_pBtnClose = new QPushButton(pMain);
-    m_pBtnClose->setObjectName(QStringLiteral("pushButton_close"));
-    m_pBtnClose->setFixedSize(18, 18);
-    m_pBtnClose->setFocusPolicy(Qt::NoFocus);
-    m_pBtnClose->setCursor(Qt::PointingHandCursor);
-    m_pBtnClose->setStyleSheet(QStringLiteral(
-        "QPushButton{border-image: url(:/QZClient/Resources/popwnd_btn_close.png) 0 18 0 0;}"
-        "QPushButton:hover{border-image: url(:/QZClient/Resources/popwnd_btn_close.png) 0 0 0 18;}"));
-    pLayout->addWidget(m_pBtnClose, 0, Qt::AlignRight);
+    QVBoxLayout* pLayout = globalCloudStorageBuyMakePopupBody(this, &m_pBtnClose);
+    QWidget* pMain = pLayout->parentWidget();
     auto* pPicture = new QLabel(pMain);
     pPicture->setObjectName(QStringLiteral("label_picture"));
     pPicture->setFixedSize(64, 64);

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QStyleOption>
 #include <QWidget>
 
@@ -45,4 +46,31 @@ inline void globalCloudStorageBuyPaintStyled(QWidget* pWidget) {
     option.initFrom(pWidget);
     QPainter painter(pWidget);
     pWidget->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, pWidget);
+}
+
+// The white, grey-framed body of a purchase popup filling pPopup, with the close button at its top right;
+// returns the body's layout, to which the popup adds the rest.
+inline QVBoxLayout* globalCloudStorageBuyMakePopupBody(QWidget* pPopup, QPushButton** ppClose) {
+    auto* pOuter = new QVBoxLayout(pPopup);
+    pOuter->setContentsMargins(0, 0, 0, 0);
+    auto* pMain = new QWidget(pPopup);
+    pMain->setObjectName(QStringLiteral("widget_main"));
+    pMain->setAttribute(Qt::WA_StyledBackground);
+    pMain->setStyleSheet(QStringLiteral(
+        "QWidget#widget_main{background-color: white; border: 1px solid rgb(181,181,181); border-radius: 3px;}"));
+    pOuter->addWidget(pMain);
+    auto* pLayout = new QVBoxLayout(pMain);
+    pLayout->setContentsMargins(10, 10, 10, 30);
+    pLayout->setSpacing(15);
+    auto* pClose = new QPushButton(pMain);
+    pClose->setObjectName(QStringLiteral("pushButton_close"));
+    pClose->setFixedSize(18, 18);
+    pClose->setFocusPolicy(Qt::NoFocus);
+    pClose->setCursor(Qt::PointingHandCursor);
+    pClose->setStyleSheet(QStringLiteral(
+        "QPushButton{border-image: url(:/QZClient/Resources/popwnd_btn_close.png) 0 18 0 0;}"
+        "QPushButton:hover{border-image: url(:/QZClient/Resources/popwnd_btn_close.png) 0 0 0 18;}"));
+    pLayout->addWidget(pClose, 0, Qt::AlignRight);
+    *ppClose = pClose;
+    return pLayout;
 }

@@ -14,6 +14,7 @@
 #include <atomic>
 
 #include "CloudStorageBuyPages.h"
+#include "CloudStorageBuyStyle.h"
 #include "DAEventNames.h"
 #include "GlobalHelper.h"
 #include "QZClientDAMgr.h"
@@ -65,13 +66,6 @@ void SendConvertFail(const char* szFormat, int iCode) {
                                                    QString::fromLatin1(szFormat).arg(iCode), QString());
 }
 
-void PaintStyledBackground(QWidget* pWidget) {
-    QStyleOption option;
-    option.initFrom(pWidget);
-    QPainter painter(pWidget);
-    pWidget->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, pWidget);
-}
-
 }  // namespace
 
 QString globalGetServiceTimeText(int iMonths) {
@@ -95,6 +89,15 @@ QString globalFormatCents(qint64 i64Cents) {
         .arg(i64Cents < 0 ? QStringLiteral("-") : QString())
         .arg(i64Abs / 100)
         .arg(int(i64Abs % 100), 2, 10, QLatin1Char('0'));
+}
+
+QString globalFormatDateRange(const QString& strFormat, const QDate& start, const QDate& end) {
+    return strFormat.arg(start.year())
+        .arg(start.month())
+        .arg(start.day())
+        .arg(end.year())
+        .arg(end.month())
+        .arg(end.day());
 }
 
 // ---- controller ----
@@ -196,7 +199,7 @@ void CUICloudStorageBuy::RetranslateUi() {
 
 void CUICloudStorageBuy::paintEvent(QPaintEvent* pEvent) {
     (void)pEvent;
-    PaintStyledBackground(this);
+    globalCloudStorageBuyPaintStyled(this);
 }
 
 void CUICloudStorageBuy::changeEvent(QEvent* pEvent) {
@@ -424,13 +427,7 @@ void CUICloudStorageBuy::OnCheckChargeResult(int iResult, const STRU_CLOUDSTORAG
         Tr("%1\n%2").arg(Tr("lang_keyword_cloudstoragebuyservicedes")
                              .arg(globalGetServiceTimeText(charge.service_time))
                              .arg(charge.product_subtype),
-                         Tr("lang_keyword_cloudstoragebuyservicetimedes")
-                             .arg(start.year())
-                             .arg(start.month())
-                             .arg(start.day())
-                             .arg(end.year())
-                             .arg(end.month())
-                             .arg(end.day()));
+                         globalFormatDateRange(Tr("lang_keyword_cloudstoragebuyservicetimedes"), start, end));
     int iResultDlg = DEF_COMMONDLG_RESULT_CLOSED;
     if (!ShowMessage(strText, Tr("lang_keyword_cloudstoragebuymakesureuseservicecode"), true, &iResultDlg)) {
         return;
@@ -510,7 +507,7 @@ IQZInterface* CUICloudStorageBuyMain::GetInterface(int iId) {
 
 void CUICloudStorageBuyMain::paintEvent(QPaintEvent* pEvent) {
     (void)pEvent;
-    PaintStyledBackground(this);
+    globalCloudStorageBuyPaintStyled(this);
 }
 
 void CUICloudStorageBuyMain::changeEvent(QEvent* pEvent) {

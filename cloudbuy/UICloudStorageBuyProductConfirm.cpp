@@ -61,7 +61,7 @@ void CUICloudStorageBuyProductConfirm::SetupForm() {
     pOrderBox->setAttribute(Qt::WA_StyledBackground);
     pOrderBox->setStyleSheet(QStringLiteral(
         "QWidget#widget_order{background-color: rgb(248,247,247); border-radius: 5px;}"
-        "QLabel{color: rgb(101,101,101); font-size: 14px;}"));
+        "QLabel{color: rgb(101,101,101);}"));
     auto* pOrderLayout = new QVBoxLayout(pOrderBox);
     pOrderLayout->setContentsMargins(30, 20, 30, 20);
     pOrderLayout->setSpacing(10);
@@ -80,7 +80,8 @@ void CUICloudStorageBuyProductConfirm::SetupForm() {
     auto* pCouponLine = new QHBoxLayout;
     m_pLabelCouponCaption = new QLabel(this);
     m_pLabelCouponCaption->setObjectName(QStringLiteral("label_coupon"));
-    m_pLabelCouponCaption->setStyleSheet(QStringLiteral("color: rgb(51,51,51); font-size: 16px;"));
+    m_pLabelCouponCaption->setFont(globalCloudStorageBuyFont(16));
+    m_pLabelCouponCaption->setStyleSheet(QStringLiteral("color: rgb(51,51,51);"));
     pCouponLine->addWidget(m_pLabelCouponCaption);
     pCouponLine->addStretch();
     m_pBtnShowCoupon = new QPushButton(this);
@@ -111,15 +112,18 @@ void CUICloudStorageBuyProductConfirm::SetupForm() {
     pTotalLine->addStretch();
     m_pLabelTotalCaption = new QLabel(this);
     m_pLabelTotalCaption->setObjectName(QStringLiteral("label_total"));
-    m_pLabelTotalCaption->setStyleSheet(QStringLiteral("color: rgb(51,51,51); font-size: 16px;"));
+    m_pLabelTotalCaption->setFont(globalCloudStorageBuyFont(16));
+    m_pLabelTotalCaption->setStyleSheet(QStringLiteral("color: rgb(51,51,51);"));
     pTotalLine->addWidget(m_pLabelTotalCaption);
     m_pLabelPriceTotal = new QLabel(this);
     m_pLabelPriceTotal->setObjectName(QStringLiteral("label_pricetotal"));
-    m_pLabelPriceTotal->setStyleSheet(QStringLiteral("color: rgb(255,85,0); font-size: 22px;"));
+    m_pLabelPriceTotal->setFont(globalCloudStorageBuyFont(22));
+    m_pLabelPriceTotal->setStyleSheet(QStringLiteral("color: rgb(255,85,0);"));
     pTotalLine->addWidget(m_pLabelPriceTotal);
     m_pLabelDiscount = new QLabel(this);
     m_pLabelDiscount->setObjectName(QStringLiteral("label_discount"));
-    m_pLabelDiscount->setStyleSheet(QStringLiteral("color: rgb(142,142,142); font-size: 13px;"));
+    m_pLabelDiscount->setFont(globalCloudStorageBuyFont(13));
+    m_pLabelDiscount->setStyleSheet(QStringLiteral("color: rgb(142,142,142);"));
     pTotalLine->addWidget(m_pLabelDiscount, 0, Qt::AlignBottom);
     auto* pTotalBox = new QWidget(this);
     pTotalBox->setFixedWidth(640);
@@ -188,13 +192,8 @@ void CUICloudStorageBuyProductConfirm::UpdateOrderBox() {
                                      .arg(m_order.product_subtype));
     const QDate start = QDateTime::fromSecsSinceEpoch(m_order.stat_time).date();
     const QDate end = QDateTime::fromSecsSinceEpoch(m_order.end_time).date();
-    m_pLabelServiceType->setText(Tr("lang_keyword_cloudstoragebuyproductconfirmservicetime")
-                                     .arg(start.year())
-                                     .arg(start.month())
-                                     .arg(start.day())
-                                     .arg(end.year())
-                                     .arg(end.month())
-                                     .arg(end.day()));
+    m_pLabelServiceType->setText(
+        globalFormatDateRange(Tr("lang_keyword_cloudstoragebuyproductconfirmservicetime"), start, end));
     m_pLabelPrice->setText(
         Tr("lang_keyword_cloudstoragebuyproductconfirmserviceprive").arg(globalFormatCents(m_order.final_price)));
 }

@@ -121,13 +121,8 @@ void CUICloudStorageBuySuccess::UpdateLabels() {
                                      .arg(m_order.product_subType));
     const QDate start = QDateTime::fromSecsSinceEpoch(m_order.start_time).date();
     const QDate end = QDateTime::fromSecsSinceEpoch(m_order.end_time).date();
-    m_pLabelServiceTime->setText(Tr("lang_keyword_cloudstoragebuysuccessservictime")
-                                     .arg(start.year())
-                                     .arg(start.month())
-                                     .arg(start.day())
-                                     .arg(end.year())
-                                     .arg(end.month())
-                                     .arg(end.day()));
+    m_pLabelServiceTime->setText(
+        globalFormatDateRange(Tr("lang_keyword_cloudstoragebuysuccessservictime"), start, end));
     // The same amount as the order confirmation computed from the price and the coupon.
     const STRU_CLOUDSTORAGEBUY_AMOUNT amount = globalCalcCloudStorageBuyAmount(
         m_order.price, m_order.ifhascoupon, m_order.coupon_type, m_order.coupon_discount);

@@ -1,6 +1,7 @@
 // Buying a plan and redeeming a service code end to end: the real main window in Simplified Chinese under
 // X, signed in by typing the demo account against the simulated service, enters the purchase page (the
-// video area's page 4, as the cloud page's Buy button enters it). Buying: 30 days for 3 months (30.00),
+// video area's page 4, as the cloud page's Buy button enters it): the dots, the plans and periods, a new
+// controller per entry, the failure page for a failed reply, and leaving under an open message. Buying: 30 days for 3 months (30.00),
 // the agreement, "下一步", the 5.00 coupon (25.00 to pay), the QR code read by zbarimg and opened as the
 // phone opens it, "我已完成支付" first before the payment (page 1 and the not-yet message), then after
 // the service confirmed it (the success page, the coupon used, the plan extended). Redeeming: an unknown
@@ -223,6 +224,56 @@ private slots:
         g_pMainWindow = nullptr;
     }
 
+    // Entering the page: the dots, then the plans and the periods of every camera (an empty uid), signed,
+    // then the products. Every entry makes a new controller. A failed plans or periods reply ends on the
+    // failure page, never on the dots; leaving the page under an open message harms nothing.
+    void enterLoadFailAndLeave() {
+        QVERIFY(m_sim.ClearRequests());
+        VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_CLOUDSTORAGEBUY);
+        QVERIFY(ShownPage().startsWith("page_loading/"));
+        QTRY_COMPARE_WITH_TIMEOUT(ShownPage(), QString("page_content/page_products"), 10000);
+        const QJsonArray products = m_sim.Requests("/us/v5/orderpayment/products");
+        const QJsonArray stats = m_sim.Requests("/us/v5/cloud/stats");
+        QCOMPARE(products.size(), 1);
+        QCOMPARE(stats.size(), 1);
+        QCOMPARE(products.at(0).toObject()["signature"].toString(), QString("good"));
+        QCOMPARE(stats.at(0).toObject()["signature"].toString(), QString("good"));
+        QVERIFY(QUrlQuery(stats.at(0).toObject()["query"].toString()).hasQueryItem("uid"));
+        QVERIFY(QUrlQuery(stats.at(0).toObject()["query"].toString()).queryItemValue("uid").isEmpty());
+        SaveShot(Buy(), "purchase_products");
+
+        QPointer<CUICloudStorageBuy> pFirst = Buy();
+        EnterPurchase();
+        QTRY_VERIFY(!pFirst);
+        QVERIFY(Buy());
+
+        for (const QJsonObject& injection :
+             {QJsonObject{{"path", "/us/v5/orderpayment/products"}, {"status", 500}, {"body", "fail"}, {"count", 1}},
+              QJsonObject{{"path", "/us/v5/cloud/stats"}, {"body", "not json"}, {"count", 1}}}) {
+            QVERIFY(m_sim.Inject(injection));
+            VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_CLOUDSTORAGEBUY);
+            QTRY_COMPARE_WITH_TIMEOUT(ShownPage().section('/', 0, 0), QString("page_loadfail"), 10000);
+            QCOMPARE(Child<QLabel>(Buy(), "label")->text(), QString("加载失败"));
+        }
+        QVERIFY(m_sim.ClearInjections());
+
+        // An unpaid order exists: the message opens, and the user leaves the page under it.
+        EnterPurchase();
+        QPointer<CUICloudStorageBuy> pController = Buy();
+        CUICloudStorageBuyProducts* pProducts = Buy()->ProductsPage();
+        Child<QCheckBox>(pProducts, "checkBox")->click();
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", kGeneratePath}, {"json", QJsonObject{{"code", "51010"}}}, {"count", 1}}));
+        QStringList listMessages;
+        WithModals([&] { QTest::mouseClick(Child<QPushButton>(pProducts, "pushButton_pay"), Qt::LeftButton); },
+                   [&](QWidget* pModal) {
+                       listMessages << MessageText(pModal);
+                       VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
+                   },
+                   [&] { return !listMessages.isEmpty() && !pController; });
+        QCOMPARE(listMessages, QStringList{"有未完成订单，请在手机上支付"});
+        QCOMPARE(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_WELCOME);
+    }
+
     void buyWithCouponAndQRCode() {
         EnterPurchase();
         CUICloudStorageBuyProducts* pProducts = Buy()->ProductsPage();
@@ -382,7 +433,8 @@ private slots:
         VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
     }
 
-    // After both: the purchase events at the sink, and no secret in the sink or in the client's logs.
+    // After both: the purchase events at the sink (and those of the device list and of the cloud page the
+    // redemption opened), and no secret in the sink or in the client's logs.
     void analyticsAndSecrets() {
         QStringList listEvents;
         QDeadlineTimer deadline(10000);
@@ -393,7 +445,12 @@ private slots:
                                        "CloudStorageBuyPayResult:true",
                                        "CloudStorageBuyShowChargePage:",
                                        "CloudStorageBuyChargeConvertFial:",
-                                       "CloudStorageBuyChargeConvertSuccess:"};
+                                       "CloudStorageBuyChargeConvertSuccess:",
+                                       "CloudStorageBuyOrderFailHaveOne:",
+                                       // The device list and the cloud page of the redeemed camera report too.
+                                       "GetDeviceListHttp:true",
+                                       "UserDeviceList:true",
+                                       "CloudStorageWatchOnlineTime:"};
         auto missing = [&] {
             listEvents = SinkEvents(SinkRecords(m_sim));
             QStringList list;
@@ -408,17 +465,21 @@ private slots:
             QTest::qWait(50);
         }
         QCOMPARE(missing(), QStringList());
-        QStringList listFailDes;
         QString strDetailFrom;
-        for (const QJsonValue& value : SinkRecords(m_sim)) {
-            const QJsonObject entry = SinkEntry(value.toObject());
-            if (entry["c"].toString() == QLatin1String("CloudStorageBuyChargeConvertFial")) {
-                listFailDes << entry["FailDes"].toString();
-            } else if (entry["c"].toString() == QLatin1String("CloudStorageBuyShowDetail")) {
-                strDetailFrom = entry["fromwhere"].toString();
+        auto failDes = [&] {
+            QStringList list;
+            for (const QJsonValue& value : SinkRecords(m_sim)) {
+                const QJsonObject entry = SinkEntry(value.toObject());
+                if (entry["c"].toString() == QLatin1String("CloudStorageBuyChargeConvertFial")) {
+                    list << entry["FailDes"].toString();
+                } else if (entry["c"].toString() == QLatin1String("CloudStorageBuyShowDetail")) {
+                    strDetailFrom = entry["fromwhere"].toString();
+                }
             }
-        }
-        QCOMPARE(listFailDes, QStringList({"check-51016", "check-51016"}));
+            return list;
+        };
+        // The unknown code and the spent one, each by the service's code only.
+        QTRY_COMPARE_WITH_TIMEOUT(failDes(), QStringList({"check-51016", "check-51016"}), 10000);
         QCOMPARE(strDetailFrom, QString("CloudStorageBuyHomePage"));
         QCOMPARE(listEvents.indexOf("CloudStorageBuyPayResult:false") < listEvents.indexOf("CloudStorageBuyPayResult:true"),
                  true);
