@@ -14,6 +14,7 @@
 
 #include "AlertMsgListView.h"
 #include "GlobalHelper.h"
+#include "QZClientDAMgr.h"
 #include "cache/CameraGroupCache.h"
 #include "interface/ICameraShowMgr.h"
 #include "interface/ILogicAlertMsg.h"
@@ -444,6 +445,7 @@ void CUIMainFrameAlertMsgList::OpenAlertMsg(int iRow) {
     if (!m_pModel->GetAlertMsg(iRow, &strName, &thumbnail, &alert)) {
         return;
     }
+    CQZClientDAMgr::Instance()->AddAlertMsgWatch(GetAlertTypeKey(alert.type), alert.deviceId + QString::number(alert.time));
     if (m_pModel->MarkWatched(iRow)) {
         if (ILogicAlertMsg* pLogic = AlertLogic()) {
             pLogic->SetAlertMsgWatched(alert.deviceId, alert.time, alert.type);

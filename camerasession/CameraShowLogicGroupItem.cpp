@@ -2,6 +2,7 @@
 
 #include <QTimerEvent>
 
+#include "CameraShowAnalytics.h"
 #include "CameraShowMgr.h"
 #include "GlobalClock.h"
 #include "PBFrame.h"
@@ -109,6 +110,8 @@ void CCameraShowLogicGroupItem::timerEvent(QTimerEvent* pEvent) {
         if (m_pView) {
             m_pView->SetStreamRate(m_iReceivedBytes.exchange(0) / 3072);
         }
+    } else if (iId == m_iDetailTimer) {
+        CQZClientDAMgr::Instance()->RestartVideoShowDetail(DeviceID());
     }
 }
 
@@ -122,6 +125,7 @@ void CCameraShowLogicGroupItem::StartVideo(const STRU_DEVICE_INFO& device) {
         SetTileState(enum_camerashow_state_disconnected);
     } else {
         SetTileState(enum_camerashow_state_connecting);
+        globalDATileConnectStart(device.uid);
         CPBaseCameraStateMgr::GetInstance()->StartCameraVideo(m_pState, kQuality);
     }
     m_pView->SetDeviceInfo(device);
@@ -137,7 +141,13 @@ void CCameraShowLogicGroupItem::StopVideo() {
     if (m_pState) {
         CPBaseCameraStateMgr::GetInstance()->StopVideo(m_pState);
     }
+    globalDATileStopped(DeviceID(), false);
     StopWatchTimers();
+}
+
+void CCameraShowLogicGroupItem::Pause() {
+    CQZClientDAMgr::Instance()->SendVideoPauseReason(0);
+    PauseVideo();
 }
 
 void CCameraShowLogicGroupItem::PauseVideo() {
@@ -155,6 +165,7 @@ void CCameraShowLogicGroupItem::ResumeVideo() {
         return;
     }
     SetTileState(enum_camerashow_state_connecting);
+    globalDATileConnectStart(DeviceID());
     CPBaseCameraStateMgr::GetInstance()->StartCameraVideo(m_pState, kQuality);
     CCameraShowMgr* pShows = CCameraShowMgr::GetInstance();
     if (pShows->GetUserListeningDeviceID() == DeviceID()) {
@@ -168,6 +179,7 @@ void CCameraShowLogicGroupItem::Disconnect() {
         iState != enum_camerashow_state_playing) {
         return;
     }
+    CQZClientDAMgr::Instance()->SendVideoPauseReason(3);
     PauseVideo();
     CPBaseCameraStateMgr::GetInstance()->DisConnectCurDevice(DeviceID());
 }
@@ -180,6 +192,7 @@ void CCameraShowLogicGroupItem::Reconnect() {
     info.iState = enum_camerashow_state_connecting;
     info.bFlag = false;
     ApplyState(info);
+    globalDATileConnectStart(DeviceID());
     CPBaseCameraStateMgr::GetInstance()->ReconnectCamera(m_pState);
 }
 
@@ -278,6 +291,7 @@ void CCameraShowLogicGroupItem::OnConnectFail(QString strDeviceID, bool bOffline
         return;
     }
     StopWatchTimers();
+    globalDATileFailed(DeviceID(), QString::number(iCode), false, true);
     STRU_CAMERASHOW_STATE_INFO info;
     info.iState = enum_camerashow_state_connectfail;
     info.bOffline = bOffline;
@@ -299,6 +313,7 @@ void CCameraShowLogicGroupItem::OnResultCallAPI(QString strDeviceID, int iType, 
             m_pView->SetListenButtonState(true);
             break;
         case DEF_PBASE_API_PAUSE_VIDEO:
+            globalDATilePaused(DeviceID(), false);
             m_pView->SetPlayButtonState(false);
             m_pView->ShowTip(0, tr("Pause"));
             break;
@@ -322,6 +337,7 @@ void CCameraShowLogicGroupItem::OnResultCallAPI(QString strDeviceID, int iType, 
 
 void CCameraShowLogicGroupItem::OnAuthorizationFail(bool bHadCachedInfo) {
     StopWatchTimers();
+    globalDATileFailed(DeviceID(), QStringLiteral("-200000"), false, true);
     SetTileState(enum_camerashow_state_notsupport);
     if (IVideoShowFailWidgetGroupItem* pOverlay = FailOverlay()) {
         pOverlay->SetFailText(bHadCachedInfo
@@ -337,6 +353,7 @@ void CCameraShowLogicGroupItem::OnCameraOff(QString strDeviceID) {
         return;
     }
     StopWatchTimers();
+    globalDATileFailed(DeviceID(), QStringLiteral("-200001"), false, true);
     if (m_pState) {
         CPBaseCameraStateMgr::GetInstance()->PauseVideo(m_pState);
     }
@@ -365,6 +382,8 @@ void CCameraShowLogicGroupItem::slot_NotfiySuccess(unsigned int uiRunMode) {
     RestartTimer(m_iWatchdogTimer, kWatchdogMs);
     RestartTimer(m_iDetailTimer, kDetailRestartMs);
     SetTileState(enum_camerashow_state_playing);
+    globalDATileFirstFrame(DeviceID(), false, m_iPictureWidth, m_iPictureHeight,
+                           m_pState ? m_pState->m_strConnectType : QString(), false);
     ShowPlayingTip();
     if (m_pView) {
         const int iP2PType = m_pState ? m_pState->m_iP2PType : -1;
@@ -377,6 +396,11 @@ void CCameraShowLogicGroupItem::slot_NotfiySuccess(unsigned int uiRunMode) {
 void CCameraShowLogicGroupItem::slot_NotifyVideoResulotionChanged(unsigned int auiW, unsigned int auiH) {
     m_iPictureWidth = static_cast<int>(auiW);
     m_iPictureHeight = static_cast<int>(auiH);
+    if (m_iTileState == enum_camerashow_state_playing) {
+        CQZClientDAMgr::Instance()->EndVideoShowDetail(DeviceID());
+        CQZClientDAMgr::Instance()->StartVideoShowDetail(DeviceID(), QStringLiteral("%1x%2").arg(auiW).arg(auiH),
+                                                         m_pState ? m_pState->m_strConnectType : QString(), false);
+    }
 }
 
 void CCameraShowLogicGroupItem::slot_FrameRunModeChanged() {

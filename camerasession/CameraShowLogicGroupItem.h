@@ -32,7 +32,8 @@ public:
     void StopVideo() override;
     void OnPinCodeCheckResult(QString strDeviceID, bool bRequestOk, bool bPinOk, int iCode) override;
     void ContinuePlay() override { ResumeVideo(); }
-    void Pause() override { PauseVideo(); }
+    // The pause button.
+    void Pause() override;
     void SetListening(bool bOn) override;
     void Reconnect() override;
     void Disconnect() override;

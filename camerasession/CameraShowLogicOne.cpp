@@ -2,6 +2,7 @@
 
 #include <QTimerEvent>
 
+#include "CameraShowAnalytics.h"
 #include "CameraShowMgr.h"
 #include "GlobalClock.h"
 #include "PBFrame.h"
@@ -104,10 +105,11 @@ QString CCameraShowLogicOne::CountdownText() const {
     return QString("%1%2").arg(kCountdownTicks - m_iCountdownTicks).arg(tr(" Seconds"));
 }
 
-void CCameraShowLogicOne::PauseWithReason() {
+void CCameraShowLogicOne::PauseWithReason(int iReason) {
     if (IVideoShowFailWidgetOne* pOverlay = FailOverlay()) {
         pOverlay->SetPauseText(kPauseText);
     }
+    CQZClientDAMgr::Instance()->SendVideoPauseReason(iReason);
     PauseVideo();
 }
 
@@ -116,7 +118,7 @@ void CCameraShowLogicOne::timerEvent(QTimerEvent* pEvent) {
     if (iId == m_iHiddenTimer) {
         StopTimer(m_iHiddenTimer);
         if (m_bWindowHidden) {
-            PauseWithReason();
+            PauseWithReason(2);
         }
     } else if (iId == m_iInactivityTimer) {
         StopTimer(m_iInactivityTimer);
@@ -139,7 +141,7 @@ void CCameraShowLogicOne::timerEvent(QTimerEvent* pEvent) {
         if (m_iCountdownTicks >= kCountdownTicks) {
             StopTimer(m_iCountdownTimer);
             m_iCountdownTicks = 0;
-            PauseWithReason();
+            PauseWithReason(1);
         } else {
             STRU_CAMERASHOW_STATE_INFO info;
             info.iState = enum_camerashow_state_inactivitypause;
@@ -170,7 +172,7 @@ void CCameraShowLogicOne::timerEvent(QTimerEvent* pEvent) {
             CPBaseCameraStateMgr::GetInstance()->UpdateCurVideoRecordInfo(m_pState);
         }
     } else if (iId == m_iDetailTimer) {
-        // Restarts the usage analytics' detail record; no analytics are in this build.
+        CQZClientDAMgr::Instance()->RestartVideoShowDetail(DeviceID());
     }
 }
 
@@ -191,6 +193,7 @@ void CCameraShowLogicOne::StartVideo(const STRU_DEVICE_INFO& device, bool bHideQ
         m_pView->EnableControlsByMask(128, false);
     } else {
         SetState(enum_camerashow_state_connecting);
+        globalDATileConnectStart(device.uid);
         CPBaseCameraStateMgr::GetInstance()->StartCameraVideo(m_pState, m_iEffectiveQuality);
         m_pView->EnableControlsByMask(128, device.CanOperate());
     }
@@ -220,6 +223,7 @@ void CCameraShowLogicOne::StopVideo() {
     }
     CPBaseCameraStateMgr* pMgr = CPBaseCameraStateMgr::GetInstance();
     pMgr->StopVideo(m_pState);
+    globalDATileStopped(DeviceID(), true);
     s_bListeningWish = false;
     if (m_pState->m_bListening) {
         pMgr->StopListen(m_pState);
@@ -261,7 +265,7 @@ void CCameraShowLogicOne::PauseVideo() {
 }
 
 void CCameraShowLogicOne::Pause() {
-    PauseWithReason();
+    PauseWithReason(0);
 }
 
 void CCameraShowLogicOne::ContinuePlay() {
@@ -269,6 +273,7 @@ void CCameraShowLogicOne::ContinuePlay() {
         return;
     }
     SetState(enum_camerashow_state_connecting);
+    globalDATileConnectStart(DeviceID());
     CPBaseCameraStateMgr* pMgr = CPBaseCameraStateMgr::GetInstance();
     if (m_iPlayMode == 0) {
         pMgr->StartCameraVideo(m_pState, m_iEffectiveQuality);
@@ -286,7 +291,7 @@ void CCameraShowLogicOne::Disconnect() {
         iState != enum_camerashow_state_playing && iState != enum_camerashow_state_inactivitypause) {
         return;
     }
-    PauseWithReason();
+    PauseWithReason(3);
     CPBaseCameraStateMgr::GetInstance()->DisConnectCurDevice(DeviceID());
 }
 
@@ -295,6 +300,7 @@ void CCameraShowLogicOne::Reconnect() {
         return;
     }
     SetState(enum_camerashow_state_connecting, false);
+    globalDATileConnectStart(DeviceID());
     CPBaseCameraStateMgr::GetInstance()->ReconnectCamera(m_pState);
 }
 
@@ -369,7 +375,7 @@ void CCameraShowLogicOne::OnKeyEvent(int iKey, bool bPressed) {
     if (m_iTileState == enum_camerashow_state_pause) {
         ContinuePlay();
     } else if (m_iTileState == enum_camerashow_state_playing || m_iTileState == enum_camerashow_state_inactivitypause) {
-        PauseWithReason();
+        PauseWithReason(4);
     }
 }
 
@@ -492,6 +498,7 @@ void CCameraShowLogicOne::OnConnectFail(QString strDeviceID, bool bOffline, int 
         m_pView->EnableControlsByMask(4, false);
     }
     StopAllTimers();
+    globalDATileFailed(DeviceID(), QString::number(iCode), m_iPlayMode == 1, false);
     if (m_pView) {
         m_pView->EnableControls(false);
         m_pView->EnableListenButtons(false);
@@ -520,6 +527,7 @@ void CCameraShowLogicOne::OnResultCallAPI(QString strDeviceID, int iType, bool b
             m_pView->SetListenButtonState(true);
             break;
         case DEF_PBASE_API_PAUSE_VIDEO:
+            globalDATilePaused(DeviceID(), m_iPlayMode == 1);
             m_pView->SetPlayButtonState(false);
             m_pView->ShowTip(0, tr("Pause"));
             break;
@@ -543,6 +551,7 @@ void CCameraShowLogicOne::OnResultCallAPI(QString strDeviceID, int iType, bool b
 
 void CCameraShowLogicOne::OnAuthorizationFail(bool bHadCachedInfo) {
     StopAllTimers();
+    globalDATileFailed(DeviceID(), QStringLiteral("-200000"), m_iPlayMode == 1, true);
     if (m_pView) {
         m_pView->EnableControls(false);
         m_pView->EnableListenButtons(false);
@@ -565,6 +574,7 @@ void CCameraShowLogicOne::OnCameraOff(QString strDeviceID) {
         return;
     }
     StopAllTimers();
+    globalDATileFailed(DeviceID(), QStringLiteral("-200001"), m_iPlayMode == 1, true);
     if (m_pView) {
         m_pView->EnableControls(false);
         m_pView->EnableListenButtons(false);
@@ -632,6 +642,8 @@ void CCameraShowLogicOne::slot_NotfiySuccess(unsigned int uiRunMode) {
         RestartTimer(m_iHiddenTimer, kHiddenPauseMs);
     }
     SetState(enum_camerashow_state_playing);
+    globalDATileFirstFrame(DeviceID(), m_iPlayMode == 1, m_iPictureWidth, m_iPictureHeight,
+                           m_pState ? m_pState->m_strConnectType : QString(), true);
     ShowPlayingTip();
     if (m_iSDCardState > 0) {
         RestartTimer(m_iSDCardRefreshTimer, kSDCardRefreshMs);
@@ -645,6 +657,11 @@ void CCameraShowLogicOne::slot_NotfiySuccess(unsigned int uiRunMode) {
 void CCameraShowLogicOne::slot_NotifyVideoResulotionChanged(unsigned int auiW, unsigned int auiH) {
     m_iPictureWidth = static_cast<int>(auiW);
     m_iPictureHeight = static_cast<int>(auiH);
+    if (m_iTileState == enum_camerashow_state_playing) {
+        CQZClientDAMgr::Instance()->EndVideoShowDetail(DeviceID());
+        CQZClientDAMgr::Instance()->StartVideoShowDetail(DeviceID(), QStringLiteral("%1x%2").arg(auiW).arg(auiH),
+                                                         m_pState ? m_pState->m_strConnectType : QString(), true);
+    }
 }
 
 void CCameraShowLogicOne::slot_FrameRunModeChanged() {
@@ -691,6 +708,12 @@ void CCameraShowLogicOne::SetSDCardMode(bool bSDCard) {
         return;
     }
     CPBaseCameraStateMgr* pMgr = CPBaseCameraStateMgr::GetInstance();
+    // The time of the mode left ends; the first picture of the new one starts its own.
+    if (bSDCard) {
+        CQZClientDAMgr::Instance()->EndVideoShowOnlineTime(DeviceID());
+    } else {
+        CQZClientDAMgr::Instance()->EndVideoShowSDCardOnlineTime(DeviceID());
+    }
     m_pView->SetPlayMode(bSDCard ? 1 : 0);
     m_iCountdownTicks = 0;
     StopTimer(m_iCountdownTimer);

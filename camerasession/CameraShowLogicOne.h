@@ -108,7 +108,8 @@ private:
     void StopTimer(int& iTimerId);
     // Every timer but the stream rate.
     void StopAllTimers();
-    void PauseWithReason();
+    // iReason for the usage report: 0 pause button, 1 inactivity, 2 window hidden, 3 disconnect, 4 space key.
+    void PauseWithReason(int iReason);
     void ShowPlayingTip();
     void UpdateSDCardSummary(bool bHasCard, QDate day);
     QString CountdownText() const;

@@ -10,6 +10,7 @@
 #include "CameraShowLogicGroupItem.h"
 #include "CameraShowLogicOne.h"
 #include "PBaseCameraStateMgr.h"
+#include "QZClientDAMgr.h"
 #include "interface/IUIDeviceList.h"
 #include "interface/IUIMainFrame.h"
 #include "interface/IUIQZCameraVideoShowMain.h"
@@ -291,8 +292,9 @@ void CCameraShowMgr::CloseAll(bool bKeepPage) {
         return;
     }
     if (m_iWatchState == enum_camerashow_state_playing) {
-        // The watch session of the usage analytics ends here; no analytics are in this build.
+        // The watch session of the usage analytics ends with the live view.
         m_iWatchState = 0;
+        CQZClientDAMgr::Instance()->SendWatchCameraCountDuration(m_strShownID, int(m_mapItems.size()), false);
     }
     StopTalk(m_strSelectedID);
     StopListening(m_strListeningID, true);
@@ -343,6 +345,7 @@ void CCameraShowMgr::CloseAll(bool bKeepPage) {
 void CCameraShowMgr::CloseAllOnExit() {
     if (m_iWatchState == enum_camerashow_state_playing) {
         m_iWatchState = 0;
+        CQZClientDAMgr::Instance()->SendWatchCameraCountDuration(m_strShownID, int(m_mapItems.size()), true);
     }
     CloseAll(false);
 }
@@ -642,6 +645,7 @@ void CCameraShowMgr::OnTileStateChanged(const STRU_CAMERASHOW_ITEM& tile, int iS
         }
         if (m_iWatchState != enum_camerashow_state_playing) {
             m_iWatchState = enum_camerashow_state_playing;
+            CQZClientDAMgr::Instance()->StartWatchCameraCount(m_strShownID);
         }
         return;
     }
@@ -656,6 +660,7 @@ void CCameraShowMgr::OnTileStateChanged(const STRU_CAMERASHOW_ITEM& tile, int iS
         }
     }
     m_iWatchState = 0;
+    CQZClientDAMgr::Instance()->SendWatchCameraCountDuration(m_strShownID, int(m_mapItems.size()), false);
     if (bGroup) {
         if (IUIQZCameraVideoShowMain* pLiveArea = LiveArea()) {
             pLiveArea->SetRelayWatching(false);

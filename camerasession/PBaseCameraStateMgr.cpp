@@ -5,6 +5,7 @@
 
 #include "CameraEngineStartup.h"
 #include "CameraResultFunc.h"
+#include "QZClientDAMgr.h"
 #include "CameraShowMgr.h"
 #include "GlobalHelper.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
@@ -875,6 +876,8 @@ void CPBaseCameraStateMgr::slot_onConnectResult(QString strPBaseID, int iResult,
     const bool bTile = FindTileByPBaseID(strPBaseID, item);
     if (iResult < 0) {
         pInfo->m_ePBaseConnectResult = enum_pbase_connect_failed;
+        CQZClientDAMgr::Instance()->AddDeviceConnectResult(pInfo->m_strDeviceID, false, QString(),
+                                                           QString::number(iResult));
         if (bTile) {
             DealPBError(iResult, pInfo, item.m_pPBaseCameraStateCur);
         }
@@ -883,6 +886,8 @@ void CPBaseCameraStateMgr::slot_onConnectResult(QString strPBaseID, int iResult,
     }
     pInfo->m_strConnectType = ConnectTypeName(iResult);
     pInfo->m_ePBaseConnectResult = enum_pbase_connect_connected;
+    CQZClientDAMgr::Instance()->AddDeviceConnectResult(pInfo->m_strDeviceID, true, pInfo->m_strConnectType, QString());
+    CQZClientDAMgr::Instance()->SetVideoShowConnectType(pInfo->m_strDeviceID, pInfo->m_strConnectType);
     if (bTile) {
         item.m_pPBaseCameraStateCur->m_strConnectType = pInfo->m_strConnectType;
         item.m_pPBaseCameraStateCur->m_iP2PType = pInfo->m_iP2PType;

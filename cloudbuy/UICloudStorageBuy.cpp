@@ -14,12 +14,14 @@
 #include <atomic>
 
 #include "CloudStorageBuyPages.h"
+#include "CloudStorageBuyStyle.h"
+#include "DAEventNames.h"
 #include "GlobalHelper.h"
+#include "QZClientDAMgr.h"
 #include "QZCommonShowDlg.h"
 #include "QZCommonShowLoadingWidget.h"
 #include "interface/IUICloudStorageList.h"
-#include "interface/IUIQZVideoShowMain.h"
-#include "session/QZUserInfoMgr.h"
+#include "StartupGlobals.h"
 
 namespace {
 
@@ -34,8 +36,6 @@ const int kCodeOk = 20000;
 const int kCodeHasOrder = 51010;
 const int kCodeInvalidServiceCode = 51016;
 const int kOrderStatusPaid = 2;
-// The video area's cloud-watch page.
-const int kVideoPageCloudWatch = 3;
 
 // Inner pages of the content stack, in the order of the page numbers 0 to 3.
 const int kContentProducts = 0;
@@ -55,11 +55,15 @@ QString Tr(const char* szKey) {
     return QCoreApplication::translate("CUICloudStorageBuy", szKey);
 }
 
-void PaintStyledBackground(QWidget* pWidget) {
-    QStyleOption option;
-    option.initFrom(pWidget);
-    QPainter painter(pWidget);
-    pWidget->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, pWidget);
+void SendEvent(const char* szName, const QString& strResult = QString()) {
+    CQZClientDAMgr::Instance()->SendEvent(QLatin1String(szName), strResult);
+}
+
+// A failed service-code step: the step and the service's code, never the typed code.
+void SendConvertFail(const char* szFormat, int iCode) {
+    CQZClientDAMgr::Instance()->SendEventWithParam(QStringLiteral(DEF_DA_EVENT_CloudStorageBuyChargeConvertFial),
+                                                   QStringLiteral(DEF_DA_PARAM_FailDes),
+                                                   QString::fromLatin1(szFormat).arg(iCode), QString());
 }
 
 }  // namespace
@@ -85,6 +89,15 @@ QString globalFormatCents(qint64 i64Cents) {
         .arg(i64Cents < 0 ? QStringLiteral("-") : QString())
         .arg(i64Abs / 100)
         .arg(int(i64Abs % 100), 2, 10, QLatin1Char('0'));
+}
+
+QString globalFormatDateRange(const QString& strFormat, const QDate& start, const QDate& end) {
+    return strFormat.arg(start.year())
+        .arg(start.month())
+        .arg(start.day())
+        .arg(end.year())
+        .arg(end.month())
+        .arg(end.day());
 }
 
 // ---- controller ----
@@ -186,7 +199,7 @@ void CUICloudStorageBuy::RetranslateUi() {
 
 void CUICloudStorageBuy::paintEvent(QPaintEvent* pEvent) {
     (void)pEvent;
-    PaintStyledBackground(this);
+    globalCloudStorageBuyPaintStyled(this);
 }
 
 void CUICloudStorageBuy::changeEvent(QEvent* pEvent) {
@@ -245,6 +258,7 @@ void CUICloudStorageBuy::ShowPage(int iPage) {
         m_pStack->setCurrentWidget(m_pPageContent);
         break;
     case enum_cloudstoragebuy_page_chargeconvert:
+        SendEvent(DEF_DA_EVENT_CloudStorageBuyShowChargePage);
         m_pContentStack->setCurrentIndex(kContentChargeConvert);
         m_pStack->setCurrentWidget(m_pPageContent);
         break;
@@ -327,6 +341,10 @@ void CUICloudStorageBuy::OnGenerateOrderResult(int iResult, STRU_CLOUDSTORAGEBUY
         return;
     }
     if (iResult == kCodeHasOrder) {
+        SendEvent(DEF_DA_EVENT_CloudStorageBuyOrderFailHaveOne);
+        if (iMode != enum_cloudstoragebuy_ordermode_product) {
+            SendConvertFail(DEF_DA_VALUE_FailDesConvert, iResult);
+        }
         ShowPage(enum_cloudstoragebuy_page_products);
         ShowMessage(Tr("lang_keyword_cloudstoragebuyhasorder"));
         return;
@@ -339,6 +357,7 @@ void CUICloudStorageBuy::OnGenerateOrderResult(int iResult, STRU_CLOUDSTORAGEBUY
                 pLogic->SendHttpV5CloudStorageChargeCoupon(AdvanceTag(QLatin1String(kTagCoupon)));
             }
         } else if (iMode == enum_cloudstoragebuy_ordermode_servicecode) {
+            SendEvent(DEF_DA_EVENT_CloudStorageBuyChargeConvertSuccess);
             ShowPage(enum_cloudstoragebuy_page_chargeconvert);
             QPointer<CUICloudStorageBuy> pSelf(this);
             QPointer<CUICloudStorageBuyChargeUseSuccess> pPopup(new CUICloudStorageBuyChargeUseSuccess(this));
@@ -347,13 +366,17 @@ void CUICloudStorageBuy::OnGenerateOrderResult(int iResult, STRU_CLOUDSTORAGEBUY
             if (!pSelf) {
                 return;
             }
-            delete pPopup;
-            // The cloud-watch page of the video area takes over; leaving the purchase page deletes this
-            // controller, so nothing of it is used after the switch.
-            if (IUIQZVideoShowMain* pVideo =
-                    globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN)) {
-                pVideo->SetPage(kVideoPageCloudWatch);
+            delete pPopup.data();
+            QString strUid;
+            QString strCode;
+            m_pChargeUse->GetChargeSelection(strUid, strCode);
+            // The camera's PIN is asked again on the cloud page; another camera's PIN stays.
+            if (!globalGetLastAcceptedPinCode(strUid).isEmpty()) {
+                globalClearLastAcceptedPinCode();
             }
+            // Leaving the purchase page for the cloud-watch page deletes this controller: nothing of it is
+            // used after this call.
+            globalCloudStorageBuyStartWatch(strUid, this);
         }
         return;
     }
@@ -362,6 +385,7 @@ void CUICloudStorageBuy::OnGenerateOrderResult(int iResult, STRU_CLOUDSTORAGEBUY
         ShowMessage(Tr("lang_keyword_cloudstoragebuycreateorderfail"));
         return;
     }
+    SendConvertFail(DEF_DA_VALUE_FailDesConvert, iResult);
     ShowPage(enum_cloudstoragebuy_page_chargeconvert);
     ShowMessage(iResult == kCodeInvalidServiceCode ? Tr("lang_keyword_cloudstoragebuychargeconvertcodeinvalid")
                                                    : Tr("lang_keyword_cloudstoragebuycreateorderfail"));
@@ -379,6 +403,9 @@ void CUICloudStorageBuy::OnCouponsResult(bool bOk, typeCloudStorageBuyCouponList
 void CUICloudStorageBuy::OnCheckChargeResult(int iResult, const STRU_CLOUDSTORAGEBUY_CHECKCHARGE& charge, int iSeq) {
     if (!IsLatest(QLatin1String(kTagCheckCharge), iSeq)) {
         return;
+    }
+    if (iResult != kCodeOk) {
+        SendConvertFail(DEF_DA_VALUE_FailDesCheck, iResult);
     }
     if (iResult == kCodeInvalidServiceCode) {
         ShowPage(enum_cloudstoragebuy_page_chargeconvert);
@@ -400,13 +427,7 @@ void CUICloudStorageBuy::OnCheckChargeResult(int iResult, const STRU_CLOUDSTORAG
         Tr("%1\n%2").arg(Tr("lang_keyword_cloudstoragebuyservicedes")
                              .arg(globalGetServiceTimeText(charge.service_time))
                              .arg(charge.product_subtype),
-                         Tr("lang_keyword_cloudstoragebuyservicetimedes")
-                             .arg(start.year())
-                             .arg(start.month())
-                             .arg(start.day())
-                             .arg(end.year())
-                             .arg(end.month())
-                             .arg(end.day()));
+                         globalFormatDateRange(Tr("lang_keyword_cloudstoragebuyservicetimedes"), start, end));
     int iResultDlg = DEF_COMMONDLG_RESULT_CLOSED;
     if (!ShowMessage(strText, Tr("lang_keyword_cloudstoragebuymakesureuseservicecode"), true, &iResultDlg)) {
         return;
@@ -432,7 +453,9 @@ void CUICloudStorageBuy::OnOrdersResult(bool bOk, typeCloudStorageBuyOrderMap ma
     }
     const QString strOrderCode = m_pOrderConfirm->GetOrderInfo().order_code;
     const auto it = mapOrders.find(strOrderCode);
-    if (it != mapOrders.end() && it->second.status == kOrderStatusPaid) {
+    // Paid only on the service's word: the generated order, listed with the paid status.
+    if (!strOrderCode.isEmpty() && it != mapOrders.end() && it->second.status == kOrderStatusPaid) {
+        SendEvent(DEF_DA_EVENT_CloudStorageBuyPayResult, QStringLiteral("true"));
         const STRU_CLOUDSTORAGEBUY_ORDER order = it->second;
         m_pSuccess->SetOrder(order);
         ShowPage(enum_cloudstoragebuy_page_buysuccess);
@@ -442,6 +465,7 @@ void CUICloudStorageBuy::OnOrdersResult(bool bOk, typeCloudStorageBuyOrderMap ma
         }
         return;
     }
+    SendEvent(DEF_DA_EVENT_CloudStorageBuyPayResult, QStringLiteral("false"));
     ShowPage(enum_cloudstoragebuy_page_orderconfirm);
     ShowMessage(Tr("lang_keyword_cloudstoragebuyresultunkown"), Tr("lang_keyword_cloudstoragebuypayfail"));
 }
@@ -483,7 +507,7 @@ IQZInterface* CUICloudStorageBuyMain::GetInterface(int iId) {
 
 void CUICloudStorageBuyMain::paintEvent(QPaintEvent* pEvent) {
     (void)pEvent;
-    PaintStyledBackground(this);
+    globalCloudStorageBuyPaintStyled(this);
 }
 
 void CUICloudStorageBuyMain::changeEvent(QEvent* pEvent) {

@@ -8,6 +8,7 @@
 // CUICloudStorageBuyMain is the host on the video area's page 4: it makes a fresh controller on entry and
 // deletes it on leaving.
 
+#include <QDate>
 #include <QString>
 #include <QWidget>
 
@@ -29,6 +30,8 @@ QString globalGetServiceTimeText(int iMonths);
 // An amount in hundredths of the currency unit as "units.hh" ("0.01", "99.00", "-5.00"), computed in whole
 // numbers so that no amount is rounded on its way to the screen.
 QString globalFormatCents(qint64 i64Cents);
+// A translated "%1/%2/%3-%4/%5/%6" text filled with year, month and day of both dates, without padding.
+QString globalFormatDateRange(const QString& strFormat, const QDate& start, const QDate& end);
 
 class CUICloudStorageBuy : public QWidget, public IUICloudStorageBuy {
     Q_OBJECT

@@ -17,8 +17,12 @@
 #include "CloudStorageBuyProductItems.h"
 #include "CloudStorageBuyProductsBanner.h"
 #include "CloudStorageBuyScrollLeftRight.h"
+#include "CloudStorageBuyStyle.h"
+#include "DAEventNames.h"
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
+#include "QZClientDAMgr.h"
+#include "UICloudStorageBuy.h"
 #include "interface/IUICloudStorageBuy.h"
 #include "session/QZUserInfoMgr.h"
 
@@ -43,12 +47,6 @@ IUICloudStorageBuy* Controller() {
 
 QDateTime Now() {
     return QDateTime::fromMSecsSinceEpoch(globalGetCurrentMSecsSinceEpoch());
-}
-
-QFont YaHei(int iPixelSize) {
-    QFont font(QStringLiteral("微软雅黑"));
-    font.setPixelSize(iPixelSize);
-    return font;
 }
 
 template <typename T>
@@ -102,7 +100,7 @@ void CUICloudStorageBuyProducts::SetupForm() {
     resize(739, 950);
     setMaximumSize(739, 1004);
     setStyleSheet(QStringLiteral("QWidget#CUICloudStorageBuyProducts{background-color: white;}"));
-    setFont(YaHei(14));
+    setFont(globalCloudStorageBuyFont(14));
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 20);
     pLayout->setSpacing(10);
@@ -118,7 +116,7 @@ void CUICloudStorageBuyProducts::SetupForm() {
     m_pBtnCharge->setObjectName(QStringLiteral("pushButton_charge"));
     m_pBtnCharge->setFlat(true);
     m_pBtnCharge->setCursor(Qt::PointingHandCursor);
-    m_pBtnCharge->setFont(YaHei(16));
+    m_pBtnCharge->setFont(globalCloudStorageBuyFont(16));
     m_pBtnCharge->setStyleSheet(QStringLiteral("QPushButton{border:none; color: rgb(53,201,190);}"));
     pChargeLayout->addWidget(m_pBtnCharge);
     pLayout->addLayout(pChargeLayout);
@@ -132,14 +130,14 @@ void CUICloudStorageBuyProducts::SetupForm() {
     auto makeTitle = [pColumn](const char* szName) {
         auto* pLabel = new QLabel(pColumn);
         pLabel->setObjectName(QLatin1String(szName));
-        pLabel->setFont(YaHei(16));
+        pLabel->setFont(globalCloudStorageBuyFont(16));
         pLabel->setStyleSheet(QStringLiteral("color: rgb(51,51,51);"));
         return pLabel;
     };
     auto makeGrey = [pColumn](const char* szName) {
         auto* pLabel = new QLabel(pColumn);
         pLabel->setObjectName(QLatin1String(szName));
-        pLabel->setFont(YaHei(12));
+        pLabel->setFont(globalCloudStorageBuyFont(12));
         pLabel->setStyleSheet(QStringLiteral("color: rgb(175,175,175);"));
         return pLabel;
     };
@@ -203,7 +201,7 @@ void CUICloudStorageBuyProducts::SetupForm() {
     m_pCheckAgree = new QCheckBox(pColumn);
     m_pCheckAgree->setObjectName(QStringLiteral("checkBox"));
     m_pCheckAgree->setCursor(Qt::PointingHandCursor);
-    m_pCheckAgree->setFont(YaHei(13));
+    m_pCheckAgree->setFont(globalCloudStorageBuyFont(13));
     m_pCheckAgree->setStyleSheet(QStringLiteral(
         "QCheckBox{color: rgb(142,142,142);}"
         "QCheckBox::indicator{width:16px; height:16px;}"
@@ -216,7 +214,7 @@ void CUICloudStorageBuyProducts::SetupForm() {
     m_pBtnAgreement->setObjectName(QStringLiteral("pushButton_fuwuxieyi"));
     m_pBtnAgreement->setFlat(true);
     m_pBtnAgreement->setCursor(Qt::PointingHandCursor);
-    m_pBtnAgreement->setFont(YaHei(13));
+    m_pBtnAgreement->setFont(globalCloudStorageBuyFont(13));
     m_pBtnAgreement->setStyleSheet(QStringLiteral("QPushButton{border:none; color: rgb(253,152,48);}"));
     pAgreeLayout->addWidget(m_pBtnAgreement);
     pAgreeLayout->addStretch();
@@ -224,14 +222,7 @@ void CUICloudStorageBuyProducts::SetupForm() {
 
     m_pBtnPay = new QPushButton(pColumn);
     m_pBtnPay->setObjectName(QStringLiteral("pushButton_pay"));
-    m_pBtnPay->setFixedSize(290, 38);
-    m_pBtnPay->setCursor(Qt::PointingHandCursor);
-    m_pBtnPay->setFont(YaHei(15));
-    m_pBtnPay->setStyleSheet(QStringLiteral(
-        "QPushButton{background-color:#30C67E; border-radius:19px; color:white;}"
-        "QPushButton:hover{background-color:#38DA8C;}"
-        "QPushButton:pressed{background-color:#29AA6C;}"
-        "QPushButton:disabled{background-color:rgba(0,202,119,50%);}"));
+    globalCloudStorageBuyStyleGreenButton(m_pBtnPay);
     pColumnLayout->addWidget(m_pBtnPay, 0, Qt::AlignHCenter);
 
     pLayout->addWidget(pColumn, 0, Qt::AlignHCenter);
@@ -263,10 +254,7 @@ void CUICloudStorageBuyProducts::RetranslateUi() {
 
 void CUICloudStorageBuyProducts::paintEvent(QPaintEvent* pEvent) {
     (void)pEvent;
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    globalCloudStorageBuyPaintStyled(this);
 }
 
 void CUICloudStorageBuyProducts::changeEvent(QEvent* pEvent) {
@@ -415,13 +403,8 @@ void CUICloudStorageBuyProducts::UpdateServiceTime() {
     } else {
         end = start.addMonths(iMonths);
     }
-    m_pLabelServiceTime->setText(Tr("lang_keyword_cloudstoragebuyproductsservicedes")
-                                     .arg(start.year())
-                                     .arg(start.month())
-                                     .arg(start.day())
-                                     .arg(end.year())
-                                     .arg(end.month())
-                                     .arg(end.day()));
+    m_pLabelServiceTime->setText(
+        globalFormatDateRange(Tr("lang_keyword_cloudstoragebuyproductsservicedes"), start, end));
 }
 
 void CUICloudStorageBuyProducts::slot_btnClickDeviceItem() {
@@ -463,11 +446,15 @@ void CUICloudStorageBuyProducts::slot_btnClickChargeConvert() {
 }
 
 void CUICloudStorageBuyProducts::slot_btnClickDetail() {
+    CQZClientDAMgr::Instance()->SendEventWithParam(QStringLiteral(DEF_DA_EVENT_CloudStorageBuyShowDetail),
+                                                   QStringLiteral(DEF_DA_PARAM_fromwhere),
+                                                   QStringLiteral(DEF_DA_VALUE_CloudStorageBuyHomePage), QString());
     // The plans are described on the region's cloud web site.
     globalOpenCloudWebsite();
 }
 
 void CUICloudStorageBuyProducts::slot_btnClickFuWuXieYi() {
+    CQZClientDAMgr::Instance()->SendEvent(QStringLiteral(DEF_DA_EVENT_CloudStorageBuyShowAgreement), QString());
     // The user agrees to a text they must be able to read: the configured agreement page.
     globalOpenUrl(QUrl(CClientConfig::GetInstance().GetValue(QStringLiteral("Hosts/CloudAgreement"))));
 }

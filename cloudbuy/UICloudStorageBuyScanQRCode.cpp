@@ -10,10 +10,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "CloudStorageBuyStyle.h"
+#include "DAEventNames.h"
 #include "GlobalClock.h"
 #include "GlobalCrypto.h"
 #include "GlobalHelper.h"
 #include "RegionLanguageMgr.h"
+#include "QZClientDAMgr.h"
 #include "UICloudStorageBuy.h"
 #include "session/QZUserInfoMgr.h"
 
@@ -26,12 +29,6 @@ const int kQRCodeSide = 220;
 
 QString Tr(const char* szText) {
     return QCoreApplication::translate("CUICloudStorageBuyScanQRCode", szText);
-}
-
-QFont YaHei(int iPixelSize) {
-    QFont font(QStringLiteral("微软雅黑"));
-    font.setPixelSize(iPixelSize);
-    return font;
 }
 
 // Every byte of the UTF-8 text outside A-Z, a-z, 0-9, "-", ".", "_" and "~" as "%" and two upper-case hex
@@ -67,31 +64,12 @@ CUICloudStorageBuyScanQRCode::~CUICloudStorageBuyScanQRCode() = default;
 void CUICloudStorageBuyScanQRCode::SetupForm() {
     setObjectName(QStringLiteral("CUICloudStorageBuyScanQRCode"));
     setFixedSize(386, 490);
-    auto* pOuter = new QVBoxLayout(this);
-    pOuter->setContentsMargins(0, 0, 0, 0);
-    auto* pMain = new QWidget(this);
-    pMain->setObjectName(QStringLiteral("widget_main"));
-    pMain->setAttribute(Qt::WA_StyledBackground);
-    pMain->setStyleSheet(QStringLiteral(
-        "QWidget#widget_main{background-color: white; border: 1px solid rgb(181,181,181); border-radius: 3px;}"));
-    pOuter->addWidget(pMain);
-    auto* pLayout = new QVBoxLayout(pMain);
-    pLayout->setContentsMargins(10, 10, 10, 30);
-    pLayout->setSpacing(15);
-
-    m_pBtnClose = new QPushButton(pMain);
-    m_pBtnClose->setObjectName(QStringLiteral("pushButton_close"));
-    m_pBtnClose->setFixedSize(18, 18);
-    m_pBtnClose->setFocusPolicy(Qt::NoFocus);
-    m_pBtnClose->setCursor(Qt::PointingHandCursor);
-    m_pBtnClose->setStyleSheet(QStringLiteral(
-        "QPushButton{border-image: url(:/QZClient/Resources/popwnd_btn_close.png) 0 18 0 0;}"
-        "QPushButton:hover{border-image: url(:/QZClient/Resources/popwnd_btn_close.png) 0 0 0 18;}"));
-    pLayout->addWidget(m_pBtnClose, 0, Qt::AlignRight);
+    QVBoxLayout* pLayout = globalCloudStorageBuyMakePopupBody(this, &m_pBtnClose);
+    QWidget* pMain = pLayout->parentWidget();
 
     m_pLabelTitle = new QLabel(pMain);
     m_pLabelTitle->setObjectName(QStringLiteral("label"));
-    m_pLabelTitle->setFont(YaHei(18));
+    m_pLabelTitle->setFont(globalCloudStorageBuyFont(18));
     m_pLabelTitle->setStyleSheet(QStringLiteral("color: rgb(10,10,10);"));
     m_pLabelTitle->setAlignment(Qt::AlignCenter);
     pLayout->addWidget(m_pLabelTitle);
@@ -103,7 +81,7 @@ void CUICloudStorageBuyScanQRCode::SetupForm() {
     m_pBtnRefresh = new QPushButton(m_pQRCodeArea);
     m_pBtnRefresh->setObjectName(QStringLiteral("pushButton_refresh"));
     m_pBtnRefresh->setCursor(Qt::PointingHandCursor);
-    m_pBtnRefresh->setFont(YaHei(16));
+    m_pBtnRefresh->setFont(globalCloudStorageBuyFont(16));
     m_pBtnRefresh->setStyleSheet(QStringLiteral(
         "QPushButton{border:none; border-bottom: 1px solid rgb(59,115,175); color: rgb(59,115,175);}"));
     pAreaLayout->addWidget(m_pBtnRefresh, 0, Qt::AlignCenter);
@@ -111,21 +89,14 @@ void CUICloudStorageBuyScanQRCode::SetupForm() {
 
     m_pLabelHint = new QLabel(pMain);
     m_pLabelHint->setObjectName(QStringLiteral("label_2"));
-    m_pLabelHint->setFont(YaHei(14));
+    m_pLabelHint->setFont(globalCloudStorageBuyFont(14));
     m_pLabelHint->setStyleSheet(QStringLiteral("color: rgb(156,156,156);"));
     m_pLabelHint->setAlignment(Qt::AlignCenter);
     pLayout->addWidget(m_pLabelHint);
 
     m_pBtnHasPayed = new QPushButton(pMain);
     m_pBtnHasPayed->setObjectName(QStringLiteral("pushButton_haspayed"));
-    m_pBtnHasPayed->setFixedSize(290, 38);
-    m_pBtnHasPayed->setCursor(Qt::PointingHandCursor);
-    m_pBtnHasPayed->setFont(YaHei(15));
-    m_pBtnHasPayed->setStyleSheet(QStringLiteral(
-        "QPushButton{background-color:#30C67E; border-radius:19px; color:white;}"
-        "QPushButton:hover{background-color:#38DA8C;}"
-        "QPushButton:pressed{background-color:#29AA6C;}"
-        "QPushButton:disabled{background-color:rgba(0,202,119,50%);}"));
+    globalCloudStorageBuyStyleGreenButton(m_pBtnHasPayed);
     pLayout->addWidget(m_pBtnHasPayed, 0, Qt::AlignHCenter);
     RetranslateUi();
 }
@@ -136,6 +107,14 @@ void CUICloudStorageBuyScanQRCode::RetranslateUi() {
     m_pBtnRefresh->setText(Tr("点击刷新二维码"));
     m_pLabelHint->setText(Tr("请打开手机支付宝扫码支付"));
     m_pBtnHasPayed->setText(Tr("我已完成支付"));
+}
+
+void CUICloudStorageBuyScanQRCode::showEvent(QShowEvent* pEvent) {
+    CUIDlgPopupParentOwner::showEvent(pEvent);
+    if (!m_bShownReported) {
+        m_bShownReported = true;
+        CQZClientDAMgr::Instance()->SendEvent(QStringLiteral(DEF_DA_EVENT_CloudStorageBuyQRCodeShow), QString());
+    }
 }
 
 void CUICloudStorageBuyScanQRCode::changeEvent(QEvent* pEvent) {

@@ -45,6 +45,7 @@ public slots:
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void timerEvent(QTimerEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
 
 private:
@@ -56,7 +57,9 @@ private:
     STRU_CLOUDSTORAGEBUY_PRODUCT m_product;
     STRU_CLOUDSTORAGEBUY_GENERATED_ORDER m_order;
     STRU_CLOUDSTORAGEBUY_COUPON m_coupon;
-    int m_iResult = DEF_SCANQRCODE_RESULT_PAYED;
+    // Only the user's "paid" answer makes the caller check the orders; any other end is a close.
+    int m_iResult = DEF_SCANQRCODE_RESULT_CLOSED;
+    bool m_bShownReported = false;
     QString m_strPayUrl;
     QImage m_imageQRCode;
     int m_iStale = 0;

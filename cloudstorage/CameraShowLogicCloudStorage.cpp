@@ -2,6 +2,7 @@
 
 #include "CameraShowMgr.h"
 #include "GlobalClock.h"
+#include "QZClientDAMgr.h"
 #include "StartupGlobals.h"
 #include "cache/CloudStorageTipBuyCache.h"
 #include "interface/ICameraShowMgr.h"
@@ -84,6 +85,7 @@ void CCameraShowLogicCloudStorage::StartWatch(const STRU_DEVICE_INFO& device, bo
     m_iDivisor = 1;
     ClearDevice();
     m_device = device;
+    CQZClientDAMgr::Instance()->StartCloudStorageWatch();
     m_uiAwaitedPlay = 0;
     if (m_pPage) {
         m_pPage->SetDevice(m_device);
@@ -124,6 +126,8 @@ void CCameraShowLogicCloudStorage::ClearDevice() {
     if (m_device.uid.isEmpty()) {
         return;
     }
+    CQZClientDAMgr::Instance()->PauseCloudStorageWatchTime();
+    CQZClientDAMgr::Instance()->SendCloudStorageWatchOnlineTime();
     m_iState = enum_cloudstoragewatch_state_none;
     m_device.uid.clear();
     // Joins the player's threads: no picture reaches the page after this.
@@ -169,6 +173,9 @@ void CCameraShowLogicCloudStorage::LoadDay() {
 void CCameraShowLogicCloudStorage::SetSelectedDate(QDate date) {
     m_datePrevious = m_watchData.stDay.dateSelected;
     m_watchData.stDay.dateSelected = date;
+    if (date.isValid()) {
+        CQZClientDAMgr::Instance()->SetCloudStorageWatchMinDate(date);
+    }
 }
 
 QDate CCameraShowLogicCloudStorage::GetSelectedDate() {
@@ -437,7 +444,8 @@ void CCameraShowLogicCloudStorage::DeleteRange(QDateTime dtStart, QDateTime dtEn
     }
 }
 
-void CCameraShowLogicCloudStorage::OnDeleteResult(QString strUid, bool bOk, QDateTime dtStart, QDateTime, uint) {
+void CCameraShowLogicCloudStorage::OnDeleteResult(QString strUid, bool bOk, QDateTime dtStart, QDateTime,
+                                                  uint uiSeconds) {
     if (strUid != m_device.uid || m_device.uid.isEmpty()) {
         return;
     }
@@ -447,6 +455,7 @@ void CCameraShowLogicCloudStorage::OnDeleteResult(QString strUid, bool bOk, QDat
         }
         return;
     }
+    CQZClientDAMgr::Instance()->SendCloudStorageDeleteDuration(uiSeconds);
     SetCurrentTime(STRU_CLOUDSTORAGE_PLAY_TARGET{2, dtStart});
     Reload();
     StopPlayer();
@@ -558,6 +567,12 @@ void CCameraShowLogicCloudStorage::SetState(int iState) {
     const int iOld = m_iState;
     if (iState == iOld) {
         return;
+    }
+    // The watch time runs while a picture plays.
+    if (iState == enum_cloudstoragewatch_state_playing) {
+        CQZClientDAMgr::Instance()->ResumeCloudStorageWatchTime();
+    } else if (iOld == enum_cloudstoragewatch_state_playing) {
+        CQZClientDAMgr::Instance()->PauseCloudStorageWatchTime();
     }
     auto* pControl = Control();
     if (m_pPage) {

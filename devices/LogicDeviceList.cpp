@@ -8,6 +8,7 @@
 
 #include "GlobalCrypto.h"
 #include "GlobalJson.h"
+#include "QZClientDAMgr.h"
 #include "cache/PinCodeErrorCountCache.h"
 #include "http/SignedRequest.h"
 #include "interface/ICameraShowMgr.h"
@@ -80,6 +81,7 @@ void CLogicDeviceList::DealHttpReplayJsonError(QString, QString strKey, int iErr
     if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_quzendevicelist)) {
         QZ_LOG(kLogName, enum_log_level_error, "CLogicDeviceList::DealHttpReplayJsonError", "devices list fail(%d)",
                iError);
+        CQZClientDAMgr::Instance()->SendGetDeviceListHttp(QStringLiteral("qz"), false, QStringLiteral("-1"));
         DealDeviceListFailed();
     } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_checkpincodeqz)) {
         OnPinCodeCheckResult(context.var1.toString(), false, false, iError);
@@ -164,6 +166,7 @@ void CLogicDeviceList::DealDevicesListResultQZ(cJSON* pRoot) {
         }
     }
 
+    CQZClientDAMgr::Instance()->SendGetDeviceListHttp(QStringLiteral("qz"), bSuccess, bSuccess ? QString() : strCode);
     if (!bSuccess) {
         DealDeviceListFailed();
         return;
@@ -181,6 +184,7 @@ void CLogicDeviceList::DealDevicesListResultQZ(cJSON* pRoot) {
 void CLogicDeviceList::CommitDeviceList() {
     CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
     pSession->CommitPendingDevices();
+    CQZClientDAMgr::Instance()->SendUserDeviceList();
     if (IPBaseCameraStateMgr* pCameraStates = globalGetCameraStateMgr()) {
         pCameraStates->UpdateDeviceList();
     }

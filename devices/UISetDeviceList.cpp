@@ -8,6 +8,7 @@
 
 #include "GlobalHelper.h"
 #include "ListWidgetShowDeviceList.h"
+#include "QZClientDAMgr.h"
 #include "StartupGlobals.h"
 #include "UICameraGroupCreate.h"
 #include "interface/ICameraShowMgr.h"
@@ -91,6 +92,33 @@ void CUISetDeviceList::changeEvent(QEvent* pEvent) {
         RetranslateTexts();
     }
     QWidget::changeEvent(pEvent);
+}
+
+void CUISetDeviceList::showEvent(QShowEvent* pEvent) {
+    QWidget::showEvent(pEvent);
+    UpdateOnlineTime();
+}
+
+void CUISetDeviceList::hideEvent(QHideEvent* pEvent) {
+    QWidget::hideEvent(pEvent);
+    UpdateOnlineTime();
+}
+
+void CUISetDeviceList::resizeEvent(QResizeEvent* pEvent) {
+    QWidget::resizeEvent(pEvent);
+    UpdateOnlineTime();
+}
+
+void CUISetDeviceList::UpdateOnlineTime() {
+    // The panel's full width; while it slides open or shut it is narrower.
+    const int kFullWidth = 194;
+    if (!m_bOnlineTimeRunning && isVisible() && width() >= kFullWidth) {
+        m_bOnlineTimeRunning = true;
+        CQZClientDAMgr::Instance()->StartDeviceListOnlineTime();
+    } else if (m_bOnlineTimeRunning && (!isVisible() || width() == 0)) {
+        m_bOnlineTimeRunning = false;
+        CQZClientDAMgr::Instance()->EndDeviceListOnlineTime();
+    }
 }
 
 void CUISetDeviceList::ClearList() {

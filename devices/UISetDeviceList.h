@@ -57,8 +57,14 @@ public slots:
 protected:
     void timerEvent(QTimerEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
+    void hideEvent(QHideEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
+    // The usage time of the panel runs while it is shown at its full width.
+    void UpdateOnlineTime();
+    bool m_bOnlineTimeRunning = false;
     void OpenItem(QListWidgetItem* pItem, bool bClearPinCode, bool bBackFromCloud);
     void LeaveItem(QListWidgetItem* pItem);
     void AddGroupMarkToCameraRows(int iId, const QString& strName, const typeCameraGroupMembers& mapMembers);

@@ -15,6 +15,7 @@
 #include "I420ToRGB32.h"
 #include "LabelAutoClip.h"
 #include "MenuSelect.h"
+#include "QZClientDAMgr.h"
 #include "TransparentWidgets.h"
 #include "UICameraShowLocalRecordTip.h"
 #include "UICameraShowNotifyPauseVideo.h"
@@ -731,6 +732,9 @@ void CCameraShowOne::OnSDCardKey(int iKey, bool bPressed) {
     if (m_iPlayMode != 1) {
         return;
     }
+    if (bPressed) {
+        CQZClientDAMgr::Instance()->AddCount(QStringLiteral("SDCardControlKeyboard"));
+    }
     switch (iKey) {
     case DEF_GLOBAL_KEY_LEFT:
         bPressed ? m_pSDCardControl->OnRewindPressed() : m_pSDCardControl->OnRewindReleased();
@@ -847,6 +851,7 @@ void CCameraShowOne::slot_btnClickVideoClose() {
     if (ConfirmLeaveWhileRecording() != 1) {
         return;
     }
+    CQZClientDAMgr::Instance()->AddEvent(QStringLiteral("btnClickVideoStop"), true);
     // CloseAll releases this view (deleted later): nothing of it is used after the call.
     if (ICameraShowMgr* pShows = globalGetCameraShowMgr()) {
         pShows->CloseAll(false);

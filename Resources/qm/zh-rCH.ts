@@ -538,6 +538,10 @@ uppercase characters, lowercase characters, symbols</source>
             <source>Load Fail</source>
             <translation>加载失败</translation>
         </message>
+        <message>
+            <source>lang_keyword_cloudstoragewatchmainnotfindthedevice</source>
+            <translation>您的设备已解绑</translation>
+        </message>
     </context>
     <context>
         <name>CUICloudStorageBuyProducts</name>
@@ -565,6 +569,118 @@ uppercase characters, lowercase characters, symbols</source>
         <message>
             <source>lang_keyword_cloudstoragebuyscanqrcodeservicedes</source>
             <translation>%1%2天滚动云录制</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUICloudStorageBuyProductConfirm</name>
+        <message>
+            <source>lang_keyword_cloudstorageproductconfirmdevicename</source>
+            <translation>设备名称：%1</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuyproductconfirmservicename</source>
+            <translation>购买服务：%1%2天滚动云录制</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuyproductconfirmservicetime</source>
+            <translation>服务时间：%1/%2/%3-%4/%5/%6</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuyproductconfirmserviceprive</source>
+            <translation>支付金额：%1元</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuyproductconfirmneedprice</source>
+            <translation>%1元</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuyproductconfirmdiscount</source>
+            <translation>已优惠：0元</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuyproductconfirmdiscountsame</source>
+            <translation>已优惠：%1元</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuyproductconfirmhasconpon</source>
+            <translation>%1张可用优惠券</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuyproductconfirmnocoupon</source>
+            <translation>0张可用优惠券</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUICloudStorageBuyCouponItem</name>
+        <message>
+            <source>lang_keyword_cloudstoragecoupondiscountdes</source>
+            <translation>%1元购</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragecouponshiyongwhat</source>
+            <translation>%1(%2天滚动云录制)</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragecouponshiyongsame</source>
+            <translation>适用于购买相同套餐</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragecoupontongyong</source>
+            <translation>全部套餐通用</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragecouponquanbushiyong</source>
+            <translation>适用于所有套餐</translation>
+        </message>
+        <message>
+            <source>%1/%2/%3-%4/%5/%6</source>
+            <translation>%1/%2/%3-%4/%5/%6</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUICloudStorageBuyChargeUse</name>
+        <message>
+            <source>lang_keyword_cloudstoragechargeusecodenotempty</source>
+            <translation>服务码不能为空</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUICloudStorageBuySuccess</name>
+        <message>
+            <source>lang_keyword_cloudstoragebuysuccessordernumber</source>
+            <translation>订单编号：%1</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuysuccessordertime</source>
+            <translation>下单时间：%1</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuysuccessdevicename</source>
+            <translation>设备名称：%1</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuysuccessservicedes</source>
+            <translation>购买服务：%1%2天滚动云录制</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuysuccessservictime</source>
+            <translation>服务时间：%1/%2/%3-%4/%5/%6</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuysuccessprice</source>
+            <translation>%1元</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuysuccessneedprice</source>
+            <translation>支付金额：%1</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuysuccessdiscount</source>
+            <translation>已优惠：%1元</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuysuccessneedpricehascoupon</source>
+            <translation>支付金额：%1&lt;span style=" color:#ff5500;"&gt;(%2)&lt;/span&gt;</translation>
         </message>
     </context>
     <context>

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -16,9 +17,12 @@
 #include "CloudStorageBuyPages.h"
 #include "FakeInterfaceMgr.h"
 #include "QZCommonShowDlg.h"
+#include "CloudStorageBuyProductItems.h"
 #include "QZRecordingDoubles.h"
+#include "StartupGlobals.h"
 #include "UICloudStorageBuy.h"
 #include "interface/IUICloudStorageList.h"
+#include "session/QZUserInfoMgr.h"
 
 namespace {
 
@@ -90,6 +94,7 @@ class TestUICloudStorageBuy : public QObject {
     CRecordingBuyLogic* m_pLogic = nullptr;
     CRecordingVideoShowMain* m_pVideo = nullptr;
     CRecordingCloudList* m_pList = nullptr;
+    CRecordingCloudPlayback* m_pPlayback = nullptr;
     QTranslator m_translator;
     CUICloudStorageBuy* m_pBuy = nullptr;
 
@@ -120,6 +125,27 @@ class TestUICloudStorageBuy : public QObject {
         poll.stop();
         return listMessages;
     }
+    static void setDevices(const QStringList& listUids) {
+        typeDeviceInfoMap map;
+        for (const QString& strUid : listUids) {
+            map[strUid].uid = strUid;
+            map[strUid].name = strUid;
+        }
+        CQZUserInfoMgr::GetInstance()->ClearPendingDeviceMap();
+        CQZUserInfoMgr::GetInstance()->AddPendingDevices(map);
+        CQZUserInfoMgr::GetInstance()->CommitPendingDevices();
+    }
+    // The service-code page with that camera chosen and the code typed and pressed.
+    void chooseOnChargePage(const QString& strUid, const QString& strCode) {
+        CUICloudStorageBuyChargeUse* pPage = m_pBuy->ChargeConvertPage();
+        for (CUICloudStorageBuyProductsDeviceItem* pCard : pPage->GetDeviceItems()) {
+            if (pCard->GetDeviceID() == strUid) {
+                QTest::mousePress(pCard, Qt::LeftButton);
+            }
+        }
+        pPage->findChild<QLineEdit*>("lineEdit")->setText(strCode);
+        QTest::mouseClick(pPage->findChild<QPushButton*>("pushButton_convert"), Qt::LeftButton);
+    }
     // A controller that got its plans and periods and shows the product page.
     void startToProducts() {
         delete m_pBuy;
@@ -142,6 +168,9 @@ private slots:
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICCLOUDSTORAGEBUYHTTP, m_pLogic);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN, m_pVideo);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGELIST, m_pList);
+        m_pPlayback = new CRecordingCloudPlayback(&m_log);
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE, m_pPlayback);
+        setDevices({"RAZ-A", "RAZ-B"});
     }
     void cleanupTestCase() {
         delete m_pBuy;
@@ -149,6 +178,7 @@ private slots:
         delete m_pLogic;
         delete m_pVideo;
         delete m_pList;
+        delete m_pPlayback;
     }
 
     // Start: the plans are asked for and the loading page shows; plans then periods lead to the products.
@@ -344,7 +374,8 @@ private slots:
     void serviceCodeConfirmation() {
         QFETCH(bool, ok);
         startToProducts();
-        m_pBuy->ChargeConvertPage()->SetChargeSelection("RAZ-B", "100200300400500600");
+        m_pBuy->ShowPage(enum_cloudstoragebuy_page_chargeconvert);
+        chooseOnChargePage("RAZ-B", "100200300400500600");
         m_pBuy->CheckChargeCode("RAZ-B", "100200300400500600");
         STRU_CLOUDSTORAGEBUY_CHECKCHARGE charge;
         charge.service_time = 3;
@@ -362,6 +393,60 @@ private slots:
             QCOMPARE(m_log, QStringList());
             QCOMPARE(shownPage(m_pBuy), QString("page_content/page_chargeconvert"));
         }
+    }
+
+    // A redeemed code: the success popup, and whichever of its buttons closes it, the camera's cloud
+    // recordings (its own PIN forgotten, another camera's kept). A camera that left the account meanwhile
+    // is never watched as an empty record: the unbound message, and the page stays.
+    void redeemedCodeLeadsToWatch_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("pinOwner");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("现在体验") << "pushButton_towatch" << "RAZ-B" << false;
+        QTest::newRow("close button") << "pushButton_close" << "RAZ-A" << false;
+        QTest::newRow("camera removed") << "pushButton_towatch" << "RAZ-B" << true;
+    }
+    void redeemedCodeLeadsToWatch() {
+        QFETCH(QString, button);
+        QFETCH(QString, pinOwner);
+        QFETCH(bool, removed);
+        startToProducts();
+        m_pBuy->ShowPage(enum_cloudstoragebuy_page_chargeconvert);
+        chooseOnChargePage("RAZ-B", "100200300400500600");
+        globalSetLastAcceptedPinCode(pinOwner, "1234");
+        if (removed) {
+            setDevices({"RAZ-A"});
+        }
+        // The order-generation tag is shared by plans and codes: any generation makes the number current.
+        m_pBuy->GenerateOrder("RAZ-B", 30, 3);
+        m_log.clear();
+        QStringList listSeen;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, [&] {
+            QWidget* pModal = QApplication::activeModalWidget();
+            if (auto* pPopup = qobject_cast<CUICloudStorageBuyChargeUseSuccess*>(pModal)) {
+                listSeen << pPopup->findChild<QLabel*>("label_text")->text();
+                QTest::mouseClick(pPopup->findChild<QPushButton*>(button), Qt::LeftButton);
+            } else if (auto* pDlg = qobject_cast<CQZCommonShowDlg*>(pModal)) {
+                listSeen << pDlg->findChild<QLabel*>("label")->text();
+                pDlg->slot_btnClickOK();
+            }
+        });
+        poll.start();
+        m_pBuy->OnGenerateOrderResult(20000, STRU_CLOUDSTORAGEBUY_GENERATED_ORDER(), 1, "RAZ-B", m_pLogic->m_iLastSeq);
+        poll.stop();
+        if (removed) {
+            QCOMPARE(listSeen, QStringList({"服务码兑换成功", "您的设备已解绑"}));
+            QCOMPARE(m_log, QStringList());
+            QCOMPARE(shownPage(m_pBuy), QString("page_content/page_chargeconvert"));
+            setDevices({"RAZ-A", "RAZ-B"});
+        } else {
+            QCOMPARE(listSeen, QStringList{"服务码兑换成功"});
+            QCOMPARE(m_log, QStringList({"StartWatch(RAZ-B,0)", "IUIQZVideoShowMain::SetPage(3)"}));
+        }
+        QCOMPARE(globalGetLastAcceptedPinCode(pinOwner).isEmpty(), pinOwner == "RAZ-B");
+        globalClearLastAcceptedPinCode();
     }
 
     void serviceTimeText_data() {

@@ -36,10 +36,12 @@ QJsonArray Entries(const QJsonObject& record) {
     return record.value("data").toObject().value("data").toArray();
 }
 
-// A batch of this run: empty, or the one with the advert's click (nothing else is collected here).
+// A batch of this run: empty, or holding what this run collects (the advert's click, the device list's
+// time on screen, the cameras' connection results).
 bool IsBatch(const QJsonObject& record) {
     const QJsonArray entries = Entries(record);
-    return entries.isEmpty() || entries.at(0).toObject().value("c").toString() == QLatin1String("btnClickADTitle");
+    static const QStringList kCollected{"btnClickADTitle", "DeviceListOnlineTime", "DeviceConnectResult"};
+    return entries.isEmpty() || kCollected.contains(entries.at(0).toObject().value("c").toString());
 }
 }  // namespace
 

@@ -17,6 +17,8 @@
 //   "product_type", "currency", "service_time", "price", "create_time", "start_time", "end_time" (ms)};
 //   order generation appends to it. A scan of the payment address marks the order "scanned" with the
 //   "scan_amount" and "scan_coupon" it was scanned with; the payment confirmation makes it paid.
+// A paid order (a payment confirmed, a service code redeemed) extends the camera's plan in section
+// "cloud" by its months of 30 days, from the plan's end or from today when it has ended or there is none.
 //
 // The payment address ("op/payoneforn", opened by the phone that scanned the client's QR code) is checked
 // like every signed request; the service computes the amount itself from the order's price and the coupon
@@ -142,6 +144,23 @@ qint64 AmountToPay(qint64 i64Price, const QJsonObject& coupon) {
     return i64Price - i64Discount >= 1 ? i64Price - i64Discount : 1;
 }
 
+// The camera's plan in "cloud" after a paid order of that many months and rolling days.
+void ExtendCloudPlan(QJsonObject& root, const QString& strUid, int iMonths, int iDays) {
+    QJsonObject cloud = root.value(QStringLiteral("cloud")).toObject();
+    QJsonObject camera = cloud.value(strUid).toObject();
+    QJsonObject plan = camera.value(QStringLiteral("plan")).toObject();
+    const int iEnd = plan.isEmpty() ? 0 : qMax(0, plan.value(QStringLiteral("end_day")).toInt());
+    if (plan.isEmpty() || plan.value(QStringLiteral("end_day")).toInt() < 0) {
+        plan.insert(QStringLiteral("start_day"), 0);
+    }
+    plan.insert(QStringLiteral("end_day"), iEnd + iMonths * 30);
+    plan.insert(QStringLiteral("subType"), iDays);
+    plan.insert(QStringLiteral("order_type"), 1);
+    camera.insert(QStringLiteral("plan"), plan);
+    cloud.insert(strUid, camera);
+    root.insert(QStringLiteral("cloud"), cloud);
+}
+
 QString NewOrderCode(qint64 i64NowMs) {
     return QStringLiteral("SIM%1%2").arg(i64NowMs).arg(++g_iOrderNumber, 4, 10, QLatin1Char('0'));
 }
@@ -211,6 +230,9 @@ void RegisterPurchaseRoutes(CSimRouter& router) {
                        order.insert(QStringLiteral("end_time"), i64Start + iMonths * kMonthMs);
                        orders.append(order);
                        root.insert(kSectionOrders, orders);
+                       if (bServiceCode) {
+                           ExtendCloudPlan(root, strUid, iMonths, plan.value(QStringLiteral("product_subtype")).toInt());
+                       }
                    });
                    if (qstrcmp(szCode, kSimCodeOk) != 0) {
                        ReplyRoot(response, szCode);
@@ -390,6 +412,9 @@ void RegisterPurchaseRoutes(CSimRouter& router) {
                        }
                        orders.replace(iOrder, order);
                        root.insert(kSectionOrders, orders);
+                       ExtendCloudPlan(root, order.value(QStringLiteral("uid")).toString(),
+                                       order.value(QStringLiteral("service_time")).toInt(),
+                                       order.value(QStringLiteral("product_subType")).toInt());
                    });
                    if (!strError.isEmpty()) {
                        SimReplyJson(response, QJsonObject{{QStringLiteral("error"), strError}}, 409);
