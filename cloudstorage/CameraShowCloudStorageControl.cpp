@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTimerEvent>
 
+#include <algorithm>
+
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
 #include "GlobalSetting.h"
@@ -171,11 +173,27 @@ void CCameraShowCloudStorageControl::SetPlayState(bool bPlaying) {
 
 void CCameraShowCloudStorageControl::SetDaySegments(QDate day, const typeCloudStorageSpans& mapSpans) {
     m_mapDaySegments[day] = mapSpans;
+    typeSegmentSecs& vecDay = m_mapDaySegmentSecs[day];
+    vecDay.clear();
+    vecDay.reserve(mapSpans.size());
+    for (const auto& [start, length] : mapSpans) {
+        vecDay.emplace_back(start.toSecsSinceEpoch(), length);
+    }
     m_mapSegments.clear();
+    m_vecSegmentSecs.clear();
     // Days in order; insert keeps the earlier day's entry when two days hold the same start.
     for (const auto& [dayKey, spans] : m_mapDaySegments) {
         m_mapSegments.insert(spans.begin(), spans.end());
+        const typeSegmentSecs& vecSecs = m_mapDaySegmentSecs[dayKey];
+        m_vecSegmentSecs.insert(m_vecSegmentSecs.end(), vecSecs.begin(), vecSecs.end());
     }
+    auto byStart = [](const std::pair<qint64, uint>& a, const std::pair<qint64, uint>& b) { return a.first < b.first; };
+    if (!std::is_sorted(m_vecSegmentSecs.begin(), m_vecSegmentSecs.end(), byStart)) {
+        std::stable_sort(m_vecSegmentSecs.begin(), m_vecSegmentSecs.end(), byStart);
+    }
+    m_vecSegmentSecs.erase(std::unique(m_vecSegmentSecs.begin(), m_vecSegmentSecs.end(),
+                                       [](const auto& a, const auto& b) { return a.first == b.first; }),
+                           m_vecSegmentSecs.end());
     if (isVisible()) {
         m_pTimeLine->update();
     }
@@ -185,6 +203,8 @@ void CCameraShowCloudStorageControl::Reset() {
     CloseSelectTime(false);
     m_mapDaySegments.clear();
     m_mapSegments.clear();
+    m_mapDaySegmentSecs.clear();
+    m_vecSegmentSecs.clear();
     m_dtEarliestTime = QDateTime();
     m_pTimeLine->update();
 }
@@ -229,38 +249,37 @@ void CCameraShowCloudStorageControl::PaintTimeLine(QPainter& painter) {
     const int W = m_pTimeLine->width();
     const int H = m_pTimeLine->height();
     const int half = W / 2;
-    painter.fillRect(m_pTimeLine->rect(), kBackground);
 
+    // The segments' columns are filled in one row of pixels, which is then stretched over the height.
+    if (m_imageColumns.width() != W) {
+        m_imageColumns = QImage(qMax(W, 1), 1, QImage::Format_RGB32);
+    }
+    QRgb* pRow = reinterpret_cast<QRgb*>(m_imageColumns.scanLine(0));
+    std::fill(pRow, pRow + m_imageColumns.width(), kBackground.rgb());
     const qint64 Tc = RoundToScale(m_dtCentreTime.toSecsSinceEpoch());
-    const QDateTime dtLeft = QDateTime::fromSecsSinceEpoch(Tc - half * s);
-    const QDateTime dtRight = QDateTime::fromSecsSinceEpoch(Tc + (W - half) * s);
-    auto it = m_mapSegments.lower_bound(dtLeft);
-    if (it != m_mapSegments.begin()) {
+    const qint64 L = Tc - half * s;
+    const qint64 R = Tc + (W - half) * s;
+    // From the last segment starting before the left edge up to the last one starting at or before the
+    // right edge.
+    auto it = std::lower_bound(m_vecSegmentSecs.begin(), m_vecSegmentSecs.end(), L,
+                               [](const std::pair<qint64, uint>& seg, qint64 llTime) { return seg.first < llTime; });
+    if (it != m_vecSegmentSecs.begin()) {
         --it;
     }
     const bool bSelecting = !m_pSelectTime.isNull();
-    const int iSelLeft = bSelecting ? m_pSelectTime->iSelectLeft : 0;
-    const int iSelRight = bSelecting ? m_pSelectTime->iSelectLeft + m_pSelectTime->iSelectWidth : 0;
-    for (; it != m_mapSegments.end() && it->first <= dtRight; ++it) {
-        const qint64 S = RoundToScale(it->first.toSecsSinceEpoch());
+    const qint64 llSelLeft = bSelecting ? m_pSelectTime->iSelectLeft : 0;
+    const qint64 llSelRight = bSelecting ? llSelLeft + m_pSelectTime->iSelectWidth : 0;
+    for (; it != m_vecSegmentSecs.end() && it->first <= R; ++it) {
+        const qint64 S = RoundToScale(it->first);
         const qint64 x = S > Tc ? half + (S - Tc) / s : half - (Tc - S) / s;
         const qint64 n = qMax<qint64>(1, (qint64(it->second) + s - 1) / s);
-        const qint64 x0 = qMax<qint64>(x, 0);
         const qint64 x1 = qMin<qint64>(x + n, W);  // exclusive
-        if (x0 >= x1) {
-            continue;
-        }
-        if (!bSelecting) {
-            painter.fillRect(QRect(int(x0), 0, int(x1 - x0), H), kSegment);
-            continue;
-        }
-        const qint64 in0 = qMax<qint64>(x0, iSelLeft);
-        const qint64 in1 = qMin<qint64>(x1, iSelRight);
-        painter.fillRect(QRect(int(x0), 0, int(x1 - x0), H), kSegmentUnselected);
-        if (in0 < in1) {
-            painter.fillRect(QRect(int(in0), 0, int(in1 - in0), H), kSegmentSelected);
+        for (qint64 c = qMax<qint64>(x, 0); c < x1; ++c) {
+            pRow[c] = !bSelecting ? kSegment.rgb()
+                                  : (c >= llSelLeft && c < llSelRight ? kSegmentSelected.rgb() : kSegmentUnselected.rgb());
         }
     }
+    painter.drawImage(QRect(0, 0, W, H), m_imageColumns);
 
     // Ticks: the major tick at or left of the centre stands for a whole period of 60 px.
     const qint64 P = 60 * s;

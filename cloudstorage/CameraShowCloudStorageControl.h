@@ -11,7 +11,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <QImage>
+
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "UICloudStorageSelectTime.h"
 #include "interface/IUIQZCloudStorageWatch.h"
@@ -125,8 +129,17 @@ private:
     QPushButton* m_pBtnLarge = nullptr;
     QPushButton* m_pBtnSmall = nullptr;
 
+    // A segment as Unix seconds of its start and its length.
+    typedef std::vector<std::pair<qint64, uint>> typeSegmentSecs;
+
     std::map<QDate, typeCloudStorageSpans> m_mapDaySegments;
     typeCloudStorageSpans m_mapSegments;
+    // The same segments in Unix seconds, per day and merged like m_mapSegments, for painting without a
+    // time-zone conversion per segment.
+    std::map<QDate, typeSegmentSecs> m_mapDaySegmentSecs;
+    typeSegmentSecs m_vecSegmentSecs;
+    // One row of the time line's columns, stretched over its height when painted.
+    QImage m_imageColumns;
     QDateTime m_dtCurrentTime;
     QDateTime m_dtCentreTime;
     QDateTime m_dtEarliestTime;
