@@ -598,17 +598,15 @@ void CCameraShowCloudStorageControl::StopHold() {
 }
 
 void CCameraShowCloudStorageControl::OnRewindReleased() {
-    if (!m_pBtnPre->isEnabled() || m_iHoldButton != 1) {
-        return;
-    }
-    m_iHoldButton = 0;
-    StopHold();
-    CommitCurrentTime();
-    m_bDragging = false;
+    OnHoldReleased(1, m_pBtnPre);
 }
 
 void CCameraShowCloudStorageControl::OnForwardReleased() {
-    if (!m_pBtnNext->isEnabled() || m_iHoldButton != 2) {
+    OnHoldReleased(2, m_pBtnNext);
+}
+
+void CCameraShowCloudStorageControl::OnHoldReleased(int iButton, QPushButton* pButton) {
+    if (!pButton->isEnabled() || m_iHoldButton != iButton) {
         return;
     }
     m_iHoldButton = 0;

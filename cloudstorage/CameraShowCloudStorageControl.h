@@ -114,6 +114,8 @@ private:
     // left or emptied, where nothing must be played.
     void CloseSelectTime(bool bResume);
     void StopHold();
+    // The release of a held button (1 Rewind, 2 Fast Forward): commits the time reached.
+    void OnHoldReleased(int iButton, QPushButton* pButton);
     void OnHoldRepeat();
     void OnDeleteConfirmed(qint64 llStart, qint64 llEnd, int iSeconds);
     void OnDownloadConfirmed(qint64 llStart, qint64 llEnd, int iSeconds);

@@ -24,7 +24,6 @@
 #include "GlobalSetting.h"
 #include "QZCommonShowDlg.h"
 #include "QZRecordingDoubles.h"
-#include "interface/IUIMainFrame.h"
 
 namespace {
 
@@ -53,18 +52,6 @@ public:
     }
     QDate m_selectedDate;
     int m_iRecordSeconds = 600;
-};
-
-class CRecordingMainFrame : public IUIMainFrame, public CRecordingDouble {
-public:
-    using CRecordingDouble::CRecordingDouble;
-    void SetUserPhoto(const QPixmap&) override {}
-    void CloseFeedBackDlg() override {}
-    void RefreshDeviceInfo() override {}
-    void OnFeedBackResult(int) override {}
-    void OnDeviceRenamed(QString, QString) override {}
-    void SetDownloadBadge(bool bNewDownloads) override { Record(QString("SetDownloadBadge(%1)").arg(bNewDownloads)); }
-    void ShowCloudStorageDownloadDlg() override { Record("ShowCloudStorageDownloadDlg()"); }
 };
 
 // A selector's callback that records the reported moves.
@@ -106,7 +93,7 @@ class TestCameraShowCloudStorageControl : public QObject {
     QStringList m_log;
     std::unique_ptr<CRecordingCloudWatch> m_pWatch;
     std::unique_ptr<CTestPlayback> m_pLogic;
-    std::unique_ptr<CRecordingMainFrame> m_pMainFrame;
+    std::unique_ptr<CRecordingUIMainFrame> m_pMainFrame;
     std::unique_ptr<CRecordingDownloadMgr> m_pDownloads;
     std::unique_ptr<CFakeInterfaceMgr> m_pRegistry;
     std::unique_ptr<CCameraShowCloudStorageControl> m_pBar;
@@ -157,7 +144,7 @@ private slots:
         m_pWatch = std::make_unique<CRecordingCloudWatch>(&m_log);
         m_pWatch->m_bLogControls = true;
         m_pLogic = std::make_unique<CTestPlayback>(&m_log);
-        m_pMainFrame = std::make_unique<CRecordingMainFrame>(&m_log);
+        m_pMainFrame = std::make_unique<CRecordingUIMainFrame>(&m_log);
         m_pDownloads = std::make_unique<CRecordingDownloadMgr>(&m_log);
         globalSetCloudStorageDownloadMgr(m_pDownloads.get());
         m_pRegistry = std::make_unique<CFakeInterfaceMgr>();
@@ -482,9 +469,13 @@ private slots:
         QCOMPARE((llMoved - 300) % 1800, 0);
         QVERIFY(!m_pBar->IsDragging());
         QCOMPARE(Calls("PlayFromTime"), QStringList("PlayFromTime(" + Secs(m_pBar->GetCentreTime().toSecsSinceEpoch()) + ")"));
-        // The repeat has stopped with the release.
+        // The repeat has stopped with the release: nothing moves while five of its periods pass.
         const QDateTime released = m_pBar->GetCentreTime();
-        QTest::qWait(100);
+        QTimer sentinel;
+        sentinel.setSingleShot(true);
+        QSignalSpy passed(&sentinel, &QTimer::timeout);
+        sentinel.start(5 * globalTimerInterval(CCameraShowCloudStorageControl::kHoldRepeatMs));
+        QVERIFY(passed.wait());
         QCOMPARE(m_pBar->GetCentreTime(), released);
     }
 
@@ -497,6 +488,28 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_log.contains(QString("ShowTimeTip(%1,1,1)").arg(globalTestTimeText(At(llEnd)))), 5000);
         m_pBar->OnForwardReleased();
         QCOMPARE(m_pBar->GetCentreTime(), At(llEnd));
+    }
+
+    // A hold whose release never reaches the hidden bar stops with the hide, and the buttons work again.
+    void hidingEndsAHold() {
+        m_pBar->SetDaySegments(At(m_llCentre).date(), {{At(m_llCentre - 30000), 70000u}});
+        globalSetTimerScale(0.05);
+        m_pBar->OnForwardPressed();
+        QTRY_VERIFY_WITH_TIMEOUT(m_pBar->GetCentreTime() > At(m_llCentre + 300), 5000);
+        m_pBar->hide();
+        QVERIFY(!m_pBar->IsDragging());
+        const QDateTime hidden = m_pBar->GetCentreTime();
+        QTimer sentinel;
+        sentinel.setSingleShot(true);
+        QSignalSpy passed(&sentinel, &QTimer::timeout);
+        sentinel.start(5 * globalTimerInterval(CCameraShowCloudStorageControl::kHoldRepeatMs));
+        QVERIFY(passed.wait());
+        QCOMPARE(m_pBar->GetCentreTime(), hidden);
+        QVERIFY(Calls("PlayFromTime").isEmpty());
+        m_pBar->show();
+        m_pBar->OnRewindPressed();
+        QCOMPARE(m_pBar->GetCentreTime(), hidden.addSecs(-300));
+        m_pBar->OnRewindReleased();
     }
 
     // ---- Selection
@@ -673,18 +686,29 @@ private slots:
 
     void deleteAsksThenDeletesTheRange_data() {
         QTest::addColumn<bool>("confirm");
-        QTest::newRow("OK") << true;
-        QTest::newRow("Cancel") << false;
+        QTest::addColumn<bool>("closedMeanwhile");  // the page emptied the bar while the question was open
+        QTest::newRow("OK") << true << false;
+        QTest::newRow("Cancel") << false << false;
+        QTest::newRow("OK after the selection closed") << true << true;
     }
     void deleteAsksThenDeletesTheRange() {
         QFETCH(bool, confirm);
+        QFETCH(bool, closedMeanwhile);
         const qint64 llStart = m_llCentre - 300;
         const qint64 llEnd = llStart + 3600;
         Select(DEF_CLOUDSTORAGE_SELECTTIME_DELETE, 1, 360);  // exactly one hour
         OnModal<CQZCommonShowDlg>([&](CQZCommonShowDlg* pDlg) {
+            if (closedMeanwhile) {
+                m_pBar->Reset();
+            }
             QMetaObject::invokeMethod(pDlg, confirm ? "slot_btnClickOK" : "slot_btnClickCancel");
         });
         m_pBar->slot_selectTimeResultOK();
+        if (closedMeanwhile) {
+            QVERIFY(Calls("DeleteRange").isEmpty());
+            QVERIFY(Calls("PlayFromTime").isEmpty());
+            return;
+        }
         QVERIFY(Calls("ShowTip").isEmpty());
         QCOMPARE(Calls("GetRecordSecondsInRange"), QStringList(QString("GetRecordSecondsInRange(%1,%2)").arg(llStart).arg(llEnd)));
         if (!confirm) {

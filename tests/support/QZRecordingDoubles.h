@@ -20,6 +20,7 @@
 #include "interface/IUIAlertMsgList.h"
 #include "interface/IUIBindDevice.h"
 #include "interface/IUIDeviceList.h"
+#include "interface/IUIMainFrame.h"
 #include "interface/IUILogin.h"
 #include "interface/IUIMain.h"
 #include "interface/IUIQZCameraVideoShowMain.h"
@@ -130,6 +131,21 @@ public:
         return m_bAddResult;
     }
     bool m_bAddResult = true;
+};
+
+// The main frame: renames, the download badge and the download list window are logged.
+class CRecordingUIMainFrame : public IUIMainFrame, public CRecordingDouble {
+public:
+    using CRecordingDouble::CRecordingDouble;
+    void SetUserPhoto(const QPixmap&) override {}
+    void CloseFeedBackDlg() override {}
+    void RefreshDeviceInfo() override {}
+    void OnFeedBackResult(int) override {}
+    void OnDeviceRenamed(QString strUid, QString strText) override {
+        Record(QString("OnDeviceRenamed(%1,%2)").arg(strUid, strText));
+    }
+    void SetDownloadBadge(bool bNewDownloads) override { Record(QString("SetDownloadBadge(%1)").arg(bNewDownloads)); }
+    void ShowCloudStorageDownloadDlg() override { Record("ShowCloudStorageDownloadDlg()"); }
 };
 
 class CRecordingUILogin : public IUILogin, public CRecordingDouble {
