@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <functional>
 
@@ -808,6 +809,18 @@ private slots:
         QVERIFY(!pPlay->isEnabled() && !pPause->isEnabled());
         m_pBar->EnableControls(0x0f, true);
         QVERIFY(!pPlay->isEnabled());
+    }
+
+    // The tool tips follow a language change; the selection text is translated too.
+    void textsInChinese() {
+        QTranslator translator;
+        QVERIFY(translator.load(":/QM/Resources/qm/zh-rCH.qm"));
+        QCoreApplication::installTranslator(&translator);
+        QTRY_COMPARE(m_pBar->findChild<QPushButton*>("pushButton_CloudStorage_Next")->toolTip(), QString("快进"));
+        m_pBar->StartSelectTime(DEF_CLOUDSTORAGE_SELECTTIME_DOWNLOAD);
+        QCOMPARE(Calls("ShowSelectTimeTip"), QStringList("ShowSelectTimeTip(1,已选择0小时10分0秒的视频)"));
+        QCoreApplication::removeTranslator(&translator);
+        QTRY_COMPARE(m_pBar->findChild<QPushButton*>("pushButton_CloudStorage_Next")->toolTip(), QString("Fast Forward"));
     }
 
     void daySegmentsMergeWithTheEarlierDayFirst() {
