@@ -351,6 +351,17 @@ private slots:
         QVERIFY(bFound);
     }
 
+    // Only the owner deletes: a shared camera's range is refused and its recordings stay.
+    void deleteRangeOfASharedCameraIsRefused() {
+        const char* const szShared = "RAZ-100003-DEMOC";
+        const QJsonArray before = m_sim.Section("cloud")[szShared]["recordings"].toArray();
+        const QDate day = QDate::currentDate().addDays(-1);
+        m_pLogic->SendHttpV5CloudVideosDeleteWithUid(szShared, QDateTime(day, QTime(0, 0)), QDateTime(day, QTime(23, 59)), 60);
+        QVERIFY(waitFor("OnDeleteResult"));
+        QVERIFY(lastCall("OnDeleteResult").startsWith(QString("OnDeleteResult(%1,0,").arg(szShared)));
+        QCOMPARE(m_sim.Section("cloud")[szShared]["recordings"].toArray(), before);
+    }
+
     // "20202" ends the session once and still reaches the reader as a failure.
     void sessionExpiredOnStats() {
         QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v5/cloud/stats"}, {"json", QJsonObject{{"code", "20202"}}}}));

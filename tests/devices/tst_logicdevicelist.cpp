@@ -17,7 +17,6 @@
 #include "SimService.h"
 #include "SimSession.h"
 #include "cache/PinCodeErrorCountCache.h"
-#include "interface/IUIMainFrame.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
@@ -36,20 +35,6 @@ public:
         Record("Logout()");
         m_iMainPage = 0;
     }
-};
-
-class CRecordingMainFrame : public IUIMainFrame, public CRecordingDouble {
-public:
-    using CRecordingDouble::CRecordingDouble;
-    void SetUserPhoto(const QPixmap&) override {}
-    void CloseFeedBackDlg() override {}
-    void RefreshDeviceInfo() override {}
-    void OnFeedBackResult(int) override {}
-    void OnDeviceRenamed(QString strUid, QString strText) override {
-        Record(QString("OnDeviceRenamed(%1,%2)").arg(strUid, strText));
-    }
-    void SetDownloadBadge(bool) override {}
-    void ShowCloudStorageDownloadDlg() override {}
 };
 
 QString pinDigest(const QString& strUid, const QString& strPin) {
@@ -91,7 +76,7 @@ class TestLogicDeviceList : public QObject {
     CRecordingBindDevice* m_pBind = nullptr;
     CRecordingVideoShowMain* m_pVideo = nullptr;
     CRecordingCloudPlayback* m_pCloud = nullptr;
-    CRecordingMainFrame* m_pMainFrame = nullptr;
+    CRecordingUIMainFrame* m_pMainFrame = nullptr;
     CRecordingCameraStateMgr* m_pStates = nullptr;
     CRecordingCameraShowMgr* m_pShows = nullptr;
     CLogicDeviceList* m_pLogic = nullptr;
@@ -147,7 +132,7 @@ private slots:
         m_pBind = new CRecordingBindDevice(&m_log);
         m_pVideo = new CRecordingVideoShowMain(&m_log);
         m_pCloud = new CRecordingCloudPlayback(&m_log);
-        m_pMainFrame = new CRecordingMainFrame(&m_log);
+        m_pMainFrame = new CRecordingUIMainFrame(&m_log);
         m_pStates = new CRecordingCameraStateMgr(&m_log);
         m_pShows = new CRecordingCameraShowMgr(&m_log);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIMAIN, m_pMain);

@@ -20,6 +20,7 @@
 #include "interface/IUIAlertMsgList.h"
 #include "interface/IUIBindDevice.h"
 #include "interface/IUIDeviceList.h"
+#include "interface/IUIMainFrame.h"
 #include "interface/IUILogin.h"
 #include "interface/IUIMain.h"
 #include "interface/IUIQZCameraVideoShowMain.h"
@@ -124,6 +125,27 @@ public:
     using CRecordingDouble::CRecordingDouble;
     void LoadUserDownloads(qint64 i64UserId) override { Record(QString("LoadUserDownloads(%1)").arg(i64UserId)); }
     void SaveAndStopAll() override { Record("SaveAndStopAll()"); }
+    // Answers m_bAddResult.
+    bool AddDownload(QString strDeviceId, uint uiStart, uint uiEnd, QString strPincode, int iVideoSeconds) override {
+        Record(QString("AddDownload(%1,%2,%3,%4,%5)").arg(strDeviceId).arg(uiStart).arg(uiEnd).arg(strPincode).arg(iVideoSeconds));
+        return m_bAddResult;
+    }
+    bool m_bAddResult = true;
+};
+
+// The main frame: renames, the download badge and the download list window are logged.
+class CRecordingUIMainFrame : public IUIMainFrame, public CRecordingDouble {
+public:
+    using CRecordingDouble::CRecordingDouble;
+    void SetUserPhoto(const QPixmap&) override {}
+    void CloseFeedBackDlg() override {}
+    void RefreshDeviceInfo() override {}
+    void OnFeedBackResult(int) override {}
+    void OnDeviceRenamed(QString strUid, QString strText) override {
+        Record(QString("OnDeviceRenamed(%1,%2)").arg(strUid, strText));
+    }
+    void SetDownloadBadge(bool bNewDownloads) override { Record(QString("SetDownloadBadge(%1)").arg(bNewDownloads)); }
+    void ShowCloudStorageDownloadDlg() override { Record("ShowCloudStorageDownloadDlg()"); }
 };
 
 class CRecordingUILogin : public IUILogin, public CRecordingDouble {

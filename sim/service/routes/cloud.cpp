@@ -44,6 +44,8 @@ namespace {
 
 const char* const kCodeDeviceNotFound = "20240";
 const char* const kCodePinMismatch = "20231";
+// Only the owner of a camera may delete its recordings.
+const char* const kCodeNoPermission = "20203";
 // Length of a playlist segment in seconds.
 const qint64 kSegmentSeconds = 10;
 // Segments in each media pool (sim-fixtures/hls/cloudpool/).
@@ -332,7 +334,12 @@ void RegisterCloudRoutes(CSimRouter& router) {
 
     router.Api("DELETE", "v5/cloud/videos", ESimAuth::Signed, [&context](const httplib::Request& request, httplib::Response& response) {
         const typeSimQueryItems items = SimQueryItems(request);
-        if (CheckedDevice(context, items, response).isEmpty()) {
+        const QJsonObject device = CheckedDevice(context, items, response);
+        if (device.isEmpty()) {
+            return;
+        }
+        if (device.value(QStringLiteral("category")).toInt() != 0) {
+            SimReplyEnvelope(response, QString::fromLatin1(kCodeNoPermission), QStringLiteral("shared camera"));
             return;
         }
         const QString strUid = SimQueryValue(items, "uid");
