@@ -10,6 +10,7 @@
 #include "UIBindDeviceMain.h"
 #include "UICameraShowMainWidget.h"
 #include "UICloudStorageBuy.h"
+#include "VideoShowHostedPage.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
 #include "interface/IUIQZVideoShowAlertMsg.h"
 
@@ -192,8 +193,9 @@ IQZInterface* CUIVideoShowMainWidget::GetInterface(int iId) {
     case DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN:
         return static_cast<IUIQZVideoShowMain*>(this);
     case DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG:
-    case DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEWATCH:
         return nullptr;
+    case DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEWATCH:
+        return m_pCloudStorageWatch ? m_pCloudStorageWatch->GetInterface(iId) : nullptr;
     case DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY:
         return m_pCloudStorageBuy->GetInterface(iId);
     default:
@@ -201,12 +203,25 @@ IQZInterface* CUIVideoShowMainWidget::GetInterface(int iId) {
     }
 }
 
+void CUIVideoShowMainWidget::SetCloudStorageWatchPage(IVideoShowHostedPage* pPage) {
+    m_pCloudStorageWatch = pPage;
+    QWidget* pWidget = pPage->GetPageWidget();
+    pWidget->setParent(m_pPageCloudStorageWatch);
+    m_pPageCloudStorageWatch->layout()->addWidget(pWidget);
+}
+
 void CUIVideoShowMainWidget::Init() {
+    if (m_pCloudStorageWatch) {
+        m_pCloudStorageWatch->BindLogic();
+    }
     SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
 }
 
 void CUIVideoShowMainWidget::UpdatePopupGeometry() {
     m_pCameraShowMain->UpdatePopupGeometry();
+    if (m_pCloudStorageWatch) {
+        m_pCloudStorageWatch->UpdatePopupGeometry();
+    }
 }
 
 void CUIVideoShowMainWidget::changeEvent(QEvent* pEvent) {

@@ -15,6 +15,7 @@
 #include "GlobalSetting.h"
 #include "QZClientDAMgr.h"
 #include "UICloudStorageDownload.h"
+#include "UICloudStorageWatchMain.h"
 #include "UIFeedBack.h"
 #include "UIQZClientCommonSet.h"
 #include "UIMainFrameAlertMsgList.h"
@@ -197,6 +198,7 @@ void CUIQZMainFrame::SetupUi() {
     pVideoLayout->setContentsMargins(0, 0, 0, 0);
     m_pVideoShowMain = new CUIVideoShowMainWidget(pVideoBk);
     m_pVideoShowMain->setObjectName(QStringLiteral("widget_videoshowmain"));
+    m_pVideoShowMain->SetCloudStorageWatchPage(new CUICloudStorageWatchMain(m_pVideoShowMain));
     pVideoLayout->addWidget(m_pVideoShowMain);
     pLayout->addWidget(pVideoBk, 1);
 
