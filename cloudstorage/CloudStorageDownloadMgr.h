@@ -40,7 +40,7 @@ public:
     static CCloudStorageDownloadMgr* Instance();
 
     // Adds a range, or restarts it when it failed before; true only when a new item was appended.
-    bool AddDownload(QString strDeviceId, uint uiStart, uint uiEnd, QString strPincode, int iVideoSeconds);
+    bool AddDownload(QString strDeviceId, uint uiStart, uint uiEnd, QString strPincode, int iVideoSeconds) override;
     void RetryDownload(const STRU_CLOUDSTORAGEDOWNLOAD_KEY& key);
     // Stops the item and marks it failed (no badge).
     void CancelDownload(const STRU_CLOUDSTORAGEDOWNLOAD_KEY& key);

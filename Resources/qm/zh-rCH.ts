@@ -1622,4 +1622,59 @@ Subscribe for  Orbo Cloud now!</source>
             <translation>未购买</translation>
         </message>
     </context>
+    <context>
+        <name>CCameraShowCloudStorageControl</name>
+        <message>
+            <source>Rewind</source>
+            <translation>快退</translation>
+        </message>
+        <message>
+            <source>Pause</source>
+            <translation>暂停</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>播放</translation>
+        </message>
+        <message>
+            <source>Fast Forward</source>
+            <translation>快进</translation>
+        </message>
+        <message>
+            <source>Zoom In</source>
+            <translation>放大</translation>
+        </message>
+        <message>
+            <source>Zoom Out</source>
+            <translation>缩小</translation>
+        </message>
+        <message>
+            <source>%1 hrs %2 mins %3 secs video has been selected</source>
+            <translation>已选择%1小时%2分%3秒的视频</translation>
+        </message>
+        <message>
+            <source>Please reset your delete window in 1 hour</source>
+            <translation>请将删除时间段重设为1小时以内</translation>
+        </message>
+        <message>
+            <source>The most recent 1 hour of footage cannot be deleted</source>
+            <translation>最近1小时的视频不能删除</translation>
+        </message>
+        <message>
+            <source>The time period you selected contains no videos
+Please reselect and try again</source>
+            <translation>您选择的时间段内没有视频
+请重新选择后再试</translation>
+        </message>
+        <message>
+            <source>Are you sure you wish to
+delete the selected videos?</source>
+            <translation>确定要删除
+所选的视频吗？</translation>
+        </message>
+        <message>
+            <source>Please reset your download window in 1 hour</source>
+            <translation>请将下载时间段重设为1小时以内</translation>
+        </message>
+    </context>
 </TS>

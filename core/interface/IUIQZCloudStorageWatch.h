@@ -28,6 +28,9 @@ public:
     virtual void SetPlayState(bool bPlaying) = 0;
     // The recording spans of a day (start -> wall-clock seconds).
     virtual void SetDaySegments(QDate day, const typeCloudStorageSpans& mapSpans) = 0;
+    // Empties the time line (every day's spans and the earliest time); an open range selection closes
+    // without playing anything.
+    virtual void Reset() = 0;
     // The spans given for a day, or null.
     virtual const typeCloudStorageSpans* FindDaySegments(QDate day) = 0;
     // The time at the time line's centre; bForce: also while the user drags it.
@@ -52,6 +55,12 @@ public:
     // The day summary under the calendar button.
     virtual void SetDateText(QString strText) = 0;
     virtual void ShowTip(QString strText) = 0;
+    // The OK/Cancel tip of a range selection with its text; false closes it.
+    virtual void ShowSelectTimeTip(bool bShow, QString strText) = 0;
+    // Closes the range selection's tip and enables the download and delete buttons again.
+    virtual void HideSelectTimeTip() = 0;
+    // The seek tip: "Can't move any more" when bAtLimit, else the time with the arrow of the direction.
+    virtual void ShowTimeTip(QDateTime dtTime, bool bToLeft, bool bAtLimit) = 0;
     virtual void SetWatchState(const STRU_CLOUDSTORAGEWATCH_STATE& state) = 0;
     // iKind: the badge's colours.
     virtual void SetStateBadge(int iKind, QString strText) = 0;

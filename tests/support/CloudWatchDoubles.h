@@ -28,6 +28,10 @@ public:
         Record(QString("SetDaySegments(%1,%2)").arg(day.toString(Qt::ISODate)).arg(int(mapSpans.size())));
         m_mapDays[day] = mapSpans;
     }
+    void Reset() override {
+        Record("Reset()");
+        m_mapDays.clear();
+    }
     const typeCloudStorageSpans* FindDaySegments(QDate day) override {
         auto it = m_mapDays.find(day);
         return it == m_mapDays.end() ? nullptr : &it->second;
@@ -59,6 +63,13 @@ public:
     }
     void SetDateText(QString strText) override { Record(QString("SetDateText(%1)").arg(strText)); }
     void ShowTip(QString strText) override { Record(QString("ShowTip(%1)").arg(strText)); }
+    void ShowSelectTimeTip(bool bShow, QString strText) override {
+        Record(QString("ShowSelectTimeTip(%1,%2)").arg(bShow).arg(strText));
+    }
+    void HideSelectTimeTip() override { Record("HideSelectTimeTip()"); }
+    void ShowTimeTip(QDateTime dtTime, bool bToLeft, bool bAtLimit) override {
+        Record(QString("ShowTimeTip(%1,%2,%3)").arg(globalTestTimeText(dtTime)).arg(bToLeft).arg(bAtLimit));
+    }
     void SetWatchState(const STRU_CLOUDSTORAGEWATCH_STATE& state) override {
         Record(QString("SetWatchState(%1)").arg(state.iState));
         m_listStates << state.iState;

@@ -124,6 +124,12 @@ public:
     using CRecordingDouble::CRecordingDouble;
     void LoadUserDownloads(qint64 i64UserId) override { Record(QString("LoadUserDownloads(%1)").arg(i64UserId)); }
     void SaveAndStopAll() override { Record("SaveAndStopAll()"); }
+    // Answers m_bAddResult.
+    bool AddDownload(QString strDeviceId, uint uiStart, uint uiEnd, QString strPincode, int iVideoSeconds) override {
+        Record(QString("AddDownload(%1,%2,%3,%4,%5)").arg(strDeviceId).arg(uiStart).arg(uiEnd).arg(strPincode).arg(iVideoSeconds));
+        return m_bAddResult;
+    }
+    bool m_bAddResult = true;
 };
 
 class CRecordingUILogin : public IUILogin, public CRecordingDouble {
