@@ -1178,6 +1178,48 @@ on your mobile app first</source>
         </message>
     </context>
     <context>
+        <name>CUICalendarSelectValidDateSDCard</name>
+        <message>
+            <source>Select microSD card playback date</source>
+            <translation>选择 MicroSD 卡回放日期</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>确定</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUICalendarSelectValidDateCloudStorage</name>
+        <message>
+            <source>OK</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>Currently no subscriptions</source>
+            <translation>当前没有订阅</translation>
+        </message>
+        <message>
+            <source>Subscriptions</source>
+            <translation>订阅中</translation>
+        </message>
+        <message>
+            <source>Payment date:%1</source>
+            <translation>扣费日期：%1</translation>
+        </message>
+        <message>
+            <source>Service valid: %1 - %2</source>
+            <translation>服务有效期：%1 - %2</translation>
+        </message>
+        <message>
+            <source>Nimbo Cloud Service subscription has expired</source>
+            <translation>Nimbo 云存储服务订阅已过期</translation>
+        </message>
+        <message>
+            <source>%1 days left on your service subscription</source>
+            <translation>您的服务订阅还剩 %1 天</translation>
+        </message>
+    </context>
+    <context>
         <name>CVideoShowFailWidgetOne</name>
         <message>
             <source>Please insert a micro SD card for storage</source>
