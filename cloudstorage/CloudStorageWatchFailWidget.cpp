@@ -99,8 +99,8 @@ void CCloudStorageWatchFailWidget::BuildForm() {
     m_pRetry->setCursor(Qt::PointingHandCursor);
     m_pRetry->setStyleSheet(kRetryStyle);
     pColumn->addWidget(m_pRetry, 0, Qt::AlignHCenter);
+    // Rich text when a link is in it; the plain texts keep their line breaks and spaces.
     m_pFailText = TextLabel("label_5", pPage);
-    m_pFailText->setTextFormat(Qt::RichText);
     pColumn->addWidget(m_pFailText);
     pColumn->addStretch(1);
     m_arrPages[enum_page_connectfail] = pPage;

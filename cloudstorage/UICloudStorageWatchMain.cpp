@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "CameraShowCloudStorageControl.h"
 #include "CloudStorageWatchFailWidget.h"
 #include "DlgCloudStorageWatchLeadBuy.h"
 #include "GlobalHelper.h"
@@ -27,6 +28,7 @@
 #include "SafeFileName.h"
 #include "SpriteButtonStyle.h"
 #include "SurfaceFrameImage.h"
+#include "UICalendarSelectValidDate.h"
 #include "UICameraShowCloudStorageSelectTimeTip.h"
 #include "UICameraShowWidget.h"
 #include "UICameraVideoShowCommonTip.h"
@@ -226,10 +228,9 @@ void CUICloudStorageWatchMain::BuildForm() {
     pLeft->addWidget(m_pSave);
     pLeft->addWidget(m_pDelete);
     pBottomLayout->addWidget(m_pBottomLeft);
-    m_pControlHost = new QWidget(pBottom);
-    m_pControlHost->setObjectName("widget_CloudStorage");
-    m_pControlHost->setMinimumHeight(46);
-    pBottomLayout->addWidget(m_pControlHost, 1);
+    m_pControl = new CCameraShowCloudStorageControl(pBottom);
+    m_pControl->setObjectName("widget_CloudStorage");
+    pBottomLayout->addWidget(m_pControl, 1);
     auto* pRight = new QWidget(pBottom);
     pRight->setObjectName("widget_videobottom_right");
     auto* pRightLayout = new QHBoxLayout(pRight);
@@ -306,10 +307,16 @@ IQZInterface* CUICloudStorageWatchMain::GetInterface(int iId) {
 
 void CUICloudStorageWatchMain::BindLogic() {
     m_pLogic = globalGetInterface<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE);
+    m_pControl->BindLogic(this, m_pLogic);
     m_pFailWidget->BindView(this, m_pLogic);
 }
 
+IUIQZVideoShowOneCloudStorageControl* CUICloudStorageWatchMain::GetCloudStorageControl() {
+    return m_pControl;
+}
+
 void CUICloudStorageWatchMain::UpdatePopupGeometry() {
+    m_pControl->UpdatePopupGeometry();
     PlacePopups();
 }
 
@@ -319,7 +326,9 @@ STRU_DEVICE_INFO CUICloudStorageWatchMain::Device() const {
 
 bool CUICloudStorageWatchMain::MayShowPopups() const {
     IUIMain* pMain = globalGetInterface<IUIMain>(DEF_QZ_INTERFACE_ID_UIMAIN);
-    return pMain && pMain->IsWindowShown() && isVisible() && testAttribute(Qt::WA_Mapped);
+    // The page's own window is mapped with it (the page holds a native video window, whose ancestors are
+    // mapped only on exposure, which some platforms never report for children).
+    return pMain && pMain->IsWindowShown() && isVisible() && window()->testAttribute(Qt::WA_Mapped);
 }
 
 void CUICloudStorageWatchMain::PlacePopups() {
@@ -379,6 +388,7 @@ bool CUICloudStorageWatchMain::eventFilter(QObject* pWatched, QEvent* pEvent) {
 
 void CUICloudStorageWatchMain::resizeEvent(QResizeEvent* pEvent) {
     QWidget::resizeEvent(pEvent);
+    m_pControl->UpdatePopupGeometry();
     PlacePopups();
 }
 
@@ -412,9 +422,7 @@ void CUICloudStorageWatchMain::hideEvent(QHideEvent* pEvent) {
 void CUICloudStorageWatchMain::SetDevice(const STRU_DEVICE_INFO& device) {
     m_pMute->show();
     m_pStopListen->hide();
-    if (m_pControl) {
-        m_pControl->SetPlayState(false);
-    }
+    m_pControl->SetPlayState(false);
     m_pVideo->ShowVideoWindow();
     m_pCameraName->setText(device.name);
     m_pFailWidget->LoadDeviceBackground(device.hasPincode);
@@ -429,6 +437,7 @@ void CUICloudStorageWatchMain::FocusPinCode() {
 }
 
 void CUICloudStorageWatchMain::ResetPage() {
+    m_pControl->Reset();
     HideSelectTimeTip();
     for (CUIDlgPopupParentOwner* pPopup : {static_cast<CUIDlgPopupParentOwner*>(m_pCommonTip.data()),
                                            static_cast<CUIDlgPopupParentOwner*>(m_pRenewPrompt.data()),
@@ -459,9 +468,11 @@ void CUICloudStorageWatchMain::EnableControls(int iMask, bool bEnabled) {
     if (iMask & enum_cloudwatch_controls_ownonly) {
         const bool bOn = bEnabled && m_pLogic && device.category == 0;
         m_pSnapshot->setEnabled(bOn);
-        // Download and delete start a range selection, which the time-line control does not offer yet.
-        m_pSave->setEnabled(false);
-        m_pDelete->setEnabled(false);
+        m_pSave->setEnabled(bOn);
+        m_pDelete->setEnabled(bOn);
+    }
+    if (iMask & enum_cloudwatch_controls_playpause) {
+        m_pControl->EnableControls(enum_cloudwatch_controls_playpause, bEnabled);
     }
     if (iMask & enum_cloudwatch_controls_speed) {
         m_pSpeed->setEnabled(bEnabled);
@@ -521,6 +532,10 @@ void CUICloudStorageWatchMain::ShowSelectTimeTip(bool bShow, QString strText) {
     }
     if (!m_pSelectTimeTip) {
         m_pSelectTimeTip = new CUICameraShowCloudStorageSelectTimeTip(this);
+        connect(m_pSelectTimeTip->GetCancelButton(), &QPushButton::clicked, m_pControl,
+                &CCameraShowCloudStorageControl::slot_selectTimeResultCancel);
+        connect(m_pSelectTimeTip->GetOKButton(), &QPushButton::clicked, m_pControl,
+                &CCameraShowCloudStorageControl::slot_selectTimeResultOK);
         if (MayShowPopups()) {
             m_pSelectTimeTip->show();
         }
@@ -534,7 +549,13 @@ void CUICloudStorageWatchMain::HideSelectTimeTip() {
         m_pSelectTimeTip->CloseDialog();
     }
     m_pSelectTimeTip = nullptr;
-    EnableControls(enum_cloudwatch_controls_ownonly, true);
+    // The buttons a range selection disabled; their other conditions still hold.
+    if (m_bSelecting) {
+        m_bSelecting = false;
+        const bool bOwn = m_pLogic && Device().category == 0;
+        m_pSave->setEnabled(bOwn);
+        m_pDelete->setEnabled(bOwn);
+    }
 }
 
 void CUICloudStorageWatchMain::GrabLastFrameAsBackground() {
@@ -594,9 +615,7 @@ void CUICloudStorageWatchMain::SetWatchState(const STRU_CLOUDSTORAGEWATCH_STATE&
         m_pFailWidget->SetFailText(
             bOwn ? tr("You are currently not subscribed.") + "<br/>" +
                        Link("cloudstoragewatchnoneleadtobuy", tr("Click here to subscribe."))
-                 : tr("Nimbo Cloud is not currently activated on this camera\nSubscribe for  Orbo Cloud now!")
-                       .toHtmlEscaped()
-                       .replace("\n", "<br/>"),
+                 : tr("Nimbo Cloud is not currently activated on this camera\nSubscribe for  Orbo Cloud now!"),
             true);
         break;
     case enum_cloudstoragewatch_state_expired:
@@ -667,9 +686,11 @@ void CUICloudStorageWatchMain::OnPinCodeCheckResult(bool bRequestOk, bool bPinOk
 }
 
 void CUICloudStorageWatchMain::OnHoldButton(int iKey, bool bPressed) {
-    // Rewind and fast-forward belong to the time-line control's hold buttons.
-    (void)iKey;
-    (void)bPressed;
+    if (iKey == DEF_GLOBAL_KEY_LEFT) {
+        bPressed ? m_pControl->OnRewindPressed() : m_pControl->OnRewindReleased();
+    } else if (iKey == DEF_GLOBAL_KEY_RIGHT) {
+        bPressed ? m_pControl->OnForwardPressed() : m_pControl->OnForwardReleased();
+    }
 }
 
 void CUICloudStorageWatchMain::ShowRenewPrompt(QString strText, int iType, bool bShowRenew) {
@@ -781,7 +802,26 @@ void CUICloudStorageWatchMain::ShowDeviceUnbound() {
 }
 
 void CUICloudStorageWatchMain::slot_btnClickCloudStorageCalendar() {
-    // The date popup arrives with the calendar widgets.
+    m_pControl->CloseSelectTime();
+    if (!m_pLogic) {
+        return;
+    }
+    const STRU_CLOUDSTORAGE_WATCH_DATA* pData = m_pLogic->GetCloudStats();
+    typeCalendarDays setDays;
+    for (const auto& day : pData->mapDays) {
+        setDays.insert(day.first);
+    }
+    CUICalendarSelectValidDateCloudStorage calendar(setDays, pData->stStats, pData->stDay.dateSelected, this);
+    calendar.setGeometry(globalCalcPopupRect(&calendar, this));
+    calendar.exec();
+    const QDate day = calendar.GetSelectedDate();
+    // The logic may have moved on to another camera while the popup was open.
+    if (!day.isValid() || !m_pLogic) {
+        return;
+    }
+    m_pLogic->SetSelectedDate(day);
+    m_pLogic->Reload();
+    m_pLogic->SetCurrentTime(STRU_CLOUDSTORAGE_PLAY_TARGET{1, QDateTime()});
 }
 
 void CUICloudStorageWatchMain::slot_btnClickMute() {
@@ -831,11 +871,17 @@ void CUICloudStorageWatchMain::slot_videoshowDoubleClick() {
 }
 
 void CUICloudStorageWatchMain::slot_btnClickCloudStorageDel() {
-    // Range selections belong to the time-line control; the button stays disabled until it offers them.
+    m_pControl->StartSelectTime(DEF_CLOUDSTORAGE_SELECTTIME_DELETE);
+    m_bSelecting = true;
+    m_pDelete->setEnabled(false);
+    m_pSave->setEnabled(false);
 }
 
 void CUICloudStorageWatchMain::slot_btnCLickCloudStorageDownload() {
-    // Range selections belong to the time-line control; the button stays disabled until it offers them.
+    m_pControl->StartSelectTime(DEF_CLOUDSTORAGE_SELECTTIME_DOWNLOAD);
+    m_bSelecting = true;
+    m_pDelete->setEnabled(false);
+    m_pSave->setEnabled(false);
 }
 
 void CUICloudStorageWatchMain::slot_btnClickCloudStoragePlaySelectSpeed() {
@@ -946,7 +992,7 @@ void CUICloudStorageWatchMain::slot_btnClickCloudStorageSnapshot() {
     const QString strText =
         QString("<p align=\"center\" style=\"font-size:12pt;font-family:'微软雅黑';color:#303030;\">%1</p>"
                 "<p align=\"center\" style=\"margin-top:10px;font-size:12pt;font-family:'微软雅黑';color:#303030;\">%2</p>")
-            .arg(tr("Your photo has been saved to"), QFileInfo(strPath).absolutePath().replace("/", "\\").toHtmlEscaped());
+            .arg(tr("Your photo has been saved to"), QDir::toNativeSeparators(QFileInfo(strPath).absolutePath()).toHtmlEscaped());
     CQZCommonShowDlg dialog(strText, DEF_COMMONDLG_BUTTON_OK | DEF_COMMONDLG_BUTTON_CANCEL, this, tr("Opening folder"),
                             tr("Cancel"), QString(), false, DEF_COMMONDLG_CHECK_UNCHECKED, tr("Don't remind me again"));
     dialog.setGeometry(globalCalcPopupRect(&dialog, this));

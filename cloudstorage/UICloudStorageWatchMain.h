@@ -25,6 +25,7 @@ class QPushButton;
 class QStackedWidget;
 class CLabelAutoClip;
 class CUICameraShowWidget;
+class CCameraShowCloudStorageControl;
 class CCloudStorageWatchFailWidget;
 class ILogicCameraShowCloudStorage;
 
@@ -63,10 +64,13 @@ public:
     void SetDevice(const STRU_DEVICE_INFO& device) override;
     void FocusPinCode() override;
     void ResetPage() override;
-    IUIQZVideoShowOneCloudStorageControl* GetCloudStorageControl() override { return m_pControl; }
+    IUIQZVideoShowOneCloudStorageControl* GetCloudStorageControl() override;
     void EnableControls(int iMask, bool bEnabled) override;
     void SetDateText(QString strText) override;
     void ShowTip(QString strText) override;
+    void ShowSelectTimeTip(bool bShow, QString strText) override;
+    void HideSelectTimeTip() override;
+    void ShowTimeTip(QDateTime dtTime, bool bToLeft, bool bAtLimit) override;
     void SetWatchState(const STRU_CLOUDSTORAGEWATCH_STATE& state) override;
     void SetStateBadge(int iKind, QString strText) override;
     void SetTimeLabel(bool bVisible, QDateTime dtTime) override;
@@ -75,14 +79,10 @@ public:
     void ShowRenewPrompt(QString strText, int iType, bool bShowRenew) override;
     void ShowVideoFrame(const unsigned char* pData, int iLength, int iWidth, int iHeight) override;
 
-    // The select-time tip of a range selection and the seek tip of the time line.
-    void ShowSelectTimeTip(bool bShow, QString strText);
-    void HideSelectTimeTip();
-    void ShowTimeTip(QDateTime dtTime, bool bToLeft, bool bAtLimit);
-
     // For tests.
     CCloudStorageWatchFailWidget* FailWidget() const { return m_pFailWidget; }
     CUICameraShowWidget* VideoWidget() const { return m_pVideo; }
+    CCameraShowCloudStorageControl* Control() const { return m_pControl; }
     CDlgCloudStorageWatchLeadBuy* RenewPrompt() const { return m_pRenewPrompt; }
     CUICameraVideoShowCommonTip* CommonTip() const { return m_pCommonTip; }
     CUICameraShowCloudStorageSelectTimeTip* SelectTimeTip() const { return m_pSelectTimeTip; }
@@ -135,7 +135,7 @@ private:
     bool WriteSnapshot(const QString& strPath, const QImage& image);
 
     ILogicCameraShowCloudStorage* m_pLogic = nullptr;
-    IUIQZVideoShowOneCloudStorageControl* m_pControl = nullptr;
+    CCameraShowCloudStorageControl* m_pControl = nullptr;  // widget_CloudStorage
     QPointer<CUICameraVideoShowCommonTip> m_pCommonTip;
     QPointer<CUICameraShowCloudStorageSelectTimeTip> m_pSelectTimeTip;
     QPointer<CDlgCloudStorageWatchLeadBuy> m_pRenewPrompt;
@@ -158,11 +158,12 @@ private:
     QPushButton* m_pSnapshot = nullptr;
     QPushButton* m_pSave = nullptr;
     QPushButton* m_pDelete = nullptr;
-    QWidget* m_pControlHost = nullptr;  // widget_CloudStorage
     QPushButton* m_pSpeed = nullptr;
     QPushButton* m_pStopListen = nullptr;
     QPushButton* m_pMute = nullptr;
     QPushButton* m_pShowNormal = nullptr;
     QPushButton* m_pShowFullScreen = nullptr;
     QString m_strLastSnapshot;
+    // A range selection started by the download or delete button is open.
+    bool m_bSelecting = false;
 };

@@ -30,6 +30,7 @@
 #include "QZRecordingDoubles.h"
 #include "RecordingShell.h"
 #include "StartupGlobals.h"
+#include "SurfaceFrameImage.h"
 #include "UICameraShowCloudStorageSelectTimeTip.h"
 #include "UICameraShowWidget.h"
 #include "UICameraVideoShowCommonTip.h"
@@ -41,6 +42,10 @@
 namespace {
 
 const char* const kUid = "RAZ-100001-DEMOA";
+// The controls EnableControls switches, in form order.
+const char* const kControls[] = {"pushButton_CloudStorage_Calendar", "pushButton_showCloudImage", "widget_videobottom_left",
+                                 "pushButton_snapCamera", "pushButton_CloudStorageSave", "pushButton_CloudStorageDel",
+                                 "pushButton_CloudStoragePlaySelectSpeed", "pushButton_stopListen", "pushButton_mute"};
 const qint64 kBaseTime = 1780000000000LL;
 qint64 s_llNow = kBaseTime;
 qint64 TestClock() {
@@ -60,6 +65,14 @@ public:
     STRU_DEVICE_INFO m_device;
     int m_iSpeed = 1;
 };
+
+QStringList AllControls() {
+    QStringList list;
+    for (const char* szName : kControls) {
+        list << szName;
+    }
+    return list;
+}
 
 STRU_DEVICE_INFO Camera(int iCategory, const QString& strModel = "12") {
     STRU_DEVICE_INFO device;
@@ -203,7 +216,7 @@ private slots:
         QTest::newRow("2 firmware check") << 2 << 0 << strFail << "page_connecting" << "Connecting"
                                           << "Videos download in progress..." << QStringList();
         QTest::newRow("3 firmware too old") << 3 << 0 << strFail << "page_labelLinkActivated" << "Not Support"
-                                            << "Your firmware does not support cloud storage, Please update your firmware.How to update？"
+                                            << "Your firmware does not support cloud storage,  Please update your firmware.How to update？"
                                             << QStringList{"HowToUpdateFirmware"};
         QTest::newRow("4 loading") << 4 << 0 << strFail << "page_connecting" << "Connecting"
                                    << "Videos download in progress..." << QStringList();
@@ -257,10 +270,15 @@ private slots:
         }
         if (!text.isEmpty()) {
             QLabel* pLabel = failPage == "page_labelLinkActivated" ? m_pPage->FailWidget()->LinkTextLabel()
-                                                                    : m_pPage->FailWidget()->FailTextLabel();
-            QTextDocument doc;
-            doc.setHtml(pLabel->text());
-            QCOMPARE(doc.toPlainText().replace(QChar(0x2029), ' ').replace('\n', ' '), text);
+                             : failPage == "page_connecting"      ? m_pPage->FailWidget()->findChild<QLabel*>("label_4")
+                                                                   : m_pPage->FailWidget()->FailTextLabel();
+            QString shown = pLabel->text();
+            if (Qt::mightBeRichText(shown)) {
+                QTextDocument doc;
+                doc.setHtml(shown);
+                shown = doc.toPlainText();
+            }
+            QCOMPARE(shown.replace(QChar(0x2029), ' ').replace('\n', ' '), text);
             QStringList found;
             for (const QString& strLink : {QString("HowToUpdateFirmware"), QString("cloudstoragewatchnoneleadtobuy"),
                                            QString("cloudstoragewatchexpiredleadtobuy"), QString("cloudstorageSelectDay"),
@@ -282,18 +300,19 @@ private slots:
         QTest::addColumn<int>("speed");
         QTest::addColumn<int>("category");
         QTest::addColumn<QString>("model");
-        QTest::addColumn<QStringList>("enabled");   // of the controls below, the enabled ones
-        const QStringList all{"pushButton_mute", "pushButton_stopListen", "pushButton_CloudStorage_Calendar",
-                              "widget_videobottom_left", "pushButton_snapCamera", "pushButton_CloudStoragePlaySelectSpeed",
-                              "pushButton_showCloudImage"};
-        QTest::newRow("all at x1, own, speed model") << 0x7f << true << 1 << 0 << "12" << all;
-        QTest::newRow("all off") << 0x7f << false << 1 << 0 << "12" << QStringList();
-        QTest::newRow("sound at x4") << 0x01 << true << 4 << 0 << "12"
-                                     << QStringList(all.mid(2));
-        QTest::newRow("own-only for a shared camera") << 0x08 << true << 1 << 1 << "12"
-                                                      << (QStringList(all).removeAll("pushButton_snapCamera"), QStringList{"pushButton_mute", "pushButton_stopListen", "pushButton_CloudStorage_Calendar", "widget_videobottom_left", "pushButton_CloudStoragePlaySelectSpeed", "pushButton_showCloudImage"});
-        QTest::newRow("thumbnail without speed model") << 0x40 << true << 1 << 0 << "5"
-                                                       << QStringList(all.mid(0, 6));
+        QTest::addColumn<QStringList>("disabled");  // of the page's controls, the disabled ones
+        const QStringList sound{"pushButton_stopListen", "pushButton_mute"};
+        const QStringList ownOnly{"pushButton_snapCamera", "pushButton_CloudStorageSave", "pushButton_CloudStorageDel"};
+        QTest::newRow("all on at x1, own, speed model") << 0x7f << true << 1 << 0 << "12" << QStringList();
+        QTest::newRow("all off") << 0x7f << false << 1 << 0 << "12" << AllControls();
+        QTest::newRow("sound at x4") << 0x01 << true << 4 << 0 << "12" << sound;
+        QTest::newRow("sound at x1") << 0x01 << true << 1 << 0 << "12" << QStringList();
+        QTest::newRow("own-only, shared camera") << 0x08 << true << 1 << 1 << "12" << ownOnly;
+        QTest::newRow("own-only off") << 0x08 << false << 1 << 0 << "12" << ownOnly;
+        QTest::newRow("thumbnail, other model") << 0x40 << true << 1 << 0 << "5" << QStringList{"pushButton_showCloudImage"};
+        QTest::newRow("calendar off") << 0x02 << false << 1 << 0 << "12" << QStringList{"pushButton_CloudStorage_Calendar"};
+        QTest::newRow("bottom left off") << 0x04 << false << 1 << 0 << "12" << QStringList{"widget_videobottom_left"};
+        QTest::newRow("speed off") << 0x20 << false << 1 << 0 << "12" << QStringList{"pushButton_CloudStoragePlaySelectSpeed"};
     }
     void enableControls() {
         QFETCH(int, mask);
@@ -301,23 +320,32 @@ private slots:
         QFETCH(int, speed);
         QFETCH(int, category);
         QFETCH(QString, model);
-        QFETCH(QStringList, enabled);
+        QFETCH(QStringList, disabled);
         StartCamera(Camera(category, model));
+        m_pLogic->m_iSpeed = 1;
+        m_pLogic->m_device = Camera(0, "12");
         m_pPage->EnableControls(0x7f, true);
+        m_pLogic->m_device = Camera(category, model);
         m_pLogic->m_iSpeed = speed;
         m_pPage->EnableControls(mask, enable);
         QStringList actual;
-        for (const char* szName : {"pushButton_mute", "pushButton_stopListen", "pushButton_CloudStorage_Calendar",
-                                   "widget_videobottom_left", "pushButton_snapCamera",
-                                   "pushButton_CloudStoragePlaySelectSpeed", "pushButton_showCloudImage"}) {
-            if (Child<QWidget>(szName)->isEnabledTo(m_pPage)) {
+        for (const char* szName : kControls) {
+            QWidget* pControl = Child<QWidget>(szName);
+            if (!pControl->isEnabledTo(pControl->parentWidget())) {
                 actual << szName;
             }
         }
-        QCOMPARE(actual, enabled);
-        // Without range selections on the time line, download and delete stay off.
-        QVERIFY(!Child<QPushButton>("pushButton_CloudStorageSave")->isEnabled());
-        QVERIFY(!Child<QPushButton>("pushButton_CloudStorageDel")->isEnabled());
+        QCOMPARE(actual, disabled);
+    }
+
+    void rangeSelectionDisablesDownloadAndDelete() {
+        m_pPage->EnableControls(0x7f, true);
+        QPushButton* pSave = Child<QPushButton>("pushButton_CloudStorageSave");
+        QPushButton* pDelete = Child<QPushButton>("pushButton_CloudStorageDel");
+        m_pPage->slot_btnCLickCloudStorageDownload();
+        QVERIFY(!pSave->isEnabled() && !pDelete->isEnabled());
+        m_pPage->HideSelectTimeTip();
+        QVERIFY(pSave->isEnabled() && pDelete->isEnabled());
     }
 
     void speedButtonAndThumbnailFollowModel() {
@@ -523,17 +551,13 @@ private slots:
 
     void lastFrameBecomesMaskedBackgroundOnACopy() {
         SetFrame(64, 36, 235);
+        const QImage before = globalCopySurfaceFrame(m_pPage->VideoWidget());
         m_pPage->SetWatchState({enum_cloudstoragewatch_state_paused, true});
         const QImage background = m_pPage->FailWidget()->BackgroundImage();
         QCOMPARE(background.size(), QSize(64, 36));
         // The mask darkens the copy; the surface keeps the picture as it came.
-        QVERIFY(qGray(background.pixel(32, 18)) < 200);
-        int iWidth = 0, iHeight = 0, iSize = 0;
-        bool bI420 = false;
-        const unsigned char* pFrame = m_pPage->VideoWidget()->LockCurrentFrame(&iWidth, &iHeight, &iSize, &bI420);
-        const bool bUntouched = pFrame && bI420 && pFrame[0] == 235 && pFrame[64 * 36 - 1] == 235;
-        m_pPage->VideoWidget()->UnlockCurrentFrame();
-        QVERIFY(bUntouched);
+        QVERIFY(qGray(background.pixel(32, 18)) < qGray(before.pixel(32, 18)) - 20);
+        QCOMPARE(globalCopySurfaceFrame(m_pPage->VideoWidget()), before);
     }
 
     void snapshotWritesFrameAndAsksBeforeReplacing() {
@@ -558,7 +582,7 @@ private slots:
         // Without a frame nothing is written.
         m_pPage->slot_btnClickCloudStorageSnapshot();
         QCOMPARE(iFolderAsked, 1);
-        QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+        QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
         SetFrame(320, 180, 200);
         const bool bSeen = WithModal([&] { m_pPage->slot_btnClickCloudStorageSnapshot(); },
@@ -567,7 +591,7 @@ private slots:
                                          PressButton(pDialog, "pushButton_OK");
                                      });
         QVERIFY(bSeen);
-        const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(files.size(), 1);
         QVERIFY2(QRegularExpression("^\\.\\._up_Front_door_CloudStorage_\\d{14}_Snapshot\\.jpg$").match(files[0]).hasMatch(),
                  qPrintable(files[0]));
@@ -615,17 +639,26 @@ private slots:
         QString strKept;
         QVERIFY(globalReadSetting(DEF_SETTING_KEY_CLOUDSTORAGEVIDEOSAVEPATH, strKept));
         QCOMPARE(strKept, QString());
-        // A folder that cannot be written: "Taking photo failed".
+        // A name that cannot be written (its folder is missing): "Taking photo failed".
         QTemporaryDir folder;
-        QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         strAnswer = folder.path();
+        globalWriteSetting(DEF_SETTING_KEY_CLOUDSTORAGEVIDEOSAVEPATH, folder.path());
+        CUICloudStorageWatchMain::SetFileChoosers([&](QWidget*, const QString&) { return strAnswer; },
+                                                  [&](QWidget*, const QString&) { return folder.filePath("missing/x.jpg"); });
+        const QString strTaken = folder.filePath(QString("Front door_CloudStorage_%1_Snapshot.jpg")
+                                                     .arg(QDateTime::currentDateTime().toString("yyyyMMddhhmmss")));
+        const QString strNext = folder.filePath(QString("Front door_CloudStorage_%1_Snapshot.jpg")
+                                                    .arg(QDateTime::currentDateTime().addSecs(1).toString("yyyyMMddhhmmss")));
+        for (const QString& strPath : {strTaken, strNext}) {
+            QFile file(strPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
         QString strText;
         const bool bSeen = WithModal([&] { m_pPage->slot_btnClickCloudStorageSnapshot(); },
                                      [&](CQZCommonShowDlg* pDialog) {
                                          strText = pDialog->findChild<QLabel*>("label")->text();
                                          PressButton(pDialog, "pushButton_OK");
                                      });
-        QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY(bSeen);
         QCOMPARE(strText, QString("Taking photo failed"));
     }
