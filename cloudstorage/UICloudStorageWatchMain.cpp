@@ -161,6 +161,7 @@ void CUICloudStorageWatchMain::BuildForm() {
     m_pTime->setStyleSheet("color:rgb(197,197,197);font-family:\"微软雅黑\";font-size:13px;padding-left:5px;padding-right:5px;");
     m_pBadge = new QLabel(m_pVideoTopLeft);
     m_pBadge->setObjectName("label_camerastate");
+    m_pBadge->setFixedHeight(20);
     m_pCalendar = new QPushButton(m_pVideoTopLeft);
     m_pCalendar->setObjectName("pushButton_CloudStorage_Calendar");
     m_pCalendar->setCursor(Qt::PointingHandCursor);
@@ -425,6 +426,8 @@ void CUICloudStorageWatchMain::SetDevice(const STRU_DEVICE_INFO& device) {
     m_pControl->SetPlayState(false);
     m_pVideo->ShowVideoWindow();
     m_pCameraName->setText(device.name);
+    // The time shown belonged to the camera before.
+    SetTimeLabel(false, QDateTime());
     m_pFailWidget->LoadDeviceBackground(device.hasPincode);
     m_pCalendar->hide();
     m_pShowCloudImage->hide();

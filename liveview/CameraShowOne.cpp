@@ -14,6 +14,7 @@
 #include "CameraShowSDCardControl.h"
 #include "SpriteButtonStyle.h"
 #include "SurfaceFrameImage.h"
+#include "GlobalHelper.h"
 #include "LabelAutoClip.h"
 #include "MenuSelect.h"
 #include "TransparentWidgets.h"
@@ -62,8 +63,8 @@ CCameraShowOne::CCameraShowOne(QWidget* parent) : QWidget(parent) {
     m_pOverlayPage->installEventFilter(this);
     m_pTopLeft->installEventFilter(this);
 
-    // Hidden at the start; the talk, snapshot, recording, pan-tilt, MicroSD Card and cloud controls are not
-    // offered in this build.
+    // Hidden at the start; the talk, snapshot, recording, pan-tilt and MicroSD Card controls are not offered
+    // in this build; the cloud button shows in live mode.
     for (QWidget* pWidget : {static_cast<QWidget*>(m_pStopListen), static_cast<QWidget*>(m_pShowNormal),
                              static_cast<QWidget*>(m_pPlay), static_cast<QWidget*>(m_pTalk),
                              static_cast<QWidget*>(m_pSDCard), static_cast<QWidget*>(m_pCloudStorage),
@@ -635,8 +636,9 @@ void CCameraShowOne::SetPlayMode(int iMode) {
         m_pPTZ->setChecked(false);
     } else if (iMode == 0) {
         m_pChangeSpeed->hide();
-        // The snapshot and recording buttons, the cloud button and the pan-tilt button are not offered in
-        // this build and stay hidden in live mode too.
+        // The snapshot and recording buttons and the pan-tilt button are not offered in this build and stay
+        // hidden in live mode too.
+        m_pCloudStorage->setVisible(globalIsSupportCloudStorage());
         m_pBottomLeft->setCurrentWidget(m_pLivePage);
         m_pCalendar->hide();
         m_pSDCardBackOff->hide();

@@ -4,13 +4,16 @@
 // watch page: "Connecting", then changing pictures, "In use" and a running time; 4X asks for the part's
 // address and plays the fast playlist with the sound buttons off, 1X turns them on again; a snapshot is
 // written at the video's size and "Don't remind me again" sticks; today's last recording runs out into
-// "No more videos from today"; back to live shows the camera live. A PIN camera counts wrong PINs and
-// plays with the right one, every cloud request carrying its token, and shows the renew prompt once a
+// "No more videos from today"; the date popup offers the recorded days and yesterday plays its latest
+// recording; back to live shows the camera live. A PIN camera counts wrong PINs and
+// plays with the right one, every request for its recordings carrying its token, and shows the renew prompt once a
 // day; old firmware stops at its notice without asking for days; an expired plan shows its notice for an
 // own and a shared camera. Closing the window while a clip plays ends cleanly, and no log holds a secret.
 //
 // LUMADESK_SHOTS_DIR=folder saves screenshots of the main window there.
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -47,13 +50,16 @@
 #include "SimCameraProcess.h"
 #include "SimService.h"
 #include "SurfaceFrameImage.h"
+#include "UICalendarSelectValidDate.h"
 #include "UICameraShowWidget.h"
 #include "UICloudStorageWatchMain.h"
 #include "UIPinCodeInputWidget.h"
+#include "ListWidgetShowDeviceList.h"
 #include "UISetDeviceList.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
 #include "interface/IUIQZVideoShowMain.h"
 #include "log/QZLog.h"
+#include "media/FFMediaInput.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
@@ -72,6 +78,7 @@ void SaveShot(QWidget* pWidget, const QString& strName) {
     if (!dir.isEmpty() && pWidget) {
         QDir().mkpath(dir);
         // The whole screen area of the window: the video surface draws in its own native child window.
+        pWidget->repaint();
         QScreen* pScreen = pWidget->screen();
         const QRect rect = pWidget->frameGeometry();
         pScreen->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height()).save(QDir(dir).filePath(strName + ".png"));
@@ -398,6 +405,59 @@ private slots:
         SaveShot(m_pClient, "cloud-finished");
     }
 
+    void dateChoicePlaysYesterdaysLatestSpan() {
+        const QDate today = QDate::currentDate();
+        const QDate yesterday = today.addDays(-1);
+        QVERIFY(m_sim.ClearRequests());
+        QList<QDate> offered;
+        bool bSeen = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* pPopup = qobject_cast<CUICalendarSelectValidDateCloudStorage*>(QApplication::activeModalWidget());
+            if (!pPopup) {
+                return;
+            }
+            poll.stop();
+            bSeen = true;
+            CUICalendarSelectValidDate* pCalendar = pPopup->findChild<CUICalendarSelectValidDate*>();
+            if (pCalendar->GetShownMonth().month() != yesterday.month()) {
+                pCalendar->slot_btnClickPreMonth();
+            }
+            CUIButtonSelectValidDate* pYesterday = nullptr;
+            for (int i = 0; i < 42; ++i) {
+                CUIButtonSelectValidDate* pCell = pCalendar->DayCell(i);
+                if (pCell->IsInMonth() && pCell->HasRecord()) {
+                    offered << pCell->GetDate();
+                }
+                if (pCell->GetDate() == yesterday && pCell->IsInMonth()) {
+                    pYesterday = pCell;
+                }
+            }
+            if (pYesterday) {
+                QTest::mouseClick(pYesterday, Qt::LeftButton);
+            }
+            pPopup->findChild<QPushButton*>("pushButton_Ok")->click();
+        });
+        poll.start(20);
+        // The link of the "No more videos" page opens the date popup as the date button does.
+        Watch()->slot_connectingLinkActived("cloudstorageSelectDay");
+        poll.stop();
+        QVERIFY(bSeen);
+        QVERIFY2(offered.contains(yesterday), qPrintable(QString::number(offered.size())));
+        if (yesterday.month() == today.month()) {
+            QVERIFY(offered.contains(today));
+        }
+        QCOMPARE(Logic()->GetSelectedDate(), yesterday);
+        QTRY_VERIFY_WITH_TIMEOUT(Playing(), 30000);
+        QLabel* pTime = WatchChild<QLabel>("label_time");
+        const auto inLatestSpan = [pTime] {
+            const QTime shown = QTime::fromString(pTime->text().trimmed(), "hh:mm:ss");
+            return pTime->isVisible() && shown >= QTime(10, 2) && shown <= QTime(10, 2, 30);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(inLatestSpan(), qPrintable(pTime->text()), 10000);
+        QVERIFY(WatchChild<QPushButton>("pushButton_CloudStorage_Calendar")->text().startsWith(QString("%1/%2 ").arg(yesterday.month()).arg(yesterday.day())));
+    }
+
     void backToLiveShowsTheCamera() {
         QTest::mouseClick(WatchChild<QPushButton>("pushButton_CloudStorageOff"), Qt::LeftButton);
         QTRY_COMPARE(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_LIVEVIEW);
@@ -425,9 +485,15 @@ private slots:
         PinEntry()->setFocus();
         QTest::keyClicks(PinEntry(), kGardenPin);
         QTRY_VERIFY_WITH_TIMEOUT(Playing(), 30000);
-        // Every cloud request for the camera carries the token of its PIN.
-        const QJsonArray requests = CloudRequests(kGarden);
-        QVERIFY(requests.size() >= 3);
+        // Every request for the camera's recordings carries the token of its PIN (the service refuses them
+        // without it).
+        QJsonArray requests;
+        for (const QJsonValue& value : CloudRequests(kGarden)) {
+            if (value["path"].toString() == "/us/v5/cloud/videos" && value["method"].toString() == "GET") {
+                requests.append(value);
+            }
+        }
+        QVERIFY(requests.size() >= 2);
         QString strToken;
         for (const QJsonValue& value : requests) {
             const QString token = QUrlQuery(value["query"].toString()).queryItemValue("pincode", QUrl::FullyDecoded);
