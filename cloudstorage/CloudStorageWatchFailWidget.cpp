@@ -12,49 +12,9 @@
 #include "GlobalClock.h"
 #include "StartupGlobals.h"
 #include "UIPinCodeInputWidget.h"
+#include "VideoShowFailForm.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
 #include "interface/ILogicDeivceList.h"
-#include "interface/ILogicLoadCameraFrameImg.h"
-
-namespace {
-
-const char* const kBkImgSlot = "1slot_updateCameraShowFailBkImg(QString,QImage)";
-const int kPinPictureKind = 7;
-
-const char* const kTextStyle = "color:rgb(210,210,210);\nfont-family: \"微软雅黑\";\nfont-size: 16px;";
-const char* const kRetryStyle =
-    "QPushButton{border-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 80 0 0;}"
-    "QPushButton:hover,QPushButton:pressed{border-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 0 0 80;}";
-
-QString AnimationStyle(int iFrame) {
-    return QString("border-image: url(:/camera_connect_imgs/Resources/camera_connect_imgs/ob_jizai_%1.png);")
-        .arg(iFrame, 5, 10, QLatin1Char('0'));
-}
-
-QWidget* TransparentPage(const QString& strName) {
-    auto* pPage = new QWidget;
-    pPage->setObjectName(strName);
-    pPage->setStyleSheet(QString("QWidget#%1{background-color: rgba(255, 255, 255, 0);}").arg(strName));
-    return pPage;
-}
-
-QLabel* TextLabel(const QString& strName, QWidget* pParent) {
-    auto* pLabel = new QLabel(pParent);
-    pLabel->setObjectName(strName);
-    pLabel->setStyleSheet(kTextStyle);
-    pLabel->setAlignment(Qt::AlignCenter);
-    pLabel->setWordWrap(true);
-    return pLabel;
-}
-
-// A column centring its widgets vertically.
-QVBoxLayout* CentredColumn(QWidget* pPage) {
-    auto* pLayout = new QVBoxLayout(pPage);
-    pLayout->addStretch(1);
-    return pLayout;
-}
-
-}  // namespace
 
 CCloudStorageWatchFailWidget::CCloudStorageWatchFailWidget(QWidget* pParent) : QWidget(pParent) {
     BuildForm();
@@ -66,9 +26,7 @@ CCloudStorageWatchFailWidget::CCloudStorageWatchFailWidget(QWidget* pParent) : Q
 }
 
 CCloudStorageWatchFailWidget::~CCloudStorageWatchFailWidget() {
-    if (auto* pFrames = globalGetInterface<ILogicLoadCameraFrameImg>(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG)) {
-        pFrames->DisconnectResult(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, this, kBkImgSlot);
-    }
+    globalDisconnectFailBackground(this);
 }
 
 void CCloudStorageWatchFailWidget::BuildForm() {
@@ -79,34 +37,32 @@ void CCloudStorageWatchFailWidget::BuildForm() {
     m_pStack->setObjectName("stackedWidget_videoconnectstate");
     pMain->addWidget(m_pStack);
 
-    QWidget* pPage = TransparentPage("page_connecting");
-    QVBoxLayout* pColumn = CentredColumn(pPage);
+    QWidget* pPage = globalNewFailPage("page_connecting");
+    QVBoxLayout* pColumn = globalNewCentredColumn(pPage);
     m_pConnectImg = new QLabel(pPage);
     m_pConnectImg->setObjectName("label_connect_img");
     m_pConnectImg->setFixedSize(39, 62);
-    m_pConnectImg->setStyleSheet(AnimationStyle(0));
+    m_pConnectImg->setStyleSheet(globalConnectAnimationStyle(0));
     pColumn->addWidget(m_pConnectImg, 0, Qt::AlignHCenter);
-    m_pConnectText = TextLabel("label_4", pPage);
+    m_pConnectText = globalNewFailText("label_4", pPage);
+    m_pConnectText->setWordWrap(true);
     pColumn->addWidget(m_pConnectText);
     pColumn->addStretch(1);
     m_arrPages[enum_page_connecting] = pPage;
 
-    pPage = TransparentPage("page_connectfail");
-    pColumn = CentredColumn(pPage);
-    m_pRetry = new QPushButton(pPage);
-    m_pRetry->setObjectName("pushButton_retry");
-    m_pRetry->setFixedSize(80, 80);
-    m_pRetry->setCursor(Qt::PointingHandCursor);
-    m_pRetry->setStyleSheet(kRetryStyle);
+    pPage = globalNewFailPage("page_connectfail");
+    pColumn = globalNewCentredColumn(pPage);
+    m_pRetry = globalNewRetryButton("pushButton_retry", pPage);
     pColumn->addWidget(m_pRetry, 0, Qt::AlignHCenter);
     // Rich text when a link is in it; the plain texts keep their line breaks and spaces.
-    m_pFailText = TextLabel("label_5", pPage);
+    m_pFailText = globalNewFailText("label_5", pPage);
+    m_pFailText->setWordWrap(true);
     pColumn->addWidget(m_pFailText);
     pColumn->addStretch(1);
     m_arrPages[enum_page_connectfail] = pPage;
 
-    pPage = TransparentPage("page_pincodeinput");
-    pColumn = CentredColumn(pPage);
+    pPage = globalNewFailPage("page_pincodeinput");
+    pColumn = globalNewCentredColumn(pPage);
     auto* pRowWidget = new QWidget(pPage);
     auto* pRow = new QHBoxLayout(pRowWidget);
     pRow->setContentsMargins(0, 0, 0, 0);
@@ -131,11 +87,12 @@ void CCloudStorageWatchFailWidget::BuildForm() {
     pColumn->addStretch(1);
     m_arrPages[enum_page_pincode] = pPage;
 
-    m_arrPages[enum_page_pause] = TransparentPage("page_Pause");
+    m_arrPages[enum_page_pause] = globalNewFailPage("page_Pause");
 
-    m_pLinkPage = TransparentPage("page_labelLinkActivated");
-    pColumn = CentredColumn(m_pLinkPage);
-    m_pLinkText = TextLabel("label_LinkActivated", m_pLinkPage);
+    m_pLinkPage = globalNewFailPage("page_labelLinkActivated");
+    pColumn = globalNewCentredColumn(m_pLinkPage);
+    m_pLinkText = globalNewFailText("label_LinkActivated", m_pLinkPage);
+    m_pLinkText->setWordWrap(true);
     m_pLinkText->setTextFormat(Qt::RichText);
     m_pLinkText->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     pColumn->addWidget(m_pLinkText);
@@ -193,7 +150,7 @@ void CCloudStorageWatchFailWidget::SetPage(int iPage) {
     switch (iPage) {
     case enum_page_connecting:
         m_iAnimationFrame = 0;
-        m_pConnectImg->setStyleSheet(AnimationStyle(0));
+        m_pConnectImg->setStyleSheet(globalConnectAnimationStyle(0));
         break;
     case enum_page_connectfail:
         m_pRetry->setVisible(true);
@@ -247,23 +204,9 @@ void CCloudStorageWatchFailWidget::SetBackgroundImage(QImage image) {
 }
 
 void CCloudStorageWatchFailWidget::LoadDeviceBackground(bool bHasPinCode) {
-    auto* pFrames = globalGetInterface<ILogicLoadCameraFrameImg>(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG);
-    if (!pFrames) {
-        return;
+    if (globalLoadFailBackground(this, DeviceID(), bHasPinCode, &m_imgBk)) {
+        update();
     }
-    QImage image;
-    if (bHasPinCode) {
-        m_imgBk = pFrames->GetGroupBkImg(kPinPictureKind);
-    } else if (pFrames->IsRequestPending(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, DeviceID(), &image)) {
-        m_imgBk = image;
-    } else {
-        m_imgBk = pFrames->GetGroupBkImg(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL);
-        // Connected once however often a camera starts, so one answer gives one repaint.
-        pFrames->DisconnectResult(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, this, kBkImgSlot);
-        pFrames->ConnectResult(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, this, kBkImgSlot);
-        pFrames->RequestBkImg(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, DeviceID());
-    }
-    update();
 }
 
 void CCloudStorageWatchFailWidget::slot_updateCameraShowFailBkImg(QString astrDeviceID, QImage aimgBk) {
@@ -330,7 +273,7 @@ bool CCloudStorageWatchFailWidget::eventFilter(QObject* pWatched, QEvent* pEvent
     if (pWatched == m_pConnectImg) {
         if (pEvent->type() == QEvent::Show) {
             m_iAnimationFrame = 0;
-            m_pConnectImg->setStyleSheet(AnimationStyle(0));
+            m_pConnectImg->setStyleSheet(globalConnectAnimationStyle(0));
             if (m_iAnimationTimer == 0) {
                 m_iAnimationTimer = startTimer(kAnimationMs);
             }
@@ -344,7 +287,7 @@ bool CCloudStorageWatchFailWidget::eventFilter(QObject* pWatched, QEvent* pEvent
 void CCloudStorageWatchFailWidget::timerEvent(QTimerEvent* pEvent) {
     if (pEvent->timerId() == m_iAnimationTimer) {
         m_iAnimationFrame = (m_iAnimationFrame + 1) % kAnimationFrames;
-        m_pConnectImg->setStyleSheet(AnimationStyle(m_iAnimationFrame));
+        m_pConnectImg->setStyleSheet(globalConnectAnimationStyle(m_iAnimationFrame));
     } else if (pEvent->timerId() == m_iLockRefreshTimer) {
         RefreshPinPage();
     }

@@ -20,6 +20,7 @@
 #include "UIQZMainFrame.h"
 #include "UIUserInfoShow.h"
 #include "interface/IUIQZCameraVideoShowMain.h"
+#include "interface/IUIQZCloudStorageWatch.h"
 #include "interface/IUIQZVideoShowMain.h"
 #include "session/QZUserInfoMgr.h"
 
@@ -180,8 +181,10 @@ private slots:
         QVERIFY(dynamic_cast<IUIQZCameraVideoShowMain*>(frame.GetInterface(DEF_QZ_INTERFACE_ID_UICAMERAVIDEOSHOWMAIN)));
         QVERIFY(frame.GetInterface(DEF_QZ_INTERFACE_ID_UIBINDDEVICE));
         QVERIFY(dynamic_cast<IUIAlertMsgList*>(frame.GetInterface(DEF_QZ_INTERFACE_ID_UIALERTMSGLIST)));
+        // The video area's page 3, the cloud watch page.
+        QVERIFY(dynamic_cast<IUIQZCloudStorageWatch*>(frame.GetInterface(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEWATCH)));
         // The pages of later subsystems are placeholders: their ids answer null.
-        for (int id : {16, 18, 21, 22, 1, 13}) {
+        for (int id : {16, 21, 22, 1, 13}) {
             QCOMPARE(frame.GetInterface(id), nullptr);
         }
     }
