@@ -82,7 +82,6 @@ public:
     // For tests.
     CCloudStorageWatchFailWidget* FailWidget() const { return m_pFailWidget; }
     CUICameraShowWidget* VideoWidget() const { return m_pVideo; }
-    CCameraShowCloudStorageControl* Control() const { return m_pControl; }
     CDlgCloudStorageWatchLeadBuy* RenewPrompt() const { return m_pRenewPrompt; }
     CUICameraVideoShowCommonTip* CommonTip() const { return m_pCommonTip; }
     CUICameraShowCloudStorageSelectTimeTip* SelectTimeTip() const { return m_pSelectTimeTip; }

@@ -389,6 +389,10 @@ private slots:
         m_pPage->SetTimeLabel(false, QDateTime());
         QVERIFY(pTime->isHidden());
         QCOMPARE(pName->maximumWidth(), iWithoutTime);
+        // Another camera starts without the time of the one before.
+        m_pPage->SetTimeLabel(true, QDateTime(QDate(2026, 12, 1), QTime(10, 0, 5)));
+        StartCamera(Camera(1));
+        QVERIFY(pTime->isHidden());
     }
 
     void tipPlacement() {
