@@ -12,7 +12,9 @@
 #include <QVBoxLayout>
 
 #include "CameraShowSDCardControl.h"
-#include "I420ToRGB32.h"
+#include "SpriteButtonStyle.h"
+#include "SurfaceFrameImage.h"
+#include "GlobalHelper.h"
 #include "LabelAutoClip.h"
 #include "MenuSelect.h"
 #include "QZClientDAMgr.h"
@@ -23,25 +25,18 @@
 #include "UICameraVideoShowCommonTip.h"
 #include "VideoShowFailWidgetOne.h"
 #include "interface/ICameraShowMgr.h"
+#include "interface/ILogicCameraShowCloudStorage.h"
 #include "interface/ILogicLoadCameraFrameImg.h"
 #include "interface/IUIDeviceList.h"
 #include "interface/IUIMain.h"
 #include "interface/IUIQZCameraVideoShowMain.h"
+#include "interface/IUIQZVideoShowMain.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
 
 const char* const kBarStyle = "background-color:rgb(63, 55, 46);";
 
-// A button drawn from a sprite of three states side by side (normal, hover and pressed, disabled).
-QString SpriteStyle(const QString& strImage, int iState) {
-    return QString("QPushButton{border-image:url(%1) 0 %2 0 0;border:none;}"
-                   "QPushButton:hover,QPushButton:pressed{border-image:url(%1) 0 %3 0 %3;}"
-                   "QPushButton:disabled{border-image:url(%1) 0 0 0 %2;}")
-        .arg(strImage)
-        .arg(2 * iState)
-        .arg(iState);
-}
 
 const QString kRes = ":/QZClient/Resources/";
 
@@ -60,6 +55,7 @@ CCameraShowOne::CCameraShowOne(QWidget* parent) : QWidget(parent) {
     connect(m_pResolution, &QPushButton::clicked, this, &CCameraShowOne::slot_btnClickVideoResolution);
     connect(m_pChangeSpeed, &QPushButton::clicked, this, &CCameraShowOne::slot_btnClickSDCardPlaySelectSpeed);
     connect(m_pSDCard, &QPushButton::clicked, this, &CCameraShowOne::slot_btnClickSDCard);
+    connect(m_pCloudStorage, &QPushButton::clicked, this, &CCameraShowOne::slot_btnClickCloudStorage);
     connect(m_pSDCardBackOff, &QPushButton::clicked, this, &CCameraShowOne::slot_btnClickSDCardBackOff);
     connect(m_pCalendar, &QPushButton::clicked, this, &CCameraShowOne::slot_btnClickSDCardCalendar);
     connect(m_pVideo, &CUICameraShowWidget::signal_videoshowDoubleClick, this, &CCameraShowOne::slot_videoshowDoubleClick);
@@ -68,8 +64,8 @@ CCameraShowOne::CCameraShowOne(QWidget* parent) : QWidget(parent) {
     m_pOverlayPage->installEventFilter(this);
     m_pTopLeft->installEventFilter(this);
 
-    // Hidden at the start; the talk, snapshot, recording, pan-tilt, MicroSD Card and cloud controls are not
-    // offered in this build.
+    // Hidden at the start; the talk, snapshot, recording, pan-tilt and MicroSD Card controls are not offered
+    // in this build; the cloud button shows in live mode.
     for (QWidget* pWidget : {static_cast<QWidget*>(m_pStopListen), static_cast<QWidget*>(m_pShowNormal),
                              static_cast<QWidget*>(m_pPlay), static_cast<QWidget*>(m_pTalk),
                              static_cast<QWidget*>(m_pSDCard), static_cast<QWidget*>(m_pCloudStorage),
@@ -149,16 +145,16 @@ void CCameraShowOne::BuildForm() {
     pRight->setContentsMargins(0, 0, 20, 0);
     pRight->addStretch(1);
     m_pCloudStorage = MakeButton("pushButton_CloudStorage", tr("Cloud Videos"), pTopRight);
-    m_pCloudStorage->setStyleSheet(SpriteStyle(kRes + "Camera_btn_CloudStorage.png", 26));
+    m_pCloudStorage->setStyleSheet(globalSpriteButtonStyle(kRes + "Camera_btn_CloudStorage.png", 26));
     m_pSDCard = MakeButton("pushButton_SDCard", tr("MicroSD Card"), pTopRight);
-    m_pSDCard->setStyleSheet(SpriteStyle(kRes + "Camera_btn_SDCard.png", 26));
+    m_pSDCard->setStyleSheet(globalSpriteButtonStyle(kRes + "Camera_btn_SDCard.png", 26));
     auto* pCloseHolder = new QWidget(pTopRight);
     pCloseHolder->setObjectName("widget_closelive_or_closesdcard");
     auto* pCloseGrid = new QGridLayout(pCloseHolder);
     pCloseGrid->setContentsMargins(0, 0, 0, 0);
     m_pSDCardBackOff = MakeButton("pushButton_SDCardBackOff", tr("Go back to live"), pCloseHolder);
     m_pVideoClose = MakeButton("pushButton_videoclose", tr("Close Live Window"), pCloseHolder);
-    m_pVideoClose->setStyleSheet(SpriteStyle(kRes + "camerashow_closevideo.png", 26));
+    m_pVideoClose->setStyleSheet(globalSpriteButtonStyle(kRes + "camerashow_closevideo.png", 26));
     pCloseGrid->addWidget(m_pSDCardBackOff, 0, 0);
     pCloseGrid->addWidget(m_pVideoClose, 0, 0);
     for (QPushButton* pButton : {m_pCloudStorage, m_pSDCard, m_pVideoClose}) {
@@ -214,9 +210,9 @@ void CCameraShowOne::BuildForm() {
     auto* pPlayPauseGrid = new QGridLayout(pPlayPause);
     pPlayPauseGrid->setContentsMargins(0, 0, 0, 0);
     m_pPause = MakeButton("pushButton_videoPause", tr("Pause"), pPlayPause);
-    m_pPause->setStyleSheet(SpriteStyle(kRes + "video_pause.png", 26));
+    m_pPause->setStyleSheet(globalSpriteButtonStyle(kRes + "video_pause.png", 26));
     m_pPlay = MakeButton("pushButton_videoPlay", tr("Play"), pPlayPause);
-    m_pPlay->setStyleSheet(SpriteStyle(kRes + "video_play.png", 26));
+    m_pPlay->setStyleSheet(globalSpriteButtonStyle(kRes + "video_play.png", 26));
     for (QPushButton* pButton : {m_pPause, m_pPlay}) {
         pButton->setFixedSize(26, 26);
         pButton->setCursor(Qt::PointingHandCursor);
@@ -259,17 +255,17 @@ void CCameraShowOne::BuildForm() {
     auto* pListenGrid = new QGridLayout(pListen);
     pListenGrid->setContentsMargins(0, 0, 0, 0);
     m_pStopListen = MakeButton("pushButton_stopListen", tr("Mute"), pListen);
-    m_pStopListen->setStyleSheet(SpriteStyle(kRes + "video_unmute.png", 20));
+    m_pStopListen->setStyleSheet(globalSpriteButtonStyle(kRes + "video_unmute.png", 20));
     m_pMute = MakeButton("pushButton_mute", tr("Unmute"), pListen);
-    m_pMute->setStyleSheet(SpriteStyle(kRes + "video_mute.png", 20));
+    m_pMute->setStyleSheet(globalSpriteButtonStyle(kRes + "video_mute.png", 20));
     auto* pScreen = new QWidget(pBottomRight);
     pScreen->setObjectName("widget_2");
     auto* pScreenGrid = new QGridLayout(pScreen);
     pScreenGrid->setContentsMargins(0, 0, 0, 0);
     m_pShowNormal = MakeButton("pushButton_ShowNormal", tr("Restore"), pScreen);
-    m_pShowNormal->setStyleSheet(SpriteStyle(kRes + "video_restore.png", 20));
+    m_pShowNormal->setStyleSheet(globalSpriteButtonStyle(kRes + "video_restore.png", 20));
     m_pShowFullScreen = MakeButton("pushButton_ShowFullScreen", tr("Full screen"), pScreen);
-    m_pShowFullScreen->setStyleSheet(SpriteStyle(kRes + "video_fullscree.png", 20));
+    m_pShowFullScreen->setStyleSheet(globalSpriteButtonStyle(kRes + "video_fullscree.png", 20));
     for (QPushButton* pButton : {m_pStopListen, m_pMute, m_pShowNormal, m_pShowFullScreen}) {
         pButton->setFixedSize(20, 20);
         pButton->setFocusPolicy(Qt::NoFocus);
@@ -386,28 +382,7 @@ void CCameraShowOne::ShowStillFrame(const STRU_CAMERASHOW_STATE_INFO& info) {
     if (!info.bFlag) {
         return;
     }
-    int iWidth = 0, iHeight = 0, iSize = 0;
-    bool bI420 = false;
-    QImage image;
-    const unsigned char* pFrame = m_pVideo->LockCurrentFrame(&iWidth, &iHeight, &iSize, &bI420);
-    if (pFrame && iWidth > 0 && iHeight > 0) {
-        image = QImage(iWidth, iHeight, QImage::Format_RGB32);  // owns its pixels
-        if (bI420) {
-            if (iSize >= iWidth * iHeight * 3 / 2) {
-                globalI420ToRGB32(pFrame, pFrame + iWidth * iHeight, pFrame + iWidth * iHeight * 5 / 4, image.bits(),
-                                  iWidth, iHeight);
-            } else {
-                image = QImage();
-            }
-        } else if (iSize >= iWidth * iHeight * 4) {
-            for (int y = 0; y < iHeight; ++y) {
-                memcpy(image.scanLine(y), pFrame + static_cast<size_t>(y) * iWidth * 4, static_cast<size_t>(iWidth) * 4);
-            }
-        } else {
-            image = QImage();
-        }
-    }
-    m_pVideo->UnlockCurrentFrame();
+    QImage image = globalCopySurfaceFrame(m_pVideo);
     if (image.isNull()) {
         return;
     }
@@ -662,8 +637,9 @@ void CCameraShowOne::SetPlayMode(int iMode) {
         m_pPTZ->setChecked(false);
     } else if (iMode == 0) {
         m_pChangeSpeed->hide();
-        // The snapshot and recording buttons, the cloud button and the pan-tilt button are not offered in
-        // this build and stay hidden in live mode too.
+        // The snapshot and recording buttons and the pan-tilt button are not offered in this build and stay
+        // hidden in live mode too.
+        m_pCloudStorage->setVisible(globalIsSupportCloudStorage());
         m_pBottomLeft->setCurrentWidget(m_pLivePage);
         m_pCalendar->hide();
         m_pSDCardBackOff->hide();
@@ -864,6 +840,25 @@ void CCameraShowOne::slot_btnClickVideoClose() {
 void CCameraShowOne::slot_btnClickSDCard() {
     if (ConfirmLeaveWhileRecording() == 1 && Logic()) {
         Logic()->SetSDCardMode(true);
+    }
+}
+
+void CCameraShowOne::slot_btnClickCloudStorage() {
+    if (ConfirmLeaveWhileRecording() != 1) {
+        return;
+    }
+    STRU_DEVICE_INFO device = m_stItem.m_stDeviceInfo;
+    CQZUserInfoMgr::GetInstance()->GetCameraDeviceInfoByDeviceID(DeviceID(), &device);
+    auto* pCloud = globalGetInterface<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE);
+    auto* pArea = globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN);
+    if (!pCloud || !pArea) {
+        return;
+    }
+    pCloud->StartWatch(device, true);
+    // Leaving the live-view page closes this view: nothing of it is used after this call.
+    pArea->SetPage(DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE);
+    if (ICameraShowMgr* pMgr = globalGetCameraShowMgr()) {
+        pMgr->CloseAll(true);
     }
 }
 

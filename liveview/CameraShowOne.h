@@ -107,6 +107,7 @@ public slots:
     void slot_btnClickSDCardPlaySelectSpeed();
     void slot_SDCardPlaySelectSpeedResult(int aiResult);
     void slot_btnClickSDCard();
+    void slot_btnClickCloudStorage();
     void slot_btnClickSDCardBackOff();
     void slot_btnClickSDCardCalendar();
     void slot_videoshowDoubleClick();

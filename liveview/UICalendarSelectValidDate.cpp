@@ -10,6 +10,8 @@
 #include <QStyleOption>
 #include <QVBoxLayout>
 
+#include "QZHitTest.h"
+
 namespace {
 
 const char* const kCalendarStyle =
@@ -23,8 +25,59 @@ const char* const kCalendarStyle =
     "#widget_week QLabel{color:rgb(171,171,171);font-family:Arial;}"
     "#widget_day{border:1px solid rgb(229,229,229);background:white;}";
 
+const char* const kPopupStyle =
+    "#widget_main{background-color:#FFFFFF;border:1px solid rgb(181,181,181);border-radius:3px;}"
+    "#pushButton_close{border:none;border-image:url(:/QZClient/Resources/popwnd_btn_close.png) 0 18 0 0;}"
+    "#pushButton_close:hover{border-image:url(:/QZClient/Resources/popwnd_btn_close.png) 0 0 0 18;}"
+    "#label,#label_expired{color:rgb(9,9,9);font-family:\"微软雅黑\";font-size:18px;font-weight:bold;}"
+    "#label_Start2EndTime{color:rgb(128,128,128);font-family:\"微软雅黑\";font-size:15px;}"
+    "#pushButton_Ok{background-color:#30C67E;border:none;border-radius:19px;font-family:\"微软雅黑\";"
+    "font-size:15px;color:#FFFFFF;}"
+    "#pushButton_Ok:hover{background-color:#38DA8C;}"
+    "#pushButton_Ok:pressed{background-color:#29AA6C;}"
+    "#pushButton_Ok:disabled{background-color:rgba(0,202,119,50%);}";
+
 QString ResourcePath(const char* szName) {
     return QStringLiteral(":/QZClient/Resources/") + QLatin1String(szName);
+}
+
+// The frame shared by both date popups: "widget_main" filling the 450 x 480 dialog, the calendar at
+// (91, iCalendarY), "OK" at (80, iOkY) and the close button top right.
+QWidget* BuildPopupFrame(QDialog* pDialog, int iCalendarY, int iOkY, CUICalendarSelectValidDate** ppCalendar,
+                         QPushButton** ppOk, QPushButton** ppClose) {
+    pDialog->setAttribute(Qt::WA_TranslucentBackground);
+    pDialog->setFixedSize(450, 480);
+    pDialog->setStyleSheet(QString::fromUtf8(kPopupStyle));
+    auto* pMain = new QWidget(pDialog);
+    pMain->setObjectName(QStringLiteral("widget_main"));
+    pMain->setAttribute(Qt::WA_StyledBackground);
+    pMain->setGeometry(0, 0, 450, 480);
+
+    *ppCalendar = new CUICalendarSelectValidDate(pMain);
+    (*ppCalendar)->setObjectName(QStringLiteral("widget_Calendar"));
+    (*ppCalendar)->move(91, iCalendarY);
+
+    *ppOk = new QPushButton(pMain);
+    (*ppOk)->setObjectName(QStringLiteral("pushButton_Ok"));
+    (*ppOk)->setGeometry(80, iOkY, 290, 38);
+    *ppClose = new QPushButton(pMain);
+    (*ppClose)->setObjectName(QStringLiteral("pushButton_close"));
+    (*ppClose)->setGeometry(420, 10, 18, 18);
+    for (QPushButton* pButton : {*ppOk, *ppClose}) {
+        pButton->setCursor(Qt::PointingHandCursor);
+        pButton->setFocusPolicy(Qt::NoFocus);
+    }
+    return pMain;
+}
+
+bool AnyVisibleControlAt(const QWidget* pDialog, std::initializer_list<const QWidget*> listControls,
+                         const QPoint& pt) {
+    for (const QWidget* pControl : listControls) {
+        if (pControl->isVisible() && globalIsPointOnWidget(pControl, pDialog, pt)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -289,8 +342,9 @@ void CUICalendarSelectValidDate::UpdateMonthButtons() {
             m_pBtnNextMonth->setEnabled(*m_setRecordDays.rbegin() >= nextMonth);
         }
     } else if (m_iCalendarMode == enum_calendar_mode_cloudstorage) {
-        m_pBtnPreMonth->setEnabled(m_dateRangeStart.isValid() && m_dateRangeStart < m_dateShownMonth);
-        m_pBtnNextMonth->setEnabled(m_dateRangeEnd.isValid() && m_dateRangeEnd >= nextMonth);
+        // A null range start compares before every month: without a range the way back stays open.
+        m_pBtnPreMonth->setEnabled(m_dateRangeStart < m_dateShownMonth);
+        m_pBtnNextMonth->setEnabled(m_dateRangeEnd >= nextMonth);
     }
 }
 
@@ -372,4 +426,132 @@ void CUICalendarSelectValidDate::keyPressEvent(QKeyEvent* pEvent) {
         return;
     }
     QWidget::keyPressEvent(pEvent);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+CUICalendarSelectValidDateSDCard::CUICalendarSelectValidDateSDCard(const typeCalendarDays& setDays, QWidget* pParent)
+    : CUIDlgPopupParentOwner(pParent, Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("CUICalendarSelectValidDateSDCard"));
+    QWidget* pMain = BuildPopupFrame(this, 100, 400, &m_pCalendar, &m_pBtnOk, &m_pBtnClose);
+    m_pLabel = new QLabel(pMain);
+    m_pLabel->setObjectName(QStringLiteral("label"));
+    m_pLabel->setGeometry(0, 40, 450, 41);
+    m_pLabel->setAlignment(Qt::AlignCenter);
+    RetranslateUi();
+    connect(m_pBtnClose, &QPushButton::clicked, this, &CUICalendarSelectValidDateSDCard::slot_btnClickClose);
+    connect(m_pBtnOk, &QPushButton::clicked, this, &CUICalendarSelectValidDateSDCard::slot_btnClickOK);
+    m_pCalendar->SetCalendarMode(enum_calendar_mode_sdcard);
+    m_pCalendar->SetValidDates(setDays, QDate());
+}
+
+QDate CUICalendarSelectValidDateSDCard::GetSelectedDate() const {
+    return m_pCalendar->GetSelectedDate();
+}
+
+void CUICalendarSelectValidDateSDCard::slot_btnClickClose() {
+    m_pCalendar->ClearSelection();
+    CloseDialog();
+}
+
+void CUICalendarSelectValidDateSDCard::slot_btnClickOK() {
+    CloseDialog();
+}
+
+bool CUICalendarSelectValidDateSDCard::IsPointOnControl(const QPoint& pt) {
+    return AnyVisibleControlAt(this, {m_pBtnClose, m_pCalendar, m_pBtnOk}, pt);
+}
+
+void CUICalendarSelectValidDateSDCard::RetranslateUi() {
+    m_pLabel->setText(tr("Select microSD card playback date"));
+    m_pBtnOk->setText(tr("OK"));
+}
+
+void CUICalendarSelectValidDateSDCard::changeEvent(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::LanguageChange) {
+        RetranslateUi();
+    }
+    CUIDlgPopupParentOwner::changeEvent(pEvent);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+CUICalendarSelectValidDateCloudStorage::CUICalendarSelectValidDateCloudStorage(const typeCalendarDays& setDays,
+                                                                               STRU_CLOUDSTORAGE_STATS stats,
+                                                                               QDate select, QWidget* pParent)
+    : CUIDlgPopupParentOwner(pParent, Qt::FramelessWindowHint), m_stats(stats) {
+    setObjectName(QStringLiteral("CUICalendarSelectValidDateCloudStorage"));
+    QWidget* pMain = BuildPopupFrame(this, 110, 410, &m_pCalendar, &m_pBtnOk, &m_pBtnClose);
+    m_pLabelExpired = new QLabel(pMain);
+    m_pLabelExpired->setObjectName(QStringLiteral("label_expired"));
+    m_pLabelExpired->setGeometry(0, 30, 450, 41);
+    m_pLabelExpired->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    m_pLabelStart2EndTime = new QLabel(pMain);
+    m_pLabelStart2EndTime->setObjectName(QStringLiteral("label_Start2EndTime"));
+    m_pLabelStart2EndTime->setGeometry(0, 72, 450, 30);
+    m_pLabelStart2EndTime->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    connect(m_pBtnClose, &QPushButton::clicked, this, &CUICalendarSelectValidDateCloudStorage::slot_btnClickClose);
+    connect(m_pBtnOk, &QPushButton::clicked, this, &CUICalendarSelectValidDateCloudStorage::slot_btnClickOK);
+
+    m_pCalendar->SetCalendarMode(enum_calendar_mode_cloudstorage);
+    if (m_stats.iServiceState != enum_cloudstorage_service_none) {
+        const QDateTime now = QDateTime::currentDateTime();
+        m_pCalendar->SetValidRange(now.addDays(-m_stats.iRollingDays).date(), now.date());
+    }
+    m_pCalendar->SetValidDates(setDays, select);
+    UpdateTexts();
+}
+
+void CUICalendarSelectValidDateCloudStorage::UpdateTexts() {
+    m_pBtnOk->setText(tr("OK"));
+    if (m_stats.iServiceState == enum_cloudstorage_service_none) {
+        m_pLabelStart2EndTime->hide();
+        m_pLabelExpired->setText(tr("Currently no subscriptions"));
+        return;
+    }
+    const QString strFormat = QStringLiteral("yyyy/MM/dd");
+    if (!m_stats.bCanceled) {
+        m_pLabelExpired->setText(tr("Subscriptions"));
+        m_pLabelStart2EndTime->setText(
+            tr("Payment date:%1").arg(QDateTime::fromSecsSinceEpoch(m_stats.uiNextBillingDate).toString(strFormat)));
+        m_pLabelStart2EndTime->show();
+        return;
+    }
+    const QDateTime start = QDateTime::fromSecsSinceEpoch(m_stats.uiServiceStart);
+    const QDateTime end = QDateTime::fromSecsSinceEpoch(m_stats.uiServiceEnd);
+    m_pLabelStart2EndTime->setText(
+        tr("Service valid: %1 - %2").arg(start.toString(strFormat), end.toString(strFormat)));
+    const QDateTime now = QDateTime::currentDateTime();
+    if (end < now) {
+        m_pLabelStart2EndTime->hide();
+        m_pLabelExpired->setText(tr("Nimbo Cloud Service subscription has expired"));
+    } else {
+        m_pLabelStart2EndTime->show();
+        m_pLabelExpired->setText(
+            tr("%1 days left on your service subscription").arg(now.date().daysTo(end.date())));
+    }
+}
+
+QDate CUICalendarSelectValidDateCloudStorage::GetSelectedDate() const {
+    return m_pCalendar->GetSelectedDate();
+}
+
+void CUICalendarSelectValidDateCloudStorage::slot_btnClickClose() {
+    m_pCalendar->ClearSelection();
+    CloseDialog();
+}
+
+void CUICalendarSelectValidDateCloudStorage::slot_btnClickOK() {
+    CloseDialog();
+}
+
+bool CUICalendarSelectValidDateCloudStorage::IsPointOnControl(const QPoint& pt) {
+    return AnyVisibleControlAt(this, {m_pBtnClose, m_pCalendar, m_pBtnOk}, pt);
+}
+
+void CUICalendarSelectValidDateCloudStorage::changeEvent(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::LanguageChange) {
+        UpdateTexts();
+    }
+    CUIDlgPopupParentOwner::changeEvent(pEvent);
 }

@@ -2,12 +2,16 @@
 // The month calendar of every date choice: 6 x 7 day cells from the Sunday on or before the first of the
 // month, the marked days (recordings, or alerts), only the valid days pressable, and paging between months.
 // Modes: 0 SD-card playback (the marked days are valid), 1 the alert filter (today - 6 to today), 2 cloud
-// storage (the marked days and the requested range).
+// storage (the marked days and the requested range). Two popups wrap it: the SD-card playback date and the
+// cloud-storage playback date with the camera's subscription state.
 
 #include <QDate>
 #include <QWidget>
 
 #include <set>
+
+#include "interface/CloudStorageTypes.h"
+#include "UIDlgPopupParentOwner.h"
 
 class QLabel;
 class QPushButton;
@@ -109,4 +113,60 @@ private:
     QDate m_dateRangeEnd;
     QDate m_dateRequestStart;
     QDate m_dateRequestEnd;
+};
+
+// "Select microSD card playback date": the days with recordings on the camera's card. Run with exec(), then
+// read GetSelectedDate: null when closed or when no day was chosen.
+class CUICalendarSelectValidDateSDCard : public CUIDlgPopupParentOwner {
+    Q_OBJECT
+public:
+    explicit CUICalendarSelectValidDateSDCard(const typeCalendarDays& setDays, QWidget* pParent = nullptr);
+
+    QDate GetSelectedDate() const;
+    bool IsPointOnControl(const QPoint& pt) override;
+
+public slots:
+    void slot_btnClickClose();
+    void slot_btnClickOK();
+
+protected:
+    void changeEvent(QEvent* pEvent) override;
+
+private:
+    void RetranslateUi();
+
+    QLabel* m_pLabel = nullptr;
+    CUICalendarSelectValidDate* m_pCalendar = nullptr;
+    QPushButton* m_pBtnOk = nullptr;
+    QPushButton* m_pBtnClose = nullptr;
+};
+
+// The cloud-storage playback date: the days with recordings, and with a subscription the days of its
+// rolling storage window; the texts above the calendar tell the subscription's state. Run like the SD-card
+// popup.
+class CUICalendarSelectValidDateCloudStorage : public CUIDlgPopupParentOwner {
+    Q_OBJECT
+public:
+    CUICalendarSelectValidDateCloudStorage(const typeCalendarDays& setDays, STRU_CLOUDSTORAGE_STATS stats,
+                                           QDate select, QWidget* pParent = nullptr);
+
+    QDate GetSelectedDate() const;
+    bool IsPointOnControl(const QPoint& pt) override;
+
+public slots:
+    void slot_btnClickClose();
+    void slot_btnClickOK();
+
+protected:
+    void changeEvent(QEvent* pEvent) override;
+
+private:
+    void UpdateTexts();
+
+    STRU_CLOUDSTORAGE_STATS m_stats;
+    QLabel* m_pLabelExpired = nullptr;
+    QLabel* m_pLabelStart2EndTime = nullptr;
+    CUICalendarSelectValidDate* m_pCalendar = nullptr;
+    QPushButton* m_pBtnOk = nullptr;
+    QPushButton* m_pBtnClose = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "UIBindDeviceMain.h"
 #include "UICameraShowMainWidget.h"
 #include "UICloudStorageBuy.h"
+#include "VideoShowHostedPage.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
 #include "interface/IUIQZVideoShowAlertMsg.h"
 
@@ -195,7 +196,7 @@ IQZInterface* CUIVideoShowMainWidget::GetInterface(int iId) {
     case DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG:
         return m_alertMsgPage.pViewer;
     case DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEWATCH:
-        return nullptr;
+        return m_pCloudStorageWatch ? m_pCloudStorageWatch->GetInterface(iId) : nullptr;
     case DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY:
         return m_pCloudStorageBuy->GetInterface(iId);
     default:
@@ -211,9 +212,19 @@ void CUIVideoShowMainWidget::SetAlertMsgPage(const STRU_VIDEOSHOW_ALERTMSG_PAGE&
     }
 }
 
+void CUIVideoShowMainWidget::SetCloudStorageWatchPage(IVideoShowHostedPage* pPage) {
+    m_pCloudStorageWatch = pPage;
+    QWidget* pWidget = pPage->GetPageWidget();
+    pWidget->setParent(m_pPageCloudStorageWatch);
+    m_pPageCloudStorageWatch->layout()->addWidget(pWidget);
+}
+
 void CUIVideoShowMainWidget::Init() {
     if (m_alertMsgPage.fnConnectAlertLogic) {
         m_alertMsgPage.fnConnectAlertLogic();
+    }
+    if (m_pCloudStorageWatch) {
+        m_pCloudStorageWatch->BindLogic();
     }
     SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
 }
@@ -222,6 +233,9 @@ void CUIVideoShowMainWidget::UpdatePopupGeometry() {
     m_pCameraShowMain->UpdatePopupGeometry();
     if (m_alertMsgPage.fnUpdatePopupGeometry) {
         m_alertMsgPage.fnUpdatePopupGeometry();
+    }
+    if (m_pCloudStorageWatch) {
+        m_pCloudStorageWatch->UpdatePopupGeometry();
     }
 }
 

@@ -26,6 +26,7 @@ class CStackedWidgetBottomRightTransparent;
 class CUICameraShowMainWidget;
 class CUICloudStorageBuyMain;
 class CUIBindDeviceMain;
+class IVideoShowHostedPage;
 
 class CUIVideoShowMainWidget : public CWidgetBottomRightTransparent, public IUIQZVideoShowMain, public IQZInterfaceMgr {
     Q_OBJECT
@@ -42,6 +43,9 @@ public:
 
     // 6, 14, 16, 18 and 22 from the area and its pages; every other id from the live-view area (15).
     IQZInterface* GetInterface(int iId) override;
+    // The cloud watch page (page 3), made by the main frame before Init; the area lays it out and asks it
+    // for id 18.
+    void SetCloudStorageWatchPage(IVideoShowHostedPage* pPage);
     // Once, after the main window and its logic objects exist.
     void Init();
     // After the main window moved or was resized: the floating windows of the pages follow.
@@ -64,11 +68,11 @@ private:
     CUICameraShowMainWidget* m_pCameraShowMain = nullptr;
     QWidget* m_pWelcome = nullptr;
     QLabel* m_pLabelWelcome = nullptr;
-    // Hosts of the pages of other subsystems; the cloud-storage watch page stays empty until its widget
-    // exists.
+    // Hosts of the pages of other subsystems, filled when the main frame hands their widgets over.
     QWidget* m_pPageAlertMsg = nullptr;
     STRU_VIDEOSHOW_ALERTMSG_PAGE m_alertMsgPage;
     QWidget* m_pPageCloudStorageWatch = nullptr;
+    IVideoShowHostedPage* m_pCloudStorageWatch = nullptr;
     CUICloudStorageBuyMain* m_pCloudStorageBuy = nullptr;
     CUIBindDeviceMain* m_pBindDevice = nullptr;
     bool m_bFullScreen = false;

@@ -14,41 +14,15 @@
 #include "GlobalClock.h"
 #include "StartupGlobals.h"
 #include "UIPinCodeInputWidget.h"
+#include "VideoShowFailForm.h"
 #include "interface/ILogicDeivceList.h"
 #include "interface/ILogicLoadCameraFrameImg.h"
 
 namespace {
 
-const char* const kBkImgSlot = "1slot_updateCameraShowFailBkImg(QString,QImage)";
-
-const char* const kTextStyle = "color:rgb(210,210,210);\nfont-family: \"微软雅黑\";\nfont-size: 16px;";
 const char* const kLinkStyle =
     "color:rgb(192,157,58);\nfont-family: \"微软雅黑\";\nfont-size: 16px;\nborder-top:none;\nborder-bottom:1px solid "
     "rgb(192,157,58);";
-const char* const kRetryStyle =
-    "QPushButton\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 80 0 0;\n}\n"
-    "QPushButton:hover\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 0 0 80;\n}\n\n"
-    "QPushButton:pressed\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 0 0 80;\n}";
-
-QString AnimationStyle(int iFrame) {
-    return QString("border-image: url(:/camera_connect_imgs/Resources/camera_connect_imgs/ob_jizai_%1.png);")
-        .arg(iFrame, 5, 10, QLatin1Char('0'));
-}
-
-QWidget* TransparentPage(const QString& strName) {
-    auto* pPage = new QWidget;
-    pPage->setObjectName(strName);
-    pPage->setStyleSheet(QString("QWidget#%1\n{\n\tbackground-color: rgba(255, 255, 255, 0);\n}").arg(strName));
-    return pPage;
-}
-
-QLabel* TextLabel(const QString& strName, QWidget* pParent) {
-    auto* pLabel = new QLabel(pParent);
-    pLabel->setObjectName(strName);
-    pLabel->setStyleSheet(kTextStyle);
-    pLabel->setAlignment(Qt::AlignCenter);
-    return pLabel;
-}
 
 QPushButton* LinkButton(const QString& strName, QWidget* pParent) {
     auto* pButton = new QPushButton(pParent);
@@ -57,13 +31,6 @@ QPushButton* LinkButton(const QString& strName, QWidget* pParent) {
     pButton->setCursor(Qt::PointingHandCursor);
     pButton->setFlat(true);
     return pButton;
-}
-
-// A column that centres its widgets vertically between two expanding spacers.
-QVBoxLayout* CentredColumn(QWidget* pPage) {
-    auto* pLayout = new QVBoxLayout(pPage);
-    pLayout->addStretch(1);
-    return pLayout;
 }
 
 void AddCentred(QVBoxLayout* pLayout, QWidget* pWidget) {
@@ -103,9 +70,7 @@ CVideoShowFailWidgetOne::CVideoShowFailWidgetOne(QWidget* parent) : QWidget(pare
 }
 
 CVideoShowFailWidgetOne::~CVideoShowFailWidgetOne() {
-    if (auto* pFrames = globalGetInterface<ILogicLoadCameraFrameImg>(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG)) {
-        pFrames->DisconnectResult(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, this, kBkImgSlot);
-    }
+    globalDisconnectFailBackground(this);
 }
 
 void CVideoShowFailWidgetOne::BuildForm() {
@@ -119,48 +84,44 @@ void CVideoShowFailWidgetOne::BuildForm() {
     pMain->addWidget(m_pStack);
 
     // 0 connecting
-    QWidget* pPage = TransparentPage("page_connecting");
-    QVBoxLayout* pColumn = CentredColumn(pPage);
+    QWidget* pPage = globalNewFailPage("page_connecting");
+    QVBoxLayout* pColumn = globalNewCentredColumn(pPage);
     m_pConnectImg = new QLabel(pPage);
     m_pConnectImg->setObjectName("label_connect_img");
     m_pConnectImg->setFixedSize(39, 62);
-    m_pConnectImg->setStyleSheet(AnimationStyle(0));
+    m_pConnectImg->setStyleSheet(globalConnectAnimationStyle(0));
     AddCentred(pColumn, m_pConnectImg);
-    m_pConnectText = TextLabel("label_4", pPage);
+    m_pConnectText = globalNewFailText("label_4", pPage);
     pColumn->addWidget(m_pConnectText);
     pColumn->addStretch(1);
     m_pStack->addWidget(pPage);
 
     // 1 connection failed
-    pPage = TransparentPage("page_connectfail");
-    pColumn = CentredColumn(pPage);
-    m_pRetry = new QPushButton(pPage);
-    m_pRetry->setObjectName("pushButton_retry");
-    m_pRetry->setFixedSize(80, 80);
-    m_pRetry->setCursor(Qt::PointingHandCursor);
-    m_pRetry->setStyleSheet(kRetryStyle);
+    pPage = globalNewFailPage("page_connectfail");
+    pColumn = globalNewCentredColumn(pPage);
+    m_pRetry = globalNewRetryButton("pushButton_retry", pPage);
     AddCentred(pColumn, m_pRetry);
-    m_pFailText = TextLabel("label_5", pPage);
+    m_pFailText = globalNewFailText("label_5", pPage);
     pColumn->addWidget(m_pFailText);
     pColumn->addStretch(1);
     m_pStack->addWidget(pPage);
 
     // 2 not supported
-    pPage = TransparentPage("page_notsupport");
-    pColumn = CentredColumn(pPage);
+    pPage = globalNewFailPage("page_notsupport");
+    pColumn = globalNewCentredColumn(pPage);
     auto* pIcon = new QLabel(pPage);
     pIcon->setObjectName("label");
     pIcon->setFixedSize(60, 60);
     pIcon->setStyleSheet("border-image: url(:/QZClient/Resources/mainvideo_fail_notsupport.png);");
     AddCentred(pColumn, pIcon);
-    m_pNotSupportText = TextLabel("label_7", pPage);
+    m_pNotSupportText = globalNewFailText("label_7", pPage);
     pColumn->addWidget(m_pNotSupportText);
     pColumn->addStretch(1);
     m_pStack->addWidget(pPage);
 
     // 3 PIN
-    pPage = TransparentPage("page_pincodeinput");
-    pColumn = CentredColumn(pPage);
+    pPage = globalNewFailPage("page_pincodeinput");
+    pColumn = globalNewCentredColumn(pPage);
     auto* pRowWidget = new QWidget(pPage);
     pRowWidget->setObjectName("widget");
     auto* pRow = new QHBoxLayout(pRowWidget);
@@ -187,24 +148,20 @@ void CVideoShowFailWidgetOne::BuildForm() {
     m_pStack->addWidget(pPage);
 
     // 4 camera off
-    pPage = TransparentPage("page_cameraOff");
-    pColumn = CentredColumn(pPage);
-    m_pRetryCameraOff = new QPushButton(pPage);
-    m_pRetryCameraOff->setObjectName("pushButton_retry_cameraOff");
-    m_pRetryCameraOff->setFixedSize(80, 80);
-    m_pRetryCameraOff->setCursor(Qt::PointingHandCursor);
-    m_pRetryCameraOff->setStyleSheet(kRetryStyle);
+    pPage = globalNewFailPage("page_cameraOff");
+    pColumn = globalNewCentredColumn(pPage);
+    m_pRetryCameraOff = globalNewRetryButton("pushButton_retry_cameraOff", pPage);
     AddCentred(pColumn, m_pRetryCameraOff);
-    m_pOfflineText = TextLabel("label_offline", pPage);
+    m_pOfflineText = globalNewFailText("label_offline", pPage);
     pColumn->addWidget(m_pOfflineText);
     pColumn->addStretch(1);
     m_pStack->addWidget(pPage);
 
     // 5 paused: the background only
-    m_pStack->addWidget(TransparentPage("page_Pause"));
+    m_pStack->addWidget(globalNewFailPage("page_Pause"));
 
     // 6 SD-card notices
-    pPage = TransparentPage("page_SDCardCurDateNoRecord");
+    pPage = globalNewFailPage("page_SDCardCurDateNoRecord");
     auto* pSDLayout = new QVBoxLayout(pPage);
     m_pSDCardStack = new QStackedWidget(pPage);
     m_pSDCardStack->setObjectName("stackedWidget_sdcardcannotplayreason");
@@ -220,12 +177,12 @@ void CVideoShowFailWidgetOne::BuildForm() {
         {"page_sdcardplayend", {{"label_12"}, {"pushButton_ReselectDate2", "label_11", "pushButton_gobacktolive_4"}}},
     };
     for (const SDPage& page : listPages) {
-        QWidget* pSDPage = TransparentPage(page.szPage);
-        QVBoxLayout* pSDColumn = CentredColumn(pSDPage);
+        QWidget* pSDPage = globalNewFailPage(page.szPage);
+        QVBoxLayout* pSDColumn = globalNewCentredColumn(pSDPage);
         for (const QStringList& row : page.rows) {
             QList<QWidget*> listRow;
             for (const QString& strName : row) {
-                QWidget* pWidget = strName.startsWith("label") ? static_cast<QWidget*>(TextLabel(strName, pSDPage))
+                QWidget* pWidget = strName.startsWith("label") ? static_cast<QWidget*>(globalNewFailText(strName, pSDPage))
                                                                : LinkButton(strName, pSDPage);
                 listRow << pWidget;
                 m_listSDCardTexts << pWidget;
@@ -306,7 +263,7 @@ void CVideoShowFailWidgetOne::SetPage(int iPage) {
     switch (iPage) {
     case enum_videoshowfail_page_connecting:
         m_iAnimationFrame = 0;
-        m_pConnectImg->setStyleSheet(AnimationStyle(0));
+        m_pConnectImg->setStyleSheet(globalConnectAnimationStyle(0));
         StopTimer(m_iLockRefreshTimer);
         break;
     case enum_videoshowfail_page_connectfail:
@@ -370,23 +327,9 @@ void CVideoShowFailWidgetOne::SetSDCardReason(int iReason) {
 }
 
 void CVideoShowFailWidgetOne::LoadBkImage(bool bHasPinCode) {
-    auto* pFrames = globalGetInterface<ILogicLoadCameraFrameImg>(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG);
-    if (!pFrames) {
-        return;
+    if (globalLoadFailBackground(this, DeviceID(), bHasPinCode, &m_imgBk)) {
+        update();
     }
-    QImage image;
-    if (bHasPinCode) {
-        m_imgBk = pFrames->GetGroupBkImg(7);
-    } else if (pFrames->IsRequestPending(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, DeviceID(), &image)) {
-        m_imgBk = image;
-    } else {
-        m_imgBk = pFrames->GetGroupBkImg(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL);
-        // Every device record reaches this point again: connected once, so one answer gives one repaint.
-        pFrames->DisconnectResult(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, this, kBkImgSlot);
-        pFrames->ConnectResult(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, this, kBkImgSlot);
-        pFrames->RequestBkImg(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, DeviceID());
-    }
-    update();
 }
 
 void CVideoShowFailWidgetOne::SetBkImage(QImage image) {
@@ -421,7 +364,7 @@ bool CVideoShowFailWidgetOne::eventFilter(QObject* pWatched, QEvent* pEvent) {
     if (pWatched == m_pConnectImg) {
         if (pEvent->type() == QEvent::Show) {
             m_iAnimationFrame = 0;
-            m_pConnectImg->setStyleSheet(AnimationStyle(0));
+            m_pConnectImg->setStyleSheet(globalConnectAnimationStyle(0));
             if (m_iAnimationTimer == 0) {
                 m_iAnimationTimer = startTimer(kAnimationMs);
             }
@@ -435,7 +378,7 @@ bool CVideoShowFailWidgetOne::eventFilter(QObject* pWatched, QEvent* pEvent) {
 void CVideoShowFailWidgetOne::timerEvent(QTimerEvent* pEvent) {
     if (pEvent->timerId() == m_iAnimationTimer) {
         m_iAnimationFrame = (m_iAnimationFrame + 1) % kAnimationFrames;
-        m_pConnectImg->setStyleSheet(AnimationStyle(m_iAnimationFrame));
+        m_pConnectImg->setStyleSheet(globalConnectAnimationStyle(m_iAnimationFrame));
     } else if (pEvent->timerId() == m_iLockRefreshTimer) {
         ShowPinCodePage();
     }

@@ -15,6 +15,7 @@
 #include "GlobalSetting.h"
 #include "QZClientDAMgr.h"
 #include "UICloudStorageDownload.h"
+#include "UICloudStorageWatchMain.h"
 #include "UIFeedBack.h"
 #include "UIQZClientCommonSet.h"
 #include "UIMainFrameAlertMsgList.h"
@@ -206,6 +207,7 @@ void CUIQZMainFrame::SetupUi() {
     alertPage.fnConnectAlertLogic = [pAlertViewer] { pAlertViewer->ConnectAlertLogic(); };
     alertPage.fnUpdatePopupGeometry = [pAlertViewer] { pAlertViewer->UpdatePopupGeometry(); };
     m_pVideoShowMain->SetAlertMsgPage(alertPage);
+    m_pVideoShowMain->SetCloudStorageWatchPage(new CUICloudStorageWatchMain(m_pVideoShowMain));
     pVideoLayout->addWidget(m_pVideoShowMain);
     pLayout->addWidget(pVideoBk, 1);
 

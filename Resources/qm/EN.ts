@@ -380,4 +380,11 @@
             <translation>Camera</translation>
         </message>
     </context>
+    <context>
+        <name>CUICloudStorageWatchMain</name>
+        <message>
+            <source>lang_keyword_cloudstoragewatchmainnotfindthedevice</source>
+            <translation>Your camera has been unbound</translation>
+        </message>
+    </context>
 </TS>

@@ -1652,4 +1652,284 @@ delete the selected videos?</source>
             <translation>请将下载时间段重设为1小时以内</translation>
         </message>
     </context>
+    <context>
+        <name>CUICalendarSelectValidDateSDCard</name>
+        <message>
+            <source>Select microSD card playback date</source>
+            <translation>选择 MicroSD 卡回放日期</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>确定</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUICalendarSelectValidDateCloudStorage</name>
+        <message>
+            <source>OK</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>Currently no subscriptions</source>
+            <translation>当前没有订阅</translation>
+        </message>
+        <message>
+            <source>Subscriptions</source>
+            <translation>订阅中</translation>
+        </message>
+        <message>
+            <source>Payment date:%1</source>
+            <translation>扣费日期：%1</translation>
+        </message>
+        <message>
+            <source>Service valid: %1 - %2</source>
+            <translation>服务有效期：%1 - %2</translation>
+        </message>
+        <message>
+            <source>Nimbo Cloud Service subscription has expired</source>
+            <translation>Nimbo 云存储服务订阅已过期</translation>
+        </message>
+        <message>
+            <source>%1 days left on your service subscription</source>
+            <translation>您的服务订阅还剩 %1 天</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUICloudStorageWatchMain</name>
+        <message>
+            <source>Thumbnail</source>
+            <translation>缩略图</translation>
+        </message>
+        <message>
+            <source>Go back to live</source>
+            <translation>返回直播</translation>
+        </message>
+        <message>
+            <source>Taking photo</source>
+            <translation>拍照</translation>
+        </message>
+        <message>
+            <source>Download</source>
+            <translation>下载</translation>
+        </message>
+        <message>
+            <source>Delete</source>
+            <translation>删除</translation>
+        </message>
+        <message>
+            <source>Mute</source>
+            <translation>静音</translation>
+        </message>
+        <message>
+            <source>Unmute</source>
+            <translation>打开声音</translation>
+        </message>
+        <message>
+            <source>Restore</source>
+            <translation>还原</translation>
+        </message>
+        <message>
+            <source>Full screen</source>
+            <translation>全屏</translation>
+        </message>
+        <message>
+            <source>speed</source>
+            <translation>倍速</translation>
+        </message>
+        <message>
+            <source>disconnected</source>
+            <translation>未连接</translation>
+        </message>
+        <message>
+            <source>Connecting</source>
+            <translation>连接中</translation>
+        </message>
+        <message>
+            <source>Not Support</source>
+            <translation>不支持</translation>
+        </message>
+        <message>
+            <source>Not purchased</source>
+            <translation>未购买</translation>
+        </message>
+        <message>
+            <source>Expired</source>
+            <translation>已过期</translation>
+        </message>
+        <message>
+            <source>Unable to connect</source>
+            <translation>无法连接</translation>
+        </message>
+        <message>
+            <source>Pause</source>
+            <translation>暂停</translation>
+        </message>
+        <message>
+            <source>Videos download in progress...</source>
+            <translation>视频加载中...</translation>
+        </message>
+        <message>
+            <source>Secured download in progress...</source>
+            <translation>正在安全加载...</translation>
+        </message>
+        <message>
+            <source>Your firmware does not support cloud storage, </source>
+            <translation>您的固件不支持云存储，</translation>
+        </message>
+        <message>
+            <source>Please update your firmware.</source>
+            <translation>请升级固件。</translation>
+        </message>
+        <message>
+            <source>How to update？</source>
+            <translation>如何升级？</translation>
+        </message>
+        <message>
+            <source>You are currently not subscribed.</source>
+            <translation>您当前未订阅云存储。</translation>
+        </message>
+        <message>
+            <source>Click here to subscribe.</source>
+            <translation>点击这里订阅。</translation>
+        </message>
+        <message>
+            <source>Nimbo Cloud is not currently activated on this camera
+Subscribe for  Orbo Cloud now!</source>
+            <translation>此摄像机尚未开通 Nimbo 云存储
+立即订阅 Orbo 云存储！</translation>
+        </message>
+        <message>
+            <source>Current service has expired.</source>
+            <translation>当前服务已过期。</translation>
+        </message>
+        <message>
+            <source>Renew immediately</source>
+            <translation>立即续费</translation>
+        </message>
+        <message>
+            <source>Current service has expired</source>
+            <translation>当前服务已过期</translation>
+        </message>
+        <message>
+            <source>Fail to play</source>
+            <translation>播放失败</translation>
+        </message>
+        <message>
+            <source>No videos uploaded to Nimbo Cloud today</source>
+            <translation>今天没有上传到 Nimbo 云的视频</translation>
+        </message>
+        <message>
+            <source>No more videos from today</source>
+            <translation>今天没有更多视频了</translation>
+        </message>
+        <message>
+            <source>Re-select the date</source>
+            <translation>重新选择日期</translation>
+        </message>
+        <message>
+            <source>or</source>
+            <translation>或</translation>
+        </message>
+        <message>
+            <source>Back to the live video</source>
+            <translation>返回直播视频</translation>
+        </message>
+        <message>
+            <source>Please choose this camera from the Nimbo Home App in your phone, </source>
+            <translation>请在手机上的 Nimbo Home App 中选择此摄像机，</translation>
+        </message>
+        <message>
+            <source>and click</source>
+            <translation>并点击</translation>
+        </message>
+        <message>
+            <source>settings-Camera Settings-Firmware Version</source>
+            <translation>设置-摄像机设置-固件版本</translation>
+        </message>
+        <message>
+            <source>to update the firmware.</source>
+            <translation>来升级固件。</translation>
+        </message>
+        <message>
+            <source>How to update?</source>
+            <translation>如何升级？</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragewatchmainnotfindthedevice</source>
+            <translation>您的设备已解绑</translation>
+        </message>
+        <message>
+            <source>Taking photo failed</source>
+            <translation>拍照失败</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>Your photo has been saved to</source>
+            <translation>您的照片已保存到</translation>
+        </message>
+        <message>
+            <source>Opening folder</source>
+            <translation>打开文件夹</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>Don't remind me again</source>
+            <translation>不再提醒</translation>
+        </message>
+    </context>
+    <context>
+        <name>CCloudStorageWatchFailWidget</name>
+        <message>
+            <source>Send Http Fail(%1)</source>
+            <translation>网络请求失败(%1)</translation>
+        </message>
+    </context>
+    <context>
+        <name>CDlgCloudStorageWatchLeadBuy</name>
+        <message>
+            <source>Renew</source>
+            <translation>续费</translation>
+        </message>
+    </context>
+    <context>
+        <name>CCameraShowLogicCloudStorage</name>
+        <message>
+            <source>%1 days left on Nimbo Cloud</source>
+            <translation>Nimbo 云存储还剩 %1 天</translation>
+        </message>
+        <message>
+            <source>%1/%2 No videos uploaded</source>
+            <translation>%1/%2 没有上传的视频</translation>
+        </message>
+        <message>
+            <source>%1/%2 saved %3 hrs %4 mins of video</source>
+            <translation>%1/%2 已保存 %3 小时 %4 分钟的视频</translation>
+        </message>
+        <message>
+            <source>Current service has expired.Renew immediately</source>
+            <translation>当前服务已过期，请立即续费</translation>
+        </message>
+        <message>
+            <source>Delete Fail</source>
+            <translation>删除失败</translation>
+        </message>
+        <message>
+            <source>Expired</source>
+            <translation>已过期</translation>
+        </message>
+        <message>
+            <source>In use</source>
+            <translation>使用中</translation>
+        </message>
+        <message>
+            <source>Not purchased</source>
+            <translation>未购买</translation>
+        </message>
+    </context>
 </TS>

@@ -16,6 +16,8 @@
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
 #include "SimSession.h"
+#include "http/HttpRequestKeys.h"
+#include "http/SignedRequest.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
@@ -263,6 +265,20 @@ private slots:
         const qint64 sentEnd = query.queryItemValue("end_time").toLongLong();
         QVERIFY(sentEnd < end.toSecsSinceEpoch());
         QVERIFY(qAbs(sentEnd - QDateTime::currentSecsSinceEpoch()) < 60);
+    }
+
+    // The service guards a PIN camera's recordings itself: view addresses asked without the token are refused.
+    void viewAddressesWithoutTokenRefused() {
+        const QDateTime start = QDateTime::currentDateTime().addSecs(-3600);
+        const QDateTime end = start.addSecs(1800);
+        const typeQueryItemList items{{"uid", kPinCamera},
+                                      {"start_time", QString::number(start.toSecsSinceEpoch())},
+                                      {"end_time", QString::number(end.toSecsSinceEpoch())}};
+        m_pLogic->SendRequest(globalMakeSignedRequestUrl("v5/cloud/videos", items),
+                              DEF_QZHTTP_REQUEST_URL_QuZenV5CloudVideosWithUid, true,
+                              STRU_HTTP_REQUEST_CONTEXT(kPinCamera, start, end, int(enum_cloudvideos_request_play), 2, 3, 4u));
+        QVERIFY(waitFor("OnPlayUrlResult"));
+        QCOMPARE(lastCall("OnPlayUrlResult"), QString("OnPlayUrlResult(%1,0,1,2,3,4)").arg(kPinCamera));
     }
 
     // A day's two playlists, read through the service: spans and parts of yesterday's recordings.

@@ -249,15 +249,15 @@ void TestCameraShowOne::factoryMakesTheView() {
              static_cast<IQZInterface*>(m_pView->FailOverlay()));
     QVERIFY(!m_pView->QueryChildInterface(DEF_VIDEOSHOW_CHILD_PTZ));
     QCOMPARE(Label("label_videocameraname")->text(), QString("Front door"));
-    // Controls of later features stay out of sight; pause shows, play waits.
-    for (const char* szName : {"pushButton_SDCard", "pushButton_CloudStorage", "pushButton_localRecord",
+    // Controls of later features stay out of sight; pause shows, play waits; the cloud button shows.
+    for (const char* szName : {"pushButton_SDCard", "pushButton_localRecord",
                                "pushButton_snapCamera", "pushButton_duijiang", "pushButton_PTZDirection",
                                "pushButton_stopListen", "pushButton_ShowNormal", "pushButton_videoPlay",
                                "pushButton_changeSpeed", "pushButton_SDCard_Calendar", "pushButton_SDCardBackOff"}) {
         QVERIFY2(!Button(szName)->isVisible(), szName);
     }
     for (const char* szName : {"pushButton_videoPause", "pushButton_mute", "pushButton_ShowFullScreen",
-                               "pushButton_videoclose"}) {
+                               "pushButton_videoclose", "pushButton_CloudStorage"}) {
         QVERIFY2(Button(szName)->isVisible(), szName);
     }
 }

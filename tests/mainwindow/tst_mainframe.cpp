@@ -20,6 +20,7 @@
 #include "UIQZMainFrame.h"
 #include "UIUserInfoShow.h"
 #include "interface/IUIQZCameraVideoShowMain.h"
+#include "interface/IUIQZCloudStorageWatch.h"
 #include "interface/IUIQZVideoShowAlertMsg.h"
 #include "interface/IUIQZVideoShowMain.h"
 #include "session/QZUserInfoMgr.h"
@@ -181,10 +182,11 @@ private slots:
         QVERIFY(dynamic_cast<IUIQZCameraVideoShowMain*>(frame.GetInterface(DEF_QZ_INTERFACE_ID_UICAMERAVIDEOSHOWMAIN)));
         QVERIFY(frame.GetInterface(DEF_QZ_INTERFACE_ID_UIBINDDEVICE));
         QVERIFY(dynamic_cast<IUIAlertMsgList*>(frame.GetInterface(DEF_QZ_INTERFACE_ID_UIALERTMSGLIST)));
-        // The clip viewer on the video area's page 2.
+        // The clip viewer on the video area's page 2, the cloud watch page on page 3.
         QVERIFY(dynamic_cast<IUIQZVideoShowAlertMsg*>(frame.GetInterface(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG)));
+        QVERIFY(dynamic_cast<IUIQZCloudStorageWatch*>(frame.GetInterface(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEWATCH)));
         // The pages of later subsystems are placeholders: their ids answer null.
-        for (int id : {18, 21, 22, 1, 13}) {
+        for (int id : {21, 22, 1, 13}) {
             QCOMPARE(frame.GetInterface(id), nullptr);
         }
     }

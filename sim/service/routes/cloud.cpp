@@ -104,17 +104,21 @@ void ReplyRoot(httplib::Response& response, QJsonObject members = QJsonObject())
     SimReplyJson(response, members);
 }
 
-// The camera of the request, checked: the account lists it and a "pincode" item matches its PIN.
+// The camera of the request, checked: the account lists it and a "pincode" item matches its PIN. The
+// requests that hand out recordings (bMedia) of a camera with a PIN must carry the item.
 // Answers the refusal itself and returns an empty object then.
-QJsonObject CheckedDevice(const CSimContext& context, const typeSimQueryItems& items, httplib::Response& response) {
+QJsonObject CheckedDevice(const CSimContext& context, const typeSimQueryItems& items, httplib::Response& response,
+                          bool bMedia = false) {
     const QString strUid = SimQueryValue(items, "uid");
     const QJsonObject device = AccountDevice(context, SimQueryValue(items, "userid").toLongLong(), strUid);
     if (device.isEmpty()) {
         SimReplyEnvelope(response, QString::fromLatin1(kCodeDeviceNotFound), QStringLiteral("no such device"));
         return QJsonObject();
     }
-    if (SimHasQueryItem(items, "pincode") &&
-        SimQueryValue(items, "pincode") != PinDigest(strUid, device.value(QStringLiteral("pincode")).toString())) {
+    const QString strPin = device.value(QStringLiteral("pincode")).toString();
+    const bool bPinNeeded = bMedia && !strPin.isEmpty();
+    if ((SimHasQueryItem(items, "pincode") || bPinNeeded) &&
+        SimQueryValue(items, "pincode") != PinDigest(strUid, strPin)) {
         SimReplyEnvelope(response, QString::fromLatin1(kCodePinMismatch), QStringLiteral("pincode mismatch"));
         return QJsonObject();
     }
@@ -322,7 +326,7 @@ void RegisterCloudRoutes(CSimRouter& router) {
 
     router.Api("GET", "v5/cloud/videos", ESimAuth::Signed, [&context](const httplib::Request& request, httplib::Response& response) {
         const typeSimQueryItems items = SimQueryItems(request);
-        if (CheckedDevice(context, items, response).isEmpty()) {
+        if (CheckedDevice(context, items, response, true).isEmpty()) {
             return;
         }
         const QString strPlaylist = QStringLiteral("{base}/cloudhls/%1/%2_%3")
@@ -415,7 +419,7 @@ void RegisterCloudRoutes(CSimRouter& router) {
 
     router.Api("GET", "v5/cloud/images", ESimAuth::Signed, [&context](const httplib::Request& request, httplib::Response& response) {
         const typeSimQueryItems items = SimQueryItems(request);
-        if (CheckedDevice(context, items, response).isEmpty()) {
+        if (CheckedDevice(context, items, response, true).isEmpty()) {
             return;
         }
         const QString strUid = SimQueryValue(items, "uid");

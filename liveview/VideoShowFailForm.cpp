@@ -1,0 +1,83 @@
+#include "VideoShowFailForm.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "interface/ILogicLoadCameraFrameImg.h"
+
+namespace {
+
+const char* const kBkImgSlot = "1slot_updateCameraShowFailBkImg(QString,QImage)";
+const int kPinPictureKind = 7;
+
+ILogicLoadCameraFrameImg* FrameImages() {
+    return globalGetInterface<ILogicLoadCameraFrameImg>(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG);
+}
+
+}  // namespace
+
+QString globalConnectAnimationStyle(int iFrame) {
+    return QString("border-image: url(:/camera_connect_imgs/Resources/camera_connect_imgs/ob_jizai_%1.png);")
+        .arg(iFrame, 5, 10, QLatin1Char('0'));
+}
+
+QWidget* globalNewFailPage(const QString& strName) {
+    auto* pPage = new QWidget;
+    pPage->setObjectName(strName);
+    pPage->setStyleSheet(QString("QWidget#%1\n{\n\tbackground-color: rgba(255, 255, 255, 0);\n}").arg(strName));
+    return pPage;
+}
+
+QVBoxLayout* globalNewCentredColumn(QWidget* pPage) {
+    auto* pLayout = new QVBoxLayout(pPage);
+    pLayout->addStretch(1);
+    return pLayout;
+}
+
+QLabel* globalNewFailText(const QString& strName, QWidget* pParent) {
+    auto* pLabel = new QLabel(pParent);
+    pLabel->setObjectName(strName);
+    pLabel->setStyleSheet("color:rgb(210,210,210);\nfont-family: \"微软雅黑\";\nfont-size: 16px;");
+    pLabel->setAlignment(Qt::AlignCenter);
+    return pLabel;
+}
+
+QPushButton* globalNewRetryButton(const QString& strName, QWidget* pParent) {
+    auto* pButton = new QPushButton(pParent);
+    pButton->setObjectName(strName);
+    pButton->setFixedSize(80, 80);
+    pButton->setCursor(Qt::PointingHandCursor);
+    pButton->setStyleSheet(
+        "QPushButton\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 80 0 0;\n}\n"
+        "QPushButton:hover\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 0 0 80;\n}\n\n"
+        "QPushButton:pressed\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 0 0 80;\n}");
+    return pButton;
+}
+
+bool globalLoadFailBackground(QObject* pReceiver, const QString& strUid, bool bHasPinCode, QImage* pImage) {
+    ILogicLoadCameraFrameImg* pFrames = FrameImages();
+    if (!pFrames) {
+        return false;
+    }
+    QImage image;
+    if (bHasPinCode) {
+        *pImage = pFrames->GetGroupBkImg(kPinPictureKind);
+    } else if (pFrames->IsRequestPending(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, strUid, &image)) {
+        *pImage = image;
+    } else {
+        *pImage = pFrames->GetGroupBkImg(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL);
+        // Connected once however often a camera starts, so one answer gives one repaint.
+        pFrames->DisconnectResult(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, pReceiver, kBkImgSlot);
+        pFrames->ConnectResult(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, pReceiver, kBkImgSlot);
+        pFrames->RequestBkImg(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, strUid);
+    }
+    return true;
+}
+
+void globalDisconnectFailBackground(QObject* pReceiver) {
+    if (ILogicLoadCameraFrameImg* pFrames = FrameImages()) {
+        pFrames->DisconnectResult(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, pReceiver, kBkImgSlot);
+    }
+}

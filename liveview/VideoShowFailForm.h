@@ -1,0 +1,31 @@
+#pragma once
+// Pieces shared by the failure layers that cover a video while it does not play (the single view's and the
+// cloud watch page's): the 40-frame connecting animation's style, the transparent pages with their
+// centred column and grey texts, and the background of a camera. GUI thread only.
+
+#include <QImage>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QObject;
+class QVBoxLayout;
+class QWidget;
+
+// The style of the connecting animation's label showing frame iFrame (0 to 39).
+QString globalConnectAnimationStyle(int iFrame);
+// A page of the layer's stack with a transparent background.
+QWidget* globalNewFailPage(const QString& strName);
+// The page's layout: its widgets centred vertically (the caller ends it with addStretch).
+QVBoxLayout* globalNewCentredColumn(QWidget* pPage);
+// A centred grey text of a page.
+QLabel* globalNewFailText(const QString& strName, QWidget* pParent);
+// The round Retry button of a failure page, 80 x 80.
+QPushButton* globalNewRetryButton(const QString& strName, QWidget* pParent);
+// The background of the layer for a camera: the PIN picture for a camera with a PIN, else the camera's
+// cached last frame, else the default picture while the last frame is asked for (the answer goes to
+// pReceiver's slot_updateCameraShowFailBkImg(QString,QImage), connected once). False, and the image left
+// as it was, while the frame-image logic is missing.
+bool globalLoadFailBackground(QObject* pReceiver, const QString& strUid, bool bHasPinCode, QImage* pImage);
+// Ends that connection; for the receiver's destructor.
+void globalDisconnectFailBackground(QObject* pReceiver);

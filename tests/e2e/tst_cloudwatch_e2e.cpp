@@ -1,0 +1,586 @@
+// Cloud playback end to end: the real main window under X, signed in by typing the demo account against
+// the simulated service, the real camera engine against the simulated cameras, the real clip player on
+// the service's recordings (sound to SDL's dummy driver). The single view's cloud button opens the cloud
+// watch page: "Connecting", then changing pictures, "In use" and a running time; 4X asks for the part's
+// address and plays the fast playlist with the sound buttons off, 1X turns them on again; a snapshot is
+// written at the video's size and "Don't remind me again" sticks; today's last recording runs out into
+// "No more videos from today"; the date popup offers the recorded days and yesterday plays its latest
+// recording; back to live shows the camera live. A PIN camera counts wrong PINs and
+// plays with the right one, every request for its recordings carrying its token, and shows the renew prompt once a
+// day; old firmware stops at its notice without asking for days; an expired plan shows its notice for an
+// own and a shared camera. Closing the window while a clip plays ends cleanly, and no log holds a secret.
+//
+// LUMADESK_SHOTS_DIR=folder saves screenshots of the main window there.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include "CameraShowMgr.h"
+#include "CameraShowOne.h"
+#include "CloudStorageWatchFailWidget.h"
+#include "DlgCloudStorageWatchLeadBuy.h"
+#include "GlobalApplication.h"
+#include "GlobalSetting.h"
+#include "LoginPageChild.h"
+#include "MenuSelect.h"
+#include "PBAuth.h"
+#include "PBaseCameraStateMgr.h"
+#include "QZClient.h"
+#include "QZCommonShowDlg.h"
+#include "RecordingShell.h"
+#include "RegionLanguageMgr.h"
+#include "SimCameraProcess.h"
+#include "SimService.h"
+#include "SurfaceFrameImage.h"
+#include "UICalendarSelectValidDate.h"
+#include "UICameraShowWidget.h"
+#include "UICloudStorageWatchMain.h"
+#include "UIPinCodeInputWidget.h"
+#include "ListWidgetShowDeviceList.h"
+#include "UISetDeviceList.h"
+#include "interface/ILogicCameraShowCloudStorage.h"
+#include "interface/IUIQZVideoShowMain.h"
+#include "log/QZLog.h"
+#include "media/FFMediaInput.h"
+#include "session/QZUserInfoMgr.h"
+
+namespace {
+
+const char* const kEmail = "demo@lumadesk.test";
+const char* const kPassword = "Demo-2026";
+const char* const kFront = "RAZ-100001-DEMOA";   // own, model 12, active plan
+const char* const kGarden = "RAZ-100002-DEMOB";  // own, PIN, plan ends in 5 days
+const char* const kGarage = "RAZ-100003-DEMOC";  // shared, plan long gone
+const char* const kPorch = "RAZ-100004-DEMOD";   // own, model 2: the simulated firmware is too old
+const char* const kAttic = "RAZ-100009-DEMOX";   // own, plan long gone
+const char* const kGardenPin = "2468";
+
+void SaveShot(QWidget* pWidget, const QString& strName) {
+    const QString dir = qEnvironmentVariable("LUMADESK_SHOTS_DIR");
+    if (!dir.isEmpty() && pWidget) {
+        QDir().mkpath(dir);
+        // The whole screen area of the window: the video surface draws in its own native child window.
+        pWidget->repaint();
+        QScreen* pScreen = pWidget->screen();
+        const QRect rect = pWidget->frameGeometry();
+        pScreen->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height()).save(QDir(dir).filePath(strName + ".png"));
+    }
+}
+
+QString PlainText(const QString& strRich) {
+    QTextDocument doc;
+    doc.setHtml(strRich);
+    return doc.toPlainText();
+}
+
+QJsonObject Recording(int iDay, const QTime& start, int iSeconds) {
+    return QJsonObject{{"day", iDay}, {"start", start.toString("hh:mm:ss")}, {"end", start.addSecs(iSeconds).toString("hh:mm:ss")}};
+}
+
+QJsonObject Plan(int iStartDay, int iEndDay) {
+    return QJsonObject{{"start_day", iStartDay}, {"end_day", iEndDay}, {"subType", 30}, {"order_type", 1}};
+}
+
+}  // namespace
+
+class TestCloudWatchE2E : public QObject {
+    Q_OBJECT
+
+    CSimService m_sim;
+    SimCameraProcess m_cameras;
+    QTemporaryDir m_dir;
+    QTemporaryDir m_snapshots;
+    QZClient* m_pClient = nullptr;
+    QPointer<CCameraShowOne> m_pView;
+    QTime m_todayStart;
+    // Every badge and loading text the watch page showed since the last clear.
+    QStringList m_listSeen;
+    QTimer m_tracker;
+
+    template <typename T>
+    T* Child(const char* szName) {
+        return globalRequireLoginChild<T>(m_pClient, szName);
+    }
+    CUISetDeviceList* Page() { return Child<CUISetDeviceList>("page_set_devicelist"); }
+    QListWidget* List() { return Page()->GetListWidget(); }
+    IUIQZVideoShowMain* VideoArea() { return globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN); }
+    ILogicCameraShowCloudStorage* Logic() {
+        return globalGetInterface<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE);
+    }
+    CUICloudStorageWatchMain* Watch() { return m_pClient->findChild<CUICloudStorageWatchMain*>(); }
+    template <typename T>
+    T* WatchChild(const char* szName) {
+        T* pChild = Watch()->findChild<T*>(QLatin1String(szName));
+        if (!pChild) {
+            qFatal("no watch child %s", szName);
+        }
+        return pChild;
+    }
+    QString Badge() { return WatchChild<QLabel>("label_camerastate")->text(); }
+    bool VideoShown() { return WatchChild<QStackedWidget>("stackedWidget_video")->currentWidget()->objectName() == "widget_video"; }
+    QString FailPage() { return Watch()->FailWidget()->CurrentPageName(); }
+    QString LinkText() { return PlainText(Watch()->FailWidget()->LinkTextLabel()->text()); }
+    QString FailText() { return PlainText(Watch()->FailWidget()->FailTextLabel()->text()); }
+    QString PinMessage() { return Watch()->FailWidget()->findChild<QLabel*>("label_pincode_msg")->text(); }
+    CUIPinCodeInputWidget* PinEntry() { return Watch()->FailWidget()->findChild<CUIPinCodeInputWidget*>("widget_pincode"); }
+    bool Playing() {
+        return Logic()->GetState() == enum_cloudstoragewatch_state_playing && VideoShown() &&
+               Watch()->VideoWidget()->HasFrame();
+    }
+
+    void StartClient() {
+        m_pClient = new QZClient(nullptr, {});
+        g_pMainWindow = m_pClient;
+        globalSetInterfaceMgr(m_pClient);
+        m_pClient->Init();
+        m_pClient->resize(1280, 860);
+        m_pClient->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+    }
+    void SignIn() {
+        globalTypeSignIn(m_pClient, kEmail, kPassword);
+        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(Page()->GetLoadState(), 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFront) &&
+                                     CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFront)->HasConnectInfo(),
+                                 10000);
+    }
+    // Clicks the camera's row and waits for its single view.
+    void OpenLive(const QString& strUid) {
+        QListWidgetItem* pItem = nullptr;
+        for (int i = 0; i < List()->count(); ++i) {
+            if (Page()->RowOf(List()->item(i))->GetKey() == strUid) {
+                pItem = List()->item(i);
+            }
+        }
+        QVERIFY(pItem);
+        List()->scrollToItem(pItem);
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualItemRect(pItem).center());
+        QTRY_VERIFY(FindView(strUid));
+    }
+    bool FindView(const QString& strUid) {
+        STRU_DEVICE_INFO device;
+        if (!CQZUserInfoMgr::GetInstance()->GetCameraDeviceInfoByDeviceID(strUid, &device)) {
+            return false;
+        }
+        for (CCameraShowOne* pView : m_pClient->findChildren<CCameraShowOne*>()) {
+            QLabel* pName = pView->findChild<QLabel*>("label_videocameraname");
+            if (!pView->isHidden() && pName && pName->text() == device.name) {
+                m_pView = pView;
+                return true;
+            }
+        }
+        return false;
+    }
+    // The single view's cloud button: the way into cloud playback from the live view.
+    void PressCloudButton() {
+        QPushButton* pCloud = m_pView->findChild<QPushButton*>("pushButton_CloudStorage");
+        QVERIFY(pCloud);
+        QTRY_VERIFY(pCloud->isVisible() && pCloud->isEnabled());
+        m_listSeen.clear();
+        QTest::mouseClick(pCloud, Qt::LeftButton);
+        QTRY_COMPARE(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE);
+    }
+    // Cloud playback of a camera as the cloud list's tiles start it.
+    void StartWatch(const QString& strUid) {
+        STRU_DEVICE_INFO device;
+        QVERIFY(CQZUserInfoMgr::GetInstance()->GetCameraDeviceInfoByDeviceID(strUid, &device));
+        m_listSeen.clear();
+        Logic()->StartWatch(device, false);
+        VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE);
+    }
+    void Track() {
+        if (!m_pClient || !Watch()) {
+            return;
+        }
+        for (const QString& text : {Badge(), Watch()->FailWidget()->findChild<QLabel*>("label_4")->text()}) {
+            if (!text.isEmpty() && (m_listSeen.isEmpty() || m_listSeen.last() != text)) {
+                m_listSeen << text;
+            }
+        }
+    }
+    QJsonArray CloudRequests(const QString& strUid) {
+        QJsonArray list;
+        for (const QJsonValue& value : m_sim.Requests()) {
+            const QString path = value["path"].toString();
+            if (path.startsWith("/us/v5/cloud/") && QUrlQuery(value["query"].toString()).queryItemValue("uid") == strUid) {
+                list.append(value);
+            }
+        }
+        return list;
+    }
+
+private slots:
+    void initTestCase() {
+        // The service's demo fixture with a four-digit PIN on the garden camera, the porch camera listed
+        // with its right password, and cloud plans and recordings of our own.
+        QFile base(CSimService::DefaultFixture());
+        QVERIFY(base.open(QIODevice::ReadOnly));
+        QJsonObject root = QJsonDocument::fromJson(base.readAll()).object();
+        QJsonArray devices = root.value("devices").toArray();
+        for (int i = 0; i < devices.size(); ++i) {
+            QJsonObject device = devices[i].toObject();
+            if (device.value("uid").toString() == kGarden) {
+                device.insert("pincode", kGardenPin);
+            } else if (device.value("uid").toString() == kPorch) {
+                device.remove("list_password");
+            }
+            devices[i] = device;
+        }
+        root.insert("devices", devices);
+        // Today's last recording: 30 s, ten minutes ago (the test needs a day older than ten minutes).
+        const QTime now = QTime::currentTime();
+        if (now < QTime(0, 12) || now > QTime(23, 58)) {
+            QSKIP("too close to midnight for a recording of today");
+        }
+        m_todayStart = now.addSecs(-600);
+        QJsonObject cloud{
+            {kFront, QJsonObject{{"plan", Plan(-40, 300)},
+                                 {"recordings", QJsonArray{Recording(-1, QTime(10, 0), 40), Recording(-1, QTime(10, 2), 30),
+                                                           Recording(0, m_todayStart.addSecs(-300), 20),
+                                                           Recording(0, m_todayStart, 30)}}}},
+            {kGarden, QJsonObject{{"plan", Plan(-40, 5)},
+                                  {"recordings", QJsonArray{Recording(-1, QTime(11, 0), 30), Recording(0, m_todayStart, 30)}}}},
+            {kPorch, QJsonObject{{"plan", Plan(-40, 300)}, {"recordings", QJsonArray{Recording(-1, QTime(9, 0), 30)}}}},
+            {kAttic, QJsonObject{{"plan", Plan(-400, -100)}, {"recordings", QJsonArray()}}},
+            {kGarage, QJsonObject{{"plan", Plan(-400, -100)}, {"recordings", QJsonArray()}}},
+        };
+        root.insert("cloud", cloud);
+        const QString strFixture = m_dir.filePath("fixture.json");
+        QFile fixture(strFixture);
+        QVERIFY(fixture.open(QIODevice::WriteOnly));
+        fixture.write(QJsonDocument(root).toJson());
+        fixture.close();
+
+        QVERIFY(m_sim.Start(strFixture));
+        QVERIFY(m_sim.DropSignInAdvert());
+        QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
+        QFile cameras(CSimService::ProgramFolder() + "/sim-fixtures/cameras.json");
+        QVERIFY(cameras.open(QIODevice::ReadOnly));
+        const QString error = m_cameras.start(CSimService::ProgramFolder() + "/lumadesk-sim-camera", cameras.readAll());
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        qputenv("LUMADESK_CONFIG", QFile::encodeName(QFileInfo(m_cameras.directoryFile()).dir().filePath("client.conf")));
+        pbase::setEngineKeys(pbase::PBEngineKeys());
+        pppp::setDirectoryFile(std::string());
+        pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 15000);
+
+        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
+        LogInit(globalGetLogsDir().toStdWString());
+        globalInstallCommonShowDlg();
+        globalWriteSetting(DEF_SETTING_KEY_CLOUDSTORAGEVIDEOSAVEPATH, m_snapshots.path());
+        CPBaseCameraStateMgr::GetInstance();
+        CCameraShowMgr::GetInstance();
+        connect(&m_tracker, &QTimer::timeout, this, &TestCloudWatchE2E::Track);
+        m_tracker.start(1);
+        StartClient();
+        SignIn();
+    }
+
+    void cleanupTestCase() {
+        m_tracker.stop();
+        if (m_pClient) {
+            delete m_pClient;
+            m_pClient = nullptr;
+            g_pMainWindow = nullptr;
+            globalSetInterfaceMgr(nullptr);
+        }
+        CPBaseCameraStateMgr::GetInstance()->UnInit();
+    }
+
+    void cloudButtonPlaysToday() {
+        OpenLive(kFront);
+        PressCloudButton();
+        QCOMPARE(WatchChild<QLabel>("label_videocameraname")->text(), QString("Front door"));
+        QTRY_VERIFY_WITH_TIMEOUT(Playing(), 30000);
+        QVERIFY2(m_listSeen.contains("Connecting"), qPrintable(m_listSeen.join('|')));
+        QTRY_COMPARE(Badge(), QString("In use"));
+        // Pictures change on the surface, and the time label runs with them.
+        const QImage first = globalCopySurfaceFrame(Watch()->VideoWidget());
+        QLabel* pTime = WatchChild<QLabel>("label_time");
+        QTRY_VERIFY(pTime->isVisible() && !pTime->text().isEmpty());
+        const QString strFirstTime = pTime->text();
+        QTRY_VERIFY_WITH_TIMEOUT(globalCopySurfaceFrame(Watch()->VideoWidget()) != first, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(pTime->text() != strFirstTime, 10000);
+        const QTime shown = QTime::fromString(pTime->text().trimmed(), "hh:mm:ss");
+        QVERIFY2(shown >= m_todayStart && shown <= m_todayStart.addSecs(30), qPrintable(pTime->text()));
+        SaveShot(m_pClient, "cloud-playing");
+    }
+
+    void speedSwitchesListAndSound() {
+        QVERIFY(Playing());
+        QVERIFY(m_sim.ClearRequests());
+        QPushButton* pSpeed = WatchChild<QPushButton>("pushButton_CloudStoragePlaySelectSpeed");
+        QPushButton* pMute = WatchChild<QPushButton>("pushButton_mute");
+        QVERIFY(pMute->isEnabled());
+        QTest::mouseClick(pSpeed, Qt::LeftButton);
+        QTRY_VERIFY(Watch()->SpeedMenu() && Watch()->SpeedMenu()->isVisible());
+        QTest::mouseClick(Watch()->SpeedMenu()->findChild<QPushButton*>("pushButton_X4"), Qt::LeftButton);
+        QTRY_COMPARE(pSpeed->text(), QString("4X"));
+        QVERIFY(!pMute->isEnabled());
+        QVERIFY(!WatchChild<QPushButton>("pushButton_stopListen")->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(Playing(), 20000);
+        // The part's address first, then its fast playlist.
+        int iVideos = -1, iFast = -1;
+        const QJsonArray requests = m_sim.Requests();
+        for (int i = 0; i < requests.size(); ++i) {
+            const QString path = requests[i]["path"].toString();
+            if (path == "/us/v5/cloud/videos" && iVideos < 0) {
+                iVideos = i;
+            } else if (path.endsWith("_x4.m3u8") && iFast < 0) {
+                iFast = i;
+            }
+        }
+        QVERIFY2(iVideos >= 0 && iFast > iVideos, qPrintable(QString("%1 %2").arg(iVideos).arg(iFast)));
+        QTest::mouseClick(pSpeed, Qt::LeftButton);
+        QTRY_VERIFY(Watch()->SpeedMenu() && Watch()->SpeedMenu()->isVisible());
+        QTest::mouseClick(Watch()->SpeedMenu()->findChild<QPushButton*>("pushButton_X1"), Qt::LeftButton);
+        QTRY_COMPARE(pSpeed->text(), QString("1X"));
+        QVERIFY(pMute->isEnabled());
+    }
+
+    void snapshotAtVideoSizeAndDontRemind() {
+        CRecordingShell shell;
+        QTRY_VERIFY_WITH_TIMEOUT(Playing(), 20000);
+        int iWidth = 0, iHeight = 0, iSize = 0;
+        bool bI420 = false;
+        Watch()->VideoWidget()->LockCurrentFrame(&iWidth, &iHeight, &iSize, &bI420);
+        Watch()->VideoWidget()->UnlockCurrentFrame();
+        QVERIFY(iWidth > 0);
+        // A second snapshot in the same second is written under a name of its own.
+        CUICloudStorageWatchMain::SetFileChoosers([](QWidget*, const QString&) { return QString(); },
+                                                  [this](QWidget*, const QString&) { return m_snapshots.filePath("second.jpg"); });
+        bool bSeen = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (auto* pDialog = qobject_cast<CQZCommonShowDlg*>(QApplication::activeModalWidget())) {
+                poll.stop();
+                bSeen = true;
+                pDialog->findChild<QCheckBox*>()->setChecked(true);
+                pDialog->findChild<QPushButton*>("pushButton_Cancel")->click();
+            }
+        });
+        poll.start(20);
+        QTest::mouseClick(WatchChild<QPushButton>("pushButton_snapCamera"), Qt::LeftButton);
+        poll.stop();
+        QVERIFY(bSeen);
+        QStringList files = QDir(m_snapshots.path()).entryList({"*.jpg"}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(files[0].startsWith("Front door_CloudStorage_"), qPrintable(files[0]));
+        QCOMPARE(QImage(m_snapshots.filePath(files[0])).size(), QSize(iWidth, iHeight));
+        QVERIFY(shell.m_listShownFiles.isEmpty());
+        // Not asked again.
+        bSeen = false;
+        poll.start(20);
+        QTest::mouseClick(WatchChild<QPushButton>("pushButton_snapCamera"), Qt::LeftButton);
+        poll.stop();
+        QVERIFY(!bSeen);
+        files = QDir(m_snapshots.path()).entryList({"*.jpg"}, QDir::Files);
+        QCOMPARE(files.size(), 2);
+        CUICloudStorageWatchMain::SetFileChoosers(nullptr, nullptr);
+    }
+
+    void todaysLastRecordingEndsInNoMoreVideos() {
+        QTRY_COMPARE_WITH_TIMEOUT(FailPage(), QString("page_labelLinkActivated"), 60000);
+        QCOMPARE(Logic()->GetState(), int(enum_cloudstoragewatch_state_finished));
+        QVERIFY2(LinkText().startsWith("No more videos from today"), qPrintable(LinkText()));
+        QVERIFY(!WatchChild<QPushButton>("pushButton_CloudStoragePlaySelectSpeed")->isEnabled());
+        SaveShot(m_pClient, "cloud-finished");
+    }
+
+    void dateChoicePlaysYesterdaysLatestSpan() {
+        const QDate today = QDate::currentDate();
+        const QDate yesterday = today.addDays(-1);
+        QVERIFY(m_sim.ClearRequests());
+        QList<QDate> offered;
+        bool bSeen = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* pPopup = qobject_cast<CUICalendarSelectValidDateCloudStorage*>(QApplication::activeModalWidget());
+            if (!pPopup) {
+                return;
+            }
+            poll.stop();
+            bSeen = true;
+            CUICalendarSelectValidDate* pCalendar = pPopup->findChild<CUICalendarSelectValidDate*>();
+            if (pCalendar->GetShownMonth().month() != yesterday.month()) {
+                pCalendar->slot_btnClickPreMonth();
+            }
+            CUIButtonSelectValidDate* pYesterday = nullptr;
+            for (int i = 0; i < 42; ++i) {
+                CUIButtonSelectValidDate* pCell = pCalendar->DayCell(i);
+                if (pCell->IsInMonth() && pCell->HasRecord()) {
+                    offered << pCell->GetDate();
+                }
+                if (pCell->GetDate() == yesterday && pCell->IsInMonth()) {
+                    pYesterday = pCell;
+                }
+            }
+            if (pYesterday) {
+                QTest::mouseClick(pYesterday, Qt::LeftButton);
+            }
+            pPopup->findChild<QPushButton*>("pushButton_Ok")->click();
+        });
+        poll.start(20);
+        // The link of the "No more videos" page opens the date popup as the date button does.
+        Watch()->slot_connectingLinkActived("cloudstorageSelectDay");
+        poll.stop();
+        QVERIFY(bSeen);
+        QVERIFY2(offered.contains(yesterday), qPrintable(QString::number(offered.size())));
+        if (yesterday.month() == today.month()) {
+            QVERIFY(offered.contains(today));
+        }
+        QCOMPARE(Logic()->GetSelectedDate(), yesterday);
+        QTRY_VERIFY_WITH_TIMEOUT(Playing(), 30000);
+        QLabel* pTime = WatchChild<QLabel>("label_time");
+        const auto inLatestSpan = [pTime] {
+            const QTime shown = QTime::fromString(pTime->text().trimmed(), "hh:mm:ss");
+            return pTime->isVisible() && shown >= QTime(10, 2) && shown <= QTime(10, 2, 30);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(inLatestSpan(), qPrintable(pTime->text()), 10000);
+        QVERIFY(WatchChild<QPushButton>("pushButton_CloudStorage_Calendar")->text().startsWith(QString("%1/%2 ").arg(yesterday.month()).arg(yesterday.day())));
+    }
+
+    void backToLiveShowsTheCamera() {
+        QTest::mouseClick(WatchChild<QPushButton>("pushButton_CloudStorageOff"), Qt::LeftButton);
+        QTRY_COMPARE(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_LIVEVIEW);
+        QTRY_VERIFY(FindView(kFront));
+        QTRY_VERIFY_WITH_TIMEOUT(m_pView->VideoSurface()->HasFrame(), 20000);
+    }
+
+    void pinCameraCountsAndPlaysWithToken() {
+        QVERIFY(m_sim.ClearRequests());
+        StartWatch(kGarden);
+        QTRY_COMPARE_WITH_TIMEOUT(FailPage(), QString("page_pincodeinput"), 10000);
+        QCOMPARE(Badge(), QString("disconnected"));
+        QCOMPARE(PinMessage(), QString("Require PIN to access camera,enter your PIN"));
+        SaveShot(m_pClient, "cloud-pin");
+        int iAttempt = 0;
+        for (const char* szWrong : {"1111", "2222"}) {
+            ++iAttempt;
+            QTRY_VERIFY(PinEntry()->isEnabled());
+            PinEntry()->setFocus();
+            QTest::keyClicks(PinEntry(), szWrong);
+            QTRY_COMPARE_WITH_TIMEOUT(PinMessage(), QString("Incorrect PIN. %1 attempted, %2 remaining.").arg(iAttempt).arg(5 - iAttempt),
+                                      10000);
+        }
+        QTRY_VERIFY(PinEntry()->isEnabled());
+        PinEntry()->setFocus();
+        QTest::keyClicks(PinEntry(), kGardenPin);
+        QTRY_VERIFY_WITH_TIMEOUT(Playing(), 30000);
+        // Every request for the camera's recordings carries the token of its PIN (the service refuses them
+        // without it).
+        QJsonArray requests;
+        for (const QJsonValue& value : CloudRequests(kGarden)) {
+            if (value["path"].toString() == "/us/v5/cloud/videos" && value["method"].toString() == "GET") {
+                requests.append(value);
+            }
+        }
+        QVERIFY(requests.size() >= 2);
+        QString strToken;
+        for (const QJsonValue& value : requests) {
+            const QString token = QUrlQuery(value["query"].toString()).queryItemValue("pincode", QUrl::FullyDecoded);
+            QVERIFY2(!token.isEmpty(), qPrintable(value["path"].toString()));
+            QVERIFY(strToken.isEmpty() || token == strToken);
+            strToken = token;
+        }
+        // The plan ends in five days: the renew prompt, once a day.
+        QTRY_VERIFY(Watch()->RenewPrompt() && Watch()->RenewPrompt()->isVisible());
+        QCOMPARE(Watch()->RenewPrompt()->Text(), QString("5 days left on Nimbo Cloud"));
+        SaveShot(m_pClient, "cloud-renew");
+        StartWatch(kGarden);
+        QVERIFY(!Watch()->RenewPrompt());
+        QTRY_VERIFY_WITH_TIMEOUT(Playing(), 30000);
+        QVERIFY(!Watch()->RenewPrompt());
+    }
+
+    void oldFirmwareStopsBeforeTheDays() {
+        VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
+        QVERIFY(m_sim.ClearRequests());
+        OpenLive(kPorch);
+        PressCloudButton();
+        QTRY_COMPARE_WITH_TIMEOUT(Badge(), QString("Not Support"), 20000);
+        QCOMPARE(FailPage(), QString("page_labelLinkActivated"));
+        QVERIFY2(LinkText().startsWith("Your firmware does not support cloud storage"), qPrintable(LinkText()));
+        for (const QJsonValue& value : CloudRequests(kPorch)) {
+            QVERIFY(!value["path"].toString().contains("quickview"));
+        }
+    }
+
+    void expiredPlanOwnAndShared() {
+        StartWatch(kAttic);
+        QTRY_COMPARE_WITH_TIMEOUT(Badge(), QString("Expired"), 10000);
+        QCOMPARE(FailPage(), QString("page_connectfail"));
+        QCOMPARE(FailText(), QString("Current service has expired.Renew immediately"));
+        QVERIFY(Watch()->FailWidget()->FailTextLabel()->text().contains("cloudstoragewatchexpiredleadtobuy"));
+        StartWatch(kGarage);
+        QTRY_COMPARE_WITH_TIMEOUT(FailText(), QString("Current service has expired"), 10000);
+        QCOMPARE(Badge(), QString("Expired"));
+        for (const char* szName : {"pushButton_snapCamera", "pushButton_CloudStorageSave", "pushButton_CloudStorageDel"}) {
+            QVERIFY2(!WatchChild<QPushButton>(szName)->isEnabled(), szName);
+        }
+    }
+
+    void closingWhilePlayingEndsCleanly() {
+        StartWatch(kFront);
+        QTRY_VERIFY_WITH_TIMEOUT(Playing(), 30000);
+        m_tracker.stop();
+        QPointer<CUICloudStorageWatchMain> pWatch = Watch();
+        m_pClient->close();
+        delete m_pClient;
+        m_pClient = nullptr;
+        g_pMainWindow = nullptr;
+        globalSetInterfaceMgr(nullptr);
+        QVERIFY(pWatch.isNull());
+        // Events still queued from the player find nothing to reach.
+        QCoreApplication::processEvents();
+    }
+
+    void logsHoldNoSecrets() {
+        QStringList secrets{"Signature="};
+        for (const QJsonValue& value : m_sim.Requests()) {
+            const QUrlQuery query(value["query"].toString());
+            for (const char* szItem : {"hmac", "pincode"}) {
+                const QString item = query.queryItemValue(szItem, QUrl::FullyDecoded);
+                if (item.size() > 8) {
+                    secrets << item << query.queryItemValue(szItem);
+                }
+            }
+        }
+        QVERIFY(secrets.size() > 3);
+        const QRegularExpression pin(QString("\\b%1\\b").arg(kGardenPin));
+        int iLogs = 0;
+        QDirIterator it(globalGetLogsDir(), {"*.log"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            ++iLogs;
+            for (const QString& secret : secrets) {
+                QVERIFY2(!text.contains(secret), qPrintable(file.fileName() + ": " + secret));
+            }
+            QVERIFY2(!pin.match(text).hasMatch(), qPrintable(file.fileName()));
+        }
+        QVERIFY(iLogs > 0);
+    }
+};
+
+QTEST_MAIN(TestCloudWatchE2E)
+#include "tst_cloudwatch_e2e.moc"
