@@ -12,10 +12,13 @@
 #include <QVBoxLayout>
 
 #include "CameraShowSDCardControl.h"
+#include "GlobalHelper.h"
 #include "I420ToRGB32.h"
 #include "LabelAutoClip.h"
 #include "MenuSelect.h"
+#include "QZClientDAMgr.h"
 #include "TransparentWidgets.h"
+#include "UICalendarSelectValidDate.h"
 #include "UICameraShowLocalRecordTip.h"
 #include "UICameraShowNotifyPauseVideo.h"
 #include "UICameraShowWidget.h"
@@ -67,8 +70,8 @@ CCameraShowOne::CCameraShowOne(QWidget* parent) : QWidget(parent) {
     m_pOverlayPage->installEventFilter(this);
     m_pTopLeft->installEventFilter(this);
 
-    // Hidden at the start; the talk, snapshot, recording, pan-tilt, MicroSD Card and cloud controls are not
-    // offered in this build.
+    // Hidden at the start; the talk, snapshot, recording, pan-tilt and cloud controls are not offered in this
+    // build. The MicroSD Card button shows with live mode.
     for (QWidget* pWidget : {static_cast<QWidget*>(m_pStopListen), static_cast<QWidget*>(m_pShowNormal),
                              static_cast<QWidget*>(m_pPlay), static_cast<QWidget*>(m_pTalk),
                              static_cast<QWidget*>(m_pSDCard), static_cast<QWidget*>(m_pCloudStorage),
@@ -224,6 +227,7 @@ void CCameraShowOne::BuildForm() {
     pLiveLayout->addWidget(pPlayPause);
     pLiveLayout->addStretch(1);
     m_pSDCardControl = new CCameraShowSDCardControl(m_pBottomLeft);
+    m_pSDCardControl->setObjectName("page_SDCard");
     m_pBottomLeft->addWidget(m_pLivePage);
     m_pBottomLeft->addWidget(m_pSDCardControl);
     pBottomLayout->addWidget(m_pBottomLeft, 1);
@@ -667,6 +671,7 @@ void CCameraShowOne::SetPlayMode(int iMode) {
         m_pCalendar->hide();
         m_pSDCardBackOff->hide();
         m_pVideoClose->show();
+        m_pSDCard->show();
         m_pResolution->setVisible(m_iVideoQuality != 4);
     }
 }
@@ -716,7 +721,7 @@ QDateTime CCameraShowOne::GetSDCardPlayStartTime(QDate day) {
 }
 
 unsigned CCameraShowOne::GetSDCardRecordedSeconds(QDate day) {
-    return m_pSDCardControl->GetRecordSecondsOfDay(day);
+    return static_cast<unsigned>(m_pSDCardControl->GetRecordSecondsOfDay(day));
 }
 
 int CCameraShowOne::GetSDCardTimeLineScale() {
@@ -733,19 +738,24 @@ void CCameraShowOne::OnSDCardKey(int iKey, bool bPressed) {
     }
     switch (iKey) {
     case DEF_GLOBAL_KEY_LEFT:
-        bPressed ? m_pSDCardControl->OnRewindPressed() : m_pSDCardControl->OnRewindReleased();
+    case DEF_GLOBAL_KEY_RIGHT: {
+        const bool bForward = iKey == DEF_GLOBAL_KEY_RIGHT;
+        if (bPressed) {
+            bForward ? m_pSDCardControl->OnFastForwardPressed() : m_pSDCardControl->OnRewindPressed();
+        } else {
+            CQZClientDAMgr::Instance()->AddCount(QStringLiteral("SDCardControlKeyboard"));
+            bForward ? m_pSDCardControl->OnFastForwardReleased() : m_pSDCardControl->OnRewindReleased();
+        }
         break;
-    case DEF_GLOBAL_KEY_RIGHT:
-        bPressed ? m_pSDCardControl->OnFastForwardPressed() : m_pSDCardControl->OnFastForwardReleased();
-        break;
+    }
     case DEF_GLOBAL_KEY_UP:
         if (bPressed) {
-            m_pSDCardControl->SetZoomLevel(qMax(0, m_pSDCardControl->GetZoomLevel() - 1));
+            m_pSDCardControl->slot_btnClickLarge();
         }
         break;
     case DEF_GLOBAL_KEY_DOWN:
         if (bPressed) {
-            m_pSDCardControl->SetZoomLevel(qMin(3, m_pSDCardControl->GetZoomLevel() + 1));
+            m_pSDCardControl->slot_btnClickSmall();
         }
         break;
     default:
@@ -922,7 +932,36 @@ void CCameraShowOne::slot_btnClickSDCardCalendar() {
 }
 
 void CCameraShowOne::ShowSDCardCalendar() {
-    // The SD-card date popup belongs to SD-card playback, which this build does not offer yet.
+    if (!Logic() || Logic()->GetPlayMode() != 1) {
+        return;
+    }
+    std::set<QDate> setDays;
+    m_pSDCardControl->GetRecordDays(setDays);
+    CUICalendarSelectValidDateSDCard popup(setDays, this);
+    // Centred over the live-view area while it fills the screen, else over the main window.
+    QWidget* pOver = nullptr;
+    auto* pArea = globalGetInterface<IUIQZCameraVideoShowMain>(DEF_QZ_INTERFACE_ID_UICAMERAVIDEOSHOWMAIN);
+    if (pArea && pArea->IsFullScreen()) {
+        pOver = pArea->GetPageWidget(0);
+    }
+    const QRect rect = globalCalcPopupRect(&popup, pOver);
+    if (!rect.isNull()) {
+        popup.setGeometry(rect);
+    }
+    // The view may be released while the popup runs (the camera closed from elsewhere).
+    QPointer<CCameraShowOne> pSelf(this);
+    popup.exec();
+    if (!pSelf) {
+        return;
+    }
+    const QDate day = popup.GetSelectedDate();
+    if (!day.isValid()) {
+        return;
+    }
+    const QDateTime start = m_pSDCardControl->GetFirstRecordTimeOfDay(day);
+    if (start.isValid() && Logic()) {
+        Logic()->PlaySDCardAt(start);
+    }
 }
 
 void CCameraShowOne::slot_connectingLinkActived(QString astrLink) {

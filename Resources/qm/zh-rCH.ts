@@ -1178,6 +1178,33 @@ on your mobile app first</source>
         </message>
     </context>
     <context>
+        <name>CCameraShowSDCardControl</name>
+        <message>
+            <source>Rewind</source>
+            <translation>快退</translation>
+        </message>
+        <message>
+            <source>Pause</source>
+            <translation>暂停</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>播放</translation>
+        </message>
+        <message>
+            <source>Fast Forward</source>
+            <translation>快进</translation>
+        </message>
+        <message>
+            <source>Zoom In</source>
+            <translation>放大</translation>
+        </message>
+        <message>
+            <source>Zoom Out</source>
+            <translation>缩小</translation>
+        </message>
+    </context>
+    <context>
         <name>CUICalendarSelectValidDateSDCard</name>
         <message>
             <source>Select microSD card playback date</source>
