@@ -1205,22 +1205,21 @@ on your mobile app first</source>
         </message>
     </context>
     <context>
-        <name>CUICalendarSelectValidDateSDCard</name>
-        <message>
-            <source>Select microSD card playback date</source>
-            <translation>选择 MicroSD 卡回放日期</translation>
-        </message>
+        <name>CUICalendarSelectValidDatePopup</name>
         <message>
             <source>OK</source>
             <translation>确定</translation>
         </message>
     </context>
     <context>
-        <name>CUICalendarSelectValidDateCloudStorage</name>
+        <name>CUICalendarSelectValidDateSDCard</name>
         <message>
-            <source>OK</source>
-            <translation>确定</translation>
+            <source>Select microSD card playback date</source>
+            <translation>选择 MicroSD 卡回放日期</translation>
         </message>
+    </context>
+    <context>
+        <name>CUICalendarSelectValidDateCloudStorage</name>
         <message>
             <source>Currently no subscriptions</source>
             <translation>当前没有订阅</translation>
