@@ -937,24 +937,25 @@ void CCameraShowOne::ShowSDCardCalendar() {
     }
     std::set<QDate> setDays;
     m_pSDCardControl->GetRecordDays(setDays);
-    CUICalendarSelectValidDateSDCard popup(setDays, this);
+    // On the heap: the view (its parent) may be released while the popup runs, which deletes the popup too.
+    QPointer<CUICalendarSelectValidDateSDCard> pPopup = new CUICalendarSelectValidDateSDCard(setDays, this);
     // Centred over the live-view area while it fills the screen, else over the main window.
     QWidget* pOver = nullptr;
     auto* pArea = globalGetInterface<IUIQZCameraVideoShowMain>(DEF_QZ_INTERFACE_ID_UICAMERAVIDEOSHOWMAIN);
     if (pArea && pArea->IsFullScreen()) {
         pOver = pArea->GetPageWidget(0);
     }
-    const QRect rect = globalCalcPopupRect(&popup, pOver);
+    const QRect rect = globalCalcPopupRect(pPopup, pOver);
     if (!rect.isNull()) {
-        popup.setGeometry(rect);
+        pPopup->setGeometry(rect);
     }
-    // The view may be released while the popup runs (the camera closed from elsewhere).
     QPointer<CCameraShowOne> pSelf(this);
-    popup.exec();
-    if (!pSelf) {
+    pPopup->exec();
+    if (!pSelf || !pPopup) {
         return;
     }
-    const QDate day = popup.GetSelectedDate();
+    const QDate day = pPopup->GetSelectedDate();
+    delete pPopup;
     if (!day.isValid()) {
         return;
     }

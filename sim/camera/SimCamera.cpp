@@ -713,8 +713,8 @@ private:
         case pbase::PB_CMD_RECORD_LIST: {
             // Two or more recordings come in two parts, as cameras of this kind split long lists.
             const size_t count = std::min<size_t>(m_camera->config.recordings.size(), 255);
-            const size_t first = count > 1 ? count / 2 : count;
-            if (first < count) {
+            const size_t first = count > 1 ? count / 2 : 0;
+            if (first > 0) {
                 reply(pbase::PB_CMD_RECORD_LIST_REPLY, recordList(0, first, false));
             }
             reply(pbase::PB_CMD_RECORD_LIST_REPLY, recordList(first, count, true));

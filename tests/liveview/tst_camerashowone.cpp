@@ -112,6 +112,7 @@ private slots:
     void sdCardDatePopup_data();
     void sdCardDatePopup();
     void sdCardKeys();
+    void sdCardDatePopupOutlivedByNoView();
 
 private:
     void Make();
@@ -989,6 +990,29 @@ void TestCameraShowOne::sdCardKeys() {
     QCOMPARE(m_pView->CommonTip()->findChild<QLabel*>("label_time")->text(), QString("Can't move any more"));
     m_pView->OnSDCardKey(DEF_GLOBAL_KEY_LEFT, false);
     QVERIFY(m_log.isEmpty());
+}
+
+// The manager releases the view while its date popup runs: the popup goes with it, nothing is played.
+void TestCameraShowOne::sdCardDatePopupOutlivedByNoView() {
+    QMap<QDateTime, uint> spans;
+    spans.insert(QDateTime(QDate(2026, 3, 5), QTime(8, 0)), 60);
+    m_pView->SetSDCardRecordInfo(spans, true);
+    m_pLogic->m_iPlayMode = 1;
+    m_pView->SetPlayMode(1);
+    QPointer<QWidget> popup;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&]() {
+        if (!popup && QApplication::activeModalWidget()) {
+            popup = QApplication::activeModalWidget();
+            m_pView->Release();
+        }
+    });
+    poll.start(10);
+    m_log.clear();
+    m_pView->ShowSDCardCalendar();
+    QVERIFY(popup.isNull());
+    QTRY_VERIFY(m_pView.isNull());
+    QVERIFY(m_log.filter("PlaySDCardAt").isEmpty());
 }
 
 QTEST_MAIN(TestCameraShowOne)
