@@ -173,6 +173,12 @@ void CCameraShowSDCardControl::RetranslateUi() {
 void CCameraShowSDCardControl::changeEvent(QEvent* pEvent) {
     if (pEvent->type() == QEvent::LanguageChange) {
         RetranslateUi();
+    } else if (pEvent->type() == QEvent::EnabledChange && !isEnabled() && m_iHoldState != 0) {
+        // A disabled bar ignores the release: end the hold here, or its repeat would run on for good and
+        // keep every later press out. Nothing is committed: playback just failed or is being set up.
+        m_iHoldState = 0;
+        StopHoldTimers();
+        m_bSeekPending = false;
     }
     QWidget::changeEvent(pEvent);
 }

@@ -9,6 +9,7 @@
 
 #include "CameraShowDoubles.h"
 #include "CameraShowSDCardControl.h"
+#include "GlobalClock.h"
 #include "LogicCameraShowOneDouble.h"
 
 namespace {
@@ -112,6 +113,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_pBar));
     }
     void cleanup() {
+        globalSetTimerScale(1);
         delete m_pBar;
         delete m_pView;
         delete m_pLogic;
@@ -342,6 +344,28 @@ private slots:
         QVERIFY(m_listLog.isEmpty());
         m_pBar->OnRewindReleased();
         QCOMPARE(m_listLog, QStringList{"PlaySDCardAt(2026-03-10 10:11:40)"});
+    }
+
+    // Disabling the bar (playback failed) ends a running hold: the repeat stops, the release is not
+    // needed, and a later press works again.
+    void holdEndsWhenDisabled() {
+        globalSetTimerScale(0.1);
+        Load(TwoSpans(), At("08:10:00"));
+        m_pBar->OnFastForwardPressed();
+        QTRY_VERIFY(Tips().size() >= 2);  // the first repeat after 100 ms
+        m_pBar->EnableByMask(0x4, false);
+        m_pBar->OnFastForwardReleased();
+        const int iTips = Tips().size();
+        QTest::qWait(200);
+        QCOMPARE(Tips().size(), iTips);
+        QVERIFY(m_listLog.isEmpty());
+        m_pBar->EnableByMask(0x4, true);
+        m_pBar->SetCurrentTime(At("08:20:00"));  // the player moves the strip again
+        QCOMPARE(Text(m_pBar->GetCenterTime()), Text(At("08:20:00")));
+        m_pBar->OnRewindPressed();
+        QCOMPARE(Text(m_pBar->GetCenterTime()), Text(At("08:15:00")));
+        m_pBar->OnRewindReleased();
+        QCOMPARE(m_listLog, QStringList{"PlaySDCardAt(2026-03-10 08:15:00)"});
     }
 
     // Packets accumulate until a complete one publishes them; the next packet starts a new list and
