@@ -218,6 +218,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!Bar()->IsRecordEmpty(), 10000);
         QPushButton* pSDCard = ViewChild<QPushButton>("pushButton_SDCard");
         QTRY_VERIFY(pSDCard->isVisible() && pSDCard->isEnabled());
+        globalSaveTestShot(m_pClient, "sdcard-live");
         QTest::mouseClick(pSDCard, Qt::LeftButton);
         QTRY_COMPARE(m_pView->PlayMode(), 1);
         QCOMPARE(ViewChild<QStackedWidget>("stackedWidget_videobottom_left")->currentWidget(), Bar());
