@@ -122,7 +122,8 @@ bool globalDecodeVideoRecordList(const char* pData, int iDataSize, bool bRazLayo
         const uint uLength = bRazLayout ? ReadU32(e + 8) : ReadU16(e + 10);
         const QDate date(iYear, e[2], e[3]);
         const QTime time(e[5], e[6], e[7]);
-        if (!date.isValid() || !time.isValid()) {
+        // A recording without a valid start or without any second of video is dropped.
+        if (!date.isValid() || !time.isValid() || uLength == 0) {
             QZ_LOG(kLogName, enum_log_level_warning, "CCameraResultFunc::OnGetVideoRecordInfoFunc",
                    bRazLayout ? "raz datetime invalid (%s)" : "not raz datetime invalid (%s)",
                    qPrintable(QStringLiteral("%1-%2-%3  %4:%5:%6(%7)")

@@ -133,6 +133,9 @@ public:
     virtual void SetSDCardSummaryText(QString strText) = 0;
     virtual void SetSDCardRecordInfo(QMap<QDateTime, uint> mapSpans, bool bEnd) = 0;
     virtual void ClearSDCardRecordInfo() = 0;
+    // The seek tip of SD-card playback: the target time, the direction of the move, and whether the move
+    // was refused or clamped at the end of the recordings.
+    virtual void ShowSDCardSeekTip(QDateTime target, bool bForward, bool bAtLimit) = 0;
     // 0 live, 1 SD-card playback.
     virtual void SetPlayMode(int iMode) = 0;
     virtual void EnableControlsByMask(short sMask, bool bEnable) = 0;

@@ -12,13 +12,15 @@
 #include <QVBoxLayout>
 
 #include "CameraShowSDCardControl.h"
-#include "SpriteButtonStyle.h"
-#include "SurfaceFrameImage.h"
 #include "GlobalHelper.h"
+#include "I420ToRGB32.h"
 #include "LabelAutoClip.h"
 #include "MenuSelect.h"
 #include "QZClientDAMgr.h"
+#include "SpriteButtonStyle.h"
+#include "SurfaceFrameImage.h"
 #include "TransparentWidgets.h"
+#include "UICalendarSelectValidDate.h"
 #include "UICameraShowLocalRecordTip.h"
 #include "UICameraShowNotifyPauseVideo.h"
 #include "UICameraShowWidget.h"
@@ -64,8 +66,8 @@ CCameraShowOne::CCameraShowOne(QWidget* parent) : QWidget(parent) {
     m_pOverlayPage->installEventFilter(this);
     m_pTopLeft->installEventFilter(this);
 
-    // Hidden at the start; the talk, snapshot, recording, pan-tilt and MicroSD Card controls are not offered
-    // in this build; the cloud button shows in live mode.
+    // Hidden at the start; the talk, snapshot, recording and pan-tilt controls are not offered in this
+    // build. The MicroSD Card and cloud buttons show with live mode.
     for (QWidget* pWidget : {static_cast<QWidget*>(m_pStopListen), static_cast<QWidget*>(m_pShowNormal),
                              static_cast<QWidget*>(m_pPlay), static_cast<QWidget*>(m_pTalk),
                              static_cast<QWidget*>(m_pSDCard), static_cast<QWidget*>(m_pCloudStorage),
@@ -221,6 +223,7 @@ void CCameraShowOne::BuildForm() {
     pLiveLayout->addWidget(pPlayPause);
     pLiveLayout->addStretch(1);
     m_pSDCardControl = new CCameraShowSDCardControl(m_pBottomLeft);
+    m_pSDCardControl->setObjectName("page_SDCard");
     m_pBottomLeft->addWidget(m_pLivePage);
     m_pBottomLeft->addWidget(m_pSDCardControl);
     pBottomLayout->addWidget(m_pBottomLeft, 1);
@@ -644,6 +647,7 @@ void CCameraShowOne::SetPlayMode(int iMode) {
         m_pCalendar->hide();
         m_pSDCardBackOff->hide();
         m_pVideoClose->show();
+        m_pSDCard->show();
         m_pResolution->setVisible(m_iVideoQuality != 4);
     }
 }
@@ -693,7 +697,7 @@ QDateTime CCameraShowOne::GetSDCardPlayStartTime(QDate day) {
 }
 
 unsigned CCameraShowOne::GetSDCardRecordedSeconds(QDate day) {
-    return m_pSDCardControl->GetRecordSecondsOfDay(day);
+    return static_cast<unsigned>(m_pSDCardControl->GetRecordSecondsOfDay(day));
 }
 
 int CCameraShowOne::GetSDCardTimeLineScale() {
@@ -713,19 +717,24 @@ void CCameraShowOne::OnSDCardKey(int iKey, bool bPressed) {
     }
     switch (iKey) {
     case DEF_GLOBAL_KEY_LEFT:
-        bPressed ? m_pSDCardControl->OnRewindPressed() : m_pSDCardControl->OnRewindReleased();
+    case DEF_GLOBAL_KEY_RIGHT: {
+        const bool bForward = iKey == DEF_GLOBAL_KEY_RIGHT;
+        if (bPressed) {
+            bForward ? m_pSDCardControl->OnFastForwardPressed() : m_pSDCardControl->OnRewindPressed();
+        } else {
+            CQZClientDAMgr::Instance()->AddCount(QStringLiteral("SDCardControlKeyboard"));
+            bForward ? m_pSDCardControl->OnFastForwardReleased() : m_pSDCardControl->OnRewindReleased();
+        }
         break;
-    case DEF_GLOBAL_KEY_RIGHT:
-        bPressed ? m_pSDCardControl->OnFastForwardPressed() : m_pSDCardControl->OnFastForwardReleased();
-        break;
+    }
     case DEF_GLOBAL_KEY_UP:
         if (bPressed) {
-            m_pSDCardControl->SetZoomLevel(qMax(0, m_pSDCardControl->GetZoomLevel() - 1));
+            m_pSDCardControl->slot_btnClickLarge();
         }
         break;
     case DEF_GLOBAL_KEY_DOWN:
         if (bPressed) {
-            m_pSDCardControl->SetZoomLevel(qMin(3, m_pSDCardControl->GetZoomLevel() + 1));
+            m_pSDCardControl->slot_btnClickSmall();
         }
         break;
     default:
@@ -922,7 +931,37 @@ void CCameraShowOne::slot_btnClickSDCardCalendar() {
 }
 
 void CCameraShowOne::ShowSDCardCalendar() {
-    // The SD-card date popup belongs to SD-card playback, which this build does not offer yet.
+    if (!Logic() || Logic()->GetPlayMode() != 1) {
+        return;
+    }
+    std::set<QDate> setDays;
+    m_pSDCardControl->GetRecordDays(setDays);
+    // On the heap: the view (its parent) may be released while the popup runs, which deletes the popup too.
+    QPointer<CUICalendarSelectValidDateSDCard> pPopup = new CUICalendarSelectValidDateSDCard(setDays, this);
+    // Centred over the live-view area while it fills the screen, else over the main window.
+    QWidget* pOver = nullptr;
+    auto* pArea = globalGetInterface<IUIQZCameraVideoShowMain>(DEF_QZ_INTERFACE_ID_UICAMERAVIDEOSHOWMAIN);
+    if (pArea && pArea->IsFullScreen()) {
+        pOver = pArea->GetPageWidget(0);
+    }
+    const QRect rect = globalCalcPopupRect(pPopup, pOver);
+    if (!rect.isNull()) {
+        pPopup->setGeometry(rect);
+    }
+    QPointer<CCameraShowOne> pSelf(this);
+    pPopup->exec();
+    if (!pSelf || !pPopup) {
+        return;
+    }
+    const QDate day = pPopup->GetSelectedDate();
+    delete pPopup;
+    if (!day.isValid()) {
+        return;
+    }
+    const QDateTime start = m_pSDCardControl->GetFirstRecordTimeOfDay(day);
+    if (start.isValid() && Logic()) {
+        Logic()->PlaySDCardAt(start);
+    }
 }
 
 void CCameraShowOne::slot_connectingLinkActived(QString astrLink) {

@@ -5,8 +5,8 @@
 // listening, full screen). It decides nothing about the camera: it shows what its tile logic tells it
 // through IUIQZVideoShowOne and hands every user action to the tile logic or to the registry's pages.
 //
-// The snapshot, recording, talk and pan-tilt buttons, the MicroSD Card and cloud buttons are not offered in
-// this build and stay hidden. Main thread only, except OnVideoFrame (a camera's decode thread), which only
+// The snapshot, recording, talk and pan-tilt buttons and the cloud button are not offered in this build and
+// stay hidden; the MicroSD Card button shows in live mode and leads into SD-card playback. Main thread only, except OnVideoFrame (a camera's decode thread), which only
 // hands the picture to the surface.
 
 #include <QPointer>
@@ -63,6 +63,8 @@ public:
     void SetSDCardSummaryText(QString strText) override;
     void SetSDCardRecordInfo(QMap<QDateTime, uint> mapSpans, bool bEnd) override;
     void ClearSDCardRecordInfo() override;
+    // The seek tip of SD-card playback, hidden after kSeekTipMs.
+    void ShowSDCardSeekTip(QDateTime target, bool bForward, bool bAtLimit) override;
     void SetPlayMode(int iMode) override;
     void EnableControlsByMask(short sMask, bool bEnable) override;
     bool IsSDCardRecordInfoEmpty() override;
@@ -78,10 +80,9 @@ public:
     void SetCameraInfoTexts(QString strEngine, QString strConnectType, QString strEngineID) override;
     void ToggleCameraInfo() override;
 
-    // The seek tip of SD-card playback, hidden after kSeekTipMs.
-    void ShowSDCardSeekTip(QDateTime target, bool bForward, bool bAtLimit);
-    // The SD-card date popup (only in SD-card playback).
+    // The SD-card date popup (only in SD-card playback); a chosen day plays from its first recording.
     void ShowSDCardCalendar();
+    CCameraShowSDCardControl* SDCardControl() const { return m_pSDCardControl; }
     int GetSDCardZoomLevel();
 
     // For the overlay and tests.

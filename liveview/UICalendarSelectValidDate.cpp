@@ -41,45 +41,6 @@ QString ResourcePath(const char* szName) {
     return QStringLiteral(":/QZClient/Resources/") + QLatin1String(szName);
 }
 
-// The frame shared by both date popups: "widget_main" filling the 450 x 480 dialog, the calendar at
-// (91, iCalendarY), "OK" at (80, iOkY) and the close button top right.
-QWidget* BuildPopupFrame(QDialog* pDialog, int iCalendarY, int iOkY, CUICalendarSelectValidDate** ppCalendar,
-                         QPushButton** ppOk, QPushButton** ppClose) {
-    pDialog->setAttribute(Qt::WA_TranslucentBackground);
-    pDialog->setFixedSize(450, 480);
-    pDialog->setStyleSheet(QString::fromUtf8(kPopupStyle));
-    auto* pMain = new QWidget(pDialog);
-    pMain->setObjectName(QStringLiteral("widget_main"));
-    pMain->setAttribute(Qt::WA_StyledBackground);
-    pMain->setGeometry(0, 0, 450, 480);
-
-    *ppCalendar = new CUICalendarSelectValidDate(pMain);
-    (*ppCalendar)->setObjectName(QStringLiteral("widget_Calendar"));
-    (*ppCalendar)->move(91, iCalendarY);
-
-    *ppOk = new QPushButton(pMain);
-    (*ppOk)->setObjectName(QStringLiteral("pushButton_Ok"));
-    (*ppOk)->setGeometry(80, iOkY, 290, 38);
-    *ppClose = new QPushButton(pMain);
-    (*ppClose)->setObjectName(QStringLiteral("pushButton_close"));
-    (*ppClose)->setGeometry(420, 10, 18, 18);
-    for (QPushButton* pButton : {*ppOk, *ppClose}) {
-        pButton->setCursor(Qt::PointingHandCursor);
-        pButton->setFocusPolicy(Qt::NoFocus);
-    }
-    return pMain;
-}
-
-bool AnyVisibleControlAt(const QWidget* pDialog, std::initializer_list<const QWidget*> listControls,
-                         const QPoint& pt) {
-    for (const QWidget* pControl : listControls) {
-        if (pControl->isVisible() && globalIsPointOnWidget(pControl, pDialog, pt)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 CUIButtonSelectValidDate::CUIButtonSelectValidDate(QWidget* pParent) : QWidget(pParent) {
@@ -430,48 +391,87 @@ void CUICalendarSelectValidDate::keyPressEvent(QKeyEvent* pEvent) {
 
 // ---------------------------------------------------------------------------------------------------------
 
-CUICalendarSelectValidDateSDCard::CUICalendarSelectValidDateSDCard(const typeCalendarDays& setDays, QWidget* pParent)
+CUICalendarSelectValidDatePopup::CUICalendarSelectValidDatePopup(QWidget* pParent, int iCalendarY, int iOkY)
     : CUIDlgPopupParentOwner(pParent, Qt::FramelessWindowHint) {
-    setObjectName(QStringLiteral("CUICalendarSelectValidDateSDCard"));
-    QWidget* pMain = BuildPopupFrame(this, 100, 400, &m_pCalendar, &m_pBtnOk, &m_pBtnClose);
-    m_pLabel = new QLabel(pMain);
-    m_pLabel->setObjectName(QStringLiteral("label"));
-    m_pLabel->setGeometry(0, 40, 450, 41);
-    m_pLabel->setAlignment(Qt::AlignCenter);
-    RetranslateUi();
-    connect(m_pBtnClose, &QPushButton::clicked, this, &CUICalendarSelectValidDateSDCard::slot_btnClickClose);
-    connect(m_pBtnOk, &QPushButton::clicked, this, &CUICalendarSelectValidDateSDCard::slot_btnClickOK);
-    m_pCalendar->SetCalendarMode(enum_calendar_mode_sdcard);
-    m_pCalendar->SetValidDates(setDays, QDate());
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedSize(450, 480);
+    setStyleSheet(QString::fromUtf8(kPopupStyle));
+    m_pMain = new QWidget(this);
+    m_pMain->setObjectName(QStringLiteral("widget_main"));
+    m_pMain->setAttribute(Qt::WA_StyledBackground);
+    m_pMain->setGeometry(0, 0, 450, 480);
+
+    m_pCalendar = new CUICalendarSelectValidDate(m_pMain);
+    m_pCalendar->setObjectName(QStringLiteral("widget_Calendar"));
+    m_pCalendar->move(91, iCalendarY);
+
+    m_pBtnOk = new QPushButton(tr("OK"), m_pMain);
+    m_pBtnOk->setObjectName(QStringLiteral("pushButton_Ok"));
+    m_pBtnOk->setGeometry(80, iOkY, 290, 38);
+    m_pBtnClose = new QPushButton(m_pMain);
+    m_pBtnClose->setObjectName(QStringLiteral("pushButton_close"));
+    m_pBtnClose->setGeometry(420, 10, 18, 18);
+    for (QPushButton* pButton : {m_pBtnOk, m_pBtnClose}) {
+        pButton->setCursor(Qt::PointingHandCursor);
+        pButton->setFocusPolicy(Qt::NoFocus);
+    }
+    connect(m_pBtnClose, &QPushButton::clicked, this, &CUICalendarSelectValidDatePopup::slot_btnClickClose);
+    connect(m_pBtnOk, &QPushButton::clicked, this, &CUICalendarSelectValidDatePopup::slot_btnClickOK);
 }
 
-QDate CUICalendarSelectValidDateSDCard::GetSelectedDate() const {
+QDate CUICalendarSelectValidDatePopup::GetSelectedDate() const {
     return m_pCalendar->GetSelectedDate();
 }
 
-void CUICalendarSelectValidDateSDCard::slot_btnClickClose() {
+void CUICalendarSelectValidDatePopup::slot_btnClickClose() {
     m_pCalendar->ClearSelection();
     CloseDialog();
 }
 
-void CUICalendarSelectValidDateSDCard::slot_btnClickOK() {
+void CUICalendarSelectValidDatePopup::changeEvent(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::LanguageChange) {
+        m_pBtnOk->setText(tr("OK"));
+    }
+    CUIDlgPopupParentOwner::changeEvent(pEvent);
+}
+
+void CUICalendarSelectValidDatePopup::slot_btnClickOK() {
     CloseDialog();
 }
 
-bool CUICalendarSelectValidDateSDCard::IsPointOnControl(const QPoint& pt) {
-    return AnyVisibleControlAt(this, {m_pBtnClose, m_pCalendar, m_pBtnOk}, pt);
+bool CUICalendarSelectValidDatePopup::IsPointOnControl(const QPoint& pt) {
+    for (const QWidget* pControl : {static_cast<QWidget*>(m_pBtnClose), static_cast<QWidget*>(m_pCalendar),
+                                    static_cast<QWidget*>(m_pBtnOk)}) {
+        if (pControl->isVisible() && globalIsPointOnWidget(pControl, this, pt)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+CUICalendarSelectValidDateSDCard::CUICalendarSelectValidDateSDCard(const typeCalendarDays& setDays, QWidget* pParent)
+    : CUICalendarSelectValidDatePopup(pParent, 100, 400) {
+    setObjectName(QStringLiteral("CUICalendarSelectValidDateSDCard"));
+    m_pLabel = new QLabel(m_pMain);
+    m_pLabel->setObjectName(QStringLiteral("label"));
+    m_pLabel->setGeometry(0, 40, 450, 41);
+    m_pLabel->setAlignment(Qt::AlignCenter);
+    RetranslateUi();
+    m_pCalendar->SetCalendarMode(enum_calendar_mode_sdcard);
+    m_pCalendar->SetValidDates(setDays, QDate());
 }
 
 void CUICalendarSelectValidDateSDCard::RetranslateUi() {
     m_pLabel->setText(tr("Select microSD card playback date"));
-    m_pBtnOk->setText(tr("OK"));
 }
 
 void CUICalendarSelectValidDateSDCard::changeEvent(QEvent* pEvent) {
     if (pEvent->type() == QEvent::LanguageChange) {
         RetranslateUi();
     }
-    CUIDlgPopupParentOwner::changeEvent(pEvent);
+    CUICalendarSelectValidDatePopup::changeEvent(pEvent);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -479,19 +479,16 @@ void CUICalendarSelectValidDateSDCard::changeEvent(QEvent* pEvent) {
 CUICalendarSelectValidDateCloudStorage::CUICalendarSelectValidDateCloudStorage(const typeCalendarDays& setDays,
                                                                                STRU_CLOUDSTORAGE_STATS stats,
                                                                                QDate select, QWidget* pParent)
-    : CUIDlgPopupParentOwner(pParent, Qt::FramelessWindowHint), m_stats(stats) {
+    : CUICalendarSelectValidDatePopup(pParent, 110, 410), m_stats(stats) {
     setObjectName(QStringLiteral("CUICalendarSelectValidDateCloudStorage"));
-    QWidget* pMain = BuildPopupFrame(this, 110, 410, &m_pCalendar, &m_pBtnOk, &m_pBtnClose);
-    m_pLabelExpired = new QLabel(pMain);
+    m_pLabelExpired = new QLabel(m_pMain);
     m_pLabelExpired->setObjectName(QStringLiteral("label_expired"));
     m_pLabelExpired->setGeometry(0, 30, 450, 41);
     m_pLabelExpired->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-    m_pLabelStart2EndTime = new QLabel(pMain);
+    m_pLabelStart2EndTime = new QLabel(m_pMain);
     m_pLabelStart2EndTime->setObjectName(QStringLiteral("label_Start2EndTime"));
     m_pLabelStart2EndTime->setGeometry(0, 72, 450, 30);
     m_pLabelStart2EndTime->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    connect(m_pBtnClose, &QPushButton::clicked, this, &CUICalendarSelectValidDateCloudStorage::slot_btnClickClose);
-    connect(m_pBtnOk, &QPushButton::clicked, this, &CUICalendarSelectValidDateCloudStorage::slot_btnClickOK);
 
     m_pCalendar->SetCalendarMode(enum_calendar_mode_cloudstorage);
     if (m_stats.iServiceState != enum_cloudstorage_service_none) {
@@ -503,7 +500,6 @@ CUICalendarSelectValidDateCloudStorage::CUICalendarSelectValidDateCloudStorage(c
 }
 
 void CUICalendarSelectValidDateCloudStorage::UpdateTexts() {
-    m_pBtnOk->setText(tr("OK"));
     if (m_stats.iServiceState == enum_cloudstorage_service_none) {
         m_pLabelStart2EndTime->hide();
         m_pLabelExpired->setText(tr("Currently no subscriptions"));
@@ -532,26 +528,9 @@ void CUICalendarSelectValidDateCloudStorage::UpdateTexts() {
     }
 }
 
-QDate CUICalendarSelectValidDateCloudStorage::GetSelectedDate() const {
-    return m_pCalendar->GetSelectedDate();
-}
-
-void CUICalendarSelectValidDateCloudStorage::slot_btnClickClose() {
-    m_pCalendar->ClearSelection();
-    CloseDialog();
-}
-
-void CUICalendarSelectValidDateCloudStorage::slot_btnClickOK() {
-    CloseDialog();
-}
-
-bool CUICalendarSelectValidDateCloudStorage::IsPointOnControl(const QPoint& pt) {
-    return AnyVisibleControlAt(this, {m_pBtnClose, m_pCalendar, m_pBtnOk}, pt);
-}
-
 void CUICalendarSelectValidDateCloudStorage::changeEvent(QEvent* pEvent) {
     if (pEvent->type() == QEvent::LanguageChange) {
         UpdateTexts();
     }
-    CUIDlgPopupParentOwner::changeEvent(pEvent);
+    CUICalendarSelectValidDatePopup::changeEvent(pEvent);
 }

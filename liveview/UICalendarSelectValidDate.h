@@ -115,19 +115,36 @@ private:
     QDate m_dateRequestEnd;
 };
 
-// "Select microSD card playback date": the days with recordings on the camera's card. Run with exec(), then
-// read GetSelectedDate: null when closed or when no day was chosen.
-class CUICalendarSelectValidDateSDCard : public CUIDlgPopupParentOwner {
+// The frame both date popups share: the calendar, "OK" and the close button on a white panel. Run with
+// exec(), then read GetSelectedDate: null when closed or when no day was chosen.
+class CUICalendarSelectValidDatePopup : public CUIDlgPopupParentOwner {
     Q_OBJECT
 public:
-    explicit CUICalendarSelectValidDateSDCard(const typeCalendarDays& setDays, QWidget* pParent = nullptr);
-
     QDate GetSelectedDate() const;
+    // The close button, the calendar and OK keep the mouse; the rest of the popup drags it.
     bool IsPointOnControl(const QPoint& pt) override;
 
 public slots:
+    // Forgets the chosen day, then closes.
     void slot_btnClickClose();
     void slot_btnClickOK();
+
+protected:
+    // The calendar at (91, iCalendarY) and "OK" at (80, iOkY) on the 450 x 480 panel.
+    CUICalendarSelectValidDatePopup(QWidget* pParent, int iCalendarY, int iOkY);
+    void changeEvent(QEvent* pEvent) override;
+
+    QWidget* m_pMain = nullptr;
+    CUICalendarSelectValidDate* m_pCalendar = nullptr;
+    QPushButton* m_pBtnOk = nullptr;
+    QPushButton* m_pBtnClose = nullptr;
+};
+
+// "Select microSD card playback date": the days with recordings on the camera's card.
+class CUICalendarSelectValidDateSDCard : public CUICalendarSelectValidDatePopup {
+    Q_OBJECT
+public:
+    explicit CUICalendarSelectValidDateSDCard(const typeCalendarDays& setDays, QWidget* pParent = nullptr);
 
 protected:
     void changeEvent(QEvent* pEvent) override;
@@ -136,26 +153,15 @@ private:
     void RetranslateUi();
 
     QLabel* m_pLabel = nullptr;
-    CUICalendarSelectValidDate* m_pCalendar = nullptr;
-    QPushButton* m_pBtnOk = nullptr;
-    QPushButton* m_pBtnClose = nullptr;
 };
 
 // The cloud-storage playback date: the days with recordings, and with a subscription the days of its
-// rolling storage window; the texts above the calendar tell the subscription's state. Run like the SD-card
-// popup.
-class CUICalendarSelectValidDateCloudStorage : public CUIDlgPopupParentOwner {
+// rolling storage window; the texts above the calendar tell the subscription's state.
+class CUICalendarSelectValidDateCloudStorage : public CUICalendarSelectValidDatePopup {
     Q_OBJECT
 public:
     CUICalendarSelectValidDateCloudStorage(const typeCalendarDays& setDays, STRU_CLOUDSTORAGE_STATS stats,
                                            QDate select, QWidget* pParent = nullptr);
-
-    QDate GetSelectedDate() const;
-    bool IsPointOnControl(const QPoint& pt) override;
-
-public slots:
-    void slot_btnClickClose();
-    void slot_btnClickOK();
 
 protected:
     void changeEvent(QEvent* pEvent) override;
@@ -166,7 +172,4 @@ private:
     STRU_CLOUDSTORAGE_STATS m_stats;
     QLabel* m_pLabelExpired = nullptr;
     QLabel* m_pLabelStart2EndTime = nullptr;
-    CUICalendarSelectValidDate* m_pCalendar = nullptr;
-    QPushButton* m_pBtnOk = nullptr;
-    QPushButton* m_pBtnClose = nullptr;
 };

@@ -1932,4 +1932,38 @@ Subscribe for  Orbo Cloud now!</source>
             <translation>未购买</translation>
         </message>
     </context>
+    <context>
+        <name>CCameraShowSDCardControl</name>
+        <message>
+            <source>Rewind</source>
+            <translation>快退</translation>
+        </message>
+        <message>
+            <source>Pause</source>
+            <translation>暂停</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>播放</translation>
+        </message>
+        <message>
+            <source>Fast Forward</source>
+            <translation>快进</translation>
+        </message>
+        <message>
+            <source>Zoom In</source>
+            <translation>放大</translation>
+        </message>
+        <message>
+            <source>Zoom Out</source>
+            <translation>缩小</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUICalendarSelectValidDatePopup</name>
+        <message>
+            <source>OK</source>
+            <translation>确定</translation>
+        </message>
+    </context>
 </TS>

@@ -710,9 +710,16 @@ private:
             reply(pbase::PB_CMD_CAMERA_VERSION_REPLY,
                   std::vector<char>(m_camera->config.firmware.begin(), m_camera->config.firmware.end()));
             break;
-        case pbase::PB_CMD_RECORD_LIST:
-            reply(pbase::PB_CMD_RECORD_LIST_REPLY, recordList());
+        case pbase::PB_CMD_RECORD_LIST: {
+            // Two or more recordings come in two parts, as cameras of this kind split long lists.
+            const size_t count = std::min<size_t>(m_camera->config.recordings.size(), 255);
+            const size_t first = count > 1 ? count / 2 : 0;
+            if (first > 0) {
+                reply(pbase::PB_CMD_RECORD_LIST_REPLY, recordList(0, first, false));
+            }
+            reply(pbase::PB_CMD_RECORD_LIST_REPLY, recordList(first, count, true));
             break;
+        }
         case pbase::PB_CMD_SET_PLAYBACK_SPEED: {
             std::vector<char> speed(4, 0);
             putHost32(speed, 0, firstWord(request, 1));
@@ -737,16 +744,16 @@ private:
         }
     }
 
-    // The recording list in one part: end flag at 9, count at 10, 12-byte entries from 12 with the
-    // length in seconds as a 16-bit word at 10.
-    std::vector<char> recordList() {
+    // One part of the recording list, entries [from, to): end flag at 9, count at 10, 12-byte entries
+    // from 12 with the length in seconds as a 16-bit word at 10.
+    std::vector<char> recordList(size_t from, size_t to, bool last) {
         const auto& recordings = m_camera->config.recordings;
-        const size_t count = std::min<size_t>(recordings.size(), 255);
+        const size_t count = to - from;
         std::vector<char> list(12 + 12 * count, 0);
-        list[9] = 1;
+        list[9] = last ? 1 : 0;
         list[10] = static_cast<char>(count);
         for (size_t i = 0; i < count; ++i) {
-            const std::time_t start = static_cast<std::time_t>(recordings[i].start);
+            const std::time_t start = static_cast<std::time_t>(recordings[from + i].start);
             std::tm utc{};
             gmtime_r(&start, &utc);
             char* entry = list.data() + 12 + 12 * i;
@@ -757,7 +764,7 @@ private:
             entry[5] = static_cast<char>(utc.tm_hour);
             entry[6] = static_cast<char>(utc.tm_min);
             entry[7] = static_cast<char>(utc.tm_sec);
-            const uint16_t length = static_cast<uint16_t>(std::min<uint32_t>(recordings[i].length, 0xFFFF));
+            const uint16_t length = static_cast<uint16_t>(std::min<uint32_t>(recordings[from + i].length, 0xFFFF));
             std::memcpy(entry + 10, &length, 2);
         }
         return list;

@@ -132,6 +132,9 @@ private slots:
         QTest::newRow("30 February left out")
             << recordList(true, {{2017, 2, 30, 10, 0, 0, 5}, {2017, 3, 2, 8, 0, 0, 9}}) << true << false
             << QStringList{local(2017, 3, 2, 8, 0, 0) + "=9"} << true;
+        QTest::newRow("hour 24 and zero length left out")
+            << recordList(false, {{2017, 3, 2, 24, 0, 0, 5}, {2017, 3, 2, 8, 0, 0, 0}, {2017, 3, 2, 9, 0, 0, 7}})
+            << false << false << QStringList{local(2017, 3, 2, 9, 0, 0) + "=7"} << true;
         QTest::newRow("count beyond the payload")
             << recordList(true, {{2017, 3, 2, 8, 0, 0, 9}}, true, 40) << true << false
             << QStringList{local(2017, 3, 2, 8, 0, 0) + "=9"} << true;

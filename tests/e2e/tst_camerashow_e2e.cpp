@@ -153,6 +153,24 @@ private slots:
         expectNoSessions({kOnline});
     }
 
+    // The SD-card lists reach the single view: the RAZ camera answers its three recordings at once, the
+    // TUTK camera in two parts, the first not ending the list.
+    void recordListsReachTheView_data() {
+        QTest::addColumn<QString>("uid");
+        QTest::addColumn<QStringList>("parts");
+        QTest::newRow("RAZ") << QString(kOnline) << QStringList{"SetSDCardRecordInfo(3,1)"};
+        QTest::newRow("TUTK") << QString(kTutk) << QStringList{"SetSDCardRecordInfo(1,0)", "SetSDCardRecordInfo(2,1)"};
+    }
+    void recordListsReachTheView() {
+        QFETCH(QString, uid);
+        QFETCH(QStringList, parts);
+        m_pShows->ShowOneCamera(uid, false);
+        CRecordingVideoShowOne* pView = m_factory.One();
+        QVERIFY(pView);
+        QTRY_COMPARE_WITH_TIMEOUT(pView->m_listCalls.filter("SetSDCardRecordInfo(").size(), parts.size(), 20000);
+        QCOMPARE(pView->m_listCalls.filter("SetSDCardRecordInfo("), parts);
+    }
+
     // A PIN-locked camera shows the PIN state and never connects.
     void pinLockedCamera() {
         const int iConnects = m_cameras.counter(kPin, "connects");

@@ -2,18 +2,22 @@
 // the control mask, full screen, menus, the 16:9 overlay, failure texts, the PIN page round trip with its
 // lockout, backgrounds and the view's release.
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "CameraShowOne.h"
 #include "GlobalClock.h"
 #include "LiveViewTileFactory.h"
+#include "LogicCameraShowOneDouble.h"
 #include "QZRecordingDoubles.h"
 #include "StartupGlobals.h"
+#include "UICalendarSelectValidDate.h"
 #include "UICameraShowNotifyPauseVideo.h"
 #include "UICameraVideoShowCommonTip.h"
 #include "UICameraShowWidget.h"
@@ -27,46 +31,6 @@ namespace {
 qint64 s_llNow = 0;
 qint64 TestClock() { return s_llNow; }
 const qint64 kBaseTime = 1765000000000LL;
-
-// The tile logic as the view calls it.
-class CRecordingLogicOne : public ILogicCameraShowOne, public CRecordingDouble {
-public:
-    using CRecordingDouble::CRecordingDouble;
-    int m_iPlayMode = 0;
-    int m_iSpeed = 1;
-    void Release() override {}
-    void StartVideo(const STRU_DEVICE_INFO&, bool) override {}
-    void StopVideo() override {}
-    void SetMainWindowHidden(bool) override {}
-    void OnPinCodeCheckResult(QString, bool, bool, int) override {}
-    void ContinuePlay() override { Record("ContinuePlay()"); }
-    void Pause() override { Record("Pause()"); }
-    void StopVideoAndListening() override {}
-    void SetListening(bool bOn) override { Record(QString("SetListening(%1)").arg(bOn)); }
-    void Reconnect() override { Record("Reconnect()"); }
-    void OnInactivityChoice(bool bPause) override { Record(QString("OnInactivityChoice(%1)").arg(bPause)); }
-    void Disconnect() override {}
-    void OnKeyEvent(int, bool) override {}
-    void OnUserActivity(bool) override {}
-    int GetVideoQuality() override { return 2; }
-    int GetEffectiveVideoQuality() override { return 2; }
-    void SetVideoQuality(int iQuality) override { Record(QString("SetVideoQuality(%1)").arg(iQuality)); }
-    void SetSDCardMode(bool bSDCard) override { Record(QString("SetSDCardMode(%1)").arg(bSDCard)); }
-    int GetPlayMode() override { return m_iPlayMode; }
-    void PlaySDCardAt(QDateTime) override {}
-    void OnSDCardFail(int) override {}
-    IPBaseAdpaterCameraCallBack* GetCameraCallBack() override { return nullptr; }
-    int GetState() override { return 0; }
-    void PauseVideo() override {}
-    void SetSDCardPlaySpeed(int iSpeed) override {
-        Record(QString("SetSDCardPlaySpeed(%1)").arg(iSpeed));
-        m_iSpeed = iSpeed;
-    }
-    int GetSDCardPlaySpeed() override { return m_iSpeed; }
-    void StartLocalRecord(QString) override {}
-    QString GetLocalRecordPath() override { return QString(); }
-    void StopLocalRecord() override {}
-};
 
 // The frame-image logic with a cached last frame per device and the two built-in backgrounds.
 class CFrameImages : public CRecordingFrameImages {
@@ -145,6 +109,10 @@ private slots:
     void commonTipBelowTheNotice();
     void closeReleasesLater();
     void releasedViewForgetsItsLogic();
+    void sdCardDatePopup_data();
+    void sdCardDatePopup();
+    void sdCardKeys();
+    void sdCardDatePopupOutlivedByNoView();
 
 private:
     void Make();
@@ -249,15 +217,16 @@ void TestCameraShowOne::factoryMakesTheView() {
              static_cast<IQZInterface*>(m_pView->FailOverlay()));
     QVERIFY(!m_pView->QueryChildInterface(DEF_VIDEOSHOW_CHILD_PTZ));
     QCOMPARE(Label("label_videocameraname")->text(), QString("Front door"));
-    // Controls of later features stay out of sight; pause shows, play waits; the cloud button shows.
-    for (const char* szName : {"pushButton_SDCard", "pushButton_localRecord",
+    // Controls of later features stay out of sight; pause shows, play waits; the MicroSD Card and cloud
+    // buttons show.
+    for (const char* szName : {"pushButton_localRecord",
                                "pushButton_snapCamera", "pushButton_duijiang", "pushButton_PTZDirection",
                                "pushButton_stopListen", "pushButton_ShowNormal", "pushButton_videoPlay",
                                "pushButton_changeSpeed", "pushButton_SDCard_Calendar", "pushButton_SDCardBackOff"}) {
         QVERIFY2(!Button(szName)->isVisible(), szName);
     }
     for (const char* szName : {"pushButton_videoPause", "pushButton_mute", "pushButton_ShowFullScreen",
-                               "pushButton_videoclose", "pushButton_CloudStorage"}) {
+                               "pushButton_videoclose", "pushButton_SDCard", "pushButton_CloudStorage"}) {
         QVERIFY2(Button(szName)->isVisible(), szName);
     }
 }
@@ -396,6 +365,7 @@ void TestCameraShowOne::playModes() {
     QVERIFY(Button("pushButton_SDCardBackOff")->isVisible());
     QVERIFY(Button("pushButton_SDCard_Calendar")->isVisible());
     QVERIFY(!Button("pushButton_videoclose")->isVisible());
+    QVERIFY(!Button("pushButton_SDCard")->isVisible());
     QVERIFY(Button("pushButton_changeSpeed")->isVisible());  // model 12 controls its speed
     QCOMPARE(Button("pushButton_changeSpeed")->text(), QString("speed"));
     // Play state in SD mode goes to the time line, not to the live page's buttons.
@@ -408,6 +378,7 @@ void TestCameraShowOne::playModes() {
     QVERIFY(!Button("pushButton_SDCardBackOff")->isVisible());
     QVERIFY(!Button("pushButton_SDCard_Calendar")->isVisible());
     QVERIFY(Button("pushButton_videoclose")->isVisible());
+    QVERIFY(Button("pushButton_SDCard")->isVisible());
     QVERIFY(!Button("pushButton_changeSpeed")->isVisible());
     QVERIFY(Button("pushButton_videoResolution")->isVisible());
     m_pView->SetPlayButtonState(false);
@@ -943,6 +914,106 @@ void TestCameraShowOne::releasedViewForgetsItsLogic() {
     QTRY_VERIFY(m_pView.isNull());
     QTRY_VERIFY(menu.isNull());
     QVERIFY(m_log.isEmpty());
+}
+
+// The date button in SD mode: the popup offers the days of the time line (a recording from 23:50 for 20
+// minutes marks two days); a chosen day plays from its first recorded moment, Close plays nothing.
+void TestCameraShowOne::sdCardDatePopup_data() {
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("the day after the midnight span")
+        << 4 << "pushButton_Ok" << QStringList{"PlaySDCardAt(2026-03-04 00:00:00)"};
+    QTest::newRow("a day with one recording") << 5 << "pushButton_Ok" << QStringList{"PlaySDCardAt(2026-03-05 08:00:00)"};
+    QTest::newRow("closed") << 5 << "pushButton_close" << QStringList();
+}
+
+void TestCameraShowOne::sdCardDatePopup() {
+    QFETCH(int, day);
+    QFETCH(QString, button);
+    QFETCH(QStringList, calls);
+    QMap<QDateTime, uint> spans;
+    spans.insert(QDateTime(QDate(2026, 3, 3), QTime(23, 50)), 1200);
+    spans.insert(QDateTime(QDate(2026, 3, 5), QTime(8, 0)), 60);
+    m_pView->SetSDCardRecordInfo(spans, true);
+    // Only in SD mode.
+    m_pView->ShowSDCardCalendar();
+    QVERIFY(!QApplication::activeModalWidget());
+    m_pLogic->m_iPlayMode = 1;
+    m_pView->SetPlayMode(1);
+
+    QList<int> listOffered;
+    bool bHandled = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&]() {
+        auto* pPopup = qobject_cast<CUICalendarSelectValidDateSDCard*>(QApplication::activeModalWidget());
+        if (!pPopup || bHandled) {
+            return;
+        }
+        bHandled = true;
+        auto* pCalendar = pPopup->findChild<CUICalendarSelectValidDate*>("widget_Calendar");
+        for (int i = 0; i < 42; ++i) {
+            CUIButtonSelectValidDate* pCell = pCalendar->DayCell(i);
+            if (pCell->IsInMonth() && pCell->isEnabled()) {
+                listOffered << pCell->GetDate().day();
+                if (pCell->GetDate().day() == day) {
+                    QTest::mouseClick(pCell, Qt::LeftButton);
+                }
+            }
+        }
+        QTest::mouseClick(pPopup->findChild<QPushButton*>(button), Qt::LeftButton);
+    });
+    poll.start(10);
+    m_log.clear();
+    QTest::mouseClick(Button("pushButton_SDCard_Calendar"), Qt::LeftButton);
+    QVERIFY(bHandled);
+    QCOMPARE(listOffered, (QList<int>{3, 4, 5}));
+    QCOMPARE(m_log, calls);
+}
+
+// SD-mode keys: Up and Down zoom the time line within its levels; Left without recordings shows the limit
+// tip; in live mode the keys do nothing here.
+void TestCameraShowOne::sdCardKeys() {
+    m_pView->OnSDCardKey(DEF_GLOBAL_KEY_DOWN, true);
+    QCOMPARE(m_pView->GetSDCardZoomLevel(), 1);
+    m_pView->SetPlayMode(1);
+    m_pView->OnSDCardKey(DEF_GLOBAL_KEY_UP, true);
+    m_pView->OnSDCardKey(DEF_GLOBAL_KEY_UP, false);
+    m_pView->OnSDCardKey(DEF_GLOBAL_KEY_UP, true);
+    QCOMPARE(m_pView->GetSDCardZoomLevel(), 0);
+    for (int i = 0; i < 4; ++i) {
+        m_pView->OnSDCardKey(DEF_GLOBAL_KEY_DOWN, true);
+    }
+    QCOMPARE(m_pView->GetSDCardZoomLevel(), 3);
+    QVERIFY(!m_pView->CommonTip());
+    m_pView->OnSDCardKey(DEF_GLOBAL_KEY_LEFT, true);
+    QVERIFY(m_pView->CommonTip());
+    QCOMPARE(m_pView->CommonTip()->findChild<QLabel*>("label_time")->text(), QString("Can't move any more"));
+    m_pView->OnSDCardKey(DEF_GLOBAL_KEY_LEFT, false);
+    QVERIFY(m_log.isEmpty());
+}
+
+// The manager releases the view while its date popup runs: the popup goes with it, nothing is played.
+void TestCameraShowOne::sdCardDatePopupOutlivedByNoView() {
+    QMap<QDateTime, uint> spans;
+    spans.insert(QDateTime(QDate(2026, 3, 5), QTime(8, 0)), 60);
+    m_pView->SetSDCardRecordInfo(spans, true);
+    m_pLogic->m_iPlayMode = 1;
+    m_pView->SetPlayMode(1);
+    QPointer<QWidget> popup;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&]() {
+        if (!popup && QApplication::activeModalWidget()) {
+            popup = QApplication::activeModalWidget();
+            m_pView->Release();
+        }
+    });
+    poll.start(10);
+    m_log.clear();
+    m_pView->ShowSDCardCalendar();
+    QVERIFY(popup.isNull());
+    QTRY_VERIFY(m_pView.isNull());
+    QVERIFY(m_log.filter("PlaySDCardAt").isEmpty());
 }
 
 QTEST_MAIN(TestCameraShowOne)

@@ -138,6 +138,9 @@ public:
         Record(QString("SetSDCardRecordInfo(%1,%2)").arg(map.size()).arg(bEnd));
     }
     void ClearSDCardRecordInfo() override { Record("ClearSDCardRecordInfo()"); }
+    void ShowSDCardSeekTip(QDateTime target, bool bForward, bool bAtLimit) override {
+        Record(QString("ShowSDCardSeekTip(%1,%2,%3)").arg(target.toString("yyyy-MM-dd hh:mm:ss")).arg(bForward).arg(bAtLimit));
+    }
     void SetPlayMode(int iMode) override { Record(QString("SetPlayMode(%1)").arg(iMode)); }
     void EnableControlsByMask(short sMask, bool b) override { Record(QString("EnableControlsByMask(%1,%2)").arg(sMask).arg(b)); }
     bool IsSDCardRecordInfoEmpty() override { return m_bSDEmpty; }

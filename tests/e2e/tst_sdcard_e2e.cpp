@@ -1,0 +1,362 @@
+// SD-card playback end to end: the real main window under X, signed in against the simulated service, the
+// real camera engine and a simulated camera whose card holds recordings on three days, one across
+// midnight. The MicroSD Card button enters SD mode and the time line shows the camera's spans; a click
+// on the strip seeks and the camera plays back from there ("hh:mm:ss Playback"); the date popup offers
+// exactly the recorded days and plays the chosen day from its first recording; 4X disables listening;
+// dragging past the last span shows "Can't move any more" and ends on "All video in the MicroSD card have
+// been played"; "Go back to live" returns to live video.
+//
+// LUMADESK_SHOTS_DIR=folder saves screenshots of the main window there.
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "CameraShowMgr.h"
+#include "CameraShowOne.h"
+#include "CameraShowSDCardControl.h"
+#include "GlobalApplication.h"
+#include "GlobalSetting.h"
+#include "ListWidgetShowDeviceList.h"
+#include "LoginPageChild.h"
+#include "PBAuth.h"
+#include "PBaseCameraStateMgr.h"
+#include "PBaseDefine.h"
+#include "QZClient.h"
+#include "QZCommonShowDlg.h"
+#include "RegionLanguageMgr.h"
+#include "ScreenShot.h"
+#include "SimCameraProcess.h"
+#include "SimService.h"
+#include "UICalendarSelectValidDate.h"
+#include "UICameraShowWidget.h"
+#include "UICameraVideoShowCommonTip.h"
+#include "UISetDeviceList.h"
+#include "VideoShowFailWidgetOne.h"
+#include "log/QZLog.h"
+#include "session/QZUserInfoMgr.h"
+
+namespace {
+
+const char* const kEmail = "demo@lumadesk.test";
+const char* const kPassword = "Demo-2026";
+const char* const kFront = "RAZ-100001-DEMOA";
+
+// The recordings, in local time: two days ago 09:00 for 10 minutes, yesterday 23:40 for 30 minutes
+// (into today), today 01:00 for 10 minutes.
+QDateTime Local(int iDayOffset, int iHour, int iMinute) {
+    return QDateTime(QDate::currentDate().addDays(iDayOffset), QTime(iHour, iMinute));
+}
+QJsonObject Recording(const QDateTime& start, int iSeconds) {
+    return QJsonObject{{"start", start.toUTC().toString(Qt::ISODate)}, {"length", iSeconds}};
+}
+
+}  // namespace
+
+class TestSDCardE2E : public QObject {
+    Q_OBJECT
+
+    CSimService m_sim;
+    SimCameraProcess m_cameras;
+    QTemporaryDir m_dir;
+    QZClient* m_pClient = nullptr;
+    QPointer<CCameraShowOne> m_pView;
+
+    template <typename T>
+    T* Child(const char* szName) {
+        return globalRequireLoginChild<T>(m_pClient, szName);
+    }
+    CUISetDeviceList* Page() { return Child<CUISetDeviceList>("page_set_devicelist"); }
+    QListWidget* List() { return Page()->GetListWidget(); }
+
+    template <typename T>
+    T* ViewChild(const char* szName) {
+        T* pChild = m_pView ? m_pView->findChild<T*>(QLatin1String(szName)) : nullptr;
+        if (!pChild) {
+            qFatal("no view child %s", szName);
+        }
+        return pChild;
+    }
+    CCameraShowSDCardControl* Bar() { return m_pView->SDCardControl(); }
+    QWidget* Strip() { return Bar()->findChild<QWidget*>("widget_showRecord"); }
+    QString TimeLabel() { return ViewChild<QLabel>("label_time")->text(); }
+    bool OverlayShown() { return ViewChild<QStackedWidget>("stackedWidget_video")->currentIndex() == 1; }
+    // Pictures on the surface and the time label reading "hh:mm:ss live".
+    bool PlayingLive() {
+        static const QRegularExpression kLive("^\\d\\d:\\d\\d:\\d\\d live$");
+        return m_pView && !OverlayShown() && m_pView->VideoSurface()->HasFrame() &&
+               ViewChild<QLabel>("label_time")->isVisible() && kLive.match(TimeLabel()).hasMatch();
+    }
+    // Pictures and "hh:mm:ss Playback" with a time from the target to 30 s after it.
+    bool PlayingBackFrom(QTime target) {
+        static const QRegularExpression kPlayback("^(\\d\\d:\\d\\d:\\d\\d) Playback$");
+        const QRegularExpressionMatch match = kPlayback.match(TimeLabel());
+        if (!m_pView || OverlayShown() || !m_pView->VideoSurface()->HasFrame() ||
+            !ViewChild<QLabel>("label_time")->isVisible() || !match.hasMatch()) {
+            return false;
+        }
+        const int iSecs = target.secsTo(QTime::fromString(match.captured(1), "hh:mm:ss"));
+        return iSecs >= 0 && iSecs <= 30;
+    }
+    // What the view shows, for failure messages.
+    QString State() {
+        std::set<QDate> setDays;
+        Bar()->GetRecordDays(setDays);
+        QStringList listDays;
+        for (const QDate& day : setDays) {
+            listDays << day.toString(Qt::ISODate);
+        }
+        return QString("label \"%1\", centre %2, overlay %3, days %4, history %5")
+            .arg(TimeLabel(), Bar()->GetCenterTime().toString(Qt::ISODate))
+            .arg(OverlayShown())
+            .arg(listDays.join(','), History().join(','));
+    }
+    // The command types the camera received, oldest first.
+    QStringList History() {
+        for (const QString& word : m_cameras.control(QStringLiteral("stats %1").arg(kFront)).split(' ')) {
+            if (word.startsWith("history=")) {
+                return word.mid(8).split(',', Qt::SkipEmptyParts);
+            }
+        }
+        return {};
+    }
+    // The strip's columns drawn in the span colour.
+    int SpanColumns() {
+        const QImage image = Strip()->grab().toImage();
+        int iColumns = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            iColumns += QColor(image.pixel(x, 1)) == QColor(159, 106, 23) ? 1 : 0;
+        }
+        return iColumns;
+    }
+
+    void Open(const QString& strUid) {
+        QListWidgetItem* pItem = nullptr;
+        for (int i = 0; i < List()->count(); ++i) {
+            if (Page()->RowOf(List()->item(i))->GetKey() == strUid) {
+                pItem = List()->item(i);
+            }
+        }
+        QVERIFY(pItem);
+        List()->scrollToItem(pItem);
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualItemRect(pItem).center());
+        QTRY_VERIFY(!m_pClient->findChildren<CCameraShowOne*>().isEmpty());
+        m_pView = m_pClient->findChildren<CCameraShowOne*>().constFirst();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_sim.Start(CSimService::DefaultFixture()));
+        QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
+        QFile cameras(CSimService::ProgramFolder() + "/sim-fixtures/cameras.json");
+        QVERIFY(cameras.open(QIODevice::ReadOnly));
+        QJsonObject root = QJsonDocument::fromJson(cameras.readAll()).object();
+        QJsonArray list = root.value("cameras").toArray();
+        for (int i = 0; i < list.size(); ++i) {
+            QJsonObject camera = list[i].toObject();
+            if (camera.value("did").toString() == kFront) {
+                camera.insert("recordings", QJsonArray{Recording(Local(-2, 9, 0), 600), Recording(Local(-1, 23, 40), 1800),
+                                                       Recording(Local(0, 1, 0), 600)});
+            }
+            list[i] = camera;
+        }
+        root.insert("cameras", list);
+        const QString error =
+            m_cameras.start(CSimService::ProgramFolder() + "/lumadesk-sim-camera", QJsonDocument(root).toJson());
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        qputenv("LUMADESK_CONFIG", QFile::encodeName(QFileInfo(m_cameras.directoryFile()).dir().filePath("client.conf")));
+        pbase::setEngineKeys(pbase::PBEngineKeys());
+        pppp::setDirectoryFile(std::string());
+
+        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
+        LogInit(globalGetLogsDir().toStdWString());
+        globalInstallCommonShowDlg();
+        CPBaseCameraStateMgr::GetInstance();
+        CCameraShowMgr::GetInstance();
+        m_pClient = new QZClient(nullptr, {});
+        g_pMainWindow = m_pClient;
+        globalSetInterfaceMgr(m_pClient);
+        m_pClient->Init();
+        m_pClient->resize(1280, 860);
+        m_pClient->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+        globalTypeSignIn(m_pClient, kEmail, kPassword);
+        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(Page()->GetLoadState(), 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFront) &&
+                                     CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFront)->HasConnectInfo(),
+                                 10000);
+    }
+
+    void cleanupTestCase() {
+        if (ICameraShowMgr* pShows = globalGetCameraShowMgr()) {
+            pShows->CloseAll(false);
+        }
+        QTRY_VERIFY(m_pView.isNull());
+        delete m_pClient;
+        g_pMainWindow = nullptr;
+        globalSetInterfaceMgr(nullptr);
+        CPBaseCameraStateMgr::GetInstance()->UnInit();
+    }
+
+    // Live first; the card's list arrives; the MicroSD Card button plays today from its first recorded
+    // moment, midnight (the recording that started yesterday at 23:40).
+    void sdModeShowsTheSpans() {
+        Open(kFront);
+        QTRY_VERIFY_WITH_TIMEOUT(PlayingLive(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Bar()->IsRecordEmpty(), 10000);
+        QPushButton* pSDCard = ViewChild<QPushButton>("pushButton_SDCard");
+        QTRY_VERIFY(pSDCard->isVisible() && pSDCard->isEnabled());
+        globalSaveTestShot(m_pClient, "sdcard-live");
+        QTest::mouseClick(pSDCard, Qt::LeftButton);
+        QTRY_COMPARE(m_pView->PlayMode(), 1);
+        QCOMPARE(ViewChild<QStackedWidget>("stackedWidget_videobottom_left")->currentWidget(), Bar());
+        QTRY_VERIFY_WITH_TIMEOUT(PlayingBackFrom(QTime(0, 0)), 20000);
+        QVERIFY(History().contains("0x2346"));
+        // At 10 s per pixel the strip shows the span from 23:40 to 00:10 around the centre.
+        QTRY_VERIFY(SpanColumns() >= 150);
+        QTRY_VERIFY(ViewChild<QPushButton>("pushButton_SDCard_Calendar")->text().contains("saved 0 hrs 20 mins"));
+        globalSaveTestShot(m_pClient, "sdcard-playback");
+    }
+
+    // A click 30 px right of the centre moves 5 minutes later; the camera is asked to play from there.
+    void clickSeeks() {
+        QTRY_VERIFY(Bar()->isEnabled());
+        const QDateTime before = Bar()->GetCenterTime();
+        const int iStarts = int(History().count("0x2346"));
+        QTest::mouseClick(Strip(), Qt::LeftButton, {}, QPoint(Strip()->width() / 2 + 30, Strip()->height() / 2));
+        QTRY_VERIFY_WITH_TIMEOUT(History().count("0x2346") > iStarts || History().size() == 16, 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(PlayingBackFrom(before.addSecs(300).time()), qPrintable(State()), 10000);
+    }
+
+    // The date popup offers the three recorded days only; the day two days ago plays from 09:00.
+    void datePopupPlaysTheDay() {
+        QList<QDate> listOffered;
+        bool bHandled = false;
+        const QDate target = QDate::currentDate().addDays(-2);
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&]() {
+            auto* pPopup = qobject_cast<CUICalendarSelectValidDateSDCard*>(QApplication::activeModalWidget());
+            if (!pPopup || bHandled || !pPopup->isVisible()) {
+                return;
+            }
+            bHandled = true;
+            globalSaveTestWidgetShot(pPopup, "sdcard-date-popup");
+            auto* pCalendar = pPopup->findChild<CUICalendarSelectValidDate*>("widget_Calendar");
+            // Walk back to the earliest month with recordings, collecting every pressable day.
+            while (pCalendar->findChild<QPushButton*>("pushButton_preMonth")->isEnabled()) {
+                pCalendar->slot_btnClickPreMonth();
+            }
+            for (;;) {
+                for (int i = 0; i < 42; ++i) {
+                    CUIButtonSelectValidDate* pCell = pCalendar->DayCell(i);
+                    if (pCell->IsInMonth() && pCell->isEnabled()) {
+                        listOffered << pCell->GetDate();
+                    }
+                }
+                if (!pCalendar->findChild<QPushButton*>("pushButton_nextMonth")->isEnabled()) {
+                    break;
+                }
+                pCalendar->slot_btnClickNextMonth();
+            }
+            while (pCalendar->GetShownMonth() > QDate(target.year(), target.month(), 1)) {
+                pCalendar->slot_btnClickPreMonth();
+            }
+            for (int i = 0; i < 42; ++i) {
+                if (pCalendar->DayCell(i)->GetDate() == target && pCalendar->DayCell(i)->IsInMonth()) {
+                    QTest::mouseClick(pCalendar->DayCell(i), Qt::LeftButton);
+                }
+            }
+            QTest::mouseClick(pPopup->findChild<QPushButton*>("pushButton_Ok"), Qt::LeftButton);
+        });
+        poll.start(20);
+        QTest::mouseClick(ViewChild<QPushButton>("pushButton_SDCard_Calendar"), Qt::LeftButton);
+        QTRY_VERIFY(bHandled);
+        poll.stop();
+        QCOMPARE(listOffered, (QList<QDate>{target, target.addDays(1), target.addDays(2)}));
+        QTRY_VERIFY2_WITH_TIMEOUT(PlayingBackFrom(QTime(9, 0)), qPrintable(State()), 10000);
+        QTRY_VERIFY(ViewChild<QPushButton>("pushButton_SDCard_Calendar")
+                        ->text()
+                        .startsWith(QString("%1/%2 saved 0 hrs 10 mins").arg(target.month()).arg(target.day())));
+    }
+
+    // 4X: the listening buttons are disabled; 1X enables them again.
+    void speed4XDisablesListening() {
+        QPushButton* pSpeed = ViewChild<QPushButton>("pushButton_changeSpeed");
+        QTRY_VERIFY(pSpeed->isVisible() && pSpeed->isEnabled());
+        QTest::mouseClick(pSpeed, Qt::LeftButton);
+        QPointer<CMenuSelectSDCardPlaySpeed> menu = m_pView->SpeedMenu();
+        QVERIFY(menu);
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseClick(menu->findChild<QPushButton*>("pushButton_X4"), Qt::LeftButton);
+        QTRY_VERIFY(menu.isNull());
+        QCOMPARE(pSpeed->text(), QString("4X"));
+        QVERIFY(!ViewChild<QPushButton>("pushButton_mute")->isEnabled());
+        QVERIFY(!ViewChild<QPushButton>("pushButton_stopListen")->isEnabled());
+        QTest::mouseClick(pSpeed, Qt::LeftButton);
+        menu = m_pView->SpeedMenu();
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseClick(menu->findChild<QPushButton*>("pushButton_X1"), Qt::LeftButton);
+        QTRY_VERIFY(menu.isNull());
+        QVERIFY(ViewChild<QPushButton>("pushButton_mute")->isEnabled());
+    }
+
+    // Dragging far to the left runs into the end of the last recording: the tip says so, and the release
+    // shows that everything was played.
+    void dragPastTheEnd() {
+        QTRY_VERIFY(Bar()->isEnabled());
+        QPushButton* pZoomOut = Bar()->findChild<QPushButton*>("pushButton_SDCard_Small");
+        while (pZoomOut->isEnabled()) {
+            QTest::mouseClick(pZoomOut, Qt::LeftButton);
+        }
+        QCOMPARE(Bar()->GetZoomLevel(), 3);
+        const int y = Strip()->height() / 2;
+        const int x = Strip()->width() - 5;
+        QTest::mousePress(Strip(), Qt::LeftButton, {}, QPoint(x, y));
+        // 600 s per pixel: 600 px are 100 hours, past every recording.
+        for (int i = 1; i <= 30; ++i) {
+            QTest::mouseMove(Strip(), QPoint(x - 20 * i, y));
+        }
+        QVERIFY2(Bar()->GetCenterTime() == Local(0, 1, 10), qPrintable(State()));
+        auto* pTip = qobject_cast<CUICameraVideoShowCommonTip*>(m_pView->CommonTip());
+        QVERIFY(pTip);
+        QTRY_VERIFY(pTip->isVisible());
+        QVERIFY(!pTip->findChildren<QLabel*>().isEmpty());
+        bool bLimitText = false;
+        for (QLabel* pLabel : pTip->findChildren<QLabel*>()) {
+            bLimitText = bLimitText || (pLabel->isVisible() && pLabel->text() == "Can't move any more");
+        }
+        QVERIFY(bLimitText);
+        QTest::mouseRelease(Strip(), Qt::LeftButton, {}, QPoint(x - 600, y));
+        QTRY_VERIFY_WITH_TIMEOUT(OverlayShown(), 10000);
+        QLabel* pPlayed = m_pView->FailOverlay()->findChild<QLabel*>("label_12");
+        QVERIFY(pPlayed);
+        QTRY_VERIFY(pPlayed->isVisible());
+        QCOMPARE(pPlayed->text(), QString("All video in the MicroSD card have been played"));
+        globalSaveTestShot(m_pClient, "sdcard-played");
+    }
+
+    void backToLive() {
+        QPushButton* pBack = ViewChild<QPushButton>("pushButton_SDCardBackOff");
+        QTRY_VERIFY(pBack->isVisible() && pBack->isEnabled());
+        QTest::mouseClick(pBack, Qt::LeftButton);
+        QTRY_COMPARE(m_pView->PlayMode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(PlayingLive(), 20000);
+        QVERIFY(ViewChild<QPushButton>("pushButton_SDCard")->isVisible());
+        QVERIFY(!ViewChild<QPushButton>("pushButton_SDCard_Calendar")->isVisible());
+    }
+};
+
+QTEST_MAIN(TestSDCardE2E)
+#include "tst_sdcard_e2e.moc"
