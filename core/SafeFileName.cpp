@@ -1,15 +1,21 @@
 #include "SafeFileName.h"
 
-QString globalSafeFileName(const QString& strName) {
+QString globalSafeFileName(const QString& strName, int iMaxLength) {
     static const QString kRefused = QStringLiteral("/\\:*?\"<>|");
     QString strSafe;
     strSafe.reserve(strName.size());
     for (const QChar ch : strName) {
+        if (strSafe.isEmpty() && ch == QChar('.')) {
+            continue;
+        }
         strSafe.append(ch.unicode() < 0x20 || ch.unicode() == 0x7f || kRefused.contains(ch) ? QChar('_') : ch);
     }
-    bool bOnlyDots = !strSafe.isEmpty();
-    for (const QChar ch : strSafe) {
-        bOnlyDots = bOnlyDots && ch == QChar('.');
+    if (iMaxLength > 0 && strSafe.size() > iMaxLength) {
+        int iLength = iMaxLength;
+        if (strSafe.at(iLength - 1).isHighSurrogate()) {
+            --iLength;
+        }
+        strSafe.truncate(iLength);
     }
-    return bOnlyDots ? QString(strSafe.size(), QChar('_')) : strSafe;
+    return strSafe.isEmpty() && !strName.isEmpty() ? QStringLiteral("_") : strSafe;
 }

@@ -16,6 +16,7 @@
 #include "LabelAutoClip.h"
 #include "MenuSelect.h"
 #include "TransparentWidgets.h"
+#include "UICameraPTZDirection.h"
 #include "UICameraShowLocalRecordTip.h"
 #include "UICameraShowNotifyPauseVideo.h"
 #include "UICameraShowWidget.h"
@@ -43,6 +44,16 @@ QString SpriteStyle(const QString& strImage, int iState) {
 }
 
 const QString kRes = ":/QZClient/Resources/";
+const QString kLocalRecordRes = ":/LocalRecord/Resources/LocalRecord/";
+
+// A 28-px button of four frames side by side: checked, hover and pressed, normal, disabled.
+QString CheckableSpriteStyle(const QString& strImage) {
+    return QString("QPushButton{border-image:url(%1) 0 28 0 56;border:none;}"
+                   "QPushButton:hover,QPushButton:pressed{border-image:url(%1) 0 56 0 28;}"
+                   "QPushButton:checked{border-image:url(%1) 0 84 0 0;}"
+                   "QPushButton:disabled{border-image:url(%1) 0 0 0 84;}")
+        .arg(strImage);
+}
 
 
 }  // namespace
@@ -61,18 +72,20 @@ CCameraShowOne::CCameraShowOne(QWidget* parent) : QWidget(parent) {
     connect(m_pSDCard, &QPushButton::clicked, this, &CCameraShowOne::slot_btnClickSDCard);
     connect(m_pSDCardBackOff, &QPushButton::clicked, this, &CCameraShowOne::slot_btnClickSDCardBackOff);
     connect(m_pCalendar, &QPushButton::clicked, this, &CCameraShowOne::slot_btnClickSDCardCalendar);
+    connect(m_pSnapCamera, &QPushButton::clicked, this, &CCameraShowOne::slot_btnClickSnapCamera);
+    connect(m_pPTZ, &QPushButton::toggled, this, &CCameraShowOne::slot_btnTogglePTZDirection);
+    connect(m_pLocalRecord, &QPushButton::clicked, this, &CCameraShowOne::slot_btnClickLocalRecord);
     connect(m_pVideo, &CUICameraShowWidget::signal_videoshowDoubleClick, this, &CCameraShowOne::slot_videoshowDoubleClick);
     connect(m_pOverlay, &CVideoShowFailWidgetOne::signal_videoshowDoubleClick, this,
             &CCameraShowOne::slot_videoshowDoubleClick);
     m_pOverlayPage->installEventFilter(this);
     m_pTopLeft->installEventFilter(this);
 
-    // Hidden at the start; the talk, snapshot, recording, pan-tilt, MicroSD Card and cloud controls are not
-    // offered in this build.
+    // Hidden at the start; the talk, MicroSD Card and cloud controls are not offered in this build, the
+    // pan-tilt button shows for a pan-tilt camera (SetDeviceInfo).
     for (QWidget* pWidget : {static_cast<QWidget*>(m_pStopListen), static_cast<QWidget*>(m_pShowNormal),
                              static_cast<QWidget*>(m_pPlay), static_cast<QWidget*>(m_pTalk),
                              static_cast<QWidget*>(m_pSDCard), static_cast<QWidget*>(m_pCloudStorage),
-                             static_cast<QWidget*>(m_pLocalRecord), static_cast<QWidget*>(m_pSnapCamera),
                              static_cast<QWidget*>(m_pPTZ), m_pLine}) {
         pWidget->hide();
     }
@@ -84,6 +97,7 @@ CCameraShowOne::~CCameraShowOne() {
     CloseInactivityNotice();
     CloseCommonTip();
     m_pPTZ->setChecked(false);
+    ClosePTZPad();
     m_pVideo->HideVideoWindow();
 }
 
@@ -238,6 +252,13 @@ void CCameraShowOne::BuildForm() {
     m_pTalk = MakeButton("pushButton_duijiang", QString(), pBottomRight);
     m_pPTZ = MakeButton("pushButton_PTZDirection", tr("Navigation Control"), pBottomRight);
     m_pPTZ->setCheckable(true);
+    m_pLocalRecord->setStyleSheet(CheckableSpriteStyle(kLocalRecordRes + "Camera_btn_localrecord_recordvideo.png"));
+    m_pSnapCamera->setStyleSheet(CheckableSpriteStyle(kLocalRecordRes + "Camera_btn_localrecord_snapimage.png"));
+    m_pPTZ->setStyleSheet(CheckableSpriteStyle(kLocalRecordRes + "Camera_btn_PTZDirection.png"));
+    for (QPushButton* pButton : {m_pLocalRecord, m_pSnapCamera, m_pPTZ}) {
+        pButton->setFixedSize(28, 28);
+        pButton->setCursor(Qt::PointingHandCursor);
+    }
     m_pLine = new QWidget(pBottomRight);
     m_pLine->setObjectName("widget_Line");
     m_pLine->setFixedSize(1, 20);
@@ -311,7 +332,10 @@ IQZInterface* CCameraShowOne::QueryChildInterface(int iKind) {
     if (iKind == DEF_VIDEOSHOW_CHILD_FAILWIDGET_ONE) {
         return m_pOverlay;
     }
-    return nullptr;  // no pan-tilt pad in this build
+    if (iKind == DEF_VIDEOSHOW_CHILD_PTZ && m_pPTZPad) {
+        return static_cast<IUICameraPTZDirection*>(m_pPTZPad.data());
+    }
+    return nullptr;
 }
 
 // ---- IUIQZVideoShowOne ----
@@ -329,6 +353,8 @@ void CCameraShowOne::Release() {
     }
     CloseInactivityNotice();
     CloseCommonTip();
+    m_pPTZ->setChecked(false);
+    ClosePTZPad();
     m_stItem = STRU_CAMERASHOW_ITEM();
     m_pOverlay->SetCameraShowItem(m_stItem);
     m_pSDCardControl->SetCameraShowItem(m_stItem);
@@ -346,7 +372,8 @@ void CCameraShowOne::SetCameraShowItem(const STRU_CAMERASHOW_ITEM& item) {
 
 void CCameraShowOne::SetDeviceInfo(const STRU_DEVICE_INFO& device) {
     m_bPTZCapable = device.IsPTZModel();
-    // The pan-tilt button and its separator stay hidden: no pan-tilt pad in this build.
+    m_pPTZ->setVisible(m_bPTZCapable);
+    m_pLine->setVisible(m_bPTZCapable);
     m_pName->setText(device.name);
     SetPlayMode(0);
     m_pSDCardControl->SetPlaying(true);
@@ -381,10 +408,7 @@ void CCameraShowOne::ShowOverlayPage(int iPage) {
     m_pOverlay->SetPage(iPage);
 }
 
-void CCameraShowOne::ShowStillFrame(const STRU_CAMERASHOW_STATE_INFO& info) {
-    if (!info.bFlag) {
-        return;
-    }
+QImage CCameraShowOne::CurrentFrameImage() {
     int iWidth = 0, iHeight = 0, iSize = 0;
     bool bI420 = false;
     QImage image;
@@ -407,6 +431,14 @@ void CCameraShowOne::ShowStillFrame(const STRU_CAMERASHOW_STATE_INFO& info) {
         }
     }
     m_pVideo->UnlockCurrentFrame();
+    return image;
+}
+
+void CCameraShowOne::ShowStillFrame(const STRU_CAMERASHOW_STATE_INFO& info) {
+    if (!info.bFlag) {
+        return;
+    }
+    QImage image = CurrentFrameImage();
     if (image.isNull()) {
         return;
     }
@@ -661,13 +693,18 @@ void CCameraShowOne::SetPlayMode(int iMode) {
         m_pPTZ->setChecked(false);
     } else if (iMode == 0) {
         m_pChangeSpeed->hide();
-        // The snapshot and recording buttons, the cloud button and the pan-tilt button are not offered in
-        // this build and stay hidden in live mode too.
+        m_pLocalRecord->show();
+        m_pSnapCamera->show();
         m_pBottomLeft->setCurrentWidget(m_pLivePage);
         m_pCalendar->hide();
         m_pSDCardBackOff->hide();
         m_pVideoClose->show();
         m_pResolution->setVisible(m_iVideoQuality != 4);
+        STRU_DEVICE_INFO device;
+        if (CQZUserInfoMgr::GetInstance()->GetCameraDeviceInfoByDeviceID(DeviceID(), &device) && device.IsPTZModel()) {
+            m_pPTZ->show();
+            m_pLine->show();
+        }
     }
 }
 
@@ -756,16 +793,6 @@ void CCameraShowOne::OnSDCardKey(int iKey, bool bPressed) {
 bool CCameraShowOne::IsCursorOverControls() {
     QWidget* pNotice = InactivityNotice();
     return pNotice && pNotice->isVisible() && pNotice->frameGeometry().contains(QCursor::pos());
-}
-
-void CCameraShowOne::OnLocalRecordTimeLimit(qint64 i64Seconds) {
-    (void)i64Seconds;  // no local recording in this build
-}
-
-void CCameraShowOne::OnLocalRecordFailed() {}
-
-int CCameraShowOne::ConfirmLeaveWhileRecording() {
-    return 1;  // no local recording in this build: the view may always be left
 }
 
 void CCameraShowOne::OnVideoFrame(const unsigned char* pData, int iLength, int iWidth, int iHeight) {
@@ -976,6 +1003,11 @@ void CCameraShowOne::PlacePopups() {
         m_pCommonTip->setGeometry(area.left() + (area.width() - size.width()) / 2, iTipTop, size.width(),
                                   size.height());
     }
+    if (m_pPTZPad) {
+        const QSize size = m_pPTZPad->GetPadSize();
+        m_pPTZPad->setGeometry(area.left() + 36, area.top() + area.height() - 36 - size.height(), size.width(),
+                               size.height());
+    }
 }
 
 void CCameraShowOne::FitOverlay() {
@@ -1033,6 +1065,9 @@ void CCameraShowOne::showEvent(QShowEvent* pEvent) {
     if (m_pLocalRecordTip) {
         m_pLocalRecordTip->show();
     }
+    if (m_pPTZPad) {
+        m_pPTZPad->show();
+    }
     auto* pArea = globalGetInterface<IUIQZCameraVideoShowMain>(DEF_QZ_INTERFACE_ID_UICAMERAVIDEOSHOWMAIN);
     SetFullScreenButtons(pArea && pArea->IsFullScreen());
     PlacePopups();
@@ -1045,5 +1080,8 @@ void CCameraShowOne::hideEvent(QHideEvent* pEvent) {
     }
     if (m_pLocalRecordTip) {
         m_pLocalRecordTip->hide();
+    }
+    if (m_pPTZPad) {
+        m_pPTZPad->hide();  // which stops a held move
     }
 }

@@ -65,7 +65,8 @@ public:
     int GetSDCardPlaySpeed() override { return m_iSpeed; }
     void StartLocalRecord(QString) override {}
     QString GetLocalRecordPath() override { return QString(); }
-    void StopLocalRecord() override {}
+    bool StopLocalRecord() override { return false; }
+    void CancelLocalRecord() override {}
 };
 
 // The frame-image logic with a cached last frame per device and the two built-in backgrounds.
@@ -249,15 +250,16 @@ void TestCameraShowOne::factoryMakesTheView() {
              static_cast<IQZInterface*>(m_pView->FailOverlay()));
     QVERIFY(!m_pView->QueryChildInterface(DEF_VIDEOSHOW_CHILD_PTZ));
     QCOMPARE(Label("label_videocameraname")->text(), QString("Front door"));
-    // Controls of later features stay out of sight; pause shows, play waits.
-    for (const char* szName : {"pushButton_SDCard", "pushButton_CloudStorage", "pushButton_localRecord",
-                               "pushButton_snapCamera", "pushButton_duijiang", "pushButton_PTZDirection",
+    // Controls of later features stay out of sight; pause shows, play waits; the snapshot, recording and
+    // (for this pan-tilt model) pan-tilt buttons show in live mode.
+    for (const char* szName : {"pushButton_SDCard", "pushButton_CloudStorage", "pushButton_duijiang",
                                "pushButton_stopListen", "pushButton_ShowNormal", "pushButton_videoPlay",
                                "pushButton_changeSpeed", "pushButton_SDCard_Calendar", "pushButton_SDCardBackOff"}) {
         QVERIFY2(!Button(szName)->isVisible(), szName);
     }
     for (const char* szName : {"pushButton_videoPause", "pushButton_mute", "pushButton_ShowFullScreen",
-                               "pushButton_videoclose"}) {
+                               "pushButton_videoclose", "pushButton_localRecord", "pushButton_snapCamera",
+                               "pushButton_PTZDirection"}) {
         QVERIFY2(Button(szName)->isVisible(), szName);
     }
 }
