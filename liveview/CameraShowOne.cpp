@@ -10,6 +10,7 @@
 #include <QResizeEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "CameraShowSDCardControl.h"
 #include "I420ToRGB32.h"
@@ -980,7 +981,11 @@ void CCameraShowOne::slot_DestoryUICommonTip() {
 
 bool CCameraShowOne::MayShowPopups() const {
     IUIMain* pMain = globalGetInterface<IUIMain>(DEF_QZ_INTERFACE_ID_UIMAIN);
-    return pMain && pMain->IsWindowShown() && isVisible() && testAttribute(Qt::WA_Mapped);
+    // Mapped on screen: Qt marks only native widgets mapped; a view inside the main window is on screen
+    // when it is visible and its window is exposed.
+    const QWindow* pWindow = window()->windowHandle();
+    return pMain && pMain->IsWindowShown() && isVisible() &&
+           (testAttribute(Qt::WA_Mapped) || (pWindow && pWindow->isExposed()));
 }
 
 void CCameraShowOne::PlacePopups() {

@@ -122,9 +122,13 @@ class TestSnapRecE2E : public QObject {
         }
         return false;
     }
+    // Pictures on the surface and the tile in its playing state (its controls enabled, the "live" time).
     bool Playing() {
+        static const QRegularExpression kLive("^\\d\\d:\\d\\d:\\d\\d live$");
         return m_pView && m_pView->VideoSurface()->HasFrame() &&
                ViewChild<QStackedWidget>("stackedWidget_video")->currentIndex() == 0 &&
+               ViewChild<QLabel>("label_camerastate")->text() == "Online" &&
+               kLive.match(ViewChild<QLabel>("label_time")->text()).hasMatch() &&
                ViewChild<QPushButton>("pushButton_snapCamera")->isEnabled();
     }
     void Close() {
@@ -303,7 +307,8 @@ private slots:
     // Two snapshots in one second: the save dialog proposes the same name and accepting replaces the file;
     // "Don't remind me again" ticked there silences the dialog for the next snapshot.
     void twoInOneSecondAndDontRemind() {
-        s_llFrozen = globalGetCurrentMSecsSinceEpoch();
+        // A second of its own, after the first test's snapshot.
+        s_llFrozen = (globalGetCurrentMSecsSinceEpoch() / 1000 + 2) * 1000;
         globalSetClockFunc(&FrozenClock);
         QPushButton* pSnap = ViewChild<QPushButton>("pushButton_snapCamera");
         QVERIFY(globalWithModalDialogs([&] { QTest::mouseClick(pSnap, Qt::LeftButton); },
@@ -346,6 +351,8 @@ private slots:
         QPushButton* pListen = ViewChild<QPushButton>("pushButton_mute");
         if (pListen->isVisible() && pListen->isEnabled()) {
             QTest::mouseClick(pListen, Qt::LeftButton);
+            // The controls wait for the camera's answer to the sound request.
+            QTRY_VERIFY_WITH_TIMEOUT(ViewChild<QPushButton>("pushButton_stopListen")->isVisible(), 10000);
         }
         QPushButton* pRecord = ViewChild<QPushButton>("pushButton_localRecord");
         QTest::mouseClick(pRecord, Qt::LeftButton);

@@ -18,12 +18,14 @@
 #include "CameraShowLogicOne.h"
 #include "CameraShowOne.h"
 #include "GlobalClock.h"
+#include "interface/ICameraShowMgr.h"
 #include "GlobalSetting.h"
 #include "LiveLocalSave.h"
 #include "ModalDialogs.h"
 #include "PBaseCameraStateMgr.h"
 #include "QZRecordingDoubles.h"
 #include "RecordingShell.h"
+#include "UICameraPTZDirection.h"
 #include "UICameraShowLocalRecordTip.h"
 #include "UICameraShowWidget.h"
 #include "UICameraVideoShowCommonTip.h"
@@ -327,6 +329,29 @@ private slots:
         QCOMPARE(strText, QString("Your video has been saved to\n%1").arg(QDir::cleanPath(m_folder.path())));
         QCOMPARE(ReadAll(strTarget), QString("new recording"));
         QVERIFY(m_shell.m_listShownFiles.isEmpty());
+    }
+
+    // The pan-tilt button opens the pad 36 px inside the video's bottom-left corner and hands it out as
+    // child kind 2; the tile logic routes the arrow keys to it; unchecking closes it.
+    void panTiltPad() {
+        QPushButton* pButton = m_pView->findChild<QPushButton*>("pushButton_PTZDirection");
+        QVERIFY(pButton->isVisible());
+        QVERIFY(!m_pView->QueryChildInterface(DEF_VIDEOSHOW_CHILD_PTZ));
+        pButton->click();
+        QPointer<CUICameraPTZDirection> pPad = m_pView->PTZPad();
+        QVERIFY(pPad);
+        QCOMPARE(m_pView->QueryChildInterface(DEF_VIDEOSHOW_CHILD_PTZ), static_cast<IQZInterface*>(pPad.data()));
+        QWidget* pVideo = m_pView->findChild<QWidget*>("stackedWidget_video");
+        const QRect area(pVideo->mapToGlobal(QPoint(0, 0)), pVideo->size());
+        QCOMPARE(pPad->geometry(), QRect(area.left() + 36, area.bottom() + 1 - 36 - 150, 150, 150));
+        m_pLogic->OnKeyEvent(DEF_GLOBAL_KEY_LEFT, true);
+        QCOMPARE(pPad->CurrentDirection(), int(enum_ptz_direction_left));
+        QVERIFY(pPad->DirectionButton(enum_ptz_direction_left)->isDown());
+        m_pLogic->OnKeyEvent(DEF_GLOBAL_KEY_LEFT, false);
+        QCOMPARE(pPad->CurrentDirection(), int(enum_ptz_direction_none));
+        pButton->click();
+        QVERIFY(!m_pView->QueryChildInterface(DEF_VIDEOSHOW_CHILD_PTZ));
+        QTRY_VERIFY(pPad.isNull());
     }
 
 private:

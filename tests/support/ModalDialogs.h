@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPointer>
@@ -18,28 +19,42 @@
 using typeModalHandler = std::function<void(QWidget*)>;
 
 // Runs start(), which may open modal dialogs one after another, and hands each new one, in order, to the
-// next handler. True when every handler ran within the timeout.
+// next handler. True when every handler ran within the timeout and no other dialog opened. A dialog that
+// is still open when the time is up, or that comes after the last handler, is rejected, so that a test
+// fails instead of hanging in the dialog's event loop.
 inline bool globalWithModalDialogs(const std::function<void()>& start, const QList<typeModalHandler>& handlers,
                                    int iTimeoutMs = 10000) {
     struct State {
         QList<typeModalHandler> handlers;
         int iHandled = 0;
+        bool bUnexpected = false;
         QPointer<QWidget> pLast;
         bool bDone = false;
+        QElapsedTimer clock;
+        int iTimeoutMs = 0;
     };
     auto state = std::make_shared<State>();
     state->handlers = handlers;
+    state->iTimeoutMs = iTimeoutMs;
+    state->clock.start();
     auto poll = std::make_shared<std::function<void()>>();
     *poll = [state, poll]() {
         if (state->bDone) {
             return;
         }
         QWidget* pModal = QApplication::activeModalWidget();
-        if (pModal && pModal != state->pLast && pModal->isVisible() && state->iHandled < state->handlers.size()) {
-            state->pLast = pModal;
-            state->handlers[state->iHandled++](pModal);
+        if (pModal && pModal->isVisible()) {
+            if (pModal != state->pLast && state->iHandled < state->handlers.size()) {
+                state->pLast = pModal;
+                state->handlers[state->iHandled++](pModal);
+            } else if (state->clock.elapsed() > state->iTimeoutMs ||
+                       (pModal != state->pLast && state->iHandled == state->handlers.size())) {
+                qWarning("an unexpected dialog is rejected: %s", pModal->metaObject()->className());
+                state->bUnexpected = true;
+                QMetaObject::invokeMethod(pModal, "reject");
+            }
         }
-        if (state->iHandled < state->handlers.size()) {
+        if (state->clock.elapsed() < 2 * state->iTimeoutMs) {
             QTimer::singleShot(20, *poll);
         }
     };
@@ -48,7 +63,7 @@ inline bool globalWithModalDialogs(const std::function<void()>& start, const QLi
     const bool bAll = QTest::qWaitFor([&] { return state->iHandled == state->handlers.size(); }, iTimeoutMs);
     state->bDone = true;
     *poll = nullptr;  // breaks the cycle once no timer holds it
-    return bAll;
+    return bAll && !state->bUnexpected;
 }
 
 // The text of a common message box (plain or HTML).
