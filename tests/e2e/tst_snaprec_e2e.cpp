@@ -10,6 +10,8 @@
 // asks. Pan-tilt: Up held on the pad or as a key sends 0x4012 (up) at once and every 500 ms and one 0x4013
 // at the release; another application taking the activation stops the move; an end stop shows "This is as
 // far as I can go!" for 3 s.
+//
+// LUMADESK_SHOTS_DIR=folder saves screenshots of the main window there.
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +62,16 @@ const char* const kEmail = "demo@lumadesk.test";
 const char* const kPassword = "Demo-2026";
 const char* const kFront = "RAZ-100001-DEMOA";  // a pan-tilt model with sound
 const char* const kPorch = "RAZ-100004-DEMOD";  // renamed "../x" for this test
+
+void SaveShot(QWidget* pWidget, const QString& strName) {
+    const QString dir = qEnvironmentVariable("LUMADESK_SHOTS_DIR");
+    if (!dir.isEmpty() && pWidget) {
+        QDir().mkpath(dir);
+        // The screen area of the window: the video and the floating tips are windows of their own.
+        const QRect rect = pWidget->frameGeometry();
+        pWidget->screen()->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height()).save(QDir(dir).filePath(strName + ".png"));
+    }
+}
 
 qint64 s_llFrozen = 0;
 qint64 FrozenClock() { return s_llFrozen; }
@@ -360,6 +373,7 @@ private slots:
         QVERIFY(!ViewChild<QPushButton>("pushButton_videoResolution")->isEnabled());
         QTRY_VERIFY(m_pView->LocalRecordTip() && m_pView->LocalRecordTip()->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(TipText(), QString("The video has recorded 00:00:05"), 20000);
+        SaveShot(m_pClient, "snaprec-recording");
         QCOMPARE(SavedFiles("*_Record.mp4.part.mp4").size(), 1);
         QString strText;
         QVERIFY(globalWithModalDialogs(
@@ -428,6 +442,7 @@ private slots:
         CUICameraPTZDirection* pPad = OpenPad();
         QVERIFY(pPad);
         QPushButton* pUp = pPad->DirectionButton(enum_ptz_direction_up);
+        SaveShot(m_pClient, "snaprec-ptzpad");
         CheckHeldUp([&] { QTest::mousePress(pUp, Qt::LeftButton); }, [&] { QTest::mouseRelease(pUp, Qt::LeftButton); });
         CheckHeldUp([&] { QTest::keyPress(m_pView->VideoSurface(), Qt::Key_Up); },
                     [&] { QTest::keyRelease(m_pView->VideoSurface(), Qt::Key_Up); });
