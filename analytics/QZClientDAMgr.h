@@ -92,6 +92,8 @@ public:
                                      const QString& strConnectType, bool bAlone, bool bWaitReply);
     void AddEvent(const QString& strName, bool bResult);
     void AddCount(const QString& strName);
+    // The count not yet sent under the name (0 when none).
+    int GetCount(const QString& strName) const { return m_mapCounters.value(strName); }
     void AddDuration(const QString& strName, qint64 i64Seconds);
 
     // Cloud recordings, alerts and generic events.

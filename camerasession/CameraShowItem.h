@@ -259,9 +259,15 @@ public:
     virtual void PauseVideo() = 0;
     virtual void SetSDCardPlaySpeed(int iSpeed) = 0;
     virtual int GetSDCardPlaySpeed() = 0;
+    // Records into "<path>.part.mp4"; a good stop renames it over the path, so a failure never costs the
+    // file that was there before.
     virtual void StartLocalRecord(QString strPath) = 0;
+    // The path given to StartLocalRecord while a recording runs, else empty.
     virtual QString GetLocalRecordPath() = 0;
-    virtual void StopLocalRecord() = 0;
+    // True when a running recording was stopped and its file completed at the path.
+    virtual bool StopLocalRecord() = 0;
+    // Stops the recording and deletes what it wrote; the file at the path stays as it was.
+    virtual void CancelLocalRecord() = 0;
 };
 
 // A grid cell's logic, as the show manager and the cell use it (main thread).

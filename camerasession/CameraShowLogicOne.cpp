@@ -1,6 +1,9 @@
 #include "CameraShowLogicOne.h"
 
+#include <QFile>
 #include <QTimerEvent>
+
+#include <cstdio>
 
 #include "CameraShowAnalytics.h"
 #include "CameraShowMgr.h"
@@ -398,16 +401,41 @@ void CCameraShowLogicOne::SetSDCardPlaySpeed(int iSpeed) {
 
 void CCameraShowLogicOne::StartLocalRecord(QString strPath) {
     m_strLocalRecordPath = strPath;
+    const QString strPart = LocalRecordPartPath(strPath);
+    QFile::remove(strPart);  // left by an earlier run that ended without stopping
     if (m_pState) {
-        CPBaseCameraStateMgr::GetInstance()->StartLocalRecord(m_pState, strPath);
+        CPBaseCameraStateMgr::GetInstance()->StartLocalRecord(m_pState, strPart);
     }
 }
 
-void CCameraShowLogicOne::StopLocalRecord() {
+bool CCameraShowLogicOne::StopLocalRecord() {
+    const QString strPath = m_strLocalRecordPath;
     m_strLocalRecordPath.clear();
+    if (strPath.isEmpty()) {
+        return false;
+    }
+    const QString strPart = LocalRecordPartPath(strPath);
+    const bool bWritten = m_pState && CPBaseCameraStateMgr::GetInstance()->StopLocalRecord(m_pState);
+    // rename(2) replaces the old file in one step: the path holds either the old file or the new one.
+    if (bWritten && std::rename(QFile::encodeName(strPart).constData(), QFile::encodeName(strPath).constData()) == 0) {
+        return true;
+    }
+    QZ_LOG(kLogName, enum_log_level_error, "CCameraShowLogicOne::StopLocalRecord", "%s(cameraid=%s)",
+           bWritten ? "rename failed" : "nothing written", qPrintable(DeviceID()));
+    QFile::remove(strPart);
+    return false;
+}
+
+void CCameraShowLogicOne::CancelLocalRecord() {
+    const QString strPath = m_strLocalRecordPath;
+    m_strLocalRecordPath.clear();
+    if (strPath.isEmpty()) {
+        return;
+    }
     if (m_pState) {
         CPBaseCameraStateMgr::GetInstance()->StopLocalRecord(m_pState);
     }
+    QFile::remove(LocalRecordPartPath(strPath));
 }
 
 void CCameraShowLogicOne::OnPinCodeCheckResult(QString strDeviceID, bool bRequestOk, bool bPinOk, int iCode) {

@@ -63,7 +63,10 @@ public:
     int GetSDCardPlaySpeed() override { return m_iSDCardPlaySpeed; }
     void StartLocalRecord(QString strPath) override;
     QString GetLocalRecordPath() override { return m_strLocalRecordPath; }
-    void StopLocalRecord() override;
+    bool StopLocalRecord() override;
+    void CancelLocalRecord() override;
+    // Where a recording to strPath is written until it stops well.
+    static QString LocalRecordPartPath(const QString& strPath) { return strPath + QStringLiteral(".part.mp4"); }
 
     // IPBaseAdpaterCameraCallBack
     void OnVideoFrame(const pbase::PBMediaFrame* pFrame) override;

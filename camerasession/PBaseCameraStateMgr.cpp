@@ -653,8 +653,8 @@ void CPBaseCameraStateMgr::StartLocalRecord(STRU_PBASE_CAMERA_STATE* pState, QSt
     m_pPBase->startLocalRecord(pState->m_strPBaseCameraID, strPath.toUtf8().constData(), this);
 }
 
-void CPBaseCameraStateMgr::StopLocalRecord(STRU_PBASE_CAMERA_STATE* pState) {
-    m_pPBase->stopLocalRecord(pState->m_strPBaseCameraID);
+bool CPBaseCameraStateMgr::StopLocalRecord(STRU_PBASE_CAMERA_STATE* pState) {
+    return m_pPBase->stopLocalRecord(pState->m_strPBaseCameraID);
 }
 
 void CPBaseCameraStateMgr::SetResolutionPolicy(const STRU_APP_P2P_CONFIG& policy) {

@@ -110,7 +110,8 @@ public:
     void UpdateCurVideoRecordInfo(STRU_PBASE_CAMERA_STATE* pState);
     bool UpdateCameraVersion(QString strDeviceID, QString& strVersion) override;
     void StartLocalRecord(STRU_PBASE_CAMERA_STATE* pState, QString strPath);
-    void StopLocalRecord(STRU_PBASE_CAMERA_STATE* pState);
+    // Whether the recording's file was written (its header and trailer).
+    bool StopLocalRecord(STRU_PBASE_CAMERA_STATE* pState);
     void SetResolutionPolicy(const STRU_APP_P2P_CONFIG& policy);
 
     // Called by the result callbacks on engine threads.

@@ -1,19 +1,21 @@
 #include "SafeFileName.h"
 
-QString globalSafeFileName(const QString& strName) {
+QString globalSafeFileName(const QString& strName, int iMaxLength) {
     static const QString kRefused = QStringLiteral("/\\:*?\"<>|");
     QString strSafe;
     strSafe.reserve(strName.size());
-    bool bLeading = true;
     for (const QChar ch : strName) {
-        bLeading = bLeading && ch == QChar('.');
-        const bool bRefused = ch.unicode() < 0x20 || ch.unicode() == 0x7f || kRefused.contains(ch) || bLeading;
-        strSafe.append(bRefused ? QChar('_') : ch);
+        if (strSafe.isEmpty() && ch == QChar('.')) {
+            continue;
+        }
+        strSafe.append(ch.unicode() < 0x20 || ch.unicode() == 0x7f || kRefused.contains(ch) ? QChar('_') : ch);
     }
-    // Never cut a surrogate pair in two.
-    int iLength = qMin<int>(strSafe.size(), DEF_SAFEFILENAME_MAX_LENGTH);
-    if (iLength > 0 && iLength < strSafe.size() && strSafe.at(iLength - 1).isHighSurrogate()) {
-        --iLength;
+    if (iMaxLength > 0 && strSafe.size() > iMaxLength) {
+        int iLength = iMaxLength;
+        if (strSafe.at(iLength - 1).isHighSurrogate()) {
+            --iLength;
+        }
+        strSafe.truncate(iLength);
     }
-    return strSafe.left(iLength);
+    return strSafe.isEmpty() && !strName.isEmpty() ? QStringLiteral("_") : strSafe;
 }

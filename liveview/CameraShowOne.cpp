@@ -10,6 +10,7 @@
 #include <QResizeEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "CameraShowSDCardControl.h"
 #include "GlobalHelper.h"
@@ -21,6 +22,7 @@
 #include "SurfaceFrameImage.h"
 #include "TransparentWidgets.h"
 #include "UICalendarSelectValidDate.h"
+#include "UICameraPTZDirection.h"
 #include "UICameraShowLocalRecordTip.h"
 #include "UICameraShowNotifyPauseVideo.h"
 #include "UICameraShowWidget.h"
@@ -41,6 +43,16 @@ const char* const kBarStyle = "background-color:rgb(63, 55, 46);";
 
 
 const QString kRes = ":/QZClient/Resources/";
+const QString kLocalRecordRes = ":/LocalRecord/Resources/LocalRecord/";
+
+// A 28-px button of four frames side by side: checked, hover and pressed, normal, disabled.
+QString CheckableSpriteStyle(const QString& strImage) {
+    return QString("QPushButton{border-image:url(%1) 0 28 0 56;border:none;}"
+                   "QPushButton:hover,QPushButton:pressed{border-image:url(%1) 0 56 0 28;}"
+                   "QPushButton:checked{border-image:url(%1) 0 84 0 0;}"
+                   "QPushButton:disabled{border-image:url(%1) 0 0 0 84;}")
+        .arg(strImage);
+}
 
 
 }  // namespace
@@ -60,18 +72,20 @@ CCameraShowOne::CCameraShowOne(QWidget* parent) : QWidget(parent) {
     connect(m_pCloudStorage, &QPushButton::clicked, this, &CCameraShowOne::slot_btnClickCloudStorage);
     connect(m_pSDCardBackOff, &QPushButton::clicked, this, &CCameraShowOne::slot_btnClickSDCardBackOff);
     connect(m_pCalendar, &QPushButton::clicked, this, &CCameraShowOne::slot_btnClickSDCardCalendar);
+    connect(m_pSnapCamera, &QPushButton::clicked, this, &CCameraShowOne::slot_btnClickSnapCamera);
+    connect(m_pPTZ, &QPushButton::toggled, this, &CCameraShowOne::slot_btnTogglePTZDirection);
+    connect(m_pLocalRecord, &QPushButton::clicked, this, &CCameraShowOne::slot_btnClickLocalRecord);
     connect(m_pVideo, &CUICameraShowWidget::signal_videoshowDoubleClick, this, &CCameraShowOne::slot_videoshowDoubleClick);
     connect(m_pOverlay, &CVideoShowFailWidgetOne::signal_videoshowDoubleClick, this,
             &CCameraShowOne::slot_videoshowDoubleClick);
     m_pOverlayPage->installEventFilter(this);
     m_pTopLeft->installEventFilter(this);
 
-    // Hidden at the start; the talk, snapshot, recording and pan-tilt controls are not offered in this
-    // build. The MicroSD Card and cloud buttons show with live mode.
+    // Hidden at the start; the talk control is not offered in this build. The MicroSD Card and cloud
+    // buttons show with live mode, the pan-tilt button for a pan-tilt camera (SetDeviceInfo).
     for (QWidget* pWidget : {static_cast<QWidget*>(m_pStopListen), static_cast<QWidget*>(m_pShowNormal),
                              static_cast<QWidget*>(m_pPlay), static_cast<QWidget*>(m_pTalk),
                              static_cast<QWidget*>(m_pSDCard), static_cast<QWidget*>(m_pCloudStorage),
-                             static_cast<QWidget*>(m_pLocalRecord), static_cast<QWidget*>(m_pSnapCamera),
                              static_cast<QWidget*>(m_pPTZ), m_pLine}) {
         pWidget->hide();
     }
@@ -83,6 +97,7 @@ CCameraShowOne::~CCameraShowOne() {
     CloseInactivityNotice();
     CloseCommonTip();
     m_pPTZ->setChecked(false);
+    ClosePTZPad();
     m_pVideo->HideVideoWindow();
 }
 
@@ -238,6 +253,13 @@ void CCameraShowOne::BuildForm() {
     m_pTalk = MakeButton("pushButton_duijiang", QString(), pBottomRight);
     m_pPTZ = MakeButton("pushButton_PTZDirection", tr("Navigation Control"), pBottomRight);
     m_pPTZ->setCheckable(true);
+    m_pLocalRecord->setStyleSheet(CheckableSpriteStyle(kLocalRecordRes + "Camera_btn_localrecord_recordvideo.png"));
+    m_pSnapCamera->setStyleSheet(CheckableSpriteStyle(kLocalRecordRes + "Camera_btn_localrecord_snapimage.png"));
+    m_pPTZ->setStyleSheet(CheckableSpriteStyle(kLocalRecordRes + "Camera_btn_PTZDirection.png"));
+    for (QPushButton* pButton : {m_pLocalRecord, m_pSnapCamera, m_pPTZ}) {
+        pButton->setFixedSize(28, 28);
+        pButton->setCursor(Qt::PointingHandCursor);
+    }
     m_pLine = new QWidget(pBottomRight);
     m_pLine->setObjectName("widget_Line");
     m_pLine->setFixedSize(1, 20);
@@ -311,7 +333,10 @@ IQZInterface* CCameraShowOne::QueryChildInterface(int iKind) {
     if (iKind == DEF_VIDEOSHOW_CHILD_FAILWIDGET_ONE) {
         return m_pOverlay;
     }
-    return nullptr;  // no pan-tilt pad in this build
+    if (iKind == DEF_VIDEOSHOW_CHILD_PTZ && m_pPTZPad) {
+        return static_cast<IUICameraPTZDirection*>(m_pPTZPad.data());
+    }
+    return nullptr;
 }
 
 // ---- IUIQZVideoShowOne ----
@@ -329,6 +354,8 @@ void CCameraShowOne::Release() {
     }
     CloseInactivityNotice();
     CloseCommonTip();
+    m_pPTZ->setChecked(false);
+    ClosePTZPad();
     m_stItem = STRU_CAMERASHOW_ITEM();
     m_pOverlay->SetCameraShowItem(m_stItem);
     m_pSDCardControl->SetCameraShowItem(m_stItem);
@@ -346,7 +373,8 @@ void CCameraShowOne::SetCameraShowItem(const STRU_CAMERASHOW_ITEM& item) {
 
 void CCameraShowOne::SetDeviceInfo(const STRU_DEVICE_INFO& device) {
     m_bPTZCapable = device.IsPTZModel();
-    // The pan-tilt button and its separator stay hidden: no pan-tilt pad in this build.
+    m_pPTZ->setVisible(m_bPTZCapable);
+    m_pLine->setVisible(m_bPTZCapable);
     m_pName->setText(device.name);
     SetPlayMode(0);
     m_pSDCardControl->SetPlaying(true);
@@ -640,8 +668,8 @@ void CCameraShowOne::SetPlayMode(int iMode) {
         m_pPTZ->setChecked(false);
     } else if (iMode == 0) {
         m_pChangeSpeed->hide();
-        // The snapshot and recording buttons and the pan-tilt button are not offered in this build and stay
-        // hidden in live mode too.
+        m_pLocalRecord->show();
+        m_pSnapCamera->show();
         m_pCloudStorage->setVisible(globalIsSupportCloudStorage());
         m_pBottomLeft->setCurrentWidget(m_pLivePage);
         m_pCalendar->hide();
@@ -649,6 +677,11 @@ void CCameraShowOne::SetPlayMode(int iMode) {
         m_pVideoClose->show();
         m_pSDCard->show();
         m_pResolution->setVisible(m_iVideoQuality != 4);
+        STRU_DEVICE_INFO device;
+        if (CQZUserInfoMgr::GetInstance()->GetCameraDeviceInfoByDeviceID(DeviceID(), &device) && device.IsPTZModel()) {
+            m_pPTZ->show();
+            m_pLine->show();
+        }
     }
 }
 
@@ -745,16 +778,6 @@ void CCameraShowOne::OnSDCardKey(int iKey, bool bPressed) {
 bool CCameraShowOne::IsCursorOverControls() {
     QWidget* pNotice = InactivityNotice();
     return pNotice && pNotice->isVisible() && pNotice->frameGeometry().contains(QCursor::pos());
-}
-
-void CCameraShowOne::OnLocalRecordTimeLimit(qint64 i64Seconds) {
-    (void)i64Seconds;  // no local recording in this build
-}
-
-void CCameraShowOne::OnLocalRecordFailed() {}
-
-int CCameraShowOne::ConfirmLeaveWhileRecording() {
-    return 1;  // no local recording in this build: the view may always be left
 }
 
 void CCameraShowOne::OnVideoFrame(const unsigned char* pData, int iLength, int iWidth, int iHeight) {
@@ -992,7 +1015,11 @@ void CCameraShowOne::slot_DestoryUICommonTip() {
 
 bool CCameraShowOne::MayShowPopups() const {
     IUIMain* pMain = globalGetInterface<IUIMain>(DEF_QZ_INTERFACE_ID_UIMAIN);
-    return pMain && pMain->IsWindowShown() && isVisible() && testAttribute(Qt::WA_Mapped);
+    // Mapped on screen: Qt marks only native widgets mapped; a view inside the main window is on screen
+    // when it is visible and its window is exposed.
+    const QWindow* pWindow = window()->windowHandle();
+    return pMain && pMain->IsWindowShown() && isVisible() &&
+           (testAttribute(Qt::WA_Mapped) || (pWindow && pWindow->isExposed()));
 }
 
 void CCameraShowOne::PlacePopups() {
@@ -1014,6 +1041,11 @@ void CCameraShowOne::PlacePopups() {
         const QSize size = m_pCommonTip->GetTipSize();
         m_pCommonTip->setGeometry(area.left() + (area.width() - size.width()) / 2, iTipTop, size.width(),
                                   size.height());
+    }
+    if (m_pPTZPad) {
+        const QSize size = m_pPTZPad->GetPadSize();
+        m_pPTZPad->setGeometry(area.left() + 36, area.top() + area.height() - 36 - size.height(), size.width(),
+                               size.height());
     }
 }
 
@@ -1072,6 +1104,9 @@ void CCameraShowOne::showEvent(QShowEvent* pEvent) {
     if (m_pLocalRecordTip) {
         m_pLocalRecordTip->show();
     }
+    if (m_pPTZPad) {
+        m_pPTZPad->show();
+    }
     auto* pArea = globalGetInterface<IUIQZCameraVideoShowMain>(DEF_QZ_INTERFACE_ID_UICAMERAVIDEOSHOWMAIN);
     SetFullScreenButtons(pArea && pArea->IsFullScreen());
     PlacePopups();
@@ -1084,5 +1119,8 @@ void CCameraShowOne::hideEvent(QHideEvent* pEvent) {
     }
     if (m_pLocalRecordTip) {
         m_pLocalRecordTip->hide();
+    }
+    if (m_pPTZPad) {
+        m_pPTZPad->hide();  // which stops a held move
     }
 }

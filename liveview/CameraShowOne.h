@@ -5,10 +5,13 @@
 // listening, full screen). It decides nothing about the camera: it shows what its tile logic tells it
 // through IUIQZVideoShowOne and hands every user action to the tile logic or to the registry's pages.
 //
-// The snapshot, recording, talk and pan-tilt buttons and the cloud button are not offered in this build and
-// stay hidden; the MicroSD Card button shows in live mode and leads into SD-card playback. Main thread only, except OnVideoFrame (a camera's decode thread), which only
-// hands the picture to the surface.
+// Snapshots and local recordings (CameraShowOneLocalRecord.cpp) save into the folder of CLiveLocalSave; a
+// pan-tilt camera gets the pan-tilt pad (CUICameraPTZDirection); the MicroSD Card button leads into SD-card
+// playback and the cloud button into cloud playback. The talk button is not offered in this build and
+// stays hidden. Main thread only, except OnVideoFrame (a camera's decode thread), which only hands the
+// picture to the surface.
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -22,6 +25,7 @@ class CCameraShowSDCardControl;
 class CLabelAutoClip;
 class CUICameraShowLocalRecordTip;
 class CUICameraShowNotifyPauseVideo;
+class CUICameraPTZDirection;
 class CUICameraShowWidget;
 class CUICameraVideoShowCommonTip;
 class CVideoShowFailWidgetOne;
@@ -31,11 +35,14 @@ class CCameraShowOne : public QWidget, public IUIQZVideoShowOne {
 
 public:
     static constexpr int kSeekTipMs = 1500;
+    // A local recording stops by itself after 30 minutes.
+    static constexpr qint64 kMaxLocalRecordSeconds = 1800;
+    static constexpr int kRecordCancelledTipMs = 1000;
 
     explicit CCameraShowOne(QWidget* parent = nullptr);
     ~CCameraShowOne() override;
 
-    // IQZInterface: 0 the state overlay, 2 the pan-tilt pad (none in this build).
+    // IQZInterface: 0 the state overlay, 2 the open pan-tilt pad (null while it is closed).
     IQZInterface* QueryChildInterface(int iKind) override;
 
     // IUIQZVideoShowOne
@@ -94,6 +101,8 @@ public:
     CMenuSelectSDCardPlaySpeed* SpeedMenu() const { return m_pSpeedMenu; }
     QWidget* InactivityNotice() const;
     QWidget* CommonTip() const;
+    CUICameraPTZDirection* PTZPad() const;
+    CUICameraShowLocalRecordTip* LocalRecordTip() const;
 
 public slots:
     void slot_btnClickMute();
@@ -116,6 +125,11 @@ public slots:
     void slot_notifypausebtnClickPause();
     void slot_notifypausebtnClickContinueWatch();
     void slot_DestoryUICommonTip();
+    void slot_btnTogglePTZDirection(bool abChecked);
+    void slot_btnClickSnapCamera();
+    void slot_btnClickLocalRecord(bool checked);
+    void slot_notifyLocalRecordSave();
+    void slot_notifyLocalRecordCancel();
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
@@ -142,6 +156,18 @@ private:
     // Popups appear only while the main window and this view are on screen.
     bool MayShowPopups() const;
     void SetFullScreenButtons(bool bFullScreen);
+    void ClosePTZPad();
+    // Unchecks the record button, closes the prompt, stops the recording and reports how it ended.
+    void StopAndSaveLocalRecord();
+    // The end of a recording: the prompt closed, the quality button back to the Play button's state.
+    void EndLocalRecordControls();
+    // CQZCommonShowDlg run modally; its result, and the check box's state through pCheckState.
+    int RunDialog(QWidget* pParent, const QString& strText, int iButtonMask, const QString& strOK,
+                  const QString& strCancel, bool bPlainText, int iCheckState = 0, const QString& strCheck = QString(),
+                  int* pCheckState = nullptr);
+    // The dialog of a saved file: the HTML message over the file's folder, "Opening folder" and "Cancel";
+    // OK shows the file in the file manager.
+    void ShowSavedFileDialog(const QString& strHtmlMessage, const QString& strPath, bool bDontRemind);
 
     // Form.
     QWidget* m_pTopLeft = nullptr;
@@ -181,6 +207,7 @@ private:
     QPointer<CUICameraVideoShowCommonTip> m_pCommonTip;
     QPointer<CMenuSelectSDCardPlaySpeed> m_pSpeedMenu;
     QPointer<CUICameraShowLocalRecordTip> m_pLocalRecordTip;
+    QPointer<CUICameraPTZDirection> m_pPTZPad;
 
     bool m_bPTZCapable = false;
     int m_iPlayMode = 0;

@@ -1353,6 +1353,13 @@ please reconnect it(%1)</source>
         </message>
     </context>
     <context>
+        <name>CPBaseCameraStateMgr</name>
+        <message>
+            <source>This is as far as I can go!</source>
+            <translation>已经转到尽头了！</translation>
+        </message>
+    </context>
+    <context>
         <name>CCameraShowOne</name>
         <message>
             <source>Cloud Videos</source>
@@ -1461,6 +1468,54 @@ please reconnect it(%1)</source>
         <message>
             <source>speed</source>
             <translation>倍速</translation>
+        </message>
+        <message>
+            <source>Opening folder</source>
+            <translation>打开文件夹</translation>
+        </message>
+        <message>
+            <source>Don&apos;t remind me again</source>
+            <translation>不再提醒</translation>
+        </message>
+        <message>
+            <source>Taking photo failed</source>
+            <translation>拍照失败</translation>
+        </message>
+        <message>
+            <source>Your photo has been saved to</source>
+            <translation>您的照片已保存到</translation>
+        </message>
+        <message>
+            <source>Video recording failed</source>
+            <translation>录像失败</translation>
+        </message>
+        <message>
+            <source>Your video has been saved to</source>
+            <translation>您的视频已保存到</translation>
+        </message>
+        <message>
+            <source>The video reaches 30 minute maximum record time and has been saved to</source>
+            <translation>视频已达到30分钟的最长录制时间，已保存到</translation>
+        </message>
+        <message>
+            <source>Recording cancelled</source>
+            <translation>录像已取消</translation>
+        </message>
+        <message>
+            <source>You are recording a video. If you navigate away from this page, you will stop recording and the video will be saved. Do you want to leave this page?</source>
+            <translation>您正在录像。离开此页面将停止录像并保存视频。是否离开此页面？</translation>
+        </message>
+        <message>
+            <source>Leave</source>
+            <translation>离开</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>OK</source>
+            <translation>确定</translation>
         </message>
     </context>
     <context>

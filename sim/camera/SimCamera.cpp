@@ -247,6 +247,7 @@ private:
         pbase::PBFrameInfo info;
         info.codec_id = m_camera->config.hevc ? pbase::PB_CODEC_HEVC : pbase::PB_CODEC_H264;
         info.flags = unit.key ? 1 : 0;
+        info.bitField = m_camera->endStopBits;
         info.liveMarker = position > 0 ? 1 : 0;
         info.sessionCount = sessionCount;
         info.seqNumber = m_seq++;
@@ -470,10 +471,12 @@ private:
         }
         case pbase::PB_CMD_PTZ_MOVE:
             m_camera->lastPtz = firstWord(request, 0);
+            m_camera->notePtz(type, m_camera->lastPtz);
             answer = false;
             break;
         case pbase::PB_CMD_PTZ_STOP:
             m_camera->lastPtz = 0;
+            m_camera->notePtz(type, 0);
             answer = false;
             break;
         case pbase::PB_CMD_DEVICE_1308:
@@ -728,9 +731,11 @@ private:
         }
         case pbase::PB_CMD_PTZ_MOVE:
             m_camera->lastPtz = firstWord(request, 0);
+            m_camera->notePtz(type, m_camera->lastPtz);
             break;
         case pbase::PB_CMD_PTZ_STOP:
             m_camera->lastPtz = 0;
+            m_camera->notePtz(type, 0);
             break;
         case pbase::PB_CMD_START_TALK:
         case pbase::PB_CMD_STOP_TALK:
@@ -861,6 +866,25 @@ void Camera::noteCommand(uint32_t type) {
 std::vector<uint32_t> Camera::commandHistory() {
     std::lock_guard<std::mutex> guard(m_mutex);
     return m_history;
+}
+
+void Camera::notePtz(uint32_t type, uint32_t direction) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_ptz.push_back({std::chrono::duration_cast<std::chrono::milliseconds>(now).count(), type, direction});
+    if (m_ptz.size() > kMaxPtzCommands) {
+        m_ptz.erase(m_ptz.begin());
+    }
+}
+
+std::vector<Camera::PtzCommand> Camera::ptzCommands() {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_ptz;
+}
+
+void Camera::clearPtzCommands() {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_ptz.clear();
 }
 
 void Camera::park(int fd) {

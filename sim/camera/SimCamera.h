@@ -92,6 +92,8 @@ public:
     std::atomic<uint64_t> authFailures{0};
     std::atomic<uint32_t> lastCommand{0};
     std::atomic<uint32_t> lastPtz{0};
+    // End-stop bits of every video frame's information from now on: bit 5 pan, bit 4 tilt.
+    std::atomic<uint8_t> endStopBits{0};
     std::atomic<uint32_t> lastQuality{0};  // the value of the last resolution command (0x1311), 0 before one
     std::atomic<bool> resendPending{false};
     std::atomic<uint64_t> connects{0};  // connects that reached the camera
@@ -104,6 +106,17 @@ public:
     // The types of the last commands received, oldest first.
     void noteCommand(uint32_t type);
     std::vector<uint32_t> commandHistory();
+    // A pan-tilt command received: when (milliseconds since the epoch), its type and its direction word
+    // (0 for a stop). The last kMaxPtzCommands are kept, oldest first.
+    struct PtzCommand {
+        int64_t timeMs = 0;
+        uint32_t type = 0;
+        uint32_t direction = 0;
+    };
+    static constexpr size_t kMaxPtzCommands = 256;
+    void notePtz(uint32_t type, uint32_t direction);
+    std::vector<PtzCommand> ptzCommands();
+    void clearPtzCommands();
     // A connect answered while the camera is stalled waits here until it resumes (then it is refused).
     void park(int fd);
     void releaseParked();
@@ -123,6 +136,7 @@ private:
     std::mutex m_mutex;
     std::vector<std::shared_ptr<ClientSession>> m_sessions;
     std::vector<uint32_t> m_history;
+    std::vector<PtzCommand> m_ptz;
     std::vector<int> m_parked;
 };
 

@@ -18,6 +18,8 @@
 //   reorder DID 1|0     sends pairs of P-frames in swapped order
 //   off DID 1|0         reports the camera switched off in its camera information
 //   notice DID STATUS   sends a camera notice with the status byte
+//   endstop DID P T     video frames carry the pan (P) and tilt (T) end-stop flags, 0 or 1
+//   ptzlog DID          the pan-tilt commands received with their times; ptzclear DID forgets them
 //   stats DID           counters of the camera
 //   quit                removes the cameras from the directory and ends the program
 
@@ -209,6 +211,19 @@ std::string control(simcam::Server& server, const std::string& line, bool* quit)
         }
         return out.str();
     }
+    if (command == "ptzlog") {
+        // Every pan-tilt command received, oldest first: "<ms since the epoch>:<type>:<direction>".
+        std::ostringstream out;
+        out << "ok";
+        for (const simcam::Camera::PtzCommand& entry : camera->ptzCommands()) {
+            out << ' ' << entry.timeMs << ":0x" << std::hex << entry.type << std::dec << ':' << entry.direction;
+        }
+        return out.str();
+    }
+    if (command == "ptzclear") {
+        camera->clearPtzCommands();
+        return "ok";
+    }
     if (!hasValue) {
         return "error missing value";
     }
@@ -237,6 +252,12 @@ std::string control(simcam::Server& server, const std::string& line, bool* quit)
         }
         camera->width = static_cast<int>(value);
         camera->height = static_cast<int>(height);
+    } else if (command == "endstop") {
+        long long tilt = 0;
+        if (!(words >> tilt) || value < 0 || value > 1 || tilt < 0 || tilt > 1) {
+            return "error endstop takes two flags, 0 or 1";
+        }
+        camera->endStopBits = static_cast<uint8_t>((value ? 0x20 : 0) | (tilt ? 0x10 : 0));
     } else if (command == "notice") {
         return "ok " + std::to_string(camera->sendNotice(static_cast<uint8_t>(value)));
     } else {

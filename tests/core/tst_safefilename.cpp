@@ -21,9 +21,9 @@ private slots:
         QTest::newRow("refused characters") << "a:b*c?d\"e<f>g|h" << "a_b_c_d_e_f_g_h";
         QTest::newRow("control and NUL") << QString("a") + QChar(0) + "b\tc" + QChar(0x7f) << "a_b_c_";
         QTest::newRow("dot") << "." << "_";
-        QTest::newRow("dot dot") << ".." << "__";
-        QTest::newRow("leading dots") << "..hidden.name" << "__hidden.name";
-        QTest::newRow("traversal") << "../../etc" << "___.._etc";
+        QTest::newRow("dot dot") << ".." << "_";
+        QTest::newRow("leading dots") << "..hidden.name" << "hidden.name";
+        QTest::newRow("traversal") << "../../etc" << "_.._etc";
         QTest::newRow("inner dots stay") << "cam.v2" << "cam.v2";
         QTest::newRow("long") << QString(500, 'x') << QString(DEF_SAFEFILENAME_MAX_LENGTH, 'x');
         QTest::newRow("surrogate pair not cut") << QString(DEF_SAFEFILENAME_MAX_LENGTH - 1, 'x') + QString::fromUtf8("\xF0\x9F\x93\xB7")

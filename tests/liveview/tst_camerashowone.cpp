@@ -218,15 +218,15 @@ void TestCameraShowOne::factoryMakesTheView() {
     QVERIFY(!m_pView->QueryChildInterface(DEF_VIDEOSHOW_CHILD_PTZ));
     QCOMPARE(Label("label_videocameraname")->text(), QString("Front door"));
     // Controls of later features stay out of sight; pause shows, play waits; the MicroSD Card and cloud
-    // buttons show.
-    for (const char* szName : {"pushButton_localRecord",
-                               "pushButton_snapCamera", "pushButton_duijiang", "pushButton_PTZDirection",
+    // buttons, and the snapshot, recording and (for this pan-tilt model) pan-tilt buttons show in live mode.
+    for (const char* szName : {"pushButton_duijiang",
                                "pushButton_stopListen", "pushButton_ShowNormal", "pushButton_videoPlay",
                                "pushButton_changeSpeed", "pushButton_SDCard_Calendar", "pushButton_SDCardBackOff"}) {
         QVERIFY2(!Button(szName)->isVisible(), szName);
     }
     for (const char* szName : {"pushButton_videoPause", "pushButton_mute", "pushButton_ShowFullScreen",
-                               "pushButton_videoclose", "pushButton_SDCard", "pushButton_CloudStorage"}) {
+                               "pushButton_videoclose", "pushButton_SDCard", "pushButton_CloudStorage",
+                               "pushButton_localRecord", "pushButton_snapCamera", "pushButton_PTZDirection"}) {
         QVERIFY2(Button(szName)->isVisible(), szName);
     }
 }

@@ -45,5 +45,6 @@ public:
     int GetSDCardPlaySpeed() override { return m_iSpeed; }
     void StartLocalRecord(QString) override {}
     QString GetLocalRecordPath() override { return QString(); }
-    void StopLocalRecord() override {}
+    bool StopLocalRecord() override { return false; }
+    void CancelLocalRecord() override {}
 };
