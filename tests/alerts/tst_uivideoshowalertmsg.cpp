@@ -741,8 +741,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("base");
         QTest::newRow("plain") << "Front door" << "Front door";
-        QTest::newRow("separators") << "../../etc/x\\y" << "___.._etc_x_y";
-        QTest::newRow("leading dot") << ".hidden" << "_hidden";
+        QTest::newRow("separators") << "../../etc/x\\y" << "_.._etc_x_y";
+        QTest::newRow("leading dot") << ".hidden" << "hidden";
         QTest::newRow("control characters") << QString("a\tb") + QChar(0) + "c" << "a_b_c";
         QTest::newRow("long") << QString(300, 'n') << QString(DEF_SAFEFILENAME_MAX_LENGTH, 'n');
     }

@@ -597,7 +597,7 @@ private slots:
         QVERIFY(bSeen);
         const QStringList files = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(files.size(), 1);
-        QVERIFY2(QRegularExpression("^\\.\\._up_Front_door_CloudStorage_\\d{14}_Snapshot\\.jpg$").match(files[0]).hasMatch(),
+        QVERIFY2(QRegularExpression("^_up_Front_door_CloudStorage_\\d{14}_Snapshot\\.jpg$").match(files[0]).hasMatch(),
                  qPrintable(files[0]));
         const QString strPath = folder.filePath(files[0]);
         QCOMPARE(QImageReader(strPath).size(), QSize(320, 180));
@@ -612,7 +612,7 @@ private slots:
         const QDateTime now = QDateTime::currentDateTime();
         QStringList taken;
         for (int i = 0; i < 3; ++i) {
-            taken << folder.filePath(QString(".._up_Front_door_CloudStorage_%1_Snapshot.jpg")
+            taken << folder.filePath(QString("_up_Front_door_CloudStorage_%1_Snapshot.jpg")
                                          .arg(now.addSecs(i).toString("yyyyMMddhhmmss")));
             QFile file(taken.last());
             QVERIFY(file.open(QIODevice::WriteOnly));
