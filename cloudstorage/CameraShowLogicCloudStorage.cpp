@@ -2,6 +2,7 @@
 
 #include "CameraShowMgr.h"
 #include "GlobalClock.h"
+#include "GlobalHelper.h"
 #include "QZClientDAMgr.h"
 #include "StartupGlobals.h"
 #include "cache/CloudStorageTipBuyCache.h"
@@ -31,10 +32,6 @@ int Whole(float f) {
 
 QDateTime DayStart(const QDate& day) {
     return QDateTime(day, QTime(0, 0));
-}
-
-bool IsHttps(const QString& strUrl) {
-    return strUrl.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
 }  // namespace
@@ -782,7 +779,7 @@ void CCameraShowLogicCloudStorage::OpenPart(const STRU_CLOUDSTORAGE_PLAYLIST* pU
     StopPlayer();
     const QString strUrl = pUrls[m_iSpeed == 1 ? 0 : 1].strUrl;
     // The service's view addresses are played over verified https only.
-    if (!IsHttps(strUrl)) {
+    if (!globalIsHttpsAddress(QUrl(strUrl))) {
         QZ_LOG(kLogName, enum_log_level_error, "CCameraShowLogicCloudStorage::OpenPart", "%s",
                "view address is not https");
         SetState(enum_cloudstoragewatch_state_playfailed);

@@ -9,6 +9,7 @@
 
 #include "GlobalClock.h"
 #include "GlobalCrypto.h"
+#include "GlobalHelper.h"
 #include "GlobalJson.h"
 #include "http/SignedRequest.h"
 #include "interface/IUIQZVideoShowMain.h"
@@ -49,10 +50,6 @@ bool CheckCode(const cJSON* pRoot, const char* szReader) {
         return false;
     }
     return true;
-}
-
-bool IsHttps(const QUrl& url) {
-    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
 }
 
 }  // namespace
@@ -129,7 +126,7 @@ void CLogicCameraShowCloudStorage::RequestPlaylists(QString strUid, std::vector<
 
 void CLogicCameraShowCloudStorage::SendHttpGetCloudVideosM3U8(QString strUid, QString strUrl, int iBatch, int iIndex) {
     const QUrl url = QUrl::fromEncoded(strUrl.toUtf8());
-    if (!IsHttps(url)) {
+    if (!globalIsHttpsAddress(url)) {
         // Anything but https (a "file:" address would read a local file) is refused; the batch fails as
         // a failed fetch would, after the caller has returned.
         QZ_LOG(kLogName, enum_log_level_error, "CLogicCameraShowCloudStorage::SendHttpGetCloudVideosM3U8",

@@ -6,6 +6,7 @@
 
 #include "GlobalClock.h"
 #include "GlobalCrypto.h"
+#include "GlobalHelper.h"
 #include "http/SignedRequest.h"
 #include "log/QZLog.h"
 
@@ -95,7 +96,7 @@ void CLogicCloudStorageImageHttp::DownloadCloudImage(QString strUrl, QString str
 
 void CLogicCloudStorageImageHttp::SendPicture(const STRU_HTTP_REQUEST_CONTEXT& context) {
     const QUrl url = QUrl::fromEncoded(context.var2.toString().toUtf8());
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
+    if (!globalIsHttpsAddress(url)) {
         // Anything but https ("file:" would read a local file) is refused, as a failed download.
         QZ_LOG(kLogName, enum_log_level_error, "CLogicCloudStorageImageHttp::DownloadCloudImage", "refused address(%s)",
                qPrintable(url.scheme()));

@@ -168,6 +168,10 @@ bool globalIsWebAddress(const QUrl& url) {
            !url.host().isEmpty();
 }
 
+bool globalIsHttpsAddress(const QUrl& url) {
+    return globalIsWebAddress(url) && url.scheme().toLower() == QLatin1String("https");
+}
+
 void globalOpenUrl(const QUrl& url) {
     // The addresses come from the service (adverts, help pages): only web pages reach the desktop.
     if (!globalIsWebAddress(url)) {

@@ -60,6 +60,9 @@ QPixmap globalGetRoundPixmap(const QPixmap& pixmap, int iSize);
 // True for a valid http or https address with a host. Addresses that the service sends are fetched or
 // opened only when they pass: a "file:", "qrc:" or "data:" address would read the computer's own files.
 bool globalIsWebAddress(const QUrl& url);
+// True for a valid https address with a host: the cloud's media, pictures and view addresses are fetched
+// over verified TLS only.
+bool globalIsHttpsAddress(const QUrl& url);
 
 // Opens a web address in the desktop's default browser. Only http and https addresses are opened
 // (callers pass server-supplied links); anything else is refused with a log line.

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <memory>
@@ -47,6 +48,28 @@ class TestGlobalHelper : public QObject {
     Q_OBJECT
 
 private slots:
+    // Addresses from the service: which may be fetched or opened at all, and which only over TLS.
+    void webAddresses_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("web");
+        QTest::addColumn<bool>("https");
+        QTest::newRow("https") << "https://media.lumadesk.test/a.m3u8?x=1" << true << true;
+        QTest::newRow("scheme in capitals") << "HTTPS://media.lumadesk.test/a" << true << true;
+        QTest::newRow("http") << "http://media.lumadesk.test/a" << true << false;
+        QTest::newRow("no host") << "https:///a" << false << false;
+        QTest::newRow("local file") << "file:///etc/passwd" << false << false;
+        QTest::newRow("resource") << "qrc:/QZClient/a.png" << false << false;
+        QTest::newRow("data") << "data:text/plain,x" << false << false;
+        QTest::newRow("empty") << "" << false << false;
+    }
+    void webAddresses() {
+        QFETCH(QString, address);
+        QFETCH(bool, web);
+        QFETCH(bool, https);
+        QCOMPARE(globalIsWebAddress(QUrl(address)), web);
+        QCOMPARE(globalIsHttpsAddress(QUrl(address)), https);
+    }
+
     void email_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("valid");
