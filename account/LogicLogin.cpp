@@ -22,10 +22,6 @@ namespace {
 const char* const kCodeOk = "20000";
 const char* const kCodeQRCodeExpired = "20219";
 
-// Page of the sign-in window that shows the QR code, and the main window's main-frame page.
-const int kLoginPageQRCode = 2;
-const int kMainPageMainFrame = 1;
-
 void LogError(const char* szOperation, const char* szText) {
     QZ_LOG(DEF_LOGIC_LOGIN_LOG_NAME, enum_log_level_error, std::string("CLogicLogin::") + szOperation, "%s", szText);
 }
@@ -178,7 +174,7 @@ void CLogicLogin::SendHttpQuzenAuthLogin(int iType) {
 void CLogicLogin::ShowProfileError(const QString& strText) {
     if (IUILogin* pLogin = globalGetInterface<IUILogin>(DEF_QZ_INTERFACE_ID_UILOGIN)) {
         pLogin->ShowLoginError(strText);
-        pLogin->SetPage(0);
+        pLogin->SetPage(DEF_LOGIN_PAGE_ACCOUNT);
     }
 }
 
@@ -307,7 +303,7 @@ void CLogicLogin::DealHttpReplayJsonError(QString strUrl, QString strKey, int iE
         }
     } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuZenCheckQRCodeToken)) {
         IUILogin* pLogin = globalGetInterface<IUILogin>(DEF_QZ_INTERFACE_ID_UILOGIN);
-        if (pLogin && pLogin->GetPage() == kLoginPageQRCode) {
+        if (pLogin && pLogin->GetPage() == DEF_LOGIN_PAGE_QRCODE) {
             RetryQRCodeCheckLater(context.var1.toString());
         }
     } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_quzenlogin) ||
@@ -432,7 +428,7 @@ void CLogicLogin::DealCheckQRCodeTokenRequest(cJSON* pRoot, QVariant token) {
     }
 
     IUILogin* pLogin = globalGetInterface<IUILogin>(DEF_QZ_INTERFACE_ID_UILOGIN);
-    if (pLogin && pLogin->GetPage() != kLoginPageQRCode) {
+    if (pLogin && pLogin->GetPage() != DEF_LOGIN_PAGE_QRCODE) {
         // The user has left the QR page: the answer is dropped and polling ends.
         StopQRCodeRecheck();
         return;
@@ -505,7 +501,7 @@ void CLogicLogin::timerEvent(QTimerEvent* pEvent) {
     }
     StopQRCodeRecheck();
     IUILogin* pLogin = globalGetInterface<IUILogin>(DEF_QZ_INTERFACE_ID_UILOGIN);
-    if (pLogin && pLogin->GetPage() == kLoginPageQRCode) {
+    if (pLogin && pLogin->GetPage() == DEF_LOGIN_PAGE_QRCODE) {
         SendHttpCheckQRCodeToken(m_strRecheckToken);
     }
 }
@@ -523,7 +519,7 @@ void CLogicLogin::OnLoginFinished(bool bOk, QString strErrorText, int iCode) {
         }
         CQZUserInfoMgr::GetInstance()->SetAccountType(m_iLoginType);
         if (IUIMain* pMain = globalGetInterface<IUIMain>(DEF_QZ_INTERFACE_ID_UIMAIN)) {
-            pMain->SetPage(kMainPageMainFrame);
+            pMain->SetPage(DEF_QZCLIENT_PAGE_MAINFRAME);
             pMain->OnLoginSuccess();
         }
         CLumadeskDA::Instance()->SendPageHomeOnce();
@@ -532,7 +528,7 @@ void CLogicLogin::OnLoginFinished(bool bOk, QString strErrorText, int iCode) {
     CQZClientDAMgr::Instance()->SendLoginResult(m_iLoginType, 1, QString::number(iCode));
     if (IUILogin* pLogin = globalGetInterface<IUILogin>(DEF_QZ_INTERFACE_ID_UILOGIN)) {
         pLogin->ShowLoginError(strErrorText);
-        pLogin->SetPage(0);
+        pLogin->SetPage(DEF_LOGIN_PAGE_ACCOUNT);
     }
     CLumadeskDA::Instance()->SendPageHomeOnce();
 }

@@ -18,13 +18,6 @@ class CUIQZLogin;
 
 class CUILoginQRCode;
 
-// Pages of the card.
-#define DEF_LOGIN_PAGE_ACCOUNT 0
-#define DEF_LOGIN_PAGE_LOGGING_IN 1
-#define DEF_LOGIN_PAGE_QRCODE 2
-#define DEF_LOGIN_PAGE_REGISTER 3
-#define DEF_LOGIN_PAGE_FORGOTPASSWORD 4
-
 // How long an error stays under the password.
 #define DEF_LOGIN_ERROR_SHOW_MS 5000
 

@@ -230,7 +230,7 @@ void QZClient::ActivateFromOtherInstance() {
 void QZClient::SetPage(int iPage) {
     if (iPage == DEF_QZCLIENT_PAGE_LOGIN) {
         if (IUILogin* pLogin = Lookup<IUILogin>(DEF_QZ_INTERFACE_ID_UILOGIN)) {
-            pLogin->SetPage(0);
+            pLogin->SetPage(DEF_LOGIN_PAGE_ACCOUNT);
         }
         m_pUi->stackedWidget->setCurrentIndex(DEF_QZCLIENT_PAGE_LOGIN);
         if (CUIQZLogin* pLoginPage = GetLoginPage()) {
@@ -298,7 +298,7 @@ void QZClient::Logout() {
         pMain->SetPage(DEF_QZCLIENT_PAGE_LOGIN);
     }
     if (IUILogin* pLogin = Lookup<IUILogin>(DEF_QZ_INTERFACE_ID_UILOGIN)) {
-        pLogin->SetPage(0);
+        pLogin->SetPage(DEF_LOGIN_PAGE_ACCOUNT);
         pLogin->ClearAutoLogin();
     }
     if (IUIDeviceList* pDeviceList = Lookup<IUIDeviceList>(DEF_QZ_INTERFACE_ID_UIDEVICELIST)) {

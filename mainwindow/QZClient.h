@@ -32,10 +32,6 @@ class CQZPowerMonitor;
 class CUIQZLogin;
 class CQZWakeUpServer;
 
-// Pages of the stacked widget.
-#define DEF_QZCLIENT_PAGE_LOGIN 0
-#define DEF_QZCLIENT_PAGE_MAINFRAME 1
-
 class QZClient : public QMainWindow, public IUIMain, public IQZInterfaceMgr, public IQZFramelessWindow {
     Q_OBJECT
 public:

@@ -6,9 +6,16 @@
 
 #include "QZInterface.h"
 
+// The sign-in page's cards.
+#define DEF_LOGIN_PAGE_ACCOUNT 0
+#define DEF_LOGIN_PAGE_LOGGING_IN 1
+#define DEF_LOGIN_PAGE_QRCODE 2
+#define DEF_LOGIN_PAGE_REGISTER 3
+#define DEF_LOGIN_PAGE_FORGOTPASSWORD 4
+
 class IUILogin : public IQZInterface {
 public:
-    // Card pages 0 to 4: account sign-in, signing in, QR code, sign-up, password reset.
+    // One of the DEF_LOGIN_PAGE_ cards.
     virtual void SetPage(int iPage) = 0;
     virtual int GetPage() = 0;
     virtual void ShowLoginError(QString strText) = 0;

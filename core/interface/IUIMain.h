@@ -5,9 +5,13 @@
 
 class QWidget;
 
+// The main window's pages.
+#define DEF_QZCLIENT_PAGE_LOGIN 0
+#define DEF_QZCLIENT_PAGE_MAINFRAME 1
+
 class IUIMain : public IQZInterface {
 public:
-    // 0 the sign-in page, 1 the main frame; other values are ignored.
+    // DEF_QZCLIENT_PAGE_LOGIN or DEF_QZCLIENT_PAGE_MAINFRAME; other values are ignored.
     virtual void SetPage(int iPage) = 0;
     // 1 while the main frame is the shown page, else 0.
     virtual int IsMainPage() = 0;
