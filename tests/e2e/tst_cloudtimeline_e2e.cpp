@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
@@ -86,7 +85,6 @@ class TestCloudTimeLineE2E : public QObject {
 
     CSimService m_sim;
     SimCameraProcess m_cameras;
-    QTemporaryDir m_dir;
     QTemporaryDir m_downloads;
     QZClient* m_pClient = nullptr;
     QPointer<CCameraShowOne> m_pView;
@@ -286,22 +284,13 @@ private slots:
         m_r0 = base - 7200, m_r0End = base - 6000;
         m_r1 = base - 5400, m_r1End = base - 3600;
         m_r2 = base - 1200, m_r2End = base - 1140;
-        QFile fixtureBase(CSimService::DefaultFixture());
-        QVERIFY(fixtureBase.open(QIODevice::ReadOnly));
-        QJsonObject root = QJsonDocument::fromJson(fixtureBase.readAll()).object();
         QJsonArray recordings;
         AddRecording(recordings, m_r0, m_r0End);
         AddRecording(recordings, m_r1, m_r1End);
         AddRecording(recordings, m_r2, m_r2End);
-        root.insert("cloud", QJsonObject{{kFront, QJsonObject{{"plan", QJsonObject{{"start_day", -40}, {"end_day", 300}, {"subType", 30}, {"order_type", 1}}},
-                                                              {"recordings", recordings}}}});
-        const QString strFixture = m_dir.filePath("fixture.json");
-        QFile fixture(strFixture);
-        QVERIFY(fixture.open(QIODevice::WriteOnly));
-        fixture.write(QJsonDocument(root).toJson());
-        fixture.close();
-
-        QVERIFY(m_sim.Start(strFixture));
+        QVERIFY(m_sim.Start());
+        QVERIFY(m_sim.SetSection("cloud", QJsonObject{{kFront, QJsonObject{{"plan", QJsonObject{{"start_day", -40}, {"end_day", 300}, {"subType", 30}, {"order_type", 1}}},
+                                                                           {"recordings", recordings}}}}));
         QVERIFY(m_sim.DropSignInAdvert());
         QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
         QFile cameras(CSimService::ProgramFolder() + "/sim-fixtures/cameras.json");
