@@ -62,7 +62,8 @@ const char* const kEmail = "demo@lumadesk.test";
 const char* const kPassword = "Demo-2026";
 const char* const kFront = "RAZ-100001-DEMOA";  // own, active plan
 
-// A stretch of recording as the camera uploads it: clips of at most five minutes, one after the other.
+// A stretch of recording as clips of at most five minutes, one after the other: the service serves a clip's
+// segments from a pool of five minutes, so a longer clip would repeat its timestamps.
 void AddRecording(QJsonArray& list, qint64 llStart, qint64 llEnd) {
     for (qint64 t = llStart; t < llEnd; t += 300) {
         const QDateTime start = QDateTime::fromSecsSinceEpoch(t);
@@ -93,6 +94,8 @@ class TestCloudTimeLineE2E : public QObject {
     // Every text a floating tip of the watch page showed, and every centre time of the line, since the last clear.
     QStringList m_listTips;
     QList<qint64> m_listCentres;
+    // The range the download test added.
+    STRU_CLOUDSTORAGEDOWNLOAD_KEY m_downloadKey;
     QTimer m_tracker;
 
     template <typename T>
@@ -462,12 +465,11 @@ private slots:
         QCOMPARE(strState, QString("Download complete"));
         QVERIFY(!pBadge->styleSheet().contains("_new.png"));
 
-        STRU_CLOUDSTORAGEDOWNLOAD_KEY key;
-        key.strDeviceID = kFront;
-        key.uiStartTime = uint(llStart);
-        key.uiEndTime = uint(llEnd);
+        m_downloadKey.strDeviceID = kFront;
+        m_downloadKey.uiStartTime = uint(llStart);
+        m_downloadKey.uiEndTime = uint(llEnd);
         STRU_CLOUDSTORAGEDOWNLOAD_CACHE item;
-        QVERIFY(CCloudStorageDownloadMgr::Instance()->GetDownloadCache(key, item));
+        QVERIFY(CCloudStorageDownloadMgr::Instance()->GetDownloadCache(m_downloadKey, item));
         QCOMPARE(QFileInfo(item.strSavePath).dir().absolutePath(), QDir(m_downloads.path()).absolutePath());
         QVERIFY(item.strSavePath.endsWith(".mp4"));
         QStringList codecs;
@@ -501,6 +503,9 @@ private slots:
                                        }}));
         QCOMPARE(states.size(), 1);
         QVERIFY2(states[0].endsWith("|Download complete"), qPrintable(states[0]));
+        STRU_CLOUDSTORAGEDOWNLOAD_CACHE item;
+        QVERIFY(CCloudStorageDownloadMgr::Instance()->GetDownloadCache(m_downloadKey, item));
+        QVERIFY(QFileInfo::exists(item.strSavePath));
     }
 };
 
