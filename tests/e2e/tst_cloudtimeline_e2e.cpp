@@ -42,7 +42,6 @@
 #include "RegionLanguageMgr.h"
 #include "SimCameraProcess.h"
 #include "SimService.h"
-#include "SurfaceFrameImage.h"
 #include "UICameraShowCloudStorageSelectTimeTip.h"
 #include "UICameraShowWidget.h"
 #include "UICameraVideoShowCommonTip.h"
