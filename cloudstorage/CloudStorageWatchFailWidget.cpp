@@ -12,7 +12,6 @@
 #include "GlobalClock.h"
 #include "StartupGlobals.h"
 #include "UIPinCodeInputWidget.h"
-#include "VideoShowFailForm.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
 #include "interface/ILogicDeivceList.h"
 
@@ -22,7 +21,6 @@ CCloudStorageWatchFailWidget::CCloudStorageWatchFailWidget(QWidget* pParent) : Q
     connect(m_pRetry, &QPushButton::clicked, this, &CCloudStorageWatchFailWidget::slot_btnClickRetry);
     connect(m_pPinEntry, &CUIPinCodeInputWidget::signal_PinCodeInputComplete, this,
             &CCloudStorageWatchFailWidget::slot_PinCodeInputComplete);
-    m_pConnectImg->installEventFilter(this);
 }
 
 CCloudStorageWatchFailWidget::~CCloudStorageWatchFailWidget() {
@@ -42,7 +40,7 @@ void CCloudStorageWatchFailWidget::BuildForm() {
     m_pConnectImg = new QLabel(pPage);
     m_pConnectImg->setObjectName("label_connect_img");
     m_pConnectImg->setFixedSize(39, 62);
-    m_pConnectImg->setStyleSheet(globalConnectAnimationStyle(0));
+    m_pAnimation = new CConnectAnimation(m_pConnectImg);
     pColumn->addWidget(m_pConnectImg, 0, Qt::AlignHCenter);
     m_pConnectText = globalNewFailText("label_4", pPage);
     m_pConnectText->setWordWrap(true);
@@ -149,8 +147,7 @@ void CCloudStorageWatchFailWidget::SetPage(int iPage) {
     }
     switch (iPage) {
     case enum_page_connecting:
-        m_iAnimationFrame = 0;
-        m_pConnectImg->setStyleSheet(globalConnectAnimationStyle(0));
+        m_pAnimation->Restart();
         break;
     case enum_page_connectfail:
         m_pRetry->setVisible(true);
@@ -269,26 +266,8 @@ void CCloudStorageWatchFailWidget::mouseDoubleClickEvent(QMouseEvent* pEvent) {
     QWidget::mouseDoubleClickEvent(pEvent);
 }
 
-bool CCloudStorageWatchFailWidget::eventFilter(QObject* pWatched, QEvent* pEvent) {
-    if (pWatched == m_pConnectImg) {
-        if (pEvent->type() == QEvent::Show) {
-            m_iAnimationFrame = 0;
-            m_pConnectImg->setStyleSheet(globalConnectAnimationStyle(0));
-            if (m_iAnimationTimer == 0) {
-                m_iAnimationTimer = startTimer(kAnimationMs);
-            }
-        } else if (pEvent->type() == QEvent::Hide) {
-            StopTimer(m_iAnimationTimer);
-        }
-    }
-    return QWidget::eventFilter(pWatched, pEvent);
-}
-
 void CCloudStorageWatchFailWidget::timerEvent(QTimerEvent* pEvent) {
-    if (pEvent->timerId() == m_iAnimationTimer) {
-        m_iAnimationFrame = (m_iAnimationFrame + 1) % kAnimationFrames;
-        m_pConnectImg->setStyleSheet(globalConnectAnimationStyle(m_iAnimationFrame));
-    } else if (pEvent->timerId() == m_iLockRefreshTimer) {
+    if (pEvent->timerId() == m_iLockRefreshTimer) {
         RefreshPinPage();
     }
 }

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include "VideoShowFailForm.h"
+
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -26,9 +28,6 @@ public:
         enum_page_pincode = 3,
         enum_page_pause = 5,
     };
-    static constexpr int kAnimationFrames = 40;
-    static constexpr int kAnimationMs = 100;
-
     explicit CCloudStorageWatchFailWidget(QWidget* pParent = nullptr);
     ~CCloudStorageWatchFailWidget() override;
 
@@ -48,8 +47,8 @@ public:
     QLabel* LinkTextLabel() const { return m_pLinkText; }
     // The page shown (its object name), for the watch page's tests.
     QString CurrentPageName() const;
-    int AnimationFrame() const { return m_iAnimationFrame; }
-    bool IsAnimationRunning() const { return m_iAnimationTimer != 0; }
+    int AnimationFrame() const { return m_pAnimation->Frame(); }
+    bool IsAnimationRunning() const { return m_pAnimation->IsRunning(); }
     bool IsLockRefreshRunning() const { return m_iLockRefreshTimer != 0; }
     const QImage& BackgroundImage() const { return m_imgBk; }
 
@@ -62,7 +61,6 @@ public slots:
     void slot_updateCameraShowFailBkImg(QString astrDeviceID, QImage aimgBk);
 
 protected:
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void timerEvent(QTimerEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
@@ -79,6 +77,7 @@ private:
     QWidget* m_arrPages[6] = {};
     QWidget* m_pLinkPage = nullptr;
     QLabel* m_pConnectImg = nullptr;
+    CConnectAnimation* m_pAnimation = nullptr;
     QLabel* m_pConnectText = nullptr;  // label_4
     QPushButton* m_pRetry = nullptr;
     QLabel* m_pFailText = nullptr;     // label_5
@@ -88,8 +87,6 @@ private:
     QLabel* m_pLinkText = nullptr;     // label_LinkActivated
 
     QImage m_imgBk;
-    int m_iAnimationTimer = 0;
-    int m_iAnimationFrame = 0;
     int m_iLockRefreshTimer = 0;
     QString m_strPinCode;
     IUIQZCloudStorageWatch* m_pView = nullptr;

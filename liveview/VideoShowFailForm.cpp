@@ -1,7 +1,9 @@
 #include "VideoShowFailForm.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimerEvent>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -21,6 +23,39 @@ ILogicLoadCameraFrameImg* FrameImages() {
 QString globalConnectAnimationStyle(int iFrame) {
     return QString("border-image: url(:/camera_connect_imgs/Resources/camera_connect_imgs/ob_jizai_%1.png);")
         .arg(iFrame, 5, 10, QLatin1Char('0'));
+}
+
+CConnectAnimation::CConnectAnimation(QLabel* pLabel) : QObject(pLabel), m_pLabel(pLabel) {
+    m_pLabel->setStyleSheet(globalConnectAnimationStyle(0));
+    m_pLabel->installEventFilter(this);
+}
+
+void CConnectAnimation::Restart() {
+    m_iFrame = 0;
+    m_pLabel->setStyleSheet(globalConnectAnimationStyle(0));
+}
+
+bool CConnectAnimation::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pWatched == m_pLabel) {
+        if (pEvent->type() == QEvent::Show) {
+            Restart();
+            if (!m_timer.isActive()) {
+                m_timer.start(kFrameMs, this);
+            }
+        } else if (pEvent->type() == QEvent::Hide) {
+            m_timer.stop();
+        }
+    }
+    return QObject::eventFilter(pWatched, pEvent);
+}
+
+void CConnectAnimation::timerEvent(QTimerEvent* pEvent) {
+    if (pEvent->timerId() != m_timer.timerId()) {
+        QObject::timerEvent(pEvent);
+        return;
+    }
+    m_iFrame = (m_iFrame + 1) % kFrames;
+    m_pLabel->setStyleSheet(globalConnectAnimationStyle(m_iFrame));
 }
 
 QWidget* globalNewFailPage(const QString& strName) {

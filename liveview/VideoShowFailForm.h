@@ -3,7 +3,9 @@
 // cloud watch page's): the 40-frame connecting animation's style, the transparent pages with their
 // centred column and grey texts, and the background of a camera. GUI thread only.
 
+#include <QBasicTimer>
 #include <QImage>
+#include <QObject>
 #include <QString>
 
 class QLabel;
@@ -14,6 +16,30 @@ class QWidget;
 
 // The style of the connecting animation's label showing frame iFrame (0 to 39).
 QString globalConnectAnimationStyle(int iFrame);
+
+// The connecting animation on a label: its 40 frames every 100 ms, running only while the label is shown.
+class CConnectAnimation : public QObject {
+public:
+    static constexpr int kFrames = 40;
+    static constexpr int kFrameMs = 100;
+
+    // Child of the label; the label shows frame 0.
+    explicit CConnectAnimation(QLabel* pLabel);
+
+    // Back to frame 0 (a new connect).
+    void Restart();
+    int Frame() const { return m_iFrame; }
+    bool IsRunning() const { return m_timer.isActive(); }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    void timerEvent(QTimerEvent* pEvent) override;
+
+private:
+    QLabel* m_pLabel;
+    QBasicTimer m_timer;
+    int m_iFrame = 0;
+};
 // A page of the layer's stack with a transparent background.
 QWidget* globalNewFailPage(const QString& strName);
 // The page's layout: its widgets centred vertically (the caller ends it with addStretch).

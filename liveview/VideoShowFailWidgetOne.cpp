@@ -14,7 +14,6 @@
 #include "GlobalClock.h"
 #include "StartupGlobals.h"
 #include "UIPinCodeInputWidget.h"
-#include "VideoShowFailForm.h"
 #include "interface/ILogicDeivceList.h"
 #include "interface/ILogicLoadCameraFrameImg.h"
 
@@ -66,7 +65,6 @@ CVideoShowFailWidgetOne::CVideoShowFailWidgetOne(QWidget* parent) : QWidget(pare
         connect(findChild<QPushButton*>(szName), &QPushButton::clicked, this,
                 &CVideoShowFailWidgetOne::slot_btnClickGoBackToLive);
     }
-    m_pConnectImg->installEventFilter(this);
 }
 
 CVideoShowFailWidgetOne::~CVideoShowFailWidgetOne() {
@@ -89,7 +87,7 @@ void CVideoShowFailWidgetOne::BuildForm() {
     m_pConnectImg = new QLabel(pPage);
     m_pConnectImg->setObjectName("label_connect_img");
     m_pConnectImg->setFixedSize(39, 62);
-    m_pConnectImg->setStyleSheet(globalConnectAnimationStyle(0));
+    m_pAnimation = new CConnectAnimation(m_pConnectImg);
     AddCentred(pColumn, m_pConnectImg);
     m_pConnectText = globalNewFailText("label_4", pPage);
     pColumn->addWidget(m_pConnectText);
@@ -262,8 +260,7 @@ void CVideoShowFailWidgetOne::StopTimer(int& iTimerId) {
 void CVideoShowFailWidgetOne::SetPage(int iPage) {
     switch (iPage) {
     case enum_videoshowfail_page_connecting:
-        m_iAnimationFrame = 0;
-        m_pConnectImg->setStyleSheet(globalConnectAnimationStyle(0));
+        m_pAnimation->Restart();
         StopTimer(m_iLockRefreshTimer);
         break;
     case enum_videoshowfail_page_connectfail:
@@ -360,26 +357,8 @@ void CVideoShowFailWidgetOne::mouseDoubleClickEvent(QMouseEvent* pEvent) {
     QWidget::mouseDoubleClickEvent(pEvent);
 }
 
-bool CVideoShowFailWidgetOne::eventFilter(QObject* pWatched, QEvent* pEvent) {
-    if (pWatched == m_pConnectImg) {
-        if (pEvent->type() == QEvent::Show) {
-            m_iAnimationFrame = 0;
-            m_pConnectImg->setStyleSheet(globalConnectAnimationStyle(0));
-            if (m_iAnimationTimer == 0) {
-                m_iAnimationTimer = startTimer(kAnimationMs);
-            }
-        } else if (pEvent->type() == QEvent::Hide) {
-            StopTimer(m_iAnimationTimer);
-        }
-    }
-    return QWidget::eventFilter(pWatched, pEvent);
-}
-
 void CVideoShowFailWidgetOne::timerEvent(QTimerEvent* pEvent) {
-    if (pEvent->timerId() == m_iAnimationTimer) {
-        m_iAnimationFrame = (m_iAnimationFrame + 1) % kAnimationFrames;
-        m_pConnectImg->setStyleSheet(globalConnectAnimationStyle(m_iAnimationFrame));
-    } else if (pEvent->timerId() == m_iLockRefreshTimer) {
+    if (pEvent->timerId() == m_iLockRefreshTimer) {
         ShowPinCodePage();
     }
 }

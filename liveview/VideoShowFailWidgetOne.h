@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "CameraShowItem.h"
+#include "VideoShowFailForm.h"
 
 class QLabel;
 class QPushButton;
@@ -31,8 +32,7 @@ class CVideoShowFailWidgetOne : public QWidget, public IVideoShowFailWidgetOne {
     Q_OBJECT
 
 public:
-    static constexpr int kAnimationFrames = 40;
-    static constexpr int kAnimationMs = 100;
+    static constexpr int kAnimationFrames = CConnectAnimation::kFrames;
 
     explicit CVideoShowFailWidgetOne(QWidget* parent = nullptr);
     ~CVideoShowFailWidgetOne() override;
@@ -59,8 +59,8 @@ public:
     // For the view and tests.
     int CurrentPage() const;
     int CurrentSDCardReason() const;
-    int AnimationFrame() const { return m_iAnimationFrame; }
-    bool IsAnimationRunning() const { return m_iAnimationTimer != 0; }
+    int AnimationFrame() const { return m_pAnimation->Frame(); }
+    bool IsAnimationRunning() const { return m_pAnimation->IsRunning(); }
     bool IsLockRefreshRunning() const { return m_iLockRefreshTimer != 0; }
     const QImage& BkImage() const { return m_imgBk; }
     QString TypedPinCode() const { return m_strTypedPinCode; }
@@ -77,7 +77,6 @@ public slots:
     void slot_updateCameraShowFailBkImg(QString astrDeviceID, QImage aimgBk);
 
 protected:
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void timerEvent(QTimerEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
@@ -91,6 +90,7 @@ private:
 
     QStackedWidget* m_pStack = nullptr;
     QLabel* m_pConnectImg = nullptr;
+    CConnectAnimation* m_pAnimation = nullptr;
     QLabel* m_pConnectText = nullptr;      // label_4
     QPushButton* m_pRetry = nullptr;
     QLabel* m_pFailText = nullptr;         // label_5
@@ -105,8 +105,6 @@ private:
     QList<QWidget*> m_listSDCardTexts;
 
     QImage m_imgBk;
-    int m_iAnimationTimer = 0;
-    int m_iAnimationFrame = 0;
     int m_iLockRefreshTimer = 0;
     QString m_strTypedPinCode;
     STRU_CAMERASHOW_ITEM m_stItem;
