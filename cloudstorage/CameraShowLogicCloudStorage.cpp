@@ -20,6 +20,8 @@ const int kControlsAll = 0x7F;
 const int kTailSeconds = 3;
 // The renew prompt warns this many days before the plan ends.
 const int kRenewWarningDays = 10;
+// A day's answers asked for early are taken over only this soon after they were asked for.
+const qint64 kEarlyDayMaxAgeMs = 10000;
 
 ILogicCameraShowCloudStorageHttp* CloudHttp() {
     return globalGetInterface<ILogicCameraShowCloudStorageHttp>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP);
@@ -32,6 +34,10 @@ int Whole(float f) {
 
 QDateTime DayStart(const QDate& day) {
     return QDateTime(day, QTime(0, 0));
+}
+
+QDateTime DayEnd(const QDate& day) {
+    return QDateTime(day, QTime(23, 59, 59));
 }
 
 }  // namespace
@@ -127,6 +133,7 @@ void CCameraShowLogicCloudStorage::ClearDevice() {
     CQZClientDAMgr::Instance()->SendCloudStorageWatchOnlineTime();
     m_iState = enum_cloudstoragewatch_state_none;
     m_device.uid.clear();
+    m_pEarlyDay.reset();
     // Joins the player's threads: no picture reaches the page after this.
     StopPlayer();
     if (m_pPage) {
@@ -147,6 +154,7 @@ void CCameraShowLogicCloudStorage::Reload() {
         pControl->SetPlayState(true);
     }
     StopPlayer();
+    m_pEarlyDay.reset();
     m_watchData.mapDays.clear();
     SetState(enum_cloudstoragewatch_state_loading);
     if (ILogicCameraShowCloudStorageHttp* pHttp = CloudHttp()) {
@@ -161,9 +169,69 @@ void CCameraShowLogicCloudStorage::LoadDay() {
     }
     SetState(enum_cloudstoragewatch_state_loading);
     const QDate day = m_watchData.stDay.dateSelected;
+    if (m_pEarlyDay && !m_pEarlyDay->bTaken && m_pEarlyDay->day == day &&
+        globalGetCurrentMSecsSinceEpoch() - m_pEarlyDay->i64AskedMs <= kEarlyDayMaxAgeMs) {
+        // The day was asked for with the quick view: what has arrived is taken now, the rest on arrival.
+        m_pEarlyDay->bTaken = true;
+        if (!m_pEarlyDay->bAddresses) {
+            return;
+        }
+        TakeDayAddresses(true, m_pEarlyDay->arrUrls, false);
+        if (m_pEarlyDay->bPlaylists) {
+            const std::vector<STRU_CLOUDSTORAGE_PLAYLIST> vecPlaylists = std::move(m_pEarlyDay->vecPlaylists);
+            m_pEarlyDay.reset();
+            TakePlaylists(true, vecPlaylists);
+        }
+        return;
+    }
+    m_pEarlyDay.reset();
     if (ILogicCameraShowCloudStorageHttp* pHttp = CloudHttp()) {
-        pHttp->SendHttpV5CloudVideosWithUid(m_device.uid, DayStart(day), QDateTime(day, QTime(23, 59, 59)), PinCode(),
+        pHttp->SendHttpV5CloudVideosWithUid(m_device.uid, DayStart(day), DayEnd(day), PinCode(),
                                             enum_cloudvideos_request_day, 0, 0, 0);
+    }
+}
+
+void CCameraShowLogicCloudStorage::AskDayEarly() {
+    ILogicCameraShowCloudStorageHttp* pHttp = CloudHttp();
+    const QDate day = m_watchData.stDay.dateSelected;
+    if (!pHttp || !day.isValid()) {
+        return;
+    }
+    m_pEarlyDay = std::make_unique<STRU_EARLY_DAY>();
+    m_pEarlyDay->day = day;
+    m_pEarlyDay->uiNumber = ++m_uiDayRequest;
+    if (m_pEarlyDay->uiNumber == 0) {
+        m_pEarlyDay->uiNumber = ++m_uiDayRequest;  // 0 marks an ordinary day request
+    }
+    m_pEarlyDay->i64AskedMs = globalGetCurrentMSecsSinceEpoch();
+    pHttp->SendHttpV5CloudVideosWithUid(m_device.uid, DayStart(day), DayEnd(day), PinCode(), enum_cloudvideos_request_day,
+                                        0, 0, m_pEarlyDay->uiNumber);
+}
+
+void CCameraShowLogicCloudStorage::OnEarlyDayAddresses(bool bOk, const STRU_CLOUDSTORAGE_PLAYLIST* pUrls, uint uiNumber) {
+    if (!m_pEarlyDay || m_pEarlyDay->uiNumber != uiNumber || m_pEarlyDay->bAddresses) {
+        return;  // asked for before a reload, another day or another camera
+    }
+    if (m_pEarlyDay->bTaken) {
+        // The loading day waits for these: from here on it goes on as an ordinary day load.
+        m_pEarlyDay.reset();
+        TakeDayAddresses(bOk, pUrls, true);
+        return;
+    }
+    if (!bOk) {
+        m_pEarlyDay.reset();  // LoadDay asks again
+        return;
+    }
+    std::vector<QString> vecUrls;
+    for (int i = 0; i < 3; ++i) {
+        m_pEarlyDay->arrUrls[i].strUrl = pUrls[i].strUrl;
+        if (!pUrls[i].strUrl.isEmpty()) {
+            vecUrls.push_back(pUrls[i].strUrl);
+        }
+    }
+    m_pEarlyDay->bAddresses = true;
+    if (ILogicCameraShowCloudStorageHttp* pHttp = CloudHttp()) {
+        pHttp->RequestPlaylists(m_device.uid, vecUrls);
     }
 }
 
@@ -285,6 +353,8 @@ void CCameraShowLogicCloudStorage::ContinueAfterFirmware() {
     if (ILogicCameraShowCloudStorageHttp* pHttp = CloudHttp()) {
         pHttp->SendHttpV5CloudVideosQuickviewWithUid(m_device.uid, stats.iRollingDays);
     }
+    // With a plan the quick view's answer loads the selected day whatever it holds.
+    AskDayEarly();
 }
 
 void CCameraShowLogicCloudStorage::OnQuickviewResult(QString strUid, bool bOk, const typeCloudStorageDays& mapDays) {
@@ -330,22 +400,13 @@ void CCameraShowLogicCloudStorage::OnPlayUrlResult(QString strUid, bool bOk, con
         return;
     }
     if (iKind == enum_cloudvideos_request_day) {
-        if (!bOk) {
-            SetState(enum_cloudstoragewatch_state_loadfailed);
-            return;
-        }
-        std::vector<QString> vecUrls;
-        for (int i = 0; i < 3; ++i) {
-            STRU_CLOUDSTORAGE_PLAYLIST& slot = m_watchData.stDay.arrPlaylists[i];
-            slot.strUrl = pUrls[i].strUrl;
-            slot.mapSpans.clear();
-            slot.vecParts.clear();
-            if (!slot.strUrl.isEmpty()) {
-                vecUrls.push_back(slot.strUrl);
-            }
-        }
-        if (ILogicCameraShowCloudStorageHttp* pHttp = CloudHttp()) {
-            pHttp->RequestPlaylists(m_device.uid, vecUrls);
+        if (uiNumber != 0) {
+            OnEarlyDayAddresses(bOk, pUrls, uiNumber);
+        } else if (!m_pEarlyDay || m_pEarlyDay->bTaken) {
+            // (While a day asked for early waits to be taken over, an ordinary answer is one of a load
+            // that the reload replaced.)
+            m_pEarlyDay.reset();
+            TakeDayAddresses(bOk, pUrls, true);
         }
         return;
     }
@@ -365,11 +426,53 @@ void CCameraShowLogicCloudStorage::OnPlayUrlResult(QString strUid, bool bOk, con
     OpenPart(pUrls, iIndex, iOffset);
 }
 
+void CCameraShowLogicCloudStorage::TakeDayAddresses(bool bOk, const STRU_CLOUDSTORAGE_PLAYLIST* pUrls, bool bAskPlaylists) {
+    if (!bOk) {
+        SetState(enum_cloudstoragewatch_state_loadfailed);
+        return;
+    }
+    std::vector<QString> vecUrls;
+    for (int i = 0; i < 3; ++i) {
+        STRU_CLOUDSTORAGE_PLAYLIST& slot = m_watchData.stDay.arrPlaylists[i];
+        slot.strUrl = pUrls[i].strUrl;
+        slot.mapSpans.clear();
+        slot.vecParts.clear();
+        if (!slot.strUrl.isEmpty()) {
+            vecUrls.push_back(slot.strUrl);
+        }
+    }
+    if (!bAskPlaylists) {
+        return;
+    }
+    if (ILogicCameraShowCloudStorageHttp* pHttp = CloudHttp()) {
+        pHttp->RequestPlaylists(m_device.uid, vecUrls);
+    }
+}
+
 void CCameraShowLogicCloudStorage::OnPlaylistsResult(QString strUid, bool bOk,
                                                      const std::vector<STRU_CLOUDSTORAGE_PLAYLIST>& vecPlaylists) {
     if (strUid != m_device.uid || m_device.uid.isEmpty()) {
         return;
     }
+    if (m_pEarlyDay) {
+        if (!m_pEarlyDay->bAddresses) {
+            return;  // a batch of a load that the reload replaced
+        }
+        if (!m_pEarlyDay->bTaken) {
+            if (bOk) {
+                m_pEarlyDay->vecPlaylists = vecPlaylists;
+                m_pEarlyDay->bPlaylists = true;
+            } else {
+                m_pEarlyDay.reset();  // LoadDay asks again
+            }
+            return;
+        }
+        m_pEarlyDay.reset();
+    }
+    TakePlaylists(bOk, vecPlaylists);
+}
+
+void CCameraShowLogicCloudStorage::TakePlaylists(bool bOk, const std::vector<STRU_CLOUDSTORAGE_PLAYLIST>& vecPlaylists) {
     if (!bOk) {
         SetState(enum_cloudstoragewatch_state_loadfailed);
         return;

@@ -110,8 +110,15 @@ private:
     QDateTime Now() const;
     QDate Today() const;
     const std::vector<typeCloudStoragePart>& CurrentParts() const;
-    // Steps 4 and 5 of the plan state: the renew prompt, the earliest time and the quick view.
+    // Steps 4 and 5 of the plan state: the renew prompt, the earliest time and the quick view (with the
+    // selected day asked for early).
     void ContinueAfterFirmware();
+    void AskDayEarly();
+    // The day's view addresses: the slots take them and, when bAskPlaylists, their playlists are asked for.
+    void TakeDayAddresses(bool bOk, const STRU_CLOUDSTORAGE_PLAYLIST* pUrls, bool bAskPlaylists);
+    void OnEarlyDayAddresses(bool bOk, const STRU_CLOUDSTORAGE_PLAYLIST* pUrls, uint uiNumber);
+    // The day's playlists: the time line, the summary and where playing starts.
+    void TakePlaylists(bool bOk, const std::vector<STRU_CLOUDSTORAGE_PLAYLIST>& vecPlaylists);
     void StartForToday();
     void DaySummary();
     void SetBadgeForPlan();
@@ -122,6 +129,23 @@ private:
     void PausePlayer();
     void ResumePlayer();
     void EndOfPart(bool bFailed);
+
+    // The selected day's view addresses and playlists, asked for together with the quick view of a camera
+    // with a plan: the quick view's answer loads that same day, and LoadDay then takes these over instead
+    // of asking again, so the day's requests need not wait behind the quick view. Their answers are held
+    // until then; a failure is dropped (LoadDay asks in the ordinary way) and so is an answer held too long.
+    struct STRU_EARLY_DAY {
+        QDate day;
+        uint uiNumber = 0;  // carried by its address request (an ordinary day request carries 0)
+        qint64 i64AskedMs = 0;
+        bool bTaken = false;      // LoadDay took it over: its answers are the day's
+        bool bAddresses = false;  // its addresses arrived and its playlists were asked for
+        STRU_CLOUDSTORAGE_PLAYLIST arrUrls[3];
+        bool bPlaylists = false;  // its playlists arrived
+        std::vector<STRU_CLOUDSTORAGE_PLAYLIST> vecPlaylists;
+    };
+    std::unique_ptr<STRU_EARLY_DAY> m_pEarlyDay;
+    uint m_uiDayRequest = 0;
 
     STRU_CLOUDSTORAGE_WATCH_DATA m_watchData;
     std::atomic<int> m_iState{0};

@@ -2,6 +2,8 @@
 
 #include "CloudStorageDownloadMgr.h"
 
+#include <algorithm>
+
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
@@ -121,7 +123,14 @@ void CLogicCameraShowCloudStorage::RequestPlaylists(QString strUid, std::vector<
         return;
     }
     ++m_iBatch;
-    SendHttpGetCloudVideosM3U8(strUid, m_vecUrls.front(), m_iBatch, 0);
+    // All of the batch's playlists are asked for at once: the day waits for the slowest one only, not for
+    // their sum. Each keeps its place in the list, so the result is in list order whatever the arrival.
+    m_vecPlaylists.resize(m_vecUrls.size());
+    m_vecArrived.assign(m_vecUrls.size(), false);
+    m_bBatchOpen = true;
+    for (size_t i = 0; i < m_vecUrls.size(); ++i) {
+        SendHttpGetCloudVideosM3U8(strUid, m_vecUrls[i], m_iBatch, int(i));
+    }
 }
 
 void CLogicCameraShowCloudStorage::SendHttpGetCloudVideosM3U8(QString strUid, QString strUrl, int iBatch, int iIndex) {
@@ -133,7 +142,7 @@ void CLogicCameraShowCloudStorage::SendHttpGetCloudVideosM3U8(QString strUid, QS
                "refused address(%s)", qPrintable(url.scheme()));
         const std::weak_ptr<char> pAlive = m_pGuard;
         QTimer::singleShot(0, [this, pAlive, strUid, iBatch] {
-            if (!pAlive.expired() && iBatch == m_iBatch) {
+            if (!pAlive.expired() && iBatch == m_iBatch && m_bBatchOpen) {
                 FailBatch(strUid);
             }
         });
@@ -314,6 +323,8 @@ void CLogicCameraShowCloudStorage::DealV5CloudVideosDeleteWithUid(cJSON* pRoot, 
 }
 
 void CLogicCameraShowCloudStorage::FailBatch(const QString& strUid) {
+    // One answer per batch: the replies still on their way are dropped.
+    m_bBatchOpen = false;
     m_vecPlaylists.clear();
     if (ILogicCameraShowCloudStorage* p = PlaybackReceiver()) {
         p->OnPlaylistsResult(strUid, false, std::vector<STRU_CLOUDSTORAGE_PLAYLIST>());
@@ -325,13 +336,16 @@ void CLogicCameraShowCloudStorage::DealHttpReplayRaw(QString strKey, QNetworkRep
     if (strKey != QLatin1String(DEF_QZHTTP_REQUEST_URL_QuzenCloudVideosM3U8)) {
         return;
     }
-    if (context.var2.toInt() != m_iBatch) {
-        return;  // a reply of an older batch
+    if (context.var2.toInt() != m_iBatch || !m_bBatchOpen) {
+        return;  // a reply of an older batch, or of one already answered
     }
     const QString strUid = context.var1.toString();
-    // The batch goes on by the address's place in the list, so a redirected reply or an address met twice
-    // in the list completes it like any other.
+    // The reply is matched by its place in the address list, so a redirected reply or an address met
+    // twice in the list completes the batch like any other.
     const int iIndex = context.var3.toInt();
+    if (iIndex >= 0 && size_t(iIndex) < m_vecArrived.size() && m_vecArrived[size_t(iIndex)]) {
+        return;  // that place is answered already
+    }
     if (!pReply || pReply->error() != QNetworkReply::NoError || iIndex < 0 || size_t(iIndex) >= m_vecUrls.size()) {
         QZ_LOG(kLogName, enum_log_level_error, "CLogicCameraShowCloudStorage::DealHttpReplayRaw", "playlist fail(%d)",
                pReply ? int(pReply->error()) : -1);
@@ -339,16 +353,16 @@ void CLogicCameraShowCloudStorage::DealHttpReplayRaw(QString strKey, QNetworkRep
         return;
     }
     const QByteArray body = pReply->readAll();
-    STRU_CLOUDSTORAGE_PLAYLIST playlist;
+    STRU_CLOUDSTORAGE_PLAYLIST& playlist = m_vecPlaylists[size_t(iIndex)];
     playlist.strUrl = m_vecUrls[size_t(iIndex)];
     ParsePlaylist(QString::fromUtf8(body), playlist.vecParts, playlist.mapSpans);
-    m_vecPlaylists.push_back(std::move(playlist));
-    if (size_t(iIndex) + 1 == m_vecUrls.size()) {
-        const std::vector<STRU_CLOUDSTORAGE_PLAYLIST> vecResult = m_vecPlaylists;
-        if (ILogicCameraShowCloudStorage* p = PlaybackReceiver()) {
-            p->OnPlaylistsResult(strUid, true, vecResult);
-        }
-        return;
+    m_vecArrived[size_t(iIndex)] = true;
+    if (std::find(m_vecArrived.begin(), m_vecArrived.end(), false) != m_vecArrived.end()) {
+        return;  // the batch waits for its other playlists
     }
-    SendHttpGetCloudVideosM3U8(strUid, m_vecUrls[size_t(iIndex) + 1], m_iBatch, iIndex + 1);
+    m_bBatchOpen = false;
+    const std::vector<STRU_CLOUDSTORAGE_PLAYLIST> vecResult = m_vecPlaylists;
+    if (ILogicCameraShowCloudStorage* p = PlaybackReceiver()) {
+        p->OnPlaylistsResult(strUid, true, vecResult);
+    }
 }

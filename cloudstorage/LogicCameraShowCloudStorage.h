@@ -2,7 +2,7 @@
 // The cloud-recordings requests for one camera at a time (registry id 20): the plan state
 // (v5/cloud/stats), the days with recordings (v5/cloud/videos/quickview), the signed view addresses of a
 // range (GET v5/cloud/videos), deleting a range (DELETE v5/cloud/videos), and the playlists behind the
-// view addresses, fetched one after the other as a batch and read with ParsePlaylist. Replies are read
+// view addresses, fetched all at once as a batch and read with ParsePlaylist. Replies are read
 // into plain records: playback results go to the cloud playback logic (id 19) while the video area shows
 // the cloud watch page; download results (kinds 2 and 3) go to the download manager. Main thread only.
 //
@@ -58,7 +58,11 @@ private:
 
     int m_iBatch = 0;
     std::vector<QString> m_vecUrls;
+    // The batch's playlists in list order, which of them have arrived, and whether the batch still waits
+    // for replies (it answers once: complete, or failed at its first failure).
     std::vector<STRU_CLOUDSTORAGE_PLAYLIST> m_vecPlaylists;
+    std::vector<bool> m_vecArrived;
+    bool m_bBatchOpen = false;
     std::unique_ptr<CLogicCloudStorageImage> m_pImages;  // the cloud thumbnails
     // Lets a deferred call notice that the object has gone.
     std::shared_ptr<char> m_pGuard = std::make_shared<char>(0);

@@ -315,6 +315,100 @@ private slots:
         QCOMPARE(m_pLogic->GetCloudStats()->stDay.arrPlaylists[1].mapSpans.at(at(m_today, "08:00:00")), 28u);
     }
 
+    // With a plan the selected day is asked for together with the quick view; loading the day takes the
+    // answers held so far over (and the rest when they come) instead of asking again. A failed or old
+    // early answer is not used: the day is then asked for in the ordinary way.
+    void dayAskedWithTheQuickview_data() {
+        QTest::addColumn<QString>("before");  // early answers before the quick view's: "", "addresses", "all", "failed"
+        QTest::addColumn<int>("ageSecs");     // time from the early request to the quick view's answer
+        QTest::addColumn<int>("dayRequests");
+        QTest::newRow("nothing held yet") << "" << 0 << 1;
+        QTest::newRow("addresses held") << "addresses" << 0 << 1;
+        QTest::newRow("everything held") << "all" << 0 << 1;
+        QTest::newRow("everything held, 10 s old") << "all" << 10 << 1;
+        QTest::newRow("early addresses failed") << "failed" << 0 << 2;
+        QTest::newRow("held too long") << "all" << 11 << 2;
+    }
+    void dayAskedWithTheQuickview() {
+        QFETCH(QString, before);
+        QFETCH(int, ageSecs);
+        QFETCH(int, dayRequests);
+        const std::vector<typeCloudStoragePart> parts{makePart(at(m_today, "08:00:00"), 3, 0),
+                                                      makePart(at(m_today, "09:00:00"), 2, 30)};
+        const QString strDayRequest = QString("Videos(%1,%2,%3,0,0,0,").arg(kCamera, globalTestTimeText(at(m_today, "00:00:00")),
+                                                                           globalTestTimeText(at(m_today, "23:59:59")));
+        m_pLogic->StartWatch(device(kCamera), false);
+        m_pLogic->OnCloudStatsResult(kCamera, true, plan(2, QDateTime(m_today.addDays(100), QTime(0, 0)).toSecsSinceEpoch()));
+        QCOMPARE(callsOf("Quickview(").size(), 1);
+        QCOMPARE(callsOf(strDayRequest).size(), 1);
+        const uint uiEarly = m_pHttp->m_uiLastNumber;
+        QVERIFY(uiEarly != 0);
+        STRU_CLOUDSTORAGE_PLAYLIST urls[3];
+        urls[0].strUrl = "https://sim/day.m3u8";
+        urls[1].strUrl = "https://sim/day_x4.m3u8";
+        if (!before.isEmpty()) {
+            m_pLogic->OnPlayUrlResult(kCamera, before != "failed", urls, enum_cloudvideos_request_day, 0, 0, uiEarly);
+            QCOMPARE(callsOf("RequestPlaylists(").size(), before == "failed" ? 0 : 1);
+        }
+        if (before == "all") {
+            m_pLogic->OnPlaylistsResult(kCamera, true, dayPlaylists(parts));
+        }
+        // Nothing of the day shows before the quick view has answered.
+        QCOMPARE(states(), QList<int>{4});
+        QVERIFY(callsOf("SetDaySegments(").isEmpty());
+        g_i64NowMs += qint64(ageSecs) * 1000;
+        m_pLogic->OnQuickviewResult(kCamera, true, typeCloudStorageDays{{m_today, 600}});
+        g_i64NowMs -= qint64(ageSecs) * 1000;
+        QCOMPARE(callsOf(strDayRequest).size(), dayRequests);
+        if (dayRequests == 2) {
+            // Asked again in the ordinary way; an early answer arriving now is not the day's.
+            QCOMPARE(callsOf(strDayRequest).last(), strDayRequest + "0)");
+            m_pLogic->OnPlayUrlResult(kCamera, true, urls, enum_cloudvideos_request_day, 0, 0, uiEarly);
+            QCOMPARE(m_pLogic->GetState(), int(enum_cloudstoragewatch_state_loading));
+            m_pLogic->OnPlayUrlResult(kCamera, true, urls, enum_cloudvideos_request_day, 0, 0, 0);
+        } else if (before.isEmpty()) {
+            m_pLogic->OnPlayUrlResult(kCamera, true, urls, enum_cloudvideos_request_day, 0, 0, uiEarly);
+        }
+        if (before != "all" || dayRequests == 2) {
+            QCOMPARE(m_pLogic->GetState(), int(enum_cloudstoragewatch_state_loading));
+            m_pLogic->OnPlaylistsResult(kCamera, true, dayPlaylists(parts));
+        }
+        QCOMPARE(callsOf("RequestPlaylists(").size(), before == "failed" ? 1 : dayRequests);
+        // The day plays from its latest span, as an ordinary load does.
+        QCOMPARE(m_pLogic->GetCloudStats()->stDay.arrPlaylists[1].strUrl, urls[1].strUrl);
+        QCOMPARE(callsOf("SetDaySegments("), QStringList{QString("SetDaySegments(%1,2)").arg(m_today.toString(Qt::ISODate))});
+        QCOMPARE(states(), (QList<int>{4, 5}));
+        QCOMPARE(callsOf("Videos(").last(),
+                 QString("Videos(%1,%2,%3,1,1,0,%4)").arg(kCamera, globalTestTimeText(at(m_today, "09:00:00")),
+                                                          globalTestTimeText(at(m_today, "09:00:20")))
+                     .arg(m_pHttp->m_uiLastNumber));
+    }
+
+    // A reload, or another camera, drops the day asked for early: its late addresses change nothing.
+    void earlyDayDropped_data() {
+        QTest::addColumn<bool>("otherCamera");
+        QTest::newRow("reload") << false;
+        QTest::newRow("another camera") << true;
+    }
+    void earlyDayDropped() {
+        QFETCH(bool, otherCamera);
+        m_pLogic->StartWatch(device(kCamera), false);
+        m_pLogic->OnCloudStatsResult(kCamera, true, plan(2, QDateTime(m_today.addDays(100), QTime(0, 0)).toSecsSinceEpoch()));
+        const uint uiEarly = m_pHttp->m_uiLastNumber;
+        if (otherCamera) {
+            m_pLogic->StartWatch(device(kOther), false);
+        } else {
+            m_pLogic->Reload();
+        }
+        m_log.clear();
+        STRU_CLOUDSTORAGE_PLAYLIST urls[3];
+        urls[0].strUrl = "https://sim/late.m3u8";
+        m_pLogic->OnPlayUrlResult(otherCamera ? kOther : kCamera, true, urls, enum_cloudvideos_request_day, 0, 0, uiEarly);
+        QVERIFY(m_log.isEmpty());
+        QVERIFY(m_pLogic->GetCloudStats()->stDay.arrPlaylists[0].strUrl != urls[0].strUrl);
+        QCOMPARE(m_pLogic->GetState(), int(enum_cloudstoragewatch_state_loading));
+    }
+
     // ---- renew prompt ----
 
     void renewPrompt_data() {

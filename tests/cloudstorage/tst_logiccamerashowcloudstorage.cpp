@@ -320,6 +320,23 @@ private slots:
         QCOMPARE(m_sim.Requests(QUrl(urls[0]).path()).size(), 1);
     }
 
+    // The batch asks for all its playlists at once: the second is fetched although the first never comes
+    // (held back past the client's transfer timeout), and the batch answers once, failed.
+    void batchAsksForAllAtOnce() {
+        const QStringList urls = yesterdayUrls(kCamera);
+        QCOMPARE(urls.size(), 3);
+        const QString strFirst = QUrl(urls[0]).path();
+        const QString strSecond = QUrl(urls[1]).path();
+        QVERIFY(strFirst != strSecond);
+        const int iSecondBefore = int(m_sim.Requests(strSecond).size());
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", strFirst}, {"delay_ms", 60000}, {"count", 1}}));
+        m_log.clear();
+        m_pLogic->RequestPlaylists(kCamera, {urls[0], urls[1]});
+        QVERIFY(waitFor("OnPlaylistsResult"));
+        QCOMPARE(m_log.filter("OnPlaylistsResult"), QStringList{QString("OnPlaylistsResult(%1,0,0)").arg(kCamera)});
+        QCOMPARE(int(m_sim.Requests(strSecond).size()), iSecondBefore + 1);
+    }
+
     // An address answered with a redirect still completes its batch (the batch goes on by list place).
     void redirectedPlaylist() {
         const QStringList urls = yesterdayUrls(kCamera);
