@@ -52,6 +52,10 @@ CSimServer::CSimServer(const std::string& strCertPath, const std::string& strKey
           [this](const httplib::Request& request, httplib::Response& response) { Finish(request, response); })) {
     m_pServer->new_task_queue = [] { return new httplib::ThreadPool(kThreadCount); };
     m_pServer->set_keep_alive_timeout(2);
+    // As a web service's front end does: a connection serves many requests, and a reply written in parts
+    // goes out at once instead of waiting for the client's delayed acknowledgement of the first part.
+    m_pServer->set_keep_alive_max_count(100);
+    m_pServer->set_tcp_nodelay(true);
     RegisterAllRoutes(*m_pRouter);
     m_pRouter->CatchAll();
 }
