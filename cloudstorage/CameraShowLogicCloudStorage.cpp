@@ -134,6 +134,7 @@ void CCameraShowLogicCloudStorage::ClearDevice() {
     m_iState = enum_cloudstoragewatch_state_none;
     m_device.uid.clear();
     m_pEarlyDay.reset();
+    m_bPlaylistsAwaited = false;
     // Joins the player's threads: no picture reaches the page after this.
     StopPlayer();
     if (m_pPage) {
@@ -155,6 +156,7 @@ void CCameraShowLogicCloudStorage::Reload() {
     }
     StopPlayer();
     m_pEarlyDay.reset();
+    m_bPlaylistsAwaited = false;
     m_watchData.mapDays.clear();
     SetState(enum_cloudstoragewatch_state_loading);
     if (ILogicCameraShowCloudStorageHttp* pHttp = CloudHttp()) {
@@ -168,6 +170,8 @@ void CCameraShowLogicCloudStorage::LoadDay() {
         pControl->SetPlayState(true);
     }
     SetState(enum_cloudstoragewatch_state_loading);
+    // A batch of playlists still on its way belongs to the load this one replaces.
+    m_bPlaylistsAwaited = false;
     const QDate day = m_watchData.stDay.dateSelected;
     if (m_pEarlyDay && !m_pEarlyDay->bTaken && m_pEarlyDay->day == day &&
         globalGetCurrentMSecsSinceEpoch() - m_pEarlyDay->i64AskedMs <= kEarlyDayMaxAgeMs) {
@@ -444,6 +448,7 @@ void CCameraShowLogicCloudStorage::TakeDayAddresses(bool bOk, const STRU_CLOUDST
     if (!bAskPlaylists) {
         return;
     }
+    m_bPlaylistsAwaited = true;
     if (ILogicCameraShowCloudStorageHttp* pHttp = CloudHttp()) {
         pHttp->RequestPlaylists(m_device.uid, vecUrls);
     }
@@ -468,7 +473,10 @@ void CCameraShowLogicCloudStorage::OnPlaylistsResult(QString strUid, bool bOk,
             return;
         }
         m_pEarlyDay.reset();
+    } else if (!m_bPlaylistsAwaited) {
+        return;  // a batch of a load that was replaced before it answered
     }
+    m_bPlaylistsAwaited = false;
     TakePlaylists(bOk, vecPlaylists);
 }
 

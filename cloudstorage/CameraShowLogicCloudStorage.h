@@ -146,6 +146,9 @@ private:
     };
     std::unique_ptr<STRU_EARLY_DAY> m_pEarlyDay;
     uint m_uiDayRequest = 0;
+    // The current day load asked for its playlists and waits for them (answers of replaced loads are
+    // dropped).
+    bool m_bPlaylistsAwaited = false;
 
     STRU_CLOUDSTORAGE_WATCH_DATA m_watchData;
     std::atomic<int> m_iState{0};

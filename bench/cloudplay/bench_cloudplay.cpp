@@ -1,5 +1,6 @@
 // The cloud playback logic's cost in time to the first picture, against a baseline measured in the same
-// run: the clip player opening the same part's view address directly. Printed as p50 and p95 over 20
+// run: the clip player opening the same part's view address directly (for the change into another part:
+// that part's address directly at the same offset). Printed as p50 and p95 over 20
 // runs, with the logic's extra time and one request round trip (a view-address request) for scale. The
 // goal: the logic adds at most one round trip plus 100 ms.
 //
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
     device.uid = kCamera;
     device.model = "12";
 
-    std::vector<double> direct, start, inside, other, roundTrip, stops, viewAddress;
+    std::vector<double> direct, directAt, start, inside, other, roundTrip, stops, viewAddress;
     int timeouts = 0;
     for (int i = 0; i < kRuns; ++i) {
         // The baseline: the second part's address opened directly.
@@ -127,6 +128,24 @@ int main(int argc, char** argv) {
             timer.restart();
             player.stop();
             stops.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+
+        // The baseline of a part change: the first part's address opened directly 20 s in, as the seek
+        // into that part below opens it.
+        {
+            const QString strFirstUrl = QStringLiteral("%1/cloudhls/%2/%3_%4.m3u8")
+                                            .arg(sim.Origin(), kCamera)
+                                            .arg(first.toSecsSinceEpoch())
+                                            .arg(first.addSecs(60).toSecsSinceEpoch());
+            CFirstPicture handlerAt;
+            timer.restart();
+            pbase::PBMediaPlayer player(strFirstUrl.toUtf8().constData());
+            player.setHandler(&handlerAt);
+            pbase::PBMediaPlayer::setStartTime(20);
+            player.open(1.0f);
+            timeouts += !QTest::qWaitFor([&] { return handlerAt.seen.load(); }, 15000);
+            directAt.push_back(double(timer.nsecsElapsed()) / 1e6);
+            player.stop();
         }
 
         // A view-address request through the client's HTTP road, answered to a recording receiver.
@@ -183,7 +202,10 @@ int main(int argc, char** argv) {
     std::printf("%-44s p50 %7.1f ms  p95 %7.1f ms\n", "a view-address request (HTTP road)", address.p50, address.p95);
     print("StartWatch (stats, days, day, playlists, part)", percentiles(start), base);
     print("PlayFromTime inside the open part (seek)", percentiles(inside), base);
-    print("PlayFromTime in another part (request, open)", percentiles(other), base);
+    const Stats baseAt = percentiles(directAt);
+    std::printf("%-44s p50 %7.1f ms  p95 %7.1f ms\n", "clip player opening the other part 20 s in", baseAt.p50,
+                baseAt.p95);
+    print("PlayFromTime in another part, 20 s in", percentiles(other), baseAt);
     std::printf("goal: extra at most one round trip + 100 ms for a seek and a part change\n");
     if (timeouts > 0) {
         std::printf("%d waits timed out: the figures above are not valid\n", timeouts);

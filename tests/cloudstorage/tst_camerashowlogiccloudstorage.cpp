@@ -409,6 +409,45 @@ private slots:
         QCOMPARE(m_pLogic->GetState(), int(enum_cloudstoragewatch_state_loading));
     }
 
+    // Playlists of a day load that another load replaced before they came are not the new day's: they
+    // change nothing, and the new day's own answers load it.
+    void replacedLoadsPlaylistsDropped_data() {
+        QTest::addColumn<bool>("early");
+        QTest::newRow("day asked with the quick view") << true;
+        QTest::newRow("day asked after the quick view") << false;
+    }
+    void replacedLoadsPlaylistsDropped() {
+        QFETCH(bool, early);
+        const QDate yesterday = m_today.addDays(-1);
+        m_pLogic->StartWatch(device(kCamera), false);
+        // Without a plan the day is asked for only after the quick view.
+        m_pLogic->OnCloudStatsResult(kCamera, true,
+                                     early ? plan(2, QDateTime(m_today.addDays(100), QTime(0, 0)).toSecsSinceEpoch())
+                                           : STRU_CLOUDSTORAGE_STATS());
+        const uint uiEarly = m_pHttp->m_uiLastNumber;
+        STRU_CLOUDSTORAGE_PLAYLIST urls[3];
+        urls[0].strUrl = "https://sim/day.m3u8";
+        urls[1].strUrl = "https://sim/day_x4.m3u8";
+        if (early) {
+            m_pLogic->OnPlayUrlResult(kCamera, true, urls, enum_cloudvideos_request_day, 0, 0, uiEarly);
+        }
+        m_pLogic->OnQuickviewResult(kCamera, true, typeCloudStorageDays{{yesterday, 600}, {m_today, 600}});
+        if (!early) {
+            m_pLogic->OnPlayUrlResult(kCamera, true, urls, enum_cloudvideos_request_day, 0, 0, 0);
+        }
+        QCOMPARE(callsOf("RequestPlaylists(").size(), 1);
+        m_pLogic->SetSelectedDate(yesterday);
+        m_pLogic->LoadDay();
+        m_log.clear();
+        m_pLogic->OnPlaylistsResult(kCamera, true, dayPlaylists({makePart(at(m_today, "08:00:00"), 3, 0)}));
+        QVERIFY(m_log.isEmpty());
+        QCOMPARE(m_pLogic->GetState(), int(enum_cloudstoragewatch_state_loading));
+        m_pLogic->OnPlayUrlResult(kCamera, true, urls, enum_cloudvideos_request_day, 0, 0, 0);
+        m_pLogic->OnPlaylistsResult(kCamera, true, dayPlaylists({makePart(at(yesterday, "08:00:00"), 3, 0)}));
+        QCOMPARE(callsOf("SetDaySegments("), QStringList{QString("SetDaySegments(%1,1)").arg(yesterday.toString(Qt::ISODate))});
+        QCOMPARE(m_pLogic->GetState(), int(enum_cloudstoragewatch_state_opening));
+    }
+
     // ---- renew prompt ----
 
     void renewPrompt_data() {
