@@ -140,12 +140,30 @@ IQZInterface* CUIQZLogin::GetInterface(int iId) {
     case DEF_QZ_INTERFACE_ID_UILOGIN:
         return static_cast<IUILogin*>(this);
     case DEF_QZ_INTERFACE_ID_UIREGISTER:
-        return static_cast<IUIRegister*>(m_pUi->widget_registerMain);
+        return static_cast<IUIRegister*>(RegisterPage());
     case DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD:
-        return static_cast<IUIForgotPassword*>(m_pUi->widget_forgotPasswordMain);
+        return static_cast<IUIForgotPassword*>(ForgotPasswordPage());
     default:
         return nullptr;
     }
+}
+
+CUIQZRegister* CUIQZLogin::RegisterPage() {
+    if (!m_pRegister) {
+        m_pRegister = new CUIQZRegister(m_pUi->page_register);
+        m_pRegister->setObjectName(QStringLiteral("widget_registerMain"));
+        m_pUi->verticalLayout_register->addWidget(m_pRegister);
+    }
+    return m_pRegister;
+}
+
+CUIQZForgotPassword* CUIQZLogin::ForgotPasswordPage() {
+    if (!m_pForgotPassword) {
+        m_pForgotPassword = new CUIQZForgotPassword(m_pUi->page_forgotPassword);
+        m_pForgotPassword->setObjectName(QStringLiteral("widget_forgotPasswordMain"));
+        m_pUi->verticalLayout_forgotPassword->addWidget(m_pForgotPassword);
+    }
+    return m_pForgotPassword;
 }
 
 CUILoginQRCode* CUIQZLogin::GetQRCodeWidget() {
@@ -179,12 +197,12 @@ void CUIQZLogin::SetPage(int iPage) {
         EnableChangeButtons(true);
         break;
     case DEF_LOGIN_PAGE_REGISTER:
-        m_pUi->widget_registerMain->ResetPage();
+        RegisterPage()->ResetPage();
         m_pUi->stackedWidget->setCurrentWidget(m_pUi->page_register);
         EnableChangeButtons(false);
         break;
     case DEF_LOGIN_PAGE_FORGOTPASSWORD:
-        m_pUi->widget_forgotPasswordMain->ResetPage();
+        ForgotPasswordPage()->ResetPage();
         m_pUi->stackedWidget->setCurrentWidget(m_pUi->page_forgotPassword);
         EnableChangeButtons(false);
         break;
