@@ -1,6 +1,7 @@
 #include "ClientTls.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHostAddress>
 #include <QList>
 #include <QPointer>
@@ -52,7 +53,10 @@ QSslConfiguration ReadTrust(const QString& strBundle) {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     QList<QSslCertificate> listCa = QSslConfiguration::systemCaCertificates();
     if (!strBundle.isEmpty()) {
-        const QList<QSslCertificate> listExtra = QSslCertificate::fromPath(strBundle, QSsl::Pem);
+        QFile bundle(strBundle);
+        const QList<QSslCertificate> listExtra = bundle.open(QIODevice::ReadOnly)
+                                                     ? QSslCertificate::fromData(bundle.readAll(), QSsl::Pem)
+                                                     : QList<QSslCertificate>();
         if (listExtra.isEmpty()) {
             QZ_LOG(L"Network.log", enum_log_level_error, "ClientTls", "extra CA bundle unreadable: %s",
                    qPrintable(strBundle));
