@@ -1,5 +1,6 @@
 #include "UIQZLogin.h"
 
+#include <QBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOption>
@@ -59,6 +60,17 @@ const char* const kPageStyleSheet =
     "#pushButton_switchToAccount{border:none;border-image:url(:/QZClient/Resources/login_switch_account.png);}";
 
 const char* const kLogoStyleSheet = "border-image:url(:/QZClient/Resources/loginlogonintl.png);";
+
+// The page *ppPage, made and put into the layout's widget the first time it is asked for.
+template <typename T>
+T* BuildOnce(T** ppPage, QBoxLayout* pLayout, const char* szName) {
+    if (!*ppPage) {
+        *ppPage = new T(pLayout->parentWidget());
+        (*ppPage)->setObjectName(QLatin1String(szName));
+        pLayout->addWidget(*ppPage);
+    }
+    return *ppPage;
+}
 
 }  // namespace
 
@@ -149,21 +161,11 @@ IQZInterface* CUIQZLogin::GetInterface(int iId) {
 }
 
 CUIQZRegister* CUIQZLogin::RegisterPage() {
-    if (!m_pRegister) {
-        m_pRegister = new CUIQZRegister(m_pUi->page_register);
-        m_pRegister->setObjectName(QStringLiteral("widget_registerMain"));
-        m_pUi->verticalLayout_register->addWidget(m_pRegister);
-    }
-    return m_pRegister;
+    return BuildOnce(&m_pRegister, m_pUi->verticalLayout_register, "widget_registerMain");
 }
 
 CUIQZForgotPassword* CUIQZLogin::ForgotPasswordPage() {
-    if (!m_pForgotPassword) {
-        m_pForgotPassword = new CUIQZForgotPassword(m_pUi->page_forgotPassword);
-        m_pForgotPassword->setObjectName(QStringLiteral("widget_forgotPasswordMain"));
-        m_pUi->verticalLayout_forgotPassword->addWidget(m_pForgotPassword);
-    }
-    return m_pForgotPassword;
+    return BuildOnce(&m_pForgotPassword, m_pUi->verticalLayout_forgotPassword, "widget_forgotPasswordMain");
 }
 
 CUILoginQRCode* CUIQZLogin::GetQRCodeWidget() {
