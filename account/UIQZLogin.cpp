@@ -1,5 +1,6 @@
 #include "UIQZLogin.h"
 
+#include <QBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOption>
@@ -59,6 +60,17 @@ const char* const kPageStyleSheet =
     "#pushButton_switchToAccount{border:none;border-image:url(:/QZClient/Resources/login_switch_account.png);}";
 
 const char* const kLogoStyleSheet = "border-image:url(:/QZClient/Resources/loginlogonintl.png);";
+
+// The page *ppPage, made and put into the layout's widget the first time it is asked for.
+template <typename T>
+T* BuildOnce(T** ppPage, QBoxLayout* pLayout, const char* szName) {
+    if (!*ppPage) {
+        *ppPage = new T(pLayout->parentWidget());
+        (*ppPage)->setObjectName(QLatin1String(szName));
+        pLayout->addWidget(*ppPage);
+    }
+    return *ppPage;
+}
 
 }  // namespace
 
@@ -140,12 +152,20 @@ IQZInterface* CUIQZLogin::GetInterface(int iId) {
     case DEF_QZ_INTERFACE_ID_UILOGIN:
         return static_cast<IUILogin*>(this);
     case DEF_QZ_INTERFACE_ID_UIREGISTER:
-        return static_cast<IUIRegister*>(m_pUi->widget_registerMain);
+        return static_cast<IUIRegister*>(RegisterPage());
     case DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD:
-        return static_cast<IUIForgotPassword*>(m_pUi->widget_forgotPasswordMain);
+        return static_cast<IUIForgotPassword*>(ForgotPasswordPage());
     default:
         return nullptr;
     }
+}
+
+CUIQZRegister* CUIQZLogin::RegisterPage() {
+    return BuildOnce(&m_pRegister, m_pUi->verticalLayout_register, "widget_registerMain");
+}
+
+CUIQZForgotPassword* CUIQZLogin::ForgotPasswordPage() {
+    return BuildOnce(&m_pForgotPassword, m_pUi->verticalLayout_forgotPassword, "widget_forgotPasswordMain");
 }
 
 CUILoginQRCode* CUIQZLogin::GetQRCodeWidget() {
@@ -179,12 +199,12 @@ void CUIQZLogin::SetPage(int iPage) {
         EnableChangeButtons(true);
         break;
     case DEF_LOGIN_PAGE_REGISTER:
-        m_pUi->widget_registerMain->ResetPage();
+        RegisterPage()->ResetPage();
         m_pUi->stackedWidget->setCurrentWidget(m_pUi->page_register);
         EnableChangeButtons(false);
         break;
     case DEF_LOGIN_PAGE_FORGOTPASSWORD:
-        m_pUi->widget_forgotPasswordMain->ResetPage();
+        ForgotPasswordPage()->ResetPage();
         m_pUi->stackedWidget->setCurrentWidget(m_pUi->page_forgotPassword);
         EnableChangeButtons(false);
         break;

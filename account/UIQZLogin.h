@@ -17,6 +17,8 @@ class CUIQZLogin;
 }
 
 class CUILoginQRCode;
+class CUIQZForgotPassword;
+class CUIQZRegister;
 
 // How long an error stays under the password.
 #define DEF_LOGIN_ERROR_SHOW_MS 5000
@@ -76,6 +78,10 @@ protected:
     void changeEvent(QEvent* pEvent) override;
 
 private:
+    // The sign-up and password-reset pages, built the first time they are shown or asked for: the sign-in
+    // page shows sooner without them.
+    CUIQZRegister* RegisterPage();
+    CUIQZForgotPassword* ForgotPasswordPage();
     void SetTexts();
     void SetRegionAndLanguageLabels();
     void EnableChangeButtons(bool bEnabled);
@@ -85,6 +91,8 @@ private:
     void RunOAuthDialog(int iProvider);
 
     Ui::CUIQZLogin* m_pUi;
+    CUIQZRegister* m_pRegister = nullptr;
+    CUIQZForgotPassword* m_pForgotPassword = nullptr;
     int m_iErrorTimerId = 0;
     int m_iLoginTimerId = 0;
     // False while the account edit shows the remembered account masked.

@@ -28,7 +28,6 @@ CLumadeskDA* CLumadeskDA::Instance() {
 
 CLumadeskDA::CLumadeskDA()
     : m_pAccessManager(new QNetworkAccessManager),
-      m_sslConfiguration(globalMakeClientSslConfiguration()),
       m_iTransferTimeoutMs(globalGetConfiguredTransferTimeoutMs()) {
     m_pAccessManager->setCache(nullptr);
     connect(m_pAccessManager, &QNetworkAccessManager::finished, this, &CLumadeskDA::slot_HttpReqReplyFinished);
@@ -223,7 +222,10 @@ void CLumadeskDA::timerEvent(QTimerEvent* pEvent) {
 }
 
 void CLumadeskDA::Send(const QUrl& url) {
-    m_pAccessManager->get(globalDAMakeNetworkRequest(url, m_sslConfiguration, m_iTransferTimeoutMs));
+    // The reports of the start-up leave once the client's trust is read, without the GUI thread waiting.
+    globalWhenClientTlsReady(this, [this, url] {
+        m_pAccessManager->get(globalDAMakeNetworkRequest(url, globalMakeClientSslConfiguration(), m_iTransferTimeoutMs));
+    });
 }
 
 void CLumadeskDA::slot_HttpReqReplyFinished(QNetworkReply* pReply) {

@@ -8,7 +8,6 @@
 #include <QMap>
 #include <QObject>
 #include <QSet>
-#include <QSslConfiguration>
 #include <QSslError>
 #include <QUrl>
 
@@ -64,7 +63,6 @@ private:
     void Send(const QUrl& url);
 
     QNetworkAccessManager* m_pAccessManager = nullptr;
-    QSslConfiguration m_sslConfiguration;
     int m_iTransferTimeoutMs = 0;
     QMap<QString, CLumadeskDAEvent*> m_mapEvents;
     QSet<QUrl> m_setPending;

@@ -96,7 +96,6 @@ CQZClientDAMgr* CQZClientDAMgr::Instance() {
 
 CQZClientDAMgr::CQZClientDAMgr()
     : m_pAccessManager(new QNetworkAccessManager(this)),
-      m_sslConfiguration(globalMakeClientSslConfiguration()),
       m_iTransferTimeoutMs(globalGetConfiguredTransferTimeoutMs()) {
     m_pAccessManager->setCache(nullptr);
     connect(m_pAccessManager, &QNetworkAccessManager::finished, this, &CQZClientDAMgr::slot_HttpReqReplyFinished);
@@ -132,13 +131,18 @@ void CQZClientDAMgr::Send(const QString& strData, const char* szReplyName, int i
     QUrl url;
     globalDABuildRequestUrl(&url);
     globalDAAddQueryItem(&url, QStringLiteral("data"), strData);
-    QNetworkReply* pReply = m_pAccessManager->get(globalDAMakeNetworkRequest(url, m_sslConfiguration,
-                                                                             m_iTransferTimeoutMs));
     ++m_iUnanswered;
+    QString strReplyName;
     if (szReplyName) {
-        pReply->setObjectName(QLatin1String(szReplyName));
+        strReplyName = QLatin1String(szReplyName);
         m_iPendingBits |= iPendingBit;
     }
+    // The reports of the start-up leave once the client's trust is read, without the GUI thread waiting.
+    globalWhenClientTlsReady(this, [this, url, strReplyName] {
+        QNetworkReply* pReply = m_pAccessManager->get(
+            globalDAMakeNetworkRequest(url, globalMakeClientSslConfiguration(), m_iTransferTimeoutMs));
+        pReply->setObjectName(strReplyName);
+    });
 }
 
 // Start-up, pages and sign-in.

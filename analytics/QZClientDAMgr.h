@@ -12,7 +12,6 @@
 #include <QMap>
 #include <QObject>
 #include <QSet>
-#include <QSslConfiguration>
 #include <QSslError>
 #include <QString>
 
@@ -174,7 +173,6 @@ private:
     void AppendPreferences(QList<QByteArray>* pEntries, qint64 i64Now);
 
     QNetworkAccessManager* m_pAccessManager = nullptr;
-    QSslConfiguration m_sslConfiguration;
     int m_iTransferTimeoutMs = 0;
     int m_iBatchTimerId = 0;
     int m_iPendingBits = 0;

@@ -17,6 +17,7 @@
 #include "QZCommonShowDlg.h"
 #include "RegionLanguageMgr.h"
 #include "SingleInstance.h"
+#include "http/ClientTls.h"
 #include "interface/QZInterface.h"
 #include "log/QZLog.h"
 
@@ -41,6 +42,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath() + "/plugins/");
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/QZClient/Resources/qzlogo_nimbo.ico")));
     LogInit(globalGetLogsDir().toStdWString());
+    // The system's authorities are read beside the window's build; every HTTPS request waits for them.
+    globalStartLoadingClientTls();
     globalInstallCommonShowDlg();
 
     // The launch and the machine are reported, and the run time counts, from before the window exists;

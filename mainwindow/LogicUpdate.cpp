@@ -94,8 +94,11 @@ void CLogicUpdate::CheckUpdate() {
     query.addQueryItem(QStringLiteral("protocol"), ProtocolOfApiBase());
     query.addQueryItem(QStringLiteral("version"), globalGetClientVersion());
     url.setQuery(query);
-    QNetworkReply* pReply = m_pNetworkManager->get(MakeRequest(url));
-    pReply->setObjectName(QLatin1String(kUpgradeRequestName));
+    // Asked at start-up: the question leaves once the client's trust is read, without the GUI thread waiting.
+    globalWhenClientTlsReady(this, [this, url] {
+        QNetworkReply* pReply = m_pNetworkManager->get(MakeRequest(url));
+        pReply->setObjectName(QLatin1String(kUpgradeRequestName));
+    });
 }
 
 void CLogicUpdate::slots_HttpReqReplyFinished(QNetworkReply* pReply) {

@@ -181,23 +181,9 @@ void QZClient::ConnectTitleButtons() {
 }
 
 void QZClient::Init() {
-    // The components' name-based signal bus: every component may enter signals, then every component is
-    // offered each of them.
-    typeQZSignalMap mapSignals;
-    for (int id = DEF_QZ_INTERFACE_ID_MIN; id <= DEF_QZ_INTERFACE_ID_MAX; ++id) {
-        if (IQZInterface* pInterface = GetInterface(id)) {
-            pInterface->RegisterSignals(&mapSignals);
-        }
-    }
-    for (auto it = mapSignals.cbegin(); it != mapSignals.cend(); ++it) {
-        const QByteArray signature = it.value().second.toLatin1();
-        for (int id = DEF_QZ_INTERFACE_ID_MIN; id <= DEF_QZ_INTERFACE_ID_MAX; ++id) {
-            if (IQZInterface* pInterface = GetInterface(id)) {
-                pInterface->ConnectSignal(it.key(), it.value().first, signature.constData());
-            }
-        }
-    }
-    if (auto* pMainFrame = qobject_cast<CUIQZMainFrame*>(m_pUi->stackedWidget->widget(DEF_QZCLIENT_PAGE_MAINFRAME))) {
+    m_bInitDone = true;
+    JoinSignalBus();
+    if (auto* pMainFrame = qobject_cast<CUIQZMainFrame*>(MainFramePage())) {
         pMainFrame->Init();
     }
     if (CUIQZLogin* pLoginPage = GetLoginPage()) {
@@ -209,6 +195,60 @@ void QZClient::Init() {
     } else {
         CLumadeskDA::Instance()->StartLoginPageTime();
     }
+}
+
+void QZClient::JoinSignalBus() {
+    typeQZSignalMap mapNew;
+    QList<IQZInterface*> listNewcomers;
+    for (int id = DEF_QZ_INTERFACE_ID_MIN; id <= DEF_QZ_INTERFACE_ID_MAX; ++id) {
+        IQZInterface* pInterface = m_setBusIds.contains(id) ? nullptr : GetInterface(id);
+        if (pInterface) {
+            pInterface->RegisterSignals(&mapNew);
+            listNewcomers.append(pInterface);
+            m_setBusIds.insert(id);
+        }
+    }
+    for (auto it = mapNew.cbegin(); it != mapNew.cend(); ++it) {
+        const QByteArray signature = it.value().second.toLatin1();
+        for (int id = DEF_QZ_INTERFACE_ID_MIN; id <= DEF_QZ_INTERFACE_ID_MAX; ++id) {
+            if (IQZInterface* pInterface = GetInterface(id)) {
+                pInterface->ConnectSignal(it.key(), it.value().first, signature.constData());
+            }
+        }
+    }
+    for (auto it = m_mapSignals.cbegin(); it != m_mapSignals.cend(); ++it) {
+        const QByteArray signature = it.value().second.toLatin1();
+        for (IQZInterface* pInterface : std::as_const(listNewcomers)) {
+            pInterface->ConnectSignal(it.key(), it.value().first, signature.constData());
+        }
+    }
+    m_mapSignals.insert(mapNew);
+}
+
+QWidget* QZClient::MainFramePage() const {
+    return m_pUi ? m_pUi->stackedWidget->widget(DEF_QZCLIENT_PAGE_MAINFRAME) : nullptr;
+}
+
+CUIQZMainFrame* QZClient::EnsureMainFrame() {
+    if (!m_pUi || m_bBuildingMainFrame) {
+        return nullptr;
+    }
+    if (QWidget* pPage = MainFramePage()) {
+        return qobject_cast<CUIQZMainFrame*>(pPage);
+    }
+    // The frame with the video area and all its pages is most of the window's build; the sign-in page
+    // shows without it. Lookups made while it is being built find no page 1 and answer null.
+    m_bBuildingMainFrame = true;
+    auto* pMainFrame = new CUIQZMainFrame;
+    pMainFrame->setObjectName(QStringLiteral("page_mainframe"));
+    m_pUi->stackedWidget->insertWidget(DEF_QZCLIENT_PAGE_MAINFRAME, pMainFrame);
+    m_bBuildingMainFrame = false;
+    if (m_bInitDone) {
+        JoinSignalBus();
+        pMainFrame->Init();
+        m_pCameraShowLogicCloudStorage->BindWatchPage();
+    }
+    return pMainFrame;
 }
 
 void QZClient::SetActivateEnabled(bool bEnabled) {
@@ -237,8 +277,9 @@ void QZClient::SetPage(int iPage) {
             pLoginPage->ResetLoginForm();
         }
     } else if (iPage == DEF_QZCLIENT_PAGE_MAINFRAME) {
+        CUIQZMainFrame* pMainFrame = EnsureMainFrame();
         m_pUi->stackedWidget->setCurrentIndex(DEF_QZCLIENT_PAGE_MAINFRAME);
-        if (auto* pMainFrame = qobject_cast<CUIQZMainFrame*>(m_pUi->stackedWidget->widget(DEF_QZCLIENT_PAGE_MAINFRAME))) {
+        if (pMainFrame) {
             pMainFrame->ResetToDeviceList();
         }
     }
@@ -487,14 +528,14 @@ void QZClient::resizeEvent(QResizeEvent* pEvent) {
         pShown->setFocus(Qt::OtherFocusReason);
     }
     QMainWindow::resizeEvent(pEvent);
-    if (auto* pMainFrame = qobject_cast<CUIQZMainFrame*>(m_pUi->stackedWidget->widget(DEF_QZCLIENT_PAGE_MAINFRAME))) {
+    if (auto* pMainFrame = qobject_cast<CUIQZMainFrame*>(MainFramePage())) {
         pMainFrame->UpdatePopupGeometry();
     }
 }
 
 void QZClient::moveEvent(QMoveEvent* pEvent) {
     QMainWindow::moveEvent(pEvent);
-    if (auto* pMainFrame = qobject_cast<CUIQZMainFrame*>(m_pUi->stackedWidget->widget(DEF_QZCLIENT_PAGE_MAINFRAME))) {
+    if (auto* pMainFrame = qobject_cast<CUIQZMainFrame*>(MainFramePage())) {
         pMainFrame->UpdatePopupGeometry();
     }
 }

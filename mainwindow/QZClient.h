@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 
 #include "QZHitTest.h"
 #include "interface/IUIMain.h"
@@ -30,6 +31,7 @@ class CCameraShowLogicCloudStorage;
 class CLogicCloudStorageBuy;
 class CQZPowerMonitor;
 class CUIQZLogin;
+class CUIQZMainFrame;
 class CQZWakeUpServer;
 
 class QZClient : public QMainWindow, public IUIMain, public IQZInterfaceMgr, public IQZFramelessWindow {
@@ -40,6 +42,10 @@ public:
 
     // Start-up wiring once the window is registered (g_pMainWindow), before it is first shown.
     void Init();
+    // The main frame (page 1), built the first time it is needed: on the way to the main page, or when asked
+    // for here. Until then the registry answers null for the ids of its pages and video area; once built it
+    // is wired as Init wires the pages that exist at start-up. Null when another widget stands in its place.
+    CUIQZMainFrame* EnsureMainFrame();
     // Whether a second start may bring the window to the front (cleared while the update question is open).
     void SetActivateEnabled(bool bEnabled);
     // A second start of the client asked for the window: shown, restored, raised and activated.
@@ -56,7 +62,8 @@ public:
     bool IsWindowShown() override;
 
     // The registry root. The pages of the stacked widget answer their own ids as sub-registries
-    // (IQZInterfaceMgr): the sign-in page 8, 9 and 11, the main frame the ids of its pages and video area.
+    // (IQZInterfaceMgr): the sign-in page 8, 9 and 11, the main frame, once built, the ids of its pages and
+    // video area.
     IQZInterface* GetInterface(int iId) override;
 
     // Hit test of a point in window coordinates for a window of that size.
@@ -91,6 +98,11 @@ private:
     void RetranslateTitle();
     void ConnectTitleButtons();
     IQZInterface* LookupPage(int iPage, int iId);
+    // The widget on page 1 if there is one yet (the main frame, or what stands in its place), else null.
+    QWidget* MainFramePage() const;
+    // The components' name-based signal bus: the components that exist and have not joined yet enter their
+    // signals, every component is connected to those, and the newcomers also to the signals entered before.
+    void JoinSignalBus();
     // The sign-in page, null when another widget stands in its place.
     CUIQZLogin* GetLoginPage();
     template <typename T>
@@ -99,6 +111,11 @@ private:
     }
 
     Ui::QZClientClass* m_pUi;
+    bool m_bInitDone = false;
+    bool m_bBuildingMainFrame = false;
+    // The signals entered on the bus so far, and the ids whose components have joined it.
+    typeQZSignalMap m_mapSignals;
+    QSet<int> m_setBusIds;
     bool m_bActivateEnabled = true;
     bool m_bShown = false;
     CQZFramelessWindowFilter* m_pFramelessFilter;

@@ -1,7 +1,10 @@
 #include "ClientTls.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QHostAddress>
 #include <QList>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslSocket>
 
@@ -9,29 +12,51 @@
 #include <openssl/x509_vfy.h>
 #include <openssl/x509v3.h>
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "ClientConfig.h"
 #include "QZHttpManager.h"
 #include "log/QZLog.h"
 
-QSslConfiguration globalMakeClientSslConfiguration() {
-    // Reading the system's authorities costs a good part of a second, and every HTTPS user of the client
-    // asks at start: they are read once per process (again only when the configured bundle changes).
-    static std::mutex s_lock;
-    static QString s_strCachedBundle;
-    static std::optional<QSslConfiguration> s_cached;
-    const QString strBundle = CClientConfig::GetInstance().GetPath(QStringLiteral("Tls/ExtraCaBundle"));
-    const std::lock_guard<std::mutex> guard(s_lock);
-    if (s_cached && s_strCachedBundle == strBundle) {
-        return *s_cached;
-    }
+namespace {
+
+// The authorities read once per process (again only when the configured bundle changes), and the reading
+// that globalStartLoadingClientTls runs on its own thread.
+struct STRU_TRUST_STATE {
+    std::mutex lock;
+    std::condition_variable loaded;
+    bool bLoading = false;
+    QString strBundle;
+    std::optional<QSslConfiguration> configuration;
+    std::thread worker;
+    // Callers of globalWhenClientTlsReady waiting for the reading, in the order of their calls.
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> listWaiting;
+};
+
+STRU_TRUST_STATE& TrustState() {
+    static STRU_TRUST_STATE s_state;
+    return s_state;
+}
+
+QString ConfiguredBundle() {
+    return CClientConfig::GetInstance().GetPath(QStringLiteral("Tls/ExtraCaBundle"));
+}
+
+// The system's authorities plus those of the bundle, peers always verified.
+QSslConfiguration ReadTrust(const QString& strBundle) {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     QList<QSslCertificate> listCa = QSslConfiguration::systemCaCertificates();
     if (!strBundle.isEmpty()) {
-        const QList<QSslCertificate> listExtra = QSslCertificate::fromPath(strBundle, QSsl::Pem);
+        QFile bundle(strBundle);
+        const QList<QSslCertificate> listExtra = bundle.open(QIODevice::ReadOnly)
+                                                     ? QSslCertificate::fromData(bundle.readAll(), QSsl::Pem)
+                                                     : QList<QSslCertificate>();
         if (listExtra.isEmpty()) {
             QZ_LOG(L"Network.log", enum_log_level_error, "ClientTls", "extra CA bundle unreadable: %s",
                    qPrintable(strBundle));
@@ -40,9 +65,79 @@ QSslConfiguration globalMakeClientSslConfiguration() {
     }
     configuration.setCaCertificates(listCa);
     configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    s_cached = configuration;
-    s_strCachedBundle = strBundle;
     return configuration;
+}
+
+// On the GUI thread, after the reading has ended.
+void RunWaiting() {
+    STRU_TRUST_STATE& state = TrustState();
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> listWaiting;
+    {
+        const std::lock_guard<std::mutex> guard(state.lock);
+        listWaiting.swap(state.listWaiting);
+    }
+    for (const auto& waiting : listWaiting) {
+        if (waiting.first) {
+            waiting.second();
+        }
+    }
+}
+
+// The reading thread ends before the application object goes.
+void JoinTrustWorker() {
+    STRU_TRUST_STATE& state = TrustState();
+    if (state.worker.joinable()) {
+        state.worker.join();
+    }
+}
+
+}  // namespace
+
+QSslConfiguration globalMakeClientSslConfiguration() {
+    const QString strBundle = ConfiguredBundle();
+    STRU_TRUST_STATE& state = TrustState();
+    std::unique_lock<std::mutex> guard(state.lock);
+    state.loaded.wait(guard, [&state] { return !state.bLoading; });
+    if (!state.configuration || state.strBundle != strBundle) {
+        state.configuration = ReadTrust(strBundle);
+        state.strBundle = strBundle;
+    }
+    return *state.configuration;
+}
+
+void globalStartLoadingClientTls() {
+    STRU_TRUST_STATE& state = TrustState();
+    const std::lock_guard<std::mutex> guard(state.lock);
+    if (state.bLoading || state.worker.joinable() || !QCoreApplication::instance()) {
+        return;
+    }
+    state.bLoading = true;
+    state.strBundle = ConfiguredBundle();
+    state.worker = std::thread([strBundle = state.strBundle] {
+        QSslConfiguration configuration = ReadTrust(strBundle);
+        STRU_TRUST_STATE& trust = TrustState();
+        {
+            const std::lock_guard<std::mutex> done(trust.lock);
+            trust.configuration = std::move(configuration);
+            trust.bLoading = false;
+        }
+        trust.loaded.notify_all();
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &RunWaiting, Qt::QueuedConnection);
+    });
+    qAddPostRoutine(&JoinTrustWorker);
+}
+
+void globalWhenClientTlsReady(QObject* pContext, std::function<void()> fn) {
+    STRU_TRUST_STATE& state = TrustState();
+    {
+        const std::lock_guard<std::mutex> guard(state.lock);
+        // Calls made after the reading ended but before the earlier ones ran wait behind them.
+        if (state.bLoading || !state.listWaiting.empty()) {
+            state.listWaiting.emplace_back(pContext, std::move(fn));
+            return;
+        }
+    }
+    fn();
 }
 
 int globalGetConfiguredTransferTimeoutMs() {

@@ -5,7 +5,20 @@
 
 #include <QSslConfiguration>
 
+#include <functional>
+
+class QObject;
+
+// The client's TLS settings. Never without the authorities: while globalStartLoadingClientTls reads them
+// this waits for the reading to end, and when nothing has read them yet they are read now.
 QSslConfiguration globalMakeClientSslConfiguration();
+// Starts reading the authorities on a thread of their own (reading the system's store takes a good part of
+// the start-up otherwise). Called once on the GUI thread, once the application object exists.
+void globalStartLoadingClientTls();
+// Runs fn on the GUI thread once the authorities are read: at once when no reading is running, else when
+// the running one ends, in the order of the calls; never when pContext is gone by then. For senders that
+// must not wait on the GUI thread.
+void globalWhenClientTlsReady(QObject* pContext, std::function<void()> fn);
 // [Http] TransferTimeoutMs when it is a positive number, else the built-in default.
 int globalGetConfiguredTransferTimeoutMs();
 // Whether a server's certificate chain (leaf first) verifies, for the host name or address, against the

@@ -41,7 +41,6 @@ CQZHttpManager* CQZHttpManager::GetInstance() {
 CQZHttpManager::CQZHttpManager(QObject* pParent)
     : QObject(pParent),
       m_pAccessManager(new QNetworkAccessManager),
-      m_sslConfiguration(globalMakeClientSslConfiguration()),
       m_iTransferTimeoutMs(globalGetConfiguredTransferTimeoutMs()) {
     m_pAccessManager->setCache(nullptr);
     connect(m_pAccessManager, &QNetworkAccessManager::finished, this, &CQZHttpManager::slots_HttpReqReplyFinished);
@@ -103,7 +102,8 @@ void CQZHttpManager::Send(enum_http_method eMethod, const QUrl& url, const QByte
     unsent.request.setUrl(url);
     unsent.body = body;
     SetCommonHeaders(unsent.request);
-    unsent.request.setSslConfiguration(m_sslConfiguration);
+    // Read when the first request goes (and at start-up off the GUI thread), not when the manager is made.
+    unsent.request.setSslConfiguration(globalMakeClientSslConfiguration());
     unsent.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     unsent.request.setTransferTimeout(m_iTransferTimeoutMs);
     if (eMethod == enum_http_post || eMethod == enum_http_put) {

@@ -86,6 +86,5 @@ private:
     QMap<quint64, QNetworkReply*> m_mapReplies;
     // The requests whose current reply has not been written to a connection yet and were not sent again.
     QMap<quint64, STRU_HTTP_UNSENT_REQUEST> m_mapUnsent;
-    QSslConfiguration m_sslConfiguration;
     int m_iTransferTimeoutMs = DEF_QZHTTP_DEFAULT_TRANSFER_TIMEOUT_MS;
 };

@@ -79,12 +79,18 @@ private slots:
 
     void registryIds() {
         QCOMPARE(m_pPage->GetInterface(DEF_QZ_INTERFACE_ID_UILOGIN), static_cast<IUILogin*>(m_pPage));
-        QCOMPARE(m_pPage->GetInterface(DEF_QZ_INTERFACE_ID_UIREGISTER),
-                 static_cast<IUIRegister*>(m_pPage->findChild<CUIQZRegister*>("widget_registerMain")));
-        QCOMPARE(m_pPage->GetInterface(DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD),
+        // The sign-up and reset pages are built when first asked for, once.
+        QVERIFY(!m_pPage->findChild<CUIQZRegister*>());
+        QVERIFY(!m_pPage->findChild<CUIQZForgotPassword*>());
+        IQZInterface* pRegister = m_pPage->GetInterface(DEF_QZ_INTERFACE_ID_UIREGISTER);
+        IQZInterface* pForgot = m_pPage->GetInterface(DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD);
+        QVERIFY(pRegister);
+        QVERIFY(pForgot);
+        QCOMPARE(pRegister, static_cast<IUIRegister*>(m_pPage->findChild<CUIQZRegister*>("widget_registerMain")));
+        QCOMPARE(pForgot,
                  static_cast<IUIForgotPassword*>(m_pPage->findChild<CUIQZForgotPassword*>("widget_forgotPasswordMain")));
-        QVERIFY(m_pPage->GetInterface(DEF_QZ_INTERFACE_ID_UIREGISTER));
-        QVERIFY(m_pPage->GetInterface(DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD));
+        QCOMPARE(m_pPage->GetInterface(DEF_QZ_INTERFACE_ID_UIREGISTER), pRegister);
+        QCOMPARE(m_pPage->findChildren<CUIQZRegister*>().size(), 1);
         QCOMPARE(m_pPage->GetInterface(DEF_QZ_INTERFACE_ID_LOGICLOGIN), nullptr);
     }
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "LogicRegister.h"
 #include "QZRecordingDoubles.h"
 #include "UIQZLogin.h"
+#include "UIQZMainFrame.h"
 #include "SingleInstance.h"
 #include "cache/CameraGroupCache.h"
 #include "cache/CloudStorageTipBuyCache.h"
@@ -171,6 +173,9 @@ private slots:
                                    DEF_QZ_INTERFACE_ID_UILOGIN, DEF_QZ_INTERFACE_ID_UIREGISTER,
                                    DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD};
         IQZInterface* pOwnLogic = listOwn.contains(id) ? client.GetInterface(id) : nullptr;
+        // The main frame's pages answer once the frame is built, on its first need.
+        QCOMPARE(client.GetInterface(id) != nullptr, listOwn.contains(id) || (listPages.contains(id) && page != 1));
+        QVERIFY(client.EnsureMainFrame());
         QCOMPARE(client.GetInterface(id) != nullptr, listOwn.contains(id) || listPages.contains(id));
 
         CRecordingRegistry* pLoginPage = new CRecordingRegistry;
@@ -228,6 +233,42 @@ private slots:
         IUIMain* pMain = dynamic_cast<IUIMain*>(client.GetInterface(DEF_QZ_INTERFACE_ID_UIMAIN));
         QVERIFY(pMain);
         QCOMPARE(pMain->GetMainWidget(), &client);
+    }
+
+    // The window starts without its main frame; the way to the main page builds it once, wired as at start-up
+    // (its alert list has its model, the video area shows its welcome page), and the window keeps its size.
+    void mainFrameBuiltOnFirstNeed() {
+        QZClient client;
+        globalSetInterfaceMgr(&client);
+        client.Init();
+        client.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&client));
+        const QSize size = client.size();
+        QVERIFY(!client.findChild<CUIQZMainFrame*>());
+        for (int id : {DEF_QZ_INTERFACE_ID_UIMAINFRAME, DEF_QZ_INTERFACE_ID_UIDEVICELIST,
+                       DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN, DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEWATCH}) {
+            QCOMPARE(client.GetInterface(id), nullptr);
+        }
+
+        client.SetPage(DEF_QZCLIENT_PAGE_MAINFRAME);
+
+        auto* pMainFrame = client.findChild<CUIQZMainFrame*>("page_mainframe");
+        QVERIFY(pMainFrame);
+        QVERIFY(pMainFrame->isVisible());
+        QCOMPARE(dynamic_cast<CUIQZMainFrame*>(client.GetInterface(DEF_QZ_INTERFACE_ID_UIMAINFRAME)), pMainFrame);
+        auto* pVideo = dynamic_cast<IUIQZVideoShowMain*>(client.GetInterface(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN));
+        QVERIFY(pVideo);
+        QCOMPARE(pVideo->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_WELCOME);
+        auto* pAlertPage = pMainFrame->findChild<QWidget*>("page_alertmsglist");
+        QVERIFY(pAlertPage);
+        QVERIFY(pAlertPage->findChild<QListView*>()->model());
+        QCOMPARE(client.size(), size);
+        // Back and forth again: the same frame.
+        client.SetPage(DEF_QZCLIENT_PAGE_LOGIN);
+        client.SetPage(DEF_QZCLIENT_PAGE_MAINFRAME);
+        QCOMPARE(client.EnsureMainFrame(), pMainFrame);
+        QCOMPARE(client.findChildren<CUIQZMainFrame*>().size(), 1);
+        globalSetInterfaceMgr(nullptr);
     }
 
     void pages() {

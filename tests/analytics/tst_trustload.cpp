@@ -1,0 +1,106 @@
+// The client's TLS trust read on a thread of its own at start-up: nothing goes out, and nobody is handed a
+// configuration, before the reading is complete; the reports asked for meanwhile then leave, verified, in
+// the order they were asked for, on the GUI thread. The extra bundle is a pipe here, so the reading stays
+// open until the test writes the authority into it.
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+#include <future>
+
+#include "AnalyticsSink.h"
+#include "QZClientDAMgr.h"
+#include "RegionLanguageMgr.h"
+#include "http/ClientTls.h"
+
+class TestTrustLoad : public QObject {
+    Q_OBJECT
+
+private:
+    CSimService m_sim;
+    QTemporaryDir m_dir;
+    QString m_strPipe;
+
+    // Points the client's extra bundle at the pipe.
+    bool UsePipeAsBundle() {
+        const QString strConfig = m_sim.WriteClientConfig(5000);
+        QFile file(strConfig);
+        if (strConfig.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        QString strText = QString::fromUtf8(file.readAll());
+        file.close();
+        strText.replace(QRegularExpression(QStringLiteral("^ExtraCaBundle=.*$"), QRegularExpression::MultilineOption),
+                        QStringLiteral("ExtraCaBundle=") + m_strPipe);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(strText.toUtf8()) > 0;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        m_strPipe = m_dir.filePath(QStringLiteral("bundle.pem"));
+        QCOMPARE(mkfifo(QFile::encodeName(m_strPipe).constData(), 0600), 0);
+        QVERIFY(m_sim.Start());
+        QVERIFY(UsePipeAsBundle());
+        g_strLogBaseUrl = m_sim.Origin() + QStringLiteral("/analytics/us");
+    }
+
+    void nothingLeavesBeforeTheTrustIsRead() {
+        globalStartLoadingClientTls();
+        QObject context;
+        auto* pGone = new QObject;
+        QStringList listRan;
+        QList<QThread*> listThreads;
+        globalWhenClientTlsReady(&context, [&] {
+            listRan << QStringLiteral("first");
+            listThreads << QThread::currentThread();
+        });
+        globalWhenClientTlsReady(pGone, [&] { listRan << QStringLiteral("gone"); });
+        CQZClientDAMgr::Instance()->SendAppLaunch();
+        globalWhenClientTlsReady(&context, [&] {
+            listRan << QStringLiteral("second");
+            listThreads << QThread::currentThread();
+        });
+        delete pGone;
+        // Another thread asking for the configuration waits for the reading as well.
+        std::future<QSslConfiguration> other = std::async(std::launch::async, [] {
+            return globalMakeClientSslConfiguration();
+        });
+        QCoreApplication::processEvents();
+        QVERIFY(listRan.isEmpty());
+        QCOMPARE(other.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+        QVERIFY(SinkRecords(m_sim).isEmpty());
+
+        QFile ca(CSimService::CaPath());
+        QVERIFY(ca.open(QIODevice::ReadOnly));
+        const QByteArray pem = ca.readAll();
+        QFile pipe(m_strPipe);
+        QVERIFY(pipe.open(QIODevice::WriteOnly));
+        QCOMPARE(pipe.write(pem), qint64(pem.size()));
+        pipe.close();
+
+        QTRY_COMPARE(listRan, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+        QCOMPARE(listThreads, (QList<QThread*>{qApp->thread(), qApp->thread()}));
+        // The waiting thread got the whole trust: the bundle's authority besides the system's, peers verified.
+        const QSslConfiguration configuration = other.get();
+        const QSslCertificate authority = QSslCertificate::fromData(pem).value(0);
+        QVERIFY(!authority.isNull());
+        QVERIFY(configuration.caCertificates().contains(authority));
+        QVERIFY(configuration.caCertificates().size() > 1);
+        QCOMPARE(configuration.peerVerifyMode(), QSslSocket::VerifyPeer);
+        // The launch report, asked for during the reading, reached the service over the verified connection.
+        QTRY_COMPARE_WITH_TIMEOUT(SinkEvents(SinkRecords(m_sim)), QStringList{QStringLiteral("AppLaunch:")}, 10000);
+
+        // Once read, a call runs at once.
+        bool bAtOnce = false;
+        globalWhenClientTlsReady(&context, [&] { bAtOnce = true; });
+        QVERIFY(bAtOnce);
+    }
+};
+
+QTEST_MAIN(TestTrustLoad)
+#include "tst_trustload.moc"
