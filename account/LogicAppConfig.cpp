@@ -43,10 +43,10 @@ CLogicAppConfig::CLogicAppConfig(QObject* pParent) : QObject(pParent) {}
 CLogicAppConfig::~CLogicAppConfig() = default;
 
 void CLogicAppConfig::SendHttpGetV5AppConfig() {
-    const QUrl url = globalMakeApiUrlWithQuery(QStringLiteral("v5/app/config"),
-                                               QStringLiteral("location=%1&language=%2&version=%3&userid=%4")
-                                                   .arg(QLatin1String(kLocation), QLatin1String(kLanguage),
-                                                        QLatin1String(kConfigVersion), UserIdText()));
+    const QString query = QStringLiteral("location=%1&language=%2&version=%3&userid=%4")
+                              .arg(QLatin1String(kLocation), QLatin1String(kLanguage), QLatin1String(kConfigVersion),
+                                   UserIdText());
+    const QUrl url = globalMakeApiUrlWithQuery(QStringLiteral("v5/app/config"), query);
     SendRequest(url, QStringLiteral(DEF_QZHTTP_REQUEST_URL_quzengetconfigIsDogFood), true, STRU_HTTP_REQUEST_CONTEXT());
 }
 
@@ -100,9 +100,9 @@ void CLogicAppConfig::DealQuzenGetV5AppConfig(cJSON* pRoot) {
 }
 
 void CLogicAppConfig::SendHttpGetADSInfo() {
-    const QUrl url = globalMakeApiUrlWithQuery(
-        QStringLiteral("v5/app/pc/ads"),
-        QStringLiteral("location=%1&language=%2&userid=%3").arg(QLatin1String(kLocation), QLatin1String(kLanguage), UserIdText()));
+    const QString query = QStringLiteral("location=%1&language=%2&userid=%3")
+                              .arg(QLatin1String(kLocation), QLatin1String(kLanguage), UserIdText());
+    const QUrl url = globalMakeApiUrlWithQuery(QStringLiteral("v5/app/pc/ads"), query);
     SendRequest(url, QStringLiteral(DEF_QZHTTP_REQUEST_URL_quzenGetADSInfo), true, STRU_HTTP_REQUEST_CONTEXT());
 }
 

@@ -33,7 +33,8 @@ void LogErrorCode(const char* szOperation, const char* szText, const QString& st
 
 // The items that tell the service which kind of device signs in.
 QString DeviceItems() {
-    return QStringLiteral("dev_id=&dev_name=windows&dev_type=%1&dev_os_version=Windows").arg(globalEncodeQueryValue(globalGetOSVersion()));
+    return QStringLiteral("dev_id=&dev_name=windows&dev_type=%1&dev_os_version=Windows")
+        .arg(globalEncodeQueryValue(globalGetOSVersion()));
 }
 
 QString ConfigValue(const char* szKey) {
@@ -150,13 +151,14 @@ void CLogicLogin::SendHttpQZLoginRequest(QString strAccount, QString strPassword
     m_iLoginType = enum_account_type_quzen;
     m_bLoginCanceled = false;
     const QString digest = globalHashPassword(strPassword);
-    const QString query = QStringLiteral("seq=1&account=%1&password=%2&").arg(globalEncodeQueryValue(strAccount), globalEncodeQueryValue(digest)) +
+    const QString query = QStringLiteral("seq=1&account=%1&password=%2&")
+                              .arg(globalEncodeQueryValue(strAccount), globalEncodeQueryValue(digest)) +
                           DeviceItems();
     // The address carries the account and the password digest: only the path is logged.
     QZ_LOG(DEF_LOGIC_LOGIN_LOG_NAME, enum_log_level_error, "CLogicLogin::SendHttpQZLoginRequest", "%s",
            "v4/users/login");
-    SendRequest(globalMakeApiUrlWithQuery(QStringLiteral("v4/users/login"), query), QStringLiteral(DEF_QZHTTP_REQUEST_URL_quzenlogin),
-                true, STRU_HTTP_REQUEST_CONTEXT());
+    SendRequest(globalMakeApiUrlWithQuery(QStringLiteral("v4/users/login"), query),
+                QStringLiteral(DEF_QZHTTP_REQUEST_URL_quzenlogin), true, STRU_HTTP_REQUEST_CONTEXT());
 }
 
 void CLogicLogin::SendHttpMorrowUserProfile() {
@@ -185,23 +187,23 @@ void CLogicLogin::SendHttpFaceBookGetUserInfo() {
 
 void CLogicLogin::SendHttpQuzenAuthLogin(int iType) {
     CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
+    const auto encoded = [](const std::wstring& strValue) {
+        return globalEncodeQueryValue(QString::fromStdWString(strValue));
+    };
     QString query;
     if (iType == enum_account_type_morrow) {
         const STRU_WQ_OAUTH_TOKEN token = pSession->GetMWOAuthToken();
         const STRU_QZLOGIC_WQ_USER_PROFILE profile = pSession->GetThirdPartyAuthInfo();
         query = QStringLiteral("seq=1&code=%1&img=%2&name=%3&type=1&token=%4&key=%5&value=%6&expires=%7&scope=%8&reftoken=&")
-                    .arg(QString::number(profile.userId), globalEncodeQueryValue(QString::fromStdWString(profile.taveloIcon)),
-                         globalEncodeQueryValue(QString::fromStdWString(profile.nick)), globalEncodeQueryValue(QString::fromStdWString(token.access_token)),
-                         globalEncodeQueryValue(QString::fromStdWString(token.mac_key)), globalEncodeQueryValue(QString::fromStdWString(token.mac_algorithm)),
-                         globalEncodeQueryValue(QString::fromStdWString(token.expires_in)), globalEncodeQueryValue(QString::fromStdWString(token.scope)));
+                    .arg(QString::number(profile.userId), encoded(profile.taveloIcon), encoded(profile.nick),
+                         encoded(token.access_token), encoded(token.mac_key), encoded(token.mac_algorithm),
+                         encoded(token.expires_in), encoded(token.scope));
     } else if (iType == enum_account_type_facebook) {
         const STRU_FACEBOOK_TOKEN token = pSession->GetFacebookToken();
         const STRU_QZLOGIC_FACEBOOK_USER_PROFILE profile = pSession->GetFacebookUserInfo();
         query = QStringLiteral("seq=1&code=%1&img=%2&name=%3&email=%4&type=9&token=%5&key=&value=&expires=%6&scope=&reftoken=&")
-                    .arg(globalEncodeQueryValue(QString::fromStdWString(profile.id)), globalEncodeQueryValue(QString::fromStdWString(profile.picture)),
-                         globalEncodeQueryValue(QString::fromStdWString(profile.name)), globalEncodeQueryValue(QString::fromStdWString(profile.email)),
-                         globalEncodeQueryValue(QString::fromStdWString(token.access_token)),
-                         globalEncodeQueryValue(QString::fromStdWString(token.expires_in)));
+                    .arg(encoded(profile.id), encoded(profile.picture), encoded(profile.name), encoded(profile.email),
+                         encoded(token.access_token), encoded(token.expires_in));
     } else {
         return;
     }

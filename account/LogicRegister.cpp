@@ -35,39 +35,43 @@ void CLogicRegister::SendHttpGetValidationCode(int iPage) {
 
 void CLogicRegister::SendHttpRegister(QString strName, QString strAccount, QString strPassword, QString strMobile,
                                       QString strImg, QString strLanguage, QString strClientCode) {
-    const QUrl url = globalMakeApiUrl(QLatin1String(kPathRegister), {{QStringLiteral("seq"), QStringLiteral("1")},
-                                                             {QStringLiteral("name"), strName},
-                                                             {QStringLiteral("account"), strAccount},
-                                                             {QStringLiteral("password"), globalHashPassword(strPassword)},
-                                                             {QStringLiteral("mobile"), strMobile},
-                                                             {QStringLiteral("img"), strImg},
-                                                             {QStringLiteral("language"), strLanguage},
-                                                             {QStringLiteral("client_code"), strClientCode}});
+    const QUrl url = globalMakeApiUrl(QLatin1String(kPathRegister),
+                                      {{QStringLiteral("seq"), QStringLiteral("1")},
+                                       {QStringLiteral("name"), strName},
+                                       {QStringLiteral("account"), strAccount},
+                                       {QStringLiteral("password"), globalHashPassword(strPassword)},
+                                       {QStringLiteral("mobile"), strMobile},
+                                       {QStringLiteral("img"), strImg},
+                                       {QStringLiteral("language"), strLanguage},
+                                       {QStringLiteral("client_code"), strClientCode}});
     PutRequest(url, QByteArray(""), QStringLiteral(DEF_QZHTTP_REQUEST_URL_qz_v4usersregister), true,
                STRU_HTTP_REQUEST_CONTEXT());
 }
 
 void CLogicRegister::SendHttpResendActivationCode(QString strEmail, QString strPassword) {
-    const QUrl url = globalMakeApiUrl(QLatin1String(kPathResendActivation), {{QStringLiteral("seq"), QStringLiteral("1")},
-                                                                     {QStringLiteral("email"), strEmail},
-                                                                     {QStringLiteral("password"), globalHashPassword(strPassword)}});
+    const QUrl url = globalMakeApiUrl(QLatin1String(kPathResendActivation),
+                                      {{QStringLiteral("seq"), QStringLiteral("1")},
+                                       {QStringLiteral("email"), strEmail},
+                                       {QStringLiteral("password"), globalHashPassword(strPassword)}});
     PutRequest(url, QByteArray(""), QStringLiteral(DEF_QZHTTP_REQUEST_UTL_qz_v4usersresend_activation_code), true,
                STRU_HTTP_REQUEST_CONTEXT());
 }
 
 void CLogicRegister::SendHttpRequestResetPwd(QString strAccount, QString strClientCode) {
-    const QUrl url = globalMakeApiUrl(QLatin1String(kPathRequestResetPwd), {{QStringLiteral("seq"), QStringLiteral("1")},
-                                                                    {QStringLiteral("account"), strAccount},
-                                                                    {QStringLiteral("client_code"), strClientCode}});
+    const QUrl url = globalMakeApiUrl(QLatin1String(kPathRequestResetPwd),
+                                      {{QStringLiteral("seq"), QStringLiteral("1")},
+                                       {QStringLiteral("account"), strAccount},
+                                       {QStringLiteral("client_code"), strClientCode}});
     PutRequest(url, QByteArray(""), QStringLiteral(DEF_QZHTTP_REQUEST_URL_qz_v4usersrequest_reset_pwd), true,
                STRU_HTTP_REQUEST_CONTEXT());
 }
 
 void CLogicRegister::SendHttpResetPwd(QString strAccount, QString strPassword, QString strEmailCode) {
-    const QUrl url = globalMakeApiUrl(QLatin1String(kPathResetPwd), {{QStringLiteral("seq"), QStringLiteral("1")},
-                                                             {QStringLiteral("account"), strAccount},
-                                                             {QStringLiteral("password"), globalHashPassword(strPassword)},
-                                                             {QStringLiteral("email_code"), strEmailCode}});
+    const QUrl url = globalMakeApiUrl(QLatin1String(kPathResetPwd),
+                                      {{QStringLiteral("seq"), QStringLiteral("1")},
+                                       {QStringLiteral("account"), strAccount},
+                                       {QStringLiteral("password"), globalHashPassword(strPassword)},
+                                       {QStringLiteral("email_code"), strEmailCode}});
     PutRequest(url, QByteArray(""), QStringLiteral(DEF_QZHTTP_REQUEST_URL_qz_v4usersreset_pwd), true,
                STRU_HTTP_REQUEST_CONTEXT());
 }
