@@ -9,9 +9,9 @@
 #include "GlobalHelper.h"
 #include "GlobalJson.h"
 #include "GlobalSetting.h"
-#include "RegionLanguageMgr.h"
 #include "StartupGlobals.h"
 #include "cache/ADSImageCache.h"
+#include "http/ApiUrl.h"
 #include "cache/ADSInfoCache.h"
 #include "interface/IUIMainFrame.h"
 #include "log/QZLog.h"
@@ -36,11 +36,6 @@ QString UserPhotoPath() {
     return QStringLiteral("%1%2%3").arg(globalGetUserPhotoDir(QStringLiteral("qz")), UserIdText(), QStringLiteral(".png"));
 }
 
-const cJSON* ObjectMember(const cJSON* pObject, const char* szName) {
-    const cJSON* pItem = cJSON_GetObjectItem(pObject, szName);
-    return cJSON_IsObject(pItem) ? pItem : nullptr;
-}
-
 }  // namespace
 
 CLogicAppConfig::CLogicAppConfig(QObject* pParent) : QObject(pParent) {}
@@ -48,11 +43,10 @@ CLogicAppConfig::CLogicAppConfig(QObject* pParent) : QObject(pParent) {}
 CLogicAppConfig::~CLogicAppConfig() = default;
 
 void CLogicAppConfig::SendHttpGetV5AppConfig() {
-    QUrl url(QStringLiteral("%1/%2").arg(g_strApiBaseUrl, QStringLiteral("v5/app/config")));
-    url.setQuery(QStringLiteral("location=%1&language=%2&version=%3&userid=%4")
-                     .arg(QLatin1String(kLocation), QLatin1String(kLanguage), QLatin1String(kConfigVersion),
-                          UserIdText()),
-                 QUrl::StrictMode);
+    const QString query = QStringLiteral("location=%1&language=%2&version=%3&userid=%4")
+                              .arg(QLatin1String(kLocation), QLatin1String(kLanguage), QLatin1String(kConfigVersion),
+                                   UserIdText());
+    const QUrl url = globalMakeApiUrlWithQuery(QStringLiteral("v5/app/config"), query);
     SendRequest(url, QStringLiteral(DEF_QZHTTP_REQUEST_URL_quzengetconfigIsDogFood), true, STRU_HTTP_REQUEST_CONTEXT());
 }
 
@@ -61,14 +55,14 @@ void CLogicAppConfig::DealQuzenGetV5AppConfig(cJSON* pRoot) {
         g_strAppConfigJson = QString::fromUtf8(szText);
         cJSON_free(szText);
     }
-    const cJSON* pData = ObjectMember(pRoot, "data");
+    const cJSON* pData = globalcJSON_GetDataObject(pRoot);
     if (!pData) {
         QZ_LOG(kLogName, enum_log_level_error, "CLogicLogin::DealQuzenGetV5AppConfig", "get data fail");
         return;
     }
     STRU_APP_P2P_CONFIG config;
     config.valid = true;
-    const cJSON* pPolicy = ObjectMember(pData, "p2p_resolution");
+    const cJSON* pPolicy = globalcJSON_GetObject(pData, "p2p_resolution");
     if (!pPolicy) {
         config.valid = false;
     } else {
@@ -106,10 +100,9 @@ void CLogicAppConfig::DealQuzenGetV5AppConfig(cJSON* pRoot) {
 }
 
 void CLogicAppConfig::SendHttpGetADSInfo() {
-    QUrl url(QStringLiteral("%1/%2").arg(g_strApiBaseUrl, QStringLiteral("v5/app/pc/ads")));
-    url.setQuery(QStringLiteral("location=%1&language=%2&userid=%3")
-                     .arg(QLatin1String(kLocation), QLatin1String(kLanguage), UserIdText()),
-                 QUrl::StrictMode);
+    const QString query = QStringLiteral("location=%1&language=%2&userid=%3")
+                              .arg(QLatin1String(kLocation), QLatin1String(kLanguage), UserIdText());
+    const QUrl url = globalMakeApiUrlWithQuery(QStringLiteral("v5/app/pc/ads"), query);
     SendRequest(url, QStringLiteral(DEF_QZHTTP_REQUEST_URL_quzenGetADSInfo), true, STRU_HTTP_REQUEST_CONTEXT());
 }
 
@@ -121,7 +114,7 @@ void CLogicAppConfig::DealADSRequest(cJSON* pRoot) {
         QZ_LOG(kLogName, enum_log_level_error, szSource, "%s", "code =%d");
         return;
     }
-    const cJSON* pData = ObjectMember(pRoot, "data");
+    const cJSON* pData = globalcJSON_GetDataObject(pRoot);
     if (!pData) {
         QZ_LOG(kLogName, enum_log_level_error, szSource, "get data fail");
         return;

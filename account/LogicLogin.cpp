@@ -10,8 +10,8 @@
 #include "GlobalJson.h"
 #include "LumadeskDA.h"
 #include "QZClientDAMgr.h"
-#include "RegionLanguageMgr.h"
 #include "SystemInfo.h"
+#include "http/ApiUrl.h"
 #include "interface/ILogicAppConfig.h"
 #include "interface/IUILogin.h"
 #include "interface/IUIMain.h"
@@ -31,22 +31,10 @@ void LogErrorCode(const char* szOperation, const char* szText, const QString& st
            szText, strCode.toUtf8().constData());
 }
 
-// Every character except ASCII letters, digits, "-", ".", "_" and "~" percent-encoded.
-QString Encoded(const QString& strValue) {
-    return QString::fromLatin1(QUrl::toPercentEncoding(strValue));
-}
-
 // The items that tell the service which kind of device signs in.
 QString DeviceItems() {
-    return QStringLiteral("dev_id=&dev_name=windows&dev_type=%1&dev_os_version=Windows").arg(Encoded(globalGetOSVersion()));
-}
-
-QUrl ApiUrl(const QString& strPath, const QString& strQuery) {
-    QUrl url(QStringLiteral("%1/%2").arg(g_strApiBaseUrl, strPath));
-    if (!strQuery.isEmpty()) {
-        url.setQuery(strQuery, QUrl::StrictMode);
-    }
-    return url;
+    return QStringLiteral("dev_id=&dev_name=windows&dev_type=%1&dev_os_version=Windows")
+        .arg(globalEncodeQueryValue(globalGetOSVersion()));
 }
 
 QString ConfigValue(const char* szKey) {
@@ -57,14 +45,6 @@ QString ReplyCode(const cJSON* pRoot) {
     QString code;
     globalcJSON_GetString(pRoot, "code", code);
     return code;
-}
-
-const cJSON* DataObject(const cJSON* pRoot) {
-    const cJSON* pData = cJSON_GetObjectItemCaseSensitive(pRoot, "data");
-    if (!pData) {
-        pData = cJSON_GetObjectItem(pRoot, "data");
-    }
-    return (pData && cJSON_IsObject(pData)) ? pData : nullptr;
 }
 
 std::wstring ReadString(const cJSON* pObject, const char* szName) {
@@ -104,6 +84,65 @@ STRU_USER_INFO globalReadLoginUserInfo(const cJSON* pData) {
     return info;
 }
 
+STRU_QRCODE_CHECK_ANSWER globalParseQRCodeCheckReply(const cJSON* pRoot) {
+    STRU_QRCODE_CHECK_ANSWER answer;
+    answer.strCode = ReplyCode(pRoot);
+    const cJSON* pData = globalcJSON_GetDataObject(pRoot);
+    if (answer.strCode == QLatin1String(kCodeQRCodeExpired)) {
+        answer.bAnswered = true;
+        return answer;
+    }
+    if (answer.strCode != QLatin1String(kCodeOk)) {
+        answer.szError = "code!=20000";
+    } else if (!pData) {
+        answer.szError = "lpItemData == NULL || lpItemData->type != cJSON_Object";
+    } else if (!globalcJSON_GetInt(pData, "check_after", answer.iDelay)) {
+        answer.szError = "get check_after fail";
+    }
+    if (answer.szError) {
+        return answer;
+    }
+    answer.bAnswered = true;
+    double userId = 0;
+    if (answer.iDelay != 0 || !globalcJSON_GetDouble(pData, "userid", userId)) {
+        return answer;  // not confirmed yet, or confirmed without a user
+    }
+    answer.userInfo = globalReadLoginUserInfo(pData);
+    answer.iKind = enum_account_type_quzen;
+    const cJSON* pAuth = globalcJSON_GetObject(pData, "auth");
+    if (!pAuth) {
+        return answer;
+    }
+    QString authCode;
+    if (globalcJSON_GetString(pAuth, "authCode", authCode)) {
+        answer.partnerProfile.userId = authCode.toLongLong();
+    }
+    double authType = 0;
+    if (globalcJSON_GetDouble(pAuth, "authType", authType)) {
+        if (authType == 1) {
+            answer.iKind = enum_account_type_morrow;
+        } else if (authType == 9) {
+            answer.iKind = enum_account_type_facebook;
+        }
+    }
+    answer.oauthToken.access_token = ReadString(pAuth, "accessToken");
+    answer.oauthToken.mac_key = ReadString(pAuth, "otherKey");
+    answer.oauthToken.scope = ReadString(pAuth, "scope");
+    answer.oauthToken.expires_in = ReadString(pAuth, "expiresIn");
+    answer.partnerProfile.nick = ReadString(pAuth, "authName");
+    QString authImg;
+    if (globalcJSON_GetString(pAuth, "authImg", authImg)) {
+        answer.userInfo.img = authImg.toStdWString();
+        answer.partnerProfile.taveloIcon = authImg.toStdWString();
+    }
+    answer.facebookToken.access_token = answer.oauthToken.access_token;
+    answer.facebookToken.expires_in = answer.oauthToken.expires_in;
+    answer.facebookProfile.id = QString::number(answer.partnerProfile.userId).toStdWString();
+    answer.facebookProfile.name = answer.partnerProfile.nick;
+    answer.facebookProfile.picture = answer.partnerProfile.taveloIcon;
+    return answer;
+}
+
 CLogicLogin::CLogicLogin(QObject* pParent) : QObject(pParent) {}
 
 CLogicLogin::~CLogicLogin() = default;
@@ -112,13 +151,14 @@ void CLogicLogin::SendHttpQZLoginRequest(QString strAccount, QString strPassword
     m_iLoginType = enum_account_type_quzen;
     m_bLoginCanceled = false;
     const QString digest = globalHashPassword(strPassword);
-    const QString query = QStringLiteral("seq=1&account=%1&password=%2&").arg(Encoded(strAccount), Encoded(digest)) +
+    const QString query = QStringLiteral("seq=1&account=%1&password=%2&")
+                              .arg(globalEncodeQueryValue(strAccount), globalEncodeQueryValue(digest)) +
                           DeviceItems();
     // The address carries the account and the password digest: only the path is logged.
     QZ_LOG(DEF_LOGIC_LOGIN_LOG_NAME, enum_log_level_error, "CLogicLogin::SendHttpQZLoginRequest", "%s",
            "v4/users/login");
-    SendRequest(ApiUrl(QStringLiteral("v4/users/login"), query), QStringLiteral(DEF_QZHTTP_REQUEST_URL_quzenlogin),
-                true, STRU_HTTP_REQUEST_CONTEXT());
+    SendRequest(globalMakeApiUrlWithQuery(QStringLiteral("v4/users/login"), query),
+                QStringLiteral(DEF_QZHTTP_REQUEST_URL_quzenlogin), true, STRU_HTTP_REQUEST_CONTEXT());
 }
 
 void CLogicLogin::SendHttpMorrowUserProfile() {
@@ -127,8 +167,8 @@ void CLogicLogin::SendHttpMorrowUserProfile() {
     const STRU_WQ_OAUTH_TOKEN token = CQZUserInfoMgr::GetInstance()->GetMWOAuthToken();
     // The token travels percent-encoded once, as every other item.
     const QString query = QStringLiteral("clientId=%1&token=%2")
-                              .arg(Encoded(ConfigValue("Hosts/PartnerClientId")),
-                                   Encoded(QString::fromStdWString(token.access_token)));
+                              .arg(globalEncodeQueryValue(ConfigValue("Hosts/PartnerClientId")),
+                                   globalEncodeQueryValue(QString::fromStdWString(token.access_token)));
     QUrl url(ConfigValue("Hosts/PartnerAccount") + QStringLiteral("/user/profile"));
     url.setQuery(query, QUrl::StrictMode);
     SendRequest(url, QStringLiteral(DEF_QZHTTP_REQUEST_URL_morrowuserprofile), true, STRU_HTTP_REQUEST_CONTEXT());
@@ -139,7 +179,7 @@ void CLogicLogin::SendHttpFaceBookGetUserInfo() {
     m_iLoginType = enum_account_type_facebook;
     const STRU_FACEBOOK_TOKEN token = CQZUserInfoMgr::GetInstance()->GetFacebookToken();
     const QString query = QStringLiteral("fields=id,name,email,first_name,last_name,link,birthday,picture&access_token=%1")
-                              .arg(Encoded(QString::fromStdWString(token.access_token)));
+                              .arg(globalEncodeQueryValue(QString::fromStdWString(token.access_token)));
     QUrl url(ConfigValue("Hosts/FacebookOAuth") + QStringLiteral("/me"));
     url.setQuery(query, QUrl::StrictMode);
     SendRequest(url, QStringLiteral(DEF_QZHTTP_REQUEST_URL_FaceBookGetUserInfo), true, STRU_HTTP_REQUEST_CONTEXT());
@@ -147,27 +187,27 @@ void CLogicLogin::SendHttpFaceBookGetUserInfo() {
 
 void CLogicLogin::SendHttpQuzenAuthLogin(int iType) {
     CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
+    const auto encoded = [](const std::wstring& strValue) {
+        return globalEncodeQueryValue(QString::fromStdWString(strValue));
+    };
     QString query;
     if (iType == enum_account_type_morrow) {
         const STRU_WQ_OAUTH_TOKEN token = pSession->GetMWOAuthToken();
         const STRU_QZLOGIC_WQ_USER_PROFILE profile = pSession->GetThirdPartyAuthInfo();
         query = QStringLiteral("seq=1&code=%1&img=%2&name=%3&type=1&token=%4&key=%5&value=%6&expires=%7&scope=%8&reftoken=&")
-                    .arg(QString::number(profile.userId), Encoded(QString::fromStdWString(profile.taveloIcon)),
-                         Encoded(QString::fromStdWString(profile.nick)), Encoded(QString::fromStdWString(token.access_token)),
-                         Encoded(QString::fromStdWString(token.mac_key)), Encoded(QString::fromStdWString(token.mac_algorithm)),
-                         Encoded(QString::fromStdWString(token.expires_in)), Encoded(QString::fromStdWString(token.scope)));
+                    .arg(QString::number(profile.userId), encoded(profile.taveloIcon), encoded(profile.nick),
+                         encoded(token.access_token), encoded(token.mac_key), encoded(token.mac_algorithm),
+                         encoded(token.expires_in), encoded(token.scope));
     } else if (iType == enum_account_type_facebook) {
         const STRU_FACEBOOK_TOKEN token = pSession->GetFacebookToken();
         const STRU_QZLOGIC_FACEBOOK_USER_PROFILE profile = pSession->GetFacebookUserInfo();
         query = QStringLiteral("seq=1&code=%1&img=%2&name=%3&email=%4&type=9&token=%5&key=&value=&expires=%6&scope=&reftoken=&")
-                    .arg(Encoded(QString::fromStdWString(profile.id)), Encoded(QString::fromStdWString(profile.picture)),
-                         Encoded(QString::fromStdWString(profile.name)), Encoded(QString::fromStdWString(profile.email)),
-                         Encoded(QString::fromStdWString(token.access_token)),
-                         Encoded(QString::fromStdWString(token.expires_in)));
+                    .arg(encoded(profile.id), encoded(profile.picture), encoded(profile.name), encoded(profile.email),
+                         encoded(token.access_token), encoded(token.expires_in));
     } else {
         return;
     }
-    SendRequest(ApiUrl(QStringLiteral("v2/auth/login"), query + DeviceItems()),
+    SendRequest(globalMakeApiUrlWithQuery(QStringLiteral("v2/auth/login"), query + DeviceItems()),
                 QStringLiteral(DEF_QZHTTP_REQUEST_URL_quzenoauthlogin), true, STRU_HTTP_REQUEST_CONTEXT());
 }
 
@@ -238,7 +278,7 @@ void CLogicLogin::DealQuzenAuthLogin(cJSON* pRoot) {
         OnLoginFinished(false, GetLoginErrorText(code), code.toInt());
         return;
     }
-    const cJSON* pData = DataObject(pRoot);
+    const cJSON* pData = globalcJSON_GetDataObject(pRoot);
     if (!pData) {
         LogError("DealQuzenAuthLogin", "lpItemData == NULL || lpItemData->type != cJSON_Object");
         OnLoginFinished(false, QStringLiteral("json invalid data==NULL"), 20000);
@@ -263,16 +303,16 @@ void CLogicLogin::SendHttpGetQRCodeToken() {
     m_bLoginCanceled = false;
     StopQRCodeRecheck();
     m_iQRCodeCheckFailures = 0;
-    SendRequest(ApiUrl(QStringLiteral("v4/users/auth_token"), QString()),
+    SendRequest(globalMakeApiUrlWithQuery(QStringLiteral("v4/users/auth_token"), QString()),
                 QStringLiteral(DEF_QZHTTP_REQUEST_URL_QuZenGetQRCodeToken), true, STRU_HTTP_REQUEST_CONTEXT());
 }
 
 void CLogicLogin::SendHttpCheckQRCodeToken(QString strToken) {
     StopQRCodeRecheck();
-    const QString query = QStringLiteral("token=%1&").arg(Encoded(strToken)) + DeviceItems();
+    const QString query = QStringLiteral("token=%1&").arg(globalEncodeQueryValue(strToken)) + DeviceItems();
     STRU_HTTP_REQUEST_CONTEXT context;
     context.var1 = strToken;
-    SendRequest(ApiUrl(QStringLiteral("v4/users/check_auth_token"), query),
+    SendRequest(globalMakeApiUrlWithQuery(QStringLiteral("v4/users/check_auth_token"), query),
                 QStringLiteral(DEF_QZHTTP_REQUEST_URL_QuZenCheckQRCodeToken), true, context);
 }
 
@@ -338,7 +378,7 @@ void CLogicLogin::DealLoginResult(cJSON* pRoot) {
         OnLoginFinished(false, GetLoginErrorText(code), code.toInt());
         return;
     }
-    const cJSON* pData = DataObject(pRoot);
+    const cJSON* pData = globalcJSON_GetDataObject(pRoot);
     if (!pData) {
         LogError("DealLoginResult", "lpItemData == NULL || lpItemData->type != cJSON_Object");
         OnLoginFinished(false, QStringLiteral("json invalid, data==NULL"), 20000);
@@ -353,7 +393,7 @@ void CLogicLogin::DealGetQRCodeTokenRequest(cJSON* pRoot) {
     bool ok = false;
     QString token;
     const QString code = ReplyCode(pRoot);
-    const cJSON* pData = DataObject(pRoot);
+    const cJSON* pData = globalcJSON_GetDataObject(pRoot);
     if (code != QLatin1String(kCodeOk)) {
         LogErrorCode("DealGetQRCodeTokenRequest", "code!=20000", code);
     } else if (!pData) {
@@ -377,97 +417,39 @@ void CLogicLogin::DealGetQRCodeTokenRequest(cJSON* pRoot) {
 }
 
 void CLogicLogin::DealCheckQRCodeTokenRequest(cJSON* pRoot, QVariant token) {
-    bool answered = false;
-    int kind = enum_account_type_none;
-    int delay = 0;
-    STRU_USER_INFO userInfo;
-    STRU_WQ_OAUTH_TOKEN oauthToken;
-    STRU_QZLOGIC_WQ_USER_PROFILE partnerProfile;
-
-    const QString code = ReplyCode(pRoot);
-    if (code == QLatin1String(kCodeQRCodeExpired)) {
-        answered = true;
-    } else if (code != QLatin1String(kCodeOk)) {
-        LogErrorCode("DealCheckQRCodeTokenRequest", "code!=20000", code);
-    } else if (const cJSON* pData = DataObject(pRoot); !pData) {
-        LogError("DealCheckQRCodeTokenRequest", "lpItemData == NULL || lpItemData->type != cJSON_Object");
-    } else if (!globalcJSON_GetInt(pData, "check_after", delay)) {
-        LogError("DealCheckQRCodeTokenRequest", "get check_after fail");
-    } else {
-        answered = true;
-        double userId = 0;
-        if (delay == 0 && globalcJSON_GetDouble(pData, "userid", userId)) {
-            userInfo = globalReadLoginUserInfo(pData);
-            kind = enum_account_type_quzen;
-            const cJSON* pAuth = cJSON_GetObjectItem(pData, "auth");
-            if (pAuth && cJSON_IsObject(pAuth)) {
-                QString authCode;
-                if (globalcJSON_GetString(pAuth, "authCode", authCode)) {
-                    partnerProfile.userId = authCode.toLongLong();
-                }
-                double authType = 0;
-                if (globalcJSON_GetDouble(pAuth, "authType", authType)) {
-                    if (authType == 1) {
-                        kind = enum_account_type_morrow;
-                    } else if (authType == 9) {
-                        kind = enum_account_type_facebook;
-                    }
-                }
-                oauthToken.access_token = ReadString(pAuth, "accessToken");
-                oauthToken.mac_key = ReadString(pAuth, "otherKey");
-                oauthToken.scope = ReadString(pAuth, "scope");
-                oauthToken.expires_in = ReadString(pAuth, "expiresIn");
-                partnerProfile.nick = ReadString(pAuth, "authName");
-                QString authImg;
-                if (globalcJSON_GetString(pAuth, "authImg", authImg)) {
-                    userInfo.img = authImg.toStdWString();
-                    partnerProfile.taveloIcon = authImg.toStdWString();
-                }
-            }
-        }
+    const STRU_QRCODE_CHECK_ANSWER answer = globalParseQRCodeCheckReply(pRoot);
+    if (answer.szError && answer.strCode != QLatin1String(kCodeOk)) {
+        LogErrorCode("DealCheckQRCodeTokenRequest", answer.szError, answer.strCode);
+    } else if (answer.szError) {
+        LogError("DealCheckQRCodeTokenRequest", answer.szError);
     }
-
     IUILogin* pLogin = globalGetInterface<IUILogin>(DEF_QZ_INTERFACE_ID_UILOGIN);
     if (pLogin && pLogin->GetPage() != DEF_LOGIN_PAGE_QRCODE) {
         // The user has left the QR page: the answer is dropped and polling ends.
         StopQRCodeRecheck();
         return;
     }
-    if (!answered) {
+    if (!answer.bAnswered) {
         RetryQRCodeCheckLater(token.toString());
         return;
     }
     m_iQRCodeCheckFailures = 0;
-    CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
-    switch (kind) {
-    case enum_account_type_none:
+    if (answer.iKind == enum_account_type_none) {
         if (pLogin) {
-            pLogin->SetQRCodeCheckDelay(delay);
+            pLogin->SetQRCodeCheckDelay(answer.iDelay);
         }
         return;
-    case enum_account_type_morrow:
-        pSession->SetUserInfo(userInfo);
-        pSession->SetMWOAuthToken(oauthToken);
-        pSession->SetThirdPartyAuthInfo(partnerProfile);
-        break;
-    case enum_account_type_facebook: {
-        STRU_FACEBOOK_TOKEN facebookToken;
-        facebookToken.access_token = oauthToken.access_token;
-        facebookToken.expires_in = oauthToken.expires_in;
-        STRU_QZLOGIC_FACEBOOK_USER_PROFILE facebookProfile;
-        facebookProfile.id = QString::number(partnerProfile.userId).toStdWString();
-        facebookProfile.name = partnerProfile.nick;
-        facebookProfile.picture = partnerProfile.taveloIcon;
-        pSession->SetUserInfo(userInfo);
-        pSession->SetFacebookToken(facebookToken);
-        pSession->SetFacebookUserInfo(facebookProfile);
-        break;
     }
-    default:
-        pSession->SetUserInfo(userInfo);
-        break;
+    CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
+    pSession->SetUserInfo(answer.userInfo);
+    if (answer.iKind == enum_account_type_morrow) {
+        pSession->SetMWOAuthToken(answer.oauthToken);
+        pSession->SetThirdPartyAuthInfo(answer.partnerProfile);
+    } else if (answer.iKind == enum_account_type_facebook) {
+        pSession->SetFacebookToken(answer.facebookToken);
+        pSession->SetFacebookUserInfo(answer.facebookProfile);
     }
-    m_iLoginType = kind;
+    m_iLoginType = answer.iKind;
     OnLoginFinished(true, QString(), -3);
 }
 

@@ -25,6 +25,25 @@
 // are missing or of another type leave their field empty.
 STRU_USER_INFO globalReadLoginUserInfo(const cJSON* pData);
 
+// What a reply to the QR-code check says.
+struct STRU_QRCODE_CHECK_ANSWER {
+    // False when the reply cannot be used (szError says why): the check is retried later.
+    bool bAnswered = false;
+    const char* szError = nullptr;
+    QString strCode;  // the reply's "code"
+    // The sign-in's account kind (enum_account_type_*); none while the code waits for the phone or has
+    // expired, when iDelay is the pause before the next check ("check_after"; 0 when expired).
+    int iKind = 0;
+    int iDelay = 0;
+    // The confirmed sign-in: the user, and for a partner-brand or Facebook account its token and profile.
+    STRU_USER_INFO userInfo;
+    STRU_WQ_OAUTH_TOKEN oauthToken;
+    STRU_QZLOGIC_WQ_USER_PROFILE partnerProfile;
+    STRU_FACEBOOK_TOKEN facebookToken;
+    STRU_QZLOGIC_FACEBOOK_USER_PROFILE facebookProfile;
+};
+STRU_QRCODE_CHECK_ANSWER globalParseQRCodeCheckReply(const cJSON* pRoot);
+
 class CLogicLogin : public QObject, public CLogicHttpBase, public ILogicLogin {
     Q_OBJECT
 public:

@@ -5,7 +5,7 @@
 
 #include "GlobalCrypto.h"
 #include "GlobalJson.h"
-#include "RegionLanguageMgr.h"
+#include "http/ApiUrl.h"
 #include "log/QZLog.h"
 
 namespace {
@@ -15,8 +15,6 @@ const char* const kPathRegister = "v4/users/register";
 const char* const kPathResendActivation = "v4/users/resend_activation_code";
 const char* const kPathRequestResetPwd = "v4/users/request_reset_pwd";
 const char* const kPathResetPwd = "v4/users/reset_pwd";
-
-typedef QList<QPair<QString, QString>> typeQueryItems;
 
 IUIRegister* RegisterPage() {
     return globalGetInterface<IUIRegister>(DEF_QZ_INTERFACE_ID_UIREGISTER);
@@ -28,21 +26,8 @@ IUIForgotPassword* ForgotPasswordPage() {
 
 }  // namespace
 
-QUrl CLogicRegister::BuildUrl(const QString& strPath, const typeQueryItems& listItems) {
-    QUrl url(QStringLiteral("%1/%2").arg(g_strApiBaseUrl, strPath));
-    QString query;
-    for (const auto& item : listItems) {
-        if (!query.isEmpty()) {
-            query += QLatin1Char('&');
-        }
-        query += item.first + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(item.second));
-    }
-    url.setQuery(query, QUrl::StrictMode);
-    return url;
-}
-
 void CLogicRegister::SendHttpGetValidationCode(int iPage) {
-    const QUrl url(QStringLiteral("%1/%2").arg(g_strApiBaseUrl, QLatin1String(kPathValidationCode)));
+    const QUrl url = globalMakeApiUrlWithQuery(QLatin1String(kPathValidationCode));
     STRU_HTTP_REQUEST_CONTEXT context;
     context.var1 = iPage;
     SendRequest(url, QStringLiteral(DEF_QZHTTP_REQUEST_URL_qz_v4usersvalidation_code), false, context);
@@ -50,39 +35,43 @@ void CLogicRegister::SendHttpGetValidationCode(int iPage) {
 
 void CLogicRegister::SendHttpRegister(QString strName, QString strAccount, QString strPassword, QString strMobile,
                                       QString strImg, QString strLanguage, QString strClientCode) {
-    const QUrl url = BuildUrl(QLatin1String(kPathRegister), {{QStringLiteral("seq"), QStringLiteral("1")},
-                                                             {QStringLiteral("name"), strName},
-                                                             {QStringLiteral("account"), strAccount},
-                                                             {QStringLiteral("password"), globalHashPassword(strPassword)},
-                                                             {QStringLiteral("mobile"), strMobile},
-                                                             {QStringLiteral("img"), strImg},
-                                                             {QStringLiteral("language"), strLanguage},
-                                                             {QStringLiteral("client_code"), strClientCode}});
+    const QUrl url = globalMakeApiUrl(QLatin1String(kPathRegister),
+                                      {{QStringLiteral("seq"), QStringLiteral("1")},
+                                       {QStringLiteral("name"), strName},
+                                       {QStringLiteral("account"), strAccount},
+                                       {QStringLiteral("password"), globalHashPassword(strPassword)},
+                                       {QStringLiteral("mobile"), strMobile},
+                                       {QStringLiteral("img"), strImg},
+                                       {QStringLiteral("language"), strLanguage},
+                                       {QStringLiteral("client_code"), strClientCode}});
     PutRequest(url, QByteArray(""), QStringLiteral(DEF_QZHTTP_REQUEST_URL_qz_v4usersregister), true,
                STRU_HTTP_REQUEST_CONTEXT());
 }
 
 void CLogicRegister::SendHttpResendActivationCode(QString strEmail, QString strPassword) {
-    const QUrl url = BuildUrl(QLatin1String(kPathResendActivation), {{QStringLiteral("seq"), QStringLiteral("1")},
-                                                                     {QStringLiteral("email"), strEmail},
-                                                                     {QStringLiteral("password"), globalHashPassword(strPassword)}});
+    const QUrl url = globalMakeApiUrl(QLatin1String(kPathResendActivation),
+                                      {{QStringLiteral("seq"), QStringLiteral("1")},
+                                       {QStringLiteral("email"), strEmail},
+                                       {QStringLiteral("password"), globalHashPassword(strPassword)}});
     PutRequest(url, QByteArray(""), QStringLiteral(DEF_QZHTTP_REQUEST_UTL_qz_v4usersresend_activation_code), true,
                STRU_HTTP_REQUEST_CONTEXT());
 }
 
 void CLogicRegister::SendHttpRequestResetPwd(QString strAccount, QString strClientCode) {
-    const QUrl url = BuildUrl(QLatin1String(kPathRequestResetPwd), {{QStringLiteral("seq"), QStringLiteral("1")},
-                                                                    {QStringLiteral("account"), strAccount},
-                                                                    {QStringLiteral("client_code"), strClientCode}});
+    const QUrl url = globalMakeApiUrl(QLatin1String(kPathRequestResetPwd),
+                                      {{QStringLiteral("seq"), QStringLiteral("1")},
+                                       {QStringLiteral("account"), strAccount},
+                                       {QStringLiteral("client_code"), strClientCode}});
     PutRequest(url, QByteArray(""), QStringLiteral(DEF_QZHTTP_REQUEST_URL_qz_v4usersrequest_reset_pwd), true,
                STRU_HTTP_REQUEST_CONTEXT());
 }
 
 void CLogicRegister::SendHttpResetPwd(QString strAccount, QString strPassword, QString strEmailCode) {
-    const QUrl url = BuildUrl(QLatin1String(kPathResetPwd), {{QStringLiteral("seq"), QStringLiteral("1")},
-                                                             {QStringLiteral("account"), strAccount},
-                                                             {QStringLiteral("password"), globalHashPassword(strPassword)},
-                                                             {QStringLiteral("email_code"), strEmailCode}});
+    const QUrl url = globalMakeApiUrl(QLatin1String(kPathResetPwd),
+                                      {{QStringLiteral("seq"), QStringLiteral("1")},
+                                       {QStringLiteral("account"), strAccount},
+                                       {QStringLiteral("password"), globalHashPassword(strPassword)},
+                                       {QStringLiteral("email_code"), strEmailCode}});
     PutRequest(url, QByteArray(""), QStringLiteral(DEF_QZHTTP_REQUEST_URL_qz_v4usersreset_pwd), true,
                STRU_HTTP_REQUEST_CONTEXT());
 }

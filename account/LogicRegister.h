@@ -44,10 +44,6 @@ public:
     void DealRequestResetPwd(cJSON* pRoot);
     void DealResetPwd(cJSON* pRoot);
 
-    // The address of a PUT request: the region's API base, the path and the items, each value
-    // percent-encoded, in the order given.
-    static QUrl BuildUrl(const QString& strPath, const QList<QPair<QString, QString>>& listItems);
-
 private:
     // Reads the string "code" of the reply; logs under szSource when it is missing.
     static bool ReadCode(cJSON* pRoot, const char* szSource, int& iCode);

@@ -74,8 +74,8 @@ bool CheckQZReply(const cJSON* pRoot, const char* szSource, const cJSON** ppData
         QZ_LOG(kLogName, enum_log_level_error, szSource, "%s(%s)", "lstrVal != 20000", qPrintable(strCode));
         return false;
     }
-    const cJSON* pData = cJSON_GetObjectItem(pRoot, "data");
-    if (!cJSON_IsArray(pData)) {
+    const cJSON* pData = globalcJSON_GetDataArray(pRoot);
+    if (!pData) {
         // The text names the original check; the test is "missing or not an array".
         LogError(szSource, "lpItemData == NULL && lpItemData->type != cJSON_Array");
         return true;

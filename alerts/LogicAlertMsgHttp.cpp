@@ -6,6 +6,7 @@
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
 #include "GlobalJson.h"
+#include "http/ApiUrl.h"
 #include "http/SignedRequest.h"
 #include "log/QZLog.h"
 #include "session/DeviceInfo.h"
@@ -221,7 +222,7 @@ QUrl CLogicAlertMsgHttp::MakePartnerUrl(const QString& strPath, const QByteArray
     const QByteArray query = "accessToken=" + QUrl::toPercentEncoding(strToken) +
                              "&clientId=" + QUrl::toPercentEncoding(strClientId) +
                              "&data=" + QUrl::toPercentEncoding(QString::fromUtf8(dataJson));
-    return QUrl::fromEncoded(QStringLiteral("%1/%2").arg(strBase, strPath).toUtf8() + '?' + query, QUrl::StrictMode);
+    return QUrl::fromEncoded(globalJoinApiAddress(strBase, strPath).toUtf8() + '?' + query, QUrl::StrictMode);
 }
 
 void CLogicAlertMsgHttp::SendHttpGetUserDeviceDataWQ(QString astrFrom, QString astrTo, QString astrLimit) {

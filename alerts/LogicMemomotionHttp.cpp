@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QUrl>
 
+#include "GlobalHelper.h"
 #include "http/SignedRequest.h"
 #include "interface/AlertMsgDefine.h"
 #include "log/QZLog.h"
@@ -169,10 +170,10 @@ void CLogicMemomotionHttp::DownloadMemomotionVideo(QString url, uint expire, QSt
     m_iDownload = ++m_iNextDownload;
     m_bReported = false;
     QFile::remove(localPath);
-    const QString strScheme = QUrl(url).scheme().toLower();
-    if (strScheme != QLatin1String("http") && strScheme != QLatin1String("https")) {
+    const QUrl address(url);
+    if (!globalIsWebAddress(address)) {
         QZ_LOG(kLogName, enum_log_level_error, "CLogicMemomotionHttp::DownloadMemomotionVideo",
-               "refused an address with scheme \"%s\"", qPrintable(strScheme));
+               "refused an address with scheme \"%s\"", qPrintable(address.scheme().toLower().left(32)));
         ReportDownload(m_iDownload, enum_alertmsg_media_failed, url);
         return;
     }

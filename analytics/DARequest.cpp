@@ -13,6 +13,7 @@
 #include "RegionLanguageMgr.h"
 #include "StartupGlobals.h"
 #include "SystemInfo.h"
+#include "http/ApiUrl.h"
 #include "interface/ICameraShowMgr.h"
 #include "log/QZLog.h"
 #include "session/QZUserInfoMgr.h"
@@ -33,7 +34,7 @@ void globalDAAddQueryItem(QUrl* pUrl, const QString& strKey, const QString& strV
 }
 
 void globalDABuildRequestUrl(QUrl* pOut) {
-    *pOut = QUrl(QStringLiteral("%1/%2").arg(g_strLogBaseUrl, QStringLiteral("info.gif")));
+    *pOut = QUrl(globalJoinApiAddress(g_strLogBaseUrl, QStringLiteral("info.gif")));
     globalDAAddCommonQueryItems(pOut);
 }
 

@@ -18,6 +18,7 @@ class CLumadeskDAEvent;
 
 class CLumadeskDA : public QObject {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CLumadeskDA)
 public:
     static CLumadeskDA* Instance();
 

@@ -37,6 +37,7 @@ class QNetworkReply;
 
 class CQZClientDAMgr : public QObject {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CQZClientDAMgr)
 public:
     // Made on the first call; never destroyed. The batch timer runs from then on.
     static CQZClientDAMgr* Instance();

@@ -219,8 +219,8 @@ void CLogicBindDevice::DealSendGetBindkeyWithTimestamp(cJSON* pRoot, const STRU_
     QString strCode;
     globalcJSON_GetString(pRoot, "code", strCode);
     if (strCode == QLatin1String(kCodeOk)) {
-        const cJSON* pData = cJSON_GetObjectItem(pRoot, "data");
-        if (!pData || !cJSON_IsObject(pData)) {
+        const cJSON* pData = globalcJSON_GetDataObject(pRoot);
+        if (!pData) {
             QZ_LOG(kLogName, enum_log_level_error, szSource, "%s", "lpItemData == NULL || lpItemData->type != cJSON_Object");
         } else {
             QString strBindKey;
@@ -266,8 +266,8 @@ void CLogicBindDevice::DealSendCheckBindkeyWithBindkey(cJSON* pRoot, const QStri
         StartPollTimer(globalTimerInterval(kPollRetryMs));
         return;
     }
-    const cJSON* pData = cJSON_GetObjectItem(pRoot, "data");
-    if (!pData || !cJSON_IsObject(pData)) {
+    const cJSON* pData = globalcJSON_GetDataObject(pRoot);
+    if (!pData) {
         QZ_LOG(kLogName, enum_log_level_error, szSource, "%s", "lpItemData == NULL || lpItemData->type != cJSON_Object");
         StartPollTimer(globalTimerInterval(kPollRetryMs));
         return;

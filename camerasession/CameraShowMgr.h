@@ -35,6 +35,7 @@ extern bool g_bCloudPlaybackCameFromLive;
 extern bool g_bSavedFrameSeen;
 
 class CCameraShowMgr : public ICameraShowMgr {
+    Q_DISABLE_COPY_MOVE(CCameraShowMgr)
 public:
     // Made on the first call (on the main thread), never destroyed; registers itself as the process's
     // camera-show manager.

@@ -4,7 +4,6 @@
 #include "GlobalCrypto.h"
 #include "GlobalJson.h"
 #include "PBaseCameraStateMgr.h"
-#include "RegionLanguageMgr.h"
 #include "StartupGlobals.h"
 #include "http/SignedRequest.h"
 #include "log/QZLog.h"
@@ -23,18 +22,6 @@ STRU_HTTP_REQUEST_CONTEXT CameraContext(const QString& strCameraID) {
 
 const char* BoolText(bool b) {
     return b ? "true" : "false";
-}
-
-// The signed address for "seq=1&<items>" without "userid" (the plain password request).
-QUrl MakeSignedUrlWithoutUser(const QString& strPath, const QString& strCameraID) {
-    const STRU_USER_INFO user = CQZUserInfoMgr::GetInstance()->GetUserInfo();
-    const QString strSigned = QStringLiteral("seq=1&uid=") + strCameraID;
-    const QString strKey = QString::fromStdWString(user.token) + QLatin1Char('&') + QString::fromStdWString(user.token_secret);
-    const QString strSignature = globalHmacSign(strKey.toLatin1(), strSigned.toLatin1(), true);
-    const QByteArray query = "seq=1&uid=" + QUrl::toPercentEncoding(strCameraID) + "&hmac=" +
-                             QUrl::toPercentEncoding(strSignature);
-    return QUrl::fromEncoded(QStringLiteral("%1/%2").arg(g_strApiBaseUrl, strPath).toUtf8() + '?' + query,
-                             QUrl::StrictMode);
 }
 
 }  // namespace
@@ -99,7 +86,11 @@ bool CLogicCameraThread::SendPasswordRequest(const QString& strCameraID) {
         listItems.append(qMakePair(QStringLiteral("uid"), strCameraID));
         url = globalMakeSignedRequestUrl(QStringLiteral("v4/devices/sharepassword"), listItems);
     } else {
-        url = MakeSignedUrlWithoutUser(QStringLiteral("v2/devices/password"), strCameraID);
+        // The plain password request is signed without "userid".
+        url = globalMakeSignedRequestUrlFromItems(
+            QStringLiteral("v2/devices/password"),
+            {qMakePair(QStringLiteral("seq"), QStringLiteral("1")), qMakePair(QStringLiteral("uid"), strCameraID)},
+            ESignedTextBytes::Latin1);
     }
     SendRequest(url, QStringLiteral(DEF_QZHTTP_REQUEST_URL_quzendevicepassword), true, CameraContext(strCameraID));
     return true;
@@ -160,8 +151,8 @@ void CLogicCameraThread::DealReplayGetRazServerInfo(cJSON* pRoot, const QString&
         RetryRaz(strCameraID, strCode.toInt(), QString(), QString(), QString());
         return;
     }
-    const cJSON* pData = cJSON_GetObjectItem(pRoot, "data");
-    if (!pData || !cJSON_IsObject(pData)) {
+    const cJSON* pData = globalcJSON_GetDataObject(pRoot);
+    if (!pData) {
         QZ_LOG(kLogName, enum_log_level_error, szSource, "%s", "lpItemData == NULL || lpItemData->type != cJSON_Object");
         RetryRaz(strCameraID, 20000, QString(), QString(), QString());
         return;
@@ -193,8 +184,8 @@ void CLogicCameraThread::DealReplayPasswordQZ(cJSON* pRoot, const QString& strCa
         RetryPassword(strCameraID);
         return;
     }
-    const cJSON* pData = cJSON_GetObjectItem(pRoot, "data");
-    if (!pData || !cJSON_IsObject(pData)) {
+    const cJSON* pData = globalcJSON_GetDataObject(pRoot);
+    if (!pData) {
         QZ_LOG(kLogName, enum_log_level_error, szSource, "%s", "lpItemData == NULL || lpItemData->type != cJSON_Object");
         RetryPassword(strCameraID);
         return;

@@ -64,6 +64,7 @@ class CPBaseCameraStateMgr : public QObject,
                              public pbase::PBaseLocalRecodeHandler,
                              public IPBaseCameraStateMgr {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CPBaseCameraStateMgr)
 
 public:
     // Made on the first call (main thread) with the process's engine, never destroyed.

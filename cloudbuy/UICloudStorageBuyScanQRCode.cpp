@@ -15,6 +15,7 @@
 #include "GlobalClock.h"
 #include "GlobalCrypto.h"
 #include "GlobalHelper.h"
+#include "http/ApiUrl.h"
 #include "RegionLanguageMgr.h"
 #include "QZClientDAMgr.h"
 #include "UICloudStorageBuy.h"
@@ -151,7 +152,7 @@ void CUICloudStorageBuyScanQRCode::BuildPayUrl() {
         query += "&couponcode=" + PercentEncode(m_coupon.coupon_code);
     }
     query += "&hmac=" + PercentEncode(strHmac);
-    m_strPayUrl = QStringLiteral("%1/%2?").arg(g_strApiBaseUrl, QStringLiteral("op/payoneforn")) +
+    m_strPayUrl = globalJoinApiAddress(g_strApiBaseUrl, QStringLiteral("op/payoneforn")) + QLatin1Char('?') +
                   QString::fromLatin1(query);
     m_imageQRCode = globalCreateQRCodeImage(m_strPayUrl);
 

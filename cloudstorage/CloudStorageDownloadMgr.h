@@ -32,6 +32,7 @@ Q_DECLARE_METATYPE(STRU_CLOUDSTORAGEDOWNLOAD_DOWNLOADING_INFO)
 
 class CCloudStorageDownloadMgr : public QObject, public pbase::PBHLSDownloaderHandler, public ICloudStorageDownloadMgr {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CCloudStorageDownloadMgr)
 public:
     // How often a finished download's address is asked for before the item is called failed.
     static constexpr int kMaxEndChecks = 3;

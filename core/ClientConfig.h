@@ -13,6 +13,7 @@ enum enum_server_class {
 };
 
 class CClientConfig {
+    Q_DISABLE_COPY_MOVE(CClientConfig)
 public:
     static const CClientConfig& GetInstance();
 

@@ -46,3 +46,30 @@ bool globalcJSON_GetBool(const cJSON* pObject, const char* szName, bool& bValue)
     bValue = cJSON_IsTrue(pItem);
     return true;
 }
+
+const cJSON* globalcJSON_GetObject(const cJSON* pObject, const char* szName) {
+    const cJSON* pItem = Member(pObject, szName);
+    return cJSON_IsObject(pItem) ? pItem : nullptr;
+}
+
+namespace {
+
+const cJSON* DataMember(const cJSON* pRoot) {
+    if (!cJSON_IsObject(pRoot)) {
+        return nullptr;
+    }
+    const cJSON* pData = cJSON_GetObjectItemCaseSensitive(pRoot, "data");
+    return pData ? pData : cJSON_GetObjectItem(pRoot, "data");
+}
+
+}  // namespace
+
+const cJSON* globalcJSON_GetDataObject(const cJSON* pRoot) {
+    const cJSON* pData = DataMember(pRoot);
+    return cJSON_IsObject(pData) ? pData : nullptr;
+}
+
+const cJSON* globalcJSON_GetDataArray(const cJSON* pRoot) {
+    const cJSON* pData = DataMember(pRoot);
+    return cJSON_IsArray(pData) ? pData : nullptr;
+}

@@ -16,3 +16,12 @@ bool globalcJSON_GetInt(const cJSON* pObject, const char* szName, int& iValue);
 bool globalcJSON_GetDouble(const cJSON* pObject, const char* szName, double& dValue);
 // A true or false member.
 bool globalcJSON_GetBool(const cJSON* pObject, const char* szName, bool& bValue);
+
+// An object member; null when it is missing or no object.
+const cJSON* globalcJSON_GetObject(const cJSON* pObject, const char* szName);
+
+// The "data" member of a service reply: the member spelt "data" exactly, else the first whose name differs
+// only in letter case. The object form is null unless that member is an object, the array form unless it is
+// an array.
+const cJSON* globalcJSON_GetDataObject(const cJSON* pRoot);
+const cJSON* globalcJSON_GetDataArray(const cJSON* pRoot);

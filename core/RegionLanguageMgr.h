@@ -30,6 +30,7 @@ struct STRU_LANGUAGE_INFO {
 #define DEF_APP_FONT_FILE ":/Fonts/Resources/Fonts/arial.ttf"
 
 class CRegionLanguageMgr {
+    Q_DISABLE_COPY_MOVE(CRegionLanguageMgr)
 public:
     static CRegionLanguageMgr* GetInstance();
 

@@ -19,3 +19,9 @@ QString globalSafeFileName(const QString& strName, int iMaxLength) {
     }
     return strSafe.isEmpty() && !strName.isEmpty() ? QStringLiteral("_") : strSafe;
 }
+
+QString globalGetPathSuffix(const QString& strPath) {
+    const QString name = strPath.mid(strPath.lastIndexOf(QLatin1Char('/')) + 1);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}

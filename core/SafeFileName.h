@@ -10,3 +10,7 @@
 #define DEF_SAFEFILENAME_MAX_LENGTH 120
 
 QString globalSafeFileName(const QString& strName, int iMaxLength = DEF_SAFEFILENAME_MAX_LENGTH);
+
+// The suffix of a path or of an address's path: the text after the last "." of its last "/"-separated
+// element, "" when that element has no ".". Folders with dots in their names do not count.
+QString globalGetPathSuffix(const QString& strPath);

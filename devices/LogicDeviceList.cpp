@@ -105,75 +105,83 @@ void CLogicDeviceList::SendHttpQZDevicesListRequest() {
                 QStringLiteral(DEF_QZHTTP_REQUEST_URL_quzendevicelist), true, STRU_HTTP_REQUEST_CONTEXT());
 }
 
-void CLogicDeviceList::DealDevicesListResultQZ(cJSON* pRoot) {
+STRU_DEVICE_LIST_ANSWER globalParseDeviceListReply(const cJSON* pRoot) {
     const char* const szSource = "CLogicDeviceList::DealDevicesListResultQZ";
-    QString strCode = QStringLiteral("-1");
-    globalcJSON_GetString(pRoot, "code", strCode);
-
-    bool bSuccess = false;
-    typeDeviceInfoMap mapDevices;
-    if (strCode == QLatin1String("20200")) {
+    STRU_DEVICE_LIST_ANSWER answer;
+    answer.strCode = QStringLiteral("-1");
+    globalcJSON_GetString(pRoot, "code", answer.strCode);
+    if (answer.strCode == QLatin1String("20200")) {
         // An account without cameras.
-        bSuccess = true;
-    } else if (strCode != QLatin1String("20000")) {
-        QZ_LOG(kLogName, enum_log_level_error, szSource, "%s(%s)", "lstrVal != 20000", qPrintable(strCode));
-    } else {
-        const cJSON* pData = cJSON_GetObjectItem(pRoot, "data");
-        if (!pData || !cJSON_IsArray(pData)) {
-            QZ_LOG(kLogName, enum_log_level_error, szSource, "%s",
-                   "lpItemData == NULL && lpItemData->type != cJSON_Array");
-        } else {
-            bSuccess = true;
-            const int iCount = cJSON_GetArraySize(pData);
-            for (int i = 0; i < iCount; ++i) {
-                const cJSON* pItem = cJSON_GetArrayItem(pData, i);
-                if (!pItem || !cJSON_IsObject(pItem)) {
-                    continue;
-                }
-                STRU_DEVICE_INFO info;
-                info.source = enum_device_type_Quzen;
-                // A record without a uid could never be told apart from another: dropped.
-                if (!globalcJSON_GetString(pItem, "uid", info.uid) || info.uid.isEmpty()) {
-                    QZ_LOG(kLogName, enum_log_level_error, szSource, "%s(%d)", "get uid fail", i);
-                    continue;
-                }
-                if (globalcJSON_GetString(pItem, "name", info.name)) {
-                    info.name = NormaliseName(info.name);
-                }
-                QString strPassword;
-                if (globalcJSON_GetString(pItem, "password", strPassword)) {
-                    info.credential = DecryptDevicePassword(info.uid, strPassword);
-                }
-                bool bHasPincode = false;
-                if (globalcJSON_GetBool(pItem, "hasPincode", bHasPincode)) {
-                    info.hasPincode = bHasPincode;
-                }
-                globalcJSON_GetInt(pItem, "category", info.category);
-                if (info.category == 1) {
-                    globalcJSON_GetInt(pItem, "accessRight", info.accessRight);
-                }
-                info.did = info.uid;
-                if (!globalcJSON_GetString(pItem, "model", info.model)) {
-                    QZ_LOG(kLogName, enum_log_level_error, szSource, "%s(%s)", "get model fail", qPrintable(info.uid));
-                    continue;
-                }
-                if (!info.hasPincode) {
-                    CPinCodeErrorCountCache::GetInstance()->RemoveErrorCount(info.uid);
-                }
-                // The first record of a uid stays.
-                mapDevices.emplace(info.uid, info);
-            }
-        }
+        answer.bSuccess = true;
+        return answer;
     }
+    if (answer.strCode != QLatin1String("20000")) {
+        QZ_LOG(kLogName, enum_log_level_error, szSource, "%s(%s)", "lstrVal != 20000", qPrintable(answer.strCode));
+        return answer;
+    }
+    const cJSON* pData = globalcJSON_GetDataArray(pRoot);
+    if (!pData) {
+        QZ_LOG(kLogName, enum_log_level_error, szSource, "%s", "lpItemData == NULL && lpItemData->type != cJSON_Array");
+        return answer;
+    }
+    answer.bSuccess = true;
+    const int iCount = cJSON_GetArraySize(pData);
+    for (int i = 0; i < iCount; ++i) {
+        const cJSON* pItem = cJSON_GetArrayItem(pData, i);
+        if (!pItem || !cJSON_IsObject(pItem)) {
+            continue;
+        }
+        STRU_DEVICE_INFO info;
+        info.source = enum_device_type_Quzen;
+        // A record without a uid could never be told apart from another: dropped.
+        if (!globalcJSON_GetString(pItem, "uid", info.uid) || info.uid.isEmpty()) {
+            QZ_LOG(kLogName, enum_log_level_error, szSource, "%s(%d)", "get uid fail", i);
+            continue;
+        }
+        if (globalcJSON_GetString(pItem, "name", info.name)) {
+            info.name = NormaliseName(info.name);
+        }
+        QString strPassword;
+        if (globalcJSON_GetString(pItem, "password", strPassword)) {
+            info.credential = DecryptDevicePassword(info.uid, strPassword);
+        }
+        bool bHasPincode = false;
+        if (globalcJSON_GetBool(pItem, "hasPincode", bHasPincode)) {
+            info.hasPincode = bHasPincode;
+        }
+        globalcJSON_GetInt(pItem, "category", info.category);
+        if (info.category == 1) {
+            globalcJSON_GetInt(pItem, "accessRight", info.accessRight);
+        }
+        info.did = info.uid;
+        if (!globalcJSON_GetString(pItem, "model", info.model)) {
+            QZ_LOG(kLogName, enum_log_level_error, szSource, "%s(%s)", "get model fail", qPrintable(info.uid));
+            continue;
+        }
+        if (!info.hasPincode) {
+            answer.listWithoutPin << info.uid;
+        }
+        // The first record of a uid stays.
+        answer.mapDevices.emplace(info.uid, info);
+    }
+    return answer;
+}
 
-    CQZClientDAMgr::Instance()->SendGetDeviceListHttp(QStringLiteral("qz"), bSuccess, bSuccess ? QString() : strCode);
-    if (!bSuccess) {
+void CLogicDeviceList::DealDevicesListResultQZ(cJSON* pRoot) {
+    const STRU_DEVICE_LIST_ANSWER answer = globalParseDeviceListReply(pRoot);
+    for (const QString& strUid : answer.listWithoutPin) {
+        CPinCodeErrorCountCache::GetInstance()->RemoveErrorCount(strUid);
+    }
+    CQZClientDAMgr::Instance()->SendGetDeviceListHttp(QStringLiteral("qz"), answer.bSuccess,
+                                                      answer.bSuccess ? QString() : answer.strCode);
+    if (!answer.bSuccess) {
         DealDeviceListFailed();
         return;
     }
-    QZ_LOG(kLogName, enum_log_level_info, szSource, "devices=%d", int(mapDevices.size()));
+    QZ_LOG(kLogName, enum_log_level_info, "CLogicDeviceList::DealDevicesListResultQZ", "devices=%d",
+           int(answer.mapDevices.size()));
     CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
-    pSession->AddPendingDevices(mapDevices);
+    pSession->AddPendingDevices(answer.mapDevices);
     m_nRecvListMask |= kMaskOwnList;
     if (pSession->GetAccountType() != enum_account_type_morrow ||
         m_nRecvListMask == (kMaskOwnList | kMaskPartnerList)) {
@@ -345,8 +353,8 @@ void CLogicDeviceList::DealGetDeviceInfo(cJSON* pRoot, const QString& strUid) {
         QZ_LOG(kLogName, enum_log_level_error, szSource, "errorcode!=2000(%s)", qPrintable(strCode));
         return;
     }
-    const cJSON* pData = cJSON_GetObjectItem(pRoot, "data");
-    if (!pData || !cJSON_IsObject(pData)) {
+    const cJSON* pData = globalcJSON_GetDataObject(pRoot);
+    if (!pData) {
         QZ_LOG(kLogName, enum_log_level_error, szSource, "data==NULL");
         return;
     }

@@ -9,9 +9,11 @@
 // The device passwords and PINs are secrets: they are kept in memory only and never logged.
 
 #include <QString>
+#include <QStringList>
 
 #include "http/LogicHttpBase.h"
 #include "interface/ILogicDeivceList.h"
+#include "session/QZUserInfoMgr.h"
 
 // Load states of the device-list page.
 #define DEF_DEVICELIST_LOAD_STATE_LIST 0
@@ -21,6 +23,19 @@
 
 // The verdict code of a PIN check that was not sent because the camera is not in the device list.
 #define DEF_DEVICELIST_ERROR_UNKNOWN_DEVICE QNetworkReply::ContentNotFoundError
+
+// What a reply to the list request says. bSuccess: a list came (an empty one for code "20200"); strCode: the
+// reply's "code". The records with a uid and a model, the first of each uid, with their passwords
+// deciphered; listWithoutPin: the uids of the records (duplicates too) without a PIN, whose wrong-PIN
+// counters the list clears.
+struct STRU_DEVICE_LIST_ANSWER {
+    bool bSuccess = false;
+    QString strCode;
+    typeDeviceInfoMap mapDevices;
+    QStringList listWithoutPin;
+};
+// Reads the reply and writes log lines only.
+STRU_DEVICE_LIST_ANSWER globalParseDeviceListReply(const cJSON* pRoot);
 
 class CLogicDeviceList : public CLogicHttpBase, public ILogicDeivceList {
 public:

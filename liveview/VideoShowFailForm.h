@@ -1,6 +1,6 @@
 #pragma once
-// Pieces shared by the failure layers that cover a video while it does not play (the single view's and the
-// cloud watch page's): the 40-frame connecting animation's style, the transparent pages with their
+// Pieces shared by the failure layers that cover a video while it does not play (the single view's, the
+// grid cells' and the cloud watch page's): the 40-frame connecting animation, the transparent pages with their
 // centred column and grey texts, and the background of a camera. GUI thread only.
 
 #include <QBasicTimer>

@@ -19,11 +19,6 @@ namespace {
 
 const char* const kFrameImageSlot = "1slot_updateCameraShowFailBkImg(QString,QImage)";
 
-QString AnimationFrameStyle(int iFrame) {
-    return QStringLiteral("border-image: url(:/camera_connect_imgs/Resources/camera_connect_imgs/ob_jizai_%1.png);")
-        .arg(iFrame, 5, 10, QLatin1Char('0'));
-}
-
 ILogicLoadCameraFrameImg* FrameImages() {
     return globalGetInterface<ILogicLoadCameraFrameImg>(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG);
 }
@@ -85,7 +80,6 @@ QLabel* NewConnectImage() {
     auto* pLabel = new QLabel;
     pLabel->setObjectName(QStringLiteral("label_connect_img"));
     pLabel->setFixedSize(39, 62);
-    pLabel->setStyleSheet(AnimationFrameStyle(0));
     return pLabel;
 }
 
@@ -114,6 +108,7 @@ QLabel* NewNotSupportIcon() {
 CCameraShowFailWidgetConnecting::CCameraShowFailWidgetConnecting(QWidget* pParent)
     : CCameraShowFailWidgetTextPage(pParent, NewConnectImage(), "label_4", 25) {
     m_pLabelImage = findChild<QLabel*>(QStringLiteral("label_connect_img"));
+    m_pAnimation = new CConnectAnimation(m_pLabelImage);
 }
 
 CCameraShowFailWidgetConnectFail::CCameraShowFailWidgetConnectFail(QWidget* pParent)
@@ -191,6 +186,14 @@ QString CVideoShowFailWidgetGroupItem::DeviceID() const {
     return m_stItem.m_pPBaseCameraStateCur ? m_stItem.m_pPBaseCameraStateCur->m_strDeviceID : m_stItem.m_stDeviceInfo.uid;
 }
 
+int CVideoShowFailWidgetGroupItem::GetAnimationFrame() const {
+    return m_pPages[0] ? static_cast<CCameraShowFailWidgetConnecting*>(m_pPages[0])->GetAnimation()->Frame() : 0;
+}
+
+bool CVideoShowFailWidgetGroupItem::IsAnimationRunning() const {
+    return m_pPages[0] && static_cast<CCameraShowFailWidgetConnecting*>(m_pPages[0])->GetAnimation()->IsRunning();
+}
+
 void CVideoShowFailWidgetGroupItem::StopTimer(int& iTimerId) {
     if (iTimerId != 0) {
         killTimer(iTimerId);
@@ -244,21 +247,16 @@ void CVideoShowFailWidgetGroupItem::SetPage(int iPage) {
     ShowPageWidget(iPage);
     switch (iPage) {
     case 0:
-        m_iAnimationFrame = 0;
-        static_cast<CCameraShowFailWidgetConnecting*>(m_pPages[0])->GetImageLabel()->setStyleSheet(AnimationFrameStyle(0));
+        // The animation runs while its page is shown; a new connect starts it from the first frame.
+        static_cast<CCameraShowFailWidgetConnecting*>(m_pPages[0])->GetAnimation()->Restart();
         StopTimer(m_iLockTimerId);
-        if (m_iAnimationTimerId == 0) {
-            m_iAnimationTimerId = startTimer(kAnimationMs);
-        }
         break;
     case 1:
     case 2:
     case 4:
-        StopTimer(m_iAnimationTimerId);
         StopTimer(m_iLockTimerId);
         break;
     case 3: {
-        StopTimer(m_iAnimationTimerId);
         ShowPinCodePage();
         m_strPinCode.clear();
         CUIPinCodeInputWidget* pEntry = static_cast<CCameraShowFailWidgetPinCodeInput*>(m_pPages[3])->GetEntry();
@@ -444,12 +442,7 @@ void CVideoShowFailWidgetGroupItem::mouseDoubleClickEvent(QMouseEvent* pEvent) {
 
 void CVideoShowFailWidgetGroupItem::timerEvent(QTimerEvent* pEvent) {
     const int iId = pEvent->timerId();
-    if (iId == m_iAnimationTimerId && iId != 0) {
-        m_iAnimationFrame = (m_iAnimationFrame + 1) % kAnimationFrames;
-        if (m_pPages[0]) {
-            static_cast<CCameraShowFailWidgetConnecting*>(m_pPages[0])->GetImageLabel()->setStyleSheet(AnimationFrameStyle(m_iAnimationFrame));
-        }
-    } else if (iId == m_iLockTimerId && iId != 0) {
+    if (iId == m_iLockTimerId && iId != 0) {
         ShowPinCodePage();
     } else {
         QWidget::timerEvent(pEvent);

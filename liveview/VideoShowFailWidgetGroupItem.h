@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "CameraShowItem.h"
+#include "VideoShowFailForm.h"
 
 class QPushButton;
 class CLabelAutoClip;
@@ -39,9 +40,11 @@ class CCameraShowFailWidgetConnecting : public CCameraShowFailWidgetTextPage {
 public:
     explicit CCameraShowFailWidgetConnecting(QWidget* pParent);
     QLabel* GetImageLabel() const { return m_pLabelImage; }
+    CConnectAnimation* GetAnimation() const { return m_pAnimation; }
 
 private:
     QLabel* m_pLabelImage;
+    CConnectAnimation* m_pAnimation;
 };
 
 class CCameraShowFailWidgetConnectFail : public CCameraShowFailWidgetTextPage {
@@ -89,8 +92,6 @@ public:
     ~CVideoShowFailWidgetGroupItem() override;
 
     static constexpr int kPageCount = 5;
-    static constexpr int kAnimationMs = 100;
-    static constexpr int kAnimationFrames = 40;
 
     // IVideoShowFailWidgetGroupItem
     void FocusPinCode() override;
@@ -112,8 +113,8 @@ public:
     // Read by tests.
     QWidget* GetPageWidget(int iPage) const { return iPage >= 0 && iPage < kPageCount ? m_pPages[iPage] : nullptr; }
     const QImage& GetBkImage() const { return m_imageBk; }
-    int GetAnimationFrame() const { return m_iAnimationFrame; }
-    bool IsAnimationRunning() const { return m_iAnimationTimerId != 0; }
+    int GetAnimationFrame() const;
+    bool IsAnimationRunning() const;
 
 signals:
     void signal_videoshowDoubleClick();
@@ -140,8 +141,6 @@ private:
     void SetPageText(int iPage, const QString& strText);
 
     QImage m_imageBk;
-    int m_iAnimationTimerId = 0;
-    int m_iAnimationFrame = 0;
     int m_iLockTimerId = 0;
     QString m_strPinCode;
     STRU_CAMERASHOW_ITEM m_stItem;

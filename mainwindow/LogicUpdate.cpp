@@ -10,6 +10,7 @@
 #include "ClientConfig.h"
 #include "GlobalHelper.h"
 #include "GlobalJson.h"
+#include "http/ApiUrl.h"
 #include "http/ClientTls.h"
 #include "GlobalSetting.h"
 #include "QZClient.h"
@@ -88,7 +89,7 @@ QNetworkRequest CLogicUpdate::MakeRequest(const QUrl& url) const {
 }
 
 void CLogicUpdate::CheckUpdate() {
-    QUrl url(QStringLiteral("%1/%2").arg(g_strApiBaseUrl, QStringLiteral("vmanager/upgrade/pc")));
+    QUrl url = globalMakeApiUrlWithQuery(QStringLiteral("vmanager/upgrade/pc"));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("sname"), QStringLiteral("pc-client-nimbo"));
     query.addQueryItem(QStringLiteral("protocol"), ProtocolOfApiBase());

@@ -9,6 +9,7 @@
 #include "DatFile.h"
 #include "GlobalClock.h"
 #include "GlobalSetting.h"
+#include "SafeFileName.h"
 #include "cache/CachePaths.h"
 #include "log/QZLog.h"
 
@@ -47,15 +48,11 @@ CLogicWebImageCache::~CLogicWebImageCache() {
 QString CLogicWebImageCache::MakeFilePath(const QString& strUrl) {
     // The suffix comes from the file name of the address's path only, so nothing after it (a query, a
     // "/../") reaches the file name.
-    const QString fileName = QUrl(strUrl).fileName();
-    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString candidate = globalGetPathSuffix(QUrl(strUrl).fileName()).toLower();
     QString suffix = QStringLiteral("jpg");
-    if (dot >= 0) {
-        const QString candidate = fileName.mid(dot + 1).toLower();
-        for (const char* szAllowed : kAllowedSuffixes) {
-            if (candidate == QLatin1String(szAllowed)) {
-                suffix = candidate;
-            }
+    for (const char* szAllowed : kAllowedSuffixes) {
+        if (candidate == QLatin1String(szAllowed)) {
+            suffix = candidate;
         }
     }
     QString base = QString::fromLatin1(strUrl.toUtf8().toBase64());

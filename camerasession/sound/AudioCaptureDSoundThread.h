@@ -30,6 +30,7 @@ struct STRU_AUDIO_CAPTURE_DEVICE {
 int globalChooseCaptureDevice(const std::vector<STRU_AUDIO_CAPTURE_DEVICE>& vecDevices, const QString& strSavedName);
 
 class CAudioCaptureDSoundThread : public QThread {
+    Q_DISABLE_COPY_MOVE(CAudioCaptureDSoundThread)
 public:
     static constexpr int kWideBandRate = 16000;
     static constexpr int kWideBandBlock = 2048;   // 1024 samples, 64 ms

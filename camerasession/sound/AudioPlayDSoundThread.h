@@ -22,6 +22,7 @@ class SdlAudioRef;
 }
 
 class CAudioPlayDSoundThread : public QThread {
+    Q_DISABLE_COPY_MOVE(CAudioPlayDSoundThread)
 public:
     static constexpr int kBlocks = 4;
     // Pause between looks for the sound system or for the first frame.

@@ -1,8 +1,10 @@
 #include "ADSImageCache.h"
 
+#include "MainThread.h"
 #include "interface/IUIMain.h"
 
 CADSImageCache* CADSImageCache::GetInstance() {
+    QZ_ASSERT_MAIN_THREAD();
     static CADSImageCache* s_pInstance = new CADSImageCache();
     return s_pInstance;
 }

@@ -7,6 +7,7 @@
 #include "ADSInfoCache.h"
 
 class CADSImageCache {
+    Q_DISABLE_COPY_MOVE(CADSImageCache)
 public:
     static CADSImageCache* GetInstance();
 

@@ -9,17 +9,12 @@
 #include "CachePaths.h"
 #include "DatFile.h"
 #include "GlobalSetting.h"
+#include "MainThread.h"
+#include "SafeFileName.h"
 
 namespace {
 
 const char* const kDateTimeFormat = "yyyy-MM-dd hh:mm:ss";
-
-// Text after the last "." of the last path element; "" when there is none.
-QString SuffixOf(const QString& strPath) {
-    const QString name = strPath.mid(strPath.lastIndexOf(QLatin1Char('/')) + 1);
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot + 1);
-}
 
 // Deletes a stored advert image; only files inside the advert image folder are touched.
 void RemoveImageFile(const QString& strPath) {
@@ -82,7 +77,7 @@ bool globalIsNowInTimeRange(const QString& strStart, const QString& strEnd) {
 
 QString globalGetADSImageSuffix(const QString& strImgUrl) {
     static const QStringList allowed = {"png", "jpg", "jpeg", "gif", "bmp", "webp"};
-    const QString suffix = SuffixOf(strImgUrl);
+    const QString suffix = globalGetPathSuffix(strImgUrl);
     return allowed.contains(suffix.toLower()) ? suffix : QStringLiteral("png");
 }
 
@@ -90,7 +85,7 @@ bool globalIsADSInfoValid(const STRU_QZLOGIC_ADS_INFO& info) {
     if (info.localImagePath.isEmpty() || !QFile::exists(info.localImagePath)) {
         return false;
     }
-    if (SuffixOf(info.localImagePath) != globalGetADSImageSuffix(info.imgUrl) ||
+    if (globalGetPathSuffix(info.localImagePath) != globalGetADSImageSuffix(info.imgUrl) ||
         !globalIsNowInTimeRange(info.startDate, info.expireDate)) {
         RemoveImageFile(info.localImagePath);
         return false;
@@ -99,6 +94,7 @@ bool globalIsADSInfoValid(const STRU_QZLOGIC_ADS_INFO& info) {
 }
 
 CADSInfoCache* CADSInfoCache::GetInstance() {
+    QZ_ASSERT_MAIN_THREAD();
     static CADSInfoCache* s_pInstance = [] {
         CADSInfoCache* pCache = new CADSInfoCache();
         pCache->Load();

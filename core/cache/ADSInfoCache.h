@@ -47,6 +47,7 @@ QString globalGetADSImageSuffix(const QString& strImgUrl);
 bool globalIsADSInfoValid(const STRU_QZLOGIC_ADS_INFO& info);
 
 class CADSInfoCache {
+    Q_DISABLE_COPY_MOVE(CADSInfoCache)
 public:
     // The process-wide cache, loaded from "ADS.dat" on the first call.
     static CADSInfoCache* GetInstance();

@@ -5,6 +5,7 @@
 
 #include "DatFile.h"
 #include "GlobalSetting.h"
+#include "MainThread.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
@@ -31,6 +32,7 @@ void globalSetSendUserCameraGroupCountFunc(typeSendUserCameraGroupCountFunc pFun
 }
 
 CCameraGroupCache* CCameraGroupCache::GetInstance() {
+    QZ_ASSERT_MAIN_THREAD();
     static CCameraGroupCache* s_pInstance = new CCameraGroupCache();
     return s_pInstance;
 }

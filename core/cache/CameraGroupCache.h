@@ -26,6 +26,7 @@ typedef void (*typeSendUserCameraGroupCountFunc)(int iCount);
 void globalSetSendUserCameraGroupCountFunc(typeSendUserCameraGroupCountFunc pFunc);
 
 class CCameraGroupCache {
+    Q_DISABLE_COPY_MOVE(CCameraGroupCache)
 public:
     static CCameraGroupCache* GetInstance();
 

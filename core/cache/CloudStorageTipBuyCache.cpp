@@ -5,6 +5,7 @@
 #include "DatFile.h"
 #include "GlobalClock.h"
 #include "GlobalSetting.h"
+#include "MainThread.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
@@ -16,6 +17,7 @@ QString TipBuyPath() {
 }  // namespace
 
 CCloudStorageTipBuyCache* CCloudStorageTipBuyCache::GetInstance() {
+    QZ_ASSERT_MAIN_THREAD();
     static CCloudStorageTipBuyCache* s_pInstance = new CCloudStorageTipBuyCache();
     return s_pInstance;
 }

@@ -8,6 +8,7 @@
 #include <map>
 
 class CCloudStorageTipBuyCache {
+    Q_DISABLE_COPY_MOVE(CCloudStorageTipBuyCache)
 public:
     static CCloudStorageTipBuyCache* GetInstance();
 

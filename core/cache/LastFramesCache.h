@@ -9,6 +9,7 @@
 #include <map>
 
 class CLastFramesCache {
+    Q_DISABLE_COPY_MOVE(CLastFramesCache)
 public:
     static CLastFramesCache* GetInstance();
 

@@ -2,8 +2,10 @@
 
 #include "DatFile.h"
 #include "GlobalSetting.h"
+#include "MainThread.h"
 
 CPinCodeErrorCountCache* CPinCodeErrorCountCache::GetInstance() {
+    QZ_ASSERT_MAIN_THREAD();
     static CPinCodeErrorCountCache* s_pInstance = [] {
         CPinCodeErrorCountCache* pCache = new CPinCodeErrorCountCache();
         pCache->Load();

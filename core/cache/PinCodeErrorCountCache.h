@@ -12,6 +12,7 @@ struct STRU_PINCODE_ERROR_COUNT {
 };
 
 class CPinCodeErrorCountCache {
+    Q_DISABLE_COPY_MOVE(CPinCodeErrorCountCache)
 public:
     // The process-wide cache, loaded on the first call.
     static CPinCodeErrorCountCache* GetInstance();

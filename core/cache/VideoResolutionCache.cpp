@@ -2,8 +2,10 @@
 
 #include "DatFile.h"
 #include "GlobalSetting.h"
+#include "MainThread.h"
 
 CVideoResolutionCache* CVideoResolutionCache::GetInstance() {
+    QZ_ASSERT_MAIN_THREAD();
     static CVideoResolutionCache* s_pInstance = [] {
         CVideoResolutionCache* pCache = new CVideoResolutionCache();
         pCache->Load();

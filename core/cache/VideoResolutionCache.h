@@ -7,6 +7,7 @@
 #include <map>
 
 class CVideoResolutionCache {
+    Q_DISABLE_COPY_MOVE(CVideoResolutionCache)
 public:
     // The process-wide cache, loaded on the first call.
     static CVideoResolutionCache* GetInstance();

@@ -6,9 +6,11 @@
 #include <QSslCertificate>
 #include <QSslError>
 #include <QStringList>
+#include <QThread>
 
 #include "ClientConfig.h"
 #include "ClientTls.h"
+#include "MainThread.h"
 #include "StartupGlobals.h"
 #include "SystemInfo.h"
 #include "log/QZLog.h"
@@ -34,6 +36,7 @@ QString globalGetOSVersionHeaderValue() {
 }
 
 CQZHttpManager* CQZHttpManager::GetInstance() {
+    QZ_ASSERT_MAIN_THREAD();
     static CQZHttpManager* s_pInstance = new CQZHttpManager(nullptr);
     return s_pInstance;
 }
@@ -86,6 +89,8 @@ void CQZHttpManager::DeleteResource(QUrl url, IHttpReplay* pHandler, QString str
 
 void CQZHttpManager::Send(enum_http_method eMethod, const QUrl& url, const QByteArray& body, IHttpReplay* pHandler,
                           const QString& strKey, bool bExpectJson, const STRU_HTTP_REQUEST_CONTEXT& context) {
+    // The pending maps have no lock: every call comes from the manager's own thread.
+    Q_ASSERT_X(QThread::currentThread() == thread(), Q_FUNC_INFO, "called off the manager's thread");
     if (m_mapPending.isEmpty()) {
         m_uiCounter = 0;
     }
@@ -190,6 +195,7 @@ void CQZHttpManager::slot_sslErrors(QNetworkReply* pReply, const QList<QSslError
 }
 
 void CQZHttpManager::RemoveHandler(IHttpReplay* pHandler) {
+    Q_ASSERT_X(QThread::currentThread() == thread(), Q_FUNC_INFO, "called off the manager's thread");
     if (!pHandler) {
         return;
     }

@@ -32,6 +32,7 @@ QString globalGetOSVersionHeaderValue();
 
 class CQZHttpManager : public QObject {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CQZHttpManager)
 
 public:
     // The process-wide manager, created on the first call and never destroyed.

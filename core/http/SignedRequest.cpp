@@ -52,6 +52,6 @@ QUrl globalMakeSignedRequestUrlFromItems(const QString& strBaseUrl, const QStrin
     const QString strSignature = globalHmacSign(key, message, true);
     query += "&hmac=" + QUrl::toPercentEncoding(strSignature);
 
-    return QUrl::fromEncoded(QStringLiteral("%1/%2").arg(strBaseUrl, strPath).toUtf8() + '?' + query,
+    return QUrl::fromEncoded(globalJoinApiAddress(strBaseUrl, strPath).toUtf8() + '?' + query,
                              QUrl::StrictMode);
 }

@@ -4,13 +4,11 @@
 // text "seq=1&userid=<id>&<name>=<value>..." with the values not encoded, under the key
 // token + "&" + token_secret of the signed-in user (HMAC-SHA1, Base64, then percent-encoded).
 
-#include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
-typedef QList<QPair<QString, QString>> typeQueryItemList;
+#include "ApiUrl.h"
 
 // The bytes the signature covers: Latin-1 for most requests, UTF-8 where the service signs UTF-8 text
 // (e.g. a device name).

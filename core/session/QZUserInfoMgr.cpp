@@ -6,12 +6,14 @@
 
 #include "GlobalHelper.h"
 #include "GlobalSetting.h"
+#include "MainThread.h"
 #include "interface/ILogicLogin.h"
 #include "interface/IUIMainFrame.h"
 
 CQZUserInfoMgr::CQZUserInfoMgr() = default;
 
 CQZUserInfoMgr* CQZUserInfoMgr::GetInstance() {
+    QZ_ASSERT_MAIN_THREAD();
     static CQZUserInfoMgr* s_pInstance = new CQZUserInfoMgr();
     return s_pInstance;
 }

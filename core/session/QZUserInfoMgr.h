@@ -69,6 +69,7 @@ typedef std::map<QString, STRU_DEVICE_INFO> typeDeviceInfoMap;
 
 class CQZUserInfoMgr : public QObject {
     Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CQZUserInfoMgr)
 
 public:
     static CQZUserInfoMgr* GetInstance();

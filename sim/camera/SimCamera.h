@@ -94,7 +94,7 @@ public:
     std::atomic<uint32_t> lastPtz{0};
     // End-stop bits of every video frame's information from now on: bit 5 pan, bit 4 tilt.
     std::atomic<uint8_t> endStopBits{0};
-    std::atomic<uint32_t> lastQuality{0};  // the value of the last resolution command (0x1311), 0 before one
+    std::atomic<uint32_t> lastQuality{0};  // the value of the last PB_CMD_SET_RESOLUTION, 0 before one
     std::atomic<bool> resendPending{false};
     std::atomic<uint64_t> connects{0};  // connects that reached the camera
     // Where received talk audio is appended as it came (talkFile) and decoded to 16-bit mono PCM at the

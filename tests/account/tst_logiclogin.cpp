@@ -290,6 +290,72 @@ private slots:
         }
     }
 
+    // The check reply read alone: whether it is an answer, the account kind, the pause, and what the
+    // confirmed sign-in carries (user id, the provider's token and name, the picture).
+    void parseCheckReply_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("delay");
+        QTest::addColumn<qint64>("userId");
+        QTest::addColumn<QString>("accessToken");
+        QTest::addColumn<QString>("nick");
+        QTest::addColumn<QString>("img");
+
+        QTest::newRow("other code") << QByteArray(R"({"code":"50000","data":{"check_after":0,"userid":5}})") << false
+                                    << 0 << 0 << qint64(0) << "" << "" << "";
+        QTest::newRow("code missing") << QByteArray(R"({"data":{"check_after":3}})") << false << 0 << 0 << qint64(0)
+                                      << "" << "" << "";
+        QTest::newRow("data missing") << QByteArray(R"({"code":"20000"})") << false << 0 << 0 << qint64(0) << "" << ""
+                                      << "";
+        QTest::newRow("data an array") << QByteArray(R"({"code":"20000","data":[{"check_after":3}]})") << false << 0
+                                       << 0 << qint64(0) << "" << "" << "";
+        QTest::newRow("check_after a string") << QByteArray(R"({"code":"20000","data":{"check_after":"3"}})") << false
+                                              << 0 << 0 << qint64(0) << "" << "" << "";
+        QTest::newRow("expired, data ignored") << QByteArray(R"({"code":"20219","data":{"check_after":9,"userid":5}})")
+                                               << true << 0 << 0 << qint64(0) << "" << "" << "";
+        QTest::newRow("waiting") << QByteArray(R"({"code":"20000","data":{"check_after":4,"userid":5}})") << true << 0
+                                 << 4 << qint64(0) << "" << "" << "";
+        QTest::newRow("userid a string") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":"5"}})")
+                                         << true << 0 << 0 << qint64(0) << "" << "" << "";
+        QTest::newRow("own account") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"img":"https:\/\/i\/own.png"}})")
+                                     << true << 1 << 0 << qint64(5) << "" << "" << "https://i/own.png";
+        QTest::newRow("auth without type") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"auth":{"accessToken":"at"}}})")
+                                           << true << 1 << 0 << qint64(5) << "at" << "" << "";
+        QTest::newRow("partner picture wins") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":7,"img":"https:\/\/i\/own.png","auth":{"authType":1,"authCode":"123","accessToken":"at","authName":"Nick","authImg":"https:\/\/i\/p.png"}}})")
+                                              << true << 2 << 0 << qint64(7) << "at" << "Nick" << "https://i/p.png";
+        QTest::newRow("facebook") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":8,"auth":{"authType":9,"authCode":"42","accessToken":"fb","authName":"Fay"}}})")
+                                  << true << 3 << 0 << qint64(8) << "fb" << "Fay" << "";
+    }
+    void parseCheckReply() {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, answered);
+        QFETCH(int, kind);
+        QFETCH(int, delay);
+        QFETCH(qint64, userId);
+        QFETCH(QString, accessToken);
+        QFETCH(QString, nick);
+        QFETCH(QString, img);
+        CJson json(reply.constData());
+        const STRU_QRCODE_CHECK_ANSWER answer = globalParseQRCodeCheckReply(json.p);
+        QCOMPARE(answer.bAnswered, answered);
+        QCOMPARE(answer.szError == nullptr, answered);
+        QCOMPARE(answer.iKind, kind);
+        QCOMPARE(answer.iDelay, delay);
+        QCOMPARE(answer.userInfo.userid, userId);
+        QCOMPARE(QString::fromStdWString(answer.oauthToken.access_token), accessToken);
+        QCOMPARE(QString::fromStdWString(answer.partnerProfile.nick), nick);
+        QCOMPARE(QString::fromStdWString(answer.userInfo.img), img);
+        if (kind == enum_account_type_facebook) {
+            QCOMPARE(QString::fromStdWString(answer.facebookProfile.id), QString("42"));
+            QCOMPARE(QString::fromStdWString(answer.facebookProfile.name), nick);
+            QCOMPARE(QString::fromStdWString(answer.facebookToken.access_token), accessToken);
+        }
+        // Reading has no effect: nothing is shown or stored.
+        QVERIFY(g_log.isEmpty());
+        QCOMPARE(CQZUserInfoMgr::GetInstance()->GetUserInfo().userid, qint64(0));
+    }
+
     void confirmationAfterLeavingQRPageIsDropped() {
         m_uiLogin.m_iPage = 0;
         CLogicLogin logic;

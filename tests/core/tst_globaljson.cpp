@@ -126,6 +126,51 @@ private slots:
         QVERIFY(!globalcJSON_GetInt(m_root.get(), nullptr, i));
     }
 
+    // The "data" member of a reply, as object and as array: the exact spelling wins over a differently
+    // cased member that stands before it; the wrong type, a missing member or no object root give null.
+    // The found member is named by its "id".
+    void dataMember_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("objectId");
+        QTest::addColumn<bool>("array");
+
+        QTest::newRow("object") << QByteArray(R"({"code":"20000","data":{"id":"a"}})") << "a" << false;
+        QTest::newRow("array") << QByteArray(R"({"code":"20000","data":[{"id":"a"}]})") << QString() << true;
+        QTest::newRow("other case only") << QByteArray(R"({"DATA":{"id":"upper"}})") << "upper" << false;
+        QTest::newRow("exact before other case") << QByteArray(R"({"Data":{"id":"shadow"},"data":{"id":"exact"}})")
+                                                 << "exact" << false;
+        QTest::newRow("exact array, other case object") << QByteArray(R"({"Data":{"id":"shadow"},"data":[1]})")
+                                                        << QString() << true;
+        QTest::newRow("string") << QByteArray(R"({"data":"text"})") << QString() << false;
+        QTest::newRow("null") << QByteArray(R"({"data":null})") << QString() << false;
+        QTest::newRow("missing") << QByteArray(R"({"code":"20000"})") << QString() << false;
+        QTest::newRow("root is an array") << QByteArray(R"([{"data":{"id":"a"}}])") << QString() << false;
+    }
+    void dataMember() {
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, objectId);
+        QFETCH(bool, array);
+        std::unique_ptr<cJSON, JsonDeleter> root(cJSON_Parse(reply.constData()));
+        QVERIFY(root);
+        const cJSON* pObject = globalcJSON_GetDataObject(root.get());
+        QString id;
+        QCOMPARE(pObject != nullptr, !objectId.isNull());
+        if (pObject) {
+            QVERIFY(globalcJSON_GetString(pObject, "id", id));
+            QCOMPARE(id, objectId);
+        }
+        QCOMPARE(globalcJSON_GetDataArray(root.get()) != nullptr, array);
+    }
+
+    void objectMember() {
+        QCOMPARE(globalcJSON_GetObject(m_root.get(), "OBJ"), cJSON_GetObjectItem(m_root.get(), "obj"));
+        QCOMPARE(globalcJSON_GetObject(m_root.get(), "list"), nullptr);
+        QCOMPARE(globalcJSON_GetObject(m_root.get(), "none"), nullptr);
+        QCOMPARE(globalcJSON_GetObject(m_root.get(), "absent"), nullptr);
+        QCOMPARE(globalcJSON_GetObject(nullptr, "obj"), nullptr);
+        QCOMPARE(globalcJSON_GetDataObject(nullptr), nullptr);
+    }
+
 private:
     std::unique_ptr<cJSON, JsonDeleter> m_root;
 };

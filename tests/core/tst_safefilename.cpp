@@ -36,6 +36,25 @@ private slots:
         QCOMPARE(globalSafeFileName(name), safe);
     }
 
+    void pathSuffix_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("file") << "/data/ADS/Images/1.png" << "png";
+        QTest::newRow("case kept") << "a/b/picture.JPEG" << "JPEG";
+        QTest::newRow("last dot") << "archive.tar.gz" << "gz";
+        QTest::newRow("none") << "/data/ADS/Images/1" << "";
+        QTest::newRow("dot in a folder only") << "/home/user.name/cache/picture" << "";
+        QTest::newRow("trailing dot") << "picture." << "";
+        QTest::newRow("hidden file") << ".profile" << "profile";
+        QTest::newRow("address path") << "/media/banner_pc.webp" << "webp";
+        QTest::newRow("empty") << "" << "";
+    }
+    void pathSuffix() {
+        QFETCH(QString, path);
+        QFETCH(QString, suffix);
+        QCOMPARE(globalGetPathSuffix(path), suffix);
+    }
+
     void replacingKeepsTheOldFileOnFailure() {
         QTemporaryDir dir;
         const QString strTarget = dir.filePath("clip.mp4");

@@ -275,6 +275,55 @@ private slots:
         QCOMPARE(currentDevices(), expected);
     }
 
+    // The reply read alone: whether a list came, the code, the uids of the records kept and of those
+    // without a PIN (whose wrong-PIN counters the list clears, duplicates included).
+    void parseReplies_data() {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QStringList>("uids");
+        QTest::addColumn<QStringList>("withoutPin");
+
+        QTest::newRow("list") << QByteArray(R"({"code":"20000","data":[{"uid":"a1","model":"2","hasPincode":true},)"
+                                            R"({"uid":"b2","model":"2"},{"uid":"a1","model":"2"},{"uid":"c3"}]})")
+                              << true << "20000" << QStringList{"a1", "b2"} << QStringList{"b2", "a1"};
+        QTest::newRow("no cameras, data not read") << QByteArray(R"({"code":"20200","data":[{"uid":"a1","model":"2"}]})")
+                                                   << true << "20200" << QStringList() << QStringList();
+        QTest::newRow("empty list") << QByteArray(R"({"code":"20000","data":[]})") << true << "20000" << QStringList()
+                                    << QStringList();
+        QTest::newRow("other code") << QByteArray(R"({"code":"20500","data":[{"uid":"a1","model":"2"}]})") << false
+                                    << "20500" << QStringList() << QStringList();
+        QTest::newRow("code missing") << QByteArray(R"({"data":[]})") << false << "-1" << QStringList() << QStringList();
+        QTest::newRow("code a number") << QByteArray(R"({"code":20000,"data":[]})") << false << "-1" << QStringList()
+                                       << QStringList();
+        QTest::newRow("data an object") << QByteArray(R"({"code":"20000","data":{"uid":"a1","model":"2"}})") << false
+                                        << "20000" << QStringList() << QStringList();
+        QTest::newRow("data missing") << QByteArray(R"({"code":"20000"})") << false << "20000" << QStringList()
+                                      << QStringList();
+    }
+    void parseReplies() {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, success);
+        QFETCH(QString, code);
+        QFETCH(QStringList, uids);
+        QFETCH(QStringList, withoutPin);
+        const QStringList devicesBefore = currentDevices();
+        cJSON* pRoot = cJSON_Parse(reply.constData());
+        QVERIFY(pRoot);
+        const STRU_DEVICE_LIST_ANSWER answer = globalParseDeviceListReply(pRoot);
+        cJSON_Delete(pRoot);
+        QCOMPARE(answer.bSuccess, success);
+        QCOMPARE(answer.strCode, code);
+        QStringList kept;
+        for (const auto& item : answer.mapDevices) {
+            kept << item.first;
+        }
+        QCOMPARE(kept, uids);
+        QCOMPARE(answer.listWithoutPin, withoutPin);
+        // Reading changes nothing: the session store is untouched.
+        QCOMPARE(currentDevices(), devicesBefore);
+    }
+
     // "20200" is an account without cameras: an empty list commits, with no last frames and no alerts.
     void emptyAccount() {
         QVERIFY(injectList(QJsonObject{{"code", "20200"}, {"data", "not read"}}));
