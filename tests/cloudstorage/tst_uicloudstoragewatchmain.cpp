@@ -125,7 +125,7 @@ class TestUICloudStorageWatchMain : public QObject {
     CRecordingUIDeviceList* m_pDeviceList = nullptr;
     CRecordingCameraShowMgr* m_pShowMgr = nullptr;
     CRecordingLogicDeviceList* m_pLogicDeviceList = nullptr;
-    CFakeUIMain m_main;
+    CRecordingUIMain m_main;
     QWidget* m_pWindow = nullptr;
     CUICloudStorageWatchMain* m_pPage = nullptr;
     QTemporaryDir m_dir;

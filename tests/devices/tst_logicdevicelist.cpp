@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "HttpIdle.h"
 #include "FakeInterfaceMgr.h"
 #include "LogicDeviceList.h"
 #include "QZRecordingDoubles.h"
@@ -26,16 +27,6 @@ const char* const kListPath = "/us/v4/devices/list";
 const char* const kPinPath = "/us/v4/devices/pincode";
 const char* const kPinCamera = "RAZ-100002-DEMOB";
 const char* const kPin = "246813";
-
-class CRecordingUIMain : public CFakeUIMain, public CRecordingDouble {
-public:
-    using CRecordingDouble::CRecordingDouble;
-    void SetPage(int iPage) override { m_iMainPage = iPage; }
-    void Logout() override {
-        Record("Logout()");
-        m_iMainPage = 0;
-    }
-};
 
 QString pinDigest(const QString& strUid, const QString& strPin) {
     return QString::fromLatin1(
@@ -510,7 +501,7 @@ private slots:
         m_log.clear();
         m_pLogic->GetDeviceInfo("RAZ-100001-DEMOA");
         QTRY_COMPARE(m_sim.Requests("/us/v4/devices/get_deviceinfo").size(), 2);
-        QTest::qWait(200);
+        QVERIFY(globalWaitHttpIdle());
         QCOMPARE(m_log, QStringList());
         p2pId.clear();
         CQZUserInfoMgr::GetInstance()->GetDeviceP2PID("RAZ-100001-DEMOA", &p2pId);
@@ -524,7 +515,7 @@ private slots:
         pLogic->Refresh();
         delete pLogic;
         m_log.clear();
-        QTest::qWait(600);  // past the reply's delay
+        QVERIFY(globalWaitHttpIdle());  // a request not withdrawn would have answered by now
         QCOMPARE(m_log, QStringList());
     }
 };

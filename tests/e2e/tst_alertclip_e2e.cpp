@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include "E2EClient.h"
 #include "AlertClipOverlay.h"
 #include "AlertMsgListView.h"
 #include "CameraShowMgr.h"
@@ -47,8 +48,6 @@
 
 namespace {
 
-const char* const kEmail = "demo@lumadesk.test";
-const char* const kPassword = "Demo-2026";
 const qint64 kUserId = 1000001;
 const char* const kCamA = "RAZ-100001-DEMOA";       // "Front door", own
 const char* const kCamShared = "RAZ-100003-DEMOC";  // "Garage", shared with the account
@@ -254,23 +253,13 @@ class TestAlertClipE2E : public QObject {
     }
 
     void StartClient() {
-        m_pClient = new QZClient(nullptr, {});
-        g_pMainWindow = m_pClient;
-        globalSetInterfaceMgr(m_pClient);
-        m_pClient->Init();
-        m_pClient->resize(1300, 860);
-        m_pClient->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+        QVERIFY(globalStartE2EClient(m_pClient, QSize(1300, 860)));
     }
     void StopClient() {
-        delete m_pClient;
-        m_pClient = nullptr;
-        g_pMainWindow = nullptr;
-        globalSetInterfaceMgr(nullptr);
+        globalStopE2EClient(m_pClient);
     }
     void SignInAndOpenAlerts() {
-        globalTypeSignIn(m_pClient, kEmail, kPassword);
-        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
+        QVERIFY(globalSignInE2E(m_pClient));
         QTRY_VERIFY_WITH_TIMEOUT(CQZUserInfoMgr::GetInstance()->GetDeviceMap().size() >= 4, 10000);
         QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(ListStack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
@@ -288,9 +277,7 @@ private slots:
         QVERIFY(QDir().mkpath(m_strSaveDir));
         m_chooser.m_strFolder = m_strSaveDir;
         globalSetFileChooser(&m_chooser);
-        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
-        LogInit(globalGetLogsDir().toStdWString());
-        globalInstallCommonShowDlg();
+        globalPrepareE2EClient();
         QVERIFY(m_sim.ClearRequests());
         StartClient();
         SignInAndOpenAlerts();
@@ -530,7 +517,7 @@ private slots:
 
     void logsHoldNoSecretsAndFilesAreOwnersOnly() {
         CollectSecrets();
-        m_setSecrets << kPassword << QString::fromStdWString(CQZUserInfoMgr::GetInstance()->GetUserInfo().token);
+        m_setSecrets << kSimPassword << QString::fromStdWString(CQZUserInfoMgr::GetInstance()->GetUserInfo().token);
         StopClient();
         QStringList listSecrets = m_setSecrets.values();
         listSecrets.removeAll(QString());

@@ -50,7 +50,7 @@ class TestCameraShowGroupItem : public QObject {
     QWidget* m_pGrid = nullptr;
     CCameraShowGroupItem* m_pCell = nullptr;
     STRU_PBASE_CAMERA_STATE m_state;
-    CFakeUIMain m_main;
+    CRecordingUIMain m_main;
     CRecordingRegistry m_registry;
 
     QStackedWidget* Stacked() { return m_pCell->findChild<QStackedWidget*>("stackedWidget_video"); }

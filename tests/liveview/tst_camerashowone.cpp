@@ -133,7 +133,7 @@ private:
     CRecordingUIDeviceList* m_pDeviceListUI = nullptr;
     CPinDeviceList* m_pDeviceList = nullptr;
     CFrameImages* m_pFrames = nullptr;
-    CFakeUIMain m_main;
+    CRecordingUIMain m_main;
     QWidget m_mainWidget;
     CRecordingLogicOne* m_pLogic = nullptr;
     STRU_PBASE_CAMERA_STATE m_state;

@@ -282,7 +282,8 @@ private slots:
         pManager->Get(Url("/v4/fresh"), &newer, "fresh", true, STRU_HTTP_REQUEST_CONTEXT());
         QVERIFY(newer.WaitFor(1));
         QCOMPARE(newer.m_listSeen[0].strName, QString("0"));
-        QTest::qWait(1000);  // past the delayed replies' time
+        // Both withdrawn replies end, aborted or, were they not, when their delay is over.
+        QTRY_COMPARE(ReadNetworkLog().count("QNetworkReply::objectName is number but cannot find hander from the map"), 2);
         QCOMPARE(newer.m_listSeen.size(), 1);
         QCOMPARE(newer.m_listSeen[0].strKey, QString("fresh"));
         QVERIFY(withdrawn.m_listSeen.isEmpty());
