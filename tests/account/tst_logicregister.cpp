@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "HttpIdle.h"
 #include "FakeInterfaceMgr.h"
 #include "GlobalCrypto.h"
+#include "HttpIdle.h"
 #include "LogicRegister.h"
 #include "RegionLanguageMgr.h"
 #include "SimService.h"

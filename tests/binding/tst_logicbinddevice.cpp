@@ -13,11 +13,11 @@
 #include <QTest>
 #include <QUrl>
 
-#include "HttpIdle.h"
 #include "ClientConfig.h"
 #include "FakeInterfaceMgr.h"
 #include "GlobalClock.h"
 #include "GlobalSetting.h"
+#include "HttpIdle.h"
 #include "LogicBindDevice.h"
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"

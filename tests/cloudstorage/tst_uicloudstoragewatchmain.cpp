@@ -515,7 +515,7 @@ private slots:
         auto* pEntry = m_pPage->FailWidget()->findChild<CUIPinCodeInputWidget*>("widget_pincode");
         pEntry->setFocus();
         QTest::keyClicks(pEntry, "1234");
-        QCOMPARE(m_log.filter("SendCheckPinCode"), QStringList{QString("SendCheckPinCode(%1)").arg(kUid)});
+        QCOMPARE(m_log.filter("SendCheckPinCode"), QStringList{QString("SendCheckPinCode(%1,1234)").arg(kUid)});
         QVERIFY(!pEntry->isEnabled());
         m_pPage->OnPinCodeCheckResult(false, false, -3);
         QCOMPARE(m_pPage->FailWidget()->findChild<QLabel*>("label_pincode_msg")->text(), QString("Send Http Fail(-3)"));

@@ -10,8 +10,8 @@
 #include <QTest>
 #include <QUrl>
 
-#include "HttpIdle.h"
 #include "FakeInterfaceMgr.h"
+#include "HttpIdle.h"
 #include "LogicDeviceList.h"
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
@@ -177,6 +177,7 @@ private slots:
     void fixtureList() {
         QFETCH(int, accountType);
         CQZUserInfoMgr::GetInstance()->SetAccountType(accountType);
+        m_log.clear();  // the new kind's user photo
         QVERIFY(refreshAndWait());
 
         const QStringList expectedCalls{"SetLoadState(1)",

@@ -18,22 +18,23 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
 
-#include "E2EClient.h"
 #include "AlertClipOverlay.h"
 #include "AlertMsgListView.h"
 #include "CameraShowMgr.h"
+#include "E2EClient.h"
 #include "FFprobe.h"
-#include "FileChooser.h"
 #include "GlobalSetting.h"
 #include "LoginPageChild.h"
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
+#include "RecordingFileChooser.h"
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
 #include "SliderVideoShowAlertMsg.h"
@@ -77,18 +78,6 @@ bool Near(const QColor& a, const QColor& b) {
     return qAbs(a.red() - b.red()) < 24 && qAbs(a.green() - b.green()) < 24 && qAbs(a.blue() - b.blue()) < 24;
 }
 
-// Folders are answered with the test's folder; no file dialog is expected.
-class CFolderChooser : public IFileChooser {
-public:
-    QString m_strFolder;
-    int m_iFileAsks = 0;
-    QString ChooseFolder(QWidget*, const QString&, const QString&) override { return m_strFolder; }
-    QString ChooseSaveFile(QWidget*, const QString&, const QString&, const QString&) override {
-        ++m_iFileAsks;
-        return QString();
-    }
-};
-
 // Rows of the list, by what the test set.
 enum { kPhoto, kClip, kStrip, kExpired, kWrongPwd, kShared, kRowCount };
 
@@ -99,7 +88,7 @@ class TestAlertClipE2E : public QObject {
 
     CSimService m_sim;
     QZClient* m_pClient = nullptr;
-    CFolderChooser m_chooser;
+    CRecordingFileChooser m_chooser;
     QString m_strSaveDir;
     qint64 m_aiTimes[kRowCount] = {};
     qint64 m_i64ExpiredAt = 0;
@@ -378,7 +367,7 @@ private slots:
         QVERIFY(!QImage(strBase + "_2.jpg").isNull());
         QVERIFY(!QFile::exists(strBase + "_0.jpg"));
         QCOMPARE(TipText(), QString("Success"));
-        QCOMPARE(m_chooser.m_iFileAsks, 0);
+        QVERIFY(m_chooser.m_listAsked.filter(QRegularExpression("^file:")).isEmpty());
         // Back on the clip's tile the clip can play on.
         QTest::mousePress(pStrip->Tiles().at(0), Qt::LeftButton);
         QCOMPARE(ViewerChild<QStackedWidget>("stackedWidget_video")->currentIndex(), 0);

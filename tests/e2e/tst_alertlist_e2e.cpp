@@ -29,8 +29,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
-#include "E2EClient.h"
 #include "AlertMsgListView.h"
+#include "E2EClient.h"
 #include "GlobalSetting.h"
 #include "LoginPageChild.h"
 #include "QZClient.h"

@@ -26,8 +26,8 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "E2EClient.h"
 #include "ClientConfig.h"
+#include "E2EClient.h"
 #include "GlobalClock.h"
 #include "GlobalSetting.h"
 #include "ListWidgetShowDeviceList.h"

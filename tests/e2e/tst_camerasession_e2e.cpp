@@ -14,8 +14,8 @@
 #include <map>
 #include <memory>
 
-#include "E2EClient.h"
 #include "CameraShowMgr.h"
+#include "E2EClient.h"
 #include "GlobalSetting.h"
 #include "PBAuth.h"
 #include "PBaseCameraStateMgr.h"

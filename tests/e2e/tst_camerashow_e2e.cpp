@@ -9,8 +9,6 @@
 #include <QJsonObject>
 #include <QTest>
 
-#include "E2EClient.h"
-#include "SimSession.h"
 #include "CameraShowDoubles.h"
 #include "CameraShowMgr.h"
 #include "FakeInterfaceMgr.h"
@@ -21,6 +19,7 @@
 #include "RegionLanguageMgr.h"
 #include "SimCameraProcess.h"
 #include "SimService.h"
+#include "SimSession.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {

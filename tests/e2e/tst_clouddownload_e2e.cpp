@@ -16,8 +16,8 @@
 #include <QTimeZone>
 #include <QTimer>
 
-#include "E2EClient.h"
 #include "CloudStorageDownloadMgr.h"
+#include "E2EClient.h"
 #include "GlobalSetting.h"
 #include "LoginPageChild.h"
 #include "QZClient.h"

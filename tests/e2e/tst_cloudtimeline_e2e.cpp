@@ -26,11 +26,11 @@
 #include <QTimer>
 #include <QUrlQuery>
 
-#include "E2EClient.h"
 #include "CameraShowCloudStorageControl.h"
 #include "CameraShowMgr.h"
 #include "CameraShowOne.h"
 #include "CloudStorageDownloadMgr.h"
+#include "E2EClient.h"
 #include "FFprobe.h"
 #include "GlobalApplication.h"
 #include "GlobalSetting.h"

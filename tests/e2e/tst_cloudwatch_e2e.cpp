@@ -33,11 +33,11 @@
 #include <QTimer>
 #include <QUrlQuery>
 
-#include "E2EClient.h"
 #include "CameraShowMgr.h"
 #include "CameraShowOne.h"
 #include "CloudStorageWatchFailWidget.h"
 #include "DlgCloudStorageWatchLeadBuy.h"
+#include "E2EClient.h"
 #include "GlobalApplication.h"
 #include "GlobalSetting.h"
 #include "LoginPageChild.h"

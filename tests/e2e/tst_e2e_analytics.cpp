@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "E2EClient.h"
 #include "../analytics/AnalyticsSink.h"
+#include "E2EClient.h"
 #include "GlobalCrypto.h"
 #include "GlobalSetting.h"
 #include "LoginPageChild.h"

@@ -10,9 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "E2EClient.h"
 #include "../analytics/AnalyticsSink.h"
 #include "AnalyticsStartup.h"
+#include "E2EClient.h"
 #include "GlobalClock.h"
 #include "GlobalCrypto.h"
 #include "GlobalSetting.h"

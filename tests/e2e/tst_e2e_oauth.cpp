@@ -20,9 +20,9 @@
 #include <functional>
 #include <memory>
 
-#include "E2EClient.h"
 #include "CefApp.h"
 #include "CefWebViewBase.h"
+#include "E2EClient.h"
 #include "GlobalSetting.h"
 #include "LoginPageChild.h"
 #include "QZClient.h"

@@ -21,9 +21,9 @@
 #include <functional>
 
 #include "E2EClient.h"
-#include "HttpIdle.h"
 #include "GlobalCrypto.h"
 #include "GlobalSetting.h"
+#include "HttpIdle.h"
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
 #include "RegionLanguageMgr.h"

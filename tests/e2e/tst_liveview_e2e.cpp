@@ -24,10 +24,10 @@
 #include <QStackedWidget>
 #include <QTest>
 
-#include "E2EClient.h"
 #include "CameraShowGroupItem.h"
 #include "CameraShowGroupItemBottomPanel.h"
 #include "CameraShowMgr.h"
+#include "E2EClient.h"
 #include "GlobalApplication.h"
 #include "GlobalClock.h"
 #include "GlobalSetting.h"

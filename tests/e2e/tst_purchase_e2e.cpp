@@ -31,11 +31,11 @@
 
 #include <functional>
 
-#include "E2EClient.h"
 #include "../analytics/AnalyticsSink.h"
 #include "AnalyticsStartup.h"
 #include "CloudStorageBuyPages.h"
 #include "CloudStorageBuyProductItems.h"
+#include "E2EClient.h"
 #include "GlobalSetting.h"
 #include "LoginPageChild.h"
 #include "QRCodeDecode.h"

@@ -23,10 +23,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "E2EClient.h"
 #include "CameraShowMgr.h"
 #include "CameraShowOne.h"
 #include "CameraShowSDCardControl.h"
+#include "E2EClient.h"
 #include "GlobalApplication.h"
 #include "GlobalSetting.h"
 #include "ListWidgetShowDeviceList.h"

@@ -26,9 +26,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "E2EClient.h"
 #include "CameraShowMgr.h"
 #include "CameraShowOne.h"
+#include "E2EClient.h"
 #include "GlobalApplication.h"
 #include "GlobalSetting.h"
 #include "ListWidgetShowDeviceList.h"

@@ -30,9 +30,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "E2EClient.h"
 #include "CameraShowMgr.h"
 #include "CameraShowOne.h"
+#include "E2EClient.h"
 #include "FFprobe.h"
 #include "GlobalApplication.h"
 #include "GlobalClock.h"

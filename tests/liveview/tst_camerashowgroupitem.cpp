@@ -334,7 +334,7 @@ private slots:
         QCOMPARE(CCameraShowMgr::GetInstance()->GetSelectedID(), m_state.m_strDeviceID);
         QVERIFY(pEntry->hasFocus());
         QTest::keyClicks(pEntry, "4711");
-        QCOMPARE(log, QStringList{"SendCheckPinCode(RAZ-100001-DEMOA)"});
+        QCOMPARE(log, QStringList{"SendCheckPinCode(RAZ-100001-DEMOA,4711)"});
         QCOMPARE(m_pCell->GetOverlay()->GetPinCode(), "4711");
         QVERIFY(!pEntry->isEnabled());
 

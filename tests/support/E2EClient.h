@@ -5,7 +5,7 @@
 //
 //   QVERIFY(m_sim.Start());
 //   QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
-//   const QString error = globalStartSimCameras(m_cameras);       // when the test needs cameras
+//   const QString error = globalStartSimCameras(m_cameras);       // SimCameraProcess.h, for cameras
 //   QVERIFY2(error.isEmpty(), qPrintable(error));
 //   globalPrepareE2EClient();
 //   QVERIFY(globalStartE2EClient(m_pClient, QSize(1280, 860)));
@@ -14,19 +14,12 @@
 //   globalStopE2EClient(m_pClient);
 
 #include <QApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSize>
 #include <QString>
 #include <QTest>
 
-#include <functional>
-
 #include "GlobalSetting.h"
 #include "LoginPageChild.h"
-#include "PBAuth.h"
 #include "PBaseCameraStateMgr.h"
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
@@ -35,37 +28,10 @@
 #include "SimService.h"
 #include "UISetDeviceList.h"
 #include "log/QZLog.h"
-#include "pppp/PPPP_API.h"
 
 // The simulated service's first account, the one the fixture's cameras belong to.
 inline constexpr const char* kSimEmail = "demo@lumadesk.test";
 inline constexpr const char* kSimPassword = "Demo-2026";
-
-// Starts the cameras of the simulator's camera fixture, changed first by fnEdit when given, and points the
-// client's configuration at the simulator's copy, which names its P2P directory; the engine keeps the
-// client's own P2P settings until the camera-state manager configures it. Empty on success, else what
-// went wrong.
-inline QString globalStartSimCameras(SimCameraProcess& cameras,
-                                     const std::function<void(QJsonObject&)>& fnEdit = nullptr) {
-    QFile fixture(CSimService::ProgramFolder() + QStringLiteral("/sim-fixtures/cameras.json"));
-    if (!fixture.open(QIODevice::ReadOnly)) {
-        return QStringLiteral("cannot read the camera fixture");
-    }
-    QByteArray json = fixture.readAll();
-    if (fnEdit) {
-        QJsonObject root = QJsonDocument::fromJson(json).object();
-        fnEdit(root);
-        json = QJsonDocument(root).toJson();
-    }
-    const QString error = cameras.start(CSimService::ProgramFolder() + QStringLiteral("/lumadesk-sim-camera"), json);
-    if (!error.isEmpty()) {
-        return error;
-    }
-    qputenv("LUMADESK_CONFIG", QFile::encodeName(QFileInfo(cameras.directoryFile()).dir().filePath("client.conf")));
-    pbase::setEngineKeys(pbase::PBEngineKeys());
-    pppp::setDirectoryFile(std::string());
-    return QString();
-}
 
 // What main() does before the window exists: language and region, the log, and (bCommonDialogs) the
 // client's own message boxes.

@@ -423,7 +423,9 @@ class CRecordingLogicDeviceList : public ILogicDeivceList, public CRecordingDoub
 public:
     using CRecordingDouble::CRecordingDouble;
     void Refresh() override { Record("Refresh()"); }
-    void SendCheckPinCode(QString strUid, QString) override { Record(QString("SendCheckPinCode(%1)").arg(strUid)); }
+    void SendCheckPinCode(QString strUid, QString strPin) override {
+        Record(QString("SendCheckPinCode(%1,%2)").arg(strUid, strPin));
+    }
     void GetDeviceInfo(QString strUid) override { Record(QString("GetDeviceInfo(%1)").arg(strUid)); }
     void SendIsHavePinCode(QString strUid) override { Record(QString("SendIsHavePinCode(%1)").arg(strUid)); }
 };

@@ -12,10 +12,10 @@
 
 #include <functional>
 
-#include "HttpIdle.h"
 #include "ClientConfig.h"
 #include "FakeInterfaceMgr.h"
 #include "GlobalJson.h"
+#include "HttpIdle.h"
 #include "SimService.h"
 #include "http/LogicHttpBase.h"
 #include "http/SignedRequest.h"
