@@ -318,7 +318,10 @@ private slots:
             CQZHttpManager privateManager;
             privateManager.Get(Url("/v4/private"), &handler, "private", true, STRU_HTTP_REQUEST_CONTEXT());
         }
-        QTest::qWait(1000);
+        // The same delayed request sent after it is answered after the discarded one would have been.
+        CRecordingHandler later;
+        CQZHttpManager::GetInstance()->Get(Url("/v4/private"), &later, "later", true, STRU_HTTP_REQUEST_CONTEXT());
+        QVERIFY(later.WaitFor(1));
         QVERIFY(handler.m_listSeen.isEmpty());
     }
 };
