@@ -351,15 +351,19 @@ private slots:
         const int iRow = RowIndexOfName("Everything");
         List()->clearSelection();
         List()->setCurrentItem(nullptr);
+        // The menu's texts are read, and the menu closed, once it is open.
         QStringList actions;
-        QTimer::singleShot(300, [&actions] {
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&actions, &poll] {
             if (auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
                 for (QAction* pAction : pMenu->actions()) {
                     actions << pAction->text();
                 }
+                poll.stop();
                 pMenu->close();
             }
         });
+        poll.start(20);
         const QRect rect = List()->visualItemRect(List()->item(iRow));
         QTest::mouseClick(List()->viewport(), Qt::RightButton, {}, rect.center());
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(40, 40), Row(iRow)->mapToGlobal(QPoint(40, 40)));
