@@ -54,6 +54,8 @@ public:
 
     // Withdraws every pending request of the handler: their replies are aborted and reach nobody.
     void RemoveHandler(IHttpReplay* pHandler);
+    // Whether a request still waits for its handler call.
+    bool HasPendingRequests() const { return !m_mapPending.isEmpty(); }
 
     // "x-quzen-appVersion" and "User-Agent".
     static void SetCommonHeaders(QNetworkRequest& request);

@@ -1,13 +1,12 @@
 #pragma once
-// A recording stand-in for the sign-up and reset logic (registry id 7) and a sign-in window that only
-// reports which card page it shows: every call is appended to a log as "Operation(arguments)".
+// A recording stand-in for the sign-up and reset logic (registry id 7): every call is appended to a log
+// as "Operation(arguments)".
 
 #include <QString>
 #include <QStringList>
 
 #include "LogicRegister.h"
 #include "interface/ILogicRegister.h"
-#include "interface/IUILogin.h"
 
 class CRecordingLogicRegister : public ILogicRegister {
 public:
@@ -33,21 +32,4 @@ public:
     QString GetErrorText(int iCode, QString strDefaultText) override {
         return CLogicRegister().GetErrorText(iCode, strDefaultText);
     }
-};
-
-class CPageLogin : public IUILogin {
-public:
-    int m_iPage = 0;
-    QList<int> m_listSetPage;
-    void SetPage(int iPage) override {
-        m_listSetPage.append(iPage);
-        m_iPage = iPage;
-    }
-    int GetPage() override { return m_iPage; }
-    void ShowLoginError(QString) override {}
-    void OnQRCodeResult(bool, QString, QImage) override {}
-    void SetQRCodeCheckDelay(int) override {}
-    bool IsAutoLoginChecked() override { return false; }
-    void ClearAutoLogin() override {}
-    QString GetAccount() override { return QString(); }
 };

@@ -19,32 +19,12 @@
 #include "StartupGlobals.h"
 #include "cache/ADSImageCache.h"
 #include "cache/ADSInfoCache.h"
-#include "interface/IUIMainFrame.h"
 #include "session/DeviceInfo.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
 
 const qint64 kUserId = 1000001;
-
-class CRecordingMainFrame : public IUIMainFrame {
-public:
-    QList<QImage> m_listPhotos;
-    void SetUserPhoto(const QPixmap& photo) override { m_listPhotos.append(photo.toImage()); }
-    void CloseFeedBackDlg() override {}
-    void RefreshDeviceInfo() override {}
-    void OnFeedBackResult(int) override {}
-    void OnDeviceRenamed(QString, QString) override {}
-    void SetDownloadBadge(bool) override {}
-    void ShowCloudStorageDownloadDlg() override {}
-};
-
-class CAdvertMain : public CFakeUIMain {
-public:
-    QStringList m_listCalls;
-    void ShowTitleAd() override { m_listCalls << "ShowTitleAd"; }
-    void ShowLoginAdDialog() override { m_listCalls << "ShowLoginAdDialog"; }
-};
 
 QString dateFromNow(int iDays) {
     return QDateTime::currentDateTime().addDays(iDays).toString("yyyy-MM-dd hh:mm:ss");
@@ -70,8 +50,8 @@ class TestLogicAppConfig : public QObject {
 
     CSimService m_sim;
     CFakeInterfaceMgr* m_pRegistry = nullptr;
-    CAdvertMain m_main;
-    CRecordingMainFrame m_mainFrame;
+    CRecordingUIMain m_main;
+    CRecordingUIMainFrame m_mainFrame;
     CLogicAppConfig* m_pLogic = nullptr;
 
     int imageRequests(const QString& strName) { return m_sim.Requests("/media/" + strName).size(); }
@@ -98,7 +78,7 @@ private slots:
     void init() {
         QVERIFY(m_sim.ClearInjections());
         QVERIFY(m_sim.ClearRequests());
-        m_main.m_listCalls.clear();
+        m_main.ClearCalls();
         m_mainFrame.m_listPhotos.clear();
     }
 
@@ -186,9 +166,9 @@ private slots:
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests[0]["query"].toString(), QString("location=USA&language=en-US&userid=1000001"));
         // Each advert is shown when its own image arrives, so the two calls come in download order.
-        QStringList listCalls = m_main.m_listCalls;
+        QStringList listCalls = m_main.Calls();
         listCalls.sort();
-        QCOMPARE(listCalls, (QStringList{"ShowLoginAdDialog", "ShowTitleAd"}));
+        QCOMPARE(listCalls, (QStringList{"ShowLoginAdDialog()", "ShowTitleAd()"}));
         const QStringList files{"0.gif", "1.png", "2.png"};
         for (int slot = 0; slot < 3; ++slot) {
             STRU_QZLOGIC_ADS_INFO stored;
@@ -204,9 +184,9 @@ private slots:
         QCOMPARE(imageRequests("ads_pause.png"), 1);  // slot 1 only: the position-4 advert is not fetched
 
         // The same adverts again: nothing is downloaded, the stored ones are shown.
-        m_main.m_listCalls.clear();
+        m_main.ClearCalls();
         m_pLogic->SendHttpGetADSInfo();
-        QTRY_COMPARE(m_main.m_listCalls.size(), 2);
+        QTRY_COMPARE(m_main.Calls().size(), 2);
         QCOMPARE(imageRequests("ads_title.gif"), 1);
         QCOMPARE(imageRequests("ads_login.png"), 1);
     }
@@ -235,7 +215,7 @@ private slots:
         // The next reply brings a changed advert for that slot with these dates.
         QVERIFY(m_sim.SetSection("ads", QJsonArray{ad(7002, 2, "ads_title.gif", start, expire)}));
         QVERIFY(m_sim.ClearRequests());
-        m_main.m_listCalls.clear();
+        m_main.ClearCalls();
         m_pLogic->SendHttpGetADSInfo();
         STRU_QZLOGIC_ADS_IMAGE_INFO ready;
         if (shown) {

@@ -11,46 +11,14 @@
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
 #include "LogicLogin.h"
+#include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
 #include "interface/ILogicAppConfig.h"
-#include "interface/IUILogin.h"
-#include "interface/IUIMain.h"
 
 namespace {
 
 // Every call of the sign-in window, the main window and the after-sign-in requests, in one log.
 QStringList g_log;
-
-class CLogUILogin : public IUILogin {
-public:
-    int m_iPage = 0;
-    QImage m_image;
-    void SetPage(int iPage) override { g_log << QString("UILogin::SetPage(%1)").arg(iPage); }
-    int GetPage() override { return m_iPage; }
-    void ShowLoginError(QString strText) override { g_log << QString("ShowLoginError(%1)").arg(strText); }
-    void OnQRCodeResult(bool bOk, QString strToken, QImage image) override {
-        m_image = image;
-        g_log << QString("OnQRCodeResult(%1,%2,%3)").arg(bOk).arg(strToken).arg(image.isNull() ? "null" : "image");
-    }
-    void SetQRCodeCheckDelay(int iSeconds) override { g_log << QString("SetQRCodeCheckDelay(%1)").arg(iSeconds); }
-    bool IsAutoLoginChecked() override { return false; }
-    void ClearAutoLogin() override {}
-    QString GetAccount() override { return QString(); }
-};
-
-class CLogUIMain : public IUIMain {
-public:
-    void SetPage(int iPage) override {
-        g_log << QString("UIMain::SetPage(%1) kind %2").arg(iPage).arg(CQZUserInfoMgr::GetInstance()->GetAccountType());
-    }
-    int IsMainPage() override { return 0; }
-    void OnLoginSuccess() override { g_log << "OnLoginSuccess()"; }
-    void Logout() override {}
-    QWidget* GetMainWidget() override { return nullptr; }
-    void ShowTitleAd() override {}
-    void ShowLoginAdDialog() override {}
-    bool IsWindowShown() override { return false; }
-};
 
 class CLogAppConfig : public ILogicAppConfig {
 public:
@@ -80,8 +48,9 @@ class TestLogicLogin : public QObject {
     Q_OBJECT
 
     CFakeInterfaceMgr* m_pRegistry = nullptr;
-    CLogUILogin m_uiLogin;
-    CLogUIMain m_uiMain;
+    CRecordingUILogin m_uiLogin{&g_log};
+    // Its calls show the account kind they found.
+    CRecordingUIMain m_uiMain{&g_log};
     CLogAppConfig m_appConfig;
 
 private slots:
@@ -89,6 +58,9 @@ private slots:
         g_log.clear();
         SignOut();
         m_uiLogin.m_iPage = 2;
+        m_uiMain.m_iMainPage = 0;
+        m_uiMain.m_bWindowShown = false;
+        m_uiMain.m_fnCallState = [] { return QString("kind %1").arg(CQZUserInfoMgr::GetInstance()->GetAccountType()); };
         m_pRegistry = new CFakeInterfaceMgr;
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UILOGIN, &m_uiLogin);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIMAIN, &m_uiMain);
@@ -150,7 +122,7 @@ private slots:
         CLogicLogin logic;
         CJson json(R"({"code":"20000","data":{"userid":7,"email":"a@b.c","token":"t","token_secret":"s"}})");
         logic.DealLoginResult(json.p);
-        QCOMPARE(g_log, QStringList({"AppConfig kind 0", "ADSInfo", "UIMain::SetPage(1) kind 1", "OnLoginSuccess()"}));
+        QCOMPARE(g_log, QStringList({"AppConfig kind 0", "ADSInfo", "IUIMain::SetPage(1) kind 1", "OnLoginSuccess() kind 1"}));
         const STRU_USER_INFO info = CQZUserInfoMgr::GetInstance()->GetUserInfo();
         QCOMPARE(info.userid, qint64(7));
         QCOMPARE(QString::fromStdWString(info.token), QString("t"));
@@ -170,14 +142,14 @@ private slots:
         CLogicLogin logic;
         CJson json(reply.constData());
         logic.DealLoginResult(json.p);
-        QCOMPARE(g_log, QStringList({"ShowLoginError(" + error + ")", "UILogin::SetPage(0)"}));
+        QCOMPARE(g_log, QStringList({"ShowLoginError(" + error + ")", "IUILogin::SetPage(0)"}));
         QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_none));
     }
 
     void transportFailure() {
         CLogicLogin logic;
         logic.DealHttpReplayJsonError(QString(), DEF_QZHTTP_REQUEST_URL_quzenlogin, 99, STRU_HTTP_REQUEST_CONTEXT());
-        QCOMPARE(g_log, QStringList({"ShowLoginError(Send Http Fail(99))", "UILogin::SetPage(0)"}));
+        QCOMPARE(g_log, QStringList({"ShowLoginError(Send Http Fail(99))", "IUILogin::SetPage(0)"}));
     }
 
     void afterSignInRequestFailuresLeaveSessionAlone() {
@@ -207,7 +179,7 @@ private slots:
         CLogicLogin logic;
         CJson json(R"({"code":"20000","data":{"userid":7}})");
         logic.DealLoginResult(json.p);
-        QCOMPARE(g_log, QStringList({"UIMain::SetPage(1) kind 1", "OnLoginSuccess()"}));
+        QCOMPARE(g_log, QStringList({"IUIMain::SetPage(1) kind 1", "OnLoginSuccess() kind 1"}));
     }
 
     void userPhotoGoesToAppConfig() {
@@ -232,8 +204,8 @@ private slots:
         CJson json(reply.constData());
         logic.DealGetQRCodeTokenRequest(json.p);
         QCOMPARE(g_log, QStringList({call}));
-        if (!m_uiLogin.m_image.isNull()) {
-            QCOMPARE(m_uiLogin.m_image, globalCreateQRCodeImage("1&abc"));
+        if (!m_uiLogin.m_qrCode.isNull()) {
+            QCOMPARE(m_uiLogin.m_qrCode, globalCreateQRCodeImage("1&abc"));
         }
     }
 
@@ -248,7 +220,7 @@ private slots:
                                   << QStringList({"SetQRCodeCheckDelay(-1)"}) << 0;
         QTest::newRow("confirmed without user") << QByteArray(R"({"code":"20000","data":{"check_after":0}})")
                                                 << QStringList({"SetQRCodeCheckDelay(0)"}) << 0;
-        const QStringList signedIn{"AppConfig kind 0", "ADSInfo", "UIMain::SetPage(1) kind %1", "OnLoginSuccess()"};
+        const QStringList signedIn{"AppConfig kind 0", "ADSInfo", "IUIMain::SetPage(1) kind %1", "OnLoginSuccess() kind %1"};
         QTest::newRow("own account") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5}})")
                                      << signedIn << 1;
         QTest::newRow("authType 7") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"auth":{"authType":7}}})")
@@ -269,6 +241,7 @@ private slots:
         logic.DealCheckQRCodeTokenRequest(json.p, QVariant("tok"));
         if (kind != 0) {
             calls[2] = calls[2].arg(kind);
+            calls[3] = calls[3].arg(kind);
         }
         QCOMPARE(g_log, calls);
         QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), kind);
@@ -425,7 +398,7 @@ private slots:
         CLogicLogin logic;
         CJson json(reply.constData());
         logic.DealHttpReplayJson(QString(), key, json.p, STRU_HTTP_REQUEST_CONTEXT());
-        QCOMPARE(g_log, QStringList({"ShowLoginError(" + error + ")", "UILogin::SetPage(0)"}));
+        QCOMPARE(g_log, QStringList({"ShowLoginError(" + error + ")", "IUILogin::SetPage(0)"}));
         QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_none));
     }
 
@@ -463,13 +436,13 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QStringList>("log");
         QTest::newRow("signed in") << QByteArray(R"({"code":"20000","data":{"userid":9,"token":"t"}})")
-                                   << QStringList{"AppConfig kind 0", "ADSInfo", "UIMain::SetPage(1) kind 3",
-                                                  "OnLoginSuccess()"};
+                                   << QStringList{"AppConfig kind 0", "ADSInfo", "IUIMain::SetPage(1) kind 3",
+                                                  "OnLoginSuccess() kind 3"};
         QTest::newRow("unknown identity") << QByteArray(R"({"code":"20253"})")
                                           << QStringList{"ShowLoginError(Invalid user id or password)",
-                                                         "UILogin::SetPage(0)"};
+                                                         "IUILogin::SetPage(0)"};
         QTest::newRow("no data") << QByteArray(R"({"code":"20000"})")
-                                 << QStringList{"ShowLoginError(json invalid data==NULL)", "UILogin::SetPage(0)"};
+                                 << QStringList{"ShowLoginError(json invalid data==NULL)", "IUILogin::SetPage(0)"};
     }
     void exchangeReplies() {
         QFETCH(QByteArray, reply);
@@ -492,7 +465,7 @@ private slots:
         QFETCH(QString, key);
         CLogicLogin logic;
         logic.DealHttpReplayJsonError(QString(), key, 5, STRU_HTTP_REQUEST_CONTEXT());
-        QCOMPARE(g_log, QStringList({"ShowLoginError(Send Http Fail(5))", "UILogin::SetPage(0)"}));
+        QCOMPARE(g_log, QStringList({"ShowLoginError(Send Http Fail(5))", "IUILogin::SetPage(0)"}));
     }
 };
 

@@ -13,6 +13,7 @@
 
 #include "FakeInterfaceMgr.h"
 #include "GlobalCrypto.h"
+#include "HttpIdle.h"
 #include "LogicRegister.h"
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
@@ -202,7 +203,7 @@ private slots:
     void captchaForNobody() {
         m_pLogic->SendHttpGetValidationCode(2);
         QTRY_COMPARE(m_sim.Requests("/us/v4/users/validation_code").size(), 1);
-        QTest::qWait(300);
+        QVERIFY(globalWaitHttpIdle());
         QCOMPARE(m_register.m_listCaptchas.size() + m_forgot.m_listCaptchas.size(), 0);
     }
 
@@ -265,7 +266,7 @@ private slots:
         m_pLogic->SendHttpResendActivationCode("a@b.test", "Abcdef12");
         // The network layer may send a dropped request once more on a new connection.
         QTRY_VERIFY(!m_sim.Requests("/us/v4/users/resend_activation_code").isEmpty());
-        QTest::qWait(500);
+        QVERIFY(globalWaitHttpIdle());
         QCOMPARE(m_register.m_listResults.size(), 0);
         QCOMPARE(m_forgot.m_listSendCode.size() + m_forgot.m_listReset.size(), 0);
     }

@@ -16,23 +16,10 @@
 #include "FakeInterfaceMgr.h"
 #include "QZLoginOAuth.h"
 #include "RecordingLogicLogin.h"
-#include "interface/IUILogin.h"
+#include "QZRecordingDoubles.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
-
-class CRecordingUILogin : public IUILogin {
-public:
-    QList<int> m_listPages;
-    void SetPage(int iPage) override { m_listPages.append(iPage); }
-    int GetPage() override { return m_listPages.isEmpty() ? 0 : m_listPages.last(); }
-    void ShowLoginError(QString) override {}
-    void OnQRCodeResult(bool, QString, QImage) override {}
-    void SetQRCodeCheckDelay(int) override {}
-    bool IsAutoLoginChecked() override { return false; }
-    void ClearAutoLogin() override {}
-    QString GetAccount() override { return QString(); }
-};
 
 QString Config(const char* szKey) {
     return CClientConfig::GetInstance().GetValue(QLatin1String(szKey));
@@ -66,7 +53,8 @@ private slots:
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICLOGIN, &m_logic);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UILOGIN, &m_uiLogin);
         m_logic.m_listCalls.clear();
-        m_uiLogin.m_listPages.clear();
+        m_uiLogin.ClearCalls();
+        m_uiLogin.m_iPage = 0;
         CQZUserInfoMgr::GetInstance()->SetMWOAuthToken(STRU_WQ_OAUTH_TOKEN());
         CQZUserInfoMgr::GetInstance()->SetFacebookToken(STRU_FACEBOOK_TOKEN());
     }
@@ -193,7 +181,7 @@ private slots:
                                 dialog.GetState();
         dialog.slot_cefAddressChanged(address);
         dialog.slot_cefAddressChanged(address);
-        QCOMPARE(m_uiLogin.m_listPages, QList<int>{1});
+        QCOMPARE(m_uiLogin.Calls(), QStringList{"IUILogin::SetPage(1)"});
         QCOMPARE(QString::fromStdWString(CQZUserInfoMgr::GetInstance()->GetMWOAuthToken().access_token),
                  QString("rw+Demo="));
         QVERIFY(m_logic.m_listCalls.isEmpty());
@@ -237,7 +225,7 @@ private slots:
         QCOMPARE(Pages(dialog)->currentIndex(), 0);
         QCOMPARE(StatusText(dialog), QString("Unable to load, please try again"));
         QVERIFY(RetryShown(dialog));
-        QVERIFY(m_uiLogin.m_listPages.isEmpty());
+        QVERIFY(m_uiLogin.Calls().isEmpty());
         QVERIFY(CQZUserInfoMgr::GetInstance()->GetMWOAuthToken().access_token.empty());
         QTest::qWait(0);
         QVERIFY(m_logic.m_listCalls.isEmpty());
@@ -252,7 +240,7 @@ private slots:
         dialog.slot_cefAddressChanged(Config("Hosts/PartnerAccount") + "/pass/serviceLogin#state=x");
         QCOMPARE(StatusText(dialog), QString("Loading..."));
         QVERIFY(!RetryShown(dialog));
-        QVERIFY(m_uiLogin.m_listPages.isEmpty());
+        QVERIFY(m_uiLogin.Calls().isEmpty());
     }
 
     void closedBeforeCompletion() {

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "FakeInterfaceMgr.h"
+#include "GlobalClock.h"
 #include "GlobalHelper.h"
 #include "RecordingLogicLogin.h"
 #include "UILoginQRCode.h"
@@ -30,6 +31,7 @@ private slots:
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICLOGIN, m_pLogic);
     }
     void cleanup() {
+        globalSetTimerScale(1);
         delete m_pRegistry;
         delete m_pLogic;
     }
@@ -50,6 +52,7 @@ private slots:
     }
 
     void delayArmsTimerThatChecksOnce() {
+        globalSetTimerScale(0.1);  // the 1 s delay runs in 100 ms
         CUILoginQRCode widget;
         ShowCode(widget);
         widget.SetCheckDelay(1);
@@ -57,7 +60,7 @@ private slots:
         QVERIFY(m_pLogic->m_listCalls.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(m_pLogic->m_listCalls, QStringList({"CheckQRCodeToken(tok-1)"}), 3000);
         QVERIFY(!widget.IsCheckTimerRunning());
-        QTest::qWait(1300);
+        QTest::qWait(globalTimerInterval(1300));
         QCOMPARE(m_pLogic->m_listCalls.size(), 1);  // one shot
     }
 
@@ -102,13 +105,14 @@ private slots:
     }
 
     void refreshStopsTimerBeforeNewToken() {
+        globalSetTimerScale(0.1);
         CUILoginQRCode widget;
         ShowCode(widget);
         widget.SetCheckDelay(1);
         widget.slot_btnClickRefresh();
         QVERIFY(!widget.IsCheckTimerRunning());
         QCOMPARE(m_pLogic->m_listCalls, QStringList({"GetQRCodeToken()"}));
-        QTest::qWait(1300);
+        QTest::qWait(globalTimerInterval(1300));
         QCOMPARE(m_pLogic->m_listCalls.size(), 1);
     }
 

@@ -14,6 +14,7 @@
 #include <QTranslator>
 
 #include "FakeInterfaceMgr.h"
+#include "QZRecordingDoubles.h"
 #include "RecordingLogicRegister.h"
 #include "RecordingShell.h"
 #include "UIQZForgotPassword.h"
@@ -32,7 +33,7 @@ class TestUIQZRegister : public QObject {
 
     CFakeInterfaceMgr* m_pRegistry = nullptr;
     CRecordingLogicRegister m_logic;
-    CPageLogin m_login;
+    CRecordingUILogin m_login;
     CUIQZRegister* m_pRegister = nullptr;
     CUIQZForgotPassword* m_pForgot = nullptr;
 
@@ -83,7 +84,8 @@ private slots:
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICREGISTER, &m_logic);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UILOGIN, &m_login);
         m_logic.m_listCalls.clear();
-        m_login = CPageLogin();
+        m_login.ClearCalls();
+        m_login.m_iPage = 0;
         m_pRegister = new CUIQZRegister;
         m_pForgot = new CUIQZForgotPassword;
         m_pRegister->resize(384, 479);
@@ -267,7 +269,7 @@ private slots:
         ShowRegister();
         QTest::mouseClick(R<QPushButton>("pushButton_theTermsOfUse"), Qt::LeftButton);
         QTest::mouseClick(R<QPushButton>("pushButton_inputInfoBack"), Qt::LeftButton);
-        QCOMPARE(m_login.m_listSetPage, QList<int>{0});
+        QCOMPARE(m_login.Calls(), QStringList{"IUILogin::SetPage(0)"});
         m_pRegister->findChild<QPushButton*>("pushButton_cannotreciveemail")->click();
         QCOMPARE(shell.m_listUrls.size(), 2);
         QCOMPARE(shell.m_listUrls[0].scheme(), QString("https"));
@@ -437,7 +439,7 @@ private slots:
         m_pForgot->OnResetPasswordResult(true, 20000);
         QCOMPARE(ForgotPage(), QString("page_resetSuccess"));
         F<QPushButton>("pushButton_resetpasswordsuccessReturn")->click();
-        QCOMPARE(m_login.m_listSetPage, QList<int>{0});
+        QCOMPARE(m_login.Calls(), QStringList{"IUILogin::SetPage(0)"});
     }
 
     // Back from the code page: e-mail and code emptied, the old captcha still shown, none fetched.

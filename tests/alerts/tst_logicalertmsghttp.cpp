@@ -44,16 +44,6 @@ QString PartnerPath(const QString& strPath) {
     return QUrl(CClientConfig::GetInstance().GetValue("Hosts/PartnerOpenApi")).path() + '/' + strPath;
 }
 
-// The main window of the session end: counts sign-outs.
-class CCountingMain : public CFakeUIMain {
-public:
-    int m_iLogouts = 0;
-    void Logout() override {
-        ++m_iLogouts;
-        m_iMainPage = 0;
-    }
-};
-
 // The query items of a logged request, decoded once, in their order.
 QList<QPair<QString, QString>> QueryItems(const QJsonValue& request) {
     QList<QPair<QString, QString>> items;
@@ -101,7 +91,7 @@ class TestLogicAlertMsgHttp : public QObject {
 
     CSimService m_sim;
     CFakeInterfaceMgr* m_pRegistry = nullptr;
-    CCountingMain m_main;
+    CRecordingUIMain m_main;
     CLogicAlertMsgHttp* m_pHttp = nullptr;
 
     // Own alerts of the demo account at fixed seconds: two in second S (one of them shared by two types),
@@ -156,7 +146,7 @@ private slots:
         QVERIFY(m_sim.ClearInjections());
         QVERIFY(m_sim.ClearRequests());
         m_main.m_iMainPage = 1;
-        m_main.m_iLogouts = 0;
+        m_main.ClearCalls();
     }
 
     // The default fixture's alerts of the last seven days, as the database worker will read them.
@@ -462,7 +452,7 @@ private slots:
             QVERIFY(spyRange.wait(10000));
         }
         SetPartnerToken(kPartnerToken);
-        QCOMPARE(m_main.m_iLogouts, logouts);
+        QCOMPARE(m_main.Calls().count("Logout()"), logouts);
         const QString json = oneDay ? spyDay[0][1].toString() : spyRange[0][1].toString();
         QVERIFY2(json.contains(code), qPrintable(json));
         QCOMPARE(spyRange.size() + spyDay.size(), 1);

@@ -18,10 +18,10 @@
 
 #include "AlertClipOverlay.h"
 #include "AlertListFixture.h"
-#include "FileChooser.h"
 #include "GlobalClock.h"
 #include "GlobalSetting.h"
 #include "QZCommonShowDlg.h"
+#include "RecordingFileChooser.h"
 #include "SafeFileName.h"
 #include "SimService.h"
 #include "SliderVideoShowAlertMsg.h"
@@ -59,22 +59,6 @@ private:
     }
 };
 
-// Folder and file choices answered from queues, each asked one recorded.
-class CRecordingChooser : public IFileChooser {
-public:
-    QStringList m_listAsked;
-    QStringList m_listFolders;
-    QStringList m_listFiles;
-    QString ChooseFolder(QWidget*, const QString&, const QString& strStart) override {
-        m_listAsked << "folder:" + strStart;
-        return m_listFolders.isEmpty() ? QString() : m_listFolders.takeFirst();
-    }
-    QString ChooseSaveFile(QWidget*, const QString&, const QString& strPreset, const QString& strFilter) override {
-        m_listAsked << "file:" + QFileInfo(strPreset).fileName() + ":" + strFilter;
-        return m_listFiles.isEmpty() ? QString() : m_listFiles.takeFirst();
-    }
-};
-
 QStringList g_listCommonDlg;
 int RecordCommonDlg(const QString& strText, int iButtons) {
     g_listCommonDlg << QString("%1|%2").arg(strText).arg(iButtons);
@@ -107,7 +91,7 @@ class TestUIVideoShowAlertMsg : public QObject {
     std::unique_ptr<CStepAlertList> m_pList;
     std::unique_ptr<CUIVideoShowAlertMsg> m_pViewer;
     QStringList m_playerLog;
-    CRecordingChooser m_chooser;
+    CRecordingFileChooser m_chooser;
     QTemporaryDir m_dir;
     QTemporaryDir m_soundDir;
     QByteArray PlayedSound() {
@@ -217,7 +201,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_pViewer.get()));
         m_pFixture->log.clear();
         g_listCommonDlg.clear();
-        m_chooser = CRecordingChooser();
+        m_chooser = CRecordingFileChooser();
         globalWriteSetting(DEF_SETTING_KEY_ALERTMSGVIDEOSAVEPATH, m_dir.path());
     }
     void cleanup() {

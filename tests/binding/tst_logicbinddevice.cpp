@@ -17,6 +17,7 @@
 #include "FakeInterfaceMgr.h"
 #include "GlobalClock.h"
 #include "GlobalSetting.h"
+#include "HttpIdle.h"
 #include "LogicBindDevice.h"
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
@@ -238,7 +239,7 @@ private slots:
         m_pLogic->RequestBindKey("Net", "pass");
         m_pLogic->RequestBindKey("Net", "pass");
         QVERIFY(waitFor("OnBindQRCodeResult"));
-        QTest::qWait(600);  // room for the delayed replies to arrive wrongly
+        QVERIFY(globalWaitHttpIdle());  // the delayed replies have arrived
         QCOMPARE(m_log, QStringList{"OnBindQRCodeResult(1,image)"});
     }
 
@@ -341,7 +342,7 @@ private slots:
         m_pLogic->StartCheckBindResult();
         m_log.clear();
         QVERIFY(!requestKey().isEmpty());  // a new key replaces the one being checked
-        QTest::qWait(700);
+        QVERIFY(globalWaitHttpIdle());
         QCOMPARE(m_log, QStringList{"OnBindQRCodeResult(1,image)"});
         QCOMPARE(m_pLogic->PendingCheckDelayMs(), -1);
     }

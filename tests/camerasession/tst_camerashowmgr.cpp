@@ -90,7 +90,7 @@ class TestCameraShowMgr : public QObject {
     QStringList m_log;
     CRecordingVideoShowMain* m_pVideoArea = nullptr;
     CRecordingLiveView* m_pLiveArea = nullptr;
-    CFakeUIMain m_main;
+    CRecordingUIMain m_main;
     CRecordingTileFactory* m_pFactory = nullptr;
 
     void setDevices(const QList<STRU_DEVICE_INFO>& devices) {

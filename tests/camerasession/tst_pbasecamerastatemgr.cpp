@@ -12,6 +12,7 @@
 #include "CameraShowDoubles.h"
 #include "CameraShowMgr.h"
 #include "FakeInterfaceMgr.h"
+#include "HttpIdle.h"
 #include "LogicCameraThread.h"
 #include "PBaseCameraStateMgr.h"
 #include "QZRecordingDoubles.h"
@@ -101,7 +102,7 @@ class TestPBaseCameraStateMgr : public QObject {
         }
     }
     // Every fetch the manager started has ended.
-    void settle() { QTest::qWait(300); }
+    void settle() { QVERIFY(globalWaitHttpIdle()); }
 
 private slots:
     void initTestCase() {

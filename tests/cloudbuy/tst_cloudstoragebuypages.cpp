@@ -23,6 +23,7 @@
 #include "GlobalClock.h"
 #include "QZCommonShowDlg.h"
 #include "QZRecordingDoubles.h"
+#include "RecordingCloudStorageBuy.h"
 #include "UICloudStorageBuy.h"
 #include "UICloudStorageBuyScanQRCode.h"
 #include "interface/IUICloudStorageBuy.h"
@@ -34,24 +35,6 @@ const qint64 kNowMs = 1780000000000;  // 2026-05-28
 qint64 FixedClock() {
     return kNowMs;
 }
-
-class CRecordingController : public IUICloudStorageBuy, public CRecordingDouble {
-public:
-    using CRecordingDouble::CRecordingDouble;
-    void SetPreselectedDevice(QString strUid) override { Record("SetPreselectedDevice(" + strUid + ")"); }
-    void ShowPage(int iPage) override { Record(QString("ShowPage(%1)").arg(iPage)); }
-    void GenerateOrder(QString, int, int) override { Record("GenerateOrder"); }
-    void CheckChargeCode(QString strUid, QString strCode) override {
-        Record(QString("CheckChargeCode(%1,%2)").arg(strUid, strCode));
-    }
-    void QueryOrders() override { Record("QueryOrders()"); }
-    void OnProductsResult(bool, typeCloudStorageBuyProductMap, int) override {}
-    void OnStatsResult(bool, typeCloudStorageServicePeriodMap, int) override {}
-    void OnGenerateOrderResult(int, STRU_CLOUDSTORAGEBUY_GENERATED_ORDER, int, QString, int) override {}
-    void OnCouponsResult(bool, typeCloudStorageBuyCouponList, int) override {}
-    void OnCheckChargeResult(int, const STRU_CLOUDSTORAGEBUY_CHECKCHARGE&, int) override {}
-    void OnOrdersResult(bool, typeCloudStorageBuyOrderMap, int) override {}
-};
 
 STRU_DEVICE_INFO device(const QString& strUid, const QString& strName, int iCategory) {
     STRU_DEVICE_INFO info;
@@ -118,7 +101,7 @@ class TestCloudStorageBuyPages : public QObject {
 
     QStringList m_log;
     CFakeInterfaceMgr* m_pRegistry = nullptr;
-    CRecordingController* m_pController = nullptr;
+    CRecordingUICloudStorageBuy* m_pController = nullptr;
     CRecordingCloudPlayback* m_pPlayback = nullptr;
     CRecordingVideoShowMain* m_pVideo = nullptr;
     QTranslator m_translator;
@@ -144,7 +127,7 @@ private slots:
         QCoreApplication::installTranslator(&m_translator);
         globalSetClockFunc(&FixedClock);
         m_pRegistry = new CFakeInterfaceMgr;
-        m_pController = new CRecordingController(&m_log);
+        m_pController = new CRecordingUICloudStorageBuy(&m_log);
         m_pPlayback = new CRecordingCloudPlayback(&m_log);
         m_pVideo = new CRecordingVideoShowMain(&m_log);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY, m_pController);

@@ -9,82 +9,15 @@
 
 #include "FakeInterfaceMgr.h"
 #include "LogicCloudStorageBuy.h"
+#include "RecordingCloudStorageBuy.h"
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
 #include "SimSession.h"
-#include "interface/IUICloudStorageBuy.h"
-#include "interface/IUICloudStorageList.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
 
 const qint64 kUserId = 1000001;
-
-QString periodText(const typeCloudStorageServicePeriodMap& map) {
-    QStringList list;
-    for (const auto& item : map) {
-        list << QString("%1:%2-%3").arg(item.first).arg(item.second.start.toSecsSinceEpoch()).arg(
-                    item.second.end.toSecsSinceEpoch());
-    }
-    return list.join(',');
-}
-
-// Records every result as one line of text.
-class CRecordingBuyPage : public IUICloudStorageBuy {
-public:
-    QStringList log;
-    typeCloudStorageBuyProductMap products;
-    typeCloudStorageBuyCouponList coupons;
-    typeCloudStorageBuyOrderMap orders;
-    STRU_CLOUDSTORAGEBUY_GENERATED_ORDER generated;
-    STRU_CLOUDSTORAGEBUY_CHECKCHARGE charge;
-
-    void SetPreselectedDevice(QString) override {}
-    void ShowPage(int) override {}
-    void GenerateOrder(QString, int, int) override {}
-    void CheckChargeCode(QString, QString) override {}
-    void QueryOrders() override {}
-    void OnProductsResult(bool bOk, typeCloudStorageBuyProductMap map, int iSeq) override {
-        products = map;
-        log << QString("products(%1,%2)").arg(bOk).arg(iSeq);
-    }
-    void OnStatsResult(bool bOk, typeCloudStorageServicePeriodMap map, int iSeq) override {
-        log << QString("stats(%1,%2,%3)").arg(bOk).arg(periodText(map)).arg(iSeq);
-    }
-    void OnGenerateOrderResult(int iResult, STRU_CLOUDSTORAGEBUY_GENERATED_ORDER order, int iMode, QString strUid,
-                               int iSeq) override {
-        generated = order;
-        log << QString("generate(%1,%2,%3,%4)").arg(iResult).arg(iMode).arg(strUid).arg(iSeq);
-    }
-    void OnCouponsResult(bool bOk, typeCloudStorageBuyCouponList list, int iSeq) override {
-        coupons = list;
-        log << QString("coupons(%1,%2)").arg(bOk).arg(iSeq);
-    }
-    void OnCheckChargeResult(int iResult, const STRU_CLOUDSTORAGEBUY_CHECKCHARGE& record, int iSeq) override {
-        charge = record;
-        log << QString("check(%1,%2)").arg(iResult).arg(iSeq);
-    }
-    void OnOrdersResult(bool bOk, typeCloudStorageBuyOrderMap map, int iSeq) override {
-        orders = map;
-        log << QString("orders(%1,%2)").arg(bOk).arg(iSeq);
-    }
-};
-
-class CRecordingListPage : public IUICloudStorageList {
-public:
-    QStringList log;
-    void OnCloudDevicesResult(bool bOk, QList<STRU_DEVICE_INFO> list) override {
-        QStringList devices;
-        for (const STRU_DEVICE_INFO& info : list) {
-            devices << QString("%1/%2/%3").arg(info.uid, info.model, info.name);
-        }
-        log << QString("devices(%1,%2)").arg(bOk).arg(devices.join(','));
-    }
-    void OnCloudStatsResult(bool bOk, typeCloudStorageServicePeriodMap map) override {
-        log << QString("liststats(%1,%2)").arg(bOk).arg(periodText(map));
-    }
-    void RefreshIfShown(QString) override {}
-};
 
 }  // namespace
 
@@ -93,15 +26,15 @@ class TestLogicCloudStorageBuy : public QObject {
 
     CSimService m_sim;
     CFakeInterfaceMgr* m_pRegistry = nullptr;
-    CRecordingBuyPage m_buy;
-    CRecordingListPage m_list;
+    CRecordingUICloudStorageBuy m_buy;
+    CRecordingUICloudStorageList m_list;
     CLogicCloudStorageBuy* m_pLogic = nullptr;
 
     bool waitBuy(int iCount = 1) {
-        return QTest::qWaitFor([&] { return m_buy.log.size() >= iCount; }, 10000);
+        return QTest::qWaitFor([&] { return m_buy.Calls().size() >= iCount; }, 10000);
     }
     bool waitList() {
-        return QTest::qWaitFor([&] { return !m_list.log.isEmpty(); }, 10000);
+        return QTest::qWaitFor([&] { return !m_list.Calls().isEmpty(); }, 10000);
     }
     bool inject(const QString& strPath, const QJsonObject& reply) {
         return m_sim.Inject(QJsonObject{{"path", "/us/" + strPath}, {"json", reply}});
@@ -141,20 +74,20 @@ private slots:
     void init() {
         QVERIFY(m_sim.ClearInjections());
         QVERIFY(m_sim.ClearRequests());
-        m_buy.log.clear();
-        m_list.log.clear();
+        m_buy.ClearCalls();
+        m_list.ClearCalls();
     }
 
     // The fixture's plans, grouped by days and months; the signed query as the service expects it.
     void productsFromFixture() {
         m_pLogic->SendHttpOrderPaymentProducts(7);
         QVERIFY(waitBuy());
-        QCOMPARE(m_buy.log, QStringList{"products(1,7)"});
+        QCOMPARE(m_buy.Calls(), QStringList{"OnProductsResult(1,7)"});
         QCOMPARE(lastQuery("v5/orderpayment/products").section("&hmac=", 0, 0),
                  QString("seq=1&userid=1000001&channel=2&language=zh-CN&currency=USD&productid="));
-        QCOMPARE(int(m_buy.products.size()), 2);
-        QCOMPARE(int(m_buy.products[30].size()), 3);
-        const STRU_CLOUDSTORAGEBUY_PRODUCT& plan = m_buy.products[30][3];
+        QCOMPARE(int(m_buy.m_products.size()), 2);
+        QCOMPARE(int(m_buy.m_products[30].size()), 3);
+        const STRU_CLOUDSTORAGEBUY_PRODUCT& plan = m_buy.m_products[30][3];
         QCOMPARE(plan.product_id, QString("104"));
         QCOMPARE(plan.product_price, 1599);
         QCOMPARE(plan.discount, 198);
@@ -185,9 +118,9 @@ private slots:
                        {{"code", "20000"}, {"product_list", QJsonArray{incomplete, plan, second}}}));
         m_pLogic->SendHttpOrderPaymentProducts(0);
         QVERIFY(waitBuy());
-        QCOMPARE(m_buy.log, QStringList{"products(1,0)"});
-        QCOMPARE(int(m_buy.products.size()), 1);
-        QCOMPARE(m_buy.products[7][1].product_id, QString("1"));
+        QCOMPARE(m_buy.Calls(), QStringList{"OnProductsResult(1,0)"});
+        QCOMPARE(int(m_buy.m_products.size()), 1);
+        QCOMPARE(m_buy.m_products[7][1].product_id, QString("1"));
     }
 
     // The cloud devices: lengths, repeated uids, unsupported models, unknown uids, other codes.
@@ -197,19 +130,19 @@ private slots:
         QTest::newRow("pairs") << QJsonObject{{"code", "20000"},
                                               {"models", QJsonArray{12, 99, 15, 2, 15}},
                                               {"uids", QJsonArray{"U-1", "U-2", "U-1", "U-3", "K-1"}}}
-                               << "devices(1,U-1/12/Orbo Camera,U-3/2/Orbo Camera,K-1/15/Kitchen)";
+                               << "OnCloudDevicesResult(1,U-1/12/Orbo Camera,U-3/2/Orbo Camera,K-1/15/Kitchen)";
         QTest::newRow("unequal") << QJsonObject{{"code", "20000"},
                                                 {"models", QJsonArray{12, 15, 2}},
                                                 {"uids", QJsonArray{"U-1", "U-2"}}}
-                                 << "devices(1,)";
+                                 << "OnCloudDevicesResult(1,)";
         QTest::newRow("wrong types") << QJsonObject{{"code", "20000"},
                                                     {"models", QJsonArray{"12", 15}},
                                                     {"uids", QJsonArray{"U-1", 7}}}
-                                     << "devices(1,)";
-        QTest::newRow("no arrays") << QJsonObject{{"code", "20000"}} << "devices(1,)";
+                                     << "OnCloudDevicesResult(1,)";
+        QTest::newRow("no arrays") << QJsonObject{{"code", "20000"}} << "OnCloudDevicesResult(1,)";
         QTest::newRow("other code") << QJsonObject{{"code", "20100"}, {"models", QJsonArray{12}},
                                                    {"uids", QJsonArray{"U-1"}}}
-                                    << "devices(1,)";
+                                    << "OnCloudDevicesResult(1,)";
     }
     void cloudDevices() {
         QFETCH(QJsonObject, reply);
@@ -217,7 +150,7 @@ private slots:
         QVERIFY(inject("v5/cloud/devices", reply));
         m_pLogic->SendHttpV5CloudDevices();
         QVERIFY(waitList());
-        QCOMPARE(m_list.log, QStringList{expected});
+        QCOMPARE(m_list.Calls(), QStringList{expected});
         QCOMPARE(lastQuery("v5/cloud/devices").section("&hmac=", 0, 0), QString("seq=1&userid=1000001"));
     }
 
@@ -227,8 +160,8 @@ private slots:
         QTest::addColumn<QString>("listResult");
         QTest::addColumn<QString>("buyResult");
         const QString strPeriods = "A:1700000000-1702592000";
-        QTest::newRow("device page") << 0 << "liststats(1," + strPeriods + ")" << QString();
-        QTest::newRow("controller") << 1 << QString() << "stats(1," + strPeriods + ",4)";
+        QTest::newRow("device page") << 0 << "OnCloudStatsResult(1," + strPeriods + ")" << QString();
+        QTest::newRow("controller") << 1 << QString() << "OnStatsResult(1," + strPeriods + ",4)";
         QTest::newRow("unknown") << 5 << QString() << QString();
     }
     void statsByRequester() {
@@ -251,22 +184,23 @@ private slots:
         }
         // A later request's result marks the end of the first one's handling.
         m_pLogic->SendHttpV5CloudStorageChargeCoupon(99);
-        QVERIFY(QTest::qWaitFor([&] { return m_buy.log.contains("coupons(1,99)"); }, 10000));
-        m_buy.log.removeAll("coupons(1,99)");
-        QCOMPARE(m_list.log, listResult.isEmpty() ? QStringList() : QStringList{listResult});
-        QCOMPARE(m_buy.log, buyResult.isEmpty() ? QStringList() : QStringList{buyResult});
+        QVERIFY(QTest::qWaitFor([&] { return m_buy.Calls().contains("OnCouponsResult(1,99)"); }, 10000));
+        QStringList buyCalls = m_buy.Calls();
+        buyCalls.removeAll("OnCouponsResult(1,99)");
+        QCOMPARE(m_list.Calls(), listResult.isEmpty() ? QStringList() : QStringList{listResult});
+        QCOMPARE(buyCalls, buyResult.isEmpty() ? QStringList() : QStringList{buyResult});
     }
 
     // Of the fixture's coupons only the unexpired one with status 0 is usable.
     void couponsUsable() {
         m_pLogic->SendHttpV5CloudStorageChargeCoupon(3);
         QVERIFY(waitBuy());
-        QCOMPARE(m_buy.log, QStringList{"coupons(1,3)"});
-        QCOMPARE(m_buy.coupons.size(), 1);
-        QCOMPARE(m_buy.coupons[0].coupon_code, QString("CPN-DEMO-0001"));
-        QCOMPARE(m_buy.coupons[0].coupon_discount, 300);
+        QCOMPARE(m_buy.Calls(), QStringList{"OnCouponsResult(1,3)"});
+        QCOMPARE(m_buy.m_coupons.size(), 1);
+        QCOMPARE(m_buy.m_coupons[0].coupon_code, QString("CPN-DEMO-0001"));
+        QCOMPARE(m_buy.m_coupons[0].coupon_discount, 300);
         const qint64 now = QDateTime::currentSecsSinceEpoch();
-        QVERIFY(qAbs(m_buy.coupons[0].expired_date - (now + 20 * 86400)) < 60);
+        QVERIFY(qAbs(m_buy.m_coupons[0].expired_date - (now + 20 * 86400)) < 60);
     }
 
     // Orders: millisecond times become whole seconds; coupon fields only with "ifhascoupon"; first code wins.
@@ -280,14 +214,14 @@ private slots:
                        {{"code", "20000"}, {"order_list", QJsonArray{withCoupon, noCoupon, repeated}}}));
         m_pLogic->SendHttpV5OrderpaymentOrders(2);
         QVERIFY(waitBuy());
-        QCOMPARE(m_buy.log, QStringList{"orders(1,2)"});
-        QCOMPARE(int(m_buy.orders.size()), 2);
-        QCOMPARE(m_buy.orders["O-1"].uid, QString("A"));
-        QCOMPARE(m_buy.orders["O-1"].start_time, 1700000000);
-        QCOMPARE(m_buy.orders["O-1"].coupon_code, QString("C-1"));
-        QCOMPARE(m_buy.orders["O-1"].coupon_discount, 50);
-        QCOMPARE(m_buy.orders["O-2"].coupon_code, QString());
-        QCOMPARE(m_buy.orders["O-2"].coupon_discount, 0);
+        QCOMPARE(m_buy.Calls(), QStringList{"OnOrdersResult(1,2)"});
+        QCOMPARE(int(m_buy.m_orders.size()), 2);
+        QCOMPARE(m_buy.m_orders["O-1"].uid, QString("A"));
+        QCOMPARE(m_buy.m_orders["O-1"].start_time, 1700000000);
+        QCOMPARE(m_buy.m_orders["O-1"].coupon_code, QString("C-1"));
+        QCOMPARE(m_buy.m_orders["O-1"].coupon_discount, 50);
+        QCOMPARE(m_buy.m_orders["O-2"].coupon_code, QString());
+        QCOMPARE(m_buy.m_orders["O-2"].coupon_discount, 0);
     }
 
     // A plan order from the fixture: a new unpaid order under a code the service made, then listed.
@@ -295,10 +229,10 @@ private slots:
         m_pLogic->PostHttpV5OrderPaymentOrderGenerate("RAZ-100001-DEMOA", QString(), 104,
                                                       enum_cloudstoragebuy_ordermode_product, 5);
         QVERIFY(waitBuy());
-        QCOMPARE(m_buy.log, QStringList{"generate(20000,0,RAZ-100001-DEMOA,5)"});
+        QCOMPARE(m_buy.Calls(), QStringList{"OnGenerateOrderResult(20000,0,RAZ-100001-DEMOA,5)"});
         QCOMPARE(lastQuery("v5/orderpayment/order/generate").section("&hmac=", 0, 0),
                  QString("seq=1&userid=1000001&uid=RAZ-100001-DEMOA&productid=104&currency=USD"));
-        const STRU_CLOUDSTORAGEBUY_GENERATED_ORDER order = m_buy.generated;
+        const STRU_CLOUDSTORAGEBUY_GENERATED_ORDER order = m_buy.m_generated;
         QVERIFY(!order.order_code.isEmpty());
         QCOMPARE(order.product_id, QString("104"));
         QCOMPARE(order.original_price, QString("1599"));
@@ -307,7 +241,7 @@ private slots:
         QVERIFY(order.end_time > order.stat_time);
         m_pLogic->SendHttpV5OrderpaymentOrders(6);
         QVERIFY(waitBuy(2));
-        QCOMPARE(m_buy.orders[order.order_code].status, 1);
+        QCOMPARE(m_buy.m_orders[order.order_code].status, 1);
     }
 
     // A service code is checked, redeemed once (a paid order), then refused; unknown and used codes too.
@@ -315,33 +249,33 @@ private slots:
         const QString strCode = "100200300400500600";
         m_pLogic->SendHttpV5CloudStorageChargeCheckCharge("RAZ-100002-DEMOB", strCode, 1);
         QVERIFY(waitBuy());
-        QCOMPARE(m_buy.log.last(), QString("check(20000,1)"));
-        QCOMPARE(m_buy.charge.service_time, 3);
-        QCOMPARE(m_buy.charge.product_subtype, 30);
+        QCOMPARE(m_buy.Calls().last(), QString("OnCheckChargeResult(20000,1)"));
+        QCOMPARE(m_buy.m_charge.service_time, 3);
+        QCOMPARE(m_buy.m_charge.product_subtype, 30);
         QCOMPARE(lastQuery("v5/cloudstoragecharge/checkcharge").section("&hmac=", 0, 0),
                  "seq=1&userid=1000001&uid=RAZ-100002-DEMOB&password=" + strCode);
         m_pLogic->PostHttpV5OrderPaymentOrderGenerate("RAZ-100002-DEMOB", strCode, 0,
                                                       enum_cloudstoragebuy_ordermode_servicecode, 2);
         QVERIFY(waitBuy(2));
-        QCOMPARE(m_buy.log.last(), QString("generate(20000,1,RAZ-100002-DEMOB,2)"));
+        QCOMPARE(m_buy.Calls().last(), QString("OnGenerateOrderResult(20000,1,RAZ-100002-DEMOB,2)"));
         QCOMPARE(lastQuery("v5/orderpayment/order/generate").section("&hmac=", 0, 0),
                  "seq=1&userid=1000001&uid=RAZ-100002-DEMOB&currency=USD&paymenttype=9&password=" + strCode);
-        const QString strOrder = m_buy.generated.order_code;
+        const QString strOrder = m_buy.m_generated.order_code;
         m_pLogic->SendHttpV5OrderpaymentOrders(3);
         QVERIFY(waitBuy(3));
-        QCOMPARE(m_buy.orders[strOrder].status, 2);
+        QCOMPARE(m_buy.m_orders[strOrder].status, 2);
 
         for (const QString& strRefused : {strCode, QString("111122223333444455"), QString("000000000000000000")}) {
-            m_buy.log.clear();
+            m_buy.ClearCalls();
             m_pLogic->PostHttpV5OrderPaymentOrderGenerate("RAZ-100002-DEMOB", strRefused, 0, 1, 8);
             QVERIFY(waitBuy());
-            QCOMPARE(m_buy.log, QStringList{"generate(51016,1,RAZ-100002-DEMOB,8)"});
-            QCOMPARE(m_buy.generated.order_code, QString());
-            m_buy.log.clear();
+            QCOMPARE(m_buy.Calls(), QStringList{"OnGenerateOrderResult(51016,1,RAZ-100002-DEMOB,8)"});
+            QCOMPARE(m_buy.m_generated.order_code, QString());
+            m_buy.ClearCalls();
             m_pLogic->SendHttpV5CloudStorageChargeCheckCharge("RAZ-100002-DEMOB", strRefused, 9);
             QVERIFY(waitBuy());
-            QCOMPARE(m_buy.log, QStringList{"check(51016,9)"});
-            QCOMPARE(m_buy.charge.service_time, 0);
+            QCOMPARE(m_buy.Calls(), QStringList{"OnCheckChargeResult(51016,9)"});
+            QCOMPARE(m_buy.m_charge.service_time, 0);
         }
     }
 
@@ -351,18 +285,18 @@ private slots:
         QVERIFY(inject("v5/orderpayment/order/generate", {{"code", "51010"}, {"order_code", "X"}, {"uid", "Z"}}));
         m_pLogic->PostHttpV5OrderPaymentOrderGenerate("RAZ-100001-DEMOA", QString(), 104, 0, 11);
         QVERIFY(waitBuy());
-        QCOMPARE(m_buy.log, QStringList{"generate(51010,0,RAZ-100001-DEMOA,11)"});
-        QCOMPARE(m_buy.generated.order_code, QString());
-        QCOMPARE(m_buy.generated.uid, QString());
+        QCOMPARE(m_buy.Calls(), QStringList{"OnGenerateOrderResult(51010,0,RAZ-100001-DEMOA,11)"});
+        QCOMPARE(m_buy.m_generated.order_code, QString());
+        QCOMPARE(m_buy.m_generated.uid, QString());
 
         QVERIFY(inject("v5/cloudstoragecharge/checkcharge",
                        {{"code", "20000"}, {"start_time", 1700000000123.0}, {"end_time", 1702592000999.0},
                         {"service_time", 1}}));
         m_pLogic->SendHttpV5CloudStorageChargeCheckCharge("RAZ-100001-DEMOA", "123456789012345678", 12);
         QVERIFY(waitBuy(2));
-        QCOMPARE(m_buy.log.last(), QString("check(20000,12)"));
-        QCOMPARE(m_buy.charge.start_time, 1700000000);
-        QCOMPARE(m_buy.charge.end_time, 1702592000);
+        QCOMPARE(m_buy.Calls().last(), QString("OnCheckChargeResult(20000,12)"));
+        QCOMPARE(m_buy.m_charge.start_time, 1700000000);
+        QCOMPARE(m_buy.m_charge.end_time, 1702592000);
     }
 
     // Every request ends in a failure result: an HTTP error, and a body that is not JSON.
@@ -371,14 +305,14 @@ private slots:
         QTest::addColumn<int>("request");
         QTest::addColumn<QString>("expected");
         const QList<std::tuple<const char*, int, const char*>> rows = {
-            {"v5/cloud/devices", 0, "devices(0,)"},
-            {"v5/cloud/stats", 1, "liststats(0,)"},
-            {"v5/cloud/stats", 2, "stats(0,,21)"},
-            {"v5/orderpayment/products", 3, "products(0,21)"},
-            {"v5/orderpayment/order/generate", 4, "generate(-1,1,U-9,21)"},
-            {"v5/cloudstoragecharge/coupon", 5, "coupons(0,21)"},
-            {"v5/cloudstoragecharge/checkcharge", 6, "check(-1,21)"},
-            {"v5/orderpayment/orders", 7, "orders(0,21)"}};
+            {"v5/cloud/devices", 0, "OnCloudDevicesResult(0,)"},
+            {"v5/cloud/stats", 1, "OnCloudStatsResult(0,)"},
+            {"v5/cloud/stats", 2, "OnStatsResult(0,,21)"},
+            {"v5/orderpayment/products", 3, "OnProductsResult(0,21)"},
+            {"v5/orderpayment/order/generate", 4, "OnGenerateOrderResult(-1,1,U-9,21)"},
+            {"v5/cloudstoragecharge/coupon", 5, "OnCouponsResult(0,21)"},
+            {"v5/cloudstoragecharge/checkcharge", 6, "OnCheckChargeResult(-1,21)"},
+            {"v5/orderpayment/orders", 7, "OnOrdersResult(0,21)"}};
         for (const auto& row : rows) {
             for (const char* szKind : {"http 500", "not json"}) {
                 QTest::newRow(qPrintable(QString("%1 %2 %3").arg(std::get<0>(row)).arg(std::get<1>(row)).arg(szKind)))
@@ -410,8 +344,8 @@ private slots:
         case 6: m_pLogic->SendHttpV5CloudStorageChargeCheckCharge("U-9", "123", 21); break;
         default: m_pLogic->SendHttpV5OrderpaymentOrders(21); break;
         }
-        QVERIFY(QTest::qWaitFor([&] { return !m_buy.log.isEmpty() || !m_list.log.isEmpty(); }, 10000));
-        QCOMPARE(m_buy.log + m_list.log, QStringList{expected});
+        QVERIFY(QTest::qWaitFor([&] { return !m_buy.Calls().isEmpty() || !m_list.Calls().isEmpty(); }, 10000));
+        QCOMPARE(m_buy.Calls() + m_list.Calls(), QStringList{expected});
     }
 
     // A result whose page does not exist is dropped.
@@ -426,7 +360,7 @@ private slots:
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY, &m_buy);
         m_pLogic->SendHttpV5OrderpaymentOrders(2);
         QVERIFY(waitBuy());
-        QCOMPARE(m_buy.log, QStringList{"orders(1,2)"});
+        QCOMPARE(m_buy.Calls(), QStringList{"OnOrdersResult(1,2)"});
     }
 };
 

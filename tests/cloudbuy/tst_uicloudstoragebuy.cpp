@@ -19,6 +19,7 @@
 #include "QZCommonShowDlg.h"
 #include "CloudStorageBuyProductItems.h"
 #include "QZRecordingDoubles.h"
+#include "RecordingCloudStorageBuy.h"
 #include "StartupGlobals.h"
 #include "UICloudStorageBuy.h"
 #include "interface/IUICloudStorageList.h"
@@ -49,14 +50,6 @@ private:
         m_iLastSeq = iSeq;
         Record(strCall);
     }
-};
-
-class CRecordingCloudList : public IUICloudStorageList, public CRecordingDouble {
-public:
-    using CRecordingDouble::CRecordingDouble;
-    void OnCloudDevicesResult(bool, QList<STRU_DEVICE_INFO>) override {}
-    void OnCloudStatsResult(bool, typeCloudStorageServicePeriodMap) override {}
-    void RefreshIfShown(QString strUid) override { Record("RefreshIfShown(" + strUid + ")"); }
 };
 
 typeCloudStorageBuyProductMap plans() {
@@ -93,7 +86,7 @@ class TestUICloudStorageBuy : public QObject {
     CFakeInterfaceMgr* m_pRegistry = nullptr;
     CRecordingBuyLogic* m_pLogic = nullptr;
     CRecordingVideoShowMain* m_pVideo = nullptr;
-    CRecordingCloudList* m_pList = nullptr;
+    CRecordingUICloudStorageList* m_pList = nullptr;
     CRecordingCloudPlayback* m_pPlayback = nullptr;
     QTranslator m_translator;
     CUICloudStorageBuy* m_pBuy = nullptr;
@@ -164,7 +157,7 @@ private slots:
         m_pRegistry = new CFakeInterfaceMgr;
         m_pLogic = new CRecordingBuyLogic(&m_log);
         m_pVideo = new CRecordingVideoShowMain(&m_log);
-        m_pList = new CRecordingCloudList(&m_log);
+        m_pList = new CRecordingUICloudStorageList(&m_log);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICCLOUDSTORAGEBUYHTTP, m_pLogic);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN, m_pVideo);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGELIST, m_pList);

@@ -16,30 +16,13 @@
 #include "FakeInterfaceMgr.h"
 #include "GlobalClock.h"
 #include "QZRecordingDoubles.h"
+#include "RecordingCloudStorageBuy.h"
 #include "RecordingShell.h"
 #include "UICloudStorageBuyProducts.h"
 #include "interface/IUICloudStorageBuy.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
-
-class CRecordingController : public IUICloudStorageBuy, public CRecordingDouble {
-public:
-    using CRecordingDouble::CRecordingDouble;
-    void SetPreselectedDevice(QString) override {}
-    void ShowPage(int iPage) override { Record(QString("ShowPage(%1)").arg(iPage)); }
-    void GenerateOrder(QString strUid, int iDays, int iMonths) override {
-        Record(QString("GenerateOrder(%1,%2,%3)").arg(strUid).arg(iDays).arg(iMonths));
-    }
-    void CheckChargeCode(QString, QString) override {}
-    void QueryOrders() override {}
-    void OnProductsResult(bool, typeCloudStorageBuyProductMap, int) override {}
-    void OnStatsResult(bool, typeCloudStorageServicePeriodMap, int) override {}
-    void OnGenerateOrderResult(int, STRU_CLOUDSTORAGEBUY_GENERATED_ORDER, int, QString, int) override {}
-    void OnCouponsResult(bool, typeCloudStorageBuyCouponList, int) override {}
-    void OnCheckChargeResult(int, const STRU_CLOUDSTORAGEBUY_CHECKCHARGE&, int) override {}
-    void OnOrdersResult(bool, typeCloudStorageBuyOrderMap, int) override {}
-};
 
 qint64 g_i64NowMs = 0;
 qint64 fixedClock() {
@@ -99,7 +82,7 @@ class TestUICloudStorageBuyProducts : public QObject {
 
     QStringList m_log;
     CFakeInterfaceMgr* m_pRegistry = nullptr;
-    CRecordingController* m_pController = nullptr;
+    CRecordingUICloudStorageBuy* m_pController = nullptr;
     QTranslator m_translator;
 
     static QString serviceTime(CUICloudStorageBuyProducts& page) {
@@ -114,7 +97,7 @@ private slots:
         QVERIFY(m_translator.load(":/QM/Resources/qm/zh-rCH.qm"));
         QCoreApplication::installTranslator(&m_translator);
         m_pRegistry = new CFakeInterfaceMgr;
-        m_pController = new CRecordingController(&m_log);
+        m_pController = new CRecordingUICloudStorageBuy(&m_log);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY, m_pController);
         CQZUserInfoMgr::GetInstance()->ClearPendingDeviceMap();
         CQZUserInfoMgr::GetInstance()->AddPendingDevices(

@@ -30,12 +30,6 @@ const char* const kAesCamera = "RAZ-100003-DEMOC";
 // Three 20-second recordings of yesterday.
 const char* const kParts[3][2] = {{"10:00:00", "10:00:20"}, {"10:01:00", "10:01:20"}, {"10:02:00", "10:02:20"}};
 
-class CRecordingUIMain : public CFakeUIMain, public CRecordingDouble {
-public:
-    using CRecordingDouble::CRecordingDouble;
-    void Logout() override { Record("Logout()"); }
-};
-
 QDate yesterday() {
     return QDate::currentDate().addDays(-1);
 }

@@ -26,7 +26,7 @@
 #include "LogicCameraShowCloudStorage.h"
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
-#include "interface/IUIMainFrame.h"
+#include "QZRecordingDoubles.h"
 #include "media/FFMediaInput.h"
 #include "session/QZUserInfoMgr.h"
 
@@ -38,18 +38,6 @@ const char* const kPlainCamera = "RAZ-100001-DEMOA";
 const char* const kPin = "246813";
 // Yesterday's recordings of both cameras: 20 s, 20 s and 30 s.
 const char* const kParts[3][2] = {{"10:00:00", "10:00:20"}, {"10:01:00", "10:01:20"}, {"10:02:00", "10:02:30"}};
-
-class CRecordingMainFrame : public IUIMainFrame {
-public:
-    int m_iBadges = 0;
-    void SetUserPhoto(const QPixmap&) override {}
-    void CloseFeedBackDlg() override {}
-    void RefreshDeviceInfo() override {}
-    void OnFeedBackResult(int) override {}
-    void OnDeviceRenamed(QString, QString) override {}
-    void SetDownloadBadge(bool bNew) override { m_iBadges += bNew ? 1 : 0; }
-    void ShowCloudStorageDownloadDlg() override {}
-};
 
 uint at(int iPart, int iEnd) {
     return uint(QDateTime(QDate::currentDate().addDays(-1), QTime::fromString(kParts[iPart][iEnd], "hh:mm:ss"))
@@ -97,7 +85,7 @@ class TestCloudStorageDownloadMgr : public QObject {
     CSimService m_sim;
     QTemporaryDir m_folder;
     CFakeInterfaceMgr* m_pRegistry = nullptr;
-    CRecordingMainFrame m_frame;
+    CRecordingUIMainFrame m_frame;
     CLogicCameraShowCloudStorage* m_pHttp = nullptr;
     CCloudStorageDownloadMgr* m_pMgr = nullptr;
 
@@ -190,7 +178,7 @@ private slots:
         QVERIFY(m_sim.SetSection("cloud", QJsonObject{{kPinCamera, cameraEntry()}, {kPlainCamera, cameraEntry()}}));
         QVERIFY(m_sim.ClearInjections());
         QVERIFY(m_sim.ClearRequests());
-        m_frame.m_iBadges = 0;
+        m_frame.ClearCalls();
         globalWriteSetting("CloudStorageVideoSavePath", m_folder.path());
         m_pMgr->LoadUserDownloads(kUserId);
         QVERIFY(m_pMgr->GetDownloadList().empty());
@@ -219,7 +207,7 @@ private slots:
         QVERIFY(waitForState(a, 2));
         QVERIFY(waitForState(b, 2));
         QVERIFY(waitForState(c, 2));
-        QVERIFY(m_frame.m_iBadges == 0);
+        QVERIFY(m_frame.Calls().count("SetDownloadBadge(1)") == 0);
         // Each range asked for before and after its copy, in list order.
         auto line = [](const STRU_CLOUDSTORAGEDOWNLOAD_KEY& k) {
             return QString("%1 %2 %3").arg(k.strDeviceID).arg(k.uiStartTime).arg(k.uiEndTime);
@@ -306,7 +294,7 @@ private slots:
                                              {"count", kind == "check1" ? 1 : 3}}));
         }
         QVERIFY(waitForState(bad, finalState));
-        QCOMPARE(m_frame.m_iBadges, finalState == 3 ? 1 : 0);
+        QCOMPARE(m_frame.Calls().count("SetDownloadBadge(1)"), finalState == 3 ? 1 : 0);
         QCOMPARE(storedState(bad), finalState);
         QVERIFY(waitForState(next, 2));
         if (kind.startsWith("check")) {
@@ -419,7 +407,7 @@ private slots:
         QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(stateOf(k), 3);
         QCOMPARE(storedState(k), 3);
-        QCOMPARE(m_frame.m_iBadges, 0);
+        QCOMPARE(m_frame.Calls().count("SetDownloadBadge(1)"), 0);
         QVERIFY(waitForState(next, 2));
     }
 

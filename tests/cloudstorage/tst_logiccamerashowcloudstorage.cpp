@@ -28,12 +28,6 @@ const char* const kPinCamera = "RAZ-100002-DEMOB";
 const char* const kPin = "246813";
 const uint kNow = 1700000000;
 
-class CRecordingUIMain : public CFakeUIMain, public CRecordingDouble {
-public:
-    using CRecordingDouble::CRecordingDouble;
-    void Logout() override { Record("Logout()"); }
-};
-
 QString pinDigest(const QString& strUid, const QString& strPin) {
     return QString::fromLatin1(
         QMessageAuthenticationCode::hash(strPin.toUtf8(), strUid.toUtf8(), QCryptographicHash::Sha1).toBase64());

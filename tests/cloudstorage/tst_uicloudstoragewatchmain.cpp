@@ -125,7 +125,7 @@ class TestUICloudStorageWatchMain : public QObject {
     CRecordingUIDeviceList* m_pDeviceList = nullptr;
     CRecordingCameraShowMgr* m_pShowMgr = nullptr;
     CRecordingLogicDeviceList* m_pLogicDeviceList = nullptr;
-    CFakeUIMain m_main;
+    CRecordingUIMain m_main;
     QWidget* m_pWindow = nullptr;
     CUICloudStorageWatchMain* m_pPage = nullptr;
     QTemporaryDir m_dir;
@@ -515,7 +515,7 @@ private slots:
         auto* pEntry = m_pPage->FailWidget()->findChild<CUIPinCodeInputWidget*>("widget_pincode");
         pEntry->setFocus();
         QTest::keyClicks(pEntry, "1234");
-        QCOMPARE(m_log.filter("SendCheckPinCode"), QStringList{QString("SendCheckPinCode(%1)").arg(kUid)});
+        QCOMPARE(m_log.filter("SendCheckPinCode"), QStringList{QString("SendCheckPinCode(%1,1234)").arg(kUid)});
         QVERIFY(!pEntry->isEnabled());
         m_pPage->OnPinCodeCheckResult(false, false, -3);
         QCOMPARE(m_pPage->FailWidget()->findChild<QLabel*>("label_pincode_msg")->text(), QString("Send Http Fail(-3)"));

@@ -47,7 +47,7 @@ class TestGlobalApplication : public QObject {
     CRecordingVideoShowMain m_video{&m_log};
     CRecordingLiveView m_liveView{&m_log};
     CRecordingUIDeviceList m_deviceList{&m_log};
-    CFakeUIMain m_main;
+    CRecordingUIMain m_main;
     CRecordingRegistry m_registry;
 
     QWidget m_window;

@@ -19,24 +19,9 @@
 #include "GlobalSetting.h"
 #include "RegionLanguageMgr.h"
 #include "RecordingShell.h"
-#include "interface/IUIMain.h"
+#include "QZRecordingDoubles.h"
 
 namespace {
-
-// The main window as the helpers see it: only its widget matters here.
-class CFakeUIMain : public IUIMain {
-public:
-    void SetPage(int) override {}
-    int IsMainPage() override { return 1; }
-    void OnLoginSuccess() override {}
-    void Logout() override {}
-    QWidget* GetMainWidget() override { return m_pWidget; }
-    void ShowTitleAd() override {}
-    void ShowLoginAdDialog() override {}
-    bool IsWindowShown() override { return true; }
-
-    QWidget* m_pWidget = nullptr;
-};
 
 QRect availableArea() {
     return QGuiApplication::primaryScreen()->availableGeometry();
@@ -210,8 +195,9 @@ private slots:
         QFETCH(QRect, expected);
         QWidget mainWidget;
         mainWidget.setGeometry(mainGeometry);
-        CFakeUIMain main;
+        CRecordingUIMain main;
         main.m_pWidget = &mainWidget;
+        main.m_bWindowShown = true;
         CFakeInterfaceMgr registry;
         registry.Register(DEF_QZ_INTERFACE_ID_UIMAIN, &main);
         QWidget popup;
@@ -228,8 +214,9 @@ private slots:
         const QRect area = availableArea();
         QWidget mainWidget;
         mainWidget.setGeometry(area.left() + 10, area.top() + 10, 600, 400);
-        CFakeUIMain main;
+        CRecordingUIMain main;
         main.m_pWidget = &mainWidget;
+        main.m_bWindowShown = true;
         CFakeInterfaceMgr registry;
         registry.Register(DEF_QZ_INTERFACE_ID_UIMAIN, &main);
         QWidget parent(&mainWidget);
@@ -364,8 +351,9 @@ private slots:
 
     void httpErrorBoxOverMainWindow() {
         QWidget mainWidget;
-        CFakeUIMain main;
+        CRecordingUIMain main;
         main.m_pWidget = &mainWidget;
+        main.m_bWindowShown = true;
         CFakeInterfaceMgr registry;
         registry.Register(DEF_QZ_INTERFACE_ID_UIMAIN, &main);
         QString title, text;

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "FakeInterfaceMgr.h"
+#include "HttpIdle.h"
 #include "LogicDeviceList.h"
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
@@ -26,16 +27,6 @@ const char* const kListPath = "/us/v4/devices/list";
 const char* const kPinPath = "/us/v4/devices/pincode";
 const char* const kPinCamera = "RAZ-100002-DEMOB";
 const char* const kPin = "246813";
-
-class CRecordingUIMain : public CFakeUIMain, public CRecordingDouble {
-public:
-    using CRecordingDouble::CRecordingDouble;
-    void SetPage(int iPage) override { m_iMainPage = iPage; }
-    void Logout() override {
-        Record("Logout()");
-        m_iMainPage = 0;
-    }
-};
 
 QString pinDigest(const QString& strUid, const QString& strPin) {
     return QString::fromLatin1(
@@ -186,6 +177,7 @@ private slots:
     void fixtureList() {
         QFETCH(int, accountType);
         CQZUserInfoMgr::GetInstance()->SetAccountType(accountType);
+        m_log.clear();  // the new kind's user photo
         QVERIFY(refreshAndWait());
 
         const QStringList expectedCalls{"SetLoadState(1)",
@@ -559,7 +551,7 @@ private slots:
         m_log.clear();
         m_pLogic->GetDeviceInfo("RAZ-100001-DEMOA");
         QTRY_COMPARE(m_sim.Requests("/us/v4/devices/get_deviceinfo").size(), 2);
-        QTest::qWait(200);
+        QVERIFY(globalWaitHttpIdle());
         QCOMPARE(m_log, QStringList());
         p2pId.clear();
         CQZUserInfoMgr::GetInstance()->GetDeviceP2PID("RAZ-100001-DEMOA", &p2pId);
@@ -573,7 +565,7 @@ private slots:
         pLogic->Refresh();
         delete pLogic;
         m_log.clear();
-        QTest::qWait(600);  // past the reply's delay
+        QVERIFY(globalWaitHttpIdle());  // a request not withdrawn would have answered by now
         QCOMPARE(m_log, QStringList());
     }
 };

@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
@@ -27,12 +28,13 @@
 #include "AlertClipOverlay.h"
 #include "AlertMsgListView.h"
 #include "CameraShowMgr.h"
+#include "E2EClient.h"
 #include "FFprobe.h"
-#include "FileChooser.h"
 #include "GlobalSetting.h"
 #include "LoginPageChild.h"
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
+#include "RecordingFileChooser.h"
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
 #include "SliderVideoShowAlertMsg.h"
@@ -47,8 +49,6 @@
 
 namespace {
 
-const char* const kEmail = "demo@lumadesk.test";
-const char* const kPassword = "Demo-2026";
 const qint64 kUserId = 1000001;
 const char* const kCamA = "RAZ-100001-DEMOA";       // "Front door", own
 const char* const kCamShared = "RAZ-100003-DEMOC";  // "Garage", shared with the account
@@ -78,18 +78,6 @@ bool Near(const QColor& a, const QColor& b) {
     return qAbs(a.red() - b.red()) < 24 && qAbs(a.green() - b.green()) < 24 && qAbs(a.blue() - b.blue()) < 24;
 }
 
-// Folders are answered with the test's folder; no file dialog is expected.
-class CFolderChooser : public IFileChooser {
-public:
-    QString m_strFolder;
-    int m_iFileAsks = 0;
-    QString ChooseFolder(QWidget*, const QString&, const QString&) override { return m_strFolder; }
-    QString ChooseSaveFile(QWidget*, const QString&, const QString&, const QString&) override {
-        ++m_iFileAsks;
-        return QString();
-    }
-};
-
 // Rows of the list, by what the test set.
 enum { kPhoto, kClip, kStrip, kExpired, kWrongPwd, kShared, kRowCount };
 
@@ -100,7 +88,7 @@ class TestAlertClipE2E : public QObject {
 
     CSimService m_sim;
     QZClient* m_pClient = nullptr;
-    CFolderChooser m_chooser;
+    CRecordingFileChooser m_chooser;
     QString m_strSaveDir;
     qint64 m_aiTimes[kRowCount] = {};
     qint64 m_i64ExpiredAt = 0;
@@ -254,23 +242,13 @@ class TestAlertClipE2E : public QObject {
     }
 
     void StartClient() {
-        m_pClient = new QZClient(nullptr, {});
-        g_pMainWindow = m_pClient;
-        globalSetInterfaceMgr(m_pClient);
-        m_pClient->Init();
-        m_pClient->resize(1300, 860);
-        m_pClient->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+        QVERIFY(globalStartE2EClient(m_pClient, QSize(1300, 860)));
     }
     void StopClient() {
-        delete m_pClient;
-        m_pClient = nullptr;
-        g_pMainWindow = nullptr;
-        globalSetInterfaceMgr(nullptr);
+        globalStopE2EClient(m_pClient);
     }
     void SignInAndOpenAlerts() {
-        globalTypeSignIn(m_pClient, kEmail, kPassword);
-        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
+        QVERIFY(globalSignInE2E(m_pClient));
         QTRY_VERIFY_WITH_TIMEOUT(CQZUserInfoMgr::GetInstance()->GetDeviceMap().size() >= 4, 10000);
         QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(ListStack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
@@ -288,9 +266,7 @@ private slots:
         QVERIFY(QDir().mkpath(m_strSaveDir));
         m_chooser.m_strFolder = m_strSaveDir;
         globalSetFileChooser(&m_chooser);
-        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
-        LogInit(globalGetLogsDir().toStdWString());
-        globalInstallCommonShowDlg();
+        globalPrepareE2EClient();
         QVERIFY(m_sim.ClearRequests());
         StartClient();
         SignInAndOpenAlerts();
@@ -391,7 +367,7 @@ private slots:
         QVERIFY(!QImage(strBase + "_2.jpg").isNull());
         QVERIFY(!QFile::exists(strBase + "_0.jpg"));
         QCOMPARE(TipText(), QString("Success"));
-        QCOMPARE(m_chooser.m_iFileAsks, 0);
+        QVERIFY(m_chooser.m_listAsked.filter(QRegularExpression("^file:")).isEmpty());
         // Back on the clip's tile the clip can play on.
         QTest::mousePress(pStrip->Tiles().at(0), Qt::LeftButton);
         QCOMPARE(ViewerChild<QStackedWidget>("stackedWidget_video")->currentIndex(), 0);
@@ -530,7 +506,7 @@ private slots:
 
     void logsHoldNoSecretsAndFilesAreOwnersOnly() {
         CollectSecrets();
-        m_setSecrets << kPassword << QString::fromStdWString(CQZUserInfoMgr::GetInstance()->GetUserInfo().token);
+        m_setSecrets << kSimPassword << QString::fromStdWString(CQZUserInfoMgr::GetInstance()->GetUserInfo().token);
         StopClient();
         QStringList listSecrets = m_setSecrets.values();
         listSecrets.removeAll(QString());

@@ -30,6 +30,7 @@
 #include <QUrlQuery>
 
 #include "AlertMsgListView.h"
+#include "E2EClient.h"
 #include "GlobalSetting.h"
 #include "LoginPageChild.h"
 #include "QZClient.h"
@@ -43,8 +44,6 @@
 
 namespace {
 
-const char* const kEmail = "demo@lumadesk.test";
-const char* const kPassword = "Demo-2026";
 const qint64 kUserId = 1000001;
 const char* const kCamA = "RAZ-100001-DEMOA";  // "Front door"
 const char* const kCamB = "RAZ-100002-DEMOB";  // "Garden"
@@ -219,9 +218,7 @@ private slots:
         if (!SetAlerts()) {
             QSKIP("too close after midnight for distinct alerts of today");
         }
-        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
-        LogInit(globalGetLogsDir().toStdWString());
-        globalInstallCommonShowDlg();
+        globalPrepareE2EClient();
         QVERIFY(m_sim.ClearRequests());
         StartClient();
         SignIn();
@@ -244,23 +241,13 @@ private slots:
 
 private:
     void StartClient() {
-        m_pClient = new QZClient(nullptr, {});
-        g_pMainWindow = m_pClient;
-        globalSetInterfaceMgr(m_pClient);
-        m_pClient->Init();
-        m_pClient->resize(1200, 800);
-        m_pClient->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+        QVERIFY(globalStartE2EClient(m_pClient, QSize(1200, 800)));
     }
     void StopClient() {
-        delete m_pClient;
-        m_pClient = nullptr;
-        g_pMainWindow = nullptr;
-        globalSetInterfaceMgr(nullptr);
+        globalStopE2EClient(m_pClient);
     }
     void SignIn() {
-        globalTypeSignIn(m_pClient, kEmail, kPassword);
-        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
+        QVERIFY(globalSignInE2E(m_pClient));
         QTRY_VERIFY_WITH_TIMEOUT(CQZUserInfoMgr::GetInstance()->GetDeviceMap().size() >= 4, 10000);
     }
     static qint64 QueryValue(const QJsonValue& request, const char* szName) {

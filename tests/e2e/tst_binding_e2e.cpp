@@ -27,6 +27,7 @@
 #include <QUrl>
 
 #include "ClientConfig.h"
+#include "E2EClient.h"
 #include "GlobalClock.h"
 #include "GlobalSetting.h"
 #include "ListWidgetShowDeviceList.h"
@@ -47,8 +48,6 @@
 
 namespace {
 
-const char* const kEmail = "demo@lumadesk.test";
-const char* const kPassword = "Demo-2026";
 const char* const kNewCamera = "RAZ-200001-BINDA";
 const char* const kSsid = "Home Net";
 const char* const kWifiPassword = "Wifi-pass 2026";
@@ -190,34 +189,15 @@ private slots:
         pbase::setEngineKeys(pbase::PBEngineKeys());
         pppp::setDirectoryFile(std::string());
 
-        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
-        LogInit(globalGetLogsDir().toStdWString());
-        globalInstallCommonShowDlg();
-        m_pClient = new QZClient(nullptr, {});
-        g_pMainWindow = m_pClient;
-        globalSetInterfaceMgr(m_pClient);
-        m_pClient->Init();
-        m_pClient->resize(1280, 860);
-        m_pClient->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+        globalPrepareE2EClient();
+        QVERIFY(globalStartE2EClient(m_pClient, QSize(1280, 860)));
 
-        QLineEdit* pAccount = Child<QLineEdit>("lineEdit_username");
-        QLineEdit* pPassword = Child<QLineEdit>("lineEdit_password");
-        QTest::mouseClick(pAccount, Qt::LeftButton);
-        pAccount->clear();
-        QTest::keyClicks(pAccount, kEmail);
-        pPassword->clear();
-        QTest::keyClicks(pPassword, kPassword);
-        QTest::mouseClick(Child<QPushButton>("pushButton_login"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
+        QVERIFY(globalSignInE2E(m_pClient));
         QTRY_COMPARE_WITH_TIMEOUT(Page()->GetLoadState(), 0, 10000);
         QVERIFY(Logic());
     }
     void cleanupTestCase() {
-        delete m_pClient;
-        m_pClient = nullptr;
-        g_pMainWindow = nullptr;
-        globalSetInterfaceMgr(nullptr);
+        globalStopE2EClient(m_pClient);
     }
     void init() {
         QVERIFY(m_sim.ClearInjections());

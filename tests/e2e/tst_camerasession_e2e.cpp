@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "CameraShowMgr.h"
+#include "E2EClient.h"
 #include "GlobalSetting.h"
 #include "PBAuth.h"
 #include "PBaseCameraStateMgr.h"
@@ -96,17 +97,10 @@ private slots:
     void initTestCase() {
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
-        QFile fixture(CSimService::ProgramFolder() + "/sim-fixtures/cameras.json");
-        QVERIFY(fixture.open(QIODevice::ReadOnly));
-        const QString error = m_cameras.start(CSimService::ProgramFolder() + "/lumadesk-sim-camera", fixture.readAll());
+        const QString error = globalStartSimCameras(m_cameras);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        // The simulator's copy of the configuration names its P2P directory; the client reads that file.
-        qputenv("LUMADESK_CONFIG", QFile::encodeName(QFileInfo(m_cameras.directoryFile()).dir().filePath("client.conf")));
-        pbase::setEngineKeys(pbase::PBEngineKeys());
-        pppp::setDirectoryFile(std::string());
 
-        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
-        LogInit(globalGetLogsDir().toStdWString());
+        globalPrepareE2EClient(false);
         m_pClient = new QZClient(nullptr, {});
         globalSetInterfaceMgr(m_pClient);
         // As main() does: the engine bridge exists before the first device list, and configures the engine.
@@ -124,8 +118,7 @@ private slots:
             pShows->RemoveCameraShowItem(entry.first);
         }
         pShows->Unlock();
-        delete m_pClient;
-        globalSetInterfaceMgr(nullptr);
+        globalStopE2EClient(m_pClient);
     }
 
     void signInRegistersEveryCamera() {

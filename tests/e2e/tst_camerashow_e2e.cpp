@@ -19,6 +19,7 @@
 #include "RegionLanguageMgr.h"
 #include "SimCameraProcess.h"
 #include "SimService.h"
+#include "SimSession.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
@@ -50,7 +51,7 @@ class TestCameraShowE2E : public QObject {
     QStringList m_log;
     CRecordingVideoShowMain* m_pVideoArea = nullptr;
     CRecordingLiveView* m_pLiveArea = nullptr;
-    CFakeUIMain m_main;
+    CRecordingUIMain m_main;
     CRecordingTileFactory m_factory;
     CCameraShowMgr* m_pShows = nullptr;
 
@@ -77,20 +78,9 @@ private slots:
     void initTestCase() {
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
-        QFile fixture(CSimService::ProgramFolder() + "/sim-fixtures/cameras.json");
-        QVERIFY(fixture.open(QIODevice::ReadOnly));
-        const QString error = m_cameras.start(CSimService::ProgramFolder() + "/lumadesk-sim-camera", fixture.readAll());
+        const QString error = globalStartSimCameras(m_cameras);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        qputenv("LUMADESK_CONFIG", QFile::encodeName(QFileInfo(m_cameras.directoryFile()).dir().filePath("client.conf")));
-        pbase::setEngineKeys(pbase::PBEngineKeys());
-        pppp::setDirectoryFile(std::string());
-        g_strApiBaseUrl = m_sim.ApiBase();
-        const QJsonObject account = m_sim.Section("accounts").toArray().first().toObject();
-        STRU_USER_INFO user;
-        user.userid = 1000001;
-        user.token = account["token"].toString().toStdWString();
-        user.token_secret = account["token_secret"].toString().toStdWString();
-        CQZUserInfoMgr::GetInstance()->SetUserInfo(user);
+        QCOMPARE(globalUseSimAccount(m_sim).userid, qint64(1000001));
 
         m_pRegistry = new CFakeInterfaceMgr;
         m_pVideoArea = new CRecordingVideoShowMain(&m_log);

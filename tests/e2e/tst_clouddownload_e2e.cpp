@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "CloudStorageDownloadMgr.h"
+#include "E2EClient.h"
 #include "GlobalSetting.h"
 #include "LoginPageChild.h"
 #include "QZClient.h"
@@ -31,8 +32,6 @@
 
 namespace {
 
-const char* const kEmail = "demo@lumadesk.test";
-const char* const kPassword = "Demo-2026";
 const char* const kCamera = "RAZ-100002-DEMOB";  // "Garden", PIN "246813"
 const char* const kPin = "246813";
 
@@ -72,30 +71,14 @@ class TestCloudDownloadE2E : public QObject {
         return pChild;
     }
     void StartClient() {
-        m_pClient = new QZClient(nullptr, {});
-        g_pMainWindow = m_pClient;
-        globalSetInterfaceMgr(m_pClient);
-        m_pClient->Init();
-        m_pClient->resize(1200, 800);
-        m_pClient->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+        QVERIFY(globalStartE2EClient(m_pClient, QSize(1200, 800)));
     }
     void StopClient() {
         m_pClient->close();
-        delete m_pClient;
-        m_pClient = nullptr;
-        g_pMainWindow = nullptr;
-        globalSetInterfaceMgr(nullptr);
+        globalStopE2EClient(m_pClient);
     }
     void SignIn() {
-        QLineEdit* pAccount = Child<QLineEdit>("lineEdit_username");
-        QLineEdit* pPassword = Child<QLineEdit>("lineEdit_password");
-        pAccount->clear();
-        QTest::keyClicks(pAccount, kEmail);
-        pPassword->clear();
-        QTest::keyClicks(pPassword, kPassword);
-        QTest::mouseClick(Child<QPushButton>("pushButton_login"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
+        QVERIFY(globalSignInE2E(m_pClient));
         QTRY_VERIFY_WITH_TIMEOUT(CQZUserInfoMgr::GetInstance()->GetDeviceMap().size() >= 4, 10000);
     }
     // Runs the checks inside the modal download list opened by the main frame's button, then closes it.
@@ -132,9 +115,7 @@ private slots:
                           {"recordings", QJsonArray{QJsonObject{{"day", -1}, {"start", "10:00:00"}, {"end", "10:00:40"}},
                                                     QJsonObject{{"day", -1}, {"start", "10:02:00"}, {"end", "10:02:30"}}}}};
         QVERIFY(m_sim.SetSection("cloud", QJsonObject{{kCamera, entry}}));
-        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
-        LogInit(globalGetLogsDir().toStdWString());
-        globalInstallCommonShowDlg();
+        globalPrepareE2EClient();
         globalWriteSetting("CloudStorageVideoSavePath", m_folder.path());
         StartClient();
         SignIn();

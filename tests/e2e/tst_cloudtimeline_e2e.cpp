@@ -30,6 +30,7 @@
 #include "CameraShowMgr.h"
 #include "CameraShowOne.h"
 #include "CloudStorageDownloadMgr.h"
+#include "E2EClient.h"
 #include "FFprobe.h"
 #include "GlobalApplication.h"
 #include "GlobalSetting.h"
@@ -57,8 +58,6 @@
 
 namespace {
 
-const char* const kEmail = "demo@lumadesk.test";
-const char* const kPassword = "Demo-2026";
 const char* const kFront = "RAZ-100001-DEMOA";  // own, active plan
 
 // A stretch of recording as clips of at most five minutes, one after the other: the service serves a clip's
@@ -143,29 +142,16 @@ class TestCloudTimeLineE2E : public QObject {
     QPushButton* MainButton(const char* szName) { return Child<QPushButton>(szName); }
 
     void StartClient() {
-        m_pClient = new QZClient(nullptr, {});
-        g_pMainWindow = m_pClient;
-        globalSetInterfaceMgr(m_pClient);
-        m_pClient->Init();
-        m_pClient->resize(1280, 860);
-        m_pClient->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+        QVERIFY(globalStartE2EClient(m_pClient, QSize(1280, 860)));
     }
     void StopClient() {
         m_tracker.stop();
         m_pClient->close();
-        delete m_pClient;
-        m_pClient = nullptr;
-        g_pMainWindow = nullptr;
-        globalSetInterfaceMgr(nullptr);
+        globalStopE2EClient(m_pClient);
     }
     void SignIn() {
-        globalTypeSignIn(m_pClient, kEmail, kPassword);
-        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(Page()->GetLoadState(), 0, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFront) &&
-                                     CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFront)->HasConnectInfo(),
-                                 10000);
+        QVERIFY(globalSignInE2E(m_pClient));
+        QVERIFY(globalWaitCameraReady(m_pClient, kFront));
     }
     bool FindView(const QString& strUid) {
         STRU_DEVICE_INFO device;
@@ -295,18 +281,11 @@ private slots:
                                                                            {"recordings", recordings}}}}));
         QVERIFY(m_sim.DropSignInAdvert());
         QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
-        QFile cameras(CSimService::ProgramFolder() + "/sim-fixtures/cameras.json");
-        QVERIFY(cameras.open(QIODevice::ReadOnly));
-        const QString error = m_cameras.start(CSimService::ProgramFolder() + "/lumadesk-sim-camera", cameras.readAll());
+        const QString error = globalStartSimCameras(m_cameras);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        qputenv("LUMADESK_CONFIG", QFile::encodeName(QFileInfo(m_cameras.directoryFile()).dir().filePath("client.conf")));
-        pbase::setEngineKeys(pbase::PBEngineKeys());
-        pppp::setDirectoryFile(std::string());
         pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 15000);
 
-        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
-        LogInit(globalGetLogsDir().toStdWString());
-        globalInstallCommonShowDlg();
+        globalPrepareE2EClient();
         // The save folder is known (Set.ini), so a download asks for none.
         globalWriteSetting(DEF_SETTING_KEY_CLOUDSTORAGEVIDEOSAVEPATH, m_downloads.path());
         CPBaseCameraStateMgr::GetInstance();

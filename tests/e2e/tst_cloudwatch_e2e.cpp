@@ -37,6 +37,7 @@
 #include "CameraShowOne.h"
 #include "CloudStorageWatchFailWidget.h"
 #include "DlgCloudStorageWatchLeadBuy.h"
+#include "E2EClient.h"
 #include "GlobalApplication.h"
 #include "GlobalSetting.h"
 #include "LoginPageChild.h"
@@ -64,8 +65,6 @@
 
 namespace {
 
-const char* const kEmail = "demo@lumadesk.test";
-const char* const kPassword = "Demo-2026";
 const char* const kFront = "RAZ-100001-DEMOA";   // own, model 12, active plan
 const char* const kGarden = "RAZ-100002-DEMOB";  // own, PIN, plan ends in 5 days
 const char* const kGarage = "RAZ-100003-DEMOC";  // shared, plan long gone
@@ -147,21 +146,11 @@ class TestCloudWatchE2E : public QObject {
     }
 
     void StartClient() {
-        m_pClient = new QZClient(nullptr, {});
-        g_pMainWindow = m_pClient;
-        globalSetInterfaceMgr(m_pClient);
-        m_pClient->Init();
-        m_pClient->resize(1280, 860);
-        m_pClient->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+        QVERIFY(globalStartE2EClient(m_pClient, QSize(1280, 860)));
     }
     void SignIn() {
-        globalTypeSignIn(m_pClient, kEmail, kPassword);
-        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(Page()->GetLoadState(), 0, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFront) &&
-                                     CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFront)->HasConnectInfo(),
-                                 10000);
+        QVERIFY(globalSignInE2E(m_pClient));
+        QVERIFY(globalWaitCameraReady(m_pClient, kFront));
     }
     // Clicks the camera's row and waits for its single view.
     void OpenLive(const QString& strUid) {
@@ -273,18 +262,11 @@ private slots:
         QVERIFY(m_sim.Start(strFixture));
         QVERIFY(m_sim.DropSignInAdvert());
         QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
-        QFile cameras(CSimService::ProgramFolder() + "/sim-fixtures/cameras.json");
-        QVERIFY(cameras.open(QIODevice::ReadOnly));
-        const QString error = m_cameras.start(CSimService::ProgramFolder() + "/lumadesk-sim-camera", cameras.readAll());
+        const QString error = globalStartSimCameras(m_cameras);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        qputenv("LUMADESK_CONFIG", QFile::encodeName(QFileInfo(m_cameras.directoryFile()).dir().filePath("client.conf")));
-        pbase::setEngineKeys(pbase::PBEngineKeys());
-        pppp::setDirectoryFile(std::string());
         pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 15000);
 
-        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
-        LogInit(globalGetLogsDir().toStdWString());
-        globalInstallCommonShowDlg();
+        globalPrepareE2EClient();
         globalWriteSetting(DEF_SETTING_KEY_CLOUDSTORAGEVIDEOSAVEPATH, m_snapshots.path());
         CPBaseCameraStateMgr::GetInstance();
         CCameraShowMgr::GetInstance();
@@ -297,10 +279,7 @@ private slots:
     void cleanupTestCase() {
         m_tracker.stop();
         if (m_pClient) {
-            delete m_pClient;
-            m_pClient = nullptr;
-            g_pMainWindow = nullptr;
-            globalSetInterfaceMgr(nullptr);
+            globalStopE2EClient(m_pClient);
         }
         CPBaseCameraStateMgr::GetInstance()->UnInit();
     }
@@ -544,10 +523,7 @@ private slots:
         m_tracker.stop();
         QPointer<CUICloudStorageWatchMain> pWatch = Watch();
         m_pClient->close();
-        delete m_pClient;
-        m_pClient = nullptr;
-        g_pMainWindow = nullptr;
-        globalSetInterfaceMgr(nullptr);
+        globalStopE2EClient(m_pClient);
         QVERIFY(pWatch.isNull());
         // Events still queued from the player find nothing to reach.
         QCoreApplication::processEvents();

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QParallelAnimationGroup>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -21,6 +22,7 @@
 
 #include <functional>
 
+#include "E2EClient.h"
 #include "GlobalSetting.h"
 #include "ListWidgetShowDeviceList.h"
 #include "LoginPageChild.h"
@@ -38,8 +40,6 @@
 
 namespace {
 
-const char* const kEmail = "demo@lumadesk.test";
-const char* const kPassword = "Demo-2026";
 const char* const kPinCamera = "RAZ-100002-DEMOB";
 const QStringList kCameraNames{"Front door", "Garden", "Garage", "Porch", "Attic", "Hallway"};
 
@@ -84,24 +84,21 @@ class TestDevicePagesE2E : public QObject {
     }
 
     void StartClient() {
-        m_pClient = new QZClient(nullptr, {});
-        g_pMainWindow = m_pClient;
-        globalSetInterfaceMgr(m_pClient);
-        m_pClient->Init();
-        m_pClient->resize(1200, 800);
-        m_pClient->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+        QVERIFY(globalStartE2EClient(m_pClient, QSize(1200, 800)));
     }
     void StopClient() {
-        delete m_pClient;
-        m_pClient = nullptr;
-        g_pMainWindow = nullptr;
-        globalSetInterfaceMgr(nullptr);
+        globalStopE2EClient(m_pClient);
     }
     void SignIn() {
-        globalTypeSignIn(m_pClient, kEmail, kPassword);
-        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
+        QVERIFY(globalSignInE2E(m_pClient));
         QTRY_COMPARE_WITH_TIMEOUT(Page()->GetLoadState(), 0, 10000);
+    }
+
+    // The side panel's slide has ended, so a screenshot shows it at rest.
+    void WaitPanelAtRest() {
+        for (QParallelAnimationGroup* pSlide : m_pClient->findChildren<QParallelAnimationGroup*>()) {
+            QTRY_COMPARE(pSlide->state(), QAbstractAnimation::Stopped);
+        }
     }
 
     // Runs the handlers one after the other on each new modal dialog while pStart runs (a click that opens
@@ -205,9 +202,7 @@ private slots:
     void initTestCase() {
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig().isEmpty());
-        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
-        LogInit(globalGetLogsDir().toStdWString());
-        globalInstallCommonShowDlg();
+        globalPrepareE2EClient();
         StartClient();
         SignIn();
     }
@@ -356,15 +351,19 @@ private slots:
         const int iRow = RowIndexOfName("Everything");
         List()->clearSelection();
         List()->setCurrentItem(nullptr);
+        // The menu's texts are read, and the menu closed, once it is open.
         QStringList actions;
-        QTimer::singleShot(300, [&actions] {
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&actions, &poll] {
             if (auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
                 for (QAction* pAction : pMenu->actions()) {
                     actions << pAction->text();
                 }
+                poll.stop();
                 pMenu->close();
             }
         });
+        poll.start(20);
         const QRect rect = List()->visualItemRect(List()->item(iRow));
         QTest::mouseClick(List()->viewport(), Qt::RightButton, {}, rect.center());
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(40, 40), Row(iRow)->mapToGlobal(QPoint(40, 40)));
@@ -388,7 +387,7 @@ private slots:
         QCOMPARE(Child<QLabel>("label_devicename")->text(), QString("Garage"));
         // The P2P id arrives from the service's device information.
         QTRY_VERIFY_WITH_TIMEOUT(!Child<QLineEdit>("lineEdit_deviceid")->text().isEmpty(), 10000);
-        QTest::qWait(400);  // the side panel's slide
+        WaitPanelAtRest();
         SaveShot(m_pClient, "deviceinfo_camera");
 
         QTest::mouseClick(Child<QPushButton>("pushButton_devicelist"), Qt::LeftButton);
@@ -404,7 +403,7 @@ private slots:
             names << pItem->GetName();
         }
         QCOMPARE(names, (QStringList{"Hallway", "Attic", "Porch", "Garage", "Garden", "Front door"}));
-        QTest::qWait(400);
+        WaitPanelAtRest();
         SaveShot(m_pClient, "deviceinfo_group");
         QTest::mouseClick(Child<QPushButton>("pushButton_devicelist"), Qt::LeftButton);
     }

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "../analytics/AnalyticsSink.h"
+#include "E2EClient.h"
 #include "GlobalCrypto.h"
 #include "GlobalSetting.h"
 #include "LoginPageChild.h"
@@ -18,8 +19,6 @@
 #include "log/QZLog.h"
 
 namespace {
-const char* const kEmail = "demo@lumadesk.test";
-const char* const kPassword = "Demo-2026";
 const char* const kToken = "tk-demo-7f41c2d98e5a4b36";
 const char* const kTokenSecret = "ts-demo-0c9e2b7a51d84f63";
 
@@ -44,14 +43,9 @@ private slots:
     void initTestCase() {
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig().isEmpty());
-        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
-        LogInit(globalGetLogsDir().toStdWString());
+        globalPrepareE2EClient(false);
         CLumadeskDA::Instance()->StartStayOnTopTime();
-        m_pClient = new QZClient(nullptr, {});
-        globalSetInterfaceMgr(m_pClient);
-        m_pClient->Init();
-        m_pClient->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+        QVERIFY(globalStartE2EClient(m_pClient));
         QCOMPARE(g_strLogBaseUrl, m_sim.Origin() + "/analytics/us");
     }
 
@@ -66,13 +60,11 @@ private slots:
     }
 
     void cleanupTestCase() {
-        delete m_pClient;
-        globalSetInterfaceMgr(nullptr);
+        globalStopE2EClient(m_pClient);
     }
 
     void signInAndOut() {
-        globalTypeSignIn(m_pClient, kEmail, kPassword);
-        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
+        QVERIFY(globalSignInE2E(m_pClient));
         QTRY_COMPARE_WITH_TIMEOUT(int(PageRecords().size()), 2, 10000);
         m_pClient->Logout();
         QTRY_COMPARE_WITH_TIMEOUT(int(PageRecords().size()), 3, 10000);
@@ -82,7 +74,7 @@ private slots:
         const QStringList listExpected{"PageHome:success", "PageOpen_HideHomePage:success",
                                        "PageOpen_HideLoginPage:success"};
         QCOMPARE(listEvents, listExpected);
-        const QString strDigest = globalHashPassword(kPassword);
+        const QString strDigest = globalHashPassword(kSimPassword);
         for (const QJsonValue& value : SinkRecords(m_sim)) {
             const QJsonObject record = value.toObject();
             const QJsonObject entry = SinkEntry(record);

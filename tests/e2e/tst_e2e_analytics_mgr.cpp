@@ -12,6 +12,7 @@
 
 #include "../analytics/AnalyticsSink.h"
 #include "AnalyticsStartup.h"
+#include "E2EClient.h"
 #include "GlobalClock.h"
 #include "GlobalCrypto.h"
 #include "GlobalSetting.h"
@@ -23,8 +24,6 @@
 #include "log/QZLog.h"
 
 namespace {
-const char* const kEmail = "demo@lumadesk.test";
-const char* const kPassword = "Demo-2026";
 const char* const kToken = "tk-demo-7f41c2d98e5a4b36";
 const char* const kTokenSecret = "ts-demo-0c9e2b7a51d84f63";
 
@@ -87,25 +86,19 @@ class TestE2EAnalyticsMgr : public QObject {
     }
 
     void TypeAndSignIn(const QString& strPassword) {
-        globalTypeSignIn(m_pClient, kEmail, strPassword);
+        globalTypeSignIn(m_pClient, kSimEmail, strPassword);
     }
 
 private slots:
     void initTestCase() {
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig().isEmpty());
-        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
-        LogInit(globalGetLogsDir().toStdWString());
+        globalPrepareE2EClient(false);
         // A batch every 3 s instead of every minute.
         globalSetTimerScale(0.05);
         // As the program's main function does before the window exists.
         globalStartAnalytics();
-        m_pClient = new QZClient(nullptr, {});
-        g_pMainWindow = m_pClient;
-        globalSetInterfaceMgr(m_pClient);
-        m_pClient->Init();
-        m_pClient->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+        QVERIFY(globalStartE2EClient(m_pClient));
         QCOMPARE(g_strLogBaseUrl, m_sim.Origin() + "/analytics/us");
     }
 
@@ -126,7 +119,7 @@ private slots:
     }
 
     void signInClickAdvertAndClose() {
-        TypeAndSignIn(QLatin1String(kPassword));
+        TypeAndSignIn(QLatin1String(kSimPassword));
         QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
 
         QWidget* pAdvert = m_pClient->findChild<QWidget*>("widget_AD");
@@ -159,10 +152,10 @@ private slots:
         SinkEntry(Find(QStringLiteral("AppExit"))).value("v").toString().toLongLong(&bOk);
         QVERIFY(bOk);
 
-        const QString strDigest = globalHashPassword(kPassword);
+        const QString strDigest = globalHashPassword(kSimPassword);
         for (const QJsonValue& value : SinkRecords(m_sim)) {
             const QString strQuery = QUrl::fromPercentEncoding(value.toObject().value("query").toString().toLatin1());
-            for (const QString& strSecret : {QString(kToken), QString(kTokenSecret), QString(kPassword),
+            for (const QString& strSecret : {QString(kToken), QString(kTokenSecret), QString(kSimPassword),
                                              QStringLiteral("Demo-2027"), strDigest, QString("hmac")}) {
                 QVERIFY2(!strQuery.contains(strSecret), qPrintable(strSecret));
             }

@@ -21,6 +21,7 @@
 
 #include <functional>
 
+#include "E2EClient.h"
 #include "GlobalCrypto.h"
 #include "GlobalSetting.h"
 #include "LogicUpdate.h"
@@ -40,8 +41,6 @@
 
 namespace {
 
-const char* const kEmail = "demo@lumadesk.test";
-const char* const kPassword = "Demo-2026";
 const char* const kToken = "tk-demo-7f41c2d98e5a4b36";
 const char* const kTokenSecret = "ts-demo-0c9e2b7a51d84f63";
 
@@ -90,8 +89,7 @@ class TestE2EDialogs : public QObject {
         if (m_pClient->IsMainPage()) {
             return;
         }
-        globalTypeSignIn(m_pClient, kEmail, kPassword);
-        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
+        QVERIFY(globalSignInE2E(m_pClient));
     }
 
     CUIFeedBack* OpenFeedBack() {
@@ -131,19 +129,12 @@ private slots:
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig(3000).isEmpty());
         QVERIFY(m_sim.DropSignInAdvert());
-        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
-        LogInit(globalGetLogsDir().toStdWString());
-        globalInstallCommonShowDlg();
-        m_pClient = new QZClient(nullptr, {});
-        globalSetInterfaceMgr(m_pClient);
-        m_pClient->Init();
-        m_pClient->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+        globalPrepareE2EClient();
+        QVERIFY(globalStartE2EClient(m_pClient));
     }
 
     void cleanupTestCase() {
-        delete m_pClient;
-        globalSetInterfaceMgr(nullptr);
+        globalStopE2EClient(m_pClient);
     }
 
     void init() {
@@ -211,8 +202,8 @@ private slots:
         QCOMPARE(lines[user + 3], QString("ClientLog="));
         QVERIFY(body.size() > body.indexOf("ClientLog=\n") + 20);  // the log came along
         // The log went with it, but no secret of the signed-in user did.
-        const QString digest = globalHashPassword(kPassword);
-        for (const QString& secret : {QString(kToken), QString(kTokenSecret), QString(kPassword), digest, Encoded(digest)}) {
+        const QString digest = globalHashPassword(kSimPassword);
+        for (const QString& secret : {QString(kToken), QString(kTokenSecret), QString(kSimPassword), digest, Encoded(digest)}) {
             QVERIFY2(!body.contains(secret), qPrintable(secret));
         }
     }

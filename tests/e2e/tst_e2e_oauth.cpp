@@ -22,6 +22,7 @@
 
 #include "CefApp.h"
 #include "CefWebViewBase.h"
+#include "E2EClient.h"
 #include "GlobalSetting.h"
 #include "LoginPageChild.h"
 #include "QZClient.h"
@@ -191,18 +192,12 @@ private slots:
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig().isEmpty());
-        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
-        LogInit(globalGetLogsDir().toStdWString());
-        m_pClient = new QZClient(nullptr, {});
-        globalSetInterfaceMgr(m_pClient);
-        m_pClient->Init();
-        m_pClient->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+        globalPrepareE2EClient(false);
+        QVERIFY(globalStartE2EClient(m_pClient));
     }
 
     void cleanupTestCase() {
-        delete m_pClient;
-        globalSetInterfaceMgr(nullptr);
+        globalStopE2EClient(m_pClient);
         globalCefShutdown();
     }
 

@@ -20,8 +20,10 @@
 
 #include <functional>
 
+#include "E2EClient.h"
 #include "GlobalCrypto.h"
 #include "GlobalSetting.h"
+#include "HttpIdle.h"
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
 #include "RegionLanguageMgr.h"
@@ -154,14 +156,8 @@ private slots:
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig(3000).isEmpty());
         QVERIFY(m_sim.DropSignInAdvert());
-        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
-        LogInit(globalGetLogsDir().toStdWString());
-        globalInstallCommonShowDlg();
-        m_pClient = new QZClient(nullptr, {});
-        globalSetInterfaceMgr(m_pClient);
-        m_pClient->Init();
-        m_pClient->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+        globalPrepareE2EClient();
+        QVERIFY(globalStartE2EClient(m_pClient));
 
         // An account whose password the reset test changes.
         QJsonArray accounts = m_sim.Section("accounts").toArray();
@@ -171,8 +167,7 @@ private slots:
     }
 
     void cleanupTestCase() {
-        delete m_pClient;
-        globalSetInterfaceMgr(nullptr);
+        globalStopE2EClient(m_pClient);
     }
 
     void init() {
@@ -300,7 +295,7 @@ private slots:
         QVERIFY(!R<QPushButton>("pushButton_register")->isEnabled());
         QTest::mouseClick(R<QPushButton>("pushButton_register"), Qt::LeftButton);
         QTest::keyClick(R<QLineEdit>("lineEdit_clientcode"), Qt::Key_Return);
-        QTest::qWait(500);
+        QVERIFY(globalWaitHttpIdle());
         QCOMPARE(m_sim.Requests("/us/v4/users/register").size(), 0);
         QCOMPARE(RegisterPage(), QString("page_inputUserInfo"));
     }

@@ -23,9 +23,11 @@
 
 #include <functional>
 
+#include "E2EClient.h"
 #include "GlobalClock.h"
 #include "GlobalCrypto.h"
 #include "GlobalSetting.h"
+#include "HttpIdle.h"
 #include "LoginPageChild.h"
 #include "QZClient.h"
 #include "RegionLanguageMgr.h"
@@ -135,19 +137,13 @@ private slots:
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig().isEmpty());
         // As main() brings the client up.
-        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
-        LogInit(globalGetLogsDir().toStdWString());
-        m_pClient = new QZClient(nullptr, {});
-        globalSetInterfaceMgr(m_pClient);
-        m_pClient->Init();
-        m_pClient->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+        globalPrepareE2EClient(false);
+        QVERIFY(globalStartE2EClient(m_pClient));
         QCOMPARE(g_strApiBaseUrl, m_sim.ApiBase("us"));
     }
 
     void cleanupTestCase() {
-        delete m_pClient;
-        globalSetInterfaceMgr(nullptr);
+        globalStopE2EClient(m_pClient);
     }
 
     void init() {
@@ -220,7 +216,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_sim.Requests("/us/v5/app/pc/ads").isEmpty(), 10000);
         QVERIFY(!m_sim.Requests("/us/v5/app/config").isEmpty());
-        QTest::qWait(1000);
+        QVERIFY(globalWaitHttpIdle());
         QCOMPARE(m_pClient->IsMainPage(), 1);
         QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_quzen));
         QVERIFY(!Child<QWidget>("widget_loginerror")->isVisibleTo(LoginPage()));
@@ -234,7 +230,7 @@ private slots:
         QTRY_COMPARE(m_sim.Requests("/us/v4/users/login").size(), 1);
         QTest::mouseClick(Child<QPushButton>("pushButton_login_cancel"), Qt::LeftButton);
         QCOMPARE(LoginPage()->GetPage(), DEF_LOGIN_PAGE_ACCOUNT);
-        QTest::qWait(2500);
+        QVERIFY(globalWaitHttpIdle());  // the late reply, if it still comes, has been handled
         QCOMPARE(m_pClient->IsMainPage(), 0);
         QCOMPARE(LoginPage()->GetPage(), DEF_LOGIN_PAGE_ACCOUNT);
         QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_none));
@@ -300,9 +296,12 @@ private slots:
         m_sim.Call("POST", "/_control/qrcode/expire", QByteArray("{}"), &status);
         QCOMPARE(status, 200);
         QTRY_COMPARE_WITH_TIMEOUT(QRCode()->GetState(), int(enum_qrcode_state_expired), 10000);
+        // Polling has ended: no check is armed or on its way.
+        QVERIFY(!QRCode()->IsCheckTimerRunning());
+        QVERIFY(globalWaitHttpIdle());
         const int checks = m_sim.Requests("/us/v4/users/check_auth_token").size();
-        QTest::qWait(globalTimerInterval(3000));
-        QCOMPARE(m_sim.Requests("/us/v4/users/check_auth_token").size(), checks);  // polling has ended
+        QVERIFY(!QRCode()->IsCheckTimerRunning());
+        QCOMPARE(m_sim.Requests("/us/v4/users/check_auth_token").size(), checks);
         QTest::mouseClick(Child<QPushButton>("pushButton_QRCodeRefresh"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(QRCode()->GetState(), int(enum_qrcode_state_show), 10000);
         QVERIFY(NewestToken() != token);
@@ -327,7 +326,9 @@ private slots:
         QTest::mouseClick(Child<QPushButton>("pushButton_switchToAccount"), Qt::LeftButton);
         int status = 0;
         m_sim.Call("POST", "/_control/qrcode/scan", QJsonDocument(QJsonObject{{"userid", kUserId}}).toJson(), &status);
-        QTest::qWait(globalTimerInterval(3500));  // longer than the service's check_after
+        // The armed check fires without asking, and an answer on its way finds the page left.
+        QTRY_VERIFY(!QRCode()->IsCheckTimerRunning());
+        QVERIFY(globalWaitHttpIdle());
         QCOMPARE(m_pClient->IsMainPage(), 0);
         QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_none));
     }

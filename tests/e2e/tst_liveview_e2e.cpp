@@ -27,6 +27,7 @@
 #include "CameraShowGroupItem.h"
 #include "CameraShowGroupItemBottomPanel.h"
 #include "CameraShowMgr.h"
+#include "E2EClient.h"
 #include "GlobalApplication.h"
 #include "GlobalClock.h"
 #include "GlobalSetting.h"
@@ -140,38 +141,26 @@ private slots:
         QVERIFY(m_sim.SetSection("devices", devices));
         QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
         // Three cameras reached over a relay, so the group's inactivity pause applies.
-        QFile fixture(CSimService::ProgramFolder() + "/sim-fixtures/cameras.json");
-        QVERIFY(fixture.open(QIODevice::ReadOnly));
-        QJsonObject root = QJsonDocument::fromJson(fixture.readAll()).object();
-        QJsonArray cameras = root["cameras"].toArray();
-        for (int i = 0; i < cameras.size(); ++i) {
-            QJsonObject camera = cameras[i].toObject();
-            const QString strDid = camera["did"].toString();
-            if (strDid == kFrontDoor || strDid == kPorch || strDid == kHallway) {
-                camera["mode"] = "relay";
-                camera["width"] = 640;
-                camera["height"] = 360;
-                camera["fps"] = 15;
+        const QString error = globalStartSimCameras(m_cameras, [](QJsonObject& root) {
+            QJsonArray cameras = root["cameras"].toArray();
+            for (int i = 0; i < cameras.size(); ++i) {
+                QJsonObject camera = cameras[i].toObject();
+                const QString strDid = camera["did"].toString();
+                if (strDid == kFrontDoor || strDid == kPorch || strDid == kHallway) {
+                    camera["mode"] = "relay";
+                    camera["width"] = 640;
+                    camera["height"] = 360;
+                    camera["fps"] = 15;
+                }
+                cameras[i] = camera;
             }
-            cameras[i] = camera;
-        }
-        root["cameras"] = cameras;
-        const QString error = m_cameras.start(CSimService::ProgramFolder() + "/lumadesk-sim-camera", QJsonDocument(root).toJson());
+            root["cameras"] = cameras;
+        });
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        qputenv("LUMADESK_CONFIG", QFile::encodeName(QFileInfo(m_cameras.directoryFile()).dir().filePath("client.conf")));
-        pbase::setEngineKeys(pbase::PBEngineKeys());
-        pppp::setDirectoryFile(std::string());
 
-        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
-        LogInit(globalGetLogsDir().toStdWString());
-        m_pClient = new QZClient(nullptr, {});
-        g_pMainWindow = m_pClient;
-        globalSetInterfaceMgr(m_pClient);
+        globalPrepareE2EClient(false);
         CPBaseCameraStateMgr::GetInstance();
-        m_pClient->Init();
-        m_pClient->resize(1300, 860);
-        m_pClient->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+        QVERIFY(globalStartE2EClient(m_pClient, QSize(1300, 860)));
         m_pClient->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_pClient));
 
@@ -189,9 +178,7 @@ private slots:
         globalSetTimerScale(0);
         CCameraShowMgr::GetInstance()->CloseAll(false);
         CPBaseCameraStateMgr::GetInstance()->UnInit();
-        delete m_pClient;
-        g_pMainWindow = nullptr;
-        globalSetInterfaceMgr(nullptr);
+        globalStopE2EClient(m_pClient);
     }
 
     void groupOfThreeRelayedCameras() {

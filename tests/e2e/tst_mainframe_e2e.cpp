@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "E2EClient.h"
 #include "QZClient.h"
 #include "RecordingShell.h"
 #include "RegionLanguageMgr.h"
@@ -104,18 +105,11 @@ private slots:
         QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
         g_strApiBaseUrl = m_sim.ApiBase();
         m_pShell = new CRecordingShell;
-        m_pClient = new QZClient;
-        g_pMainWindow = m_pClient;
-        globalSetInterfaceMgr(m_pClient);
-        m_pClient->Init();
-        m_pClient->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+        QVERIFY(globalStartE2EClient(m_pClient));
     }
 
     void cleanupTestCase() {
-        delete m_pClient;
-        g_pMainWindow = nullptr;
-        globalSetInterfaceMgr(nullptr);
+        globalStopE2EClient(m_pClient);
         delete m_pShell;
     }
 

@@ -35,6 +35,7 @@
 #include "AnalyticsStartup.h"
 #include "CloudStorageBuyPages.h"
 #include "CloudStorageBuyProductItems.h"
+#include "E2EClient.h"
 #include "GlobalSetting.h"
 #include "LoginPageChild.h"
 #include "QRCodeDecode.h"
@@ -52,8 +53,6 @@
 
 namespace {
 
-const char* const kEmail = "demo@lumadesk.test";
-const char* const kPassword = "Demo-2026";
 const char* const kCamera = "RAZ-100001-DEMOA";
 const char* const kServiceCode = "100200300400500600";
 const char* const kUnknownCode = "123456789012345678";
@@ -205,15 +204,8 @@ private slots:
         LogInit(globalGetLogsDir().toStdWString());
         globalInstallCommonShowDlg();
         globalStartAnalytics();
-        m_pClient = new QZClient(nullptr, {});
-        g_pMainWindow = m_pClient;
-        globalSetInterfaceMgr(m_pClient);
-        m_pClient->Init();
-        m_pClient->resize(1280, 900);
-        m_pClient->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
-        globalTypeSignIn(m_pClient, kEmail, kPassword);
-        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
+        QVERIFY(globalStartE2EClient(m_pClient, QSize(1280, 900)));
+        QVERIFY(globalSignInE2E(m_pClient));
         STRU_DEVICE_INFO device;
         QTRY_VERIFY_WITH_TIMEOUT(CQZUserInfoMgr::GetInstance()->GetCameraDeviceInfoByDeviceID(kCamera, &device), 10000);
     }

@@ -26,6 +26,7 @@
 #include "CameraShowMgr.h"
 #include "CameraShowOne.h"
 #include "CameraShowSDCardControl.h"
+#include "E2EClient.h"
 #include "GlobalApplication.h"
 #include "GlobalSetting.h"
 #include "ListWidgetShowDeviceList.h"
@@ -49,8 +50,6 @@
 
 namespace {
 
-const char* const kEmail = "demo@lumadesk.test";
-const char* const kPassword = "Demo-2026";
 const char* const kFront = "RAZ-100001-DEMOA";
 
 // The recordings, in local time: two days ago 09:00 for 10 minutes, yesterday 23:40 for 30 minutes
@@ -159,44 +158,26 @@ private slots:
     void initTestCase() {
         QVERIFY(m_sim.Start(CSimService::DefaultFixture()));
         QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
-        QFile cameras(CSimService::ProgramFolder() + "/sim-fixtures/cameras.json");
-        QVERIFY(cameras.open(QIODevice::ReadOnly));
-        QJsonObject root = QJsonDocument::fromJson(cameras.readAll()).object();
-        QJsonArray list = root.value("cameras").toArray();
-        for (int i = 0; i < list.size(); ++i) {
-            QJsonObject camera = list[i].toObject();
-            if (camera.value("did").toString() == kFront) {
-                camera.insert("recordings", QJsonArray{Recording(Local(-2, 9, 0), 600), Recording(Local(-1, 23, 40), 1800),
-                                                       Recording(Local(0, 1, 0), 600)});
+        const QString error = globalStartSimCameras(m_cameras, [](QJsonObject& root) {
+            QJsonArray list = root.value("cameras").toArray();
+            for (int i = 0; i < list.size(); ++i) {
+                QJsonObject camera = list[i].toObject();
+                if (camera.value("did").toString() == kFront) {
+                    camera.insert("recordings", QJsonArray{Recording(Local(-2, 9, 0), 600), Recording(Local(-1, 23, 40), 1800),
+                                                           Recording(Local(0, 1, 0), 600)});
+                }
+                list[i] = camera;
             }
-            list[i] = camera;
-        }
-        root.insert("cameras", list);
-        const QString error =
-            m_cameras.start(CSimService::ProgramFolder() + "/lumadesk-sim-camera", QJsonDocument(root).toJson());
+            root.insert("cameras", list);
+        });
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        qputenv("LUMADESK_CONFIG", QFile::encodeName(QFileInfo(m_cameras.directoryFile()).dir().filePath("client.conf")));
-        pbase::setEngineKeys(pbase::PBEngineKeys());
-        pppp::setDirectoryFile(std::string());
 
-        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
-        LogInit(globalGetLogsDir().toStdWString());
-        globalInstallCommonShowDlg();
+        globalPrepareE2EClient();
         CPBaseCameraStateMgr::GetInstance();
         CCameraShowMgr::GetInstance();
-        m_pClient = new QZClient(nullptr, {});
-        g_pMainWindow = m_pClient;
-        globalSetInterfaceMgr(m_pClient);
-        m_pClient->Init();
-        m_pClient->resize(1280, 860);
-        m_pClient->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
-        globalTypeSignIn(m_pClient, kEmail, kPassword);
-        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(Page()->GetLoadState(), 0, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFront) &&
-                                     CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFront)->HasConnectInfo(),
-                                 10000);
+        QVERIFY(globalStartE2EClient(m_pClient, QSize(1280, 860)));
+        QVERIFY(globalSignInE2E(m_pClient));
+        QVERIFY(globalWaitCameraReady(m_pClient, kFront));
     }
 
     void cleanupTestCase() {
@@ -204,9 +185,7 @@ private slots:
             pShows->CloseAll(false);
         }
         QTRY_VERIFY(m_pView.isNull());
-        delete m_pClient;
-        g_pMainWindow = nullptr;
-        globalSetInterfaceMgr(nullptr);
+        globalStopE2EClient(m_pClient);
         CPBaseCameraStateMgr::GetInstance()->UnInit();
     }
 

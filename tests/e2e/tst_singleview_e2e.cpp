@@ -28,6 +28,7 @@
 
 #include "CameraShowMgr.h"
 #include "CameraShowOne.h"
+#include "E2EClient.h"
 #include "GlobalApplication.h"
 #include "GlobalSetting.h"
 #include "ListWidgetShowDeviceList.h"
@@ -51,8 +52,6 @@
 
 namespace {
 
-const char* const kEmail = "demo@lumadesk.test";
-const char* const kPassword = "Demo-2026";
 const char* const kFront = "RAZ-100001-DEMOA";
 const char* const kGarden = "RAZ-100002-DEMOB";
 const char* const kPorch = "RAZ-100004-DEMOD";
@@ -110,31 +109,18 @@ class TestSingleViewE2E : public QObject {
     CUIPinCodeInputWidget* PinEntry() { return Overlay()->findChild<CUIPinCodeInputWidget*>("widget_pincode"); }
 
     void StartClient() {
-        m_pClient = new QZClient(nullptr, {});
-        g_pMainWindow = m_pClient;
-        globalSetInterfaceMgr(m_pClient);
-        m_pClient->Init();
-        m_pClient->resize(1280, 860);
-        m_pClient->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+        QVERIFY(globalStartE2EClient(m_pClient, QSize(1280, 860)));
     }
     void StopClient() {
         if (ICameraShowMgr* pShows = globalGetCameraShowMgr()) {
             pShows->CloseAll(false);
         }
         QTRY_VERIFY(m_pView.isNull());
-        delete m_pClient;
-        m_pClient = nullptr;
-        g_pMainWindow = nullptr;
-        globalSetInterfaceMgr(nullptr);
+        globalStopE2EClient(m_pClient);
     }
     void SignIn() {
-        globalTypeSignIn(m_pClient, kEmail, kPassword);
-        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(Page()->GetLoadState(), 0, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFront) &&
-                                     CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFront)->HasConnectInfo(),
-                                 10000);
+        QVERIFY(globalSignInE2E(m_pClient));
+        QVERIFY(globalWaitCameraReady(m_pClient, kFront));
     }
 
     // Clicks the camera's row and waits for its single view.
@@ -222,17 +208,10 @@ private slots:
 
         QVERIFY(m_sim.Start(strFixture));
         QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
-        QFile cameras(CSimService::ProgramFolder() + "/sim-fixtures/cameras.json");
-        QVERIFY(cameras.open(QIODevice::ReadOnly));
-        const QString error = m_cameras.start(CSimService::ProgramFolder() + "/lumadesk-sim-camera", cameras.readAll());
+        const QString error = globalStartSimCameras(m_cameras);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        qputenv("LUMADESK_CONFIG", QFile::encodeName(QFileInfo(m_cameras.directoryFile()).dir().filePath("client.conf")));
-        pbase::setEngineKeys(pbase::PBEngineKeys());
-        pppp::setDirectoryFile(std::string());
 
-        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
-        LogInit(globalGetLogsDir().toStdWString());
-        globalInstallCommonShowDlg();
+        globalPrepareE2EClient();
         CPBaseCameraStateMgr::GetInstance();
         CCameraShowMgr::GetInstance();
         connect(&m_tracker, &QTimer::timeout, this, &TestSingleViewE2E::Track);

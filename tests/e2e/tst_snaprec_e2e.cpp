@@ -32,6 +32,7 @@
 
 #include "CameraShowMgr.h"
 #include "CameraShowOne.h"
+#include "E2EClient.h"
 #include "FFprobe.h"
 #include "GlobalApplication.h"
 #include "GlobalClock.h"
@@ -58,8 +59,6 @@
 
 namespace {
 
-const char* const kEmail = "demo@lumadesk.test";
-const char* const kPassword = "Demo-2026";
 const char* const kFront = "RAZ-100001-DEMOA";  // a pan-tilt model with sound
 const char* const kPorch = "RAZ-100004-DEMOD";  // renamed "../x" for this test
 
@@ -249,32 +248,15 @@ private slots:
 
         QVERIFY(m_sim.Start(strFixture));
         QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
-        QFile cameras(CSimService::ProgramFolder() + "/sim-fixtures/cameras.json");
-        QVERIFY(cameras.open(QIODevice::ReadOnly));
-        const QString error = m_cameras.start(CSimService::ProgramFolder() + "/lumadesk-sim-camera", cameras.readAll());
+        const QString error = globalStartSimCameras(m_cameras);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        qputenv("LUMADESK_CONFIG", QFile::encodeName(QFileInfo(m_cameras.directoryFile()).dir().filePath("client.conf")));
-        pbase::setEngineKeys(pbase::PBEngineKeys());
-        pppp::setDirectoryFile(std::string());
 
-        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
-        LogInit(globalGetLogsDir().toStdWString());
-        globalInstallCommonShowDlg();
+        globalPrepareE2EClient();
         CPBaseCameraStateMgr::GetInstance();
         CCameraShowMgr::GetInstance();
-        m_pClient = new QZClient(nullptr, {});
-        g_pMainWindow = m_pClient;
-        globalSetInterfaceMgr(m_pClient);
-        m_pClient->Init();
-        m_pClient->resize(1280, 860);
-        m_pClient->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
-        globalTypeSignIn(m_pClient, kEmail, kPassword);
-        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(Page()->GetLoadState(), 0, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFront) &&
-                                     CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFront)->HasConnectInfo(),
-                                 10000);
+        QVERIFY(globalStartE2EClient(m_pClient, QSize(1280, 860)));
+        QVERIFY(globalSignInE2E(m_pClient));
+        QVERIFY(globalWaitCameraReady(m_pClient, kFront));
     }
 
     void cleanupTestCase() {
@@ -283,10 +265,7 @@ private slots:
             pShows->CloseAll(false);
         }
         QTRY_VERIFY(m_pView.isNull());
-        delete m_pClient;
-        m_pClient = nullptr;
-        g_pMainWindow = nullptr;
-        globalSetInterfaceMgr(nullptr);
+        globalStopE2EClient(m_pClient);
         CPBaseCameraStateMgr::GetInstance()->UnInit();
     }
 

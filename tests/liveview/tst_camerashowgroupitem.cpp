@@ -50,7 +50,7 @@ class TestCameraShowGroupItem : public QObject {
     QWidget* m_pGrid = nullptr;
     CCameraShowGroupItem* m_pCell = nullptr;
     STRU_PBASE_CAMERA_STATE m_state;
-    CFakeUIMain m_main;
+    CRecordingUIMain m_main;
     CRecordingRegistry m_registry;
 
     QStackedWidget* Stacked() { return m_pCell->findChild<QStackedWidget*>("stackedWidget_video"); }
@@ -334,7 +334,7 @@ private slots:
         QCOMPARE(CCameraShowMgr::GetInstance()->GetSelectedID(), m_state.m_strDeviceID);
         QVERIFY(pEntry->hasFocus());
         QTest::keyClicks(pEntry, "4711");
-        QCOMPARE(log, QStringList{"SendCheckPinCode(RAZ-100001-DEMOA)"});
+        QCOMPARE(log, QStringList{"SendCheckPinCode(RAZ-100001-DEMOA,4711)"});
         QCOMPARE(m_pCell->GetOverlay()->GetPinCode(), "4711");
         QVERIFY(!pEntry->isEnabled());
 

@@ -39,7 +39,7 @@ class TestCameraShowMain : public QObject {
 
     QStringList m_log;
     CRecordingRegistry m_registry;
-    CFakeUIMain m_main;
+    CRecordingUIMain m_main;
     CRecordingCloudPlayback m_cloud{&m_log};
     QWidget* m_pWindow = nullptr;
     CUIVideoShowMainWidget* m_pVideo = nullptr;

@@ -54,17 +54,6 @@ public:
     void DisconnectResult(int, QObject*, QString) override { m_iConnects = qMax(0, m_iConnects - 1); }
 };
 
-class CPinDeviceList : public ILogicDeivceList, public CRecordingDouble {
-public:
-    using CRecordingDouble::CRecordingDouble;
-    void Refresh() override {}
-    void SendCheckPinCode(QString strUid, QString strPin) override {
-        Record(QString("SendCheckPinCode(%1,%2)").arg(strUid, strPin));
-    }
-    void GetDeviceInfo(QString) override {}
-    void SendIsHavePinCode(QString) override {}
-};
-
 const QString kCam = "RAZ-100001-AAAAA";
 
 }  // namespace
@@ -131,9 +120,9 @@ private:
     CRecordingLiveView* m_pLiveView = nullptr;
     CRecordingCameraShowMgr* m_pShows = nullptr;
     CRecordingUIDeviceList* m_pDeviceListUI = nullptr;
-    CPinDeviceList* m_pDeviceList = nullptr;
+    CRecordingLogicDeviceList* m_pDeviceList = nullptr;
     CFrameImages* m_pFrames = nullptr;
-    CFakeUIMain m_main;
+    CRecordingUIMain m_main;
     QWidget m_mainWidget;
     CRecordingLogicOne* m_pLogic = nullptr;
     STRU_PBASE_CAMERA_STATE m_state;
@@ -145,7 +134,7 @@ void TestCameraShowOne::initTestCase() {
     m_pLiveView = new CRecordingLiveView(&m_log);
     m_pShows = new CRecordingCameraShowMgr(&m_log);
     m_pDeviceListUI = new CRecordingUIDeviceList(&m_log);
-    m_pDeviceList = new CPinDeviceList(&m_log);
+    m_pDeviceList = new CRecordingLogicDeviceList(&m_log);
     m_pFrames = new CFrameImages(&m_log);
     m_registry.m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_UICAMERAVIDEOSHOWMAIN, m_pLiveView);
     m_registry.m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_UIDEVICELIST, m_pDeviceListUI);

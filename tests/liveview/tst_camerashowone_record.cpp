@@ -401,7 +401,7 @@ private:
     CRecorderEngine m_engine;
     CPBaseCameraStateMgr* m_pMgr = nullptr;
     CRecordingRegistry m_registry;
-    CFakeUIMain m_main;
+    CRecordingUIMain m_main;
     QWidget m_mainWidget;
     CRecordingShell m_shell;
     QTemporaryDir m_folder;

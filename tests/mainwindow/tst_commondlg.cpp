@@ -42,7 +42,7 @@ QString DotImage(QWidget* pLoading, const char* szDot) {
 class TestCommonDlg : public QObject {
     Q_OBJECT
 
-    CFakeUIMain m_main;
+    CRecordingUIMain m_main;
     CRecordingRegistry m_registry;
     QWidget m_mainWidget;
 

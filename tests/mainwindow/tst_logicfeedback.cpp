@@ -13,22 +13,11 @@
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
 #include "StartupGlobals.h"
-#include "interface/IUIMainFrame.h"
+#include "QZRecordingDoubles.h"
 #include "log/QZLog.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
-class CRecordingMainFrame : public IUIMainFrame {
-public:
-    QList<int> m_listResults;
-    void SetUserPhoto(const QPixmap&) override {}
-    void CloseFeedBackDlg() override {}
-    void RefreshDeviceInfo() override {}
-    void OnFeedBackResult(int iResult) override { m_listResults.append(iResult); }
-    void OnDeviceRenamed(QString, QString) override {}
-    void SetDownloadBadge(bool) override {}
-    void ShowCloudStorageDownloadDlg() override {}
-};
 }  // namespace
 
 class TestLogicFeedBack : public QObject {
@@ -36,7 +25,7 @@ class TestLogicFeedBack : public QObject {
 
     CSimService m_sim;
     CFakeInterfaceMgr m_registry;
-    CRecordingMainFrame m_mainFrame;
+    CRecordingUIMainFrame m_mainFrame;
 
     QString LastBody() {
         const QJsonArray uploads = m_sim.Section("feedback_uploads").toArray();
@@ -60,7 +49,7 @@ private slots:
     void init() {
         m_sim.ClearInjections();
         m_sim.ClearRequests();
-        m_mainFrame.m_listResults.clear();
+        m_mainFrame.ClearCalls();
     }
 
     void bodyWithLogTail() {
@@ -78,7 +67,7 @@ private slots:
 
         CLogicFeedBack logic;
         logic.SendGetUploadLogUrl("Two words", "me.you-1@x.test", true);
-        QTRY_COMPARE(m_mainFrame.m_listResults, QList<int>{1});
+        QTRY_COMPARE(m_mainFrame.Calls(), QStringList{"OnFeedBackResult(1)"});
         const QJsonObject request = m_sim.Requests("/us/v3/devices/upload_log")[0].toObject();
         QCOMPARE(request.value("signature").toString(), QString("good"));
         QVERIFY(request.value("query").toString().startsWith("seq=1&userid=1000001&file_ext=pc_me.you-1%40x.test&hmac="));
@@ -91,7 +80,7 @@ private slots:
     void bodyWithoutLog() {
         CLogicFeedBack logic;
         logic.SendGetUploadLogUrl("Q", "c@d.test", false);
-        QTRY_COMPARE(m_mainFrame.m_listResults, QList<int>{1});
+        QTRY_COMPARE(m_mainFrame.Calls(), QStringList{"OnFeedBackResult(1)"});
         QVERIFY(LastBody().endsWith("\nuserid=1000001\nAdvice=Q\nContact=c@d.test\n"));
     }
 
@@ -115,7 +104,7 @@ private slots:
         QVERIFY(m_sim.Inject(injection));
         CLogicFeedBack logic;
         logic.SendGetUploadLogUrl("Q", "c@d.test", false);
-        QTRY_COMPARE_WITH_TIMEOUT(m_mainFrame.m_listResults, QList<int>{0}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_mainFrame.Calls(), QStringList{"OnFeedBackResult(0)"}, 10000);
     }
 
     void contactRule_data() {

@@ -27,12 +27,6 @@
 
 namespace {
 
-class CCountingMain : public CFakeUIMain {
-public:
-    int m_iLogouts = 0;
-    void Logout() override { ++m_iLogouts; }
-};
-
 QPushButton* button(CUIQZMainFrame& frame, const char* szName) {
     return frame.findChild<QPushButton*>(szName);
 }
@@ -212,7 +206,7 @@ private slots:
         QFETCH(bool, confirmLeave);
         QFETCH(int, logouts);
         CFakeInterfaceMgr registry;
-        CCountingMain main;
+        CRecordingUIMain main;
         CUIQZMainFrame frame;
         main.m_pWidget = &frame;
         registry.Register(DEF_QZ_INTERFACE_ID_UIMAIN, &main);
@@ -224,14 +218,14 @@ private slots:
 
         // A right press does nothing.
         QTest::mousePress(pPhoto, Qt::RightButton);
-        QCOMPARE(main.m_iLogouts, 0);
+        QCOMPARE(main.Calls().count("Logout()"), 0);
 
         bool seen = false;
         answerAccountPopup(logout, &seen);
         QTest::mousePress(pPhoto, Qt::LeftButton);
         globalSetCameraShowMgr(nullptr);
         QVERIFY(seen);
-        QCOMPARE(main.m_iLogouts, logouts);
+        QCOMPARE(main.Calls().count("Logout()"), logouts);
         QCOMPARE(m_log.contains("ConfirmLeaveLiveView()"), logout);
         m_log.clear();
     }

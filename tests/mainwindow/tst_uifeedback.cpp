@@ -13,27 +13,9 @@
 #include "FakeInterfaceMgr.h"
 #include "GlobalClock.h"
 #include "UIFeedBack.h"
-#include "interface/IUIMainFrame.h"
+#include "QZRecordingDoubles.h"
 
 namespace {
-class CClosingMainFrame : public IUIMainFrame {
-public:
-    CUIFeedBack* m_pDialog = nullptr;
-    int m_iCloses = 0;
-    void SetUserPhoto(const QPixmap&) override {}
-    void CloseFeedBackDlg() override {
-        ++m_iCloses;
-        if (m_pDialog) {
-            m_pDialog->CloseDialog();
-            m_pDialog = nullptr;
-        }
-    }
-    void RefreshDeviceInfo() override {}
-    void OnFeedBackResult(int) override {}
-    void OnDeviceRenamed(QString, QString) override {}
-    void SetDownloadBadge(bool) override {}
-    void ShowCloudStorageDownloadDlg() override {}
-};
 const char* const kHint =
     "Thanks for your feedback. We are constantly improving our products and we appreciate your suggestions";
 }  // namespace
@@ -42,7 +24,7 @@ class TestUIFeedBack : public QObject {
     Q_OBJECT
 
     CFakeInterfaceMgr m_registry;
-    CClosingMainFrame m_mainFrame;
+    CRecordingUIMainFrame m_mainFrame;
     QPointer<CUIFeedBack> m_pDialog;
 
     template <typename T>
@@ -53,8 +35,13 @@ private slots:
     void init() {
         m_registry.Register(DEF_QZ_INTERFACE_ID_UIMAINFRAME, &m_mainFrame);
         m_pDialog = new CUIFeedBack(nullptr);
-        m_mainFrame.m_pDialog = m_pDialog;
-        m_mainFrame.m_iCloses = 0;
+        m_mainFrame.ClearCalls();
+        // As the real frame does, its close ends the dialog.
+        m_mainFrame.m_fnCloseFeedBack = [this] {
+            if (m_pDialog) {
+                m_pDialog->CloseDialog();
+            }
+        };
         m_pDialog->show();
         QApplication::setActiveWindow(m_pDialog);
         QVERIFY(QTest::qWaitForWindowExposed(m_pDialog));
@@ -112,8 +99,8 @@ private slots:
         m_pDialog->OnSubmitResult(1);
         QCOMPARE(Tip(), QString("Submit successful, thank you!"));
         QVERIFY(!C<QWidget>("widget_feedbackerrorflag")->isVisible());
-        QCOMPARE(m_mainFrame.m_iCloses, 0);
-        QTRY_COMPARE(m_mainFrame.m_iCloses, 1);
+        QCOMPARE(m_mainFrame.Calls().count("CloseFeedBackDlg()"), 0);
+        QTRY_COMPARE(m_mainFrame.Calls().count("CloseFeedBackDlg()"), 1);
         QTRY_VERIFY(!m_pDialog);  // deleted on close
     }
 
@@ -122,7 +109,7 @@ private slots:
         m_pDialog->OnSubmitResult(0);
         QCOMPARE(Tip(), QString("Unable to submit"));
         QTRY_COMPARE(Tip(), QString());
-        QCOMPARE(m_mainFrame.m_iCloses, 0);
+        QCOMPARE(m_mainFrame.Calls().count("CloseFeedBackDlg()"), 0);
         QVERIFY(m_pDialog->isVisible());
     }
 };

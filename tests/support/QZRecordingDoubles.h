@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
 #include "interface/ICameraShowMgr.h"
 #include "interface/ICloudStorageDownloadMgr.h"
 #include "interface/ILogicAlertMsg.h"
@@ -28,14 +31,25 @@
 #include "interface/IUIQZVideoShowMain.h"
 #include "interface/QZInterface.h"
 
+// The base of every recording double: calls go to the log given, which several doubles may share so a
+// test sees the order across them, or without one to the double's own log.
 class CRecordingDouble {
 public:
-    explicit CRecordingDouble(QStringList* pLog) : m_pLog(pLog) {}
+    explicit CRecordingDouble(QStringList* pLog = nullptr) : m_pLog(pLog ? pLog : &m_listOwnLog) {}
+    CRecordingDouble(const CRecordingDouble&) = delete;
+    CRecordingDouble& operator=(const CRecordingDouble&) = delete;
+
+    // The calls logged so far, oldest first.
+    const QStringList& Calls() const { return *m_pLog; }
+    void ClearCalls() { m_pLog->clear(); }
+    // Text appended to each logged call after a space, for a test that needs the state a call found.
+    std::function<QString()> m_fnCallState;
 
 protected:
-    void Record(const QString& strCall) { m_pLog->append(strCall); }
+    void Record(const QString& strCall) { m_pLog->append(m_fnCallState ? strCall + ' ' + m_fnCallState() : strCall); }
 
 private:
+    QStringList m_listOwnLog;
     QStringList* m_pLog;
 };
 
@@ -133,14 +147,25 @@ public:
     bool m_bAddResult = true;
 };
 
-// The main frame: renames, the download badge and the download list window are logged.
+// The main frame. The photos it was given are kept; m_fnCloseFeedBack, when set, runs as the frame closes its
+// feedback window.
 class CRecordingUIMainFrame : public IUIMainFrame, public CRecordingDouble {
 public:
     using CRecordingDouble::CRecordingDouble;
-    void SetUserPhoto(const QPixmap&) override {}
-    void CloseFeedBackDlg() override {}
-    void RefreshDeviceInfo() override {}
-    void OnFeedBackResult(int) override {}
+    QList<QImage> m_listPhotos;
+    std::function<void()> m_fnCloseFeedBack;
+    void SetUserPhoto(const QPixmap& photo) override {
+        Record(QString("SetUserPhoto(%1x%2)").arg(photo.width()).arg(photo.height()));
+        m_listPhotos.append(photo.toImage());
+    }
+    void CloseFeedBackDlg() override {
+        Record("CloseFeedBackDlg()");
+        if (m_fnCloseFeedBack) {
+            m_fnCloseFeedBack();
+        }
+    }
+    void RefreshDeviceInfo() override { Record("RefreshDeviceInfo()"); }
+    void OnFeedBackResult(int iResult) override { Record(QString("OnFeedBackResult(%1)").arg(iResult)); }
     void OnDeviceRenamed(QString strUid, QString strText) override {
         Record(QString("OnDeviceRenamed(%1,%2)").arg(strUid, strText));
     }
@@ -148,14 +173,23 @@ public:
     void ShowCloudStorageDownloadDlg() override { Record("ShowCloudStorageDownloadDlg()"); }
 };
 
+// The sign-in window: its page is m_iPage, which SetPage moves; the last QR code image is kept.
 class CRecordingUILogin : public IUILogin, public CRecordingDouble {
 public:
     using CRecordingDouble::CRecordingDouble;
-    void SetPage(int iPage) override { Record(QString("IUILogin::SetPage(%1)").arg(iPage)); }
-    int GetPage() override { return 0; }
-    void ShowLoginError(QString) override {}
-    void OnQRCodeResult(bool, QString, QImage) override {}
-    void SetQRCodeCheckDelay(int) override {}
+    int m_iPage = 0;
+    QImage m_qrCode;
+    void SetPage(int iPage) override {
+        Record(QString("IUILogin::SetPage(%1)").arg(iPage));
+        m_iPage = iPage;
+    }
+    int GetPage() override { return m_iPage; }
+    void ShowLoginError(QString strText) override { Record(QString("ShowLoginError(%1)").arg(strText)); }
+    void OnQRCodeResult(bool bOk, QString strToken, QImage image) override {
+        Record(QString("OnQRCodeResult(%1,%2,%3)").arg(bOk).arg(strToken).arg(image.isNull() ? "null" : "image"));
+        m_qrCode = image;
+    }
+    void SetQRCodeCheckDelay(int iSeconds) override { Record(QString("SetQRCodeCheckDelay(%1)").arg(iSeconds)); }
     bool IsAutoLoginChecked() override { return false; }
     void ClearAutoLogin() override { Record("ClearAutoLogin()"); }
     QString GetAccount() override { return QString(); }
@@ -389,7 +423,9 @@ class CRecordingLogicDeviceList : public ILogicDeivceList, public CRecordingDoub
 public:
     using CRecordingDouble::CRecordingDouble;
     void Refresh() override { Record("Refresh()"); }
-    void SendCheckPinCode(QString strUid, QString) override { Record(QString("SendCheckPinCode(%1)").arg(strUid)); }
+    void SendCheckPinCode(QString strUid, QString strPin) override {
+        Record(QString("SendCheckPinCode(%1,%2)").arg(strUid, strPin));
+    }
     void GetDeviceInfo(QString strUid) override { Record(QString("GetDeviceInfo(%1)").arg(strUid)); }
     void SendIsHavePinCode(QString strUid) override { Record(QString("SendIsHavePinCode(%1)").arg(strUid)); }
 };
@@ -526,17 +562,28 @@ public:
     }
 };
 
-// The main window as the application object sees it: the main page flag and a widget.
-class CFakeUIMain : public IUIMain {
+// The main window. SetPage and Logout move its page as the real window does; the window counts as shown
+// while m_pWidget is visible unless m_bWindowShown says otherwise.
+class CRecordingUIMain : public IUIMain, public CRecordingDouble {
 public:
+    using CRecordingDouble::CRecordingDouble;
     int m_iMainPage = 1;
     QWidget* m_pWidget = nullptr;
-    void SetPage(int) override {}
+    std::optional<bool> m_bWindowShown;
+    void SetPage(int iPage) override {
+        Record(QString("IUIMain::SetPage(%1)").arg(iPage));
+        if (iPage == DEF_QZCLIENT_PAGE_LOGIN || iPage == DEF_QZCLIENT_PAGE_MAINFRAME) {
+            m_iMainPage = iPage == DEF_QZCLIENT_PAGE_MAINFRAME ? 1 : 0;
+        }
+    }
     int IsMainPage() override { return m_iMainPage; }
-    void OnLoginSuccess() override {}
-    void Logout() override {}
+    void OnLoginSuccess() override { Record("OnLoginSuccess()"); }
+    void Logout() override {
+        Record("Logout()");
+        m_iMainPage = 0;
+    }
     QWidget* GetMainWidget() override { return m_pWidget; }
-    void ShowTitleAd() override {}
-    void ShowLoginAdDialog() override {}
-    bool IsWindowShown() override { return m_pWidget && m_pWidget->isVisible(); }
+    void ShowTitleAd() override { Record("ShowTitleAd()"); }
+    void ShowLoginAdDialog() override { Record("ShowLoginAdDialog()"); }
+    bool IsWindowShown() override { return m_bWindowShown.value_or(m_pWidget && m_pWidget->isVisible()); }
 };

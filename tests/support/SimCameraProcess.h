@@ -6,15 +6,21 @@
 
 #include "SimChildProcess.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSettings>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
 
 #include "PBAuth.h"
 #include "pppp/PPPP_API.h"
@@ -104,3 +110,30 @@ private:
     CSimChildProcess m_process;
     quint16 m_control = 0;
 };
+
+// Starts the cameras of the simulator's camera fixture, changed first by fnEdit when given, and points the
+// client's configuration at the simulator's copy, which names its P2P directory; the engine keeps the
+// client's own P2P settings until the camera-state manager configures it. Empty on success, else what
+// went wrong.
+inline QString globalStartSimCameras(SimCameraProcess& cameras,
+                                     const std::function<void(QJsonObject&)>& fnEdit = nullptr) {
+    QFile fixture(QCoreApplication::applicationDirPath() + QStringLiteral("/sim-fixtures/cameras.json"));
+    if (!fixture.open(QIODevice::ReadOnly)) {
+        return QStringLiteral("cannot read the camera fixture");
+    }
+    QByteArray json = fixture.readAll();
+    if (fnEdit) {
+        QJsonObject root = QJsonDocument::fromJson(json).object();
+        fnEdit(root);
+        json = QJsonDocument(root).toJson();
+    }
+    const QString error =
+        cameras.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lumadesk-sim-camera"), json);
+    if (!error.isEmpty()) {
+        return error;
+    }
+    qputenv("LUMADESK_CONFIG", QFile::encodeName(QFileInfo(cameras.directoryFile()).dir().filePath("client.conf")));
+    pbase::setEngineKeys(pbase::PBEngineKeys());
+    pppp::setDirectoryFile(std::string());
+    return QString();
+}

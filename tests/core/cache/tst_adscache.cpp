@@ -11,7 +11,7 @@
 #include "FakeInterfaceMgr.h"
 #include "cache/ADSImageCache.h"
 #include "cache/ADSInfoCache.h"
-#include "interface/IUIMain.h"
+#include "QZRecordingDoubles.h"
 
 namespace {
 
@@ -46,19 +46,6 @@ QByteArray recordBytes(const STRU_QZLOGIC_ADS_INFO& info) {
     return datInt64(info.id) + datInt32(info.slot) + datText(info.imgUrl) + datText(info.adsUrl) +
            datText(info.startDate) + datText(info.expireDate) + datText(info.localImagePath);
 }
-
-class CRecordingMain : public IUIMain {
-public:
-    void SetPage(int) override {}
-    int IsMainPage() override { return 1; }
-    void OnLoginSuccess() override {}
-    void Logout() override {}
-    QWidget* GetMainWidget() override { return nullptr; }
-    void ShowTitleAd() override { calls << "ShowTitleAd"; }
-    void ShowLoginAdDialog() override { calls << "ShowLoginAdDialog"; }
-    bool IsWindowShown() override { return true; }
-    QStringList calls;
-};
 
 }  // namespace
 
@@ -187,17 +174,18 @@ private slots:
 
     void saveImageTellsMainWindow() {
         CFakeInterfaceMgr registry;
-        CRecordingMain main;
+        CRecordingUIMain main;
+        main.m_bWindowShown = true;
         registry.Register(DEF_QZ_INTERFACE_ID_UIMAIN, &main);
 
         CADSInfoCache cache;
         for (int slot = 0; slot < 3; ++slot) cache.SetADSInfo(slot, advert(slot, "https://ads.example/p.png"));
         cache.SaveADSImage(1, pngBytes());
-        QVERIFY(main.calls.isEmpty());
+        QVERIFY(main.Calls().isEmpty());
         cache.SaveADSImage(0, pngBytes());
-        QCOMPARE(main.calls, QStringList({"ShowTitleAd"}));
+        QCOMPARE(main.Calls(), QStringList({"ShowTitleAd()"}));
         cache.SaveADSImage(2, pngBytes());
-        QCOMPARE(main.calls, QStringList({"ShowTitleAd", "ShowLoginAdDialog"}));
+        QCOMPARE(main.Calls(), QStringList({"ShowTitleAd()", "ShowLoginAdDialog()"}));
 
         STRU_QZLOGIC_ADS_IMAGE_INFO ready;
         QVERIFY(CADSImageCache::GetInstance()->GetADSImageInfo(2, ready));

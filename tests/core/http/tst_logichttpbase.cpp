@@ -15,10 +15,11 @@
 #include "ClientConfig.h"
 #include "FakeInterfaceMgr.h"
 #include "GlobalJson.h"
+#include "HttpIdle.h"
 #include "SimService.h"
 #include "http/LogicHttpBase.h"
 #include "http/SignedRequest.h"
-#include "interface/IUIMain.h"
+#include "QZRecordingDoubles.h"
 #include "interface/QZCommonDlg.h"
 #include "log/QZLog.h"
 
@@ -63,24 +64,6 @@ bool WaitForCalls(const QStringList& listCalls, int iCount, int iTimeoutMs = 100
     }
     return listCalls.size() >= iCount;
 }
-
-// The main window as the session end sees it.
-class CRecordingUIMain : public IUIMain {
-public:
-    int m_iMainPage = 1;
-    int m_iLogouts = 0;
-    void SetPage(int iPage) override { m_iMainPage = iPage; }
-    int IsMainPage() override { return m_iMainPage; }
-    void OnLoginSuccess() override {}
-    void Logout() override {
-        ++m_iLogouts;
-        m_iMainPage = 0;
-    }
-    QWidget* GetMainWidget() override { return nullptr; }
-    void ShowTitleAd() override {}
-    void ShowLoginAdDialog() override {}
-    bool IsWindowShown() override { return true; }
-};
 
 // The message box: recorded, and modal like the real one (a nested event loop in which other replies
 // are dispatched).
@@ -179,6 +162,7 @@ private slots:
 
         CFakeInterfaceMgr registry;
         CRecordingUIMain main;
+        main.m_bWindowShown = true;
         registry.Register(DEF_QZ_INTERFACE_ID_UIMAIN, &main);
         injection.insert("path", "/us/v4/dispatch");
         QVERIFY(m_sim.Inject(injection));
@@ -188,7 +172,7 @@ private slots:
         QVERIFY(WaitForCalls(logic.m_listCalls, 1));
         QTest::qWait(50);  // nothing else follows
         QCOMPARE(logic.m_listCalls, QStringList{expected});
-        QCOMPARE(main.m_iLogouts, logouts);
+        QCOMPARE(main.Calls().count("Logout()"), logouts);
         QCOMPARE(g_listDialogs.size(), logouts);
         if (logouts) {
             QCOMPARE(g_listDialogs[0], QString("Your login session has expired, please log in again|1"));
@@ -216,6 +200,7 @@ private slots:
     void concurrentExpiredRepliesSignOutOnce() {
         CFakeInterfaceMgr registry;
         CRecordingUIMain main;
+        main.m_bWindowShown = true;
         registry.Register(DEF_QZ_INTERFACE_ID_UIMAIN, &main);
         g_iDialogLoopMs = 1000;  // the other replies arrive while the message box is open
         QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/devices/list"}, {"json", QJsonObject{{"code", "20202"}}}}));
@@ -227,7 +212,7 @@ private slots:
         logic.SendRequest(Url("v5/cloud/stats"), DEF_QZHTTP_REQUEST_URL_QuZenV5CloudStats, true, {});
         logic.SendRequest(Url("v4/alerts/list"), DEF_QZHTTP_REQUEST_URL_qz_GetAlertList, true, {});
         QVERIFY(WaitForCalls(logic.m_listCalls, 3));
-        QCOMPARE(main.m_iLogouts, 1);
+        QCOMPARE(main.Calls().count("Logout()"), 1);
         QCOMPARE(g_listDialogs.size(), 1);
         logic.m_listCalls.sort();
         QCOMPARE(logic.m_listCalls, QStringList({"json:DEF_QZHTTP_REQUEST_URL_QuZenV5CloudStats:20202",
@@ -242,11 +227,12 @@ private slots:
             // The sign-in page is shown: nothing happens beyond the parser.
             CFakeInterfaceMgr registry;
             CRecordingUIMain main;
+            main.m_bWindowShown = true;
             main.m_iMainPage = 0;
             registry.Register(DEF_QZ_INTERFACE_ID_UIMAIN, &main);
             logic.SendRequest(Url("v4/devices/list"), DEF_QZHTTP_REQUEST_URL_quzendevicelist, true, {});
             QVERIFY(WaitForCalls(logic.m_listCalls, 1));
-            QCOMPARE(main.m_iLogouts, 0);
+            QCOMPARE(main.Calls().count("Logout()"), 0);
         }
         // No registry at all (before the main window exists, after it is gone).
         QVERIFY(!globalGetInterfaceMgr());
@@ -271,13 +257,14 @@ private slots:
         pLogic->SendRequest(Url("v4/devices/list"), DEF_QZHTTP_REQUEST_URL_quzendevicelist, true, {});
         pLogic->SendRequest(Url("v4/slow"), DEF_QZHTTP_REQUEST_URL_quzendevicelist, true, {});
         QTRY_VERIFY(!pLogic);
-        QTest::qWait(600);  // the withdrawn slow request would have answered by now
+        QVERIFY(globalWaitHttpIdle());  // a slow request not withdrawn would have answered by now
         QCOMPARE(listSurvivor, QStringList({"json:DEF_QZHTTP_REQUEST_URL_quzendevicelist:20000"}));
 
         // Destroyed while the session-end message box runs its loop: its parser is not called any more.
         QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/devices/list"}, {"json", QJsonObject{{"code", "20202"}}}}));
         CFakeInterfaceMgr registry;
         CRecordingUIMain main;
+        main.m_bWindowShown = true;
         registry.Register(DEF_QZ_INTERFACE_ID_UIMAIN, &main);
         auto pDoomed = new CRecordingLogic;
         bool bParserRan = false;
@@ -289,7 +276,7 @@ private slots:
         pDoomed->SendRequest(Url("v4/devices/list"), DEF_QZHTTP_REQUEST_URL_quzendevicelist, true, {});
         QTRY_VERIFY(!pDoomed);
         QTest::qWait(100);
-        QCOMPARE(main.m_iLogouts, 1);
+        QCOMPARE(main.Calls().count("Logout()"), 1);
         QCOMPARE(g_listDialogs.size(), 1);
         QVERIFY(!bParserRan);
     }

@@ -282,7 +282,8 @@ private slots:
         pManager->Get(Url("/v4/fresh"), &newer, "fresh", true, STRU_HTTP_REQUEST_CONTEXT());
         QVERIFY(newer.WaitFor(1));
         QCOMPARE(newer.m_listSeen[0].strName, QString("0"));
-        QTest::qWait(1000);  // past the delayed replies' time
+        // Both withdrawn replies end, aborted or, were they not, when their delay is over.
+        QTRY_COMPARE(ReadNetworkLog().count("QNetworkReply::objectName is number but cannot find hander from the map"), 2);
         QCOMPARE(newer.m_listSeen.size(), 1);
         QCOMPARE(newer.m_listSeen[0].strKey, QString("fresh"));
         QVERIFY(withdrawn.m_listSeen.isEmpty());
@@ -317,7 +318,10 @@ private slots:
             CQZHttpManager privateManager;
             privateManager.Get(Url("/v4/private"), &handler, "private", true, STRU_HTTP_REQUEST_CONTEXT());
         }
-        QTest::qWait(1000);
+        // The same delayed request sent after it is answered after the discarded one would have been.
+        CRecordingHandler later;
+        CQZHttpManager::GetInstance()->Get(Url("/v4/private"), &later, "later", true, STRU_HTTP_REQUEST_CONTEXT());
+        QVERIFY(later.WaitFor(1));
         QVERIFY(handler.m_listSeen.isEmpty());
     }
 };

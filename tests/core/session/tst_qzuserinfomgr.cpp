@@ -5,8 +5,8 @@
 
 #include "GlobalSetting.h"
 #include "FakeInterfaceMgr.h"
-#include "interface/ILogicLogin.h"
-#include "interface/IUIMainFrame.h"
+#include "RecordingLogicLogin.h"
+#include "QZRecordingDoubles.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
@@ -33,30 +33,6 @@ QStringList keysOf(const typeDeviceInfoMap& map) {
     for (const auto& entry : map) keys << entry.first;
     return keys;
 }
-
-class CRecordingMainFrame : public IUIMainFrame {
-public:
-    void SetUserPhoto(const QPixmap& photo) override { photos.append(photo); }
-    void CloseFeedBackDlg() override {}
-    void RefreshDeviceInfo() override {}
-    void OnFeedBackResult(int) override {}
-    void OnDeviceRenamed(QString, QString) override {}
-    void SetDownloadBadge(bool) override {}
-    void ShowCloudStorageDownloadDlg() override {}
-    QList<QPixmap> photos;
-};
-
-class CRecordingLogicLogin : public ILogicLogin {
-public:
-    void SendHttpQZLoginRequest(QString, QString) override {}
-    void SendHttpMorrowUserProfile() override {}
-    void SendHttpFaceBookGetUserInfo() override {}
-    void SendHttpGetUserPhoto(QString strUrl, int iForm) override { photoRequests.append({strUrl, iForm}); }
-    void CancelLogin() override {}
-    void SendHttpGetQRCodeToken() override {}
-    void SendHttpCheckQRCodeToken(QString) override {}
-    QList<QPair<QString, int>> photoRequests;
-};
 
 }  // namespace
 
@@ -228,7 +204,7 @@ private slots:
 
     void accountTypeRefreshesPhoto() {
         CFakeInterfaceMgr registry;
-        CRecordingMainFrame mainFrame;
+        CRecordingUIMainFrame mainFrame;
         CRecordingLogicLogin logicLogin;
         registry.Register(DEF_QZ_INTERFACE_ID_UIMAINFRAME, &mainFrame);
         registry.Register(DEF_QZ_INTERFACE_ID_LOGICLOGIN, &logicLogin);
@@ -247,22 +223,22 @@ private slots:
 
         mgr()->SetAccountType(enum_account_type_quzen);
         QCOMPARE(mgr()->GetAccountType(), int(enum_account_type_quzen));
-        QCOMPARE(mainFrame.photos.size(), 1);
-        QCOMPARE(mainFrame.photos.at(0).size(), QSize(52, 52));
-        QCOMPARE(mainFrame.photos.at(0).toImage().pixelColor(26, 26), QColor(Qt::red));
-        QCOMPARE(logicLogin.photoRequests.size(), 1);
-        QCOMPARE(logicLogin.photoRequests.at(0), qMakePair(QString("https://photos.example/u/4711.png"), 0));
+        QCOMPARE(mainFrame.m_listPhotos.size(), 1);
+        QCOMPARE(mainFrame.m_listPhotos.at(0).size(), QSize(52, 52));
+        QCOMPARE(mainFrame.m_listPhotos.at(0).pixelColor(26, 26), QColor(Qt::red));
+        QCOMPARE(logicLogin.m_listCalls.size(), 1);
+        QCOMPARE(logicLogin.m_listCalls.at(0), QString("GetUserPhoto(https://photos.example/u/4711.png,0)"));
 
         // The same kind again: nothing.
         mgr()->SetAccountType(enum_account_type_quzen);
-        QCOMPARE(mainFrame.photos.size(), 1);
-        QCOMPARE(logicLogin.photoRequests.size(), 1);
+        QCOMPARE(mainFrame.m_listPhotos.size(), 1);
+        QCOMPARE(logicLogin.m_listCalls.size(), 1);
 
         // Sign-out: the built-in picture, no download; the user record stays.
         mgr()->SetAccountType(enum_account_type_none);
-        QCOMPARE(mainFrame.photos.size(), 2);
-        QVERIFY(mainFrame.photos.at(1).toImage().pixelColor(26, 26) != QColor(Qt::red));
-        QCOMPARE(logicLogin.photoRequests.size(), 1);
+        QCOMPARE(mainFrame.m_listPhotos.size(), 2);
+        QVERIFY(mainFrame.m_listPhotos.at(1).pixelColor(26, 26) != QColor(Qt::red));
+        QCOMPARE(logicLogin.m_listCalls.size(), 1);
         QCOMPARE(mgr()->GetUserInfo().userid, 4711);
         QCOMPARE(mgr()->GetUserInfo().token, std::wstring(L"token"));
 
@@ -271,8 +247,8 @@ private slots:
         user.img.clear();
         mgr()->SetUserInfo(user);
         mgr()->SetAccountType(enum_account_type_facebook);
-        QCOMPARE(mainFrame.photos.size(), 3);
-        QCOMPARE(logicLogin.photoRequests.size(), 1);
+        QCOMPARE(mainFrame.m_listPhotos.size(), 3);
+        QCOMPARE(logicLogin.m_listCalls.size(), 1);
         mgr()->SetAccountType(enum_account_type_none);
     }
 

@@ -1,0 +1,91 @@
+#pragma once
+// The steps every end-to-end test repeats: the simulated cameras started from their fixture, the client
+// prepared and its main window brought up as main() does, signed in through the sign-in page as a user
+// would, and taken down again.
+//
+//   QVERIFY(m_sim.Start());
+//   QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
+//   const QString error = globalStartSimCameras(m_cameras);       // SimCameraProcess.h, for cameras
+//   QVERIFY2(error.isEmpty(), qPrintable(error));
+//   globalPrepareE2EClient();
+//   QVERIFY(globalStartE2EClient(m_pClient, QSize(1280, 860)));
+//   QVERIFY(globalSignInE2E(m_pClient));
+//   ...
+//   globalStopE2EClient(m_pClient);
+
+#include <QApplication>
+#include <QSize>
+#include <QString>
+#include <QTest>
+
+#include "GlobalSetting.h"
+#include "LoginPageChild.h"
+#include "PBaseCameraStateMgr.h"
+#include "QZClient.h"
+#include "QZCommonShowDlg.h"
+#include "RegionLanguageMgr.h"
+#include "SimCameraProcess.h"
+#include "SimService.h"
+#include "UISetDeviceList.h"
+#include "log/QZLog.h"
+
+// The simulated service's first account, the one the fixture's cameras belong to.
+inline constexpr const char* kSimEmail = "demo@lumadesk.test";
+inline constexpr const char* kSimPassword = "Demo-2026";
+
+// What main() does before the window exists: language and region, the log, and (bCommonDialogs) the
+// client's own message boxes.
+inline void globalPrepareE2EClient(bool bCommonDialogs = true) {
+    CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
+    LogInit(globalGetLogsDir().toStdWString());
+    if (bCommonDialogs) {
+        globalInstallCommonShowDlg();
+    }
+}
+
+// Creates the main window, registers it and initialises it as main() does, then (bShow) shows it, at size
+// when that is valid. False when the shown window is never exposed.
+inline bool globalStartE2EClient(QZClient*& pClient, QSize size = QSize(), bool bShow = true) {
+    pClient = new QZClient(nullptr, {});
+    g_pMainWindow = pClient;
+    globalSetInterfaceMgr(pClient);
+    pClient->Init();
+    if (size.isValid()) {
+        pClient->resize(size);
+    }
+    if (!bShow) {
+        return true;
+    }
+    pClient->show();
+    return QTest::qWaitForWindowExposed(pClient);
+}
+
+// Deletes the main window and unregisters it.
+inline void globalStopE2EClient(QZClient*& pClient) {
+    delete pClient;
+    pClient = nullptr;
+    g_pMainWindow = nullptr;
+    globalSetInterfaceMgr(nullptr);
+}
+
+// Types the account into the sign-in page and waits for the main frame. False when it is not reached.
+inline bool globalSignInE2E(QZClient* pClient, const QString& strAccount = kSimEmail,
+                            const QString& strPassword = kSimPassword, int iTimeoutMs = 10000) {
+    globalTypeSignIn(pClient, strAccount, strPassword);
+    return QTest::qWaitFor([pClient] { return pClient->IsMainPage() == 1; }, iTimeoutMs);
+}
+
+// After a sign-in: the device list has loaded and the camera's P2P details have arrived, so its view can
+// open. False when that does not happen in time.
+inline bool globalWaitCameraReady(QZClient* pClient, const QString& strUid, int iTimeoutMs = 10000) {
+    auto* pList = globalFindLoginChild<CUISetDeviceList>(pClient, "page_set_devicelist");
+    if (!pList || !QTest::qWaitFor([pList] { return pList->GetLoadState() == 0; }, iTimeoutMs)) {
+        return false;
+    }
+    return QTest::qWaitFor(
+        [&strUid] {
+            auto* pState = CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(strUid);
+            return pState && pState->HasConnectInfo();
+        },
+        iTimeoutMs);
+}
