@@ -24,14 +24,6 @@ const int kCouponTypeFixedPrice = 7;
 // The video area's cloud-watch page.
 const int kVideoPageCloudWatch = 3;
 
-QString TrCoupon(const char* szText) {
-    return QCoreApplication::translate("CUICloudStorageBuyCouponItem", szText);
-}
-
-QString TrPopup(const char* szText) {
-    return QCoreApplication::translate("CUICloudStorageBuyChargeUseSuccess", szText);
-}
-
 }  // namespace
 
 STRU_CLOUDSTORAGEBUY_AMOUNT globalCalcCloudStorageBuyAmount(int iPrice, bool bCoupon, int iCouponType,
@@ -130,7 +122,7 @@ CUICloudStorageBuyCouponItem::CUICloudStorageBuyCouponItem(QWidget* pParent) : Q
     pRight->addWidget(m_pLabelCouponTip);
     pLayout->addLayout(pRight, 1);
 
-    m_pLabelNoLimit->setText(TrCoupon("无金额门槛"));
+    m_pLabelNoLimit->setText(tr("无金额门槛"));
     UpdateStyle();
 }
 
@@ -142,23 +134,23 @@ void CUICloudStorageBuyCouponItem::SetCoupon(const STRU_CLOUDSTORAGEBUY_COUPON& 
 void CUICloudStorageBuyCouponItem::UpdateTexts() {
     if (m_coupon.coupon_type == kCouponTypeFixedPrice) {
         m_pLabelSign->hide();
-        m_pLabelAmount->setText(TrCoupon("lang_keyword_cloudstoragecoupondiscountdes").arg(m_coupon.coupon_discount / 100));
+        m_pLabelAmount->setText(tr("lang_keyword_cloudstoragecoupondiscountdes").arg(m_coupon.coupon_discount / 100));
     } else {
         m_pLabelSign->show();
         m_pLabelAmount->setText(globalFormatCents(m_coupon.coupon_discount));
     }
     if (m_coupon.sku_id != 0) {
-        m_pLabelServiceTime->setText(TrCoupon("lang_keyword_cloudstoragecouponshiyongwhat")
+        m_pLabelServiceTime->setText(tr("lang_keyword_cloudstoragecouponshiyongwhat")
                                          .arg(globalGetServiceTimeText(m_coupon.service_time))
                                          .arg(m_coupon.subtype));
-        m_pLabelCouponTip->setText(TrCoupon("lang_keyword_cloudstoragecouponshiyongsame"));
+        m_pLabelCouponTip->setText(tr("lang_keyword_cloudstoragecouponshiyongsame"));
     } else {
-        m_pLabelServiceTime->setText(TrCoupon("lang_keyword_cloudstoragecoupontongyong"));
-        m_pLabelCouponTip->setText(TrCoupon("lang_keyword_cloudstoragecouponquanbushiyong"));
+        m_pLabelServiceTime->setText(tr("lang_keyword_cloudstoragecoupontongyong"));
+        m_pLabelCouponTip->setText(tr("lang_keyword_cloudstoragecouponquanbushiyong"));
     }
     const QDate created = QDateTime::fromSecsSinceEpoch(m_coupon.created_date).date();
     const QDate expired = QDateTime::fromSecsSinceEpoch(m_coupon.expired_date).date();
-    m_pLabelCouponTime->setText(globalFormatDateRange(TrCoupon("%1/%2/%3-%4/%5/%6"), created, expired));
+    m_pLabelCouponTime->setText(globalFormatDateRange(tr("%1/%2/%3-%4/%5/%6"), created, expired));
 }
 
 void CUICloudStorageBuyCouponItem::SetChecked(bool bChecked) {
@@ -187,7 +179,7 @@ void CUICloudStorageBuyCouponItem::changeEvent(QEvent* pEvent) {
     if (pEvent->type() == QEvent::EnabledChange) {
         UpdateStyle();
     } else if (pEvent->type() == QEvent::LanguageChange) {
-        m_pLabelNoLimit->setText(TrCoupon("无金额门槛"));
+        m_pLabelNoLimit->setText(tr("无金额门槛"));
         UpdateTexts();
     }
     QWidget::changeEvent(pEvent);
@@ -226,9 +218,9 @@ CUICloudStorageBuyChargeUseSuccess::CUICloudStorageBuyChargeUseSuccess(QWidget* 
 }
 
 void CUICloudStorageBuyChargeUseSuccess::RetranslateUi() {
-    setWindowTitle(TrPopup("CUICloudStorageBuyChargeUseSuccess"));
-    m_pLabelText->setText(TrPopup("服务码兑换成功"));
-    m_pBtnToWatch->setText(TrPopup("现在体验"));
+    setWindowTitle(tr("CUICloudStorageBuyChargeUseSuccess"));
+    m_pLabelText->setText(tr("服务码兑换成功"));
+    m_pBtnToWatch->setText(tr("现在体验"));
 }
 
 void CUICloudStorageBuyChargeUseSuccess::changeEvent(QEvent* pEvent) {

@@ -51,10 +51,6 @@ ILogicCloudStorageBuyHttp* BuyLogic() {
     return globalGetInterface<ILogicCloudStorageBuyHttp>(DEF_QZ_INTERFACE_ID_LOGICCLOUDSTORAGEBUYHTTP);
 }
 
-QString Tr(const char* szKey) {
-    return QCoreApplication::translate("CUICloudStorageBuy", szKey);
-}
-
 void SendEvent(const char* szName, const QString& strResult = QString()) {
     CQZClientDAMgr::Instance()->SendEvent(QLatin1String(szName), strResult);
 }
@@ -193,8 +189,8 @@ void CUICloudStorageBuy::SetupForm() {
 }
 
 void CUICloudStorageBuy::RetranslateUi() {
-    setWindowTitle(Tr("CUICloudStorageBuy"));
-    m_pLabelLoadFail->setText(Tr("Load Fail"));
+    setWindowTitle(tr("CUICloudStorageBuy"));
+    m_pLabelLoadFail->setText(tr("Load Fail"));
 }
 
 void CUICloudStorageBuy::paintEvent(QPaintEvent* pEvent) {
@@ -346,7 +342,7 @@ void CUICloudStorageBuy::OnGenerateOrderResult(int iResult, STRU_CLOUDSTORAGEBUY
             SendConvertFail(DEF_DA_VALUE_FailDesConvert, iResult);
         }
         ShowPage(enum_cloudstoragebuy_page_products);
-        ShowMessage(Tr("lang_keyword_cloudstoragebuyhasorder"));
+        ShowMessage(tr("lang_keyword_cloudstoragebuyhasorder"));
         return;
     }
     if (iResult == kCodeOk) {
@@ -382,13 +378,13 @@ void CUICloudStorageBuy::OnGenerateOrderResult(int iResult, STRU_CLOUDSTORAGEBUY
     }
     if (iMode == enum_cloudstoragebuy_ordermode_product) {
         ShowPage(enum_cloudstoragebuy_page_products);
-        ShowMessage(Tr("lang_keyword_cloudstoragebuycreateorderfail"));
+        ShowMessage(tr("lang_keyword_cloudstoragebuycreateorderfail"));
         return;
     }
     SendConvertFail(DEF_DA_VALUE_FailDesConvert, iResult);
     ShowPage(enum_cloudstoragebuy_page_chargeconvert);
-    ShowMessage(iResult == kCodeInvalidServiceCode ? Tr("lang_keyword_cloudstoragebuychargeconvertcodeinvalid")
-                                                   : Tr("lang_keyword_cloudstoragebuycreateorderfail"));
+    ShowMessage(iResult == kCodeInvalidServiceCode ? tr("lang_keyword_cloudstoragebuychargeconvertcodeinvalid")
+                                                   : tr("lang_keyword_cloudstoragebuycreateorderfail"));
 }
 
 void CUICloudStorageBuy::OnCouponsResult(bool bOk, typeCloudStorageBuyCouponList listCoupons, int iSeq) {
@@ -409,12 +405,12 @@ void CUICloudStorageBuy::OnCheckChargeResult(int iResult, const STRU_CLOUDSTORAG
     }
     if (iResult == kCodeInvalidServiceCode) {
         ShowPage(enum_cloudstoragebuy_page_chargeconvert);
-        ShowMessage(Tr("lang_keyword_cloudstoragebuychargeconvertcodeinvalid"));
+        ShowMessage(tr("lang_keyword_cloudstoragebuychargeconvertcodeinvalid"));
         return;
     }
     if (iResult != kCodeOk) {
         ShowPage(enum_cloudstoragebuy_page_chargeconvert);
-        ShowMessage(Tr("lang_keyword_cloudstoragebuychargeconvertgetstatefail"));
+        ShowMessage(tr("lang_keyword_cloudstoragebuychargeconvertgetstatefail"));
         return;
     }
     QString strUid;
@@ -424,12 +420,12 @@ void CUICloudStorageBuy::OnCheckChargeResult(int iResult, const STRU_CLOUDSTORAG
     const QDate start = QDateTime::fromSecsSinceEpoch(charge.start_time).date();
     const QDate end = QDateTime::fromSecsSinceEpoch(charge.end_time).date();
     const QString strText =
-        Tr("%1\n%2").arg(Tr("lang_keyword_cloudstoragebuyservicedes")
+        tr("%1\n%2").arg(tr("lang_keyword_cloudstoragebuyservicedes")
                              .arg(globalGetServiceTimeText(charge.service_time))
                              .arg(charge.product_subtype),
-                         globalFormatDateRange(Tr("lang_keyword_cloudstoragebuyservicetimedes"), start, end));
+                         globalFormatDateRange(tr("lang_keyword_cloudstoragebuyservicetimedes"), start, end));
     int iResultDlg = DEF_COMMONDLG_RESULT_CLOSED;
-    if (!ShowMessage(strText, Tr("lang_keyword_cloudstoragebuymakesureuseservicecode"), true, &iResultDlg)) {
+    if (!ShowMessage(strText, tr("lang_keyword_cloudstoragebuymakesureuseservicecode"), true, &iResultDlg)) {
         return;
     }
     if (iResultDlg != DEF_COMMONDLG_RESULT_OK) {
@@ -448,7 +444,7 @@ void CUICloudStorageBuy::OnOrdersResult(bool bOk, typeCloudStorageBuyOrderMap ma
     }
     if (!bOk) {
         ShowPage(enum_cloudstoragebuy_page_orderconfirm);
-        ShowMessage(Tr("lang_keyword_cloudstoragebuysendhttpfail"));
+        ShowMessage(tr("lang_keyword_cloudstoragebuysendhttpfail"));
         return;
     }
     const QString strOrderCode = m_pOrderConfirm->GetOrderInfo().order_code;
@@ -467,7 +463,7 @@ void CUICloudStorageBuy::OnOrdersResult(bool bOk, typeCloudStorageBuyOrderMap ma
     }
     SendEvent(DEF_DA_EVENT_CloudStorageBuyPayResult, QStringLiteral("false"));
     ShowPage(enum_cloudstoragebuy_page_orderconfirm);
-    ShowMessage(Tr("lang_keyword_cloudstoragebuyresultunkown"), Tr("lang_keyword_cloudstoragebuypayfail"));
+    ShowMessage(tr("lang_keyword_cloudstoragebuyresultunkown"), tr("lang_keyword_cloudstoragebuypayfail"));
 }
 
 // ---- host ----

@@ -33,10 +33,6 @@ const int kCodeLength = 18;
 // A plan that ends within this many days is marked as about to expire.
 const int kWillExpireDays = 10;
 
-QString Tr(const char* szText) {
-    return QCoreApplication::translate("CUICloudStorageBuyChargeUse", szText);
-}
-
 IUICloudStorageBuy* Controller() {
     return globalGetInterface<IUICloudStorageBuy>(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY);
 }
@@ -130,19 +126,20 @@ void CUICloudStorageBuyChargeUse::SetupForm() {
 }
 
 void CUICloudStorageBuyChargeUse::RetranslateUi() {
-    setWindowTitle(Tr("CUICloudStorageBuyChargeUse"));
-    m_pLabelDeviceCaption->setText(Tr("选择设备"));
-    m_pLabelCodeCaption->setText(Tr("服务码："));
-    m_pEditCode->setPlaceholderText(Tr("请输入18位服务码"));
+    setWindowTitle(tr("CUICloudStorageBuyChargeUse"));
+    m_pLabelDeviceCaption->setText(tr("选择设备"));
+    m_pLabelCodeCaption->setText(tr("服务码："));
+    m_pEditCode->setPlaceholderText(tr("请输入18位服务码"));
     QString strNotes;
-    for (const char* szLine : {"服务说明：", "1、使用云存储服务，每台设备至少需要4M带宽，请确保您的网络符合要求",
-                               "2、如您暂停使用云存储，服务时间不延长",
-                               "3、云存储服务和账号绑定， 拥有云存储服务的设备绑定至新账号时将无法继续享受服务"}) {
-        strNotes += QStringLiteral("<p style=\"margin:0;\">%1</p>").arg(Tr(szLine).toHtmlEscaped());
+    for (const char* szLine : {QT_TR_NOOP("服务说明："),
+                               QT_TR_NOOP("1、使用云存储服务，每台设备至少需要4M带宽，请确保您的网络符合要求"),
+                               QT_TR_NOOP("2、如您暂停使用云存储，服务时间不延长"),
+                               QT_TR_NOOP("3、云存储服务和账号绑定， 拥有云存储服务的设备绑定至新账号时将无法继续享受服务")}) {
+        strNotes += QStringLiteral("<p style=\"margin:0;\">%1</p>").arg(tr(szLine).toHtmlEscaped());
     }
     m_pNotes->setHtml(QStringLiteral("<div style=\"font-size:10pt; color:#666666;\">%1</div>").arg(strNotes));
-    m_pBtnDetail->setText(Tr("查看详情>"));
-    m_pBtnConvert->setText(Tr("兑换"));
+    m_pBtnDetail->setText(tr("查看详情>"));
+    m_pBtnConvert->setText(tr("兑换"));
 }
 
 void CUICloudStorageBuyChargeUse::paintEvent(QPaintEvent* pEvent) {
@@ -245,7 +242,7 @@ void CUICloudStorageBuyChargeUse::slot_btnClickDetail() {
 void CUICloudStorageBuyChargeUse::slot_btnClickConvert() {
     m_strCode = m_pEditCode->text();
     if (m_strCode.isEmpty()) {
-        QPointer<CQZCommonShowDlg> pDlg(new CQZCommonShowDlg(Tr("lang_keyword_cloudstoragechargeusecodenotempty"),
+        QPointer<CQZCommonShowDlg> pDlg(new CQZCommonShowDlg(tr("lang_keyword_cloudstoragechargeusecodenotempty"),
                                                              DEF_COMMONDLG_BUTTON_OK, this, QString(), QString(),
                                                              QString(), true, DEF_COMMONDLG_CHECK_HIDDEN, QString()));
         pDlg->setGeometry(globalCalcPopupRect(pDlg, this));

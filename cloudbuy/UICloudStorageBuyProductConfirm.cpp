@@ -23,10 +23,6 @@ const int kCouponWidth = 270;
 const int kCouponsVisible = 2;
 const int kCouponSpacing = 13;
 
-QString Tr(const char* szText) {
-    return QCoreApplication::translate("CUICloudStorageBuyProductConfirm", szText);
-}
-
 QString ToggleStyle(const char* szImage) {
     return QStringLiteral("QPushButton{border:none; background: transparent; padding-right: 20px; "
                           "color: rgb(101,101,101); font-size: 14px; "
@@ -142,14 +138,14 @@ void CUICloudStorageBuyProductConfirm::SetupForm() {
 }
 
 void CUICloudStorageBuyProductConfirm::RetranslateUi() {
-    setWindowTitle(Tr("CUICloudStorageBuyProductConfirm"));
-    m_pLabelCouponCaption->setText(Tr("优惠券："));
-    m_pLabelTotalCaption->setText(Tr("合计："));
-    m_pBtnPay->setText(Tr("下一步"));
+    setWindowTitle(tr("CUICloudStorageBuyProductConfirm"));
+    m_pLabelCouponCaption->setText(tr("优惠券："));
+    m_pLabelTotalCaption->setText(tr("合计："));
+    m_pBtnPay->setText(tr("下一步"));
     UpdateOrderBox();
     m_pBtnShowCoupon->setText(m_pBtnShowCoupon->isEnabled()
-                                  ? Tr("lang_keyword_cloudstoragebuyproductconfirmhasconpon").arg(m_iFitting)
-                                  : Tr("lang_keyword_cloudstoragebuyproductconfirmnocoupon"));
+                                  ? tr("lang_keyword_cloudstoragebuyproductconfirmhasconpon").arg(m_iFitting)
+                                  : tr("lang_keyword_cloudstoragebuyproductconfirmnocoupon"));
     UpdateAmount();
 }
 
@@ -178,24 +174,24 @@ void CUICloudStorageBuyProductConfirm::SetOrderInfo(const QString& strUid,
 
 void CUICloudStorageBuyProductConfirm::UpdateOrderBox() {
     if (m_order.order_code.isEmpty() && m_strUid.isEmpty()) {
-        m_pLabelDeviceName->setText(Tr("设备名称："));
-        m_pLabelServiceName->setText(Tr("购买服务："));
-        m_pLabelServiceType->setText(Tr("服务时间："));
+        m_pLabelDeviceName->setText(tr("设备名称："));
+        m_pLabelServiceName->setText(tr("购买服务："));
+        m_pLabelServiceType->setText(tr("服务时间："));
         m_pLabelPrice->clear();
         return;
     }
     STRU_DEVICE_INFO device;
     CQZUserInfoMgr::GetInstance()->GetCameraDeviceInfoByDeviceID(m_strUid, &device);
-    m_pLabelDeviceName->setText(Tr("lang_keyword_cloudstorageproductconfirmdevicename").arg(device.name));
-    m_pLabelServiceName->setText(Tr("lang_keyword_cloudstoragebuyproductconfirmservicename")
+    m_pLabelDeviceName->setText(tr("lang_keyword_cloudstorageproductconfirmdevicename").arg(device.name));
+    m_pLabelServiceName->setText(tr("lang_keyword_cloudstoragebuyproductconfirmservicename")
                                      .arg(globalGetServiceTimeText(m_product.service_time.toInt()))
                                      .arg(m_order.product_subtype));
     const QDate start = QDateTime::fromSecsSinceEpoch(m_order.stat_time).date();
     const QDate end = QDateTime::fromSecsSinceEpoch(m_order.end_time).date();
     m_pLabelServiceType->setText(
-        globalFormatDateRange(Tr("lang_keyword_cloudstoragebuyproductconfirmservicetime"), start, end));
+        globalFormatDateRange(tr("lang_keyword_cloudstoragebuyproductconfirmservicetime"), start, end));
     m_pLabelPrice->setText(
-        Tr("lang_keyword_cloudstoragebuyproductconfirmserviceprive").arg(globalFormatCents(m_order.final_price)));
+        tr("lang_keyword_cloudstoragebuyproductconfirmserviceprive").arg(globalFormatCents(m_order.final_price)));
 }
 
 QList<CUICloudStorageBuyCouponItem*> CUICloudStorageBuyProductConfirm::GetCouponItems() const {
@@ -211,7 +207,7 @@ void CUICloudStorageBuyProductConfirm::SetCoupons(const typeCloudStorageBuyCoupo
     if (listCoupons.isEmpty()) {
         m_pCouponRow->SetItems(kCouponWidth, kCouponsVisible, kCouponSpacing, QList<QWidget*>());
         m_pCouponRow->hide();
-        m_pBtnShowCoupon->setText(Tr("lang_keyword_cloudstoragebuyproductconfirmnocoupon"));
+        m_pBtnShowCoupon->setText(tr("lang_keyword_cloudstoragebuyproductconfirmnocoupon"));
         m_pBtnShowCoupon->setEnabled(false);
         SetToggleLook(false);
         UpdateAmount();
@@ -240,7 +236,7 @@ void CUICloudStorageBuyProductConfirm::SetCoupons(const typeCloudStorageBuyCoupo
     }
     m_pCouponRow->SetItems(kCouponWidth, kCouponsVisible, kCouponSpacing, listCards);
     m_pBtnShowCoupon->setEnabled(true);
-    m_pBtnShowCoupon->setText(Tr("lang_keyword_cloudstoragebuyproductconfirmhasconpon").arg(m_iFitting));
+    m_pBtnShowCoupon->setText(tr("lang_keyword_cloudstoragebuyproductconfirmhasconpon").arg(m_iFitting));
     m_pCouponRow->hide();
     SetToggleLook(false);
     UpdateAmount();
@@ -253,10 +249,10 @@ void CUICloudStorageBuyProductConfirm::UpdateAmount() {
     const STRU_CLOUDSTORAGEBUY_AMOUNT amount = globalCalcCloudStorageBuyAmount(
         m_product.product_price, bCoupon, coupon.coupon_type, coupon.coupon_discount);
     m_iAmount = amount.iPay;
-    m_pLabelPriceTotal->setText(Tr("lang_keyword_cloudstoragebuyproductconfirmneedprice").arg(globalFormatCents(m_iAmount)));
-    m_pLabelDiscount->setText(bCoupon ? Tr("lang_keyword_cloudstoragebuyproductconfirmdiscountsame")
+    m_pLabelPriceTotal->setText(tr("lang_keyword_cloudstoragebuyproductconfirmneedprice").arg(globalFormatCents(m_iAmount)));
+    m_pLabelDiscount->setText(bCoupon ? tr("lang_keyword_cloudstoragebuyproductconfirmdiscountsame")
                                             .arg(globalFormatCents(amount.iSaving))
-                                      : Tr("lang_keyword_cloudstoragebuyproductconfirmdiscount"));
+                                      : tr("lang_keyword_cloudstoragebuyproductconfirmdiscount"));
 }
 
 void CUICloudStorageBuyProductConfirm::SetToggleLook(bool bShown) {

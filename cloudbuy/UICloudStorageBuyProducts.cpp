@@ -37,10 +37,6 @@ const int kWillExpireDays = 10;
 // The notes box: the notes and the detail link.
 const int kNotesBoxHeight = 130;
 
-QString Tr(const char* szText) {
-    return QCoreApplication::translate("CUICloudStorageBuyProducts", szText);
-}
-
 IUICloudStorageBuy* Controller() {
     return globalGetInterface<IUICloudStorageBuy>(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY);
 }
@@ -231,24 +227,25 @@ void CUICloudStorageBuyProducts::SetupForm() {
 }
 
 void CUICloudStorageBuyProducts::RetranslateUi() {
-    setWindowTitle(Tr("CUICloudStorageBuyProducts"));
-    m_pBtnCharge->setText(Tr("服务码兑换通道>"));
-    m_pTitleDevice->setText(Tr("选择设备"));
-    m_pTitleDays->setText(Tr("选择录制时间"));
-    m_pNoteDays->setText(Tr("滚动记录所选天数的移动视频到云端"));
-    m_pTitlePrice->setText(Tr("选择服务时长"));
+    setWindowTitle(tr("CUICloudStorageBuyProducts"));
+    m_pBtnCharge->setText(tr("服务码兑换通道>"));
+    m_pTitleDevice->setText(tr("选择设备"));
+    m_pTitleDays->setText(tr("选择录制时间"));
+    m_pNoteDays->setText(tr("滚动记录所选天数的移动视频到云端"));
+    m_pTitlePrice->setText(tr("选择服务时长"));
     QString strNotes;
-    for (const char* szLine : {"服务说明：", "1、使用云存储服务，每台设备至少需要4M带宽，请确保您的网络符合要求",
-                               "2、如您暂停使用云存储，服务时间不延长",
-                               "3、云存储服务和账号绑定， 拥有云存储服务的设备绑定至新账号时将无法继续享受服务"}) {
-        strNotes += QStringLiteral("<p style=\"margin:0;\">%1</p>").arg(Tr(szLine).toHtmlEscaped());
+    for (const char* szLine : {QT_TR_NOOP("服务说明："),
+                               QT_TR_NOOP("1、使用云存储服务，每台设备至少需要4M带宽，请确保您的网络符合要求"),
+                               QT_TR_NOOP("2、如您暂停使用云存储，服务时间不延长"),
+                               QT_TR_NOOP("3、云存储服务和账号绑定， 拥有云存储服务的设备绑定至新账号时将无法继续享受服务")}) {
+        strNotes += QStringLiteral("<p style=\"margin:0;\">%1</p>").arg(tr(szLine).toHtmlEscaped());
     }
     m_pNotes->setHtml(
         QStringLiteral("<div style=\"font-size:10pt; color:#666666;\">%1</div>").arg(strNotes));
-    m_pBtnDetail->setText(Tr("查看详情>"));
-    m_pCheckAgree->setText(Tr("我已同意"));
-    m_pBtnAgreement->setText(Tr("《服务协议》"));
-    m_pBtnPay->setText(Tr("下一步"));
+    m_pBtnDetail->setText(tr("查看详情>"));
+    m_pCheckAgree->setText(tr("我已同意"));
+    m_pBtnAgreement->setText(tr("《服务协议》"));
+    m_pBtnPay->setText(tr("下一步"));
     UpdateServiceTime();
 }
 
@@ -404,7 +401,7 @@ void CUICloudStorageBuyProducts::UpdateServiceTime() {
         end = start.addMonths(iMonths);
     }
     m_pLabelServiceTime->setText(
-        globalFormatDateRange(Tr("lang_keyword_cloudstoragebuyproductsservicedes"), start, end));
+        globalFormatDateRange(tr("lang_keyword_cloudstoragebuyproductsservicedes"), start, end));
 }
 
 void CUICloudStorageBuyProducts::slot_btnClickDeviceItem() {

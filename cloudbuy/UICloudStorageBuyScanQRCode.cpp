@@ -28,10 +28,6 @@ const int kValidityMs = 180000;
 // The QR area.
 const int kQRCodeSide = 220;
 
-QString Tr(const char* szText) {
-    return QCoreApplication::translate("CUICloudStorageBuyScanQRCode", szText);
-}
-
 // Every byte of the UTF-8 text outside A-Z, a-z, 0-9, "-", ".", "_" and "~" as "%" and two upper-case hex
 // digits.
 QByteArray PercentEncode(const QString& strText) {
@@ -103,11 +99,11 @@ void CUICloudStorageBuyScanQRCode::SetupForm() {
 }
 
 void CUICloudStorageBuyScanQRCode::RetranslateUi() {
-    setWindowTitle(Tr("CUICloudStorageBuyScanQRCode"));
-    m_pLabelTitle->setText(Tr("订单支付"));
-    m_pBtnRefresh->setText(Tr("点击刷新二维码"));
-    m_pLabelHint->setText(Tr("请打开手机支付宝扫码支付"));
-    m_pBtnHasPayed->setText(Tr("我已完成支付"));
+    setWindowTitle(tr("CUICloudStorageBuyScanQRCode"));
+    m_pLabelTitle->setText(tr("订单支付"));
+    m_pBtnRefresh->setText(tr("点击刷新二维码"));
+    m_pLabelHint->setText(tr("请打开手机支付宝扫码支付"));
+    m_pBtnHasPayed->setText(tr("我已完成支付"));
 }
 
 void CUICloudStorageBuyScanQRCode::showEvent(QShowEvent* pEvent) {
@@ -128,7 +124,7 @@ void CUICloudStorageBuyScanQRCode::changeEvent(QEvent* pEvent) {
 void CUICloudStorageBuyScanQRCode::BuildPayUrl() {
     const STRU_USER_INFO user = CQZUserInfoMgr::GetInstance()->GetUserInfo();
     const QString strSubject =
-        Tr("lang_keyword_cloudstoragebuyscanqrcodeservicedes")
+        tr("lang_keyword_cloudstoragebuyscanqrcodeservicedes")
             .arg(globalGetServiceTimeText(m_product.service_time.toInt()), QString::number(m_order.product_subtype));
     const QByteArray subjectOnce = PercentEncode(strSubject);
     const QString strTimestamp = QString::number(globalGetCurrentMSecsSinceEpoch());

@@ -15,10 +15,6 @@
 
 namespace {
 
-QString Tr(const char* szText) {
-    return QCoreApplication::translate("CUICloudStorageBuySuccess", szText);
-}
-
 }  // namespace
 
 CUICloudStorageBuySuccess::CUICloudStorageBuySuccess(QWidget* pParent) : QWidget(pParent) {
@@ -82,8 +78,8 @@ void CUICloudStorageBuySuccess::SetupForm() {
 }
 
 void CUICloudStorageBuySuccess::RetranslateUi() {
-    setWindowTitle(Tr("CUICloudStorageBuySuccess"));
-    m_pBtnToWatch->setText(Tr("开始体验"));
+    setWindowTitle(tr("CUICloudStorageBuySuccess"));
+    m_pBtnToWatch->setText(tr("开始体验"));
     UpdateLabels();
 }
 
@@ -109,30 +105,30 @@ void CUICloudStorageBuySuccess::UpdateLabels() {
     if (!m_bHasOrder) {
         return;
     }
-    m_pLabelOrderCode->setText(Tr("lang_keyword_cloudstoragebuysuccessordernumber").arg(m_order.order_code));
-    m_pLabelOrderTime->setText(Tr("lang_keyword_cloudstoragebuysuccessordertime")
+    m_pLabelOrderCode->setText(tr("lang_keyword_cloudstoragebuysuccessordernumber").arg(m_order.order_code));
+    m_pLabelOrderTime->setText(tr("lang_keyword_cloudstoragebuysuccessordertime")
                                    .arg(QDateTime::fromSecsSinceEpoch(m_order.create_time)
                                             .toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))));
     STRU_DEVICE_INFO device;
     CQZUserInfoMgr::GetInstance()->GetCameraDeviceInfoByDeviceID(m_order.uid, &device);
-    m_pLabelDeviceName->setText(Tr("lang_keyword_cloudstoragebuysuccessdevicename").arg(device.name));
-    m_pLabelServiceName->setText(Tr("lang_keyword_cloudstoragebuysuccessservicedes")
+    m_pLabelDeviceName->setText(tr("lang_keyword_cloudstoragebuysuccessdevicename").arg(device.name));
+    m_pLabelServiceName->setText(tr("lang_keyword_cloudstoragebuysuccessservicedes")
                                      .arg(globalGetServiceTimeText(m_order.service_time))
                                      .arg(m_order.product_subType));
     const QDate start = QDateTime::fromSecsSinceEpoch(m_order.start_time).date();
     const QDate end = QDateTime::fromSecsSinceEpoch(m_order.end_time).date();
     m_pLabelServiceTime->setText(
-        globalFormatDateRange(Tr("lang_keyword_cloudstoragebuysuccessservictime"), start, end));
+        globalFormatDateRange(tr("lang_keyword_cloudstoragebuysuccessservictime"), start, end));
     // The same amount as the order confirmation computed from the price and the coupon.
     const STRU_CLOUDSTORAGEBUY_AMOUNT amount = globalCalcCloudStorageBuyAmount(
         m_order.price, m_order.ifhascoupon, m_order.coupon_type, m_order.coupon_discount);
-    const QString strPaid = Tr("lang_keyword_cloudstoragebuysuccessprice").arg(globalFormatCents(amount.iPay));
+    const QString strPaid = tr("lang_keyword_cloudstoragebuysuccessprice").arg(globalFormatCents(amount.iPay));
     if (!m_order.ifhascoupon) {
-        m_pLabelPrice->setText(Tr("lang_keyword_cloudstoragebuysuccessneedprice").arg(strPaid.toHtmlEscaped()));
+        m_pLabelPrice->setText(tr("lang_keyword_cloudstoragebuysuccessneedprice").arg(strPaid.toHtmlEscaped()));
         return;
     }
-    const QString strSaving = Tr("lang_keyword_cloudstoragebuysuccessdiscount").arg(globalFormatCents(amount.iSaving));
-    m_pLabelPrice->setText(Tr("lang_keyword_cloudstoragebuysuccessneedpricehascoupon")
+    const QString strSaving = tr("lang_keyword_cloudstoragebuysuccessdiscount").arg(globalFormatCents(amount.iSaving));
+    m_pLabelPrice->setText(tr("lang_keyword_cloudstoragebuysuccessneedpricehascoupon")
                                .arg(strPaid.toHtmlEscaped(), strSaving.toHtmlEscaped()));
 }
 

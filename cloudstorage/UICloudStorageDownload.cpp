@@ -19,11 +19,6 @@
 #include "session/QZUserInfoMgr.h"
 
 namespace {
-const char* const kRowContext = "CListWidgetItemShowCloudStorageDownload";
-
-QString RowTr(const char* szText) {
-    return QCoreApplication::translate(kRowContext, szText);
-}
 
 QPushButton* IconButton(QWidget* pParent, const QString& strName) {
     auto* pButton = new QPushButton(pParent);
@@ -111,7 +106,7 @@ void CListWidgetItemShowCloudStorageDownload::SetItem(const STRU_CLOUDSTORAGEDOW
         strName = QStringLiteral("%1").arg(device.name);
     }
     if (strName.isEmpty()) {
-        strName = RowTr("lang_keyword_defaultcameraname");
+        strName = tr("lang_keyword_defaultcameraname");
     }
     globalSetLabelElidedText(m_pLabelName, strName, 0);
     const QString strFormat = QStringLiteral("MM/dd hh:mm:ss");
@@ -125,7 +120,7 @@ void CListWidgetItemShowCloudStorageDownload::SetItem(const STRU_CLOUDSTORAGEDOW
 void CListWidgetItemShowCloudStorageDownload::ApplyState(const STRU_CLOUDSTORAGEDOWNLOAD_CACHE& item) {
     switch (item.iState) {
         case enum_cloudstoragedownload_state_waiting:
-            m_pLabelState->setText(RowTr("Waiting for download"));
+            m_pLabelState->setText(tr("Waiting for download"));
             m_pLabelSpeed->setVisible(false);
             m_pProgressBar->setVisible(true);
             m_pProgressBar->setValue(0);
@@ -134,7 +129,7 @@ void CListWidgetItemShowCloudStorageDownload::ApplyState(const STRU_CLOUDSTORAGE
             m_pBtnCancel->setVisible(true);
             break;
         case enum_cloudstoragedownload_state_downloading:
-            m_pLabelState->setText(RowTr("Download in progress"));
+            m_pLabelState->setText(tr("Download in progress"));
             m_pLabelSpeed->setVisible(true);
             m_pProgressBar->setVisible(true);
             m_pProgressBar->setValue(int(CCloudStorageDownloadMgr::Instance()->GetDownloadProgress(m_key)));
@@ -143,7 +138,7 @@ void CListWidgetItemShowCloudStorageDownload::ApplyState(const STRU_CLOUDSTORAGE
             m_pBtnCancel->setVisible(true);
             break;
         case enum_cloudstoragedownload_state_complete:
-            m_pLabelState->setText(RowTr("Download complete"));
+            m_pLabelState->setText(tr("Download complete"));
             m_pLabelSpeed->setVisible(false);
             m_pProgressBar->setVisible(false);
             m_pProgressBar->setValue(100);
@@ -152,7 +147,7 @@ void CListWidgetItemShowCloudStorageDownload::ApplyState(const STRU_CLOUDSTORAGE
             m_pBtnCancel->setVisible(false);
             break;
         case enum_cloudstoragedownload_state_failed:
-            m_pLabelState->setText(RowTr("Download failed"));
+            m_pLabelState->setText(tr("Download failed"));
             m_pLabelSpeed->setVisible(false);
             m_pProgressBar->setVisible(false);
             m_pProgressBar->setValue(0);

@@ -11,7 +11,6 @@
 
 namespace {
 
-const char* const kContext = "CUIPinCodeInputWidget";
 const int kCellWidth = 49;
 
 }  // namespace
@@ -138,9 +137,9 @@ int globalApplyPinCodePageRule(const QString& strUid, QWidget* pErrorFlag, QLabe
     const qint64 llNow = globalGetCurrentMSecsSinceEpoch();
     if (iCount < kPinCodeAttempts) {
         if (iCount <= 0) {
-            pMessage->setText(QCoreApplication::translate(kContext, "Require PIN to access camera,enter your PIN"));
+            pMessage->setText(CUIPinCodeInputWidget::tr("Require PIN to access camera,enter your PIN"));
         } else {
-            pMessage->setText(QCoreApplication::translate(kContext, "Incorrect PIN. %1 attempted, %2 remaining.")
+            pMessage->setText(CUIPinCodeInputWidget::tr("Incorrect PIN. %1 attempted, %2 remaining.")
                                   .arg(iCount)
                                   .arg(kPinCodeAttempts - iCount));
         }
@@ -151,13 +150,13 @@ int globalApplyPinCodePageRule(const QString& strUid, QWidget* pErrorFlag, QLabe
     }
     if (llNow >= llTime + kPinCodeLockMs) {
         pCache->RemoveErrorCount(strUid);
-        pMessage->setText(QCoreApplication::translate(kContext, "Require PIN to access camera,enter your PIN"));
+        pMessage->setText(CUIPinCodeInputWidget::tr("Require PIN to access camera,enter your PIN"));
         pErrorFlag->setVisible(false);
         pEntry->setEnabled(true);
         return enum_pincode_page_unlocked;
     }
-    pMessage->setText(QCoreApplication::translate(
-                          kContext, "You have entered an incorrect PIN code 5 times\nPlease try again in %1 minutes or reset the camera")
+    pMessage->setText(CUIPinCodeInputWidget::tr(
+                          "You have entered an incorrect PIN code 5 times\nPlease try again in %1 minutes or reset the camera")
                           .arg(globalPinLockMinutesText(llTime + kPinCodeLockMs - llNow)));
     pErrorFlag->setVisible(true);
     pEntry->setEnabled(false);

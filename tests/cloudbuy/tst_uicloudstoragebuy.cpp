@@ -293,23 +293,23 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("message");
         QTest::newRow("generate 51010 plan") << "generate" << 51010 << 0 << "page_content/page_products"
-                                             << "message:有未完成订单，请在手机上支付|OK";
+                                             << "message:有未完成订单，请在手机上支付|确定";
         QTest::newRow("generate 51010 code") << "generate" << 51010 << 1 << "page_content/page_products"
-                                             << "message:有未完成订单，请在手机上支付|OK";
+                                             << "message:有未完成订单，请在手机上支付|确定";
         QTest::newRow("generate 51016 plan") << "generate" << 51016 << 0 << "page_content/page_products"
-                                             << "message:生成订单失败|OK";
+                                             << "message:生成订单失败|确定";
         QTest::newRow("generate -1 plan") << "generate" << -1 << 0 << "page_content/page_products"
-                                          << "message:生成订单失败|OK";
+                                          << "message:生成订单失败|确定";
         QTest::newRow("generate 51016 code") << "generate" << 51016 << 1 << "page_content/page_chargeconvert"
-                                             << "message:服务码无效，请重试|OK";
+                                             << "message:服务码无效，请重试|确定";
         QTest::newRow("generate -1 code") << "generate" << -1 << 1 << "page_content/page_chargeconvert"
-                                          << "message:生成订单失败|OK";
+                                          << "message:生成订单失败|确定";
         QTest::newRow("check 51016") << "check" << 51016 << 0 << "page_content/page_chargeconvert"
-                                     << "message:服务码无效，请重试|OK";
+                                     << "message:服务码无效，请重试|确定";
         QTest::newRow("check -1") << "check" << -1 << 0 << "page_content/page_chargeconvert"
-                                  << "message:获取服务码状态失败|OK";
+                                  << "message:获取服务码状态失败|确定";
         QTest::newRow("orders fail") << "orders" << 0 << 0 << "page_content/page_orderconfirm"
-                                     << "message:发送请求失败|OK";
+                                     << "message:发送请求失败|确定";
         QTest::newRow("orders unpaid") << "orders" << 1 << 0 << "page_content/page_orderconfirm"
                                        << "message:尚未收到您的支付信息，如已完成支\n付，请稍作等待，或联系客服|支付失败";
         QTest::newRow("orders paid") << "orders" << 2 << 0 << "page_content/page_buysuccess" << QString();

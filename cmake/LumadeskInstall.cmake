@@ -1,0 +1,32 @@
+# `cmake --install build --prefix <p>` lays the client out as Linux desktop programs with private modules do:
+#   <p>/lib/NimboLumadeskIntl/   the program, the embedded browser's module and client.conf, which the
+#                                program finds beside itself (core/ClientConfig, account/browser/CefApp)
+#   <p>/bin/NimboLumadeskIntl    a link to the program
+#   <p>/share/applications/nimbo-lumadesk.desktop and the icon in <p>/share/icons/hicolor/
+# The simulators, tests and benchmarks are not installed.
+set(lumadesk_app_dir lib/NimboLumadeskIntl)
+install(TARGETS NimboLumadeskIntl RUNTIME DESTINATION ${lumadesk_app_dir})
+install(TARGETS lumadesk_webengine LIBRARY DESTINATION ${lumadesk_app_dir})
+install(FILES ${CMAKE_SOURCE_DIR}/client.conf DESTINATION ${lumadesk_app_dir})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/Resources/linux/hicolor DESTINATION share/icons)
+
+# The link and the desktop entry name the program under the prefix given at install time, which is known
+# only then.
+install(CODE [[
+  set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+  file(MAKE_DIRECTORY "${root}/bin")
+  file(CREATE_LINK "../lib/NimboLumadeskIntl/NimboLumadeskIntl" "${root}/bin/NimboLumadeskIntl" SYMBOLIC)
+  message(STATUS "Installing: ${root}/bin/NimboLumadeskIntl")
+  # Exec quotes the path; inside the quotes \ " ` $ take a backslash, every backslash is doubled again by
+  # the entry's string escaping, and % is doubled (field codes).
+  set(exec "${CMAKE_INSTALL_PREFIX}/bin/NimboLumadeskIntl")
+  string(REGEX REPLACE "([\\\"`$])" "\\\\\\1" exec "${exec}")
+  string(REPLACE "\\" "\\\\" exec "${exec}")
+  string(REPLACE "%" "%%" exec "${exec}")
+  set(exec "\"${exec}\"")
+]])
+install(CODE "set(lumadesk_desktop_in \"${CMAKE_SOURCE_DIR}/Resources/linux/nimbo-lumadesk.desktop.in\")")
+install(CODE [[
+  configure_file("${lumadesk_desktop_in}" "${root}/share/applications/nimbo-lumadesk.desktop" @ONLY)
+  message(STATUS "Installing: ${root}/share/applications/nimbo-lumadesk.desktop")
+]])

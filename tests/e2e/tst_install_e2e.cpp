@@ -1,0 +1,131 @@
+// `cmake --install` into a fresh prefix (with a space in its path), the installed files as a desktop
+// expects them, and the installed client started through its link in bin/: it reads the client.conf
+// installed beside it, reaches the simulated service and shows its sign-in window.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QHash>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ClientWindow.h"
+#include "SimService.h"
+
+class TestInstallE2E : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_strPrefix;
+    CSimService m_sim;
+
+    QString Installed(const QString& strPath) const { return m_strPrefix + QLatin1Char('/') + strPath; }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        m_strPrefix = m_dir.filePath(QStringLiteral("home prefix"));
+        QProcess install;
+        install.setProcessChannelMode(QProcess::MergedChannels);
+        install.start(QStringLiteral(CMAKE_COMMAND),
+                      {QStringLiteral("--install"), QStringLiteral(BUILD_DIR), QStringLiteral("--prefix"), m_strPrefix});
+        QVERIFY(install.waitForFinished(60000));
+        QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0,
+                 install.readAll().constData());
+    }
+
+    void programAndConfiguration() {
+        const QFileInfo link(Installed(QStringLiteral("bin/NimboLumadeskIntl")));
+        QVERIFY(link.isSymLink());
+        const QFileInfo program(link.canonicalFilePath());
+        QCOMPARE(program.absoluteFilePath(),
+                 QFileInfo(Installed(QStringLiteral("lib/NimboLumadeskIntl/NimboLumadeskIntl"))).canonicalFilePath());
+        QVERIFY(program.isExecutable());
+        // The embedded browser's module and the configuration, where the program looks: beside itself.
+        QVERIFY(QFileInfo(program.dir().filePath(QStringLiteral("liblumadesk_webengine.so"))).isFile());
+        QFile installed(program.dir().filePath(QStringLiteral("client.conf")));
+        QFile shipped(QStringLiteral(SOURCE_DIR "/client.conf"));
+        QVERIFY(installed.open(QIODevice::ReadOnly));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        QCOMPARE(installed.readAll(), shipped.readAll());
+        // Nothing but the client: no simulator, test or benchmark.
+        QCOMPARE(QDir(Installed(QStringLiteral("bin"))).entryList(QDir::Files | QDir::System),
+                 QStringList{QStringLiteral("NimboLumadeskIntl")});
+    }
+
+    void icons_data() {
+        QTest::addColumn<int>("size");
+        for (int iSize : {16, 24, 32, 48, 64, 128, 256}) {
+            QTest::addRow("%dx%d", iSize, iSize) << iSize;
+        }
+    }
+
+    void icons() {
+        QFETCH(int, size);
+        const QImage icon(Installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/nimbo-lumadesk.png").arg(size)));
+        QCOMPARE(icon.size(), QSize(size, size));
+        QVERIFY(icon.hasAlphaChannel());
+    }
+
+    void desktopEntry() {
+        const QString strEntry = Installed(QStringLiteral("share/applications/nimbo-lumadesk.desktop"));
+        const QString strValidator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+        QVERIFY2(!strValidator.isEmpty(), "desktop-file-validate (Debian package desktop-file-utils) is missing");
+        QProcess validate;
+        validate.setProcessChannelMode(QProcess::MergedChannels);
+        validate.start(strValidator, {strEntry});
+        QVERIFY(validate.waitForFinished(10000));
+        const QByteArray output = validate.readAll();
+        QVERIFY2(validate.exitCode() == 0 && output.trimmed().isEmpty(), output.constData());
+
+        QFile file(strEntry);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        QHash<QString, QString> hashKeys;
+        for (const QString& strLine : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            const int iEqual = strLine.indexOf(QLatin1Char('='));
+            if (iEqual > 0) {
+                hashKeys.insert(strLine.left(iEqual), strLine.mid(iEqual + 1));
+            }
+        }
+        // The program under this prefix, quoted for the space in its path; the icon of the hicolor theme.
+        QCOMPARE(hashKeys.value(QStringLiteral("Exec")),
+                 QStringLiteral("\"%1\"").arg(Installed(QStringLiteral("bin/NimboLumadeskIntl"))));
+        QCOMPARE(hashKeys.value(QStringLiteral("Icon")), QStringLiteral("nimbo-lumadesk"));
+        QCOMPARE(hashKeys.value(QStringLiteral("Type")), QStringLiteral("Application"));
+    }
+
+    // The installed client with no LUMADESK_CONFIG: the installed client.conf, pointed at the simulated
+    // service as a deployment points it at its servers, is what it reads.
+    void installedClientShowsSignIn() {
+        QVERIFY(m_sim.Start());
+        const QString strConfig = m_sim.WriteClientConfig();
+        QVERIFY(!strConfig.isEmpty());
+        const QString strInstalledConfig = Installed(QStringLiteral("lib/NimboLumadeskIntl/client.conf"));
+        QVERIFY(QFile::remove(strInstalledConfig));
+        QVERIFY(QFile::copy(strConfig, strInstalledConfig));
+        QVERIFY(m_sim.ClearRequests());
+
+        QProcess client;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("LUMADESK_CONFIG"));
+        client.setProcessEnvironment(env);
+        client.setProcessChannelMode(QProcess::ForwardedChannels);
+        client.start(Installed(QStringLiteral("bin/NimboLumadeskIntl")), {});
+        QVERIFY(client.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!globalTestVisibleClientWindow(client).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_sim.Requests().isEmpty(), 20000);
+        QCOMPARE(client.state(), QProcess::Running);
+
+        client.terminate();
+        if (!client.waitForFinished(10000)) {
+            client.kill();
+            client.waitForFinished(5000);
+        }
+    }
+};
+
+QTEST_MAIN(TestInstallE2E)
+#include "tst_install_e2e.moc"
