@@ -154,9 +154,16 @@ class TestJourneyE2E : public QObject {
     }
     CUIQZMainFrame* MainFrame() { return Child<CUIQZMainFrame>("page_mainframe"); }
 
-    // A screenshot of the window's screen area (the video surfaces and popups are windows of their own).
+    // A page or dialog as it draws itself.
     void Shot(QWidget* pWidget, const QString& strName) {
-        globalSaveTestShot(pWidget ? pWidget : Client(), strName + "-" + m_strLanguage);
+        globalSaveTestWidgetShot(pWidget, strName + "-" + m_strLanguage);
+    }
+    // The main window's area of the screen, for pages with video: the surfaces and the tips and menus over
+    // them are windows of their own. The window is painted first, so that the screen holds its last state.
+    void ScreenShot(const QString& strName) {
+        Client()->repaint();
+        QCoreApplication::processEvents();
+        globalSaveTestShot(Client(), strName + "-" + m_strLanguage);
     }
 
     QStringList RowNames() {
@@ -276,7 +283,7 @@ class TestJourneyE2E : public QObject {
         for (const QString& strUid : listPlaying) {
             QTRY_VERIFY2_WITH_TIMEOUT(CellPlaying(strUid), qPrintable(strUid), 30000);
         }
-        Shot(Client(), strShot);
+        ScreenShot(strShot);
         QTest::mouseClick(ChildOf<QPushButton>(LiveArea(), "pushButton_groupclose"), Qt::LeftButton);
         QTRY_COMPARE(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_WELCOME);
     }
@@ -395,7 +402,7 @@ private slots:
         // The controls wait for the camera's answer to the sound request.
         QTRY_VERIFY_WITH_TIMEOUT(ViewChild<QPushButton>("pushButton_stopListen")->isVisible(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(m_client.m_cameras.counter(kFront, "audio") > 0, 10000);
-        Shot(Client(), "03-live-sound");
+        ScreenShot("03-live-sound");
     }
 
     void panAndTilt() {
@@ -403,7 +410,7 @@ private slots:
         QTest::mouseClick(pPadButton, Qt::LeftButton);
         QTRY_VERIFY(m_pView->PTZPad());
         QVERIFY(QTest::qWaitForWindowExposed(m_pView->PTZPad()));
-        Shot(Client(), "04-ptz-pad");
+        ScreenShot("04-ptz-pad");
         QCOMPARE(m_client.m_cameras.control(QString("ptzclear %1").arg(kFront)), QString("ok"));
         QPushButton* pUp = m_pView->PTZPad()->DirectionButton(enum_ptz_direction_up);
         QTest::mousePress(pUp, Qt::LeftButton);
@@ -421,7 +428,7 @@ private slots:
         QPointer<CMenuSelectVideoResolution> menu = m_pView->QualityMenu();
         QVERIFY(menu);
         QVERIFY(QTest::qWaitForWindowExposed(menu));
-        Shot(Client(), "05-quality-menu");
+        ScreenShot("05-quality-menu");
         QTest::mouseClick(ChildOf<QPushButton>(menu.data(), "pushButton_HD"), Qt::LeftButton);
         QTRY_VERIFY(menu.isNull());
         QTRY_COMPARE_WITH_TIMEOUT(m_client.m_cameras.counter(kFront, "quality"), int(pbase::PB_VIDEO_QUALITY_HD), 10000);
@@ -450,7 +457,7 @@ private slots:
         QTRY_VERIFY(m_pView->LocalRecordTip() && m_pView->LocalRecordTip()->isVisible());
         QLabel* pCount = m_pView->LocalRecordTip()->findChild<QLabel*>();
         QTRY_VERIFY_WITH_TIMEOUT(pCount->text().endsWith("00:00:10"), 30000);
-        Shot(Client(), "06-recording");
+        ScreenShot("06-recording");
         QCOMPARE(SavedFiles("*.part.mp4").size(), 1);
         QVERIFY(globalWithModalDialogs(
             [&] { ChildOf<QPushButton>(m_pView->LocalRecordTip(), "pushButton_save")->click(); },
@@ -515,7 +522,7 @@ private slots:
                                      QTime::fromString(kPlayback.match(ViewChild<QLabel>("label_time")->text()).captured(1),
                                                        "hh:mm:ss") <= QTime(9, 1),
                                  20000);
-        Shot(Client(), "08-sdcard-playback");
+        ScreenShot("08-sdcard-playback");
         CloseCamera();
     }
 
@@ -578,7 +585,7 @@ private slots:
         auto* pViewer = Child<CUIVideoShowAlertMsg>("widget_alertMsgVideo");
         QTRY_VERIFY_WITH_TIMEOUT(pViewer->HasPlayer(), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(ChildOf<CUICameraShowWidgetDDraw>(pViewer, "widget_video")->HasFrame(), 10000);
-        Shot(Client(), "09-alert-clip");
+        ScreenShot("09-alert-clip");
         QTest::mouseClick(Child<QPushButton>("pushButton_devicelist"), Qt::LeftButton);
         QTRY_VERIFY(DeviceList()->isVisible());
     }
@@ -601,11 +608,11 @@ private slots:
                                      ChildOf<QStackedWidget>(pWatch, "stackedWidget_video")->currentWidget()->objectName() == "widget_video" &&
                                      pWatch->VideoWidget()->HasFrame(),
                                  30000);
-        Shot(Client(), "10-cloud-playing");
+        ScreenShot("10-cloud-playing");
 
         QTest::mouseClick(ChildOf<QPushButton>(pWatch, "pushButton_CloudStorageSave"), Qt::LeftButton);
         QTRY_VERIFY(pWatch->SelectTimeTip() && pWatch->SelectTimeTip()->isVisible());
-        Shot(Client(), "10-cloud-range");
+        ScreenShot("10-cloud-range");
         QTest::mouseClick(pWatch->SelectTimeTip()->GetOKButton(), Qt::LeftButton);
         QTRY_VERIFY(!CCloudStorageDownloadMgr::Instance()->GetDownloadList().empty());
         QPushButton* pBadge = Child<QPushButton>("pushButton_cloudstoragedownload");

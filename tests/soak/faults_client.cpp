@@ -24,6 +24,7 @@
 
 #include <cstdio>
 
+#include "AlertMsgListView.h"
 #include "CameraShowOne.h"
 #include "CloudStorageDownloadMgr.h"
 #include "FFprobe.h"
@@ -380,7 +381,7 @@ public:
             return;
         }
         const int iBefore = ReadManifest().value("alertsync").toObject().value("rows").toInt();
-        Wait([&] { return AlertRows() > iBefore; }, 30000);
+        (void)Wait([&] { return AlertRows() > iBefore; }, 30000);
         Note(QStringLiteral("alertsync: %1 rows before the kill, %2 after the restart").arg(iBefore).arg(AlertRows()));
         if (AlertRows() < iBefore) {
             Finding("alerts listed before the kill are missing");
@@ -421,7 +422,7 @@ int main(int argc, char** argv) {
         std::printf("READY\n");
         std::fflush(stdout);
         // Waits for the kill; the script gives up after a minute.
-        Wait([] { return false; }, 60000);
+        (void)Wait([] { return false; }, 60000);
         return 1;
     }
     if (strAction == "recording") {

@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     auto* pDeviceList = globalGetInterface<IUIDeviceList>(DEF_QZ_INTERFACE_ID_UIDEVICELIST);
     bool bOpened = false;
     // The device list arrives with the cameras' connection data; the group opens once it has.
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
         if (pDeviceList && !bOpened) {
             pDeviceList->BuildDeviceList();
             bOpened = pDeviceList->SelectItemAndOpenWithMode(true, QString::number(iGroup), false, false);
