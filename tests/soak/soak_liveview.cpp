@@ -28,32 +28,42 @@ namespace {
 
 const int kCameras = 9;
 
-// The demo account's cameras as nine awake 1080p H.264 cameras reached directly: the fixture's RAZ cameras, and
-// copies of the porch camera under new ids for the rest.
+// Nine awake 1080p H.264 cameras reached directly over P2P: the demo account's front door, garden (its PIN
+// left out) and porch, and copies of the porch camera under new ids. The account's other cameras (one
+// without a simulated camera, one shared and asleep) are left out of the account.
 void NineCameras(QJsonObject* pCameras, QJsonArray* pDevices, QStringList* pUids, int iFps) {
     QFile fixture(CSimService::DefaultFixture());
     if (!fixture.open(QIODevice::ReadOnly)) {
         return;
     }
-    QJsonArray devices = QJsonDocument::fromJson(fixture.readAll()).object().value(QStringLiteral("devices")).toArray();
-    QJsonArray cameras;
+    const QStringList kKept{QStringLiteral("RAZ-100001-DEMOA"), QStringLiteral("RAZ-100002-DEMOB"),
+                            QStringLiteral("RAZ-100004-DEMOD")};
+    QJsonArray devices;
     QJsonObject porchDevice;
+    for (const QJsonValue& value : QJsonDocument::fromJson(fixture.readAll()).object().value(QStringLiteral("devices")).toArray()) {
+        QJsonObject device = value.toObject();
+        const QString strUid = device.value(QStringLiteral("uid")).toString();
+        if (!kKept.contains(strUid)) {
+            continue;
+        }
+        device.remove(QStringLiteral("pincode"));
+        device.remove(QStringLiteral("list_password"));
+        if (strUid == kKept.last()) {
+            porchDevice = device;
+        }
+        devices.append(device);
+    }
+    QJsonArray cameras;
     QJsonObject porchCamera;
     for (const QJsonValue& value : CSimClient::DefaultCameras().value(QStringLiteral("cameras")).toArray()) {
         QJsonObject camera = value.toObject();
-        if (camera.value(QStringLiteral("did")).toString() == QLatin1String("RAZ-100004-DEMOD")) {
+        if (!kKept.contains(camera.value(QStringLiteral("did")).toString())) {
+            continue;
+        }
+        if (camera.value(QStringLiteral("did")).toString() == kKept.last()) {
             porchCamera = camera;
         }
         cameras.append(camera);
-    }
-    for (QJsonValueRef value : devices) {
-        QJsonObject device = value.toObject();
-        device.remove(QStringLiteral("pincode"));
-        device.remove(QStringLiteral("list_password"));
-        if (device.value(QStringLiteral("uid")).toString() == QLatin1String("RAZ-100004-DEMOD")) {
-            porchDevice = device;
-        }
-        value = device;
     }
     for (int i = 0; devices.size() < kCameras; ++i) {
         const QString strUid = QStringLiteral("RAZ-2000%1-SOAK%2").arg(i).arg(QChar('A' + i));
@@ -75,9 +85,8 @@ void NineCameras(QJsonObject* pCameras, QJsonArray* pDevices, QStringList* pUids
         camera[QStringLiteral("fps")] = iFps;
         camera[QStringLiteral("gop")] = iFps * 2;
         camera[QStringLiteral("mode")] = QStringLiteral("p2p");
-        // H.264 for all: the simulator encodes live, and nine HEVC encoders would measure the simulator.
+        // H.264 for all: the simulator encodes live, and HEVC encoders would measure the simulator.
         camera[QStringLiteral("codec")] = QStringLiteral("h264");
-        camera.remove(QStringLiteral("sleeping"));
         value = camera;
     }
     for (const QJsonValue& value : devices) {
@@ -152,6 +161,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "soak: the sign-in did not reach the main page\n");
         return 1;
     }
+    // The account's groups are read after the sign-in; the group is added once the cameras are known.
+    if (!QTest::qWaitFor([&] {
+            for (const QString& strUid : uids) {
+                const auto* pState = CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(strUid);
+                if (!pState || !pState->HasConnectInfo()) {
+                    return false;
+                }
+            }
+            return true;
+        }, 30000)) {
+        std::fprintf(stderr, "soak: the nine cameras' connection data did not arrive\n");
+        return 1;
+    }
     typeCameraGroupMembers members;
     for (int i = 0; i < kCameras; ++i) {
         members.insert({i, uids[i]});
@@ -174,7 +196,11 @@ int main(int argc, char** argv) {
         }
         return iCount;
     };
-    if (!bOpened || !QTest::qWaitFor([&] { return playing() == kCameras; }, 120000)) {
+    if (!bOpened) {
+        std::fprintf(stderr, "soak: the group did not open\n");
+        return 1;
+    }
+    if (!QTest::qWaitFor([&] { return playing() == kCameras; }, 120000)) {
         std::fprintf(stderr, "soak: %d of %d cells playing after two minutes\n", playing(), kCameras);
         return 1;
     }
