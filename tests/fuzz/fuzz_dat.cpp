@@ -2,19 +2,17 @@
 // that file's whole content, and the file's own reader loads it. A file that cannot be read in full must
 // be gone afterwards (never half taken); what was read must be saved again (through the owner's public
 // changes) and read back.
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QDate>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <list>
-#include <memory>
 
+#include "FuzzProcess.h"
 #include "GlobalSetting.h"
 #include "cache/ADSInfoCache.h"
 #include "cache/CameraGroupCache.h"
@@ -101,30 +99,13 @@ const std::vector<STRU_DAT_READER>& Readers() {
     return readers;
 }
 
-// Under libFuzzer nothing has set up the process: the files go to a folder of their own.
-void SetUpOnce() {
-    static std::unique_ptr<QTemporaryDir> s_pHome;
-    if (QCoreApplication::instance()) {
-        return;
-    }
-    static int s_argc = 1;
-    static char s_name[] = "fuzz_dat";
-    static char* s_argv[] = {s_name, nullptr};
-    new QCoreApplication(s_argc, s_argv);
-    s_pHome = std::make_unique<QTemporaryDir>();
-    qputenv("HOME", s_pHome->path().toUtf8());
-    qputenv("XDG_DATA_HOME", (s_pHome->path() + QStringLiteral("/data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (s_pHome->path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", (s_pHome->path() + QStringLiteral("/cache")).toUtf8());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) {
         return 0;
     }
-    SetUpOnce();
+    globalFuzzSetUpProcess(false);
     const STRU_DAT_READER& reader = Readers()[data[0] % Readers().size()];
     const QString strPath = reader.path();
     QDir().mkpath(QFileInfo(strPath).absolutePath());

@@ -2,16 +2,14 @@
 // kinds whose replies it reads, the rest is the reply body. A body that is JSON goes to the object's reply
 // operation as the HTTP dispatcher would hand it over (a body that is not JSON never reaches it). The
 // objects live for the whole run, as in the client, so that state left by one reply meets the next.
-#include <QApplication>
-#include <QTemporaryDir>
 
 #include <cJSON.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
+#include "FuzzProcess.h"
 #include "http/HttpRequestKeys.h"
 #include "LogicAlertMsgHttp.h"
 #include "LogicAppConfig.h"
@@ -95,31 +93,13 @@ std::vector<STRU_REPLY_TARGET>& Targets() {
     return targets;
 }
 
-// Under libFuzzer nothing has set up the process: an offscreen application with a home of its own.
-void SetUpOnce() {
-    static std::unique_ptr<QTemporaryDir> s_pHome;
-    if (QCoreApplication::instance()) {
-        return;
-    }
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int s_argc = 1;
-    static char s_name[] = "fuzz_json";
-    static char* s_argv[] = {s_name, nullptr};
-    new QApplication(s_argc, s_argv);
-    s_pHome = std::make_unique<QTemporaryDir>();
-    qputenv("HOME", s_pHome->path().toUtf8());
-    qputenv("XDG_DATA_HOME", (s_pHome->path() + QStringLiteral("/data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (s_pHome->path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", (s_pHome->path() + QStringLiteral("/cache")).toUtf8());
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) {
         return 0;
     }
-    SetUpOnce();
+    globalFuzzSetUpProcess(true);
     const STRU_REPLY_TARGET& target = Targets()[data[0] % Targets().size()];
     const std::string body(reinterpret_cast<const char*>(data + 1), size - 1);
     cJSON* pRoot = cJSON_Parse(body.c_str());

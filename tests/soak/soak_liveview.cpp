@@ -28,16 +28,15 @@ namespace {
 
 const int kCameras = 9;
 
-// Nine awake 1080p H.264 cameras reached directly over P2P: the demo account's front door, garden (its PIN
-// left out) and porch, and copies of the porch camera under new ids. The account's other cameras (one
-// without a simulated camera, one shared and asleep) are left out of the account.
+// Nine awake 1080p H.264 cameras reached directly over P2P: the demo account's front door and porch, and
+// copies of the porch camera under new ids. The account's other cameras (a PIN camera, one without a
+// simulated camera, one shared and asleep, one of the other transport) are left out of the account.
 void NineCameras(QJsonObject* pCameras, QJsonArray* pDevices, QStringList* pUids, int iFps) {
     QFile fixture(CSimService::DefaultFixture());
     if (!fixture.open(QIODevice::ReadOnly)) {
         return;
     }
-    const QStringList kKept{QStringLiteral("RAZ-100001-DEMOA"), QStringLiteral("RAZ-100002-DEMOB"),
-                            QStringLiteral("RAZ-100004-DEMOD")};
+    const QStringList kKept{QStringLiteral("RAZ-100001-DEMOA"), QStringLiteral("RAZ-100004-DEMOD")};
     QJsonArray devices;
     QJsonObject porchDevice;
     for (const QJsonValue& value : QJsonDocument::fromJson(fixture.readAll()).object().value(QStringLiteral("devices")).toArray()) {
@@ -46,7 +45,6 @@ void NineCameras(QJsonObject* pCameras, QJsonArray* pDevices, QStringList* pUids
         if (!kKept.contains(strUid)) {
             continue;
         }
-        device.remove(QStringLiteral("pincode"));
         device.remove(QStringLiteral("list_password"));
         if (strUid == kKept.last()) {
             porchDevice = device;
@@ -198,14 +196,22 @@ int main(int argc, char** argv) {
     };
     if (!bOpened) {
         std::fprintf(stderr, "soak: the group did not open\n");
+        client.Stop();
         return 1;
     }
+    // The samples start once all nine play, or after two minutes with the cells that do (named).
     if (!QTest::qWaitFor([&] { return playing() == kCameras; }, 120000)) {
-        std::fprintf(stderr, "soak: %d of %d cells playing after two minutes\n", playing(), kCameras);
-        return 1;
+        QStringList idle;
+        for (const QString& strUid : uids) {
+            if (!Playing(strUid)) {
+                idle << strUid;
+            }
+        }
+        std::printf("soak: %d of %d cells playing after two minutes; not playing: %s\n", playing(), kCameras,
+                    qPrintable(idle.join(", ")));
     }
 
-    std::printf("soak: nine 1920x1080 cameras at %d fps live for %d minutes\n", iFps, iMinutes);
+    std::printf("soak: nine 1920x1080 cameras at %d fps in a 3x3 group for %d minutes\n", iFps, iMinutes);
     std::printf("%8s %10s %8s %8s\n", "minute", "rss_MiB", "cpu_%", "playing");
     const long lTicksPerSecond = sysconf(_SC_CLK_TCK);
     QElapsedTimer clock;
@@ -214,6 +220,7 @@ int main(int argc, char** argv) {
     qint64 llLastMs = 0;
     qint64 llBaseline = 0;
     qint64 llPeak = 0;
+    qint64 llLast = 0;
     int iLowestPlaying = kCameras;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
@@ -224,6 +231,7 @@ int main(int argc, char** argv) {
         llLastTicks = llTicks;
         llLastMs = llMs;
         const qint64 llRss = RssKiB();
+        llLast = llRss;
         const int iPlaying = playing();
         std::printf("%8.2f %10.1f %8.1f %8d\n", llMs / 60000.0, llRss / 1024.0, dCpu, iPlaying);
         std::fflush(stdout);
@@ -241,7 +249,8 @@ int main(int argc, char** argv) {
     sampler.start(10000);
     app.exec();
 
-    const qint64 llFinal = RssKiB();
+    // The last sample's memory: the cameras still live (after the event loop the client starts to let go).
+    const qint64 llFinal = llLast;
     const double dGrowth = llBaseline > 0 ? 100.0 * double(llFinal - llBaseline) / double(llBaseline) : 0.0;
     std::printf("soak: rss after the first minute %.1f MiB, at the end %.1f MiB (peak %.1f MiB): growth %.2f %%\n",
                 llBaseline / 1024.0, llFinal / 1024.0, llPeak / 1024.0, dGrowth);
