@@ -29,5 +29,10 @@ private slots:
     }
 };
 
+// The reply parsers' objects need a widget application, as in the client.
+#ifdef FUZZ_FIXTURES_GUI
+QTEST_MAIN(TestFuzzFixtures)
+#else
 QTEST_GUILESS_MAIN(TestFuzzFixtures)
+#endif
 #include "tst_fuzz_fixtures.moc"

@@ -1,0 +1,441 @@
+// The real client against the simulators, driven to the moments at which scripts/kill-restart kills it
+// with SIGKILL, and started again afterwards to check what it left. The home folder (HOME and the XDG
+// folders) is the script's and stays between the two runs.
+//   faults_client act <recording|download|groupsave|alertsync>
+//       first makes a whole file of the kind (a saved recording, a finished download, a saved group, a
+//       finished alert synchronisation) and notes it in <home>/faults-manifest.json, then starts the next
+//       one and prints "READY" on stdout while it is under way; it never ends by itself
+//   faults_client check <same>
+//       starts the client again in the same home and checks that every noted file is intact and readable
+//       through the client, and that the interrupted one is not taken for a whole one; exit code 0 when so
+//       (each finding is printed)
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStackedWidget>
+
+#include <cstdio>
+
+#include "AlertMsgListView.h"
+#include "CameraShowOne.h"
+#include "CloudStorageDownloadMgr.h"
+#include "FFprobe.h"
+#include "GlobalApplication.h"
+#include "ListWidgetShowDeviceList.h"
+#include "LoginPageChild.h"
+#include "ModalDialogs.h"
+#include "SimClient.h"
+#include "UICameraShowLocalRecordTip.h"
+#include "UICameraShowWidget.h"
+#include "UIMainFrameAlertMsgList.h"
+#include "UISetDeviceList.h"
+#include "cache/CameraGroupCache.h"
+#include "session/QZUserInfoMgr.h"
+
+namespace {
+
+const char* const kFront = "RAZ-100001-DEMOA";
+const qint64 kUserId = 1000001;
+int g_iFindings = 0;
+
+void Finding(const QString& strText) {
+    ++g_iFindings;
+    std::printf("FINDING: %s\n", qPrintable(strText));
+    std::fflush(stdout);
+}
+
+void Note(const QString& strText) {
+    std::printf("%s\n", qPrintable(strText));
+    std::fflush(stdout);
+}
+
+QString ManifestPath() {
+    return QDir::homePath() + QStringLiteral("/faults-manifest.json");
+}
+
+QJsonObject ReadManifest() {
+    QFile file(ManifestPath());
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+}
+
+void WriteManifest(const QJsonObject& manifest) {
+    QFile file(ManifestPath());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(QJsonDocument(manifest).toJson());
+    }
+}
+
+QString Sha256(const QString& strPath) {
+    QFile file(strPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return QString();
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+// Notes a whole file with its digest under the action's name.
+void NoteWholeFile(const QString& strAction, const QString& strPath) {
+    QJsonObject manifest = ReadManifest();
+    QJsonObject files = manifest.value(strAction).toObject();
+    files.insert(strPath, Sha256(strPath));
+    manifest.insert(strAction, files);
+    WriteManifest(manifest);
+}
+
+bool Wait(const std::function<bool()>& condition, int iTimeoutMs) {
+    return QTest::qWaitFor(condition, iTimeoutMs);
+}
+
+QString LiveDir() { return QDir::homePath() + QStringLiteral("/Live clips"); }
+QString CloudDir() { return QDir::homePath() + QStringLiteral("/Cloud clips"); }
+
+class CFaultsClient {
+public:
+    CSimClient m_client;
+    QPointer<CCameraShowOne> m_pView;
+
+    bool Start() {
+        QDir().mkpath(LiveDir());
+        QDir().mkpath(CloudDir());
+        globalWriteSetting(DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH, LiveDir());
+        globalWriteSetting(DEF_SETTING_KEY_CLOUDSTORAGEVIDEOSAVEPATH, CloudDir());
+        // Half an hour of the front door's cloud recordings up to ten minutes ago.
+        const qint64 llNow = QDateTime::currentSecsSinceEpoch() / 10 * 10;
+        QJsonArray recordings;
+        for (qint64 t = llNow - 2400; t < llNow - 600; t += 300) {
+            const QDateTime start = QDateTime::fromSecsSinceEpoch(t);
+            recordings.append(QJsonObject{{"day", int(QDate::currentDate().daysTo(start.date()))},
+                                          {"start", start.time().toString("hh:mm:ss")},
+                                          {"end", QDateTime::fromSecsSinceEpoch(t + 300).time().toString("hh:mm:ss")}});
+        }
+        const QJsonObject sections{
+            {"cloud", QJsonObject{{kFront, QJsonObject{{"plan", QJsonObject{{"start_day", -40}, {"end_day", 300},
+                                                                            {"subType", 30}, {"order_type", 1}}},
+                                                       {"recordings", recordings}}}}}};
+        const QString error = m_client.Start(CSimClient::DefaultCameras(), sections);
+        if (!error.isEmpty()) {
+            Finding("the client did not start: " + error);
+            return false;
+        }
+        m_client.m_sim.DropSignInAdvert();
+        globalTypeSignIn(m_client.m_pClient, QStringLiteral("demo@lumadesk.test"), QStringLiteral("Demo-2026"));
+        if (!Wait([this] { return m_client.m_pClient->IsMainPage() == 1; }, 20000) ||
+            !Wait([this] { return DeviceList()->GetLoadState() == 0; }, 20000)) {
+            Finding("the sign-in did not reach the device list");
+            return false;
+        }
+        return true;
+    }
+
+    CUISetDeviceList* DeviceList() {
+        return globalRequireLoginChild<CUISetDeviceList>(m_client.m_pClient, "page_set_devicelist");
+    }
+
+    bool OpenFrontDoor() {
+        if (!Wait([] {
+                return CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFront) &&
+                       CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFront)->HasConnectInfo();
+            }, 20000)) {
+            return false;
+        }
+        QListWidget* pRows = DeviceList()->GetListWidget();
+        for (int i = 0; i < pRows->count(); ++i) {
+            if (DeviceList()->RowOf(pRows->item(i))->GetKey() == QLatin1String(kFront)) {
+                pRows->scrollToItem(pRows->item(i));
+                QTest::mouseClick(pRows->viewport(), Qt::LeftButton, {}, pRows->visualItemRect(pRows->item(i)).center());
+            }
+        }
+        return Wait([this] {
+            for (CCameraShowOne* pView : m_client.m_pClient->findChildren<CCameraShowOne*>()) {
+                if (!pView->isHidden() && pView->VideoSurface()->HasFrame() &&
+                    pView->findChild<QPushButton*>("pushButton_localRecord")->isEnabled()) {
+                    m_pView = pView;
+                    return true;
+                }
+            }
+            return false;
+        }, 30000);
+    }
+
+    QStringList LiveFiles(const QString& strPattern) {
+        return QDir(LiveDir()).entryList({strPattern}, QDir::Files, QDir::Name);
+    }
+
+    bool RecordSeconds(int iSeconds) {
+        QPushButton* pRecord = m_pView->findChild<QPushButton*>("pushButton_localRecord");
+        QTest::mouseClick(pRecord, Qt::LeftButton);
+        const QString strCount = QStringLiteral("00:00:%1").arg(iSeconds, 2, 10, QChar('0'));
+        return Wait([&] {
+            CUICameraShowLocalRecordTip* pTip = m_pView->LocalRecordTip();
+            return pTip && pTip->findChild<QLabel*>()->text().endsWith(strCount);
+        }, 30000);
+    }
+
+    // ---- recording
+    bool ActRecording() {
+        if (!OpenFrontDoor() || !RecordSeconds(3)) {
+            Finding("no recording started");
+            return false;
+        }
+        if (!globalWithModalDialogs([&] { m_pView->LocalRecordTip()->findChild<QPushButton*>("pushButton_save")->click(); },
+                                    {globalClickCommonDlg("pushButton_OK")}) ||
+            LiveFiles("*_Record.mp4").size() != 1) {
+            Finding("the first recording was not saved");
+            return false;
+        }
+        NoteWholeFile("recording", LiveDir() + "/" + LiveFiles("*_Record.mp4").first());
+        return RecordSeconds(3) && LiveFiles("*.part.mp4").size() == 1;
+    }
+    void CheckRecording() {
+        const QJsonObject files = ReadManifest().value("recording").toObject();
+        for (auto it = files.begin(); it != files.end(); ++it) {
+            CheckWholeVideo(it.key(), it.value().toString());
+        }
+        QStringList whole = LiveFiles("*_Record.mp4");
+        if (whole.size() != files.size()) {
+            Finding(QStringLiteral("%1 whole recordings after the restart, %2 saved before: %3")
+                        .arg(whole.size()).arg(files.size()).arg(whole.join(", ")));
+        }
+        Note(QStringLiteral("recording: the interrupted one left %1 (named as partial)").arg(LiveFiles("*.part.mp4").join(", ")));
+    }
+
+    void CheckWholeVideo(const QString& strPath, const QString& strSha) {
+        if (Sha256(strPath) != strSha) {
+            Finding(strPath + " changed or is gone");
+            return;
+        }
+        QStringList codecs;
+        for (const QJsonValue& stream : ffprobe::streams(strPath)) {
+            codecs << stream.toObject().value("codec_name").toString();
+        }
+        if (!codecs.contains("h264")) {
+            Finding(strPath + " is not readable as video: " + codecs.join(","));
+        }
+    }
+
+    // ---- download
+    CCloudStorageDownloadMgr* Downloads() { return CCloudStorageDownloadMgr::Instance(); }
+    const STRU_CLOUDSTORAGEDOWNLOAD_CACHE* Item(uint uiStart) {
+        for (const STRU_CLOUDSTORAGEDOWNLOAD_CACHE& item : Downloads()->GetDownloadList()) {
+            if (item.uiStartTime == uiStart) {
+                return &item;
+            }
+        }
+        return nullptr;
+    }
+    bool ActDownload() {
+        const uint uiBase = uint(QDateTime::currentSecsSinceEpoch() / 10 * 10 - 2400);
+        const uint uiFirst = uiBase + 10;
+        Downloads()->AddDownload(kFront, uiFirst, uiFirst + 60, QString(), 60);
+        if (!Wait([&] { return Item(uiFirst) && Item(uiFirst)->iState == enum_cloudstoragedownload_state_complete; }, 60000)) {
+            Finding("the first download did not finish");
+            return false;
+        }
+        NoteWholeFile("download", Item(uiFirst)->strSavePath);
+        // Twenty minutes: the kill finds it under way.
+        const uint uiSecond = uiBase + 300;
+        Downloads()->AddDownload(kFront, uiSecond, uiSecond + 1200, QString(), 1200);
+        return Wait([&] {
+            return Downloads()->GetDownloadProgress({kFront, uiSecond, uiSecond + 1200}) > 0 && Item(uiSecond) &&
+                   QFile::exists(Item(uiSecond)->strSavePath);
+        }, 60000);
+    }
+    void CheckDownload() {
+        const QJsonObject files = ReadManifest().value("download").toObject();
+        for (auto it = files.begin(); it != files.end(); ++it) {
+            CheckWholeVideo(it.key(), it.value().toString());
+            bool bListed = false;
+            for (const STRU_CLOUDSTORAGEDOWNLOAD_CACHE& item : Downloads()->GetDownloadList()) {
+                bListed |= item.strSavePath == it.key() && item.iState == enum_cloudstoragedownload_state_complete;
+            }
+            if (!bListed) {
+                Finding(it.key() + " is not listed as a finished download");
+            }
+        }
+        for (const STRU_CLOUDSTORAGEDOWNLOAD_CACHE& item : Downloads()->GetDownloadList()) {
+            if (files.contains(item.strSavePath)) {
+                continue;
+            }
+            Note(QStringLiteral("download: the interrupted item is listed in state %1").arg(item.iState));
+            if (item.iState == enum_cloudstoragedownload_state_complete) {
+                Finding("the interrupted download is listed as complete");
+            }
+            // Queued again: it finishes as a whole clip of the full length.
+            if (!Wait([&] {
+                    for (const STRU_CLOUDSTORAGEDOWNLOAD_CACHE& now : Downloads()->GetDownloadList()) {
+                        if (now.uiStartTime == item.uiStartTime) {
+                            return now.iState == enum_cloudstoragedownload_state_complete;
+                        }
+                    }
+                    return false;
+                }, 180000)) {
+                Finding("the interrupted download did not finish after the restart");
+                continue;
+            }
+            const ffprobe::Result format = ffprobe::run(
+                "ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "default=nw=1:nk=1", item.strSavePath});
+            const double dSeconds = format.out.trimmed().toDouble();
+            Note(QStringLiteral("download: restarted and finished, %1 s").arg(dSeconds));
+            if (qAbs(dSeconds - double(item.uiEndTime - item.uiStartTime)) > 2.0) {
+                Finding(QStringLiteral("the restarted download holds %1 s").arg(dSeconds));
+            }
+        }
+    }
+
+    // ---- group save
+    bool ActGroupSave() {
+        CCameraGroupCache* pGroups = CCameraGroupCache::GetInstance();
+        const int iKept = pGroups->AddCameraGroup(QStringLiteral("Kept"), 0, {{0, kFront}, {1, "RAZ-100004-DEMOD"}});
+        QJsonObject manifest = ReadManifest();
+        manifest.insert("groupsave", QJsonObject{{"id", iKept}, {"name", "Kept"}});
+        WriteManifest(manifest);
+        // Saves one after the other until the kill.
+        std::printf("READY\n");
+        std::fflush(stdout);
+        for (int i = 0;; ++i) {
+            const int iId = pGroups->AddCameraGroup(QStringLiteral("Busy %1").arg(i), 1,
+                                                    {{0, kFront}, {1, "RAZ-100004-DEMOD"}, {2, "TKDM5A7Q3XWZ9C2B0005"}});
+            pGroups->UpdateCameraGroup(iId, QStringLiteral("Busy %1 renamed").arg(i), 1, {{0, "RAZ-100004-DEMOD"}});
+            if (i % 5 == 4) {
+                pGroups->RemoveCameraGroup(iId);
+            }
+            QCoreApplication::processEvents();
+        }
+    }
+    void CheckGroupSave() {
+        const QJsonObject kept = ReadManifest().value("groupsave").toObject();
+        const STRU_CAMERA_GROUP_INFO group = CCameraGroupCache::GetInstance()->GetCameraGroup(kept.value("id").toInt());
+        if (group.strName != kept.value("name").toString() || group.mapMembers.size() != 2) {
+            Finding(QStringLiteral("the group saved before the kill reads \"%1\" with %2 members")
+                        .arg(group.strName).arg(group.mapMembers.size()));
+        }
+        std::list<STRU_CAMERA_GROUP_INFO> listGroups;
+        CCameraGroupCache::GetInstance()->FindCameraGroupsByName(QString(), listGroups);
+        for (const STRU_CAMERA_GROUP_INFO& one : listGroups) {
+            if (one.mapMembers.empty() || one.strName.isEmpty()) {
+                Finding("a group without name or members: " + one.strName);
+            }
+        }
+        Note(QStringLiteral("groupsave: %1 groups read back").arg(listGroups.size()));
+    }
+
+    // ---- alert synchronisation
+    int AlertRows() {
+        auto* pPage = globalRequireLoginChild<CUIMainFrameAlertMsgList>(m_client.m_pClient, "page_alertmsglist");
+        return pPage->GetModel()->rowCount();
+    }
+    bool OpenAlerts() {
+        QTest::mouseClick(globalRequireLoginChild<QPushButton>(m_client.m_pClient, "pushButton_alertMsgList"), Qt::LeftButton);
+        auto* pPage = globalRequireLoginChild<CUIMainFrameAlertMsgList>(m_client.m_pClient, "page_alertmsglist");
+        return Wait([&] { return pPage->findChild<QStackedWidget*>("stackedWidget")->currentIndex() == DEF_ALERTMSGLIST_PAGE_LIST; }, 30000);
+    }
+    bool ActAlertSync() {
+        if (!OpenAlerts()) {
+            Finding("the alert list did not show");
+            return false;
+        }
+        QJsonObject manifest = ReadManifest();
+        manifest.insert("alertsync", QJsonObject{{"rows", AlertRows()}});
+        WriteManifest(manifest);
+        // Many new alerts, and the list's pages answered slowly: the refresh is under way at the kill.
+        QJsonObject alerts = m_client.m_sim.Section("alerts").toObject();
+        QJsonObject cameras = alerts.value(QString::number(kUserId)).toObject();
+        QJsonArray front = cameras.value(kFront).toArray();
+        const qint64 llNow = QDateTime::currentSecsSinceEpoch();
+        for (int i = 0; i < 300; ++i) {
+            front.append(QJsonObject{{"type", 0}, {"sub_type", 1}, {"time", llNow - 60 - i}, {"ms", 10},
+                                     {"message", "Motion"}, {"clip", "alert_clip.mp4"}, {"pictures", QJsonArray{"alert_yard.jpg"}},
+                                     {"video_pwd", "Vk3p9QmZ2xR7tL4c"}, {"pic_pwd", "Pq8w2Ey6Rt1Yu5Io"}});
+        }
+        cameras.insert(kFront, front);
+        alerts.insert(QString::number(kUserId), cameras);
+        m_client.m_sim.SetSection("alerts", alerts);
+        m_client.m_sim.ClearRequests();
+        m_client.m_sim.Inject(QJsonObject{{"path", "/us/v2/alert/list"}, {"delay_ms", 1500}});
+        auto* pPage = globalRequireLoginChild<CUIMainFrameAlertMsgList>(m_client.m_pClient, "page_alertmsglist");
+        QTest::mouseClick(pPage->findChild<QPushButton*>("pushButton_refresh"), Qt::LeftButton);
+        return Wait([&] { return m_client.m_sim.Requests("/us/v2/alert/list").size() >= 2; }, 30000);
+    }
+    void CheckAlertSync() {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "faults_reader");
+            db.setDatabaseName(globalGetAlertMsgDbPath(kUserId));
+            QSqlQuery query(db);
+            if (!db.open() || !query.exec("pragma integrity_check") || !query.next() || query.value(0).toString() != "ok") {
+                Finding("the alert store does not pass its integrity check");
+            }
+        }
+        QSqlDatabase::removeDatabase("faults_reader");
+        if (!OpenAlerts()) {
+            Finding("the alert list did not show after the restart");
+            return;
+        }
+        const int iBefore = ReadManifest().value("alertsync").toObject().value("rows").toInt();
+        (void)Wait([&] { return AlertRows() > iBefore; }, 30000);
+        Note(QStringLiteral("alertsync: %1 rows before the kill, %2 after the restart").arg(iBefore).arg(AlertRows()));
+        if (AlertRows() < iBefore) {
+            Finding("alerts listed before the kill are missing");
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CGlobalApplication app(argc, argv);
+    const QStringList actions{"recording", "download", "groupsave", "alertsync"};
+    if (argc != 3 || (qstrcmp(argv[1], "act") != 0 && qstrcmp(argv[1], "check") != 0) || !actions.contains(argv[2])) {
+        std::fprintf(stderr, "usage: faults_client act|check recording|download|groupsave|alertsync\n");
+        return 2;
+    }
+    const bool bAct = qstrcmp(argv[1], "act") == 0;
+    const QString strAction = QString::fromLatin1(argv[2]);
+    CFaultsClient client;
+    if (!client.Start()) {
+        return 1;
+    }
+    if (bAct) {
+        bool bReady = false;
+        if (strAction == "recording") {
+            bReady = client.ActRecording();
+        } else if (strAction == "download") {
+            bReady = client.ActDownload();
+        } else if (strAction == "groupsave") {
+            bReady = client.ActGroupSave();
+        } else {
+            bReady = client.ActAlertSync();
+        }
+        if (!bReady) {
+            Finding("the action did not get under way");
+            return 1;
+        }
+        std::printf("READY\n");
+        std::fflush(stdout);
+        // Waits for the kill; the script gives up after a minute.
+        (void)Wait([] { return false; }, 60000);
+        return 1;
+    }
+    if (strAction == "recording") {
+        client.CheckRecording();
+    } else if (strAction == "download") {
+        client.CheckDownload();
+    } else if (strAction == "groupsave") {
+        client.CheckGroupSave();
+    } else {
+        client.CheckAlertSync();
+    }
+    client.m_client.Stop();
+    Note(g_iFindings == 0 ? QStringLiteral("check %1: intact").arg(strAction)
+                          : QStringLiteral("check %1: %2 findings").arg(strAction).arg(g_iFindings));
+    return g_iFindings == 0 ? 0 : 1;
+}
