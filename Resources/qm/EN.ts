@@ -387,4 +387,15 @@
             <translation>Your camera has been unbound</translation>
         </message>
     </context>
+    <context>
+        <name>CUIMainFrameCloudStorageList</name>
+        <message>
+            <source>lang_keyword_cloudstoragebuycloudstoragelisttip</source>
+            <translation>Buy cloud storage</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuycloudstoragelistreadme</source>
+            <translation>Read the service terms &gt;</translation>
+        </message>
+    </context>
 </TS>

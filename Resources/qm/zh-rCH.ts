@@ -1752,6 +1752,10 @@ delete the selected videos?</source>
     <context>
         <name>CUICloudStorageWatchMain</name>
         <message>
+            <source>Play the video at the select time</source>
+            <translation>播放所选时间的视频</translation>
+        </message>
+        <message>
             <source>Thumbnail</source>
             <translation>缩略图</translation>
         </message>
@@ -2019,6 +2023,48 @@ Subscribe for  Orbo Cloud now!</source>
         <message>
             <source>OK</source>
             <translation>确定</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUICloudStorageImageShow</name>
+        <message>
+            <source>Cloud Image</source>
+            <translation>云图片</translation>
+        </message>
+        <message>
+            <source>empty</source>
+            <translation>空</translation>
+        </message>
+        <message>
+            <source>load fail</source>
+            <translation>加载失败</translation>
+        </message>
+        <message>
+            <source>Evening</source>
+            <translation>晚上</translation>
+        </message>
+        <message>
+            <source>Afternoon</source>
+            <translation>下午</translation>
+        </message>
+        <message>
+            <source>Morning</source>
+            <translation>上午</translation>
+        </message>
+        <message>
+            <source>Early morning</source>
+            <translation>凌晨</translation>
+        </message>
+    </context>
+    <context>
+        <name>CUIMainFrameCloudStorageList</name>
+        <message>
+            <source>lang_keyword_cloudstoragebuycloudstoragelisttip</source>
+            <translation>购买云存储</translation>
+        </message>
+        <message>
+            <source>lang_keyword_cloudstoragebuycloudstoragelistreadme</source>
+            <translation>阅读服务说明 &gt;</translation>
         </message>
     </context>
 </TS>

@@ -83,6 +83,9 @@ public:
     void OnCloudStatsResult(bool bOk, typeCloudStorageServicePeriodMap map) override {
         log << QString("liststats(%1,%2)").arg(bOk).arg(periodText(map));
     }
+    void RefreshList() override {}
+    void SelectDeviceTile(QString) override {}
+    void ClearSelectedTile() override {}
     void RefreshIfShown(QString) override {}
 };
 
