@@ -90,7 +90,11 @@ CUIMainFrameCloudStorageListItemShow::CUIMainFrameCloudStorageListItemShow(QWidg
     m_pName = new QLabel(pBk);
     m_pName->setObjectName("label_deviceName");
     m_pName->setTextFormat(Qt::PlainText);
-    m_pName->setStyleSheet("color:white;font-family:\"微软雅黑\";font-size:16px;");
+    // The font is set on the label itself, so that the name is elided with the font it is drawn in.
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setPixelSize(16);
+    m_pName->setFont(font);
+    m_pName->setStyleSheet("color:white;");
     pBkLayout->addWidget(m_pPinIcon, 0, Qt::AlignLeft);
     pBkLayout->addStretch(1);
     pBkLayout->addWidget(m_pName);

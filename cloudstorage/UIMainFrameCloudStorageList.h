@@ -8,12 +8,12 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include "interface/IUICloudStorageList.h"
 
 class QLabel;
-class QPushButton;
 class QScrollArea;
 class QSpacerItem;
 class QStackedWidget;

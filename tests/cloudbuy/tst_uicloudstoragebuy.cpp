@@ -27,16 +27,6 @@
 
 namespace {
 
-class CRecordingCloudList : public IUICloudStorageList, public CRecordingDouble {
-public:
-    using CRecordingDouble::CRecordingDouble;
-    void OnCloudDevicesResult(bool, QList<STRU_DEVICE_INFO>) override {}
-    void RefreshList() override {}
-    void OnCloudStatsResult(bool, typeCloudStorageServicePeriodMap) override {}
-    void SelectDeviceTile(QString) override {}
-    void ClearSelectedTile() override {}
-    void RefreshIfShown(QString strUid) override { Record("RefreshIfShown(" + strUid + ")"); }
-};
 
 typeCloudStorageBuyProductMap plans() {
     STRU_CLOUDSTORAGEBUY_PRODUCT plan;

@@ -266,6 +266,7 @@ private slots:
                                     .arg(shown(pGood, pt).name(), fixture.pixelColor(pt).name())));
             QVERIFY(near(shown(pExpired, pt), kPlaceholderColour));
         }
+        globalSaveTestWidgetShot(pBrowser, "cloud-image-browser-pictures");
     }
 
     // Only the items the view painted are asked for; scrolling down asks for the rest, each once.
@@ -288,10 +289,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!asked().isEmpty() && pictureRequests(items) == asked(), 20000);
         const int iFirstView = int(asked().size());
         QVERIFY2(iFirstView < 40, qPrintable(QString::number(iFirstView)));
+        // Items wholly in the view were asked for, items clear of it (beyond the view's few pixels of
+        // painting margin) were not.
+        const QRectF shown = pBrowser->View()->mapToScene(pBrowser->View()->viewport()->rect()).boundingRect();
         for (CUICloudStorageImageShowItemImage* pItem : items) {
-            const bool bVisible = pBrowser->View()->mapToScene(pBrowser->View()->viewport()->rect())
-                                      .boundingRect().intersects(pItem->sceneBoundingRect());
-            QCOMPARE(pItem->LoadState() != CUICloudStorageImageShowItemImage::kNotAsked, bVisible);
+            const bool bAsked = pItem->LoadState() != CUICloudStorageImageShowItemImage::kNotAsked;
+            if (shown.contains(pItem->sceneBoundingRect())) {
+                QVERIFY(bAsked);
+            } else if (!shown.adjusted(-4, -4, 4, 4).intersects(pItem->sceneBoundingRect())) {
+                QVERIFY(!bAsked);
+            }
         }
         QScrollBar* pBar = pBrowser->View()->verticalScrollBar();
         pBar->setValue(pBar->maximum());

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTranslator>
 
 #include "CloudBuyDoubles.h"
 #include "FakeInterfaceMgr.h"
@@ -36,6 +37,17 @@ public:
     using CRecordingCloudPlayback::CRecordingCloudPlayback;
     STRU_DEVICE_INFO GetDeviceInfo() override { return m_device; }
     STRU_DEVICE_INFO m_device;
+};
+
+// The frame-image logic with a dark tile picture, so that the white names show.
+class CDarkFrames : public CRecordingFrameImages {
+public:
+    using CRecordingFrameImages::CRecordingFrameImages;
+    QImage GetGroupBkImg(int) override {
+        QImage image(174, 98, QImage::Format_RGB32);
+        image.fill(QColor(70, 80, 90));
+        return image;
+    }
 };
 
 STRU_DEVICE_INFO device(const QString& strUid, const QString& strName, bool bPin = false) {
@@ -66,7 +78,7 @@ class TestUIMainFrameCloudStorageList : public QObject {
     CRecordingVideoShowMain* m_pArea = nullptr;
     CRecordingUIDeviceList* m_pDeviceList = nullptr;
     CRecordingCameraShowMgr* m_pShows = nullptr;
-    CRecordingFrameImages* m_pFrames = nullptr;
+    CDarkFrames* m_pFrames = nullptr;
     CUIMainFrameCloudStorageList* m_pPage = nullptr;
 
     // Runs the request cycle to the tiles of the given devices and periods.
@@ -104,7 +116,7 @@ private slots:
         m_pArea = new CRecordingVideoShowMain(&m_log);
         m_pDeviceList = new CRecordingUIDeviceList(&m_log);
         m_pShows = new CRecordingCameraShowMgr(&m_log);
-        m_pFrames = new CRecordingFrameImages(&m_log);
+        m_pFrames = new CDarkFrames(&m_log);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICCLOUDSTORAGEBUYHTTP, m_pBuy);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE, m_pPlayback);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN, m_pArea);
@@ -172,7 +184,11 @@ private slots:
         typeCloudStorageServicePeriodMap periods = twoPlans();
         periods["UID-GONE"] = periods["UID-A"];
         const QString strLong = "<b>Front door</b> camera with a very long name that does not fit";
-        load({device("UID-B", "Hall", true), device("UID-NOPLAN", "Attic"), device("UID-A", strLong)}, periods);
+        m_pPage->OnCloudDevicesResult(true, {device("UID-B", "Hall", true), device("UID-NOPLAN", "Attic"), device("UID-A", strLong)});
+        m_log.clear();
+        m_pPage->OnCloudStatsResult(true, periods);
+        // The last frame is asked for the camera without a PIN only.
+        QCOMPARE(m_log, QStringList{"RequestBkImg(2,UID-A)"});
         const QList<CUIMainFrameCloudStorageListItemShow*> tiles = m_pPage->Tiles();
         QCOMPARE(tiles.size(), 2);
         QCOMPARE(tiles[0]->GetDevice().uid, QString("UID-B"));
@@ -181,10 +197,10 @@ private slots:
         QVERIFY(tiles[1]->PinIcon()->isHidden());
         QLabel* pName = tiles[1]->NameLabel();
         QCOMPARE(pName->textFormat(), Qt::PlainText);
-        QVERIFY(pName->text().startsWith("<b>Front door</b>"));
+        QVERIFY2(pName->text().startsWith("<b>Fr"), qPrintable(pName->text()));
         QVERIFY(pName->text().size() < strLong.size());
         QVERIFY(pName->fontMetrics().horizontalAdvance(pName->text()) <= 174);
-        QVERIFY(m_log.isEmpty());
+        QCOMPARE(pName->toolTip(), strLong.toHtmlEscaped());
         QVERIFY(m_pPage->BuyButton() && m_pPage->ReadMeButton());
         QCOMPARE(m_pPage->BuyButton()->size(), QSize(178, 40));
         QCOMPARE(m_pPage->BuyButton()->text(), QString("lang_keyword_cloudstoragebuycloudstoragelisttip"));
@@ -326,6 +342,23 @@ private slots:
         QVERIFY(!tile("UID-A")->IsSelected());
         QVERIFY(!m_pPage->SelectedTile());
         QVERIFY(m_log.isEmpty());
+    }
+
+    // In English the buy and read-me buttons read English; the page's four texts stay as they are.
+    void englishTexts() {
+        load(twoDevices(), twoPlans());
+        QTranslator english;
+        QVERIFY(english.load(":/QM/Resources/qm/EN.qm"));
+        QCoreApplication::installTranslator(&english);
+        // The language change reaches the page through the event loop.
+        QTRY_COMPARE(m_pPage->BuyButton()->text(), QString("Buy cloud storage"));
+        const QString strBuy = m_pPage->BuyButton()->text();
+        const QString strReadMe = m_pPage->ReadMeButton()->text();
+        const QString strTitle = m_pPage->findChild<QLabel*>("label_name")->text();
+        QCoreApplication::removeTranslator(&english);
+        QCOMPARE(strBuy, QString("Buy cloud storage"));
+        QCOMPARE(strReadMe, QString("Read the service terms >"));
+        QCOMPARE(strTitle, QString("我的云存储"));
     }
 
     // RefreshIfShown asks again only while the page is visible.

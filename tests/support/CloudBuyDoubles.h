@@ -1,10 +1,11 @@
 #pragma once
-// A recording double of the purchase request logic (registry id 23).
+// Recording doubles of the purchase request logic (registry id 23) and the cloud device page (id 21).
 
 #include <QString>
 
 #include "QZRecordingDoubles.h"
 #include "interface/ILogicCloudStorageBuyHttp.h"
+#include "interface/IUICloudStorageList.h"
 
 // Records every request with the number it carries.
 class CRecordingBuyLogic : public ILogicCloudStorageBuyHttp, public CRecordingDouble {
@@ -29,4 +30,15 @@ private:
         m_iLastSeq = iSeq;
         Record(strCall);
     }
+};
+
+class CRecordingCloudList : public IUICloudStorageList, public CRecordingDouble {
+public:
+    using CRecordingDouble::CRecordingDouble;
+    void RefreshList() override { Record("RefreshList()"); }
+    void OnCloudDevicesResult(bool, QList<STRU_DEVICE_INFO>) override {}
+    void OnCloudStatsResult(bool, typeCloudStorageServicePeriodMap) override {}
+    void SelectDeviceTile(QString strUid) override { Record("SelectDeviceTile(" + strUid + ")"); }
+    void ClearSelectedTile() override { Record("ClearSelectedTile()"); }
+    void RefreshIfShown(QString strUid) override { Record("RefreshIfShown(" + strUid + ")"); }
 };
