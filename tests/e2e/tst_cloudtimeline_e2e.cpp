@@ -571,11 +571,13 @@ private slots:
         QCOMPARE(pBrowser->windowModality(), Qt::WindowModal);
         QTRY_COMPARE_WITH_TIMEOUT(pBrowser->Stacked()->currentIndex(), int(CUICloudStorageImageShow::kPageContent), 20000);
         QCOMPARE(ThumbnailTimes(pBrowser), m_listToday);
-        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(ThumbnailItems(pBrowser).cbegin(), ThumbnailItems(pBrowser).cend(),
-                                             [](CUICloudStorageImageShowItemImage* pItem) {
-                                                 return pItem->Picture().size() == QSize(92, 52);
-                                             }),
-                                 20000);
+        const auto allDecrypted = [&] {
+            const QList<CUICloudStorageImageShowItemImage*> items = ThumbnailItems(pBrowser);
+            return std::all_of(items.cbegin(), items.cend(), [](CUICloudStorageImageShowItemImage* pItem) {
+                return pItem->Picture().size() == QSize(92, 52);
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(allDecrypted(), 20000);
         globalSaveTestShot(pBrowser, "cloud-image-browser-e2e");
 
         QTest::mouseClick(pBrowser->PreDayButton(), Qt::LeftButton);
