@@ -27,6 +27,7 @@
 #include "RegionLanguageMgr.h"
 #include "SafeFileName.h"
 #include "SpriteButtonStyle.h"
+#include "StartupGlobals.h"
 #include "SurfaceFrameImage.h"
 #include "UICalendarSelectValidDate.h"
 #include "UICameraShowCloudStorageSelectTimeTip.h"
@@ -34,6 +35,7 @@
 #include "UICameraVideoShowCommonTip.h"
 #include "interface/ICameraShowMgr.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
+#include "interface/IUICloudStorageList.h"
 #include "interface/IUIDeviceList.h"
 #include "interface/IUIMain.h"
 #include "interface/IUIQZVideoShowMain.h"
@@ -116,6 +118,7 @@ CUICloudStorageWatchMain::CUICloudStorageWatchMain(QWidget* pParent) : QWidget(p
     connect(m_pSave, &QPushButton::clicked, this, &CUICloudStorageWatchMain::slot_btnCLickCloudStorageDownload);
     connect(m_pSnapshot, &QPushButton::clicked, this, &CUICloudStorageWatchMain::slot_btnClickCloudStorageSnapshot);
     connect(m_pSpeed, &QPushButton::clicked, this, &CUICloudStorageWatchMain::slot_btnClickCloudStoragePlaySelectSpeed);
+    connect(m_pShowCloudImage, &QPushButton::clicked, this, &CUICloudStorageWatchMain::slot_btnClickShowCloudImage);
     for (QLabel* pLabel : {m_pFailWidget->FailTextLabel(), m_pFailWidget->LinkTextLabel()}) {
         connect(pLabel, &QLabel::linkActivated, this, &CUICloudStorageWatchMain::slot_connectingLinkActived);
     }
@@ -442,6 +445,7 @@ void CUICloudStorageWatchMain::FocusPinCode() {
 void CUICloudStorageWatchMain::ResetPage() {
     m_pControl->Reset();
     HideSelectTimeTip();
+    CloseImageBrowser();
     for (CUIDlgPopupParentOwner* pPopup : {static_cast<CUIDlgPopupParentOwner*>(m_pCommonTip.data()),
                                            static_cast<CUIDlgPopupParentOwner*>(m_pRenewPrompt.data()),
                                            static_cast<CUIDlgPopupParentOwner*>(m_pSpeedMenu.data())}) {
@@ -781,6 +785,9 @@ void CUICloudStorageWatchMain::slot_btnClickCloudStorageBackOff() {
         ShowDeviceUnbound();
         return;
     }
+    if (auto* pList = globalGetInterface<IUICloudStorageList>(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGELIST)) {
+        pList->ClearSelectedTile();
+    }
     auto* pDeviceList = globalGetInterface<IUIDeviceList>(DEF_QZ_INTERFACE_ID_UIDEVICELIST);
     bool bIsGroup = false;
     QString strKey;
@@ -793,6 +800,44 @@ void CUICloudStorageWatchMain::slot_btnClickCloudStorageBackOff() {
     } else if (ICameraShowMgr* pMgr = globalGetCameraShowMgr()) {
         pMgr->ShowOneCamera(strUid, true);
     }
+}
+
+IUIQZCloudStorageImagesShow* CUICloudStorageWatchMain::GetImageBrowser() {
+    return m_pImageBrowser.data();
+}
+
+void CUICloudStorageWatchMain::CloseImageBrowser() {
+    if (CUICloudStorageImageShow* pBrowser = m_pImageBrowser.data()) {
+        m_pImageBrowser = nullptr;
+        pBrowser->CloseDialog();
+    }
+}
+
+void CUICloudStorageWatchMain::slot_btnClickShowCloudImage() {
+    CloseImageBrowser();
+    if (!m_pLogic) {
+        return;
+    }
+    const QString strUid = Device().uid;
+    QDate firstDay;
+    QDate lastDay;
+    m_pLogic->GetValidDateRange(&firstDay, &lastDay);
+    // The PIN accepted for this camera only: a PIN never reaches another camera's requests.
+    m_pImageBrowser = new CUICloudStorageImageShow(strUid, globalGetLastAcceptedPinCode(strUid), firstDay, lastDay,
+                                                   m_pLogic->GetSelectedDate(), this);
+    connect(m_pImageBrowser, &CUICloudStorageImageShow::signal_closeMe, this,
+            &CUICloudStorageWatchMain::slot_cloudimageshowCloseMe);
+    m_pImageBrowser->setGeometry(globalCalcPopupRect(m_pImageBrowser, this));
+    m_pImageBrowser->show();
+}
+
+void CUICloudStorageWatchMain::slot_cloudimageshowCloseMe(uint auiTime) {
+    CloseImageBrowser();
+    if (auiTime == 0 || !m_pLogic) {
+        return;
+    }
+    m_pLogic->PlayFromTime(QDateTime::fromSecsSinceEpoch(auiTime));
+    ShowTip(tr("Play the video at the select time"));
 }
 
 void CUICloudStorageWatchMain::ShowDeviceUnbound() {

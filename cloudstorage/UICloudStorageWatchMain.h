@@ -15,6 +15,7 @@
 
 #include "DlgCloudStorageWatchLeadBuy.h"
 #include "MenuSelect.h"
+#include "UICloudStorageImageShow.h"
 #include "UICameraShowCloudStorageSelectTimeTip.h"
 #include "UICameraVideoShowCommonTip.h"
 #include "VideoShowHostedPage.h"
@@ -60,7 +61,7 @@ public:
     void UpdatePopupGeometry() override;
 
     // IUIQZCloudStorageWatch
-    IUIQZCloudStorageImagesShow* GetImageBrowser() override { return nullptr; }
+    IUIQZCloudStorageImagesShow* GetImageBrowser() override;
     void SetDevice(const STRU_DEVICE_INFO& device) override;
     void FocusPinCode() override;
     void ResetPage() override;
@@ -86,6 +87,8 @@ public:
     CUICameraVideoShowCommonTip* CommonTip() const { return m_pCommonTip; }
     CUICameraShowCloudStorageSelectTimeTip* SelectTimeTip() const { return m_pSelectTimeTip; }
     CMenuSelectCloudStoragePlaySpeed* SpeedMenu() const { return m_pSpeedMenu; }
+    CUICloudStorageImageShow* ImageBrowser() const { return m_pImageBrowser; }
+    QPushButton* ThumbnailButton() const { return m_pShowCloudImage; }
     // The path of the last snapshot written, empty before.
     QString LastSnapshotPath() const { return m_strLastSnapshot; }
 
@@ -105,6 +108,8 @@ public slots:
     void slot_leadBuyClose(bool abToBuy, int aiType);
     void slot_btnClickCloudStoragePlaySelectSpeed();
     void slot_cloudStoragePlaySelectSpeedResult(int aiResult);
+    void slot_btnClickShowCloudImage();
+    void slot_cloudimageshowCloseMe(uint auiTime);
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
@@ -128,6 +133,7 @@ private:
     void OpenPurchasePage();
     void ShowHowToUpdate();
     void ShowDeviceUnbound();
+    void CloseImageBrowser();
     // Snapshot steps: the folder (asked when none is kept), then the file name inside it.
     QString SnapshotFolder();
     QString SnapshotPath(const QString& strFolder);
@@ -139,6 +145,8 @@ private:
     QPointer<CUICameraShowCloudStorageSelectTimeTip> m_pSelectTimeTip;
     QPointer<CDlgCloudStorageWatchLeadBuy> m_pRenewPrompt;
     QPointer<CMenuSelectCloudStoragePlaySpeed> m_pSpeedMenu;
+    // The open thumbnail browser; null once it was closed, so late answers of the store find none.
+    QPointer<CUICloudStorageImageShow> m_pImageBrowser;
 
     QWidget* m_pVideoTop = nullptr;
     QWidget* m_pVideoTopLeft = nullptr;

@@ -186,7 +186,14 @@ void globalOpenUrl(const QUrl& url) {
 }
 
 void globalOpenCloudWebsite() {
-    globalOpenUrl(QUrl(CRegionLanguageMgr::GetInstance()->GetCloudWebUrl()));
+    // The plans' pages take the user's account: only an https address of the configuration is opened.
+    const QUrl url(CRegionLanguageMgr::GetInstance()->GetCloudWebUrl());
+    if (!globalIsHttpsAddress(url)) {
+        QZ_LOG(L"NimboLumadeskIntl.log", enum_log_level_warning, "globalOpenCloudWebsite",
+               "refused a cloud web address with scheme \"%s\"", qPrintable(url.scheme().toLower().left(32)));
+        return;
+    }
+    globalOpenUrl(url);
 }
 
 void globalShowFileInExplorer(const QString& strPath) {

@@ -67,7 +67,7 @@ bool globalIsHttpsAddress(const QUrl& url);
 // Opens a web address in the desktop's default browser. Only http and https addresses are opened
 // (callers pass server-supplied links); anything else is refused with a log line.
 void globalOpenUrl(const QUrl& url);
-// Opens the cloud web site of the current region.
+// Opens the cloud web site of the current region (an https address only).
 void globalOpenCloudWebsite();
 // Shows a saved file in the desktop's file manager.
 void globalShowFileInExplorer(const QString& strPath);

@@ -31,6 +31,7 @@
 #include "interface/ICameraShowMgr.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
 #include "interface/ILogicLoadCameraFrameImg.h"
+#include "interface/IUICloudStorageList.h"
 #include "interface/IUIDeviceList.h"
 #include "interface/IUIMain.h"
 #include "interface/IUIQZCameraVideoShowMain.h"
@@ -887,6 +888,9 @@ void CCameraShowOne::slot_btnClickCloudStorage() {
         return;
     }
     pCloud->StartWatch(device, true);
+    if (auto* pCloudList = globalGetInterface<IUICloudStorageList>(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGELIST)) {
+        pCloudList->SelectDeviceTile(device.uid);
+    }
     // Leaving the live-view page closes this view: nothing of it is used after this call.
     pArea->SetPage(DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE);
     if (ICameraShowMgr* pMgr = globalGetCameraShowMgr()) {

@@ -21,11 +21,13 @@
 #include "UIMainFrameAlertMsgList.h"
 #include "UIUserInfoShow.h"
 #include "UIDeviceInfo.h"
+#include "UIMainFrameCloudStorageList.h"
 #include "UISetDeviceList.h"
 #include "UIVideoShowAlertMsg.h"
 #include "UIVideoShowMainWidget.h"
 #include "interface/ICameraShowMgr.h"
 #include "interface/IUIAlertMsgList.h"
+#include "interface/IUICloudStorageList.h"
 #include "interface/IUIMain.h"
 
 namespace {
@@ -72,12 +74,6 @@ QPushButton* NewButton(QWidget* pParent, const char* szName, bool bTab) {
         pButton->setAutoExclusive(true);
     }
     return pButton;
-}
-
-QWidget* NewPage(const char* szName) {
-    auto* pPage = new QWidget;
-    pPage->setObjectName(QLatin1String(szName));
-    return pPage;
 }
 
 }  // namespace
@@ -178,8 +174,7 @@ void CUIQZMainFrame::SetupUi() {
     m_pStackedSet->setObjectName(QStringLiteral("stackedWidget_set"));
     m_pStackedSet->setMinimumWidth(DEF_MAINFRAME_SIDEPANEL_WIDTH);
     m_pStackedSet->setMaximumWidth(DEF_MAINFRAME_SIDEPANEL_WIDTH);
-    // The pages of the device list, device information, alerts and cloud storage; each subsystem puts
-    // its own page class here, and until then the registry answers null for its id.
+    // The pages of the device list, device information, alerts and cloud storage.
     auto* pDeviceList = new CUISetDeviceList(m_pStackedSet);
     pDeviceList->setObjectName(QStringLiteral("page_set_devicelist"));
     m_pStackedSet->addWidget(pDeviceList);
@@ -189,7 +184,9 @@ void CUIQZMainFrame::SetupUi() {
     m_pAlertMsgList = new CUIMainFrameAlertMsgList(m_pStackedSet);
     m_pAlertMsgList->setObjectName(QStringLiteral("page_alertmsglist"));
     m_pStackedSet->addWidget(m_pAlertMsgList);
-    m_pStackedSet->addWidget(NewPage("page_cloudstoragelist"));
+    auto* pCloudList = new CUIMainFrameCloudStorageList(m_pStackedSet);
+    pCloudList->setObjectName(QStringLiteral("page_cloudstoragelist"));
+    m_pStackedSet->addWidget(pCloudList);
     pLayout->addWidget(m_pStackedSet);
 
     auto* pVideoBk = new QWidget(this);
@@ -404,6 +401,9 @@ void CUIQZMainFrame::slot_btnCLickedCloudStorageList(bool abChecked) {
     ClearAlerts();
     m_pStackedSet->setCurrentIndex(DEF_MAINFRAME_PAGE_CLOUDSTORAGELIST);
     OpenSidePanel();
+    if (auto* pCloudList = dynamic_cast<IUICloudStorageList*>(m_pStackedSet->widget(DEF_MAINFRAME_PAGE_CLOUDSTORAGELIST))) {
+        pCloudList->RefreshList();
+    }
 }
 
 void CUIQZMainFrame::slot_btnClickShop() {

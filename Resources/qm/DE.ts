@@ -1424,6 +1424,37 @@ Bitte setzen Sie die Kamera zurück</translation>
     </message>
 </context>
 <context>
+    <name>CUICloudStorageImageShow</name>
+    <message>
+        <source>Evening</source>
+        <translation>Abend</translation>
+    </message>
+    <message>
+        <source>Afternoon</source>
+        <translation>Nachmittag</translation>
+    </message>
+    <message>
+        <source>Morning</source>
+        <translation>Vormittag</translation>
+    </message>
+    <message>
+        <source>Early morning</source>
+        <translation>Früher Morgen</translation>
+    </message>
+    <message>
+        <source>Cloud Image</source>
+        <translation>Cloud-Bilder</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>Keine Bilder</translation>
+    </message>
+    <message>
+        <source>load fail</source>
+        <translation>Laden fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
     <name>CUICloudStorageWatchMain</name>
     <message>
         <source>Thumbnail</source>
@@ -1611,6 +1642,10 @@ Jetzt Orbo Cloud abonnieren!</translation>
         <source>Don&apos;t remind me again</source>
         <translation>Nicht mehr erinnern</translation>
     </message>
+    <message>
+        <source>Play the video at the select time</source>
+        <translation>Video ab der gewählten Zeit abspielen</translation>
+    </message>
 </context>
 <context>
     <name>CUIDeviceInfo</name>
@@ -1747,6 +1782,33 @@ on your mobile app first</source>
 noch keine Kamera gekoppelt
 Koppeln Sie zuerst eine Nimbo Home Kamera 
 in der App auf Ihrem Smartphone</translation>
+    </message>
+</context>
+<context>
+    <name>CUIMainFrameCloudStorageList</name>
+    <message>
+        <source>我的云存储</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>获取云存储列表失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有开通云存储的设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lang_keyword_cloudstoragebuycloudstoragelisttip</source>
+        <translation>Cloud-Speicher kaufen</translation>
+    </message>
+    <message>
+        <source>lang_keyword_cloudstoragebuycloudstoragelistreadme</source>
+        <translation>Servicebedingungen lesen &gt;</translation>
     </message>
 </context>
 <context>

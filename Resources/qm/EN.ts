@@ -371,6 +371,17 @@
     </message>
 </context>
 <context>
+    <name>CUIMainFrameCloudStorageList</name>
+    <message>
+        <source>lang_keyword_cloudstoragebuycloudstoragelisttip</source>
+        <translation>Buy cloud storage</translation>
+    </message>
+    <message>
+        <source>lang_keyword_cloudstoragebuycloudstoragelistreadme</source>
+        <translation>Read the service terms &gt;</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>lang_keyword_cloudstoragebuycloudstorageinfoservicetimeonemonth</source>

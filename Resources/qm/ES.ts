@@ -1424,6 +1424,37 @@ Restablezca la cámara</translation>
     </message>
 </context>
 <context>
+    <name>CUICloudStorageImageShow</name>
+    <message>
+        <source>Evening</source>
+        <translation>Noche</translation>
+    </message>
+    <message>
+        <source>Afternoon</source>
+        <translation>Tarde</translation>
+    </message>
+    <message>
+        <source>Morning</source>
+        <translation>Mañana</translation>
+    </message>
+    <message>
+        <source>Early morning</source>
+        <translation>Madrugada</translation>
+    </message>
+    <message>
+        <source>Cloud Image</source>
+        <translation>Imágenes en la nube</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>Sin imágenes</translation>
+    </message>
+    <message>
+        <source>load fail</source>
+        <translation>Error al cargar</translation>
+    </message>
+</context>
+<context>
     <name>CUICloudStorageWatchMain</name>
     <message>
         <source>Thumbnail</source>
@@ -1611,6 +1642,10 @@ Subscribe for  Orbo Cloud now!</source>
         <source>Don&apos;t remind me again</source>
         <translation>No volver a recordar</translation>
     </message>
+    <message>
+        <source>Play the video at the select time</source>
+        <translation>Reproducir el vídeo desde la hora elegida</translation>
+    </message>
 </context>
 <context>
     <name>CUIDeviceInfo</name>
@@ -1747,6 +1782,33 @@ on your mobile app first</source>
 emparejada con esta cuenta
 Empareje primero una cámara Nimbo Home 
 en la app de su teléfono</translation>
+    </message>
+</context>
+<context>
+    <name>CUIMainFrameCloudStorageList</name>
+    <message>
+        <source>我的云存储</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>获取云存储列表失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有开通云存储的设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lang_keyword_cloudstoragebuycloudstoragelisttip</source>
+        <translation>Comprar almacenamiento en la nube</translation>
+    </message>
+    <message>
+        <source>lang_keyword_cloudstoragebuycloudstoragelistreadme</source>
+        <translation>Leer las condiciones del servicio &gt;</translation>
     </message>
 </context>
 <context>

@@ -1424,6 +1424,37 @@ Réinitialisez la caméra</translation>
     </message>
 </context>
 <context>
+    <name>CUICloudStorageImageShow</name>
+    <message>
+        <source>Evening</source>
+        <translation>Soir</translation>
+    </message>
+    <message>
+        <source>Afternoon</source>
+        <translation>Après-midi</translation>
+    </message>
+    <message>
+        <source>Morning</source>
+        <translation>Matin</translation>
+    </message>
+    <message>
+        <source>Early morning</source>
+        <translation>Petit matin</translation>
+    </message>
+    <message>
+        <source>Cloud Image</source>
+        <translation>Images cloud</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>Aucune image</translation>
+    </message>
+    <message>
+        <source>load fail</source>
+        <translation>Échec du chargement</translation>
+    </message>
+</context>
+<context>
     <name>CUICloudStorageWatchMain</name>
     <message>
         <source>Thumbnail</source>
@@ -1611,6 +1642,10 @@ Abonnez-vous dès maintenant à Orbo Cloud !</translation>
         <source>Don&apos;t remind me again</source>
         <translation>Ne plus me le rappeler</translation>
     </message>
+    <message>
+        <source>Play the video at the select time</source>
+        <translation>Lire la vidéo à partir de l’heure choisie</translation>
+    </message>
 </context>
 <context>
     <name>CUIDeviceInfo</name>
@@ -1747,6 +1782,33 @@ on your mobile app first</source>
 n’est associée à ce compte
 Associez d’abord une caméra Nimbo Home 
 dans l’application mobile</translation>
+    </message>
+</context>
+<context>
+    <name>CUIMainFrameCloudStorageList</name>
+    <message>
+        <source>我的云存储</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>获取云存储列表失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有开通云存储的设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lang_keyword_cloudstoragebuycloudstoragelisttip</source>
+        <translation>Acheter du stockage cloud</translation>
+    </message>
+    <message>
+        <source>lang_keyword_cloudstoragebuycloudstoragelistreadme</source>
+        <translation>Lire les conditions du service &gt;</translation>
     </message>
 </context>
 <context>

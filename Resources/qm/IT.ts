@@ -1424,6 +1424,37 @@ Reimposta la telecamera</translation>
     </message>
 </context>
 <context>
+    <name>CUICloudStorageImageShow</name>
+    <message>
+        <source>Evening</source>
+        <translation>Sera</translation>
+    </message>
+    <message>
+        <source>Afternoon</source>
+        <translation>Pomeriggio</translation>
+    </message>
+    <message>
+        <source>Morning</source>
+        <translation>Mattina</translation>
+    </message>
+    <message>
+        <source>Early morning</source>
+        <translation>Prima mattina</translation>
+    </message>
+    <message>
+        <source>Cloud Image</source>
+        <translation>Immagini cloud</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>Nessuna immagine</translation>
+    </message>
+    <message>
+        <source>load fail</source>
+        <translation>Caricamento non riuscito</translation>
+    </message>
+</context>
+<context>
     <name>CUICloudStorageWatchMain</name>
     <message>
         <source>Thumbnail</source>
@@ -1611,6 +1642,10 @@ Abbonati subito a Orbo Cloud!</translation>
         <source>Don&apos;t remind me again</source>
         <translation>Non ricordarmelo più</translation>
     </message>
+    <message>
+        <source>Play the video at the select time</source>
+        <translation>Riproduci il video dall’ora scelta</translation>
+    </message>
 </context>
 <context>
     <name>CUIDeviceInfo</name>
@@ -1747,6 +1782,33 @@ on your mobile app first</source>
 è associata a questo account
 Associa prima una telecamera Nimbo Home 
 nell’app sul telefono</translation>
+    </message>
+</context>
+<context>
+    <name>CUIMainFrameCloudStorageList</name>
+    <message>
+        <source>我的云存储</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>获取云存储列表失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有开通云存储的设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lang_keyword_cloudstoragebuycloudstoragelisttip</source>
+        <translation>Acquista spazio cloud</translation>
+    </message>
+    <message>
+        <source>lang_keyword_cloudstoragebuycloudstoragelistreadme</source>
+        <translation>Leggi le condizioni del servizio &gt;</translation>
     </message>
 </context>
 <context>

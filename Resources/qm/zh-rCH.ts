@@ -1425,6 +1425,37 @@ Please reset the camera</source>
     </message>
 </context>
 <context>
+    <name>CUICloudStorageImageShow</name>
+    <message>
+        <source>Cloud Image</source>
+        <translation>云图片</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>空</translation>
+    </message>
+    <message>
+        <source>load fail</source>
+        <translation>加载失败</translation>
+    </message>
+    <message>
+        <source>Evening</source>
+        <translation>晚上</translation>
+    </message>
+    <message>
+        <source>Afternoon</source>
+        <translation>下午</translation>
+    </message>
+    <message>
+        <source>Morning</source>
+        <translation>上午</translation>
+    </message>
+    <message>
+        <source>Early morning</source>
+        <translation>凌晨</translation>
+    </message>
+</context>
+<context>
     <name>CUICloudStorageWatchMain</name>
     <message>
         <source>Thumbnail</source>
@@ -1612,6 +1643,10 @@ Subscribe for  Orbo Cloud now!</source>
         <source>Don&apos;t remind me again</source>
         <translation>不再提醒</translation>
     </message>
+    <message>
+        <source>Play the video at the select time</source>
+        <translation>播放所选时间的视频</translation>
+    </message>
 </context>
 <context>
     <name>CUIDeviceInfo</name>
@@ -1748,6 +1783,33 @@ on your mobile app first</source>
 已配对的摄像机
 请先在手机应用中
 配对 Nimbo Home 摄像机</translation>
+    </message>
+</context>
+<context>
+    <name>CUIMainFrameCloudStorageList</name>
+    <message>
+        <source>lang_keyword_cloudstoragebuycloudstoragelisttip</source>
+        <translation>购买云存储</translation>
+    </message>
+    <message>
+        <source>lang_keyword_cloudstoragebuycloudstoragelistreadme</source>
+        <translation>阅读服务说明 &gt;</translation>
+    </message>
+    <message>
+        <source>我的云存储</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>获取云存储列表失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有开通云存储的设备</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -1424,6 +1424,37 @@ Please reset the camera</source>
     </message>
 </context>
 <context>
+    <name>CUICloudStorageImageShow</name>
+    <message>
+        <source>Evening</source>
+        <translation>晚上</translation>
+    </message>
+    <message>
+        <source>Afternoon</source>
+        <translation>下午</translation>
+    </message>
+    <message>
+        <source>Morning</source>
+        <translation>上午</translation>
+    </message>
+    <message>
+        <source>Early morning</source>
+        <translation>凌晨</translation>
+    </message>
+    <message>
+        <source>Cloud Image</source>
+        <translation>雲端圖片</translation>
+    </message>
+    <message>
+        <source>empty</source>
+        <translation>沒有圖片</translation>
+    </message>
+    <message>
+        <source>load fail</source>
+        <translation>載入失敗</translation>
+    </message>
+</context>
+<context>
     <name>CUICloudStorageWatchMain</name>
     <message>
         <source>Thumbnail</source>
@@ -1611,6 +1642,10 @@ Subscribe for  Orbo Cloud now!</source>
         <source>Don&apos;t remind me again</source>
         <translation>不再提醒</translation>
     </message>
+    <message>
+        <source>Play the video at the select time</source>
+        <translation>從所選時間播放影片</translation>
+    </message>
 </context>
 <context>
     <name>CUIDeviceInfo</name>
@@ -1747,6 +1782,33 @@ on your mobile app first</source>
 已配對的攝影機
 請先在手機 App 中
 配對 Nimbo Home 攝影機</translation>
+    </message>
+</context>
+<context>
+    <name>CUIMainFrameCloudStorageList</name>
+    <message>
+        <source>我的云存储</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>获取云存储列表失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有开通云存储的设备</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lang_keyword_cloudstoragebuycloudstoragelisttip</source>
+        <translation>購買雲端儲存</translation>
+    </message>
+    <message>
+        <source>lang_keyword_cloudstoragebuycloudstoragelistreadme</source>
+        <translation>閱讀服務條款 &gt;</translation>
     </message>
 </context>
 <context>

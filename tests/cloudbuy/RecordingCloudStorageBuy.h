@@ -1,23 +1,13 @@
 #pragma once
-// Recording doubles of the purchase window (registry id of IUICloudStorageBuy) and of the cloud device list
-// (IUICloudStorageList) for the purchase tests: every call is logged as "Operation(arguments)" (see
-// tests/support/README.md); the results' records are kept for the checks of their fields.
+// Recording double of the purchase window (registry id of IUICloudStorageBuy) for the purchase tests: every
+// call is logged as "Operation(arguments)" (see tests/support/README.md); the results' records are kept for
+// the checks of their fields. The cloud device list's double is in tests/support/CloudBuyDoubles.h.
 
 #include <QStringList>
 
+#include "CloudBuyDoubles.h"
 #include "QZRecordingDoubles.h"
 #include "interface/IUICloudStorageBuy.h"
-#include "interface/IUICloudStorageList.h"
-
-// "<months>:<start>-<end>,..." in seconds since the epoch.
-inline QString globalPeriodText(const typeCloudStorageServicePeriodMap& map) {
-    QStringList list;
-    for (const auto& item : map) {
-        list << QString("%1:%2-%3").arg(item.first).arg(item.second.start.toSecsSinceEpoch()).arg(
-                    item.second.end.toSecsSinceEpoch());
-    }
-    return list.join(',');
-}
 
 class CRecordingUICloudStorageBuy : public IUICloudStorageBuy, public CRecordingDouble {
 public:
@@ -61,21 +51,4 @@ public:
         m_orders = map;
         Record(QString("OnOrdersResult(%1,%2)").arg(bOk).arg(iSeq));
     }
-};
-
-// Devices are logged as "uid/model/name".
-class CRecordingUICloudStorageList : public IUICloudStorageList, public CRecordingDouble {
-public:
-    using CRecordingDouble::CRecordingDouble;
-    void OnCloudDevicesResult(bool bOk, QList<STRU_DEVICE_INFO> list) override {
-        QStringList devices;
-        for (const STRU_DEVICE_INFO& info : list) {
-            devices << QString("%1/%2/%3").arg(info.uid, info.model, info.name);
-        }
-        Record(QString("OnCloudDevicesResult(%1,%2)").arg(bOk).arg(devices.join(',')));
-    }
-    void OnCloudStatsResult(bool bOk, typeCloudStorageServicePeriodMap map) override {
-        Record(QString("OnCloudStatsResult(%1,%2)").arg(bOk).arg(globalPeriodText(map)));
-    }
-    void RefreshIfShown(QString strUid) override { Record("RefreshIfShown(" + strUid + ")"); }
 };

@@ -22,35 +22,12 @@
 #include "RecordingCloudStorageBuy.h"
 #include "StartupGlobals.h"
 #include "UICloudStorageBuy.h"
+#include "CloudBuyDoubles.h"
 #include "interface/IUICloudStorageList.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
 
-// Records every request with the number it carries.
-class CRecordingBuyLogic : public ILogicCloudStorageBuyHttp, public CRecordingDouble {
-public:
-    using CRecordingDouble::CRecordingDouble;
-    int m_iLastSeq = -1;
-    void SendHttpV5CloudDevices() override { Record("devices"); }
-    void SendHttpV5CloudStats(int iRequester, int iSeq) override { Note(QString("stats(%1)").arg(iRequester), iSeq); }
-    void SendHttpOrderPaymentProducts(int iSeq) override { Note("products", iSeq); }
-    void PostHttpV5OrderPaymentOrderGenerate(QString strUid, QString strCode, int iProductId, int iMode,
-                                             int iSeq) override {
-        Note(QString("generate(%1,%2,%3,%4)").arg(strUid, strCode).arg(iProductId).arg(iMode), iSeq);
-    }
-    void SendHttpV5CloudStorageChargeCoupon(int iSeq) override { Note("coupons", iSeq); }
-    void SendHttpV5CloudStorageChargeCheckCharge(QString strUid, QString strCode, int iSeq) override {
-        Note(QString("check(%1,%2)").arg(strUid, strCode), iSeq);
-    }
-    void SendHttpV5OrderpaymentOrders(int iSeq) override { Note("orders", iSeq); }
-
-private:
-    void Note(const QString& strCall, int iSeq) {
-        m_iLastSeq = iSeq;
-        Record(strCall);
-    }
-};
 
 typeCloudStorageBuyProductMap plans() {
     STRU_CLOUDSTORAGEBUY_PRODUCT plan;

@@ -3,7 +3,7 @@
 // and its colour, the texts and their links by camera category), the control masks with their
 // conditions, the 16:9 failure layer, the name label's width, tip and renew prompt placement and their
 // lifetime, the PIN page with its lockout countdown, the last frame as background, snapshots, the speed
-// menu and back to live.
+// menu, back to live (which clears the cloud device page's tile) and the thumbnail browser's hand-off.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +20,7 @@
 
 #include <functional>
 
+#include "CloudBuyDoubles.h"
 #include "CloudStorageWatchFailWidget.h"
 #include "DlgCloudStorageWatchLeadBuy.h"
 #include "FakeInterfaceMgr.h"
@@ -62,9 +63,18 @@ public:
         CRecordingCloudPlayback::SetPlaySpeed(iSpeed);
         m_iSpeed = iSpeed;
     }
+    void GetValidDateRange(QDate* pFrom, QDate* pTo) override {
+        *pFrom = m_dateFirst;
+        *pTo = m_dateLast;
+    }
+    QDate GetSelectedDate() override { return m_dateSelected; }
     STRU_DEVICE_INFO m_device;
     int m_iSpeed = 1;
+    QDate m_dateFirst;
+    QDate m_dateLast;
+    QDate m_dateSelected;
 };
+
 
 QStringList AllControls() {
     QStringList list;
@@ -125,6 +135,9 @@ class TestUICloudStorageWatchMain : public QObject {
     CRecordingUIDeviceList* m_pDeviceList = nullptr;
     CRecordingCameraShowMgr* m_pShowMgr = nullptr;
     CRecordingLogicDeviceList* m_pLogicDeviceList = nullptr;
+    CRecordingUICloudStorageList* m_pCloudList = nullptr;
+    CRecordingCloudImages* m_pImages = nullptr;
+    CRecordingCloudHttp* m_pCloudHttp = nullptr;
     CRecordingUIMain m_main;
     QWidget* m_pWindow = nullptr;
     CUICloudStorageWatchMain* m_pPage = nullptr;
@@ -165,7 +178,12 @@ private slots:
         m_pDeviceList = new CRecordingUIDeviceList(&m_log);
         m_pShowMgr = new CRecordingCameraShowMgr(&m_log);
         m_pLogicDeviceList = new CRecordingLogicDeviceList(&m_log);
+        m_pCloudList = new CRecordingUICloudStorageList(&m_log);
+        m_pImages = new CRecordingCloudImages(&m_log);
+        m_pCloudHttp = new CRecordingCloudHttp(&m_log, m_pImages);
         globalSetCameraShowMgr(m_pShowMgr);
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGELIST, m_pCloudList);
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP, m_pCloudHttp);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE, m_pLogic);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN, m_pArea);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIDEVICELIST, m_pDeviceList);
@@ -192,6 +210,9 @@ private slots:
         delete m_pDeviceList;
         delete m_pShowMgr;
         delete m_pLogicDeviceList;
+        delete m_pCloudList;
+        delete m_pCloudHttp;
+        delete m_pImages;
         CUICloudStorageWatchMain::SetFileChoosers(nullptr, nullptr);
         globalWriteSetting(DEF_SETTING_KEY_CLOUDSTORAGEVIDEOSAVEPATH, QString());
         globalWriteSetting(DEF_SETTING_KEY_SNAPSHOTSUCCESSNOTSHOWTIP, QString());
@@ -727,8 +748,8 @@ private slots:
         m_pDeviceList->m_bCurrentIsGroup = isGroup;
         m_pDeviceList->m_strCurrentKey = currentKey;
         Child<QPushButton>("pushButton_CloudStorageOff")->click();
-        const QStringList calls = m_log.filter(QRegularExpression("Reopen|SelectItemAndOpen|ShowOneCamera"));
-        QCOMPARE(calls, call.isEmpty() ? QStringList{QString("ShowOneCamera(%1,1)").arg(kUid)} : QStringList{call});
+        const QStringList calls = m_log.filter(QRegularExpression("ClearSelectedTile|Reopen|SelectItemAndOpen|ShowOneCamera"));
+        QCOMPARE(calls, (QStringList{"ClearSelectedTile()", call.isEmpty() ? QString("ShowOneCamera(%1,1)").arg(kUid) : call}));
     }
 
     void backToLiveForUnboundCameraSaysSoInEnglish() {
@@ -745,7 +766,57 @@ private slots:
         QCoreApplication::removeTranslator(&english);
         QVERIFY(bSeen);
         QCOMPARE(strText, QString("Your camera has been unbound"));
-        QVERIFY(m_log.filter(QRegularExpression("Reopen|SelectItemAndOpen|ShowOneCamera")).isEmpty());
+        QVERIFY(m_log.filter(QRegularExpression("ClearSelectedTile|Reopen|SelectItemAndOpen|ShowOneCamera")).isEmpty());
+    }
+
+    // The thumbnail button opens the browser for the camera's valid days and selected day (an open one is
+    // closed first) and hands it out while it is open; closing with 0 changes nothing, with a time plays
+    // from there with the tip.
+    void thumbnailBrowserHandOff() {
+        m_pLogic->m_dateFirst = QDate(2026, 5, 1);
+        m_pLogic->m_dateLast = QDate(2026, 5, 20);
+        m_pLogic->m_dateSelected = QDate(2026, 5, 18);
+        m_pPage->slot_btnClickShowCloudImage();
+        QPointer<CUICloudStorageImageShow> pFirst = m_pPage->ImageBrowser();
+        QVERIFY(pFirst && pFirst->isVisible());
+        QCOMPARE(pFirst->windowModality(), Qt::WindowModal);
+        QCOMPARE(m_pPage->GetImageBrowser(), static_cast<IUIQZCloudStorageImagesShow*>(pFirst.data()));
+        QVERIFY(m_log.contains(QString("StartUpdate(%1,2026-05-01,2026-05-18)").arg(kUid)));
+        m_pPage->slot_btnClickShowCloudImage();
+        QTRY_VERIFY(pFirst.isNull());
+        QPointer<CUICloudStorageImageShow> pBrowser = m_pPage->ImageBrowser();
+        QVERIFY(pBrowser);
+
+        m_log.clear();
+        emit pBrowser->signal_closeMe(0);
+        QVERIFY(!m_pPage->GetImageBrowser());
+        QTRY_VERIFY(pBrowser.isNull());
+        QVERIFY(m_log.filter("PlayFromTime").isEmpty());
+        QVERIFY(!m_pPage->CommonTip());
+
+        m_pPage->slot_btnClickShowCloudImage();
+        pBrowser = m_pPage->ImageBrowser();
+        const uint uiTime = uint(QDateTime(QDate(2026, 5, 18), QTime(20, 15, 30)).toSecsSinceEpoch());
+        emit pBrowser->signal_closeMe(uiTime);
+        QVERIFY(!m_pPage->GetImageBrowser());
+        QTRY_VERIFY(pBrowser.isNull());
+        QCOMPARE(m_log.filter("PlayFromTime"), QStringList{QString("PlayFromTime(%1)").arg(uiTime)});
+        QVERIFY(m_pPage->CommonTip());
+        QStringList texts;
+        for (QLabel* pLabel : m_pPage->CommonTip()->findChildren<QLabel*>()) {
+            texts << pLabel->text();
+        }
+        QVERIFY2(texts.contains("Play the video at the select time"), qPrintable(texts.join('|')));
+    }
+
+    // Resetting the page closes an open browser.
+    void resetPageClosesTheBrowser() {
+        m_pPage->slot_btnClickShowCloudImage();
+        QPointer<CUICloudStorageImageShow> pBrowser = m_pPage->ImageBrowser();
+        QVERIFY(pBrowser);
+        m_pPage->ResetPage();
+        QVERIFY(!m_pPage->GetImageBrowser());
+        QTRY_VERIFY(pBrowser.isNull());
     }
 };
 

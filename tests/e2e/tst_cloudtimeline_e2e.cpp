@@ -6,11 +6,17 @@
 // than an hour is deleted after the question and leaves a gap on the line and in the service; ten minutes are
 // downloaded into the folder named in the settings: the badge, the list window's progress, rate and
 // "Download complete", and an MP4 that ffprobe reads as H.264 + AAC of the recorded length; a rebuilt main
-// window still lists the row.
+// window still lists the row. The thumbnail button opens "Cloud Image" with the day's decrypted thumbnails
+// and yesterday's behind the previous-day button; a thumbnail plays from its time; the store holds exactly
+// the service's rows; back to live clears the cloud device page's selected tile; no log holds a picture
+// password or a signature.
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -19,12 +25,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 #include <QTimer>
 #include <QUrlQuery>
+
+#include <algorithm>
 
 #include "CameraShowCloudStorageControl.h"
 #include "CameraShowMgr.h"
@@ -47,10 +57,14 @@
 #include "UICameraShowWidget.h"
 #include "UICameraVideoShowCommonTip.h"
 #include "UICloudStorageDownload.h"
+#include "UICloudStorageImageShow.h"
+#include "UIMainFrameCloudStorageList.h"
 #include "UICloudStorageWatchMain.h"
 #include "ListWidgetShowDeviceList.h"
+#include "ScreenShot.h"
 #include "UISetDeviceList.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
+#include "interface/IUICloudStorageList.h"
 #include "interface/IUIQZVideoShowMain.h"
 #include "log/QZLog.h"
 #include "media/FFMediaInput.h"
@@ -59,6 +73,7 @@
 namespace {
 
 const char* const kFront = "RAZ-100001-DEMOA";  // own, active plan
+const qint64 kUserId = 1000001;
 
 // A stretch of recording as clips of at most five minutes, one after the other: the service serves a clip's
 // segments from a pool of five minutes, so a longer clip would repeat its timestamps.
@@ -69,6 +84,32 @@ void AddRecording(QJsonArray& list, qint64 llStart, qint64 llEnd) {
                                 {"start", start.time().toString("hh:mm:ss")},
                                 {"end", QDateTime::fromSecsSinceEpoch(qMin(t + 300, llEnd)).time().toString("hh:mm:ss")}});
     }
+}
+
+// A thumbnail of the service at a Unix time.
+QJsonObject Thumbnail(qint64 llTime) {
+    const QDateTime time = QDateTime::fromSecsSinceEpoch(llTime);
+    return QJsonObject{{"day", int(QDate::currentDate().daysTo(time.date()))}, {"time", time.time().toString("hh:mm:ss")}, {"type", 1}};
+}
+
+QList<CUICloudStorageImageShowItemImage*> ThumbnailItems(CUICloudStorageImageShow* pBrowser) {
+    QList<CUICloudStorageImageShowItemImage*> list;
+    for (QGraphicsItem* pItem : pBrowser->Scene()->items()) {
+        if (auto* pImage = dynamic_cast<CUICloudStorageImageShowItemImage*>(pItem)) {
+            list << pImage;
+        }
+    }
+    return list;
+}
+
+// The times of the thumbnails of a day as the browser shows them, sorted.
+QList<qint64> ThumbnailTimes(CUICloudStorageImageShow* pBrowser) {
+    QList<qint64> list;
+    for (CUICloudStorageImageShowItemImage* pItem : ThumbnailItems(pBrowser)) {
+        list << pItem->Row().time;
+    }
+    std::sort(list.begin(), list.end());
+    return list;
 }
 
 // The time line's rounding of a time to its scale (half a step rounds down).
@@ -92,6 +133,8 @@ class TestCloudTimeLineE2E : public QObject {
     // Every text a floating tip of the watch page showed, and every centre time of the line, since the last clear.
     QStringList m_listTips;
     QList<qint64> m_listCentres;
+    // The service's thumbnails: two today inside recordings, two yesterday.
+    QList<qint64> m_listToday, m_listYesterday;
     // The range the download test added.
     STRU_CLOUDSTORAGEDOWNLOAD_KEY m_downloadKey;
     QTimer m_tracker;
@@ -276,9 +319,17 @@ private slots:
         AddRecording(recordings, m_r0, m_r0End);
         AddRecording(recordings, m_r1, m_r1End);
         AddRecording(recordings, m_r2, m_r2End);
+        m_listToday = {m_r1 + 900, m_r2 + 30};
+        const qint64 llYesterday = QDateTime(QDate::currentDate().addDays(-1), QTime(20, 15, 30)).toSecsSinceEpoch();
+        m_listYesterday = {llYesterday - 3600, llYesterday};
+        QJsonArray thumbnails;
+        for (qint64 llTime : m_listToday + m_listYesterday) {
+            thumbnails.append(Thumbnail(llTime));
+        }
         QVERIFY(m_sim.Start());
         QVERIFY(m_sim.SetSection("cloud", QJsonObject{{kFront, QJsonObject{{"plan", QJsonObject{{"start_day", -40}, {"end_day", 300}, {"subType", 30}, {"order_type", 1}}},
-                                                                           {"recordings", recordings}}}}));
+                                                                           {"recordings", recordings},
+                                                                           {"thumbnails", thumbnails}}}}));
         QVERIFY(m_sim.DropSignInAdvert());
         QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
         const QString error = globalStartSimCameras(m_cameras);
@@ -484,6 +535,117 @@ private slots:
         STRU_CLOUDSTORAGEDOWNLOAD_CACHE item;
         QVERIFY(CCloudStorageDownloadMgr::Instance()->GetDownloadCache(m_downloadKey, item));
         QVERIFY(QFileInfo::exists(item.strSavePath));
+    }
+
+    // The thumbnail button opens the day's decrypted thumbnails; the previous day shows yesterday's; a
+    // click closes the browser and plays from the thumbnail's time with the tip.
+    void thumbnailBrowserPlaysFromAThumbnail() {
+        OpenCloudWatch();
+        QPushButton* pButton = Watch()->ThumbnailButton();
+        QTRY_VERIFY(pButton->isVisible() && pButton->isEnabled());
+        QTest::mouseClick(pButton, Qt::LeftButton);
+        QPointer<CUICloudStorageImageShow> pBrowser = Watch()->ImageBrowser();
+        QVERIFY(pBrowser);
+        QCOMPARE(pBrowser->findChild<QLabel*>("label")->text(), QString("Cloud Image"));
+        QCOMPARE(pBrowser->windowModality(), Qt::WindowModal);
+        QTRY_COMPARE_WITH_TIMEOUT(pBrowser->Stacked()->currentIndex(), int(CUICloudStorageImageShow::kPageContent), 20000);
+        QCOMPARE(ThumbnailTimes(pBrowser), m_listToday);
+        const auto allDecrypted = [&] {
+            const QList<CUICloudStorageImageShowItemImage*> items = ThumbnailItems(pBrowser);
+            return std::all_of(items.cbegin(), items.cend(), [](CUICloudStorageImageShowItemImage* pItem) {
+                return pItem->Picture().size() == QSize(92, 52);
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(allDecrypted(), 20000);
+        globalSaveTestShot(pBrowser, "cloud-image-browser-e2e");
+
+        QTest::mouseClick(pBrowser->PreDayButton(), Qt::LeftButton);
+        QCOMPARE(pBrowser->CurrentDay(), QDate::currentDate().addDays(-1));
+        QTRY_COMPARE_WITH_TIMEOUT(ThumbnailTimes(pBrowser), m_listYesterday, 20000);
+        QTest::mouseClick(pBrowser->NextDayButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(ThumbnailTimes(pBrowser), m_listToday, 20000);
+
+        const qint64 llTarget = m_listToday.first();
+        CUICloudStorageImageShowItemImage* pItem = nullptr;
+        for (CUICloudStorageImageShowItemImage* pCandidate : ThumbnailItems(pBrowser)) {
+            if (pCandidate->Row().time == llTarget) {
+                pItem = pCandidate;
+            }
+        }
+        QVERIFY(pItem);
+        QVERIFY(m_sim.ClearRequests());
+        m_listTips.clear();
+        QGraphicsView* pView = pBrowser->View();
+        QTest::mouseClick(pView->viewport(), Qt::LeftButton, {}, pView->mapFromScene(pItem->mapToScene(QPointF(46, 26))));
+        QTRY_VERIFY(pBrowser.isNull());
+        QVERIFY(!Watch()->GetImageBrowser());
+        QTRY_VERIFY_WITH_TIMEOUT(PartAsked(llTarget), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(LabelOff(llTarget) <= 2, qPrintable(Shown(llTarget)), 20000);
+        QTRY_VERIFY2(m_listTips.contains("Play the video at the select time"), qPrintable(m_listTips.join('|')));
+    }
+
+    // The store holds exactly the service's rows of the camera.
+    void storeHoldsTheServiceRows() {
+        QList<qint64> stored;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "test_reader");
+            db.setDatabaseName(globalGetCloudImagesDbPath(kUserId));
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QString("select time, deviceId from cloudstorageimages")));
+            while (query.next()) {
+                QCOMPARE(query.value(1).toString(), QString(kFront));
+                stored << query.value(0).toString().toLongLong();
+            }
+        }
+        QSqlDatabase::removeDatabase("test_reader");
+        std::sort(stored.begin(), stored.end());
+        QList<qint64> expected = m_listYesterday + m_listToday;
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(stored, expected);
+    }
+
+    // Back to live clears the tile the cloud device page selected for the playing camera.
+    void backToLiveClearsTheSelectedTile() {
+        auto* pList = globalGetInterface<IUICloudStorageList>(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGELIST);
+        auto* pPage = m_pClient->findChild<CUIMainFrameCloudStorageList*>();
+        QVERIFY(pList && pPage);
+        pList->RefreshList();
+        QTRY_COMPARE_WITH_TIMEOUT(pPage->Stacked()->currentIndex(), int(CUIMainFrameCloudStorageList::kPageCloudStorage), 10000);
+        QVERIFY(pPage->SelectedTile());
+        QCOMPARE(pPage->SelectedTile()->GetDevice().uid, QString(kFront));
+        QTest::mouseClick(WatchChild<QPushButton>("pushButton_CloudStorageOff"), Qt::LeftButton);
+        QVERIFY(!pPage->SelectedTile());
+        QTRY_COMPARE_WITH_TIMEOUT(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_LIVEVIEW, 10000);
+    }
+
+    // No log file holds a picture's password or an address signature.
+    void logsHoldNoPicturePasswords() {
+        QStringList secrets{"Signature="};
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "test_reader");
+            db.setDatabaseName(globalGetCloudImagesDbPath(kUserId));
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec("select image_pwd, imageUrl from cloudstorageimages"));
+            while (query.next()) {
+                secrets << query.value(0).toString() << QUrlQuery(QUrl(query.value(1).toString())).queryItemValue("Signature");
+            }
+        }
+        QSqlDatabase::removeDatabase("test_reader");
+        QCOMPARE(secrets.size(), 1 + 2 * (m_listToday.size() + m_listYesterday.size()));
+        int iLogs = 0;
+        QDirIterator it(globalGetLogsDir(), {"*.log"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            ++iLogs;
+            for (const QString& secret : secrets) {
+                QVERIFY2(secret.size() >= 8 && !text.contains(secret), qPrintable(file.fileName() + ": " + secret));
+            }
+        }
+        QVERIFY(iLogs > 0);
     }
 };
 

@@ -19,6 +19,7 @@
 #include "UIMainFrameAlertMsgList.h"
 #include "UIQZMainFrame.h"
 #include "UIUserInfoShow.h"
+#include "interface/IUICloudStorageList.h"
 #include "interface/IUIQZCameraVideoShowMain.h"
 #include "interface/IUIQZCloudStorageWatch.h"
 #include "interface/IUIQZVideoShowAlertMsg.h"
@@ -179,8 +180,10 @@ private slots:
         // The clip viewer on the video area's page 2, the cloud watch page on page 3.
         QVERIFY(dynamic_cast<IUIQZVideoShowAlertMsg*>(frame.GetInterface(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG)));
         QVERIFY(dynamic_cast<IUIQZCloudStorageWatch*>(frame.GetInterface(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEWATCH)));
-        // The pages of later subsystems are placeholders: their ids answer null.
-        for (int id : {21, 22, 1, 13}) {
+        // The cloud device page of the side panel.
+        QVERIFY(dynamic_cast<IUICloudStorageList*>(frame.GetInterface(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGELIST)));
+        // Ids the main frame does not answer.
+        for (int id : {22, 1, 13}) {
             QCOMPARE(frame.GetInterface(id), nullptr);
         }
     }
