@@ -17,9 +17,9 @@ extern "C" {
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
+#include "ActionOnCondition.h"
 #include "PBAuth.h"
 #include "SimCameraProcess.h"
 #include "PBCamera.h"
@@ -518,22 +518,11 @@ private slots:
         RAZCamera* raz = camera(kHevc, "");
         g_handler.clear();
         for (int round = 0; round < 25; ++round) {
-            std::atomic<bool> disconnected{false};
-            std::thread disconnecter([&] {
-                QElapsedTimer timer;
-                timer.start();
-                while (timer.elapsed() < 10000) {
-                    if (atFirstThread ? raz->getReceiveThread(RAZ_CHANNEL_COMMAND) != nullptr : raz->sessionID >= 0) {
-                        m_engine->disconnectCamera(raz);
-                        disconnected = true;
-                        return;
-                    }
-                    std::this_thread::yield();
-                }
-            });
+            ActionOnCondition disconnect(
+                [&] { return atFirstThread ? raz->getReceiveThread(RAZ_CHANNEL_COMMAND) != nullptr : raz->sessionID >= 0; },
+                [&] { m_engine->disconnectCamera(raz); });
             m_engine->connectCamera(raz, false);
-            disconnecter.join();
-            QVERIFY(disconnected);
+            QVERIFY(disconnect.join());
             for (int channel = 0; channel < RAZ_CHANNEL_COUNT; ++channel) {
                 QVERIFY2(!raz->getReceiveThread(channel), qPrintable(QString::number(channel)));
             }

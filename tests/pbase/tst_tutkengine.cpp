@@ -19,6 +19,7 @@ extern "C" {
 #include <thread>
 #include <vector>
 
+#include "ActionOnCondition.h"
 #include "CapturedOutput.h"
 #include "PBCamera.h"
 #include "PBaseDefine.h"
@@ -575,24 +576,15 @@ private slots:
         TUTKCamera* tutk = camera(kOpen, "");
         g_handler.clear();
         for (int round = 0; round < 25; ++round) {
-            std::atomic<bool> disconnected{false};
-            std::thread disconnecter([&] {
-                QElapsedTimer timer;
-                timer.start();
-                while (timer.elapsed() < 10000) {
-                    if (atFirstThread ? tutk->commandThread.load() != nullptr
-                                      : tutk->state.load() == PB_CAMERA_STATE_READY) {
-                        m_engine->disconnectCamera(tutk);
-                        disconnected = true;
-                        return;
-                    }
-                    std::this_thread::yield();
-                }
-            });
+            ActionOnCondition disconnect(
+                [&] {
+                    return atFirstThread ? tutk->commandThread.load() != nullptr
+                                         : tutk->state.load() == PB_CAMERA_STATE_READY;
+                },
+                [&] { m_engine->disconnectCamera(tutk); });
             const int connected = m_engine->connectCamera(tutk, false);
-            disconnecter.join();
+            QVERIFY(disconnect.join());
             QVERIFY2(connected >= 0, qPrintable(QString::number(connected)));
-            QVERIFY(disconnected);
             QVERIFY(!tutk->commandThread && !tutk->videoThread && !tutk->audioThread && !tutk->avServerThread);
             QVERIFY(!m_engine->isSessionAlive(tutk));
             QCOMPARE(m_engine->openSessionCount(), 0u);
