@@ -1,6 +1,7 @@
 #include "RAZEngine.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "PBAuth.h"
 #include "PBaseDefine.h"
@@ -177,8 +178,15 @@ void RAZEngine::onSessionConnected(PBCamera* base) {
 
 int RAZEngine::startReceiveDataThread(RAZCamera* camera, int channel) {
     PB_LOG(0, 10, "startReceiveDataThread CameraID:%s,channel:%d...", camera->cameraID.c_str(), channel);
+    // Under the camera lock, which a disconnect holds while it stops and deletes the threads: it finds a
+    // channel without a thread or with a started one, never an object whose start is still to come.
+    std::lock_guard<RAZCamera> guard(*camera);
     if (camera->getReceiveThread(channel)) {
         stopReceiveDataThread(camera, channel, true);
+    }
+    if (camera->sessionID < 0) {
+        // A disconnect came between the connect and here: the closed session gets no threads.
+        return kErrorNoSession;
     }
     auto context = std::make_unique<ReceiveContext>(ReceiveContext{this, camera, channel, camera->sessionID, {}});
     PBThreadWrapper* thread = createThread(&RAZEngine::receiveThreadBody, context.get(), "RAZ_RECV_DATA");
@@ -199,6 +207,7 @@ int RAZEngine::startReceiveDataThread(RAZCamera* camera, int channel) {
 int RAZEngine::stopReceiveDataThread(RAZCamera* camera, int channel, bool force) {
     PB_LOG(0, 10, "stopReceiveDataThread CameraID:%s,channel:%d,force:%d...", camera->cameraID.c_str(), channel,
            force);
+    std::lock_guard<RAZCamera> guard(*camera);
     PBThreadWrapper* thread = camera->getReceiveThread(channel);
     if (thread) {
         if (!force) {

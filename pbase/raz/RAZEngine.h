@@ -29,6 +29,9 @@ public:
     void convertCommandByteOrder(P2PCommand* command, bool toHost) override;
     void onSessionConnected(PBCamera* camera) override;
 
+    // The thread starts and stops hold the camera lock (as a disconnect does): a thread object is entered
+    // and started, or stopped, removed and deleted, as one step, so one side alone deletes it and never
+    // before its start. A start after the session was closed starts nothing.
     int startReceiveDataThread(RAZCamera* camera, int channel);
     int stopReceiveDataThread(RAZCamera* camera, int channel, bool force);
     int startReceiveDataThreads(RAZCamera* camera);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "PBaseDefine.h"
 #include "thread/PlatformThread.h"
@@ -212,9 +213,18 @@ int TUTKEngine::startReceiveThreads(TUTKCamera* camera) {
     const Entry entries[] = {{&camera->commandThread, Stream::Command, "TUTK_RECV_COMMAND"},
                              {&camera->videoThread, Stream::Video, "TUTK_RECV_VIDEO"},
                              {&camera->audioThread, Stream::Audio, "TUTK_RECV_AUDIO"}};
+    // Under the camera lock, which a disconnect holds while it stops and deletes the threads: it finds each
+    // slot empty or holding a started thread, never an object whose start is still to come.
+    std::lock_guard<PBCamera> guard(*camera);
     for (const Entry& entry : entries) {
         // A thread of an earlier session has ended already; its object goes now.
         stopThread(*entry.slot, true);
+    }
+    if (camera->avChannelID < 0) {
+        // A disconnect came between the login and here: the closed channel gets no threads.
+        return AV_ER_INVALID_SID;
+    }
+    for (const Entry& entry : entries) {
         PBThreadWrapper* thread = makeThread(camera, entry.stream, entry.name);
         if (!thread) {
             return PB_ERROR_SEND_FAILED;
@@ -227,6 +237,7 @@ int TUTKEngine::startReceiveThreads(TUTKCamera* camera) {
 
 int TUTKEngine::stopReceiveDataThread(TUTKCamera* camera, bool force) {
     PB_LOG(0, 12, "stopReceiveDataThread CameraID:%s,force:%d...", camera->cameraID.c_str(), force);
+    std::lock_guard<PBCamera> guard(*camera);
     stopThread(camera->audioThread, force);
     stopThread(camera->videoThread, force);
     stopThread(camera->commandThread, force);
@@ -235,6 +246,7 @@ int TUTKEngine::stopReceiveDataThread(TUTKCamera* camera, bool force) {
 }
 
 int TUTKEngine::startAVServer(TUTKCamera* camera) {
+    std::lock_guard<PBCamera> guard(*camera);
     stopThread(camera->avServerThread, true);
     if (camera->sessionID < 0 || camera->avServerChannelID >= 0) {
         return 0;

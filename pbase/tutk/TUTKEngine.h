@@ -31,6 +31,9 @@ public:
 
     // The session check of a connect: the mode goes to connectMode; a dead session is disconnected.
     int checkSession(PBCamera* camera, void* sessionInfo);
+    // The thread starts and stops hold the camera lock (as a disconnect does): a thread object is published
+    // and started, or stopped and deleted, as one step, so one side alone deletes it and never before its
+    // start. A start after the camera's channel was closed starts nothing.
     int startReceiveThreads(TUTKCamera* camera);
     int stopReceiveDataThread(TUTKCamera* camera, bool force);
     int startAVServer(TUTKCamera* camera);
@@ -57,7 +60,8 @@ private:
     struct ThreadContext;
     static bool threadBody(void* userData, intptr_t param);
     PBThreadWrapper* makeThread(TUTKCamera* camera, Stream stream, const char* name);
-    // Asks the thread to stop; with `join` also waits for it, deletes it and clears the slot.
+    // Asks the thread to stop; with `join` also waits for it, deletes it and clears the slot. Under the
+    // camera lock.
     void stopThread(std::atomic<PBThreadWrapper*>& slot, bool join);
 
     PBLock m_contextLock;

@@ -1,7 +1,8 @@
 // The RAZ transport against the simulated cameras over loopback: connect by DID with its states,
 // authenticated commands and their replies in host order, wrong passwords, refused and sleeping cameras,
 // live H.264 and HEVC video in sequence (also across a sequence wrap and with frames sent out of order),
-// audio, talk, the forced close while streaming and a camera that goes away.
+// audio, talk, the forced close while streaming, a camera that goes away and a disconnect on another thread
+// while a connect starts its receive threads.
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -18,12 +19,14 @@ extern "C" {
 #include <mutex>
 #include <vector>
 
+#include "ActionOnCondition.h"
 #include "PBAuth.h"
 #include "SimCameraProcess.h"
 #include "PBCamera.h"
 #include "PBaseDefine.h"
 #include "pppp/PPPP_API.h"
 #include "raz/RAZEngine.h"
+#include "raz/RAZWire.h"
 
 using namespace pbase;
 
@@ -500,6 +503,36 @@ private slots:
         QCOMPARE(sent, QStringLiteral("ok 1"));
         QTRY_COMPARE(g_handler.errorsOf(kHevc), std::vector<int>{-3101});
         m_engine->disconnectCamera(raz);
+    }
+
+    void disconnectWhileThreadsStart_data() {
+        QTest::addColumn<bool>("atFirstThread");
+        QTest::newRow("as the first receive thread appears") << true;
+        QTest::newRow("as the session opens") << false;
+    }
+    void disconnectWhileThreadsStart() {
+        // A disconnect on another thread (a camera freeing sessions, a registration of another kind) meets a
+        // connect that is starting its receive threads: no thread object is used or deleted by one side
+        // while the other still uses it, and no thread is left behind for the closed session.
+        QFETCH(bool, atFirstThread);
+        RAZCamera* raz = camera(kHevc, "");
+        g_handler.clear();
+        for (int round = 0; round < 25; ++round) {
+            ActionOnCondition disconnect(
+                [&] { return atFirstThread ? raz->getReceiveThread(RAZ_CHANNEL_COMMAND) != nullptr : raz->sessionID >= 0; },
+                [&] { m_engine->disconnectCamera(raz); });
+            m_engine->connectCamera(raz, false);
+            QVERIFY(disconnect.join());
+            for (int channel = 0; channel < RAZ_CHANNEL_COUNT; ++channel) {
+                QVERIFY2(!raz->getReceiveThread(channel), qPrintable(QString::number(channel)));
+            }
+            QVERIFY(!m_engine->isSessionAlive(raz));
+            QCOMPARE(m_engine->openSessionCount(), 0u);
+        }
+        QVERIFY(g_handler.errorsOf(kHevc).empty());
+        // The camera connects again and answers.
+        QVERIFY(m_engine->connectCamera(raz, false) >= 0);
+        QCOMPARE(request(raz, 0x1300, QByteArray(4, '\0'), 0x1301).payload, QByteArray("1.0.0-sim"));
     }
 
     void refusedAndSleepingCameras() {

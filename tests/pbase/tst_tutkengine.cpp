@@ -2,7 +2,8 @@
 // the AV login checked by the camera, wrong passwords, IO-control commands in host order, the stream
 // starts with their commands, live video that decodes, audio, talk on the AV server channel, playback,
 // the receive-error table, a camera that goes away, aborted connects and logins, closed ids, the retry on
-// a full session table and the log without secrets.
+// a full session table, a disconnect on another thread while a connect starts its threads and the log
+// without secrets.
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@ extern "C" {
 #include <thread>
 #include <vector>
 
+#include "ActionOnCondition.h"
 #include "CapturedOutput.h"
 #include "PBCamera.h"
 #include "PBaseDefine.h"
@@ -559,6 +561,38 @@ private slots:
         QVERIFY(contains(g_handler.of(g_handler.states, kHeld), PB_CAMERA_STATE_AV_START_FAILED));
         QCOMPARE(control(QStringLiteral("holdlogin %1 0").arg(kHeld)), QStringLiteral("ok"));
         QCOMPARE(m_engine->openSessionCount(), 0u);
+    }
+
+    void disconnectWhileThreadsStart_data() {
+        QTest::addColumn<bool>("atFirstThread");
+        QTest::newRow("as the first receive thread appears") << true;
+        QTest::newRow("as the camera turns ready") << false;
+    }
+    void disconnectWhileThreadsStart() {
+        // A disconnect on another thread (a camera freeing sessions, a failed session check) meets a connect
+        // that is starting its threads: no thread object is used or deleted by one side while the other
+        // still uses it, and no thread is left behind for the closed session.
+        QFETCH(bool, atFirstThread);
+        TUTKCamera* tutk = camera(kOpen, "");
+        g_handler.clear();
+        for (int round = 0; round < 25; ++round) {
+            ActionOnCondition disconnect(
+                [&] {
+                    return atFirstThread ? tutk->commandThread.load() != nullptr
+                                         : tutk->state.load() == PB_CAMERA_STATE_READY;
+                },
+                [&] { m_engine->disconnectCamera(tutk); });
+            const int connected = m_engine->connectCamera(tutk, false);
+            QVERIFY(disconnect.join());
+            QVERIFY2(connected >= 0, qPrintable(QString::number(connected)));
+            QVERIFY(!tutk->commandThread && !tutk->videoThread && !tutk->audioThread && !tutk->avServerThread);
+            QVERIFY(!m_engine->isSessionAlive(tutk));
+            QCOMPARE(m_engine->openSessionCount(), 0u);
+        }
+        QVERIFY(g_handler.of(g_handler.errors, kOpen).empty());
+        // The camera connects again and answers.
+        QVERIFY(m_engine->connectCamera(tutk, false) >= 0);
+        QCOMPARE(request(tutk, 0x1300, QByteArray(4, '\0'), 0x1301).payload, QByteArray("1.0.0-sim"));
     }
 
     void refusedAndSleepingCameras() {
