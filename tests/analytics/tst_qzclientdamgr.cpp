@@ -678,6 +678,8 @@ private slots:
             Mgr()->StartVideoShowDetail(QLatin1String(szId), QLatin1String(szId), QStringLiteral("P2P"), true);
         }
         s_i64Now += 8000;
+        // The launch and home-page reports are still on their way: clear the sink only once both are in.
+        QCOMPARE(WaitRecords(2).size(), 2);
         QVERIFY(ClearSink(m_sim));
         Mgr()->ReportAllOnExit();
         // The first valid record has gone; the others wait for its reply.
