@@ -297,7 +297,11 @@ private slots:
         auto* pEntry = pGarden->findChild<CUIPinCodeInputWidget*>("widget_pincode");
         QVERIFY(pEntry);
 
-        // A click into the entry selects the cell and leaves the focus in the entry.
+        // A click into the entry selects the cell and leaves the focus in the entry. The window manager
+        // may still be settling the window's activation from the minimise and restore before; the focus
+        // widget exists only in the active window.
+        m_pClient->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_pClient));
         QCOMPARE(LiveArea()->GetSelectedCell(), Cell(kFrontDoor));
         QTest::mouseClick(pEntry, Qt::LeftButton, {}, QPoint(20, 25));
         QCOMPARE(LiveArea()->GetSelectedCell(), static_cast<QWidget*>(pGarden));
