@@ -11,8 +11,8 @@
 #include "GlobalSetting.h"
 #include "StartupGlobals.h"
 #include "cache/ADSImageCache.h"
-#include "http/ApiUrl.h"
 #include "cache/ADSInfoCache.h"
+#include "http/ApiUrl.h"
 #include "interface/IUIMainFrame.h"
 #include "log/QZLog.h"
 #include "session/DeviceInfo.h"
@@ -33,7 +33,8 @@ QString UserIdText() {
 }
 
 QString UserPhotoPath() {
-    return QStringLiteral("%1%2%3").arg(globalGetUserPhotoDir(QStringLiteral("qz")), UserIdText(), QStringLiteral(".png"));
+    return QStringLiteral("%1%2%3").arg(globalGetUserPhotoDir(QStringLiteral("qz")), UserIdText(),
+                                        QStringLiteral(".png"));
 }
 
 }  // namespace
@@ -43,9 +44,9 @@ CLogicAppConfig::CLogicAppConfig(QObject* pParent) : QObject(pParent) {}
 CLogicAppConfig::~CLogicAppConfig() = default;
 
 void CLogicAppConfig::SendHttpGetV5AppConfig() {
-    const QString query = QStringLiteral("location=%1&language=%2&version=%3&userid=%4")
-                              .arg(QLatin1String(kLocation), QLatin1String(kLanguage), QLatin1String(kConfigVersion),
-                                   UserIdText());
+    const QString query =
+        QStringLiteral("location=%1&language=%2&version=%3&userid=%4")
+            .arg(QLatin1String(kLocation), QLatin1String(kLanguage), QLatin1String(kConfigVersion), UserIdText());
     const QUrl url = globalMakeApiUrlWithQuery(QStringLiteral("v5/app/config"), query);
     SendRequest(url, QStringLiteral(DEF_QZHTTP_REQUEST_URL_quzengetconfigIsDogFood), true, STRU_HTTP_REQUEST_CONTEXT());
 }
@@ -85,7 +86,8 @@ void CLogicAppConfig::DealQuzenGetV5AppConfig(cJSON* pRoot) {
         cJSON_ArrayForEach(pPeriod, pPeriods) {
             QString start;
             QString end;
-            if (!globalcJSON_GetString(pPeriod, "starttime", start) || !globalcJSON_GetString(pPeriod, "endtime", end)) {
+            if (!globalcJSON_GetString(pPeriod, "starttime", start) ||
+                !globalcJSON_GetString(pPeriod, "endtime", end)) {
                 continue;
             }
             STRU_APP_P2P_PERIOD period{QTime::fromString(start, QStringLiteral("hh:mm")),
@@ -184,7 +186,8 @@ void CLogicAppConfig::SendHttpGetUserPhoto(QString strUrl, int) {
 
 void CLogicAppConfig::SendUserPhotoRequest(const QUrl& url, int iRedirects) {
     if (!globalIsWebAddress(url)) {
-        QZ_LOG(kLogName, enum_log_level_warning, "CLogicLogin::SendHttpGetUserPhoto", "photo address is not a web address");
+        QZ_LOG(kLogName, enum_log_level_warning, "CLogicLogin::SendHttpGetUserPhoto",
+               "photo address is not a web address");
         return;
     }
     STRU_HTTP_REQUEST_CONTEXT context;
@@ -197,7 +200,8 @@ void CLogicAppConfig::DealGetUserPhoto(QNetworkReply* pReply, const STRU_HTTP_RE
     if (pReply->error() == QNetworkReply::NoError) {
         if (pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 302) {
             const int iRedirects = context.var1.toInt();
-            const QUrl target = pReply->url().resolved(pReply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
+            const QUrl target =
+                pReply->url().resolved(pReply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
             if (iRedirects < DEF_USER_PHOTO_MAX_REDIRECTS && globalIsWebAddress(target)) {
                 // The photo comes with the reply of the new address.
                 SendUserPhotoRequest(target, iRedirects + 1);
@@ -232,7 +236,8 @@ void CLogicAppConfig::DealGetUserPhoto(QNetworkReply* pReply, const STRU_HTTP_RE
     }
 }
 
-void CLogicAppConfig::DealHttpReplayRaw(QString strKey, QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context) {
+void CLogicAppConfig::DealHttpReplayRaw(QString strKey, QNetworkReply* pReply,
+                                        const STRU_HTTP_REQUEST_CONTEXT& context) {
     if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_quzengetADImage)) {
         DealGetADImage(pReply, context.var1);
     } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_getuserphoto)) {
@@ -251,6 +256,6 @@ void CLogicAppConfig::DealHttpReplayJson(QString, QString strKey, cJSON* pRoot, 
 void CLogicAppConfig::DealHttpReplayJsonError(QString, QString strKey, int iError, const STRU_HTTP_REQUEST_CONTEXT&) {
     // A failure of these requests does not undo the sign-in: the video-quality policy and the adverts stay
     // as they were.
-    QZ_LOG(kLogName, enum_log_level_error, "CLogicLogin::DealHttpReplayJsonError", "%s failed (%d)",
-           qPrintable(strKey), iError);
+    QZ_LOG(kLogName, enum_log_level_error, "CLogicLogin::DealHttpReplayJsonError", "%s failed (%d)", qPrintable(strKey),
+           iError);
 }

@@ -27,8 +27,8 @@ void LogError(const char* szOperation, const char* szText) {
 }
 
 void LogErrorCode(const char* szOperation, const char* szText, const QString& strCode) {
-    QZ_LOG(DEF_LOGIC_LOGIN_LOG_NAME, enum_log_level_error, std::string("CLogicLogin::") + szOperation, "%s(%s)",
-           szText, strCode.toUtf8().constData());
+    QZ_LOG(DEF_LOGIC_LOGIN_LOG_NAME, enum_log_level_error, std::string("CLogicLogin::") + szOperation, "%s(%s)", szText,
+           strCode.toUtf8().constData());
 }
 
 // The items that tell the service which kind of device signs in.
@@ -178,8 +178,9 @@ void CLogicLogin::SendHttpFaceBookGetUserInfo() {
     m_bLoginCanceled = false;
     m_iLoginType = enum_account_type_facebook;
     const STRU_FACEBOOK_TOKEN token = CQZUserInfoMgr::GetInstance()->GetFacebookToken();
-    const QString query = QStringLiteral("fields=id,name,email,first_name,last_name,link,birthday,picture&access_token=%1")
-                              .arg(globalEncodeQueryValue(QString::fromStdWString(token.access_token)));
+    const QString query =
+        QStringLiteral("fields=id,name,email,first_name,last_name,link,birthday,picture&access_token=%1")
+            .arg(globalEncodeQueryValue(QString::fromStdWString(token.access_token)));
     QUrl url(ConfigValue("Hosts/FacebookOAuth") + QStringLiteral("/me"));
     url.setQuery(query, QUrl::StrictMode);
     SendRequest(url, QStringLiteral(DEF_QZHTTP_REQUEST_URL_FaceBookGetUserInfo), true, STRU_HTTP_REQUEST_CONTEXT());
@@ -194,14 +195,16 @@ void CLogicLogin::SendHttpQuzenAuthLogin(int iType) {
     if (iType == enum_account_type_morrow) {
         const STRU_WQ_OAUTH_TOKEN token = pSession->GetMWOAuthToken();
         const STRU_QZLOGIC_WQ_USER_PROFILE profile = pSession->GetThirdPartyAuthInfo();
-        query = QStringLiteral("seq=1&code=%1&img=%2&name=%3&type=1&token=%4&key=%5&value=%6&expires=%7&scope=%8&reftoken=&")
+        query = QStringLiteral(
+                    "seq=1&code=%1&img=%2&name=%3&type=1&token=%4&key=%5&value=%6&expires=%7&scope=%8&reftoken=&")
                     .arg(QString::number(profile.userId), encoded(profile.taveloIcon), encoded(profile.nick),
                          encoded(token.access_token), encoded(token.mac_key), encoded(token.mac_algorithm),
                          encoded(token.expires_in), encoded(token.scope));
     } else if (iType == enum_account_type_facebook) {
         const STRU_FACEBOOK_TOKEN token = pSession->GetFacebookToken();
         const STRU_QZLOGIC_FACEBOOK_USER_PROFILE profile = pSession->GetFacebookUserInfo();
-        query = QStringLiteral("seq=1&code=%1&img=%2&name=%3&email=%4&type=9&token=%5&key=&value=&expires=%6&scope=&reftoken=&")
+        query = QStringLiteral(
+                    "seq=1&code=%1&img=%2&name=%3&email=%4&type=9&token=%5&key=&value=&expires=%6&scope=&reftoken=&")
                     .arg(encoded(profile.id), encoded(profile.picture), encoded(profile.name), encoded(profile.email),
                          encoded(token.access_token), encoded(token.expires_in));
     } else {
@@ -410,7 +413,8 @@ void CLogicLogin::DealGetQRCodeTokenRequest(cJSON* pRoot) {
         return;
     }
     if (ok) {
-        pLogin->OnQRCodeResult(true, token, globalCreateQRCodeImage(QStringLiteral("%1&%2").arg(QStringLiteral("1"), token)));
+        pLogin->OnQRCodeResult(true, token,
+                               globalCreateQRCodeImage(QStringLiteral("%1&%2").arg(QStringLiteral("1"), token)));
     } else {
         pLogin->OnQRCodeResult(false, QString(), QImage());
     }
@@ -466,7 +470,8 @@ void CLogicLogin::RetryQRCodeCheckLater(const QString& strToken) {
         return;
     }
     m_strRecheckToken = strToken;
-    m_iRecheckTimerId = startTimer(globalTimerInterval(qint64(DEF_QRCODE_RECHECK_FIRST_DELAY_MS) << (m_iQRCodeCheckFailures - 1)));
+    m_iRecheckTimerId =
+        startTimer(globalTimerInterval(qint64(DEF_QRCODE_RECHECK_FIRST_DELAY_MS) << (m_iQRCodeCheckFailures - 1)));
 }
 
 void CLogicLogin::StopQRCodeRecheck() {

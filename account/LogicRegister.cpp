@@ -35,15 +35,15 @@ void CLogicRegister::SendHttpGetValidationCode(int iPage) {
 
 void CLogicRegister::SendHttpRegister(QString strName, QString strAccount, QString strPassword, QString strMobile,
                                       QString strImg, QString strLanguage, QString strClientCode) {
-    const QUrl url = globalMakeApiUrl(QLatin1String(kPathRegister),
-                                      {{QStringLiteral("seq"), QStringLiteral("1")},
-                                       {QStringLiteral("name"), strName},
-                                       {QStringLiteral("account"), strAccount},
-                                       {QStringLiteral("password"), globalHashPassword(strPassword)},
-                                       {QStringLiteral("mobile"), strMobile},
-                                       {QStringLiteral("img"), strImg},
-                                       {QStringLiteral("language"), strLanguage},
-                                       {QStringLiteral("client_code"), strClientCode}});
+    const QUrl url =
+        globalMakeApiUrl(QLatin1String(kPathRegister), {{QStringLiteral("seq"), QStringLiteral("1")},
+                                                        {QStringLiteral("name"), strName},
+                                                        {QStringLiteral("account"), strAccount},
+                                                        {QStringLiteral("password"), globalHashPassword(strPassword)},
+                                                        {QStringLiteral("mobile"), strMobile},
+                                                        {QStringLiteral("img"), strImg},
+                                                        {QStringLiteral("language"), strLanguage},
+                                                        {QStringLiteral("client_code"), strClientCode}});
     PutRequest(url, QByteArray(""), QStringLiteral(DEF_QZHTTP_REQUEST_URL_qz_v4usersregister), true,
                STRU_HTTP_REQUEST_CONTEXT());
 }
@@ -58,46 +58,59 @@ void CLogicRegister::SendHttpResendActivationCode(QString strEmail, QString strP
 }
 
 void CLogicRegister::SendHttpRequestResetPwd(QString strAccount, QString strClientCode) {
-    const QUrl url = globalMakeApiUrl(QLatin1String(kPathRequestResetPwd),
-                                      {{QStringLiteral("seq"), QStringLiteral("1")},
-                                       {QStringLiteral("account"), strAccount},
-                                       {QStringLiteral("client_code"), strClientCode}});
+    const QUrl url =
+        globalMakeApiUrl(QLatin1String(kPathRequestResetPwd), {{QStringLiteral("seq"), QStringLiteral("1")},
+                                                               {QStringLiteral("account"), strAccount},
+                                                               {QStringLiteral("client_code"), strClientCode}});
     PutRequest(url, QByteArray(""), QStringLiteral(DEF_QZHTTP_REQUEST_URL_qz_v4usersrequest_reset_pwd), true,
                STRU_HTTP_REQUEST_CONTEXT());
 }
 
 void CLogicRegister::SendHttpResetPwd(QString strAccount, QString strPassword, QString strEmailCode) {
-    const QUrl url = globalMakeApiUrl(QLatin1String(kPathResetPwd),
-                                      {{QStringLiteral("seq"), QStringLiteral("1")},
-                                       {QStringLiteral("account"), strAccount},
-                                       {QStringLiteral("password"), globalHashPassword(strPassword)},
-                                       {QStringLiteral("email_code"), strEmailCode}});
+    const QUrl url =
+        globalMakeApiUrl(QLatin1String(kPathResetPwd), {{QStringLiteral("seq"), QStringLiteral("1")},
+                                                        {QStringLiteral("account"), strAccount},
+                                                        {QStringLiteral("password"), globalHashPassword(strPassword)},
+                                                        {QStringLiteral("email_code"), strEmailCode}});
     PutRequest(url, QByteArray(""), QStringLiteral(DEF_QZHTTP_REQUEST_URL_qz_v4usersreset_pwd), true,
                STRU_HTTP_REQUEST_CONTEXT());
 }
 
 QString CLogicRegister::GetErrorText(int iCode, QString strDefaultText) {
     switch (iCode) {
-    case 20251: return QObject::tr("account format incorrect");
-    case 20252: return QObject::tr("account invalid");
-    case 20253: return QObject::tr("Account not exist");
-    case 20254: return QObject::tr("The email has been registered");
+    case 20251:
+        return QObject::tr("account format incorrect");
+    case 20252:
+        return QObject::tr("account invalid");
+    case 20253:
+        return QObject::tr("Account not exist");
+    case 20254:
+        return QObject::tr("The email has been registered");
     case 20260:
     case 20261:
-    case 20262: return QObject::tr("Incorrect password");
-    case 40110: return QObject::tr("Account not activated");
+    case 20262:
+        return QObject::tr("Incorrect password");
+    case 40110:
+        return QObject::tr("Account not activated");
     case 40111:
     case 40112:
-    case 40120: return QObject::tr("Invalid validation code");
-    case 40113: return QObject::tr("Verification code send fail");
-    case 41501: return QObject::tr("SMS Send too frequently");
-    case 41502: return QObject::tr("SMS Send Fail");
-    case 50107: return QObject::tr("Email already binded");
-    default: return strDefaultText;
+    case 40120:
+        return QObject::tr("Invalid validation code");
+    case 40113:
+        return QObject::tr("Verification code send fail");
+    case 41501:
+        return QObject::tr("SMS Send too frequently");
+    case 41502:
+        return QObject::tr("SMS Send Fail");
+    case 50107:
+        return QObject::tr("Email already binded");
+    default:
+        return strDefaultText;
     }
 }
 
-void CLogicRegister::DealHttpReplayRaw(QString strKey, QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context) {
+void CLogicRegister::DealHttpReplayRaw(QString strKey, QNetworkReply* pReply,
+                                       const STRU_HTTP_REQUEST_CONTEXT& context) {
     if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_qz_v4usersvalidation_code)) {
         DealValidationCodeImage(pReply, context);
     }
@@ -108,8 +121,8 @@ void CLogicRegister::DealValidationCodeImage(QNetworkReply* pReply, const STRU_H
     if (pReply->error() == QNetworkReply::NoError) {
         image = QImage::fromData(pReply->readAll());
     } else {
-        QZ_LOG(DEF_LOGIC_REGISTER_LOG_NAME, enum_log_level_error, "CLogicRegister::DealValidationCodeImage",
-               "%s(%d)", "Send Http Fail", int(pReply->error()));
+        QZ_LOG(DEF_LOGIC_REGISTER_LOG_NAME, enum_log_level_error, "CLogicRegister::DealValidationCodeImage", "%s(%d)",
+               "Send Http Fail", int(pReply->error()));
     }
     switch (context.var1.toInt()) {
     case DEF_REGISTER_CAPTCHA_PAGE_REGISTER:

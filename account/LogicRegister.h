@@ -24,8 +24,8 @@ public:
 
     // ILogicRegister
     void SendHttpGetValidationCode(int iPage) override;
-    void SendHttpRegister(QString strName, QString strAccount, QString strPassword, QString strMobile,
-                          QString strImg, QString strLanguage, QString strClientCode) override;
+    void SendHttpRegister(QString strName, QString strAccount, QString strPassword, QString strMobile, QString strImg,
+                          QString strLanguage, QString strClientCode) override;
     void SendHttpResendActivationCode(QString strEmail, QString strPassword) override;
     void SendHttpRequestResetPwd(QString strAccount, QString strClientCode) override;
     void SendHttpResetPwd(QString strAccount, QString strPassword, QString strEmailCode) override;

@@ -10,9 +10,9 @@
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
-#include "ClientConfig.h"
 #include "CefApp.h"
 #include "CefWebViewBase.h"
+#include "ClientConfig.h"
 #include "GlobalHelper.h"
 #include "interface/ILogicLogin.h"
 #include "interface/IUILogin.h"
@@ -328,9 +328,9 @@ void CQZLoginOAuth::ParseMorrowToken(const QString& strEncodedFragment) {
 
 void CQZLoginOAuth::ParseFacebookToken(const QString& strEncodedFragment) {
     STRU_FACEBOOK_TOKEN token;
-    ReadItems<STRU_FACEBOOK_TOKEN>(strEncodedFragment,
-                                   {{"access_token", &STRU_FACEBOOK_TOKEN::access_token},
-                                    {"expires_in", &STRU_FACEBOOK_TOKEN::expires_in}},
-                                   token);
+    ReadItems<STRU_FACEBOOK_TOKEN>(
+        strEncodedFragment,
+        {{"access_token", &STRU_FACEBOOK_TOKEN::access_token}, {"expires_in", &STRU_FACEBOOK_TOKEN::expires_in}},
+        token);
     CQZUserInfoMgr::GetInstance()->SetFacebookToken(token);
 }

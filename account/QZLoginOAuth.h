@@ -84,7 +84,7 @@ private:
     QString m_strAuthorizeBase;  // the authorize address without its state
     QString m_strLoginMarker;    // host followed directly by path
     QString m_strRedirectMarker;
-    QUrl m_redirectUrl;          // the configured redirect address (scheme, host, port, path)
+    QUrl m_redirectUrl;  // the configured redirect address (scheme, host, port, path)
     void (*m_pfnParseToken)(const QString&) = nullptr;
     void (ILogicLogin::*m_pfnResultHandler)() = nullptr;
     int m_iWidth = 0;

@@ -266,7 +266,7 @@ void CUIQZForgotPassword::on_pushButton_securitycode_seePassword_toggled(bool ab
 
 void CUIQZForgotPassword::on_pushButton_securitycode_seePasswordAgain_toggled(bool abChecked) {
     m_pUi->lineEdit_lineEdit_securitycode_passwordAgain->setEchoMode(abChecked ? QLineEdit::Normal
-                                                                                : QLineEdit::Password);
+                                                                               : QLineEdit::Password);
 }
 
 void CUIQZForgotPassword::on_pushButton_resetpasswordSuccessBack_clicked() {

@@ -100,7 +100,7 @@ void CUIUserInfoShow::FillContents() {
         globalGetElidedText(QFontMetrics(m_pLabelNickname->font()), name, m_pLabelNickname->width() - 10));
 
     const QString path = QStringLiteral("%1%2%3").arg(globalGetUserPhotoDir(QStringLiteral("qz")),
-                                                       QString::number(user.userid), QStringLiteral(".png"));
+                                                      QString::number(user.userid), QStringLiteral(".png"));
     QImage image;
     QPixmap photo;
     if (QFile::exists(path) && image.load(path)) {
@@ -112,8 +112,7 @@ void CUIUserInfoShow::FillContents() {
 
     m_pLabelDeviceCount->setText(QStringLiteral("%1%2").arg(
         QString::number(CQZUserInfoMgr::GetInstance()->GetDeviceMap().size()), tr(" Camera(s)")));
-    m_pLabelVer->setText(QStringLiteral("%1:%2").arg(tr("Version"), globalGetClientVersion()) +
-                         QStringLiteral("Intl"));
+    m_pLabelVer->setText(QStringLiteral("%1:%2").arg(tr("Version"), globalGetClientVersion()) + QStringLiteral("Intl"));
 }
 
 int CUIUserInfoShow::NcHitTest(const QPoint& ptGlobal) {

@@ -15,7 +15,7 @@ namespace {
 const char* const kListThumbnailSlot = "1slot_loadAlertVideoImgResult(QString,int,QImage)";
 
 // The key of each type code 1-10; "panoramaManually" (6) has no icon.
-const char* const kTypeKeys[] = {"move",         "people",           "hand",         "babycry",
+const char* const kTypeKeys[] = {"move",         "people",           "hand",          "babycry",
                                  "movetracking", "panoramaManually", "soundAbnormal", "qzphoto",
                                  "pirqzrecord",  "memomotion"};
 
@@ -229,7 +229,8 @@ void CAlertMsgListViewDelegate::paint(QPainter* pPainter, const QStyleOptionView
             }
         }
     } else {
-        pPainter->drawImage(pictureRect, row.thumbnail.scaled(174, 98, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        pPainter->drawImage(pictureRect,
+                            row.thumbnail.scaled(174, 98, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
 
     // The camera's name and the time of day: grey once watched, orange before.
@@ -240,7 +241,8 @@ void CAlertMsgListViewDelegate::paint(QPainter* pPainter, const QStyleOptionView
     nameFont.setWeight(QFont::Normal);
     pPainter->setFont(nameFont);
     const QString strName = globalGetElidedText(QFontMetrics(nameFont), row.deviceName, x2 - x - 7);
-    pPainter->drawText(QRect(QPoint(x + 4, y + 100), QPoint(x2 - 4, y + 127)), Qt::AlignLeft | Qt::AlignVCenter, strName);
+    pPainter->drawText(QRect(QPoint(x + 4, y + 100), QPoint(x2 - 4, y + 127)), Qt::AlignLeft | Qt::AlignVCenter,
+                       strName);
 
     pen.setColor(row.watched ? QColor(154, 154, 154) : QColor(255, 194, 131));
     pPainter->setPen(pen);
@@ -248,7 +250,8 @@ void CAlertMsgListViewDelegate::paint(QPainter* pPainter, const QStyleOptionView
     timeFont.setPointSize(9);
     pPainter->setFont(timeFont);
     const QString strTime = QDateTime::fromSecsSinceEpoch(row.time).toString(QStringLiteral("hh:mm"));
-    pPainter->drawText(QRect(QPoint(x + 4, y + 128), QPoint(x + 146, y + 145)), Qt::AlignLeft | Qt::AlignVCenter, strTime);
+    pPainter->drawText(QRect(QPoint(x + 4, y + 128), QPoint(x + 146, y + 145)), Qt::AlignLeft | Qt::AlignVCenter,
+                       strTime);
 
     // The type icon, 22 x 22 at the bottom right.
     const QString strIcon = globalGetAlertTypeIcon(row.type, row.watched);

@@ -26,7 +26,7 @@ struct STRU_QZLOGIC_ALERTMSG_INFO_UI {
     uint timeOriginal = 0;
     bool watched = false;
     QString deviceName;
-    QImage thumbnail;             // null until the picture arrived
+    QImage thumbnail;               // null until the picture arrived
     qint32 thumbnailRequested = 0;  // 1 once the picture has been asked for
 
     STRU_QZLOGIC_ALERTMSG_INFO_UI() = default;

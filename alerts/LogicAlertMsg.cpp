@@ -45,7 +45,8 @@ void CLogicAlertMsg::Connect(const QMetaObject::Connection& connection, const ch
 void CLogicAlertMsg::MakeConnections() {
     CLogicAlertMsgDatabase* pDb = &m_alertMsgDatabase;
     CLogicAlertMsgHttp* pHttp = &m_alertMsgHttp;
-    Connect(connect(this, &CLogicAlertMsg::signal_updatetotalGetNewDatabase, pDb, &CLogicAlertMsgDatabase::slot_updatetotalGetNew),
+    Connect(connect(this, &CLogicAlertMsg::signal_updatetotalGetNewDatabase, pDb,
+                    &CLogicAlertMsgDatabase::slot_updatetotalGetNew),
             "updatetotalGetNew");
     // The worker's requests pass through the controller, which drops those of a previous user.
     Connect(connect(pDb, &CLogicAlertMsgDatabase::signal_updatetotalSendHttpGetNewAlertMsg, this,
@@ -57,7 +58,8 @@ void CLogicAlertMsg::MakeConnections() {
     Connect(connect(pDb, &CLogicAlertMsgDatabase::signal_updatetotalCompeleteResult, this,
                     &CLogicAlertMsg::slot_updatetotalCompleteResult),
             "updatetotalCompeleteResult");
-    Connect(connect(this, &CLogicAlertMsg::signal_updateonedayDatabase, pDb, &CLogicAlertMsgDatabase::slot_updateonedayDatabase),
+    Connect(connect(this, &CLogicAlertMsg::signal_updateonedayDatabase, pDb,
+                    &CLogicAlertMsgDatabase::slot_updateonedayDatabase),
             "updateonedayDatabase");
     Connect(connect(pDb, &CLogicAlertMsgDatabase::signal_updateonedaySendHttpGetDelOrNewMsg, this,
                     &CLogicAlertMsg::slot_relayOneDayRequest),
@@ -69,31 +71,37 @@ void CLogicAlertMsg::MakeConnections() {
                     &CLogicAlertMsg::slot_updateonedayDatabaseResult),
             "updateonedayCompeleteResult");
     qRegisterMetaType<QList<int>>("QList<int>");
-    Connect(connect(this, &CLogicAlertMsg::signal_GetAllAlerMsgList, pDb, &CLogicAlertMsgDatabase::slot_GetAllAlertMsgList),
-            "GetAllAlertMsgList");
+    Connect(
+        connect(this, &CLogicAlertMsg::signal_GetAllAlerMsgList, pDb, &CLogicAlertMsgDatabase::slot_GetAllAlertMsgList),
+        "GetAllAlertMsgList");
     qRegisterMetaType<typeAlertMsgInfo>("typeAlertMsgInfo");
     Connect(connect(pDb, &CLogicAlertMsgDatabase::signal_OnGetAllAlertMsgListResult, this,
                     &CLogicAlertMsg::slot_OnGetAllAlertMsgListResult),
             "OnGetAllAlertMsgListResult");
-    Connect(connect(this, &CLogicAlertMsg::signal_GetAllAlertMsgDate, pDb, &CLogicAlertMsgDatabase::slot_GetAllAlertMsgDate),
+    Connect(connect(this, &CLogicAlertMsg::signal_GetAllAlertMsgDate, pDb,
+                    &CLogicAlertMsgDatabase::slot_GetAllAlertMsgDate),
             "GetAllAlertMsgDate");
     qRegisterMetaType<QList<QDate>>("QList<QDate>");
     Connect(connect(pDb, &CLogicAlertMsgDatabase::signal_OnGetAllAlertMsgDateResult, this,
                     &CLogicAlertMsg::slot_OnGetAllAlertMsgDateResult),
             "OnGetAllAlertMsgDateResult");
-    Connect(connect(pHttp, &CLogicAlertMsgHttp::signal_httpGetAlertImgResult, pDb, &CLogicAlertMsgDatabase::slot_decodeAlertImage),
+    Connect(connect(pHttp, &CLogicAlertMsgHttp::signal_httpGetAlertImgResult, pDb,
+                    &CLogicAlertMsgDatabase::slot_decodeAlertImage),
             "httpGetAlertImgResult");
     Connect(connect(pDb, &CLogicAlertMsgDatabase::signal_decodeAlertImageResult, this,
                     &CLogicAlertMsg::slot_decodeAlertMsgImageResult),
             "decodeAlertImageResult");
-    Connect(connect(pHttp, &CLogicAlertMsgHttp::signal_httpGetAlertVideoResult, pDb, &CLogicAlertMsgDatabase::slot_decodeAlertVideo),
+    Connect(connect(pHttp, &CLogicAlertMsgHttp::signal_httpGetAlertVideoResult, pDb,
+                    &CLogicAlertMsgDatabase::slot_decodeAlertVideo),
             "httpGetAlertVideoResult");
     Connect(connect(pDb, &CLogicAlertMsgDatabase::signal_decodeAlertVideoResult, this,
                     &CLogicAlertMsg::slot_decodeAlertMsgVideoResult),
             "decodeAlertVideoResult");
-    Connect(connect(pHttp, &CLogicAlertMsgHttp::signal_DeleteAlertMsgResult, this, &CLogicAlertMsg::slot_OnDeleteAlertMsgResult),
+    Connect(connect(pHttp, &CLogicAlertMsgHttp::signal_DeleteAlertMsgResult, this,
+                    &CLogicAlertMsg::slot_OnDeleteAlertMsgResult),
             "DeleteAlertMsgResult");
-    Connect(connect(this, &CLogicAlertMsg::signal_AlertMsgHasWatched, pDb, &CLogicAlertMsgDatabase::slot_SetAlertMsgWatched),
+    Connect(connect(this, &CLogicAlertMsg::signal_AlertMsgHasWatched, pDb,
+                    &CLogicAlertMsgDatabase::slot_SetAlertMsgWatched),
             "AlertMsgHasWatched");
     CLogicMemomotionDataBase* pMemoDb = &m_memomotionDataBase;
     CLogicMemomotionHttp* pMemoHttp = &m_memomotionHttp;
@@ -174,7 +182,8 @@ void CLogicAlertMsg::slot_relayMemomotionTotalRequest(QString astrFrom, QString 
     }
 }
 
-void CLogicAlertMsg::slot_relayMemomotionOneDayRequest(QString astrFrom, QString astrTo, QString astrLimit, QDate aoDate) {
+void CLogicAlertMsg::slot_relayMemomotionOneDayRequest(QString astrFrom, QString astrTo, QString astrLimit,
+                                                       QDate aoDate) {
     if (WorkerIsCurrent()) {
         m_memomotionHttp.slot_updateonedayMemonotionSendHttpGetNew(astrFrom, astrTo, astrLimit, aoDate);
     }
@@ -323,8 +332,9 @@ void CLogicAlertMsg::DeleteAlertMsg(int iDeviceSource, const STRU_QZLOGIC_ALERTM
 void CLogicAlertMsg::ConnectLoadAlertVideoImgResult(QObject* pReceiver, QString strSlot, bool bConnect) {
     const QByteArray slot = strSlot.toLatin1();
     if (bConnect) {
-        Connect(connect(this, SIGNAL(signal_loadAlertVideoImgResult(QString, int, QImage)), pReceiver, slot.constData()),
-                slot.constData());
+        Connect(
+            connect(this, SIGNAL(signal_loadAlertVideoImgResult(QString, int, QImage)), pReceiver, slot.constData()),
+            slot.constData());
     } else {
         disconnect(this, SIGNAL(signal_loadAlertVideoImgResult(QString, int, QImage)), pReceiver, slot.constData());
     }
@@ -333,8 +343,9 @@ void CLogicAlertMsg::ConnectLoadAlertVideoImgResult(QObject* pReceiver, QString 
 void CLogicAlertMsg::ConnectDownloadAlertVideoResult(QObject* pReceiver, QString strSlot, bool bConnect) {
     const QByteArray slot = strSlot.toLatin1();
     if (bConnect) {
-        Connect(connect(this, SIGNAL(signal_downloadAlertVideoResult(QString, int, QString)), pReceiver, slot.constData()),
-                slot.constData());
+        Connect(
+            connect(this, SIGNAL(signal_downloadAlertVideoResult(QString, int, QString)), pReceiver, slot.constData()),
+            slot.constData());
     } else {
         disconnect(this, SIGNAL(signal_downloadAlertVideoResult(QString, int, QString)), pReceiver, slot.constData());
     }

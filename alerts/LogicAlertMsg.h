@@ -20,11 +20,11 @@
 #include <QObject>
 #include <QThread>
 
-#include "interface/AlertMsgDefine.h"
 #include "LogicAlertMsgDatabase.h"
 #include "LogicAlertMsgHttp.h"
 #include "LogicMemomotionDataBase.h"
 #include "LogicMemomotionHttp.h"
+#include "interface/AlertMsgDefine.h"
 #include "interface/ILogicAlertMsg.h"
 
 // State-word bits; the database objects report their results with the same values.

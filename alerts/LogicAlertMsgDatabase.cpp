@@ -123,8 +123,8 @@ QStringList TypeList(const QList<int>& aType) {
 }
 
 // "select * from <table> where deviceId in (...) and time between ? and ?<type clause>" with its values.
-QString ServerStatement(const char* szTable, const QStringList& listIds, const QDate& date, const QStringList& listTypes,
-                        bool bExcludePanorama, QVariantList* pValues) {
+QString ServerStatement(const char* szTable, const QStringList& listIds, const QDate& date,
+                        const QStringList& listTypes, bool bExcludePanorama, QVariantList* pValues) {
     QString sql = QStringLiteral("select * from %1 where deviceId in ").arg(QLatin1String(szTable));
     sql += Placeholders(listIds, pValues);
     sql += QStringLiteral(" and time between ? and ?");
@@ -224,7 +224,8 @@ void CLogicAlertMsgDatabase::slot_decodeAlertVideo(QString astrUrl, QString astr
         QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgDatabase::slot_decodeAlertVideo", "%s",
                "the clip file cannot be written");
     }
-    emit signal_decodeAlertVideoResult(astrUrl, bOk ? enum_alertmsg_media_ok : enum_alertmsg_media_baddata, astrLocalPath);
+    emit signal_decodeAlertVideoResult(astrUrl, bOk ? enum_alertmsg_media_ok : enum_alertmsg_media_baddata,
+                                       astrLocalPath);
 }
 
 // ---- total refresh --------------------------------------------------------------------------------------
@@ -259,7 +260,8 @@ void CLogicAlertMsgDatabase::StartTotal(int aiDeviceType) {
     }
     const qint64 i64To = NowSeconds();
     m_mapTotalTo.insert(aiDeviceType, i64To);
-    emit signal_updatetotalSendHttpGetNewAlertMsg(aiDeviceType, Text(i64From), Text(i64To), QString::fromLatin1(kLimit));
+    emit signal_updatetotalSendHttpGetNewAlertMsg(aiDeviceType, Text(i64From), Text(i64To),
+                                                  QString::fromLatin1(kLimit));
 }
 
 bool CLogicAlertMsgDatabase::NextPageGoesBack(QMap<int, qint64>& mapLastTo, int aiDeviceType, uint uiOldest) {
@@ -348,10 +350,9 @@ bool CLogicAlertMsgDatabase::InsertRows(const char* szTable, const QList<STRU_QZ
         if (minTime != 0 && row.time < minTime) {
             continue;
         }
-        const QVariantList values{row.deviceId,         Text(row.type),    row.isMessageType ? "1" : "0",
-                                  Text(row.time),       row.msg,           row.videoUrl,
-                                  Text(row.videoExpire), row.videoImageUrl, row.video_pwd,
-                                  row.pic_pwd,          Text(row.timeOriginal)};
+        const QVariantList values{row.deviceId,  Text(row.type), row.isMessageType ? "1" : "0", Text(row.time),
+                                  row.msg,       row.videoUrl,   Text(row.videoExpire),         row.videoImageUrl,
+                                  row.video_pwd, row.pic_pwd,    Text(row.timeOriginal)};
         if (!db.ExecPrepared(query, values)) {
             db.Rollback();
             return false;
@@ -443,7 +444,8 @@ void CLogicAlertMsgDatabase::DealOneDayResultWQ(const QString& astrJson, const Q
         return;
     }
     const bool bFull = rows.size() >= DEF_ALERTMSG_PAGE_ROWS && uiOldest > 0;
-    if ((bFull && !NextPageGoesBack(m_mapOneDayTo, enum_device_type_Morrow, uiOldest)) || !InsertAlertMsgOneDayWQ(rows)) {
+    if ((bFull && !NextPageGoesBack(m_mapOneDayTo, enum_device_type_Morrow, uiOldest)) ||
+        !InsertAlertMsgOneDayWQ(rows)) {
         emit signal_updateonedayCompeleteResult(kPartnerFail, date);
         return;
     }
@@ -486,10 +488,11 @@ bool CLogicAlertMsgDatabase::DeleteOneDayQZ(const QDate& date) {
 bool CLogicAlertMsgDatabase::DeleteOneDayWQ(const QDate& date) {
     CAlertMsgDbConnection db(DbPath(), "CLogicAlertMsgDatabase::DeleteOneDayWQ");
     return db.IsOpen() && CreateAlertTable(db, "alarm_rw") &&
-           db.Exec(QStringLiteral("delete from alarm_rw where not exists (select * from alarm_rw_one b where "
-                                  "alarm_rw.deviceId = b.deviceId and b.time = alarm_rw.time and b.type = alarm_rw.type) "
-                                  "and time between ? and ?"),
-                   {Text(StartOfDay(date)), Text(EndOfDay(date))});
+           db.Exec(
+               QStringLiteral("delete from alarm_rw where not exists (select * from alarm_rw_one b where "
+                              "alarm_rw.deviceId = b.deviceId and b.time = alarm_rw.time and b.type = alarm_rw.type) "
+                              "and time between ? and ?"),
+               {Text(StartOfDay(date)), Text(EndOfDay(date))});
 }
 
 // ---- watched marks --------------------------------------------------------------------------------------
@@ -500,8 +503,9 @@ void CLogicAlertMsgDatabase::slot_SetAlertMsgWatched(QString astrDID, uint auiTi
         return;
     }
     db.Exec(QStringLiteral("delete from  alarm_list_read_new  where time <= ?"), {Text(TrimSecond())});
-    db.Exec(QStringLiteral("insert into alarm_list_read_new(id,deviceId,type,time) values (null,:deviceId,:type,:time)"),
-            {astrDID, Text(aiType), Text(auiTime)});
+    db.Exec(
+        QStringLiteral("insert into alarm_list_read_new(id,deviceId,type,time) values (null,:deviceId,:type,:time)"),
+        {astrDID, Text(aiType), Text(auiTime)});
 }
 
 // ---- list and day queries -------------------------------------------------------------------------------

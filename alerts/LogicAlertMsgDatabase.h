@@ -51,15 +51,17 @@ public:
     // The file of the current user.
     QString DbPath() const;
     // Inserts the rows (time >= minTime when minTime is not 0) into a table, in one transaction.
-    bool InsertRows(const char* szTable, const QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows, uint minTime, const char* szSource);
+    bool InsertRows(const char* szTable, const QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows, uint minTime,
+                    const char* szSource);
 
 signals:
     void signal_decodeAlertImageResult(QString astrImgUrl, int aiResult, QImage aoImg);
     void signal_decodeAlertVideoResult(QString astrImgUrl, int aiResult, QString astrLocalPath);
-    void signal_updatetotalSendHttpGetNewAlertMsg(int aiDeviceType, QString astrFrom, QString astrTo, QString astrLimit);
+    void signal_updatetotalSendHttpGetNewAlertMsg(int aiDeviceType, QString astrFrom, QString astrTo,
+                                                  QString astrLimit);
     void signal_updatetotalCompeleteResult(int aiResult);
-    void signal_updateonedaySendHttpGetDelOrNewMsg(int aiDeviceType, QString astrFrom, QString astrTo, QString astrLimit,
-                                                   QDate aoDate);
+    void signal_updateonedaySendHttpGetDelOrNewMsg(int aiDeviceType, QString astrFrom, QString astrTo,
+                                                   QString astrLimit, QDate aoDate);
     void signal_updateonedayCompeleteResult(int aiResult, QDate aDate);
     void signal_OnGetAllAlertMsgListResult(typeAlertMsgInfo aAlertMsgList);
     void signal_OnGetAllAlertMsgDateResult(QList<QDate> alistDate);
@@ -74,7 +76,8 @@ public slots:
     void slot_updatetotalGetNew(int aiDeviceType);
     void slot_updatetotalSendHttpGetNewAlertMsgResult(int aiDeviceType, QString astrJson, QString astrFrom);
     void slot_updateonedayDatabase(int aiDeviceType, QDate aoDate);
-    void slot_updateonedaySendHttpGetDelOrNewMsgResult(int aiDeviceType, QString astrJson, QDate aDate, QString astrFrom);
+    void slot_updateonedaySendHttpGetDelOrNewMsgResult(int aiDeviceType, QString astrJson, QDate aDate,
+                                                       QString astrFrom);
     void slot_GetAllAlertMsgList(QStringList alistDIDQZ, QStringList alistDIDWQ, QList<int> aType, QDate aoDate);
     void slot_GetAllAlertMsgDate(QStringList alistDIDQZ, QStringList alistDIDWQ, QList<int> aType);
     void slot_SetAlertMsgWatched(QString astrDID, uint auiTime, int aiType);

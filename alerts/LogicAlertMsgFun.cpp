@@ -107,8 +107,7 @@ uint OldestOfCategories(uint uiMinCategory0, uint uiMinOther) {
 // milliseconds is taken as milliseconds, any other as seconds.
 uint ExpiryOfAddress(const QString& strAddress) {
     bool ok = false;
-    const quint64 uiValue =
-        QUrlQuery(QUrl(strAddress)).queryItemValue(QStringLiteral("Expires")).toULongLong(&ok, 10);
+    const quint64 uiValue = QUrlQuery(QUrl(strAddress)).queryItemValue(QStringLiteral("Expires")).toULongLong(&ok, 10);
     if (!ok) {
         return 0;
     }
@@ -141,38 +140,61 @@ int CLogicAlertMsgFun::GetAlertMsgType(int type, int subType) {
     case 0:
         switch (subType) {
         case 1:
-        case 6: return enum_alertmsg_type_move;
-        case 2: return enum_alertmsg_type_people;
-        case 3: return enum_alertmsg_type_babycry;
-        case 4: return enum_alertmsg_type_movetracking;
-        case 5: return enum_alertmsg_type_soundabnormal;
-        default: return enum_alertmsg_type_unknown;
+        case 6:
+            return enum_alertmsg_type_move;
+        case 2:
+            return enum_alertmsg_type_people;
+        case 3:
+            return enum_alertmsg_type_babycry;
+        case 4:
+            return enum_alertmsg_type_movetracking;
+        case 5:
+            return enum_alertmsg_type_soundabnormal;
+        default:
+            return enum_alertmsg_type_unknown;
         }
     case 2:
         switch (subType) {
-        case 1: return enum_alertmsg_type_hand;
-        case 3: return enum_alertmsg_type_qzphoto;
-        case 4: return enum_alertmsg_type_pirqzrecord;
-        default: return enum_alertmsg_type_unknown;
+        case 1:
+            return enum_alertmsg_type_hand;
+        case 3:
+            return enum_alertmsg_type_qzphoto;
+        case 4:
+            return enum_alertmsg_type_pirqzrecord;
+        default:
+            return enum_alertmsg_type_unknown;
         }
-    case 3: return subType == 1 ? enum_alertmsg_type_panorama : enum_alertmsg_type_unknown;
-    default: return enum_alertmsg_type_unknown;
+    case 3:
+        return subType == 1 ? enum_alertmsg_type_panorama : enum_alertmsg_type_unknown;
+    default:
+        return enum_alertmsg_type_unknown;
     }
 }
 
 QString CLogicAlertMsgFun::GetAlertMsgTypeName(int code) {
     switch (code) {
-    case enum_alertmsg_type_move: return QObject::tr("Motion Detection");
-    case enum_alertmsg_type_people: return QObject::tr("Human Figure Detection");
-    case enum_alertmsg_type_hand: return QObject::tr("Gesture Recognition");
-    case enum_alertmsg_type_babycry: return QObject::tr("Baby Crying");
-    case enum_alertmsg_type_movetracking: return QObject::tr("Motion Tracking Alerts");
-    case enum_alertmsg_type_panorama: return QObject::tr("Panorama");
-    case enum_alertmsg_type_soundabnormal: return QObject::tr("Abnormal sound");
-    case enum_alertmsg_type_qzphoto: return QObject::tr("Orbo Photo Notification");
-    case enum_alertmsg_type_pirqzrecord: return QObject::tr("Orbo Video Notification");
-    case enum_alertmsg_type_memomotion: return QObject::tr("Time Hourglass");
-    default: return QString();
+    case enum_alertmsg_type_move:
+        return QObject::tr("Motion Detection");
+    case enum_alertmsg_type_people:
+        return QObject::tr("Human Figure Detection");
+    case enum_alertmsg_type_hand:
+        return QObject::tr("Gesture Recognition");
+    case enum_alertmsg_type_babycry:
+        return QObject::tr("Baby Crying");
+    case enum_alertmsg_type_movetracking:
+        return QObject::tr("Motion Tracking Alerts");
+    case enum_alertmsg_type_panorama:
+        return QObject::tr("Panorama");
+    case enum_alertmsg_type_soundabnormal:
+        return QObject::tr("Abnormal sound");
+    case enum_alertmsg_type_qzphoto:
+        return QObject::tr("Orbo Photo Notification");
+    case enum_alertmsg_type_pirqzrecord:
+        return QObject::tr("Orbo Video Notification");
+    case enum_alertmsg_type_memomotion:
+        return QObject::tr("Time Hourglass");
+    default:
+        return QString();
     }
 }
 

@@ -20,11 +20,9 @@ public:
     static QString GetAlertMsgTypeName(int code);
 
     // Own server, "v2/alert/list".
-    static bool GetAlertMsgInfoByJsonQZ(const QString& json, QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows,
-                                        uint& oldestTime);
+    static bool GetAlertMsgInfoByJsonQZ(const QString& json, QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows, uint& oldestTime);
     // Partner server, "user/get_user_device_data".
-    static bool GetAlertMsgInfoByJsonWQ(const QString& json, QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows,
-                                        uint& oldestTime);
+    static bool GetAlertMsgInfoByJsonWQ(const QString& json, QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows, uint& oldestTime);
     // Own server, "v5/alert/del_list": unknown types are kept (as 11).
     static bool GetAlertMsgDelInfoByJsonQZ(const QString& json, QList<STRU_QZLOGIC_ALERTMSG_DEL_ROW>& rows,
                                            uint& oldestTime);

@@ -77,8 +77,8 @@ void CLogicAlertMsgHttp::getAlertMsgImg(QString astrUrl, QString astrPassword, u
     }
     const QUrl url = MediaUrl(astrUrl);
     if (!globalIsWebAddress(url)) {
-        QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgHttp::getAlertMsgImg", "refused an address with scheme \"%s\"",
-               qPrintable(url.scheme().left(32)));
+        QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgHttp::getAlertMsgImg",
+               "refused an address with scheme \"%s\"", qPrintable(url.scheme().left(32)));
         emit signal_httpGetAlertImgResult(astrUrl, astrPassword, auiExpire, enum_alertmsg_media_failed, QByteArray());
         return;
     }
@@ -87,17 +87,18 @@ void CLogicAlertMsgHttp::getAlertMsgImg(QString astrUrl, QString astrPassword, u
                 MakeContext(astrPassword, auiExpire));
 }
 
-void CLogicAlertMsgHttp::getAlertMsgVideo(QString astrUrl, QString astrPassword, uint auiExpire, QString astrLocalPath) {
+void CLogicAlertMsgHttp::getAlertMsgVideo(QString astrUrl, QString astrPassword, uint auiExpire,
+                                          QString astrLocalPath) {
     if (IsExpired(auiExpire)) {
-        emit signal_httpGetAlertVideoResult(astrUrl, astrPassword, astrLocalPath, auiExpire, enum_alertmsg_media_expired,
-                                            QByteArray());
+        emit signal_httpGetAlertVideoResult(astrUrl, astrPassword, astrLocalPath, auiExpire,
+                                            enum_alertmsg_media_expired, QByteArray());
         return;
     }
     m_strLastClipUrl = astrUrl;
     const QUrl url = MediaUrl(astrUrl);
     if (!globalIsWebAddress(url)) {
-        QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgHttp::getAlertMsgVideo", "refused an address with scheme \"%s\"",
-               qPrintable(url.scheme().left(32)));
+        QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgHttp::getAlertMsgVideo",
+               "refused an address with scheme \"%s\"", qPrintable(url.scheme().left(32)));
         emit signal_httpGetAlertVideoResult(astrUrl, astrPassword, astrLocalPath, auiExpire, enum_alertmsg_media_failed,
                                             QByteArray());
         return;
@@ -107,7 +108,8 @@ void CLogicAlertMsgHttp::getAlertMsgVideo(QString astrUrl, QString astrPassword,
     m_httpMgrClip.Get(url, this, QStringLiteral(DEF_QZHTTP_REQUEST_URL_getAlertMsgVideo), false, context);
 }
 
-void CLogicAlertMsgHttp::DealHttpReplayRaw(QString strKey, QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context) {
+void CLogicAlertMsgHttp::DealHttpReplayRaw(QString strKey, QNetworkReply* pReply,
+                                           const STRU_HTTP_REQUEST_CONTEXT& context) {
     if (IsKey(strKey, DEF_QZHTTP_REQUEST_URL_getAlertMsgImg)) {
         DealGetAlertMsgImg(pReply, context);
     } else if (IsKey(strKey, DEF_QZHTTP_REQUEST_URL_getAlertMsgVideo)) {
@@ -191,12 +193,12 @@ void CLogicAlertMsgHttp::SendHttpGetAlertListQZ(QString astrFrom, QString astrTo
 }
 
 void CLogicAlertMsgHttp::SendHttpGetAlertListDelQZ(QString astrFrom, QString astrTo, QString astrLimit, QDate aoDate) {
-    const QUrl url = globalMakeSignedRequestUrl(QStringLiteral("v5/alert/del_list"),
-                                                {{QStringLiteral("type"), QString()},
-                                                 {QStringLiteral("sub_type"), QString()},
-                                                 {QStringLiteral("from"), astrFrom},
-                                                 {QStringLiteral("to"), astrTo},
-                                                 {QStringLiteral("limit"), astrLimit}});
+    const QUrl url =
+        globalMakeSignedRequestUrl(QStringLiteral("v5/alert/del_list"), {{QStringLiteral("type"), QString()},
+                                                                         {QStringLiteral("sub_type"), QString()},
+                                                                         {QStringLiteral("from"), astrFrom},
+                                                                         {QStringLiteral("to"), astrTo},
+                                                                         {QStringLiteral("limit"), astrLimit}});
     SendRequest(url, QStringLiteral(DEF_QZHTTP_REQUEST_URL_qz_GetAlertListDel), true, MakeContext(aoDate, astrFrom));
 }
 
@@ -209,14 +211,14 @@ void CLogicAlertMsgHttp::SendHttpDeleteAlertMsgQZ(QString did, uint time, int ty
     cJSON_AddItemToArray(pEvents.get(), pEvent);
     const QString strEvents = QString::fromUtf8(PrintUnformatted(pEvents.get()));
 
-    const QUrl url = globalMakeSignedRequestUrl(QStringLiteral("v4/alert/events"), {{QStringLiteral("events"), strEvents}});
+    const QUrl url =
+        globalMakeSignedRequestUrl(QStringLiteral("v4/alert/events"), {{QStringLiteral("events"), strEvents}});
     DeleteRequest(url, QStringLiteral(DEF_QZHTTP_REQUEST_URL_qz_DeleteAlertMsg), true, MakeContext(did, time, type));
 }
 
 QUrl CLogicAlertMsgHttp::MakePartnerUrl(const QString& strPath, const QByteArray& dataJson) {
     const QString strBase = CClientConfig::GetInstance().GetValue(QStringLiteral("Hosts/PartnerOpenApi"));
-    const QString strToken =
-        QString::fromStdWString(CQZUserInfoMgr::GetInstance()->GetMWOAuthToken().access_token);
+    const QString strToken = QString::fromStdWString(CQZUserInfoMgr::GetInstance()->GetMWOAuthToken().access_token);
     const QString strClientId = CClientConfig::GetInstance().GetValue(QStringLiteral("Hosts/PartnerClientId"));
     // Every value is percent-encoded completely: a "+" left as it is would reach some servers as a blank.
     const QByteArray query = "accessToken=" + QUrl::toPercentEncoding(strToken) +
@@ -280,23 +282,25 @@ void CLogicAlertMsgHttp::DealHttpReplayJson(QString strUrl, QString strKey, cJSO
 }
 
 void CLogicAlertMsgHttp::DealGetAlertListQZ(cJSON* pRoot, const STRU_HTTP_REQUEST_CONTEXT& context) {
-    emit signal_updatetotalSendHttpGetNewAlertMsgResult(enum_device_type_Quzen, QString::fromUtf8(PrintUnformatted(pRoot)),
-                                                        context.var2.toString());
+    emit signal_updatetotalSendHttpGetNewAlertMsgResult(
+        enum_device_type_Quzen, QString::fromUtf8(PrintUnformatted(pRoot)), context.var2.toString());
 }
 
 void CLogicAlertMsgHttp::DealGetUserDeviceDataWQ(cJSON* pRoot, const STRU_HTTP_REQUEST_CONTEXT& context) {
-    emit signal_updatetotalSendHttpGetNewAlertMsgResult(enum_device_type_Morrow, QString::fromUtf8(PrintUnformatted(pRoot)),
-                                                        context.var2.toString());
+    emit signal_updatetotalSendHttpGetNewAlertMsgResult(
+        enum_device_type_Morrow, QString::fromUtf8(PrintUnformatted(pRoot)), context.var2.toString());
 }
 
 void CLogicAlertMsgHttp::DealGetAlertListDelQZ(cJSON* pRoot, const STRU_HTTP_REQUEST_CONTEXT& context) {
-    emit signal_updateonedaySendHttpDelOrNewMsgResult(enum_device_type_Quzen, QString::fromUtf8(PrintUnformatted(pRoot)),
-                                                      context.var2.toDate(), context.var3.toString());
+    emit signal_updateonedaySendHttpDelOrNewMsgResult(enum_device_type_Quzen,
+                                                      QString::fromUtf8(PrintUnformatted(pRoot)), context.var2.toDate(),
+                                                      context.var3.toString());
 }
 
 void CLogicAlertMsgHttp::DealGetUserDeviceDataOneDayWQ(cJSON* pRoot, const STRU_HTTP_REQUEST_CONTEXT& context) {
-    emit signal_updateonedaySendHttpDelOrNewMsgResult(enum_device_type_Morrow, QString::fromUtf8(PrintUnformatted(pRoot)),
-                                                      context.var2.toDate(), context.var3.toString());
+    emit signal_updateonedaySendHttpDelOrNewMsgResult(enum_device_type_Morrow,
+                                                      QString::fromUtf8(PrintUnformatted(pRoot)), context.var2.toDate(),
+                                                      context.var3.toString());
 }
 
 void CLogicAlertMsgHttp::DealDeleteAlertMsgQZ(const QString& strUrl, cJSON* pRoot,
@@ -329,7 +333,8 @@ void CLogicAlertMsgHttp::DealDeleteAlertMsgWQ(const QString& strUrl, cJSON* pRoo
     RetryOrFail(strUrl, QStringLiteral(DEF_QZHTTP_REQUEST_URL_wq_deleteUserDeviceAlertMsg), context);
 }
 
-void CLogicAlertMsgHttp::DealHttpReplayJsonError(QString strUrl, QString strKey, int, const STRU_HTTP_REQUEST_CONTEXT& context) {
+void CLogicAlertMsgHttp::DealHttpReplayJsonError(QString strUrl, QString strKey, int,
+                                                 const STRU_HTTP_REQUEST_CONTEXT& context) {
     for (const char* szKey :
          {DEF_QZHTTP_REQUEST_URL_qz_GetAlertList, DEF_QZHTTP_REQUEST_URL_wq_GetUserDeviceData,
           DEF_QZHTTP_REQUEST_URL_qz_GetAlertListDel, DEF_QZHTTP_REQUEST_URL_wq_GetUserDeviceDataOneDay,
@@ -362,7 +367,8 @@ void CLogicAlertMsgHttp::RetryOrFail(const QString& strUrl, const QString& strKe
     if (IsKey(strKey, DEF_QZHTTP_REQUEST_URL_qz_GetAlertList)) {
         emit signal_updatetotalSendHttpGetNewAlertMsgResult(enum_device_type_Quzen, QString(), context.var2.toString());
     } else if (IsKey(strKey, DEF_QZHTTP_REQUEST_URL_wq_GetUserDeviceData)) {
-        emit signal_updatetotalSendHttpGetNewAlertMsgResult(enum_device_type_Morrow, QString(), context.var2.toString());
+        emit signal_updatetotalSendHttpGetNewAlertMsgResult(enum_device_type_Morrow, QString(),
+                                                            context.var2.toString());
     } else if (IsKey(strKey, DEF_QZHTTP_REQUEST_URL_qz_GetAlertListDel)) {
         emit signal_updateonedaySendHttpDelOrNewMsgResult(enum_device_type_Quzen, QString(), context.var2.toDate(),
                                                           context.var3.toString());

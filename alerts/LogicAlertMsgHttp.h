@@ -26,9 +26,9 @@
 #include <QString>
 #include <QUrl>
 
-#include "interface/AlertMsgDefine.h"
 #include "http/LogicHttpBase.h"
 #include "http/QZHttpManager.h"
+#include "interface/AlertMsgDefine.h"
 
 // Sends of one list or delete request, the first included.
 #define DEF_ALERTMSG_HTTP_MAX_SENDS 4
@@ -72,8 +72,8 @@ public slots:
     // astrFrom and astrTo: decimal seconds since 1970; astrLimit: a decimal count.
     void slot_updatetotalSendHttpGetNewAlertMsg(int aiDeviceType, QString astrFrom, QString astrTo, QString astrLimit);
     // Kind 0: the own server's deleted alerts of the period; otherwise the partner's alerts of the period.
-    void slot_updateonedaySendHttpGetDelOrNewMsg(int aiDeviceType, QString astrFrom, QString astrTo,
-                                                 QString astrLimit, QDate aoDate);
+    void slot_updateonedaySendHttpGetDelOrNewMsg(int aiDeviceType, QString astrFrom, QString astrTo, QString astrLimit,
+                                                 QDate aoDate);
 
 private:
     void DealGetAlertMsgImg(QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context);

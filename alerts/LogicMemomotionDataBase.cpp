@@ -54,7 +54,8 @@ void CLogicMemomotionDataBase::StartTotal() {
     qint64 i64From = i64Trim;
     bool bOk = false;
     {
-        CAlertMsgDbConnection db(m_pAlertDatabase->DbPath(), "CLogicMemomotionDataBase::slot_updatetotalMemomotionGetNew");
+        CAlertMsgDbConnection db(m_pAlertDatabase->DbPath(),
+                                 "CLogicMemomotionDataBase::slot_updatetotalMemomotionGetNew");
         if (db.IsOpen() && db.Exec(Sql(kCreateTable, kOwnTable)) &&
             db.Exec(Sql("delete from  %1  where time <= ? and type = ?", kOwnTable),
                     {Text(i64Trim), QString::fromLatin1(kMemomotionType)})) {
@@ -101,7 +102,8 @@ void CLogicMemomotionDataBase::slot_updatetotalMemomotionSendHttpGetNewResult(QS
             FailTotal(astrFrom);
             return;
         }
-        emit signal_updatetotalMemomotionSendHttpGetNew(astrFrom, Text(qint64(uiOldest) - 1), QString::fromLatin1(kLimit));
+        emit signal_updatetotalMemomotionSendHttpGetNew(astrFrom, Text(qint64(uiOldest) - 1),
+                                                        QString::fromLatin1(kLimit));
         return;
     }
     bool bExpired = false;
@@ -146,13 +148,15 @@ bool CLogicMemomotionDataBase::IsMemomotionVideoExpired(bool* pbExpired) {
 
 bool CLogicMemomotionDataBase::DeleteAllMemomotion() {
     CAlertMsgDbConnection db(m_pAlertDatabase->DbPath(), "CLogicMemomotionDataBase::DeleteAllMemomotion");
-    return db.IsOpen() && db.Exec(Sql("delete from %1 where type = ?", kOwnTable), {QString::fromLatin1(kMemomotionType)});
+    return db.IsOpen() &&
+           db.Exec(Sql("delete from %1 where type = ?", kOwnTable), {QString::fromLatin1(kMemomotionType)});
 }
 
 void CLogicMemomotionDataBase::slot_updateonedayMemomotionDatabase(QDate aoDate) {
     bool bOk = false;
     {
-        CAlertMsgDbConnection db(m_pAlertDatabase->DbPath(), "CLogicMemomotionDataBase::slot_updateonedayMemomotionDatabase");
+        CAlertMsgDbConnection db(m_pAlertDatabase->DbPath(),
+                                 "CLogicMemomotionDataBase::slot_updateonedayMemomotionDatabase");
         bOk = db.IsOpen() && db.Exec(Sql(kCreateTable, kOneDayTable)) && db.Exec(Sql("delete from %1", kOneDayTable));
     }
     if (!bOk) {
@@ -178,8 +182,8 @@ void CLogicMemomotionDataBase::slot_updateonedayMemomotionSendHttpGetNewResult(Q
         return;
     }
     if (bFull) {
-        emit signal_updateonedayMemomotionSendHttpGetNew(astrFrom, Text(qint64(uiOldest) - 1), QString::fromLatin1(kLimit),
-                                                         aDate);
+        emit signal_updateonedayMemomotionSendHttpGetNew(astrFrom, Text(qint64(uiOldest) - 1),
+                                                         QString::fromLatin1(kLimit), aDate);
         return;
     }
     emit signal_updateonedayMemomotionCompeleteResult(DeleteOneDayMemomotion(aDate) ? kOk : kFailed, aDate);

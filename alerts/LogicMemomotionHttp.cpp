@@ -5,10 +5,10 @@
 #include <QUrl>
 
 #include "GlobalHelper.h"
+#include "GlobalJson.h"
 #include "http/SignedRequest.h"
 #include "interface/AlertMsgDefine.h"
 #include "log/QZLog.h"
-#include "GlobalJson.h"
 
 namespace {
 
@@ -52,12 +52,13 @@ void CLogicMemomotionHttp::onDownLoadState(const char* url, int state) {
     emit signal_ondownloadstate(QString::fromUtf8(url), state, m_iDownload.load());
 }
 
-void CLogicMemomotionHttp::slot_updatetotalMemonotionSendHttpGetNew(QString astrFrom, QString astrTo, QString astrLimit) {
+void CLogicMemomotionHttp::slot_updatetotalMemonotionSendHttpGetNew(QString astrFrom, QString astrTo,
+                                                                    QString astrLimit) {
     SendHttpGetMemomotions(astrFrom, astrTo, astrLimit, DEF_MEMOMOTION_LIST_TOTAL, QDate(), 0);
 }
 
-void CLogicMemomotionHttp::slot_updateonedayMemonotionSendHttpGetNew(QString astrFrom, QString astrTo, QString astrLimit,
-                                                                     QDate aoDate) {
+void CLogicMemomotionHttp::slot_updateonedayMemonotionSendHttpGetNew(QString astrFrom, QString astrTo,
+                                                                     QString astrLimit, QDate aoDate) {
     SendHttpGetMemomotions(astrFrom, astrTo, astrLimit, DEF_MEMOMOTION_LIST_ONEDAY, aoDate, 0);
 }
 
@@ -72,8 +73,9 @@ void CLogicMemomotionHttp::SendHttpGetMemomotions(const QString& astrFrom, const
                                                  {QStringLiteral("start"), QStringLiteral("0")},
                                                  {QStringLiteral("limit"), astrLimit}},
                                                 {QStringLiteral("states")});
-    SendRequest(url, QStringLiteral(DEF_QZHTTP_REQUEST_URL_qz_v5cloudmemomotions), true,
-                STRU_HTTP_REQUEST_CONTEXT(QStringLiteral("0"), astrFrom, iMode, date, iDownload, QVariant(), QVariant()));
+    SendRequest(
+        url, QStringLiteral(DEF_QZHTTP_REQUEST_URL_qz_v5cloudmemomotions), true,
+        STRU_HTTP_REQUEST_CONTEXT(QStringLiteral("0"), astrFrom, iMode, date, iDownload, QVariant(), QVariant()));
 }
 
 void CLogicMemomotionHttp::SendHttpDeleteMemomotion(QString did, uint time, QString memoId, int type) {
@@ -101,7 +103,7 @@ void CLogicMemomotionHttp::DealGetMemomotions(cJSON* pRoot, const STRU_HTTP_REQU
         break;
     case DEF_MEMOMOTION_LIST_ONEDAY:
         emit signal_updateonedayMemonotionSendHttpNewResult(PrintUnformatted(pRoot), context.var4.toDate(),
-                                                           context.var2.toString());
+                                                            context.var2.toString());
         break;
     default:
         ReportDownload(context.var5.toInt(), enum_alertmsg_media_ok, m_strMemoUrl);
@@ -116,14 +118,16 @@ void CLogicMemomotionHttp::DealDeleteMemomotionMsg(const QString& strUrl, cJSON*
         QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgHttp::DealDeleteMemomotionMsg", "%s",
                "globalcJSON_GetString get code fail");
     } else if (strCode == QLatin1String("20000")) {
-        emit signal_DeleteMemomotionMsgResult(true, context.var2.toString(), context.var3.toUInt(), context.var4.toInt());
+        emit signal_DeleteMemomotionMsgResult(true, context.var2.toString(), context.var3.toUInt(),
+                                              context.var4.toInt());
         return;
     } else {
         QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgHttp::DealDeleteMemomotionMsg", "%s(%s)",
                "lstrVal != 20000", qPrintable(strCode));
     }
     if (AttemptOf(context) + 1 >= kMaxSends) {
-        emit signal_DeleteMemomotionMsgResult(false, context.var2.toString(), context.var3.toUInt(), context.var4.toInt());
+        emit signal_DeleteMemomotionMsgResult(false, context.var2.toString(), context.var3.toUInt(),
+                                              context.var4.toInt());
         return;
     }
     DeleteRequest(QUrl(strUrl), QStringLiteral(DEF_QZHTTP_REQUEST_URL_qz_Deletev5cloudmemomotion), true,
@@ -142,7 +146,8 @@ void CLogicMemomotionHttp::DealHttpReplayJsonError(QString strUrl, QString strKe
         return;
     }
     if (!bList) {
-        emit signal_DeleteMemomotionMsgResult(false, context.var2.toString(), context.var3.toUInt(), context.var4.toInt());
+        emit signal_DeleteMemomotionMsgResult(false, context.var2.toString(), context.var3.toUInt(),
+                                              context.var4.toInt());
         return;
     }
     switch (context.var3.toInt()) {
@@ -177,7 +182,8 @@ void CLogicMemomotionHttp::DownloadMemomotionVideo(QString url, uint expire, QSt
         ReportDownload(m_iDownload, enum_alertmsg_media_failed, url);
         return;
     }
-    m_pDownloader = pbase::PBHLSDownloader::createInstance(url.toUtf8().constData(), localPath.toUtf8().constData(), this);
+    m_pDownloader =
+        pbase::PBHLSDownloader::createInstance(url.toUtf8().constData(), localPath.toUtf8().constData(), this);
     if (!m_pDownloader) {
         ReportDownload(m_iDownload, enum_alertmsg_media_failed, url);
         return;

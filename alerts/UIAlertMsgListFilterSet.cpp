@@ -60,7 +60,8 @@ QString DayText(QDate date) {
 
 // The select-all bar and its list, one page of the camera or type tab.
 QWidget* NewListPage(QWidget* pParent, const char* szLayout, const char* szBar, const char* szLabel,
-                     const char* szCheck, const char* szList, QWidget** ppBar, QCheckBox** ppCheck, QListWidget** ppList) {
+                     const char* szCheck, const char* szList, QWidget** ppBar, QCheckBox** ppCheck,
+                     QListWidget** ppList) {
     auto* pPage = new QWidget(pParent);
     auto* pLayout = new QVBoxLayout(pPage);
     pLayout->setObjectName(QLatin1String(szLayout));
@@ -181,7 +182,8 @@ CUIAlertMsgListFilterSet::CUIAlertMsgListFilterSet(const STRU_ALERTMSG_FILTER* p
     connect(m_pBtnType, &QPushButton::toggled, this, &CUIAlertMsgListFilterSet::slot_btnToggledType);
     connect(m_pBtnDate, &QPushButton::toggled, this, &CUIAlertMsgListFilterSet::slot_btnToggledDate);
     connect(m_pCheckSelectAll, &QCheckBox::toggled, this, &CUIAlertMsgListFilterSet::slot_btnToggledSlectedAll);
-    connect(m_pCheckSelectAllType, &QCheckBox::toggled, this, &CUIAlertMsgListFilterSet::slot_btnToggledSelectedAllType);
+    connect(m_pCheckSelectAllType, &QCheckBox::toggled, this,
+            &CUIAlertMsgListFilterSet::slot_btnToggledSelectedAllType);
     connect(m_pBtnClose, &QPushButton::clicked, this, &CUIAlertMsgListFilterSet::slot_btnClickClose);
     connect(m_pBtnOk, &QPushButton::clicked, this, &CUIAlertMsgListFilterSet::slot_btnClickOK);
 
@@ -264,15 +266,17 @@ void CUIAlertMsgListFilterSet::SetupUi() {
     pDeviceLayout->setContentsMargins(0, 0, 0, 0);
     auto* pStacked2 = new QStackedWidget(m_pPageDevice);
     pStacked2->setObjectName(QStringLiteral("stackedWidget_2"));
-    QWidget* pNoSelected = NewListPage(pStacked2, "verticalLayout_3", "widget_selectall", "label_3", "checkBox_selectAll",
-                                       "listWidget_allDevice", &m_pWidgetSelectAll, &m_pCheckSelectAll, &m_pListDevice);
+    QWidget* pNoSelected =
+        NewListPage(pStacked2, "verticalLayout_3", "widget_selectall", "label_3", "checkBox_selectAll",
+                    "listWidget_allDevice", &m_pWidgetSelectAll, &m_pCheckSelectAll, &m_pListDevice);
     pNoSelected->setObjectName(QStringLiteral("page_curNoSeleted"));
     pStacked2->addWidget(pNoSelected);
     pDeviceLayout->addWidget(pStacked2);
     m_pStacked->addWidget(m_pPageDevice);
 
-    m_pPageType = NewListPage(m_pStacked, "verticalLayout_4", "widget_selectallType", "label_5", "checkBox_selectAllType",
-                              "listWidget_allType", &m_pWidgetSelectAllType, &m_pCheckSelectAllType, &m_pListType);
+    m_pPageType =
+        NewListPage(m_pStacked, "verticalLayout_4", "widget_selectallType", "label_5", "checkBox_selectAllType",
+                    "listWidget_allType", &m_pWidgetSelectAllType, &m_pCheckSelectAllType, &m_pListType);
     m_pPageType->setObjectName(QStringLiteral("page_filterType"));
     m_pStacked->addWidget(m_pPageType);
 
@@ -517,10 +521,18 @@ void CUIAlertMsgListFilterSet::slot_btnClickClose() {
 }
 
 bool CUIAlertMsgListFilterSet::IsPointOnControl(const QPoint& pt) {
-    const QList<QWidget*> listControls{m_pBtnClose,         m_pBtnDevice,           m_pBtnType,
-                                       m_pBtnDate,          m_pBtnOk,               m_pCheckSelectAll,
-                                       m_pCheckSelectAllType, m_pWidgetSelectAll,   m_pWidgetSelectAllType,
-                                       m_pListDevice,       m_pListType,            m_pCalendar};
+    const QList<QWidget*> listControls{m_pBtnClose,
+                                       m_pBtnDevice,
+                                       m_pBtnType,
+                                       m_pBtnDate,
+                                       m_pBtnOk,
+                                       m_pCheckSelectAll,
+                                       m_pCheckSelectAllType,
+                                       m_pWidgetSelectAll,
+                                       m_pWidgetSelectAllType,
+                                       m_pListDevice,
+                                       m_pListType,
+                                       m_pCalendar};
     for (QWidget* pControl : listControls) {
         if (pControl->isVisible() && QRect(pControl->mapTo(this, QPoint(0, 0)), pControl->size()).contains(pt)) {
             return true;

@@ -69,8 +69,8 @@ public:
     virtual void SetAlertDates(QList<QDate> dates);
 
 signals:
-    void signal_closeMe(bool abIsOK, bool abIsAll, QStringList alistDIDQZ, QStringList alistDIDWQ,
-                        QList<int> alistType, QDate aoDate);
+    void signal_closeMe(bool abIsOK, bool abIsAll, QStringList alistDIDQZ, QStringList alistDIDWQ, QList<int> alistType,
+                        QDate aoDate);
 
 public slots:
     void slot_btnToggledDevice(bool abChecked);

@@ -48,7 +48,8 @@ const char* const kPageStyle =
 const int kDotImages[3][3] = {{1, 3, 2}, {2, 1, 3}, {3, 2, 1}};
 
 QString DotStyle(int iImage) {
-    return QStringLiteral("border-image: url(:/loadingstate_dot_imgs/Resources/loadingstate_dot_imgs/%1.png);").arg(iImage);
+    return QStringLiteral("border-image: url(:/loadingstate_dot_imgs/Resources/loadingstate_dot_imgs/%1.png);")
+        .arg(iImage);
 }
 
 ILogicAlertMsg* AlertLogic() {
@@ -75,7 +76,8 @@ CUIMainFrameAlertMsgList::CUIMainFrameAlertMsgList(QWidget* pParent) : QWidget(p
             &CUIMainFrameAlertMsgList::slot_listViewItemSlected);
     connect(m_pBtnRefresh, &QPushButton::clicked, this, &CUIMainFrameAlertMsgList::slot_btnClickRefresh);
     connect(m_pBtnFilter, &QPushButton::clicked, this, &CUIMainFrameAlertMsgList::slot_btnClickAlertMsgFilter);
-    connect(m_pStacked, &QStackedWidget::currentChanged, this, &CUIMainFrameAlertMsgList::slot_stackedWidgetCurrentChanged);
+    connect(m_pStacked, &QStackedWidget::currentChanged, this,
+            &CUIMainFrameAlertMsgList::slot_stackedWidgetCurrentChanged);
 }
 
 CUIMainFrameAlertMsgList::~CUIMainFrameAlertMsgList() = default;
@@ -257,7 +259,8 @@ void CUIMainFrameAlertMsgList::ResetFilter() {
         m_filter.isAll = false;
         QStringList listUids;
         if (m_deviceContext.first) {
-            const STRU_CAMERA_GROUP_INFO group = CCameraGroupCache::GetInstance()->GetCameraGroup(m_deviceContext.second.toInt());
+            const STRU_CAMERA_GROUP_INFO group =
+                CCameraGroupCache::GetInstance()->GetCameraGroup(m_deviceContext.second.toInt());
             for (const auto& member : group.mapMembers) {
                 listUids << member.second;
             }
@@ -445,7 +448,8 @@ void CUIMainFrameAlertMsgList::OpenAlertMsg(int iRow) {
     if (!m_pModel->GetAlertMsg(iRow, &strName, &thumbnail, &alert)) {
         return;
     }
-    CQZClientDAMgr::Instance()->AddAlertMsgWatch(GetAlertTypeKey(alert.type), alert.deviceId + QString::number(alert.time));
+    CQZClientDAMgr::Instance()->AddAlertMsgWatch(GetAlertTypeKey(alert.type),
+                                                 alert.deviceId + QString::number(alert.time));
     if (m_pModel->MarkWatched(iRow)) {
         if (ILogicAlertMsg* pLogic = AlertLogic()) {
             pLogic->SetAlertMsgWatched(alert.deviceId, alert.time, alert.type);

@@ -69,9 +69,12 @@ QPushButton* NewSpriteButton(QWidget* pParent, const char* szName, const QString
     pButton->setCursor(Qt::PointingHandCursor);
     pButton->setFocusPolicy(Qt::NoFocus);
     const QString strUrl = QStringLiteral("border-image: url(:/QZClient/Resources/%1)").arg(strImage);
-    pButton->setStyleSheet(QStringLiteral("QPushButton{%1 0 %2 0 0;} QPushButton:hover, QPushButton:pressed{%1 0 %3 0 %3;} "
-                                          "QPushButton:disabled{%1 0 0 0 %2;}")
-                               .arg(strUrl).arg(2 * iWidth).arg(iWidth));
+    pButton->setStyleSheet(
+        QStringLiteral("QPushButton{%1 0 %2 0 0;} QPushButton:hover, QPushButton:pressed{%1 0 %3 0 %3;} "
+                       "QPushButton:disabled{%1 0 0 0 %2;}")
+            .arg(strUrl)
+            .arg(2 * iWidth)
+            .arg(iWidth));
     return pButton;
 }
 
@@ -162,8 +165,9 @@ CUIVideoShowAlertMsg::CUIVideoShowAlertMsg(QWidget* pParent) : QWidget(pParent) 
 CUIVideoShowAlertMsg::~CUIVideoShowAlertMsg() {
     Reset();
     if (ILogicAlertMsg* pLogic = AlertLogic()) {
-        pLogic->ConnectDownloadAlertVideoResult(this, SLOT(slot_downloadAlertMsgVideoResult(QString,int,QString)), false);
-        pLogic->ConnectLoadAlertVideoImgResult(this, SLOT(slot_loadAlertVideoImgResult(QString,int,QImage)), false);
+        pLogic->ConnectDownloadAlertVideoResult(this, SLOT(slot_downloadAlertMsgVideoResult(QString, int, QString)),
+                                                false);
+        pLogic->ConnectLoadAlertVideoImgResult(this, SLOT(slot_loadAlertVideoImgResult(QString, int, QImage)), false);
     }
 }
 
@@ -202,7 +206,8 @@ void CUIVideoShowAlertMsg::SetupUi() {
     m_pLabelCameraState->setFixedHeight(20);
     pTopLayout->addWidget(m_pLabelCameraState, 0, Qt::AlignVCenter);
     pTopLayout->addStretch(1);
-    m_pBtnBackOff = NewSpriteButton(m_pTop, "pushButton_backoff", QStringLiteral("Camera_btn_SDCardBackOff.png"), 26, 26);
+    m_pBtnBackOff =
+        NewSpriteButton(m_pTop, "pushButton_backoff", QStringLiteral("Camera_btn_SDCardBackOff.png"), 26, 26);
     pTopLayout->addWidget(m_pBtnBackOff);
     pLayout->addWidget(m_pTop);
 
@@ -240,7 +245,8 @@ void CUIVideoShowAlertMsg::SetupUi() {
     pControl->setFixedHeight(46);
     auto* pControlLayout = new QHBoxLayout(pControl);
     pControlLayout->setContentsMargins(15, 0, 15, 0);
-    m_pBtnPre = NewSpriteButton(pControl, "pushButton_alertMsgVideoPre", QStringLiteral("AlertMsg/alertmsg_videoshow_pre.png"), 12, 18);
+    m_pBtnPre = NewSpriteButton(pControl, "pushButton_alertMsgVideoPre",
+                                QStringLiteral("AlertMsg/alertmsg_videoshow_pre.png"), 12, 18);
     pControlLayout->addWidget(m_pBtnPre);
     QWidget* pPlayPause = NewHolder(pControl, "widget_playpause", 26);
     m_pBtnPause = NewSpriteButton(pPlayPause, "pushButton_alertVideoPause", QStringLiteral("video_pause.png"), 26, 26);
@@ -248,7 +254,8 @@ void CUIVideoShowAlertMsg::SetupUi() {
     pPlayPause->layout()->addWidget(m_pBtnPause);
     pPlayPause->layout()->addWidget(m_pBtnPlay);
     pControlLayout->addWidget(pPlayPause);
-    m_pBtnNext = NewSpriteButton(pControl, "pushButton_alertMsgVideoNext", QStringLiteral("AlertMsg/alertmsg_videoshow_next.png"), 12, 18);
+    m_pBtnNext = NewSpriteButton(pControl, "pushButton_alertMsgVideoNext",
+                                 QStringLiteral("AlertMsg/alertmsg_videoshow_next.png"), 12, 18);
     pControlLayout->addWidget(m_pBtnNext);
     m_pSlider = new CSliderVideoShowAlertMsg(pControl);
     m_pSlider->setObjectName(QStringLiteral("horizontalSlider"));
@@ -263,10 +270,12 @@ void CUIVideoShowAlertMsg::SetupUi() {
     pControlLayout->addWidget(m_pLabelDuration);
     pBottomLayout->addWidget(pControl, 1);
     pBottomLayout->addSpacing(20);
-    m_pBtnDelete = NewSpriteButton(pBottom, "pushButton_removeAlertMsg", QStringLiteral("AlertMsg/alertmsg_videoshow_delete.png"), 20, 20);
+    m_pBtnDelete = NewSpriteButton(pBottom, "pushButton_removeAlertMsg",
+                                   QStringLiteral("AlertMsg/alertmsg_videoshow_delete.png"), 20, 20);
     pBottomLayout->addWidget(m_pBtnDelete);
     pBottomLayout->addSpacing(20);
-    m_pBtnSave = NewSpriteButton(pBottom, "pushButton_SaveAlertMsgVideo", QStringLiteral("AlertMsg/alertmsg_videoshow_save.png"), 20, 20);
+    m_pBtnSave = NewSpriteButton(pBottom, "pushButton_SaveAlertMsgVideo",
+                                 QStringLiteral("AlertMsg/alertmsg_videoshow_save.png"), 20, 20);
     pBottomLayout->addWidget(m_pBtnSave);
     auto* pRight = new QWidget(pBottom);
     pRight->setObjectName(QStringLiteral("widget_videobottom_right"));
@@ -276,7 +285,8 @@ void CUIVideoShowAlertMsg::SetupUi() {
     pRightLayout->addStretch(1);
     QWidget* pScreen = NewHolder(pRight, "widget_2", 20);
     m_pBtnShowNormal = NewSpriteButton(pScreen, "pushButton_ShowNormal", QStringLiteral("video_restore.png"), 20, 20);
-    m_pBtnShowFullScreen = NewSpriteButton(pScreen, "pushButton_ShowFullScreen", QStringLiteral("video_fullscree.png"), 20, 20);
+    m_pBtnShowFullScreen =
+        NewSpriteButton(pScreen, "pushButton_ShowFullScreen", QStringLiteral("video_fullscree.png"), 20, 20);
     pScreen->layout()->addWidget(m_pBtnShowNormal);
     pScreen->layout()->addWidget(m_pBtnShowFullScreen);
     pRightLayout->addWidget(pScreen);
@@ -339,7 +349,8 @@ void CUIVideoShowAlertMsg::RetranslateUi() {
 // ---------------------------------------------------------------------------------------------------------
 // The registry interface.
 
-void CUIVideoShowAlertMsg::ShowAlertMsg(STRU_DEVICE_INFO device, QPixmap picture, const STRU_QZLOGIC_ALERTMSG_INFO& alert) {
+void CUIVideoShowAlertMsg::ShowAlertMsg(STRU_DEVICE_INFO device, QPixmap picture,
+                                        const STRU_QZLOGIC_ALERTMSG_INFO& alert) {
     // One alert is one (camera, second, type): two alerts of different types in one second are two.
     if (alert.deviceId == m_alert.deviceId && alert.time == m_alert.time && alert.type == m_alert.type) {
         return;
@@ -360,7 +371,8 @@ void CUIVideoShowAlertMsg::ShowAlertMsg(STRU_DEVICE_INFO device, QPixmap picture
     m_pBtnPause->hide();
     m_pBtnMute->show();
     m_pBtnUnMute->hide();
-    for (QWidget* pWidget : std::initializer_list<QWidget*>{m_pBtnPlay, m_pBtnPause, m_pSlider, m_pBtnSave, m_pBtnMute, m_pBtnUnMute}) {
+    for (QWidget* pWidget :
+         std::initializer_list<QWidget*>{m_pBtnPlay, m_pBtnPause, m_pSlider, m_pBtnSave, m_pBtnMute, m_pBtnUnMute}) {
         pWidget->setEnabled(false);
     }
 
@@ -458,7 +470,8 @@ void CUIVideoShowAlertMsg::OnDeleteAlertMsgResult(bool bSuccess, QString strDevi
 }
 
 void CUIVideoShowAlertMsg::SetPlaybackControlsEnabled(bool bEnabled) {
-    for (QWidget* pWidget : std::initializer_list<QWidget*>{m_pBtnPlay, m_pBtnPause, m_pSlider, m_pBtnMute, m_pBtnUnMute}) {
+    for (QWidget* pWidget :
+         std::initializer_list<QWidget*>{m_pBtnPlay, m_pBtnPause, m_pSlider, m_pBtnMute, m_pBtnUnMute}) {
         pWidget->setEnabled(bEnabled);
     }
 }
@@ -650,7 +663,8 @@ void CUIVideoShowAlertMsg::OpenClip() {
 
 QString CUIVideoShowAlertMsg::DurationText(int iPosition, int iDuration) const {
     return QStringLiteral("%1:%2/%3:%4")
-        .arg(TwoDigits(iPosition / 60), TwoDigits(iPosition % 60), TwoDigits(iDuration / 60), TwoDigits(iDuration % 60));
+        .arg(TwoDigits(iPosition / 60), TwoDigits(iPosition % 60), TwoDigits(iDuration / 60),
+             TwoDigits(iDuration % 60));
 }
 
 void CUIVideoShowAlertMsg::slot_onPlayPositionChanged(int aiPos) {
@@ -700,7 +714,8 @@ void CUIVideoShowAlertMsg::slot_onVideoPlayError(int /*code*/) {
     OnDownloadAlertVideoResult();
 }
 
-void CUIVideoShowAlertMsg::slot_downloadAlertMsgVideoResult(QString astrVideoUrl, int aiResult, QString /*astrLocalPath*/) {
+void CUIVideoShowAlertMsg::slot_downloadAlertMsgVideoResult(QString astrVideoUrl, int aiResult,
+                                                            QString /*astrLocalPath*/) {
     if (m_alert.videoUrl.isEmpty() || astrVideoUrl != m_alert.videoUrl) {
         return;
     }
@@ -806,9 +821,10 @@ void CUIVideoShowAlertMsg::slot_btnClickAlertMsgVideoPause() {
 }
 
 void CUIVideoShowAlertMsg::slot_btnClickAlertMsgVideoDelete() {
-    CQZCommonShowDlg dialog(tr("Once the alarming files are cancelled from the cloud\nyou will not be able to preview them anymore."),
-                            DEF_COMMONDLG_BUTTON_OK | DEF_COMMONDLG_BUTTON_CANCEL, this, tr("Yes"), tr("No"), QString(),
-                            true, DEF_COMMONDLG_CHECK_HIDDEN, QString());
+    CQZCommonShowDlg dialog(
+        tr("Once the alarming files are cancelled from the cloud\nyou will not be able to preview them anymore."),
+        DEF_COMMONDLG_BUTTON_OK | DEF_COMMONDLG_BUTTON_CANCEL, this, tr("Yes"), tr("No"), QString(), true,
+        DEF_COMMONDLG_CHECK_HIDDEN, QString());
     IUIQZVideoShowMain* pArea = VideoArea();
     dialog.setGeometry(globalCalcPopupRect(&dialog, !pArea || pArea->IsFullScreen() ? this : nullptr));
     dialog.exec();
@@ -825,8 +841,9 @@ void CUIVideoShowAlertMsg::slot_btnClickAlertMsgVideoDelete() {
 }
 
 QString CUIVideoShowAlertMsg::GetDefaultBaseName() const {
-    return QStringLiteral("%1_%2").arg(globalSafeFileName(m_pLabelCameraName->text()),
-                                       QDateTime::fromSecsSinceEpoch(m_alert.time).toString(QStringLiteral("yyyyMMddhhmmss")));
+    return QStringLiteral("%1_%2").arg(
+        globalSafeFileName(m_pLabelCameraName->text()),
+        QDateTime::fromSecsSinceEpoch(m_alert.time).toString(QStringLiteral("yyyyMMddhhmmss")));
 }
 
 QString CUIVideoShowAlertMsg::GetDefaultClipFileName() const {
@@ -950,7 +967,8 @@ void CUIVideoShowAlertMsg::slot_videoshowStateBtnClickRetry() {
         m_pImgTumb->SetItemState(item.url, enum_alertvideo_state_loading, true);
         if (item.isVideo) {
             m_bStarted = false;
-            pLogic->DownloadAlertVideo(m_alert.videoUrl, m_alert.type, m_alert.video_pwd, m_alert.videoExpire, ClipPath());
+            pLogic->DownloadAlertVideo(m_alert.videoUrl, m_alert.type, m_alert.video_pwd, m_alert.videoExpire,
+                                       ClipPath());
         } else {
             pLogic->LoadAlertVideoImg(item.url, item.password, m_alert.videoExpire, true);
         }
@@ -1010,8 +1028,9 @@ void CUIVideoShowAlertMsg::UpdatePopupGeometry() {
 
 void CUIVideoShowAlertMsg::ConnectAlertLogic() {
     if (ILogicAlertMsg* pLogic = AlertLogic()) {
-        pLogic->ConnectDownloadAlertVideoResult(this, SLOT(slot_downloadAlertMsgVideoResult(QString,int,QString)), true);
-        pLogic->ConnectLoadAlertVideoImgResult(this, SLOT(slot_loadAlertVideoImgResult(QString,int,QImage)), true);
+        pLogic->ConnectDownloadAlertVideoResult(this, SLOT(slot_downloadAlertMsgVideoResult(QString, int, QString)),
+                                                true);
+        pLogic->ConnectLoadAlertVideoImgResult(this, SLOT(slot_loadAlertVideoImgResult(QString, int, QImage)), true);
     }
 }
 

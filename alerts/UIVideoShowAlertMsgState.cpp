@@ -57,7 +57,8 @@ CUIVideoShowAlertMsgState::CUIVideoShowAlertMsgState(QWidget* pParent) : QWidget
     m_pRetry->setCursor(Qt::PointingHandCursor);
     m_pRetry->setStyleSheet(QStringLiteral(
         "QPushButton{border-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 80 0 0;}"
-        "QPushButton:hover, QPushButton:pressed{border-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 0 0 80;}"));
+        "QPushButton:hover, QPushButton:pressed{border-image: "
+        "url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 0 0 80;}"));
     pRetryLayout->addWidget(m_pRetry, 0, Qt::AlignHCenter);
     m_pLabelRetry = NewTextLabel(pPageRetry, "label_4");
     pRetryLayout->addWidget(m_pLabelRetry);
@@ -103,7 +104,8 @@ void CUIVideoShowAlertMsgState::SetMode(int iMode, const QString& strText) {
 void CUIVideoShowAlertMsgState::SetCover(const QPixmap& cover, bool bShowMask) {
     if (!cover.isNull()) {
         m_pixCover = cover;
-    } else if (auto* pImages = globalGetInterface<ILogicLoadCameraFrameImg>(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG)) {
+    } else if (auto* pImages =
+                   globalGetInterface<ILogicLoadCameraFrameImg>(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG)) {
         m_pixCover = QPixmap::fromImage(pImages->GetGroupBkImg(kDefaultCoverKind));
     }
     m_bShowMask = bShowMask;
@@ -187,7 +189,9 @@ bool CUIVideoShowAlertMsgState::eventFilter(QObject* pWatched, QEvent* pEvent) {
             break;
         case QEvent::Paint: {
             QPainter painter(m_pLoading);
-            painter.drawPixmap(0, 0, QPixmap(QStringLiteral(":/QZClient/Resources/loading/common_loading%1.png").arg(m_iLoadingFrame)));
+            painter.drawPixmap(
+                0, 0,
+                QPixmap(QStringLiteral(":/QZClient/Resources/loading/common_loading%1.png").arg(m_iLoadingFrame)));
             break;
         }
         default:

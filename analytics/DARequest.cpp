@@ -87,9 +87,8 @@ QString globalDAGetLocaleName() {
 }
 
 QString globalDAGetScreenSize() {
-    const QScreen* pScreen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                                 ? QGuiApplication::primaryScreen()
-                                 : nullptr;
+    const QScreen* pScreen =
+        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
     if (!pScreen) {
         return QStringLiteral("0*0");
     }
@@ -188,10 +187,10 @@ QString globalDABuildEventJsonWithParams(const QString& strType, const QString& 
                                          const QString& strKey3, const QString& strValue3, const QString& strKey4,
                                          const QString& strValue4, const QString& strKey5, const QString& strValue5,
                                          const QString& strResult) {
-    return globalDABuildEntryJson(strType, strName,
-                                  QStringList{strKey1, strValue1, strKey2, strValue2, strKey3, strValue3, strKey4,
-                                              strValue4, strKey5, strValue5},
-                                  !strResult.isEmpty(), strResult);
+    return globalDABuildEntryJson(
+        strType, strName,
+        QStringList{strKey1, strValue1, strKey2, strValue2, strKey3, strValue3, strKey4, strValue4, strKey5, strValue5},
+        !strResult.isEmpty(), strResult);
 }
 
 QNetworkRequest globalDAMakeNetworkRequest(const QUrl& url, const QSslConfiguration& sslConfiguration,
@@ -208,8 +207,8 @@ void globalDALogTlsErrors(const char* szSource, QNetworkReply* pReply, const QLi
     for (const QSslError& error : listErrors) {
         listNames << error.errorString();
     }
-    QZ_LOG(L"Network.log", enum_log_level_error, szSource, "TLS errors from %s: %s",
-           qPrintable(pReply->url().host()), qPrintable(listNames.join(QStringLiteral("; "))));
+    QZ_LOG(L"Network.log", enum_log_level_error, szSource, "TLS errors from %s: %s", qPrintable(pReply->url().host()),
+           qPrintable(listNames.join(QStringLiteral("; "))));
 }
 
 QString globalDAGetCameraEngineType(const QString& strDeviceId) {

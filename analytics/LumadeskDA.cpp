@@ -27,8 +27,7 @@ CLumadeskDA* CLumadeskDA::Instance() {
 }
 
 CLumadeskDA::CLumadeskDA()
-    : m_pAccessManager(new QNetworkAccessManager),
-      m_iTransferTimeoutMs(globalGetConfiguredTransferTimeoutMs()) {
+    : m_pAccessManager(new QNetworkAccessManager), m_iTransferTimeoutMs(globalGetConfiguredTransferTimeoutMs()) {
     m_pAccessManager->setCache(nullptr);
     connect(m_pAccessManager, &QNetworkAccessManager::finished, this, &CLumadeskDA::slot_HttpReqReplyFinished);
     connect(m_pAccessManager, &QNetworkAccessManager::sslErrors, this, &CLumadeskDA::slot_sslErrors);
@@ -224,7 +223,8 @@ void CLumadeskDA::timerEvent(QTimerEvent* pEvent) {
 void CLumadeskDA::Send(const QUrl& url) {
     // The reports of the start-up leave once the client's trust is read, without the GUI thread waiting.
     globalWhenClientTlsReady(this, [this, url] {
-        m_pAccessManager->get(globalDAMakeNetworkRequest(url, globalMakeClientSslConfiguration(), m_iTransferTimeoutMs));
+        m_pAccessManager->get(
+            globalDAMakeNetworkRequest(url, globalMakeClientSslConfiguration(), m_iTransferTimeoutMs));
     });
 }
 

@@ -113,8 +113,7 @@ private:
 
 class CLumadeskDAEventOnlineTime_CameraWatchDuration : public CLumadeskDAEventOnlineTime {
 public:
-    explicit CLumadeskDAEventOnlineTime_CameraWatchDuration(const QString& strDeviceId)
-        : m_strDeviceId(strDeviceId) {}
+    explicit CLumadeskDAEventOnlineTime_CameraWatchDuration(const QString& strDeviceId) : m_strDeviceId(strDeviceId) {}
     QString GetName() override { return QStringLiteral("CameraWatchDuration"); }
     void BuildUrl(QUrl* pOut) override;
 

@@ -95,8 +95,7 @@ CQZClientDAMgr* CQZClientDAMgr::Instance() {
 }
 
 CQZClientDAMgr::CQZClientDAMgr()
-    : m_pAccessManager(new QNetworkAccessManager(this)),
-      m_iTransferTimeoutMs(globalGetConfiguredTransferTimeoutMs()) {
+    : m_pAccessManager(new QNetworkAccessManager(this)), m_iTransferTimeoutMs(globalGetConfiguredTransferTimeoutMs()) {
     m_pAccessManager->setCache(nullptr);
     connect(m_pAccessManager, &QNetworkAccessManager::finished, this, &CQZClientDAMgr::slot_HttpReqReplyFinished);
     connect(m_pAccessManager, &QNetworkAccessManager::sslErrors, this, &CQZClientDAMgr::slot_sslErrors);
@@ -158,8 +157,8 @@ void CQZClientDAMgr::SendPageTime(qint64* pStart, const char* szName, bool bWait
         return;
     }
     const qint64 i64Now = globalGetCurrentMSecsSinceEpoch();
-    const QString strData = DataText(CDAEntry("n", QLatin1String(szName)).Number("ts", i64Now).Text(
-        "v", Decimal(SecondsSince(*pStart, i64Now))));
+    const QString strData = DataText(
+        CDAEntry("n", QLatin1String(szName)).Number("ts", i64Now).Text("v", Decimal(SecondsSince(*pStart, i64Now))));
     *pStart = 0;
     Send(strData, bWaitReply ? szReplyName : nullptr, iBit);
 }
@@ -191,10 +190,17 @@ void CQZClientDAMgr::SendHideHomePage(bool bWaitReply) {
 void CQZClientDAMgr::SendLoginResult(int iLoginType, int iResult, const QString& strError) {
     QString strType;
     switch (iLoginType) {
-    case 1: strType = QStringLiteral("qz"); break;
-    case 2: strType = QStringLiteral("wq"); break;
-    case 3: strType = QStringLiteral("facebook"); break;
-    default: return;
+    case 1:
+        strType = QStringLiteral("qz");
+        break;
+    case 2:
+        strType = QStringLiteral("wq");
+        break;
+    case 3:
+        strType = QStringLiteral("facebook");
+        break;
+    default:
+        return;
     }
     CDAEntry entry("e", QStringLiteral("LoginResult"));
     entry.Number("ts", globalGetCurrentMSecsSinceEpoch()).Text("logintype", strType);
@@ -338,8 +344,7 @@ void CQZClientDAMgr::EndVideoLink(const QString& strDeviceId, int iResult, const
     m_mapLinkStarts.erase(it);
     const qint64 i64Now = globalGetCurrentMSecsSinceEpoch();
     if (IsValidStart(i64Start, i64Now)) {
-        AddVideoLinkResult(globalDAGetCameraEngineType(strDeviceId), iResult, SecondsSince(i64Start, i64Now),
-                           strError);
+        AddVideoLinkResult(globalDAGetCameraEngineType(strDeviceId), iResult, SecondsSince(i64Start, i64Now), strError);
     }
 }
 
@@ -354,8 +359,8 @@ void CQZClientDAMgr::AddVideoLinkResult(const QString& strCameraType, int iResul
     m_listLinkResults.append(result);
 }
 
-void CQZClientDAMgr::AddDeviceConnectResult(const QString& strDeviceId, bool bSuccess,
-                                            const QString& strConnectType, const QString& strError) {
+void CQZClientDAMgr::AddDeviceConnectResult(const QString& strDeviceId, bool bSuccess, const QString& strConnectType,
+                                            const QString& strError) {
     STRU_CONNECT_RESULT result;
     result.strCameraType = globalDAGetCameraEngineType(strDeviceId);
     result.strConnectType = strConnectType;
@@ -426,8 +431,8 @@ void CQZClientDAMgr::RestartVideoShowDetail(const QString& strDeviceId) {
     const STRU_VIDEO_SHOW record = it.value();
     it->i64Start = i64Now;
     if (IsValidStart(record.i64Start, i64Now)) {
-        SendVideoShowDurationDetail(SecondsSince(record.i64Start, i64Now), record.strResolution,
-                                    record.strCameraType, record.strConnectType, record.bAlone, false);
+        SendVideoShowDurationDetail(SecondsSince(record.i64Start, i64Now), record.strResolution, record.strCameraType,
+                                    record.strConnectType, record.bAlone, false);
     }
 }
 
@@ -440,8 +445,8 @@ void CQZClientDAMgr::EndVideoShowDetail(const QString& strDeviceId) {
     m_mapVideoShow.erase(it);
     const qint64 i64Now = globalGetCurrentMSecsSinceEpoch();
     if (IsValidStart(record.i64Start, i64Now)) {
-        SendVideoShowDurationDetail(SecondsSince(record.i64Start, i64Now), record.strResolution,
-                                    record.strCameraType, record.strConnectType, record.bAlone, false);
+        SendVideoShowDurationDetail(SecondsSince(record.i64Start, i64Now), record.strResolution, record.strCameraType,
+                                    record.strConnectType, record.bAlone, false);
     }
 }
 
@@ -512,8 +517,7 @@ void CQZClientDAMgr::SendCloudStorageWatchOnlineTime() {
     PauseCloudStorageWatchTime();
     const qint64 i64Now = globalGetCurrentMSecsSinceEpoch();
     const QDate today = DateOf(i64Now);
-    const QDate minDate =
-        m_cloudWatchMinDate.isValid() && m_cloudWatchMinDate < today ? m_cloudWatchMinDate : today;
+    const QDate minDate = m_cloudWatchMinDate.isValid() && m_cloudWatchMinDate < today ? m_cloudWatchMinDate : today;
     const QString strData = DataText(CDAEntry("n", QStringLiteral("CloudStorageWatchOnlineTime"))
                                          .Number("ts", i64Now)
                                          .Text("v", Decimal(m_uiCloudWatchAccumulated))
@@ -541,10 +545,10 @@ void CQZClientDAMgr::AddAlertMsgWatch(const QString& strAlertType, const QString
 void CQZClientDAMgr::SendAlertMsgWatch() {
     Send(globalDABuildEventJson(QStringLiteral("e"), QStringLiteral("AlertMsgWatchOnce"), QString()));
     for (auto it = m_mapAlertWatch.cbegin(); it != m_mapAlertWatch.cend(); ++it) {
-        Send(globalDABuildEntryJson(QStringLiteral("n"), QStringLiteral("AlertMsgWatchCount"),
-                                    QStringList{QStringLiteral("v"), Decimal(it.value().size()),
-                                                QStringLiteral("AlertType"), it.key()},
-                                    false, QString()));
+        Send(globalDABuildEntryJson(
+            QStringLiteral("n"), QStringLiteral("AlertMsgWatchCount"),
+            QStringList{QStringLiteral("v"), Decimal(it.value().size()), QStringLiteral("AlertType"), it.key()}, false,
+            QString()));
     }
     m_mapAlertWatch.clear();
 }
@@ -575,12 +579,14 @@ void CQZClientDAMgr::SendOneMinuteRequest(bool bWaitReply) {
     }
     m_mapClicks.clear();
     for (auto it = m_mapDurations.cbegin(); it != m_mapDurations.cend(); ++it) {
-        listEntries << CDAEntry("n", it.key()).Number("v", it.value()).Number("ts", i64Now).Text("result", strTrue).Print();
+        listEntries
+            << CDAEntry("n", it.key()).Number("v", it.value()).Number("ts", i64Now).Text("result", strTrue).Print();
     }
     m_mapDurations.clear();
     for (auto it = m_mapCounters.cbegin(); it != m_mapCounters.cend(); ++it) {
         if (it.value() > 0) {
-            listEntries << CDAEntry("n", it.key()).Number("v", it.value()).Number("ts", i64Now).Text("result", strTrue).Print();
+            listEntries
+                << CDAEntry("n", it.key()).Number("v", it.value()).Number("ts", i64Now).Text("result", strTrue).Print();
         }
     }
     m_mapCounters.clear();
@@ -602,7 +608,9 @@ void CQZClientDAMgr::SendOneMinuteRequest(bool bWaitReply) {
         CDAEntry entry("e", QStringLiteral("DeviceConnectResult"));
         entry.Number("ts", result.i64Time);
         if (result.bSuccess) {
-            entry.Text("result", strTrue).Text("CameraType", result.strCameraType).Text("ConnectType", result.strConnectType);
+            entry.Text("result", strTrue)
+                .Text("CameraType", result.strCameraType)
+                .Text("ConnectType", result.strConnectType);
         } else {
             entry.Text("error", result.strError).Text("result", strFalse).Text("CameraType", result.strCameraType);
         }

@@ -25,7 +25,8 @@ class QNetworkReply;
 #define DEF_QZDA_HTTP_TYPE_HideLoginPage "DEF_QZDA_HTTP_TYPE_HideLoginPage"
 #define DEF_QZDA_HTTP_TYPE_HideHomePage "DEF_QZDA_HTTP_TYPE_HideHomePage"
 #define DEF_QZDA_HTTP_TYPE_OneMinuteRequest "DEF_QZDA_HTTP_TYPE_OneMinuteRequest"
-#define DEF_QZDA_APPEVENT_CATEGORY_EVENT_WatchCameraCountDuration "DEF_QZDA_APPEVENT_CATEGORY_EVENT_WatchCameraCountDuration"
+#define DEF_QZDA_APPEVENT_CATEGORY_EVENT_WatchCameraCountDuration \
+    "DEF_QZDA_APPEVENT_CATEGORY_EVENT_WatchCameraCountDuration"
 #define DEF_QZDA_HTTP_TYPE_VideoShowDurationDetail "DEF_QZDA_HTTP_TYPE_VideoShowDurationDetail"
 
 #define DEF_QZDA_PENDING_AppExit 0x1

@@ -93,14 +93,14 @@ void CLogicBindDevice::Cancel() {
 void CLogicBindDevice::RequestBindKey(QString strSsid, QString strPassword) {
     m_timerQRCodeExpire.stop();
     const int iGeneration = ++m_iKeyGeneration;
-    const typeQueryItemList items{{QStringLiteral("seq"), QStringLiteral("1")},
-                                  {QStringLiteral("userid"),
-                                   QString::number(CQZUserInfoMgr::GetInstance()->GetUserInfo().userid)},
-                                  {QStringLiteral("timestamp"), TimestampText()}};
-    SendRequest(globalMakeSignedRequestUrlFromItems(QLatin1String(kPathGetBindkey), items, ESignedTextBytes::Latin1),
-                QStringLiteral(DEF_QZHTTP_REQUEST_URL_qz_binddevice_GetBindkey), true,
-                STRU_HTTP_REQUEST_CONTEXT(strSsid, strPassword, iGeneration, QVariant(), QVariant(), QVariant(),
-                                          QVariant()));
+    const typeQueryItemList items{
+        {QStringLiteral("seq"), QStringLiteral("1")},
+        {QStringLiteral("userid"), QString::number(CQZUserInfoMgr::GetInstance()->GetUserInfo().userid)},
+        {QStringLiteral("timestamp"), TimestampText()}};
+    SendRequest(
+        globalMakeSignedRequestUrlFromItems(QLatin1String(kPathGetBindkey), items, ESignedTextBytes::Latin1),
+        QStringLiteral(DEF_QZHTTP_REQUEST_URL_qz_binddevice_GetBindkey), true,
+        STRU_HTTP_REQUEST_CONTEXT(strSsid, strPassword, iGeneration, QVariant(), QVariant(), QVariant(), QVariant()));
 }
 
 void CLogicBindDevice::StartCheckBindResult() {
@@ -144,10 +144,10 @@ void CLogicBindDevice::SendHttpCheckBindkey(QString strBindKey) {
     const typeQueryItemList items{{QStringLiteral("seq"), QStringLiteral("1")},
                                   {QStringLiteral("bindkey"), strBindKey},
                                   {QStringLiteral("timestamp"), TimestampText()}};
-    SendRequest(globalMakeSignedRequestUrlFromItems(QLatin1String(kPathCheckBindkey), items, ESignedTextBytes::Latin1),
-                QStringLiteral(DEF_QZHTTP_REQUEST_URL_qz_binddevice_CheckBindkey), true,
-                STRU_HTTP_REQUEST_CONTEXT(strBindKey, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
-                                          QVariant()));
+    SendRequest(
+        globalMakeSignedRequestUrlFromItems(QLatin1String(kPathCheckBindkey), items, ESignedTextBytes::Latin1),
+        QStringLiteral(DEF_QZHTTP_REQUEST_URL_qz_binddevice_CheckBindkey), true,
+        STRU_HTTP_REQUEST_CONTEXT(strBindKey, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()));
 }
 
 void CLogicBindDevice::slot_timerQRCodeExpire() {
@@ -221,7 +221,8 @@ void CLogicBindDevice::DealSendGetBindkeyWithTimestamp(cJSON* pRoot, const STRU_
     if (strCode == QLatin1String(kCodeOk)) {
         const cJSON* pData = globalcJSON_GetDataObject(pRoot);
         if (!pData) {
-            QZ_LOG(kLogName, enum_log_level_error, szSource, "%s", "lpItemData == NULL || lpItemData->type != cJSON_Object");
+            QZ_LOG(kLogName, enum_log_level_error, szSource, "%s",
+                   "lpItemData == NULL || lpItemData->type != cJSON_Object");
         } else {
             QString strBindKey;
             if (globalcJSON_GetString(pData, "bindkey", strBindKey)) {
@@ -268,7 +269,8 @@ void CLogicBindDevice::DealSendCheckBindkeyWithBindkey(cJSON* pRoot, const QStri
     }
     const cJSON* pData = globalcJSON_GetDataObject(pRoot);
     if (!pData) {
-        QZ_LOG(kLogName, enum_log_level_error, szSource, "%s", "lpItemData == NULL || lpItemData->type != cJSON_Object");
+        QZ_LOG(kLogName, enum_log_level_error, szSource, "%s",
+               "lpItemData == NULL || lpItemData->type != cJSON_Object");
         StartPollTimer(globalTimerInterval(kPollRetryMs));
         return;
     }

@@ -23,9 +23,7 @@ public:
     ~CLogicBindDevice() override;
 
     // The wait before the next bind check, in ms; -1 when none is scheduled.
-    int PendingCheckDelayMs() const {
-        return m_timerPollBindResult.isActive() ? m_timerPollBindResult.interval() : -1;
-    }
+    int PendingCheckDelayMs() const { return m_timerPollBindResult.isActive() ? m_timerPollBindResult.interval() : -1; }
     bool IsQRCodeExpiryRunning() const { return m_timerQRCodeExpire.isActive(); }
 
     // The camera's scramble: byte i of the UTF-8 password XOR byte (i mod 70) of the key, except where

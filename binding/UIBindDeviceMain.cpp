@@ -159,7 +159,8 @@ QLabel* Text(QWidget* pParent, const char* szName, int iPixel = 14, bool bBold =
     p->setAlignment(Qt::AlignCenter);
     p->setWordWrap(true);
     p->setMinimumWidth(480);
-    p->setStyleSheet(QStringLiteral("color:rgb(60,60,60);font-size:%1px;%2").arg(iPixel).arg(bBold ? "font-weight:bold;" : ""));
+    p->setStyleSheet(
+        QStringLiteral("color:rgb(60,60,60);font-size:%1px;%2").arg(iPixel).arg(bBold ? "font-weight:bold;" : ""));
     return p;
 }
 
@@ -219,7 +220,8 @@ CUIBindDeviceMain::CUIBindDeviceMain(QWidget* pParent) : QWidget(pParent), m_pUi
     for (QWidget* pDevice : m_pUi->widget_resetCamera_device) {
         pDevice->installEventFilter(this);
     }
-    m_pUi->widget_resetCamera_device[0]->setStyleSheet(Picture(QStringLiteral("binddevice_resetcamera_device_selected_1.png")));
+    m_pUi->widget_resetCamera_device[0]->setStyleSheet(
+        Picture(QStringLiteral("binddevice_resetcamera_device_selected_1.png")));
     m_pUi->widget->setStyleSheet(Picture(QStringLiteral("nimbo/binddevice_configdevice_bk_nimbo.png"), false));
     m_pUi->widget_2->setStyleSheet(Picture(QStringLiteral("nimbo/binddevice_inputwifi_bk_nimbo.png")));
     m_pUi->widget_10->setStyleSheet(Picture(QStringLiteral("nimbo/binddevice_scanQRCode_bk_nimbo.png")));
@@ -298,7 +300,8 @@ void CUIBindDeviceMain::SetupForm() {
         QWidget* pTip1 = Make<QWidget>(f.stackedWidget_resetCameraTip, "page_2");
         auto* pTipLayout = new QVBoxLayout(pTip1);
         f.widget_resetCameraBig = Picture(pTip1, "widget_7", 340, 220);
-        f.widget_resetCameraBig->setStyleSheet(Picture(QStringLiteral("nimbo/binddevice_resetcamera_bk_nimbo.png"), false));
+        f.widget_resetCameraBig->setStyleSheet(
+            Picture(QStringLiteral("nimbo/binddevice_resetcamera_bk_nimbo.png"), false));
         pTipLayout->addWidget(f.widget_resetCameraBig, 0, Qt::AlignCenter);
         f.stackedWidget_resetCameraTip->addWidget(pTip0);
         f.stackedWidget_resetCameraTip->addWidget(pTip1);
@@ -374,7 +377,8 @@ void CUIBindDeviceMain::SetupForm() {
         auto* pGrid = new QGridLayout(pRooms);
         pGrid->setSpacing(10);
         for (int i = 0; i < 8; ++i) {
-            f.rooms[i] = Make<QPushButton>(pRooms, qPrintable(QStringLiteral("pushButton_bindSuccess%1").arg(kRoomNames[i])));
+            f.rooms[i] =
+                Make<QPushButton>(pRooms, qPrintable(QStringLiteral("pushButton_bindSuccess%1").arg(kRoomNames[i])));
             f.rooms[i]->setStyleSheet(QLatin1String(kRoomStyle));
             f.rooms[i]->setCursor(Qt::PointingHandCursor);
             pGrid->addWidget(f.rooms[i], i / 4, i % 4);
@@ -448,7 +452,9 @@ void CUIBindDeviceMain::SetupForm() {
 
 void CUIBindDeviceMain::RetranslateForm() {
     Form& f = *m_pUi;
-    f.label->setText(tr("<html><head/><body><p>Please wait 20 seconds<br/>until you hear&quot; Waiting to connect&quot;.</p></body></html>"));
+    f.label->setText(
+        tr("<html><head/><body><p>Please wait 20 seconds<br/>until you hear&quot; Waiting to "
+           "connect&quot;.</p></body></html>"));
     f.pushButton_setupCameraFAQ->setText(tr("If you did not hear anything, tap here"));
     f.pushButton_setupCameraNext->setText(tr("I heard \"Waiting to connect\""));
     f.lineEdit_wifiName->setPlaceholderText(tr("Please enter Wifi name"));
@@ -472,7 +478,7 @@ void CUIBindDeviceMain::RetranslateForm() {
     f.pushButton_pollBindResultFAQ2->setText(tr("I heard \"Invaid QR code\"?"));
     f.label_12->setText(tr("Congratulations!"));
     f.label_13->setText(tr("Camera name"));
-    const char* const szRooms[8] = {QT_TR_NOOP("Living room"), QT_TR_NOOP("Bedroom"), QT_TR_NOOP("Kitchen"),
+    const char* const szRooms[8] = {QT_TR_NOOP("Living room"), QT_TR_NOOP("Bedroom"),    QT_TR_NOOP("Kitchen"),
                                     QT_TR_NOOP("Garden"),      QT_TR_NOOP("Front door"), QT_TR_NOOP("Patio"),
                                     QT_TR_NOOP("Office"),      QT_TR_NOOP("Storage")};
     for (int i = 0; i < 8; ++i) {
@@ -485,13 +491,15 @@ void CUIBindDeviceMain::RetranslateForm() {
     f.label_15->setText(tr("Make sure connecting to non-5G WiFi bands, \n and also providing valid WiFi password"));
     f.pushButton_pollBindResultFAQ1InputWifiAgain->setText(tr("Type your password again."));
     f.pushButton_pollBindResultFAQ1Next->setText(tr("Next"));
-    f.label_16->setText(tr("Weak WiFi signal, please move device or cell phone \n closer to WiFi router, or try rebooting WiFi router"));
+    f.label_16->setText(tr(
+        "Weak WiFi signal, please move device or cell phone \n closer to WiFi router, or try rebooting WiFi router"));
     f.pushButton_pollBindResultSuggest1Next->setText(tr("Next"));
-    f.label_17->setText(tr("Disable MAC address filtering or blacklist \n disable AP isolation \n disable invisible SSID"));
+    f.label_17->setText(
+        tr("Disable MAC address filtering or blacklist \n disable AP isolation \n disable invisible SSID"));
     f.pushButton_pollBindResultSuggest2Next->setText(tr("Next"));
-    f.label_18->setText(tr("A camera that has not been used for a while may need a firmware upgrade by hand:\n%1")
-                            .arg(CClientConfig::GetInstance().GetValue(QStringLiteral("Hosts/Help")) +
-                                 QStringLiteral("/firmware")));
+    f.label_18->setText(
+        tr("A camera that has not been used for a while may need a firmware upgrade by hand:\n%1")
+            .arg(CClientConfig::GetInstance().GetValue(QStringLiteral("Hosts/Help")) + QStringLiteral("/firmware")));
     f.pushButton_pollBindResultSuggest3Next->setText(tr("Reset the camera"));
 }
 
@@ -683,7 +691,8 @@ void CUIBindDeviceMain::on_timeout_loading() {
 
 void CUIBindDeviceMain::on_timeout_pollBindResult() {
     m_pUi->widget_pollBindResult_loading->setStyleSheet(
-        QStringLiteral("border-image: url(:/binddevice/Resources/BindDevice/nimbo/binddevice_pollBindResult_bkgif/%1.png);")
+        QStringLiteral(
+            "border-image: url(:/binddevice/Resources/BindDevice/nimbo/binddevice_pollBindResult_bkgif/%1.png);")
             .arg(m_iPollBindResultIndex));
     m_iPollBindResultIndex = (m_iPollBindResultIndex + 1) % 26;
 }
@@ -815,7 +824,8 @@ void CUIBindDeviceMain::on_pushButton_bindSuccessSave_clicked() {
         return;
     }
     STRU_DEVICE_INFO info;
-    if (CQZUserInfoMgr::GetInstance()->GetCameraDeviceInfoByDeviceID(m_strBindDeviceUid, &info) && info.name == strName) {
+    if (CQZUserInfoMgr::GetInstance()->GetCameraDeviceInfoByDeviceID(m_strBindDeviceUid, &info) &&
+        info.name == strName) {
         CloseWizard();
         return;
     }

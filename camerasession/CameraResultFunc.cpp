@@ -81,7 +81,8 @@ void globalSetCameraRecordTimeUTC(const std::string& strPBaseID, bool bUTC) {
     g_mapContexts[strPBaseID].bRecordTimeUTC = bUTC;
 }
 
-bool globalDecodeCameraInfo(const char* pData, int iDataSize, int iModel, bool bRegionTW, STRU_CAMERA_INFO_ANSWER* pOut) {
+bool globalDecodeCameraInfo(const char* pData, int iDataSize, int iModel, bool bRegionTW,
+                            STRU_CAMERA_INFO_ANSWER* pOut) {
     if (!pData || iDataSize < kCameraInfoMinSize) {
         return false;
     }
@@ -89,7 +90,13 @@ bool globalDecodeCameraInfo(const char* pData, int iDataSize, int iModel, bool b
     pOut->cTFState = p[2];
     const int iDeviceType = p[8];
     switch (iDeviceType) {
-    case 2: case 3: case 14: case 16: case 20: case 21: case 40:
+    case 2:
+    case 3:
+    case 14:
+    case 16:
+    case 20:
+    case 21:
+    case 40:
         pOut->bRecordTimeUTC = bRegionTW ? p[9] == 1 : true;
         break;
     default:
@@ -127,10 +134,17 @@ bool globalDecodeVideoRecordList(const char* pData, int iDataSize, bool bRazLayo
             QZ_LOG(kLogName, enum_log_level_warning, "CCameraResultFunc::OnGetVideoRecordInfoFunc",
                    bRazLayout ? "raz datetime invalid (%s)" : "not raz datetime invalid (%s)",
                    qPrintable(QStringLiteral("%1-%2-%3  %4:%5:%6(%7)")
-                                  .arg(iYear).arg(e[2]).arg(e[3]).arg(e[5]).arg(e[6]).arg(e[7]).arg(uLength)));
+                                  .arg(iYear)
+                                  .arg(e[2])
+                                  .arg(e[3])
+                                  .arg(e[5])
+                                  .arg(e[6])
+                                  .arg(e[7])
+                                  .arg(uLength)));
             continue;
         }
-        const QDateTime start = bUTC ? QDateTime(date, time, Qt::UTC).toLocalTime() : QDateTime(date, time, Qt::LocalTime);
+        const QDateTime start =
+            bUTC ? QDateTime(date, time, Qt::UTC).toLocalTime() : QDateTime(date, time, Qt::LocalTime);
         pMap->insert(start, uLength);
     }
     return true;
@@ -140,14 +154,14 @@ namespace CCameraResultFunc {
 
 void OnResultFuncStartVideo(const std::string& strCameraID, int iResultCode, const char*, int iDataSize) {
     LogEnter("CCameraResultFunc::OnResultFuncStartVideo", iDataSize, iResultCode);
-    CPBaseCameraStateMgr::GetInstance()->OnResultCallAPI(QString::fromStdString(strCameraID),
-                                                          DEF_PBASE_API_START_VIDEO, iResultCode);
+    CPBaseCameraStateMgr::GetInstance()->OnResultCallAPI(QString::fromStdString(strCameraID), DEF_PBASE_API_START_VIDEO,
+                                                         iResultCode);
 }
 
 void OnResultFuncStartListen(const std::string& strCameraID, int iResultCode, const char*, int iDataSize) {
     LogEnter("CCameraResultFunc::OnResultFuncStartListen", iDataSize, iResultCode);
     CPBaseCameraStateMgr::GetInstance()->OnResultCallAPI(QString::fromStdString(strCameraID),
-                                                          DEF_PBASE_API_START_LISTEN, iResultCode);
+                                                         DEF_PBASE_API_START_LISTEN, iResultCode);
 }
 
 void OnGetCameraInfoResultFunc(const std::string& strCameraID, int iResultCode, const char* pData, int iDataSize) {
@@ -185,8 +199,8 @@ void OnGetVideoRecordInfoFunc(const std::string& strCameraID, int iResultCode, c
                iDataSize);
         return;
     }
-    emit CPBaseCameraStateMgr::GetInstance()->signal_OnGetVideoRecordInfo(QString::fromStdString(strCameraID),
-                                                                          mapSpans, bEnd);
+    emit CPBaseCameraStateMgr::GetInstance()->signal_OnGetVideoRecordInfo(QString::fromStdString(strCameraID), mapSpans,
+                                                                          bEnd);
 }
 
 void OnGetCameraVersionResultFunc(const std::string& strCameraID, int iResultCode, const char* pData, int iDataSize) {
@@ -196,8 +210,8 @@ void OnGetCameraVersionResultFunc(const std::string& strCameraID, int iResultCod
         // The text may be padded with zero bytes.
         strVersion = QString::fromUtf8(pData, int(qstrnlen(pData, uint(iDataSize))));
     }
-    emit CPBaseCameraStateMgr::GetInstance()->signal_onGetCameraVersion(iResultCode, QString::fromStdString(strCameraID),
-                                                                        strVersion);
+    emit CPBaseCameraStateMgr::GetInstance()->signal_onGetCameraVersion(
+        iResultCode, QString::fromStdString(strCameraID), strVersion);
 }
 
 void OnSetVideoResulotionResultFunc(const std::string&, int iResultCode, const char*, int iDataSize) {

@@ -36,7 +36,8 @@ struct STRU_CAMERA_INFO_ANSWER {
     bool bRecordTimeUTC = true;
     bool bCameraOff = false;
 };
-bool globalDecodeCameraInfo(const char* pData, int iDataSize, int iModel, bool bRegionTW, STRU_CAMERA_INFO_ANSWER* pOut);
+bool globalDecodeCameraInfo(const char* pData, int iDataSize, int iModel, bool bRegionTW,
+                            STRU_CAMERA_INFO_ANSWER* pOut);
 
 // Recording list: the RAZ layout (always complete) or the TUTK layout (end flag in byte 9). Entries that do
 // not fit in the payload are not read; invalid dates are left out. Times are UTC converted to local time

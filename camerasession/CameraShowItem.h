@@ -81,26 +81,26 @@ public:
 
 // Tile states: what a tile logic shows on its UI, and what the show manager tests.
 enum enum_camerashow_state {
-    enum_camerashow_state_connecting = 0,      // video requested, no engine state seen yet
-    enum_camerashow_state_disconnected = 1,    // waiting for the camera's PIN code; no video requested
-    enum_camerashow_state_reconnecting = 2,    // the engine is connecting
-    enum_camerashow_state_connectfail = 3,     // offline flag and error code
-    enum_camerashow_state_notsupport = 4,      // authorization failed
+    enum_camerashow_state_connecting = 0,    // video requested, no engine state seen yet
+    enum_camerashow_state_disconnected = 1,  // waiting for the camera's PIN code; no video requested
+    enum_camerashow_state_reconnecting = 2,  // the engine is connecting
+    enum_camerashow_state_connectfail = 3,   // offline flag and error code
+    enum_camerashow_state_notsupport = 4,    // authorization failed
     enum_camerashow_state_cameraoff = 5,
-    enum_camerashow_state_playing = 6,         // frames arrive
+    enum_camerashow_state_playing = 6,  // frames arrive
     enum_camerashow_state_pause = 7,
-    enum_camerashow_state_inactivitypause = 8, // inactivity countdown running, video still playing
-    enum_camerashow_state_sdcardfail = 9,      // SD-card playback not possible (single view only)
+    enum_camerashow_state_inactivitypause = 8,  // inactivity countdown running, video still playing
+    enum_camerashow_state_sdcardfail = 9,       // SD-card playback not possible (single view only)
 };
 
 // What a tile logic hands its UI with every state change.
 struct STRU_CAMERASHOW_STATE_INFO {
     int iState = enum_camerashow_state_connecting;
-    bool bOffline = false;   // state 3: "Offline" instead of "Unable to connect"
-    int iErrorCode = 0;      // state 3: the engine's failure code
-    QString strText;         // state 8: the countdown text
+    bool bOffline = false;  // state 3: "Offline" instead of "Unable to connect"
+    int iErrorCode = 0;     // state 3: the engine's failure code
+    QString strText;        // state 8: the countdown text
     bool bFlag = true;
-    int iSDCardReason = 0;   // state 9: 0 no card, 1 no recording, 2 none to start from today, 3 ran into live
+    int iSDCardReason = 0;  // state 9: 0 no card, 1 no recording, 2 none to start from today, 3 ran into live
 };
 
 struct STRU_CAMERASHOW_ITEM;
@@ -300,5 +300,6 @@ public:
 
 // A relay session: the connect type is neither "P2P" nor "LAN" (also while it is still empty).
 inline bool globalIsRelaySession(const STRU_PBASE_CAMERA_STATE* pState) {
-    return pState && pState->m_strConnectType != QLatin1String("P2P") && pState->m_strConnectType != QLatin1String("LAN");
+    return pState && pState->m_strConnectType != QLatin1String("P2P") &&
+           pState->m_strConnectType != QLatin1String("LAN");
 }

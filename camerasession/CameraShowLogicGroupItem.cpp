@@ -15,7 +15,8 @@ const wchar_t* const kLogName = L"LogicCameraShow.log";
 }
 
 CCameraShowLogicGroupItem::CCameraShowLogicGroupItem() {
-    connect(this, &CCameraShowLogicGroupItem::signal_NotifySuccess, this, &CCameraShowLogicGroupItem::slot_NotfiySuccess);
+    connect(this, &CCameraShowLogicGroupItem::signal_NotifySuccess, this,
+            &CCameraShowLogicGroupItem::slot_NotfiySuccess);
     connect(this, &CCameraShowLogicGroupItem::signal_NotifyVideoResulotionChanged, this,
             &CCameraShowLogicGroupItem::slot_NotifyVideoResulotionChanged);
     connect(this, &CCameraShowLogicGroupItem::signal_FrameRunModeChanged, this,
@@ -97,8 +98,8 @@ void CCameraShowLogicGroupItem::timerEvent(QTimerEvent* pEvent) {
     if (iId == m_iWatchdogTimer) {
         if (!m_bFrameSeen.load()) {
             // A session that sends no picture for a whole period is connected again, without a message.
-            QZ_LOG(kLogName, enum_log_level_info, "CCameraShowLogicGroupItem::timerEvent", "no frame, reconnect(cameraid=%s)",
-                   qPrintable(DeviceID()));
+            QZ_LOG(kLogName, enum_log_level_info, "CCameraShowLogicGroupItem::timerEvent",
+                   "no frame, reconnect(cameraid=%s)", qPrintable(DeviceID()));
             StopWatchTimers();
             SetTileState(enum_camerashow_state_connecting);
             if (m_pState) {
@@ -340,11 +341,11 @@ void CCameraShowLogicGroupItem::OnAuthorizationFail(bool bHadCachedInfo) {
     globalDATileFailed(DeviceID(), QStringLiteral("-200000"), false, true);
     SetTileState(enum_camerashow_state_notsupport);
     if (IVideoShowFailWidgetGroupItem* pOverlay = FailOverlay()) {
-        pOverlay->SetFailText(bHadCachedInfo
-                                  ? tr("Authorization acquisition failed,\nIf you have been upgraded to the latest firmware "
-                                       "version,\nplease turn the camera off and restart.")
-                                  : tr("Not authorized, please upgrade to the latest firmware version,\nIf you have "
-                                       "installed the latest version,\nplease turn the camera off and restart."));
+        pOverlay->SetFailText(
+            bHadCachedInfo ? tr("Authorization acquisition failed,\nIf you have been upgraded to the latest firmware "
+                                "version,\nplease turn the camera off and restart.")
+                           : tr("Not authorized, please upgrade to the latest firmware version,\nIf you have "
+                                "installed the latest version,\nplease turn the camera off and restart."));
     }
 }
 

@@ -29,7 +29,8 @@ CCameraShowLogicOne::CCameraShowLogicOne() {
     connect(this, &CCameraShowLogicOne::signal_NotifySuccess, this, &CCameraShowLogicOne::slot_NotfiySuccess);
     connect(this, &CCameraShowLogicOne::signal_NotifyVideoResulotionChanged, this,
             &CCameraShowLogicOne::slot_NotifyVideoResulotionChanged);
-    connect(this, &CCameraShowLogicOne::signal_FrameRunModeChanged, this, &CCameraShowLogicOne::slot_FrameRunModeChanged);
+    connect(this, &CCameraShowLogicOne::signal_FrameRunModeChanged, this,
+            &CCameraShowLogicOne::slot_FrameRunModeChanged);
     connect(this, &CCameraShowLogicOne::signal_VideoTimestampChanged, this,
             &CCameraShowLogicOne::slot_VideoTimestampChanged);
     connect(this, &CCameraShowLogicOne::signal_VideoSessionCountChange, this,
@@ -69,8 +70,9 @@ void CCameraShowLogicOne::ApplyState(const STRU_CAMERASHOW_STATE_INFO& info) {
         m_pView->EnableControlsByMask(13, false);
         m_pView->EnableListenButtons(false);
     }
-    if (m_iPlayMode == 1 && (iState == enum_camerashow_state_connectfail || iState == enum_camerashow_state_notsupport ||
-                             iState == enum_camerashow_state_cameraoff || iState == enum_camerashow_state_sdcardfail)) {
+    if (m_iPlayMode == 1 &&
+        (iState == enum_camerashow_state_connectfail || iState == enum_camerashow_state_notsupport ||
+         iState == enum_camerashow_state_cameraoff || iState == enum_camerashow_state_sdcardfail)) {
         m_pView->EnableControlsByMask(64, true);
     }
     m_pView->SetState(info);
@@ -100,7 +102,8 @@ void CCameraShowLogicOne::StopAllTimers() {
 }
 
 IVideoShowFailWidgetOne* CCameraShowLogicOne::FailOverlay() const {
-    return m_pView ? dynamic_cast<IVideoShowFailWidgetOne*>(m_pView->QueryChildInterface(DEF_VIDEOSHOW_CHILD_FAILWIDGET_ONE))
+    return m_pView ? dynamic_cast<IVideoShowFailWidgetOne*>(
+                         m_pView->QueryChildInterface(DEF_VIDEOSHOW_CHILD_FAILWIDGET_ONE))
                    : nullptr;
 }
 
@@ -362,7 +365,8 @@ void CCameraShowLogicOne::SetMainWindowHidden(bool bHidden) {
 void CCameraShowLogicOne::OnKeyEvent(int iKey, bool bPressed) {
     if (iKey >= 0 && iKey <= 3) {
         if (m_pView) {
-            if (auto* pPad = dynamic_cast<IUICameraPTZDirection*>(m_pView->QueryChildInterface(DEF_VIDEOSHOW_CHILD_PTZ))) {
+            if (auto* pPad =
+                    dynamic_cast<IUICameraPTZDirection*>(m_pView->QueryChildInterface(DEF_VIDEOSHOW_CHILD_PTZ))) {
                 pPad->OnDirectionKey(bPressed, iKey + 1);
             }
             if (m_iPlayMode == 1 &&
@@ -586,11 +590,11 @@ void CCameraShowLogicOne::OnAuthorizationFail(bool bHadCachedInfo) {
     }
     SetState(enum_camerashow_state_notsupport);
     if (IVideoShowFailWidgetOne* pOverlay = FailOverlay()) {
-        pOverlay->SetFailText(bHadCachedInfo
-                                  ? tr("Authorization acquisition failed,\nIf you have been upgraded to the latest firmware "
-                                       "version,\nplease turn the camera off and restart.")
-                                  : tr("Not authorized, please upgrade to the latest firmware version,\nIf you have "
-                                       "installed the latest version,\nplease turn the camera off and restart."));
+        pOverlay->SetFailText(
+            bHadCachedInfo ? tr("Authorization acquisition failed,\nIf you have been upgraded to the latest firmware "
+                                "version,\nplease turn the camera off and restart.")
+                           : tr("Not authorized, please upgrade to the latest firmware version,\nIf you have "
+                                "installed the latest version,\nplease turn the camera off and restart."));
     }
     if (m_pView) {
         m_pView->EnableControlsByMask(1, false);

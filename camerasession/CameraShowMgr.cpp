@@ -11,12 +11,12 @@
 #include "CameraShowLogicOne.h"
 #include "PBaseCameraStateMgr.h"
 #include "QZClientDAMgr.h"
+#include "interface/ILogicCameraShowCloudStorage.h"
 #include "interface/IUIDeviceList.h"
 #include "interface/IUIMainFrame.h"
 #include "interface/IUIQZCameraVideoShowMain.h"
 #include "interface/IUIQZVideoShowAlertMsg.h"
 #include "interface/IUIQZVideoShowMain.h"
-#include "interface/ILogicCameraShowCloudStorage.h"
 #include "interface/QZCommonDlg.h"
 #include "log/QZLog.h"
 #include "session/QZUserInfoMgr.h"
@@ -106,8 +106,8 @@ void CCameraShowMgr::SetPBaseCameraID(STRU_PBASE_CAMERA_STATE* pState, const std
 
 void CCameraShowMgr::InsertCameraShowItem(const STRU_CAMERASHOW_ITEM& item) {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    const QString strDeviceID = item.m_pPBaseCameraStateCur ? item.m_pPBaseCameraStateCur->m_strDeviceID
-                                                            : item.m_stDeviceInfo.uid;
+    const QString strDeviceID =
+        item.m_pPBaseCameraStateCur ? item.m_pPBaseCameraStateCur->m_strDeviceID : item.m_stDeviceInfo.uid;
     m_mapItems[strDeviceID.toStdString()] = item;
 }
 
@@ -227,8 +227,9 @@ void CCameraShowMgr::ShowCameraGroup(QString strGroupKey, const STRU_CAMERA_GROU
     const int iPositions = group.iType == 0 ? 4 : (group.iType == 1 ? 9 : 0);
     for (const auto& member : group.mapMembers) {
         if (member.first < 0 || member.first >= iPositions) {
-            QZ_LOG(kLogName, enum_log_level_error, "CCameraShowMgr::ShowCameraGroup", "group %s: %s at no grid position (%d)",
-                   qPrintable(strGroupKey), qPrintable(member.second), member.first);
+            QZ_LOG(kLogName, enum_log_level_error, "CCameraShowMgr::ShowCameraGroup",
+                   "group %s: %s at no grid position (%d)", qPrintable(strGroupKey), qPrintable(member.second),
+                   member.first);
             continue;
         }
         STRU_DEVICE_INFO device;
@@ -442,7 +443,8 @@ void CCameraShowMgr::SetGroupItemFullScreen(QString strDeviceID, bool bEnter) {
             }
         } else {
             const auto it = m_mapFullScreenPaused.find(strID.toStdString());
-            if (iState == enum_camerashow_state_pause && it != m_mapFullScreenPaused.end() && IsLiveOrPaused(it->second)) {
+            if (iState == enum_camerashow_state_pause && it != m_mapFullScreenPaused.end() &&
+                IsLiveOrPaused(it->second)) {
                 item.m_pLogicGroupItem->ResumeVideo();
             }
         }
@@ -581,7 +583,8 @@ void CCameraShowMgr::OnGlobalKeyEvent(int iKey, int iPressed) {
         }
         break;
     case DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE:
-        if (auto* pCloud = globalGetInterface<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE)) {
+        if (auto* pCloud =
+                globalGetInterface<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE)) {
             pCloud->OnKeyEvent(iKey, bPressed);
         }
         break;

@@ -27,8 +27,8 @@ const char* BoolText(bool b) {
 }  // namespace
 
 void CLogicCameraThread::SendRequestGetRAZServerInfo(QString strCameraID, int iMaxTryCount) {
-    QZ_LOG(kLogName, enum_log_level_info, "CLogicCameraThread::SendRequestGetRAZServerInfo", "cameraid=%s, maxtrycount=%d",
-           qPrintable(strCameraID), iMaxTryCount);
+    QZ_LOG(kLogName, enum_log_level_info, "CLogicCameraThread::SendRequestGetRAZServerInfo",
+           "cameraid=%s, maxtrycount=%d", qPrintable(strCameraID), iMaxTryCount);
     auto it = m_mapRazAttempts.find(strCameraID);
     if (it != m_mapRazAttempts.end()) {
         it->second.iLimit += iMaxTryCount;
@@ -40,7 +40,8 @@ void CLogicCameraThread::SendRequestGetRAZServerInfo(QString strCameraID, int iM
 
 void CLogicCameraThread::SendRequestGetPassword(QString strCameraID, int iMaxTryCount) {
     const char* const szSource = "CLogicCameraThread::SendRequestGetPassword";
-    QZ_LOG(kLogName, enum_log_level_info, szSource, "cameraid=%s, maxtrycount=%d", qPrintable(strCameraID), iMaxTryCount);
+    QZ_LOG(kLogName, enum_log_level_info, szSource, "cameraid=%s, maxtrycount=%d", qPrintable(strCameraID),
+           iMaxTryCount);
     if (!CQZUserInfoMgr::GetInstance()->IsDeviceExist(strCameraID)) {
         QZ_LOG(kLogName, enum_log_level_error, szSource, "GetCameraDeviceInfoByDeviceID Fail");
         return;
@@ -153,7 +154,8 @@ void CLogicCameraThread::DealReplayGetRazServerInfo(cJSON* pRoot, const QString&
     }
     const cJSON* pData = globalcJSON_GetDataObject(pRoot);
     if (!pData) {
-        QZ_LOG(kLogName, enum_log_level_error, szSource, "%s", "lpItemData == NULL || lpItemData->type != cJSON_Object");
+        QZ_LOG(kLogName, enum_log_level_error, szSource, "%s",
+               "lpItemData == NULL || lpItemData->type != cJSON_Object");
         RetryRaz(strCameraID, 20000, QString(), QString(), QString());
         return;
     }
@@ -186,7 +188,8 @@ void CLogicCameraThread::DealReplayPasswordQZ(cJSON* pRoot, const QString& strCa
     }
     const cJSON* pData = globalcJSON_GetDataObject(pRoot);
     if (!pData) {
-        QZ_LOG(kLogName, enum_log_level_error, szSource, "%s", "lpItemData == NULL || lpItemData->type != cJSON_Object");
+        QZ_LOG(kLogName, enum_log_level_error, szSource, "%s",
+               "lpItemData == NULL || lpItemData->type != cJSON_Object");
         RetryPassword(strCameraID);
         return;
     }
@@ -228,8 +231,9 @@ void CLogicCameraThread::RetryPassword(const QString& strCameraID) {
     NotifyPasswordResult(strCameraID, false, QString());
 }
 
-void CLogicCameraThread::NotifyRazServerResult(const QString& strCameraID, bool bSuccess, int iCode, const QString& strDid,
-                                               const QString& strInitString, const QString& strLicense) {
+void CLogicCameraThread::NotifyRazServerResult(const QString& strCameraID, bool bSuccess, int iCode,
+                                               const QString& strDid, const QString& strInitString,
+                                               const QString& strLicense) {
     QZ_LOG(kLogName, enum_log_level_info, "CLogicCameraThread::NotifyRazServerResult",
            "cameraid=%s,success=%s,errorcode=%d", qPrintable(strCameraID), BoolText(bSuccess), iCode);
     CPBaseCameraStateMgr::GetInstance()->OnRazServerInfoResult(strCameraID, bSuccess, iCode, strDid, strInitString,

@@ -5,9 +5,9 @@
 
 #include "CameraEngineStartup.h"
 #include "CameraResultFunc.h"
-#include "QZClientDAMgr.h"
 #include "CameraShowMgr.h"
 #include "GlobalHelper.h"
+#include "QZClientDAMgr.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
 #include "log/QZLog.h"
 #include "session/QZUserInfoMgr.h"
@@ -30,11 +30,16 @@ std::string Narrow(const QString& strText) {
 
 QString ConnectTypeName(int iMode) {
     switch (iMode) {
-    case pbase::PB_CONNECT_MODE_P2P: return QStringLiteral("P2P");
-    case pbase::PB_CONNECT_MODE_RELAY: return QStringLiteral("RELAY");
-    case pbase::PB_CONNECT_MODE_LAN: return QStringLiteral("LAN");
-    case pbase::PB_CONNECT_MODE_TCP: return QStringLiteral("TCP");
-    default: return QString();
+    case pbase::PB_CONNECT_MODE_P2P:
+        return QStringLiteral("P2P");
+    case pbase::PB_CONNECT_MODE_RELAY:
+        return QStringLiteral("RELAY");
+    case pbase::PB_CONNECT_MODE_LAN:
+        return QStringLiteral("LAN");
+    case pbase::PB_CONNECT_MODE_TCP:
+        return QStringLiteral("TCP");
+    default:
+        return QString();
     }
 }
 
@@ -50,18 +55,24 @@ bool STRU_PBASE_CAMERA_INFO::HasConnectInfo() const {
         return false;
     }
     switch (m_iDeviceIdType) {
-    case 0: return m_bRazAnswered;
+    case 0:
+        return m_bRazAnswered;
     case 1:
-    case 2: return !m_strInitString.isEmpty() && !m_strLicense.isEmpty();
-    default: return true;
+    case 2:
+        return !m_strInitString.isEmpty() && !m_strLicense.isEmpty();
+    default:
+        return true;
     }
 }
 
 QString STRU_PBASE_CAMERA_INFO::GetP2PTypeName() const {
     switch (m_iP2PType) {
-    case pbase::PB_P2P_TYPE_RAZ: return QStringLiteral("Raz");
-    case pbase::PB_P2P_TYPE_TUTK: return QStringLiteral("Tutk");
-    default: return QString();
+    case pbase::PB_P2P_TYPE_RAZ:
+        return QStringLiteral("Raz");
+    case pbase::PB_P2P_TYPE_TUTK:
+        return QStringLiteral("Tutk");
+    default:
+        return QString();
     }
 }
 
@@ -88,10 +99,13 @@ CPBaseCameraStateMgr::CPBaseCameraStateMgr(pbase::PBase* pEngine)
     const auto queued = Qt::QueuedConnection;
     connect(this, &CPBaseCameraStateMgr::signal_onCameraState, this, &CPBaseCameraStateMgr::slot_onCameraState, queued);
     connect(this, &CPBaseCameraStateMgr::signal_onPBError, this, &CPBaseCameraStateMgr::slot_onPBError, queued);
-    connect(this, &CPBaseCameraStateMgr::signal_onConnectResult, this, &CPBaseCameraStateMgr::slot_onConnectResult, queued);
+    connect(this, &CPBaseCameraStateMgr::signal_onConnectResult, this, &CPBaseCameraStateMgr::slot_onConnectResult,
+            queued);
     connect(this, &CPBaseCameraStateMgr::signal_IsCameraOff, this, &CPBaseCameraStateMgr::slot_IsCameraOff, queued);
-    connect(this, &CPBaseCameraStateMgr::signal_OnResultCallAPI, this, &CPBaseCameraStateMgr::slot_OnResultCallAPI, queued);
-    connect(this, &CPBaseCameraStateMgr::signal_PTZDirectionBorder, this, &CPBaseCameraStateMgr::slot_PTZDirectionBorder);
+    connect(this, &CPBaseCameraStateMgr::signal_OnResultCallAPI, this, &CPBaseCameraStateMgr::slot_OnResultCallAPI,
+            queued);
+    connect(this, &CPBaseCameraStateMgr::signal_PTZDirectionBorder, this,
+            &CPBaseCameraStateMgr::slot_PTZDirectionBorder);
     connect(this, &CPBaseCameraStateMgr::signal_OnSetTFStatCur, this, &CPBaseCameraStateMgr::slot_OnSetTFStatCur);
     connect(this, &CPBaseCameraStateMgr::signal_OnGetVideoRecordInfo, this,
             &CPBaseCameraStateMgr::slot_OnGetVideoRecordInfo, queued);
@@ -110,9 +124,12 @@ CPBaseCameraStateMgr::~CPBaseCameraStateMgr() = default;
 
 int CPBaseCameraStateMgr::MapVideoQuality(int iQuality) {
     switch (iQuality) {
-    case 2: return pbase::PB_VIDEO_QUALITY_SD;
-    case 3: return pbase::PB_VIDEO_QUALITY_HD;
-    default: return pbase::PB_VIDEO_QUALITY_AUTO;
+    case 2:
+        return pbase::PB_VIDEO_QUALITY_SD;
+    case 3:
+        return pbase::PB_VIDEO_QUALITY_HD;
+    default:
+        return pbase::PB_VIDEO_QUALITY_AUTO;
     }
 }
 
@@ -311,8 +328,8 @@ void CPBaseCameraStateMgr::OnRazServerInfoResult(QString strDeviceID, bool bSucc
         if (bTile) {
             NotifyError(strDeviceID, false, QStringLiteral("get tnpinfo fail"), DEF_PBASE_ERROR_RAZINFO_UNAVAILABLE);
         }
-        ShowRenewTip(strDeviceID,
-                     bRazKind && !bTile ? DEF_PBASE_ERROR_NO_RAZINFO : DEF_PBASE_ERROR_RAZINFO_UNAVAILABLE, QString());
+        ShowRenewTip(strDeviceID, bRazKind && !bTile ? DEF_PBASE_ERROR_NO_RAZINFO : DEF_PBASE_ERROR_RAZINFO_UNAVAILABLE,
+                     QString());
         return;
     }
     if (strCachedDid.isEmpty() || strCachedInitString.isEmpty() || strCachedLicense.isEmpty()) {
@@ -492,10 +509,10 @@ void CPBaseCameraStateMgr::CallPBStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_
         iQuality = MapVideoQuality(pInfo->m_iVideoQuality);
     }
     const std::string strPBaseID = Narrow(pInfo->m_strPBaseID);
-    const int iResult = pState->m_bSDCardPlayback
-                            ? m_pPBase->startVideo(strPBaseID, i64StartTime, iQuality,
-                                                   CCameraResultFunc::OnResultFuncStartVideo)
-                            : m_pPBase->startLiveVideo(strPBaseID, iQuality, CCameraResultFunc::OnResultFuncStartVideo);
+    const int iResult =
+        pState->m_bSDCardPlayback
+            ? m_pPBase->startVideo(strPBaseID, i64StartTime, iQuality, CCameraResultFunc::OnResultFuncStartVideo)
+            : m_pPBase->startLiveVideo(strPBaseID, iQuality, CCameraResultFunc::OnResultFuncStartVideo);
     pState->m_bRestored = false;
     if (iResult < 0) {
         pState->m_ePBaseStartVideoResult = enum_pbase_start_video_refused;
@@ -507,8 +524,9 @@ void CPBaseCameraStateMgr::PauseVideo(STRU_PBASE_CAMERA_STATE* pState) {
     Log(enum_log_level_info, "PauseVideo", "curid=%s", pState->m_strDeviceID);
     STRU_PBASE_CAMERA_INFO* pInfo = GetCameraStateByDeviceID(pState->m_strDeviceID);
     if (!pInfo) {
-        QZ_LOG(kLogName, enum_log_level_error, "PauseVideo GetCameraStateByDeviceID error CPBaseCameraStateMgr::PauseVideo",
-               "curid=%s", qPrintable(pState->m_strDeviceID));
+        QZ_LOG(kLogName, enum_log_level_error,
+               "PauseVideo GetCameraStateByDeviceID error CPBaseCameraStateMgr::PauseVideo", "curid=%s",
+               qPrintable(pState->m_strDeviceID));
         return;
     }
     const int iStart = pState->m_ePBaseStartVideoResult;
@@ -557,7 +575,8 @@ void CPBaseCameraStateMgr::SetVideoResolution(QString strDeviceID, int iQuality)
 }
 
 void CPBaseCameraStateMgr::SetPlaybackSpeed(STRU_PBASE_CAMERA_STATE* pState, int iSpeed) {
-    m_pPBase->setPlaybackSpeed(pState->m_strPBaseCameraID, uint32_t(iSpeed), CCameraResultFunc::OnSetPlaybackSpeedResultFunc);
+    m_pPBase->setPlaybackSpeed(pState->m_strPBaseCameraID, uint32_t(iSpeed),
+                               CCameraResultFunc::OnSetPlaybackSpeedResultFunc);
 }
 
 // ---- Sound ----------------------------------------------------------------------------------------------
@@ -668,8 +687,8 @@ void CPBaseCameraStateMgr::SetResolutionPolicy(const STRU_APP_P2P_CONFIG& policy
             values[3 + 2 * i] = period.end.hour() * 3600 + period.end.minute() * 60 + period.end.second();
         }
     }
-    m_pPBase->setResolutionPolicy(values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7],
-                                  values[8], values[9], values[10], values[11]);
+    m_pPBase->setResolutionPolicy(values[0], values[1], values[2], values[3], values[4], values[5], values[6],
+                                  values[7], values[8], values[9], values[10], values[11]);
 }
 
 void CPBaseCameraStateMgr::ApplyAppP2PConfig() {
@@ -687,8 +706,9 @@ void CPBaseCameraStateMgr::ApplyAppP2PConfig() {
         }
         return true;
     };
-    if (m_bPolicyApplied && config.valid == m_stAppliedPolicy.valid && config.normal_rate == m_stAppliedPolicy.normal_rate &&
-        config.peak_rate == m_stAppliedPolicy.peak_rate && samePeriods(config, m_stAppliedPolicy)) {
+    if (m_bPolicyApplied && config.valid == m_stAppliedPolicy.valid &&
+        config.normal_rate == m_stAppliedPolicy.normal_rate && config.peak_rate == m_stAppliedPolicy.peak_rate &&
+        samePeriods(config, m_stAppliedPolicy)) {
         return;
     }
     SetResolutionPolicy(config);
@@ -755,7 +775,8 @@ void CPBaseCameraStateMgr::NotifyError(const QString& strDeviceID, bool bOffline
 }
 
 void CPBaseCameraStateMgr::ShowRenewTip(const QString& strDeviceID, int iCode, const QString& strVersion) {
-    if (auto* pCloud = globalGetInterface<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE)) {
+    if (auto* pCloud =
+            globalGetInterface<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE)) {
         pCloud->ShowRenewTip(strDeviceID, iCode, strVersion);
     }
 }
@@ -763,8 +784,8 @@ void CPBaseCameraStateMgr::ShowRenewTip(const QString& strDeviceID, int iCode, c
 // ---- Engine callbacks (engine threads) -------------------------------------------------------------------
 
 void CPBaseCameraStateMgr::onCameraState(const std::string& cameraID, int state) {
-    QZ_LOG(kLogName, enum_log_level_info, "CPBaseCameraStateMgr::onCameraState", "PBaseID=%s, state=%d", cameraID.c_str(),
-           state);
+    QZ_LOG(kLogName, enum_log_level_info, "CPBaseCameraStateMgr::onCameraState", "PBaseID=%s, state=%d",
+           cameraID.c_str(), state);
     emit signal_onCameraState(QString::fromStdString(cameraID), state);
 }
 
@@ -775,8 +796,8 @@ void CPBaseCameraStateMgr::onPBError(const std::string& cameraID, int errorCode)
 }
 
 void CPBaseCameraStateMgr::onConnectResult(const std::string& cameraID, int result, bool doConnect) {
-    QZ_LOG(kLogName, enum_log_level_info, "CPBaseCameraStateMgr::onConnectResult", "cameraID=%s, result=%d, , doConnect=%s",
-           cameraID.c_str(), result, doConnect ? "true" : "false");
+    QZ_LOG(kLogName, enum_log_level_info, "CPBaseCameraStateMgr::onConnectResult",
+           "cameraID=%s, result=%d, , doConnect=%s", cameraID.c_str(), result, doConnect ? "true" : "false");
     emit signal_onConnectResult(QString::fromStdString(cameraID), result, doConnect);
 }
 
@@ -788,7 +809,8 @@ void CPBaseCameraStateMgr::onVideoFrameReadyForRender(pbase::PBMediaFrame* frame
         STRU_PBASE_CAMERA_STATE* pState = item.m_pPBaseCameraStateCur;
         pState->m_i64FrameValue = frame->timestamp;
         if (pState->m_bPBErrorSeen.exchange(false)) {
-            Log(enum_log_level_info, "onVideoFrameReadyForRender", "get video after pberror(curid=%s)", pState->m_strDeviceID);
+            Log(enum_log_level_info, "onVideoFrameReadyForRender", "get video after pberror(curid=%s)",
+                pState->m_strDeviceID);
             pState->m_iStartRetries = 0;
         }
         const int iOldX = pState->m_iPTZBorderX.exchange(frame->frameBit5);

@@ -27,15 +27,15 @@ const int kVideoPageCloudWatch = 3;
 }  // namespace
 
 STRU_CLOUDSTORAGEBUY_AMOUNT globalCalcCloudStorageBuyAmount(int iPrice, bool bCoupon, int iCouponType,
-                                                           int iCouponDiscount) {
+                                                            int iCouponDiscount) {
     STRU_CLOUDSTORAGEBUY_AMOUNT amount;
     if (!bCoupon) {
         amount.iPay = iPrice;
         return amount;
     }
     const qint64 i64Price = iPrice;
-    qint64 i64Pay = iCouponType == kCouponTypeFixedPrice ? qMin<qint64>(iCouponDiscount, i64Price)
-                                                         : i64Price - iCouponDiscount;
+    qint64 i64Pay =
+        iCouponType == kCouponTypeFixedPrice ? qMin<qint64>(iCouponDiscount, i64Price) : i64Price - iCouponDiscount;
     i64Pay = qMax<qint64>(1, i64Pay);
     amount.iPay = int(i64Pay);
     amount.iSaving = int(qMax<qint64>(0, i64Price - i64Pay));

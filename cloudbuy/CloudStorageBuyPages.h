@@ -27,7 +27,7 @@ struct STRU_CLOUDSTORAGEBUY_AMOUNT {
     int iSaving = 0;
 };
 STRU_CLOUDSTORAGEBUY_AMOUNT globalCalcCloudStorageBuyAmount(int iPrice, bool bCoupon, int iCouponType,
-                                                           int iCouponDiscount);
+                                                            int iCouponDiscount);
 
 // Opens the cloud recordings of a camera after a purchase: the cloud playback logic (id 19) starts
 // watching it and the video area (id 14) switches to the cloud-watch page, which deletes the purchase

@@ -81,9 +81,9 @@ CUICloudStorageBuyProductsDeviceItem::CUICloudStorageBuyProductsDeviceItem(QWidg
     m_pPinIcon = new QWidget(pBk);
     m_pPinIcon->setObjectName(QStringLiteral("widget"));
     m_pPinIcon->setFixedHeight(20);
-    m_pPinIcon->setStyleSheet(QStringLiteral(
-        "QWidget#widget{background-image: url(:/QZClient/Resources/devicelist_item_needpincode.png);"
-        "background-position: center; background-repeat: no-repeat;}"));
+    m_pPinIcon->setStyleSheet(
+        QStringLiteral("QWidget#widget{background-image: url(:/QZClient/Resources/devicelist_item_needpincode.png);"
+                       "background-position: center; background-repeat: no-repeat;}"));
     m_pPinIcon->setAttribute(Qt::WA_StyledBackground);
     m_pPinIcon->hide();
     pBkLayout->addWidget(m_pPinIcon);
@@ -112,7 +112,7 @@ void CUICloudStorageBuyProductsDeviceItem::LoadBackground() {
     } else {
         m_imageBk = pImages->GetGroupBkImg(kDefaultImageDeviceRow);
         pImages->ConnectResult(DEF_FRAMEIMG_KIND_DEVICELISTITEM, this,
-                               QStringLiteral(SLOT(slot_updateDeviceListItemBKImg(QString,QImage))));
+                               QStringLiteral(SLOT(slot_updateDeviceListItemBKImg(QString, QImage))));
         pImages->RequestBkImg(DEF_FRAMEIMG_KIND_DEVICELISTITEM, m_device.uid);
     }
     update();
@@ -292,9 +292,9 @@ CUICloudStorageBuyProductsPriceItem::CUICloudStorageBuyProductsPriceItem(QWidget
     auto* pMain = new QWidget(this);
     pMain->setObjectName(QStringLiteral("widget_main_CloudStorageBuyPriceItem"));
     pMain->setAttribute(Qt::WA_StyledBackground);
-    pMain->setStyleSheet(QStringLiteral(
-        "QWidget#widget_main_CloudStorageBuyPriceItem{border-image: "
-        "url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_productservicetime_bk.png);}"));
+    pMain->setStyleSheet(
+        QStringLiteral("QWidget#widget_main_CloudStorageBuyPriceItem{border-image: "
+                       "url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_productservicetime_bk.png);}"));
     pLayout->addWidget(pMain);
     auto* pMainLayout = new QVBoxLayout(pMain);
     pMainLayout->setContentsMargins(0, 0, 0, 0);

@@ -62,22 +62,25 @@ CUICloudStorageBuyProductsBanner::CUICloudStorageBuyProductsBanner(QWidget* pPar
     m_pLayout->setContentsMargins(0, 0, 20, 10);
     m_pLayout->setAlignment(Qt::AlignRight | Qt::AlignBottom);
     if (ILogicWebImageCache* pCache = WebImageCache()) {
-        pCache->ConnectResult(this, QStringLiteral(SLOT(slot_WebImageDownloadResult(bool,QString,QImage))), true);
+        pCache->ConnectResult(this, QStringLiteral(SLOT(slot_WebImageDownloadResult(bool, QString, QImage))), true);
     }
     LoadItems();
 }
 
 CUICloudStorageBuyProductsBanner::~CUICloudStorageBuyProductsBanner() {
     if (ILogicWebImageCache* pCache = WebImageCache()) {
-        pCache->ConnectResult(this, QStringLiteral(SLOT(slot_WebImageDownloadResult(bool,QString,QImage))), false);
+        pCache->ConnectResult(this, QStringLiteral(SLOT(slot_WebImageDownloadResult(bool, QString, QImage))), false);
     }
 }
 
 void CUICloudStorageBuyProductsBanner::LoadItems() {
     const QJsonDocument document = QJsonDocument::fromJson(g_strAppConfigJson.toUtf8());
-    const QJsonValue images =
-        document.object().value(QLatin1String("data")).toObject().value(QLatin1String("cloud_storage")).toObject().value(
-            QLatin1String("images"));
+    const QJsonValue images = document.object()
+                                  .value(QLatin1String("data"))
+                                  .toObject()
+                                  .value(QLatin1String("cloud_storage"))
+                                  .toObject()
+                                  .value(QLatin1String("images"));
     if (!images.isArray()) {
         return;
     }
@@ -110,10 +113,11 @@ void CUICloudStorageBuyProductsBanner::LoadItems() {
         pButton->setFixedSize(8, 8);
         pButton->setCheckable(true);
         pButton->setAutoExclusive(true);
-        pButton->setStyleSheet(QStringLiteral(
-            "QPushButton{border-image: url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_banner_round_unchecked.png);}"
-            "QPushButton:checked{border-image: "
-            "url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_banner_round_checked.png);}"));
+        pButton->setStyleSheet(
+            QStringLiteral("QPushButton{border-image: "
+                           "url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_banner_round_unchecked.png);}"
+                           "QPushButton:checked{border-image: "
+                           "url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_banner_round_checked.png);}"));
         pButton->installEventFilter(this);
         m_pLayout->addWidget(pButton);
         item.pIndicator = pButton;

@@ -75,8 +75,7 @@ void CCloudStorageBuyScrollLeftRight::slot_btnClickNext() {
         return;
     }
     const int iStart = Step() * (m_iIndex + m_iVisibleCount) - m_iSpacing;
-    const int iTarget =
-        iStart + qMin(m_iVisibleCount, int(m_listItems.size()) - m_iIndex - m_iVisibleCount) * Step();
+    const int iTarget = iStart + qMin(m_iVisibleCount, int(m_listItems.size()) - m_iIndex - m_iVisibleCount) * Step();
     StartAnimation(iStart, iTarget);
 }
 

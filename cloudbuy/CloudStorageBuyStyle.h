@@ -5,8 +5,8 @@
 #include <QFont>
 #include <QPainter>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <QStyleOption>
+#include <QVBoxLayout>
 #include <QWidget>
 
 inline QFont globalCloudStorageBuyFont(int iPixelSize) {
@@ -20,11 +20,11 @@ inline void globalCloudStorageBuyStyleGreenButton(QPushButton* pButton) {
     pButton->setFixedSize(290, 38);
     pButton->setCursor(Qt::PointingHandCursor);
     pButton->setFont(globalCloudStorageBuyFont(15));
-    pButton->setStyleSheet(QStringLiteral(
-        "QPushButton{background-color:#30C67E; border-radius:19px; color:white;}"
-        "QPushButton:hover{background-color:#38DA8C;}"
-        "QPushButton:pressed{background-color:#29AA6C;}"
-        "QPushButton:disabled{background-color:rgba(0,202,119,50%);}"));
+    pButton->setStyleSheet(
+        QStringLiteral("QPushButton{background-color:#30C67E; border-radius:19px; color:white;}"
+                       "QPushButton:hover{background-color:#38DA8C;}"
+                       "QPushButton:pressed{background-color:#29AA6C;}"
+                       "QPushButton:disabled{background-color:rgba(0,202,119,50%);}"));
 }
 
 // The 26 x 26 back arrow at the top left of a page.
@@ -33,11 +33,11 @@ inline QPushButton* globalCloudStorageBuyMakeBackButton(QWidget* pParent) {
     pButton->setObjectName(QStringLiteral("pushButton_back"));
     pButton->setFixedSize(26, 26);
     pButton->setCursor(Qt::PointingHandCursor);
-    pButton->setStyleSheet(QStringLiteral(
-        "QPushButton{border-image: "
-        "url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_product_leftright_leftnormal.png);}"
-        "QPushButton:hover{border-image: "
-        "url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_product_leftright_lefthover.png);}"));
+    pButton->setStyleSheet(
+        QStringLiteral("QPushButton{border-image: "
+                       "url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_product_leftright_leftnormal.png);}"
+                       "QPushButton:hover{border-image: "
+                       "url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_product_leftright_lefthover.png);}"));
     return pButton;
 }
 
@@ -67,9 +67,9 @@ inline QVBoxLayout* globalCloudStorageBuyMakePopupBody(QWidget* pPopup, QPushBut
     pClose->setFixedSize(18, 18);
     pClose->setFocusPolicy(Qt::NoFocus);
     pClose->setCursor(Qt::PointingHandCursor);
-    pClose->setStyleSheet(QStringLiteral(
-        "QPushButton{border-image: url(:/QZClient/Resources/popwnd_btn_close.png) 0 18 0 0;}"
-        "QPushButton:hover{border-image: url(:/QZClient/Resources/popwnd_btn_close.png) 0 0 0 18;}"));
+    pClose->setStyleSheet(
+        QStringLiteral("QPushButton{border-image: url(:/QZClient/Resources/popwnd_btn_close.png) 0 18 0 0;}"
+                       "QPushButton:hover{border-image: url(:/QZClient/Resources/popwnd_btn_close.png) 0 0 0 18;}"));
     pLayout->addWidget(pClose, 0, Qt::AlignRight);
     *ppClose = pClose;
     return pLayout;

@@ -80,8 +80,8 @@ bool ReadInt(const cJSON* pObject, const char* szName, int& iValue) {
     if (!globalcJSON_GetDouble(pObject, szName, dValue) || std::isnan(dValue)) {
         return false;
     }
-    iValue = int(qBound(double(std::numeric_limits<int>::min()), std::trunc(dValue),
-                        double(std::numeric_limits<int>::max())));
+    iValue = int(
+        qBound(double(std::numeric_limits<int>::min()), std::trunc(dValue), double(std::numeric_limits<int>::max())));
     return true;
 }
 
@@ -147,15 +147,16 @@ void CLogicCloudStorageBuy::SendHttpOrderPaymentProducts(int iSeq) {
                 QStringLiteral(DEF_QZHTTP_REQUEST_URL_QuZenV5OrderPaymentProducts), true, context);
 }
 
-void CLogicCloudStorageBuy::PostHttpV5OrderPaymentOrderGenerate(QString strUid, QString strServiceCode,
-                                                                int iProductId, int iMode, int iSeq) {
+void CLogicCloudStorageBuy::PostHttpV5OrderPaymentOrderGenerate(QString strUid, QString strServiceCode, int iProductId,
+                                                                int iMode, int iSeq) {
     STRU_HTTP_REQUEST_CONTEXT context;
     context.var1 = iMode;
     context.var2 = iSeq;
     context.var3 = strUid;
     typeQueryItemList items;
     if (iMode == enum_cloudstoragebuy_ordermode_product) {
-        items = Items({{"uid", strUid}, {"productid", QString::number(iProductId)}, {"currency", QStringLiteral("USD")}});
+        items =
+            Items({{"uid", strUid}, {"productid", QString::number(iProductId)}, {"currency", QStringLiteral("USD")}});
     } else {
         // The service code travels as "password", which the request log redacts.
         items = Items({{"uid", strUid},
@@ -398,8 +399,7 @@ void CLogicCloudStorageBuy::DealHttpV5OrderPaymentOrderGenerate(cJSON* pRoot,
     }
 }
 
-void CLogicCloudStorageBuy::DealHttpV5CloudStorageChargeCoupon(cJSON* pRoot,
-                                                               const STRU_HTTP_REQUEST_CONTEXT& context) {
+void CLogicCloudStorageBuy::DealHttpV5CloudStorageChargeCoupon(cJSON* pRoot, const STRU_HTTP_REQUEST_CONTEXT& context) {
     const char* szSource = "CLogicCloudStorageBuy::DealHttpV5CloudStorageChargeCoupon";
     bool bOk = false;
     typeCloudStorageBuyCouponList listCoupons;

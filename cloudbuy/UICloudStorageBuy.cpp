@@ -20,8 +20,8 @@
 #include "QZClientDAMgr.h"
 #include "QZCommonShowDlg.h"
 #include "QZCommonShowLoadingWidget.h"
-#include "interface/IUICloudStorageList.h"
 #include "StartupGlobals.h"
+#include "interface/IUICloudStorageList.h"
 
 namespace {
 
@@ -218,8 +218,9 @@ bool CUICloudStorageBuy::IsLatest(const QString& strTag, int iSeq) const {
 
 bool CUICloudStorageBuy::ShowMessage(const QString& strText, const QString& strOkText, bool bCancel, int* pResult) {
     QPointer<CUICloudStorageBuy> pSelf(this);
-    auto* pDlg = new CQZCommonShowDlg(strText, DEF_COMMONDLG_BUTTON_OK | (bCancel ? DEF_COMMONDLG_BUTTON_CANCEL : 0),
-                                      this, strOkText, QString(), QString(), true, DEF_COMMONDLG_CHECK_HIDDEN, QString());
+    auto* pDlg =
+        new CQZCommonShowDlg(strText, DEF_COMMONDLG_BUTTON_OK | (bCancel ? DEF_COMMONDLG_BUTTON_CANCEL : 0), this,
+                             strOkText, QString(), QString(), true, DEF_COMMONDLG_CHECK_HIDDEN, QString());
     QPointer<CQZCommonShowDlg> pGuard(pDlg);
     pDlg->setGeometry(globalCalcPopupRect(pDlg, this));
     pDlg->exec();

@@ -90,8 +90,8 @@ void CUICloudStorageBuyChargeUse::SetupForm() {
     m_pEditCode->setFixedSize(564, 40);
     m_pEditCode->setMaxLength(kCodeLength);
     m_pEditCode->setFont(globalCloudStorageBuyFont(16));
-    m_pEditCode->setStyleSheet(QStringLiteral(
-        "QLineEdit{border: 1px solid rgb(220,220,220); border-radius: 3px; padding-left: 10px;}"));
+    m_pEditCode->setStyleSheet(
+        QStringLiteral("QLineEdit{border: 1px solid rgb(220,220,220); border-radius: 3px; padding-left: 10px;}"));
     pLayout->addWidget(m_pEditCode, 0, Qt::AlignHCenter);
 
     auto* pNotesBox = new QWidget(this);
@@ -131,10 +131,10 @@ void CUICloudStorageBuyChargeUse::RetranslateUi() {
     m_pLabelCodeCaption->setText(tr("服务码："));
     m_pEditCode->setPlaceholderText(tr("请输入18位服务码"));
     QString strNotes;
-    for (const char* szLine : {QT_TR_NOOP("服务说明："),
-                               QT_TR_NOOP("1、使用云存储服务，每台设备至少需要4M带宽，请确保您的网络符合要求"),
-                               QT_TR_NOOP("2、如您暂停使用云存储，服务时间不延长"),
-                               QT_TR_NOOP("3、云存储服务和账号绑定， 拥有云存储服务的设备绑定至新账号时将无法继续享受服务")}) {
+    for (const char* szLine :
+         {QT_TR_NOOP("服务说明："), QT_TR_NOOP("1、使用云存储服务，每台设备至少需要4M带宽，请确保您的网络符合要求"),
+          QT_TR_NOOP("2、如您暂停使用云存储，服务时间不延长"),
+          QT_TR_NOOP("3、云存储服务和账号绑定， 拥有云存储服务的设备绑定至新账号时将无法继续享受服务")}) {
         strNotes += QStringLiteral("<p style=\"margin:0;\">%1</p>").arg(tr(szLine).toHtmlEscaped());
     }
     m_pNotes->setHtml(QStringLiteral("<div style=\"font-size:10pt; color:#666666;\">%1</div>").arg(strNotes));

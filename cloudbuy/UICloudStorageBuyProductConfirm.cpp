@@ -24,10 +24,11 @@ const int kCouponsVisible = 2;
 const int kCouponSpacing = 13;
 
 QString ToggleStyle(const char* szImage) {
-    return QStringLiteral("QPushButton{border:none; background: transparent; padding-right: 20px; "
-                          "color: rgb(101,101,101); font-size: 14px; "
-                          "background-image: url(:/QZClient/Resources/CloudStorageBuy/%1); "
-                          "background-repeat: no-repeat; background-position: right center;}")
+    return QStringLiteral(
+               "QPushButton{border:none; background: transparent; padding-right: 20px; "
+               "color: rgb(101,101,101); font-size: 14px; "
+               "background-image: url(:/QZClient/Resources/CloudStorageBuy/%1); "
+               "background-repeat: no-repeat; background-position: right center;}")
         .arg(QLatin1String(szImage));
 }
 
@@ -55,9 +56,9 @@ void CUICloudStorageBuyProductConfirm::SetupForm() {
     pOrderBox->setObjectName(QStringLiteral("widget_order"));
     pOrderBox->setFixedSize(553, 162);
     pOrderBox->setAttribute(Qt::WA_StyledBackground);
-    pOrderBox->setStyleSheet(QStringLiteral(
-        "QWidget#widget_order{background-color: rgb(248,247,247); border-radius: 5px;}"
-        "QLabel{color: rgb(101,101,101);}"));
+    pOrderBox->setStyleSheet(
+        QStringLiteral("QWidget#widget_order{background-color: rgb(248,247,247); border-radius: 5px;}"
+                       "QLabel{color: rgb(101,101,101);}"));
     auto* pOrderLayout = new QVBoxLayout(pOrderBox);
     pOrderLayout->setContentsMargins(30, 20, 30, 20);
     pOrderLayout->setSpacing(10);
@@ -196,7 +197,7 @@ void CUICloudStorageBuyProductConfirm::UpdateOrderBox() {
 
 QList<CUICloudStorageBuyCouponItem*> CUICloudStorageBuyProductConfirm::GetCouponItems() const {
     return m_pCouponRow->GetContentWidget()->findChildren<CUICloudStorageBuyCouponItem*>(QString(),
-                                                                                       Qt::FindDirectChildrenOnly);
+                                                                                         Qt::FindDirectChildrenOnly);
 }
 
 void CUICloudStorageBuyProductConfirm::SetCoupons(const typeCloudStorageBuyCouponList& listCoupons) {
@@ -246,18 +247,19 @@ void CUICloudStorageBuyProductConfirm::UpdateAmount() {
     const bool bCoupon = m_pChosen != nullptr;
     const STRU_CLOUDSTORAGEBUY_COUPON coupon = bCoupon ? m_pChosen->GetCoupon() : STRU_CLOUDSTORAGEBUY_COUPON();
     // The list price of the plan is the base; the service computes the same amount from the order.
-    const STRU_CLOUDSTORAGEBUY_AMOUNT amount = globalCalcCloudStorageBuyAmount(
-        m_product.product_price, bCoupon, coupon.coupon_type, coupon.coupon_discount);
+    const STRU_CLOUDSTORAGEBUY_AMOUNT amount =
+        globalCalcCloudStorageBuyAmount(m_product.product_price, bCoupon, coupon.coupon_type, coupon.coupon_discount);
     m_iAmount = amount.iPay;
-    m_pLabelPriceTotal->setText(tr("lang_keyword_cloudstoragebuyproductconfirmneedprice").arg(globalFormatCents(m_iAmount)));
-    m_pLabelDiscount->setText(bCoupon ? tr("lang_keyword_cloudstoragebuyproductconfirmdiscountsame")
-                                            .arg(globalFormatCents(amount.iSaving))
-                                      : tr("lang_keyword_cloudstoragebuyproductconfirmdiscount"));
+    m_pLabelPriceTotal->setText(
+        tr("lang_keyword_cloudstoragebuyproductconfirmneedprice").arg(globalFormatCents(m_iAmount)));
+    m_pLabelDiscount->setText(
+        bCoupon ? tr("lang_keyword_cloudstoragebuyproductconfirmdiscountsame").arg(globalFormatCents(amount.iSaving))
+                : tr("lang_keyword_cloudstoragebuyproductconfirmdiscount"));
 }
 
 void CUICloudStorageBuyProductConfirm::SetToggleLook(bool bShown) {
-    m_pBtnShowCoupon->setStyleSheet(ToggleStyle(bShown ? "cloudstoragebuy_coupon_hidecoupon.png"
-                                                       : "cloudstoragebuy_coupon_showcoupon.png"));
+    m_pBtnShowCoupon->setStyleSheet(
+        ToggleStyle(bShown ? "cloudstoragebuy_coupon_hidecoupon.png" : "cloudstoragebuy_coupon_showcoupon.png"));
 }
 
 void CUICloudStorageBuyProductConfirm::slot_btnClickCoupon() {

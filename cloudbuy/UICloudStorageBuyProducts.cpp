@@ -198,13 +198,13 @@ void CUICloudStorageBuyProducts::SetupForm() {
     m_pCheckAgree->setObjectName(QStringLiteral("checkBox"));
     m_pCheckAgree->setCursor(Qt::PointingHandCursor);
     m_pCheckAgree->setFont(globalCloudStorageBuyFont(13));
-    m_pCheckAgree->setStyleSheet(QStringLiteral(
-        "QCheckBox{color: rgb(142,142,142);}"
-        "QCheckBox::indicator{width:16px; height:16px;}"
-        "QCheckBox::indicator:unchecked{image: "
-        "url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_checkbox_uncheck.png);}"
-        "QCheckBox::indicator:checked{image: "
-        "url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_checkbox_checked.png);}"));
+    m_pCheckAgree->setStyleSheet(
+        QStringLiteral("QCheckBox{color: rgb(142,142,142);}"
+                       "QCheckBox::indicator{width:16px; height:16px;}"
+                       "QCheckBox::indicator:unchecked{image: "
+                       "url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_checkbox_uncheck.png);}"
+                       "QCheckBox::indicator:checked{image: "
+                       "url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_checkbox_checked.png);}"));
     pAgreeLayout->addWidget(m_pCheckAgree);
     m_pBtnAgreement = new QPushButton(pColumn);
     m_pBtnAgreement->setObjectName(QStringLiteral("pushButton_fuwuxieyi"));
@@ -234,14 +234,13 @@ void CUICloudStorageBuyProducts::RetranslateUi() {
     m_pNoteDays->setText(tr("滚动记录所选天数的移动视频到云端"));
     m_pTitlePrice->setText(tr("选择服务时长"));
     QString strNotes;
-    for (const char* szLine : {QT_TR_NOOP("服务说明："),
-                               QT_TR_NOOP("1、使用云存储服务，每台设备至少需要4M带宽，请确保您的网络符合要求"),
-                               QT_TR_NOOP("2、如您暂停使用云存储，服务时间不延长"),
-                               QT_TR_NOOP("3、云存储服务和账号绑定， 拥有云存储服务的设备绑定至新账号时将无法继续享受服务")}) {
+    for (const char* szLine :
+         {QT_TR_NOOP("服务说明："), QT_TR_NOOP("1、使用云存储服务，每台设备至少需要4M带宽，请确保您的网络符合要求"),
+          QT_TR_NOOP("2、如您暂停使用云存储，服务时间不延长"),
+          QT_TR_NOOP("3、云存储服务和账号绑定， 拥有云存储服务的设备绑定至新账号时将无法继续享受服务")}) {
         strNotes += QStringLiteral("<p style=\"margin:0;\">%1</p>").arg(tr(szLine).toHtmlEscaped());
     }
-    m_pNotes->setHtml(
-        QStringLiteral("<div style=\"font-size:10pt; color:#666666;\">%1</div>").arg(strNotes));
+    m_pNotes->setHtml(QStringLiteral("<div style=\"font-size:10pt; color:#666666;\">%1</div>").arg(strNotes));
     m_pBtnDetail->setText(tr("查看详情>"));
     m_pCheckAgree->setText(tr("我已同意"));
     m_pBtnAgreement->setText(tr("《服务协议》"));

@@ -15,10 +15,10 @@
 #include "GlobalClock.h"
 #include "GlobalCrypto.h"
 #include "GlobalHelper.h"
-#include "http/ApiUrl.h"
-#include "RegionLanguageMgr.h"
 #include "QZClientDAMgr.h"
+#include "RegionLanguageMgr.h"
 #include "UICloudStorageBuy.h"
+#include "http/ApiUrl.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
@@ -79,8 +79,8 @@ void CUICloudStorageBuyScanQRCode::SetupForm() {
     m_pBtnRefresh->setObjectName(QStringLiteral("pushButton_refresh"));
     m_pBtnRefresh->setCursor(Qt::PointingHandCursor);
     m_pBtnRefresh->setFont(globalCloudStorageBuyFont(16));
-    m_pBtnRefresh->setStyleSheet(QStringLiteral(
-        "QPushButton{border:none; border-bottom: 1px solid rgb(59,115,175); color: rgb(59,115,175);}"));
+    m_pBtnRefresh->setStyleSheet(
+        QStringLiteral("QPushButton{border:none; border-bottom: 1px solid rgb(59,115,175); color: rgb(59,115,175);}"));
     pAreaLayout->addWidget(m_pBtnRefresh, 0, Qt::AlignCenter);
     pLayout->addWidget(m_pQRCodeArea, 0, Qt::AlignHCenter);
 
@@ -136,8 +136,9 @@ void CUICloudStorageBuyScanQRCode::BuildPayUrl() {
     if (!m_coupon.coupon_code.isEmpty()) {
         strSigned += QStringLiteral("&couponcode=") + m_coupon.coupon_code;
     }
-    const QByteArray key = (QString::fromStdWString(user.token) + QLatin1Char('&') +
-                            QString::fromStdWString(user.token_secret)).toLatin1();
+    const QByteArray key =
+        (QString::fromStdWString(user.token) + QLatin1Char('&') + QString::fromStdWString(user.token_secret))
+            .toLatin1();
     const QString strHmac = globalHmacSign(key, strSigned.toLatin1(), true);
 
     // In the address the once-encoded subject is encoded again, as any item value is.

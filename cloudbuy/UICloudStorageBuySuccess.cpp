@@ -13,9 +13,7 @@
 #include "interface/IUICloudStorageBuy.h"
 #include "session/QZUserInfoMgr.h"
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 CUICloudStorageBuySuccess::CUICloudStorageBuySuccess(QWidget* pParent) : QWidget(pParent) {
     SetupForm();
@@ -106,9 +104,9 @@ void CUICloudStorageBuySuccess::UpdateLabels() {
         return;
     }
     m_pLabelOrderCode->setText(tr("lang_keyword_cloudstoragebuysuccessordernumber").arg(m_order.order_code));
-    m_pLabelOrderTime->setText(tr("lang_keyword_cloudstoragebuysuccessordertime")
-                                   .arg(QDateTime::fromSecsSinceEpoch(m_order.create_time)
-                                            .toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))));
+    m_pLabelOrderTime->setText(
+        tr("lang_keyword_cloudstoragebuysuccessordertime")
+            .arg(QDateTime::fromSecsSinceEpoch(m_order.create_time).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"))));
     STRU_DEVICE_INFO device;
     CQZUserInfoMgr::GetInstance()->GetCameraDeviceInfoByDeviceID(m_order.uid, &device);
     m_pLabelDeviceName->setText(tr("lang_keyword_cloudstoragebuysuccessdevicename").arg(device.name));

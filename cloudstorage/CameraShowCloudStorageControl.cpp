@@ -42,12 +42,13 @@ QPushButton* MakeButton(const char* szName, int iWidth, int iHeight, const QStri
     pButton->setCursor(Qt::PointingHandCursor);
     pButton->setFocusPolicy(Qt::NoFocus);
     // Three frames side by side: normal, hovered and pressed, disabled.
-    pButton->setStyleSheet(QString("QPushButton{border:none;border-image:url(:/QZClient/Resources/%1) 0 %2 0 0;}"
-                                   "QPushButton:hover,QPushButton:pressed{border-image:url(:/QZClient/Resources/%1) 0 %3 0 %3;}"
-                                   "QPushButton:disabled{border-image:url(:/QZClient/Resources/%1) 0 0 0 %2;}")
-                               .arg(strImage)
-                               .arg(iWidth * 2)
-                               .arg(iWidth));
+    pButton->setStyleSheet(
+        QString("QPushButton{border:none;border-image:url(:/QZClient/Resources/%1) 0 %2 0 0;}"
+                "QPushButton:hover,QPushButton:pressed{border-image:url(:/QZClient/Resources/%1) 0 %3 0 %3;}"
+                "QPushButton:disabled{border-image:url(:/QZClient/Resources/%1) 0 0 0 %2;}")
+            .arg(strImage)
+            .arg(iWidth * 2)
+            .arg(iWidth));
     return pButton;
 }
 
@@ -67,9 +68,10 @@ void CCameraShowCloudStorageControl::BuildForm() {
     setAttribute(Qt::WA_StyledBackground);
     setFixedHeight(64);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setStyleSheet("QWidget#CCameraShowCloudStorageControl{background-color:rgb(63,55,46);}"
-                  "QWidget#widget_CloudStorageControlMain{background-color:rgb(82,75,67);border-radius:22px;}"
-                  "QWidget#widget_controlbk{border:1px solid black;}");
+    setStyleSheet(
+        "QWidget#CCameraShowCloudStorageControl{background-color:rgb(63,55,46);}"
+        "QWidget#widget_CloudStorageControlMain{background-color:rgb(82,75,67);border-radius:22px;}"
+        "QWidget#widget_controlbk{border:1px solid black;}");
 
     auto* pOuter = new QHBoxLayout(this);
     pOuter->setContentsMargins(0, 9, 0, 9);
@@ -109,8 +111,10 @@ void CCameraShowCloudStorageControl::BuildForm() {
     m_pTimeLine->setMouseTracking(false);
     pFrameLayout->addWidget(m_pTimeLine);
 
-    m_pBtnLarge = MakeButton("pushButton_CloudStorage_Large", 14, 14, "Camera_btn_SDCard_TimeSolt_Large.png", m_pInnerBar);
-    m_pBtnSmall = MakeButton("pushButton_CloudStorage_Small", 14, 14, "Camera_btn_SDCard_TimeSolt_Small.png", m_pInnerBar);
+    m_pBtnLarge =
+        MakeButton("pushButton_CloudStorage_Large", 14, 14, "Camera_btn_SDCard_TimeSolt_Large.png", m_pInnerBar);
+    m_pBtnSmall =
+        MakeButton("pushButton_CloudStorage_Small", 14, 14, "Camera_btn_SDCard_TimeSolt_Small.png", m_pInnerBar);
 
     pLayout->addWidget(m_pBtnPre);
     pLayout->addSpacing(5);
@@ -275,8 +279,9 @@ void CCameraShowCloudStorageControl::PaintTimeLine(QPainter& painter) {
         const qint64 n = qMax<qint64>(1, (qint64(it->second) + s - 1) / s);
         const qint64 x1 = qMin<qint64>(x + n, W);  // exclusive
         for (qint64 c = qMax<qint64>(x, 0); c < x1; ++c) {
-            pRow[c] = !bSelecting ? kSegment.rgb()
-                                  : (c >= llSelLeft && c < llSelRight ? kSegmentSelected.rgb() : kSegmentUnselected.rgb());
+            pRow[c] = !bSelecting
+                          ? kSegment.rgb()
+                          : (c >= llSelLeft && c < llSelRight ? kSegmentSelected.rgb() : kSegmentUnselected.rgb());
         }
     }
     painter.drawImage(QRect(0, 0, W, H), m_imageColumns);
@@ -819,7 +824,8 @@ void CCameraShowCloudStorageControl::OnDeleteConfirmed(qint64 llStart, qint64 ll
         return;
     }
     if (m_pLogic) {
-        m_pLogic->DeleteRange(QDateTime::fromSecsSinceEpoch(llStart), QDateTime::fromSecsSinceEpoch(llEnd), uint(iSeconds));
+        m_pLogic->DeleteRange(QDateTime::fromSecsSinceEpoch(llStart), QDateTime::fromSecsSinceEpoch(llEnd),
+                              uint(iSeconds));
     }
     if (m_pWatch) {
         m_pWatch->ShowSelectTimeTip(false, QString());
@@ -854,7 +860,8 @@ void CCameraShowCloudStorageControl::OnDownloadConfirmed(qint64 llStart, qint64 
         CloseSelectTime();
         return;
     }
-    const bool bAdded = pMgr->AddDownload(strUid, uint(llStart), uint(llEnd), globalGetLastAcceptedPinCode(strUid), iSeconds);
+    const bool bAdded =
+        pMgr->AddDownload(strUid, uint(llStart), uint(llEnd), globalGetLastAcceptedPinCode(strUid), iSeconds);
     auto* pMainFrame = globalGetInterface<IUIMainFrame>(DEF_QZ_INTERFACE_ID_UIMAINFRAME);
     if (bAdded) {
         if (pMainFrame) {

@@ -113,7 +113,8 @@ void CCameraShowLogicCloudStorage::StartForToday() {
     if (m_device.SupportCloudSpeedControl()) {
         if (ILogicCameraShowCloudStorageHttp* pHttp = CloudHttp()) {
             if (ILogicCloudStorageImage* pImages = pHttp->GetCloudStorageImage()) {
-                pImages->StartUpdate(m_device.uid, PinCode(), today.addDays(-m_watchData.stStats.iRollingDays), QDate());
+                pImages->StartUpdate(m_device.uid, PinCode(), today.addDays(-m_watchData.stStats.iRollingDays),
+                                     QDate());
             }
         }
     }
@@ -208,11 +209,12 @@ void CCameraShowLogicCloudStorage::AskDayEarly() {
         m_pEarlyDay->uiNumber = ++m_uiDayRequest;  // 0 marks an ordinary day request
     }
     m_pEarlyDay->i64AskedMs = globalGetCurrentMSecsSinceEpoch();
-    pHttp->SendHttpV5CloudVideosWithUid(m_device.uid, DayStart(day), DayEnd(day), PinCode(), enum_cloudvideos_request_day,
-                                        0, 0, m_pEarlyDay->uiNumber);
+    pHttp->SendHttpV5CloudVideosWithUid(m_device.uid, DayStart(day), DayEnd(day), PinCode(),
+                                        enum_cloudvideos_request_day, 0, 0, m_pEarlyDay->uiNumber);
 }
 
-void CCameraShowLogicCloudStorage::OnEarlyDayAddresses(bool bOk, const STRU_CLOUDSTORAGE_PLAYLIST* pUrls, uint uiNumber) {
+void CCameraShowLogicCloudStorage::OnEarlyDayAddresses(bool bOk, const STRU_CLOUDSTORAGE_PLAYLIST* pUrls,
+                                                       uint uiNumber) {
     if (!m_pEarlyDay || m_pEarlyDay->uiNumber != uiNumber || m_pEarlyDay->bAddresses) {
         return;  // asked for before a reload, another day or another camera
     }
@@ -430,7 +432,8 @@ void CCameraShowLogicCloudStorage::OnPlayUrlResult(QString strUid, bool bOk, con
     OpenPart(pUrls, iIndex, iOffset);
 }
 
-void CCameraShowLogicCloudStorage::TakeDayAddresses(bool bOk, const STRU_CLOUDSTORAGE_PLAYLIST* pUrls, bool bAskPlaylists) {
+void CCameraShowLogicCloudStorage::TakeDayAddresses(bool bOk, const STRU_CLOUDSTORAGE_PLAYLIST* pUrls,
+                                                    bool bAskPlaylists) {
     if (!bOk) {
         SetState(enum_cloudstoragewatch_state_loadfailed);
         return;
@@ -480,7 +483,8 @@ void CCameraShowLogicCloudStorage::OnPlaylistsResult(QString strUid, bool bOk,
     TakePlaylists(bOk, vecPlaylists);
 }
 
-void CCameraShowLogicCloudStorage::TakePlaylists(bool bOk, const std::vector<STRU_CLOUDSTORAGE_PLAYLIST>& vecPlaylists) {
+void CCameraShowLogicCloudStorage::TakePlaylists(bool bOk,
+                                                 const std::vector<STRU_CLOUDSTORAGE_PLAYLIST>& vecPlaylists) {
     if (!bOk) {
         SetState(enum_cloudstoragewatch_state_loadfailed);
         return;
@@ -727,11 +731,13 @@ void CCameraShowLogicCloudStorage::SetState(int iState) {
         default:
             break;
         }
-        const bool bShowing = iState == enum_cloudstoragewatch_state_playing || iState == enum_cloudstoragewatch_state_userpaused;
+        const bool bShowing =
+            iState == enum_cloudstoragewatch_state_playing || iState == enum_cloudstoragewatch_state_userpaused;
         m_pPage->EnableControls(0x18, bShowing);
         m_pPage->EnableControls(0x20, bShowing && !m_watchData.stDay.arrPlaylists[1].strUrl.isEmpty());
     }
-    if ((iState == enum_cloudstoragewatch_state_loadfailed || iState == enum_cloudstoragewatch_state_playfailed) && pControl) {
+    if ((iState == enum_cloudstoragewatch_state_loadfailed || iState == enum_cloudstoragewatch_state_playfailed) &&
+        pControl) {
         pControl->SetPlayState(false);
     }
     if (iState == enum_cloudstoragewatch_state_playing) {
@@ -798,7 +804,8 @@ CCameraShowLogicCloudStorage::STRU_PLAY_POINT CCameraShowLogicCloudStorage::Find
     return point;
 }
 
-QDateTime CCameraShowLogicCloudStorage::PositionToTime(const typeCloudStoragePart& part, float fPosition, int iDivisor) {
+QDateTime CCameraShowLogicCloudStorage::PositionToTime(const typeCloudStoragePart& part, float fPosition,
+                                                       int iDivisor) {
     if (part.empty()) {
         return QDateTime();
     }
@@ -997,8 +1004,8 @@ void CCameraShowLogicCloudStorage::EndOfPart(bool bFailed) {
     if (index + 1 < vecParts.size() && !vecParts[index + 1].empty()) {
         // A broken part is skipped like one that ended.
         if (bFailed) {
-            QZ_LOG(kLogName, enum_log_level_warning, "CCameraShowLogicCloudStorage::EndOfPart", "part %d failed, next part",
-                   int(index));
+            QZ_LOG(kLogName, enum_log_level_warning, "CCameraShowLogicCloudStorage::EndOfPart",
+                   "part %d failed, next part", int(index));
         }
         if (pControl) {
             pControl->SetPlayTime(end, false);
@@ -1099,7 +1106,8 @@ void CCameraShowLogicCloudStorage::SetPlay(bool bPlay, bool bByUser) {
     auto* pControl = Control();
     if (bPlay) {
         if (m_iState == enum_cloudstoragewatch_state_finished) {
-            const typeCloudStorageSpans* pSpans = pControl ? pControl->FindDaySegments(m_watchData.stDay.dateSelected) : nullptr;
+            const typeCloudStorageSpans* pSpans =
+                pControl ? pControl->FindDaySegments(m_watchData.stDay.dateSelected) : nullptr;
             if (pSpans && !pSpans->empty()) {
                 const QDateTime t = pSpans->rbegin()->first;
                 pControl->SetPlayState(true);

@@ -25,7 +25,9 @@
 class IUIQZCloudStorageWatch;
 class IUIQZVideoShowOneCloudStorageControl;
 
-class CCameraShowLogicCloudStorage : public QObject, public ILogicCameraShowCloudStorage, public pbase::QZPlayViewHandler {
+class CCameraShowLogicCloudStorage : public QObject,
+                                     public ILogicCameraShowCloudStorage,
+                                     public pbase::QZPlayViewHandler {
     Q_OBJECT
 public:
     explicit CCameraShowLogicCloudStorage(QObject* pParent = nullptr);
@@ -56,7 +58,8 @@ public:
     void OnQuickviewResult(QString strUid, bool bOk, const typeCloudStorageDays& mapDays) override;
     void OnPlayUrlResult(QString strUid, bool bOk, const STRU_CLOUDSTORAGE_PLAYLIST* pUrls, int iKind, int iIndex,
                          int iOffset, uint uiNumber) override;
-    void OnPlaylistsResult(QString strUid, bool bOk, const std::vector<STRU_CLOUDSTORAGE_PLAYLIST>& vecPlaylists) override;
+    void OnPlaylistsResult(QString strUid, bool bOk,
+                           const std::vector<STRU_CLOUDSTORAGE_PLAYLIST>& vecPlaylists) override;
     void OnDeleteResult(QString strUid, bool bOk, QDateTime dtStart, QDateTime dtEnd, uint uiSeconds) override;
     void SetState(int iState) override;
     int GetState() override;
@@ -82,7 +85,8 @@ public:
     };
     // The part and offset that hold t in a part list (divisor: wall-clock seconds per playlist second);
     // after the last recording, its last 3 seconds. iPart -1 for an empty list.
-    static STRU_PLAY_POINT FindPlayPoint(const std::vector<typeCloudStoragePart>& vecParts, const QDateTime& t, int iDivisor);
+    static STRU_PLAY_POINT FindPlayPoint(const std::vector<typeCloudStoragePart>& vecParts, const QDateTime& t,
+                                         int iDivisor);
     // The wall-clock time of a player position (seconds from the part's first segment); invalid when no
     // segment holds it.
     static QDateTime PositionToTime(const typeCloudStoragePart& part, float fPosition, int iDivisor);

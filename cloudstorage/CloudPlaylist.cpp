@@ -10,8 +10,8 @@ namespace {
 // "#EXTINF:<duration>," then a line feed (a carriage return before it is accepted), then the URI line,
 // whose last UTC time stamp of the file-name form wins (the "[^\n]*" is greedy).
 const QRegularExpression& SegmentPattern() {
-    static const QRegularExpression pattern(
-        QStringLiteral("#EXTINF:([\\d\\.]*),\\r?\\n[^\\n]*(\\d{4}Y\\d{2}M\\d{2}D\\d{2}H\\d{2}M\\d{2})S\\d{2}.(\\d{1,2}).ts"));
+    static const QRegularExpression pattern(QStringLiteral(
+        "#EXTINF:([\\d\\.]*),\\r?\\n[^\\n]*(\\d{4}Y\\d{2}M\\d{2}D\\d{2}H\\d{2}M\\d{2})S\\d{2}.(\\d{1,2}).ts"));
     return pattern;
 }
 
@@ -156,7 +156,8 @@ void ParseM3U8(const QString& strPart, float& fOffset, std::vector<typeCloudStor
     ParseStretch(strPart, fOffset, vecParts, mapSpans, merger);
 }
 
-void ParsePlaylist(const QString& strText, std::vector<typeCloudStoragePart>& vecParts, typeCloudStorageSpans& mapSpans) {
+void ParsePlaylist(const QString& strText, std::vector<typeCloudStoragePart>& vecParts,
+                   typeCloudStorageSpans& mapSpans) {
     const QList<QStringView> listPieces =
         QStringView(strText).split(u"#EXT-X-DISCONTINUITY", Qt::KeepEmptyParts, Qt::CaseSensitive);
     float fOffset = 0.0f;

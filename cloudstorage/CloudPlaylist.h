@@ -28,7 +28,8 @@ struct STRU_CLOUDSTORAGE_SPAN_MERGER {
 
 // Parses a whole playlist text: appends its parts and inserts its spans (an existing start keeps its
 // length).
-void ParsePlaylist(const QString& strText, std::vector<typeCloudStoragePart>& vecParts, typeCloudStorageSpans& mapSpans);
+void ParsePlaylist(const QString& strText, std::vector<typeCloudStoragePart>& vecParts,
+                   typeCloudStorageSpans& mapSpans);
 
 // Parses one stretch between discontinuities; fOffset runs on across stretches.
 void ParseM3U8(const QString& strPart, float& fOffset, std::vector<typeCloudStoragePart>& vecParts,

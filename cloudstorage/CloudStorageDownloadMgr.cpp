@@ -6,12 +6,12 @@
 
 #include "GlobalSetting.h"
 #include "QZClientDAMgr.h"
-#include "log/QZLog.h"
 #include "SafeFileName.h"
 #include "interface/CloudStorageTypes.h"
 #include "interface/ILogicCameraShowCloudStorageHttp.h"
 #include "interface/IUIMainFrame.h"
 #include "interface/QZInterface.h"
+#include "log/QZLog.h"
 #include "session/QZUserInfoMgr.h"
 #include "shell/QZShell.h"
 
@@ -40,7 +40,8 @@ CCloudStorageDownloadMgr::CCloudStorageDownloadMgr() {
     qRegisterMetaType<STRU_CLOUDSTORAGEDOWNLOAD_DOWNLOADING_INFO>("STRU_CLOUDSTORAGEDOWNLOAD_DOWNLOADING_INFO");
     connect(this, &CCloudStorageDownloadMgr::signal_onDownloadProgress, this,
             &CCloudStorageDownloadMgr::slot_onDownloadProgress);
-    connect(this, &CCloudStorageDownloadMgr::signal_onDownLoadState, this, &CCloudStorageDownloadMgr::slot_onDownLoadState);
+    connect(this, &CCloudStorageDownloadMgr::signal_onDownLoadState, this,
+            &CCloudStorageDownloadMgr::slot_onDownLoadState);
 }
 
 CCloudStorageDownloadMgr::~CCloudStorageDownloadMgr() = default;
@@ -229,14 +230,13 @@ void CCloudStorageDownloadMgr::OnDownloadUrlResult(const STRU_CLOUDSTORAGEDOWNLO
         }
         it->second.strUrlM3u8 = strUrl;
         EndDownloader(it->second);
-        it->second.pDownloader = pbase::PBHLSDownloader::createInstance(
-            strUrl.toUtf8().constData(), pItem->strSavePath.toUtf8().constData(), this);
+        it->second.pDownloader = pbase::PBHLSDownloader::createInstance(strUrl.toUtf8().constData(),
+                                                                        pItem->strSavePath.toUtf8().constData(), this);
         if (it->second.pDownloader) {
             it->second.pDownloader->start();
             return;
         }
-        QZ_LOG(kLogName, enum_log_level_error, "CCloudStorageDownloadMgr::OnDownloadUrlResult", "%s",
-               "no downloader");
+        QZ_LOG(kLogName, enum_log_level_error, "CCloudStorageDownloadMgr::OnDownloadUrlResult", "%s", "no downloader");
     }
     if (it != m_mapRunning.end()) {
         EndDownloader(it->second);
@@ -293,7 +293,8 @@ void CCloudStorageDownloadMgr::slot_onDownLoadState(QString strUrlM3u8, int iSta
     auto it = FindRunningByUrl(strUrlM3u8);
     if (iState != 0) {
         // Also a read error in the middle of the playlist: the item fails and the queue goes on.
-        QZ_LOG(kLogName, enum_log_level_warning, "CCloudStorageDownloadMgr::slot_onDownLoadState", "failed(%d)", iState);
+        QZ_LOG(kLogName, enum_log_level_warning, "CCloudStorageDownloadMgr::slot_onDownLoadState", "failed(%d)",
+               iState);
         if (it != m_mapRunning.end()) {
             const STRU_CLOUDSTORAGEDOWNLOAD_KEY key = it->first;
             EndDownloader(it->second);
@@ -335,7 +336,8 @@ void CCloudStorageDownloadMgr::StartItem(STRU_CLOUDSTORAGEDOWNLOAD_CACHE& item) 
 }
 
 void CCloudStorageDownloadMgr::SendRequest(const STRU_CLOUDSTORAGEDOWNLOAD_CACHE& item, int iKind) {
-    auto* pHttp = globalGetInterface<ILogicCameraShowCloudStorageHttp>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP);
+    auto* pHttp =
+        globalGetInterface<ILogicCameraShowCloudStorageHttp>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP);
     if (!pHttp) {
         QZ_LOG(kLogName, enum_log_level_error, "CCloudStorageDownloadMgr::SendRequest", "%s", "no cloud requests");
         return;

@@ -20,10 +20,10 @@
 
 // The state of the running item.
 struct STRU_CLOUDSTORAGEDOWNLOAD_DOWNLOADING_INFO {
-    QString strUrlM3u8;                         // the playlist address; empty until it arrives
+    QString strUrlM3u8;                             // the playlist address; empty until it arrives
     pbase::PBHLSDownloader* pDownloader = nullptr;  // owned by the manager; null before the start and after the end
-    uint uiProgress = 0;                        // the last percent reported (0 to 99)
-    int iChecks = 0;                            // end checks sent so far; 0 until the copy has ended
+    uint uiProgress = 0;                            // the last percent reported (0 to 99)
+    int iChecks = 0;                                // end checks sent so far; 0 until the copy has ended
 };
 
 Q_DECLARE_METATYPE(STRU_CLOUDSTORAGEDOWNLOAD_CACHE)
@@ -63,7 +63,8 @@ public:
     void SaveAndStopAll() override;
 
     // The cloud requests' answer to an address request of kind 2 or 3 (others are ignored).
-    void OnCloudVideosResult(QString strUid, QDateTime dtStart, QDateTime dtEnd, bool bOk, QString strViewUrl, int iKind);
+    void OnCloudVideosResult(QString strUid, QDateTime dtStart, QDateTime dtEnd, bool bOk, QString strViewUrl,
+                             int iKind);
     // The file path of a new item: inside the save folder, unique among existing files and the list's paths.
     QString MakeDownloadFilePath(QString strDeviceId, uint uiStart, uint uiEnd);
 

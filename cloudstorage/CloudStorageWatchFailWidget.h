@@ -80,11 +80,11 @@ private:
     CConnectAnimation* m_pAnimation = nullptr;
     QLabel* m_pConnectText = nullptr;  // label_4
     QPushButton* m_pRetry = nullptr;
-    QLabel* m_pFailText = nullptr;     // label_5
+    QLabel* m_pFailText = nullptr;  // label_5
     QWidget* m_pPinFlag = nullptr;
     QLabel* m_pPinMessage = nullptr;
     CUIPinCodeInputWidget* m_pPinEntry = nullptr;
-    QLabel* m_pLinkText = nullptr;     // label_LinkActivated
+    QLabel* m_pLinkText = nullptr;  // label_LinkActivated
 
     QImage m_imgBk;
     int m_iLockRefreshTimer = 0;

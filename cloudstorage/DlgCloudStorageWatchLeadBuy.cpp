@@ -26,8 +26,9 @@ CDlgCloudStorageWatchLeadBuy::CDlgCloudStorageWatchLeadBuy(int aiType, QWidget* 
     m_pToBuy = new QPushButton(tr("Renew"), pMain);
     m_pToBuy->setObjectName("pushButton_tobuy");
     m_pToBuy->setCursor(Qt::PointingHandCursor);
-    m_pToBuy->setStyleSheet("QPushButton{border:none;border-bottom:1px solid rgb(219,124,26);color:rgb(219,124,26);"
-                            "font-family:\"微软雅黑\";font-size:12px;}");
+    m_pToBuy->setStyleSheet(
+        "QPushButton{border:none;border-bottom:1px solid rgb(219,124,26);color:rgb(219,124,26);"
+        "font-family:\"微软雅黑\";font-size:12px;}");
     m_pClose = new QPushButton(pMain);
     m_pClose->setObjectName("pushButton_close");
     m_pClose->setFixedSize(10, 10);
@@ -35,7 +36,8 @@ CDlgCloudStorageWatchLeadBuy::CDlgCloudStorageWatchLeadBuy(int aiType, QWidget* 
     m_pClose->setStyleSheet(
         "QPushButton{border:none;border-image:url(:/QZClient/Resources/CloudStorageBuy/"
         "cloudstoragewatch_leadbuy_btnclose_normal.png);}"
-        "QPushButton:hover{border-image:url(:/QZClient/Resources/CloudStorageBuy/cloudstoragewatch_leadbuy_btnclose_hover.png);}");
+        "QPushButton:hover{border-image:url(:/QZClient/Resources/CloudStorageBuy/"
+        "cloudstoragewatch_leadbuy_btnclose_hover.png);}");
     pLayout->addWidget(m_pLabel);
     pLayout->addWidget(m_pToBuy);
     pLayout->addStretch(1);

@@ -78,19 +78,23 @@ ILogicCameraShowCloudStorage* CLogicCameraShowCloudStorage::PlaybackReceiver() {
 
 void CLogicCameraShowCloudStorage::SendHttpV5CloudStatsWithUID(QString strUid) {
     const typeQueryItemList items{{QStringLiteral("uid"), strUid}};
-    SendRequest(globalMakeSignedRequestUrl(QLatin1String(kPathStats), items), DEF_QZHTTP_REQUEST_URL_QuZenV5CloudStats, true,
-                STRU_HTTP_REQUEST_CONTEXT(strUid, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()));
+    SendRequest(
+        globalMakeSignedRequestUrl(QLatin1String(kPathStats), items), DEF_QZHTTP_REQUEST_URL_QuZenV5CloudStats, true,
+        STRU_HTTP_REQUEST_CONTEXT(strUid, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()));
 }
 
 void CLogicCameraShowCloudStorage::SendHttpV5CloudVideosQuickviewWithUid(QString strUid, int iDays) {
-    const QDateTime dtStart(QDate::fromJulianDay(QDateTime::fromMSecsSinceEpoch(globalGetCurrentMSecsSinceEpoch()).date().toJulianDay() - iDays),
-                            QTime(0, 0));
+    const QDateTime dtStart(
+        QDate::fromJulianDay(QDateTime::fromMSecsSinceEpoch(globalGetCurrentMSecsSinceEpoch()).date().toJulianDay() -
+                             iDays),
+        QTime(0, 0));
     const typeQueryItemList items{{QStringLiteral("uid"), strUid},
                                   {QStringLiteral("start_time"), Secs(dtStart)},
                                   {QStringLiteral("end_time"), QString::number(NowSecs())}};
-    SendRequest(globalMakeSignedRequestUrl(QLatin1String(kPathQuickview), items),
-                DEF_QZHTTP_REQUEST_URL_QuZenV5CloudVideosQuickviewWithUid, true,
-                STRU_HTTP_REQUEST_CONTEXT(strUid, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()));
+    SendRequest(
+        globalMakeSignedRequestUrl(QLatin1String(kPathQuickview), items),
+        DEF_QZHTTP_REQUEST_URL_QuZenV5CloudVideosQuickviewWithUid, true,
+        STRU_HTTP_REQUEST_CONTEXT(strUid, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()));
 }
 
 void CLogicCameraShowCloudStorage::SendHttpV5CloudVideosWithUid(QString strUid, QDateTime dtStart, QDateTime dtEnd,
@@ -106,8 +110,8 @@ void CLogicCameraShowCloudStorage::SendHttpV5CloudVideosWithUid(QString strUid, 
                 STRU_HTTP_REQUEST_CONTEXT(strUid, dtStart, dtEnd, iKind, iIndex, iOffset, uiNumber));
 }
 
-void CLogicCameraShowCloudStorage::SendHttpV5CloudVideosDeleteWithUid(QString strUid, QDateTime dtStart, QDateTime dtEnd,
-                                                                      uint uiSeconds) {
+void CLogicCameraShowCloudStorage::SendHttpV5CloudVideosDeleteWithUid(QString strUid, QDateTime dtStart,
+                                                                      QDateTime dtEnd, uint uiSeconds) {
     const typeQueryItemList items{{QStringLiteral("uid"), strUid},
                                   {QStringLiteral("start_time"), Secs(dtStart)},
                                   {QStringLiteral("end_time"), ClampedEnd(dtEnd)}};
@@ -185,7 +189,8 @@ void CLogicCameraShowCloudStorage::DealHttpReplayJsonError(QString, QString strK
         DeliverPlayUrls(strUid, false, urls, context);
     } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuZenV5CloudVideosDeleteWithUid)) {
         if (ILogicCameraShowCloudStorage* p = PlaybackReceiver()) {
-            p->OnDeleteResult(strUid, false, context.var2.toDateTime(), context.var3.toDateTime(), context.var4.toUInt());
+            p->OnDeleteResult(strUid, false, context.var2.toDateTime(), context.var3.toDateTime(),
+                              context.var4.toUInt());
         }
     }
 }
@@ -247,8 +252,10 @@ void CLogicCameraShowCloudStorage::DealV5CloudStatsWithUID(cJSON* pRoot, const S
     }
 }
 
-void CLogicCameraShowCloudStorage::DealV5CloudVideosQuickviewWithUid(cJSON* pRoot, const STRU_HTTP_REQUEST_CONTEXT& context) {
-    QZ_LOG(kLogName, enum_log_level_info, "CLogicCameraShowCloudStorage::DealV5CloudVideosQuickviewWithUid", "%s", "enter");
+void CLogicCameraShowCloudStorage::DealV5CloudVideosQuickviewWithUid(cJSON* pRoot,
+                                                                     const STRU_HTTP_REQUEST_CONTEXT& context) {
+    QZ_LOG(kLogName, enum_log_level_info, "CLogicCameraShowCloudStorage::DealV5CloudVideosQuickviewWithUid", "%s",
+           "enter");
     const QString strUid = context.var1.toString();
     const bool bOk = CheckCode(pRoot, "DealV5CloudVideosQuickviewWithUid");
     typeCloudStorageDays mapDays;
@@ -300,12 +307,14 @@ void CLogicCameraShowCloudStorage::DealV5CloudVideosWithUid(cJSON* pRoot, const 
     DeliverPlayUrls(context.var1.toString(), bOk, urls, context);
 }
 
-void CLogicCameraShowCloudStorage::DeliverPlayUrls(const QString& strUid, bool bOk, const STRU_CLOUDSTORAGE_PLAYLIST* pUrls,
+void CLogicCameraShowCloudStorage::DeliverPlayUrls(const QString& strUid, bool bOk,
+                                                   const STRU_CLOUDSTORAGE_PLAYLIST* pUrls,
                                                    const STRU_HTTP_REQUEST_CONTEXT& context) {
     const int iKind = context.var4.toInt();
     if (iKind == enum_cloudvideos_request_day || iKind == enum_cloudvideos_request_play) {
         if (ILogicCameraShowCloudStorage* p = PlaybackReceiver()) {
-            p->OnPlayUrlResult(strUid, bOk, pUrls, iKind, context.var5.toInt(), context.var6.toInt(), context.var7.toUInt());
+            p->OnPlayUrlResult(strUid, bOk, pUrls, iKind, context.var5.toInt(), context.var6.toInt(),
+                               context.var7.toUInt());
         }
     } else if (iKind == enum_cloudvideos_request_download || iKind == enum_cloudvideos_request_downloadcheck) {
         CCloudStorageDownloadMgr::Instance()->OnCloudVideosResult(strUid, context.var2.toDateTime(),
@@ -314,7 +323,8 @@ void CLogicCameraShowCloudStorage::DeliverPlayUrls(const QString& strUid, bool b
     }
 }
 
-void CLogicCameraShowCloudStorage::DealV5CloudVideosDeleteWithUid(cJSON* pRoot, const STRU_HTTP_REQUEST_CONTEXT& context) {
+void CLogicCameraShowCloudStorage::DealV5CloudVideosDeleteWithUid(cJSON* pRoot,
+                                                                  const STRU_HTTP_REQUEST_CONTEXT& context) {
     const bool bOk = CheckCode(pRoot, "DealV5CloudVideosDeleteWithUid");
     if (ILogicCameraShowCloudStorage* p = PlaybackReceiver()) {
         p->OnDeleteResult(context.var1.toString(), bOk, context.var2.toDateTime(), context.var3.toDateTime(),

@@ -26,8 +26,10 @@ public:
     ~CLogicCameraShowCloudStorage() override;
 
     void DealHttpReplayRaw(QString strKey, QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context) override;
-    void DealHttpReplayJson(QString strUrl, QString strKey, cJSON* pRoot, const STRU_HTTP_REQUEST_CONTEXT& context) override;
-    void DealHttpReplayJsonError(QString strUrl, QString strKey, int iError, const STRU_HTTP_REQUEST_CONTEXT& context) override;
+    void DealHttpReplayJson(QString strUrl, QString strKey, cJSON* pRoot,
+                            const STRU_HTTP_REQUEST_CONTEXT& context) override;
+    void DealHttpReplayJsonError(QString strUrl, QString strKey, int iError,
+                                 const STRU_HTTP_REQUEST_CONTEXT& context) override;
     // Fetches one playlist of the batch; iIndex is its place in the batch's address list.
     virtual void SendHttpGetCloudVideosM3U8(QString strUid, QString strUrl, int iBatch, int iIndex);
 
@@ -37,7 +39,8 @@ public:
     void SendHttpV5CloudVideosWithUid(QString strUid, QDateTime dtStart, QDateTime dtEnd, QString strPinCode, int iKind,
                                       int iIndex, int iOffset, uint uiNumber) override;
     void RequestPlaylists(QString strUid, std::vector<QString> vecUrls) override;
-    void SendHttpV5CloudVideosDeleteWithUid(QString strUid, QDateTime dtStart, QDateTime dtEnd, uint uiSeconds) override;
+    void SendHttpV5CloudVideosDeleteWithUid(QString strUid, QDateTime dtStart, QDateTime dtEnd,
+                                            uint uiSeconds) override;
     ILogicCloudStorageImage* GetCloudStorageImage() override;
 
     // The readers, public for the reader tables of the tests. Each passes its result on.

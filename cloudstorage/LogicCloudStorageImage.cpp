@@ -5,7 +5,8 @@
 namespace {
 
 IUIQZCloudStorageImagesShow* Browser() {
-    IUIQZCloudStorageWatch* pWatch = globalGetInterface<IUIQZCloudStorageWatch>(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEWATCH);
+    IUIQZCloudStorageWatch* pWatch =
+        globalGetInterface<IUIQZCloudStorageWatch>(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEWATCH);
     return pWatch ? pWatch->GetImageBrowser() : nullptr;
 }
 
@@ -17,25 +18,40 @@ CLogicCloudStorageImage::CLogicCloudStorageImage(QObject* pParent)
     qRegisterMetaType<QList<QDate>>("QList<QDate>");
     m_pDatabase->moveToThread(&m_thread);
     // The connection is removed and the store deleted on the worker, as it ends.
-    connect(&m_thread, &QThread::finished, m_pDatabase, &CLogicCloudStorageImageDatabase::ReleaseConnection, Qt::DirectConnection);
+    connect(&m_thread, &QThread::finished, m_pDatabase, &CLogicCloudStorageImageDatabase::ReleaseConnection,
+            Qt::DirectConnection);
     connect(&m_thread, &QThread::finished, m_pDatabase, &QObject::deleteLater);
     m_thread.start(QThread::InheritPriority);
 
     auto* pDb = m_pDatabase;
-    connect(this, &CLogicCloudStorageImage::signal_updatetotalGetNewDatabase, pDb, &CLogicCloudStorageImageDatabase::slot_updatetotalDatabase);
-    connect(pDb, &CLogicCloudStorageImageDatabase::signal_updatetotalSendHttpGetNew, &m_http, &CLogicCloudStorageImageHttp::slot_updatetotalSendHttpGetNew);
-    connect(&m_http, &CLogicCloudStorageImageHttp::signal_updatetotalSendHttpGetNewResult, pDb, &CLogicCloudStorageImageDatabase::slot_updatetotalSendHttpGetNewResult);
-    connect(pDb, &CLogicCloudStorageImageDatabase::signal_updatetotalCompeleteResult, this, &CLogicCloudStorageImage::slot_updatetotalCompleteResult);
-    connect(this, &CLogicCloudStorageImage::signal_updateonedayDatabase, pDb, &CLogicCloudStorageImageDatabase::slot_updateonedayDatabase);
-    connect(pDb, &CLogicCloudStorageImageDatabase::signal_updateonedaySendHttpGetNew, &m_http, &CLogicCloudStorageImageHttp::slot_updateonedaySendHttpGetNew);
-    connect(&m_http, &CLogicCloudStorageImageHttp::signal_updateonedaySendHttpGetNewResult, pDb, &CLogicCloudStorageImageDatabase::slot_updateonedaySendHttpGetNewResult);
-    connect(pDb, &CLogicCloudStorageImageDatabase::signal_updateonedayCompeleteResult, this, &CLogicCloudStorageImage::slot_updateonedayDatabaseResult);
-    connect(this, &CLogicCloudStorageImage::signal_GetAllCloudImageList, pDb, &CLogicCloudStorageImageDatabase::slot_GetAllCloudImageList);
-    connect(pDb, &CLogicCloudStorageImageDatabase::signal_OnGetAllCloudImageListResult, this, &CLogicCloudStorageImage::slot_OnGetAllCloudImageListResult);
-    connect(this, &CLogicCloudStorageImage::signal_GetAllCloudImageDate, pDb, &CLogicCloudStorageImageDatabase::slot_GetAllCloudImageDate);
-    connect(pDb, &CLogicCloudStorageImageDatabase::signal_OnGetAllCloudImageDateResult, this, &CLogicCloudStorageImage::slot_OnGetAllCloudImageDateResult);
-    connect(&m_http, &CLogicCloudStorageImageHttp::signal_httpGetCloudImagegResult, pDb, &CLogicCloudStorageImageDatabase::slot_decodeCloudImage);
-    connect(pDb, &CLogicCloudStorageImageDatabase::signal_decodeCloudImageResult, this, &CLogicCloudStorageImage::slot_decodeCloudImageResult);
+    connect(this, &CLogicCloudStorageImage::signal_updatetotalGetNewDatabase, pDb,
+            &CLogicCloudStorageImageDatabase::slot_updatetotalDatabase);
+    connect(pDb, &CLogicCloudStorageImageDatabase::signal_updatetotalSendHttpGetNew, &m_http,
+            &CLogicCloudStorageImageHttp::slot_updatetotalSendHttpGetNew);
+    connect(&m_http, &CLogicCloudStorageImageHttp::signal_updatetotalSendHttpGetNewResult, pDb,
+            &CLogicCloudStorageImageDatabase::slot_updatetotalSendHttpGetNewResult);
+    connect(pDb, &CLogicCloudStorageImageDatabase::signal_updatetotalCompeleteResult, this,
+            &CLogicCloudStorageImage::slot_updatetotalCompleteResult);
+    connect(this, &CLogicCloudStorageImage::signal_updateonedayDatabase, pDb,
+            &CLogicCloudStorageImageDatabase::slot_updateonedayDatabase);
+    connect(pDb, &CLogicCloudStorageImageDatabase::signal_updateonedaySendHttpGetNew, &m_http,
+            &CLogicCloudStorageImageHttp::slot_updateonedaySendHttpGetNew);
+    connect(&m_http, &CLogicCloudStorageImageHttp::signal_updateonedaySendHttpGetNewResult, pDb,
+            &CLogicCloudStorageImageDatabase::slot_updateonedaySendHttpGetNewResult);
+    connect(pDb, &CLogicCloudStorageImageDatabase::signal_updateonedayCompeleteResult, this,
+            &CLogicCloudStorageImage::slot_updateonedayDatabaseResult);
+    connect(this, &CLogicCloudStorageImage::signal_GetAllCloudImageList, pDb,
+            &CLogicCloudStorageImageDatabase::slot_GetAllCloudImageList);
+    connect(pDb, &CLogicCloudStorageImageDatabase::signal_OnGetAllCloudImageListResult, this,
+            &CLogicCloudStorageImage::slot_OnGetAllCloudImageListResult);
+    connect(this, &CLogicCloudStorageImage::signal_GetAllCloudImageDate, pDb,
+            &CLogicCloudStorageImageDatabase::slot_GetAllCloudImageDate);
+    connect(pDb, &CLogicCloudStorageImageDatabase::signal_OnGetAllCloudImageDateResult, this,
+            &CLogicCloudStorageImage::slot_OnGetAllCloudImageDateResult);
+    connect(&m_http, &CLogicCloudStorageImageHttp::signal_httpGetCloudImagegResult, pDb,
+            &CLogicCloudStorageImageDatabase::slot_decodeCloudImage);
+    connect(pDb, &CLogicCloudStorageImageDatabase::signal_decodeCloudImageResult, this,
+            &CLogicCloudStorageImage::slot_decodeCloudImageResult);
 }
 
 CLogicCloudStorageImage::~CLogicCloudStorageImage() {
@@ -45,7 +61,8 @@ CLogicCloudStorageImage::~CLogicCloudStorageImage() {
 
 void CLogicCloudStorageImage::SetUserId(qint64 i64UserId) {
     // The store's field belongs to its worker: set there, in order with the store's other work.
-    QMetaObject::invokeMethod(m_pDatabase, [pDb = m_pDatabase, i64UserId] { pDb->SetUserId(i64UserId); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_pDatabase, [pDb = m_pDatabase, i64UserId] { pDb->SetUserId(i64UserId); }, Qt::QueuedConnection);
 }
 
 bool CLogicCloudStorageImage::IsBusy() {
@@ -114,13 +131,15 @@ void CLogicCloudStorageImage::slot_updatetotalCompleteResult(QString astrDeviceI
     }
 }
 
-void CLogicCloudStorageImage::slot_updateonedayDatabaseResult(QString astrDeviceID, QString astrPinCode, int aiResult, QDate) {
+void CLogicCloudStorageImage::slot_updateonedayDatabaseResult(QString astrDeviceID, QString astrPinCode, int aiResult,
+                                                              QDate) {
     ApplyResult(m_iUpdateOneDayState, aiResult);
     if (m_iUpdateOneDayState & kBusy) {
         return;
     }
     if (IUIQZCloudStorageImagesShow* pBrowser = Browser()) {
-        pBrowser->OnCloudImageUpdateResult(astrDeviceID, astrPinCode, (m_iUpdateOneDayState & kFailed) != 0, m_dateWanted);
+        pBrowser->OnCloudImageUpdateResult(astrDeviceID, astrPinCode, (m_iUpdateOneDayState & kFailed) != 0,
+                                           m_dateWanted);
     }
 }
 

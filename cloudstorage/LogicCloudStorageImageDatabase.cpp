@@ -40,7 +40,6 @@ uint NowSecs() {
     return uint(globalGetCurrentMSecsSinceEpoch() / 1000);
 }
 
-
 }  // namespace
 
 CLogicCloudStorageImageDatabase::~CLogicCloudStorageImageDatabase() = default;
@@ -107,12 +106,14 @@ void CLogicCloudStorageImageDatabase::Close() {
 
 // ---- full synchronisation ----
 
-void CLogicCloudStorageImageDatabase::slot_updatetotalDatabase(QString astrDeviceID, QString astrPinCode, QDate aoDateFrom) {
+void CLogicCloudStorageImageDatabase::slot_updatetotalDatabase(QString astrDeviceID, QString astrPinCode,
+                                                               QDate aoDateFrom) {
     m_bRestarted = false;
     UpdateTotal(astrDeviceID, astrPinCode, aoDateFrom);
 }
 
-void CLogicCloudStorageImageDatabase::UpdateTotal(const QString& strDeviceId, const QString& strPinCode, QDate dateFrom) {
+void CLogicCloudStorageImageDatabase::UpdateTotal(const QString& strDeviceId, const QString& strPinCode,
+                                                  QDate dateFrom) {
     m_setSyncedDays.clear();
     m_dateFirstDay = dateFrom;
     if (!Open()) {
@@ -126,7 +127,8 @@ void CLogicCloudStorageImageDatabase::UpdateTotal(const QString& strDeviceId, co
         query.bindValue(QStringLiteral(":time"), DayFrom(dateFrom));
         query.bindValue(QStringLiteral(":deviceId"), strDeviceId);
         query.exec();
-        query.prepare(QStringLiteral("select time from cloudstorageimages where deviceId = :deviceId order by time desc limit 0,1"));
+        query.prepare(QStringLiteral(
+            "select time from cloudstorageimages where deviceId = :deviceId order by time desc limit 0,1"));
         query.bindValue(QStringLiteral(":deviceId"), strDeviceId);
         if (query.exec() && query.next()) {
             bool bOk = false;
@@ -168,8 +170,8 @@ void CLogicCloudStorageImageDatabase::slot_updatetotalSendHttpGetNewResult(QStri
     emit signal_updatetotalCompeleteResult(astrDeviceID, astrPinCode, enum_cloudimages_result_ok);
 }
 
-bool CLogicCloudStorageImageDatabase::ReplaceDayImages(const QString& strDeviceId, const QList<STRU_CLOUDIMAGE_INFO>& listRows,
-                                                       QDate day) {
+bool CLogicCloudStorageImageDatabase::ReplaceDayImages(const QString& strDeviceId,
+                                                       const QList<STRU_CLOUDIMAGE_INFO>& listRows, QDate day) {
     if (!Open()) {
         return false;
     }
@@ -178,7 +180,8 @@ bool CLogicCloudStorageImageDatabase::ReplaceDayImages(const QString& strDeviceI
     db.transaction();
     {
         QSqlQuery query(db);
-        query.prepare(QStringLiteral("delete from cloudstorageimages where deviceId = :deviceId and time between :from and :to"));
+        query.prepare(
+            QStringLiteral("delete from cloudstorageimages where deviceId = :deviceId and time between :from and :to"));
         query.bindValue(QStringLiteral(":deviceId"), strDeviceId);
         query.bindValue(QStringLiteral(":from"), DayFrom(day));
         query.bindValue(QStringLiteral(":to"), DayTo(day));
@@ -241,7 +244,8 @@ void CLogicCloudStorageImageDatabase::DeleteDeviceImages(const QString& strDevic
 
 // ---- one-day refresh ----
 
-void CLogicCloudStorageImageDatabase::slot_updateonedayDatabase(QString astrDeviceID, QString astrPinCode, QDate aoDate) {
+void CLogicCloudStorageImageDatabase::slot_updateonedayDatabase(QString astrDeviceID, QString astrPinCode,
+                                                                QDate aoDate) {
     const bool bSynced = m_setSyncedDays.count(aoDate) > 0;
     m_setSyncedDays.clear();
     if (bSynced) {
@@ -254,7 +258,8 @@ void CLogicCloudStorageImageDatabase::slot_updateonedayDatabase(QString astrDevi
 void CLogicCloudStorageImageDatabase::slot_updateonedaySendHttpGetNewResult(QString astrDeviceID, QString astrPinCode,
                                                                             QString astrJson, QDate adate) {
     QList<STRU_CLOUDIMAGE_INFO> listRows;
-    const bool bOk = ParseCloudImagesReply(astrDeviceID, astrJson, listRows) && ReplaceDayImages(astrDeviceID, listRows, adate);
+    const bool bOk =
+        ParseCloudImagesReply(astrDeviceID, astrJson, listRows) && ReplaceDayImages(astrDeviceID, listRows, adate);
     emit signal_updateonedayCompeleteResult(astrDeviceID, astrPinCode,
                                             bOk ? enum_cloudimages_result_ok : enum_cloudimages_result_fail, adate);
 }
@@ -266,9 +271,9 @@ void CLogicCloudStorageImageDatabase::slot_GetAllCloudImageList(QString astrDevi
     if (Open()) {
         {
             QSqlQuery query(Database());
-            query.prepare(QStringLiteral(
-                "select deviceId,type,time,imageUrl,image_pwd,imageExpire from cloudstorageimages "
-                "where deviceId = :deviceId and time between :from and :to order by time desc"));
+            query.prepare(
+                QStringLiteral("select deviceId,type,time,imageUrl,image_pwd,imageExpire from cloudstorageimages "
+                               "where deviceId = :deviceId and time between :from and :to order by time desc"));
             query.bindValue(QStringLiteral(":deviceId"), astrDeviceID);
             query.bindValue(QStringLiteral(":from"), DayFrom(aoDate));
             query.bindValue(QStringLiteral(":to"), DayTo(aoDate));
@@ -296,8 +301,9 @@ void CLogicCloudStorageImageDatabase::slot_GetAllCloudImageDate(QString astrDevi
     if (m_dateFirstDay.isValid() && Open()) {
         {
             QSqlQuery query(Database());
-            query.prepare(QStringLiteral(
-                "select id from cloudstorageimages where deviceId = :deviceId and time between :from and :to limit 0,1"));
+            query.prepare(
+                QStringLiteral("select id from cloudstorageimages where deviceId = :deviceId and time between :from "
+                               "and :to limit 0,1"));
             const QDate today = QDateTime::fromMSecsSinceEpoch(globalGetCurrentMSecsSinceEpoch()).date();
             for (QDate day = today; day.toJulianDay() >= m_dateFirstDay.toJulianDay(); day = day.addDays(-1)) {
                 query.bindValue(QStringLiteral(":deviceId"), astrDeviceID);
@@ -363,8 +369,8 @@ bool CLogicCloudStorageImageDatabase::ParseCloudImagesReply(QString strDeviceId,
     return true;
 }
 
-int CLogicCloudStorageImageDatabase::DecodeCloudImage(const QByteArray& bytes, const QString& strPassword, uint uiExpire,
-                                                      uint uiNow, QImage& image) {
+int CLogicCloudStorageImageDatabase::DecodeCloudImage(const QByteArray& bytes, const QString& strPassword,
+                                                      uint uiExpire, uint uiNow, QImage& image) {
     image = QImage();
     if (bytes.isNull()) {
         return 1;

@@ -31,7 +31,8 @@ public:
     // The rows of a v5/cloud/images reply; false when it is not JSON or its "code" is not "20000".
     static bool ParseCloudImagesReply(QString strDeviceId, QString strJson, QList<STRU_CLOUDIMAGE_INFO>& listRows);
     // Decryption and scaling of a downloaded thumbnail at the time uiNow: result and picture.
-    static int DecodeCloudImage(const QByteArray& bytes, const QString& strPassword, uint uiExpire, uint uiNow, QImage& image);
+    static int DecodeCloudImage(const QByteArray& bytes, const QString& strPassword, uint uiExpire, uint uiNow,
+                                QImage& image);
 
 public slots:
     void SetUserId(qint64 i64UserId);
@@ -41,7 +42,8 @@ public slots:
     void slot_updatetotalDatabase(QString astrDeviceID, QString astrPinCode, QDate aoDateFrom);
     void slot_updatetotalSendHttpGetNewResult(QString astrDeviceID, QString astrPinCode, QString astrJson, QDate adate);
     void slot_updateonedayDatabase(QString astrDeviceID, QString astrPinCode, QDate aoDate);
-    void slot_updateonedaySendHttpGetNewResult(QString astrDeviceID, QString astrPinCode, QString astrJson, QDate adate);
+    void slot_updateonedaySendHttpGetNewResult(QString astrDeviceID, QString astrPinCode, QString astrJson,
+                                               QDate adate);
     void slot_GetAllCloudImageList(QString astrDeviceID, QDate aoDate);
     void slot_GetAllCloudImageDate(QString astrDeviceID);
     void slot_decodeCloudImage(QString astrUrl, QString astrPassword, uint auiImageExpire, QByteArray aobyteImge);

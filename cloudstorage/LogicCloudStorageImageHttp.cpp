@@ -23,16 +23,19 @@ CLogicCloudStorageImageHttp::CLogicCloudStorageImageHttp(QObject* pParent) : QOb
 
 CLogicCloudStorageImageHttp::~CLogicCloudStorageImageHttp() = default;
 
-void CLogicCloudStorageImageHttp::slot_updatetotalSendHttpGetNew(QString astrDeviceID, QString astrPinCode, QDate adate) {
+void CLogicCloudStorageImageHttp::slot_updatetotalSendHttpGetNew(QString astrDeviceID, QString astrPinCode,
+                                                                 QDate adate) {
     RequestCloudImages(astrDeviceID, astrPinCode, adate, enum_cloudimages_request_total);
 }
 
-void CLogicCloudStorageImageHttp::slot_updateonedaySendHttpGetNew(QString astrDeviceID, QString astrPinCode, QDate adate) {
+void CLogicCloudStorageImageHttp::slot_updateonedaySendHttpGetNew(QString astrDeviceID, QString astrPinCode,
+                                                                  QDate adate) {
     RequestCloudImages(astrDeviceID, astrPinCode, adate, enum_cloudimages_request_oneday);
 }
 
 void CLogicCloudStorageImageHttp::RequestCloudImages(QString strDeviceId, QString strPinCode, QDate day, int iKind) {
-    SendList(STRU_HTTP_REQUEST_CONTEXT(QStringLiteral("0"), strDeviceId, strPinCode, day, iKind, QVariant(), QVariant()));
+    SendList(
+        STRU_HTTP_REQUEST_CONTEXT(QStringLiteral("0"), strDeviceId, strPinCode, day, iKind, QVariant(), QVariant()));
 }
 
 void CLogicCloudStorageImageHttp::SendList(const STRU_HTTP_REQUEST_CONTEXT& context) {
@@ -47,8 +50,8 @@ void CLogicCloudStorageImageHttp::SendList(const STRU_HTTP_REQUEST_CONTEXT& cont
                                   {QStringLiteral("start_time"), QString::number(start)},
                                   {QStringLiteral("end_time"), QString::number(end)},
                                   {QStringLiteral("pincode"), strToken}};
-    SendRequest(globalMakeSignedRequestUrl(QLatin1String(kPathImages), items), DEF_QZHTTP_REQUEST_URL_qzget_v5cloudimages, true,
-                context);
+    SendRequest(globalMakeSignedRequestUrl(QLatin1String(kPathImages), items),
+                DEF_QZHTTP_REQUEST_URL_qzget_v5cloudimages, true, context);
 }
 
 void CLogicCloudStorageImageHttp::AnswerList(const STRU_HTTP_REQUEST_CONTEXT& context, const QString& strJson) {
@@ -91,7 +94,8 @@ void CLogicCloudStorageImageHttp::DealHttpReplayJsonError(QString, QString strKe
 }
 
 void CLogicCloudStorageImageHttp::DownloadCloudImage(QString strUrl, QString strPassword, uint uiExpire) {
-    SendPicture(STRU_HTTP_REQUEST_CONTEXT(QStringLiteral("0"), strUrl, strPassword, uiExpire, QVariant(), QVariant(), QVariant()));
+    SendPicture(STRU_HTTP_REQUEST_CONTEXT(QStringLiteral("0"), strUrl, strPassword, uiExpire, QVariant(), QVariant(),
+                                          QVariant()));
 }
 
 void CLogicCloudStorageImageHttp::SendPicture(const STRU_HTTP_REQUEST_CONTEXT& context) {
@@ -129,5 +133,6 @@ void CLogicCloudStorageImageHttp::DealHttpReplayRaw(QString strKey, QNetworkRepl
             bytes = QByteArray("");  // an empty body is still a body
         }
     }
-    emit signal_httpGetCloudImagegResult(context.var2.toString(), context.var3.toString(), context.var4.toUInt(), bytes);
+    emit signal_httpGetCloudImagegResult(context.var2.toString(), context.var3.toString(), context.var4.toUInt(),
+                                         bytes);
 }

@@ -25,17 +25,22 @@ public:
     void DownloadCloudImage(QString strUrl, QString strPassword, uint uiExpire);
 
     void DealHttpReplayRaw(QString strKey, QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context) override;
-    void DealHttpReplayJson(QString strUrl, QString strKey, cJSON* pRoot, const STRU_HTTP_REQUEST_CONTEXT& context) override;
-    void DealHttpReplayJsonError(QString strUrl, QString strKey, int iError, const STRU_HTTP_REQUEST_CONTEXT& context) override;
+    void DealHttpReplayJson(QString strUrl, QString strKey, cJSON* pRoot,
+                            const STRU_HTTP_REQUEST_CONTEXT& context) override;
+    void DealHttpReplayJsonError(QString strUrl, QString strKey, int iError,
+                                 const STRU_HTTP_REQUEST_CONTEXT& context) override;
 
 public slots:
     void slot_updatetotalSendHttpGetNew(QString astrDeviceID, QString astrPinCode, QDate adate);
     void slot_updateonedaySendHttpGetNew(QString astrDeviceID, QString astrPinCode, QDate adate);
 
 signals:
-    void signal_updatetotalSendHttpGetNewResult(QString astrDeviceID, QString astrPinCode, QString astrJson, QDate adate);
-    void signal_updateonedaySendHttpGetNewResult(QString astrDeviceID, QString astrPinCode, QString astrJson, QDate adate);
-    void signal_httpGetCloudImagegResult(QString astrUrl, QString astrPassword, uint auiVideoExpire, QByteArray aobyteImge);
+    void signal_updatetotalSendHttpGetNewResult(QString astrDeviceID, QString astrPinCode, QString astrJson,
+                                                QDate adate);
+    void signal_updateonedaySendHttpGetNewResult(QString astrDeviceID, QString astrPinCode, QString astrJson,
+                                                 QDate adate);
+    void signal_httpGetCloudImagegResult(QString astrUrl, QString astrPassword, uint auiVideoExpire,
+                                         QByteArray aobyteImge);
 
 private:
     void SendList(const STRU_HTTP_REQUEST_CONTEXT& context);

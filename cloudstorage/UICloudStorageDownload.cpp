@@ -32,8 +32,9 @@ QPushButton* IconButton(QWidget* pParent, const QString& strName) {
 CListWidgetItemShowCloudStorageDownload::CListWidgetItemShowCloudStorageDownload(QListWidget* pParent)
     : QWidget(pParent) {
     setObjectName(QStringLiteral("CListWidgetItemShowCloudStorageDownload"));
-    setStyleSheet(QStringLiteral("#CListWidgetItemShowCloudStorageDownload{margin-left:10px;margin-right:10px;"
-                                 "border-bottom:1px solid rgb(230,230,230);}"));
+    setStyleSheet(
+        QStringLiteral("#CListWidgetItemShowCloudStorageDownload{margin-left:10px;margin-right:10px;"
+                       "border-bottom:1px solid rgb(230,230,230);}"));
     auto* pIcon = new QWidget(this);
     pIcon->setObjectName(QStringLiteral("widget_videoflag"));
     pIcon->setFixedSize(30, 30);
@@ -79,7 +80,8 @@ CListWidgetItemShowCloudStorageDownload::CListWidgetItemShowCloudStorageDownload
     connect(m_pBtnOpenDir, &QPushButton::clicked, this, &CListWidgetItemShowCloudStorageDownload::slot_btnClickOpenDir);
     connect(m_pBtnCancel, &QPushButton::clicked, this, &CListWidgetItemShowCloudStorageDownload::slot_btnClickCancel);
     CCloudStorageDownloadMgr* pMgr = CCloudStorageDownloadMgr::Instance();
-    pMgr->ConnectItemSignal(true, true, this, QStringLiteral("1slot_downloadItemCacheChagne(STRU_CLOUDSTORAGEDOWNLOAD_CACHE)"));
+    pMgr->ConnectItemSignal(true, true, this,
+                            QStringLiteral("1slot_downloadItemCacheChagne(STRU_CLOUDSTORAGEDOWNLOAD_CACHE)"));
     pMgr->ConnectItemSignal(true, false, this,
                             QStringLiteral("1slot_downloadItemDownloadingChange(STRU_CLOUDSTORAGEDOWNLOAD_KEY, "
                                            "STRU_CLOUDSTORAGEDOWNLOAD_DOWNLOADING_INFO)"));
@@ -90,7 +92,8 @@ CListWidgetItemShowCloudStorageDownload::CListWidgetItemShowCloudStorageDownload
 
 CListWidgetItemShowCloudStorageDownload::~CListWidgetItemShowCloudStorageDownload() {
     CCloudStorageDownloadMgr* pMgr = CCloudStorageDownloadMgr::Instance();
-    pMgr->ConnectItemSignal(false, true, this, QStringLiteral("1slot_downloadItemCacheChagne(STRU_CLOUDSTORAGEDOWNLOAD_CACHE)"));
+    pMgr->ConnectItemSignal(false, true, this,
+                            QStringLiteral("1slot_downloadItemCacheChagne(STRU_CLOUDSTORAGEDOWNLOAD_CACHE)"));
     pMgr->ConnectItemSignal(false, false, this,
                             QStringLiteral("1slot_downloadItemDownloadingChange(STRU_CLOUDSTORAGEDOWNLOAD_KEY, "
                                            "STRU_CLOUDSTORAGEDOWNLOAD_DOWNLOADING_INFO)"));
@@ -110,53 +113,54 @@ void CListWidgetItemShowCloudStorageDownload::SetItem(const STRU_CLOUDSTORAGEDOW
     }
     globalSetLabelElidedText(m_pLabelName, strName, 0);
     const QString strFormat = QStringLiteral("MM/dd hh:mm:ss");
-    globalSetLabelElidedText(m_pLabelTime,
-                             QStringLiteral("%1-%2").arg(QDateTime::fromSecsSinceEpoch(item.uiStartTime).toString(strFormat),
-                                                         QDateTime::fromSecsSinceEpoch(item.uiEndTime).toString(strFormat)),
-                             0);
+    globalSetLabelElidedText(
+        m_pLabelTime,
+        QStringLiteral("%1-%2").arg(QDateTime::fromSecsSinceEpoch(item.uiStartTime).toString(strFormat),
+                                    QDateTime::fromSecsSinceEpoch(item.uiEndTime).toString(strFormat)),
+        0);
     ApplyState(item);
 }
 
 void CListWidgetItemShowCloudStorageDownload::ApplyState(const STRU_CLOUDSTORAGEDOWNLOAD_CACHE& item) {
     switch (item.iState) {
-        case enum_cloudstoragedownload_state_waiting:
-            m_pLabelState->setText(tr("Waiting for download"));
-            m_pLabelSpeed->setVisible(false);
-            m_pProgressBar->setVisible(true);
-            m_pProgressBar->setValue(0);
-            m_pBtnOpenDir->setVisible(false);
-            m_pBtnRetry->setVisible(false);
-            m_pBtnCancel->setVisible(true);
-            break;
-        case enum_cloudstoragedownload_state_downloading:
-            m_pLabelState->setText(tr("Download in progress"));
-            m_pLabelSpeed->setVisible(true);
-            m_pProgressBar->setVisible(true);
-            m_pProgressBar->setValue(int(CCloudStorageDownloadMgr::Instance()->GetDownloadProgress(m_key)));
-            m_pBtnOpenDir->setVisible(false);
-            m_pBtnRetry->setVisible(false);
-            m_pBtnCancel->setVisible(true);
-            break;
-        case enum_cloudstoragedownload_state_complete:
-            m_pLabelState->setText(tr("Download complete"));
-            m_pLabelSpeed->setVisible(false);
-            m_pProgressBar->setVisible(false);
-            m_pProgressBar->setValue(100);
-            m_pBtnOpenDir->setVisible(true);
-            m_pBtnRetry->setVisible(false);
-            m_pBtnCancel->setVisible(false);
-            break;
-        case enum_cloudstoragedownload_state_failed:
-            m_pLabelState->setText(tr("Download failed"));
-            m_pLabelSpeed->setVisible(false);
-            m_pProgressBar->setVisible(false);
-            m_pProgressBar->setValue(0);
-            m_pBtnOpenDir->setVisible(false);
-            m_pBtnRetry->setVisible(true);
-            m_pBtnCancel->setVisible(false);
-            break;
-        default:
-            break;
+    case enum_cloudstoragedownload_state_waiting:
+        m_pLabelState->setText(tr("Waiting for download"));
+        m_pLabelSpeed->setVisible(false);
+        m_pProgressBar->setVisible(true);
+        m_pProgressBar->setValue(0);
+        m_pBtnOpenDir->setVisible(false);
+        m_pBtnRetry->setVisible(false);
+        m_pBtnCancel->setVisible(true);
+        break;
+    case enum_cloudstoragedownload_state_downloading:
+        m_pLabelState->setText(tr("Download in progress"));
+        m_pLabelSpeed->setVisible(true);
+        m_pProgressBar->setVisible(true);
+        m_pProgressBar->setValue(int(CCloudStorageDownloadMgr::Instance()->GetDownloadProgress(m_key)));
+        m_pBtnOpenDir->setVisible(false);
+        m_pBtnRetry->setVisible(false);
+        m_pBtnCancel->setVisible(true);
+        break;
+    case enum_cloudstoragedownload_state_complete:
+        m_pLabelState->setText(tr("Download complete"));
+        m_pLabelSpeed->setVisible(false);
+        m_pProgressBar->setVisible(false);
+        m_pProgressBar->setValue(100);
+        m_pBtnOpenDir->setVisible(true);
+        m_pBtnRetry->setVisible(false);
+        m_pBtnCancel->setVisible(false);
+        break;
+    case enum_cloudstoragedownload_state_failed:
+        m_pLabelState->setText(tr("Download failed"));
+        m_pLabelSpeed->setVisible(false);
+        m_pProgressBar->setVisible(false);
+        m_pProgressBar->setValue(0);
+        m_pBtnOpenDir->setVisible(false);
+        m_pBtnRetry->setVisible(true);
+        m_pBtnCancel->setVisible(false);
+        break;
+    default:
+        break;
     }
 }
 
@@ -171,7 +175,8 @@ QString CListWidgetItemShowCloudStorageDownload::SpeedText(qint64 llBytes, qint6
     return QStringLiteral("%1B/s").arg(n);
 }
 
-void CListWidgetItemShowCloudStorageDownload::slot_downloadItemCacheChagne(STRU_CLOUDSTORAGEDOWNLOAD_CACHE aoCacheInfoNew) {
+void CListWidgetItemShowCloudStorageDownload::slot_downloadItemCacheChagne(
+    STRU_CLOUDSTORAGEDOWNLOAD_CACHE aoCacheInfoNew) {
     if (aoCacheInfoNew.strDeviceId == m_key.strDeviceID && aoCacheInfoNew.uiStartTime == m_key.uiStartTime &&
         aoCacheInfoNew.uiEndTime == m_key.uiEndTime) {
         ApplyState(aoCacheInfoNew);
@@ -336,8 +341,8 @@ void CUICloudStorageDownload::slot_btnClickClearAll() {
 }
 
 bool CUICloudStorageDownload::IsPointOnControl(const QPoint& pt) {
-    for (QWidget* pControl : {static_cast<QWidget*>(m_pBtnClose), static_cast<QWidget*>(m_pList),
-                              static_cast<QWidget*>(m_pBtnClearAll)}) {
+    for (QWidget* pControl :
+         {static_cast<QWidget*>(m_pBtnClose), static_cast<QWidget*>(m_pList), static_cast<QWidget*>(m_pBtnClearAll)}) {
         if (pControl->isVisible() && QRect(pControl->mapTo(this, QPoint(0, 0)), pControl->size()).contains(pt)) {
             return true;
         }

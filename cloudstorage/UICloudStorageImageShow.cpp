@@ -44,8 +44,9 @@ const char* const kDateButtonStyle =
 const char* const kPageTextStyle = "font-family:\"微软雅黑\";font-size:14px;color:rgb(150,150,150);";
 
 QString ArrowButtonStyle(const QString& strImage) {
-    return QString("QPushButton{border:none;border-image:url(:/QZClient/Resources/CloudStorage/%1);}"
-                   "QPushButton:disabled{border-image:none;}")
+    return QString(
+               "QPushButton{border:none;border-image:url(:/QZClient/Resources/CloudStorage/%1);}"
+               "QPushButton:disabled{border-image:none;}")
         .arg(strImage);
 }
 
@@ -68,7 +69,8 @@ QString PeriodName(int iPeriod) {
 
 QString PeriodRange(int iPeriod) {
     const int iStart = kPeriodStartHours[iPeriod];
-    const QString strEnd = iPeriod == 0 ? QStringLiteral("24:00") : QTime(kPeriodStartHours[iPeriod - 1], 0).toString("hh:mm");
+    const QString strEnd =
+        iPeriod == 0 ? QStringLiteral("24:00") : QTime(kPeriodStartHours[iPeriod - 1], 0).toString("hh:mm");
     return QString("%1-%2").arg(QTime(iStart, 0).toString("hh:mm"), strEnd);
 }
 
@@ -165,8 +167,9 @@ void CUICloudStorageImageShowItemTime::paint(QPainter* pPainter, const QStyleOpt
 CUICloudStorageImageShowSelectValidDate::CUICloudStorageImageShowSelectValidDate(QWidget* pParent) : QWidget(pParent) {
     setObjectName("CUICloudStorageImageShowSelectValidDate");
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet("QWidget#CUICloudStorageImageShowSelectValidDate{background-color: rgba(0, 0, 0, 100);}"
-                  "QWidget#widget_calendarpanel{background-color: white;}");
+    setStyleSheet(
+        "QWidget#CUICloudStorageImageShowSelectValidDate{background-color: rgba(0, 0, 0, 100);}"
+        "QWidget#widget_calendarpanel{background-color: white;}");
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
     auto* pPanel = new QWidget(this);
@@ -216,7 +219,7 @@ CUICloudStorageImageShow::CUICloudStorageImageShow(QString strDeviceId, QString 
     connect(m_pStacked, &QStackedWidget::currentChanged, this, &CUICloudStorageImageShow::slot_stackedCurrentChanged);
     m_pConnectedStore = Store();
     if (m_pConnectedStore) {
-        m_pConnectedStore->ConnectLoadCloudImgResult(this, SLOT(slot_loadCloudImageResult(QString,int,QImage)), true);
+        m_pConnectedStore->ConnectLoadCloudImgResult(this, SLOT(slot_loadCloudImageResult(QString, int, QImage)), true);
     }
     Refresh(true);
     slot_stackedCurrentChanged(m_pStacked->currentIndex());
@@ -225,12 +228,14 @@ CUICloudStorageImageShow::CUICloudStorageImageShow(QString strDeviceId, QString 
 CUICloudStorageImageShow::~CUICloudStorageImageShow() {
     // The store lives as long as the main window; the dialog goes first.
     if (m_pConnectedStore && m_pConnectedStore == Store()) {
-        m_pConnectedStore->ConnectLoadCloudImgResult(this, SLOT(slot_loadCloudImageResult(QString,int,QImage)), false);
+        m_pConnectedStore->ConnectLoadCloudImgResult(this, SLOT(slot_loadCloudImageResult(QString, int, QImage)),
+                                                     false);
     }
 }
 
 ILogicCloudStorageImage* CUICloudStorageImageShow::Store() {
-    auto* pHttp = globalGetInterface<ILogicCameraShowCloudStorageHttp>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP);
+    auto* pHttp =
+        globalGetInterface<ILogicCameraShowCloudStorageHttp>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP);
     return pHttp ? pHttp->GetCloudStorageImage() : nullptr;
 }
 
@@ -241,7 +246,8 @@ void CUICloudStorageImageShow::BuildForm() {
     m_pMain = new QWidget(this);
     m_pMain->setObjectName("widget_main");
     m_pMain->setAttribute(Qt::WA_StyledBackground);
-    m_pMain->setStyleSheet("QWidget#widget_main{background-color: white;border:1px solid rgb(181,181,181);border-radius:3px;}");
+    m_pMain->setStyleSheet(
+        "QWidget#widget_main{background-color: white;border:1px solid rgb(181,181,181);border-radius:3px;}");
     pOuter->addWidget(m_pMain);
     auto* pMainLayout = new QVBoxLayout(m_pMain);
     pMainLayout->setContentsMargins(1, 1, 1, 1);
@@ -347,9 +353,9 @@ void CUICloudStorageImageShow::changeEvent(QEvent* pEvent) {
 }
 
 bool CUICloudStorageImageShow::IsPointOnControl(const QPoint& pt) {
-    for (QWidget* pControl : {static_cast<QWidget*>(m_pBtnClose), static_cast<QWidget*>(m_pStacked),
-                              static_cast<QWidget*>(m_pBtnPreDate), static_cast<QWidget*>(m_pBtnSelectDate),
-                              static_cast<QWidget*>(m_pBtnNextDate)}) {
+    for (QWidget* pControl :
+         {static_cast<QWidget*>(m_pBtnClose), static_cast<QWidget*>(m_pStacked), static_cast<QWidget*>(m_pBtnPreDate),
+          static_cast<QWidget*>(m_pBtnSelectDate), static_cast<QWidget*>(m_pBtnNextDate)}) {
         if (pControl->isVisible() && QRect(pControl->mapTo(this, QPoint(0, 0)), pControl->size()).contains(pt)) {
             return true;
         }
@@ -390,7 +396,8 @@ void CUICloudStorageImageShow::OnCloudImageUpdateResult(QString strDeviceId, QSt
     }
 }
 
-void CUICloudStorageImageShow::OnCloudImageListResult(QString strDeviceId, QDate day, typeCloudImageInfoDatabase listRows) {
+void CUICloudStorageImageShow::OnCloudImageListResult(QString strDeviceId, QDate day,
+                                                      typeCloudImageInfoDatabase listRows) {
     // Only the rows of the day shown under the date button: a late answer for a day the user has left
     // would show its pictures under the new date.
     if (strDeviceId != m_strDeviceId || day != m_dateCurrent) {
@@ -473,7 +480,8 @@ void CUICloudStorageImageShow::OnCloudImageDateResult(QString strDeviceId, QList
     pCalendar->SetCalendarMode(enum_calendar_mode_cloudstorage);
     pCalendar->SetValidRange(m_dateFirst, m_dateLast);
     pCalendar->SetValidDates(typeCalendarDays(listDays.cbegin(), listDays.cend()), m_dateCurrent);
-    connect(pCalendar, &CUICalendarSelectValidDate::signal_clickOneDay, this, &CUICloudStorageImageShow::slot_clickOneDay);
+    connect(pCalendar, &CUICalendarSelectValidDate::signal_clickOneDay, this,
+            &CUICloudStorageImageShow::slot_clickOneDay);
     connect(m_pDatePicker, &CUICloudStorageImageShowSelectValidDate::signal_closeMe, this,
             &CUICloudStorageImageShow::slot_clickOneDay);
     m_pDatePicker->show();

@@ -18,7 +18,9 @@ QString ModeName(int iMode) {
 }  // namespace
 
 CUICloudStorageSelectTimeShow::CUICloudStorageSelectTimeShow(int iMode, int iEdge, CUICloudStorageSelectTime* pParent)
-    : CUIDlgPopupParentOwner(pParent, Qt::Tool | Qt::FramelessWindowHint), m_iMode(iMode), m_iEdge(iEdge),
+    : CUIDlgPopupParentOwner(pParent, Qt::Tool | Qt::FramelessWindowHint),
+      m_iMode(iMode),
+      m_iEdge(iEdge),
       m_pCanvas(new QWidget(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -38,7 +40,8 @@ void CUICloudStorageSelectTimeShow::SetText(QString strText) {
 }
 
 QString CUICloudStorageSelectTimeShow::PointerImage() const {
-    const QString strSide = m_bCentred ? QStringLiteral("center") : (m_iEdge == 1 ? QStringLiteral("left") : QStringLiteral("right"));
+    const QString strSide =
+        m_bCentred ? QStringLiteral("center") : (m_iEdge == 1 ? QStringLiteral("left") : QStringLiteral("right"));
     return QString("%1videoplay_cloudstorage_selecttime_%2_%3.png").arg(kImageFolder, ModeName(m_iMode), strSide);
 }
 
@@ -57,7 +60,8 @@ bool CUICloudStorageSelectTimeShow::eventFilter(QObject* pWatched, QEvent* pEven
     return CUIDlgPopupParentOwner::eventFilter(pWatched, pEvent);
 }
 
-CUICloudStorageSelectTime::CUICloudStorageSelectTime(int iMode, IUICloudStorageSelectTimeCallBack* pCallBack, QWidget* pParent)
+CUICloudStorageSelectTime::CUICloudStorageSelectTime(int iMode, IUICloudStorageSelectTimeCallBack* pCallBack,
+                                                     QWidget* pParent)
     : QWidget(pParent), iSelectMode(iMode), m_pCallBack(pCallBack), m_pBand(new QWidget) {
     setFixedHeight(36);
     auto* pMain = new QWidget(this);

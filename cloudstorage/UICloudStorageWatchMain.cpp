@@ -54,7 +54,8 @@ const char* const kBarStyle = "background-color: rgb(63, 55, 46);";
 const QString kRes = QStringLiteral(":/QZClient/Resources/");
 const QString kCloudRes = QStringLiteral(":/QZClient/Resources/CloudStorage/");
 
-const char* const kBadgeBase = "font-family:\"微软雅黑\";font-size:11px;border-radius:5px;padding-left:5px;padding-right:5px;";
+const char* const kBadgeBase =
+    "font-family:\"微软雅黑\";font-size:11px;border-radius:5px;padding-left:5px;padding-right:5px;";
 const char* const kBadgeColours[] = {
     "color:rgb(80,80,80);background-color:rgb(255,255,255);",
     "color:rgb(255,255,255);background-color:rgb(29,187,173);",
@@ -78,7 +79,8 @@ CUICloudStorageWatchMain::typeSaveFileChooser& SaveFileChooser() {
     return chooser;
 }
 
-QPushButton* MakeButton(const char* szName, const QString& strTip, QWidget* pParent, const QString& strSprite, int iSize) {
+QPushButton* MakeButton(const char* szName, const QString& strTip, QWidget* pParent, const QString& strSprite,
+                        int iSize) {
     auto* pButton = new QPushButton(pParent);
     pButton->setObjectName(QLatin1String(szName));
     pButton->setToolTip(strTip);
@@ -161,7 +163,8 @@ void CUICloudStorageWatchMain::BuildForm() {
     m_pTopLine->setStyleSheet("background-color: rgb(197, 197, 197);");
     m_pTime = new QLabel(m_pVideoTopLeft);
     m_pTime->setObjectName("label_time");
-    m_pTime->setStyleSheet("color:rgb(197,197,197);font-family:\"微软雅黑\";font-size:13px;padding-left:5px;padding-right:5px;");
+    m_pTime->setStyleSheet(
+        "color:rgb(197,197,197);font-family:\"微软雅黑\";font-size:13px;padding-left:5px;padding-right:5px;");
     m_pBadge = new QLabel(m_pVideoTopLeft);
     m_pBadge->setObjectName("label_camerastate");
     m_pBadge->setFixedHeight(20);
@@ -171,8 +174,10 @@ void CUICloudStorageWatchMain::BuildForm() {
     m_pCalendar->setFocusPolicy(Qt::ClickFocus);
     m_pCalendar->setMinimumSize(220, 30);
     m_pCalendar->setStyleSheet(
-        "QPushButton{background-color:rgb(91,84,77);color:rgb(210,210,210);font-size:12px;border-radius:5px;border:none;"
-        "image:url(:/QZClient/Resources/CloudStorage/videoplay_cloudstorage_calendar_arrow.png);image-position:right center;"
+        "QPushButton{background-color:rgb(91,84,77);color:rgb(210,210,210);font-size:12px;border-radius:5px;border:"
+        "none;"
+        "image:url(:/QZClient/Resources/CloudStorage/videoplay_cloudstorage_calendar_arrow.png);image-position:right "
+        "center;"
         "padding-right:10px;}"
         "QPushButton:hover,QPushButton:pressed{background-color:rgba(255,255,255,70%);color:rgba(0,0,0,90%);}"
         "QPushButton:disabled{color:rgb(130,130,130);}");
@@ -225,9 +230,12 @@ void CUICloudStorageWatchMain::BuildForm() {
     auto* pLeft = new QHBoxLayout(m_pBottomLeft);
     pLeft->setContentsMargins(0, 0, 0, 0);
     pLeft->setSpacing(10);
-    m_pSnapshot = MakeButton("pushButton_snapCamera", QString(), m_pBottomLeft, kCloudRes + "videoplay_cloudstorage_snapshot.png", 26);
-    m_pSave = MakeButton("pushButton_CloudStorageSave", QString(), m_pBottomLeft, kCloudRes + "videoplay_cloudstorage_download.png", 26);
-    m_pDelete = MakeButton("pushButton_CloudStorageDel", QString(), m_pBottomLeft, kCloudRes + "videoplay_cloudstorage_delete.png", 26);
+    m_pSnapshot = MakeButton("pushButton_snapCamera", QString(), m_pBottomLeft,
+                             kCloudRes + "videoplay_cloudstorage_snapshot.png", 26);
+    m_pSave = MakeButton("pushButton_CloudStorageSave", QString(), m_pBottomLeft,
+                         kCloudRes + "videoplay_cloudstorage_download.png", 26);
+    m_pDelete = MakeButton("pushButton_CloudStorageDel", QString(), m_pBottomLeft,
+                           kCloudRes + "videoplay_cloudstorage_delete.png", 26);
     pLeft->addWidget(m_pSnapshot);
     pLeft->addWidget(m_pSave);
     pLeft->addWidget(m_pDelete);
@@ -245,15 +253,16 @@ void CUICloudStorageWatchMain::BuildForm() {
     m_pSpeed->setCursor(Qt::PointingHandCursor);
     m_pSpeed->setFocusPolicy(Qt::ClickFocus);
     m_pSpeed->setFixedSize(50, 24);
-    m_pSpeed->setStyleSheet("QPushButton{border:1px solid rgb(196,196,196);color:rgb(196,196,196);font-size:12px;}"
-                            "QPushButton:disabled{border-color:rgb(110,110,110);color:rgb(110,110,110);}");
+    m_pSpeed->setStyleSheet(
+        "QPushButton{border:1px solid rgb(196,196,196);color:rgb(196,196,196);font-size:12px;}"
+        "QPushButton:disabled{border-color:rgb(110,110,110);color:rgb(110,110,110);}");
     m_pStopListen = MakeButton("pushButton_stopListen", QString(), pRight, kRes + "video_unmute.png", 20);
     m_pMute = MakeButton("pushButton_mute", QString(), pRight, kRes + "video_mute.png", 20);
     m_pShowNormal = MakeButton("pushButton_ShowNormal", QString(), pRight, kRes + "video_restore.png", 20);
     m_pShowFullScreen = MakeButton("pushButton_ShowFullScreen", QString(), pRight, kRes + "video_fullscree.png", 20);
-    for (QWidget* pWidget : {static_cast<QWidget*>(m_pSpeed), static_cast<QWidget*>(m_pStopListen),
-                             static_cast<QWidget*>(m_pMute), static_cast<QWidget*>(m_pShowNormal),
-                             static_cast<QWidget*>(m_pShowFullScreen)}) {
+    for (QWidget* pWidget :
+         {static_cast<QWidget*>(m_pSpeed), static_cast<QWidget*>(m_pStopListen), static_cast<QWidget*>(m_pMute),
+          static_cast<QWidget*>(m_pShowNormal), static_cast<QWidget*>(m_pShowFullScreen)}) {
         pRightLayout->addWidget(pWidget);
     }
     pBottomLayout->addWidget(pRight);
@@ -346,10 +355,12 @@ void CUICloudStorageWatchMain::PlacePopups() {
     }
     if (m_pCommonTip) {
         const QSize size = m_pCommonTip->GetTipSize();
-        m_pCommonTip->setGeometry(area.left() + (area.width() - size.width()) / 2, iTipTop, size.width(), size.height());
+        m_pCommonTip->setGeometry(area.left() + (area.width() - size.width()) / 2, iTipTop, size.width(),
+                                  size.height());
     }
     if (m_pRenewPrompt) {
-        m_pRenewPrompt->setGeometry(area.left(), area.bottom() + 1 - kRenewPromptHeight, area.width(), kRenewPromptHeight);
+        m_pRenewPrompt->setGeometry(area.left(), area.bottom() + 1 - kRenewPromptHeight, area.width(),
+                                    kRenewPromptHeight);
     }
 }
 
@@ -403,7 +414,8 @@ void CUICloudStorageWatchMain::showEvent(QShowEvent* pEvent) {
     PlacePopups();
     // Popups hidden with the page come back with it.
     if (MayShowPopups()) {
-        for (QWidget* pPopup : {static_cast<QWidget*>(m_pSelectTimeTip.data()), static_cast<QWidget*>(m_pRenewPrompt.data())}) {
+        for (QWidget* pPopup :
+             {static_cast<QWidget*>(m_pSelectTimeTip.data()), static_cast<QWidget*>(m_pRenewPrompt.data())}) {
             if (pPopup) {
                 pPopup->show();
             }
@@ -413,8 +425,8 @@ void CUICloudStorageWatchMain::showEvent(QShowEvent* pEvent) {
 
 void CUICloudStorageWatchMain::hideEvent(QHideEvent* pEvent) {
     QWidget::hideEvent(pEvent);
-    for (QWidget* pPopup : {static_cast<QWidget*>(m_pSelectTimeTip.data()), static_cast<QWidget*>(m_pRenewPrompt.data()),
-                            static_cast<QWidget*>(m_pCommonTip.data())}) {
+    for (QWidget* pPopup : {static_cast<QWidget*>(m_pSelectTimeTip.data()),
+                            static_cast<QWidget*>(m_pRenewPrompt.data()), static_cast<QWidget*>(m_pCommonTip.data())}) {
         if (pPopup) {
             pPopup->hide();
         }
@@ -979,9 +991,9 @@ QString CUICloudStorageWatchMain::SnapshotFolder() {
 
 QString CUICloudStorageWatchMain::SnapshotPath(const QString& strFolder) {
     const QDir folder(QDir::cleanPath(QDir::fromNativeSeparators(strFolder)));
-    const QString strName = QString("%1_CloudStorage_%2_Snapshot.jpg")
-                                .arg(globalSafeFileName(Device().name),
-                                     QDateTime::currentDateTime().toString("yyyyMMddhhmmss"));
+    const QString strName =
+        QString("%1_CloudStorage_%2_Snapshot.jpg")
+            .arg(globalSafeFileName(Device().name), QDateTime::currentDateTime().toString("yyyyMMddhhmmss"));
     const QString strPath = folder.absoluteFilePath(strName);
     // The camera's name comes from outside: the file must stay directly in the chosen folder.
     if (QFileInfo(strPath).absolutePath() != folder.absolutePath()) {
@@ -1026,8 +1038,8 @@ void CUICloudStorageWatchMain::slot_btnClickCloudStorageSnapshot() {
         return;
     }
     if (strPath.isEmpty() || !WriteSnapshot(strPath, image)) {
-        CQZCommonShowDlg dialog(tr("Taking photo failed"), DEF_COMMONDLG_BUTTON_OK, this, tr("OK"), QString(), QString(),
-                                true, DEF_COMMONDLG_CHECK_HIDDEN, QString());
+        CQZCommonShowDlg dialog(tr("Taking photo failed"), DEF_COMMONDLG_BUTTON_OK, this, tr("OK"), QString(),
+                                QString(), true, DEF_COMMONDLG_CHECK_HIDDEN, QString());
         dialog.setGeometry(globalCalcPopupRect(&dialog, this));
         dialog.exec();
         return;
@@ -1038,9 +1050,11 @@ void CUICloudStorageWatchMain::slot_btnClickCloudStorageSnapshot() {
         return;
     }
     const QString strText =
-        QString("<p align=\"center\" style=\"font-size:12pt;font-family:'微软雅黑';color:#303030;\">%1</p>"
-                "<p align=\"center\" style=\"margin-top:10px;font-size:12pt;font-family:'微软雅黑';color:#303030;\">%2</p>")
-            .arg(tr("Your photo has been saved to"), QDir::toNativeSeparators(QFileInfo(strPath).absolutePath()).toHtmlEscaped());
+        QString(
+            "<p align=\"center\" style=\"font-size:12pt;font-family:'微软雅黑';color:#303030;\">%1</p>"
+            "<p align=\"center\" style=\"margin-top:10px;font-size:12pt;font-family:'微软雅黑';color:#303030;\">%2</p>")
+            .arg(tr("Your photo has been saved to"),
+                 QDir::toNativeSeparators(QFileInfo(strPath).absolutePath()).toHtmlEscaped());
     CQZCommonShowDlg dialog(strText, DEF_COMMONDLG_BUTTON_OK | DEF_COMMONDLG_BUTTON_CANCEL, this, tr("Opening folder"),
                             tr("Cancel"), QString(), false, DEF_COMMONDLG_CHECK_UNCHECKED, tr("Don't remind me again"));
     dialog.setGeometry(globalCalcPopupRect(&dialog, this));

@@ -15,9 +15,9 @@
 
 #include "DlgCloudStorageWatchLeadBuy.h"
 #include "MenuSelect.h"
-#include "UICloudStorageImageShow.h"
 #include "UICameraShowCloudStorageSelectTimeTip.h"
 #include "UICameraVideoShowCommonTip.h"
+#include "UICloudStorageImageShow.h"
 #include "VideoShowHostedPage.h"
 #include "interface/IUIQZCloudStorageWatch.h"
 

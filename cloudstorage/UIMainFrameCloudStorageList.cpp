@@ -212,8 +212,9 @@ void CUIMainFrameCloudStorageList::BuildForm() {
     m_pBar->setObjectName("widget_cloudstoragelist_bar");
     m_pBar->setAttribute(Qt::WA_StyledBackground);
     m_pBar->setFixedHeight(64);
-    m_pBar->setStyleSheet("QWidget#widget_cloudstoragelist_bar{background-color: white;"
-                          "border-bottom:1px solid rgb(222, 222, 222);}");
+    m_pBar->setStyleSheet(
+        "QWidget#widget_cloudstoragelist_bar{background-color: white;"
+        "border-bottom:1px solid rgb(222, 222, 222);}");
     auto* pBarLayout = new QHBoxLayout(m_pBar);
     pBarLayout->setContentsMargins(20, 0, 20, 0);
     m_pTitle = new QLabel(m_pBar);
@@ -223,7 +224,8 @@ void CUIMainFrameCloudStorageList::BuildForm() {
     m_pBtnRefresh->setObjectName("pushButton_refresh");
     m_pBtnRefresh->setFixedSize(16, 18);
     m_pBtnRefresh->setCursor(Qt::PointingHandCursor);
-    m_pBtnRefresh->setStyleSheet("QPushButton{border:none;image:url(:/QZClient/Resources/devicelist_btn_refresh.png);}");
+    m_pBtnRefresh->setStyleSheet(
+        "QPushButton{border:none;image:url(:/QZClient/Resources/devicelist_btn_refresh.png);}");
     pBarLayout->addWidget(m_pTitle);
     pBarLayout->addStretch(1);
     pBarLayout->addWidget(m_pBtnRefresh);

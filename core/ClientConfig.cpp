@@ -6,7 +6,6 @@
 
 #include <cstdio>
 
-
 const CClientConfig& CClientConfig::GetInstance() {
     static const CClientConfig* s_pInstance = new CClientConfig;  // read once, kept for the process
     return *s_pInstance;
@@ -55,9 +54,12 @@ QString CClientConfig::GetPath(const QString& strKey) const {
 
 QString CClientConfig::ClassName(enum_server_class eClass) {
     switch (eClass) {
-    case enum_server_class_EU: return QStringLiteral("EU");
-    case enum_server_class_Asia: return QStringLiteral("Asia");
-    case enum_server_class_US: break;
+    case enum_server_class_EU:
+        return QStringLiteral("EU");
+    case enum_server_class_Asia:
+        return QStringLiteral("Asia");
+    case enum_server_class_US:
+        break;
     }
     return QStringLiteral("US");
 }

@@ -28,9 +28,9 @@ const size_t kAltStackSize = 64 * 1024;
 const int kSecondCrashWaitMs = 10000;
 
 // Prepared by Install, only read by the handler.
-char g_szPrefix[4096];           // "<folder>/"
-char g_szProgram[256];           // program file name
-long g_lUtcOffsetSeconds = 0;    // local time = UTC + offset, as at installation
+char g_szPrefix[4096];         // "<folder>/"
+char g_szProgram[256];         // program file name
+long g_lUtcOffsetSeconds = 0;  // local time = UTC + offset, as at installation
 struct sigaction g_oldActions[kSignalCount];
 bool g_bInstalled = false;
 std::mutex g_installMutex;
@@ -94,12 +94,18 @@ void WriteAll(int fd, const char* pData, size_t iLen) {
 
 const char* SignalName(int iSignal) {
     switch (iSignal) {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGBUS: return "SIGBUS";
-    case SIGFPE: return "SIGFPE";
-    case SIGILL: return "SIGILL";
-    case SIGABRT: return "SIGABRT";
-    default: return "?";
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGILL:
+        return "SIGILL";
+    case SIGABRT:
+        return "SIGABRT";
+    default:
+        return "?";
     }
 }
 
@@ -142,7 +148,7 @@ void CivilFromDays(long long z, int& iYear, int& iMonth, int& iDay) {
 
 // "YYYYMMDDhhmmssmmm" of the local time.
 void AddTimestamp(CSafeText& text) {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     const long long local = static_cast<long long>(now.tv_sec) + g_lUtcOffsetSeconds;
     long long days = local / 86400;
@@ -231,7 +237,7 @@ void WriteReport(int iSignal, const siginfo_t* pInfo) {
 void CrashSignalHandler(int iSignal, siginfo_t* pInfo, void*) {
     if (g_iHandling.exchange(1) != 0) {
         // Another thread is writing its report: give it time, then die with this signal.
-        const timespec step {0, 10 * 1000 * 1000};
+        const timespec step{0, 10 * 1000 * 1000};
         for (int waited = 0; waited < kSecondCrashWaitMs; waited += 10) {
             ::nanosleep(&step, nullptr);
         }
@@ -251,12 +257,13 @@ void CCrashHandler::Install() {
         return;
     }
     const QByteArray folder = QFile::encodeName(globalGetTempDir());
-    const QByteArray program = QFile::encodeName(QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName());
+    const QByteArray program =
+        QFile::encodeName(QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName());
     std::snprintf(g_szPrefix, sizeof g_szPrefix, "%s", folder.constData());
     std::snprintf(g_szProgram, sizeof g_szProgram, "%s", program.isEmpty() ? "program" : program.constData());
 
     const time_t now = ::time(nullptr);
-    tm local {};
+    tm local{};
     ::localtime_r(&now, &local);
     g_lUtcOffsetSeconds = local.tm_gmtoff;
 
@@ -267,7 +274,7 @@ void CCrashHandler::Install() {
     // Its own stack, so that a stack overflow can still be reported. Never freed: the handler may run at any time.
     static stack_t s_stack = [] {
         const long minimum = ::sysconf(_SC_SIGSTKSZ);
-        stack_t stack {};
+        stack_t stack{};
         stack.ss_size = kAltStackSize > static_cast<size_t>(minimum) ? kAltStackSize : static_cast<size_t>(minimum);
         stack.ss_sp = new char[stack.ss_size];
         return stack;

@@ -146,7 +146,9 @@ bool globalSaveDatFile(const QString& strPath, qint32 iVersion, qint32 iCount,
                        const std::function<bool(QIODevice&)>& writeRecords, enum_dat_file_mode eMode) {
     return globalSaveDatFileWithoutCount(
         strPath, iVersion,
-        [&](QIODevice& device) { return globalWriteDatInt32(device, iCount) && (!writeRecords || writeRecords(device)); },
+        [&](QIODevice& device) {
+            return globalWriteDatInt32(device, iCount) && (!writeRecords || writeRecords(device));
+        },
         eMode);
 }
 
@@ -165,8 +167,8 @@ void CDatRecordsBody::Add(const std::function<bool(QIODevice&)>& writeFields) {
 
 bool CDatRecordsBody::Save(qint32 iVersion, enum_dat_file_mode eMode) const {
     return globalSaveDatFile(
-        m_strPath, iVersion, m_iCount,
-        [this](QIODevice& device) { return device.write(m_bytes) == m_bytes.size(); }, eMode);
+        m_strPath, iVersion, m_iCount, [this](QIODevice& device) { return device.write(m_bytes) == m_bytes.size(); },
+        eMode);
 }
 
 bool globalLoadDatFile(const QString& strPath, qint32 iVersion,

@@ -27,7 +27,8 @@ int globalTimerInterval(qint64 llMilliseconds) {
     if (dScaled < 1.0) {
         return 1;
     }
-    return dScaled >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : static_cast<int>(dScaled);
+    return dScaled >= double(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                              : static_cast<int>(dScaled);
 }
 
 void globalSetTimerScale(double dScale) {

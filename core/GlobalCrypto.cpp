@@ -53,8 +53,8 @@ struct CipherCtxDeleter {
 using CipherCtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxDeleter>;
 
 // ECB over whole blocks without padding; iSize must be a multiple of the cipher's block size.
-bool EcbCrypt(const EVP_CIPHER* pCipher, bool bEncrypt, const unsigned char* pKey, const unsigned char* pIn,
-              int iSize, unsigned char* pOut) {
+bool EcbCrypt(const EVP_CIPHER* pCipher, bool bEncrypt, const unsigned char* pKey, const unsigned char* pIn, int iSize,
+              unsigned char* pOut) {
     if (!pCipher) {
         return false;
     }
@@ -115,7 +115,7 @@ int globalOpenSSLHmac(const char* szDigestName, const char* szKey, const char* s
                       unsigned int* puiOutLen) {
     // Names accepted, in the order they are tested, with the library's name of each digest.
     static const char* const kNames[][2] = {
-        {"sha512", "SHA2-512"}, {"sha256", "SHA2-256"}, {"sha1", "SHA1"},   {"md5", "MD5"},
+        {"sha512", "SHA2-512"}, {"sha256", "SHA2-256"}, {"sha1", "SHA1"}, {"md5", "MD5"},
         {"sha224", "SHA2-224"}, {"sha384", "SHA2-384"}, {"sha", "SHA0"},
     };
     if (!szDigestName || !szKey || !szMessage || !ppOut || !puiOutLen) {
@@ -145,10 +145,11 @@ int globalOpenSSLHmac(const char* szDigestName, const char* szKey, const char* s
         OSSL_PARAM_construct_end(),
     };
     size_t outLen = 0;
-    const bool ok = pCtx && pOut &&
-                    EVP_MAC_init(pCtx, reinterpret_cast<const unsigned char*>(szKey), std::strlen(szKey), params) == 1 &&
-                    EVP_MAC_update(pCtx, reinterpret_cast<const unsigned char*>(szMessage), std::strlen(szMessage)) == 1 &&
-                    EVP_MAC_final(pCtx, pOut, &outLen, kHmacBufferSize) == 1;
+    const bool ok =
+        pCtx && pOut &&
+        EVP_MAC_init(pCtx, reinterpret_cast<const unsigned char*>(szKey), std::strlen(szKey), params) == 1 &&
+        EVP_MAC_update(pCtx, reinterpret_cast<const unsigned char*>(szMessage), std::strlen(szMessage)) == 1 &&
+        EVP_MAC_final(pCtx, pOut, &outLen, kHmacBufferSize) == 1;
     EVP_MAC_CTX_free(pCtx);
     EVP_MAC_free(pMac);
     if (!ok) {
@@ -223,9 +224,12 @@ int globalHexToBytes(const char* szHex, unsigned char* pOut) {
         return 0;
     }
     auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
         return -1;
     };
     int n = 0;

@@ -65,10 +65,10 @@ bool globalIsValidPassword(const QString& strPassword) {
     classes += ExactMatch(QStringLiteral("^.*\\d+.*$"), strPassword) ? 1 : 0;
     classes += ExactMatch(QStringLiteral("^.*[a-z]+.*$"), strPassword) ? 1 : 0;
     classes += ExactMatch(QStringLiteral("^.*[A-Z]+.*$"), strPassword) ? 1 : 0;
-    classes += (ExactMatch(QStringLiteral("^.*[\\W]+.*$"), strPassword) ||
-                ExactMatch(QStringLiteral("^.*_.*$"), strPassword))
-                   ? 1
-                   : 0;
+    classes +=
+        (ExactMatch(QStringLiteral("^.*[\\W]+.*$"), strPassword) || ExactMatch(QStringLiteral("^.*_.*$"), strPassword))
+            ? 1
+            : 0;
     return classes >= 3;
 }
 
@@ -145,8 +145,7 @@ QString globalGetElidedText(const QFontMetrics& fontMetrics, const QString& strT
 }
 
 QPixmap globalGetRoundPixmap(const QPixmap& pixmap, int iSize) {
-    const QImage picture =
-        pixmap.toImage().scaled(iSize, iSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage picture = pixmap.toImage().scaled(iSize, iSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QImage mask = QImage(QStringLiteral(":/QZClient/Resources/round_mask.png"))
                             .scaled(iSize, iSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QImage result(iSize, iSize, QImage::Format_ARGB32_Premultiplied);
@@ -256,7 +255,8 @@ void globalSetLineEditElidedText(QLineEdit* pLineEdit, const QString& strText, i
     }
     pLineEdit->setToolTip(PlainToolTip(strText));
     pLineEdit->setProperty("lumadesk_fulltext", strText);
-    pLineEdit->setText(globalGetElidedText(pLineEdit->fontMetrics(), strText, pLineEdit->contentsRect().width() - iMargin));
+    pLineEdit->setText(
+        globalGetElidedText(pLineEdit->fontMetrics(), strText, pLineEdit->contentsRect().width() - iMargin));
 }
 
 void globalResetLabelElidedText(QWidget* pLabel, int iMargin) {

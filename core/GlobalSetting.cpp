@@ -64,8 +64,8 @@ QString globalSafeFileStem(const QString& strText) {
     QString out;
     for (int i = 0; i < utf8.size(); ++i) {
         const char c = utf8.at(i);
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                           c == '_' || c == '-' || (c == '.' && i > 0);
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                           c == '-' || (c == '.' && i > 0);
         if (plain) {
             out += QLatin1Char(c);
         } else {

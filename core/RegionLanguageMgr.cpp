@@ -43,7 +43,8 @@ const QVector<STRU_REGION_INFO>& CRegionLanguageMgr::GetRegionTable() {
 
 const QVector<STRU_LANGUAGE_INFO>& CRegionLanguageMgr::GetLanguageTable() {
     static const QVector<STRU_LANGUAGE_INFO> s_table{
-        {QStringLiteral("简体中文"), QString::fromLatin1(kSimpChineseKey), QStringLiteral(":/QM/Resources/qm/zh-rCH.qm")},
+        {QStringLiteral("简体中文"), QString::fromLatin1(kSimpChineseKey),
+         QStringLiteral(":/QM/Resources/qm/zh-rCH.qm")},
         {QStringLiteral("English"), QStringLiteral("English"), QStringLiteral(":/QM/Resources/qm/EN.qm")},
     };
     return s_table;

@@ -23,12 +23,12 @@ namespace {
 
 const quint64 kGiB = Q_UINT64_C(1) << 30;
 const int kMacBytes = 6;
-const int kArphrdEther = 1;  // /sys/class/net/<if>/type of Ethernet
-const int kPermAddrRoom = 32; // room for the driver's answer (the kernel's longest hardware address)
+const int kArphrdEther = 1;    // /sys/class/net/<if>/type of Ethernet
+const int kPermAddrRoom = 32;  // room for the driver's answer (the kernel's longest hardware address)
 
 QMutex g_mutex;
-QString g_strRoot;     // "" or a folder that stands in for "/"
-QString g_strMacCache; // the machine's MAC text once found
+QString g_strRoot;      // "" or a folder that stands in for "/"
+QString g_strMacCache;  // the machine's MAC text once found
 
 QString SystemPath(const QString& strPath) {
     QMutexLocker lock(&g_mutex);
@@ -101,7 +101,8 @@ QVector<STRU_NET_ADAPTER> EthernetAdapters() {
             return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toInt() : -1;
         };
         if (readInt("type") != kArphrdEther || readInt("addr_len") != kMacBytes ||
-            QFileInfo::exists(dir + QStringLiteral("wireless")) || QFileInfo::exists(dir + QStringLiteral("phy80211"))) {
+            QFileInfo::exists(dir + QStringLiteral("wireless")) ||
+            QFileInfo::exists(dir + QStringLiteral("phy80211"))) {
             continue;
         }
         QFile addressFile(dir + QStringLiteral("address"));
@@ -145,7 +146,7 @@ bool QueryPermanentAddress(const QString& strInterface, QString& strMac) {
     auto* pRequest = reinterpret_cast<ethtool_perm_addr*>(buffer);
     pRequest->cmd = ETHTOOL_GPERMADDR;
     pRequest->size = kPermAddrRoom;
-    ifreq ifr {};
+    ifreq ifr{};
     std::memcpy(ifr.ifr_name, name.constData(), static_cast<size_t>(name.size()));
     ifr.ifr_data = reinterpret_cast<char*>(pRequest);
     const bool answered = ::ioctl(fd, SIOCETHTOOL, &ifr) == 0 && pRequest->size == kMacBytes;
@@ -248,7 +249,7 @@ void globalFillMemoryStatusInfo(QMap<QString, QString>& mapInfo) {
 
     // The process's address space: its limit when one is set, else the x86-64 user space (128 TiB).
     quint64 totalVirtual = QT_POINTER_SIZE == 8 ? (Q_UINT64_C(1) << 47) : (Q_UINT64_C(3) << 30);
-    rlimit limit {};
+    rlimit limit{};
     if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
         totalVirtual = std::min<quint64>(totalVirtual, limit.rlim_cur);
     }
@@ -270,10 +271,9 @@ void globalFillMemoryStatusInfo(QMap<QString, QString>& mapInfo) {
 
 void globalFillCpuFrequency(QMap<QString, QString>& mapInfo) {
     // The rated frequency where the kernel knows it, else the current one.
-    qint64 mhz = ReadSystemFile(QStringLiteral("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq"))
-                     .trimmed()
-                     .toLongLong() /
-                 1000;
+    qint64 mhz =
+        ReadSystemFile(QStringLiteral("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq")).trimmed().toLongLong() /
+        1000;
     if (mhz <= 0) {
         const QVector<QMap<QByteArray, QByteArray>> processors = CpuInfo();
         mhz = processors.isEmpty() ? 0 : static_cast<qint64>(processors.first().value("cpu MHz").toDouble());

@@ -255,7 +255,8 @@ void CListWidgetShowDeviceList::resizeEvent(QResizeEvent* pEvent) {
     }
 }
 
-CListWidgetDeviceListStyledItemDelegate::CListWidgetDeviceListStyledItemDelegate(QAbstractScrollArea* pList, QObject* pParent)
+CListWidgetDeviceListStyledItemDelegate::CListWidgetDeviceListStyledItemDelegate(QAbstractScrollArea* pList,
+                                                                                 QObject* pParent)
     : QStyledItemDelegate(pParent), m_pList(pList) {}
 
 QSize CListWidgetDeviceListStyledItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {

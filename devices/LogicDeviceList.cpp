@@ -199,7 +199,8 @@ void CLogicDeviceList::CommitDeviceList() {
     if (IUIDeviceList* pPage = globalGetInterface<IUIDeviceList>(DEF_QZ_INTERFACE_ID_UIDEVICELIST)) {
         pPage->BuildDeviceList();
     }
-    if (auto* pFrameImages = globalGetInterface<ILogicLoadCameraFrameImg>(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG)) {
+    if (auto* pFrameImages =
+            globalGetInterface<ILogicLoadCameraFrameImg>(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG)) {
         QSet<QString> setUids;
         for (const auto& item : pSession->GetDeviceMap()) {
             setUids.insert(item.first);
@@ -320,7 +321,8 @@ void CLogicDeviceList::OnPinCodeCheckResult(QString strUid, bool bRequestOk, boo
             pCameraShow->DispatchPinCodeCheckResult(strUid, bRequestOk, bPinOk, iCode);
         }
     } else if (iPage == DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE) {
-        if (auto* pCloud = globalGetInterface<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE)) {
+        if (auto* pCloud =
+                globalGetInterface<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE)) {
             pCloud->OnPinCodeCheckResult(strUid, bRequestOk, bPinOk, iCode);
         }
     }

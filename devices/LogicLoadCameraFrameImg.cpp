@@ -68,7 +68,8 @@ QImage CLogicLoadCameraFrameImg::GetGroupBkImg(int iKind) {
     }
     QImage& image = m_arrBkImg[iKind];
     if (image.isNull()) {
-        image = QImage(QString::fromLatin1(kBkImages[iKind].szImage)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        image =
+            QImage(QString::fromLatin1(kBkImages[iKind].szImage)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         if (kBkImages[iKind].bMasked && !image.isNull()) {
             DrawMask(image);
         }
@@ -109,7 +110,8 @@ void CLogicLoadCameraFrameImg::RequestBkImg(int iKind, QString strUid) {
     }
 }
 
-void CLogicLoadCameraFrameImg::SaveCameraOneFrame(QString strUid, QByteArray data, int iWidth, int iHeight, bool bIsYuv) {
+void CLogicLoadCameraFrameImg::SaveCameraOneFrame(QString strUid, QByteArray data, int iWidth, int iHeight,
+                                                  bool bIsYuv) {
     emit signal_SaveCameraOneFrame(strUid, data, iWidth, iHeight, bIsYuv);
 }
 

@@ -165,9 +165,9 @@ CListWidgetItemShowDeviceGroup::~CListWidgetItemShowDeviceGroup() {
 }
 
 void CListWidgetItemShowDeviceGroup::UpdateSelectMark() {
-    m_pUi->widget_2->setStyleSheet(
-        QStringLiteral("#widget_2{border-image:url(:/QZClient/Resources/MultiVideoShow/MultiVideoShow_CreateGroup_SelectItem.png) %1;}")
-            .arg(m_bSelected ? QStringLiteral("0 0 0 22") : QStringLiteral("0 22 0 0")));
+    m_pUi->widget_2->setStyleSheet(QStringLiteral("#widget_2{border-image:url(:/QZClient/Resources/MultiVideoShow/"
+                                                  "MultiVideoShow_CreateGroup_SelectItem.png) %1;}")
+                                       .arg(m_bSelected ? QStringLiteral("0 0 0 22") : QStringLiteral("0 22 0 0")));
 }
 
 void CListWidgetItemShowDeviceGroup::SetName(const QString& strName) {
@@ -340,7 +340,7 @@ void CUICameraGroupCreate::GetSelectedCameras(typeCameraGroupMembers& mapMembers
 
 bool CUICameraGroupCreate::IsPointOnControl(const QPoint& pt) {
     const QWidget* controls[] = {m_pUi->lineEdit_gourpname, m_pUi->pushButton_close, m_pUi->pushButton_OK,
-                                 m_pUi->listWidget, m_pUi->listWidget_Group, m_pUi->lineEdit_filterdevicename};
+                                 m_pUi->listWidget,         m_pUi->listWidget_Group, m_pUi->lineEdit_filterdevicename};
     for (const QWidget* pControl : controls) {
         if (IsOnVisible(pControl, this, pt)) {
             return true;
@@ -377,7 +377,8 @@ void CUICameraGroupCreate::FillCameraList() {
                 continue;
             }
             for (int i = 0; i < m_pUi->listWidget->count(); ++i) {
-                auto* pTile = qobject_cast<CListWidgetItemShowDeviceGroup*>(m_pUi->listWidget->itemWidget(m_pUi->listWidget->item(i)));
+                auto* pTile = qobject_cast<CListWidgetItemShowDeviceGroup*>(
+                    m_pUi->listWidget->itemWidget(m_pUi->listWidget->item(i)));
                 if (pTile && pTile->GetKey() == member.second) {
                     pTile->SetSelected(true);
                     AddPickedCamera(pTile);
@@ -459,7 +460,8 @@ void CUICameraGroupCreate::RemovePickedCamera(const QString& strUid) {
 
 void CUICameraGroupCreate::UnselectCamera(const QString& strUid) {
     for (int i = 0; i < m_pUi->listWidget->count(); ++i) {
-        auto* pTile = qobject_cast<CListWidgetItemShowDeviceGroup*>(m_pUi->listWidget->itemWidget(m_pUi->listWidget->item(i)));
+        auto* pTile =
+            qobject_cast<CListWidgetItemShowDeviceGroup*>(m_pUi->listWidget->itemWidget(m_pUi->listWidget->item(i)));
         if (pTile && pTile->GetKey() == strUid) {
             pTile->SetSelected(false);
             return;

@@ -19,7 +19,6 @@
 #include "session/QZUserInfoMgr.h"
 #include "ui_UISetDeviceList.h"
 
-
 namespace {
 
 const int kLoadAnimationMs = 300;
@@ -42,7 +41,8 @@ ILogicDeivceList* DeviceListLogic() {
 }
 
 QString DotStyle(int iImage) {
-    return QStringLiteral("border-image:url(:/loadingstate_dot_imgs/Resources/loadingstate_dot_imgs/%1.png);").arg(iImage);
+    return QStringLiteral("border-image:url(:/loadingstate_dot_imgs/Resources/loadingstate_dot_imgs/%1.png);")
+        .arg(iImage);
 }
 
 }  // namespace
@@ -59,7 +59,8 @@ CUISetDeviceList::CUISetDeviceList(QWidget* pParent) : QWidget(pParent), m_pUi(n
     connect(m_pUi->pushButton_filter, &QPushButton::clicked, this, &CUISetDeviceList::slot_btnclick_Filter);
     connect(m_pUi->pushButton_filterCancel, &QPushButton::clicked, this, &CUISetDeviceList::slot_btnclick_cancelFilter);
     m_pUi->stackedWidget->setCurrentWidget(m_pUi->page_empty);
-    m_pUi->listWidget->setItemDelegate(new CListWidgetDeviceListStyledItemDelegate(m_pUi->listWidget, m_pUi->listWidget));
+    m_pUi->listWidget->setItemDelegate(
+        new CListWidgetDeviceListStyledItemDelegate(m_pUi->listWidget, m_pUi->listWidget));
     globalSetNoFocusRectangleStyle(m_pUi->listWidget);
     m_pUi->pushButton_CreateCameraGroup->setEnabled(false);
     RetranslateTexts();
@@ -83,7 +84,8 @@ CListWidgetItemShowDevice* CUISetDeviceList::RowOf(QListWidgetItem* pItem) const
 }
 
 void CUISetDeviceList::RetranslateTexts() {
-    m_pUi->label_nodevice->setText(tr("You do not have any camera \npaired to this account\npair a Nimbo Home camera \non your mobile app first"));
+    m_pUi->label_nodevice->setText(
+        tr("You do not have any camera \npaired to this account\npair a Nimbo Home camera \non your mobile app first"));
 }
 
 void CUISetDeviceList::changeEvent(QEvent* pEvent) {
@@ -438,7 +440,8 @@ void CUISetDeviceList::SelectItemAndOpen(bool bIsGroup, QString strKey) {
     }
 }
 
-bool CUISetDeviceList::SelectItemAndOpenWithMode(bool bIsGroup, QString strKey, bool bClearPinCode, bool bBackFromCloud) {
+bool CUISetDeviceList::SelectItemAndOpenWithMode(bool bIsGroup, QString strKey, bool bClearPinCode,
+                                                 bool bBackFromCloud) {
     if (bIsGroup && !ToGroupId(strKey, nullptr)) {
         return false;
     }
@@ -524,9 +527,10 @@ void CUISetDeviceList::slot_btnClickRefresh() {
 void CUISetDeviceList::slot_btnClickCreateCameraGroup() {
     CCameraGroupCache* pGroups = CCameraGroupCache::GetInstance();
     if (pGroups->GetCameraGroupCount() >= DEF_CAMERA_GROUP_MAX) {
-        globalShowCommonDlg(tr("You can create up to %1 camera groups ,\n you have created the maximum number of groups allowed")
-                                .arg(DEF_CAMERA_GROUP_MAX),
-                            1);
+        globalShowCommonDlg(
+            tr("You can create up to %1 camera groups ,\n you have created the maximum number of groups allowed")
+                .arg(DEF_CAMERA_GROUP_MAX),
+            1);
         return;
     }
     const int iChosen = CUICameraGroupCreateSelectType::ChooseType(this);
@@ -542,7 +546,8 @@ void CUISetDeviceList::slot_btnClickCreateCameraGroup() {
         return;
     }
     delete m_pCreateDlg;
-    m_pCreateDlg = new CUICameraGroupCreate(iMaxCount, this, DEF_CAMERA_GROUP_DLG_CREATE, QString(), typeCameraGroupMembers());
+    m_pCreateDlg =
+        new CUICameraGroupCreate(iMaxCount, this, DEF_CAMERA_GROUP_DLG_CREATE, QString(), typeCameraGroupMembers());
     const QRect rect = globalCalcPopupRect(m_pCreateDlg);
     if (!rect.isNull()) {
         m_pCreateDlg->setGeometry(rect);
@@ -632,7 +637,8 @@ void CUISetDeviceList::slot_removeCameraGroup() {
     }
 }
 
-void CUISetDeviceList::AddGroupMarkToCameraRows(int iId, const QString& strName, const typeCameraGroupMembers& mapMembers) {
+void CUISetDeviceList::AddGroupMarkToCameraRows(int iId, const QString& strName,
+                                                const typeCameraGroupMembers& mapMembers) {
     QSet<QString> setUids;
     for (const auto& member : mapMembers) {
         setUids.insert(member.second);

@@ -99,7 +99,8 @@ CCameraShowGroupItem::CCameraShowGroupItem(QWidget* pParent) : QWidget(pParent) 
 
     m_pStackedVideo = new QStackedWidget(this);
     m_pStackedVideo->setObjectName(QStringLiteral("stackedWidget_video"));
-    m_pStackedVideo->setStyleSheet(QStringLiteral("QStackedWidget#stackedWidget_video{background-color: rgb(32, 28, 23);}"));
+    m_pStackedVideo->setStyleSheet(
+        QStringLiteral("QStackedWidget#stackedWidget_video{background-color: rgb(32, 28, 23);}"));
     m_pStackedVideo->setAttribute(Qt::WA_StyledBackground);
     m_pPageVideo = new CWidgetBottomRightTransparent(m_pStackedVideo);
     m_pPageVideo->setObjectName(QStringLiteral("page"));
@@ -122,7 +123,8 @@ CCameraShowGroupItem::CCameraShowGroupItem(QWidget* pParent) : QWidget(pParent) 
     RetranslateUi();
 
     m_pPageOverlay->installEventFilter(this);
-    connect(m_pSurface, &CUICameraShowWidget::signal_videoshowDoubleClick, this, &CCameraShowGroupItem::slot_videoshowDoubleClick);
+    connect(m_pSurface, &CUICameraShowWidget::signal_videoshowDoubleClick, this,
+            &CCameraShowGroupItem::slot_videoshowDoubleClick);
     connect(m_pOverlay, &CVideoShowFailWidgetGroupItem::signal_videoshowDoubleClick, this,
             &CCameraShowGroupItem::slot_videoshowDoubleClick);
     m_pSurface->ShowVideoWindow();
@@ -141,11 +143,13 @@ void CCameraShowGroupItem::RetranslateUi() {
 }
 
 QString CCameraShowGroupItem::DeviceID() const {
-    return m_stItem.m_pPBaseCameraStateCur ? m_stItem.m_pPBaseCameraStateCur->m_strDeviceID : m_stItem.m_stDeviceInfo.uid;
+    return m_stItem.m_pPBaseCameraStateCur ? m_stItem.m_pPBaseCameraStateCur->m_strDeviceID
+                                           : m_stItem.m_stDeviceInfo.uid;
 }
 
 IQZInterface* CCameraShowGroupItem::QueryChildInterface(int iKind) {
-    return iKind == DEF_VIDEOSHOW_CHILD_FAILWIDGET_GROUPITEM ? static_cast<IVideoShowFailWidgetGroupItem*>(m_pOverlay) : nullptr;
+    return iKind == DEF_VIDEOSHOW_CHILD_FAILWIDGET_GROUPITEM ? static_cast<IVideoShowFailWidgetGroupItem*>(m_pOverlay)
+                                                             : nullptr;
 }
 
 void CCameraShowGroupItem::Release() {
@@ -243,7 +247,8 @@ void CCameraShowGroupItem::ShowMaskedLastFrame() {
         }
     }
     QPainter painter(&picture);
-    painter.drawImage(QRect(0, 0, picture.width(), picture.height()), QImage(QStringLiteral(":/QZClient/Resources/videodefault_mask.png")));
+    painter.drawImage(QRect(0, 0, picture.width(), picture.height()),
+                      QImage(QStringLiteral(":/QZClient/Resources/videodefault_mask.png")));
     painter.end();
     m_pOverlay->SetBkImage(picture);
 }
@@ -363,7 +368,8 @@ void CCameraShowGroupItem::ToggleCameraInfo() {
 CUICameraVideoShowCommonTip* CCameraShowGroupItem::CommonTip() {
     if (!m_pCommonTip) {
         m_pCommonTip = new CUICameraVideoShowCommonTip(this);
-        connect(m_pCommonTip, &CUICameraVideoShowCommonTip::signal_DestoryMe, this, &CCameraShowGroupItem::slot_DestoryUICommonTip);
+        connect(m_pCommonTip, &CUICameraVideoShowCommonTip::signal_DestoryMe, this,
+                &CCameraShowGroupItem::slot_DestoryUICommonTip);
     }
     return m_pCommonTip;
 }

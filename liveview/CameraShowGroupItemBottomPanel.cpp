@@ -20,13 +20,14 @@ QPushButton* NewSpriteButton(QWidget* pParent, const char* szName, const QString
     pButton->setFixedSize(iSize, iSize);
     pButton->setCursor(Qt::PointingHandCursor);
     pButton->setFocusPolicy(Qt::NoFocus);
-    pButton->setStyleSheet(QStringLiteral("QPushButton\n{\n\tborder-image: url(%1) 0 %2 0 0;\n}\nQPushButton:hover\n{\n\t"
-                                          "border-image: url(%1) 0 %3 0 %3;\n}\n\nQPushButton:pressed\n{\n\t"
-                                          "border-image: url(%1) 0 %3 0 %3;\n}\n\nQPushButton:disabled\n{\n\t"
-                                          "border-image: url(%1) 0 0 0 %2;\n}")
-                               .arg(strImage)
-                               .arg(2 * iSize)
-                               .arg(iSize));
+    pButton->setStyleSheet(
+        QStringLiteral("QPushButton\n{\n\tborder-image: url(%1) 0 %2 0 0;\n}\nQPushButton:hover\n{\n\t"
+                       "border-image: url(%1) 0 %3 0 %3;\n}\n\nQPushButton:pressed\n{\n\t"
+                       "border-image: url(%1) 0 %3 0 %3;\n}\n\nQPushButton:disabled\n{\n\t"
+                       "border-image: url(%1) 0 0 0 %2;\n}")
+            .arg(strImage)
+            .arg(2 * iSize)
+            .arg(iSize));
     return pButton;
 }
 
@@ -75,13 +76,12 @@ CCameraShowGroupItemBottomPanel::CCameraShowGroupItemBottomPanel(const STRU_CAME
     m_pBtnPTZDirection->setCursor(Qt::PointingHandCursor);
     m_pBtnPTZDirection->setFocusPolicy(Qt::NoFocus);
     const QString strPTZ(QStringLiteral(":/LocalRecord/Resources/LocalRecord/Camera_btn_PTZDirection.png"));
-    m_pBtnPTZDirection->setStyleSheet(
-        QStringLiteral("QPushButton{border-image: url(%1) 0 28 0 56;}"
-                       "QPushButton:hover{border-image: url(%1) 0 56 0 28;}"
-                       "QPushButton:pressed{border-image: url(%1) 0 56 0 28;}"
-                       "QPushButton:checked{border-image: url(%1) 0 84 0 0;}"
-                       "QPushButton:disabled{border-image: url(%1) 0 0 0 84;}")
-            .arg(strPTZ));
+    m_pBtnPTZDirection->setStyleSheet(QStringLiteral("QPushButton{border-image: url(%1) 0 28 0 56;}"
+                                                     "QPushButton:hover{border-image: url(%1) 0 56 0 28;}"
+                                                     "QPushButton:pressed{border-image: url(%1) 0 56 0 28;}"
+                                                     "QPushButton:checked{border-image: url(%1) 0 84 0 0;}"
+                                                     "QPushButton:disabled{border-image: url(%1) 0 0 0 84;}")
+                                          .arg(strPTZ));
     pLayout->addWidget(m_pBtnPTZDirection);
     m_pLabelLine = new QLabel(m_pMain);
     m_pLabelLine->setObjectName(QStringLiteral("label_line"));
@@ -101,9 +101,11 @@ CCameraShowGroupItemBottomPanel::CCameraShowGroupItemBottomPanel(const STRU_CAME
     connect(m_pBtnStopListen, &QPushButton::clicked, this, &CCameraShowGroupItemBottomPanel::slot_btnClickStopListen);
     connect(m_pBtnVideoPlay, &QPushButton::clicked, this, &CCameraShowGroupItemBottomPanel::slot_btnClickVideoPlay);
     connect(m_pBtnVideoPause, &QPushButton::clicked, this, &CCameraShowGroupItemBottomPanel::slot_btnClickVideoPause);
-    connect(m_pBtnShowFullScreen, &QPushButton::clicked, this, &CCameraShowGroupItemBottomPanel::slot_btnClickShowFullScreen);
+    connect(m_pBtnShowFullScreen, &QPushButton::clicked, this,
+            &CCameraShowGroupItemBottomPanel::slot_btnClickShowFullScreen);
     connect(m_pBtnShowNormal, &QPushButton::clicked, this, &CCameraShowGroupItemBottomPanel::slot_btnClickShowNormal);
-    connect(m_pBtnPTZDirection, &QPushButton::toggled, this, &CCameraShowGroupItemBottomPanel::slot_btnTogglePTZDirection);
+    connect(m_pBtnPTZDirection, &QPushButton::toggled, this,
+            &CCameraShowGroupItemBottomPanel::slot_btnTogglePTZDirection);
     m_pBtnVideoPlay->hide();
     m_pBtnStopListen->hide();
     m_pBtnShowNormal->hide();

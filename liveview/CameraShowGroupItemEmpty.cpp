@@ -6,8 +6,9 @@
 
 CCameraShowGroupItemEmpty::CCameraShowGroupItemEmpty(QWidget* pParent) : QWidget(pParent) {
     setObjectName(QStringLiteral("CCameraShowGroupItemEmpty"));
-    setStyleSheet(QStringLiteral("QWidget#CCameraShowGroupItemEmpty{background-color: rgb(32, 28, 23);}"
-                                 "QWidget#widget_videotop{background-color: rgb(63, 55, 46);}"));
+    setStyleSheet(
+        QStringLiteral("QWidget#CCameraShowGroupItemEmpty{background-color: rgb(32, 28, 23);}"
+                       "QWidget#widget_videotop{background-color: rgb(63, 55, 46);}"));
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->setSpacing(0);

@@ -25,9 +25,12 @@ CCameraShowGroupTopHelp::CCameraShowGroupTopHelp(QWidget* pParent) : QWidget(pPa
 void CCameraShowGroupTopHelp::SetCollapsed(bool bCollapsed) {
     m_bCollapsed = bCollapsed;
     m_pMain->setStyleSheet(
-        bCollapsed
-            ? QStringLiteral("border-image: url(:/QZClient/Resources/MultiVideoShow/MultiVideoShow_Group_TopHelpBtn_bk.png) 0 0 10 0;")
-            : QStringLiteral("border-image: url(:/QZClient/Resources/MultiVideoShow/MultiVideoShow_Group_TopHelpBtn_bk.png) 10 0 0 0;"));
+        bCollapsed ? QStringLiteral(
+                         "border-image: "
+                         "url(:/QZClient/Resources/MultiVideoShow/MultiVideoShow_Group_TopHelpBtn_bk.png) 0 0 10 0;")
+                   : QStringLiteral(
+                         "border-image: "
+                         "url(:/QZClient/Resources/MultiVideoShow/MultiVideoShow_Group_TopHelpBtn_bk.png) 10 0 0 0;"));
 }
 
 void CCameraShowGroupTopHelp::mousePressEvent(QMouseEvent* pEvent) {

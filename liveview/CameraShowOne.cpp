@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QHBoxLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -42,19 +42,18 @@ namespace {
 
 const char* const kBarStyle = "background-color:rgb(63, 55, 46);";
 
-
 const QString kRes = ":/QZClient/Resources/";
 const QString kLocalRecordRes = ":/LocalRecord/Resources/LocalRecord/";
 
 // A 28-px button of four frames side by side: checked, hover and pressed, normal, disabled.
 QString CheckableSpriteStyle(const QString& strImage) {
-    return QString("QPushButton{border-image:url(%1) 0 28 0 56;border:none;}"
-                   "QPushButton:hover,QPushButton:pressed{border-image:url(%1) 0 56 0 28;}"
-                   "QPushButton:checked{border-image:url(%1) 0 84 0 0;}"
-                   "QPushButton:disabled{border-image:url(%1) 0 0 0 84;}")
+    return QString(
+               "QPushButton{border-image:url(%1) 0 28 0 56;border:none;}"
+               "QPushButton:hover,QPushButton:pressed{border-image:url(%1) 0 56 0 28;}"
+               "QPushButton:checked{border-image:url(%1) 0 84 0 0;}"
+               "QPushButton:disabled{border-image:url(%1) 0 0 0 84;}")
         .arg(strImage);
 }
-
 
 }  // namespace
 
@@ -76,7 +75,8 @@ CCameraShowOne::CCameraShowOne(QWidget* parent) : QWidget(parent) {
     connect(m_pSnapCamera, &QPushButton::clicked, this, &CCameraShowOne::slot_btnClickSnapCamera);
     connect(m_pPTZ, &QPushButton::toggled, this, &CCameraShowOne::slot_btnTogglePTZDirection);
     connect(m_pLocalRecord, &QPushButton::clicked, this, &CCameraShowOne::slot_btnClickLocalRecord);
-    connect(m_pVideo, &CUICameraShowWidget::signal_videoshowDoubleClick, this, &CCameraShowOne::slot_videoshowDoubleClick);
+    connect(m_pVideo, &CUICameraShowWidget::signal_videoshowDoubleClick, this,
+            &CCameraShowOne::slot_videoshowDoubleClick);
     connect(m_pOverlay, &CVideoShowFailWidgetOne::signal_videoshowDoubleClick, this,
             &CCameraShowOne::slot_videoshowDoubleClick);
     m_pOverlayPage->installEventFilter(this);
@@ -84,10 +84,10 @@ CCameraShowOne::CCameraShowOne(QWidget* parent) : QWidget(parent) {
 
     // Hidden at the start; the talk control is not offered in this build. The MicroSD Card and cloud
     // buttons show with live mode, the pan-tilt button for a pan-tilt camera (SetDeviceInfo).
-    for (QWidget* pWidget : {static_cast<QWidget*>(m_pStopListen), static_cast<QWidget*>(m_pShowNormal),
-                             static_cast<QWidget*>(m_pPlay), static_cast<QWidget*>(m_pTalk),
-                             static_cast<QWidget*>(m_pSDCard), static_cast<QWidget*>(m_pCloudStorage),
-                             static_cast<QWidget*>(m_pPTZ), m_pLine}) {
+    for (QWidget* pWidget :
+         {static_cast<QWidget*>(m_pStopListen), static_cast<QWidget*>(m_pShowNormal), static_cast<QWidget*>(m_pPlay),
+          static_cast<QWidget*>(m_pTalk), static_cast<QWidget*>(m_pSDCard), static_cast<QWidget*>(m_pCloudStorage),
+          static_cast<QWidget*>(m_pPTZ), m_pLine}) {
         pWidget->hide();
     }
     m_pBottomLeft->setCurrentWidget(m_pSDCardControl);
@@ -137,9 +137,10 @@ void CCameraShowOne::BuildForm() {
         "color:rgb(197, 197, 197);font-family:\"微软雅黑\";font-size:13px;padding-left:5px;padding-right:5px;");
     m_pState = new QLabel(m_pTopLeft);
     m_pState->setObjectName("label_camerastate");
-    m_pState->setStyleSheet("color:rgb(255,255,255);font-family:\"微软雅黑\";font-size:11px;border-radius:5px;"
-                            "padding-left:5px;padding-right:5px;padding-top:2px;padding-bottom:2px;"
-                            "background-color:rgb(29, 187, 173);");
+    m_pState->setStyleSheet(
+        "color:rgb(255,255,255);font-family:\"微软雅黑\";font-size:11px;border-radius:5px;"
+        "padding-left:5px;padding-right:5px;padding-top:2px;padding-bottom:2px;"
+        "background-color:rgb(29, 187, 173);");
     m_pCalendar = new QPushButton(m_pTopLeft);
     m_pCalendar->setObjectName("pushButton_SDCard_Calendar");
     m_pCalendar->setMinimumSize(220, 30);
@@ -301,10 +302,10 @@ void CCameraShowOne::BuildForm() {
     pListenGrid->addWidget(m_pMute, 0, 0);
     pScreenGrid->addWidget(m_pShowNormal, 0, 0);
     pScreenGrid->addWidget(m_pShowFullScreen, 0, 0);
-    for (QWidget* pWidget : {static_cast<QWidget*>(m_pLocalRecord), static_cast<QWidget*>(m_pSnapCamera),
-                             static_cast<QWidget*>(m_pTalk), static_cast<QWidget*>(m_pPTZ), m_pLine,
-                             static_cast<QWidget*>(m_pChangeSpeed), static_cast<QWidget*>(m_pResolution), pListen,
-                             pScreen}) {
+    for (QWidget* pWidget :
+         {static_cast<QWidget*>(m_pLocalRecord), static_cast<QWidget*>(m_pSnapCamera), static_cast<QWidget*>(m_pTalk),
+          static_cast<QWidget*>(m_pPTZ), m_pLine, static_cast<QWidget*>(m_pChangeSpeed),
+          static_cast<QWidget*>(m_pResolution), pListen, pScreen}) {
         pBR->addWidget(pWidget);
     }
     pBottomLayout->addWidget(pBottomRight);
@@ -319,7 +320,8 @@ QPushButton* CCameraShowOne::MakeButton(const QString& strName, const QString& s
 }
 
 QString CCameraShowOne::DeviceID() const {
-    return m_stItem.m_pPBaseCameraStateCur ? m_stItem.m_pPBaseCameraStateCur->m_strDeviceID : m_stItem.m_stDeviceInfo.uid;
+    return m_stItem.m_pPBaseCameraStateCur ? m_stItem.m_pPBaseCameraStateCur->m_strDeviceID
+                                           : m_stItem.m_stDeviceInfo.uid;
 }
 
 QWidget* CCameraShowOne::InactivityNotice() const {
@@ -914,7 +916,8 @@ void CCameraShowOne::slot_btnClickVideoResolution() {
     m_pQualityMenu->setGeometry(QRect(m_pResolution->mapToGlobal(QPoint(0, 0)) + QPoint(-5, -80), QSize(50, 80)));
     m_pQualityMenu->show();
     m_pQualityMenu->activateWindow();
-    connect(m_pQualityMenu, &CMenuSelectBase::signal_SelectResult, this, &CCameraShowOne::slot_videoResulotionSelectResult);
+    connect(m_pQualityMenu, &CMenuSelectBase::signal_SelectResult, this,
+            &CCameraShowOne::slot_videoResulotionSelectResult);
 }
 
 void CCameraShowOne::slot_videoResulotionSelectResult(int aiResult) {
@@ -937,7 +940,8 @@ void CCameraShowOne::slot_btnClickSDCardPlaySelectSpeed() {
     m_pSpeedMenu->setGeometry(QRect(m_pChangeSpeed->mapToGlobal(QPoint(0, 0)) + QPoint(-5, -80), QSize(50, 40)));
     m_pSpeedMenu->show();
     m_pSpeedMenu->activateWindow();
-    connect(m_pSpeedMenu, &CMenuSelectBase::signal_SelectResult, this, &CCameraShowOne::slot_SDCardPlaySelectSpeedResult);
+    connect(m_pSpeedMenu, &CMenuSelectBase::signal_SelectResult, this,
+            &CCameraShowOne::slot_SDCardPlaySelectSpeedResult);
 }
 
 void CCameraShowOne::slot_SDCardPlaySelectSpeedResult(int aiResult) {

@@ -52,15 +52,16 @@ int CCameraShowOne::RunDialog(QWidget* pParent, const QString& strText, int iBut
 
 void CCameraShowOne::ShowSavedFileDialog(const QString& strHtmlMessage, const QString& strPath, bool bDontRemind) {
     // Two centred paragraphs: the message, and 10 px below it the folder that holds the file.
-    const QString strParagraph = "<p align=\"center\" style=\"font-family:'微软雅黑';font-size:12pt;color:#303030;"
-                                 "margin-top:%1px;margin-bottom:0px;\">%2</p>";
+    const QString strParagraph =
+        "<p align=\"center\" style=\"font-family:'微软雅黑';font-size:12pt;color:#303030;"
+        "margin-top:%1px;margin-bottom:0px;\">%2</p>";
     const QString strHtml = strParagraph.arg(0).arg(strHtmlMessage) +
                             strParagraph.arg(10).arg(QFileInfo(strPath).absolutePath().toHtmlEscaped());
     int iCheckState = DEF_COMMONDLG_CHECK_UNCHECKED;
-    const int iResult = RunDialog(this, strHtml, DEF_COMMONDLG_BUTTON_OK | DEF_COMMONDLG_BUTTON_CANCEL,
-                                  tr("Opening folder"), tr("Cancel"), false,
-                                  bDontRemind ? DEF_COMMONDLG_CHECK_UNCHECKED : DEF_COMMONDLG_CHECK_HIDDEN,
-                                  bDontRemind ? tr("Don't remind me again") : QString(), &iCheckState);
+    const int iResult =
+        RunDialog(this, strHtml, DEF_COMMONDLG_BUTTON_OK | DEF_COMMONDLG_BUTTON_CANCEL, tr("Opening folder"),
+                  tr("Cancel"), false, bDontRemind ? DEF_COMMONDLG_CHECK_UNCHECKED : DEF_COMMONDLG_CHECK_HIDDEN,
+                  bDontRemind ? tr("Don't remind me again") : QString(), &iCheckState);
     if (bDontRemind && iCheckState == DEF_COMMONDLG_CHECK_CHECKED) {
         globalWriteSetting(DEF_SETTING_KEY_SNAPSHOTSUCCESSNOTSHOWTIP, "1");
     }
@@ -83,7 +84,8 @@ void CCameraShowOne::slot_btnClickSnapCamera() {
     }
     const QString strInFolder = CLiveLocalSave::PathInFolder(
         strFolder, CLiveLocalSave::FileName(m_stItem.m_stDeviceInfo.name, pressed, "Snapshot.jpg"));
-    const QString strPath = strInFolder.isEmpty() ? QString() : CLiveLocalSave::ConfirmTarget(this, strInFolder, "*.jpg");
+    const QString strPath =
+        strInFolder.isEmpty() ? QString() : CLiveLocalSave::ConfirmTarget(this, strInFolder, "*.jpg");
     if (!strInFolder.isEmpty() && strPath.isEmpty()) {
         return;  // the save dialog was cancelled
     }
@@ -119,10 +121,12 @@ void CCameraShowOne::slot_btnClickLocalRecord(bool checked) {
     const QDateTime pressed = Now();
     const QString strFolder = CLiveLocalSave::SaveFolder(this);
     const QString strInFolder =
-        strFolder.isEmpty() ? QString()
-                            : CLiveLocalSave::PathInFolder(
-                                  strFolder, CLiveLocalSave::FileName(m_stItem.m_stDeviceInfo.name, pressed, "Record.mp4"));
-    const QString strPath = strInFolder.isEmpty() ? QString() : CLiveLocalSave::ConfirmTarget(this, strInFolder, "*.mp4");
+        strFolder.isEmpty()
+            ? QString()
+            : CLiveLocalSave::PathInFolder(
+                  strFolder, CLiveLocalSave::FileName(m_stItem.m_stDeviceInfo.name, pressed, "Record.mp4"));
+    const QString strPath =
+        strInFolder.isEmpty() ? QString() : CLiveLocalSave::ConfirmTarget(this, strInFolder, "*.mp4");
     if (strPath.isEmpty() || !Logic()) {
         m_pLocalRecord->setChecked(false);
         if (!strFolder.isEmpty() && strInFolder.isEmpty()) {
@@ -209,9 +213,9 @@ void CCameraShowOne::OnLocalRecordFailed() {
     const bool bKept = Logic() && Logic()->StopLocalRecord();
     EndLocalRecordControls();
     if (bKept) {
-        ShowSavedFileDialog(tr("Video recording failed").toHtmlEscaped() + "<br/>" +
-                                tr("Your video has been saved to").toHtmlEscaped(),
-                            strPath, false);
+        ShowSavedFileDialog(
+            tr("Video recording failed").toHtmlEscaped() + "<br/>" + tr("Your video has been saved to").toHtmlEscaped(),
+            strPath, false);
     } else {
         RunDialog(this, tr("Video recording failed"), DEF_COMMONDLG_BUTTON_OK, tr("OK"), QString(), true);
     }
@@ -221,10 +225,11 @@ int CCameraShowOne::ConfirmLeaveWhileRecording() {
     if (!Logic() || Logic()->GetLocalRecordPath().isEmpty()) {
         return 1;
     }
-    const int iResult = RunDialog(this,
-                                  tr("You are recording a video. If you navigate away from this page, you will stop "
-                                     "recording and the video will be saved. Do you want to leave this page?"),
-                                  DEF_COMMONDLG_BUTTON_OK | DEF_COMMONDLG_BUTTON_CANCEL, tr("Leave"), tr("Cancel"), true);
+    const int iResult =
+        RunDialog(this,
+                  tr("You are recording a video. If you navigate away from this page, you will stop "
+                     "recording and the video will be saved. Do you want to leave this page?"),
+                  DEF_COMMONDLG_BUTTON_OK | DEF_COMMONDLG_BUTTON_CANCEL, tr("Leave"), tr("Cancel"), true);
     if (iResult != DEF_COMMONDLG_RESULT_OK) {
         return 0;  // the view stays and the recording goes on
     }

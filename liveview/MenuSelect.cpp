@@ -98,9 +98,15 @@ void CMenuSelectVideoResolution::SetCurrentResolution(QString strText) {
     }
 }
 
-void CMenuSelectVideoResolution::slot_btnClickAuto() { Select(1); }
-void CMenuSelectVideoResolution::slot_btnClickSD() { Select(2); }
-void CMenuSelectVideoResolution::slot_btnClickHD() { Select(3); }
+void CMenuSelectVideoResolution::slot_btnClickAuto() {
+    Select(1);
+}
+void CMenuSelectVideoResolution::slot_btnClickSD() {
+    Select(2);
+}
+void CMenuSelectVideoResolution::slot_btnClickHD() {
+    Select(3);
+}
 
 // ---- SD-card speed ----
 
@@ -119,9 +125,15 @@ void CMenuSelectSDCardPlaySpeed::SetCurrentSpeed(int iSpeed) {
     CheckByValue({{m_pX8, 8}, {m_pX4, 4}, {m_pX1, 1}}, iSpeed);
 }
 
-void CMenuSelectSDCardPlaySpeed::slot_btnClickX1() { Select(1); }
-void CMenuSelectSDCardPlaySpeed::slot_btnClickX4() { Select(4); }
-void CMenuSelectSDCardPlaySpeed::slot_btnClickX8() { Select(8); }
+void CMenuSelectSDCardPlaySpeed::slot_btnClickX1() {
+    Select(1);
+}
+void CMenuSelectSDCardPlaySpeed::slot_btnClickX4() {
+    Select(4);
+}
+void CMenuSelectSDCardPlaySpeed::slot_btnClickX8() {
+    Select(8);
+}
 
 // ---- cloud speed ----
 
@@ -144,8 +156,18 @@ void CMenuSelectCloudStoragePlaySpeed::SetCurrentSpeed(int iSpeed) {
     CheckByValue({{m_pX32, 32}, {m_pX16, 16}, {m_pX8, 8}, {m_pX4, 4}, {m_pX1, 1}}, iSpeed);
 }
 
-void CMenuSelectCloudStoragePlaySpeed::slot_btnClickX1() { Select(1); }
-void CMenuSelectCloudStoragePlaySpeed::slot_btnClickX4() { Select(4); }
-void CMenuSelectCloudStoragePlaySpeed::slot_btnClickX8() { Select(8); }
-void CMenuSelectCloudStoragePlaySpeed::slot_btnClickX16() { Select(16); }
-void CMenuSelectCloudStoragePlaySpeed::slot_btnClickX32() { Select(32); }
+void CMenuSelectCloudStoragePlaySpeed::slot_btnClickX1() {
+    Select(1);
+}
+void CMenuSelectCloudStoragePlaySpeed::slot_btnClickX4() {
+    Select(4);
+}
+void CMenuSelectCloudStoragePlaySpeed::slot_btnClickX8() {
+    Select(8);
+}
+void CMenuSelectCloudStoragePlaySpeed::slot_btnClickX16() {
+    Select(16);
+}
+void CMenuSelectCloudStoragePlaySpeed::slot_btnClickX32() {
+    Select(32);
+}

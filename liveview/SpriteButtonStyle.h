@@ -5,9 +5,10 @@
 #include <QString>
 
 inline QString globalSpriteButtonStyle(const QString& strImage, int iState) {
-    return QString("QPushButton{border-image:url(%1) 0 %2 0 0;border:none;}"
-                   "QPushButton:hover,QPushButton:pressed{border-image:url(%1) 0 %3 0 %3;}"
-                   "QPushButton:disabled{border-image:url(%1) 0 0 0 %2;}")
+    return QString(
+               "QPushButton{border-image:url(%1) 0 %2 0 0;border:none;}"
+               "QPushButton:hover,QPushButton:pressed{border-image:url(%1) 0 %3 0 %3;}"
+               "QPushButton:disabled{border-image:url(%1) 0 0 0 %2;}")
         .arg(strImage)
         .arg(2 * iState)
         .arg(iState);

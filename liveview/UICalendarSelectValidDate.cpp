@@ -243,7 +243,8 @@ void CUICalendarSelectValidDate::SetCalendarMode(int iMode) {
     for (int i = 0; i < 42; ++i) {
         CUIButtonSelectValidDate* pCell = DayCell(i);
         pCell->SetCalendarMode(iMode);
-        connect(pCell, &CUIButtonSelectValidDate::signal_PressedMe, this, &CUICalendarSelectValidDate::slot_SelectedItem);
+        connect(pCell, &CUIButtonSelectValidDate::signal_PressedMe, this,
+                &CUICalendarSelectValidDate::slot_SelectedItem);
     }
 }
 
@@ -440,8 +441,8 @@ void CUICalendarSelectValidDatePopup::slot_btnClickOK() {
 }
 
 bool CUICalendarSelectValidDatePopup::IsPointOnControl(const QPoint& pt) {
-    for (const QWidget* pControl : {static_cast<QWidget*>(m_pBtnClose), static_cast<QWidget*>(m_pCalendar),
-                                    static_cast<QWidget*>(m_pBtnOk)}) {
+    for (const QWidget* pControl :
+         {static_cast<QWidget*>(m_pBtnClose), static_cast<QWidget*>(m_pCalendar), static_cast<QWidget*>(m_pBtnOk)}) {
         if (pControl->isVisible() && globalIsPointOnWidget(pControl, this, pt)) {
             return true;
         }
@@ -523,8 +524,7 @@ void CUICalendarSelectValidDateCloudStorage::UpdateTexts() {
         m_pLabelExpired->setText(tr("Nimbo Cloud Service subscription has expired"));
     } else {
         m_pLabelStart2EndTime->show();
-        m_pLabelExpired->setText(
-            tr("%1 days left on your service subscription").arg(now.date().daysTo(end.date())));
+        m_pLabelExpired->setText(tr("%1 days left on your service subscription").arg(now.date().daysTo(end.date())));
     }
 }
 

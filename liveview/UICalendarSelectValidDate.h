@@ -10,8 +10,8 @@
 
 #include <set>
 
-#include "interface/CloudStorageTypes.h"
 #include "UIDlgPopupParentOwner.h"
+#include "interface/CloudStorageTypes.h"
 
 class QLabel;
 class QPushButton;
@@ -160,8 +160,8 @@ private:
 class CUICalendarSelectValidDateCloudStorage : public CUICalendarSelectValidDatePopup {
     Q_OBJECT
 public:
-    CUICalendarSelectValidDateCloudStorage(const typeCalendarDays& setDays, STRU_CLOUDSTORAGE_STATS stats,
-                                           QDate select, QWidget* pParent = nullptr);
+    CUICalendarSelectValidDateCloudStorage(const typeCalendarDays& setDays, STRU_CLOUDSTORAGE_STATS stats, QDate select,
+                                           QWidget* pParent = nullptr);
 
 protected:
     void changeEvent(QEvent* pEvent) override;

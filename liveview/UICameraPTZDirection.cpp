@@ -11,8 +11,9 @@ namespace {
 
 // Each arrow picture is 44 x 88: the normal look above, the hover and pressed look below.
 QString ArrowStyle(const QString& strImage) {
-    return QString("QPushButton\n{\n\tborder-image: url(%1) 0 0 44 0;\n}\nQPushButton:hover\n{\n\t"
-                   "border-image: url(%1) 44 0 0 0;\n}\nQPushButton:pressed\n{\n\tborder-image: url(%1) 44 0 0 0;\n}")
+    return QString(
+               "QPushButton\n{\n\tborder-image: url(%1) 0 0 44 0;\n}\nQPushButton:hover\n{\n\t"
+               "border-image: url(%1) 44 0 0 0;\n}\nQPushButton:pressed\n{\n\tborder-image: url(%1) 44 0 0 0;\n}")
         .arg(strImage);
 }
 
@@ -76,12 +77,13 @@ QString CUICameraPTZDirection::DeviceID() const {
     if (!m_pItem) {
         return QString();
     }
-    return m_pItem->m_pPBaseCameraStateCur ? m_pItem->m_pPBaseCameraStateCur->m_strDeviceID : m_pItem->m_stDeviceInfo.uid;
+    return m_pItem->m_pPBaseCameraStateCur ? m_pItem->m_pPBaseCameraStateCur->m_strDeviceID
+                                           : m_pItem->m_stDeviceInfo.uid;
 }
 
 QPushButton* CUICameraPTZDirection::DirectionButton(int iDirection) const {
     return iDirection >= enum_ptz_direction_up && iDirection <= enum_ptz_direction_right ? m_pButtons[iDirection - 1]
-                                                                                          : nullptr;
+                                                                                         : nullptr;
 }
 
 void CUICameraPTZDirection::StartMove(int iDirection) {
@@ -141,14 +143,30 @@ void CUICameraPTZDirection::OnDirectionKey(bool bPressed, int iDirection) {
     }
 }
 
-void CUICameraPTZDirection::slot_btnPressedDirectionUp() { StartMove(enum_ptz_direction_up); }
-void CUICameraPTZDirection::slot_btnPressedDirectionDown() { StartMove(enum_ptz_direction_down); }
-void CUICameraPTZDirection::slot_btnPressedDirectionLeft() { StartMove(enum_ptz_direction_left); }
-void CUICameraPTZDirection::slot_btnPressedDirectionRight() { StartMove(enum_ptz_direction_right); }
-void CUICameraPTZDirection::slot_btnReleasedDirectionUp() { MouseReleased(enum_ptz_direction_up); }
-void CUICameraPTZDirection::slot_btnReleasedDirectionDown() { MouseReleased(enum_ptz_direction_down); }
-void CUICameraPTZDirection::slot_btnReleasedDirectionLeft() { MouseReleased(enum_ptz_direction_left); }
-void CUICameraPTZDirection::slot_btnReleasedDirectionRight() { MouseReleased(enum_ptz_direction_right); }
+void CUICameraPTZDirection::slot_btnPressedDirectionUp() {
+    StartMove(enum_ptz_direction_up);
+}
+void CUICameraPTZDirection::slot_btnPressedDirectionDown() {
+    StartMove(enum_ptz_direction_down);
+}
+void CUICameraPTZDirection::slot_btnPressedDirectionLeft() {
+    StartMove(enum_ptz_direction_left);
+}
+void CUICameraPTZDirection::slot_btnPressedDirectionRight() {
+    StartMove(enum_ptz_direction_right);
+}
+void CUICameraPTZDirection::slot_btnReleasedDirectionUp() {
+    MouseReleased(enum_ptz_direction_up);
+}
+void CUICameraPTZDirection::slot_btnReleasedDirectionDown() {
+    MouseReleased(enum_ptz_direction_down);
+}
+void CUICameraPTZDirection::slot_btnReleasedDirectionLeft() {
+    MouseReleased(enum_ptz_direction_left);
+}
+void CUICameraPTZDirection::slot_btnReleasedDirectionRight() {
+    MouseReleased(enum_ptz_direction_right);
+}
 
 void CUICameraPTZDirection::timerEvent(QTimerEvent* pEvent) {
     if (pEvent->timerId() == m_iTimerId) {

@@ -5,8 +5,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -125,7 +125,8 @@ CUICameraShowMainWidget::CUICameraShowMainWidget(QWidget* pParent) : CWidgetBott
         pButton->setFocusPolicy(Qt::NoFocus);
     }
     pTopLayout->addWidget(pFullScreenHolder);
-    m_pBtnGroupClose = NewBarButton(m_pGroupTop, "pushButton_groupclose", ":/QZClient/Resources/camerashow_closevideo.png");
+    m_pBtnGroupClose =
+        NewBarButton(m_pGroupTop, "pushButton_groupclose", ":/QZClient/Resources/camerashow_closevideo.png");
     m_pBtnGroupClose->setFocusPolicy(Qt::ClickFocus);
     pTopLayout->addWidget(m_pBtnGroupClose);
     pMainLayout->addWidget(m_pGroupTop);
@@ -146,7 +147,8 @@ CUICameraShowMainWidget::CUICameraShowMainWidget(QWidget* pParent) : CWidgetBott
     m_pGroupMain->installEventFilter(this);
     m_pMultiVideoMain->installEventFilter(this);
     connect(m_pBtnGroupClose, &QPushButton::clicked, this, &CUICameraShowMainWidget::slot_btnClickGroupClose);
-    connect(m_pBtnShowFullScreen, &QPushButton::clicked, this, &CUICameraShowMainWidget::slot_btnClickGroupShowFullScreen);
+    connect(m_pBtnShowFullScreen, &QPushButton::clicked, this,
+            &CUICameraShowMainWidget::slot_btnClickGroupShowFullScreen);
     connect(m_pBtnShowNormal, &QPushButton::clicked, this, &CUICameraShowMainWidget::slot_btnClickGroupShowNormal);
     m_pBtnShowNormal->hide();
 
@@ -156,7 +158,8 @@ CUICameraShowMainWidget::CUICameraShowMainWidget(QWidget* pParent) : CWidgetBott
     m_pTopHelp->hide();
 
     m_pTopAnimation = new QPropertyAnimation(m_pGroupTop, "maximumHeight", this);
-    connect(m_pTopAnimation, &QPropertyAnimation::finished, this, &CUICameraShowMainWidget::slot_cameraShowGroupTopAniFinished);
+    connect(m_pTopAnimation, &QPropertyAnimation::finished, this,
+            &CUICameraShowMainWidget::slot_cameraShowGroupTopAniFinished);
 
     // The camera-show manager makes this area's tiles through the live view's factory.
     m_pTileFactory = new CLiveViewTileFactory;
@@ -379,7 +382,8 @@ void CUICameraShowMainWidget::PaintCellFrames() {
     painter.setBrush(Qt::NoBrush);
     auto frameOf = [this](QWidget* pCell) {
         const QRect geometry(pCell->mapTo(m_pGroupMain, QPoint(0, 0)), pCell->size());
-        return QRect(QPoint(geometry.x() - 1, geometry.y() - 1), QPoint(geometry.x() + geometry.width(), geometry.y() + geometry.height()));
+        return QRect(QPoint(geometry.x() - 1, geometry.y() - 1),
+                     QPoint(geometry.x() + geometry.width(), geometry.y() + geometry.height()));
     };
     for (QWidget* pEmpty : m_listEmptyCells) {
         painter.drawRect(frameOf(pEmpty));

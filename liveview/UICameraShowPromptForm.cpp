@@ -12,24 +12,26 @@ QPushButton* MakePromptButton(QWidget* pParent, const QString& strName, const QS
     pButton->setObjectName(strName);
     pButton->setFixedSize(80, 30);
     pButton->setCursor(Qt::PointingHandCursor);
-    pButton->setStyleSheet(QStringLiteral("QPushButton{border:1px solid rgb(49,202,125);\tborder-radius:5px;"
-                                          "color:rgb(49,202,125);\n\t\tfont-family:\"微软雅黑\";font-size:14px;}"));
+    pButton->setStyleSheet(
+        QStringLiteral("QPushButton{border:1px solid rgb(49,202,125);\tborder-radius:5px;"
+                       "color:rgb(49,202,125);\n\t\tfont-family:\"微软雅黑\";font-size:14px;}"));
     return pButton;
 }
 
 }  // namespace
 
 STRU_CAMERASHOW_PROMPT_FORM globalBuildCameraShowPromptForm(QDialog* pPopup, const QString& strLeftName,
-                                                           const QString& strLeftText, const QString& strRightName,
-                                                           const QString& strRightText) {
+                                                            const QString& strLeftText, const QString& strRightName,
+                                                            const QString& strRightText) {
     auto* pOuter = new QHBoxLayout(pPopup);
     pOuter->setContentsMargins(0, 0, 0, 0);
     pOuter->setSpacing(0);
     auto* pMain = new QWidget(pPopup);
     pMain->setObjectName(QStringLiteral("widget_main"));
     pMain->setAttribute(Qt::WA_StyledBackground);
-    pMain->setStyleSheet(QStringLiteral(
-        "QWidget#widget_main\n{\nbackground-color: rgb(255, 255, 255);\nborder-radius:10px;\nborder:2px solid #DEDEDE;\n}"));
+    pMain->setStyleSheet(
+        QStringLiteral("QWidget#widget_main\n{\nbackground-color: rgb(255, 255, 255);\nborder-radius:10px;\nborder:2px "
+                       "solid #DEDEDE;\n}"));
     pOuter->addWidget(pMain);
 
     auto* pRow = new QHBoxLayout(pMain);

@@ -18,8 +18,8 @@ struct STRU_CAMERASHOW_PROMPT_FORM {
 
 // Builds the form into the popup; the buttons get the object names and texts given (texts already translated).
 STRU_CAMERASHOW_PROMPT_FORM globalBuildCameraShowPromptForm(QDialog* pPopup, const QString& strLeftName,
-                                                           const QString& strLeftText, const QString& strRightName,
-                                                           const QString& strRightText);
+                                                            const QString& strLeftText, const QString& strRightName,
+                                                            const QString& strRightText);
 
 // Width: the label's size hint width, both button widths and 54, at least 453; height 64.
 QSize globalCameraShowPromptSize(const STRU_CAMERASHOW_PROMPT_FORM& form);

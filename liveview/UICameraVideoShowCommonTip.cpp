@@ -9,13 +9,12 @@
 
 namespace {
 
-const char* const kArrowBackwardMiddle =
-    "border-image: url(:/QZClient/Resources/Camera_btn_SDCard_Pre.png) 0 12 0 12;";
+const char* const kArrowBackwardMiddle = "border-image: url(:/QZClient/Resources/Camera_btn_SDCard_Pre.png) 0 12 0 12;";
 const char* const kArrowBackwardMoved = "border-image: url(:/QZClient/Resources/Camera_btn_SDCard_Pre.png) 0 24 0 0;";
-const char* const kArrowForwardMiddle =
-    "border-image: url(:/QZClient/Resources/Camera_btn_SDCard_Next.png) 0 12 0 12;";
+const char* const kArrowForwardMiddle = "border-image: url(:/QZClient/Resources/Camera_btn_SDCard_Next.png) 0 12 0 12;";
 const char* const kArrowForwardMoved = "border-image: url(:/QZClient/Resources/Camera_btn_SDCard_Next.png) 0 24 0 0;";
-const char* const kTipLabelStyle = "QLabel#%1\n{\ncolor:rgb(200,200,200);\n\nfont-family:\"微软雅黑\";\nfont-size:14px;\n}";
+const char* const kTipLabelStyle =
+    "QLabel#%1\n{\ncolor:rgb(200,200,200);\n\nfont-family:\"微软雅黑\";\nfont-size:14px;\n}";
 
 }  // namespace
 

@@ -155,9 +155,10 @@ int globalApplyPinCodePageRule(const QString& strUid, QWidget* pErrorFlag, QLabe
         pEntry->setEnabled(true);
         return enum_pincode_page_unlocked;
     }
-    pMessage->setText(CUIPinCodeInputWidget::tr(
-                          "You have entered an incorrect PIN code 5 times\nPlease try again in %1 minutes or reset the camera")
-                          .arg(globalPinLockMinutesText(llTime + kPinCodeLockMs - llNow)));
+    pMessage->setText(
+        CUIPinCodeInputWidget::tr(
+            "You have entered an incorrect PIN code 5 times\nPlease try again in %1 minutes or reset the camera")
+            .arg(globalPinLockMinutesText(llTime + kPinCodeLockMs - llNow)));
     pErrorFlag->setVisible(true);
     pEntry->setEnabled(false);
     return enum_pincode_page_locked;

@@ -48,14 +48,16 @@ CUIVideoShowMainWidget::CUIVideoShowMainWidget(QWidget* pParent) : CWidgetBottom
     pLayout->addWidget(m_pStacked);
 
     // 0: live view.
-    QWidget* pPageVideo = NewHostPage(m_pStacked, "pagevideobk", "QWidget#pagevideobk{background-color: rgb(63, 55, 46);}");
+    QWidget* pPageVideo =
+        NewHostPage(m_pStacked, "pagevideobk", "QWidget#pagevideobk{background-color: rgb(63, 55, 46);}");
     m_pCameraShowMain = new CUICameraShowMainWidget(pPageVideo);
     m_pCameraShowMain->setObjectName(QStringLiteral("widget_videobk"));
     HostLayout(pPageVideo)->addWidget(m_pCameraShowMain);
     m_pStacked->addWidget(pPageVideo);
 
     // 1: welcome.
-    QWidget* pPageEmpty = NewHostPage(m_pStacked, "page_empty", "QWidget#page_empty{background-color: rgb(255, 255, 255);}");
+    QWidget* pPageEmpty =
+        NewHostPage(m_pStacked, "page_empty", "QWidget#page_empty{background-color: rgb(255, 255, 255);}");
     auto* pWelcomeLayout = new QHBoxLayout(pPageEmpty);
     pWelcomeLayout->setObjectName(QStringLiteral("horizontalLayout_8"));
     pWelcomeLayout->setSpacing(6);
@@ -64,9 +66,9 @@ CUIVideoShowMainWidget::CUIVideoShowMainWidget(QWidget* pParent) : CWidgetBottom
     m_pWelcome->setObjectName(QStringLiteral("widget_emptybk"));
     m_pWelcome->setAttribute(Qt::WA_StyledBackground);
     m_pWelcome->setFixedSize(650, 270);
-    m_pWelcome->setStyleSheet(QStringLiteral(
-        "QWidget#widget_emptybk{background-image: url(:/QZClient/Resources/videoshow_nodevice.png);"
-        "background-position: top center; background-repeat: no-repeat;}"));
+    m_pWelcome->setStyleSheet(
+        QStringLiteral("QWidget#widget_emptybk{background-image: url(:/QZClient/Resources/videoshow_nodevice.png);"
+                       "background-position: top center; background-repeat: no-repeat;}"));
     m_pLabelWelcome = new QLabel(m_pWelcome);
     m_pLabelWelcome->setObjectName(QStringLiteral("label_welcome"));
     m_pLabelWelcome->setGeometry(0, 190, 650, 65);
@@ -77,7 +79,8 @@ CUIVideoShowMainWidget::CUIVideoShowMainWidget(QWidget* pParent) : CWidgetBottom
     m_pStacked->addWidget(pPageEmpty);
 
     // 2 and 3: the alert clip viewer and cloud-storage watch pages.
-    m_pPageAlertMsg = NewHostPage(m_pStacked, "page_AlertMsg", "QWidget#page_AlertMsg{background-color: rgb(63, 55, 46);}");
+    m_pPageAlertMsg =
+        NewHostPage(m_pStacked, "page_AlertMsg", "QWidget#page_AlertMsg{background-color: rgb(63, 55, 46);}");
     HostLayout(m_pPageAlertMsg);
     m_pStacked->addWidget(m_pPageAlertMsg);
     m_pPageCloudStorageWatch = NewHostPage(m_pStacked, "page_CloudStorageWatch",
@@ -138,7 +141,8 @@ void CUIVideoShowMainWidget::SetPage(int iPage) {
         }
     }
     if (GetCurrentPage() == DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE && iPage != DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE) {
-        if (auto* pCloud = globalGetInterface<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE)) {
+        if (auto* pCloud =
+                globalGetInterface<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE)) {
             pCloud->ClearDevice();
         }
     }

@@ -86,8 +86,10 @@ QPushButton* globalNewRetryButton(const QString& strName, QWidget* pParent) {
     pButton->setCursor(Qt::PointingHandCursor);
     pButton->setStyleSheet(
         "QPushButton\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 80 0 0;\n}\n"
-        "QPushButton:hover\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 0 0 80;\n}\n\n"
-        "QPushButton:pressed\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 0 0 80;\n}");
+        "QPushButton:hover\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 0 0 "
+        "80;\n}\n\n"
+        "QPushButton:pressed\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 0 0 "
+        "80;\n}");
     return pButton;
 }
 

@@ -47,7 +47,8 @@ CCameraShowFailWidgetTextPage::CCameraShowFailWidgetTextPage(QWidget* pParent, Q
     pTextLayout->addSpacing(10);
     m_pLabelText = new QLabel(pTextHolder);
     m_pLabelText->setObjectName(QLatin1String(szTextName));
-    m_pLabelText->setStyleSheet(QStringLiteral("color:rgb(210,210,210);\nfont-family: \"微软雅黑\";\nfont-size: 16px;"));
+    m_pLabelText->setStyleSheet(
+        QStringLiteral("color:rgb(210,210,210);\nfont-family: \"微软雅黑\";\nfont-size: 16px;"));
     m_pLabelText->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     pTextLayout->addWidget(m_pLabelText);
     pTextLayout->addStretch(1);
@@ -90,8 +91,10 @@ QPushButton* NewRetryButton() {
     pButton->setCursor(Qt::PointingHandCursor);
     pButton->setStyleSheet(QStringLiteral(
         "QPushButton\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 80 0 0;\n}\n"
-        "QPushButton:hover\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 0 0 80;\n}\n\n"
-        "QPushButton:pressed\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 0 0 80;\n}"));
+        "QPushButton:hover\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 0 0 "
+        "80;\n}\n\n"
+        "QPushButton:pressed\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 0 0 "
+        "80;\n}"));
     return pButton;
 }
 
@@ -140,7 +143,8 @@ CCameraShowFailWidgetPinCodeInput::CCameraShowFailWidgetPinCodeInput(QWidget* pP
     pMessageLayout->addWidget(m_pErrorFlag);
     m_pLabelMessage = new CLabelAutoClip(pMessageRow);
     m_pLabelMessage->setObjectName(QStringLiteral("label_pincode_msg"));
-    m_pLabelMessage->setStyleSheet(QStringLiteral("color:rgb(240,240,240);\nfont-family:\"微软雅黑\";\nfont-size:14px;"));
+    m_pLabelMessage->setStyleSheet(
+        QStringLiteral("color:rgb(240,240,240);\nfont-family:\"微软雅黑\";\nfont-size:14px;"));
     m_pLabelMessage->setAlignment(Qt::AlignCenter);
     m_pLabelMessage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     pMessageLayout->addWidget(m_pLabelMessage, 100);
@@ -183,7 +187,8 @@ CVideoShowFailWidgetGroupItem::~CVideoShowFailWidgetGroupItem() {
 }
 
 QString CVideoShowFailWidgetGroupItem::DeviceID() const {
-    return m_stItem.m_pPBaseCameraStateCur ? m_stItem.m_pPBaseCameraStateCur->m_strDeviceID : m_stItem.m_stDeviceInfo.uid;
+    return m_stItem.m_pPBaseCameraStateCur ? m_stItem.m_pPBaseCameraStateCur->m_strDeviceID
+                                           : m_stItem.m_stDeviceInfo.uid;
 }
 
 int CVideoShowFailWidgetGroupItem::GetAnimationFrame() const {
@@ -210,7 +215,8 @@ void CVideoShowFailWidgetGroupItem::ShowPageWidget(int iPage) {
             break;
         case 1: {
             auto* pFail = new CCameraShowFailWidgetConnectFail(this);
-            connect(pFail->GetRetryButton(), &QPushButton::clicked, this, &CVideoShowFailWidgetGroupItem::slot_btnClickRetry);
+            connect(pFail->GetRetryButton(), &QPushButton::clicked, this,
+                    &CVideoShowFailWidgetGroupItem::slot_btnClickRetry);
             pPage = pFail;
             break;
         }
@@ -316,7 +322,8 @@ void CVideoShowFailWidgetGroupItem::ShowPinCodePage() {
     if (!pPage) {
         return;
     }
-    const int iResult = globalApplyPinCodePageRule(DeviceID(), pPage->GetErrorFlag(), pPage->GetMessageLabel(), pPage->GetEntry());
+    const int iResult =
+        globalApplyPinCodePageRule(DeviceID(), pPage->GetErrorFlag(), pPage->GetMessageLabel(), pPage->GetEntry());
     if (iResult == enum_pincode_page_locked) {
         if (m_iLockTimerId == 0) {
             m_iLockTimerId = startTimer(globalTimerInterval(kPinCodeLockRefreshMs));
@@ -363,7 +370,6 @@ void CVideoShowFailWidgetGroupItem::OnPinCodeCheckResult(bool bRequestOk, bool b
     pPage->GetMessageLabel()->setText(tr("Send Http Fail(%1)").arg(iCode));
     pPage->GetEntry()->setEnabled(true);
 }
-
 
 // ---- Background ----
 

@@ -180,8 +180,9 @@ void CVideoShowFailWidgetOne::BuildForm() {
         for (const QStringList& row : page.rows) {
             QList<QWidget*> listRow;
             for (const QString& strName : row) {
-                QWidget* pWidget = strName.startsWith("label") ? static_cast<QWidget*>(globalNewFailText(strName, pSDPage))
-                                                               : LinkButton(strName, pSDPage);
+                QWidget* pWidget = strName.startsWith("label")
+                                       ? static_cast<QWidget*>(globalNewFailText(strName, pSDPage))
+                                       : LinkButton(strName, pSDPage);
                 listRow << pWidget;
                 m_listSDCardTexts << pWidget;
             }

@@ -91,10 +91,10 @@ private:
     QStackedWidget* m_pStack = nullptr;
     QLabel* m_pConnectImg = nullptr;
     CConnectAnimation* m_pAnimation = nullptr;
-    QLabel* m_pConnectText = nullptr;      // label_4
+    QLabel* m_pConnectText = nullptr;  // label_4
     QPushButton* m_pRetry = nullptr;
-    QLabel* m_pFailText = nullptr;         // label_5
-    QLabel* m_pNotSupportText = nullptr;   // label_7
+    QLabel* m_pFailText = nullptr;        // label_5
+    QLabel* m_pNotSupportText = nullptr;  // label_7
     QWidget* m_pPinFlag = nullptr;
     QLabel* m_pPinMessage = nullptr;
     CUIPinCodeInputWidget* m_pPinEntry = nullptr;

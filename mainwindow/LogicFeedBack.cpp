@@ -35,8 +35,9 @@ void CLogicFeedBack::SendGetUploadLogUrl(QString strAdvice, QString strContact, 
     m_strAdvice = strAdvice;
     m_strContact = strContact;
     m_bSendLog = bSendLog;
-    const QUrl url = globalMakeSignedRequestUrl(QStringLiteral("v3/devices/upload_log"),
-                                                {{QStringLiteral("file_ext"), QStringLiteral("pc_%1").arg(strContact)}});
+    const QUrl url =
+        globalMakeSignedRequestUrl(QStringLiteral("v3/devices/upload_log"),
+                                   {{QStringLiteral("file_ext"), QStringLiteral("pc_%1").arg(strContact)}});
     SendRequest(url, QStringLiteral(DEF_QZHTTP_REQUEST_URL_QuzenGetUpLoadLogUrl), true, STRU_HTTP_REQUEST_CONTEXT());
 }
 

@@ -10,13 +10,13 @@
 #include "ClientConfig.h"
 #include "GlobalHelper.h"
 #include "GlobalJson.h"
-#include "http/ApiUrl.h"
-#include "http/ClientTls.h"
 #include "GlobalSetting.h"
 #include "QZClient.h"
 #include "RegionLanguageMgr.h"
 #include "StartupGlobals.h"
 #include "UIUpdateDialogs.h"
+#include "http/ApiUrl.h"
+#include "http/ClientTls.h"
 #include "log/QZLog.h"
 #include "shell/QZInstallerLauncher.h"
 
@@ -69,7 +69,8 @@ CLogicUpdate::CLogicUpdate(QApplication* pApp, QZClient* pMainWindow)
     m_pNetworkManager->setCache(nullptr);
     connect(m_pNetworkManager, &QNetworkAccessManager::finished, this, &CLogicUpdate::slots_HttpReqReplyFinished);
     connect(m_pNetworkManager, &QNetworkAccessManager::sslErrors, this, &CLogicUpdate::slot_sslErrors);
-    connect(m_pDownloadDlg, &CUIUpdateDownload::signal_btnClickClose, this, &CLogicUpdate::slot_downloaduiBtnClickClose);
+    connect(m_pDownloadDlg, &CUIUpdateDownload::signal_btnClickClose, this,
+            &CLogicUpdate::slot_downloaduiBtnClickClose);
     connect(m_pDownloadDlg, &CUIUpdateDownload::signal_btnClickReDownd, this,
             &CLogicUpdate::slot_downloaduiBtnClickReDownload);
 }
@@ -131,8 +132,8 @@ void CLogicUpdate::RetryCheck() {
 void CLogicUpdate::DealResultUpgrade(QNetworkReply* pReply) {
     const char* szStep = "DealResultUpgrade";
     if (pReply->error() != QNetworkReply::NoError) {
-        QZ_LOG(DEF_UPDATE_LOG_NAME, enum_log_level_error, "CLogicUpdate::DealResultUpgrade", "%s(%d)",
-               "Send Http Fail", int(pReply->error()));
+        QZ_LOG(DEF_UPDATE_LOG_NAME, enum_log_level_error, "CLogicUpdate::DealResultUpgrade", "%s(%d)", "Send Http Fail",
+               int(pReply->error()));
         RetryCheck();
         return;
     }

@@ -185,20 +185,21 @@ void CLogicWebImageCache::DealHttpReplayJsonError(QString, QString, int, const S
 void CLogicWebImageCache::Load() {
     m_mapIndex.clear();
     QMap<QString, STRU_WEBIMAGE_ENTRY> mapRead;
-    const bool read = globalLoadDatFile(IndexPath(), DEF_WEBIMAGE_INDEX_VERSION, [&mapRead](QIODevice& device, qint32 iCount) {
-        for (qint32 i = 0; i < iCount; ++i) {
-            QString url;
-            STRU_WEBIMAGE_ENTRY entry;
-            qint32 time = 0;
-            if (!globalReadDatString(device, url) || !globalReadDatStringUnlimited(device, entry.path) ||
-                !globalReadDatInt32(device, time)) {
-                return false;
+    const bool read =
+        globalLoadDatFile(IndexPath(), DEF_WEBIMAGE_INDEX_VERSION, [&mapRead](QIODevice& device, qint32 iCount) {
+            for (qint32 i = 0; i < iCount; ++i) {
+                QString url;
+                STRU_WEBIMAGE_ENTRY entry;
+                qint32 time = 0;
+                if (!globalReadDatString(device, url) || !globalReadDatStringUnlimited(device, entry.path) ||
+                    !globalReadDatInt32(device, time)) {
+                    return false;
+                }
+                entry.time = time;
+                mapRead.insert(url, entry);
             }
-            entry.time = time;
-            mapRead.insert(url, entry);
-        }
-        return true;
-    });
+            return true;
+        });
     if (!read) {
         return;
     }
@@ -228,8 +229,10 @@ bool CLogicWebImageCache::Save() {
             listEntries.append({it.key(), it.value()});
         }
     }
-    return globalSaveDatRecords(IndexPath(), DEF_WEBIMAGE_INDEX_VERSION, listEntries, [](QIODevice& device, const auto& item) {
-        return globalWriteDatString(device, item.first) && globalWriteDatStringUnlimited(device, item.second.path) &&
-               globalWriteDatInt32(device, item.second.time);
-    });
+    return globalSaveDatRecords(IndexPath(), DEF_WEBIMAGE_INDEX_VERSION, listEntries,
+                                [](QIODevice& device, const auto& item) {
+                                    return globalWriteDatString(device, item.first) &&
+                                           globalWriteDatStringUnlimited(device, item.second.path) &&
+                                           globalWriteDatInt32(device, item.second.time);
+                                });
 }

@@ -6,17 +6,18 @@
 
 #include <utility>
 
-#include "GlobalHelper.h"
 #include "CameraShowLogicCloudStorage.h"
 #include "CloudStorageDownloadMgr.h"
+#include "GlobalHelper.h"
+#include "LogicAlertMsg.h"
+#include "LogicAppConfig.h"
 #include "LogicBindDevice.h"
 #include "LogicCameraShowCloudStorage.h"
+#include "LogicCloudStorageBuy.h"
 #include "LogicDeviceList.h"
 #include "LogicLoadCameraFrameImg.h"
 #include "LogicLogin.h"
 #include "LogicRegister.h"
-#include "LogicAppConfig.h"
-#include "LogicCloudStorageBuy.h"
 #include "LogicWebImageCache.h"
 #include "LumadeskDA.h"
 #include "QZClientDAMgr.h"
@@ -31,7 +32,6 @@
 #include "interface/ICameraShowMgr.h"
 #include "interface/ICloudStorageDownloadMgr.h"
 #include "interface/ILogicAlertMsg.h"
-#include "LogicAlertMsg.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
 #include "interface/ILogicCameraShowCloudStorageHttp.h"
 #include "interface/ILogicDeivceList.h"
@@ -51,8 +51,9 @@ namespace {
 
 QString TitleButtonStyle(const char* szImage) {
     const QString url = QStringLiteral(":/QZClient/Resources/%1").arg(szImage);
-    return QStringLiteral("QPushButton{border:none;border-image:url(%1) 0 18 0 0;}"
-                          "QPushButton:hover{border-image:url(%1) 0 0 0 18;}")
+    return QStringLiteral(
+               "QPushButton{border:none;border-image:url(%1) 0 18 0 0;}"
+               "QPushButton:hover{border-image:url(%1) 0 0 0 18;}")
         .arg(url);
 }
 
@@ -302,7 +303,8 @@ void QZClient::OnLoginSuccess() {
     if (ILogicAlertMsg* pAlerts = Lookup<ILogicAlertMsg>(DEF_QZ_INTERFACE_ID_LOGICALERTMSG)) {
         pAlerts->SetUserId(userId());
     }
-    if (auto* pCloudHttp = Lookup<ILogicCameraShowCloudStorageHttp>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP)) {
+    if (auto* pCloudHttp =
+            Lookup<ILogicCameraShowCloudStorageHttp>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP)) {
         if (ILogicCloudStorageImage* pCloudImages = pCloudHttp->GetCloudStorageImage()) {
             pCloudImages->SetUserId(userId());
         }
@@ -420,17 +422,20 @@ IQZInterface* QZClient::GetInterface(int iId) {
     case DEF_QZ_INTERFACE_ID_LOGICDEVICELIST:
         return m_pLogicDeviceList ? static_cast<ILogicDeivceList*>(m_pLogicDeviceList) : nullptr;
     case DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG:
-        return m_pLogicLoadCameraFrameImg ? static_cast<ILogicLoadCameraFrameImg*>(m_pLogicLoadCameraFrameImg) : nullptr;
+        return m_pLogicLoadCameraFrameImg ? static_cast<ILogicLoadCameraFrameImg*>(m_pLogicLoadCameraFrameImg)
+                                          : nullptr;
     case DEF_QZ_INTERFACE_ID_LOGICWEBIMAGECACHE:
         return m_pLogicWebImageCache ? static_cast<ILogicWebImageCache*>(m_pLogicWebImageCache) : nullptr;
     case DEF_QZ_INTERFACE_ID_LOGICREGISTER:
         return m_pLogicRegister ? static_cast<ILogicRegister*>(m_pLogicRegister) : nullptr;
     case DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP:
-        return m_pLogicCameraShowCloudStorage ? static_cast<ILogicCameraShowCloudStorageHttp*>(m_pLogicCameraShowCloudStorage)
-                                              : nullptr;
+        return m_pLogicCameraShowCloudStorage
+                   ? static_cast<ILogicCameraShowCloudStorageHttp*>(m_pLogicCameraShowCloudStorage)
+                   : nullptr;
     case DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE:
-        return m_pCameraShowLogicCloudStorage ? static_cast<ILogicCameraShowCloudStorage*>(m_pCameraShowLogicCloudStorage)
-                                              : nullptr;
+        return m_pCameraShowLogicCloudStorage
+                   ? static_cast<ILogicCameraShowCloudStorage*>(m_pCameraShowLogicCloudStorage)
+                   : nullptr;
     case DEF_QZ_INTERFACE_ID_LOGICCLOUDSTORAGEBUYHTTP:
         return m_pLogicCloudStorageBuy ? static_cast<ILogicCloudStorageBuyHttp*>(m_pLogicCloudStorageBuy) : nullptr;
     case DEF_QZ_INTERFACE_ID_LOGICBINDDEVICE:

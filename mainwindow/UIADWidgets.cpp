@@ -233,7 +233,8 @@ void CUIADVideoPauseDlg::slot_btnClickClose() {
 }
 
 CUIADAPPCenterShowOnceWhenLogin::CUIADAPPCenterShowOnceWhenLogin(QWidget* pParent)
-    : CUIADPopupBase(pParent, DEF_ADS_SLOT_LOGIN), m_iAutoCloseTimer(startTimer(globalTimerInterval(kLoginAdAutoCloseMs))) {
+    : CUIADPopupBase(pParent, DEF_ADS_SLOT_LOGIN),
+      m_iAutoCloseTimer(startTimer(globalTimerInterval(kLoginAdAutoCloseMs))) {
     connect(GetCloseButton(), &QPushButton::clicked, this, &CUIADAPPCenterShowOnceWhenLogin::slot_btnClickClose);
 }
 

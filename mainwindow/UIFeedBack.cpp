@@ -29,8 +29,9 @@ const char* const kStyleSheet =
     "#pushButton_feedback:hover{background-color:#38DA8C;}";
 
 QString QuestionStyle(bool bHint) {
-    return QStringLiteral("#textEdit{border:1px solid rgb(233,233,233);padding-left:10px;font-family:\"微软雅黑\";"
-                          "font-size:13px;color:%1;}")
+    return QStringLiteral(
+               "#textEdit{border:1px solid rgb(233,233,233);padding-left:10px;font-family:\"微软雅黑\";"
+               "font-size:13px;color:%1;}")
         .arg(bHint ? QStringLiteral("rgb(202,202,202)") : QStringLiteral("rgb(150,150,150)"));
 }
 
@@ -76,8 +77,9 @@ void CUIFeedBack::SetQuestionLook(bool bHint) {
 }
 
 void CUIFeedBack::ShowPlaceholder() {
-    SetTextSilently(tr("Thanks for your feedback. We are constantly improving our products and we appreciate your "
-                       "suggestions"));
+    SetTextSilently(
+        tr("Thanks for your feedback. We are constantly improving our products and we appreciate your "
+           "suggestions"));
     SetQuestionLook(true);
 }
 

@@ -89,7 +89,8 @@ CUIQZClientCommonSet::~CUIQZClientCommonSet() {
 void CUIQZClientCommonSet::LoadOrSaveSettings(bool bLoad) {
     const bool cloud = globalIsSupportCloudStorage();
     if (!bLoad) {
-        globalWriteSetting(QStringLiteral(DEF_SETTING_KEY_ALERTMSGVIDEOSAVEPATH), m_pUi->lineEdit_AlertMsgVideoSavePath->text());
+        globalWriteSetting(QStringLiteral(DEF_SETTING_KEY_ALERTMSGVIDEOSAVEPATH),
+                           m_pUi->lineEdit_AlertMsgVideoSavePath->text());
         if (cloud) {
             globalWriteSetting(QStringLiteral(DEF_SETTING_KEY_CLOUDSTORAGEVIDEOSAVEPATH),
                                m_pUi->lineEdit_CloudStorageVideoSavePath->text());
@@ -113,8 +114,8 @@ void CUIQZClientCommonSet::ChooseFolder(QLineEdit* pEdit) {
     // Qt's own folder dialog: the same on every desktop. A default folder the desktop never made (no
     // Documents folder, say) is not a place to start from.
     const QString start = QFileInfo(pEdit->text()).isDir() ? pEdit->text() : QDir::homePath();
-    const QString folder = QFileDialog::getExistingDirectory(this, QString(), start,
-                                                             QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, QString(), start, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (folder.isEmpty()) {
         return;
     }

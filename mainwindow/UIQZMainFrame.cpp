@@ -16,13 +16,13 @@
 #include "QZClientDAMgr.h"
 #include "UICloudStorageDownload.h"
 #include "UICloudStorageWatchMain.h"
-#include "UIFeedBack.h"
-#include "UIQZClientCommonSet.h"
-#include "UIMainFrameAlertMsgList.h"
-#include "UIUserInfoShow.h"
 #include "UIDeviceInfo.h"
+#include "UIFeedBack.h"
+#include "UIMainFrameAlertMsgList.h"
 #include "UIMainFrameCloudStorageList.h"
+#include "UIQZClientCommonSet.h"
 #include "UISetDeviceList.h"
+#include "UIUserInfoShow.h"
 #include "UIVideoShowAlertMsg.h"
 #include "UIVideoShowMainWidget.h"
 #include "interface/ICameraShowMgr.h"
@@ -35,26 +35,30 @@ namespace {
 // A page tab: a strip of three 28-px frames, normal, hovered and checked.
 QString TabButtonStyle(const char* szImage) {
     const QString url = QStringLiteral(":/QZClient/Resources/%1").arg(szImage);
-    return QStringLiteral("QPushButton{border:none;border-image:url(%1) 0 56 0 0;}"
-                          "QPushButton:hover{border-image:url(%1) 0 28 0 28;}"
-                          "QPushButton:checked{border-image:url(%1) 0 0 0 56;}")
+    return QStringLiteral(
+               "QPushButton{border:none;border-image:url(%1) 0 56 0 0;}"
+               "QPushButton:hover{border-image:url(%1) 0 28 0 28;}"
+               "QPushButton:checked{border-image:url(%1) 0 0 0 56;}")
         .arg(url);
 }
 
 // A tool button: a strip of three 28-px frames, normal, hovered or pressed, and disabled.
 QString ToolButtonStyle(const QString& strImage) {
     const QString url = QStringLiteral(":/QZClient/Resources/%1").arg(strImage);
-    return QStringLiteral("QPushButton{border-image: url(%1) 0 56 0 0;}"
-                          "QPushButton::hover{border-image: url(%1) 0 28 0 28;}"
-                          "QPushButton::pressed{border-image: url(%1) 0 28 0 28;}"
-                          "QPushButton::disabled{border-image: url(%1) 0 0 0 56;}")
+    return QStringLiteral(
+               "QPushButton{border-image: url(%1) 0 56 0 0;}"
+               "QPushButton::hover{border-image: url(%1) 0 28 0 28;}"
+               "QPushButton::pressed{border-image: url(%1) 0 28 0 28;}"
+               "QPushButton::disabled{border-image: url(%1) 0 0 0 56;}")
         .arg(url);
 }
 
 const char* const kCloudTabStyle =
-    "QPushButton{border:none;border-image:url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_mainframbtn_normal.png);}"
+    "QPushButton{border:none;border-image:url(:/QZClient/Resources/CloudStorageBuy/"
+    "cloudstoragebuy_mainframbtn_normal.png);}"
     "QPushButton:hover{border-image:url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_mainframbtn_hover.png);}"
-    "QPushButton:checked{border-image:url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_mainframbtn_checked.png);}";
+    "QPushButton:checked{border-image:url(:/QZClient/Resources/CloudStorageBuy/"
+    "cloudstoragebuy_mainframbtn_checked.png);}";
 
 const char* const kMainFrameStyle =
     "#widget_tab{border-top:none;border-right:1px solid rgb(232,232,232);background-color:rgb(248,247,247);}"
@@ -259,7 +263,8 @@ bool CUIQZMainFrame::IsDownloadBadgeStored() const {
 void CUIQZMainFrame::SetDownloadBadge(bool bNewDownloads) {
     if (!bNewDownloads) {
         globalWriteSetting(QStringLiteral(DEF_SETTING_CLOUDSTORAGE_VIDEO_SAVE_FLAG), QStringLiteral("0"));
-        m_pBtnCloudStorageDownload->setStyleSheet(ToolButtonStyle(QStringLiteral("mainframe_button_cloudstoragedownload.png")));
+        m_pBtnCloudStorageDownload->setStyleSheet(
+            ToolButtonStyle(QStringLiteral("mainframe_button_cloudstoragedownload.png")));
         return;
     }
     // Downloads finished while the dialog is open are looked at already.
@@ -401,7 +406,8 @@ void CUIQZMainFrame::slot_btnCLickedCloudStorageList(bool abChecked) {
     ClearAlerts();
     m_pStackedSet->setCurrentIndex(DEF_MAINFRAME_PAGE_CLOUDSTORAGELIST);
     OpenSidePanel();
-    if (auto* pCloudList = dynamic_cast<IUICloudStorageList*>(m_pStackedSet->widget(DEF_MAINFRAME_PAGE_CLOUDSTORAGELIST))) {
+    if (auto* pCloudList =
+            dynamic_cast<IUICloudStorageList*>(m_pStackedSet->widget(DEF_MAINFRAME_PAGE_CLOUDSTORAGELIST))) {
         pCloudList->RefreshList();
     }
 }

@@ -77,9 +77,9 @@ void CUIUpdateAffirm::slot_btnClickRemindLater() {
 }
 
 bool CUIUpdateAffirm::IsPointOnControl(const QPoint& pt) {
-    return AnyControlAt(this, {m_pUi->pushButton_close, m_pUi->textEdit, m_pUi->pushButton_download,
-                               m_pUi->pushButton_RemindLater},
-                        pt);
+    return AnyControlAt(
+        this, {m_pUi->pushButton_close, m_pUi->textEdit, m_pUi->pushButton_download, m_pUi->pushButton_RemindLater},
+        pt);
 }
 
 void CUIUpdateAffirm::changeEvent(QEvent* pEvent) {

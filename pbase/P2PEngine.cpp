@@ -53,7 +53,9 @@ void P2PEngine::releaseSession(PBCamera* camera) {
     }
 }
 
-int P2PEngine::startEngine() { return 0; }
+int P2PEngine::startEngine() {
+    return 0;
+}
 
 int P2PEngine::restartEngine() {
     stopEngine();
@@ -112,8 +114,9 @@ int P2PEngine::connectCamera(PBCamera* camera, bool skipLimit) {
         int excess = 0;
         {
             PBLockGuard guard(m_lock);
-            excess = isFullSessionTable(result) ? 3 : static_cast<int>(m_openSessionCount) -
-                                                          static_cast<int>(PB_MAX_OPEN_SESSIONS);
+            excess = isFullSessionTable(result)
+                         ? 3
+                         : static_cast<int>(m_openSessionCount) - static_cast<int>(PB_MAX_OPEN_SESSIONS);
         }
         if (excess >= 1) {
             if (isFullSessionTable(result) && firstTry) {
@@ -185,7 +188,9 @@ int P2PEngine::startVideo(PBCamera* camera, int64_t startTime, int quality) {
     return result;
 }
 
-int P2PEngine::startLiveVideo(PBCamera* camera, int quality) { return startVideo(camera, 0, quality); }
+int P2PEngine::startLiveVideo(PBCamera* camera, int quality) {
+    return startVideo(camera, 0, quality);
+}
 
 int P2PEngine::stopVideo(PBCamera* camera) {
     if (!camera) {
@@ -287,17 +292,29 @@ int P2PEngine::sendP2PCommand(PBCamera* camera, P2PCommand* command) {
     return result;
 }
 
-bool P2PEngine::isSessionAlive(PBCamera* camera) { return camera && camera->isConnected(); }
+bool P2PEngine::isSessionAlive(PBCamera* camera) {
+    return camera && camera->isConnected();
+}
 
-int P2PEngine::doConnectCamera(PBCamera*) { return 0; }
+int P2PEngine::doConnectCamera(PBCamera*) {
+    return 0;
+}
 
-int P2PEngine::doDisconnectCamera(PBCamera*) { return 0; }
+int P2PEngine::doDisconnectCamera(PBCamera*) {
+    return 0;
+}
 
-int P2PEngine::doStartVideo(PBCamera*, int64_t) { return 0; }
+int P2PEngine::doStartVideo(PBCamera*, int64_t) {
+    return 0;
+}
 
-int P2PEngine::doSendP2PCommand(PBCamera*, P2PCommand*) { return 0; }
+int P2PEngine::doSendP2PCommand(PBCamera*, P2PCommand*) {
+    return 0;
+}
 
-int P2PEngine::doSendAudioFrame(PBCamera*, PBTalkFrame*) { return 0; }
+int P2PEngine::doSendAudioFrame(PBCamera*, PBTalkFrame*) {
+    return 0;
+}
 
 void P2PEngine::onCommandResponse(PBCamera* camera, P2PCommand* response, int result) {
     if (P2PEngineHandler* handler = m_handler) {

@@ -103,7 +103,8 @@ protected:
     void acquireSession(PBCamera* camera);
     void releaseSession(PBCamera* camera);
     // Sends a command with a zero-filled payload of `size` bytes, the first 32-bit words set from `words`.
-    int sendStreamCommand(PBCamera* camera, uint32_t type, int size, std::initializer_list<std::pair<int, uint32_t>> words = {});
+    int sendStreamCommand(PBCamera* camera, uint32_t type, int size,
+                          std::initializer_list<std::pair<int, uint32_t>> words = {});
 
     std::atomic<P2PEngineHandler*> m_handler{nullptr};
     std::atomic<bool> m_inited{false};

@@ -22,9 +22,13 @@ int PBCamera::reset() {
     return 0;
 }
 
-bool PBCamera::hasPassword() { return !getPassword().empty(); }
+bool PBCamera::hasPassword() {
+    return !getPassword().empty();
+}
 
-bool PBCamera::hasEncryptedAudio() { return hasPassword() && encryptedAudio; }
+bool PBCamera::hasEncryptedAudio() {
+    return hasPassword() && encryptedAudio;
+}
 
 void PBCamera::lock() {
     PB_LOG(0, 10, "lock CameraID:%s...", cameraID.c_str());
@@ -32,7 +36,9 @@ void PBCamera::lock() {
     PB_LOG(0, 10, "lock CameraID:%s end", cameraID.c_str());
 }
 
-bool PBCamera::tryLock() { return m_lock.tryLock(); }
+bool PBCamera::tryLock() {
+    return m_lock.tryLock();
+}
 
 void PBCamera::unlock() {
     PB_LOG(0, 10, "unlock CameraID:%s...", cameraID.c_str());
@@ -40,14 +46,14 @@ void PBCamera::unlock() {
     PB_LOG(0, 10, "unlock CameraID:%s...", cameraID.c_str());
 }
 
-#define PB_TEXT_FIELD(Getter, Setter, member)                 \
-    std::string PBCamera::Getter() const {                    \
-        PBLockGuard guard(m_fieldLock);                       \
-        return member;                                        \
-    }                                                         \
-    void PBCamera::Setter(const std::string& value) {        \
-        PBLockGuard guard(m_fieldLock);                       \
-        member = value;                                       \
+#define PB_TEXT_FIELD(Getter, Setter, member)         \
+    std::string PBCamera::Getter() const {            \
+        PBLockGuard guard(m_fieldLock);               \
+        return member;                                \
+    }                                                 \
+    void PBCamera::Setter(const std::string& value) { \
+        PBLockGuard guard(m_fieldLock);               \
+        member = value;                               \
     }
 
 PB_TEXT_FIELD(getAccount, setAccount, m_account)
@@ -59,7 +65,9 @@ PB_TEXT_FIELD(getSessionNoncePrefix, setSessionNoncePrefix, m_sessionNoncePrefix
 
 TUTKCamera::TUTKCamera(const std::string& cameraID) : PBCamera(cameraID, PB_P2P_TYPE_TUTK) {}
 
-bool TUTKCamera::isConnected() { return sessionID >= 0 && avChannelID >= 0; }
+bool TUTKCamera::isConnected() {
+    return sessionID >= 0 && avChannelID >= 0;
+}
 
 int TUTKCamera::reset() {
     PBCamera::reset();
@@ -79,7 +87,9 @@ RAZCamera::~RAZCamera() {
     }
 }
 
-bool RAZCamera::isConnected() { return sessionID >= 0; }
+bool RAZCamera::isConnected() {
+    return sessionID >= 0;
+}
 
 int RAZCamera::reset() {
     PBCamera::reset();
@@ -97,11 +107,17 @@ void RAZCamera::clearFrameQueue() {
     unlockQueue();
 }
 
-void RAZCamera::lockQueue() { m_queueLock.lock(); }
+void RAZCamera::lockQueue() {
+    m_queueLock.lock();
+}
 
-bool RAZCamera::tryLockQueue() { return m_queueLock.tryLock(); }
+bool RAZCamera::tryLockQueue() {
+    return m_queueLock.tryLock();
+}
 
-void RAZCamera::unlockQueue() { m_queueLock.unlock(); }
+void RAZCamera::unlockQueue() {
+    m_queueLock.unlock();
+}
 
 PBThreadWrapper* RAZCamera::getReceiveThread(int channel) {
     PBLockGuard guard(receiveThreadsLock);

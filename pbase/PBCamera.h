@@ -155,8 +155,8 @@ public:
     // record stays allocated, as engine threads may still hold it). Then the account, password and wakeUp
     // take the given values, and for a RAZ camera the server string and P2P key when they are not empty.
     PBCamera* createCamera(const std::string& cameraID, int p2pType, const std::string& account,
-                           const std::string& password, const std::string& serverString,
-                           const std::string& p2pKey, bool wakeUp);
+                           const std::string& password, const std::string& serverString, const std::string& p2pKey,
+                           bool wakeUp);
     // Null for an empty or unknown id.
     PBCamera* getCamera(const std::string& cameraID);
     // The records of the type, in camera-id order.

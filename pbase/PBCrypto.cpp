@@ -54,8 +54,7 @@ int hmacByName(const char* digestName, const char* key, int keyLength, const cha
     static const unsigned char kEmpty[1] = {0};
     const unsigned char* keyBytes = keyLength > 0 ? reinterpret_cast<const unsigned char*>(key) : kEmpty;
     size_t macLength = 0;
-    const bool ok = context && buffer &&
-                    EVP_MAC_init(context, keyBytes, static_cast<size_t>(keyLength), params) == 1 &&
+    const bool ok = context && buffer && EVP_MAC_init(context, keyBytes, static_cast<size_t>(keyLength), params) == 1 &&
                     EVP_MAC_update(context, reinterpret_cast<const unsigned char*>(message ? message : ""),
                                    static_cast<size_t>(messageLength)) == 1 &&
                     EVP_MAC_final(context, buffer, &macLength, 64) == 1;
@@ -91,12 +90,12 @@ int aesDecryptBlocks(const void* in, int length, void* out, const void* key) {
     }
     EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
     int written = 0;
-    const bool ok = context &&
-                    EVP_DecryptInit_ex(context, EVP_aes_128_ecb(), nullptr,
-                                       static_cast<const unsigned char*>(key), nullptr) == 1 &&
-                    EVP_CIPHER_CTX_set_padding(context, 0) == 1 &&
-                    EVP_DecryptUpdate(context, static_cast<unsigned char*>(out), &written,
-                                      static_cast<const unsigned char*>(in), bytes) == 1;
+    const bool ok =
+        context &&
+        EVP_DecryptInit_ex(context, EVP_aes_128_ecb(), nullptr, static_cast<const unsigned char*>(key), nullptr) == 1 &&
+        EVP_CIPHER_CTX_set_padding(context, 0) == 1 &&
+        EVP_DecryptUpdate(context, static_cast<unsigned char*>(out), &written, static_cast<const unsigned char*>(in),
+                          bytes) == 1;
     EVP_CIPHER_CTX_free(context);
     return ok ? written : 0;
 }

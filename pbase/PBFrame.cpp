@@ -74,7 +74,9 @@ PBMediaFrame::PBMediaFrame(const PBMediaFrame& other)
     setData(other.data, other.dataSize);
 }
 
-PBMediaFrame::~PBMediaFrame() { std::free(data); }
+PBMediaFrame::~PBMediaFrame() {
+    std::free(data);
+}
 
 void PBMediaFrame::setData(const char* newData, int length) {
     char* copy = copyBytes(newData, length);
@@ -133,7 +135,9 @@ void PBAudioFrame::setData(const char* newData, int length) {
 PBTalkFrame::PBTalkFrame(char* ownedData, int length, uint16_t seqNumber, const PBFrameInfo& info)
     : data(ownedData), dataSize(ownedData ? length : 0), seqNumber(seqNumber), info(info) {}
 
-PBTalkFrame::~PBTalkFrame() { std::free(data); }
+PBTalkFrame::~PBTalkFrame() {
+    std::free(data);
+}
 
 P2PCommand::P2PCommand(uint32_t type) : type(type) {}
 
@@ -149,9 +153,13 @@ P2PCommand::P2PCommand(uint32_t type, const char* bytes, int length) : type(type
     dataSize = data ? length : 0;
 }
 
-P2PCommand::~P2PCommand() { std::free(data); }
+P2PCommand::~P2PCommand() {
+    std::free(data);
+}
 
-void P2PCommand::addRef() { m_refCount.fetch_add(1); }
+void P2PCommand::addRef() {
+    m_refCount.fetch_add(1);
+}
 
 void P2PCommand::release() {
     if (m_refCount.fetch_sub(1) <= 1) {

@@ -15,10 +15,10 @@ namespace pbase {
 // Frame information that comes with every received media frame, in host byte order (big-endian on a RAZ
 // channel, host order from the TUTK library).
 struct PBFrameInfo {
-    uint16_t codec_id = 0;  // video: 78 H.264, 81 HEVC
-    uint8_t flags = 0;      // video: 1 marks an I-frame; audio: >> 2 the sample-rate index, bit 1 16-bit samples
-    uint8_t liveMarker = 0;  // 0 for a live frame, anything else for a recorded one
-    uint8_t bitField = 0;    // bit 7, bits 0-3, bit 5 and bit 4 are carried into the frame record
+    uint16_t codec_id = 0;     // video: 78 H.264, 81 HEVC
+    uint8_t flags = 0;         // video: 1 marks an I-frame; audio: >> 2 the sample-rate index, bit 1 16-bit samples
+    uint8_t liveMarker = 0;    // 0 for a live frame, anything else for a recorded one
+    uint8_t bitField = 0;      // bit 7, bits 0-3, bit 5 and bit 4 are carried into the frame record
     uint8_t sessionCount = 0;  // the video session the frame belongs to
     uint16_t seqNumber = 0;
     uint16_t width = 0;

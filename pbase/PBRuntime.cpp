@@ -26,9 +26,13 @@ constexpr std::size_t kThreadStackSize = 0x100000;
 
 PBEventTimerWindows::PBEventTimerWindows() : m_event(new (std::nothrow) platform::CEvent) {}
 
-PBEventTimerWindows::~PBEventTimerWindows() { stopTimer(); }
+PBEventTimerWindows::~PBEventTimerWindows() {
+    stopTimer();
+}
 
-bool PBEventTimerWindows::set() { return m_event && m_event->Set(); }
+bool PBEventTimerWindows::set() {
+    return m_event && m_event->Set();
+}
 
 int PBEventTimerWindows::wait(int milliseconds) {
     if (!m_event) {
@@ -62,7 +66,9 @@ bool PBEventTimerWindows::stopTimer() {
     return true;
 }
 
-PBEventTimerWrapper* createEventTimer() { return new (std::nothrow) PBEventTimerWindows; }
+PBEventTimerWrapper* createEventTimer() {
+    return new (std::nothrow) PBEventTimerWindows;
+}
 
 PBThreadWindows::PBThreadWindows(PBThreadBody body, void* userData, const char* name)
     : m_body(body), m_userData(userData), m_name(name && *name ? name : "pbase") {}
@@ -75,9 +81,13 @@ PBThreadWindows::~PBThreadWindows() {
     m_thread.reset();
 }
 
-void PBThreadWindows::setUserData(void* data) { m_userData = data; }
+void PBThreadWindows::setUserData(void* data) {
+    m_userData = data;
+}
 
-unsigned PBThreadWindows::getThreadId() { return m_threadId; }
+unsigned PBThreadWindows::getThreadId() {
+    return m_threadId;
+}
 
 bool PBThreadWindows::start(bool withMessageQueue) {
     if (m_thread) {
@@ -118,9 +128,13 @@ bool PBThreadWindows::stop(int timeoutMs) {
     return true;
 }
 
-bool PBThreadWindows::isRunning() { return m_running; }
+bool PBThreadWindows::isRunning() {
+    return m_running;
+}
 
-bool PBThreadWindows::isStopRequested() { return m_stopRequested; }
+bool PBThreadWindows::isStopRequested() {
+    return m_stopRequested;
+}
 
 int PBThreadWindows::postMessage(intptr_t param) {
     const unsigned threadId = m_threadId;
@@ -176,11 +190,17 @@ PBThreadWrapper* createThread(PBThreadBody body, void* userData, const char* nam
     return new (std::nothrow) PBThreadWindows(body, userData, name);
 }
 
-bool logEnabled(int level, int mask) { return level >= g_logThreshold && (mask & g_logMask) != 0; }
+bool logEnabled(int level, int mask) {
+    return level >= g_logThreshold && (mask & g_logMask) != 0;
+}
 
-void setLogThreshold(int level) { g_logThreshold = level; }
+void setLogThreshold(int level) {
+    g_logThreshold = level;
+}
 
-void setLogMaskBits(int mask) { g_logMask = mask; }
+void setLogMaskBits(int mask) {
+    g_logMask = mask;
+}
 
 void writeLog(int level, int mask, const char* format, ...) {
     if (!logEnabled(level, mask)) {
@@ -195,8 +215,8 @@ void writeLog(int level, int mask, const char* format, ...) {
 
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const int millis = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    const int millis =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
     std::tm local{};
     localtime_r(&seconds, &local);
     char timeText[80];
@@ -223,7 +243,9 @@ std::string qualifiedFunctionName(const char* prettyFunction) {
     return text;
 }
 
-void sleepMs(int milliseconds) { platform::Sleep(milliseconds); }
+void sleepMs(int milliseconds) {
+    platform::Sleep(milliseconds);
+}
 
 uint32_t tickCountMs() {
     const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();

@@ -146,13 +146,12 @@ void setLogMaskBits(int mask);
 std::string qualifiedFunctionName(const char* prettyFunction);
 
 // Every engine line starts with the qualified function name and the source line.
-#define PB_LOG(level, mask, format, ...)                                                                     \
-    do {                                                                                                    \
-        if (::pbase::logEnabled(level, mask)) {                                                             \
-            ::pbase::writeLog(level, mask, "%s [Line %d] " format,                                          \
-                              ::pbase::qualifiedFunctionName(__PRETTY_FUNCTION__).c_str(), __LINE__,       \
-                              ##__VA_ARGS__);                                                               \
-        }                                                                                                   \
+#define PB_LOG(level, mask, format, ...)                                                                             \
+    do {                                                                                                             \
+        if (::pbase::logEnabled(level, mask)) {                                                                      \
+            ::pbase::writeLog(level, mask, "%s [Line %d] " format,                                                   \
+                              ::pbase::qualifiedFunctionName(__PRETTY_FUNCTION__).c_str(), __LINE__, ##__VA_ARGS__); \
+        }                                                                                                            \
     } while (0)
 
 void sleepMs(int milliseconds);

@@ -41,12 +41,18 @@ P2PCommand* makeCommand(uint32_t type, int size, std::initializer_list<std::pair
     return command;
 }
 
-uint32_t flagValue(bool flag) { return flag ? 1 : 0; }
-uint32_t invertedFlagValue(bool flag) { return flag ? 0 : 1; }
+uint32_t flagValue(bool flag) {
+    return flag ? 1 : 0;
+}
+uint32_t invertedFlagValue(bool flag) {
+    return flag ? 0 : 1;
+}
 
 }  // namespace
 
-PBase* PBase::getInstance(PBaseHandler* handler) { return PBaseImpl::instance(handler); }
+PBase* PBase::getInstance(PBaseHandler* handler) {
+    return PBaseImpl::instance(handler);
+}
 
 PBaseImpl* PBaseImpl::instance(PBaseHandler* handler) {
     static PBaseImpl* engine = new PBaseImpl;
@@ -298,9 +304,13 @@ int PBaseImpl::stopAudio(const std::string& cameraID) {
     return result;
 }
 
-int PBaseImpl::reservedRequestA(const std::string&, uint32_t) { return PB_ERROR_NOT_SUPPORTED; }
+int PBaseImpl::reservedRequestA(const std::string&, uint32_t) {
+    return PB_ERROR_NOT_SUPPORTED;
+}
 
-int PBaseImpl::reservedRequestB(const std::string&) { return PB_ERROR_NOT_SUPPORTED; }
+int PBaseImpl::reservedRequestB(const std::string&) {
+    return PB_ERROR_NOT_SUPPORTED;
+}
 
 int PBaseImpl::startTalk(const std::string& cameraID, int talkChannel, uint8_t talkMode, typePBResultFunc func) {
     int result = 0;
@@ -344,8 +354,7 @@ int PBaseImpl::sendDeviceCommand(const std::string& cameraID, uint32_t type, int
     return sendDeviceCommandBody(camera, makeCommand(type, size, words), responseType, func);
 }
 
-int PBaseImpl::sendDeviceCommandBody(PBCamera* camera, P2PCommand* command, int responseType,
-                                     typePBResultFunc func) {
+int PBaseImpl::sendDeviceCommandBody(PBCamera* camera, P2PCommand* command, int responseType, typePBResultFunc func) {
     if (responseType != kNoResponse) {
         keepResponseCallback(responseType, func);
     }
@@ -632,9 +641,13 @@ int PBaseImpl::readTalkAudio(const std::string& cameraID, char* buffer, int* len
     return 0;
 }
 
-void PBaseImpl::setLogLevel(int level) { setLogThreshold(level); }
+void PBaseImpl::setLogLevel(int level) {
+    setLogThreshold(level);
+}
 
-void PBaseImpl::setLogMask(int mask) { setLogMaskBits(mask); }
+void PBaseImpl::setLogMask(int mask) {
+    setLogMaskBits(mask);
+}
 
 void PBaseImpl::setResolutionPolicy(int normal_rate, int peak_rate, int start1, int end1, int start2, int end2,
                                     int start3, int end3, int start4, int end4, int start5, int end5) {
@@ -645,8 +658,7 @@ void PBaseImpl::setResolutionPolicy(int normal_rate, int peak_rate, int start1, 
     std::memcpy(m_policy.periods, periods, sizeof periods);
 }
 
-bool PBaseImpl::startLocalRecord(const std::string& cameraID, const char* utf8Path,
-                                 PBaseLocalRecodeHandler* handler) {
+bool PBaseImpl::startLocalRecord(const std::string& cameraID, const char* utf8Path, PBaseLocalRecodeHandler* handler) {
     PBLocalRecorder* recorder = m_localRecorder;
     if (!recorder) {
         return false;
@@ -743,11 +755,9 @@ void PBaseImpl::processMessage(PBCamera* camera, PBMessage* message) {
     default:
         break;
     }
-    PB_LOG(1, 8, "Process Message(Type:%d,CameraID:%s) Return:%d...", message->type, camera->cameraID.c_str(),
-           result);
+    PB_LOG(1, 8, "Process Message(Type:%d,CameraID:%s) Return:%d...", message->type, camera->cameraID.c_str(), result);
     if (typePBResultFunc func = messageCallback(message->type)) {
-        PB_LOG(1, 8, "onResult(Type:%d,CameraID:%s,resultCode:%d)...", message->type, camera->cameraID.c_str(),
-               result);
+        PB_LOG(1, 8, "onResult(Type:%d,CameraID:%s,resultCode:%d)...", message->type, camera->cameraID.c_str(), result);
         func(camera->cameraID, result, nullptr, 0);
     }
     destroyMessage(message);

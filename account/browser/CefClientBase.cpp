@@ -42,8 +42,7 @@ bool CCefClientBase::IsClosing() const {
     return m_bClosing;
 }
 
-void CCefClientBase::CreateBrowser(QWidget* pParent, const QSize& size, const QString& strStartUrl,
-                                   QColor background) {
+void CCefClientBase::CreateBrowser(QWidget* pParent, const QSize& size, const QString& strStartUrl, QColor background) {
     // Asked in a later pass of the event loop, as the engine creates browsers asynchronously; a client
     // destroyed meanwhile drops the request with itself.
     QPointer<QWidget> parent(pParent);
@@ -107,11 +106,21 @@ QVariantList CCefClientBase::ConvertJsValues(const QVariantList& listValues) {
     QVariantList listConverted;
     for (const QVariant& value : listValues) {
         switch (value.typeId()) {
-        case QMetaType::Bool: listConverted.append(QVariant(value.toBool())); break;
-        case QMetaType::Int: listConverted.append(QVariant(value.toInt())); break;
-        case QMetaType::Double: listConverted.append(QVariant(value.toDouble())); break;
-        case QMetaType::QString: listConverted.append(QVariant(value.toString())); break;
-        default: listConverted.append(QVariant()); break;  // null, binary, dictionary and list values
+        case QMetaType::Bool:
+            listConverted.append(QVariant(value.toBool()));
+            break;
+        case QMetaType::Int:
+            listConverted.append(QVariant(value.toInt()));
+            break;
+        case QMetaType::Double:
+            listConverted.append(QVariant(value.toDouble()));
+            break;
+        case QMetaType::QString:
+            listConverted.append(QVariant(value.toString()));
+            break;
+        default:
+            listConverted.append(QVariant());
+            break;  // null, binary, dictionary and list values
         }
     }
     return listConverted;

@@ -14,7 +14,8 @@ const unsigned int kViewBackground = 0xFFF5F5F5;
 
 }  // namespace
 
-CCefWebViewBase::CCefWebViewBase(QWidget* pParent, const typeCefClientRef& client) : QWidget(pParent), m_client(client) {
+CCefWebViewBase::CCefWebViewBase(QWidget* pParent, const typeCefClientRef& client)
+    : QWidget(pParent), m_client(client) {
     m_client->SetListener(this);
     connect(this, &CCefWebViewBase::signal_JsCallBack, this, &CCefWebViewBase::slot_OnJsCallBack);
     connect(this, &CCefWebViewBase::signal_OnOpenNewWnd, this, &CCefWebViewBase::slot_OnOpenNewWnd);
@@ -46,9 +47,15 @@ void CCefWebViewBase::CreateBrowserIfNeeded(const QSize& size) {
 void CCefWebViewBase::LoadUrl(const QUrl& url) {
     m_url = url;
     switch (m_iCreationState) {
-    case DEF_CEF_VIEW_CREATING: m_bLoadPending = true; break;
-    case DEF_CEF_VIEW_CREATED: NavigateMainFrame(m_url); break;
-    default: CreateBrowserIfNeeded(size()); break;
+    case DEF_CEF_VIEW_CREATING:
+        m_bLoadPending = true;
+        break;
+    case DEF_CEF_VIEW_CREATED:
+        NavigateMainFrame(m_url);
+        break;
+    default:
+        CreateBrowserIfNeeded(size());
+        break;
     }
 }
 
@@ -71,9 +78,15 @@ void CCefWebViewBase::ResizeBrowser(const QSize& size) {
 
 void CCefWebViewBase::resizeEvent(QResizeEvent* pEvent) {
     switch (m_iCreationState) {
-    case DEF_CEF_VIEW_CREATING: m_bResizePending = true; break;
-    case DEF_CEF_VIEW_CREATED: ResizeBrowser(pEvent->size()); break;
-    default: CreateBrowserIfNeeded(pEvent->size()); break;
+    case DEF_CEF_VIEW_CREATING:
+        m_bResizePending = true;
+        break;
+    case DEF_CEF_VIEW_CREATED:
+        ResizeBrowser(pEvent->size());
+        break;
+    default:
+        CreateBrowserIfNeeded(pEvent->size());
+        break;
     }
     QWidget::resizeEvent(pEvent);
 }

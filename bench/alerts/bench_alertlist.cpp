@@ -56,8 +56,8 @@ public:
         ++m_iRequests;
         m_setAsked.insert(strUrl);
         if (auto* pModel = qobject_cast<CAlertMsgListViewModel*>(m_pReceiver)) {
-            QMetaObject::invokeMethod(pModel, "slot_loadAlertVideoImgResult", Qt::QueuedConnection, Q_ARG(QString, strUrl),
-                                      Q_ARG(int, 0), Q_ARG(QImage, m_picture));
+            QMetaObject::invokeMethod(pModel, "slot_loadAlertVideoImgResult", Qt::QueuedConnection,
+                                      Q_ARG(QString, strUrl), Q_ARG(int, 0), Q_ARG(QImage, m_picture));
         }
     }
     void DownloadAlertVideo(QString, int, QString, uint, QString) override {}
@@ -212,10 +212,11 @@ int main(int argc, char** argv) {
     const double p95 = Percentile(listCells, 0.95);
     const double b50 = Percentile(listTexts2, 0.5);
     const double b95 = Percentile(listTexts2, 0.95);
-    std::printf("scroll step repaint, %lld steps: cells p50 %.2f ms, p95 %.2f ms; text rows p50 %.2f ms, p95 %.2f ms"
-                "  (p50 %.1fx, p95 %.1fx)  target p95 <= 16 ms: %s\n",
-                static_cast<long long>(listCells.size()), p50, p95, b50, b95, b50 > 0 ? p50 / b50 : 0.0,
-                b95 > 0 ? p95 / b95 : 0.0, p95 <= 16 ? "met" : "NOT met");
+    std::printf(
+        "scroll step repaint, %lld steps: cells p50 %.2f ms, p95 %.2f ms; text rows p50 %.2f ms, p95 %.2f ms"
+        "  (p50 %.1fx, p95 %.1fx)  target p95 <= 16 ms: %s\n",
+        static_cast<long long>(listCells.size()), p50, p95, b50, b95, b50 > 0 ? p50 / b50 : 0.0,
+        b95 > 0 ? p95 / b95 : 0.0, p95 <= 16 ? "met" : "NOT met");
     std::printf("thumbnail requests %d (distinct %lld) for %lld rows that came into view, of %d rows: %s\n",
                 logic.m_iRequests, static_cast<long long>(logic.m_setAsked.size()),
                 static_cast<long long>(setShown.size()), page.GetModel()->rowCount(),

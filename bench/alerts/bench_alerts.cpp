@@ -112,7 +112,8 @@ QString OwnPageJson(const QStringList& cameras, const QList<qint64>& seconds, in
                                 {"video_pwd", "Vk3p9QmZ2xR7tL4c"},
                                 {"pic_pwd", "Pq8w2Ey6Rt1Yu5Io"}});
     }
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{"code", "20000"}, {"data", data}}).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"code", "20000"}, {"data", data}}).toJson(QJsonDocument::Compact));
 }
 
 QString PartnerPageJson(const QStringList& cameras, const QList<qint64>& seconds, int iFirst) {
@@ -123,10 +124,12 @@ QString PartnerPageJson(const QStringList& cameras, const QList<qint64>& seconds
             {"did", cameras[i % cameras.size()]},
             {"time", double(seconds[i])},
             {"value", value},
-            {"urls", QJsonObject{{"image", QJsonObject{{"get_url", "https://h/media/alerts/alert_yard.jpg?Expires=2000000000"},
-                                                       {"out_time", 2000000000.0}}}}}});
+            {"urls",
+             QJsonObject{{"image", QJsonObject{{"get_url", "https://h/media/alerts/alert_yard.jpg?Expires=2000000000"},
+                                               {"out_time", 2000000000.0}}}}}});
     }
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{"code", 0}, {"result", result}}).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"code", 0}, {"result", result}}).toJson(QJsonDocument::Compact));
 }
 
 // Milliseconds for 100 rows inserted with the given statement, in one transaction or one by one.
@@ -139,8 +142,17 @@ double InsertPage(QSqlDatabase& db, bool bTransaction, int iRound) {
     QSqlQuery query(db);
     query.prepare(QString::fromLatin1(kInsert).arg("alarm_orbo"));
     for (int i = 0; i < kPageRows; ++i) {
-        const QVariantList values{"RAZ-200001-BENCH", "1", "0", QString::number(1700000000 + iRound * kPageRows + i), "m",
-                                  "https://h/c.mp4", "2000000000", "https://h/p.jpg", "pwd", "pwd", "1700000000"};
+        const QVariantList values{"RAZ-200001-BENCH",
+                                  "1",
+                                  "0",
+                                  QString::number(1700000000 + iRound * kPageRows + i),
+                                  "m",
+                                  "https://h/c.mp4",
+                                  "2000000000",
+                                  "https://h/p.jpg",
+                                  "pwd",
+                                  "pwd",
+                                  "1700000000"};
         for (int v = 0; v < values.size(); ++v) {
             query.bindValue(v, values[v]);
         }
@@ -191,7 +203,8 @@ int main(int argc, char** argv) {
     auto* pHttp = new CLogicAlertMsgHttp;
     pDb->moveToThread(&worker);
     CRelay relay;
-    QObject::connect(pDb, &CLogicAlertMsgDatabase::signal_updatetotalSendHttpGetNewAlertMsg, &relay, &CRelay::totalRequest);
+    QObject::connect(pDb, &CLogicAlertMsgDatabase::signal_updatetotalSendHttpGetNewAlertMsg, &relay,
+                     &CRelay::totalRequest);
     QObject::connect(pDb, &CLogicAlertMsgDatabase::signal_updatetotalCompeleteResult, &relay, &CRelay::totalResult);
     QObject::connect(pDb, &CLogicAlertMsgDatabase::signal_OnGetAllAlertMsgListResult, &relay, &CRelay::listResult);
     QObject::connect(pDb, &CLogicAlertMsgDatabase::signal_OnGetAllAlertMsgDateResult, &relay, &CRelay::dateResult);
@@ -236,7 +249,8 @@ int main(int argc, char** argv) {
             const QString json = kind == 0 ? OwnPageJson(ownCameras, ownSeconds, first)
                                            : PartnerPageJson(partnerCameras, partnerSeconds, first);
             QMetaObject::invokeMethod(pDb, "slot_updatetotalSendHttpGetNewAlertMsgResult", Qt::QueuedConnection,
-                                      Q_ARG(int, kind), Q_ARG(QString, json), Q_ARG(QString, requests.last()[1].toString()));
+                                      Q_ARG(int, kind), Q_ARG(QString, json),
+                                      Q_ARG(QString, requests.last()[1].toString()));
             if (first >= kAlertsPerServer) {
                 break;
             }
@@ -250,7 +264,8 @@ int main(int argc, char** argv) {
         QList<STRU_QZLOGIC_ALERTMSG_ROW> rows;
         uint oldest = 0;
         CLogicAlertMsgFun::GetAlertMsgInfoByJsonQZ(OwnPageJson(ownCameras, ownSeconds, first), rows, oldest);
-        CLogicAlertMsgFun::GetAlertMsgInfoByJsonWQ(PartnerPageJson(partnerCameras, partnerSeconds, first), rows, oldest);
+        CLogicAlertMsgFun::GetAlertMsgInfoByJsonWQ(PartnerPageJson(partnerCameras, partnerSeconds, first), rows,
+                                                   oldest);
     }
     const double readerSeconds = timer.nsecsElapsed() / 1e9;
     std::printf("seed of %d alerts in pages of 100: %.1f s (readers %.1f s, SQL and the rest %.1f s)\n",
@@ -263,12 +278,14 @@ int main(int argc, char** argv) {
             const int index = (i * 7) % kAlertsPerServer;
             const bool partner = i % 2 == 1;
             QMetaObject::invokeMethod(pDb, "slot_SetAlertMsgWatched", Qt::QueuedConnection,
-                                      Q_ARG(QString, partner ? partnerCameras[index % kCamerasPerServer] : ownCameras[index % kCamerasPerServer]),
+                                      Q_ARG(QString, partner ? partnerCameras[index % kCamerasPerServer]
+                                                             : ownCameras[index % kCamerasPerServer]),
                                       Q_ARG(uint, uint(partner ? partnerSeconds[index] : ownSeconds[index])),
                                       Q_ARG(int, partner ? 1 : CLogicAlertMsgFun::GetAlertMsgType(0, 1 + index % 5)));
         }
-        QMetaObject::invokeMethod(pDb, "slot_GetAllAlertMsgDate", Qt::QueuedConnection, Q_ARG(QStringList, QStringList()),
-                                  Q_ARG(QStringList, QStringList()), Q_ARG(QList<int>, QList<int>()));
+        QMetaObject::invokeMethod(pDb, "slot_GetAllAlertMsgDate", Qt::QueuedConnection,
+                                  Q_ARG(QStringList, QStringList()), Q_ARG(QStringList, QStringList()),
+                                  Q_ARG(QList<int>, QList<int>()));
         WaitFor(days, 1);
         std::printf("%d watched marks, one operation each: %.1f s\n", kWatchedMarks, timer.nsecsElapsed() / 1e9);
     }
@@ -281,12 +298,14 @@ int main(int argc, char** argv) {
         QSignalSpy list(&relay, &CRelay::listResult);
         timer.start();
         QMetaObject::invokeMethod(pDb, "slot_GetAllAlertMsgList", Qt::QueuedConnection, Q_ARG(QStringList, ownCameras),
-                                  Q_ARG(QStringList, partnerCameras), Q_ARG(QList<int>, QList<int>{0}), Q_ARG(QDate, day));
+                                  Q_ARG(QStringList, partnerCameras), Q_ARG(QList<int>, QList<int>{0}),
+                                  Q_ARG(QDate, day));
         WaitFor(list, 1);
         listMs << timer.nsecsElapsed() / 1e6;
         const typeAlertMsgInfo result = list[0][0].value<typeAlertMsgInfo>();
         listRows = int(result.size());
-        watched = int(std::count_if(result.begin(), result.end(), [](const STRU_QZLOGIC_ALERTMSG_INFO& info) { return info.watched; }));
+        watched = int(std::count_if(result.begin(), result.end(),
+                                    [](const STRU_QZLOGIC_ALERTMSG_INFO& info) { return info.watched; }));
 
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench_bare");
@@ -297,9 +316,11 @@ int main(int argc, char** argv) {
             for (int i = 0; i < kCamerasPerServer; ++i) {
                 marks << "?";
             }
-            const QString sql = QString("select * from alarm_orbo where deviceId in (%1) and time between ? and ? union "
-                                        "select * from alarm_rw where deviceId in (%1) and time between ? and ? order by time desc")
-                                    .arg(marks.join(','));
+            const QString sql =
+                QString(
+                    "select * from alarm_orbo where deviceId in (%1) and time between ? and ? union "
+                    "select * from alarm_rw where deviceId in (%1) and time between ? and ? order by time desc")
+                    .arg(marks.join(','));
             QSqlQuery query(db);
             query.setForwardOnly(true);
             query.prepare(sql);
@@ -342,9 +363,10 @@ int main(int argc, char** argv) {
         WaitFor(days, 1);
         dayMs << timer.nsecsElapsed() / 1e6;
     }
-    std::printf("list of one day, %d rows (%d watched), with watched flags on the worker: %.0f ms; bare select of %d rows: "
-                "%.0f ms  (%.2fx, target at most 3x)\n",
-                listRows, watched, Median(listMs), bareRows, Median(bareMs), Median(listMs) / qMax(0.001, Median(bareMs)));
+    std::printf(
+        "list of one day, %d rows (%d watched), with watched flags on the worker: %.0f ms; bare select of %d rows: "
+        "%.0f ms  (%.2fx, target at most 3x)\n",
+        listRows, watched, Median(listMs), bareRows, Median(bareMs), Median(listMs) / qMax(0.001, Median(bareMs)));
     std::printf("days with alerts, ten days: %.1f ms\n", Median(dayMs));
 
     // The same watched flags without the index on the marks, on a copy of the file: why the index is there.
@@ -357,12 +379,15 @@ int main(int argc, char** argv) {
         QSqlQuery(db).exec("drop index alarm_list_read_new_alert");
         QSqlQuery rows(db);
         rows.setForwardOnly(true);
-        rows.exec(QString("select deviceId, time, type from alarm_orbo where time between '%1' and '%2' union select deviceId, "
-                          "time, type from alarm_rw where time between '%1' and '%2'")
-                      .arg(StartOfDay(day))
-                      .arg(StartOfDay(day) + 86399));
+        rows.exec(
+            QString(
+                "select deviceId, time, type from alarm_orbo where time between '%1' and '%2' union select deviceId, "
+                "time, type from alarm_rw where time between '%1' and '%2'")
+                .arg(StartOfDay(day))
+                .arg(StartOfDay(day) + 86399));
         QSqlQuery flag(db);
-        flag.prepare("select ifnull((select 1 from alarm_list_read_new where deviceId=? and time=? and type=? limit 0,1), 0)");
+        flag.prepare(
+            "select ifnull((select 1 from alarm_list_read_new where deviceId=? and time=? and type=? limit 0,1), 0)");
         timer.start();
         int count = 0;
         while (rows.next() && timer.elapsed() < 60000) {
@@ -387,9 +412,14 @@ int main(int argc, char** argv) {
         for (int c = 0; c < kCamerasPerServer; ++c) {
             QJsonArray items;
             for (int i = c; i < kAlertsPerServer; i += kCamerasPerServer) {
-                items.append(QJsonObject{{"type", 0}, {"sub_type", 1 + i % 5}, {"time", ownSeconds[i]}, {"ms", 250},
-                                         {"clip", "alert_clip.mp4"}, {"pictures", QJsonArray{"alert_yard.jpg"}},
-                                         {"video_pwd", "Vk3p9QmZ2xR7tL4c"}, {"pic_pwd", "Pq8w2Ey6Rt1Yu5Io"}});
+                items.append(QJsonObject{{"type", 0},
+                                         {"sub_type", 1 + i % 5},
+                                         {"time", ownSeconds[i]},
+                                         {"ms", 250},
+                                         {"clip", "alert_clip.mp4"},
+                                         {"pictures", QJsonArray{"alert_yard.jpg"}},
+                                         {"video_pwd", "Vk3p9QmZ2xR7tL4c"},
+                                         {"pic_pwd", "Pq8w2Ey6Rt1Yu5Io"}});
             }
             own.insert(ownCameras[c], items);
         }
@@ -397,12 +427,14 @@ int main(int argc, char** argv) {
         for (int c = 0; c < kCamerasPerServer; ++c) {
             QJsonArray items;
             for (int i = c; i < kAlertsPerServer; i += kCamerasPerServer) {
-                items.append(QJsonObject{{"time", partnerSeconds[i]}, {"picture", "alert_yard.jpg"}, {"pic_pwd", "Pq8w2Ey6Rt1Yu5Io"}});
+                items.append(QJsonObject{
+                    {"time", partnerSeconds[i]}, {"picture", "alert_yard.jpg"}, {"pic_pwd", "Pq8w2Ey6Rt1Yu5Io"}});
             }
             partner.insert(partnerCameras[c], items);
         }
         if (!sim.SetSection("alerts", QJsonObject{{QString::number(kDemoUser), own}}) ||
-            !sim.SetSection("partner_alerts", partner) || !sim.SetSection("partner_tokens", QJsonArray{kPartnerToken})) {
+            !sim.SetSection("partner_alerts", partner) ||
+            !sim.SetSection("partner_tokens", QJsonArray{kPartnerToken})) {
             std::fprintf(stderr, "the alerts do not reach the simulated service\n");
             return 1;
         }
@@ -419,10 +451,11 @@ int main(int argc, char** argv) {
         WaitFor(results, 2);
         const double syncSeconds = timer.nsecsElapsed() / 1e9;
         const int pages = int(sim.Requests().size());
-        std::printf("first sync of %d alerts from the simulated service, %d requests: %.1f s, results %d and %d; "
-                    "the page work (reading and SQL) of the seed was %.0f%% of it\n",
-                    2 * kAlertsPerServer, pages, syncSeconds, results[0][0].toInt(), results[1][0].toInt(),
-                    100.0 * seedSeconds / qMax(0.001, syncSeconds));
+        std::printf(
+            "first sync of %d alerts from the simulated service, %d requests: %.1f s, results %d and %d; "
+            "the page work (reading and SQL) of the seed was %.0f%% of it\n",
+            2 * kAlertsPerServer, pages, syncSeconds, results[0][0].toInt(), results[1][0].toInt(),
+            100.0 * seedSeconds / qMax(0.001, syncSeconds));
     }
     std::printf("load average at the end %s\n", qPrintable(LoadAverage()));
 

@@ -9,11 +9,11 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <mutex>
-#include <vector>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -86,9 +86,9 @@ int bareDecode(const char* path, double* cpu) {
     int pictures = 0;
     auto drain = [&] {
         while (avcodec_receive_frame(context, frame) == 0) {
-            scaler = sws_getCachedContext(scaler, frame->width, frame->height, AVPixelFormat(frame->format),
-                                          frame->width, frame->height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr,
-                                          nullptr, nullptr);
+            scaler =
+                sws_getCachedContext(scaler, frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
+                                     frame->height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
             if (!planes[0]) {
                 av_image_alloc(planes, lines, frame->width, frame->height, AV_PIX_FMT_YUV420P, 32);
             }

@@ -66,17 +66,20 @@ QString DayReply(QDate day) {
         const qint64 time = midnight + 600 + i * 800;
         images.append(QJsonObject{{"type", 1},
                                   {"url", QString("https://127.0.0.1/cloudimg/%1/%2S00.jpg?Expires=%3&Signature=abc")
-                                              .arg(kCamera, Stamp(time)).arg(QDateTime::currentSecsSinceEpoch() + 3600)},
+                                              .arg(kCamera, Stamp(time))
+                                              .arg(QDateTime::currentSecsSinceEpoch() + 3600)},
                                   {"password", "0123456789abcdef"}});
     }
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{"code", "20000"}, {"images", images}}).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"code", "20000"}, {"images", images}}).toJson(QJsonDocument::Compact));
 }
 
 double SyncSeconds(CSimService& sim) {
     QJsonArray thumbnails;
     for (int d = -kDays + 1; d <= 0; ++d) {
         for (int i = 0; i < kPerDay; ++i) {
-            thumbnails.append(QJsonObject{{"day", d}, {"time", QTime(0, 10).addSecs(i * 800).toString("hh:mm:ss")}, {"type", 1}});
+            thumbnails.append(
+                QJsonObject{{"day", d}, {"time", QTime(0, 10).addSecs(i * 800).toString("hh:mm:ss")}, {"type", 1}});
         }
     }
     QJsonObject cloud = sim.Section("cloud").toObject();
@@ -107,7 +110,8 @@ double StoreSeconds(const QStringList& replies) {
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < replies.size(); ++i) {
-        store.slot_updatetotalSendHttpGetNewResult(kCamera, QString(), replies[i], QDate::currentDate().addDays(-kDays + 1 + i));
+        store.slot_updatetotalSendHttpGetNewResult(kCamera, QString(), replies[i],
+                                                   QDate::currentDate().addDays(-kDays + 1 + i));
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
     store.ReleaseConnection();
@@ -122,15 +126,17 @@ double RowByRowSeconds(const QStringList& replies) {
         db.setDatabaseName(globalGetCloudImagesDbPath(kUserId + 2));
         db.open();
         QSqlQuery query(db);
-        query.exec("create table IF NOT EXISTS cloudstorageimages (id integer primary key autoincrement, deviceId text, "
-                   "type text,time text,imageUrl text,image_pwd text,imageExpire text)");
+        query.exec(
+            "create table IF NOT EXISTS cloudstorageimages (id integer primary key autoincrement, deviceId text, "
+            "type text,time text,imageUrl text,image_pwd text,imageExpire text)");
         QElapsedTimer timer;
         timer.start();
         for (const QString& reply : replies) {
             QList<STRU_CLOUDIMAGE_INFO> rows;
             CLogicCloudStorageImageDatabase::ParseCloudImagesReply(kCamera, reply, rows);
-            query.prepare("insert into cloudstorageimages(id,deviceId,type,time,imageUrl,image_pwd,imageExpire) values "
-                          "(null,:deviceId,:type,:time,:imageUrl,:image_pwd,:imageExpire)");
+            query.prepare(
+                "insert into cloudstorageimages(id,deviceId,type,time,imageUrl,image_pwd,imageExpire) values "
+                "(null,:deviceId,:type,:time,:imageUrl,:image_pwd,:imageExpire)");
             for (const STRU_CLOUDIMAGE_INFO& row : rows) {
                 query.bindValue(":deviceId", row.deviceId);
                 query.bindValue(":type", QString::number(row.type));
@@ -155,7 +161,8 @@ QString DayPlaylist() {
         if (i > 0 && i % 360 == 0) {
             text += "#EXT-X-DISCONTINUITY\n";
         }
-        text += QString("#EXTINF:10.000,\nhttps://127.0.0.1/cloudhls/seg/%1/%2S00_10.ts\n").arg(kCamera, Stamp(midnight + i * 10));
+        text += QString("#EXTINF:10.000,\nhttps://127.0.0.1/cloudhls/seg/%1/%2S00_10.ts\n")
+                    .arg(kCamera, Stamp(midnight + i * 10));
     }
     return text + "#EXT-X-ENDLIST\n";
 }
@@ -231,7 +238,7 @@ int main(int argc, char** argv) {
     std::printf("thumbnail synchronisation, %d days x %d thumbnails:\n", kDays, kPerDay);
     std::printf("  full synchronisation %.2f s; parsing and storing %.3f s, share %.1f %%\n", syncSeconds, storeSeconds,
                 100.0 * storeSeconds / syncSeconds);
-    std::printf("  storing with one transaction a day %.3f s, row by row %.3f s, ratio %.1f\n", storeSeconds, rowSeconds,
-                rowSeconds / storeSeconds);
+    std::printf("  storing with one transaction a day %.3f s, row by row %.3f s, ratio %.1f\n", storeSeconds,
+                rowSeconds, rowSeconds / storeSeconds);
     return 0;
 }

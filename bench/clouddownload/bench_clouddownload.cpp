@@ -5,8 +5,8 @@
 //
 //   bench_clouddownload      (LUMADESK_CONFIG: the build's client.conf)
 
-#include <QGuiApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -57,8 +57,11 @@ int main(int argc, char** argv) {
     g_strApiBaseUrl = sim.ApiBase();
     const QJsonArray recordings{QJsonObject{{"day", -1}, {"start", "10:00:00"}, {"end", "10:10:00"}},
                                 QJsonObject{{"day", -1}, {"start", "11:00:00"}, {"end", "11:01:00"}}};
-    sim.SetSection("cloud", QJsonObject{{kCamera, QJsonObject{{"plan", QJsonObject{{"start_day", -40}, {"end_day", 300}, {"order_type", 1}}},
-                                                              {"recordings", recordings}}}});
+    sim.SetSection(
+        "cloud",
+        QJsonObject{
+            {kCamera, QJsonObject{{"plan", QJsonObject{{"start_day", -40}, {"end_day", 300}, {"order_type", 1}}},
+                                  {"recordings", recordings}}}});
     const QJsonObject account = sim.Section("accounts").toArray().first().toObject();
     STRU_USER_INFO user;
     user.userid = 1000001;
@@ -95,16 +98,17 @@ int main(int argc, char** argv) {
     QProcess ffmpeg;
     cpu = cpuSeconds(RUSAGE_CHILDREN);
     timer.restart();
-    ffmpeg.start("ffmpeg", {"-nostdin", "-v", "error", "-y", "-ca_file", CSimService::CaPath(), "-i", strUrl, "-c", "copy",
-                            "-bsf:a", "aac_adtstoasc", folder.filePath("cli.mp4")});
+    ffmpeg.start("ffmpeg", {"-nostdin", "-v", "error", "-y", "-ca_file", CSimService::CaPath(), "-i", strUrl, "-c",
+                            "copy", "-bsf:a", "aac_adtstoasc", folder.filePath("cli.mp4")});
     failures += !ffmpeg.waitForFinished(300000) || ffmpeg.exitCode() != 0;
     const double cliWall = double(timer.nsecsElapsed()) / 1e9;
     const double cliCpu = cpuSeconds(RUSAGE_CHILDREN) - cpu;
 
     std::printf("cloud download of a 10-minute range over loopback\n");
     std::printf("%-40s %7.2f s wall  %7.2f s CPU\n", "ffmpeg command line (baseline)", cliWall, cliCpu);
-    std::printf("%-40s %7.2f s wall  %7.2f s CPU   ratio wall %.2f  CPU %.2f\n", "download manager (address, copy, check)",
-                mgrWall, mgrCpu, mgrWall / std::max(cliWall, 1e-6), mgrCpu / std::max(cliCpu, 1e-6));
+    std::printf("%-40s %7.2f s wall  %7.2f s CPU   ratio wall %.2f  CPU %.2f\n",
+                "download manager (address, copy, check)", mgrWall, mgrCpu, mgrWall / std::max(cliWall, 1e-6),
+                mgrCpu / std::max(cliCpu, 1e-6));
 
     // Cancel during a stalled segment: the main thread is blocked for the length of the call.
     double longest = 0;
@@ -112,11 +116,10 @@ int main(int argc, char** argv) {
     stalled.strDeviceID = kCamera;
     stalled.uiStartTime = at(11, 0);
     stalled.uiEndTime = at(11, 1);
-    const QString strSegment =
-        QStringLiteral("/cloudhls/seg/%1/n/1/%2S00_10.ts")
-            .arg(kCamera, QDateTime::fromSecsSinceEpoch(stalled.uiStartTime + 10)
-                              .toTimeZone(QTimeZone::utc())
-                              .toString("yyyy'Y'MM'M'dd'D'hh'H'mm'M'ss"));
+    const QString strSegment = QStringLiteral("/cloudhls/seg/%1/n/1/%2S00_10.ts")
+                                   .arg(kCamera, QDateTime::fromSecsSinceEpoch(stalled.uiStartTime + 10)
+                                                     .toTimeZone(QTimeZone::utc())
+                                                     .toString("yyyy'Y'MM'M'dd'D'hh'H'mm'M'ss"));
     for (int i = 0; i < 5; ++i) {
         sim.ClearRequests();
         sim.Inject(QJsonObject{{"path", strSegment}, {"delay_ms", 30000}, {"count", 1}});
@@ -132,7 +135,8 @@ int main(int argc, char** argv) {
         longest = std::max(longest, double(timer.nsecsElapsed()) / 1e6);
         sim.ClearInjections();
     }
-    std::printf("%-40s %7.1f ms longest over 5 runs (goal: under 1000 ms)\n", "main-thread stall cancelling a stall", longest);
+    std::printf("%-40s %7.1f ms longest over 5 runs (goal: under 1000 ms)\n", "main-thread stall cancelling a stall",
+                longest);
     pMgr->SaveAndStopAll();
     if (failures > 0) {
         std::printf("%d steps failed: the figures above are not valid\n", failures);

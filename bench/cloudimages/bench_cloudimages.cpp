@@ -38,12 +38,12 @@ namespace {
 const char* const kCamera = "RAZ-100001-DEMOA";
 const int kThumbnails = 300;
 const int kRuns = 20;
-const char* const kResultSlot = SLOT(slot_loadCloudImageResult(QString,int,QImage));
+const char* const kResultSlot = SLOT(slot_loadCloudImageResult(QString, int, QImage));
 
 // The store, with the number of receivers of its picture results in sight.
 class CCountingStore : public CLogicCloudStorageImage {
 public:
-    int ResultReceivers() { return receivers(SIGNAL(signal_loadCloudImgResult(QString,int,QImage))); }
+    int ResultReceivers() { return receivers(SIGNAL(signal_loadCloudImgResult(QString, int, QImage))); }
 };
 
 class CBrowserWatch : public CRecordingCloudWatch {
@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
     const qint64 i64UserId = globalUseSimAccount(sim).userid;
     QJsonArray thumbnails;
     for (int i = 0; i < kThumbnails; ++i) {
-        thumbnails.append(QJsonObject{{"day", -1}, {"time", QTime(0, 0).addSecs(i * 288).toString("hh:mm:ss")}, {"type", 1}});
+        thumbnails.append(
+            QJsonObject{{"day", -1}, {"time", QTime(0, 0).addSecs(i * 288).toString("hh:mm:ss")}, {"type", 1}});
     }
     QJsonObject cloud = sim.Section("cloud").toObject();
     QJsonObject camera = cloud[kCamera].toObject();
@@ -107,10 +108,12 @@ int main(int argc, char** argv) {
     registry.Register(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG, &frames);
 
     const QDate day = QDate::currentDate().addDays(-1);
-    auto* pBrowser = new CUICloudStorageImageShow(kCamera, QString(), day.addDays(-1), QDate::currentDate(), day, nullptr);
+    auto* pBrowser =
+        new CUICloudStorageImageShow(kCamera, QString(), day.addDays(-1), QDate::currentDate(), day, nullptr);
     watch.m_pBrowser = pBrowser;
     pBrowser->show();
-    if (!QTest::qWaitFor([&] { return pBrowser->Stacked()->currentIndex() == CUICloudStorageImageShow::kPageContent; }, 60000)) {
+    if (!QTest::qWaitFor([&] { return pBrowser->Stacked()->currentIndex() == CUICloudStorageImageShow::kPageContent; },
+                         60000)) {
         std::fprintf(stderr, "the day did not load\n");
         return 1;
     }
@@ -125,10 +128,13 @@ int main(int argc, char** argv) {
     }
     // Let the first view's pictures arrive before measuring.
     QTest::qWait(0);
-    (void)QTest::qWaitFor([&] {
-        const auto items = Items(pBrowser);
-        return std::none_of(items.cbegin(), items.cend(), [](auto* p) { return p->LoadState() == CUICloudStorageImageShowItemImage::kAsked; });
-    }, 20000);
+    (void)QTest::qWaitFor(
+        [&] {
+            const auto items = Items(pBrowser);
+            return std::none_of(items.cbegin(), items.cend(),
+                                [](auto* p) { return p->LoadState() == CUICloudStorageImageShowItemImage::kAsked; });
+        },
+        20000);
 
     // 1. List answer to grid shown.
     QList<double> gridMs;
@@ -165,7 +171,8 @@ int main(int argc, char** argv) {
     const STRU_CLOUDIMAGE_INFO row = rows.first();
     const QUrl url(row.imageUrl);
     int iStatus = 0;
-    const QByteArray encrypted = sim.Call("GET", (url.path() + "?" + url.query(QUrl::FullyEncoded)).toUtf8(), QByteArray(), &iStatus);
+    const QByteArray encrypted =
+        sim.Call("GET", (url.path() + "?" + url.query(QUrl::FullyEncoded)).toUtf8(), QByteArray(), &iStatus);
     QFile plainFile(CSimService::ProgramFolder() + "/sim-fixtures/media/user_photo.png");
     if (iStatus != 200 || !plainFile.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "picture not fetched (%d)\n", iStatus);
@@ -191,8 +198,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("  decrypt + scale per picture on the worker: median %.3f ms; plain decode + scale %.3f ms; ratio %.2f\n",
-                MedianOf(decodeMs), MedianOf(plainMs), MedianOf(decodeMs) / MedianOf(plainMs));
+    std::printf(
+        "  decrypt + scale per picture on the worker: median %.3f ms; plain decode + scale %.3f ms; ratio %.2f\n",
+        MedianOf(decodeMs), MedianOf(plainMs), MedianOf(decodeMs) / MedianOf(plainMs));
 
     // 3. The day's picture results: one connection per browser against one per item.
     const QList<CUICloudStorageImageShowItemImage*> items = Items(pBrowser);
@@ -218,10 +226,11 @@ int main(int argc, char** argv) {
         store.ConnectLoadCloudImgResult(pItem, kResultSlot, false);
     }
     store.ConnectLoadCloudImgResult(pBrowser, kResultSlot, true);
-    std::printf("  picture results of the day (%d): slot calls per result %d (one per item: %d); %.2f ms against %.2f ms, "
-                "ratio %.1f; every item shown: %s\n",
-                kThumbnails, iBrowserReceivers, iItemReceivers, browserMs, itemMs, itemMs / browserMs,
-                bAllShown ? "yes" : "no");
+    std::printf(
+        "  picture results of the day (%d): slot calls per result %d (one per item: %d); %.2f ms against %.2f ms, "
+        "ratio %.1f; every item shown: %s\n",
+        kThumbnails, iBrowserReceivers, iItemReceivers, browserMs, itemMs, itemMs / browserMs,
+        bAllShown ? "yes" : "no");
     delete pBrowser;
     return 0;
 }

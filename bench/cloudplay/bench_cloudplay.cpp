@@ -6,8 +6,8 @@
 //
 //   bench_cloudplay      (SDL_AUDIODRIVER=dummy, LUMADESK_CONFIG: the build's client.conf)
 
-#include <QGuiApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -77,8 +77,11 @@ int main(int argc, char** argv) {
     // Two 60-second recordings early today.
     const QJsonArray recordings{QJsonObject{{"day", 0}, {"start", "00:00:00"}, {"end", "00:01:00"}},
                                 QJsonObject{{"day", 0}, {"start", "00:02:00"}, {"end", "00:03:00"}}};
-    sim.SetSection("cloud", QJsonObject{{kCamera, QJsonObject{{"plan", QJsonObject{{"start_day", -40}, {"end_day", 300}, {"order_type", 1}}},
-                                                              {"recordings", recordings}}}});
+    sim.SetSection(
+        "cloud",
+        QJsonObject{
+            {kCamera, QJsonObject{{"plan", QJsonObject{{"start_day", -40}, {"end_day", 300}, {"order_type", 1}}},
+                                  {"recordings", recordings}}}});
     const QJsonObject account = sim.Section("accounts").toArray().first().toObject();
     STRU_USER_INFO user;
     user.userid = 1000001;
@@ -154,8 +157,8 @@ int main(int argc, char** argv) {
             registry.Register(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE, &receiver);
             log.clear();
             timer.restart();
-            http.SendHttpV5CloudVideosWithUid(kCamera, second, second.addSecs(60), QString(), enum_cloudvideos_request_play,
-                                              0, 0, 0);
+            http.SendHttpV5CloudVideosWithUid(kCamera, second, second.addSecs(60), QString(),
+                                              enum_cloudvideos_request_play, 0, 0, 0);
             timeouts += !QTest::qWaitFor([&] { return !log.isEmpty(); }, 5000);
             viewAddress.push_back(double(timer.nsecsElapsed()) / 1e6);
             registry.Register(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE, &logic);
@@ -195,7 +198,8 @@ int main(int argc, char** argv) {
     std::printf("cloud playback, time to the first picture, %d runs\n", kRuns);
     std::printf("%-44s p50 %7.1f ms  p95 %7.1f ms\n", "clip player opening the part directly", base.p50, base.p95);
     const Stats trip = percentiles(roundTrip);
-    std::printf("%-44s p50 %7.1f ms  p95 %7.1f ms\n", "one request round trip (https GET, new TLS)", trip.p50, trip.p95);
+    std::printf("%-44s p50 %7.1f ms  p95 %7.1f ms\n", "one request round trip (https GET, new TLS)", trip.p50,
+                trip.p95);
     const Stats stop = percentiles(stops);
     std::printf("%-44s p50 %7.1f ms  p95 %7.1f ms\n", "stopping the clip player", stop.p50, stop.p95);
     const Stats address = percentiles(viewAddress);

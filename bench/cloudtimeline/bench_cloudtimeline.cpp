@@ -86,7 +86,9 @@ QString LoadAverage() {
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(' ', 0, 2) : QString("?");
 }
 
-qint64 BenchClock() { return QDateTime(kDay.addDays(40), QTime(12, 0)).toMSecsSinceEpoch(); }
+qint64 BenchClock() {
+    return QDateTime(kDay.addDays(40), QTime(12, 0)).toMSecsSinceEpoch();
+}
 
 }  // namespace
 

@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
     pClient->Init();
     pClient->resize(1280, 860);
     pClient->show();
-    globalGetInterface<ILogicLogin>(DEF_QZ_INTERFACE_ID_LOGICLOGIN)->SendHttpQZLoginRequest("demo@lumadesk.test", "Demo-2026");
+    globalGetInterface<ILogicLogin>(DEF_QZ_INTERFACE_ID_LOGICLOGIN)
+        ->SendHttpQZLoginRequest("demo@lumadesk.test", "Demo-2026");
     if (!WaitFor([] {
             STRU_PBASE_CAMERA_INFO* pInfo = CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kCamera);
             return g_pMainWindow->IsMainPage() == 1 && pInfo && pInfo->HasConnectInfo();

@@ -89,12 +89,23 @@ int main(int argc, char** argv) {
     QJsonArray devices = service["devices"].toArray();
     QJsonArray cameraList;
     for (int i = 0; i < kCameras; ++i) {
-        devices.append(QJsonObject{{"userid", 1000001}, {"uid", Uid(i)}, {"name", QStringLiteral("Grid %1").arg(i + 1)},
-                                   {"model", "2"}, {"category", 0}, {"password", "Grid-2026"},
-                                   {"raz", QJsonObject{{"DID", Uid(i)}, {"InitString", "SIM-INIT-GRID"},
-                                                       {"License", "{p2pkey}:SIMLIC"}}}});
-        cameraList.append(QJsonObject{{"did", Uid(i)}, {"password", "Grid-2026"}, {"codec", "h264"}, {"width", 1920},
-                                      {"height", 1080}, {"fps", 25}, {"gop", 50}, {"audio", false}, {"mode", "p2p"}});
+        devices.append(QJsonObject{
+            {"userid", 1000001},
+            {"uid", Uid(i)},
+            {"name", QStringLiteral("Grid %1").arg(i + 1)},
+            {"model", "2"},
+            {"category", 0},
+            {"password", "Grid-2026"},
+            {"raz", QJsonObject{{"DID", Uid(i)}, {"InitString", "SIM-INIT-GRID"}, {"License", "{p2pkey}:SIMLIC"}}}});
+        cameraList.append(QJsonObject{{"did", Uid(i)},
+                                      {"password", "Grid-2026"},
+                                      {"codec", "h264"},
+                                      {"width", 1920},
+                                      {"height", 1080},
+                                      {"fps", 25},
+                                      {"gop", 50},
+                                      {"audio", false},
+                                      {"mode", "p2p"}});
     }
     service["devices"] = devices;
     const QString strFixture = dir.filePath("service.json");
@@ -128,16 +139,20 @@ int main(int argc, char** argv) {
     pClient->Init();
     pClient->resize(1500, 950);
     pClient->show();
-    globalGetInterface<ILogicLogin>(DEF_QZ_INTERFACE_ID_LOGICLOGIN)->SendHttpQZLoginRequest("demo@lumadesk.test", "Demo-2026");
-    if (!WaitFor([&] {
-            for (int i = 0; i < kCameras; ++i) {
-                STRU_PBASE_CAMERA_INFO* pInfo = CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(Uid(i));
-                if (!pInfo || !pInfo->HasConnectInfo()) {
-                    return false;
+    globalGetInterface<ILogicLogin>(DEF_QZ_INTERFACE_ID_LOGICLOGIN)
+        ->SendHttpQZLoginRequest("demo@lumadesk.test", "Demo-2026");
+    if (!WaitFor(
+            [&] {
+                for (int i = 0; i < kCameras; ++i) {
+                    STRU_PBASE_CAMERA_INFO* pInfo =
+                        CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(Uid(i));
+                    if (!pInfo || !pInfo->HasConnectInfo()) {
+                        return false;
+                    }
                 }
-            }
-            return pClient->IsMainPage() == 1;
-        }, 30000)) {
+                return pClient->IsMainPage() == 1;
+            },
+            30000)) {
         std::fprintf(stderr, "bench_grid: sign-in or camera registration did not finish\n");
         return 1;
     }
@@ -165,15 +180,17 @@ int main(int argc, char** argv) {
                    ? dynamic_cast<CCameraShowGroupItem*>(item.m_pUIGroupItem)
                    : nullptr;
     };
-    const bool bAllPlay = WaitFor([&] {
-        for (int i = 0; i < kCameras; ++i) {
-            CCameraShowGroupItem* pCell = cell(i);
-            if (!pCell || pCell->findChild<QStackedWidget*>("stackedWidget_video")->currentIndex() != 0) {
-                return false;
+    const bool bAllPlay = WaitFor(
+        [&] {
+            for (int i = 0; i < kCameras; ++i) {
+                CCameraShowGroupItem* pCell = cell(i);
+                if (!pCell || pCell->findChild<QStackedWidget*>("stackedWidget_video")->currentIndex() != 0) {
+                    return false;
+                }
             }
-        }
-        return true;
-    }, 60000);
+            return true;
+        },
+        60000);
     if (!bAllPlay) {
         std::fprintf(stderr, "bench_grid: not every cell played within 60 s\n");
     }
@@ -190,10 +207,13 @@ int main(int argc, char** argv) {
     const double seconds = double(wall.elapsed()) / 1000.0;
     const double groupCores = (ProcessCpuSeconds() - cpu) / seconds;
 
-    std::printf("bench_grid: nine 1080p H.264 cameras at 25 pictures a second in the live-view grid, %.1f s\n", seconds);
+    std::printf("bench_grid: nine 1080p H.264 cameras at 25 pictures a second in the live-view grid, %.1f s\n",
+                seconds);
     std::printf("  client CPU, signed in, nothing shown (baseline): %.3f cores\n", baselineCores);
-    std::printf("  client CPU, group of nine playing:               %.3f cores = %.2f x the 1.5-core goal, %.1f x the baseline\n",
-                groupCores, groupCores / kGoalCores, baselineCores > 0 ? groupCores / baselineCores : 0.0);
+    std::printf(
+        "  client CPU, group of nine playing:               %.3f cores = %.2f x the 1.5-core goal, %.1f x the "
+        "baseline\n",
+        groupCores, groupCores / kGoalCores, baselineCores > 0 ? groupCores / baselineCores : 0.0);
     double totalShown = 0;
     double totalSent = 0;
     for (int i = 0; i < kCameras; ++i) {
@@ -204,8 +224,8 @@ int main(int argc, char** argv) {
         std::printf("  cell %d: %.1f pictures/s received of %.1f/s sent (%.2f)\n", i + 1, shown, sent,
                     sent > 0 ? shown / sent : 0.0);
     }
-    std::printf("  all cells: %.1f pictures/s per cell of %.1f/s sent (%.2f)\n", totalShown / kCameras, totalSent / kCameras,
-                totalSent > 0 ? totalShown / totalSent : 0.0);
+    std::printf("  all cells: %.1f pictures/s per cell of %.1f/s sent (%.2f)\n", totalShown / kCameras,
+                totalSent / kCameras, totalSent > 0 ? totalShown / totalSent : 0.0);
     CCameraShowMgr::GetInstance()->CloseAll(false);
     CPBaseCameraStateMgr::GetInstance()->UnInit();
     delete pClient;

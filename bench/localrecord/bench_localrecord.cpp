@@ -7,11 +7,11 @@
 //
 //   bench_localrecord STREAM_FOLDER PLAYLIST
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <unistd.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,7 +72,8 @@ std::vector<uint8_t> parameterSets(const std::vector<char>& unit) {
             continue;
         }
         size_t end = i + 3;
-        while (end + 2 < size && !(data[end] == 0 && data[end + 1] == 0 && (data[end + 2] == 1 || data[end + 2] == 0))) {
+        while (end + 2 < size &&
+               !(data[end] == 0 && data[end + 1] == 0 && (data[end + 2] == 1 || data[end + 2] == 0))) {
             ++end;
         }
         if (end + 2 >= size) {
@@ -210,9 +211,10 @@ int main(int argc, char** argv) {
         waitDrained(record);
         const double cpu = cpuSeconds() - before;
         record.stopRecord();
-        std::printf("re-encode: %.1f ms CPU per 1080p frame against 40 ms (ratio %.2f); %zu of %zu frames still "
-                    "queued when the feed ended\n",
-                    cpu * 1000 / large.size(), cpu * 1000 / large.size() / 40, left, large.size());
+        std::printf(
+            "re-encode: %.1f ms CPU per 1080p frame against 40 ms (ratio %.2f); %zu of %zu frames still "
+            "queued when the feed ended\n",
+            cpu * 1000 / large.size(), cpu * 1000 / large.size() / 40, left, large.size());
     }
 
     // HLS download of a local playlist.

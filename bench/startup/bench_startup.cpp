@@ -92,8 +92,8 @@ double TimeOneStart(CMapWatch& watch, const QString& strProgram, const QString& 
     QTemporaryDir freshHome;
     QTemporaryDir& home = pWarmHome ? *pWarmHome : freshHome;
     QDir(home.path()).mkpath(QStringLiteral("runtime"));
-    QFile::setPermissions(home.filePath(QStringLiteral("runtime")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                                     QFileDevice::ExeOwner);
+    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home.path());
     env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
@@ -161,7 +161,8 @@ int main(int argc, char* argv[]) {
     std::printf("start to first window, %d runs each, alternating, %s (median, min..max ms):\n", iRuns,
                 bWarm ? "home kept between runs" : "fresh home every run");
     std::printf("  minimal Qt Widgets window  %7.1f  (%.1f..%.1f)\n", Median(baseline),
-                *std::min_element(baseline.begin(), baseline.end()), *std::max_element(baseline.begin(), baseline.end()));
+                *std::min_element(baseline.begin(), baseline.end()),
+                *std::max_element(baseline.begin(), baseline.end()));
     std::printf("  client sign-in window      %7.1f  (%.1f..%.1f)\n", Median(client),
                 *std::min_element(client.begin(), client.end()), *std::max_element(client.begin(), client.end()));
     std::printf("  client / minimal           %7.2fx (median of the per-pair ratios)\n", Median(ratios));

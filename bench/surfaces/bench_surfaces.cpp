@@ -147,8 +147,8 @@ void benchConverter(const Pictures& pictures) {
     const int h = pictures.height;
     std::vector<uint8_t> ours(size_t(w) * h * 4, 0);
     std::vector<uint8_t> theirs(ours.size(), 0);
-    SwsContext* sws = sws_getContext(w, h, AV_PIX_FMT_YUV420P, w, h, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr,
-                                     nullptr);
+    SwsContext* sws =
+        sws_getContext(w, h, AV_PIX_FMT_YUV420P, w, h, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     auto convertOurs = [&](const std::vector<uint8_t>& p) {
         globalI420ToRGB32(p.data(), p.data() + w * h, p.data() + w * h * 5 / 4, ours.data(), w, h);
     };
@@ -384,9 +384,10 @@ int main(int argc, char** argv) {
 
     // Decoding alone first: its CPU per picture is the baseline of the surfaces' cost.
     const Load decodeOnly = nineTiles(stream, nullptr, 8);
-    std::printf("\nbaseline: nine cameras decoding %dx%d H.264 at 25/s without surfaces: %.2f cores, %.3f ms CPU per "
-                "picture\n",
-                pictures.width, pictures.height, decodeOnly.cores, decodeOnly.cpuMsPerPicture);
+    std::printf(
+        "\nbaseline: nine cameras decoding %dx%d H.264 at 25/s without surfaces: %.2f cores, %.3f ms CPU per "
+        "picture\n",
+        pictures.width, pictures.height, decodeOnly.cores, decodeOnly.cpuMsPerPicture);
 
     const double openGLTileMs = surfaceCostPerPicture(pictures, false, 5);
     double openGLNineCores = -1;

@@ -133,7 +133,7 @@ struct RunResult {
     size_t lost = 0;
     std::vector<double> delaysMs;
     std::vector<double> settledDelaysMs;  // of the frames after the first second
-    double keyFrameDecodeMs = 0;  // the mean decoding time of an I-frame (bare loop of one camera)
+    double keyFrameDecodeMs = 0;          // the mean decoding time of an I-frame (bare loop of one camera)
 };
 
 // Camera k of n starts k/n of a frame interval after the first: cameras are not in step with each other.
@@ -261,8 +261,8 @@ RunResult runEngine(const Stream& stream, int cameras, int runNumber) {
             info.timestamp_ms = static_cast<uint32_t>(i * kFrameIntervalMs % 1000);
             for (int camera = 0; camera < cameras; ++camera) {
                 std::this_thread::sleep_until(arrival(start, camera, cameras, i));
-                auto* frame = new pbase::PBMediaFrame(ids[size_t(camera)], reinterpret_cast<const char*>(encoded.padded.data()),
-                                                      encoded.size, info);
+                auto* frame = new pbase::PBMediaFrame(
+                    ids[size_t(camera)], reinterpret_cast<const char*>(encoded.padded.data()), encoded.size, info);
                 receivedAt[size_t(camera)][i] = Clock::now();
                 engine->processVideoFrame(frame);
             }
@@ -339,8 +339,8 @@ void benchConversion(const Stream& stream) {
     const int h = stream.height;
     std::vector<uint8_t> ours(size_t(w) * size_t(h) * 4, 0);
     std::vector<uint8_t> theirs(ours.size(), 0);
-    SwsContext* sws = sws_getContext(w, h, AV_PIX_FMT_YUV420P, w, h, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr,
-                                     nullptr);
+    SwsContext* sws =
+        sws_getContext(w, h, AV_PIX_FMT_YUV420P, w, h, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     auto convertOurs = [&](const std::vector<uint8_t>& picture) {
         const uint8_t* y = picture.data();
         globalI420ToRGB32(y, y + w * h, y + w * h * 5 / 4, ours.data(), w, h);
@@ -441,10 +441,11 @@ int main(int argc, char** argv) {
     std::printf("bench_video: %u processors, load average %s; every stream %zu frames at %d ms intervals\n",
                 std::thread::hardware_concurrency(), loadAverage().c_str(), streams.front().frames.size(),
                 kFrameIntervalMs);
-    std::printf("CPU ms per frame: bare = libavcodec loop back to back, paced = the same loop decoding each frame\n"
-                "at its arrival, engine = VideoEngine fed at arrival; cores = CPU time / wall time of the run;\n"
-                "delay = receive to delivery (bare: arrival to decoded), ep95s without the first second (start-up);\n"
-                "lost = frames without a picture.\n\n");
+    std::printf(
+        "CPU ms per frame: bare = libavcodec loop back to back, paced = the same loop decoding each frame\n"
+        "at its arrival, engine = VideoEngine fed at arrival; cores = CPU time / wall time of the run;\n"
+        "delay = receive to delivery (bare: arrival to decoded), ep95s without the first second (start-up);\n"
+        "lost = frames without a picture.\n\n");
     std::printf("%-12s %4s | %7s %7s | %7s %5s %5s | %5s %5s | %6s %6s %6s %6s | %4s\n", "stream", "cams", "bare",
                 "paced", "engine", "/bare", "/pacd", "pcore", "ecore", "bp50", "ep50", "ep95", "ep95s", "lost");
     std::vector<Row> rows;
@@ -473,11 +474,12 @@ int main(int argc, char** argv) {
         }
         const double decodeMs = single->bare.wallMsPerFrame;
         const double p95 = percentile(row.engine.delaysMs, 0.95);
-        std::printf("  %-12s x%d: cost ratio %.3f (<= 1.15 %s); p95 delay %.1f ms (<= %d + %.1f decode = %.1f %s;"
-                    " after the first second %.1f); I-frame decode %.1f ms\n",
-                    row.stream.c_str(), row.cameras, ratio, ratio <= 1.15 ? "met" : "MISSED", p95, kFrameIntervalMs,
-                    decodeMs, kFrameIntervalMs + decodeMs, p95 <= kFrameIntervalMs + decodeMs ? "met" : "MISSED",
-                    percentile(row.engine.settledDelaysMs, 0.95), single->bare.keyFrameDecodeMs);
+        std::printf(
+            "  %-12s x%d: cost ratio %.3f (<= 1.15 %s); p95 delay %.1f ms (<= %d + %.1f decode = %.1f %s;"
+            " after the first second %.1f); I-frame decode %.1f ms\n",
+            row.stream.c_str(), row.cameras, ratio, ratio <= 1.15 ? "met" : "MISSED", p95, kFrameIntervalMs, decodeMs,
+            kFrameIntervalMs + decodeMs, p95 <= kFrameIntervalMs + decodeMs ? "met" : "MISSED",
+            percentile(row.engine.settledDelaysMs, 0.95), single->bare.keyFrameDecodeMs);
         if (row.stream == "H.264 1080p" && row.cameras == 9) {
             std::printf("  %-12s x9: engine %.2f cores (<= 1.1 %s); bare decode at the same rate %.2f cores\n",
                         row.stream.c_str(), row.engine.cores, row.engine.cores <= 1.1 ? "met" : "MISSED",

@@ -6,6 +6,7 @@
 //
 //   bench_voice
 
+#include <neaacdec.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
-#include <neaacdec.h>
 #include <vector>
 
 extern "C" {
@@ -43,8 +43,8 @@ std::vector<int16_t> signal(int sampleRate, int seconds) {
     for (size_t i = 0; i < samples.size(); ++i) {
         const double t = double(i) / sampleRate;
         const double envelope = 0.6 + 0.4 * std::sin(2 * M_PI * 3 * t);
-        samples[i] = static_cast<int16_t>(
-            8000 * envelope * (std::sin(2 * M_PI * 220 * t) + 0.5 * std::sin(2 * M_PI * 1330 * t)));
+        samples[i] = static_cast<int16_t>(8000 * envelope *
+                                          (std::sin(2 * M_PI * 220 * t) + 0.5 * std::sin(2 * M_PI * 1330 * t)));
     }
     return samples;
 }
@@ -209,7 +209,8 @@ double engineTalk(bool aac, const std::vector<int16_t>& pcm, int blockBytes, siz
     engine->startTalk(aac);
     const char* bytes = reinterpret_cast<const char*>(pcm.data());
     const size_t total = pcm.size() * 2;
-    for (size_t offset = 0; offset + static_cast<size_t>(blockBytes) <= total; offset += static_cast<size_t>(blockBytes)) {
+    for (size_t offset = 0; offset + static_cast<size_t>(blockBytes) <= total;
+         offset += static_cast<size_t>(blockBytes)) {
         engine->pushTalkAudio(bytes + offset, blockBytes);
     }
     {

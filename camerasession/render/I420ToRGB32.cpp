@@ -124,8 +124,8 @@ __attribute__((target("avx2"))) inline void chromaLanes(const unsigned char* u, 
 
 __attribute__((target("avx2"))) inline void writeEight(const unsigned char* y, const ChromaLanes& c,
                                                        unsigned char* out) {
-    const __m256i yy = _mm256_sub_epi32(
-        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y))), _mm256_set1_epi32(16));
+    const __m256i yy = _mm256_sub_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y))),
+                                        _mm256_set1_epi32(16));
     const __m256i l = _mm256_mullo_epi32(yy, _mm256_set1_epi32(76309));
     const __m256i b = _mm256_srai_epi32(_mm256_add_epi32(l, c.blue), 16);
     const __m256i g = _mm256_srai_epi32(_mm256_sub_epi32(l, c.green), 16);
@@ -141,8 +141,8 @@ __attribute__((target("avx2"))) inline void writeEight(const unsigned char* y, c
 
 // Converts the first `pixels` columns (a multiple of 16) of a row pair sharing one chroma row.
 __attribute__((target("avx2"))) void convertRowPairAvx2(const unsigned char* y0, const unsigned char* y1,
-                                                         const unsigned char* u, const unsigned char* v,
-                                                         unsigned char* out0, unsigned char* out1, int pixels) {
+                                                        const unsigned char* u, const unsigned char* v,
+                                                        unsigned char* out0, unsigned char* out1, int pixels) {
     for (int x = 0; x < pixels; x += 16) {
         ChromaLanes first;
         ChromaLanes second;
@@ -163,7 +163,9 @@ bool cpuHasAvx2() {
 
 }  // namespace
 
-void globalInitI420ToRGBTables() { std::call_once(g_built, buildTables); }
+void globalInitI420ToRGBTables() {
+    std::call_once(g_built, buildTables);
+}
 
 void globalI420ToRGB32(const unsigned char* y, const unsigned char* u, const unsigned char* v, unsigned char* out,
                        int width, int height) {

@@ -70,7 +70,9 @@ unsigned char* PaintedPicture::Lock(int* width, int* height, int* size) {
     return m_rgb.empty() ? nullptr : m_rgb.data();
 }
 
-void PaintedPicture::Unlock() { m_lock.unlock(); }
+void PaintedPicture::Unlock() {
+    m_lock.unlock();
+}
 
 QRect PaintedPicture::DestRect() const {
     QMutexLocker locker(&m_lock);

@@ -4,8 +4,8 @@
 // Without an image nothing is painted (the widget shows its own background).
 
 #include <QImage>
-#include <QRecursiveMutex>
 #include <QRect>
+#include <QRecursiveMutex>
 #include <QSize>
 
 #include <vector>

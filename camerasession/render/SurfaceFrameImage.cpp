@@ -18,7 +18,8 @@ QImage globalCopySurfaceFrame(CUICameraShowWidget* pSurface) {
         } else if (!bI420 && iSize >= i64Pixels * 4) {
             image = QImage(iWidth, iHeight, QImage::Format_RGB32);
             for (int y = 0; y < iHeight; ++y) {
-                std::memcpy(image.scanLine(y), pFrame + static_cast<size_t>(y) * iWidth * 4, static_cast<size_t>(iWidth) * 4);
+                std::memcpy(image.scanLine(y), pFrame + static_cast<size_t>(y) * iWidth * 4,
+                            static_cast<size_t>(iWidth) * 4);
             }
         }
     }

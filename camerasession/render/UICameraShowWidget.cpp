@@ -28,7 +28,9 @@ void CUICameraShowWidget::HideVideoWindow() {
     m_renderer.Destroy();
 }
 
-bool CUICameraShowWidget::IsVideoWindowShown() const { return m_videoWindowShown; }
+bool CUICameraShowWidget::IsVideoWindowShown() const {
+    return m_videoWindowShown;
+}
 
 void CUICameraShowWidget::SetFrame(const unsigned char* data, int length, int width, int height) {
     if (m_useD3D.load()) {
@@ -44,7 +46,9 @@ void CUICameraShowWidget::ClearFrame() {
     }
 }
 
-bool CUICameraShowWidget::HasFrame() const { return m_useD3D.load() ? m_renderer.HasFrame() : m_painted.HasImage(); }
+bool CUICameraShowWidget::HasFrame() const {
+    return m_useD3D.load() ? m_renderer.HasFrame() : m_painted.HasImage();
+}
 
 unsigned char* CUICameraShowWidget::LockCurrentFrame(int* width, int* height, int* size, bool* isI420) {
     // The image lock first, always: the switch to painted mode takes it, so the mode cannot change until
@@ -79,15 +83,21 @@ void CUICameraShowWidget::SetSpeed(int kbPerSecond) {
     }
 }
 
-void CUICameraShowWidget::SetSpeedTextVisible(bool visible) { m_renderer.SetSpeedTextVisible(visible); }
+void CUICameraShowWidget::SetSpeedTextVisible(bool visible) {
+    m_renderer.SetSpeedTextVisible(visible);
+}
 
 void CUICameraShowWidget::SetCameraInfoTexts(const QString& first, const QString& second, const QString& third) {
     m_renderer.SetCameraInfoTexts(first, second, third);
 }
 
-bool CUICameraShowWidget::ToggleCameraInfo() { return m_renderer.ToggleCameraInfo(); }
+bool CUICameraShowWidget::ToggleCameraInfo() {
+    return m_renderer.ToggleCameraInfo();
+}
 
-void CUICameraShowWidget::OnD3DNotSupport() { emit signal_onD3DNotSupport(); }
+void CUICameraShowWidget::OnD3DNotSupport() {
+    emit signal_onD3DNotSupport();
+}
 
 void CUICameraShowWidget::slot_onD3DNotSupport() {
     {

@@ -30,7 +30,9 @@ void CUICameraShowWidgetDDraw::HideVideoWindow() {
     m_renderer.Destroy();
 }
 
-bool CUICameraShowWidgetDDraw::IsVideoWindowShown() const { return m_videoWindowShown; }
+bool CUICameraShowWidgetDDraw::IsVideoWindowShown() const {
+    return m_videoWindowShown;
+}
 
 void CUICameraShowWidgetDDraw::SetFrame(const unsigned char* data, int length, int width, int height) {
     if (m_useDDraw.load()) {
@@ -77,7 +79,9 @@ void CUICameraShowWidgetDDraw::UnlockCurrentFrame() {
     m_painted.Mutex().unlock();
 }
 
-void CUICameraShowWidgetDDraw::OnDDrawNotSupport() { emit signal_OnDDrawNotSupport(); }
+void CUICameraShowWidgetDDraw::OnDDrawNotSupport() {
+    emit signal_OnDDrawNotSupport();
+}
 
 void CUICameraShowWidgetDDraw::slot_OnDDrawNotSupport() {
     {

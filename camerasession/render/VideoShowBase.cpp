@@ -70,11 +70,17 @@ unsigned char* CVideoShowBase::LockFrame(int* width, int* height, int* size) {
     return m_frameBuffer.empty() ? nullptr : m_frameBuffer.data();
 }
 
-void CVideoShowBase::UnlockFrame() { m_frameLock.unlock(); }
+void CVideoShowBase::UnlockFrame() {
+    m_frameLock.unlock();
+}
 
-void CVideoShowBase::ClearFrame() { m_noFrame.store(1); }
+void CVideoShowBase::ClearFrame() {
+    m_noFrame.store(1);
+}
 
-bool CVideoShowBase::HasFrame() const { return m_noFrame.load() == 0; }
+bool CVideoShowBase::HasFrame() const {
+    return m_noFrame.load() == 0;
+}
 
 void CVideoShowBase::FreeFrameBuffer(bool resetSize) {
     std::lock_guard<std::recursive_mutex> lock(m_frameLock);

@@ -21,7 +21,6 @@
 #include <thread>
 #include <vector>
 
-
 namespace videoshow {
 
 // Bits of the flags word: set by any thread, tested and cleared by the render thread, each change one
@@ -40,7 +39,9 @@ enum : int {
 constexpr int kRenderPassMs = 50;
 
 // The background of every video surface, around the letterboxed picture and without a picture.
-inline QColor backgroundColor() { return QColor(32, 28, 23); }
+inline QColor backgroundColor() {
+    return QColor(32, 28, 23);
+}
 
 // The picture's place in a window (letterbox): the frame's aspect as a float against the window's;
 // narrower frames get bars left and right, the others bars above and below. All integer steps truncate.

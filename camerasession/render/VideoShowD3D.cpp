@@ -107,10 +107,10 @@ struct GLResources : protected QOpenGLFunctions {
     GLuint planes[3] = {0, 0, 0};
     GLuint overlayTexture = 0;
     GLint maxTextureSize = 0;
-    int textureWidth = 0;   // the video surface's size; 0 while none
+    int textureWidth = 0;  // the video surface's size; 0 while none
     int textureHeight = 0;
     bool uploaded = false;  // the surface holds a picture (a new surface holds undefined pixels)
-    QImage overlayImage;     // what the overlay texture holds
+    QImage overlayImage;    // what the overlay texture holds
     bool overlayDirty = true;
 
     QOpenGLFunctions* gl() { return this; }
@@ -288,7 +288,9 @@ using namespace videoshow;
 
 CVideoShowD3D::CVideoShowD3D() = default;
 
-CVideoShowD3D::~CVideoShowD3D() { Destroy(); }
+CVideoShowD3D::~CVideoShowD3D() {
+    Destroy();
+}
 
 bool CVideoShowD3D::Create(QWidget* parent, const QRect& rect, IVideoShowD3DCallBack* callback) {
     if (m_window) {
@@ -345,7 +347,9 @@ void CVideoShowD3D::SetSpeed(int kbPerSecond) {
     }
 }
 
-void CVideoShowD3D::SetSpeedTextVisible(bool visible) { m_rateTextVisible.store(visible); }
+void CVideoShowD3D::SetSpeedTextVisible(bool visible) {
+    m_rateTextVisible.store(visible);
+}
 
 bool CVideoShowD3D::ToggleCameraInfo() {
     const bool shown = !m_infoShown.load();
@@ -360,7 +364,9 @@ void CVideoShowD3D::SetCameraInfoTexts(const QString& first, const QString& seco
     m_infoTexts[2] = third;
 }
 
-QWidget* CVideoShowD3D::Window() const { return m_window.data(); }
+QWidget* CVideoShowD3D::Window() const {
+    return m_window.data();
+}
 
 QString CVideoShowD3D::RateText() const {
     std::lock_guard<std::recursive_mutex> lock(const_cast<std::recursive_mutex&>(m_frameLock));
@@ -502,8 +508,8 @@ void CVideoShowD3D::UpdateOverlay() {
         }
     }
     const bool info = m_infoShown.load();
-    const QString key = rateText + QChar(1) + (info ? infoTexts[0] + QChar(1) + infoTexts[1] + QChar(1) + infoTexts[2]
-                                                    : QString());
+    const QString key =
+        rateText + QChar(1) + (info ? infoTexts[0] + QChar(1) + infoTexts[1] + QChar(1) + infoTexts[2] : QString());
     const QSize size(m_destRect.width(), std::min(kBackdropRows, m_destRect.height()));
     if (!m_gl->overlayImage.isNull() && m_gl->overlayImage.size() == size && m_gl->overlayImage.text("key") == key) {
         return;

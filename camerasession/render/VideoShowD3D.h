@@ -81,7 +81,7 @@ private:
     void UpdateOverlay();
     void ReportNotSupported(const char* reason);
 
-    QPointer<QWidget> m_window;                  // the container of the video window
+    QPointer<QWidget> m_window;                      // the container of the video window
     videoshow::GLVideoWindow* m_glWindow = nullptr;  // owned by the container
     std::unique_ptr<videoshow::GLResources> m_gl;    // render thread only
     IVideoShowD3DCallBack* m_callback = nullptr;

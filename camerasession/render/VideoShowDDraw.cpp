@@ -24,7 +24,8 @@ struct PaintedStage {
 
 class PaintedVideoView : public QWidget {
 public:
-    PaintedVideoView(std::shared_ptr<PaintedStage> stage, QWidget* parent) : QWidget(parent), m_stage(std::move(stage)) {
+    PaintedVideoView(std::shared_ptr<PaintedStage> stage, QWidget* parent)
+        : QWidget(parent), m_stage(std::move(stage)) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
@@ -51,7 +52,9 @@ using namespace videoshow;
 
 CVideoShowDDraw::CVideoShowDDraw() : m_stage(std::make_shared<PaintedStage>()) {}
 
-CVideoShowDDraw::~CVideoShowDDraw() { Destroy(); }
+CVideoShowDDraw::~CVideoShowDDraw() {
+    Destroy();
+}
 
 bool CVideoShowDDraw::Create(QWidget* parent, const QRect& rect, IVideoShowDDrawCallBack* callback) {
     if (m_window) {
@@ -99,7 +102,9 @@ void CVideoShowDDraw::SetWindowRect(const QRect& rect) {
     SetFlags(kFlagResize);
 }
 
-QWidget* CVideoShowDDraw::Window() const { return m_window.data(); }
+QWidget* CVideoShowDDraw::Window() const {
+    return m_window.data();
+}
 
 void CVideoShowDDraw::RenderThreadProc() {
     uint32_t remembered = tickCount();
@@ -159,13 +164,14 @@ void CVideoShowDDraw::RenderThreadProc() {
     }
 }
 
-bool CVideoShowDDraw::InitDDraw() { return !m_window.isNull(); }
+bool CVideoShowDDraw::InitDDraw() {
+    return !m_window.isNull();
+}
 
 bool CVideoShowDDraw::CreateVideoSurface() {
     std::lock_guard<std::recursive_mutex> lock(m_frameLock);
-    m_videoSurface = m_frameWidth > 0 && m_frameHeight > 0
-                         ? QImage(m_frameWidth, m_frameHeight, QImage::Format_RGB32)
-                         : QImage();
+    m_videoSurface =
+        m_frameWidth > 0 && m_frameHeight > 0 ? QImage(m_frameWidth, m_frameHeight, QImage::Format_RGB32) : QImage();
     // Black until the first picture is converted into it, never whatever the memory held.
     m_videoSurface.fill(Qt::black);
     return true;
@@ -224,6 +230,7 @@ void CVideoShowDDraw::DrawFrame() {
     }
     if (!m_stage->drawPending.exchange(true)) {
         PaintedVideoView* window = m_window.data();
-        QMetaObject::invokeMethod(window, [window] { window->update(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            window, [window] { window->update(); }, Qt::QueuedConnection);
     }
 }

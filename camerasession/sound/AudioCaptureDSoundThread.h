@@ -33,7 +33,7 @@ class CAudioCaptureDSoundThread : public QThread {
     Q_DISABLE_COPY_MOVE(CAudioCaptureDSoundThread)
 public:
     static constexpr int kWideBandRate = 16000;
-    static constexpr int kWideBandBlock = 2048;   // 1024 samples, 64 ms
+    static constexpr int kWideBandBlock = 2048;  // 1024 samples, 64 ms
     static constexpr int kNarrowBandRate = 8000;
     static constexpr int kNarrowBandBlock = 320;  // 160 samples, 20 ms
     static constexpr int kBlocks = 4;

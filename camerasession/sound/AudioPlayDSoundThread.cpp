@@ -104,8 +104,9 @@ bool CAudioPlayDSoundThread::CreatePlayBuffer() {
     const int iFrameBytes = m_iChannels * m_iBitsPerSample / 8;
     if (format == 0 || m_iSampleRate <= 0 || m_iChannels <= 0 || m_iChannels > 8 || m_iBlockSize <= 0 ||
         m_iBlockSize % iFrameBytes != 0) {
-        QZ_LOG(kLogName, enum_log_level_error, "CreatePlayBuffer", "unplayable format: %d Hz, %d channels, %d bits, %d bytes",
-               m_iSampleRate, m_iChannels, m_iBitsPerSample, m_iBlockSize);
+        QZ_LOG(kLogName, enum_log_level_error, "CreatePlayBuffer",
+               "unplayable format: %d Hz, %d channels, %d bits, %d bytes", m_iSampleRate, m_iChannels, m_iBitsPerSample,
+               m_iBlockSize);
         return false;
     }
     SDL_AudioSpec want;

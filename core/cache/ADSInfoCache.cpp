@@ -56,9 +56,12 @@ bool globalIsValidADSPosition(int iPosition) {
 
 int globalADSPositionToSlot(int iPosition) {
     switch (iPosition) {
-    case 3: return 1;
-    case 5: return 2;
-    default: return 0;
+    case 3:
+        return 1;
+    case 5:
+        return 2;
+    default:
+        return 0;
     }
 }
 

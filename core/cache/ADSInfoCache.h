@@ -14,8 +14,8 @@ struct STRU_QZLOGIC_ADS_INFO {
     qint32 slot = 0;
     QString imgUrl;
     QString adsUrl;
-    QString startDate;   // "yyyy-MM-dd hh:mm:ss", local time
-    QString expireDate;  // same format
+    QString startDate;       // "yyyy-MM-dd hh:mm:ss", local time
+    QString expireDate;      // same format
     QString localImagePath;  // the stored image file; empty while none is stored
 
     // localImagePath takes no part: a record from the service equals the stored one of the same advert.

@@ -96,9 +96,8 @@ std::list<const STRU_CAMERA_GROUP_INFO*> CCameraGroupCache::GroupsBySequence() c
     for (const auto& entry : m_mapGroups) {
         groups.push_back(&entry.second);
     }
-    groups.sort([](const STRU_CAMERA_GROUP_INFO* a, const STRU_CAMERA_GROUP_INFO* b) {
-        return a->iSequence < b->iSequence;
-    });
+    groups.sort(
+        [](const STRU_CAMERA_GROUP_INFO* a, const STRU_CAMERA_GROUP_INFO* b) { return a->iSequence < b->iSequence; });
     return groups;
 }
 

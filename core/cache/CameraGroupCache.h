@@ -9,7 +9,7 @@
 #include <map>
 #include <utility>
 
-typedef std::map<int, QString> typeCameraGroupMembers;  // grid position -> camera uid
+typedef std::map<int, QString> typeCameraGroupMembers;                                    // grid position -> camera uid
 typedef std::map<QString, std::list<std::pair<int, QString>>> typeCameraGroupsOfCameras;  // uid -> (id, name)
 
 struct STRU_CAMERA_GROUP_INFO {

@@ -94,21 +94,22 @@ void CLastFramesCache::RemoveCamerasNotIn(const QSet<QString>& setUids) {
 bool CLastFramesCache::Load() {
     m_mapFramePath.clear();
     bool dropped = false;
-    const bool ok = globalLoadDatFile(globalGetLastFramesIndexPath(m_llUserId), 0, [&](QIODevice& device, qint32 iCount) {
-        for (qint32 i = 0; i < iCount; ++i) {
-            QString uid;
-            QString path;
-            if (!globalReadDatStringUnlimited(device, uid) || !globalReadDatStringUnlimited(device, path)) {
-                return false;
+    const bool ok =
+        globalLoadDatFile(globalGetLastFramesIndexPath(m_llUserId), 0, [&](QIODevice& device, qint32 iCount) {
+            for (qint32 i = 0; i < iCount; ++i) {
+                QString uid;
+                QString path;
+                if (!globalReadDatStringUnlimited(device, uid) || !globalReadDatStringUnlimited(device, path)) {
+                    return false;
+                }
+                if (!QFile::exists(path)) {
+                    dropped = true;
+                    continue;
+                }
+                m_mapFramePath.insert({uid, path});
             }
-            if (!QFile::exists(path)) {
-                dropped = true;
-                continue;
-            }
-            m_mapFramePath.insert({uid, path});
-        }
-        return true;
-    });
+            return true;
+        });
     if (!ok) {
         m_mapFramePath.clear();
         return false;

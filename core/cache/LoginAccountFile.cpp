@@ -25,7 +25,6 @@ void globalSaveLastLoginAccount(const QString& strAccount) {
 }
 
 bool globalLoadLastLoginAccount(QString& strAccount) {
-    return globalLoadDatFileWithoutCount(LoginFilePath(), 0, [&](QIODevice& device) {
-        return globalReadDatEncryptedString(device, strAccount);
-    });
+    return globalLoadDatFileWithoutCount(
+        LoginFilePath(), 0, [&](QIODevice& device) { return globalReadDatEncryptedString(device, strAccount); });
 }

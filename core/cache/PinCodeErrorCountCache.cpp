@@ -54,10 +54,9 @@ void CPinCodeErrorCountCache::RemoveErrorCount(const QString& strUid) {
 }
 
 bool CPinCodeErrorCountCache::Save() {
-    return globalSaveDatRecords(globalGetPinCodeErrorCountPath(), 0, m_mapErrorCount,
-                                [](QIODevice& device, const auto& entry) {
-                                    return globalWriteDatString(device, entry.first) &&
-                                           globalWriteDatInt32(device, entry.second.iErrorCount) &&
-                                           globalWriteDatInt64(device, entry.second.llLastErrorTime);
-                                });
+    return globalSaveDatRecords(
+        globalGetPinCodeErrorCountPath(), 0, m_mapErrorCount, [](QIODevice& device, const auto& entry) {
+            return globalWriteDatString(device, entry.first) && globalWriteDatInt32(device, entry.second.iErrorCount) &&
+                   globalWriteDatInt64(device, entry.second.llLastErrorTime);
+        });
 }

@@ -47,9 +47,8 @@ void CVideoResolutionCache::SetVideoResolution(const QString& strUid, int iQuali
 }
 
 bool CVideoResolutionCache::Save() {
-    return globalSaveDatRecords(globalGetVideoResolutionPath(), 0, m_mapResolution,
-                                [](QIODevice& device, const auto& entry) {
-                                    return globalWriteDatStringUnlimited(device, entry.first) &&
-                                           globalWriteDatInt32(device, entry.second);
-                                });
+    return globalSaveDatRecords(
+        globalGetVideoResolutionPath(), 0, m_mapResolution, [](QIODevice& device, const auto& entry) {
+            return globalWriteDatStringUnlimited(device, entry.first) && globalWriteDatInt32(device, entry.second);
+        });
 }

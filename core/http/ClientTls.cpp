@@ -142,8 +142,7 @@ void globalWhenClientTlsReady(QObject* pContext, std::function<void()> fn) {
 
 int globalGetConfiguredTransferTimeoutMs() {
     bool bOk = false;
-    const int iValue =
-        CClientConfig::GetInstance().GetValue(QStringLiteral("Http/TransferTimeoutMs")).toInt(&bOk);
+    const int iValue = CClientConfig::GetInstance().GetValue(QStringLiteral("Http/TransferTimeoutMs")).toInt(&bOk);
     return bOk && iValue > 0 ? iValue : DEF_QZHTTP_DEFAULT_TRANSFER_TIMEOUT_MS;
 }
 

@@ -43,12 +43,9 @@ const char* const kQZServerKeys[] = {
     DEF_QZHTTP_REQUEST_URL_qzget_v5cloudimages,
 };
 const char* const kWQServerKeys[] = {
-    DEF_QZHTTP_REQUEST_URL_morrowuserprofile,
-    DEF_QZHTTP_REQUEST_URL_morrowdevicelist,
-    DEF_QZHTTP_REQUEST_URL_morrowdevicetallow,
-    DEF_QZHTTP_REQUEST_URL_checkpincodewq,
-    DEF_QZHTTP_REQUEST_URL_ishavepincodewq,
-    DEF_QZHTTP_REQUEST_URL_wq_GetUserDeviceData,
+    DEF_QZHTTP_REQUEST_URL_morrowuserprofile,  DEF_QZHTTP_REQUEST_URL_morrowdevicelist,
+    DEF_QZHTTP_REQUEST_URL_morrowdevicetallow, DEF_QZHTTP_REQUEST_URL_checkpincodewq,
+    DEF_QZHTTP_REQUEST_URL_ishavepincodewq,    DEF_QZHTTP_REQUEST_URL_wq_GetUserDeviceData,
 };
 }  // namespace
 
@@ -96,8 +93,7 @@ void globalDealLoginSessionExpired() {
     // Logout shows the sign-in page first, so replies dispatched inside the message box's loop find the
     // main frame gone: one sign-out and one message however many requests expire together.
     pMain->Logout();
-    globalShowCommonDlg(QObject::tr("Your login session has expired, please log in again"),
-                        DEF_COMMONDLG_BUTTON_OK);
+    globalShowCommonDlg(QObject::tr("Your login session has expired, please log in again"), DEF_COMMONDLG_BUTTON_OK);
 }
 
 CLogicHttpBase::~CLogicHttpBase() {

@@ -61,10 +61,10 @@ CQZHttpManager::~CQZHttpManager() {
 
 void CQZHttpManager::SetCommonHeaders(QNetworkRequest& request) {
     request.setRawHeader("x-quzen-appVersion", globalGetOSVersionHeaderValue().toUtf8());
-    request.setRawHeader("User-Agent", QStringLiteral("%1/%2 (Windows %3)")
-                                           .arg(QStringLiteral("NimboLumadesk"), globalGetClientVersion(),
-                                                globalGetOSVersion())
-                                           .toUtf8());
+    request.setRawHeader("User-Agent",
+                         QStringLiteral("%1/%2 (Windows %3)")
+                             .arg(QStringLiteral("NimboLumadesk"), globalGetClientVersion(), globalGetOSVersion())
+                             .toUtf8());
 }
 
 void CQZHttpManager::Get(QUrl url, IHttpReplay* pHandler, QString strKey, bool bExpectJson,
@@ -115,9 +115,9 @@ void CQZHttpManager::Send(enum_http_method eMethod, const QUrl& url, const QByte
         // Parameters travel in the address: an empty body gets what the access manager would fill in itself
         // (set here so it need not warn about it). The one body the client sends, the feedback upload, is
         // UTF-8 text and says so; declared as a form, servers would parse and limit it as one.
-        unsent.request.setHeader(QNetworkRequest::ContentTypeHeader,
-                                 body.isEmpty() ? QByteArray("application/x-www-form-urlencoded")
-                                                : QByteArray("text/plain; charset=utf-8"));
+        unsent.request.setHeader(
+            QNetworkRequest::ContentTypeHeader,
+            body.isEmpty() ? QByteArray("application/x-www-form-urlencoded") : QByteArray("text/plain; charset=utf-8"));
     }
     m_mapUnsent.insert(uiNumber, unsent);
     Start(uiNumber, unsent);
@@ -127,10 +127,18 @@ void CQZHttpManager::Send(enum_http_method eMethod, const QUrl& url, const QByte
 void CQZHttpManager::Start(quint64 uiNumber, const STRU_HTTP_UNSENT_REQUEST& unsent) {
     QNetworkReply* pReply = nullptr;
     switch (unsent.eMethod) {
-    case enum_http_get: pReply = m_pAccessManager->get(unsent.request); break;
-    case enum_http_post: pReply = m_pAccessManager->post(unsent.request, unsent.body); break;
-    case enum_http_put: pReply = m_pAccessManager->put(unsent.request, unsent.body); break;
-    case enum_http_delete: pReply = m_pAccessManager->deleteResource(unsent.request); break;
+    case enum_http_get:
+        pReply = m_pAccessManager->get(unsent.request);
+        break;
+    case enum_http_post:
+        pReply = m_pAccessManager->post(unsent.request, unsent.body);
+        break;
+    case enum_http_put:
+        pReply = m_pAccessManager->put(unsent.request, unsent.body);
+        break;
+    case enum_http_delete:
+        pReply = m_pAccessManager->deleteResource(unsent.request);
+        break;
     }
     pReply->setObjectName(QString::number(uiNumber));
     m_mapReplies.insert(uiNumber, pReply);
@@ -190,8 +198,8 @@ void CQZHttpManager::slot_sslErrors(QNetworkReply* pReply, const QList<QSslError
     for (const QSslError& error : listErrors) {
         listTexts.append(error.errorString());
     }
-    QZ_LOG(kLogName, enum_log_level_error, kSource, "%s(%s: %s)", "slot_sslErrors",
-           qPrintable(pReply->url().host()), qPrintable(listTexts.join(QStringLiteral("; "))));
+    QZ_LOG(kLogName, enum_log_level_error, kSource, "%s(%s: %s)", "slot_sslErrors", qPrintable(pReply->url().host()),
+           qPrintable(listTexts.join(QStringLiteral("; "))));
 }
 
 void CQZHttpManager::RemoveHandler(IHttpReplay* pHandler) {

@@ -8,7 +8,8 @@ QUrl globalMakeSignedRequestUrl(const QString& strPath, const typeQueryItemList&
                                 const QStringList& listLiteralNames) {
     const STRU_USER_INFO user = CQZUserInfoMgr::GetInstance()->GetUserInfo();
     return globalMakeSignedRequestUrl(g_strApiBaseUrl, strPath, listItems, user.userid,
-                                      QString::fromStdWString(user.token), QString::fromStdWString(user.token_secret), listLiteralNames);
+                                      QString::fromStdWString(user.token), QString::fromStdWString(user.token_secret),
+                                      listLiteralNames);
 }
 
 QUrl globalMakeSignedRequestUrl(const QString& strBaseUrl, const QString& strPath, const typeQueryItemList& listItems,
@@ -52,6 +53,5 @@ QUrl globalMakeSignedRequestUrlFromItems(const QString& strBaseUrl, const QStrin
     const QString strSignature = globalHmacSign(key, message, true);
     query += "&hmac=" + QUrl::toPercentEncoding(strSignature);
 
-    return QUrl::fromEncoded(globalJoinApiAddress(strBaseUrl, strPath).toUtf8() + '?' + query,
-                             QUrl::StrictMode);
+    return QUrl::fromEncoded(globalJoinApiAddress(strBaseUrl, strPath).toUtf8() + '?' + query, QUrl::StrictMode);
 }

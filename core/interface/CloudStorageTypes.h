@@ -77,21 +77,21 @@ Q_DECLARE_METATYPE(typeCloudImageInfoDatabase)
 
 // Playback states of the cloud watch page.
 enum {
-    enum_cloudstoragewatch_state_none = 0,          // no camera
-    enum_cloudstoragewatch_state_pincode = 1,       // the camera has a PIN and none is known
-    enum_cloudstoragewatch_state_checkfirmware = 2, // waiting for the camera's firmware version
+    enum_cloudstoragewatch_state_none = 0,           // no camera
+    enum_cloudstoragewatch_state_pincode = 1,        // the camera has a PIN and none is known
+    enum_cloudstoragewatch_state_checkfirmware = 2,  // waiting for the camera's firmware version
     enum_cloudstoragewatch_state_firmwaretooold = 3,
-    enum_cloudstoragewatch_state_loading = 4,       // the service state or a day is loading
-    enum_cloudstoragewatch_state_opening = 5,       // a part is requested, opened or sought
+    enum_cloudstoragewatch_state_loading = 4,  // the service state or a day is loading
+    enum_cloudstoragewatch_state_opening = 5,  // a part is requested, opened or sought
     enum_cloudstoragewatch_state_notpurchased = 6,
     enum_cloudstoragewatch_state_expired = 7,
     enum_cloudstoragewatch_state_loadfailed = 8,
     enum_cloudstoragewatch_state_playfailed = 9,
     enum_cloudstoragewatch_state_novideos = 10,
-    enum_cloudstoragewatch_state_playing = 11,      // a picture has been shown
+    enum_cloudstoragewatch_state_playing = 11,  // a picture has been shown
     enum_cloudstoragewatch_state_userpaused = 12,
-    enum_cloudstoragewatch_state_paused = 13,       // paused by the program for a range selection
-    enum_cloudstoragewatch_state_finished = 14,     // no more recordings on the selected day
+    enum_cloudstoragewatch_state_paused = 13,    // paused by the program for a range selection
+    enum_cloudstoragewatch_state_finished = 14,  // no more recordings on the selected day
 };
 
 // Where playback of a loaded day starts: kind 1 the day's latest recording span, kind 2 dtTarget.

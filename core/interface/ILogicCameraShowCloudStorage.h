@@ -51,7 +51,8 @@ public:
     // pUrls: three entries, only their addresses filled (entry 2 always empty).
     virtual void OnPlayUrlResult(QString strUid, bool bOk, const STRU_CLOUDSTORAGE_PLAYLIST* pUrls, int iKind,
                                  int iIndex, int iOffset, uint uiNumber) = 0;
-    virtual void OnPlaylistsResult(QString strUid, bool bOk, const std::vector<STRU_CLOUDSTORAGE_PLAYLIST>& vecPlaylists) = 0;
+    virtual void OnPlaylistsResult(QString strUid, bool bOk,
+                                   const std::vector<STRU_CLOUDSTORAGE_PLAYLIST>& vecPlaylists) = 0;
     virtual void OnDeleteResult(QString strUid, bool bOk, QDateTime dtStart, QDateTime dtEnd, uint uiSeconds) = 0;
 
     virtual void SetState(int iState) = 0;

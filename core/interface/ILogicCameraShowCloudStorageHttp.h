@@ -48,7 +48,8 @@ public:
     // Fetches and reads the playlists one after the other; a new batch makes older replies stale.
     virtual void RequestPlaylists(QString strUid, std::vector<QString> vecUrls) = 0;
     // Deletes the recordings of a range.
-    virtual void SendHttpV5CloudVideosDeleteWithUid(QString strUid, QDateTime dtStart, QDateTime dtEnd, uint uiSeconds) = 0;
+    virtual void SendHttpV5CloudVideosDeleteWithUid(QString strUid, QDateTime dtStart, QDateTime dtEnd,
+                                                    uint uiSeconds) = 0;
     // The contained cloud-image logic; not owned by the caller.
     virtual ILogicCloudStorageImage* GetCloudStorageImage() = 0;
 };

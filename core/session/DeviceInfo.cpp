@@ -119,20 +119,34 @@ bool STRU_DEVICE_INFO::IsFirmwareBelowMinimum(const QString& strFirmwareVersion)
 
 int globalGetDeviceHardwareClass(int iModel) {
     switch (iModel) {
-    case 2: return 1;
-    case 3: return 2;
-    case 4: return 6;
-    case 5: return 3;
-    case 6: return 7;
-    case 7: return 8;
-    case 9: return 4;
-    case 12: return 9;
-    case 13: return 10;
-    case 14: return 13;
-    case 15: return 13;
-    case 17: return 11;
-    case 18: return 12;
-    default: return 0;
+    case 2:
+        return 1;
+    case 3:
+        return 2;
+    case 4:
+        return 6;
+    case 5:
+        return 3;
+    case 6:
+        return 7;
+    case 7:
+        return 8;
+    case 9:
+        return 4;
+    case 12:
+        return 9;
+    case 13:
+        return 10;
+    case 14:
+        return 13;
+    case 15:
+        return 13;
+    case 17:
+        return 11;
+    case 18:
+        return 12;
+    default:
+        return 0;
     }
 }
 

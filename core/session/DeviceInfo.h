@@ -15,13 +15,13 @@ struct STRU_DEVICE_INFO {
     QString uid;  // key of the device maps; a partner device's uid is the partner's "did"
     QString name;
     int source = enum_device_type_Quzen;
-    int category = 0;  // 0 the user's own camera, 1 a camera shared with the user
+    int category = 0;    // 0 the user's own camera, 1 a camera shared with the user
     QString credential;  // own: device password (at most 15 characters); partner: device token
     QString model;       // own: model code in decimal; partner: the partner's model id
     bool hasPincode = false;
     QString did;  // the id alerts and the partner services use: the uid for own devices
     QString partnerP2PId;
-    QString p2pId;  // own devices: fetched on demand, empty until then
+    QString p2pId;        // own devices: fetched on demand, empty until then
     int accessRight = 0;  // shared cameras: bit 0x2 lets the user operate the camera
 
     bool IsOwnModel36() const;

@@ -40,7 +40,7 @@ void CQZUserInfoMgr::RefreshTitlePhoto() {
     if (m_iAccountType != enum_account_type_none) {
         // The own-account photo folder is looked in for every account kind.
         const QString path = QStringLiteral("%1%2%3").arg(globalGetUserPhotoDir(QStringLiteral("qz")),
-                                                           QString::number(m_stUserInfo.userid), QStringLiteral(".png"));
+                                                          QString::number(m_stUserInfo.userid), QStringLiteral(".png"));
         QImage image;
         if (QFile::exists(path) && image.load(path)) {
             photo = QPixmap::fromImage(image);

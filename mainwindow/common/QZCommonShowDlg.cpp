@@ -38,10 +38,9 @@ int ShowCommonDlg(const QString& strText, int iButtonMask) {
 
 }  // namespace
 
-CQZCommonShowDlg::CQZCommonShowDlg(const QString& strText, int iButtonMask, QWidget* pParent,
-                                   const QString& strOKText, const QString& strCancelText,
-                                   const QString& strTitle, bool bPlainText, int iCheckState,
-                                   const QString& strCheckText)
+CQZCommonShowDlg::CQZCommonShowDlg(const QString& strText, int iButtonMask, QWidget* pParent, const QString& strOKText,
+                                   const QString& strCancelText, const QString& strTitle, bool bPlainText,
+                                   int iCheckState, const QString& strCheckText)
     : CUIDlgPopupParentOwner(pParent, Qt::FramelessWindowHint), m_pUi(new Ui::CQZCommonShowDlg) {
     m_pUi->setupUi(this);
     setAttribute(Qt::WA_TranslucentBackground);

@@ -52,7 +52,8 @@ int globalMainTitleHitTest(bool bOnTitleControl) {
 }
 
 int globalBottomRightTransparentHitTest(const QPoint& pt, const QSize& size) {
-    const bool grip = pt.x() >= size.width() - DEF_HIT_TEST_GRIP_SIZE && pt.y() >= size.height() - DEF_HIT_TEST_GRIP_SIZE;
+    const bool grip =
+        pt.x() >= size.width() - DEF_HIT_TEST_GRIP_SIZE && pt.y() >= size.height() - DEF_HIT_TEST_GRIP_SIZE;
     return grip ? enum_hit_test_transparent : enum_hit_test_default;
 }
 

@@ -10,8 +10,8 @@ constexpr int kADTSHeaderSize = 7;
 
 // The ADTS sampling-frequency index of a rate (15, "escape", for a rate the table lacks).
 inline int adtsSampleRateIndex(int sampleRate) {
-    static const int kRates[] = {96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050,
-                                 16000, 12000, 11025, 8000,  7350};
+    static const int kRates[] = {96000, 88200, 64000, 48000, 44100, 32000, 24000,
+                                 22050, 16000, 12000, 11025, 8000,  7350};
     for (int i = 0; i < 13; ++i) {
         if (kRates[i] == sampleRate) {
             return i;

@@ -47,7 +47,9 @@ void AudioCodec::process(const char* src, int srcLen, char* dst, int* dstLen) {
 
 // ---- AACDecoder
 
-AACDecoder::~AACDecoder() { release(); }
+AACDecoder::~AACDecoder() {
+    release();
+}
 
 void AACDecoder::init() {
     if (!m_handle) {
@@ -112,7 +114,9 @@ void AACDecoder::process(const char* src, int srcLen, char* dst, int* dstLen) {
 
 // ---- AACEncoder
 
-AACEncoder::~AACEncoder() { release(); }
+AACEncoder::~AACEncoder() {
+    release();
+}
 
 void AACEncoder::init() {
     if (m_context) {
@@ -223,7 +227,9 @@ void AACEncoder::process(const char* src, int srcLen, char* dst, int* dstLen) {
 
 // ---- G726Encoder
 
-G726Encoder::~G726Encoder() { release(); }
+G726Encoder::~G726Encoder() {
+    release();
+}
 
 void G726Encoder::init() {
     if (!m_state) {

@@ -1,11 +1,11 @@
 #include "media/FFLog.h"
 
+#include <sys/time.h>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <mutex>
-#include <sys/time.h>
 
 extern "C" {
 #include <libavutil/log.h>

@@ -1,10 +1,10 @@
 #include "media/FFMediaInput.h"
 
+#include <strings.h>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <strings.h>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -72,7 +72,9 @@ bool isAllowedMediaAddress(const char* address) {
     return std::strstr(address, "://") == nullptr;
 }
 
-FFMediaInput::~FFMediaInput() { close(); }
+FFMediaInput::~FFMediaInput() {
+    close();
+}
 
 void FFMediaInput::addOptions(AVDictionary** options) const {
     if (!m_network) {
@@ -149,9 +151,8 @@ int FFMediaInput::ioOpen(AVFormatContext* context, AVIOContext** pb, const char*
     }
     auto* wrapped = new WrappedInput{*pb, &self->m_nestedError};
     auto* buffer = static_cast<unsigned char*>(av_malloc(kWrapBufferSize));
-    AVIOContext* outer = buffer ? avio_alloc_context(buffer, kWrapBufferSize, 0, wrapped, &wrappedRead, nullptr,
-                                                     &wrappedSeek)
-                                : nullptr;
+    AVIOContext* outer =
+        buffer ? avio_alloc_context(buffer, kWrapBufferSize, 0, wrapped, &wrappedRead, nullptr, &wrappedSeek) : nullptr;
     if (!outer) {
         av_free(buffer);
         delete wrapped;

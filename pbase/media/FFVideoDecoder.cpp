@@ -133,13 +133,13 @@ int FFVideoDecoder::processVideoFrame(PBMediaFrame* frame) {
     }
     // The packing below reads three planes of 8-bit 4:2:0; any other layout would be read wrongly.
     if (gotPicture && m_picture->format != AV_PIX_FMT_YUV420P && m_picture->format != AV_PIX_FMT_YUVJ420P) {
-        PB_LOG(1, kLogVideo, "Decode Video Frame ==> unsupported pixel format:%d,seqNumber:%d",
-               m_picture->format, frame->seqNumber);
+        PB_LOG(1, kLogVideo, "Decode Video Frame ==> unsupported pixel format:%d,seqNumber:%d", m_picture->format,
+               frame->seqNumber);
         gotPicture = false;
     }
     if (!gotPicture) {
-        PB_LOG(1, kLogVideo, "Decode Video Frame ==> errCode:%d,seqNumber:%d,isIFrame:%d", result,
-               frame->seqNumber, frame->isIFrame);
+        PB_LOG(1, kLogVideo, "Decode Video Frame ==> errCode:%d,seqNumber:%d,isIFrame:%d", result, frame->seqNumber,
+               frame->isIFrame);
         return -1;
     }
 

@@ -16,11 +16,11 @@ struct G726State {
     int rate = 0;           // bits per second
     int bitsPerSample = 0;  // 2, 3, 4 or 5
     // The coder's state variables, named as in the Recommendation.
-    int32_t yl = 0;  // steady-state step size
-    int16_t yu = 0;  // unlocked step size
-    int16_t dms = 0;  // short-term mean of F(I)
-    int16_t dml = 0;  // long-term mean of F(I)
-    int16_t ap = 0;   // speed-control parameter
+    int32_t yl = 0;      // steady-state step size
+    int16_t yu = 0;      // unlocked step size
+    int16_t dms = 0;     // short-term mean of F(I)
+    int16_t dml = 0;     // long-term mean of F(I)
+    int16_t ap = 0;      // speed-control parameter
     int16_t a[2] = {};   // pole predictor coefficients
     int16_t b[6] = {};   // zero predictor coefficients
     int16_t pk[2] = {};  // signs of the partial reconstructed signal

@@ -66,9 +66,13 @@ void PBHLSDownloaderImpl::start() {
     }
 }
 
-void PBHLSDownloaderImpl::cancel() { m_cancel = true; }
+void PBHLSDownloaderImpl::cancel() {
+    m_cancel = true;
+}
 
-int PBHLSDownloaderImpl::takeReceivedBytes() { return m_receivedBytes.exchange(0); }
+int PBHLSDownloaderImpl::takeReceivedBytes() {
+    return m_receivedBytes.exchange(0);
+}
 
 void PBHLSDownloaderImpl::waitForEnd() {
     {

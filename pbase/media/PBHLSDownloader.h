@@ -6,8 +6,8 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <mutex>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "PBRuntime.h"
@@ -30,7 +30,8 @@ public:
 class PBHLSDownloader {
 public:
     // A new downloader (null when memory runs out); the worker is made but not started.
-    static PBHLSDownloader* createInstance(const char* m3u8Url, const char* outputPath, PBHLSDownloaderHandler* handler);
+    static PBHLSDownloader* createInstance(const char* m3u8Url, const char* outputPath,
+                                           PBHLSDownloaderHandler* handler);
 
     virtual void start() = 0;
     // Asks the worker to stop; blocking network reads are aborted.

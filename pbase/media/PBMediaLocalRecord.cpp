@@ -41,10 +41,14 @@ constexpr int64_t kMaxAudioStepMs = 999;
 constexpr AVRational kMillisecond{1, 1000};
 constexpr AVRational kMicrosecond{1, 1000000};
 
-AVCodecID codecIdOf(uint16_t codec) { return codec == PB_CODEC_HEVC ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264; }
+AVCodecID codecIdOf(uint16_t codec) {
+    return codec == PB_CODEC_HEVC ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264;
+}
 
 // The camera's time of a frame in milliseconds: its seconds and its millisecond part.
-int64_t cameraTimeMs(uint32_t seconds, uint32_t milliseconds) { return int64_t(seconds) * 1000 + milliseconds; }
+int64_t cameraTimeMs(uint32_t seconds, uint32_t milliseconds) {
+    return int64_t(seconds) * 1000 + milliseconds;
+}
 
 PBMediaLocalRecord::QueuedFrame* copyFrame(const char* data, int size) {
     if (!data || size <= 0) {
@@ -99,7 +103,9 @@ std::vector<uint8_t> parameterSets(const uint8_t* data, int size, AVCodecID code
 
 }  // namespace
 
-PBMediaLocalRecord::QueuedFrame::~QueuedFrame() { av_buffer_unref(&payload); }
+PBMediaLocalRecord::QueuedFrame::~QueuedFrame() {
+    av_buffer_unref(&payload);
+}
 
 // The recording thread's FFmpeg state: the file, the re-encoder of the video and the audio chain.
 class PBLocalRecordSession {
@@ -434,7 +440,8 @@ AVPacket* PBLocalRecordSession::receiveEncoded() {
 
 AVPacket* PBLocalRecordSession::encodePicture(AVFrame* picture) {
     AVFrame* input = picture;
-    const int64_t pts = picture->best_effort_timestamp != AV_NOPTS_VALUE ? picture->best_effort_timestamp : picture->pts;
+    const int64_t pts =
+        picture->best_effort_timestamp != AV_NOPTS_VALUE ? picture->best_effort_timestamp : picture->pts;
     if (picture->width != m_width || picture->height != m_height || picture->format != AV_PIX_FMT_YUV420P) {
         if (!m_converted) {
             m_converted = av_frame_alloc();
@@ -454,11 +461,11 @@ AVPacket* PBLocalRecordSession::encodePicture(AVFrame* picture) {
             m_record.m_error = true;
             return nullptr;
         }
-        m_scaler = sws_getCachedContext(m_scaler, picture->width, picture->height,
-                                        static_cast<AVPixelFormat>(picture->format), m_width, m_height,
-                                        AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        if (!m_scaler || sws_scale(m_scaler, picture->data, picture->linesize, 0, picture->height,
-                                   m_converted->data, m_converted->linesize) != m_height) {
+        m_scaler =
+            sws_getCachedContext(m_scaler, picture->width, picture->height, static_cast<AVPixelFormat>(picture->format),
+                                 m_width, m_height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (!m_scaler || sws_scale(m_scaler, picture->data, picture->linesize, 0, picture->height, m_converted->data,
+                                   m_converted->linesize) != m_height) {
             m_record.m_error = true;
             return nullptr;
         }
@@ -550,9 +557,9 @@ void PBLocalRecordSession::resetResampler() {
 bool PBLocalRecordSession::setupResampler(const AVFrame* decoded) {
     AVChannelLayout mono;
     av_channel_layout_default(&mono, 1);
-    const int made = swr_alloc_set_opts2(&m_resampler, &mono, AV_SAMPLE_FMT_FLTP, kAudioRate, const_cast<AVChannelLayout*>(&decoded->ch_layout),
-                                         static_cast<AVSampleFormat>(decoded->format), decoded->sample_rate, 0,
-                                         nullptr);
+    const int made = swr_alloc_set_opts2(
+        &m_resampler, &mono, AV_SAMPLE_FMT_FLTP, kAudioRate, const_cast<AVChannelLayout*>(&decoded->ch_layout),
+        static_cast<AVSampleFormat>(decoded->format), decoded->sample_rate, 0, nullptr);
     if (made < 0 || swr_init(m_resampler) < 0) {
         return false;
     }
@@ -577,8 +584,7 @@ bool PBLocalRecordSession::setupResampler(const AVFrame* decoded) {
 }
 
 void PBLocalRecordSession::audioClock(int64_t cameraMs) {
-    const int64_t alignedUs =
-        m_lastVideoCameraMs < 0 ? 0 : (m_lastVideoTime - m_lastVideoCameraMs + cameraMs) * 1000;
+    const int64_t alignedUs = m_lastVideoCameraMs < 0 ? 0 : (m_lastVideoTime - m_lastVideoCameraMs + cameraMs) * 1000;
     if (m_lastAudioCameraMs < 0) {
         m_audioTimeUs = alignedUs;
     } else {
@@ -605,7 +611,8 @@ AVPacket* PBLocalRecordSession::audioStep() {
         const int frameSamples = m_audioFrame ? m_audioFrame->nb_samples : kAudioFrameSamples;
         if (m_fifo && av_audio_fifo_size(m_fifo) >= frameSamples) {
             if (av_frame_make_writable(m_audioFrame) < 0 ||
-                av_audio_fifo_read(m_fifo, reinterpret_cast<void**>(m_audioFrame->data), frameSamples) != frameSamples) {
+                av_audio_fifo_read(m_fifo, reinterpret_cast<void**>(m_audioFrame->data), frameSamples) !=
+                    frameSamples) {
                 m_record.m_error = true;
                 return nullptr;
             }
@@ -641,8 +648,9 @@ AVPacket* PBLocalRecordSession::audioStep() {
             const int room = swr_get_out_samples(m_resampler, m_decodedAudio->nb_samples);
             std::vector<float> converted(static_cast<size_t>(std::max(room, 1)));
             uint8_t* out[1] = {reinterpret_cast<uint8_t*>(converted.data())};
-            const int samples = swr_convert(m_resampler, out, room, const_cast<const uint8_t**>(m_decodedAudio->extended_data),
-                                            m_decodedAudio->nb_samples);
+            const int samples =
+                swr_convert(m_resampler, out, room, const_cast<const uint8_t**>(m_decodedAudio->extended_data),
+                            m_decodedAudio->nb_samples);
             av_frame_unref(m_decodedAudio);
             if (samples < 0 ||
                 (samples > 0 && av_audio_fifo_write(m_fifo, reinterpret_cast<void**>(out), samples) != samples)) {
@@ -759,7 +767,9 @@ size_t PBMediaLocalRecord::queuedFrames() {
     return count + m_audioQueue.size();
 }
 
-void PBMediaLocalRecord::addRef() { m_refCount.fetch_add(1); }
+void PBMediaLocalRecord::addRef() {
+    m_refCount.fetch_add(1);
+}
 
 void PBMediaLocalRecord::release() {
     if (m_refCount.fetch_sub(1) - 1 < 1) {

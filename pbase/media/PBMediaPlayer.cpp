@@ -49,10 +49,14 @@ struct GlobalLock {
     GlobalLock& operator=(const GlobalLock&) = delete;
 };
 
-int interruptCallback(void* opaque) { return static_cast<PBPlayerState*>(opaque)->abortRequest ? 1 : 0; }
+int interruptCallback(void* opaque) {
+    return static_cast<PBPlayerState*>(opaque)->abortRequest ? 1 : 0;
+}
 
 // The address as it may be logged: without its query (which may carry a signature or token).
-std::string loggableAddress(const std::string& address) { return address.substr(0, address.find('?')); }
+std::string loggableAddress(const std::string& address) {
+    return address.substr(0, address.find('?'));
+}
 
 bool streamHasEnoughPackets(const AVStream* stream, int index, const PBPacketQueue& queue) {
     return index < 0 || queue.aborted() || (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) ||
@@ -193,8 +197,9 @@ int readThread(void* opaque) {
             if ((result == AVERROR_EOF || avio_feof(format->pb)) && !state->eof) {
                 for (int index : {state->videoIndex.load(), state->audioIndex.load(), state->subtitleIndex.load()}) {
                     if (index >= 0) {
-                        (index == state->videoIndex ? state->videoq
-                                                    : index == state->audioIndex ? state->audioq : state->subtitleq)
+                        (index == state->videoIndex   ? state->videoq
+                         : index == state->audioIndex ? state->audioq
+                                                      : state->subtitleq)
                             .putNull(index);
                     }
                 }

@@ -34,14 +34,18 @@ std::atomic<PBNowFunc> g_now{nullptr};
 std::atomic<PBAudioOpenFunc> g_audioOpen{nullptr};
 std::atomic<PBDisplayProbe> g_displayProbe{nullptr};
 
-double defaultNow() { return static_cast<double>(av_gettime_relative()) / 1000000.0; }
+double defaultNow() {
+    return static_cast<double>(av_gettime_relative()) / 1000000.0;
+}
 
 SDL_AudioDeviceID defaultAudioOpen(const SDL_AudioSpec* wanted, SDL_AudioSpec* obtained) {
     return SDL_OpenAudioDevice(nullptr, 0, wanted, obtained,
                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
 }
 
-QZPlayViewHandler* handlerOf(PBPlayerState* state) { return state->handler ? state->handler->load() : nullptr; }
+QZPlayViewHandler* handlerOf(PBPlayerState* state) {
+    return state->handler ? state->handler->load() : nullptr;
+}
 
 }  // namespace
 
@@ -50,11 +54,17 @@ double playerNow() {
     return now ? now() : defaultNow();
 }
 
-void setPlayerNowSource(PBNowFunc now) { g_now = now; }
+void setPlayerNowSource(PBNowFunc now) {
+    g_now = now;
+}
 
-void setPlayerAudioOpen(PBAudioOpenFunc open) { g_audioOpen = open; }
+void setPlayerAudioOpen(PBAudioOpenFunc open) {
+    g_audioOpen = open;
+}
 
-void setPlayerDisplayProbe(PBDisplayProbe probe) { g_displayProbe = probe; }
+void setPlayerDisplayProbe(PBDisplayProbe probe) {
+    g_displayProbe = probe;
+}
 
 // ---- packet queue ----
 
@@ -75,7 +85,9 @@ AVPacket* PBPacketQueue::flushPacket() {
     return packet;
 }
 
-bool PBPacketQueue::isFlush(const AVPacket* packet) { return packet && packet->data == flushPacket()->data; }
+bool PBPacketQueue::isFlush(const AVPacket* packet) {
+    return packet && packet->data == flushPacket()->data;
+}
 
 int PBPacketQueue::putLocked(AVPacket* packet) {
     if (m_abort) {
@@ -256,9 +268,15 @@ PBFrame* PBFrameQueue::peekReadable() {
     return m_packets->aborted() ? nullptr : &m_queue[(m_rindex + m_shown) % m_maxSize];
 }
 
-PBFrame* PBFrameQueue::peek() { return &m_queue[(m_rindex + m_shown) % m_maxSize]; }
-PBFrame* PBFrameQueue::peekNext() { return &m_queue[(m_rindex + m_shown + 1) % m_maxSize]; }
-PBFrame* PBFrameQueue::peekLast() { return &m_queue[m_rindex]; }
+PBFrame* PBFrameQueue::peek() {
+    return &m_queue[(m_rindex + m_shown) % m_maxSize];
+}
+PBFrame* PBFrameQueue::peekNext() {
+    return &m_queue[(m_rindex + m_shown + 1) % m_maxSize];
+}
+PBFrame* PBFrameQueue::peekLast() {
+    return &m_queue[m_rindex];
+}
 
 void PBFrameQueue::next() {
     if (m_keepLast && !m_shown) {
@@ -429,7 +447,9 @@ void initClock(PBClock* clock, const PBPacketQueue* queue, double speed) {
     setClock(clock, NAN, -1);
 }
 
-static int queueSerial(const PBClock* clock) { return clock->queue ? clock->queue->serial() : clock->serial.load(); }
+static int queueSerial(const PBClock* clock) {
+    return clock->queue ? clock->queue->serial() : clock->serial.load();
+}
 
 double getClock(const PBClock* clock) {
     if (queueSerial(clock) != clock->serial) {
@@ -449,7 +469,9 @@ void setClockAt(PBClock* clock, double pts, int serial, double time) {
     clock->serial = serial;
 }
 
-void setClock(PBClock* clock, double pts, int serial) { setClockAt(clock, pts, serial, playerNow()); }
+void setClock(PBClock* clock, double pts, int serial) {
+    setClockAt(clock, pts, serial, playerNow());
+}
 
 void setClockSpeed(PBClock* clock, double speed) {
     setClock(clock, getClock(clock), clock->serial);
@@ -464,7 +486,9 @@ void syncClockToSlave(PBClock* clock, const PBClock* slave) {
     }
 }
 
-double masterClock(PBPlayerState* state) { return getClock(&state->externalClock); }
+double masterClock(PBPlayerState* state) {
+    return getClock(&state->externalClock);
+}
 
 static void checkExternalClockSpeed(PBPlayerState* state) {
     PBClock* clock = &state->externalClock;
@@ -610,8 +634,7 @@ static int audioDecodeFrame(PBPlayerState* state) {
             return -1;
         }
         if (wanted != af->nb_samples) {
-            if (swr_set_compensation(state->swr,
-                                     (wanted - af->nb_samples) * state->audioTgt.freq / af->sample_rate,
+            if (swr_set_compensation(state->swr, (wanted - af->nb_samples) * state->audioTgt.freq / af->sample_rate,
                                      wanted * state->audioTgt.freq / af->sample_rate) < 0) {
                 av_log(nullptr, AV_LOG_ERROR, "swr_set_compensation() failed\n");
                 return -1;
@@ -633,7 +656,8 @@ static int audioDecodeFrame(PBPlayerState* state) {
             }
         }
         state->audioBuf = state->audioBuf1;
-        resampledSize = converted * state->audioTgt.layout.nb_channels * av_get_bytes_per_sample(state->audioTgt.format);
+        resampledSize =
+            converted * state->audioTgt.layout.nb_channels * av_get_bytes_per_sample(state->audioTgt.format);
     } else {
         state->audioBuf = af->data[0];
         resampledSize = dataSize;

@@ -12,9 +12,9 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
-#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,9 +139,9 @@ public:
     void push();
     // The next frame to show, waiting while there is none; null when aborted.
     PBFrame* peekReadable();
-    PBFrame* peek();       // the next frame to show
-    PBFrame* peekNext();   // the one after it
-    PBFrame* peekLast();   // the one shown last
+    PBFrame* peek();      // the next frame to show
+    PBFrame* peekNext();  // the one after it
+    PBFrame* peekLast();  // the one shown last
     void next();
     int remaining() const { return m_size.load() - m_shown.load(); }
     // For a forced redisplay: whether the shown frame was kept, clearing that.

@@ -75,7 +75,9 @@ void VideoEngine::setLocalRecord(const std::string& cameraID, bool on) {
     }
 }
 
-void VideoEngine::setLocalRecorder(PBLocalRecorder* recorder) { m_recorder = recorder; }
+void VideoEngine::setLocalRecorder(PBLocalRecorder* recorder) {
+    m_recorder = recorder;
+}
 
 void VideoEngine::onVideoFrameDecoded(PBMediaFrame* frame) {
     if (VideoEngineHandler* handler = m_handler) {

@@ -23,8 +23,8 @@ constexpr int kMinTrimmed = 20;
 
 }  // namespace
 
-PBVideoPacing paceVideoFrame(uint32_t frameTimestampMs, uint32_t lastTimestampMs, uint32_t now,
-                             uint32_t lastDecodeTick, int sleepTime) {
+PBVideoPacing paceVideoFrame(uint32_t frameTimestampMs, uint32_t lastTimestampMs, uint32_t now, uint32_t lastDecodeTick,
+                             int sleepTime) {
     PBVideoPacing pacing;
     pacing.sleepTime = sleepTime;
     if (lastDecodeTick == 0) {
@@ -50,7 +50,8 @@ PBVideoPacing paceVideoFrame(uint32_t frameTimestampMs, uint32_t lastTimestampMs
 }
 
 PBVideoPacing PBVideoPacer::pace(uint32_t frameTimestampMs, uint32_t now) {
-    const PBVideoPacing pacing = paceVideoFrame(frameTimestampMs, m_lastTimestampMs, now, m_lastDecodeTick, m_sleepTime);
+    const PBVideoPacing pacing =
+        paceVideoFrame(frameTimestampMs, m_lastTimestampMs, now, m_lastDecodeTick, m_sleepTime);
     m_sleepTime = pacing.sleepTime;
     return pacing;
 }
@@ -118,7 +119,9 @@ void VideoProcessor::stop() {
     PB_LOG(1, kLogVideo, "VideoProcessor::stop end...");
 }
 
-void VideoProcessor::setRecordTap(PBLocalRecorder* recorder) { m_recordTap = recorder; }
+void VideoProcessor::setRecordTap(PBLocalRecorder* recorder) {
+    m_recordTap = recorder;
+}
 
 int VideoProcessor::processVideoFrame(PBMediaFrame* frame) {
     if (!frame) {
@@ -154,7 +157,8 @@ int VideoProcessor::processVideoFrame(PBMediaFrame* frame) {
     PB_LOG(1, kLogVideo, "processVideoFrame ==> FrameNumber:%d,frameNumberDiff:%d", frame->seqNumber, diff);
     if (!frame->isIFrame && diff != 1) {
         // A gap or a repeat: the last number stays, so every P-frame is refused until the next I-frame.
-        PB_LOG(2, kLogVideo, "processVideoFrame ==> videoFrame->cameraID:%s,cameraID:%s,seqNumber:%u,seqNumberDiff = %d",
+        PB_LOG(2, kLogVideo,
+               "processVideoFrame ==> videoFrame->cameraID:%s,cameraID:%s,seqNumber:%u,seqNumberDiff = %d",
                frame->cameraID.c_str(), m_curCameraID.c_str(), frame->seqNumber, diff);
         m_stateLock.unlock();
         delete frame;

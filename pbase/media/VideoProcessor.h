@@ -43,8 +43,8 @@ struct PBVideoPacing {
 // - behind (the time passed exceeds the stamp distance): decode at once and come back in 10 ms;
 // - more than 20 ms early: keep the frame and come back after half the distance, at most 45 ms;
 // - early by 0 to 20 ms: decode at once and sleep the stamp distance, at most 45 ms.
-PBVideoPacing paceVideoFrame(uint32_t frameTimestampMs, uint32_t lastTimestampMs, uint32_t now,
-                             uint32_t lastDecodeTick, int sleepTime);
+PBVideoPacing paceVideoFrame(uint32_t frameTimestampMs, uint32_t lastTimestampMs, uint32_t now, uint32_t lastDecodeTick,
+                             int sleepTime);
 
 // The pacing state of a decode thread: the stamp of the last decoded frame, the tick at which its decoding
 // began, and the sleep after each pass.

@@ -150,9 +150,13 @@ int VoiceEngine::readAudio(const std::string& cameraID, char* buffer, int* lengt
     return copied;
 }
 
-void VoiceEngine::setLocalRecord(const std::string&, bool on) { m_recordTap = on; }
+void VoiceEngine::setLocalRecord(const std::string&, bool on) {
+    m_recordTap = on;
+}
 
-void VoiceEngine::setLocalRecorder(PBLocalRecorder* recorder) { m_recorder = recorder; }
+void VoiceEngine::setLocalRecorder(PBLocalRecorder* recorder) {
+    m_recorder = recorder;
+}
 
 bool VoiceEngine::encodeThreadBody(void* userData, intptr_t) {
     static_cast<VoiceEngine*>(userData)->encodeTalkAudio();

@@ -24,7 +24,9 @@ constexpr int kErrorCameraOffNotice = -3101;
 constexpr int kErrorCameraNotice = -3100;
 
 // How far `seq` is past `last`, modulo 65536: 1 is the next frame, 0 or less an old one.
-int seqDistance(uint16_t seq, uint16_t last) { return static_cast<int16_t>(static_cast<uint16_t>(seq - last)); }
+int seqDistance(uint16_t seq, uint16_t last) {
+    return static_cast<int16_t>(static_cast<uint16_t>(seq - last));
+}
 
 // Requests a camera never answers (PTZ moves and stops, and three other notices to the camera): they wait
 // for no reply, so they take no place in the pending map, where they would stay for the whole session.
@@ -61,7 +63,9 @@ RAZEngine* RAZEngine::get(P2PEngineHandler* handler) {
     return engine;
 }
 
-RAZEngine* RAZEngine::get() { return get(nullptr); }
+RAZEngine* RAZEngine::get() {
+    return get(nullptr);
+}
 
 int RAZEngine::startEngine() {
     if (m_inited) {
@@ -139,10 +143,10 @@ int RAZEngine::doConnectCamera(PBCamera* base) {
         key = engineKeys().defaultP2PKey;
     }
     const std::string serverString = camera->getServerString();
-    camera->sessionID = camera->wakeUp ? PPPP_WakeUp_And_Connect(camera->cameraID.c_str(), kConnectFlags, 0,
-                                                                   serverString.c_str(), key.c_str())
-                                       : PPPP_Connect(camera->cameraID.c_str(), kConnectFlags, 0,
-                                                      serverString.c_str(), key.c_str());
+    camera->sessionID =
+        camera->wakeUp
+            ? PPPP_WakeUp_And_Connect(camera->cameraID.c_str(), kConnectFlags, 0, serverString.c_str(), key.c_str())
+            : PPPP_Connect(camera->cameraID.c_str(), kConnectFlags, 0, serverString.c_str(), key.c_str());
     PB_LOG(1, 10, "PPPP_ConnectByServer(CameraID:%s, ServerString:%s) ==> Return:%d", camera->cameraID.c_str(),
            serverString.c_str(), camera->sessionID.load());
     st_PPPP_SessionInfo info;
@@ -205,8 +209,7 @@ int RAZEngine::startReceiveDataThread(RAZCamera* camera, int channel) {
 }
 
 int RAZEngine::stopReceiveDataThread(RAZCamera* camera, int channel, bool force) {
-    PB_LOG(0, 10, "stopReceiveDataThread CameraID:%s,channel:%d,force:%d...", camera->cameraID.c_str(), channel,
-           force);
+    PB_LOG(0, 10, "stopReceiveDataThread CameraID:%s,channel:%d,force:%d...", camera->cameraID.c_str(), channel, force);
     std::lock_guard<RAZCamera> guard(*camera);
     PBThreadWrapper* thread = camera->getReceiveThread(channel);
     if (thread) {
@@ -259,8 +262,8 @@ bool RAZEngine::receiveThreadBody(void* userData, intptr_t) {
         PB_LOG(1, 10, "Thread(Camera:%s,Channel:%d) Start...", context->camera->cameraID.c_str(), context->channel);
         context->buffer.resize(static_cast<size_t>(razReceiveBufferSize(context->channel)));
     }
-    const bool goOn =
-        context->engine->receiveDataThreadProcessor(context->camera, context->session, context->channel, context->buffer);
+    const bool goOn = context->engine->receiveDataThreadProcessor(context->camera, context->session, context->channel,
+                                                                  context->buffer);
     if (!goOn) {
         PB_LOG(1, 10, "Thread(Camera:%s,Channel:%d) End...", context->camera->cameraID.c_str(), context->channel);
     }
@@ -340,7 +343,8 @@ int RAZEngine::sendRAZCommand(RAZCamera* camera, uint16_t type, const char* payl
     const uint16_t number = camera->commandNumber;
     const std::vector<char> message = buildRAZCommand(
         camera->razVersion, type, number, makeAuthInfo(camera->getAuthNonce(), camera->getAuthDigest()), payload, size);
-    const int result = PPPP_Write(camera->sessionID, RAZ_CHANNEL_COMMAND, message.data(), static_cast<int>(message.size()));
+    const int result =
+        PPPP_Write(camera->sessionID, RAZ_CHANNEL_COMMAND, message.data(), static_cast<int>(message.size()));
     // The nonce, digest and password stay out of the log.
     PB_LOG(1, 10,
            "sendRAZCommand ==> cameraID:%s,channel:%d,razVersion:%d,commandType:0X%04x,commandNumber:%d,"
@@ -512,7 +516,8 @@ void RAZEngine::processAudioData(RAZCamera* camera, const char* body, size_t siz
     const char* media = nullptr;
     size_t mediaSize = 0;
     if (!parseRAZStream(body, size, &info, &media, &mediaSize)) {
-        PB_LOG(1, 42, "cameraID:%s,audio message of %d bytes dropped", camera->cameraID.c_str(), static_cast<int>(size));
+        PB_LOG(1, 42, "cameraID:%s,audio message of %d bytes dropped", camera->cameraID.c_str(),
+               static_cast<int>(size));
         return;
     }
     PB_LOG(1, 42,
@@ -534,7 +539,8 @@ void RAZEngine::processVideoData(RAZCamera* camera, const char* body, size_t siz
     const char* media = nullptr;
     size_t mediaSize = 0;
     if (!parseRAZStream(body, size, &info, &media, &mediaSize)) {
-        PB_LOG(1, 26, "cameraID:%s,video message of %d bytes dropped", camera->cameraID.c_str(), static_cast<int>(size));
+        PB_LOG(1, 26, "cameraID:%s,video message of %d bytes dropped", camera->cameraID.c_str(),
+               static_cast<int>(size));
         return;
     }
     PB_LOG(1, 26,

@@ -63,7 +63,9 @@ bool isOneOf(uint32_t type, std::initializer_list<uint32_t> types) {
     return std::find(types.begin(), types.end(), type) != types.end();
 }
 
-bool inRange(uint32_t type, uint32_t first, uint32_t last) { return type >= first && type <= last; }
+bool inRange(uint32_t type, uint32_t first, uint32_t last) {
+    return type >= first && type <= last;
+}
 
 void swapWords32(char* payload, size_t size, std::initializer_list<size_t> offsets) {
     for (size_t offset : offsets) {
@@ -72,11 +74,11 @@ void swapWords32(char* payload, size_t size, std::initializer_list<size_t> offse
 }
 
 bool isDeviceInfoReply(uint32_t type) {
-    return isOneOf(type, {PB_CMD_CAMERA_INFO, PB_CMD_CAMERA_INFO_REPLY, PB_CMD_DEVICE_03C0, PB_CMD_DEVICE_03C0_REPLY,
-                          PB_CMD_DEVICE_1302, PB_CMD_DEVICE_1302_REPLY, PB_CMD_DEVICE_1304, PB_CMD_DEVICE_1304_REPLY,
-                          PB_CMD_DEVICE_1305, PB_CMD_DEVICE_1305_REPLY, PB_CMD_DEVICE_130A, PB_CMD_DEVICE_130A_REPLY,
-                          PB_CMD_DEVICE_131F, PB_CMD_DEVICE_131F_REPLY, PB_CMD_DEVICE_1321,
-                          PB_CMD_DEVICE_1321_REPLY}) ||
+    return isOneOf(type,
+                   {PB_CMD_CAMERA_INFO, PB_CMD_CAMERA_INFO_REPLY, PB_CMD_DEVICE_03C0, PB_CMD_DEVICE_03C0_REPLY,
+                    PB_CMD_DEVICE_1302, PB_CMD_DEVICE_1302_REPLY, PB_CMD_DEVICE_1304, PB_CMD_DEVICE_1304_REPLY,
+                    PB_CMD_DEVICE_1305, PB_CMD_DEVICE_1305_REPLY, PB_CMD_DEVICE_130A, PB_CMD_DEVICE_130A_REPLY,
+                    PB_CMD_DEVICE_131F, PB_CMD_DEVICE_131F_REPLY, PB_CMD_DEVICE_1321, PB_CMD_DEVICE_1321_REPLY}) ||
            inRange(type, PB_CMD_DEVICE_132D, PB_CMD_DEVICE_1335_REPLY) ||
            inRange(type, PB_CMD_DEVICE_133B, PB_CMD_DEVICE_133F_REPLY) ||
            inRange(type, PB_CMD_DEVICE_1345, PB_CMD_DEVICE_1349_REPLY) ||
@@ -117,8 +119,7 @@ void writeRAZHeader(const RAZHeader& header, char* out) {
     writeU32(out + 4, header.dataSize);
 }
 
-bool parseRAZCommand(const char* body, size_t size, RAZCommandHead* head, const char** payload,
-                     size_t* payloadSize) {
+bool parseRAZCommand(const char* body, size_t size, RAZCommandHead* head, const char** payload, size_t* payloadSize) {
     if (!body || !head || size < RAZ_COMMAND_HEAD_SIZE) {
         return false;
     }
@@ -229,8 +230,8 @@ std::vector<char> buildRAZCommand(uint8_t razVersion, uint16_t type, uint16_t nu
     return buildCommand(razVersion, type, number, auth.data(), payload, payloadSize);
 }
 
-std::vector<char> buildRAZReply(uint8_t razVersion, uint16_t type, uint16_t number, int32_t result,
-                                const char* payload, size_t payloadSize) {
+std::vector<char> buildRAZReply(uint8_t razVersion, uint16_t type, uint16_t number, int32_t result, const char* payload,
+                                size_t payloadSize) {
     char auth[RAZ_AUTH_INFO_SIZE] = {};
     writeU32(auth, static_cast<uint32_t>(result));
     return buildCommand(razVersion, type, number, auth, payload, payloadSize);
@@ -255,13 +256,13 @@ void convertRequestByteOrder(uint32_t type, char* p, size_t size) {
     if (!p) {
         return;
     }
-    if (isOneOf(type, {PB_CMD_START_LIVE, PB_CMD_START_LIVE_AUTH, PB_CMD_START_TALK, PB_CMD_DEVICE_03C0,
-                       PB_CMD_DEVICE_1304, PB_CMD_DEVICE_1305, PB_CMD_DEVICE_130A, PB_CMD_DEVICE_1315,
-                       PB_CMD_DEVICE_131F, PB_CMD_DEVICE_1331, PB_CMD_DEVICE_1333, PB_CMD_DEVICE_1335,
-                       PB_CMD_DEVICE_1339, PB_CMD_DEVICE_133B, PB_CMD_DEVICE_133D, PB_CMD_DEVICE_133F,
-                       PB_CMD_DEVICE_1341, PB_CMD_DEVICE_1345, PB_CMD_DEVICE_1347, PB_CMD_DEVICE_1349,
-                       PB_CMD_DEVICE_134F, PB_CMD_DEVICE_1351, PB_CMD_DEVICE_4002, PB_CMD_DEVICE_4006,
-                       PB_CMD_DEVICE_400B, PB_CMD_DEVICE_4010})) {
+    if (isOneOf(type,
+                {PB_CMD_START_LIVE,  PB_CMD_START_LIVE_AUTH, PB_CMD_START_TALK,  PB_CMD_DEVICE_03C0, PB_CMD_DEVICE_1304,
+                 PB_CMD_DEVICE_1305, PB_CMD_DEVICE_130A,     PB_CMD_DEVICE_1315, PB_CMD_DEVICE_131F, PB_CMD_DEVICE_1331,
+                 PB_CMD_DEVICE_1333, PB_CMD_DEVICE_1335,     PB_CMD_DEVICE_1339, PB_CMD_DEVICE_133B, PB_CMD_DEVICE_133D,
+                 PB_CMD_DEVICE_133F, PB_CMD_DEVICE_1341,     PB_CMD_DEVICE_1345, PB_CMD_DEVICE_1347, PB_CMD_DEVICE_1349,
+                 PB_CMD_DEVICE_134F, PB_CMD_DEVICE_1351,     PB_CMD_DEVICE_4002, PB_CMD_DEVICE_4006, PB_CMD_DEVICE_400B,
+                 PB_CMD_DEVICE_4010})) {
         swap32(p, size, 0);
     } else if (isOneOf(type, {PB_CMD_SET_RESOLUTION, PB_CMD_SET_PLAYBACK_SPEED, PB_CMD_DEVICE_4007, PB_CMD_DEVICE_4009,
                               PB_CMD_PTZ_MOVE, PB_CMD_DEVICE_4015})) {

@@ -58,9 +58,9 @@ struct RAZCommandHead {
     uint16_t commandType = 0;
     uint16_t commandNumber = 0;
     uint16_t exHeaderSize = 0;
-    uint16_t dataSize = 0;        // as sent; a receiver takes the payload length from the message length
-    int32_t result = 0;           // replies: the first 4 bytes of authInfo
-    std::string authInfo;         // requests: the text of authInfo up to its first zero byte
+    uint16_t dataSize = 0;  // as sent; a receiver takes the payload length from the message length
+    int32_t result = 0;     // replies: the first 4 bytes of authInfo
+    std::string authInfo;   // requests: the text of authInfo up to its first zero byte
 };
 
 // Receive buffer of each channel: a message body must be smaller than it.
@@ -72,8 +72,7 @@ void writeRAZHeader(const RAZHeader& header, char* out);
 
 // The body of a command message (after the header). False when it is shorter than the command head or
 // than its extension header; otherwise the payload is what follows the extension header.
-bool parseRAZCommand(const char* body, size_t size, RAZCommandHead* head, const char** payload,
-                     size_t* payloadSize);
+bool parseRAZCommand(const char* body, size_t size, RAZCommandHead* head, const char** payload, size_t* payloadSize);
 
 // The body of a stream message (after the header): the frame information in host order and the media
 // after it. False when the body is shorter than the frame information.
@@ -90,8 +89,8 @@ std::string makeAuthInfo(const std::string& nonce, const std::string& digest);
 // first 4 bytes instead (authInfo then ignored). The payload goes as given (already in wire order).
 std::vector<char> buildRAZCommand(uint8_t razVersion, uint16_t type, uint16_t number, const std::string& authInfo,
                                   const char* payload, size_t payloadSize);
-std::vector<char> buildRAZReply(uint8_t razVersion, uint16_t type, uint16_t number, int32_t result,
-                                const char* payload, size_t payloadSize);
+std::vector<char> buildRAZReply(uint8_t razVersion, uint16_t type, uint16_t number, int32_t result, const char* payload,
+                                size_t payloadSize);
 // A whole stream message: header, the frame information in wire order, the media.
 std::vector<char> buildRAZStream(uint8_t razVersion, uint8_t ioType, const PBFrameInfo& info, const char* media,
                                  size_t mediaSize);

@@ -30,7 +30,9 @@ TUTKCamera* asTUTK(PBCamera* camera) {
     return camera && camera->p2pType == PB_P2P_TYPE_TUTK ? static_cast<TUTKCamera*>(camera) : nullptr;
 }
 
-void putU32(char* out, uint32_t value) { std::memcpy(out, &value, 4); }
+void putU32(char* out, uint32_t value) {
+    std::memcpy(out, &value, 4);
+}
 
 }  // namespace
 
@@ -48,7 +50,9 @@ TUTKEngine* TUTKEngine::get(P2PEngineHandler* handler) {
     return engine;
 }
 
-TUTKEngine* TUTKEngine::get() { return get(nullptr); }
+TUTKEngine* TUTKEngine::get() {
+    return get(nullptr);
+}
 
 int TUTKEngine::startEngine() {
     if (m_inited) {
@@ -147,8 +151,8 @@ int TUTKEngine::doConnectCamera(PBCamera* base) {
     // The nonce and digest are the login's account and password; neither goes into the log.
     const std::string nonce = camera->getAuthNonce();
     const std::string digest = camera->getAuthDigest();
-    const int channel = avClientStart2(camera->sessionID, nonce.c_str(), digest.c_str(), kLoginTimeoutSec,
-                                       &serviceType, kAVClientChannel, &resend);
+    const int channel = avClientStart2(camera->sessionID, nonce.c_str(), digest.c_str(), kLoginTimeoutSec, &serviceType,
+                                       kAVClientChannel, &resend);
     camera->avChannelID = channel;
     PB_LOG(1, 12, "avClientStart2(cameraID:%s) ==> resend:%d, Channel ID:%d.......", camera->cameraID.c_str(), resend,
            channel);
@@ -330,9 +334,9 @@ bool TUTKEngine::receiveVideoThreadProcessor(TUTKCamera* camera, int avChannelID
     int expectedSize = kExpectedFrameSize;
     int infoSize = 0;
     unsigned frameIndex = 0;
-    const int result = avRecvFrameData2(avChannelID, buffer.data(), static_cast<int>(buffer.size()), &actualSize,
-                                        &expectedSize, reinterpret_cast<char*>(&info), sizeof info, &infoSize,
-                                        &frameIndex);
+    const int result =
+        avRecvFrameData2(avChannelID, buffer.data(), static_cast<int>(buffer.size()), &actualSize, &expectedSize,
+                         reinterpret_cast<char*>(&info), sizeof info, &infoSize, &frameIndex);
     if (result < 0) {
         PBThreadWrapper* thread = camera->videoThread;
         if (thread && thread->isStopRequested()) {
@@ -477,8 +481,8 @@ int TUTKEngine::doSendP2PCommand(PBCamera* base, P2PCommand* command) {
     if (camera->avChannelID < 0) {
         return AV_ER_INVALID_SID;
     }
-    const int result = avSendIOCtrl(camera->avChannelID, command->type, command->data,
-                                    command->dataSize > 0 ? command->dataSize : 0);
+    const int result =
+        avSendIOCtrl(camera->avChannelID, command->type, command->data, command->dataSize > 0 ? command->dataSize : 0);
     PB_LOG(1, 12, "sendP2PCommand ==> cameraID:%s, command->type:0X%04x, ret:%d", camera->cameraID.c_str(),
            command->type, result);
     return result;

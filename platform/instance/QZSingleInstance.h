@@ -23,9 +23,9 @@ public:
     ~CQZSingleInstanceLock();
 
     enum enum_lock_result {
-        enum_lock_acquired = 0,      // this process is the first instance; the lock is held until it ends
+        enum_lock_acquired = 0,        // this process is the first instance; the lock is held until it ends
         enum_lock_held_elsewhere = 1,  // another live process of this user holds it
-        enum_lock_unavailable = 2,   // no private folder or the lock file cannot be written
+        enum_lock_unavailable = 2,     // no private folder or the lock file cannot be written
     };
     enum_lock_result TryLock();
 

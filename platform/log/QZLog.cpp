@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -21,17 +21,22 @@ namespace {
 // when its last words (split at "_", "-", "." and at camel-case humps) spell one of them, so "video_pwd",
 // "accessToken", "X-Amz-Signature" and "Token_Secret" are caught by the name they end with.
 const char* const kSecretNames[] = {
-    "token", "secret", "hmac", "signature", "password", "passwd", "pwd", "pin", "pincode", "bindkey",
-    "license", "licence", "initstring", "authcode", "validationcode", "verifycode", "servicecode",
-    "chargecode", "p2pkey", "credential",
+    "token",      "secret",      "hmac",       "signature", "password",
+    "passwd",     "pwd",         "pin",        "pincode",   "bindkey",
+    "license",    "licence",     "initstring", "authcode",  "validationcode",
+    "verifycode", "servicecode", "chargecode", "p2pkey",    "credential",
 };
 
 bool IsNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
 }
 
-bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+bool IsUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool IsLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
 
 // The words of a key in lower case: "accessToken" -> access, token; "HMACValue" -> hmac, value.
 std::vector<std::string> KeyWords(const std::string& key) {
@@ -179,10 +184,14 @@ int OpenLocked(LogState& s, const std::string& name) {
 
 const char* LevelText(int level) {
     switch (level) {
-    case 0: return "INFO";
-    case 2: return "WARN";
-    case 3: return "ERROR";
-    default: return "LOG";
+    case 0:
+        return "INFO";
+    case 2:
+        return "WARN";
+    case 3:
+        return "ERROR";
+    default:
+        return "LOG";
     }
 }
 
@@ -194,8 +203,8 @@ std::string TimeStamp() {
     std::tm tmLocal{};
     localtime_r(&t, &tmLocal);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", tmLocal.tm_year + 1900,
-                  tmLocal.tm_mon + 1, tmLocal.tm_mday, tmLocal.tm_hour, tmLocal.tm_min, tmLocal.tm_sec, ms);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", tmLocal.tm_year + 1900, tmLocal.tm_mon + 1,
+                  tmLocal.tm_mday, tmLocal.tm_hour, tmLocal.tm_min, tmLocal.tm_sec, ms);
     return buf;
 }
 

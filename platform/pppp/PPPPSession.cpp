@@ -55,7 +55,8 @@ bool sendBytes(int fd, const char* data, size_t size) {
 // Receives exactly `size` bytes before the deadline.
 bool receiveBytes(int fd, char* data, size_t size, std::chrono::steady_clock::time_point deadline) {
     while (size > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             return false;
         }
@@ -152,8 +153,8 @@ int Session::read(int channel, char* buffer, int* size, uint32_t timeoutMs) {
         }
         if (timeoutMs == PPPP_WAIT_FOREVER) {
             m_readable.wait(lock);
-        } else if (m_readable.wait_until(lock, deadline) == std::cv_status::timeout &&
-                   in.available() == 0 && m_status == 0) {
+        } else if (m_readable.wait_until(lock, deadline) == std::cv_status::timeout && in.available() == 0 &&
+                   m_status == 0) {
             *size = static_cast<int>(got);
             return PPPP_ERROR_TIME_OUT;
         }

@@ -64,9 +64,9 @@ private:
 
     int m_fd;
     std::mutex m_mutex;
-    std::condition_variable m_readable;   // data arrived, or the session ended
-    std::condition_variable m_drained;    // a reader took data (the reader thread may go on)
-    std::condition_variable m_writable;   // a packet was queued, or the session ended
+    std::condition_variable m_readable;  // data arrived, or the session ended
+    std::condition_variable m_drained;   // a reader took data (the reader thread may go on)
+    std::condition_variable m_writable;  // a packet was queued, or the session ended
     int m_status = 0;
     ChannelBuffer m_channels[kChannelCount];
     std::deque<Packet> m_sendQueue;

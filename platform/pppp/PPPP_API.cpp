@@ -67,8 +67,8 @@ bool isBroken(ConnectAttempt* attempt) {
 
 // The TCP connection and the opening exchange: 0 with the socket, or an error.
 int open(ConnectAttempt* attempt, const DirectoryEntry& entry, const pppp::Hello& hello, uint8_t* mode) {
-    const int result = pppp::openLink(attempt->fd, entry, hello, kConnectTimeoutMs,
-                                      [attempt] { return isBroken(attempt); }, mode);
+    const int result = pppp::openLink(
+        attempt->fd, entry, hello, kConnectTimeoutMs, [attempt] { return isBroken(attempt); }, mode);
     switch (result) {
     case pppp::LINK_UNREACHABLE:
         return PPPP_ERROR_DEVICE_NOT_ONLINE;
@@ -157,7 +157,9 @@ std::shared_ptr<pppp::Session> find(int handle, OpenSession* copy = nullptr) {
 
 }  // namespace
 
-int PPPP_Config_Debug(const char*, int) { return PPPP_ERROR_SUCCESSFUL; }
+int PPPP_Config_Debug(const char*, int) {
+    return PPPP_ERROR_SUCCESSFUL;
+}
 
 int PPPP_Initialize(const char*, unsigned maxSessions) {
     std::lock_guard<std::mutex> guard(g_mutex);
@@ -179,7 +181,9 @@ int PPPP_DeInitialize() {
     return PPPP_ERROR_SUCCESSFUL;
 }
 
-uint32_t PPPP_GetAPIVersion() { return kApiVersion; }
+uint32_t PPPP_GetAPIVersion() {
+    return kApiVersion;
+}
 
 int PPPP_Connect(const char* deviceID, unsigned char, unsigned short, const char* serverString, const char* key) {
     return connectTo(deviceID, false, serverString, key);

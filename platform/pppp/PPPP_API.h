@@ -17,10 +17,10 @@
 enum {
     PPPP_ERROR_SUCCESSFUL = 0,
     PPPP_ERROR_NOT_INITIALIZED = -3001,
-    PPPP_ERROR_TIME_OUT = -3003,               // a read got fewer bytes than asked (possibly none) in time
-    PPPP_ERROR_INVALID_ID = -3004,             // the DID is not in the directory
-    PPPP_ERROR_INVALID_PARAMETER = -3005,      // also: the device refused the server string or the key
-    PPPP_ERROR_DEVICE_NOT_ONLINE = -3006,      // the device cannot be reached
+    PPPP_ERROR_TIME_OUT = -3003,           // a read got fewer bytes than asked (possibly none) in time
+    PPPP_ERROR_INVALID_ID = -3004,         // the DID is not in the directory
+    PPPP_ERROR_INVALID_PARAMETER = -3005,  // also: the device refused the server string or the key
+    PPPP_ERROR_DEVICE_NOT_ONLINE = -3006,  // the device cannot be reached
     PPPP_ERROR_INVALID_SESSION_HANDLE = -3011,
     PPPP_ERROR_SESSION_CLOSED_REMOTE = -3012,
     PPPP_ERROR_SESSION_CLOSED_TIMEOUT = -3013,  // nothing heard from the device for too long
@@ -65,8 +65,8 @@ uint32_t PPPP_GetAPIVersion();
 int PPPP_Connect(const char* deviceID, unsigned char flags, unsigned short port, const char* serverString,
                  const char* key);
 // The same, first waking the device when it sleeps.
-int PPPP_WakeUp_And_Connect(const char* deviceID, unsigned char flags, unsigned short port,
-                            const char* serverString, const char* key);
+int PPPP_WakeUp_And_Connect(const char* deviceID, unsigned char flags, unsigned short port, const char* serverString,
+                            const char* key);
 // Aborts every connect to the device running on other threads; they return PPPP_ERROR_CONNECT_BREAK.
 int PPPP_Connect_Break(const char* deviceID);
 

@@ -140,6 +140,8 @@ unsigned StartMMEventTimer(unsigned delayMs, bool periodic, CEvent* event) {
     return event ? Service().Start(delayMs, periodic, nullptr, nullptr, event) : 0;
 }
 
-bool KillMMTimer(unsigned timerId) { return timerId != 0 && Service().Kill(timerId); }
+bool KillMMTimer(unsigned timerId) {
+    return timerId != 0 && Service().Kill(timerId);
+}
 
 }  // namespace platform

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -152,7 +152,9 @@ CThreadHandle::~CThreadHandle() {
     }
 }
 
-ThreadId CThreadHandle::GetThreadId() const { return m_state->id; }
+ThreadId CThreadHandle::GetThreadId() const {
+    return m_state->id;
+}
 
 WaitResult CThreadHandle::Wait(int timeoutMs) {
     if (timeoutMs < -1) {
@@ -164,7 +166,8 @@ WaitResult CThreadHandle::Wait(int timeoutMs) {
     std::unique_lock<std::mutex> lock(m_state->mutex);
     if (timeoutMs < 0) {
         m_state->cv.wait(lock, [this] { return m_state->finished; });
-    } else if (!m_state->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_state->finished; })) {
+    } else if (!m_state->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                     [this] { return m_state->finished; })) {
         return WaitResult::Timeout;
     }
     if (!m_state->joined) {

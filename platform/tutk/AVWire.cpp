@@ -94,8 +94,7 @@ bool parseAVMessage(const AVHeader& header, const char* body, size_t size, AVMes
     case AV_MSG_LOGIN: {
         const char* at = body;
         const char* end = body + size;
-        return size > 0 && takeField(at, end, &message->account) && takeField(at, end, &message->password) &&
-               at == end;
+        return size > 0 && takeField(at, end, &message->account) && takeField(at, end, &message->password) && at == end;
     }
     case AV_MSG_IOCTRL:
         if (size > AV_MAX_IOCTRL_SIZE) {

@@ -477,8 +477,8 @@ int avDeInitialize() {
     return 0;
 }
 
-int avClientStart2(int sessionID, const char* account, const char* password, unsigned timeoutSec,
-                   unsigned* serviceType, unsigned char iotcChannel, int* resend) {
+int avClientStart2(int sessionID, const char* account, const char* password, unsigned timeoutSec, unsigned* serviceType,
+                   unsigned char iotcChannel, int* resend) {
     if (resend) {
         *resend = 0;
     }
@@ -535,7 +535,8 @@ int avClientStart2(int sessionID, const char* account, const char* password, uns
             return login.exited ? AV_ER_CLIENT_EXIT : result;
         }
         tutk::AVMessage reply;
-        if (header.kind != tutk::AV_MSG_LOGIN_REPLY || !tutk::parseAVMessage(header, body.data(), body.size(), &reply)) {
+        if (header.kind != tutk::AV_MSG_LOGIN_REPLY ||
+            !tutk::parseAVMessage(header, body.data(), body.size(), &reply)) {
             logLine("%s: message of kind %lld before the login answer dropped", "login", header.kind);
             continue;
         }
@@ -550,7 +551,9 @@ int avClientStart2(int sessionID, const char* account, const char* password, uns
     }
 }
 
-int avClientStop(int avIndex) { return closeChannel(avIndex, false); }
+int avClientStop(int avIndex) {
+    return closeChannel(avIndex, false);
+}
 
 int avClientExit(int sessionID, unsigned char iotcChannel) {
     {
@@ -621,7 +624,9 @@ int avServStart(int sessionID, const char* account, const char* password, unsign
     return AV_ER_TIMEOUT;
 }
 
-int avServStop(int avIndex) { return closeChannel(avIndex, true); }
+int avServStop(int avIndex) {
+    return closeChannel(avIndex, true);
+}
 
 int avSendIOCtrl(int avIndex, unsigned type, const char* data, int size) {
     const std::shared_ptr<Channel> channel = findChannel(avIndex);
@@ -666,7 +671,8 @@ int avRecvIOCtrl(int avIndex, unsigned* type, char* buffer, int bufferSize, unsi
         }
         tutk::AVMessage message;
         if (!tutk::parseAVMessage(header, body.data(), body.size(), &message)) {
-            logLine("%s: malformed control message of %lld bytes dropped", "ioctrl", static_cast<long long>(body.size()));
+            logLine("%s: malformed control message of %lld bytes dropped", "ioctrl",
+                    static_cast<long long>(body.size()));
             continue;
         }
         if (header.kind == tutk::AV_MSG_STOP) {
@@ -718,7 +724,8 @@ int avRecvFrameData2(int avIndex, char* buffer, int bufferSize, int* actualSize,
     return size;
 }
 
-int avRecvAudioData(int avIndex, char* buffer, int bufferSize, char* frameInfo, int frameInfoMax, unsigned* frameIndex) {
+int avRecvAudioData(int avIndex, char* buffer, int bufferSize, char* frameInfo, int frameInfoMax,
+                    unsigned* frameIndex) {
     const std::shared_ptr<Channel> channel = findChannel(avIndex);
     if (!channel) {
         return AV_ER_INVALID_ARG;
@@ -746,8 +753,8 @@ int avSendAudioData(int avIndex, const char* data, int size, const void* frameIn
         !frameInfo || static_cast<uint32_t>(size) > tutk::AV_MAX_BODY - tutk::AV_MAX_FRAME_INFO) {
         return AV_ER_INVALID_ARG;
     }
-    const std::vector<char> message = tutk::buildAVMessage(tutk::AV_MSG_AUDIO, 0, frameInfo, static_cast<size_t>(infoSize),
-                                                           data, static_cast<size_t>(size));
+    const std::vector<char> message = tutk::buildAVMessage(
+        tutk::AV_MSG_AUDIO, 0, frameInfo, static_cast<size_t>(infoSize), data, static_cast<size_t>(size));
     const int result = channel->session->write(channel->link.audio, message.data(), static_cast<int>(message.size()));
     return result < 0 ? avError(result) : 0;
 }

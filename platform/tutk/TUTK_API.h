@@ -34,7 +34,7 @@ enum {
 
 // Results of the AV calls.
 enum {
-    AV_ER_INVALID_ARG = -20000,  // also: an unknown or closed channel index
+    AV_ER_INVALID_ARG = -20000,             // also: an unknown or closed channel index
     AV_ER_BUFPARA_MAXSIZE_INSUFF = -20001,  // the message does not fit the caller's buffer (it is dropped)
     AV_ER_EXCEED_MAX_CHANNEL = -20002,
     AV_ER_WRONG_ACCOUNT_OR_PASSWORD = -20009,
@@ -92,8 +92,8 @@ int avDeInitialize();
 // AV client on the session's IOTC channel: logs in with the account and password and waits at most
 // timeoutSec for the device's answer. The channel index, or an error (AV_ER_WRONG_ACCOUNT_OR_PASSWORD
 // when the device refused the login).
-int avClientStart2(int sessionID, const char* account, const char* password, unsigned timeoutSec,
-                   unsigned* serviceType, unsigned char channel, int* resend);
+int avClientStart2(int sessionID, const char* account, const char* password, unsigned timeoutSec, unsigned* serviceType,
+                   unsigned char channel, int* resend);
 int avClientStop(int avIndex);
 // Ends a login running on the session's IOTC channel (avClientStart2 returns AV_ER_CLIENT_EXIT).
 int avClientExit(int sessionID, unsigned char channel);
@@ -101,8 +101,8 @@ int avClientExit(int sessionID, unsigned char channel);
 int avClientCleanBuf(int avIndex);
 // AV server on the session's IOTC channel: waits for the device's login (timeoutSec 0: a short wait of
 // kServStartWaitMs) and accepts it (a null account accepts any). The channel index, or an error.
-int avServStart(int sessionID, const char* account, const char* password, unsigned timeoutSec,
-                unsigned serviceType, unsigned char channel);
+int avServStart(int sessionID, const char* account, const char* password, unsigned timeoutSec, unsigned serviceType,
+                unsigned char channel);
 int avServStop(int avIndex);
 
 // Sends an IO-control command: 0, or an error.

@@ -76,7 +76,9 @@ int64_t utcFromDeviceTime(const char* in) {
     return static_cast<int64_t>(timegm(&time));
 }
 
-void putHost32(std::vector<char>& out, size_t offset, uint32_t value) { std::memcpy(out.data() + offset, &value, 4); }
+void putHost32(std::vector<char>& out, size_t offset, uint32_t value) {
+    std::memcpy(out.data() + offset, &value, 4);
+}
 
 // The first 32-bit word of a request payload in host order, or `fallback` when it is shorter.
 uint32_t firstWord(const std::vector<char>& payload, uint32_t fallback) {
@@ -618,7 +620,8 @@ private:
     }
 
     void reply(uint32_t type, const std::vector<char>& payload) {
-        write(m_av.control, tutk::buildAVMessage(tutk::AV_MSG_IOCTRL, type, nullptr, 0, payload.data(), payload.size()));
+        write(m_av.control,
+              tutk::buildAVMessage(tutk::AV_MSG_IOCTRL, type, nullptr, 0, payload.data(), payload.size()));
     }
 
     // The login's account is the nonce and its password the digest of the nonce under the device password.
@@ -644,9 +647,10 @@ private:
                 if (!accepted) {
                     ++m_camera->authFailures;
                 }
-                write(m_av.control, tutk::buildAVMessage(tutk::AV_MSG_LOGIN_REPLY,
-                                                         static_cast<uint32_t>(accepted ? 0 : AV_ER_WRONG_ACCOUNT_OR_PASSWORD),
-                                                         nullptr, 0, nullptr, 0));
+                write(m_av.control,
+                      tutk::buildAVMessage(tutk::AV_MSG_LOGIN_REPLY,
+                                           static_cast<uint32_t>(accepted ? 0 : AV_ER_WRONG_ACCOUNT_OR_PASSWORD),
+                                           nullptr, 0, nullptr, 0));
                 if (accepted) {
                     m_loggedIn = true;
                     // The camera's AV client of the talk channel logs in to the client's AV server.
@@ -820,7 +824,6 @@ std::shared_ptr<ClientSession> makeTutkSession(std::shared_ptr<Camera> camera, i
     return std::make_shared<TutkSession>(std::move(camera), fd);
 }
 
-
 Camera::Camera(CameraConfig cameraConfig) : config(std::move(cameraConfig)) {
     width = config.width;
     height = config.height;
@@ -940,7 +943,9 @@ void Camera::reap() {
 Server::Server(std::vector<std::shared_ptr<Camera>> cameras, std::string defaultKey)
     : m_cameras(std::move(cameras)), m_defaultKey(std::move(defaultKey)) {}
 
-Server::~Server() { stop(); }
+Server::~Server() {
+    stop();
+}
 
 bool Server::start(int port) {
     m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -1040,9 +1045,8 @@ void Server::handshake(int fd) {
         }
     } else if (target && target->config.sleeping && !hello.wakeUp) {
         result = PPPP_ERROR_DEVICE_NOT_ONLINE;
-    } else if (target &&
-               (hello.key != (target->config.p2pKey.empty() ? m_defaultKey : target->config.p2pKey) ||
-                (!target->config.initString.empty() && hello.serverString != target->config.initString))) {
+    } else if (target && (hello.key != (target->config.p2pKey.empty() ? m_defaultKey : target->config.p2pKey) ||
+                          (!target->config.initString.empty() && hello.serverString != target->config.initString))) {
         logLine(hello.deviceID + ": connect with a wrong server string or key refused");
         result = PPPP_ERROR_INVALID_PARAMETER;
     }

@@ -17,7 +17,7 @@
 namespace simcam {
 
 struct Recording {
-    int64_t start = 0;  // UTC seconds
+    int64_t start = 0;    // UTC seconds
     uint32_t length = 0;  // seconds
 };
 
@@ -35,16 +35,16 @@ struct CameraConfig {
     int gop = 25;
     bool audio = true;
     bool talkG726 = false;  // takes talk as G.726 at 16 kbit/s; otherwise as AAC
-    uint8_t mode = 0;  // connect mode reported to the client (0 P2P, 1 relay, 2 other or LAN)
+    uint8_t mode = 0;       // connect mode reported to the client (0 P2P, 1 relay, 2 other or LAN)
     bool sleeping = false;  // RAZ: only a wake-up connect reaches it; TUTK: a connect wakes it, slowly
     std::string firmware = "1.0.0-sim";
     uint8_t deviceType = 4;
     uint16_t firstSeq = 0;  // first video sequence number of a session
     std::vector<Recording> recordings;
     // Faults.
-    bool reorder = false;    // send pairs of P-frames swapped
+    bool reorder = false;     // send pairs of P-frames swapped
     bool resendOnce = false;  // answer the first command after the session start with "send again"
-    int connectError = 0;    // answer connects with this error (PPPP or IOTC code)
+    int connectError = 0;     // answer connects with this error (PPPP or IOTC code)
 };
 
 class Camera;
@@ -79,9 +79,9 @@ public:
     std::atomic<bool> reorder{false};
     std::atomic<bool> switchedOff{false};
     std::atomic<int> connectError{0};
-    std::atomic<int> refuseCount{0};   // connects still to refuse with connectError; 0: all of them
+    std::atomic<int> refuseCount{0};     // connects still to refuse with connectError; 0: all of them
     std::atomic<bool> holdLogin{false};  // TUTK: AV logins are not answered
-    std::atomic<int> replyResult{0};  // forced result of command replies; 0 normal
+    std::atomic<int> replyResult{0};     // forced result of command replies; 0 normal
     std::atomic<uint64_t> videoFrames{0};
     std::atomic<uint64_t> audioFrames{0};
     std::atomic<uint64_t> talkFrames{0};

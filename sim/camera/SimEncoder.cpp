@@ -38,7 +38,9 @@ bool allocate(const AVCodec* codec, AVCodecContext*& context, AVFrame*& frame, A
 
 }  // namespace
 
-VideoEncoder::~VideoEncoder() { release(m_context, m_frame, m_packet); }
+VideoEncoder::~VideoEncoder() {
+    release(m_context, m_frame, m_packet);
+}
 
 bool VideoEncoder::open(bool hevc, int width, int height, int fps, int gop, std::string* error) {
     // The encoders' statistics would drown the simulator's own lines.
@@ -110,7 +112,8 @@ std::vector<EncodedUnit> VideoEncoder::encode(int64_t index, bool forceKey) {
     }
     while (avcodec_receive_packet(m_context, m_packet) == 0) {
         EncodedUnit unit;
-        unit.data.assign(reinterpret_cast<char*>(m_packet->data), reinterpret_cast<char*>(m_packet->data) + m_packet->size);
+        unit.data.assign(reinterpret_cast<char*>(m_packet->data),
+                         reinterpret_cast<char*>(m_packet->data) + m_packet->size);
         unit.key = (m_packet->flags & AV_PKT_FLAG_KEY) != 0;
         units.push_back(std::move(unit));
         av_packet_unref(m_packet);
@@ -118,7 +121,9 @@ std::vector<EncodedUnit> VideoEncoder::encode(int64_t index, bool forceKey) {
     return units;
 }
 
-AudioEncoder::~AudioEncoder() { release(m_context, m_frame, m_packet); }
+AudioEncoder::~AudioEncoder() {
+    release(m_context, m_frame, m_packet);
+}
 
 bool AudioEncoder::open(std::string* error) {
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
@@ -174,7 +179,9 @@ std::vector<std::vector<char>> AudioEncoder::encode() {
     return frames;
 }
 
-TalkDecoder::~TalkDecoder() { release(m_context, m_frame, m_packet); }
+TalkDecoder::~TalkDecoder() {
+    release(m_context, m_frame, m_packet);
+}
 
 bool TalkDecoder::open(bool g726, std::string* error) {
     m_g726 = g726;
@@ -200,7 +207,9 @@ bool TalkDecoder::open(bool g726, std::string* error) {
     return true;
 }
 
-int TalkDecoder::sampleRate() const { return m_g726 ? 8000 : AudioEncoder::kSampleRate; }
+int TalkDecoder::sampleRate() const {
+    return m_g726 ? 8000 : AudioEncoder::kSampleRate;
+}
 
 std::vector<int16_t> TalkDecoder::decode(const char* data, size_t size) {
     std::vector<int16_t> samples;

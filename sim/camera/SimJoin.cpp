@@ -69,8 +69,8 @@ std::string join(std::vector<JoinCamera>& cameras, const std::string& qrText, co
     if (!camera->password.empty()) {
         body.insert("password", QString::fromStdString(camera->password));
     }
-    const auto result = client.Post("/_control/bind/report", QJsonDocument(body).toJson().toStdString(),
-                                    "application/json");
+    const auto result =
+        client.Post("/_control/bind/report", QJsonDocument(body).toJson().toStdString(), "application/json");
     if (!result || result->status != 200) {
         return "error report failed";
     }

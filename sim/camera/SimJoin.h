@@ -11,16 +11,16 @@ namespace simcam {
 
 struct JoinCamera {
     std::string did;
-    std::string ssid;          // the fixture's "wifi": {"ssid", "password"}
+    std::string ssid;  // the fixture's "wifi": {"ssid", "password"}
     std::string wifiPassword;
-    std::string password;      // the device password, handed to the service with the report
+    std::string password;  // the device password, handed to the service with the report
     bool joined = false;
 };
 
 struct JoinSettings {
-    std::string scrambleKey;   // [Keys] WifiScrambleKey
-    std::string serviceOrigin; // "https://host:port" of the service
-    std::string caBundle;      // the CA file that the service's certificate is checked against
+    std::string scrambleKey;    // [Keys] WifiScrambleKey
+    std::string serviceOrigin;  // "https://host:port" of the service
+    std::string caBundle;       // the CA file that the service's certificate is checked against
 };
 
 // The camera's descramble of the Wi-Fi password: the scramble is its own inverse.

@@ -54,7 +54,9 @@ namespace {
 
 volatile std::sig_atomic_t g_quit = 0;
 
-void onSignal(int) { g_quit = 1; }
+void onSignal(int) {
+    g_quit = 1;
+}
 
 QString option(const QStringList& args, const QString& name, const QString& fallback = QString()) {
     const int index = args.indexOf(name);
@@ -102,7 +104,8 @@ bool loadFixture(const QString& path, std::vector<simcam::CameraConfig>* cameras
             const QJsonObject recording = entry.toObject();
             const QDateTime start = QDateTime::fromString(recording.value("start").toString(), Qt::ISODate);
             if (start.isValid()) {
-                camera.recordings.push_back({start.toSecsSinceEpoch(), static_cast<uint32_t>(recording.value("length").toInt(60))});
+                camera.recordings.push_back(
+                    {start.toSecsSinceEpoch(), static_cast<uint32_t>(recording.value("length").toInt(60))});
             }
         }
         const QJsonObject faults = object.value("faults").toObject();
@@ -204,7 +207,8 @@ std::string control(simcam::Server& server, const std::string& line, bool* quit)
             << " talkBytes=" << camera->talkBytes << " talkSamples=" << camera->talkSamples
             << " talkRejected=" << camera->talkRejected << " commands=" << camera->commands
             << " authFailures=" << camera->authFailures << " lastCommand=" << camera->lastCommand
-            << " ptz=" << camera->lastPtz << " quality=" << camera->lastQuality << " connects=" << camera->connects << " history=";
+            << " ptz=" << camera->lastPtz << " quality=" << camera->lastQuality << " connects=" << camera->connects
+            << " history=";
         const std::vector<uint32_t> history = camera->commandHistory();
         for (size_t i = 0; i < history.size(); ++i) {
             out << (i ? "," : "") << std::hex << "0x" << history[i] << std::dec;
@@ -247,7 +251,8 @@ std::string control(simcam::Server& server, const std::string& line, bool* quit)
         camera->switchedOff = value != 0;
     } else if (command == "size") {
         long long height = 0;
-        if (!(words >> height) || value < 16 || height < 16 || value > 4096 || height > 4096 || value % 2 || height % 2) {
+        if (!(words >> height) || value < 16 || height < 16 || value > 4096 || height > 4096 || value % 2 ||
+            height % 2) {
             return "error size must be two even numbers from 16 to 4096";
         }
         camera->width = static_cast<int>(value);
@@ -323,7 +328,9 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     const QString fixturePath = option(args, "--fixture");
     if (fixturePath.isEmpty()) {
-        std::fprintf(stderr, "usage: lumadesk-sim-camera --fixture FILE [--config FILE] [--port N] [--control-port N] [--talk-dir DIR] [--exit-with-parent]\n");
+        std::fprintf(stderr,
+                     "usage: lumadesk-sim-camera --fixture FILE [--config FILE] [--port N] [--control-port N] "
+                     "[--talk-dir DIR] [--exit-with-parent]\n");
         return 2;
     }
     QString configPath = option(args, "--config", qEnvironmentVariable("LUMADESK_CONFIG"));
@@ -352,17 +359,22 @@ int main(int argc, char** argv) {
     loadJoinCameras(fixturePath);
     g_joinSettings.scrambleKey = settings.value("Keys/WifiScrambleKey").toString().toStdString();
     const QUrl apiUrl(settings.value("Regions/US/ApiUrl").toString());
-    g_joinSettings.serviceOrigin = QStringLiteral("%1://%2:%3").arg(apiUrl.scheme(), apiUrl.host()).arg(apiUrl.port(443)).toStdString();
-    g_joinSettings.caBundle =
-        QFileInfo(configPath).absoluteDir().absoluteFilePath(settings.value("Tls/ExtraCaBundle").toString()).toStdString();
+    g_joinSettings.serviceOrigin =
+        QStringLiteral("%1://%2:%3").arg(apiUrl.scheme(), apiUrl.host()).arg(apiUrl.port(443)).toStdString();
+    g_joinSettings.caBundle = QFileInfo(configPath)
+                                  .absoluteDir()
+                                  .absoluteFilePath(settings.value("Tls/ExtraCaBundle").toString())
+                                  .toStdString();
     const QString talkDir = option(args, "--talk-dir");
     std::vector<std::shared_ptr<simcam::Camera>> cameras;
     for (const auto& config : configs) {
         auto camera = std::make_shared<simcam::Camera>(config);
         if (!talkDir.isEmpty()) {
             QDir().mkpath(talkDir);
-            camera->talkFile = QDir(talkDir).absoluteFilePath(QString::fromStdString(config.did) + "-talk.bin").toStdString();
-            camera->talkPcmFile = QDir(talkDir).absoluteFilePath(QString::fromStdString(config.did) + "-talk.pcm").toStdString();
+            camera->talkFile =
+                QDir(talkDir).absoluteFilePath(QString::fromStdString(config.did) + "-talk.bin").toStdString();
+            camera->talkPcmFile =
+                QDir(talkDir).absoluteFilePath(QString::fromStdString(config.did) + "-talk.pcm").toStdString();
         }
         cameras.push_back(camera);
     }

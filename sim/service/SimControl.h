@@ -12,17 +12,17 @@
 
 // One injected fault, applied to requests whose path (and method, when given) match.
 struct STRU_SIM_INJECTION {
-    std::string strMethod;       // "" for any method
-    std::string strPath;         // the request path without the query, e.g. "/us/v4/devices/list"
-    int iDelayMs = 0;            // wait before answering (or before dropping)
-    bool bDrop = false;          // close the connection without a complete reply
-    long long iDropAfter = -1;   // send this many bytes of the route's own body, then close; -1: off
-    int iStatus = 0;             // HTTP status of the replacement reply; 0: no replacement
-    bool bHasBody = false;       // the replacement carries strBody (otherwise an empty body)
+    std::string strMethod;      // "" for any method
+    std::string strPath;        // the request path without the query, e.g. "/us/v4/devices/list"
+    int iDelayMs = 0;           // wait before answering (or before dropping)
+    bool bDrop = false;         // close the connection without a complete reply
+    long long iDropAfter = -1;  // send this many bytes of the route's own body, then close; -1: off
+    int iStatus = 0;            // HTTP status of the replacement reply; 0: no replacement
+    bool bHasBody = false;      // the replacement carries strBody (otherwise an empty body)
     std::string strBody;
     std::string strContentType;  // of strBody; "application/json" when empty
     std::vector<std::pair<std::string, std::string>> listHeaders;
-    int iRemaining = -1;         // requests it still applies to; -1 until cleared
+    int iRemaining = -1;  // requests it still applies to; -1 until cleared
 
     bool ReplacesReply() const { return iStatus != 0 || bHasBody; }
     bool CutsBody() const { return iDropAfter >= 0; }

@@ -43,7 +43,8 @@ void CSimRouter::Api(const std::string& strMethod, const std::string& strPath, E
 }
 
 void CSimRouter::Raw(const std::string& strMethod, const std::string& strPattern, typeHandler handler) {
-    handler = [gate = m_gate, finish = m_finish, handler](const httplib::Request& request, httplib::Response& response) {
+    handler = [gate = m_gate, finish = m_finish, handler](const httplib::Request& request,
+                                                          httplib::Response& response) {
         if (!gate(request, response)) {
             handler(request, response);
             if (finish) {

@@ -102,8 +102,8 @@ bool CSimServer::Gate(const httplib::Request& request, httplib::Response& respon
     }
     if (bInjected && injection.bDrop) {
         // The status line and headers go out, then the connection closes before the announced body.
-        response.set_content_provider(
-            1024, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
+        response.set_content_provider(1024, "application/json",
+                                      [](size_t, size_t, httplib::DataSink&) { return false; });
         return true;
     }
     if (eSignature == ESimSignature::Bad) {
@@ -116,8 +116,9 @@ bool CSimServer::Gate(const httplib::Request& request, httplib::Response& respon
             response.set_header(header.first.c_str(), header.second);
         }
         if (injection.bHasBody) {
-            response.set_content(injection.strBody,
-                                 injection.strContentType.empty() ? "application/json" : injection.strContentType.c_str());
+            response.set_content(injection.strBody, injection.strContentType.empty()
+                                                        ? "application/json"
+                                                        : injection.strContentType.c_str());
         }
         return true;
     }
@@ -136,14 +137,13 @@ void CSimServer::Finish(const httplib::Request&, httplib::Response& response) {
     std::string strType = response.get_header_value("Content-Type");
     response.headers.erase("Content-Type");
     const size_t iCut = static_cast<size_t>(iDropAfter);
-    response.set_content_provider(
-        body->size(), strType.empty() ? "application/octet-stream" : strType.c_str(),
-        [body, iCut](size_t offset, size_t length, httplib::DataSink& sink) {
-            if (offset >= iCut) {
-                return false;
-            }
-            const size_t iSend = std::min(length, iCut - offset);
-            sink.write(body->data() + offset, iSend);
-            return true;
-        });
+    response.set_content_provider(body->size(), strType.empty() ? "application/octet-stream" : strType.c_str(),
+                                  [body, iCut](size_t offset, size_t length, httplib::DataSink& sink) {
+                                      if (offset >= iCut) {
+                                          return false;
+                                      }
+                                      const size_t iSend = std::min(length, iCut - offset);
+                                      sink.write(body->data() + offset, iSend);
+                                      return true;
+                                  });
 }

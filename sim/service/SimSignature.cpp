@@ -34,9 +34,12 @@ ESimSignature SimCheckSignature(const typeSimQueryItems& listItems, const QJsonO
 
 const char* SimSignatureName(ESimSignature eResult) {
     switch (eResult) {
-    case ESimSignature::Good: return "good";
-    case ESimSignature::Bad: return "bad";
-    case ESimSignature::None: break;
+    case ESimSignature::Good:
+        return "good";
+    case ESimSignature::Bad:
+        return "bad";
+    case ESimSignature::None:
+        break;
     }
     return "none";
 }

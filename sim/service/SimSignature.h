@@ -10,7 +10,7 @@
 enum class ESimSignature {
     None,  // the request carries no "hmac"
     Good,
-    Bad,   // wrong signature, or no account to check it with
+    Bad,  // wrong signature, or no account to check it with
 };
 
 // The text that the client signs for these items.

@@ -14,14 +14,14 @@
 #include <QSettings>
 #include <QString>
 
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <map>
-#include <pthread.h>
 #include <string>
-#include <sys/prctl.h>
 #include <thread>
-#include <unistd.h>
 
 #include "SimServer.h"
 

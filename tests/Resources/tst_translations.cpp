@@ -141,8 +141,7 @@ private slots:
             if (bRequired && !bFinished) {
                 listFaults.append(strWhere + QStringLiteral("not translated"));
             }
-            if (bFinished && !IsKeySource(m.strSource) &&
-                Placeholders(m.strSource) != Placeholders(m.strTranslation)) {
+            if (bFinished && !IsKeySource(m.strSource) && Placeholders(m.strSource) != Placeholders(m.strTranslation)) {
                 listFaults.append(strWhere + QStringLiteral("placeholders differ in \"%1\"").arg(m.strTranslation));
             }
         }
@@ -154,18 +153,30 @@ private slots:
         QTest::addColumn<QString>("context");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("German") << ":/QM/Resources/qm/DE.qm" << "CCameraShowGroupItem" << "Unable to connect"
-                                 << "Verbindung nicht möglich";
-        QTest::newRow("German, a key") << ":/QM/Resources/qm/DE.qm" << "CUICloudStorageBuy"
-                                       << "lang_keyword_cloudstoragebuypayfail" << "Zahlung fehlgeschlagen";
-        QTest::newRow("Spanish") << ":/QM/Resources/qm/ES.qm" << "CCameraShowGroupItem" << "Offline"
+        QTest::newRow("German") << ":/QM/Resources/qm/DE.qm"
+                                << "CCameraShowGroupItem"
+                                << "Unable to connect"
+                                << "Verbindung nicht möglich";
+        QTest::newRow("German, a key") << ":/QM/Resources/qm/DE.qm"
+                                       << "CUICloudStorageBuy"
+                                       << "lang_keyword_cloudstoragebuypayfail"
+                                       << "Zahlung fehlgeschlagen";
+        QTest::newRow("Spanish") << ":/QM/Resources/qm/ES.qm"
+                                 << "CCameraShowGroupItem"
+                                 << "Offline"
                                  << "Sin conexión";
-        QTest::newRow("French") << ":/QM/Resources/qm/FR.qm" << "CCameraShowGroupItem" << "Offline"
+        QTest::newRow("French") << ":/QM/Resources/qm/FR.qm"
+                                << "CCameraShowGroupItem"
+                                << "Offline"
                                 << "Hors ligne";
-        QTest::newRow("Italian") << ":/QM/Resources/qm/IT.qm" << "CCameraShowGroupItem" << "Offline"
+        QTest::newRow("Italian") << ":/QM/Resources/qm/IT.qm"
+                                 << "CCameraShowGroupItem"
+                                 << "Offline"
                                  << "Non in linea";
-        QTest::newRow("Traditional Chinese") << ":/QM/Resources/qm/zh-rTW.qm" << "CCameraShowGroupItem"
-                                             << "Offline" << "離線";
+        QTest::newRow("Traditional Chinese") << ":/QM/Resources/qm/zh-rTW.qm"
+                                             << "CCameraShowGroupItem"
+                                             << "Offline"
+                                             << "離線";
     }
 
     // The five translations no language row names are compiled in and load, and no row offers them.

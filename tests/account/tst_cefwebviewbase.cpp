@@ -98,11 +98,13 @@ private slots:
         QCOMPARE(loads[0][1].toInt(), 404);
         // A server redirect is reported with the address it leads to, and proceeds.
         IBrowserEngineEvents* pEvents = m_pEngine->m_pLast->m_pEvents;
-        QVERIFY(!pEvents->OnEngineBeforeNavigation(QUrl("https://example.test/to#x=1"), enum_browser_navigation_redirect, true));
+        QVERIFY(!pEvents->OnEngineBeforeNavigation(QUrl("https://example.test/to#x=1"),
+                                                   enum_browser_navigation_redirect, true));
         QCOMPARE(addresses.size(), 2);
         QCOMPARE(addresses[1][0].toString(), QString("https://example.test/to#x=1"));
         // Other navigations proceed unreported.
-        QVERIFY(!pEvents->OnEngineBeforeNavigation(QUrl("https://example.test/form"), enum_browser_navigation_other, false));
+        QVERIFY(!pEvents->OnEngineBeforeNavigation(QUrl("https://example.test/form"), enum_browser_navigation_other,
+                                                   false));
         QCOMPARE(addresses.size(), 2);
     }
 
@@ -149,8 +151,8 @@ private slots:
         auto client = typeCefClientRef(new CCefClientBase);
         CCefWebViewBase view(m_pParent, client);
         QSignalSpy calls(&view, &CCefWebViewBase::signal_JsCallBack);
-        QVERIFY(client->OnProcessMessageReceived("jsCallBack", {QString("name"), true, 3, 2.5, QString("text"),
-                                                                 QVariantMap{{"k", 1}}}));
+        QVERIFY(client->OnProcessMessageReceived(
+            "jsCallBack", {QString("name"), true, 3, 2.5, QString("text"), QVariantMap{{"k", 1}}}));
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls[0][0].toString(), QString("name"));
         const QVariantList values = calls[0][1].toList();

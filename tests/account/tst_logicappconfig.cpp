@@ -110,14 +110,13 @@ private slots:
         QTest::addColumn<int>("peak");
         QTest::addColumn<int>("periods");
         const QJsonArray periods{QJsonObject{{"starttime", "24:00"}, {"endtime", "23:00"}},
-                                 QJsonObject{{"starttime", "08:00"}},
-                                 QJsonValue(),
+                                 QJsonObject{{"starttime", "08:00"}}, QJsonValue(),
                                  QJsonObject{{"starttime", "07:30"}, {"endtime", "09:00"}}};
         QTest::newRow("valid, bad periods skipped")
-            << QJsonValue(QJsonObject{{"normal_rate", "70"}, {"peak_rate", "x"}, {"peak_periods", periods}}) << true << 70
-            << 0 << 1;
-        QTest::newRow("negative normal rate") << QJsonValue(QJsonObject{{"normal_rate", "-1"}, {"peak_rate", "30"}})
-                                              << false << -1 << 30 << 0;
+            << QJsonValue(QJsonObject{{"normal_rate", "70"}, {"peak_rate", "x"}, {"peak_periods", periods}}) << true
+            << 70 << 0 << 1;
+        QTest::newRow("negative normal rate")
+            << QJsonValue(QJsonObject{{"normal_rate", "-1"}, {"peak_rate", "30"}}) << false << -1 << 30 << 0;
         QTest::newRow("letters") << QJsonValue(QJsonObject{{"normal_rate", "abc"}}) << false << 0 << 0 << 0;
         QTest::newRow("numeric normal rate") << QJsonValue(QJsonObject{{"normal_rate", 60}}) << false << 0 << 0 << 0;
         QTest::newRow("no normal rate") << QJsonValue(QJsonObject{{"peak_rate", "30"}}) << false << 0 << 30 << 0;
@@ -133,7 +132,8 @@ private slots:
         if (!policy.isUndefined()) {
             data.insert("p2p_resolution", policy);
         }
-        QVERIFY(m_sim.Inject({{"path", "/us/v5/app/config"}, {"json", QJsonObject{{"code", "20000"}, {"data", data}}}}));
+        QVERIFY(
+            m_sim.Inject({{"path", "/us/v5/app/config"}, {"json", QJsonObject{{"code", "20000"}, {"data", data}}}}));
         g_strAppConfigJson.clear();
         m_pLogic->SendHttpGetV5AppConfig();
         QTRY_VERIFY(!g_strAppConfigJson.isEmpty());
@@ -147,7 +147,8 @@ private slots:
     void replyWithoutDataKeepsPolicy() {
         m_pLogic->SendHttpGetV5AppConfig();  // the fixture's valid policy
         QTRY_COMPARE(globalGetAppP2PConfig().normal_rate, 60);
-        QVERIFY(m_sim.Inject({{"path", "/us/v5/app/config"}, {"json", QJsonObject{{"code", "20000"}, {"data", "none"}}}}));
+        QVERIFY(
+            m_sim.Inject({{"path", "/us/v5/app/config"}, {"json", QJsonObject{{"code", "20000"}, {"data", "none"}}}}));
         g_strAppConfigJson.clear();
         m_pLogic->SendHttpGetV5AppConfig();
         QTRY_VERIFY(!g_strAppConfigJson.isEmpty());
@@ -259,20 +260,29 @@ private slots:
         QCOMPARE(m_sim.Requests().size(), 4);  // three redirects, then the picture
         QImage stored(photoPath());
         QCOMPARE(stored.size(), QSize(200, 200));
-        QCOMPARE(stored.pixelColor(100, 100), QImage(QFINDTESTDATA("../../sim/service/fixtures/media/user_photo.png")).pixelColor(100, 100));
+        QCOMPARE(stored.pixelColor(100, 100),
+                 QImage(QFINDTESTDATA("../../sim/service/fixtures/media/user_photo.png")).pixelColor(100, 100));
     }
 
     void photoFallsBackToStoredFile_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QJsonObject>("injection");
         QTest::addColumn<int>("requests");
-        QTest::newRow("endless redirects stop at the cap") << "/media/loop/user_photo.png" << QJsonObject() << 1 + DEF_USER_PHOTO_MAX_REDIRECTS;
+        QTest::newRow("endless redirects stop at the cap")
+            << "/media/loop/user_photo.png" << QJsonObject() << 1 + DEF_USER_PHOTO_MAX_REDIRECTS;
         QTest::newRow("not a picture") << "/media/user_photo.png"
-                                       << QJsonObject{{"path", "/media/user_photo.png"}, {"body", "<html>no</html>"}, {"content_type", "text/html"}} << 1;
+                                       << QJsonObject{{"path", "/media/user_photo.png"},
+                                                      {"body", "<html>no</html>"},
+                                                      {"content_type", "text/html"}}
+                                       << 1;
         QTest::newRow("server error") << "/media/user_photo.png"
                                       << QJsonObject{{"path", "/media/user_photo.png"}, {"status", 404}} << 1;
-        QTest::newRow("redirect 301 not followed") << "/media/user_photo.png"
-                                                   << QJsonObject{{"path", "/media/user_photo.png"}, {"status", 301}, {"headers", QJsonObject{{"Location", "/media/ads_pause.png"}}}} << 1;
+        QTest::newRow("redirect 301 not followed")
+            << "/media/user_photo.png"
+            << QJsonObject{{"path", "/media/user_photo.png"},
+                           {"status", 301},
+                           {"headers", QJsonObject{{"Location", "/media/ads_pause.png"}}}}
+            << 1;
     }
     void photoFallsBackToStoredFile() {
         QFETCH(QString, path);

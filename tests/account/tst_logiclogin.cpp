@@ -75,13 +75,20 @@ private slots:
     void errorTexts_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("text");
-        QTest::newRow("20250") << "20250" << "Must fill in the username";
-        QTest::newRow("20253") << "20253" << "Invalid user id or password";
-        QTest::newRow("20260") << "20260" << "Must fill in the password";
-        QTest::newRow("20261") << "20261" << "Invalid user id or password";
-        QTest::newRow("40110") << "40110" << "Account not activated";
-        QTest::newRow("20255") << "20255" << "Login Fail(20255)";
-        QTest::newRow("empty") << "" << "Login Fail()";
+        QTest::newRow("20250") << "20250"
+                               << "Must fill in the username";
+        QTest::newRow("20253") << "20253"
+                               << "Invalid user id or password";
+        QTest::newRow("20260") << "20260"
+                               << "Must fill in the password";
+        QTest::newRow("20261") << "20261"
+                               << "Invalid user id or password";
+        QTest::newRow("40110") << "40110"
+                               << "Account not activated";
+        QTest::newRow("20255") << "20255"
+                               << "Login Fail(20255)";
+        QTest::newRow("empty") << ""
+                               << "Login Fail()";
     }
     void errorTexts() {
         QFETCH(QString, code);
@@ -94,12 +101,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<qint64>("userid");
         QTest::addColumn<bool>("flag");
-        QTest::newRow("first and last") << QByteArray(R"({"first_name":"Ann","last_name":"Lee","name":"X"})") << "Ann Lee"
-                                        << qint64(0) << false;
+        QTest::newRow("first and last") << QByteArray(R"({"first_name":"Ann","last_name":"Lee","name":"X"})")
+                                        << "Ann Lee" << qint64(0) << false;
         QTest::newRow("empty last name") << QByteArray(R"({"first_name":"Ann","last_name":""})") << "Ann" << qint64(0)
                                          << false;
-        QTest::newRow("first only uses name") << QByteArray(R"({"first_name":"Ann","name":"Nick"})") << "Nick"
-                                              << qint64(0) << false;
+        QTest::newRow("first only uses name")
+            << QByteArray(R"({"first_name":"Ann","name":"Nick"})") << "Nick" << qint64(0) << false;
         QTest::newRow("first only, no name") << QByteArray(R"({"first_name":"Ann"})") << "" << qint64(0) << false;
         QTest::newRow("big userid") << QByteArray(R"({"userid":8589934597,"flag":true})") << "" << qint64(8589934597LL)
                                     << true;
@@ -122,7 +129,8 @@ private slots:
         CLogicLogin logic;
         CJson json(R"({"code":"20000","data":{"userid":7,"email":"a@b.c","token":"t","token_secret":"s"}})");
         logic.DealLoginResult(json.p);
-        QCOMPARE(g_log, QStringList({"AppConfig kind 0", "ADSInfo", "IUIMain::SetPage(1) kind 1", "OnLoginSuccess() kind 1"}));
+        QCOMPARE(g_log,
+                 QStringList({"AppConfig kind 0", "ADSInfo", "IUIMain::SetPage(1) kind 1", "OnLoginSuccess() kind 1"}));
         const STRU_USER_INFO info = CQZUserInfoMgr::GetInstance()->GetUserInfo();
         QCOMPARE(info.userid, qint64(7));
         QCOMPARE(QString::fromStdWString(info.token), QString("t"));
@@ -134,7 +142,8 @@ private slots:
         QTest::newRow("wrong password") << QByteArray(R"({"code":"20261"})") << "Invalid user id or password";
         QTest::newRow("unlisted code") << QByteArray(R"({"code":"20255","data":{}})") << "Login Fail(20255)";
         QTest::newRow("no data") << QByteArray(R"({"code":"20000"})") << "json invalid, data==NULL";
-        QTest::newRow("data not an object") << QByteArray(R"({"code":"20000","data":[]})") << "json invalid, data==NULL";
+        QTest::newRow("data not an object")
+            << QByteArray(R"({"code":"20000","data":[]})") << "json invalid, data==NULL";
     }
     void loginFailures() {
         QFETCH(QByteArray, reply);
@@ -157,7 +166,8 @@ private slots:
         CJson json(R"({"code":"20000","data":{"userid":7}})");
         logic.DealLoginResult(json.p);
         g_log.clear();
-        for (const char* szKey : {DEF_QZHTTP_REQUEST_URL_quzengetconfigIsDogFood, DEF_QZHTTP_REQUEST_URL_quzenGetADSInfo}) {
+        for (const char* szKey :
+             {DEF_QZHTTP_REQUEST_URL_quzengetconfigIsDogFood, DEF_QZHTTP_REQUEST_URL_quzenGetADSInfo}) {
             logic.DealHttpReplayJsonError(QString(), szKey, 99, STRU_HTTP_REQUEST_CONTEXT());
         }
         QVERIFY(g_log.isEmpty());
@@ -191,11 +201,13 @@ private slots:
     void tokenReplies_data() {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QString>("call");
-        QTest::newRow("ok") << QByteArray(R"({"code":"20000","data":{"token":"abc"}})") << "OnQRCodeResult(1,abc,image)";
+        QTest::newRow("ok") << QByteArray(R"({"code":"20000","data":{"token":"abc"}})")
+                            << "OnQRCodeResult(1,abc,image)";
         QTest::newRow("code") << QByteArray(R"({"code":"20001","data":{"token":"abc"}})") << "OnQRCodeResult(0,,null)";
         QTest::newRow("no data") << QByteArray(R"({"code":"20000"})") << "OnQRCodeResult(0,,null)";
         QTest::newRow("no token") << QByteArray(R"({"code":"20000","data":{}})") << "OnQRCodeResult(0,,null)";
-        QTest::newRow("empty token") << QByteArray(R"({"code":"20000","data":{"token":""}})") << "OnQRCodeResult(0,,null)";
+        QTest::newRow("empty token") << QByteArray(R"({"code":"20000","data":{"token":""}})")
+                                     << "OnQRCodeResult(0,,null)";
     }
     void tokenReplies() {
         QFETCH(QByteArray, reply);
@@ -220,17 +232,23 @@ private slots:
                                   << QStringList({"SetQRCodeCheckDelay(-1)"}) << 0;
         QTest::newRow("confirmed without user") << QByteArray(R"({"code":"20000","data":{"check_after":0}})")
                                                 << QStringList({"SetQRCodeCheckDelay(0)"}) << 0;
-        const QStringList signedIn{"AppConfig kind 0", "ADSInfo", "IUIMain::SetPage(1) kind %1", "OnLoginSuccess() kind %1"};
+        const QStringList signedIn{"AppConfig kind 0", "ADSInfo", "IUIMain::SetPage(1) kind %1",
+                                   "OnLoginSuccess() kind %1"};
         QTest::newRow("own account") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5}})")
                                      << signedIn << 1;
-        QTest::newRow("authType 7") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"auth":{"authType":7}}})")
-                                    << signedIn << 1;
-        QTest::newRow("partner") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"auth":{"authType":1,"authCode":"123","accessToken":"at","otherKey":"mk","authName":"Nick","authImg":"https:\/\/i/p.png"}}})")
-                                 << signedIn << 2;
-        QTest::newRow("facebook") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"auth":{"authType":9,"authCode":"123","accessToken":"fb","expiresIn":"3600","authName":"Nick","authImg":"https:\/\/i/p.png"}}})")
-                                  << signedIn << 3;
-        QTest::newRow("auth not an object") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"auth":[1]}})")
-                                            << signedIn << 1;
+        QTest::newRow("authType 7")
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"auth":{"authType":7}}})") << signedIn
+            << 1;
+        QTest::newRow("partner")
+            << QByteArray(
+                   R"({"code":"20000","data":{"check_after":0,"userid":5,"auth":{"authType":1,"authCode":"123","accessToken":"at","otherKey":"mk","authName":"Nick","authImg":"https:\/\/i/p.png"}}})")
+            << signedIn << 2;
+        QTest::newRow("facebook")
+            << QByteArray(
+                   R"({"code":"20000","data":{"check_after":0,"userid":5,"auth":{"authType":9,"authCode":"123","accessToken":"fb","expiresIn":"3600","authName":"Nick","authImg":"https:\/\/i/p.png"}}})")
+            << signedIn << 3;
+        QTest::newRow("auth not an object")
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"auth":[1]}})") << signedIn << 1;
     }
     void checkReplies() {
         QFETCH(QByteArray, reply);
@@ -246,17 +264,21 @@ private slots:
         QCOMPARE(g_log, calls);
         QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), kind);
         if (kind == enum_account_type_morrow) {
-            QCOMPARE(QString::fromStdWString(CQZUserInfoMgr::GetInstance()->GetMWOAuthToken().access_token), QString("at"));
+            QCOMPARE(QString::fromStdWString(CQZUserInfoMgr::GetInstance()->GetMWOAuthToken().access_token),
+                     QString("at"));
             QCOMPARE(QString::fromStdWString(CQZUserInfoMgr::GetInstance()->GetMWOAuthToken().mac_key), QString("mk"));
             QCOMPARE(CQZUserInfoMgr::GetInstance()->GetThirdPartyAuthInfo().userId, qint64(123));
-            QCOMPARE(QString::fromStdWString(CQZUserInfoMgr::GetInstance()->GetUserInfo().img), QString("https://i/p.png"));
+            QCOMPARE(QString::fromStdWString(CQZUserInfoMgr::GetInstance()->GetUserInfo().img),
+                     QString("https://i/p.png"));
         } else if (kind == enum_account_type_facebook) {
             const STRU_QZLOGIC_FACEBOOK_USER_PROFILE profile = CQZUserInfoMgr::GetInstance()->GetFacebookUserInfo();
             QCOMPARE(QString::fromStdWString(profile.id), QString("123"));
             QCOMPARE(QString::fromStdWString(profile.name), QString("Nick"));
             QCOMPARE(QString::fromStdWString(profile.picture), QString("https://i/p.png"));
-            QCOMPARE(QString::fromStdWString(CQZUserInfoMgr::GetInstance()->GetFacebookToken().access_token), QString("fb"));
-            QCOMPARE(QString::fromStdWString(CQZUserInfoMgr::GetInstance()->GetFacebookToken().expires_in), QString("3600"));
+            QCOMPARE(QString::fromStdWString(CQZUserInfoMgr::GetInstance()->GetFacebookToken().access_token),
+                     QString("fb"));
+            QCOMPARE(QString::fromStdWString(CQZUserInfoMgr::GetInstance()->GetFacebookToken().expires_in),
+                     QString("3600"));
         }
         if (kind != 0) {
             QCOMPARE(CQZUserInfoMgr::GetInstance()->GetUserInfo().userid, qint64(5));
@@ -276,29 +298,58 @@ private slots:
         QTest::addColumn<QString>("img");
 
         QTest::newRow("other code") << QByteArray(R"({"code":"50000","data":{"check_after":0,"userid":5}})") << false
-                                    << 0 << 0 << qint64(0) << "" << "" << "";
+                                    << 0 << 0 << qint64(0) << ""
+                                    << ""
+                                    << "";
         QTest::newRow("code missing") << QByteArray(R"({"data":{"check_after":3}})") << false << 0 << 0 << qint64(0)
-                                      << "" << "" << "";
-        QTest::newRow("data missing") << QByteArray(R"({"code":"20000"})") << false << 0 << 0 << qint64(0) << "" << ""
+                                      << ""
+                                      << ""
+                                      << "";
+        QTest::newRow("data missing") << QByteArray(R"({"code":"20000"})") << false << 0 << 0 << qint64(0) << ""
+                                      << ""
                                       << "";
         QTest::newRow("data an array") << QByteArray(R"({"code":"20000","data":[{"check_after":3}]})") << false << 0
-                                       << 0 << qint64(0) << "" << "" << "";
-        QTest::newRow("check_after a string") << QByteArray(R"({"code":"20000","data":{"check_after":"3"}})") << false
-                                              << 0 << 0 << qint64(0) << "" << "" << "";
+                                       << 0 << qint64(0) << ""
+                                       << ""
+                                       << "";
+        QTest::newRow("check_after a string")
+            << QByteArray(R"({"code":"20000","data":{"check_after":"3"}})") << false << 0 << 0 << qint64(0) << ""
+            << ""
+            << "";
         QTest::newRow("expired, data ignored") << QByteArray(R"({"code":"20219","data":{"check_after":9,"userid":5}})")
-                                               << true << 0 << 0 << qint64(0) << "" << "" << "";
+                                               << true << 0 << 0 << qint64(0) << ""
+                                               << ""
+                                               << "";
         QTest::newRow("waiting") << QByteArray(R"({"code":"20000","data":{"check_after":4,"userid":5}})") << true << 0
-                                 << 4 << qint64(0) << "" << "" << "";
+                                 << 4 << qint64(0) << ""
+                                 << ""
+                                 << "";
         QTest::newRow("userid a string") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":"5"}})")
-                                         << true << 0 << 0 << qint64(0) << "" << "" << "";
-        QTest::newRow("own account") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"img":"https:\/\/i\/own.png"}})")
-                                     << true << 1 << 0 << qint64(5) << "" << "" << "https://i/own.png";
-        QTest::newRow("auth without type") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"auth":{"accessToken":"at"}}})")
-                                           << true << 1 << 0 << qint64(5) << "at" << "" << "";
-        QTest::newRow("partner picture wins") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":7,"img":"https:\/\/i\/own.png","auth":{"authType":1,"authCode":"123","accessToken":"at","authName":"Nick","authImg":"https:\/\/i\/p.png"}}})")
-                                              << true << 2 << 0 << qint64(7) << "at" << "Nick" << "https://i/p.png";
-        QTest::newRow("facebook") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":8,"auth":{"authType":9,"authCode":"42","accessToken":"fb","authName":"Fay"}}})")
-                                  << true << 3 << 0 << qint64(8) << "fb" << "Fay" << "";
+                                         << true << 0 << 0 << qint64(0) << ""
+                                         << ""
+                                         << "";
+        QTest::newRow("own account")
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"img":"https:\/\/i\/own.png"}})")
+            << true << 1 << 0 << qint64(5) << ""
+            << ""
+            << "https://i/own.png";
+        QTest::newRow("auth without type")
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"auth":{"accessToken":"at"}}})") << true
+            << 1 << 0 << qint64(5) << "at"
+            << ""
+            << "";
+        QTest::newRow("partner picture wins")
+            << QByteArray(
+                   R"({"code":"20000","data":{"check_after":0,"userid":7,"img":"https:\/\/i\/own.png","auth":{"authType":1,"authCode":"123","accessToken":"at","authName":"Nick","authImg":"https:\/\/i\/p.png"}}})")
+            << true << 2 << 0 << qint64(7) << "at"
+            << "Nick"
+            << "https://i/p.png";
+        QTest::newRow("facebook")
+            << QByteArray(
+                   R"({"code":"20000","data":{"check_after":0,"userid":8,"auth":{"authType":9,"authCode":"42","accessToken":"fb","authName":"Fay"}}})")
+            << true << 3 << 0 << qint64(8) << "fb"
+            << "Fay"
+            << "";
     }
     void parseCheckReply() {
         QFETCH(QByteArray, reply);
@@ -369,7 +420,8 @@ private slots:
 
     void tokenTransportFailureShowsLoadFail() {
         CLogicLogin logic;
-        logic.DealHttpReplayJsonError(QString(), DEF_QZHTTP_REQUEST_URL_QuZenGetQRCodeToken, 99, STRU_HTTP_REQUEST_CONTEXT());
+        logic.DealHttpReplayJsonError(QString(), DEF_QZHTTP_REQUEST_URL_QuZenGetQRCodeToken, 99,
+                                      STRU_HTTP_REQUEST_CONTEXT());
         QCOMPARE(g_log, QStringList({"OnQRCodeResult(0,,null)"}));
     }
 
@@ -387,9 +439,10 @@ private slots:
                                          << "Get RwProfile Fail,data==NULL";
         QTest::newRow("facebook error object")
             << DEF_QZHTTP_REQUEST_URL_FaceBookGetUserInfo
-            << QByteArray(R"({"error":{"message":"Invalid OAuth access token.","code":190}})") << "Get Info Fail, no id";
-        QTest::newRow("facebook no name") << DEF_QZHTTP_REQUEST_URL_FaceBookGetUserInfo
-                                          << QByteArray(R"({"id":"42"})") << "Get Info Fail, no name";
+            << QByteArray(R"({"error":{"message":"Invalid OAuth access token.","code":190}})")
+            << "Get Info Fail, no id";
+        QTest::newRow("facebook no name")
+            << DEF_QZHTTP_REQUEST_URL_FaceBookGetUserInfo << QByteArray(R"({"id":"42"})") << "Get Info Fail, no name";
     }
     void profileFailures() {
         QFETCH(QString, key);
@@ -438,9 +491,9 @@ private slots:
         QTest::newRow("signed in") << QByteArray(R"({"code":"20000","data":{"userid":9,"token":"t"}})")
                                    << QStringList{"AppConfig kind 0", "ADSInfo", "IUIMain::SetPage(1) kind 3",
                                                   "OnLoginSuccess() kind 3"};
-        QTest::newRow("unknown identity") << QByteArray(R"({"code":"20253"})")
-                                          << QStringList{"ShowLoginError(Invalid user id or password)",
-                                                         "IUILogin::SetPage(0)"};
+        QTest::newRow("unknown identity")
+            << QByteArray(R"({"code":"20253"})")
+            << QStringList{"ShowLoginError(Invalid user id or password)", "IUILogin::SetPage(0)"};
         QTest::newRow("no data") << QByteArray(R"({"code":"20000"})")
                                  << QStringList{"ShowLoginError(json invalid data==NULL)", "IUILogin::SetPage(0)"};
     }
@@ -450,7 +503,8 @@ private slots:
         CLogicLogin logic;
         logic.SendHttpFaceBookGetUserInfo();
         CJson json(reply.constData());
-        logic.DealHttpReplayJson(QString(), DEF_QZHTTP_REQUEST_URL_quzenoauthlogin, json.p, STRU_HTTP_REQUEST_CONTEXT());
+        logic.DealHttpReplayJson(QString(), DEF_QZHTTP_REQUEST_URL_quzenoauthlogin, json.p,
+                                 STRU_HTTP_REQUEST_CONTEXT());
         QCOMPARE(g_log, log);
         QCOMPARE(logic.GetLoginType(), int(enum_account_type_facebook));
     }

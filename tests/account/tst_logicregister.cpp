@@ -99,25 +99,44 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("defaultText");
         QTest::addColumn<QString>("text");
-        QTest::newRow("success keeps the default") << 20000 << "Sign up Fail" << "Sign up Fail";
-        QTest::newRow("success with an empty default") << 20000 << "" << "";
-        QTest::newRow("unknown code") << 12345 << "Sign up Fail" << "Sign up Fail";
-        QTest::newRow("20251") << 20251 << "x" << "account format incorrect";
-        QTest::newRow("20252") << 20252 << "x" << "account invalid";
-        QTest::newRow("20253") << 20253 << "x" << "Account not exist";
-        QTest::newRow("20254") << 20254 << "x" << "The email has been registered";
-        QTest::newRow("20260") << 20260 << "x" << "Incorrect password";
-        QTest::newRow("20261") << 20261 << "x" << "Incorrect password";
-        QTest::newRow("20262") << 20262 << "x" << "Incorrect password";
-        QTest::newRow("40110") << 40110 << "x" << "Account not activated";
-        QTest::newRow("40111") << 40111 << "x" << "Invalid validation code";
-        QTest::newRow("40112") << 40112 << "x" << "Invalid validation code";
-        QTest::newRow("40120 whatever the default") << 40120 << "Reset Password Fail" << "Invalid validation code";
-        QTest::newRow("40113") << 40113 << "x" << "Verification code send fail";
-        QTest::newRow("41501") << 41501 << "x" << "SMS Send too frequently";
-        QTest::newRow("41502") << 41502 << "x" << "SMS Send Fail";
-        QTest::newRow("50107") << 50107 << "x" << "Email already binded";
-        QTest::newRow("a neighbour of a known code") << 20255 << "Reset Password Fail" << "Reset Password Fail";
+        QTest::newRow("success keeps the default") << 20000 << "Sign up Fail"
+                                                   << "Sign up Fail";
+        QTest::newRow("success with an empty default") << 20000 << ""
+                                                       << "";
+        QTest::newRow("unknown code") << 12345 << "Sign up Fail"
+                                      << "Sign up Fail";
+        QTest::newRow("20251") << 20251 << "x"
+                               << "account format incorrect";
+        QTest::newRow("20252") << 20252 << "x"
+                               << "account invalid";
+        QTest::newRow("20253") << 20253 << "x"
+                               << "Account not exist";
+        QTest::newRow("20254") << 20254 << "x"
+                               << "The email has been registered";
+        QTest::newRow("20260") << 20260 << "x"
+                               << "Incorrect password";
+        QTest::newRow("20261") << 20261 << "x"
+                               << "Incorrect password";
+        QTest::newRow("20262") << 20262 << "x"
+                               << "Incorrect password";
+        QTest::newRow("40110") << 40110 << "x"
+                               << "Account not activated";
+        QTest::newRow("40111") << 40111 << "x"
+                               << "Invalid validation code";
+        QTest::newRow("40112") << 40112 << "x"
+                               << "Invalid validation code";
+        QTest::newRow("40120 whatever the default") << 40120 << "Reset Password Fail"
+                                                    << "Invalid validation code";
+        QTest::newRow("40113") << 40113 << "x"
+                               << "Verification code send fail";
+        QTest::newRow("41501") << 41501 << "x"
+                               << "SMS Send too frequently";
+        QTest::newRow("41502") << 41502 << "x"
+                               << "SMS Send Fail";
+        QTest::newRow("50107") << 50107 << "x"
+                               << "Email already binded";
+        QTest::newRow("a neighbour of a known code") << 20255 << "Reset Password Fail"
+                                                     << "Reset Password Fail";
     }
     void errorText() {
         QFETCH(int, code);
@@ -133,16 +152,17 @@ private slots:
         const QString password = "a+B/c=1 d";
         const QString digest = globalHashPassword(password);
         QTest::newRow("register") << "/us/v4/users/register"
-                                  << QString("seq=1&name=%1&account=%2&password=%3&mobile=&img=&language=en-US"
-                                             "&client_code=12%2034")
+                                  << QString(
+                                         "seq=1&name=%1&account=%2&password=%3&mobile=&img=&language=en-US"
+                                         "&client_code=12%2034")
                                          .arg(Encoded("Jo Ann+"), Encoded("jo+ann@x.test"), Encoded(digest));
         QTest::newRow("resend") << "/us/v4/users/resend_activation_code"
                                 << QString("seq=1&email=%1&password=%2").arg(Encoded("jo+ann@x.test"), Encoded(digest));
         QTest::newRow("request reset") << "/us/v4/users/request_reset_pwd"
                                        << QString("seq=1&account=%1&client_code=12%2034").arg(Encoded("jo+ann@x.test"));
-        QTest::newRow("reset") << "/us/v4/users/reset_pwd"
-                               << QString("seq=1&account=%1&password=%2&email_code=007").arg(Encoded("jo+ann@x.test"),
-                                                                                            Encoded(digest));
+        QTest::newRow("reset")
+            << "/us/v4/users/reset_pwd"
+            << QString("seq=1&account=%1&password=%2&email_code=007").arg(Encoded("jo+ann@x.test"), Encoded(digest));
     }
     void putAddresses() {
         QFETCH(QString, path);
@@ -215,12 +235,12 @@ private slots:
         QTest::addColumn<int>("code");
         for (const char* path : {"/us/v4/users/register", "/us/v4/users/request_reset_pwd", "/us/v4/users/reset_pwd"}) {
             const QString name = QString(path).section('/', -1);
-            QTest::newRow(qPrintable(name + " 20000")) << path << QJsonObject{{"json", QJsonObject{{"code", "20000"}}}}
-                                                       << true << 20000;
-            QTest::newRow(qPrintable(name + " 40120")) << path << QJsonObject{{"json", QJsonObject{{"code", "40120"}}}}
-                                                       << true << 40120;
-            QTest::newRow(qPrintable(name + " numeric code")) << path << QJsonObject{{"json", QJsonObject{{"code", 20000}}}}
-                                                              << false << 0;
+            QTest::newRow(qPrintable(name + " 20000"))
+                << path << QJsonObject{{"json", QJsonObject{{"code", "20000"}}}} << true << 20000;
+            QTest::newRow(qPrintable(name + " 40120"))
+                << path << QJsonObject{{"json", QJsonObject{{"code", "40120"}}}} << true << 40120;
+            QTest::newRow(qPrintable(name + " numeric code"))
+                << path << QJsonObject{{"json", QJsonObject{{"code", 20000}}}} << false << 0;
             QTest::newRow(qPrintable(name + " code not a number"))
                 << path << QJsonObject{{"json", QJsonObject{{"code", "ok"}}}} << true << 0;
             QTest::newRow(qPrintable(name + " transport failure")) << path << QJsonObject{{"drop", true}} << false << 0;

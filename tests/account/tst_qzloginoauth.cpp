@@ -15,8 +15,8 @@
 #include "FakeBrowserEngine.h"
 #include "FakeInterfaceMgr.h"
 #include "QZLoginOAuth.h"
-#include "RecordingLogicLogin.h"
 #include "QZRecordingDoubles.h"
+#include "RecordingLogicLogin.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
@@ -85,9 +85,10 @@ private slots:
     }
 
     void parseMorrowToken() {
-        CQZLoginOAuth::ParseMorrowToken("scope=user%20devices&access_token=first&token_type=mac&mac_key=mk%2Fa%2B1%3D"
-                                        "&mac_algorithm=hmac-sha-1&expires_in=60&Access_token=x&unknown=1"
-                                        "&access_token=rw%2BDemo%2F7c%3D%3D");
+        CQZLoginOAuth::ParseMorrowToken(
+            "scope=user%20devices&access_token=first&token_type=mac&mac_key=mk%2Fa%2B1%3D"
+            "&mac_algorithm=hmac-sha-1&expires_in=60&Access_token=x&unknown=1"
+            "&access_token=rw%2BDemo%2F7c%3D%3D");
         const STRU_WQ_OAUTH_TOKEN token = CQZUserInfoMgr::GetInstance()->GetMWOAuthToken();
         QCOMPARE(QString::fromStdWString(token.access_token), QString("rw+Demo/7c=="));
         QCOMPARE(QString::fromStdWString(token.token_type), QString("mac"));
@@ -112,14 +113,15 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("title");
         QTest::newRow("partner") << DEF_OAUTH_PROVIDER_WQ
-                                 << Config("Hosts/PartnerAccount") + "/oauth2/authorize?client_id=" +
-                                        Config("Hosts/PartnerClientId") + "&redirect_uri=" + RedirectAddress() +
-                                        "&response_type=token&state="
+                                 << Config("Hosts/PartnerAccount") +
+                                        "/oauth2/authorize?client_id=" + Config("Hosts/PartnerClientId") +
+                                        "&redirect_uri=" + RedirectAddress() + "&response_type=token&state="
                                  << "Login with RW account";
         QTest::newRow("facebook") << DEF_OAUTH_PROVIDER_FACEBOOK
-                                  << Config("Hosts/FacebookOAuth") + "/oauth/authorize?client_id=" +
-                                         Config("Hosts/FacebookClientId") + "&redirect_uri=" +
-                                         Config("Hosts/FacebookRedirect") + "/facebook/redirect&response_type=token&state="
+                                  << Config("Hosts/FacebookOAuth") +
+                                         "/oauth/authorize?client_id=" + Config("Hosts/FacebookClientId") +
+                                         "&redirect_uri=" + Config("Hosts/FacebookRedirect") +
+                                         "/facebook/redirect&response_type=token&state="
                                   << "Login with Facebook account";
     }
     void authorizeAddress() {
@@ -177,8 +179,8 @@ private slots:
     void redirectTakenOnce() {
         CQZLoginOAuth dialog(DEF_OAUTH_PROVIDER_WQ, nullptr);
         dialog.show();
-        const QString address = RedirectAddress() + "?from=provider#access_token=rw%2BDemo%3D&mac_key=k&state=" +
-                                dialog.GetState();
+        const QString address =
+            RedirectAddress() + "?from=provider#access_token=rw%2BDemo%3D&mac_key=k&state=" + dialog.GetState();
         dialog.slot_cefAddressChanged(address);
         dialog.slot_cefAddressChanged(address);
         QCOMPARE(m_uiLogin.Calls(), QStringList{"IUILogin::SetPage(1)"});
@@ -194,10 +196,11 @@ private slots:
     void facebookHandsToItsProfile() {
         CQZLoginOAuth dialog(DEF_OAUTH_PROVIDER_FACEBOOK, nullptr);
         dialog.show();
-        dialog.slot_cefAddressChanged(Config("Hosts/FacebookRedirect") + "/facebook/redirect#access_token=fb&state=" +
-                                      dialog.GetState());
+        dialog.slot_cefAddressChanged(Config("Hosts/FacebookRedirect") +
+                                      "/facebook/redirect#access_token=fb&state=" + dialog.GetState());
         QTRY_COMPARE(m_logic.m_listCalls, QStringList{"FaceBookGetUserInfo()"});
-        QCOMPARE(QString::fromStdWString(CQZUserInfoMgr::GetInstance()->GetFacebookToken().access_token), QString("fb"));
+        QCOMPARE(QString::fromStdWString(CQZUserInfoMgr::GetInstance()->GetFacebookToken().access_token),
+                 QString("fb"));
     }
 
     void redirectRefused_data() {

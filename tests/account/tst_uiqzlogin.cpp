@@ -63,13 +63,20 @@ private slots:
     void masking_data() {
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("abcde") << "abcde@x.com" << "ab********de@x.com";
-        QTest::newRow("abc") << "abc@x.com" << "ab********c@x.com";
-        QTest::newRow("ab") << "ab@x.com" << "ab********@x.com";
-        QTest::newRow("a") << "a@x.com" << "a********@x.com";
-        QTest::newRow("empty local part") << "@x.com" << "********@x.com";
-        QTest::newRow("no at sign") << "abcdef" << "ab********ef";
-        QTest::newRow("two at signs") << "abcdef@x@y" << "ab********ef@x@y";
+        QTest::newRow("abcde") << "abcde@x.com"
+                               << "ab********de@x.com";
+        QTest::newRow("abc") << "abc@x.com"
+                             << "ab********c@x.com";
+        QTest::newRow("ab") << "ab@x.com"
+                            << "ab********@x.com";
+        QTest::newRow("a") << "a@x.com"
+                           << "a********@x.com";
+        QTest::newRow("empty local part") << "@x.com"
+                                          << "********@x.com";
+        QTest::newRow("no at sign") << "abcdef"
+                                    << "ab********ef";
+        QTest::newRow("two at signs") << "abcdef@x@y"
+                                      << "ab********ef@x@y";
     }
     void masking() {
         QFETCH(QString, account);
@@ -87,8 +94,8 @@ private slots:
         QVERIFY(pRegister);
         QVERIFY(pForgot);
         QCOMPARE(pRegister, static_cast<IUIRegister*>(m_pPage->findChild<CUIQZRegister*>("widget_registerMain")));
-        QCOMPARE(pForgot,
-                 static_cast<IUIForgotPassword*>(m_pPage->findChild<CUIQZForgotPassword*>("widget_forgotPasswordMain")));
+        QCOMPARE(pForgot, static_cast<IUIForgotPassword*>(
+                              m_pPage->findChild<CUIQZForgotPassword*>("widget_forgotPasswordMain")));
         QCOMPARE(m_pPage->GetInterface(DEF_QZ_INTERFACE_ID_UIREGISTER), pRegister);
         QCOMPARE(m_pPage->findChildren<CUIQZRegister*>().size(), 1);
         QCOMPARE(m_pPage->GetInterface(DEF_QZ_INTERFACE_ID_LOGICLOGIN), nullptr);
@@ -98,9 +105,15 @@ private slots:
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("error");
-        QTest::newRow("both empty") << "" << "" << "Must fill in the username";
-        QTest::newRow("no account") << "" << "pw" << "Must fill in the username";
-        QTest::newRow("no password") << "a@b.com" << "" << "Must fill in the password";
+        QTest::newRow("both empty") << ""
+                                    << ""
+                                    << "Must fill in the username";
+        QTest::newRow("no account") << ""
+                                    << "pw"
+                                    << "Must fill in the username";
+        QTest::newRow("no password") << "a@b.com"
+                                     << ""
+                                     << "Must fill in the password";
     }
     void emptyFields() {
         QFETCH(QString, account);
@@ -121,7 +134,7 @@ private slots:
         m_pPage->ShowLoginError("first");
         QTest::qWait(600);
         m_pPage->ShowLoginError("second");  // restarts the time
-        QTest::qWait(600);  // past the first message's end
+        QTest::qWait(600);                  // past the first message's end
         QVERIFY(ErrorShown());
         QCOMPARE(ErrorText(), QString("second"));
         QTRY_VERIFY_WITH_TIMEOUT(!ErrorShown(), 3000);

@@ -111,29 +111,67 @@ private slots:
         QTest::addColumn<QString>("focus");
         const QString ok = "Abcdef12";
         const QString name40 = QString(40, 'n');
-        QTest::newRow("1 no e-mail") << "  " << "n" << ok << ok << "1" << "Enter email" << "lineEdit_email";
-        QTest::newRow("2 bad e-mail") << "a@b" << "n" << ok << ok << "1" << "Incorrect account format" << "lineEdit_email";
-        QTest::newRow("3 no name") << "a@b.test" << " " << ok << ok << "1" << "Enter username" << "lineEdit_nickname";
+        QTest::newRow("1 no e-mail") << "  "
+                                     << "n" << ok << ok << "1"
+                                     << "Enter email"
+                                     << "lineEdit_email";
+        QTest::newRow("2 bad e-mail") << "a@b"
+                                      << "n" << ok << ok << "1"
+                                      << "Incorrect account format"
+                                      << "lineEdit_email";
+        QTest::newRow("3 no name") << "a@b.test"
+                                   << " " << ok << ok << "1"
+                                   << "Enter username"
+                                   << "lineEdit_nickname";
         QTest::newRow("4 name of 41") << "a@b.test" << name40 + "n" << ok << ok << "1"
-                                      << "Username can not more than 40" << "lineEdit_nickname";
-        QTest::newRow("5 no password") << "a@b.test" << "n" << "" << ok << "1" << "Enter password" << "lineEdit_password";
-        QTest::newRow("6 password of 7") << "a@b.test" << "n" << "Abcde12" << ok << "1"
-                                         << "Incorrect password format(length between 8-16)" << "lineEdit_password";
-        QTest::newRow("6 password of 17") << "a@b.test" << "n" << "Abcdefgh123456789" << ok << "1"
-                                          << "Incorrect password format(length between 8-16)" << "lineEdit_password";
-        QTest::newRow("6 before the class check") << "a@b.test" << "n" << "aaaaaaa" << ok << "1"
+                                      << "Username can not more than 40"
+                                      << "lineEdit_nickname";
+        QTest::newRow("5 no password") << "a@b.test"
+                                       << "n"
+                                       << "" << ok << "1"
+                                       << "Enter password"
+                                       << "lineEdit_password";
+        QTest::newRow("6 password of 7") << "a@b.test"
+                                         << "n"
+                                         << "Abcde12" << ok << "1"
+                                         << "Incorrect password format(length between 8-16)"
+                                         << "lineEdit_password";
+        QTest::newRow("6 password of 17") << "a@b.test"
+                                          << "n"
+                                          << "Abcdefgh123456789" << ok << "1"
+                                          << "Incorrect password format(length between 8-16)"
+                                          << "lineEdit_password";
+        QTest::newRow("6 before the class check") << "a@b.test"
+                                                  << "n"
+                                                  << "aaaaaaa" << ok << "1"
                                                   << "Incorrect password format(length between 8-16)"
                                                   << "lineEdit_password";
-        QTest::newRow("7 two classes") << "a@b.test" << "n" << "abcdefgh12" << ok << "1" << "Incorrect password format"
+        QTest::newRow("7 two classes") << "a@b.test"
+                                       << "n"
+                                       << "abcdefgh12" << ok << "1"
+                                       << "Incorrect password format"
                                        << "lineEdit_password";
-        QTest::newRow("8 no confirmation") << "a@b.test" << "n" << ok << "" << "1" << "Confirm new password"
+        QTest::newRow("8 no confirmation") << "a@b.test"
+                                           << "n" << ok << ""
+                                           << "1"
+                                           << "Confirm new password"
                                            << "lineEdit_passwordAgain";
-        QTest::newRow("9 mismatch") << "a@b.test" << "n" << ok << "Abcdef13" << "1" << "Passwords do not match"
+        QTest::newRow("9 mismatch") << "a@b.test"
+                                    << "n" << ok << "Abcdef13"
+                                    << "1"
+                                    << "Passwords do not match"
                                     << "lineEdit_passwordAgain";
-        QTest::newRow("10 no code") << "a@b.test" << "n" << ok << ok << "" << "Enter verification code"
+        QTest::newRow("10 no code") << "a@b.test"
+                                    << "n" << ok << ok << ""
+                                    << "Enter verification code"
                                     << "lineEdit_clientcode";
-        QTest::newRow("name of 40 passes") << "a@b.test" << name40 << ok << ok << "1" << "" << "";
-        QTest::newRow("long TLD passes") << " a+b@mail.online " << "n" << ok << ok << "1" << "" << "";
+        QTest::newRow("name of 40 passes") << "a@b.test" << name40 << ok << ok << "1"
+                                           << ""
+                                           << "";
+        QTest::newRow("long TLD passes") << " a+b@mail.online "
+                                         << "n" << ok << ok << "1"
+                                         << ""
+                                         << "";
     }
     void registerChecks() {
         QFETCH(QString, email);
@@ -301,10 +339,14 @@ private slots:
             const QString sheet = R<QWidget>(szDot)->styleSheet();
             return sheet.mid(sheet.lastIndexOf('/') + 1, 1).toInt();
         };
-        QCOMPARE((QList<int>{image("widget_load1"), image("widget_load2"), image("widget_load3")}), (QList<int>{1, 2, 3}));
-        QTRY_COMPARE((QList<int>{image("widget_load1"), image("widget_load2"), image("widget_load3")}), (QList<int>{2, 1, 3}));
-        QTRY_COMPARE((QList<int>{image("widget_load1"), image("widget_load2"), image("widget_load3")}), (QList<int>{3, 2, 1}));
-        QTRY_COMPARE((QList<int>{image("widget_load1"), image("widget_load2"), image("widget_load3")}), (QList<int>{1, 3, 2}));
+        QCOMPARE((QList<int>{image("widget_load1"), image("widget_load2"), image("widget_load3")}),
+                 (QList<int>{1, 2, 3}));
+        QTRY_COMPARE((QList<int>{image("widget_load1"), image("widget_load2"), image("widget_load3")}),
+                     (QList<int>{2, 1, 3}));
+        QTRY_COMPARE((QList<int>{image("widget_load1"), image("widget_load2"), image("widget_load3")}),
+                     (QList<int>{3, 2, 1}));
+        QTRY_COMPARE((QList<int>{image("widget_load1"), image("widget_load2"), image("widget_load3")}),
+                     (QList<int>{1, 3, 2}));
     }
 
     void errorLabelTimer() {
@@ -329,10 +371,22 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("no e-mail") << "" << "1" << "Enter email" << "lineEdit_email";
-        QTest::newRow("bad e-mail") << "x@" << "1" << "Incorrect account format" << "lineEdit_email";
-        QTest::newRow("no code") << "a@b.test" << "" << "Enter verification code" << "lineEdit_clientcode";
-        QTest::newRow("passes") << " a@b.test " << " 12" << "" << "";
+        QTest::newRow("no e-mail") << ""
+                                   << "1"
+                                   << "Enter email"
+                                   << "lineEdit_email";
+        QTest::newRow("bad e-mail") << "x@"
+                                    << "1"
+                                    << "Incorrect account format"
+                                    << "lineEdit_email";
+        QTest::newRow("no code") << "a@b.test"
+                                 << ""
+                                 << "Enter verification code"
+                                 << "lineEdit_clientcode";
+        QTest::newRow("passes") << " a@b.test "
+                                << " 12"
+                                << ""
+                                << "";
     }
     void forgotCodeRequestChecks() {
         QFETCH(QString, email);
@@ -361,20 +415,28 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("focus");
         const QString ok = "Abcdef12";
-        QTest::newRow("no code") << " " << ok << ok << "Enter Email Security code" << "lineEdit_securityCode";
-        QTest::newRow("no password") << "1" << "" << ok << "Enter New password" << "lineEdit_securitycode_password";
-        QTest::newRow("7 characters") << "1" << "Abcde12" << ok << "Incorrect password format(length between 8-16)"
-                                      << "lineEdit_securitycode_password";
-        QTest::newRow("17 characters") << "1" << "Abcdefgh123456789" << ok
-                                       << "Incorrect password format(length between 8-16)"
-                                       << "lineEdit_securitycode_password";
-        QTest::newRow("two classes") << "1" << "abcdefgh" << ok << "Incorrect password format"
+        QTest::newRow("no code") << " " << ok << ok << "Enter Email Security code"
+                                 << "lineEdit_securityCode";
+        QTest::newRow("no password") << "1"
+                                     << "" << ok << "Enter New password"
                                      << "lineEdit_securitycode_password";
-        QTest::newRow("no confirmation") << "1" << ok << "" << "Confirm new password"
+        QTest::newRow("7 characters") << "1"
+                                      << "Abcde12" << ok << "Incorrect password format(length between 8-16)"
+                                      << "lineEdit_securitycode_password";
+        QTest::newRow("17 characters") << "1"
+                                       << "Abcdefgh123456789" << ok << "Incorrect password format(length between 8-16)"
+                                       << "lineEdit_securitycode_password";
+        QTest::newRow("two classes") << "1"
+                                     << "abcdefgh" << ok << "Incorrect password format"
+                                     << "lineEdit_securitycode_password";
+        QTest::newRow("no confirmation") << "1" << ok << ""
+                                         << "Confirm new password"
                                          << "lineEdit_lineEdit_securitycode_passwordAgain";
-        QTest::newRow("mismatch") << "1" << ok << "Abcdef1" << "Passwords do not match"
+        QTest::newRow("mismatch") << "1" << ok << "Abcdef1"
+                                  << "Passwords do not match"
                                   << "lineEdit_lineEdit_securitycode_passwordAgain";
-        QTest::newRow("passes") << " 123456 " << ok << ok << "" << "";
+        QTest::newRow("passes") << " 123456 " << ok << ok << ""
+                                << "";
     }
     void forgotResetChecks() {
         QFETCH(QString, securityCode);
@@ -389,8 +451,9 @@ private slots:
         F<QPushButton>("pushButton_inputEmailNext")->click();
         m_pForgot->OnSendCodeResult(true, 20000);
         QCOMPARE(ForgotPage(), QString("page_inputEmailCode"));
-        QCOMPARE(F<QLabel>("label_tipSecurityCode")->text(),
-                 QString("Security code has been sent to your email\na@b.test \nPlease verify the code within 10 minutes"));
+        QCOMPARE(
+            F<QLabel>("label_tipSecurityCode")->text(),
+            QString("Security code has been sent to your email\na@b.test \nPlease verify the code within 10 minutes"));
         m_logic.m_listCalls.clear();
         F<QLineEdit>("lineEdit_securityCode")->setText(securityCode);
         F<QLineEdit>("lineEdit_securitycode_password")->setText(password);

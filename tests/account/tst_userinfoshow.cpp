@@ -44,10 +44,22 @@ private slots:
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("mobile");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("name") << "Ann" << "ann@example.com" << "555" << "Ann";
-        QTest::newRow("email") << "" << "ann@example.com" << "555" << "ann@example.com";
-        QTest::newRow("mobile") << "" << "" << "555" << "555";
-        QTest::newRow("user id") << "" << "" << "" << "7001";
+        QTest::newRow("name") << "Ann"
+                              << "ann@example.com"
+                              << "555"
+                              << "Ann";
+        QTest::newRow("email") << ""
+                               << "ann@example.com"
+                               << "555"
+                               << "ann@example.com";
+        QTest::newRow("mobile") << ""
+                                << ""
+                                << "555"
+                                << "555";
+        QTest::newRow("user id") << ""
+                                 << ""
+                                 << ""
+                                 << "7001";
     }
     void displayName() {
         QFETCH(QString, name);

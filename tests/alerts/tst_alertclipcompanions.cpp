@@ -113,7 +113,7 @@ private slots:
     void stripStateFollowsTheForceRules_data() {
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("force");
-        QTest::addColumn<int>("state");     // the item's state afterwards
+        QTest::addColumn<int>("state");      // the item's state afterwards
         QTest::addColumn<bool>("selected");  // the answer
         QTest::newRow("clip, not forced: unchanged") << "clip" << false << int(enum_alertvideo_state_loading) << false;
         QTest::newRow("clip, forced") << "clip" << true << int(enum_alertvideo_state_downloadfail) << true;
@@ -208,8 +208,10 @@ private slots:
         QTest::addColumn<QSize>("overlay");
         QTest::addColumn<QSize>("cover");
         QTest::addColumn<QRect>("rect");
-        QTest::newRow("wider cover: full width, centred vertically") << QSize(400, 300) << QSize(160, 90) << QRect(0, 37, 400, 225);
-        QTest::newRow("taller cover: full height, centred horizontally") << QSize(400, 300) << QSize(90, 160) << QRect(116, 0, 168, 300);
+        QTest::newRow("wider cover: full width, centred vertically")
+            << QSize(400, 300) << QSize(160, 90) << QRect(0, 37, 400, 225);
+        QTest::newRow("taller cover: full height, centred horizontally")
+            << QSize(400, 300) << QSize(90, 160) << QRect(116, 0, 168, 300);
         QTest::newRow("same ratio") << QSize(320, 180) << QSize(160, 90) << QRect(0, 0, 320, 180);
         QTest::newRow("overlay of zero width: nothing") << QSize(0, 300) << QSize(160, 90) << QRect();
         QTest::newRow("overlay of zero height: nothing") << QSize(300, 0) << QSize(160, 90) << QRect();

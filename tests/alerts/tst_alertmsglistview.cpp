@@ -88,7 +88,8 @@ private slots:
         typeAlertMsgInfo list;
         for (int i = 0; i < 30; ++i) {
             // Row 3 has no picture; row 4 has no password.
-            const QStringList listPictures = i == 3 ? QStringList() : QStringList{QString("https://m/%1a.jpg").arg(i), "https://m/x.jpg"};
+            const QStringList listPictures =
+                i == 3 ? QStringList() : QStringList{QString("https://m/%1a.jpg").arg(i), "https://m/x.jpg"};
             const QStringList listPasswords = i == 4 ? QStringList() : QStringList{QString("pw%1").arg(i), "pwx"};
             list << CAlertListFixture::Alert("CAM1", 1000 - i, 1, listPictures, listPasswords);
         }
@@ -109,7 +110,8 @@ private slots:
         QSet<int> setSeen = rowsInView();
         QVERIFY(setSeen.size() >= 2 && setSeen.size() < 10);
         QTRY_COMPARE(fixture.Calls("LoadAlertVideoImg").size(), setSeen.size());
-        QCOMPARE(fixture.Calls("LoadAlertVideoImg").first(), QString("LoadAlertVideoImg(https://m/0a.jpg,pw0,2000000000,0)"));
+        QCOMPARE(fixture.Calls("LoadAlertVideoImg").first(),
+                 QString("LoadAlertVideoImg(https://m/0a.jpg,pw0,2000000000,0)"));
 
         // Scrolling down asks for the rows that come into view; repainting asks nothing again.
         for (int step = 0; step < 4; ++step) {
@@ -124,7 +126,9 @@ private slots:
         QStringList listExpected;
         for (int i = 0; i < 30; ++i) {
             if (setExpected.contains(i)) {
-                listExpected << QString("LoadAlertVideoImg(https://m/%1a.jpg,%2,2000000000,0)").arg(i).arg(i == 4 ? QString() : QString("pw%1").arg(i));
+                listExpected << QString("LoadAlertVideoImg(https://m/%1a.jpg,%2,2000000000,0)")
+                                    .arg(i)
+                                    .arg(i == 4 ? QString() : QString("pw%1").arg(i));
             }
         }
         QStringList listAsked = fixture.Calls("LoadAlertVideoImg");
@@ -316,8 +320,10 @@ private slots:
         QTest::addColumn<QColor>("side");  // on the left edge beside the texts
         const int enabled = int(QStyle::State_Enabled);
         QTest::newRow("plain") << enabled << QColor(0, 0, 255) << QColor(214, 214, 214);
-        QTest::newRow("hovered") << (enabled | int(QStyle::State_MouseOver)) << QColor(254, 211, 165) << QColor(254, 211, 165);
-        QTest::newRow("selected") << (enabled | int(QStyle::State_Selected)) << QColor(255, 130, 1) << QColor(255, 130, 1);
+        QTest::newRow("hovered") << (enabled | int(QStyle::State_MouseOver)) << QColor(254, 211, 165)
+                                 << QColor(254, 211, 165);
+        QTest::newRow("selected") << (enabled | int(QStyle::State_Selected)) << QColor(255, 130, 1)
+                                  << QColor(255, 130, 1);
         QTest::newRow("selected and hovered") << (enabled | int(QStyle::State_Selected) | int(QStyle::State_MouseOver))
                                               << QColor(255, 130, 1) << QColor(255, 130, 1);
     }

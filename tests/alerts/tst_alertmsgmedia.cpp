@@ -133,22 +133,37 @@ private slots:
         user.token_secret = L"ts-demo-0c9e2b7a51d84f63";
         CQZUserInfoMgr::GetInstance()->SetUserInfo(user);
 
-        const QJsonArray alerts{
-            Alert("png", 100, {{"pictures", QJsonArray{"alert_door.png"}}, {"pic_pwd", kDoorPwd}}),
-            Alert("jpeg", 200, {{"pictures", QJsonArray{"alert_yard.jpg"}}, {"pic_pwd", kYardPwd},
-                                {"clip", "alert_clip.mp4"}, {"video_pwd", kClipPwd}}),
-            Alert("other clip", 250, {{"clip", "alert_clip.mp4"}, {"video_pwd", kYardPwd}}),
-            Alert("wrong password", 300, {{"pictures", QJsonArray{"alert_door.png"}}, {"pic_pwd", kDoorPwd},
-                                          {"clip", "alert_clip.mp4"}, {"video_pwd", kClipPwd},
-                                          {"encrypt_pwd", "Another-Key-0000"}}),
-            Alert("short password", 400, {{"pictures", QJsonArray{"alert_yard.jpg"}}, {"pic_pwd", kShortPwd},
-                                          {"clip", "alert_clip.mp4"}, {"video_pwd", kShortPwd}}),
-            Alert("short body", 500, {{"pictures", QJsonArray{"alert_door.png"}}, {"pic_pwd", kDoorPwd},
-                                      {"clip", "alert_clip.mp4"}, {"video_pwd", kClipPwd}, {"raw_body", "ab"}}),
-            Alert("three pictures", 600, {{"pictures", QJsonArray{"alert_yard.jpg", "alert_door.png", "alert_yard.jpg"}},
-                                          {"pic_pwd", kYardPwd + "," + kDoorPwd + "," + kYardPwd}}),
-            Alert("expired", 700, {{"pictures", QJsonArray{"alert_door.png"}}, {"pic_pwd", kDoorPwd},
-                                   {"expires_at", QDateTime::currentSecsSinceEpoch() - 60}})};
+        const QJsonArray alerts{Alert("png", 100, {{"pictures", QJsonArray{"alert_door.png"}}, {"pic_pwd", kDoorPwd}}),
+                                Alert("jpeg", 200,
+                                      {{"pictures", QJsonArray{"alert_yard.jpg"}},
+                                       {"pic_pwd", kYardPwd},
+                                       {"clip", "alert_clip.mp4"},
+                                       {"video_pwd", kClipPwd}}),
+                                Alert("other clip", 250, {{"clip", "alert_clip.mp4"}, {"video_pwd", kYardPwd}}),
+                                Alert("wrong password", 300,
+                                      {{"pictures", QJsonArray{"alert_door.png"}},
+                                       {"pic_pwd", kDoorPwd},
+                                       {"clip", "alert_clip.mp4"},
+                                       {"video_pwd", kClipPwd},
+                                       {"encrypt_pwd", "Another-Key-0000"}}),
+                                Alert("short password", 400,
+                                      {{"pictures", QJsonArray{"alert_yard.jpg"}},
+                                       {"pic_pwd", kShortPwd},
+                                       {"clip", "alert_clip.mp4"},
+                                       {"video_pwd", kShortPwd}}),
+                                Alert("short body", 500,
+                                      {{"pictures", QJsonArray{"alert_door.png"}},
+                                       {"pic_pwd", kDoorPwd},
+                                       {"clip", "alert_clip.mp4"},
+                                       {"video_pwd", kClipPwd},
+                                       {"raw_body", "ab"}}),
+                                Alert("three pictures", 600,
+                                      {{"pictures", QJsonArray{"alert_yard.jpg", "alert_door.png", "alert_yard.jpg"}},
+                                       {"pic_pwd", kYardPwd + "," + kDoorPwd + "," + kYardPwd}}),
+                                Alert("expired", 700,
+                                      {{"pictures", QJsonArray{"alert_door.png"}},
+                                       {"pic_pwd", kDoorPwd},
+                                       {"expires_at", QDateTime::currentSecsSinceEpoch() - 60}})};
         QVERIFY(m_sim.SetSection("alerts", QJsonObject{{QString::number(kUserId), QJsonObject{{kCamera, alerts}}}}));
 
         m_pHttp = new CLogicAlertMsgHttp;
@@ -158,8 +173,10 @@ private slots:
                 &CLogicAlertMsgDatabase::slot_decodeAlertImage);
         connect(m_pHttp, &CLogicAlertMsgHttp::signal_httpGetAlertVideoResult, m_pDatabase,
                 &CLogicAlertMsgDatabase::slot_decodeAlertVideo);
-        connect(m_pDatabase, &CLogicAlertMsgDatabase::signal_decodeAlertImageResult, &m_relay, &CResultRelay::signal_image);
-        connect(m_pDatabase, &CLogicAlertMsgDatabase::signal_decodeAlertVideoResult, &m_relay, &CResultRelay::signal_video);
+        connect(m_pDatabase, &CLogicAlertMsgDatabase::signal_decodeAlertImageResult, &m_relay,
+                &CResultRelay::signal_image);
+        connect(m_pDatabase, &CLogicAlertMsgDatabase::signal_decodeAlertVideoResult, &m_relay,
+                &CResultRelay::signal_video);
         m_worker.start();
         m_strClipPath = globalGetAlertVideoPath(kUserId);
         LoadAlerts();
@@ -191,7 +208,8 @@ private slots:
         QTest::newRow("8-character password") << "short password" << 0 << kShortPwd << false << 0 << "alert_yard.jpg";
         QTest::newRow("body shorter than 4 bytes") << "short body" << 0 << kDoorPwd << false << 2 << "";
         QTest::newRow("third of three pictures") << "three pictures" << 2 << kYardPwd << false << 0 << "alert_yard.jpg";
-        QTest::newRow("second of three pictures") << "three pictures" << 1 << kDoorPwd << false << 0 << "alert_door.png";
+        QTest::newRow("second of three pictures")
+            << "three pictures" << 1 << kDoorPwd << false << 0 << "alert_door.png";
     }
     void pictures() {
         QFETCH(QString, tag);
@@ -212,7 +230,8 @@ private slots:
             const QImage expected(Folder() + file);
             QCOMPARE(loaded.second.size(), expected.size());
             if (file.endsWith(".png")) {
-                QCOMPARE(loaded.second.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+                QCOMPARE(loaded.second.convertToFormat(QImage::Format_RGB32),
+                         expected.convertToFormat(QImage::Format_RGB32));
             }
         }
     }

@@ -66,8 +66,12 @@ class CMediaReceiver : public QObject {
 public:
     QStringList m_listResults;
 public slots:
-    void OnImage(QString strUrl, int iResult, QImage) { m_listResults << QString("image %1 %2").arg(strUrl).arg(iResult); }
-    void OnVideo(QString strUrl, int iResult, QString) { m_listResults << QString("video %1 %2").arg(strUrl).arg(iResult); }
+    void OnImage(QString strUrl, int iResult, QImage) {
+        m_listResults << QString("image %1 %2").arg(strUrl).arg(iResult);
+    }
+    void OnVideo(QString strUrl, int iResult, QString) {
+        m_listResults << QString("video %1 %2").arg(strUrl).arg(iResult);
+    }
 };
 
 }  // namespace
@@ -133,11 +137,16 @@ class TestLogicAlertMsg : public QObject {
         return ok;
     }
     static QString Insert(const QString& did, int type, qint64 time) {
-        return QString("insert into alarm_orbo(id,deviceId,type,isMessageType,time,msg,videoUrl,videoExpire,videoImageUrl,"
-                       "video_pwd,pic_pwd,timeOriginal) values (null,'%1','%2','0','%3','m','','0','','','','%3')")
-            .arg(did).arg(type).arg(time);
+        return QString(
+                   "insert into alarm_orbo(id,deviceId,type,isMessageType,time,msg,videoUrl,videoExpire,videoImageUrl,"
+                   "video_pwd,pic_pwd,timeOriginal) values (null,'%1','%2','0','%3','m','','0','','','','%3')")
+            .arg(did)
+            .arg(type)
+            .arg(time);
     }
-    static qint64 MemoKeepStart() { return QDateTime(QDate::currentDate().addDays(-2), QTime(0, 0)).toSecsSinceEpoch(); }
+    static qint64 MemoKeepStart() {
+        return QDateTime(QDate::currentDate().addDays(-2), QTime(0, 0)).toSecsSinceEpoch();
+    }
     static const char* CreateOwnTable() {
         return "create table IF NOT EXISTS alarm_orbo (id integer primary key autoincrement, deviceId text, type text,"
                "isMessageType text,time text,msg text, videoUrl text,videoExpire text, videoImageUrl text,video_pwd "
@@ -153,8 +162,9 @@ class TestLogicAlertMsg : public QObject {
                 QSqlQuery query(db);
                 if (query.exec("select deviceId, type, time from alarm_orbo order by time")) {
                     while (query.next()) {
-                        rows << QString("%1|%2|%3").arg(query.value(0).toString(), query.value(1).toString(),
-                                                        query.value(2).toString());
+                        rows << QString("%1|%2|%3")
+                                    .arg(query.value(0).toString(), query.value(1).toString(),
+                                         query.value(2).toString());
                     }
                 }
                 db.close();
@@ -196,11 +206,15 @@ private slots:
         QVERIFY(m_sim.ClearInjections());
         QVERIFY(m_sim.ClearRequests());
         const qint64 second = AlertSecond();
-        QVERIFY(m_sim.SetSection("alerts", QJsonObject{{QString::number(kUserId),
-                                                        QJsonObject{{kOwnCamera, QJsonArray{QJsonObject{{"type", 0}, {"sub_type", 1}, {"time", second}}}}}}}));
+        QVERIFY(m_sim.SetSection(
+            "alerts",
+            QJsonObject{
+                {QString::number(kUserId),
+                 QJsonObject{{kOwnCamera, QJsonArray{QJsonObject{{"type", 0}, {"sub_type", 1}, {"time", second}}}}}}}));
         QVERIFY(m_sim.SetSection("alerts_deleted", QJsonObject()));
         QVERIFY(m_sim.SetSection("partner_tokens", QJsonArray{kPartnerToken}));
-        QVERIFY(m_sim.SetSection("partner_alerts", QJsonObject{{kPartnerCamera, QJsonArray{QJsonObject{{"time", second}}}}}));
+        QVERIFY(m_sim.SetSection("partner_alerts",
+                                 QJsonObject{{kPartnerCamera, QJsonArray{QJsonObject{{"time", second}}}}}));
         // The worker is idle between tests: each starts from a new file.
         QTRY_VERIFY(!m_pAlerts->IsBusy());
         QFile::remove(globalGetAlertMsgDbPath(kUserId));
@@ -375,9 +389,11 @@ private slots:
     void memomotionDayMatch() {
         const QDate today = QDate::currentDate();
         const qint64 start = qMax(QDateTime(today, QTime(0, 0)).toSecsSinceEpoch() + 10, Now() - 3000);
-        QVERIFY(m_sim.SetSection("memomotions",
-                                 QJsonObject{{QString::number(kUserId),
-                                              QJsonArray{QJsonObject{{"devUid", kOwnCamera}, {"startTime", start}, {"endTime", start + 60}, {"id", 7}}}}}));
+        QVERIFY(m_sim.SetSection(
+            "memomotions",
+            QJsonObject{{QString::number(kUserId),
+                         QJsonArray{QJsonObject{
+                             {"devUid", kOwnCamera}, {"startTime", start}, {"endTime", start + 60}, {"id", 7}}}}}));
         QVERIFY(Write({CreateOwnTable(), Insert(kOwnCamera, 10, start), Insert(kOwnCamera, 10, start - 5)}));
         m_pAlerts->SetMemomotionSyncForTest(true);
         m_pAlerts->StartRefresh(1, 0, today);
@@ -393,14 +409,20 @@ private slots:
     // account's refresh runs, and its file holds only its own alerts.
     void accountChangeAbandonsTheChain() {
         QJsonArray accounts = m_sim.Section("accounts").toArray();
-        QJsonObject second{{"userid", kSecondUserId}, {"email", "second@lumadesk.test"}, {"password", "Second-2026"},
-                           {"name", "Second"}, {"mobile", ""}, {"img", ""}, {"token", kSecondToken},
+        QJsonObject second{{"userid", kSecondUserId},
+                           {"email", "second@lumadesk.test"},
+                           {"password", "Second-2026"},
+                           {"name", "Second"},
+                           {"mobile", ""},
+                           {"img", ""},
+                           {"token", kSecondToken},
                            {"token_secret", kSecondSecret}};
         accounts.append(second);
         QVERIFY(m_sim.SetSection("accounts", accounts));
         QJsonObject alerts = m_sim.Section("alerts").toObject();
-        alerts.insert(QString::number(kSecondUserId),
-                      QJsonObject{{kSecondCamera, QJsonArray{QJsonObject{{"type", 0}, {"sub_type", 1}, {"time", Now() - 300}}}}});
+        alerts.insert(
+            QString::number(kSecondUserId),
+            QJsonObject{{kSecondCamera, QJsonArray{QJsonObject{{"type", 0}, {"sub_type", 1}, {"time", Now() - 300}}}}});
         QVERIFY(m_sim.SetSection("alerts", alerts));
         QFile::remove(globalGetAlertMsgDbPath(kSecondUserId));
 

@@ -14,8 +14,8 @@
 #include <QTest>
 #include <QThread>
 
-#include <atomic>
 #include <sys/stat.h>
+#include <atomic>
 
 #include "ClientConfig.h"
 #include "GlobalClock.h"
@@ -61,17 +61,20 @@ qint64 TrimSecond() {
 }
 
 QString OwnPage(const QJsonArray& items) {
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{"code", "20000"}, {"data", items}}).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{"code", "20000"}, {"data", items}}).toJson(QJsonDocument::Compact));
 }
 QJsonObject OwnItem(const QString& uid, qint64 second, int category = 0) {
-    return QJsonObject{{"uid", uid}, {"type", 0}, {"sub_type", 1}, {"time", double(second) * 1000}, {"category", category}};
+    return QJsonObject{
+        {"uid", uid}, {"type", 0}, {"sub_type", 1}, {"time", double(second) * 1000}, {"category", category}};
 }
 QJsonObject PartnerItem(const QString& did, qint64 second) {
     const QString value = R"(["v","i","vp","pp"])";
-    return QJsonObject{{"did", did},
-                       {"time", double(second)},
-                       {"value", value},
-                       {"urls", QJsonObject{{"i", QJsonObject{{"get_url", "https://h/p.jpg"}, {"out_time", double(Now() + 86400)}}}}}};
+    return QJsonObject{
+        {"did", did},
+        {"time", double(second)},
+        {"value", value},
+        {"urls", QJsonObject{{"i", QJsonObject{{"get_url", "https://h/p.jpg"}, {"out_time", double(Now() + 86400)}}}}}};
 }
 
 // The fixture form of an own alert at an absolute second.
@@ -144,10 +147,12 @@ class TestLogicAlertMsgDatabase : public QObject {
             db.setDatabaseName(DbPath());
             if (db.open()) {
                 QSqlQuery query(db);
-                if (query.exec(QString("select deviceId, type, time from %1 %2 order by time desc, type asc").arg(table, where))) {
+                if (query.exec(QString("select deviceId, type, time from %1 %2 order by time desc, type asc")
+                                   .arg(table, where))) {
                     while (query.next()) {
-                        rows << QString("%1|%2|%3").arg(query.value(0).toString(), query.value(1).toString(),
-                                                        query.value(2).toString());
+                        rows << QString("%1|%2|%3")
+                                    .arg(query.value(0).toString(), query.value(1).toString(),
+                                         query.value(2).toString());
                     }
                 }
                 db.close();
@@ -174,12 +179,13 @@ class TestLogicAlertMsgDatabase : public QObject {
         return ok;
     }
 
-    static QString InsertSql(const QString& table, const QString& did, int type, qint64 time, const QString& pictures = "",
-                             const QString& pwds = "") {
+    static QString InsertSql(const QString& table, const QString& did, int type, qint64 time,
+                             const QString& pictures = "", const QString& pwds = "") {
         QString escapedDid = did;
         escapedDid.replace("'", "''");
-        return QString("insert into %1(id,deviceId,type,isMessageType,time,msg,videoUrl,videoExpire,videoImageUrl,"
-                       "video_pwd,pic_pwd,timeOriginal) values (null,'%2','%3','0','%4','m','','0','%5','','%6','%4')")
+        return QString(
+                   "insert into %1(id,deviceId,type,isMessageType,time,msg,videoUrl,videoExpire,videoImageUrl,"
+                   "video_pwd,pic_pwd,timeOriginal) values (null,'%2','%3','0','%4','m','','0','%5','','%6','%4')")
             .arg(table, escapedDid)
             .arg(type)
             .arg(time)
@@ -204,7 +210,8 @@ class TestLogicAlertMsgDatabase : public QObject {
                                   Q_ARG(uint, uint(time)), Q_ARG(int, type));
     }
 
-    typeAlertMsgInfo List(const QStringList& own, const QStringList& partner, const QList<int>& types, const QDate& date) {
+    typeAlertMsgInfo List(const QStringList& own, const QStringList& partner, const QList<int>& types,
+                          const QDate& date) {
         QSignalSpy spy(&m_relay, &CRelay::listResult);
         QMetaObject::invokeMethod(m_pDb, "slot_GetAllAlertMsgList", Qt::QueuedConnection, Q_ARG(QStringList, own),
                                   Q_ARG(QStringList, partner), Q_ARG(QList<int>, types), Q_ARG(QDate, date));
@@ -221,7 +228,8 @@ class TestLogicAlertMsgDatabase : public QObject {
     // Answers the worker's last total request with a page, as the HTTP client would (JSON mode).
     void AnswerTotal(QSignalSpy& requests, int kind, const QString& json) {
         QMetaObject::invokeMethod(m_pDb, "slot_updatetotalSendHttpGetNewAlertMsgResult", Qt::QueuedConnection,
-                                  Q_ARG(int, kind), Q_ARG(QString, json), Q_ARG(QString, requests.last()[1].toString()));
+                                  Q_ARG(int, kind), Q_ARG(QString, json),
+                                  Q_ARG(QString, requests.last()[1].toString()));
     }
 
     void SetUser(qint64 userId) {
@@ -247,9 +255,11 @@ private slots:
         m_pHttp = new CLogicAlertMsgHttp;
         m_pDb = new CLogicAlertMsgDatabase;
         m_pDb->moveToThread(&m_worker);
-        connect(m_pDb, &CLogicAlertMsgDatabase::signal_updatetotalSendHttpGetNewAlertMsg, &m_relay, &CRelay::totalRequest);
+        connect(m_pDb, &CLogicAlertMsgDatabase::signal_updatetotalSendHttpGetNewAlertMsg, &m_relay,
+                &CRelay::totalRequest);
         connect(m_pDb, &CLogicAlertMsgDatabase::signal_updatetotalCompeleteResult, &m_relay, &CRelay::totalResult);
-        connect(m_pDb, &CLogicAlertMsgDatabase::signal_updateonedaySendHttpGetDelOrNewMsg, &m_relay, &CRelay::onedayRequest);
+        connect(m_pDb, &CLogicAlertMsgDatabase::signal_updateonedaySendHttpGetDelOrNewMsg, &m_relay,
+                &CRelay::onedayRequest);
         connect(m_pDb, &CLogicAlertMsgDatabase::signal_updateonedayCompeleteResult, &m_relay, &CRelay::onedayResult);
         connect(m_pDb, &CLogicAlertMsgDatabase::signal_OnGetAllAlertMsgListResult, &m_relay, &CRelay::listResult);
         connect(m_pDb, &CLogicAlertMsgDatabase::signal_OnGetAllAlertMsgDateResult, &m_relay, &CRelay::dateResult);
@@ -379,42 +389,50 @@ private slots:
         WireToService(false);
         const QDate today = QDate::currentDate();
         const qint64 start = StartOfDay(today);
-        QVERIFY(Write({QString("create table IF NOT EXISTS alarm_rw (id integer primary key autoincrement, deviceId text, "
-                               "type text,isMessageType text,time text,msg text, videoUrl text,videoExpire text, "
-                               "videoImageUrl text,video_pwd text,pic_pwd text,timeOriginal text)"),
-                       InsertSql("alarm_rw", "mw-kept", 1, start + 1050), InsertSql("alarm_rw", "mw-gone", 1, start + 5),
-                       InsertSql("alarm_rw", "mw-gone", 1, start - 5)}));
+        QVERIFY(
+            Write({QString("create table IF NOT EXISTS alarm_rw (id integer primary key autoincrement, deviceId text, "
+                           "type text,isMessageType text,time text,msg text, videoUrl text,videoExpire text, "
+                           "videoImageUrl text,video_pwd text,pic_pwd text,timeOriginal text)"),
+                   InsertSql("alarm_rw", "mw-kept", 1, start + 1050), InsertSql("alarm_rw", "mw-gone", 1, start + 5),
+                   InsertSql("alarm_rw", "mw-gone", 1, start - 5)}));
         QSignalSpy requests(&m_relay, &CRelay::onedayRequest);
         QSignalSpy results(&m_relay, &CRelay::onedayResult);
-        QMetaObject::invokeMethod(m_pDb, "slot_updateonedayDatabase", Qt::QueuedConnection, Q_ARG(int, 1), Q_ARG(QDate, today));
+        QMetaObject::invokeMethod(m_pDb, "slot_updateonedayDatabase", Qt::QueuedConnection, Q_ARG(int, 1),
+                                  Q_ARG(QDate, today));
         QVERIFY(WaitFor(requests, 1));
-        QCOMPARE(requests[0], (QList<QVariant>{1, QString::number(start), QString::number(EndOfDay(today)), QString("100"), today}));
+        QCOMPARE(requests[0],
+                 (QList<QVariant>{1, QString::number(start), QString::number(EndOfDay(today)), QString("100"), today}));
 
         QJsonArray page;
         for (int i = 0; i < 100; ++i) {
             page.append(PartnerItem(i == 50 ? "mw-kept" : "mw-other", start + 1000 + i));
         }
-        const QString json = QString::fromUtf8(QJsonDocument(QJsonObject{{"code", 0}, {"result", page}}).toJson(QJsonDocument::Compact));
-        QMetaObject::invokeMethod(m_pDb, "slot_updateonedaySendHttpGetDelOrNewMsgResult", Qt::QueuedConnection, Q_ARG(int, 1),
-                                  Q_ARG(QString, json), Q_ARG(QDate, today), Q_ARG(QString, QString::number(start)));
+        const QString json =
+            QString::fromUtf8(QJsonDocument(QJsonObject{{"code", 0}, {"result", page}}).toJson(QJsonDocument::Compact));
+        QMetaObject::invokeMethod(m_pDb, "slot_updateonedaySendHttpGetDelOrNewMsgResult", Qt::QueuedConnection,
+                                  Q_ARG(int, 1), Q_ARG(QString, json), Q_ARG(QDate, today),
+                                  Q_ARG(QString, QString::number(start)));
         QVERIFY(WaitFor(requests, 2));
         QCOMPARE(requests[1][2].toString(), QString::number(start + 999));
         QCOMPARE(Rows("alarm_rw_one").size(), 100);
-        QMetaObject::invokeMethod(m_pDb, "slot_updateonedaySendHttpGetDelOrNewMsgResult", Qt::QueuedConnection, Q_ARG(int, 1),
-                                  Q_ARG(QString, QString(R"({"code":0,"result":[]})")), Q_ARG(QDate, today),
-                                  Q_ARG(QString, QString::number(start)));
+        QMetaObject::invokeMethod(m_pDb, "slot_updateonedaySendHttpGetDelOrNewMsgResult", Qt::QueuedConnection,
+                                  Q_ARG(int, 1), Q_ARG(QString, QString(R"({"code":0,"result":[]})")),
+                                  Q_ARG(QDate, today), Q_ARG(QString, QString::number(start)));
         QVERIFY(WaitFor(results, 1));
         QCOMPARE(results[0][0].toInt(), 8);
         // The alert of another day is not touched.
-        QCOMPARE(Rows("alarm_rw"), (QStringList{QString("mw-kept|1|%1").arg(start + 1050), QString("mw-gone|1|%1").arg(start - 5)}));
+        QCOMPARE(Rows("alarm_rw"),
+                 (QStringList{QString("mw-kept|1|%1").arg(start + 1050), QString("mw-gone|1|%1").arg(start - 5)}));
     }
 
     // ---- total refresh against the simulated service ----
 
     void latestStoredMovesFrom() {
         const qint64 now = Now();
-        QVERIFY(m_sim.SetSection("alerts", QJsonObject{{QString::number(kUserId),
-                                                         QJsonObject{{"RAZ-100001-DEMOA", QJsonArray{SimAlert(now - 100), SimAlert(now - 300)}}}}}));
+        QVERIFY(m_sim.SetSection(
+            "alerts",
+            QJsonObject{{QString::number(kUserId),
+                         QJsonObject{{"RAZ-100001-DEMOA", QJsonArray{SimAlert(now - 100), SimAlert(now - 300)}}}}}));
         QCOMPARE(Total(0), 4);
         QCOMPARE(Rows("alarm_orbo").size(), 2);
         // A memomotion row later than every alert does not move the next refresh's start.
@@ -434,7 +452,8 @@ private slots:
         for (int i = 0; i < 100; ++i) {
             alerts.append(SimAlert(now - 60 - 7 * i));
         }
-        QVERIFY(m_sim.SetSection("alerts", QJsonObject{{QString::number(kUserId), QJsonObject{{"RAZ-100001-DEMOA", alerts}}}}));
+        QVERIFY(m_sim.SetSection("alerts",
+                                 QJsonObject{{QString::number(kUserId), QJsonObject{{"RAZ-100001-DEMOA", alerts}}}}));
         QCOMPARE(Total(0), 4);
         QCOMPARE(m_sim.Requests("/us/v2/alert/list").size(), 2);
         QCOMPARE(Rows("alarm_orbo").size(), 100);
@@ -442,8 +461,10 @@ private slots:
 
     void trimAtStartOfDayMinusSix() {
         const qint64 now = Now();
-        QVERIFY(m_sim.SetSection("alerts", QJsonObject{{QString::number(kUserId),
-                                                         QJsonObject{{"RAZ-100001-DEMOA", QJsonArray{SimAlert(now - 100), SimAlert(TrimSecond())}}}}}));
+        QVERIFY(m_sim.SetSection(
+            "alerts",
+            QJsonObject{{QString::number(kUserId),
+                         QJsonObject{{"RAZ-100001-DEMOA", QJsonArray{SimAlert(now - 100), SimAlert(TrimSecond())}}}}}));
         QCOMPARE(Total(0), 4);
         QCOMPARE(Rows("alarm_orbo").size(), 2);
         QCOMPARE(Total(0), 4);
@@ -459,9 +480,11 @@ private slots:
         }
         QJsonArray partner;
         for (int i = 0; i < 40; ++i) {
-            partner.append(QJsonObject{{"time", now - 60 - 11 * i}, {"picture", "alert_yard.jpg"}, {"pic_pwd", "Pq8w2Ey6Rt1Yu5Io"}});
+            partner.append(QJsonObject{
+                {"time", now - 60 - 11 * i}, {"picture", "alert_yard.jpg"}, {"pic_pwd", "Pq8w2Ey6Rt1Yu5Io"}});
         }
-        QVERIFY(m_sim.SetSection("alerts", QJsonObject{{QString::number(kUserId), QJsonObject{{"RAZ-100001-DEMOA", own}}}}));
+        QVERIFY(m_sim.SetSection("alerts",
+                                 QJsonObject{{QString::number(kUserId), QJsonObject{{"RAZ-100001-DEMOA", own}}}}));
         QVERIFY(m_sim.SetSection("partner_alerts", QJsonObject{{"MW-DEMO-0001", partner}}));
         QCOMPARE(Total(0), 4);
         QCOMPARE(Total(1), 8);
@@ -475,10 +498,14 @@ private slots:
     // Addresses that expire now: one purge and one restart, then success.
     void expiryPurgeOnce() {
         const qint64 expiry = Now() + 120;
-        QVERIFY(m_sim.SetSection("alerts", QJsonObject{{QString::number(kUserId),
-                                                         QJsonObject{{"RAZ-100001-DEMOA",
-                                                                      QJsonArray{SimAlert(Now() - 100, 1, {{"clip", "alert_clip.mp4"}, {"expires_at", expiry}}),
-                                                                                 SimAlert(Now() - 200, 1, {{"clip", "alert_clip.mp4"}, {"expires_at", expiry}})}}}}}));
+        QVERIFY(m_sim.SetSection(
+            "alerts",
+            QJsonObject{
+                {QString::number(kUserId),
+                 QJsonObject{
+                     {"RAZ-100001-DEMOA",
+                      QJsonArray{SimAlert(Now() - 100, 1, {{"clip", "alert_clip.mp4"}, {"expires_at", expiry}}),
+                                 SimAlert(Now() - 200, 1, {{"clip", "alert_clip.mp4"}, {"expires_at", expiry}})}}}}}));
         g_i64ClockMs = expiry * 1000;
         globalSetClockFunc(&SteppedClock);
         const int result = Total(0);
@@ -493,20 +520,26 @@ private slots:
     void ownReconcile() {
         const qint64 t = Now() - 60;
         const QDate day = QDateTime::fromSecsSinceEpoch(t).date();
-        QVERIFY(m_sim.SetSection("alerts", QJsonObject{{QString::number(kUserId),
-                                                         QJsonObject{{"RAZ-100001-DEMOA", QJsonArray{SimAlert(t, 1), SimAlert(t, 2)}},
-                                                                     {"RAZ-100002-DEMOB", QJsonArray{SimAlert(t, 1)}}}}}));
+        QVERIFY(m_sim.SetSection(
+            "alerts", QJsonObject{{QString::number(kUserId),
+                                   QJsonObject{{"RAZ-100001-DEMOA", QJsonArray{SimAlert(t, 1), SimAlert(t, 2)}},
+                                               {"RAZ-100002-DEMOB", QJsonArray{SimAlert(t, 1)}}}}}));
         QCOMPARE(Total(0), 4);
         QCOMPARE(Rows("alarm_orbo").size(), 3);
         Watch("RAZ-100001-DEMOA", t, 1);
         Watch("RAZ-100001-DEMOA", t, 1);
         Watch("RAZ-100001-DEMOA", t, 2);
         Watch("RAZ-100002-DEMOB", t, 1);
-        QVERIFY(m_sim.SetSection("alerts_deleted", QJsonObject{{QString::number(kUserId),
-                                                                 QJsonArray{QJsonObject{{"uid", "RAZ-100001-DEMOA"}, {"type", 0}, {"sub_type", 1}, {"time", t}, {"ms", 512}}}}}));
+        QVERIFY(m_sim.SetSection(
+            "alerts_deleted",
+            QJsonObject{{QString::number(kUserId),
+                         QJsonArray{QJsonObject{
+                             {"uid", "RAZ-100001-DEMOA"}, {"type", 0}, {"sub_type", 1}, {"time", t}, {"ms", 512}}}}}));
         QCOMPARE(OneDay(0, day), 4);
-        QCOMPARE(Rows("alarm_orbo"), (QStringList{QString("RAZ-100002-DEMOB|1|%1").arg(t), QString("RAZ-100001-DEMOA|2|%1").arg(t)}));
-        QCOMPARE(Rows("alarm_list_read_new"), (QStringList{QString("RAZ-100002-DEMOB|1|%1").arg(t), QString("RAZ-100001-DEMOA|2|%1").arg(t)}));
+        QCOMPARE(Rows("alarm_orbo"),
+                 (QStringList{QString("RAZ-100002-DEMOB|1|%1").arg(t), QString("RAZ-100001-DEMOA|2|%1").arg(t)}));
+        QCOMPARE(Rows("alarm_list_read_new"),
+                 (QStringList{QString("RAZ-100002-DEMOB|1|%1").arg(t), QString("RAZ-100001-DEMOA|2|%1").arg(t)}));
         const QString query = m_sim.Requests("/us/v5/alert/del_list")[0].toObject()["query"].toString();
         QVERIFY(query.contains(QString("&from=%1&to=%2&limit=100&").arg(StartOfDay(day)).arg(EndOfDay(day))));
     }
@@ -540,13 +573,15 @@ private slots:
         const QStringList all{"D|cam1|7|13|0", "C|cam1|10|12|0", "B|cam1|6|11|0", "A|cam1|1|10|1", "E|a'b|1|9|1"};
         QTest::newRow("no types") << QStringList{"cam1", "a'b"} << QStringList() << QList<int>() << QStringList();
         QTest::newRow("all types") << QStringList{"cam1", "a'b"} << QStringList() << QList<int>{0} << all;
-        QTest::newRow("1, 0, 7 is all types") << QStringList{"cam1", "a'b"} << QStringList() << QList<int>{1, 0, 7} << all;
+        QTest::newRow("1, 0, 7 is all types")
+            << QStringList{"cam1", "a'b"} << QStringList() << QList<int>{1, 0, 7} << all;
         QTest::newRow("types 1 and 7") << QStringList{"cam1", "a'b"} << QStringList() << QList<int>{1, 7}
                                        << QStringList{"D|cam1|7|13|0", "A|cam1|1|10|1", "E|a'b|1|9|1"};
         QTest::newRow("partner ids only") << QStringList() << cam << QList<int>{0} << QStringList{"F|cam1|1|14|0"};
         QTest::newRow("both servers") << cam << QStringList{"mw1"} << QList<int>{1}
                                       << QStringList{"G|mw1|1|15|0", "A|cam1|1|10|1"};
-        QTest::newRow("quote in the id") << QStringList{"a'b"} << QStringList() << QList<int>{0} << QStringList{"E|a'b|1|9|1"};
+        QTest::newRow("quote in the id") << QStringList{"a'b"} << QStringList() << QList<int>{0}
+                                         << QStringList{"E|a'b|1|9|1"};
         QTest::newRow("no ids") << QStringList() << QStringList() << QList<int>{0} << QStringList();
     }
     void listQuery() {
@@ -555,21 +590,26 @@ private slots:
         QFETCH(QList<int>, types);
         QFETCH(QStringList, expected);
         const QDate today = QDate::currentDate();
-        auto at = [&](int hour, int days = 0) { return QDateTime(today.addDays(-days), QTime(hour, 0)).toSecsSinceEpoch(); };
-        QVERIFY(Write({QString("create table alarm_orbo (id integer primary key autoincrement, deviceId text, type text,"
-                               "isMessageType text,time text,msg text, videoUrl text,videoExpire text, videoImageUrl text,"
-                               "video_pwd text,pic_pwd text,timeOriginal text)"),
-                       QString("create table alarm_rw as select * from alarm_orbo"),
-                       InsertSql("alarm_orbo", "cam1", 1, at(10), "a,b", "p1,p2"), InsertSql("alarm_orbo", "cam1", 6, at(11), "a", "p1"),
-                       InsertSql("alarm_orbo", "cam1", 10, at(12)), InsertSql("alarm_orbo", "cam1", 7, at(13), "a,", "p1,"),
-                       InsertSql("alarm_orbo", "a'b", 1, at(9)), InsertSql("alarm_rw", "cam1", 1, at(14)),
-                       InsertSql("alarm_rw", "mw1", 1, at(15)), InsertSql("alarm_orbo", "cam1", 1, at(10, 1))}));
+        auto at = [&](int hour, int days = 0) {
+            return QDateTime(today.addDays(-days), QTime(hour, 0)).toSecsSinceEpoch();
+        };
+        QVERIFY(
+            Write({QString("create table alarm_orbo (id integer primary key autoincrement, deviceId text, type text,"
+                           "isMessageType text,time text,msg text, videoUrl text,videoExpire text, videoImageUrl text,"
+                           "video_pwd text,pic_pwd text,timeOriginal text)"),
+                   QString("create table alarm_rw as select * from alarm_orbo"),
+                   InsertSql("alarm_orbo", "cam1", 1, at(10), "a,b", "p1,p2"),
+                   InsertSql("alarm_orbo", "cam1", 6, at(11), "a", "p1"), InsertSql("alarm_orbo", "cam1", 10, at(12)),
+                   InsertSql("alarm_orbo", "cam1", 7, at(13), "a,", "p1,"), InsertSql("alarm_orbo", "a'b", 1, at(9)),
+                   InsertSql("alarm_rw", "cam1", 1, at(14)), InsertSql("alarm_rw", "mw1", 1, at(15)),
+                   InsertSql("alarm_orbo", "cam1", 1, at(10, 1))}));
         // Two marks of A and one of E; a mark of A's second with another type does not count.
         Watch("cam1", at(10), 1);
         Watch("cam1", at(10), 1);
         Watch("cam1", at(11), 1);
         Watch("a'b", at(9), 1);
-        const QMap<qint64, QString> names{{at(10), "A"}, {at(11), "B"}, {at(12), "C"}, {at(13), "D"}, {at(9), "E"}, {at(14), "F"}, {at(15), "G"}};
+        const QMap<qint64, QString> names{{at(10), "A"}, {at(11), "B"}, {at(12), "C"}, {at(13), "D"},
+                                          {at(9), "E"},  {at(14), "F"}, {at(15), "G"}};
         QStringList actual;
         for (const STRU_QZLOGIC_ALERTMSG_INFO& info : List(own, partner, types, today)) {
             actual << QString("%1|%2|%3|%4|%5")
@@ -579,18 +619,23 @@ private slots:
                           .arg(int(info.watched));
         }
         QCOMPARE(actual, expected);
-        QCOMPARE(Rows("alarm_list_read_new", QString("where deviceId = 'cam1' and time = '%1' and type = '1'").arg(at(10))).size(), 2);
+        QCOMPARE(
+            Rows("alarm_list_read_new", QString("where deviceId = 'cam1' and time = '%1' and type = '1'").arg(at(10)))
+                .size(),
+            2);
     }
 
     // Picture texts "a,b", "a", "" and "a," as lists.
     void pictureLists() {
         const QDate today = QDate::currentDate();
         auto at = [&](int hour) { return QDateTime(today, QTime(hour, 0)).toSecsSinceEpoch(); };
-        QVERIFY(Write({QString("create table alarm_orbo (id integer primary key autoincrement, deviceId text, type text,"
-                               "isMessageType text,time text,msg text, videoUrl text,videoExpire text, videoImageUrl text,"
-                               "video_pwd text,pic_pwd text,timeOriginal text)"),
-                       InsertSql("alarm_orbo", "cam1", 1, at(10), "a,b", "p1,p2"), InsertSql("alarm_orbo", "cam1", 1, at(11), "a", "p1"),
-                       InsertSql("alarm_orbo", "cam1", 1, at(12)), InsertSql("alarm_orbo", "cam1", 1, at(13), "a,", "p1,")}));
+        QVERIFY(
+            Write({QString("create table alarm_orbo (id integer primary key autoincrement, deviceId text, type text,"
+                           "isMessageType text,time text,msg text, videoUrl text,videoExpire text, videoImageUrl text,"
+                           "video_pwd text,pic_pwd text,timeOriginal text)"),
+                   InsertSql("alarm_orbo", "cam1", 1, at(10), "a,b", "p1,p2"),
+                   InsertSql("alarm_orbo", "cam1", 1, at(11), "a", "p1"), InsertSql("alarm_orbo", "cam1", 1, at(12)),
+                   InsertSql("alarm_orbo", "cam1", 1, at(13), "a,", "p1,")}));
         const typeAlertMsgInfo list = List({"cam1"}, {}, {0}, today);
         QCOMPARE(list.size(), 4);
         QCOMPARE(list[3].videoImageUrl, (QStringList{"a", "b"}));
@@ -605,17 +650,21 @@ private slots:
 
     void dayQuery() {
         const QDate today = QDate::currentDate();
-        auto at = [&](int days, int hour = 12) { return QDateTime(today.addDays(-days), QTime(hour, 0)).toSecsSinceEpoch(); };
-        QVERIFY(Write({QString("create table alarm_orbo (id integer primary key autoincrement, deviceId text, type text,"
-                               "isMessageType text,time text,msg text, videoUrl text,videoExpire text, videoImageUrl text,"
-                               "video_pwd text,pic_pwd text,timeOriginal text)"),
-                       QString("create table alarm_rw as select * from alarm_orbo"),
-                       InsertSql("alarm_orbo", "cam1", 1, at(0)), InsertSql("alarm_orbo", "cam1", 1, at(2)),
-                       InsertSql("alarm_orbo", "cam1", 6, at(3)), InsertSql("alarm_orbo", "cam1", 1, at(9)),
-                       InsertSql("alarm_orbo", "cam1", 1, at(10)), InsertSql("alarm_rw", "mw1", 1, at(5))}));
+        auto at = [&](int days, int hour = 12) {
+            return QDateTime(today.addDays(-days), QTime(hour, 0)).toSecsSinceEpoch();
+        };
+        QVERIFY(
+            Write({QString("create table alarm_orbo (id integer primary key autoincrement, deviceId text, type text,"
+                           "isMessageType text,time text,msg text, videoUrl text,videoExpire text, videoImageUrl text,"
+                           "video_pwd text,pic_pwd text,timeOriginal text)"),
+                   QString("create table alarm_rw as select * from alarm_orbo"),
+                   InsertSql("alarm_orbo", "cam1", 1, at(0)), InsertSql("alarm_orbo", "cam1", 1, at(2)),
+                   InsertSql("alarm_orbo", "cam1", 6, at(3)), InsertSql("alarm_orbo", "cam1", 1, at(9)),
+                   InsertSql("alarm_orbo", "cam1", 1, at(10)), InsertSql("alarm_rw", "mw1", 1, at(5))}));
         QCOMPARE(Days({"cam1"}, {}, {0}), (QList<QDate>{today, today.addDays(-2), today.addDays(-9)}));
         QCOMPARE(Days({"cam1"}, {}, {6}), (QList<QDate>{today.addDays(-3)}));
-        QCOMPARE(Days({"cam1"}, {"mw1"}, {1, 0}), (QList<QDate>{today, today.addDays(-2), today.addDays(-5), today.addDays(-9)}));
+        QCOMPARE(Days({"cam1"}, {"mw1"}, {1, 0}),
+                 (QList<QDate>{today, today.addDays(-2), today.addDays(-5), today.addDays(-9)}));
         QCOMPARE(Days({"cam1"}, {}, {}), QList<QDate>());
         QCOMPARE(Days({}, {}, {0}), QList<QDate>());
     }

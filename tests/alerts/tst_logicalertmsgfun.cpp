@@ -134,9 +134,9 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("subType");
         QTest::addColumn<int>("code");
-        const int table[][3] = {{0, 1, 1}, {0, 6, 1}, {0, 2, 2}, {2, 1, 3}, {0, 3, 4}, {0, 4, 5}, {3, 1, 6},
-                                {0, 5, 7}, {2, 3, 8}, {2, 4, 9}, {0, 0, 11}, {0, 7, 11}, {1, 1, 11}, {1, 5, 11},
-                                {2, 2, 11}, {3, 2, 11}, {4, 1, 11}, {-1, 1, 11}};
+        const int table[][3] = {{0, 1, 1},  {0, 6, 1},  {0, 2, 2},  {2, 1, 3},  {0, 3, 4},  {0, 4, 5},
+                                {3, 1, 6},  {0, 5, 7},  {2, 3, 8},  {2, 4, 9},  {0, 0, 11}, {0, 7, 11},
+                                {1, 1, 11}, {1, 5, 11}, {2, 2, 11}, {3, 2, 11}, {4, 1, 11}, {-1, 1, 11}};
         for (const auto& entry : table) {
             QTest::addRow("(%d,%d)", entry[0], entry[1]) << entry[0] << entry[1] << entry[2];
         }
@@ -149,9 +149,9 @@ private slots:
     }
 
     void typeNames() {
-        const QStringList names{"Motion Detection",       "Human Figure Detection", "Gesture Recognition",
-                                "Baby Crying",            "Motion Tracking Alerts", "Panorama",
-                                "Abnormal sound",         "Orbo Photo Notification", "Orbo Video Notification",
+        const QStringList names{"Motion Detection", "Human Figure Detection",  "Gesture Recognition",
+                                "Baby Crying",      "Motion Tracking Alerts",  "Panorama",
+                                "Abnormal sound",   "Orbo Photo Notification", "Orbo Video Notification",
                                 "Time Hourglass"};
         for (int code = 1; code <= 10; ++code) {
             QCOMPARE(CLogicAlertMsgFun::GetAlertMsgTypeName(code), names[code - 1]);
@@ -194,15 +194,16 @@ private slots:
             << OwnReply({Own("a", 0, 1, R"(,"time":1000,"video_urls":"web:h/c.mp4?Expires=1500000000&Signature=x")")})
             << true << QStringList{"a|1|0|1|1500000000|1"} << 1u << "";
         QTest::newRow("expiry in milliseconds")
-            << OwnReply({Own("a", 0, 1, R"(,"time":1000,"video_urls":"web:h/c.mp4?Expires=1700003600123")")})
-            << true << QStringList{"a|1|0|1|1700003600|1"} << 1u << "";
+            << OwnReply({Own("a", 0, 1, R"(,"time":1000,"video_urls":"web:h/c.mp4?Expires=1700003600123")")}) << true
+            << QStringList{"a|1|0|1|1700003600|1"} << 1u << "";
         // Exactly now in milliseconds is not beyond it: taken as seconds, cut to 32 bits.
         QTest::newRow("expiry equal to now in milliseconds")
-            << OwnReply({Own("a", 0, 1, R"(,"time":1000,"video_urls":"web:h/c.mp4?Expires=1700000000000")")})
-            << true << QStringList{"a|1|0|1|3487918080|1"} << 1u << "";
+            << OwnReply({Own("a", 0, 1, R"(,"time":1000,"video_urls":"web:h/c.mp4?Expires=1700000000000")")}) << true
+            << QStringList{"a|1|0|1|3487918080|1"} << 1u << "";
         QTest::newRow("expiry of the pictures, message-only")
-            << OwnReply({Own("a", 0, 1,
-                             R"(,"time":1000,"pic_urls":"web:h/p.jpg?Expires=1600000000&Signature=y,web:h/q.jpg?Expires=1")")})
+            << OwnReply({Own(
+                   "a", 0, 1,
+                   R"(,"time":1000,"pic_urls":"web:h/p.jpg?Expires=1600000000&Signature=y,web:h/q.jpg?Expires=1")")})
             << true << QStringList{"a|1|1|1|1600000000|1"} << 1u << "";
         QTest::newRow("expiry not a number")
             << OwnReply({Own("a", 0, 1, R"(,"time":1000,"video_urls":"web:h/c.mp4?Expires=12ab")")}) << true
@@ -211,16 +212,20 @@ private slots:
             << OwnReply({Own("a", 0, 1,
                              R"(,"time":1000,"video_urls":"web:h/c?Expires=20","pic_urls":"web:h/p?Expires=30")")})
             << true << QStringList{"a|1|0|1|20|1"} << 1u << "";
-        QTest::newRow("category minima")
-            << OwnReply({Own("a", 0, 1, R"(,"time":1000000,"category":0)"), Own("a", 0, 1, R"(,"time":900000)"),
-                         Own("s", 0, 1, R"(,"time":950000,"category":1)"), Own("s", 0, 1, R"(,"time":980000,"category":1)")})
-            << true << QStringList{"a|1|1|1000|0|1000", "a|1|1|900|0|900", "s|1|1|950|0|950", "s|1|1|980|0|980"}
-            << 950u << "";
-        QTest::newRow("category 0 only")
-            << OwnReply({Own("a", 0, 1, R"(,"time":1000000)"), Own("a", 0, 1, R"(,"time":900000)")}) << true
-            << QStringList{"a|1|1|1000|0|1000", "a|1|1|900|0|900"} << 900u << "";
+        QTest::newRow("category minima") << OwnReply({Own("a", 0, 1, R"(,"time":1000000,"category":0)"),
+                                                      Own("a", 0, 1, R"(,"time":900000)"),
+                                                      Own("s", 0, 1, R"(,"time":950000,"category":1)"),
+                                                      Own("s", 0, 1, R"(,"time":980000,"category":1)")})
+                                         << true
+                                         << QStringList{"a|1|1|1000|0|1000", "a|1|1|900|0|900", "s|1|1|950|0|950",
+                                                        "s|1|1|980|0|980"}
+                                         << 950u << "";
+        QTest::newRow("category 0 only") << OwnReply({Own("a", 0, 1, R"(,"time":1000000)"),
+                                                      Own("a", 0, 1, R"(,"time":900000)")})
+                                         << true << QStringList{"a|1|1|1000|0|1000", "a|1|1|900|0|900"} << 900u << "";
         QTest::newRow("other categories only")
-            << OwnReply({Own("s", 0, 1, R"(,"time":980000,"category":1)"), Own("t", 0, 1, R"(,"time":950000,"category":2)")})
+            << OwnReply(
+                   {Own("s", 0, 1, R"(,"time":980000,"category":1)"), Own("t", 0, 1, R"(,"time":950000,"category":2)")})
             << true << QStringList{"s|1|1|980|0|980", "t|1|1|950|0|950"} << 950u << "";
         QTest::newRow("dropped types do not page")
             << OwnReply({Own("a", 0, 1, R"(,"time":5000)"), Own("b", 1, 1, R"(,"time":1000)")}) << true
@@ -253,10 +258,12 @@ private slots:
     void ownAlertFields() {
         QList<STRU_QZLOGIC_ALERTMSG_ROW> list{STRU_QZLOGIC_ALERTMSG_ROW()};
         uint oldestTime = 0;
-        const QString json = OwnReply({Own("RAZ-1", 0, 5,
-                                           R"(,"time":1600000000000,"message":"Abnormal \u58f0","video_urls":"web:h/c.mp4?Expires=1600086400",)"
-                                           R"("pic_urls":"web:h/a.jpg,web:h/b.jpg","video_pwd":"vpwd","pic_pwd":"p1,p2")")});
-        QVERIFY(CLogicAlertMsgFun::GetAlertMsgInfoByJsonQZ(QString(json).replace("web:", "https://"), list, oldestTime));
+        const QString json = OwnReply(
+            {Own("RAZ-1", 0, 5,
+                 R"(,"time":1600000000000,"message":"Abnormal \u58f0","video_urls":"web:h/c.mp4?Expires=1600086400",)"
+                 R"("pic_urls":"web:h/a.jpg,web:h/b.jpg","video_pwd":"vpwd","pic_pwd":"p1,p2")")});
+        QVERIFY(
+            CLogicAlertMsgFun::GetAlertMsgInfoByJsonQZ(QString(json).replace("web:", "https://"), list, oldestTime));
         QCOMPARE(list.size(), 2);
         QCOMPARE(list[0].deviceId, QString());
         const STRU_QZLOGIC_ALERTMSG_ROW& row = list[1];
@@ -285,9 +292,10 @@ private slots:
         QTest::newRow("clip and picture")
             << PartnerReply({Partner("MW-1", "1500000100", kFourValues, Urls("1600000000", "1700000000"))}) << true
             << QStringList{"MW-1|1|0|1500000100|1600000000|1500000100"} << 1500000100u << "";
-        QTest::newRow("picture only")
-            << PartnerReply({Partner("MW-1", "1500000100", kFourValues, Urls("", "1700000000"))}) << true
-            << QStringList{"MW-1|1|1|1500000100|1700000000|1500000100"} << 1500000100u << "";
+        QTest::newRow("picture only") << PartnerReply(
+                                             {Partner("MW-1", "1500000100", kFourValues, Urls("", "1700000000"))})
+                                      << true << QStringList{"MW-1|1|1|1500000100|1700000000|1500000100"} << 1500000100u
+                                      << "";
         QTest::newRow("clip expiry 0 takes the picture's")
             << PartnerReply({Partner("MW-1", "1500000100", kFourValues, Urls("0", "1700000000"))}) << true
             << QStringList{"MW-1|1|0|1500000100|1700000000|1500000100"} << 1500000100u << "";
@@ -337,7 +345,8 @@ private slots:
         QList<STRU_QZLOGIC_ALERTMSG_ROW> list;
         uint oldestTime = 0;
         QVERIFY(CLogicAlertMsgFun::GetAlertMsgInfoByJsonWQ(
-            PartnerReply({Partner("MW-1", "1500000100", kFourValues, Urls("1600000000", "1600000000"))}), list, oldestTime));
+            PartnerReply({Partner("MW-1", "1500000100", kFourValues, Urls("1600000000", "1600000000"))}), list,
+            oldestTime));
         QCOMPARE(list.size(), 1);
         QCOMPARE(list[0].videoUrl, QString("https://h/c.mp4"));
         QCOMPARE(list[0].videoImageUrl, QString("https://h/p.jpg"));
@@ -361,10 +370,12 @@ private slots:
             << OwnReply({Own("a", 1, 4, R"(,"time":3000)"), Own("b", 2, 2, R"(,"time":2000,"category":1)"),
                          Own("c", 0, 6, R"(,"time":4000)"), R"({"uid":"d","type":0})"})
             << true << QStringList{"a|11|3|0", "b|11|2|1", "c|1|4|0"} << 3u << "";
-        QTest::newRow("category minima")
-            << OwnReply({Own("a", 0, 1, R"(,"time":1000000)"), Own("a", 0, 1, R"(,"time":900000)"),
-                         Own("s", 0, 1, R"(,"time":950000,"category":1)"), Own("s", 0, 1, R"(,"time":980000,"category":1)")})
-            << true << QStringList{"a|1|1000|0", "a|1|900|0", "s|1|950|1", "s|1|980|1"} << 950u << "";
+        QTest::newRow("category minima") << OwnReply({Own("a", 0, 1, R"(,"time":1000000)"),
+                                                      Own("a", 0, 1, R"(,"time":900000)"),
+                                                      Own("s", 0, 1, R"(,"time":950000,"category":1)"),
+                                                      Own("s", 0, 1, R"(,"time":980000,"category":1)")})
+                                         << true << QStringList{"a|1|1000|0", "a|1|900|0", "s|1|950|1", "s|1|980|1"}
+                                         << 950u << "";
     }
     void deletedAlerts() {
         QFETCH(QString, json);
@@ -387,18 +398,20 @@ private slots:
 
     void memomotion_data() {
         // Ten years ahead of the fixed today (2023-11-14 in any time zone near UTC), at local midnight.
-        const uint tenYears = uint(QDateTime(QDateTime::fromMSecsSinceEpoch(kNowMs).date().addYears(10), QTime(0, 0))
-                                       .toSecsSinceEpoch());
+        const uint tenYears =
+            uint(QDateTime(QDateTime::fromMSecsSinceEpoch(kNowMs).date().addYears(10), QTime(0, 0)).toSecsSinceEpoch());
         AddColumns();
         QTest::newRow("empty text") << "" << false << QStringList() << 777u << "";
         QTest::newRow("numeric code") << R"({"code":20000})" << false << QStringList() << 0u
                                       << "globalcJSON_GetString get code fail";
         QTest::newRow("start times 300, 200, 100")
             << QString(R"({"code":"20000","data":[%1,%2,%3,{"startTime":50}]})")
-                   .arg(R"({"devUid":"a","startTime":300,"endTime":310,"videoPlayUrl":"web:h/m.m3u8?expire=1600000000"})",
-                        R"({"devUid":"a","startTime":200,"endTime":210,"videoPlayUrl":"web:h/m.m3u8?expire=1600000001"})",
-                        R"({"devUid":"b","startTime":100,"endTime":110,"videoPlayUrl":"web:h/m.m3u8?expire=1600000002"})")
-            << true << QStringList{"a|10|0|300|1600000000|310", "a|10|0|200|1600000001|210", "b|10|0|100|1600000002|110"}
+                   .arg(
+                       R"({"devUid":"a","startTime":300,"endTime":310,"videoPlayUrl":"web:h/m.m3u8?expire=1600000000"})",
+                       R"({"devUid":"a","startTime":200,"endTime":210,"videoPlayUrl":"web:h/m.m3u8?expire=1600000001"})",
+                       R"({"devUid":"b","startTime":100,"endTime":110,"videoPlayUrl":"web:h/m.m3u8?expire=1600000002"})")
+            << true
+            << QStringList{"a|10|0|300|1600000000|310", "a|10|0|200|1600000001|210", "b|10|0|100|1600000002|110"}
             << 100u << "";
         QTest::newRow("no address: ten years, message-only")
             << R"({"code":"20000","data":[{"devUid":"a","startTime":300,"endTime":310}]})" << true

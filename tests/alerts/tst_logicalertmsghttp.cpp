@@ -104,7 +104,8 @@ class TestLogicAlertMsgHttp : public QObject {
             {kOwnCamera, QJsonArray{QJsonObject{{"type", 0}, {"sub_type", 1}, {"time", m_iSecond}, {"ms", 640}},
                                     QJsonObject{{"type", 0}, {"sub_type", 2}, {"time", m_iSecond}, {"ms", 10}},
                                     QJsonObject{{"type", 0}, {"sub_type", 1}, {"time", m_iSecond + 1}}}},
-            {kSharedCamera, QJsonArray{QJsonObject{{"type", 0}, {"sub_type", 1}, {"time", m_iSecond}, {"category", 1}}}}};
+            {kSharedCamera,
+             QJsonArray{QJsonObject{{"type", 0}, {"sub_type", 1}, {"time", m_iSecond}, {"category", 1}}}}};
         QVERIFY(m_sim.SetSection("alerts", QJsonObject{{QString::number(kUserId), cameras}}));
         QVERIFY(m_sim.SetSection("alerts_deleted", QJsonObject()));
     }
@@ -165,7 +166,8 @@ private slots:
         QCOMPARE(requests[0]["method"].toString(), QString("GET"));
         QCOMPARE(requests[0]["signature"].toString(), QString("good"));
         const QRegularExpression format(
-            QString("^seq=1&userid=1000001&type=&sub_type=&from=%1&to=%2&limit=100&fromDB=true&expires=1440&hmac=[^&]+$")
+            QString(
+                "^seq=1&userid=1000001&type=&sub_type=&from=%1&to=%2&limit=100&fromDB=true&expires=1440&hmac=[^&]+$")
                 .arg(from, to));
         QVERIFY2(format.match(requests[0]["query"].toString()).hasMatch(), qPrintable(requests[0]["query"].toString()));
 
@@ -177,7 +179,8 @@ private slots:
             QVERIFY(row.deviceId.startsWith("RAZ-1000"));
             QVERIFY(row.time >= from.toUInt());
             // The addresses live as long as the request asked: 1440 minutes.
-            QVERIFY2(qAbs(qint64(row.videoExpire) - (Now() + 86400)) < 120, qPrintable(QString::number(row.videoExpire)));
+            QVERIFY2(qAbs(qint64(row.videoExpire) - (Now() + 86400)) < 120,
+                     qPrintable(QString::number(row.videoExpire)));
         }
     }
 
@@ -215,9 +218,12 @@ private slots:
         QTest::addColumn<bool>("oneDay");
         QTest::addColumn<QString>("limit");
         QTest::addColumn<QString>("expectedLimit");
-        QTest::newRow("range list") << false << "100" << "100";
-        QTest::newRow("list of a day") << true << "100" << "100";
-        QTest::newRow("limit not a number") << false << "abc" << "0";
+        QTest::newRow("range list") << false << "100"
+                                    << "100";
+        QTest::newRow("list of a day") << true << "100"
+                                       << "100";
+        QTest::newRow("limit not a number") << false << "abc"
+                                            << "0";
     }
     void partnerLists() {
         QFETCH(bool, oneDay);
@@ -247,12 +253,15 @@ private slots:
         QCOMPARE(requests[0]["method"].toString(), QString("GET"));
         QCOMPARE(QueryNames(requests[0]), (QStringList{"accessToken", "clientId", "data"}));
         // The token's "+", "/" and "=" are encoded and arrive as they were.
-        QVERIFY(requests[0]["query"].toString().startsWith("accessToken=" + QUrl::toPercentEncoding(kPartnerToken) + "&"));
+        QVERIFY(
+            requests[0]["query"].toString().startsWith("accessToken=" + QUrl::toPercentEncoding(kPartnerToken) + "&"));
         QCOMPARE(QueryValue(requests[0], "accessToken"), kPartnerToken);
         QCOMPARE(QueryValue(requests[0], "clientId"), kClientId);
-        QCOMPARE(QueryValue(requests[0], "data"),
-                 QString(R"({"limit":%1,"time_end":%2,"time_start":%3,"model":"tallow.camera.v1","type":"event","key":"motion"})")
-                     .arg(expectedLimit, to, from));
+        QCOMPARE(
+            QueryValue(requests[0], "data"),
+            QString(
+                R"({"limit":%1,"time_end":%2,"time_start":%3,"model":"tallow.camera.v1","type":"event","key":"motion"})")
+                .arg(expectedLimit, to, from));
 
         // The service accepted the token: a success reply of the partner cloud.
         QList<STRU_QZLOGIC_ALERTMSG_ROW> rows;
@@ -277,7 +286,8 @@ private slots:
         QCOMPARE(requests[0]["method"].toString(), QString("DELETE"));
         QCOMPARE(requests[0]["signature"].toString(), QString("good"));
         QCOMPARE(QueryNames(requests[0]), (QStringList{"seq", "userid", "events", "hmac"}));
-        QCOMPARE(QueryValue(requests[0], "events"), QString(R"([{"uid":"%1","time":%2}])").arg(kOwnCamera).arg(m_iSecond * 1000));
+        QCOMPARE(QueryValue(requests[0], "events"),
+                 QString(R"([{"uid":"%1","time":%2}])").arg(kOwnCamera).arg(m_iSecond * 1000));
         // The service matches by the second: both alerts of that second went, the later one stays.
         QCOMPARE(OwnAlertsLeft(kOwnCamera), 1);
         QCOMPARE(m_sim.Section("alerts_deleted")[QString::number(kUserId)].toArray().size(), 2);
@@ -285,8 +295,9 @@ private slots:
 
     void partnerDelete() {
         const qint64 second = Now() - 600;
-        QVERIFY(m_sim.SetSection("partner_alerts", QJsonObject{{kPartnerCamera, QJsonArray{QJsonObject{{"time", second}},
-                                                                                           QJsonObject{{"time", second + 5}}}}}));
+        QVERIFY(m_sim.SetSection("partner_alerts",
+                                 QJsonObject{{kPartnerCamera, QJsonArray{QJsonObject{{"time", second}},
+                                                                         QJsonObject{{"time", second + 5}}}}}));
         QSignalSpy spy(m_pHttp, &CLogicAlertMsgHttp::signal_DeleteAlertMsgResult);
         m_pHttp->DeleteAlertMsg(1, kPartnerCamera, uint(second), 1);
         QVERIFY(spy.wait(10000));
@@ -384,7 +395,8 @@ private slots:
     void partnerDeleteRetriedAsPost() {
         QFETCH(QJsonObject, fault);
         const qint64 second = Now() - 600;
-        QVERIFY(m_sim.SetSection("partner_alerts", QJsonObject{{kPartnerCamera, QJsonArray{QJsonObject{{"time", second}}}}}));
+        QVERIFY(m_sim.SetSection("partner_alerts",
+                                 QJsonObject{{kPartnerCamera, QJsonArray{QJsonObject{{"time", second}}}}}));
         fault.insert("path", PartnerPath("user/del_user_device_data_batch"));
         fault.insert("count", 2);
         QVERIFY(m_sim.Inject(fault));
@@ -404,8 +416,10 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QJsonObject>("fault");
         QTest::newRow("own, dropped connection") << 0 << kDelListPath << QJsonObject{{"drop", true}};
-        QTest::newRow("partner, silent server") << 1 << PartnerPath("user/get_user_device_data") << QJsonObject{{"delay_ms", kTransferTimeoutMs + 1500}};
-        QTest::newRow("own, not JSON") << 0 << kDelListPath << QJsonObject{{"body", "<html>"}, {"content_type", "text/html"}};
+        QTest::newRow("partner, silent server")
+            << 1 << PartnerPath("user/get_user_device_data") << QJsonObject{{"delay_ms", kTransferTimeoutMs + 1500}};
+        QTest::newRow("own, not JSON") << 0 << kDelListPath
+                                       << QJsonObject{{"body", "<html>"}, {"content_type", "text/html"}};
     }
     void dayListFailures() {
         QFETCH(int, kind);
@@ -445,7 +459,8 @@ private slots:
         QSignalSpy spyRange(m_pHttp, &CLogicAlertMsgHttp::signal_updatetotalSendHttpGetNewAlertMsgResult);
         QSignalSpy spyDay(m_pHttp, &CLogicAlertMsgHttp::signal_updateonedaySendHttpDelOrNewMsgResult);
         if (oneDay) {
-            m_pHttp->slot_updateonedaySendHttpGetDelOrNewMsg(kind, "1700000000", "1700086399", "100", QDate(2023, 11, 15));
+            m_pHttp->slot_updateonedaySendHttpGetDelOrNewMsg(kind, "1700000000", "1700086399", "100",
+                                                             QDate(2023, 11, 15));
             QVERIFY(spyDay.wait(10000));
         } else {
             m_pHttp->slot_updatetotalSendHttpGetNewAlertMsg(kind, "1700000000", "1700086399", "100");
@@ -468,9 +483,10 @@ private slots:
             text += QString::fromUtf8(file.readAll());
         }
         QVERIFY(text.contains("v2/alert/list"));  // the logs are there
-        for (const QString& secret : {kPartnerToken, QString::fromLatin1(QUrl::toPercentEncoding(kPartnerToken)),
-                                      QString("Vk3p9QmZ2xR7tL4c"), QString("Pq8w2Ey6Rt1Yu5Io"), QString("Zx7c4Vb1Nm8As5Df"),
-                                      QString::fromWCharArray(kToken), QString::fromWCharArray(kTokenSecret)}) {
+        for (const QString& secret :
+             {kPartnerToken, QString::fromLatin1(QUrl::toPercentEncoding(kPartnerToken)), QString("Vk3p9QmZ2xR7tL4c"),
+              QString("Pq8w2Ey6Rt1Yu5Io"), QString("Zx7c4Vb1Nm8As5Df"), QString::fromWCharArray(kToken),
+              QString::fromWCharArray(kTokenSecret)}) {
             QVERIFY2(!text.contains(secret), qPrintable(secret));
         }
         QVERIFY(!QRegularExpression("Signature=(?!\\*\\*\\*)").match(text).hasMatch());

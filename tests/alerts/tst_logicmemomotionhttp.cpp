@@ -51,7 +51,9 @@ class TestLogicMemomotionHttp : public QObject {
     QTemporaryDir m_dir;
     CLogicMemomotionHttp* m_pHttp = nullptr;
 
-    QString Playlist(const QString& name = "clip60") const { return m_sim.Origin() + "/media/hls/" + name + "/index.m3u8"; }
+    QString Playlist(const QString& name = "clip60") const {
+        return m_sim.Origin() + "/media/hls/" + name + "/index.m3u8";
+    }
 
 private slots:
     void initTestCase() {
@@ -75,10 +77,16 @@ private slots:
         QVERIFY(m_sim.ClearInjections());
         QVERIFY(m_sim.ClearRequests());
         const qint64 start = Now() - 600;
-        QVERIFY(m_sim.SetSection("memomotions",
-                                 QJsonObject{{QString::number(kUserId),
-                                              QJsonArray{QJsonObject{{"devUid", kCamera}, {"startTime", start}, {"endTime", start + 60}, {"id", 7}, {"expire", Now() + 3600}},
-                                                         QJsonObject{{"devUid", kCamera}, {"startTime", start + 100}, {"endTime", start + 160}, {"id", 8}}}}}));
+        QVERIFY(m_sim.SetSection(
+            "memomotions", QJsonObject{{QString::number(kUserId), QJsonArray{QJsonObject{{"devUid", kCamera},
+                                                                                         {"startTime", start},
+                                                                                         {"endTime", start + 60},
+                                                                                         {"id", 7},
+                                                                                         {"expire", Now() + 3600}},
+                                                                             QJsonObject{{"devUid", kCamera},
+                                                                                         {"startTime", start + 100},
+                                                                                         {"endTime", start + 160},
+                                                                                         {"id", 8}}}}}));
     }
 
     void listRequestItemsAndReply() {
@@ -122,8 +130,10 @@ private slots:
         QTest::addColumn<int>("requests");
         // Whether a file left at the target from before is gone: every started download removes it first.
         QTest::addColumn<bool>("targetRemoved");
-        QTest::newRow("expired") << "https://example.invalid/a.m3u8" << Now() - 1 << int(enum_alertmsg_media_expired) << 0 << false;
-        QTest::newRow("file address") << "file:///etc/passwd" << Now() + 3600 << int(enum_alertmsg_media_failed) << 0 << true;
+        QTest::newRow("expired") << "https://example.invalid/a.m3u8" << Now() - 1 << int(enum_alertmsg_media_expired)
+                                 << 0 << false;
+        QTest::newRow("file address") << "file:///etc/passwd" << Now() + 3600 << int(enum_alertmsg_media_failed) << 0
+                                      << true;
         QTest::newRow("missing playlist") << "MISSING" << Now() + 3600 << int(enum_alertmsg_media_failed) << 0 << true;
     }
 

@@ -70,7 +70,8 @@ private slots:
         // Operable cameras in the map's order; the shared camera without the right is not offered.
         QCOMPARE(Rows(List(popup, "listWidget_allDevice")), (QStringList{"CAM1:1", "CAM2:1", "CAM3:1", "P1:1"}));
         QVERIFY(Check(popup, "checkBox_selectAll")->isChecked());
-        QCOMPARE(Rows(List(popup, "listWidget_allType")), (QStringList{"10:1", "8:1", "9:1", "1:1", "2:1", "5:1", "7:1"}));
+        QCOMPARE(Rows(List(popup, "listWidget_allType")),
+                 (QStringList{"10:1", "8:1", "9:1", "1:1", "2:1", "5:1", "7:1"}));
         QVERIFY(Check(popup, "checkBox_selectAllType")->isChecked());
         QCOMPARE(popup.findChild<QPushButton*>("pushButton")->text(), QString("All Cameras"));
         const QDate today = QDate::currentDate();
@@ -220,10 +221,12 @@ private slots:
         }
         QCOMPARE(pCalendar->GetSelectedDate(), day);
         popup.findChild<QPushButton*>("pushButton")->click();
-        QCOMPARE(popup.findChild<QPushButton*>("pushButton_filterDate")->text(), QString("%1-%2").arg(day.month()).arg(day.day()));
+        QCOMPARE(popup.findChild<QPushButton*>("pushButton_filterDate")->text(),
+                 QString("%1-%2").arg(day.month()).arg(day.day()));
         QSignalSpy closed(&popup, &CUIAlertMsgListFilterSet::signal_closeMe);
         popup.findChild<QPushButton*>("pushButton_Ok")->click();
-        QCOMPARE(Result(closed.at(0)), QString("1 0 [CAM1,CAM2,CAM3] [] [8,9,1,2,5,7] %1").arg(day.toString(Qt::ISODate)));
+        QCOMPARE(Result(closed.at(0)),
+                 QString("1 0 [CAM1,CAM2,CAM3] [] [8,9,1,2,5,7] %1").arg(day.toString(Qt::ISODate)));
     }
 
     void dateTabWithoutControllerStays() {
@@ -232,7 +235,8 @@ private slots:
         const STRU_ALERTMSG_FILTER filter = AllFilter();
         CUIAlertMsgListFilterSet popup(&filter, nullptr);
         popup.findChild<QPushButton*>("pushButton_filterDate")->click();
-        QCOMPARE(popup.findChild<QStackedWidget*>("stackedWidget")->currentWidget()->objectName(), QString("page_filterDevice"));
+        QCOMPARE(popup.findChild<QStackedWidget*>("stackedWidget")->currentWidget()->objectName(),
+                 QString("page_filterDevice"));
     }
 
     void moreThanFiveRowsNarrowTheMargin_data() {

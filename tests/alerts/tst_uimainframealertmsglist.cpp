@@ -143,7 +143,8 @@ private slots:
         QFETCH(int, page);
         QFETCH(int, rows);
         OpenAndSync();
-        QCOMPARE(Calls("GetAllAlertMsgList"), QStringList{QString("GetAllAlertMsgList(CAM1;CAM2;CAM3,P1,0,%1)").arg(Today())});
+        QCOMPARE(Calls("GetAllAlertMsgList"),
+                 QStringList{QString("GetAllAlertMsgList(CAM1;CAM2;CAM3,P1,0,%1)").arg(Today())});
         QVERIFY(m_pPage->IsLoading());
         m_pPage->OnGetAllAlertMsgResult(list);
         QCOMPARE(Stack()->currentIndex(), page);
@@ -163,11 +164,16 @@ private slots:
         QTest::addColumn<bool>("group");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("query");
-        QTest::newRow("camera") << false << "CAM2" << "GetAllAlertMsgList(CAM2,,0,%1)";
-        QTest::newRow("partner camera") << false << "P1" << "GetAllAlertMsgList(,P1,0,%1)";
-        QTest::newRow("camera without the right to operate") << false << "SHR" << "GetAllAlertMsgList(,,0,%1)";
-        QTest::newRow("group: operable members in grid order") << true << "GROUP" << "GetAllAlertMsgList(CAM3;CAM1,P1,0,%1)";
-        QTest::newRow("no row: every operable camera") << false << "" << "GetAllAlertMsgList(CAM1;CAM2;CAM3,P1,0,%1)";
+        QTest::newRow("camera") << false << "CAM2"
+                                << "GetAllAlertMsgList(CAM2,,0,%1)";
+        QTest::newRow("partner camera") << false << "P1"
+                                        << "GetAllAlertMsgList(,P1,0,%1)";
+        QTest::newRow("camera without the right to operate") << false << "SHR"
+                                                             << "GetAllAlertMsgList(,,0,%1)";
+        QTest::newRow("group: operable members in grid order") << true << "GROUP"
+                                                               << "GetAllAlertMsgList(CAM3;CAM1,P1,0,%1)";
+        QTest::newRow("no row: every operable camera") << false << ""
+                                                       << "GetAllAlertMsgList(CAM1;CAM2;CAM3,P1,0,%1)";
     }
     void filterFollowsTheDeviceListRow() {
         QFETCH(bool, group);
@@ -184,7 +190,8 @@ private slots:
         QCOMPARE(Calls("GetAllAlertMsgList"), QStringList{query.arg(Today())});
         QCOMPARE(m_pPage->GetCurrentFilter(), std::make_pair(group, key));
         QCOMPARE(m_pPage->GetFilter().isAll, key.isEmpty());
-        QCOMPARE(qobject_cast<QPushButton*>(Child("pushButton_alertMsgListFilter"))->text(), QString("Search Activities"));
+        QCOMPARE(qobject_cast<QPushButton*>(Child("pushButton_alertMsgListFilter"))->text(),
+                 QString("Search Activities"));
     }
 
     void refreshWhileBusyWaitsThenSyncsTheFiltersDay() {
@@ -231,7 +238,8 @@ private slots:
     void viewersAlertSelectedAgainByDeviceTimeAndType() {
         m_pFixture->viewer.m_alert = CAlertListFixture::Alert("CAM1", 300, 2);
         OpenAndSync();
-        m_pPage->OnGetAllAlertMsgResult({CAlertListFixture::Alert("GONE", 400, 2), CAlertListFixture::Alert("CAM1", 300, 1),
+        m_pPage->OnGetAllAlertMsgResult({CAlertListFixture::Alert("GONE", 400, 2),
+                                         CAlertListFixture::Alert("CAM1", 300, 1),
                                          CAlertListFixture::Alert("CAM1", 300, 2)});
         QCOMPARE(CurrentRow(), 1);
         QCOMPARE(Calls("ShowAlertMsg"), QStringList{"ShowAlertMsg(CAM1,CAM1,300,2,null)"});
@@ -373,13 +381,15 @@ private slots:
         QCOMPARE(Log(), QStringList{QString("StartRefresh(4,1,%1)").arg(day.toString(Qt::ISODate))});
         QCOMPARE(m_pPage->GetModel()->rowCount(), 0);
         m_pPage->OnRefreshFinished(false, day);
-        QCOMPARE(Calls("GetAllAlertMsgList"), QStringList{QString("GetAllAlertMsgList(CAM2,,1,%1)").arg(day.toString(Qt::ISODate))});
+        QCOMPARE(Calls("GetAllAlertMsgList"),
+                 QStringList{QString("GetAllAlertMsgList(CAM2,,1,%1)").arg(day.toString(Qt::ISODate))});
 
         // All cameras: the ids are taken again at query time.
         Log().clear();
         m_pPage->slot_alertMsgFilterSetClose(true, true, {}, {}, {0}, day);
         m_pPage->OnRefreshFinished(false, day);
-        QCOMPARE(Calls("GetAllAlertMsgList"), QStringList{QString("GetAllAlertMsgList(CAM1;CAM2;CAM3,P1,0,%1)").arg(day.toString(Qt::ISODate))});
+        QCOMPARE(Calls("GetAllAlertMsgList"),
+                 QStringList{QString("GetAllAlertMsgList(CAM1;CAM2;CAM3,P1,0,%1)").arg(day.toString(Qt::ISODate))});
     }
 
     void dayListGoesToTheOpenPopupOnly() {

@@ -37,7 +37,9 @@ bool g_bPlayerOpens = true;
 
 class CRecordingClipPlayer : public IAlertClipPlayer {
 public:
-    explicit CRecordingClipPlayer(const std::string& strAddress) { Log("new(" + QString::fromStdString(strAddress) + ")"); }
+    explicit CRecordingClipPlayer(const std::string& strAddress) {
+        Log("new(" + QString::fromStdString(strAddress) + ")");
+    }
     ~CRecordingClipPlayer() override { Log("delete"); }
     void setHandler(pbase::QZPlayViewHandler*) override { Log("setHandler"); }
     bool open(float fSpeed) override {
@@ -134,13 +136,15 @@ class TestUIVideoShowAlertMsg : public QObject {
     }
     static STRU_QZLOGIC_ALERTMSG_INFO ClipAlert(uint uiTime = kTime, int iType = enum_alertmsg_type_move,
                                                 const QStringList& listPictures = {"https://m/pic0.jpg"}) {
-        STRU_QZLOGIC_ALERTMSG_INFO alert = CAlertListFixture::Alert("CAM1", uiTime, iType, listPictures, {"pw0", "pw1", "pw2"});
+        STRU_QZLOGIC_ALERTMSG_INFO alert =
+            CAlertListFixture::Alert("CAM1", uiTime, iType, listPictures, {"pw0", "pw1", "pw2"});
         alert.videoUrl = "https://m/clip.mp4";
         alert.video_pwd = "vpw";
         return alert;
     }
     static STRU_QZLOGIC_ALERTMSG_INFO StripAlert() {
-        return ClipAlert(kTime + 100, enum_alertmsg_type_move, {"https://m/pic0.jpg", "https://m/pic1.jpg", "https://m/pic2.jpg"});
+        return ClipAlert(kTime + 100, enum_alertmsg_type_move,
+                         {"https://m/pic0.jpg", "https://m/pic1.jpg", "https://m/pic2.jpg"});
     }
     void Show(const STRU_QZLOGIC_ALERTMSG_INFO& alert, const QString& strUid = "CAM1", QPixmap picture = QPixmap()) {
         m_pViewer->ShowAlertMsg(Device(strUid), picture.isNull() ? Picture(Qt::red) : picture, alert);
@@ -230,11 +234,16 @@ private slots:
         const QString strTime = QDateTime::fromSecsSinceEpoch(kTime).toString("hh:mm:ss");
         const QString strMemo = QDateTime::fromSecsSinceEpoch(kTime).toString("yyyy/MM/dd hh:mm") + " - " +
                                 QDateTime::fromSecsSinceEpoch(kTime + 3600).toString("yyyy/MM/dd hh:mm");
-        QTest::newRow("motion") << int(enum_alertmsg_type_move) << "CAM1" << strTime << "Activities" << false << true << true << true;
-        QTest::newRow("photo") << int(enum_alertmsg_type_qzphoto) << "CAM1" << strTime << "Orbo Photo Notification" << true << false << true << true;
-        QTest::newRow("video notification") << int(enum_alertmsg_type_pirqzrecord) << "CAM1" << strTime << "Orbo Video Notification" << true << false << true << true;
-        QTest::newRow("memomotion") << int(enum_alertmsg_type_memomotion) << "CAM1" << strMemo << "Time Hourglass" << true << false << false << true;
-        QTest::newRow("shared camera") << int(enum_alertmsg_type_people) << "SHR" << strTime << "Activities" << false << true << true << false;
+        QTest::newRow("motion") << int(enum_alertmsg_type_move) << "CAM1" << strTime << "Activities" << false << true
+                                << true << true;
+        QTest::newRow("photo") << int(enum_alertmsg_type_qzphoto) << "CAM1" << strTime << "Orbo Photo Notification"
+                               << true << false << true << true;
+        QTest::newRow("video notification") << int(enum_alertmsg_type_pirqzrecord) << "CAM1" << strTime
+                                            << "Orbo Video Notification" << true << false << true << true;
+        QTest::newRow("memomotion") << int(enum_alertmsg_type_memomotion) << "CAM1" << strMemo << "Time Hourglass"
+                                    << true << false << false << true;
+        QTest::newRow("shared camera") << int(enum_alertmsg_type_people) << "SHR" << strTime << "Activities" << false
+                                       << true << true << false;
     }
     void header() {
         QFETCH(int, type);
@@ -252,13 +261,14 @@ private slots:
         QCOMPARE(Text("label_videocameraname"), Device(uid).name);
         QCOMPARE(Text("label_alerttime"), time);
         QCOMPARE(Text("label_camerastate"), badge);
-        QVERIFY(Child<QLabel>("label_camerastate")->styleSheet().contains(blue ? "rgb(39, 149, 209)" : "rgb(253, 62, 71)"));
+        QVERIFY(
+            Child<QLabel>("label_camerastate")->styleSheet().contains(blue ? "rgb(39, 149, 209)" : "rgb(253, 62, 71)"));
         QCOMPARE(Child<QLabel>("label_alerttype")->isVisible(), typeLabel);
         QCOMPARE(Child<QWidget>("widget_listen")->isVisible(), sound);
         QCOMPARE(Button("pushButton_removeAlertMsg")->isEnabled(), deletable);
         QCOMPARE(Text("label_duration"), QString("00:00/00:00"));
-        for (const char* szName : {"pushButton_alertVideoPlay", "pushButton_alertVideoPause", "pushButton_SaveAlertMsgVideo",
-                                   "pushButton_mute", "pushButton_unMute"}) {
+        for (const char* szName : {"pushButton_alertVideoPlay", "pushButton_alertVideoPause",
+                                   "pushButton_SaveAlertMsgVideo", "pushButton_mute", "pushButton_unMute"}) {
             QVERIFY2(!Button(szName)->isEnabled(), szName);
         }
         QVERIFY(!Slider()->isEnabled());
@@ -280,7 +290,8 @@ private slots:
     }
 
     void alertsWithoutClip() {
-        STRU_QZLOGIC_ALERTMSG_INFO alert = CAlertListFixture::Alert("CAM1", kTime, enum_alertmsg_type_move, {"https://m/p.jpg"});
+        STRU_QZLOGIC_ALERTMSG_INFO alert =
+            CAlertListFixture::Alert("CAM1", kTime, enum_alertmsg_type_move, {"https://m/p.jpg"});
         Show(alert);
         QCOMPARE(Page(), 1);
         QCOMPARE(Overlay(), QString("text:This activities has no video"));
@@ -289,14 +300,16 @@ private slots:
         QVERIFY(!Button("pushButton_SaveAlertMsgVideo")->isEnabled());
 
         // A photo with its picture: only the picture, and Save at once.
-        Show(CAlertListFixture::Alert("CAM1", kTime, enum_alertmsg_type_qzphoto, {"https://m/p.jpg"}), "CAM1", Picture(Qt::green));
+        Show(CAlertListFixture::Alert("CAM1", kTime, enum_alertmsg_type_qzphoto, {"https://m/p.jpg"}), "CAM1",
+             Picture(Qt::green));
         QCOMPARE(Overlay(), QString("-"));
         QVERIFY(!State()->IsMaskShown());
         QCOMPARE(State()->GetCover().toImage().pixelColor(3, 3), QColor(Qt::green));
         QVERIFY(Button("pushButton_SaveAlertMsgVideo")->isEnabled());
 
         // Without its picture, Save comes with the list's thumbnail; only once, and only for a photo.
-        m_pViewer->ShowAlertMsg(Device("CAM1"), QPixmap(), CAlertListFixture::Alert("CAM1", kTime + 1, enum_alertmsg_type_qzphoto));
+        m_pViewer->ShowAlertMsg(Device("CAM1"), QPixmap(),
+                                CAlertListFixture::Alert("CAM1", kTime + 1, enum_alertmsg_type_qzphoto));
         QVERIFY(!Button("pushButton_SaveAlertMsgVideo")->isEnabled());
         m_pViewer->SetThumbnail(Picture(Qt::yellow));
         QVERIFY(Button("pushButton_SaveAlertMsgVideo")->isEnabled());
@@ -315,13 +328,18 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("overlay");
         QTest::addColumn<bool>("player");
-        QTest::newRow("0: plays") << "https://m/clip.mp4" << 0 << int(enum_alertvideo_state_ready) << 0 << "loading" << true;
-        QTest::newRow("1: failed") << "https://m/clip.mp4" << 1 << int(enum_alertvideo_state_downloadfail) << 1 << "retry:Unable to download" << false;
-        QTest::newRow("2: bad data") << "https://m/clip.mp4" << 2 << int(enum_alertvideo_state_downloadfail) << 1 << "retry:Unable to download" << false;
+        QTest::newRow("0: plays") << "https://m/clip.mp4" << 0 << int(enum_alertvideo_state_ready) << 0 << "loading"
+                                  << true;
+        QTest::newRow("1: failed") << "https://m/clip.mp4" << 1 << int(enum_alertvideo_state_downloadfail) << 1
+                                   << "retry:Unable to download" << false;
+        QTest::newRow("2: bad data") << "https://m/clip.mp4" << 2 << int(enum_alertvideo_state_downloadfail) << 1
+                                     << "retry:Unable to download" << false;
         QTest::newRow("3: expired") << "https://m/clip.mp4" << 3 << int(enum_alertvideo_state_expired) << 1
                                     << "text:The link has expired, please retry after refreshing" << false;
-        QTest::newRow("other value") << "https://m/clip.mp4" << 7 << int(enum_alertvideo_state_loading) << 1 << "loading" << false;
-        QTest::newRow("another clip") << "https://m/other.mp4" << 0 << int(enum_alertvideo_state_loading) << 1 << "loading" << false;
+        QTest::newRow("other value") << "https://m/clip.mp4" << 7 << int(enum_alertvideo_state_loading) << 1
+                                     << "loading" << false;
+        QTest::newRow("another clip") << "https://m/other.mp4" << 0 << int(enum_alertvideo_state_loading) << 1
+                                      << "loading" << false;
     }
     void downloadResults() {
         QFETCH(QString, url);
@@ -331,7 +349,8 @@ private slots:
         QFETCH(QString, overlay);
         QFETCH(bool, player);
         Show(ClipAlert());
-        QCOMPARE(m_pFixture->Calls("DownloadAlertVideo"), QStringList{QString("DownloadAlertVideo(https://m/clip.mp4,%1)").arg(enum_alertmsg_type_move)});
+        QCOMPARE(m_pFixture->Calls("DownloadAlertVideo"),
+                 QStringList{QString("DownloadAlertVideo(https://m/clip.mp4,%1)").arg(enum_alertmsg_type_move)});
         QCOMPARE(Page(), 1);
         QCOMPARE(Overlay(), QString("loading"));
         m_pViewer->slot_downloadAlertMsgVideoResult(url, result, "ignored");
@@ -383,18 +402,21 @@ private slots:
         QVERIFY(pStrip);
         QCOMPARE(pStrip->Tiles().size(), 3);
         QCOMPARE(m_pFixture->Calls("LoadAlertVideoImg"),
-                 (QStringList{"LoadAlertVideoImg(https://m/pic1.jpg,pw1,2000000000,1)", "LoadAlertVideoImg(https://m/pic2.jpg,pw2,2000000000,1)"}));
+                 (QStringList{"LoadAlertVideoImg(https://m/pic1.jpg,pw1,2000000000,1)",
+                              "LoadAlertVideoImg(https://m/pic2.jpg,pw2,2000000000,1)"}));
         QCOMPARE(pStrip->GetItem("https://m/pic0.jpg").image.pixelColor(1, 1), QColor(Qt::red));
         QCOMPARE(pStrip->GetItem("https://m/pic1.jpg").image.pixelColor(1, 1), QColor(Qt::blue));  // the placeholder
         QCOMPARE(Overlay(), QString("loading"));
         // Placed over the bottom of the video stack, as wide as it, 70 px high.
         auto* pStack = Child<QStackedWidget>("stackedWidget_video");
-        QCOMPARE(pStrip->geometry(), QRect(pStack->mapToGlobal(QPoint(0, pStack->height() - 70)), QSize(pStack->width(), 70)));
+        QCOMPARE(pStrip->geometry(),
+                 QRect(pStack->mapToGlobal(QPoint(0, pStack->height() - 70)), QSize(pStack->width(), 70)));
 
         // A picture tile: the picture without the mask; a failed one: retry with the cover under the mask.
         pStrip->SetCurrentItem(pStrip->Tiles().at(1));
         QCOMPARE(Overlay(), QString("loading"));
-        m_pViewer->slot_loadAlertVideoImgResult("https://m/pic1.jpg", enum_alertmsg_media_ok, Picture(Qt::green).toImage());
+        m_pViewer->slot_loadAlertVideoImgResult("https://m/pic1.jpg", enum_alertmsg_media_ok,
+                                                Picture(Qt::green).toImage());
         QCOMPARE(Page(), 1);
         QCOMPARE(Overlay(), QString("-"));
         QVERIFY(!State()->IsMaskShown());
@@ -622,7 +644,8 @@ private slots:
         m_pViewer->OnDeleteAlertMsgResult(false, "CAM1", kTime, enum_alertmsg_type_move);
         QCOMPARE(g_listCommonDlg, QStringList{QString("Delete Fail|%1").arg(DEF_COMMONDLG_BUTTON_OK)});
         m_pViewer->OnDeleteAlertMsgResult(true, "CAM1", kTime, enum_alertmsg_type_move);
-        QCOMPARE(m_pFixture->Calls("UpdateAlertMsg"), QStringList{QString("UpdateAlertMsg(CAM1,%1,%2)").arg(kTime).arg(enum_alertmsg_type_move)});
+        QCOMPARE(m_pFixture->Calls("UpdateAlertMsg"),
+                 QStringList{QString("UpdateAlertMsg(CAM1,%1,%2)").arg(kTime).arg(enum_alertmsg_type_move)});
 
         // A partner camera's alert goes to the partner server.
         STRU_QZLOGIC_ALERTMSG_INFO partner = ClipAlert();
@@ -640,7 +663,8 @@ private slots:
         globalSetTimerScale(0.02);
         const QString strStamp = QDateTime::fromSecsSinceEpoch(kTime).toString("yyyyMMddhhmmss");
         // The photo: "<name>_<time>.jpg"; the camera name from the service is made safe.
-        STRU_QZLOGIC_ALERTMSG_INFO photo = CAlertListFixture::Alert("CAM1", kTime, enum_alertmsg_type_qzphoto, {"https://m/p.jpg"});
+        STRU_QZLOGIC_ALERTMSG_INFO photo =
+            CAlertListFixture::Alert("CAM1", kTime, enum_alertmsg_type_qzphoto, {"https://m/p.jpg"});
         Show(photo, "CAM1", Picture(Qt::green));
         QTest::mouseClick(Button("pushButton_SaveAlertMsgVideo"), Qt::LeftButton);
         const QString strPhoto = m_dir.filePath("Front door_" + strStamp + ".jpg");
@@ -663,10 +687,13 @@ private slots:
         QVERIFY(clip.open(QIODevice::WriteOnly));
         clip.write("clip bytes");
         clip.close();
-        Show(ClipAlert(kTime, enum_alertmsg_type_move, {"https://m/pic0.jpg", "https://m/pic1.jpg", "https://m/pic2.jpg", "https://m/pic3.jpg"}));
+        Show(ClipAlert(kTime, enum_alertmsg_type_move,
+                       {"https://m/pic0.jpg", "https://m/pic1.jpg", "https://m/pic2.jpg", "https://m/pic3.jpg"}));
         m_pViewer->slot_downloadAlertMsgVideoResult("https://m/clip.mp4", enum_alertmsg_media_ok, "x");
-        m_pViewer->slot_loadAlertVideoImgResult("https://m/pic1.jpg", enum_alertmsg_media_ok, Picture(Qt::green).toImage());
-        m_pViewer->slot_loadAlertVideoImgResult("https://m/pic2.jpg", enum_alertmsg_media_ok, Picture(Qt::blue).toImage());
+        m_pViewer->slot_loadAlertVideoImgResult("https://m/pic1.jpg", enum_alertmsg_media_ok,
+                                                Picture(Qt::green).toImage());
+        m_pViewer->slot_loadAlertVideoImgResult("https://m/pic2.jpg", enum_alertmsg_media_ok,
+                                                Picture(Qt::blue).toImage());
         m_pViewer->slot_loadAlertVideoImgResult("https://m/pic3.jpg", enum_alertmsg_media_failed, QImage());
         QTest::mouseClick(Button("pushButton_SaveAlertMsgVideo"), Qt::LeftButton);
         const QString strBase = m_dir.filePath("Front door_" + strStamp);
@@ -681,7 +708,8 @@ private slots:
 
     void failedSaveKeepsTheOldFile() {
         globalSetTimerScale(0.02);
-        const QString strTarget = m_dir.filePath("Front door_" + QDateTime::fromSecsSinceEpoch(kTime).toString("yyyyMMddhhmmss") + ".mp4");
+        const QString strTarget =
+            m_dir.filePath("Front door_" + QDateTime::fromSecsSinceEpoch(kTime).toString("yyyyMMddhhmmss") + ".mp4");
         QFile old(strTarget);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old clip");
@@ -724,10 +752,14 @@ private slots:
     void cameraNameBecomesASafeFileName_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("base");
-        QTest::newRow("plain") << "Front door" << "Front door";
-        QTest::newRow("separators") << "../../etc/x\\y" << "_.._etc_x_y";
-        QTest::newRow("leading dot") << ".hidden" << "hidden";
-        QTest::newRow("control characters") << QString("a\tb") + QChar(0) + "c" << "a_b_c";
+        QTest::newRow("plain") << "Front door"
+                               << "Front door";
+        QTest::newRow("separators") << "../../etc/x\\y"
+                                    << "_.._etc_x_y";
+        QTest::newRow("leading dot") << ".hidden"
+                                     << "hidden";
+        QTest::newRow("control characters") << QString("a\tb") + QChar(0) + "c"
+                                            << "a_b_c";
         QTest::newRow("long") << QString(300, 'n') << QString(DEF_SAFEFILENAME_MAX_LENGTH, 'n');
     }
     void cameraNameBecomesASafeFileName() {

@@ -114,7 +114,8 @@ private slots:
         QTest::addColumn<int>("way");
         QTest::addColumn<QString>("t");
         QTest::addColumn<QStringList>("members");
-        auto row = [](const char* szName, int iWay, const char* szT, const QStringList& listMembers, typeAction action) {
+        auto row = [](const char* szName, int iWay, const char* szT, const QStringList& listMembers,
+                      typeAction action) {
             QTest::newRow(szName) << action << iWay << QString::fromLatin1(szT) << listMembers;
         };
         const QStringList v{"v"};
@@ -122,42 +123,82 @@ private slots:
         const QStringList r{"result"};
         const QStringList none;
         // The tracker.
-        row("StayOnTopTime", eOwn, "n", vr, [] { Tracker()->StartStayOnTopTime(); s_i64Now += 500; Tracker()->FlushAllEvents(); });
-        row("PageOpen_HideLoginPage", eOwn, "n", vr, [] { Tracker()->StartLoginPageTime(); s_i64Now += 500; Tracker()->EndLoginPageTime(); });
-        row("PageOpen_HideHomePage", eOwn, "n", vr, [] { Tracker()->StartHomePageTime(); s_i64Now += 500; Tracker()->EndHomePageTime(); });
+        row("StayOnTopTime", eOwn, "n", vr, [] {
+            Tracker()->StartStayOnTopTime();
+            s_i64Now += 500;
+            Tracker()->FlushAllEvents();
+        });
+        row("PageOpen_HideLoginPage", eOwn, "n", vr, [] {
+            Tracker()->StartLoginPageTime();
+            s_i64Now += 500;
+            Tracker()->EndLoginPageTime();
+        });
+        row("PageOpen_HideHomePage", eOwn, "n", vr, [] {
+            Tracker()->StartHomePageTime();
+            s_i64Now += 500;
+            Tracker()->EndHomePageTime();
+        });
         row("PageHome", eOwn, "e", r, [] {
             CQZUserInfoMgr::GetInstance()->SetAccountType(enum_account_type_quzen);
             Tracker()->SendPageHomeOnce();
             CQZUserInfoMgr::GetInstance()->SetAccountType(enum_account_type_none);
         });
         row("CameraViewConnectTime", eOwn, "n", {"model", "result", "v", "way"}, [] {
-            Tracker()->StartCameraViewConnect(kDevice); s_i64Now += 500; Tracker()->EndCameraViewConnect(kDevice, 0); });
+            Tracker()->StartCameraViewConnect(kDevice);
+            s_i64Now += 500;
+            Tracker()->EndCameraViewConnect(kDevice, 0);
+        });
         row("CameraViewStatus", eOwn, "e", {"result", "way"}, [] {
-            Tracker()->StartCameraViewConnect(kDevice); Tracker()->EndCameraViewConnect(kDevice, 1); });
+            Tracker()->StartCameraViewConnect(kDevice);
+            Tracker()->EndCameraViewConnect(kDevice, 1);
+        });
         row("CameraWatchDuration", eOwn, "n", {"model", "result", "v"}, [] {
-            Tracker()->StartCameraWatch(kDevice); s_i64Now += 500; Tracker()->EndCameraWatch(kDevice); });
+            Tracker()->StartCameraWatch(kDevice);
+            s_i64Now += 500;
+            Tracker()->EndCameraWatch(kDevice);
+        });
         // The manager's own requests.
         row("AppLaunch", eOwn, "e", none, [] { Mgr()->SendAppLaunch(); });
-        row("AppExit", eOwn, "n", v, [] { Mgr()->SendAppLaunch(); s_i64Now += 2000; Mgr()->SendAppExit(false); });
+        row("AppExit", eOwn, "n", v, [] {
+            Mgr()->SendAppLaunch();
+            s_i64Now += 2000;
+            Mgr()->SendAppExit(false);
+        });
         row("PCSystemInfo", eOwn, "e", {"CPU", "Mem", "result"}, [] { Mgr()->SendPCSystemInfo(); });
         row("ShowLoginPage", eOwn, "e", none, [] { Mgr()->SendShowLoginPage(); });
-        row("HideLoginPage", eOwn, "n", v, [] { Mgr()->SendShowLoginPage(); s_i64Now += 2000; Mgr()->SendHideLoginPage(false); });
+        row("HideLoginPage", eOwn, "n", v, [] {
+            Mgr()->SendShowLoginPage();
+            s_i64Now += 2000;
+            Mgr()->SendHideLoginPage(false);
+        });
         row("ShowHomePage", eOwn, "e", none, [] { Mgr()->SendShowHomePage(); });
-        row("HideHomePage", eOwn, "n", v, [] { Mgr()->SendShowHomePage(); s_i64Now += 2000; Mgr()->SendHideHomePage(false); });
+        row("HideHomePage", eOwn, "n", v, [] {
+            Mgr()->SendShowHomePage();
+            s_i64Now += 2000;
+            Mgr()->SendHideHomePage(false);
+        });
         row("LoginResult", eOwn, "e", {"error", "logintype", "result"}, [] { Mgr()->SendLoginResult(1, 1, "20261"); });
-        row("GetDeviceListHttp", eOwn, "e", {"devicetype", "error", "result"}, [] { Mgr()->SendGetDeviceListHttp("qz", false, "-1"); });
+        row("GetDeviceListHttp", eOwn, "e", {"devicetype", "error", "result"},
+            [] { Mgr()->SendGetDeviceListHttp("qz", false, "-1"); });
         row("UserDeviceList", eOwn, "e", {"result", "share", "type"}, [] { Mgr()->SendUserDeviceList(); });
         row("CloudStorageDeviceList", eOwn, "e", {"result", "state", "type"}, [] {
             STRU_DEVICE_INFO device;
             device.uid = kDevice;
-            Mgr()->SendCloudStorageDeviceList({device}, {{kDevice, QDateTime::fromMSecsSinceEpoch(s_i64Now).addDays(3)}});
+            Mgr()->SendCloudStorageDeviceList({device},
+                                              {{kDevice, QDateTime::fromMSecsSinceEpoch(s_i64Now).addDays(3)}});
         });
         row("UserCameraGroupCount", eOwn, "e", v, [] { Mgr()->SendUserCameraGroupCount(2); });
         row("VideoPauseReason", eOwn, "e", {"Reason"}, [] { Mgr()->SendVideoPauseReason(0); });
         row("WatchCameraCountDuration", eOwn, "n", {"CameraCount", "v"}, [] {
-            Mgr()->StartWatchCameraCount("7"); s_i64Now += 2000; Mgr()->SendWatchCameraCountDuration("7", 4, false); });
+            Mgr()->StartWatchCameraCount("7");
+            s_i64Now += 2000;
+            Mgr()->SendWatchCameraCountDuration("7", 4, false);
+        });
         row("VideoShowDurationDetail", eOwn, "n", {"Alone", "ConnectType", "Resolution", "type", "v"}, [] {
-            Mgr()->StartVideoShowDetail(kDevice, "1280x720", "LAN", true); s_i64Now += 2000; Mgr()->EndVideoShowDetail(kDevice); });
+            Mgr()->StartVideoShowDetail(kDevice, "1280x720", "LAN", true);
+            s_i64Now += 2000;
+            Mgr()->EndVideoShowDetail(kDevice);
+        });
         row("CloudStorageWatchOnlineTime", eOwn, "n", {"MinDate", "v"}, [] {
             Mgr()->StartCloudStorageWatch();
             Mgr()->ResumeCloudStorageWatchTime();
@@ -168,31 +209,47 @@ private slots:
         });
         row("CloudStorageDownloadDuration", eOwn, "n", v, [] { Mgr()->SendCloudStorageDownloadDuration(600); });
         row("CloudStorageDeleteDuration", eOwn, "n", v, [] { Mgr()->SendCloudStorageDeleteDuration(120); });
-        row("AlertMsgWatchOnce", eOwn, "e", none, [] { Mgr()->AddAlertMsgWatch("move", "RAZ-1 100"); Mgr()->SendAlertMsgWatch(); });
+        row("AlertMsgWatchOnce", eOwn, "e", none, [] {
+            Mgr()->AddAlertMsgWatch("move", "RAZ-1 100");
+            Mgr()->SendAlertMsgWatch();
+        });
         row("AlertMsgWatchCount", eOwn, "n", {"AlertType", "v"}, [] {
-            Mgr()->AddAlertMsgWatch(DEF_DA_ALERT_TYPE_UNKNOWN, "RAZ-1 100"); Mgr()->SendAlertMsgWatch(); });
+            Mgr()->AddAlertMsgWatch(DEF_DA_ALERT_TYPE_UNKNOWN, "RAZ-1 100");
+            Mgr()->SendAlertMsgWatch();
+        });
         // Named events.
-        auto event = [](const char* szName) { return [szName] { Mgr()->SendEvent(QLatin1String(szName), QString()); }; };
-        auto param = [](const char* szName, const char* szKey, const char* szValue) {
-            return [=] { Mgr()->SendEventWithParam(QLatin1String(szName), QLatin1String(szKey), QLatin1String(szValue), QString()); };
+        auto event = [](const char* szName) {
+            return [szName] { Mgr()->SendEvent(QLatin1String(szName), QString()); };
         };
-        row("btnClickMainFrameCloudStorageList", eOwn, "e", none, event(DEF_DA_EVENT_btnClickMainFrameCloudStorageList));
+        auto param = [](const char* szName, const char* szKey, const char* szValue) {
+            return [=] {
+                Mgr()->SendEventWithParam(QLatin1String(szName), QLatin1String(szKey), QLatin1String(szValue),
+                                          QString());
+            };
+        };
+        row("btnClickMainFrameCloudStorageList", eOwn, "e", none,
+            event(DEF_DA_EVENT_btnClickMainFrameCloudStorageList));
         row("btnClickADShowOnceAfterLogin", eOwn, "e", none, event(DEF_DA_EVENT_btnClickADShowOnceAfterLogin));
-        row("ShowADUI", eOwn, "e", {"position"}, param(DEF_DA_EVENT_ShowADUI, DEF_DA_PARAM_position, DEF_DA_VALUE_MainTitle));
-        row("btnClickCameraLiveToCloudStorageWatch", eOwn, "e", none, event(DEF_DA_EVENT_btnClickCameraLiveToCloudStorageWatch));
+        row("ShowADUI", eOwn, "e", {"position"},
+            param(DEF_DA_EVENT_ShowADUI, DEF_DA_PARAM_position, DEF_DA_VALUE_MainTitle));
+        row("btnClickCameraLiveToCloudStorageWatch", eOwn, "e", none,
+            event(DEF_DA_EVENT_btnClickCameraLiveToCloudStorageWatch));
         row("ShowCloudStorageBuyPage", eOwn, "e", {"fromwhere"},
             param(DEF_DA_EVENT_ShowCloudStorageBuyPage, DEF_DA_PARAM_fromwhere, DEF_DA_VALUE_CloudExpiredWatchpBuy));
         row("CloudStorageBuyShowDetail", eOwn, "e", {"fromwhere"},
-            param(DEF_DA_EVENT_CloudStorageBuyShowDetail, DEF_DA_PARAM_fromwhere, DEF_DA_VALUE_CloudStorageBuyChargePage));
+            param(DEF_DA_EVENT_CloudStorageBuyShowDetail, DEF_DA_PARAM_fromwhere,
+                  DEF_DA_VALUE_CloudStorageBuyChargePage));
         row("CloudStorageBuyShowChargePage", eOwn, "e", none, event(DEF_DA_EVENT_CloudStorageBuyShowChargePage));
         row("CloudStorageBuyShowAgreement", eOwn, "e", none, event(DEF_DA_EVENT_CloudStorageBuyShowAgreement));
         row("CloudStorageBuyQRCodeShow", eOwn, "e", none, event(DEF_DA_EVENT_CloudStorageBuyQRCodeShow));
         row("CloudStorageBuyPayResult", eOwn, "e", r,
             [] { Mgr()->SendEvent(QStringLiteral(DEF_DA_EVENT_CloudStorageBuyPayResult), QStringLiteral("true")); });
         row("CloudStorageBuyOrderFailHaveOne", eOwn, "e", none, event(DEF_DA_EVENT_CloudStorageBuyOrderFailHaveOne));
-        row("CloudStorageBuyChargeConvertSuccess", eOwn, "e", none, event(DEF_DA_EVENT_CloudStorageBuyChargeConvertSuccess));
+        row("CloudStorageBuyChargeConvertSuccess", eOwn, "e", none,
+            event(DEF_DA_EVENT_CloudStorageBuyChargeConvertSuccess));
         row("CloudStorageBuyChargeConvertFial", eOwn, "e", {"FailDes"}, [] {
-            Mgr()->SendEventWithParam(QStringLiteral(DEF_DA_EVENT_CloudStorageBuyChargeConvertFial), QStringLiteral(DEF_DA_PARAM_FailDes),
+            Mgr()->SendEventWithParam(QStringLiteral(DEF_DA_EVENT_CloudStorageBuyChargeConvertFial),
+                                      QStringLiteral(DEF_DA_PARAM_FailDes),
                                       QStringLiteral(DEF_DA_VALUE_FailDesCheck).arg(51016), QString());
         });
         // The one-minute batch.
@@ -204,13 +261,25 @@ private slots:
         row("btnClickADCloseVideoPause", eBatch, "e", r, click(DEF_DA_EVENT_btnClickADCloseVideoPause));
         row("btnClickVideoStop", eBatch, "e", r, click(DEF_DA_EVENT_btnClickVideoStop));
         row("DeviceListOnlineTime", eBatch, "n", counted, [] {
-            Mgr()->StartDeviceListOnlineTime(); s_i64Now += 2000; Mgr()->EndDeviceListOnlineTime(); });
+            Mgr()->StartDeviceListOnlineTime();
+            s_i64Now += 2000;
+            Mgr()->EndDeviceListOnlineTime();
+        });
         row("VideoShowOnlineTime", eBatch, "n", counted, [] {
-            Mgr()->StartVideoShowOnlineTime(kDevice); s_i64Now += 2000; Mgr()->EndVideoShowOnlineTime(kDevice); });
+            Mgr()->StartVideoShowOnlineTime(kDevice);
+            s_i64Now += 2000;
+            Mgr()->EndVideoShowOnlineTime(kDevice);
+        });
         row("VideoShowSDCardOnlineTime", eBatch, "n", counted, [] {
-            Mgr()->StartVideoShowSDCardOnlineTime(kDevice); s_i64Now += 2000; Mgr()->EndVideoShowSDCardOnlineTime(kDevice); });
+            Mgr()->StartVideoShowSDCardOnlineTime(kDevice);
+            s_i64Now += 2000;
+            Mgr()->EndVideoShowSDCardOnlineTime(kDevice);
+        });
         row("PTZDirectionDuration", eBatch, "n", counted, [] {
-            Mgr()->StartPTZDirectionTime(); s_i64Now += 2000; Mgr()->EndPTZDirectionTime(); });
+            Mgr()->StartPTZDirectionTime();
+            s_i64Now += 2000;
+            Mgr()->EndPTZDirectionTime();
+        });
         row("PTZDirectionMouse", eBatch, "n", counted, count(DEF_DA_EVENT_PTZDirectionMouse));
         row("PTZDirectionKeyboard", eBatch, "n", counted, count(DEF_DA_EVENT_PTZDirectionKeyboard));
         row("SDCardControlKeyboard", eBatch, "n", counted, count(DEF_DA_EVENT_SDCardControlKeyboard));
@@ -218,7 +287,10 @@ private slots:
         row("SDCardControlMouseMove", eBatch, "n", counted, count(DEF_DA_EVENT_SDCardControlMouseMove));
         row("SDCardControlMouseSpeed", eBatch, "n", counted, count(DEF_DA_EVENT_SDCardControlMouseSpeed));
         row("VideoLinkResult", eBatch, "n", {"CameraType", "error", "result", "v"}, [] {
-            Mgr()->StartVideoLink(kDevice); s_i64Now += 2000; Mgr()->EndVideoLink(kDevice, 1, "-200000"); });
+            Mgr()->StartVideoLink(kDevice);
+            s_i64Now += 2000;
+            Mgr()->EndVideoLink(kDevice, 1, "-200000");
+        });
         row("DeviceConnectResult", eBatch, "e", {"CameraType", "ConnectType", "result"},
             [] { Mgr()->AddDeviceConnectResult(kDevice, true, "LAN", QString()); });
     }

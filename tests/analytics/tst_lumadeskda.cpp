@@ -155,14 +155,22 @@ private slots:
         QTest::addColumn<int>("pairs");
         QTest::addColumn<QString>("result");
         QTest::addColumn<QString>("expected");  // "<none>" when "result" is absent
-        QTest::newRow("0 pairs cancel") << 0 << "cancel" << "false";
-        QTest::newRow("0 pairs true") << 0 << "true" << "true";
-        QTest::newRow("1 pair cancel") << 1 << "cancel" << "false";
-        QTest::newRow("2 pairs cancel") << 2 << "cancel" << "cancel";
-        QTest::newRow("5 pairs cancel") << 5 << "cancel" << "cancel";
-        QTest::newRow("0 pairs empty") << 0 << "" << "<none>";
-        QTest::newRow("1 pair empty") << 1 << "" << "<none>";
-        QTest::newRow("3 pairs empty") << 3 << "" << "<none>";
+        QTest::newRow("0 pairs cancel") << 0 << "cancel"
+                                        << "false";
+        QTest::newRow("0 pairs true") << 0 << "true"
+                                      << "true";
+        QTest::newRow("1 pair cancel") << 1 << "cancel"
+                                       << "false";
+        QTest::newRow("2 pairs cancel") << 2 << "cancel"
+                                        << "cancel";
+        QTest::newRow("5 pairs cancel") << 5 << "cancel"
+                                        << "cancel";
+        QTest::newRow("0 pairs empty") << 0 << ""
+                                       << "<none>";
+        QTest::newRow("1 pair empty") << 1 << ""
+                                      << "<none>";
+        QTest::newRow("3 pairs empty") << 3 << ""
+                                       << "<none>";
     }
 
     void payloadResult() {
@@ -172,10 +180,18 @@ private slots:
         const QString t = QStringLiteral("n"), c = QStringLiteral("Ev");
         QString strText;
         switch (pairs) {
-        case 0: strText = globalDABuildEventJson(t, c, result); break;
-        case 1: strText = globalDABuildEventJsonWithParam(t, c, "k1", "v1", result); break;
-        case 2: strText = globalDABuildEventJsonWithParams(t, c, "k1", "v1", "k2", "v2", result); break;
-        case 3: strText = globalDABuildEventJsonWithParams(t, c, "k1", "v1", "k2", "v2", "k3", "v3", result); break;
+        case 0:
+            strText = globalDABuildEventJson(t, c, result);
+            break;
+        case 1:
+            strText = globalDABuildEventJsonWithParam(t, c, "k1", "v1", result);
+            break;
+        case 2:
+            strText = globalDABuildEventJsonWithParams(t, c, "k1", "v1", "k2", "v2", result);
+            break;
+        case 3:
+            strText = globalDABuildEventJsonWithParams(t, c, "k1", "v1", "k2", "v2", "k3", "v3", result);
+            break;
         default:
             strText = globalDABuildEventJsonWithParams(t, c, "k1", "v1", "k2", "v2", "k3", "v3", "k4", "v4", "k5", "v5",
                                                        result);
@@ -201,26 +217,40 @@ private slots:
         strPattern += listQuoted.join(',') + QStringLiteral("\\}\\]\\}$");
         QVERIFY2(QRegularExpression(strPattern).match(strText).hasMatch(), qPrintable(strText));
         // "ts" is a plain 13-digit integer.
-        QVERIFY2(QRegularExpression(QStringLiteral("\"ts\":\\d{13}[,}]")).match(strText).hasMatch(), qPrintable(strText));
+        QVERIFY2(QRegularExpression(QStringLiteral("\"ts\":\\d{13}[,}]")).match(strText).hasMatch(),
+                 qPrintable(strText));
     }
 
     void modelCode_data() {
         QTest::addColumn<int>("source");
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("code");
-        QTest::newRow("partner v1") << 1 << "tallow.camera.v1" << "K45";
-        QTest::newRow("partner vz1") << 1 << "tallow.camera.vz1" << "Z57";
-        QTest::newRow("partner other") << 1 << "tallow.camera.x9" << "tallow.camera.x9";
-        QTest::newRow("partner 1 stays") << 1 << "1" << "1";
-        QTest::newRow("own 1") << 0 << "1" << "K45";
-        QTest::newRow("own 2") << 0 << "2" << "J73";
-        QTest::newRow("own 3") << 0 << "3" << "Q86";
-        QTest::newRow("own 4") << 0 << "4" << "Z57";
-        QTest::newRow("own 5") << 0 << "5" << "G94";
-        QTest::newRow("own 6") << 0 << "6" << "U38";
-        QTest::newRow("own 7") << 0 << "7" << "7";
-        QTest::newRow("own empty") << 0 << "" << "";
-        QTest::newRow("own v1 text") << 0 << "tallow.camera.v1" << "tallow.camera.v1";
+        QTest::newRow("partner v1") << 1 << "tallow.camera.v1"
+                                    << "K45";
+        QTest::newRow("partner vz1") << 1 << "tallow.camera.vz1"
+                                     << "Z57";
+        QTest::newRow("partner other") << 1 << "tallow.camera.x9"
+                                       << "tallow.camera.x9";
+        QTest::newRow("partner 1 stays") << 1 << "1"
+                                         << "1";
+        QTest::newRow("own 1") << 0 << "1"
+                               << "K45";
+        QTest::newRow("own 2") << 0 << "2"
+                               << "J73";
+        QTest::newRow("own 3") << 0 << "3"
+                               << "Q86";
+        QTest::newRow("own 4") << 0 << "4"
+                               << "Z57";
+        QTest::newRow("own 5") << 0 << "5"
+                               << "G94";
+        QTest::newRow("own 6") << 0 << "6"
+                               << "U38";
+        QTest::newRow("own 7") << 0 << "7"
+                               << "7";
+        QTest::newRow("own empty") << 0 << ""
+                                   << "";
+        QTest::newRow("own v1 text") << 0 << "tallow.camera.v1"
+                                     << "tallow.camera.v1";
     }
 
     void modelCode() {
@@ -252,8 +282,7 @@ private slots:
     void connectSequence_data() {
         QTest::addColumn<int>("result");
         QTest::addColumn<QStringList>("events");
-        QTest::newRow("first frame") << 0
-                                     << QStringList{"CameraViewConnectTime:success", "CameraViewStatus:success"};
+        QTest::newRow("first frame") << 0 << QStringList{"CameraViewConnectTime:success", "CameraViewStatus:success"};
         QTest::newRow("failure") << 1 << QStringList{"CameraViewStatus:error_notconnect"};
         QTest::newRow("stopped") << 2 << QStringList{"CameraViewStatus:bad_closewindow"};
     }

@@ -143,25 +143,44 @@ private slots:
 
         m_mapActions = {
             {"AppLaunch", [] { Mgr()->SendAppLaunch(); }},
-            {"AppExit", [] { Mgr()->SendAppLaunch(); s_i64Now += 5400; Mgr()->SendAppExit(false); }},
+            {"AppExit",
+             [] {
+                 Mgr()->SendAppLaunch();
+                 s_i64Now += 5400;
+                 Mgr()->SendAppExit(false);
+             }},
             {"ShowLoginPage", [] { Mgr()->SendShowLoginPage(); }},
-            {"HideLoginPage", [] { Mgr()->SendShowLoginPage(); s_i64Now += 3000; Mgr()->SendHideLoginPage(false); }},
+            {"HideLoginPage",
+             [] {
+                 Mgr()->SendShowLoginPage();
+                 s_i64Now += 3000;
+                 Mgr()->SendHideLoginPage(false);
+             }},
             {"ShowHomePage", [] { Mgr()->SendShowHomePage(); }},
-            {"HideHomePage", [] { Mgr()->SendShowHomePage(); s_i64Now += 61000; Mgr()->SendHideHomePage(false); }},
+            {"HideHomePage",
+             [] {
+                 Mgr()->SendShowHomePage();
+                 s_i64Now += 61000;
+                 Mgr()->SendHideHomePage(false);
+             }},
             {"PCSystemInfo", [] { Mgr()->SendPCSystemInfo(); }},
             {"UserCameraGroupCount", [] { Mgr()->SendUserCameraGroupCount(4); }},
             {"VideoPauseReason", [] { Mgr()->SendVideoPauseReason(3); }},
-            {"WatchCameraCountDuration", [] {
+            {"WatchCameraCountDuration",
+             [] {
                  Mgr()->StartWatchCameraCount(QStringLiteral("7"));
                  s_i64Now += 7999;
                  Mgr()->SendWatchCameraCountDuration(QStringLiteral("7"), 4, false);
              }},
-            {"VideoShowDurationDetail", [] {
-                 Mgr()->StartVideoShowDetail(QStringLiteral("TUTK-1"), QStringLiteral("1920x1080"), QStringLiteral("P2P"), true);
+            {"VideoShowDurationDetail",
+             [] {
+                 Mgr()->StartVideoShowDetail(QStringLiteral("TUTK-1"), QStringLiteral("1920x1080"),
+                                             QStringLiteral("P2P"), true);
                  s_i64Now += 9000;
                  Mgr()->EndVideoShowDetail(QStringLiteral("TUTK-1"));
              }},
-            {"VideoShowDurationDetail connect type", [] {
+            {"VideoShowDurationDetail connect type",
+             [] {
                  Mgr()->StartVideoShowDetail(QStringLiteral("RAZ-1"), QStringLiteral("640x360"), QString(), false);
                  Mgr()->SetVideoShowConnectType(QStringLiteral("RAZ-1"), QStringLiteral("RELAY"));
                  Mgr()->SetVideoShowConnectType(QStringLiteral("NONE-1"), QStringLiteral("LAN"));
@@ -169,8 +188,10 @@ private slots:
                  Mgr()->EndVideoShowDetail(QStringLiteral("RAZ-1"));
                  Mgr()->EndVideoShowDetail(QStringLiteral("RAZ-1"));
              }},
-            {"VideoShowDurationDetail restart", [] {
-                 Mgr()->StartVideoShowDetail(QStringLiteral("RAZ-1"), QStringLiteral("1280x720"), QStringLiteral("LAN"), false);
+            {"VideoShowDurationDetail restart",
+             [] {
+                 Mgr()->StartVideoShowDetail(QStringLiteral("RAZ-1"), QStringLiteral("1280x720"), QStringLiteral("LAN"),
+                                             false);
                  s_i64Now += 4000;
                  Mgr()->RestartVideoShowDetail(QStringLiteral("RAZ-1"));
                  QCOMPARE(Mgr()->VideoShowDeviceIds(), QStringList{"RAZ-1"});
@@ -178,13 +199,18 @@ private slots:
             {"CloudStorageDownloadDuration", [] { Mgr()->SendCloudStorageDownloadDuration(3600); }},
             {"CloudStorageDeleteDuration", [] { Mgr()->SendCloudStorageDeleteDuration(120); }},
             {"SendEvent", [] { Mgr()->SendEvent(QStringLiteral("btnClickMainFrameCloudStorageList"), QString()); }},
-            {"SendEvent result", [] { Mgr()->SendEvent(QStringLiteral("CloudStorageBuyPayResult"), QStringLiteral("true")); }},
-            {"SendEvent other result", [] { Mgr()->SendEvent(QStringLiteral("CloudStorageBuyPayResult"), QStringLiteral("no")); }},
-            {"SendEventWithParam", [] {
-                 Mgr()->SendEventWithParam(QStringLiteral("ShowADUI"), QStringLiteral("position"), QStringLiteral("MainTitle"), QString());
+            {"SendEvent result",
+             [] { Mgr()->SendEvent(QStringLiteral("CloudStorageBuyPayResult"), QStringLiteral("true")); }},
+            {"SendEvent other result",
+             [] { Mgr()->SendEvent(QStringLiteral("CloudStorageBuyPayResult"), QStringLiteral("no")); }},
+            {"SendEventWithParam",
+             [] {
+                 Mgr()->SendEventWithParam(QStringLiteral("ShowADUI"), QStringLiteral("position"),
+                                           QStringLiteral("MainTitle"), QString());
              }},
             {"GetDeviceListHttp success", [] { Mgr()->SendGetDeviceListHttp(QStringLiteral("qz"), true, QString()); }},
-            {"GetDeviceListHttp failure", [] { Mgr()->SendGetDeviceListHttp(QStringLiteral("wq"), false, QStringLiteral("-1")); }},
+            {"GetDeviceListHttp failure",
+             [] { Mgr()->SendGetDeviceListHttp(QStringLiteral("wq"), false, QStringLiteral("-1")); }},
         };
     }
 
@@ -213,48 +239,64 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("members");  // after "t", "c", "ts"
         QTest::addColumn<QStringList>("values");   // "member=value" pairs
-        QTest::newRow("AppLaunch") << "AppLaunch" << "e:AppLaunch" << QStringList() << QStringList();
-        QTest::newRow("AppExit") << "AppExit" << "n:AppExit" << QStringList{"v"} << QStringList{"v=5"};
-        QTest::newRow("ShowLoginPage") << "ShowLoginPage" << "e:ShowLoginPage" << QStringList() << QStringList();
-        QTest::newRow("HideLoginPage") << "HideLoginPage" << "n:HideLoginPage" << QStringList{"v"} << QStringList{"v=3"};
-        QTest::newRow("ShowHomePage") << "ShowHomePage" << "e:ShowHomePage" << QStringList() << QStringList();
-        QTest::newRow("HideHomePage") << "HideHomePage" << "n:HideHomePage" << QStringList{"v"} << QStringList{"v=61"};
-        QTest::newRow("PCSystemInfo") << "PCSystemInfo" << "e:PCSystemInfo" << QStringList{"CPU", "Mem", "result"}
+        QTest::newRow("AppLaunch") << "AppLaunch"
+                                   << "e:AppLaunch" << QStringList() << QStringList();
+        QTest::newRow("AppExit") << "AppExit"
+                                 << "n:AppExit" << QStringList{"v"} << QStringList{"v=5"};
+        QTest::newRow("ShowLoginPage") << "ShowLoginPage"
+                                       << "e:ShowLoginPage" << QStringList() << QStringList();
+        QTest::newRow("HideLoginPage") << "HideLoginPage"
+                                       << "n:HideLoginPage" << QStringList{"v"} << QStringList{"v=3"};
+        QTest::newRow("ShowHomePage") << "ShowHomePage"
+                                      << "e:ShowHomePage" << QStringList() << QStringList();
+        QTest::newRow("HideHomePage") << "HideHomePage"
+                                      << "n:HideHomePage" << QStringList{"v"} << QStringList{"v=61"};
+        QTest::newRow("PCSystemInfo") << "PCSystemInfo"
+                                      << "e:PCSystemInfo" << QStringList{"CPU", "Mem", "result"}
                                       << QStringList{"result=true"};
-        QTest::newRow("UserCameraGroupCount") << "UserCameraGroupCount" << "e:UserCameraGroupCount"
-                                              << QStringList{"v"} << QStringList{"v=4"};
-        QTest::newRow("VideoPauseReason") << "VideoPauseReason" << "e:VideoPauseReason" << QStringList{"Reason"}
-                                          << QStringList{"Reason=3"};
-        QTest::newRow("WatchCameraCountDuration") << "WatchCameraCountDuration" << "n:WatchCameraCountDuration"
-                                                  << QStringList{"CameraCount", "v"}
-                                                  << QStringList{"CameraCount=4", "v=7"};
+        QTest::newRow("UserCameraGroupCount") << "UserCameraGroupCount"
+                                              << "e:UserCameraGroupCount" << QStringList{"v"} << QStringList{"v=4"};
+        QTest::newRow("VideoPauseReason") << "VideoPauseReason"
+                                          << "e:VideoPauseReason" << QStringList{"Reason"} << QStringList{"Reason=3"};
+        QTest::newRow("WatchCameraCountDuration")
+            << "WatchCameraCountDuration"
+            << "n:WatchCameraCountDuration" << QStringList{"CameraCount", "v"} << QStringList{"CameraCount=4", "v=7"};
         const QStringList listDetail{"v", "Resolution", "type", "ConnectType", "Alone"};
-        QTest::newRow("VideoShowDurationDetail") << "VideoShowDurationDetail" << "n:VideoShowDurationDetail" << listDetail
-                                                 << QStringList{"v=9", "Resolution=1920x1080", "type=Tutk",
-                                                                "ConnectType=P2P", "Alone=1"};
-        QTest::newRow("detail connect type") << "VideoShowDurationDetail connect type" << "n:VideoShowDurationDetail"
-                                             << listDetail
-                                             << QStringList{"v=2", "Resolution=640x360", "type=Raz",
-                                                            "ConnectType=RELAY", "Alone=0"};
-        QTest::newRow("detail restart") << "VideoShowDurationDetail restart" << "n:VideoShowDurationDetail" << listDetail
+        QTest::newRow("VideoShowDurationDetail")
+            << "VideoShowDurationDetail"
+            << "n:VideoShowDurationDetail" << listDetail
+            << QStringList{"v=9", "Resolution=1920x1080", "type=Tutk", "ConnectType=P2P", "Alone=1"};
+        QTest::newRow("detail connect type")
+            << "VideoShowDurationDetail connect type"
+            << "n:VideoShowDurationDetail" << listDetail
+            << QStringList{"v=2", "Resolution=640x360", "type=Raz", "ConnectType=RELAY", "Alone=0"};
+        QTest::newRow("detail restart") << "VideoShowDurationDetail restart"
+                                        << "n:VideoShowDurationDetail" << listDetail
                                         << QStringList{"v=4", "Resolution=1280x720", "ConnectType=LAN", "Alone=0"};
-        QTest::newRow("CloudStorageDownloadDuration") << "CloudStorageDownloadDuration" << "n:CloudStorageDownloadDuration"
-                                                      << QStringList{"v"} << QStringList{"v=3600"};
-        QTest::newRow("CloudStorageDeleteDuration") << "CloudStorageDeleteDuration" << "n:CloudStorageDeleteDuration"
-                                                    << QStringList{"v"} << QStringList{"v=120"};
-        QTest::newRow("SendEvent") << "SendEvent" << "e:btnClickMainFrameCloudStorageList" << QStringList() << QStringList();
-        QTest::newRow("SendEvent result") << "SendEvent result" << "e:CloudStorageBuyPayResult" << QStringList{"result"}
-                                          << QStringList{"result=true"};
-        QTest::newRow("SendEvent other result") << "SendEvent other result" << "e:CloudStorageBuyPayResult"
-                                                << QStringList{"result"} << QStringList{"result=false"};
-        QTest::newRow("SendEventWithParam") << "SendEventWithParam" << "e:ShowADUI" << QStringList{"position"}
-                                            << QStringList{"position=MainTitle"};
-        QTest::newRow("GetDeviceListHttp success") << "GetDeviceListHttp success" << "e:GetDeviceListHttp"
-                                                   << QStringList{"devicetype", "result"}
+        QTest::newRow("CloudStorageDownloadDuration")
+            << "CloudStorageDownloadDuration"
+            << "n:CloudStorageDownloadDuration" << QStringList{"v"} << QStringList{"v=3600"};
+        QTest::newRow("CloudStorageDeleteDuration")
+            << "CloudStorageDeleteDuration"
+            << "n:CloudStorageDeleteDuration" << QStringList{"v"} << QStringList{"v=120"};
+        QTest::newRow("SendEvent") << "SendEvent"
+                                   << "e:btnClickMainFrameCloudStorageList" << QStringList() << QStringList();
+        QTest::newRow("SendEvent result")
+            << "SendEvent result"
+            << "e:CloudStorageBuyPayResult" << QStringList{"result"} << QStringList{"result=true"};
+        QTest::newRow("SendEvent other result")
+            << "SendEvent other result"
+            << "e:CloudStorageBuyPayResult" << QStringList{"result"} << QStringList{"result=false"};
+        QTest::newRow("SendEventWithParam")
+            << "SendEventWithParam"
+            << "e:ShowADUI" << QStringList{"position"} << QStringList{"position=MainTitle"};
+        QTest::newRow("GetDeviceListHttp success") << "GetDeviceListHttp success"
+                                                   << "e:GetDeviceListHttp" << QStringList{"devicetype", "result"}
                                                    << QStringList{"devicetype=qz", "result=true"};
-        QTest::newRow("GetDeviceListHttp failure") << "GetDeviceListHttp failure" << "e:GetDeviceListHttp"
-                                                   << QStringList{"devicetype", "error", "result"}
-                                                   << QStringList{"devicetype=wq", "error=-1", "result=false"};
+        QTest::newRow("GetDeviceListHttp failure")
+            << "GetDeviceListHttp failure"
+            << "e:GetDeviceListHttp" << QStringList{"devicetype", "error", "result"}
+            << QStringList{"devicetype=wq", "error=-1", "result=false"};
     }
 
     void oneOffEntries() {
@@ -379,7 +421,8 @@ private slots:
         const QString strData = DataItem(record);
         // Numbers, not texts, in the batch.
         QVERIFY2(strData.contains(QStringLiteral("\"c\":\"PTZDirectionMouse\",\"v\":3,\"ts\":")), qPrintable(strData));
-        QVERIFY2(strData.contains(QStringLiteral("\"c\":\"PTZDirectionDuration\",\"v\":0,\"ts\":")), qPrintable(strData));
+        QVERIFY2(strData.contains(QStringLiteral("\"c\":\"PTZDirectionDuration\",\"v\":0,\"ts\":")),
+                 qPrintable(strData));
         const QJsonArray entries = Entries(record);
         QCOMPARE(Names(entries), (QStringList{"DeviceListOnlineTime", "PTZDirectionDuration", "VideoShowOnlineTime",
                                               "PTZDirectionMouse"}));
@@ -454,10 +497,10 @@ private slots:
         Mgr()->AddEvent(QStringLiteral("btnClickVideoStop"), true);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UICAMERAVIDEOSHOWMAIN, m_pLiveView);
         m_pShows->m_iShowMode = 1;
-        QCOMPARE(Names(Entries(Batch())),
-                 (QStringList{"btnClickVideoStop", "VideoShowSDCardOnlineTime", "SDCardControlKeyboard",
-                              "VideoLinkResult", "DeviceConnectResult", "PreferenceFullScreen",
-                              "PreferenceAudioMute"}));
+        QCOMPARE(
+            Names(Entries(Batch())),
+            (QStringList{"btnClickVideoStop", "VideoShowSDCardOnlineTime", "SDCardControlKeyboard", "VideoLinkResult",
+                         "DeviceConnectResult", "PreferenceFullScreen", "PreferenceAudioMute"}));
     }
 
     void preferences() {
@@ -645,8 +688,8 @@ private slots:
             Device("C-1", enum_device_type_Quzen, 0, "3"), Device("C-2", enum_device_type_Quzen, 0, "9"),
             Device("C-3", 1, 0, "tallow.camera.v1"), Device("C-4", enum_device_type_Quzen, 0, "1"),
             Device("C-5", enum_device_type_Quzen, 0, "2")};
-        const QMap<QString, QDateTime> mapExpiry{{"C-2", now}, {"C-3", now.addDays(5)}, {"C-4", now.addDays(30)},
-                                                 {"C-5", now.addSecs(-60)}};
+        const QMap<QString, QDateTime> mapExpiry{
+            {"C-2", now}, {"C-3", now.addDays(5)}, {"C-4", now.addDays(30)}, {"C-5", now.addSecs(-60)}};
         Mgr()->SendCloudStorageDeviceList(listDevices, mapExpiry);
         Mgr()->SendCloudStorageDeviceList(listDevices, mapExpiry);
         const QJsonArray records = SettledRecords();
@@ -742,8 +785,7 @@ private slots:
         const QJsonArray records = WaitRecords(2);
         QCOMPARE(records.size(), 2);
         for (const QJsonValue& value : records) {
-            const QString strQuery =
-                QUrl::fromPercentEncoding(value.toObject().value("query").toString().toLatin1());
+            const QString strQuery = QUrl::fromPercentEncoding(value.toObject().value("query").toString().toLatin1());
             QVERIFY(!strQuery.contains(QStringLiteral("tok-secret-value")));
             QVERIFY(!strQuery.contains(QStringLiteral("tok-second-secret")));
             QVERIFY(!strQuery.contains(QStringLiteral("hmac")));

@@ -67,9 +67,8 @@ private slots:
         });
         delete pGone;
         // Another thread asking for the configuration waits for the reading as well.
-        std::future<QSslConfiguration> other = std::async(std::launch::async, [] {
-            return globalMakeClientSslConfiguration();
-        });
+        std::future<QSslConfiguration> other =
+            std::async(std::launch::async, [] { return globalMakeClientSslConfiguration(); });
         QCoreApplication::processEvents();
         QVERIFY(listRan.isEmpty());
         QCOMPARE(other.wait_for(std::chrono::seconds(0)), std::future_status::timeout);

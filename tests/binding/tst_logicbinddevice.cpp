@@ -64,14 +64,16 @@ class TestLogicBindDevice : public QObject {
     QStringList m_listIssuedKeys;
 
     bool waitFor(const QString& strPrefix, int iTimeout = 10000) {
-        return QTest::qWaitFor([&] {
-            for (const QString& call : m_log) {
-                if (call.startsWith(strPrefix)) {
-                    return true;
+        return QTest::qWaitFor(
+            [&] {
+                for (const QString& call : m_log) {
+                    if (call.startsWith(strPrefix)) {
+                        return true;
+                    }
                 }
-            }
-            return false;
-        }, iTimeout);
+                return false;
+            },
+            iTimeout);
     }
     QString issuedKey() {
         const QJsonObject keys = m_sim.Section("bindkeys").toObject();
@@ -152,7 +154,8 @@ private slots:
             }
         }
         QCOMPARE(descramble(scrambled, kKey), plain);
-        QCOMPARE(strText, QString("b=k1&s=%1&p=%2").arg(QString(QByteArray("Net").toBase64()), QString(scrambled.toBase64())));
+        QCOMPARE(strText,
+                 QString("b=k1&s=%1&p=%2").arg(QString(QByteArray("Net").toBase64()), QString(scrambled.toBase64())));
         if (password.isEmpty()) {
             QVERIFY(strText.endsWith("&p="));
         }
@@ -247,13 +250,20 @@ private slots:
         QTest::addColumn<QJsonObject>("reply");
         QTest::addColumn<QString>("report");  // empty: no report, a retry
         QTest::addColumn<int>("delay");       // the next check's wait (ms) when there is no report
-        QTest::newRow("waiting, check_after 3") << QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"ret", 0}, {"check_after", 3}}}} << QString() << 3000;
-        QTest::newRow("waiting, no check_after") << QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"ret", 0}}}} << QString() << 5000;
-        QTest::newRow("bound") << QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"ret", 1}, {"uid", "CAM-1"}}}} << QString("OnCheckBindResult(0,CAM-1)") << -1;
-        QTest::newRow("bound, no uid") << QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"ret", 1}}}} << QString("OnCheckBindResult(0,)") << -1;
-        QTest::newRow("other account") << QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"ret", -2}}}} << QString("OnCheckBindResult(1,)") << -1;
+        QTest::newRow("waiting, check_after 3")
+            << QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"ret", 0}, {"check_after", 3}}}} << QString()
+            << 3000;
+        QTest::newRow("waiting, no check_after")
+            << QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"ret", 0}}}} << QString() << 5000;
+        QTest::newRow("bound") << QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"ret", 1}, {"uid", "CAM-1"}}}}
+                               << QString("OnCheckBindResult(0,CAM-1)") << -1;
+        QTest::newRow("bound, no uid") << QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"ret", 1}}}}
+                                       << QString("OnCheckBindResult(0,)") << -1;
+        QTest::newRow("other account") << QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"ret", -2}}}}
+                                       << QString("OnCheckBindResult(1,)") << -1;
         QTest::newRow("unknown key") << QJsonObject{{"code", "20270"}} << QString("OnCheckBindResult(1,)") << -1;
-        QTest::newRow("unknown ret") << QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"ret", 7}}}} << QString("OnCheckBindResult(2,)") << -1;
+        QTest::newRow("unknown ret") << QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"ret", 7}}}}
+                                     << QString("OnCheckBindResult(2,)") << -1;
         QTest::newRow("other code") << QJsonObject{{"code", "20001"}} << QString() << 5000;
         QTest::newRow("no data") << QJsonObject{{"code", "20000"}} << QString() << 5000;
         QTest::newRow("no ret") << QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"x", 1}}}} << QString() << 5000;
@@ -301,7 +311,8 @@ private slots:
             QVERIFY(strQuery.startsWith("seq=1&bindkey=" + strKey + "&timestamp="));
             const QString strSigned = strQuery.section("&hmac=", 0, 0);
             const QByteArray hmac = QByteArray::fromPercentEncoding(strQuery.section("&hmac=", 1).toLatin1());
-            QCOMPARE(hmac, QMessageAuthenticationCode::hash(strSigned.toLatin1(), key, QCryptographicHash::Sha1).toBase64());
+            QCOMPARE(hmac,
+                     QMessageAuthenticationCode::hash(strSigned.toLatin1(), key, QCryptographicHash::Sha1).toBase64());
         }
     }
 
@@ -317,19 +328,22 @@ private slots:
         QVERIFY(!strKey.isEmpty());
         QCOMPARE(camera.control("join " + CLogicBindDevice::MakeQRCodeText(strKey, "Home Net", "password 1", kKey)),
                  QString("error wrong network"));
-        QCOMPARE(camera.control("join " + CLogicBindDevice::MakeQRCodeText(strKey, "Other Net", QString::fromUtf8("pässword 1"), kKey)),
+        QCOMPARE(camera.control("join " + CLogicBindDevice::MakeQRCodeText(strKey, "Other Net",
+                                                                           QString::fromUtf8("pässword 1"), kKey)),
                  QString("error wrong network"));
         globalSetTimerScale(0.01);
         m_pLogic->StartCheckBindResult();
         QVERIFY(QTest::qWaitFor([this] { return m_sim.Requests(kCheckPath).size() >= 2; }, 10000));
         QVERIFY(m_log.filter("OnCheckBindResult").isEmpty());
-        QCOMPARE(camera.control("join " + CLogicBindDevice::MakeQRCodeText(strKey, "Home Net", QString::fromUtf8("pässword 1"), kKey)),
+        QCOMPARE(camera.control("join " + CLogicBindDevice::MakeQRCodeText(strKey, "Home Net",
+                                                                           QString::fromUtf8("pässword 1"), kKey)),
                  QString("ok RAZ-200001-BINDA"));
         QVERIFY(waitFor("OnCheckBindResult"));
         QCOMPARE(m_log.last(), QString("OnCheckBindResult(0,RAZ-200001-BINDA)"));
         bool bListed = false;
         for (const QJsonValue& device : m_sim.Section("devices").toArray()) {
-            bListed = bListed || (device["uid"].toString() == "RAZ-200001-BINDA" && device["userid"].toDouble() == kUserId);
+            bListed =
+                bListed || (device["uid"].toString() == "RAZ-200001-BINDA" && device["userid"].toDouble() == kUserId);
         }
         QVERIFY(bListed);
     }
@@ -337,8 +351,8 @@ private slots:
     // A reply for a key that is no longer the present one causes nothing.
     void oldKeyReplyIgnored() {
         QVERIFY(!requestKey().isEmpty());
-        QVERIFY(m_sim.Inject(QJsonObject{{"path", kCheckPath}, {"delay_ms", 300}, {"count", 1},
-                                         {"json", QJsonObject{{"code", "20270"}}}}));
+        QVERIFY(m_sim.Inject(QJsonObject{
+            {"path", kCheckPath}, {"delay_ms", 300}, {"count", 1}, {"json", QJsonObject{{"code", "20270"}}}}));
         m_pLogic->StartCheckBindResult();
         m_log.clear();
         QVERIFY(!requestKey().isEmpty());  // a new key replaces the one being checked
@@ -412,7 +426,8 @@ private slots:
         QCOMPARE(request["signature"].toString(), QString("good"));
         QCOMPARE(request["query"].toString().section("&hmac=", 0, 0),
                  QString("seq=1&userid=%1&token=%2&uid=%3&name=%4&message=")
-                     .arg(kUserId).arg(QString(QUrl::toPercentEncoding(account["token"].toString())), strUid, encoded));
+                     .arg(kUserId)
+                     .arg(QString(QUrl::toPercentEncoding(account["token"].toString())), strUid, encoded));
         bool bRenamed = false;
         for (const QJsonValue& device : m_sim.Section("devices").toArray()) {
             if (device["uid"].toString() == strUid && device["userid"].toDouble() == kUserId) {

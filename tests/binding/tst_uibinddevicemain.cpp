@@ -157,7 +157,8 @@ private slots:
         QVERIFY(!m_pWizard->GetInterface(DEF_QZ_INTERFACE_ID_LOGICBINDDEVICE));
         // The constructor's texts, not the form's longer ones.
         QCOMPARE(child<QLabel>("label_15")->text(), QString("Make sure providing valid WiFi password"));
-        QCOMPARE(child<QLabel>("label_4")->text(), QString("Use a pin to push the reset button <br/>down for a few second."));
+        QCOMPARE(child<QLabel>("label_4")->text(),
+                 QString("Use a pin to push the reset button <br/>down for a few second."));
     }
 
     void transitions_data() {
@@ -167,41 +168,96 @@ private slots:
         QTest::addColumn<QStringList>("calls");
         using P = enum_binddevice_page;
         const QStringList none;
-        QTest::newRow("setup next") << int(P::enum_binddevice_page_setupCamera) << "click:pushButton_setupCameraNext" << int(P::enum_binddevice_page_inputWifiInfo) << none;
-        QTest::newRow("setup faq") << int(P::enum_binddevice_page_setupCamera) << "click:pushButton_setupCameraFAQ" << int(P::enum_binddevice_page_resetCamera) << none;
-        QTest::newRow("wifi back") << int(P::enum_binddevice_page_inputWifiInfo) << "click:pushButton_inputWifiInfoBack" << int(P::enum_binddevice_page_setupCamera) << none;
-        QTest::newRow("wifi next") << int(P::enum_binddevice_page_inputWifiInfo) << "click:pushButton_inputWifiInfoNext" << int(P::enum_binddevice_page_loading) << QStringList{"RequestBindKey(Home Net,pass word)"};
-        QTest::newRow("wifi return") << int(P::enum_binddevice_page_inputWifiInfo) << "return" << int(P::enum_binddevice_page_loading) << QStringList{"RequestBindKey(Home Net,pass word)"};
-        QTest::newRow("reset back") << int(P::enum_binddevice_page_resetCamera) << "click:pushButton_resetCameraBack" << int(P::enum_binddevice_page_setupCamera) << none;
-        QTest::newRow("reset next") << int(P::enum_binddevice_page_resetCamera) << "click:pushButton_resetCameraNext" << int(P::enum_binddevice_page_setupCamera) << none;
-        QTest::newRow("qr ok") << int(P::enum_binddevice_page_loading) << "qr:1" << int(P::enum_binddevice_page_scanQRCode) << none;
-        QTest::newRow("qr fail") << int(P::enum_binddevice_page_loading) << "qr:0" << int(P::enum_binddevice_page_inputWifiInfo) << QStringList{"Dlg(Generate QRCode Fail,1)"};
-        QTest::newRow("qr on a hidden page") << int(P::enum_binddevice_page_bindFail) << "qr:1" << int(P::enum_binddevice_page_scanQRCode) << none;
-        QTest::newRow("scan back") << int(P::enum_binddevice_page_scanQRCode) << "click:pushButton_scanQRCodeBack" << int(P::enum_binddevice_page_inputWifiInfo) << none;
-        QTest::newRow("scan refresh") << int(P::enum_binddevice_page_scanQRCode) << "click:pushButton_scanQRCodeRefresh" << int(P::enum_binddevice_page_loading) << QStringList{"RequestBindKey(Home Net,pass word)"};
-        QTest::newRow("scan next") << int(P::enum_binddevice_page_scanQRCode) << "click:pushButton_scanQRCodeNext" << int(P::enum_binddevice_page_pollBindResult) << QStringList{"StartCheckBindResult()"};
-        QTest::newRow("poll back") << int(P::enum_binddevice_page_pollBindResult) << "click:pushButton_pollBindResultBack" << int(P::enum_binddevice_page_scanQRCode) << QStringList{"StopCheckBindResult()"};
-        QTest::newRow("poll faq1") << int(P::enum_binddevice_page_pollBindResult) << "click:pushButton_pollBindResultFAQ1" << int(P::enum_binddevice_page_pollBindResultFAQ1) << QStringList{"StopCheckBindResult()"};
-        QTest::newRow("poll faq2") << int(P::enum_binddevice_page_pollBindResult) << "click:pushButton_pollBindResultFAQ2" << int(P::enum_binddevice_page_resetCamera) << QStringList{"StopCheckBindResult()"};
-        QTest::newRow("bound") << int(P::enum_binddevice_page_pollBindResult) << "check:0" << int(P::enum_binddevice_page_pollBindResult) << QStringList{"StartRefresh()"};
-        QTest::newRow("failed") << int(P::enum_binddevice_page_pollBindResult) << "check:1" << int(P::enum_binddevice_page_bindFail) << none;
-        QTest::newRow("unknown") << int(P::enum_binddevice_page_pollBindResult) << "check:2" << int(P::enum_binddevice_page_bindFail) << none;
-        QTest::newRow("failed elsewhere") << int(P::enum_binddevice_page_pollBindResultFAQ1) << "check:1" << int(P::enum_binddevice_page_pollBindResultFAQ1) << none;
-        QTest::newRow("refreshed without step") << int(P::enum_binddevice_page_pollBindResult) << "refreshed" << int(P::enum_binddevice_page_pollBindResult) << none;
-        QTest::newRow("success back") << int(P::enum_binddevice_page_bindSuccess) << "click:pushButton_bindSuccessBack" << int(P::enum_binddevice_page_setupCamera) << none;
-        QTest::newRow("renamed") << int(P::enum_binddevice_page_loading) << "rename:1" << int(P::enum_binddevice_page_loading) << QStringList{"StartRefresh()"};
-        QTest::newRow("rename failed") << int(P::enum_binddevice_page_loading) << "rename:0" << int(P::enum_binddevice_page_bindSuccess) << QStringList{"Dlg(Change Camera name fail,1)"};
-        QTest::newRow("fail back") << int(P::enum_binddevice_page_bindFail) << "click:pushButton_bindFailBack" << int(P::enum_binddevice_page_inputWifiInfo) << none;
-        QTest::newRow("fail next") << int(P::enum_binddevice_page_bindFail) << "click:pushButton_bindFailNext" << int(P::enum_binddevice_page_resetCamera) << none;
-        QTest::newRow("faq1 back") << int(P::enum_binddevice_page_pollBindResultFAQ1) << "click:pushButton_pollBindResultFAQ1Back" << int(P::enum_binddevice_page_pollBindResult) << QStringList{"StartCheckBindResult()"};
-        QTest::newRow("faq1 wifi again") << int(P::enum_binddevice_page_pollBindResultFAQ1) << "click:pushButton_pollBindResultFAQ1InputWifiAgain" << int(P::enum_binddevice_page_inputWifiInfo) << none;
-        QTest::newRow("faq1 next") << int(P::enum_binddevice_page_pollBindResultFAQ1) << "click:pushButton_pollBindResultFAQ1Next" << int(P::enum_binddevice_page_bindResultSuggest1) << none;
-        QTest::newRow("suggest1 back") << int(P::enum_binddevice_page_bindResultSuggest1) << "click:pushButton_pollBindResultSuggest1Back" << int(P::enum_binddevice_page_pollBindResultFAQ1) << none;
-        QTest::newRow("suggest1 next") << int(P::enum_binddevice_page_bindResultSuggest1) << "click:pushButton_pollBindResultSuggest1Next" << int(P::enum_binddevice_page_bindResultSuggest2) << none;
-        QTest::newRow("suggest2 back") << int(P::enum_binddevice_page_bindResultSuggest2) << "click:pushButton_pollBindResultSuggest2Back" << int(P::enum_binddevice_page_bindResultSuggest1) << none;
-        QTest::newRow("suggest2 next") << int(P::enum_binddevice_page_bindResultSuggest2) << "click:pushButton_pollBindResultSuggest2Next" << int(P::enum_binddevice_page_bindResultSuggest3) << none;
-        QTest::newRow("suggest3 back") << int(P::enum_binddevice_page_bindResultSuggest3) << "click:pushButton_pollBindResultSuggest3Back" << int(P::enum_binddevice_page_bindResultSuggest2) << none;
-        QTest::newRow("suggest3 next") << int(P::enum_binddevice_page_bindResultSuggest3) << "click:pushButton_pollBindResultSuggest3Next" << int(P::enum_binddevice_page_resetCamera) << none;
+        QTest::newRow("setup next") << int(P::enum_binddevice_page_setupCamera) << "click:pushButton_setupCameraNext"
+                                    << int(P::enum_binddevice_page_inputWifiInfo) << none;
+        QTest::newRow("setup faq") << int(P::enum_binddevice_page_setupCamera) << "click:pushButton_setupCameraFAQ"
+                                   << int(P::enum_binddevice_page_resetCamera) << none;
+        QTest::newRow("wifi back") << int(P::enum_binddevice_page_inputWifiInfo) << "click:pushButton_inputWifiInfoBack"
+                                   << int(P::enum_binddevice_page_setupCamera) << none;
+        QTest::newRow("wifi next") << int(P::enum_binddevice_page_inputWifiInfo) << "click:pushButton_inputWifiInfoNext"
+                                   << int(P::enum_binddevice_page_loading)
+                                   << QStringList{"RequestBindKey(Home Net,pass word)"};
+        QTest::newRow("wifi return") << int(P::enum_binddevice_page_inputWifiInfo) << "return"
+                                     << int(P::enum_binddevice_page_loading)
+                                     << QStringList{"RequestBindKey(Home Net,pass word)"};
+        QTest::newRow("reset back") << int(P::enum_binddevice_page_resetCamera) << "click:pushButton_resetCameraBack"
+                                    << int(P::enum_binddevice_page_setupCamera) << none;
+        QTest::newRow("reset next") << int(P::enum_binddevice_page_resetCamera) << "click:pushButton_resetCameraNext"
+                                    << int(P::enum_binddevice_page_setupCamera) << none;
+        QTest::newRow("qr ok") << int(P::enum_binddevice_page_loading) << "qr:1"
+                               << int(P::enum_binddevice_page_scanQRCode) << none;
+        QTest::newRow("qr fail") << int(P::enum_binddevice_page_loading) << "qr:0"
+                                 << int(P::enum_binddevice_page_inputWifiInfo)
+                                 << QStringList{"Dlg(Generate QRCode Fail,1)"};
+        QTest::newRow("qr on a hidden page")
+            << int(P::enum_binddevice_page_bindFail) << "qr:1" << int(P::enum_binddevice_page_scanQRCode) << none;
+        QTest::newRow("scan back") << int(P::enum_binddevice_page_scanQRCode) << "click:pushButton_scanQRCodeBack"
+                                   << int(P::enum_binddevice_page_inputWifiInfo) << none;
+        QTest::newRow("scan refresh") << int(P::enum_binddevice_page_scanQRCode) << "click:pushButton_scanQRCodeRefresh"
+                                      << int(P::enum_binddevice_page_loading)
+                                      << QStringList{"RequestBindKey(Home Net,pass word)"};
+        QTest::newRow("scan next") << int(P::enum_binddevice_page_scanQRCode) << "click:pushButton_scanQRCodeNext"
+                                   << int(P::enum_binddevice_page_pollBindResult)
+                                   << QStringList{"StartCheckBindResult()"};
+        QTest::newRow("poll back") << int(P::enum_binddevice_page_pollBindResult)
+                                   << "click:pushButton_pollBindResultBack" << int(P::enum_binddevice_page_scanQRCode)
+                                   << QStringList{"StopCheckBindResult()"};
+        QTest::newRow("poll faq1") << int(P::enum_binddevice_page_pollBindResult)
+                                   << "click:pushButton_pollBindResultFAQ1"
+                                   << int(P::enum_binddevice_page_pollBindResultFAQ1)
+                                   << QStringList{"StopCheckBindResult()"};
+        QTest::newRow("poll faq2") << int(P::enum_binddevice_page_pollBindResult)
+                                   << "click:pushButton_pollBindResultFAQ2" << int(P::enum_binddevice_page_resetCamera)
+                                   << QStringList{"StopCheckBindResult()"};
+        QTest::newRow("bound") << int(P::enum_binddevice_page_pollBindResult) << "check:0"
+                               << int(P::enum_binddevice_page_pollBindResult) << QStringList{"StartRefresh()"};
+        QTest::newRow("failed") << int(P::enum_binddevice_page_pollBindResult) << "check:1"
+                                << int(P::enum_binddevice_page_bindFail) << none;
+        QTest::newRow("unknown") << int(P::enum_binddevice_page_pollBindResult) << "check:2"
+                                 << int(P::enum_binddevice_page_bindFail) << none;
+        QTest::newRow("failed elsewhere") << int(P::enum_binddevice_page_pollBindResultFAQ1) << "check:1"
+                                          << int(P::enum_binddevice_page_pollBindResultFAQ1) << none;
+        QTest::newRow("refreshed without step") << int(P::enum_binddevice_page_pollBindResult) << "refreshed"
+                                                << int(P::enum_binddevice_page_pollBindResult) << none;
+        QTest::newRow("success back") << int(P::enum_binddevice_page_bindSuccess) << "click:pushButton_bindSuccessBack"
+                                      << int(P::enum_binddevice_page_setupCamera) << none;
+        QTest::newRow("renamed") << int(P::enum_binddevice_page_loading) << "rename:1"
+                                 << int(P::enum_binddevice_page_loading) << QStringList{"StartRefresh()"};
+        QTest::newRow("rename failed") << int(P::enum_binddevice_page_loading) << "rename:0"
+                                       << int(P::enum_binddevice_page_bindSuccess)
+                                       << QStringList{"Dlg(Change Camera name fail,1)"};
+        QTest::newRow("fail back") << int(P::enum_binddevice_page_bindFail) << "click:pushButton_bindFailBack"
+                                   << int(P::enum_binddevice_page_inputWifiInfo) << none;
+        QTest::newRow("fail next") << int(P::enum_binddevice_page_bindFail) << "click:pushButton_bindFailNext"
+                                   << int(P::enum_binddevice_page_resetCamera) << none;
+        QTest::newRow("faq1 back") << int(P::enum_binddevice_page_pollBindResultFAQ1)
+                                   << "click:pushButton_pollBindResultFAQ1Back"
+                                   << int(P::enum_binddevice_page_pollBindResult)
+                                   << QStringList{"StartCheckBindResult()"};
+        QTest::newRow("faq1 wifi again") << int(P::enum_binddevice_page_pollBindResultFAQ1)
+                                         << "click:pushButton_pollBindResultFAQ1InputWifiAgain"
+                                         << int(P::enum_binddevice_page_inputWifiInfo) << none;
+        QTest::newRow("faq1 next") << int(P::enum_binddevice_page_pollBindResultFAQ1)
+                                   << "click:pushButton_pollBindResultFAQ1Next"
+                                   << int(P::enum_binddevice_page_bindResultSuggest1) << none;
+        QTest::newRow("suggest1 back") << int(P::enum_binddevice_page_bindResultSuggest1)
+                                       << "click:pushButton_pollBindResultSuggest1Back"
+                                       << int(P::enum_binddevice_page_pollBindResultFAQ1) << none;
+        QTest::newRow("suggest1 next") << int(P::enum_binddevice_page_bindResultSuggest1)
+                                       << "click:pushButton_pollBindResultSuggest1Next"
+                                       << int(P::enum_binddevice_page_bindResultSuggest2) << none;
+        QTest::newRow("suggest2 back") << int(P::enum_binddevice_page_bindResultSuggest2)
+                                       << "click:pushButton_pollBindResultSuggest2Back"
+                                       << int(P::enum_binddevice_page_bindResultSuggest1) << none;
+        QTest::newRow("suggest2 next") << int(P::enum_binddevice_page_bindResultSuggest2)
+                                       << "click:pushButton_pollBindResultSuggest2Next"
+                                       << int(P::enum_binddevice_page_bindResultSuggest3) << none;
+        QTest::newRow("suggest3 back") << int(P::enum_binddevice_page_bindResultSuggest3)
+                                       << "click:pushButton_pollBindResultSuggest3Back"
+                                       << int(P::enum_binddevice_page_bindResultSuggest2) << none;
+        QTest::newRow("suggest3 next") << int(P::enum_binddevice_page_bindResultSuggest3)
+                                       << "click:pushButton_pollBindResultSuggest3Next"
+                                       << int(P::enum_binddevice_page_resetCamera) << none;
     }
     void transitions() {
         QFETCH(int, from);
@@ -219,8 +275,10 @@ private slots:
     void helpPages_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("path");
-        QTest::newRow("wifi") << "pushButton_inputWifiInfoFAQ" << "/result/buildwifi?lang=en";
-        QTest::newRow("scan") << "pushButton_scanQRCodeFAQ" << "/result/cantresearch?lang=en";
+        QTest::newRow("wifi") << "pushButton_inputWifiInfoFAQ"
+                              << "/result/buildwifi?lang=en";
+        QTest::newRow("scan") << "pushButton_scanQRCodeFAQ"
+                              << "/result/cantresearch?lang=en";
     }
     void helpPages() {
         QFETCH(QString, button);
@@ -229,8 +287,7 @@ private slots:
                                                              : enum_binddevice_page_scanQRCode);
         const int iPage = m_pWizard->CurrentPage();
         child<QPushButton>(qPrintable(button))->click();
-        QCOMPARE(m_pShell->m_listUrls,
-                 QList<QUrl>{QUrl(CClientConfig::GetInstance().GetValue("Hosts/Help") + path)});
+        QCOMPARE(m_pShell->m_listUrls, QList<QUrl>{QUrl(CClientConfig::GetInstance().GetValue("Hosts/Help") + path)});
         QCOMPARE(m_pWizard->CurrentPage(), iPage);
     }
 
@@ -238,7 +295,9 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty name") << "" << "pass" << "Dlg(Wifi name can not empty,1)";
+        QTest::newRow("empty name") << ""
+                                    << "pass"
+                                    << "Dlg(Wifi name can not empty,1)";
         QTest::newRow("65-byte password") << "Net" << QString(65, 'p') << "Dlg(Wifi password is too long,1)";
         QTest::newRow("too long in utf-8") << "Net" << QString(22, QChar(0x5BC6)) << "Dlg(Wifi password is too long,1)";
     }
@@ -403,7 +462,8 @@ private slots:
         QEvent event(QEvent::LanguageChange);
         QCoreApplication::sendEvent(m_pWizard, &event);
         QCOMPARE(child<QLabel>("label_15")->text(), QString("Make sure providing valid WiFi password"));
-        QCOMPARE(child<QLabel>("label_4")->text(), QString("Use a pin to push the reset button <br/>down for a few second."));
+        QCOMPARE(child<QLabel>("label_4")->text(),
+                 QString("Use a pin to push the reset button <br/>down for a few second."));
         QCOMPARE(child<QPushButton>("pushButton_setupCameraNext")->text(), QString("I heard \"Waiting to connect\""));
 
         // The Simplified Chinese translation: the pages, the constructor's texts and the messages.

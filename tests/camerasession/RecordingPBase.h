@@ -37,8 +37,12 @@ public:
     void registerCamera(const std::string& id, int p2pType, const std::string& account, const std::string& password,
                         bool wakeUp, const std::string& serverString, const std::string& key) override {
         Record(QString("registerCamera(%1,%2,%3,%4,%5,%6,%7)")
-                   .arg(QString::fromStdString(id)).arg(p2pType).arg(QString::fromStdString(account))
-                   .arg(QString::fromStdString(password)).arg(wakeUp).arg(QString::fromStdString(serverString))
+                   .arg(QString::fromStdString(id))
+                   .arg(p2pType)
+                   .arg(QString::fromStdString(account))
+                   .arg(QString::fromStdString(password))
+                   .arg(wakeUp)
+                   .arg(QString::fromStdString(serverString))
                    .arg(QString::fromStdString(key)));
     }
     int connectCamera(const std::string& id, bool skipLimit) override {
@@ -49,7 +53,9 @@ public:
         Record(QString("disconnectCamera(%1)").arg(QString::fromStdString(id)));
         return 0;
     }
-    bool isCameraConnected(const std::string& id) override { return m_setConnected.contains(QString::fromStdString(id)); }
+    bool isCameraConnected(const std::string& id) override {
+        return m_setConnected.contains(QString::fromStdString(id));
+    }
     int startVideo(const std::string& id, int64_t startTime, int quality, pbase::typePBResultFunc func) override {
         Record(QString("startVideo(%1,%2,%3)").arg(QString::fromStdString(id)).arg(startTime).arg(quality));
         m_pStartFunc = func;
@@ -109,9 +115,21 @@ public:
         Record(QString("stopPTZ(%1)").arg(QString::fromStdString(id)));
         return 0;
     }
-    void setResolutionPolicy(int a, int b, int c, int d, int e, int f, int g, int h, int i, int j, int k, int l) override {
+    void setResolutionPolicy(int a, int b, int c, int d, int e, int f, int g, int h, int i, int j, int k,
+                             int l) override {
         Record(QString("setResolutionPolicy(%1,%2,%3,%4,%5,%6,%7,%8,%9,%10,%11,%12)")
-                   .arg(a).arg(b).arg(c).arg(d).arg(e).arg(f).arg(g).arg(h).arg(i).arg(j).arg(k).arg(l));
+                   .arg(a)
+                   .arg(b)
+                   .arg(c)
+                   .arg(d)
+                   .arg(e)
+                   .arg(f)
+                   .arg(g)
+                   .arg(h)
+                   .arg(i)
+                   .arg(j)
+                   .arg(k)
+                   .arg(l));
     }
     pbase::PBAudioFrame* getAudioFrame(const std::string&) override { return nullptr; }
     bool startLocalRecord(const std::string&, const char*, pbase::PBaseLocalRecodeHandler*) override { return false; }
@@ -122,11 +140,13 @@ public:
 
     // Everything else answers 0.
     int uninitialize() override { return 0; }
-    void reserved(uint32_t) override { }
+    void reserved(uint32_t) override {}
     int reservedRequestA(const std::string&, uint32_t) override { return 0; }
     int reservedRequestB(const std::string&) override { return 0; }
     int deviceCommand1329(const std::string&, uint32_t, pbase::typePBResultFunc) override { return 0; }
-    int deviceCommand1321(const std::string&, uint32_t, uint32_t, uint32_t, pbase::typePBResultFunc) override { return 0; }
+    int deviceCommand1321(const std::string&, uint32_t, uint32_t, uint32_t, pbase::typePBResultFunc) override {
+        return 0;
+    }
     int deviceCommand1302(const std::string&, const std::string&, pbase::typePBResultFunc) override { return 0; }
     int deviceCommand1308(const std::string&, pbase::typePBResultFunc) override { return 0; }
     int deviceCommand1309(const std::string&, pbase::typePBResultFunc) override { return 0; }
@@ -137,9 +157,15 @@ public:
     int deviceCommand1315(const std::string&, bool, pbase::typePBResultFunc) override { return 0; }
     int deviceCommand132D(const std::string&, int, pbase::typePBResultFunc) override { return 0; }
     int deviceCommand132F(const std::string&, int, pbase::typePBResultFunc) override { return 0; }
-    int deviceCommand1325(const std::string&, bool, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, pbase::typePBResultFunc) override { return 0; }
+    int deviceCommand1325(const std::string&, bool, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                          pbase::typePBResultFunc) override {
+        return 0;
+    }
     int deviceCommand1327(const std::string&, pbase::typePBResultFunc) override { return 0; }
-    int deviceCommand132B(const std::string&, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, pbase::typePBResultFunc) override { return 0; }
+    int deviceCommand132B(const std::string&, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t,
+                          pbase::typePBResultFunc) override {
+        return 0;
+    }
     int deviceCommand1335(const std::string&, uint32_t, pbase::typePBResultFunc) override { return 0; }
     int deviceCommand1331(const std::string&, uint32_t, pbase::typePBResultFunc) override { return 0; }
     int deviceCommand1333(const std::string&, uint32_t, pbase::typePBResultFunc) override { return 0; }
@@ -166,8 +192,9 @@ public:
     int deviceCommand4014(const std::string&, pbase::typePBResultFunc) override { return 0; }
     int deviceCommand4015(const std::string&, uint32_t, uint32_t, pbase::typePBResultFunc) override { return 0; }
     int readTalkAudio(const std::string&, char*, int*) override { return 0; }
-    void setLogLevel(int) override { }
-    void setLogMask(int) override { }
+    void setLogLevel(int) override {}
+    void setLogMask(int) override {}
+
 private:
     std::mutex m_mutex;
 };

@@ -75,20 +75,24 @@ private slots:
         QTest::addColumn<int>("tf");
         QTest::addColumn<bool>("utc");
         QTest::addColumn<bool>("off");
-        QTest::newRow("other region: always UTC") << cameraInfo(3, 7, 0, 0, 0) << 2 << false << true << 3 << true << false;
-        QTest::newRow("other region, listed type: UTC") << cameraInfo(3, 14, 0, 0, 0) << 2 << false << true << 3 << true
-                                                        << false;
-        QTest::newRow("TW, listed type, byte 9 clear") << cameraInfo(1, 20, 0, 1, 0) << 2 << true << true << 1 << false
-                                                       << false;
-        QTest::newRow("TW, listed type, byte 9 set") << cameraInfo(1, 40, 1, 0, 0) << 2 << true << true << 1 << true
-                                                     << false;
-        QTest::newRow("TW, model 1 reads byte 9") << cameraInfo(1, 7, 1, 0, 0) << 1 << true << true << 1 << true << false;
-        QTest::newRow("TW, type 0 reads byte 9") << cameraInfo(1, 0, 0, 1, 0) << 5 << true << true << 1 << false << false;
-        QTest::newRow("TW, other type reads byte 14") << cameraInfo(1, 7, 0, 1, 0) << 5 << true << true << 1 << true
-                                                      << false;
+        QTest::newRow("other region: always UTC")
+            << cameraInfo(3, 7, 0, 0, 0) << 2 << false << true << 3 << true << false;
+        QTest::newRow("other region, listed type: UTC")
+            << cameraInfo(3, 14, 0, 0, 0) << 2 << false << true << 3 << true << false;
+        QTest::newRow("TW, listed type, byte 9 clear")
+            << cameraInfo(1, 20, 0, 1, 0) << 2 << true << true << 1 << false << false;
+        QTest::newRow("TW, listed type, byte 9 set")
+            << cameraInfo(1, 40, 1, 0, 0) << 2 << true << true << 1 << true << false;
+        QTest::newRow("TW, model 1 reads byte 9")
+            << cameraInfo(1, 7, 1, 0, 0) << 1 << true << true << 1 << true << false;
+        QTest::newRow("TW, type 0 reads byte 9")
+            << cameraInfo(1, 0, 0, 1, 0) << 5 << true << true << 1 << false << false;
+        QTest::newRow("TW, other type reads byte 14")
+            << cameraInfo(1, 7, 0, 1, 0) << 5 << true << true << 1 << true << false;
         QTest::newRow("camera off") << cameraInfo(5, 7, 0, 0, 1) << 2 << false << true << 5 << true << true;
         QTest::newRow("byte 48 another value") << cameraInfo(5, 7, 0, 0, 2) << 2 << false << true << 5 << true << false;
-        QTest::newRow("no byte 48: not off") << cameraInfo(5, 7, 0, 0, 1, 40) << 2 << false << true << 5 << true << false;
+        QTest::newRow("no byte 48: not off")
+            << cameraInfo(5, 7, 0, 0, 1, 40) << 2 << false << true << 5 << true << false;
         QTest::newRow("too short") << QByteArray(10, '\x01') << 2 << false << false << 0 << true << false;
     }
     void cameraInformation() {
@@ -127,17 +131,16 @@ private slots:
         QTest::newRow("TUTK layout, 16-bit lengths, not the last part")
             << recordList(false, two, false) << false << false
             << QStringList{local(2017, 3, 1, 10, 0, 0) + "=600", local(2017, 3, 1, 11, 30, 15) + "=4464"} << false;
-        QTest::newRow("empty TUTK part that ends the list") << recordList(false, {}, true) << false << false
-                                                              << QStringList() << true;
+        QTest::newRow("empty TUTK part that ends the list")
+            << recordList(false, {}, true) << false << false << QStringList() << true;
         QTest::newRow("30 February left out")
             << recordList(true, {{2017, 2, 30, 10, 0, 0, 5}, {2017, 3, 2, 8, 0, 0, 9}}) << true << false
             << QStringList{local(2017, 3, 2, 8, 0, 0) + "=9"} << true;
         QTest::newRow("hour 24 and zero length left out")
             << recordList(false, {{2017, 3, 2, 24, 0, 0, 5}, {2017, 3, 2, 8, 0, 0, 0}, {2017, 3, 2, 9, 0, 0, 7}})
             << false << false << QStringList{local(2017, 3, 2, 9, 0, 0) + "=7"} << true;
-        QTest::newRow("count beyond the payload")
-            << recordList(true, {{2017, 3, 2, 8, 0, 0, 9}}, true, 40) << true << false
-            << QStringList{local(2017, 3, 2, 8, 0, 0) + "=9"} << true;
+        QTest::newRow("count beyond the payload") << recordList(true, {{2017, 3, 2, 8, 0, 0, 9}}, true, 40) << true
+                                                  << false << QStringList{local(2017, 3, 2, 8, 0, 0) + "=9"} << true;
         QTest::newRow("same start twice: the later length")
             << recordList(false, {{2017, 3, 2, 8, 0, 0, 9}, {2017, 3, 2, 8, 0, 0, 12}}) << false << false
             << QStringList{local(2017, 3, 2, 8, 0, 0) + "=12"} << true;

@@ -20,9 +20,9 @@
 #include "PBaseCameraStateMgr.h"
 #include "QZRecordingDoubles.h"
 #include "RecordingPBase.h"
+#include "RegionLanguageMgr.h"
 #include "SimService.h"
 #include "StartupGlobals.h"
-#include "RegionLanguageMgr.h"
 #include "cache/VideoResolutionCache.h"
 #include "interface/QZCommonDlg.h"
 #include "session/QZUserInfoMgr.h"
@@ -278,7 +278,10 @@ private slots:
         globalSetTimerScale(0.005);  // watchdog 300 ms
         int iDialogs = 0;
         static int* s_pDialogs = &iDialogs;
-        globalSetShowCommonDlgFunc([](const QString&, int) { ++*s_pDialogs; return 0; });
+        globalSetShowCommonDlgFunc([](const QString&, int) {
+            ++*s_pDialogs;
+            return 0;
+        });
         CRecordingVideoShowOne* pView = showOne(kCamA);
         QCOMPARE(stateOf(kCamA), 0);
         STRU_CAMERASHOW_ITEM item;
@@ -341,12 +344,13 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(pView->m_listCalls.contains("SetState(8,0,0,60 Seconds,0)"), 10000);
             QTRY_COMPARE_WITH_TIMEOUT(stateOf(kCamB), 7, 10000);
             QVERIFY(pView->m_listCalls.contains("SetState(8,0,0,1 Seconds,0)"));
-            QVERIFY(pView->m_listCalls.contains(
-                "SetPauseText(The video has been suspended.  Press \"Play\" to resume)"));
+            QVERIFY(
+                pView->m_listCalls.contains("SetPauseText(The video has been suspended.  Press \"Play\" to resume)"));
         } else {
             // Nothing to wait for but the inactivity period itself, read through the time scale, and a few
             // countdown ticks more.
-            QTest::qWait(globalTimerInterval(CCameraShowLogicOne::kInactivityMs + 5 * CCameraShowLogicOne::kCountdownMs));
+            QTest::qWait(
+                globalTimerInterval(CCameraShowLogicOne::kInactivityMs + 5 * CCameraShowLogicOne::kCountdownMs));
             QCOMPARE(stateOf(kCamB), 6);
             QVERIFY(pView->m_listCalls.filter("SetState(8").isEmpty());
         }
@@ -495,7 +499,8 @@ private slots:
         QTest::addColumn<QString>("summary");
         const QDate today = QDate::currentDate();
         const QString noVideo = QString("%1/%2 No video in the MicroSD card").arg(today.month()).arg(today.day());
-        QTest::newRow("no card") << 0 << true << false << 0 << "No MicroSD Card" << "No card detected";
+        QTest::newRow("no card") << 0 << true << false << 0 << "No MicroSD Card"
+                                 << "No card detected";
         QTest::newRow("empty time line") << 2 << true << false << 1 << "MicroSD Card" << noVideo;
         QTest::newRow("nothing today") << 2 << false << false << 2 << "MicroSD Card" << noVideo;
     }
@@ -538,7 +543,8 @@ private slots:
         QVERIFY(m_engine.CallsOf("startVideo")[0].startsWith(QString("startVideo(%1,").arg(kCamA)));
         QCOMPARE(item.m_pPBaseCameraStateCur->m_i64FrameValue.load(), start.toSecsSinceEpoch());
         const QDate today = QDate::currentDate();
-        QCOMPARE(pView->m_strSummary, QString("%1/%2 saved 24 hrs 0 mins of video").arg(today.month()).arg(today.day()));
+        QCOMPARE(pView->m_strSummary,
+                 QString("%1/%2 saved 24 hrs 0 mins of video").arg(today.month()).arg(today.day()));
         QVERIFY(pView->m_listCalls.contains("ShowTip(2,MicroSD Card)"));
         {
             // A live frame while playing back: the recordings ran out.

@@ -33,7 +33,9 @@ public:
     QStringList m_listCalls;
     int m_iFrames = 0;
     void OnVideoFrame(const pbase::PBMediaFrame*) override { ++m_iFrames; }
-    void OnCameraState(QString strId, int iState) override { m_listCalls << QString("OnCameraState(%1,%2)").arg(strId).arg(iState); }
+    void OnCameraState(QString strId, int iState) override {
+        m_listCalls << QString("OnCameraState(%1,%2)").arg(strId).arg(iState);
+    }
     void OnConnectFail(QString strId, bool bOffline, int iCode) override {
         m_listCalls << QString("OnConnectFail(%1,%2,%3)").arg(strId).arg(bOffline).arg(iCode);
     }
@@ -145,7 +147,8 @@ private slots:
         QCOMPARE(m_sim.Requests(kRazPath).size(), 2);
         QStringList registrations = m_engine.CallsOf("registerCamera");
         registrations.sort();
-        QVERIFY2(registrations[0].startsWith(QString("registerCamera(%1,0,admin,Cam-2026,0,SIM-INIT-DEMOA,").arg(kRazCamera)),
+        QVERIFY2(registrations[0].startsWith(
+                     QString("registerCamera(%1,0,admin,Cam-2026,0,SIM-INIT-DEMOA,").arg(kRazCamera)),
                  qPrintable(registrations[0]));
         QVERIFY(!registrations[0].contains(":SIMLIC"));  // the License is cut before its ":"
         QCOMPARE(registrations[1], QString("registerCamera(%1,1,admin,Hall-5555,0,,)").arg(kTutkCamera));
@@ -176,9 +179,10 @@ private slots:
         QTest::addColumn<int>("razRequests");
         QTest::addColumn<int>("passwordRequests");
         const QString id = kRazCamera;
-        QTest::newRow("all known, connected") << true << true << true << QStringList{"startLiveVideo(" + id + ",2)"} << 0 << 0;
-        QTest::newRow("all known, not connected") << true << true << false << QStringList{"connectCamera(" + id + ",1)"} << 0
-                                                  << 0;
+        QTest::newRow("all known, connected")
+            << true << true << true << QStringList{"startLiveVideo(" + id + ",2)"} << 0 << 0;
+        QTest::newRow("all known, not connected")
+            << true << true << false << QStringList{"connectCamera(" + id + ",1)"} << 0 << 0;
         QTest::newRow("password only") << true << false << false << QStringList() << 1 << 0;
         QTest::newRow("connection data only") << false << true << false << QStringList() << 0 << 1;
         QTest::newRow("neither") << false << false << false << QStringList() << 1 << 1;
@@ -312,8 +316,9 @@ private slots:
 
         // Stop ends the session and forgets the engine id of the tile.
         m_pMgr->StopVideo(m_pState);
-        QCOMPARE(m_engine.Calls().mid(m_engine.Calls().size() - 2),
-                 (QStringList{QString("stopVideo(%1)").arg(kRazCamera), QString("disconnectCamera(%1)").arg(kRazCamera)}));
+        QCOMPARE(
+            m_engine.Calls().mid(m_engine.Calls().size() - 2),
+            (QStringList{QString("stopVideo(%1)").arg(kRazCamera), QString("disconnectCamera(%1)").arg(kRazCamera)}));
         QVERIFY(m_pState->m_strPBaseCameraID.empty());
     }
 
@@ -330,7 +335,8 @@ private slots:
             QTRY_VERIFY(m_pState->m_ePBaseStartVideoResult != enum_pbase_start_video_requested || attempt < 4);
         }
         QTRY_VERIFY(m_tile.m_listCalls.contains(QString("OnConnectFail(%1,0,-7)").arg(kRazCamera)));
-        QCOMPARE(m_tile.m_listCalls.filter("OnResultCallAPI"), QStringList{QString("OnResultCallAPI(%1,0,0,-7)").arg(kRazCamera)});
+        QCOMPARE(m_tile.m_listCalls.filter("OnResultCallAPI"),
+                 QStringList{QString("OnResultCallAPI(%1,0,0,-7)").arg(kRazCamera)});
         QCOMPARE(m_engine.CallsOf("startLiveVideo").size(), 4);
     }
 
@@ -347,7 +353,8 @@ private slots:
         QVERIFY(fetcher.IsPasswordRequestPending(kRazCamera));
         QTRY_VERIFY(!fetcher.IsPasswordRequestPending(kRazCamera));
         QCOMPARE(m_sim.Requests("/us/v2/devices/password").size(), 5);
-        QTRY_VERIFY(m_log.contains(QString("ShowRenewTip(%1,%2,)").arg(kRazCamera).arg(DEF_PBASE_ERROR_PASSWORD_UNAVAILABLE)));
+        QTRY_VERIFY(
+            m_log.contains(QString("ShowRenewTip(%1,%2,)").arg(kRazCamera).arg(DEF_PBASE_ERROR_PASSWORD_UNAVAILABLE)));
         // A camera that is not in the device list is not asked for.
         fetcher.SendRequestGetPassword("RAZ-999999-NONE", 3);
         QVERIFY(!fetcher.IsPasswordRequestPending("RAZ-999999-NONE"));
@@ -357,8 +364,8 @@ private slots:
     void fetcherStopsForRemovedCamera() {
         setDevices({device(kRazCamera, "Cam-2026")});
         QTRY_COMPARE(m_engine.CallsOf("registerCamera").size(), 1);
-        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v2/devices/password"}, {"status", 500}, {"body", "busy"},
-                                         {"delay_ms", 300}}));
+        QVERIFY(m_sim.Inject(
+            QJsonObject{{"path", "/us/v2/devices/password"}, {"status", 500}, {"body", "busy"}, {"delay_ms", 300}}));
         QVERIFY(m_sim.ClearRequests());
         CLogicCameraThread fetcher;
         fetcher.SendRequestGetPassword(kRazCamera, 3);
@@ -376,7 +383,8 @@ private slots:
         QTest::addColumn<int>("renewWithoutTile");
         QTest::addColumn<int>("tileCode");
         QTest::addColumn<int>("razRequests");  // of the tile's start
-        QTest::newRow("no RAZ data") << "RAZ-7001-NEWA" << QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"DID", ""}}}}
+        QTest::newRow("no RAZ data") << "RAZ-7001-NEWA"
+                                     << QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"DID", ""}}}}
                                      << DEF_PBASE_ERROR_NO_RAZINFO << DEF_PBASE_ERROR_NO_RAZINFO << 1;
         QTest::newRow("server error") << "RAZ-7002-NEWB" << QJsonObject{{"code", "50000"}} << DEF_PBASE_ERROR_NO_RAZINFO
                                       << DEF_PBASE_ERROR_RAZINFO_UNAVAILABLE << 3;

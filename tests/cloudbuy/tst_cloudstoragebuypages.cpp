@@ -134,11 +134,10 @@ private slots:
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE, m_pPlayback);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN, m_pVideo);
         CQZUserInfoMgr::GetInstance()->ClearPendingDeviceMap();
-        CQZUserInfoMgr::GetInstance()->AddPendingDevices(typeDeviceInfoMap{
-            {"RAZ-A", device("RAZ-A", "客厅", 0)},
-            {"RAZ-B", device("RAZ-B", "门口", 0)},
-            {"RAZ-C", device("RAZ-C", "Shared", 1)},
-            {"RAZ-D", device("RAZ-D", "后院", 0)}});
+        CQZUserInfoMgr::GetInstance()->AddPendingDevices(typeDeviceInfoMap{{"RAZ-A", device("RAZ-A", "客厅", 0)},
+                                                                           {"RAZ-B", device("RAZ-B", "门口", 0)},
+                                                                           {"RAZ-C", device("RAZ-C", "Shared", 1)},
+                                                                           {"RAZ-D", device("RAZ-D", "后院", 0)}});
         CQZUserInfoMgr::GetInstance()->CommitPendingDevices();
     }
     void cleanupTestCase() {
@@ -158,17 +157,27 @@ private slots:
         QTest::addColumn<QString>("pay");
         QTest::addColumn<QString>("saving");
         QTest::newRow("3000 no coupon") << 3000 << -1 << 0 << "30.00" << QString();
-        QTest::newRow("3000 amount 500") << 3000 << 1 << 500 << "25.00" << "5.00";
-        QTest::newRow("3000 amount 3000") << 3000 << 1 << 3000 << "0.01" << "29.99";
-        QTest::newRow("3000 amount 5000") << 3000 << 1 << 5000 << "0.01" << "29.99";
-        QTest::newRow("3000 fixed 990") << 3000 << 7 << 990 << "9.90" << "20.10";
-        QTest::newRow("3000 fixed 0") << 3000 << 7 << 0 << "0.01" << "29.99";
-        QTest::newRow("3000 fixed 5000 (never above the price)") << 3000 << 7 << 5000 << "30.00" << "0.00";
+        QTest::newRow("3000 amount 500") << 3000 << 1 << 500 << "25.00"
+                                         << "5.00";
+        QTest::newRow("3000 amount 3000") << 3000 << 1 << 3000 << "0.01"
+                                          << "29.99";
+        QTest::newRow("3000 amount 5000") << 3000 << 1 << 5000 << "0.01"
+                                          << "29.99";
+        QTest::newRow("3000 fixed 990") << 3000 << 7 << 990 << "9.90"
+                                        << "20.10";
+        QTest::newRow("3000 fixed 0") << 3000 << 7 << 0 << "0.01"
+                                      << "29.99";
+        QTest::newRow("3000 fixed 5000 (never above the price)") << 3000 << 7 << 5000 << "30.00"
+                                                                 << "0.00";
         QTest::newRow("9900 no coupon") << 9900 << -1 << 0 << "99.00" << QString();
-        QTest::newRow("9900 fixed 100") << 9900 << 7 << 100 << "1.00" << "98.00";
-        QTest::newRow("9900 amount 2000") << 9900 << 1 << 2000 << "79.00" << "20.00";
-        QTest::newRow("9900 amount 9900") << 9900 << 1 << 9900 << "0.01" << "98.99";
-        QTest::newRow("9900 fixed 0") << 9900 << 7 << 0 << "0.01" << "98.99";
+        QTest::newRow("9900 fixed 100") << 9900 << 7 << 100 << "1.00"
+                                        << "98.00";
+        QTest::newRow("9900 amount 2000") << 9900 << 1 << 2000 << "79.00"
+                                          << "20.00";
+        QTest::newRow("9900 amount 9900") << 9900 << 1 << 9900 << "0.01"
+                                          << "98.99";
+        QTest::newRow("9900 fixed 0") << 9900 << 7 << 0 << "0.01"
+                                      << "98.99";
     }
     void amounts() {
         QFETCH(int, price);
@@ -177,14 +186,17 @@ private slots:
         QFETCH(QString, pay);
         QFETCH(QString, saving);
         CUICloudStorageBuyProductConfirm confirm;
-        fillConfirm(&confirm, price, type < 0 ? typeCloudStorageBuyCouponList() : typeCloudStorageBuyCouponList{coupon("C-1", type, discount)});
+        fillConfirm(
+            &confirm, price,
+            type < 0 ? typeCloudStorageBuyCouponList() : typeCloudStorageBuyCouponList{coupon("C-1", type, discount)});
         if (type >= 0) {
             QCOMPARE(confirm.GetCouponItems().size(), 1);
             QTest::mousePress(confirm.GetCouponItems().first(), Qt::LeftButton);
             QCOMPARE(confirm.GetChosenCoupon(), confirm.GetCouponItems().first());
         }
         QCOMPARE(text(&confirm, "label_pricetotal"), pay + "元");
-        QCOMPARE(text(&confirm, "label_discount"), saving.isEmpty() ? QString("已优惠：0元") : "已优惠：" + saving + "元");
+        QCOMPARE(text(&confirm, "label_discount"),
+                 saving.isEmpty() ? QString("已优惠：0元") : "已优惠：" + saving + "元");
         QCOMPARE(QString::number(confirm.GetAmount() / 100.0, 'f', 2), pay);
 
         CUICloudStorageBuySuccess success;

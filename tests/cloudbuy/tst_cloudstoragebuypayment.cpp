@@ -65,8 +65,8 @@ class TestCloudStorageBuyPayment : public QObject {
     QString openLikePhone(const QByteArray& address) {
         const QUrl url(QString::fromLatin1(address));
         int iStatus = 0;
-        const QByteArray body = m_sim.Call("GET", url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority), QByteArray(),
-                                           &iStatus);
+        const QByteArray body =
+            m_sim.Call("GET", url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority), QByteArray(), &iStatus);
         return iStatus == 200 ? QJsonDocument::fromJson(body).object().value("code").toString()
                               : QString("HTTP %1").arg(iStatus);
     }
@@ -92,9 +92,8 @@ private slots:
                               {"RAZ-100004-DEMOD", device("RAZ-100004-DEMOD", 0)}});
         CQZUserInfoMgr::GetInstance()->CommitPendingDevices();
         // The app configuration as the client keeps it, with the service's own address.
-        QString strConfig = QString::fromUtf8(QJsonDocument(QJsonObject{{"code", "20000"},
-                                                                        {"data", m_sim.Section("app_config")}})
-                                                  .toJson());
+        QString strConfig = QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"code", "20000"}, {"data", m_sim.Section("app_config")}}).toJson());
         strConfig.replace("{base}", m_sim.Origin());
         g_strAppConfigJson = strConfig;
         m_pRegistry = new CFakeInterfaceMgr;
@@ -211,7 +210,8 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QByteArray content = file.readAll();
             ++iFiles;
-            QVERIFY2(!content.contains(hmac) && !content.contains(hmac.toPercentEncoding()), qPrintable(file.fileName()));
+            QVERIFY2(!content.contains(hmac) && !content.contains(hmac.toPercentEncoding()),
+                     qPrintable(file.fileName()));
             QVERIFY2(!content.contains("op/payoneforn?"), qPrintable(file.fileName()));
         }
         QVERIFY(iFiles > 0);

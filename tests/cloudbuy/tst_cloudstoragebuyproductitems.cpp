@@ -38,11 +38,13 @@ public:
     }
     void ConnectResult(int iKind, QObject* pReceiver, QString strSlot) override {
         Record(QString("ConnectResult(%1,%2)").arg(iKind).arg(strSlot));
-        QObject::connect(m_pSignal, SIGNAL(signal_updateDeviceListItemBKImg(QString,QImage)), pReceiver,
+        QObject::connect(m_pSignal, SIGNAL(signal_updateDeviceListItemBKImg(QString, QImage)), pReceiver,
                          strSlot.toLatin1().constData());
     }
     void DisconnectResult(int, QObject*, QString) override {}
-    void RequestBkImg(int iKind, QString strUid) override { Record(QString("RequestBkImg(%1,%2)").arg(iKind).arg(strUid)); }
+    void RequestBkImg(int iKind, QString strUid) override {
+        Record(QString("RequestBkImg(%1,%2)").arg(iKind).arg(strUid));
+    }
     void SaveCameraOneFrame(QString, QByteArray, int, int, bool) override {}
     bool IsRequestPending(int, QString, QImage*) override { return false; }
     void ClearPendingRequests() override {}
@@ -113,10 +115,12 @@ private slots:
             CUICloudStorageBuyProductsDayItem card;
             card.SetData(i, 7 + i);
             const QString strVariant = QString::number(i % 5);
-            QVERIFY(card.findChild<QWidget*>("widget_top")->styleSheet().contains(
-                "cloudstoragebuy_productsubtype_top_" + strVariant + ".png"));
-            QVERIFY(card.findChild<QWidget*>("widget_bottom")->styleSheet().contains(
-                "cloudstoragebuy_productsubtype_bottom_" + strVariant + ".png"));
+            QVERIFY(card.findChild<QWidget*>("widget_top")
+                        ->styleSheet()
+                        .contains("cloudstoragebuy_productsubtype_top_" + strVariant + ".png"));
+            QVERIFY(card.findChild<QWidget*>("widget_bottom")
+                        ->styleSheet()
+                        .contains("cloudstoragebuy_productsubtype_bottom_" + strVariant + ".png"));
             QCOMPARE(card.GetDays(), 7 + i);
             QCOMPARE(card.findChild<QLabel*>("label_day")->text(), QString::number(7 + i));
         }
@@ -130,9 +134,12 @@ private slots:
         QTest::addColumn<int>("discount");
         QTest::addColumn<QString>("priceText");
         QTest::addColumn<QString>("ribbon");
-        QTest::newRow("whole price, discount") << 9900 << 1000 << "99.00" << "立省10.00元";
-        QTest::newRow("one cent, no discount") << 1 << 0 << "0.01" << "";
-        QTest::newRow("negative discount") << 299 << -5 << "2.99" << "";
+        QTest::newRow("whole price, discount") << 9900 << 1000 << "99.00"
+                                               << "立省10.00元";
+        QTest::newRow("one cent, no discount") << 1 << 0 << "0.01"
+                                               << "";
+        QTest::newRow("negative discount") << 299 << -5 << "2.99"
+                                           << "";
     }
     void priceCard() {
         QFETCH(int, price);
@@ -193,9 +200,9 @@ private slots:
 
     void deviceCardPictures() {
         QScopedPointer<CUICloudStorageBuyProductsDeviceItem> pCard(makeDeviceCard("RAZ-A", false));
-        QCOMPARE(m_log, QStringList({"GetGroupBkImg(2)",
-                                     "ConnectResult(2,1slot_updateDeviceListItemBKImg(QString,QImage))",
-                                     "RequestBkImg(2,RAZ-A)"}));
+        QCOMPARE(m_log,
+                 QStringList({"GetGroupBkImg(2)", "ConnectResult(2,1slot_updateDeviceListItemBKImg(QString,QImage))",
+                              "RequestBkImg(2,RAZ-A)"}));
         QCOMPARE(pCard->GetBackgroundImage().pixelColor(0, 0), QColor(40, 50, 60));
         QCOMPARE(pCard->findChild<QLabel*>("label_deviceName")->toolTip(), QString("Front door"));
         QVERIFY(!pCard->findChild<QWidget*>("widget")->isVisibleTo(pCard.data()));

@@ -49,8 +49,8 @@ void setBannerConfig(const QStringList& listUrls) {
         images.append(QJsonObject{{"url", strUrl}});
     }
     g_strAppConfigJson = QString::fromUtf8(
-        QJsonDocument(QJsonObject{{"code", "20000"},
-                                  {"data", QJsonObject{{"cloud_storage", QJsonObject{{"images", images}}}}}})
+        QJsonDocument(
+            QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"cloud_storage", QJsonObject{{"images", images}}}}}})
             .toJson());
 }
 
@@ -100,15 +100,23 @@ private slots:
     void pcUrl_data() {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "https://img.test/banner/spring.png" << "https://img.test/banner/spring_pc.png";
-        QTest::newRow("two dots") << "https://img.test/a/spring.v2.jpg" << "https://img.test/a/spring.v2_pc.jpg";
-        QTest::newRow("query") << "https://img.test/a/spring.png?v=1.5" << "https://img.test/a/spring_pc.png?v=1.5";
-        QTest::newRow("port") << "https://img.test:8443/b.gif" << "https://img.test:8443/b_pc.gif";
+        QTest::newRow("plain") << "https://img.test/banner/spring.png"
+                               << "https://img.test/banner/spring_pc.png";
+        QTest::newRow("two dots") << "https://img.test/a/spring.v2.jpg"
+                                  << "https://img.test/a/spring.v2_pc.jpg";
+        QTest::newRow("query") << "https://img.test/a/spring.png?v=1.5"
+                               << "https://img.test/a/spring_pc.png?v=1.5";
+        QTest::newRow("port") << "https://img.test:8443/b.gif"
+                              << "https://img.test:8443/b_pc.gif";
         // The host's "." is not an extension: no picture.
-        QTest::newRow("no dot in path") << "https://img.example.com/banner/spring" << "";
-        QTest::newRow("host only") << "https://img.example.com" << "";
-        QTest::newRow("dot in folder only") << "https://img.test/v1.2/spring" << "";
-        QTest::newRow("no dot") << "spring" << "";
+        QTest::newRow("no dot in path") << "https://img.example.com/banner/spring"
+                                        << "";
+        QTest::newRow("host only") << "https://img.example.com"
+                                   << "";
+        QTest::newRow("dot in folder only") << "https://img.test/v1.2/spring"
+                                            << "";
+        QTest::newRow("no dot") << "spring"
+                                << "";
     }
     void pcUrl() {
         QFETCH(QString, url);
@@ -120,7 +128,8 @@ private slots:
         m_pImages->m_mapCached.insert("https://a.test/1_pc.png", ":/QZClient/Resources/round_mask.png");
         g_strAppConfigJson = QStringLiteral(
             "{\"code\":\"20000\",\"data\":{\"cloud_storage\":{\"images\":[{\"url\":\"https://a.test/1.png\"},"
-            "{\"imgUrl\":\"https://a.test/x.png\"},{\"url\":\"https://a.test/nodot\"},{\"url\":\"https://a.test/2.jpg\"}]}}}");
+            "{\"imgUrl\":\"https://a.test/x.png\"},{\"url\":\"https://a.test/nodot\"},{\"url\":\"https://a.test/"
+            "2.jpg\"}]}}}");
         {
             CUICloudStorageBuyProductsBanner banner;
             QCOMPARE(banner.GetItemUrls(), QStringList({"https://a.test/1_pc.png", "https://a.test/2_pc.jpg"}));
@@ -137,7 +146,8 @@ private slots:
         QTest::newRow("empty") << "";
         QTest::newRow("not JSON") << "{\"data\":";
         QTest::newRow("no images") << "{\"data\":{\"cloud_storage\":{}}}";
-        QTest::newRow("images not a list") << "{\"data\":{\"cloud_storage\":{\"images\":{\"url\":\"https://a.test/1.png\"}}}}";
+        QTest::newRow("images not a list")
+            << "{\"data\":{\"cloud_storage\":{\"images\":{\"url\":\"https://a.test/1.png\"}}}}";
     }
     // No items: white, no indicators, the timers idle along.
     void noItems() {

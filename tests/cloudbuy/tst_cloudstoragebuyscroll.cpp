@@ -48,9 +48,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&row));
         QCOMPARE(row.findChild<QScrollArea*>("scrollArea")->width(), 3 * kCardWidth + 2 * kSpacing);
         QCOMPARE(arrows(&row), QString("01"));
-        const QList<std::tuple<const char*, int, QString>> steps = {
-            {"pushButton_next", 3, "11"}, {"pushButton_next", 4, "10"}, {"pushButton_pre", 1, "11"},
-            {"pushButton_pre", 0, "01"}};
+        const QList<std::tuple<const char*, int, QString>> steps = {{"pushButton_next", 3, "11"},
+                                                                    {"pushButton_next", 4, "10"},
+                                                                    {"pushButton_pre", 1, "11"},
+                                                                    {"pushButton_pre", 0, "01"}};
         QScrollBar* pBar = row.findChild<QScrollArea*>("scrollArea")->horizontalScrollBar();
         for (const auto& step : steps) {
             click(&row, std::get<0>(step));

@@ -106,9 +106,10 @@ private slots:
     }
     void productsSkipAndFirstWins() {
         QFETCH(QString, missing);
-        const QJsonObject plan{{"product_id", 1}, {"product_type", 1}, {"product_subtype", 7}, {"service_time", 1},
-                               {"product_price", 100}, {"product_currency", "USD"}, {"discount", 0},
-                               {"discount_rate", 1.0}, {"coupon", 0}, {"sku", 9}};
+        const QJsonObject plan{{"product_id", 1},   {"product_type", 1},    {"product_subtype", 7},
+                               {"service_time", 1}, {"product_price", 100}, {"product_currency", "USD"},
+                               {"discount", 0},     {"discount_rate", 1.0}, {"coupon", 0},
+                               {"sku", 9}};
         QJsonObject incomplete = plan;
         incomplete["product_subtype"] = 30;
         incomplete.remove(missing);
@@ -140,7 +141,8 @@ private slots:
                                                     {"uids", QJsonArray{"U-1", 7}}}
                                      << "OnCloudDevicesResult(1,)";
         QTest::newRow("no arrays") << QJsonObject{{"code", "20000"}} << "OnCloudDevicesResult(1,)";
-        QTest::newRow("other code") << QJsonObject{{"code", "20100"}, {"models", QJsonArray{12}},
+        QTest::newRow("other code") << QJsonObject{{"code", "20100"},
+                                                   {"models", QJsonArray{12}},
                                                    {"uids", QJsonArray{"U-1"}}}
                                     << "OnCloudDevicesResult(1,)";
     }
@@ -205,10 +207,11 @@ private slots:
 
     // Orders: millisecond times become whole seconds; coupon fields only with "ifhascoupon"; first code wins.
     void orders() {
-        const QJsonObject withCoupon{{"uid", "A"}, {"order_code", "O-1"}, {"status", 2}, {"start_time", 1700000000123.0},
-                                     {"ifhascoupon", true}, {"coupon_code", "C-1"}, {"coupon_discount", 50}};
-        const QJsonObject noCoupon{{"uid", "B"}, {"order_code", "O-2"}, {"status", 1}, {"ifhascoupon", false},
-                                   {"coupon_code", "C-2"}, {"coupon_discount", 70}};
+        const QJsonObject withCoupon{
+            {"uid", "A"},          {"order_code", "O-1"},  {"status", 2},          {"start_time", 1700000000123.0},
+            {"ifhascoupon", true}, {"coupon_code", "C-1"}, {"coupon_discount", 50}};
+        const QJsonObject noCoupon{{"uid", "B"},           {"order_code", "O-2"},  {"status", 1},
+                                   {"ifhascoupon", false}, {"coupon_code", "C-2"}, {"coupon_discount", 70}};
         const QJsonObject repeated{{"uid", "C"}, {"order_code", "O-1"}, {"status", 1}};
         QVERIFY(inject("v5/orderpayment/orders",
                        {{"code", "20000"}, {"order_list", QJsonArray{withCoupon, noCoupon, repeated}}}));
@@ -289,9 +292,9 @@ private slots:
         QCOMPARE(m_buy.m_generated.order_code, QString());
         QCOMPARE(m_buy.m_generated.uid, QString());
 
-        QVERIFY(inject("v5/cloudstoragecharge/checkcharge",
-                       {{"code", "20000"}, {"start_time", 1700000000123.0}, {"end_time", 1702592000999.0},
-                        {"service_time", 1}}));
+        QVERIFY(inject(
+            "v5/cloudstoragecharge/checkcharge",
+            {{"code", "20000"}, {"start_time", 1700000000123.0}, {"end_time", 1702592000999.0}, {"service_time", 1}}));
         m_pLogic->SendHttpV5CloudStorageChargeCheckCharge("RAZ-100001-DEMOA", "123456789012345678", 12);
         QVERIFY(waitBuy(2));
         QCOMPARE(m_buy.Calls().last(), QString("OnCheckChargeResult(20000,12)"));
@@ -335,14 +338,30 @@ private slots:
         }
         QVERIFY(m_sim.Inject(injection));
         switch (request) {
-        case 0: m_pLogic->SendHttpV5CloudDevices(); break;
-        case 1: m_pLogic->SendHttpV5CloudStats(0, 0); break;
-        case 2: m_pLogic->SendHttpV5CloudStats(1, 21); break;
-        case 3: m_pLogic->SendHttpOrderPaymentProducts(21); break;
-        case 4: m_pLogic->PostHttpV5OrderPaymentOrderGenerate("U-9", "123", 0, 1, 21); break;
-        case 5: m_pLogic->SendHttpV5CloudStorageChargeCoupon(21); break;
-        case 6: m_pLogic->SendHttpV5CloudStorageChargeCheckCharge("U-9", "123", 21); break;
-        default: m_pLogic->SendHttpV5OrderpaymentOrders(21); break;
+        case 0:
+            m_pLogic->SendHttpV5CloudDevices();
+            break;
+        case 1:
+            m_pLogic->SendHttpV5CloudStats(0, 0);
+            break;
+        case 2:
+            m_pLogic->SendHttpV5CloudStats(1, 21);
+            break;
+        case 3:
+            m_pLogic->SendHttpOrderPaymentProducts(21);
+            break;
+        case 4:
+            m_pLogic->PostHttpV5OrderPaymentOrderGenerate("U-9", "123", 0, 1, 21);
+            break;
+        case 5:
+            m_pLogic->SendHttpV5CloudStorageChargeCoupon(21);
+            break;
+        case 6:
+            m_pLogic->SendHttpV5CloudStorageChargeCheckCharge("U-9", "123", 21);
+            break;
+        default:
+            m_pLogic->SendHttpV5OrderpaymentOrders(21);
+            break;
         }
         QVERIFY(QTest::qWaitFor([&] { return !m_buy.Calls().isEmpty() || !m_list.Calls().isEmpty(); }, 10000));
         QCOMPARE(m_buy.Calls() + m_list.Calls(), QStringList{expected});
@@ -352,8 +371,8 @@ private slots:
     void absentPageDropsResult() {
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY, nullptr);
         // The device list answers late, so the plans have been handled (and dropped) when it arrives.
-        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v5/cloud/devices"}, {"delay_ms", 500},
-                                         {"json", QJsonObject{{"code", "20000"}}}}));
+        QVERIFY(m_sim.Inject(QJsonObject{
+            {"path", "/us/v5/cloud/devices"}, {"delay_ms", 500}, {"json", QJsonObject{{"code", "20000"}}}}));
         m_pLogic->SendHttpOrderPaymentProducts(1);
         m_pLogic->SendHttpV5CloudDevices();
         QVERIFY(waitList());

@@ -14,20 +14,19 @@
 
 #include <functional>
 
+#include "CloudBuyDoubles.h"
 #include "CloudStorageBuyPages.h"
+#include "CloudStorageBuyProductItems.h"
 #include "FakeInterfaceMgr.h"
 #include "QZCommonShowDlg.h"
-#include "CloudStorageBuyProductItems.h"
 #include "QZRecordingDoubles.h"
 #include "RecordingCloudStorageBuy.h"
 #include "StartupGlobals.h"
 #include "UICloudStorageBuy.h"
-#include "CloudBuyDoubles.h"
 #include "interface/IUICloudStorageList.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
-
 
 typeCloudStorageBuyProductMap plans() {
     STRU_CLOUDSTORAGEBUY_PRODUCT plan;
@@ -43,7 +42,7 @@ typeCloudStorageBuyProductMap plans() {
 typeCloudStorageServicePeriodMap periods() {
     typeCloudStorageServicePeriodMap map;
     map["RAZ-A"] = STRU_CLOUDSTORAGE_SERVICE_PERIOD{QDateTime::fromSecsSinceEpoch(1700000000),
-                                                   QDateTime::fromSecsSinceEpoch(1702592000)};
+                                                    QDateTime::fromSecsSinceEpoch(1702592000)};
     return map;
 }
 
@@ -287,8 +286,9 @@ private slots:
                                   << "message:获取服务码状态失败|确定";
         QTest::newRow("orders fail") << "orders" << 0 << 0 << "page_content/page_orderconfirm"
                                      << "message:发送请求失败|确定";
-        QTest::newRow("orders unpaid") << "orders" << 1 << 0 << "page_content/page_orderconfirm"
-                                       << "message:尚未收到您的支付信息，如已完成支\n付，请稍作等待，或联系客服|支付失败";
+        QTest::newRow("orders unpaid")
+            << "orders" << 1 << 0 << "page_content/page_orderconfirm"
+            << "message:尚未收到您的支付信息，如已完成支\n付，请稍作等待，或联系客服|支付失败";
         QTest::newRow("orders paid") << "orders" << 2 << 0 << "page_content/page_buysuccess" << QString();
         QTest::newRow("coupons fail") << "coupons" << 0 << 0 << "page_content/page_orderconfirm" << QString();
     }
@@ -311,9 +311,8 @@ private slots:
             });
         } else if (kind == "check") {
             m_pBuy->CheckChargeCode("RAZ-A", "1");
-            listMessages = runAnswering([&] {
-                m_pBuy->OnCheckChargeResult(result, STRU_CLOUDSTORAGEBUY_CHECKCHARGE(), m_pLogic->m_iLastSeq);
-            });
+            listMessages = runAnswering(
+                [&] { m_pBuy->OnCheckChargeResult(result, STRU_CLOUDSTORAGEBUY_CHECKCHARGE(), m_pLogic->m_iLastSeq); });
         } else if (kind == "orders") {
             m_pBuy->QueryOrders();
             typeCloudStorageBuyOrderMap orders;
@@ -353,9 +352,11 @@ private slots:
         charge.start_time = int(QDateTime(QDate(2017, 3, 5), QTime(12, 0)).toSecsSinceEpoch());
         charge.end_time = int(QDateTime(QDate(2017, 6, 15), QTime(12, 0)).toSecsSinceEpoch());
         m_log.clear();
-        const QStringList listMessages = runAnswering(
-            [&] { m_pBuy->OnCheckChargeResult(20000, charge, m_pLogic->m_iLastSeq); }, ok);
-        QCOMPARE(listMessages, QStringList{"message:您兑换的服务为：一季度 30天滚动云录制\n服务时间：2017/3/5-2017/6/15|确定使用服务码？"});
+        const QStringList listMessages =
+            runAnswering([&] { m_pBuy->OnCheckChargeResult(20000, charge, m_pLogic->m_iLastSeq); }, ok);
+        QCOMPARE(listMessages,
+                 QStringList{
+                     "message:您兑换的服务为：一季度 30天滚动云录制\n服务时间：2017/3/5-2017/6/15|确定使用服务码？"});
         if (ok) {
             QCOMPARE(m_log, QStringList{"generate(RAZ-B,100200300400500600,0,1)"});
             QCOMPARE(shownPage(m_pBuy).section('/', 0, 0), QString("page_loading"));
@@ -372,9 +373,12 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("pinOwner");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("现在体验") << "pushButton_towatch" << "RAZ-B" << false;
-        QTest::newRow("close button") << "pushButton_close" << "RAZ-A" << false;
-        QTest::newRow("camera removed") << "pushButton_towatch" << "RAZ-B" << true;
+        QTest::newRow("现在体验") << "pushButton_towatch"
+                                  << "RAZ-B" << false;
+        QTest::newRow("close button") << "pushButton_close"
+                                      << "RAZ-A" << false;
+        QTest::newRow("camera removed") << "pushButton_towatch"
+                                        << "RAZ-B" << true;
     }
     void redeemedCodeLeadsToWatch() {
         QFETCH(QString, button);

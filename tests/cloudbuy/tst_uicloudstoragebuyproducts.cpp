@@ -100,9 +100,10 @@ private slots:
         m_pController = new CRecordingUICloudStorageBuy(&m_log);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY, m_pController);
         CQZUserInfoMgr::GetInstance()->ClearPendingDeviceMap();
-        CQZUserInfoMgr::GetInstance()->AddPendingDevices(
-            typeDeviceInfoMap{{"RAZ-B", device("RAZ-B")}, {"RAZ-A", device("RAZ-A")}, {"RAZ-C", device("RAZ-C", 1)},
-                              {"RAZ-D", device("RAZ-D")}});
+        CQZUserInfoMgr::GetInstance()->AddPendingDevices(typeDeviceInfoMap{{"RAZ-B", device("RAZ-B")},
+                                                                           {"RAZ-A", device("RAZ-A")},
+                                                                           {"RAZ-C", device("RAZ-C", 1)},
+                                                                           {"RAZ-D", device("RAZ-D")}});
         CQZUserInfoMgr::GetInstance()->CommitPendingDevices();
         setNow(QDateTime(QDate(2024, 1, 5), QTime(12, 0)));
         globalSetClockFunc(fixedClock);
@@ -252,8 +253,7 @@ private slots:
         // The product details: the region's cloud web site.
         QTest::mouseClick(page.findChild<QPushButton*>("pushButton_detail"), Qt::LeftButton);
         QCOMPARE(shell.m_listUrls.size(), 1);
-        QCOMPARE(shell.m_listUrls.at(0).toString(),
-                 CClientConfig::GetInstance().GetCloudWebUrl(enum_server_class_US));
+        QCOMPARE(shell.m_listUrls.at(0).toString(), CClientConfig::GetInstance().GetCloudWebUrl(enum_server_class_US));
         // The agreement opens the configured page.
         QTest::mouseClick(page.findChild<QPushButton*>("pushButton_fuwuxieyi"), Qt::LeftButton);
         QCOMPARE(shell.m_listUrls.size(), 2);

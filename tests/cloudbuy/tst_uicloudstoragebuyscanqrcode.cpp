@@ -90,17 +90,20 @@ private slots:
         const QString chineseTwice =
             "%25E4%25B8%2580%25E5%25B9%25B47%25E5%25A4%25A9%25E6%25BB%259A%25E5%258A%25A8%25E4%25BA%2591%25E5%25BD%"
             "2595%25E5%2588%25B6";
-        QTest::newRow("chinese, no coupon")
-            << "zh" << "" << chinese
-            << "seq=1&userid=1000001&amount=2500&subject=" + chineseTwice +
-                   "&ordercode=SIM17000001230001&timestamp=1700000000123";
+        QTest::newRow("chinese, no coupon") << "zh"
+                                            << "" << chinese
+                                            << "seq=1&userid=1000001&amount=2500&subject=" + chineseTwice +
+                                                   "&ordercode=SIM17000001230001&timestamp=1700000000123";
         QTest::newRow("chinese, coupon")
-            << "zh" << "CPN-DEMO-0001" << chinese
+            << "zh"
+            << "CPN-DEMO-0001" << chinese
             << "seq=1&userid=1000001&amount=2500&subject=" + chineseTwice +
                    "&ordercode=SIM17000001230001&timestamp=1700000000123&couponcode=CPN-DEMO-0001";
         // The subject follows the language.
         QTest::newRow("english")
-            << "en" << "" << "1%20year%207-day%20rolling%20cloud%20recording"
+            << "en"
+            << ""
+            << "1%20year%207-day%20rolling%20cloud%20recording"
             << "seq=1&userid=1000001&amount=2500&subject=1%2520year%25207-day%2520rolling%2520cloud%2520recording"
                "&ordercode=SIM17000001230001&timestamp=1700000000123";
     }

@@ -8,8 +8,8 @@
 #include <QFileDialog>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,10 +30,16 @@ namespace {
 
 // The client's "now" in these tests: a multiple of 600 s, so the centre times below sit on every scale.
 qint64 g_llNowSecs = 1773136800;
-qint64 FixedClock() { return g_llNowSecs * 1000; }
+qint64 FixedClock() {
+    return g_llNowSecs * 1000;
+}
 
-QDateTime At(qint64 llSecs) { return QDateTime::fromSecsSinceEpoch(llSecs); }
-QString Secs(qint64 llSecs) { return QString::number(llSecs); }
+QDateTime At(qint64 llSecs) {
+    return QDateTime::fromSecsSinceEpoch(llSecs);
+}
+QString Secs(qint64 llSecs) {
+    return QString::number(llSecs);
+}
 
 class CTestPlayback : public CRecordingCloudPlayback {
 public:
@@ -44,7 +50,10 @@ public:
         return m_iRecordSeconds;
     }
     void DeleteRange(QDateTime dtStart, QDateTime dtEnd, uint uiSeconds) override {
-        Record(QString("DeleteRange(%1,%2,%3)").arg(dtStart.toSecsSinceEpoch()).arg(dtEnd.toSecsSinceEpoch()).arg(uiSeconds));
+        Record(QString("DeleteRange(%1,%2,%3)")
+                   .arg(dtStart.toSecsSinceEpoch())
+                   .arg(dtEnd.toSecsSinceEpoch())
+                   .arg(uiSeconds));
     }
     STRU_DEVICE_INFO GetDeviceInfo() override {
         STRU_DEVICE_INFO device;
@@ -125,7 +134,9 @@ class TestCameraShowCloudStorageControl : public QObject {
         Mouse(QEvent::MouseMove, x1);
         Mouse(QEvent::MouseButtonRelease, x1);
     }
-    QStringList Calls(const QString& strPrefix) const { return m_log.filter(QRegularExpression("^" + QRegularExpression::escape(strPrefix))); }
+    QStringList Calls(const QString& strPrefix) const {
+        return m_log.filter(QRegularExpression("^" + QRegularExpression::escape(strPrefix)));
+    }
     // Opens a selection of iWidth pixels starting at the centre line's pixel minus iBefore.
     void Select(int iMode, int iScale, int iWidth, int iBefore = 30) {
         SetScale(iScale);
@@ -319,7 +330,8 @@ private slots:
         // Leftwards moves forward in time: 30 px at 10 s/px would pass now.
         Drag(kHalf, kHalf - 30);
         QCOMPARE(m_pBar->GetCentreTime(), At(g_llNowSecs));
-        QCOMPARE(Calls("ShowTimeTip"), QStringList(QString("ShowTimeTip(%1,1,1)").arg(globalTestTimeText(At(g_llNowSecs)))));
+        QCOMPARE(Calls("ShowTimeTip"),
+                 QStringList(QString("ShowTimeTip(%1,1,1)").arg(globalTestTimeText(At(g_llNowSecs)))));
         QCOMPARE(Calls("PlayFromTime"), QStringList("PlayFromTime(" + Secs(g_llNowSecs) + ")"));
         m_log.clear();
         // The earliest time holds the other way; a move that stays inside shows the time.
@@ -333,8 +345,9 @@ private slots:
         Mouse(QEvent::MouseMove, kHalf + 80);
         Mouse(QEvent::MouseButtonRelease, kHalf + 80);
         QCOMPARE(m_pBar->GetCentreTime(), At(m_llCentre - 500));
-        QCOMPARE(Calls("ShowTimeTip"), QStringList({QString("ShowTimeTip(%1,0,0)").arg(globalTestTimeText(At(m_llCentre - 200))),
-                                                    QString("ShowTimeTip(%1,0,1)").arg(globalTestTimeText(At(m_llCentre - 500)))}));
+        QCOMPARE(Calls("ShowTimeTip"),
+                 QStringList({QString("ShowTimeTip(%1,0,0)").arg(globalTestTimeText(At(m_llCentre - 200))),
+                              QString("ShowTimeTip(%1,0,1)").arg(globalTestTimeText(At(m_llCentre - 500)))}));
         // Without an earliest time the past is open.
         m_pBar->Reset();
         Drag(kHalf, kHalf + 300);
@@ -409,11 +422,13 @@ private slots:
         QFETCH(QString, expected);
         const QDate day = At(m_llCentre).date();
         auto t = [&](QDate d, const char* sz) { return QDateTime(d, QTime::fromString(sz, "hh:mm:ss")); };
-        m_pBar->SetDaySegments(day, {{t(day, "10:00:00"), 600u}, {t(day, "11:00:00"), 600u}, {t(day, "12:00:00"), 60u}});
+        m_pBar->SetDaySegments(day,
+                               {{t(day, "10:00:00"), 600u}, {t(day, "11:00:00"), 600u}, {t(day, "12:00:00"), 60u}});
         m_pBar->SetDaySegments(day.addDays(-1), {{t(day.addDays(-1), "23:50:00"), 300u}});
         m_pBar->SetDaySegments(day.addDays(1), {{t(day.addDays(1), "00:10:00"), 300u}});
         m_pLogic->m_selectedDate = dayList ? day : day.addDays(5);
-        const QDateTime result = m_pBar->FindJumpTime(QDateTime(day, QTime::fromString(from, "hh:mm:ss")), forward, 300);
+        const QDateTime result =
+            m_pBar->FindJumpTime(QDateTime(day, QTime::fromString(from, "hh:mm:ss")), forward, 300);
         QCOMPARE(result, QDateTime(day, QTime::fromString(expected, "hh:mm:ss")));
     }
 
@@ -433,7 +448,8 @@ private slots:
         m_log.clear();
         m_pBar->OnForwardPressed();
         QCOMPARE(m_pBar->GetCentreTime(), At(g_llNowSecs));
-        QCOMPARE(Calls("ShowTimeTip"), QStringList(QString("ShowTimeTip(%1,1,1)").arg(globalTestTimeText(At(g_llNowSecs)))));
+        QCOMPARE(Calls("ShowTimeTip"),
+                 QStringList(QString("ShowTimeTip(%1,1,1)").arg(globalTestTimeText(At(g_llNowSecs)))));
         QVERIFY(!m_pBar->IsDragging());
         m_pBar->OnForwardReleased();
         // Rewind before the first segment stays with the limit tip.
@@ -458,7 +474,8 @@ private slots:
         m_pBar->SetDaySegments(At(m_llCentre).date(), {{At(llStart), uint(llEnd - llStart)}});
         globalSetTimerScale(0.05);  // 1000 ms -> 50 ms, 300 ms -> 15 ms
         const int iSign = forward ? 1 : -1;
-        QPushButton* pButton = m_pBar->findChild<QPushButton*>(forward ? "pushButton_CloudStorage_Next" : "pushButton_CloudStorage_Pre");
+        QPushButton* pButton =
+            m_pBar->findChild<QPushButton*>(forward ? "pushButton_CloudStorage_Next" : "pushButton_CloudStorage_Pre");
         QTest::mousePress(pButton, Qt::LeftButton);
         QCOMPARE(m_pBar->GetCentreTime(), At(m_llCentre + iSign * 300));
         QVERIFY(m_pBar->IsDragging());
@@ -469,7 +486,8 @@ private slots:
         const qint64 llMoved = (m_pBar->GetCentreTime().toSecsSinceEpoch() - m_llCentre) * iSign;
         QCOMPARE((llMoved - 300) % 1800, 0);
         QVERIFY(!m_pBar->IsDragging());
-        QCOMPARE(Calls("PlayFromTime"), QStringList("PlayFromTime(" + Secs(m_pBar->GetCentreTime().toSecsSinceEpoch()) + ")"));
+        QCOMPARE(Calls("PlayFromTime"),
+                 QStringList("PlayFromTime(" + Secs(m_pBar->GetCentreTime().toSecsSinceEpoch()) + ")"));
         // The repeat has stopped with the release: nothing moves while five of its periods pass.
         const QDateTime released = m_pBar->GetCentreTime();
         QTimer sentinel;
@@ -486,7 +504,8 @@ private slots:
         globalSetTimerScale(0.05);
         m_pBar->OnForwardPressed();
         QTRY_COMPARE_WITH_TIMEOUT(m_pBar->GetCentreTime(), At(llEnd), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_log.contains(QString("ShowTimeTip(%1,1,1)").arg(globalTestTimeText(At(llEnd)))), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_log.contains(QString("ShowTimeTip(%1,1,1)").arg(globalTestTimeText(At(llEnd)))),
+                                 5000);
         m_pBar->OnForwardReleased();
         QCOMPARE(m_pBar->GetCentreTime(), At(llEnd));
     }
@@ -613,8 +632,8 @@ private slots:
         QCOMPARE(pSel->GetLeftLabel()->GetText(), At(m_llCentre - 30 * s).toString("hh:mm:ss"));
         QCOMPARE(pSel->GetRightLabel()->GetText(), At(m_llCentre - 30 * s + width * s).toString("hh:mm:ss"));
         // The zoom and jump buttons are off while selecting and back after.
-        for (const char* szName : {"pushButton_CloudStorage_Large", "pushButton_CloudStorage_Small", "pushButton_CloudStorage_Pre",
-                                   "pushButton_CloudStorage_Next"}) {
+        for (const char* szName : {"pushButton_CloudStorage_Large", "pushButton_CloudStorage_Small",
+                                   "pushButton_CloudStorage_Pre", "pushButton_CloudStorage_Next"}) {
             QVERIFY(!m_pBar->findChild<QPushButton*>(szName)->isEnabled());
         }
         m_pBar->slot_selectTimeResultCancel();
@@ -638,10 +657,18 @@ private slots:
         QPointer<CUICloudStorageSelectTime> pSel = m_pBar->GetSelectTime();
         m_log.clear();
         switch (how) {
-        case 0: m_pBar->slot_selectTimeResultCancel(); break;
-        case 1: m_pBar->slot_btnClickPlay(); break;
-        case 2: m_pBar->hide(); break;
-        default: m_pBar->Reset(); break;
+        case 0:
+            m_pBar->slot_selectTimeResultCancel();
+            break;
+        case 1:
+            m_pBar->slot_btnClickPlay();
+            break;
+        case 2:
+            m_pBar->hide();
+            break;
+        default:
+            m_pBar->Reset();
+            break;
         }
         QVERIFY(pSel.isNull());
         QVERIFY(!m_pBar->GetSelectTime());
@@ -659,14 +686,20 @@ private slots:
         QTest::addColumn<qint64>("centre");  // seconds before now
         QTest::addColumn<int>("seconds");    // recorded in the range
         QTest::addColumn<QString>("tip");
-        QTest::newRow("delete longer than an hour") << 0 << 361 << qint64(86400) << 600 << "Please reset your delete window in 1 hour";
-        QTest::newRow("delete in the last hour") << 0 << 60 << qint64(3600) << 600 << "The most recent 1 hour of footage cannot be deleted";
-        QTest::newRow("delete ending at now - 1 h") << 0 << 60 << qint64(3600 + 300) << 600 << "The most recent 1 hour of footage cannot be deleted";
-        QTest::newRow("delete without video") << 0 << 60 << qint64(86400) << 0
-                                              << "The time period you selected contains no videos\nPlease reselect and try again";
-        QTest::newRow("download longer than an hour") << 1 << 361 << qint64(86400) << 600 << "Please reset your download window in 1 hour";
-        QTest::newRow("download without video") << 1 << 60 << qint64(86400) << 0
-                                                << "The time period you selected contains no videos\nPlease reselect and try again";
+        QTest::newRow("delete longer than an hour")
+            << 0 << 361 << qint64(86400) << 600 << "Please reset your delete window in 1 hour";
+        QTest::newRow("delete in the last hour")
+            << 0 << 60 << qint64(3600) << 600 << "The most recent 1 hour of footage cannot be deleted";
+        QTest::newRow("delete ending at now - 1 h")
+            << 0 << 60 << qint64(3600 + 300) << 600 << "The most recent 1 hour of footage cannot be deleted";
+        QTest::newRow("delete without video")
+            << 0 << 60 << qint64(86400) << 0
+            << "The time period you selected contains no videos\nPlease reselect and try again";
+        QTest::newRow("download longer than an hour")
+            << 1 << 361 << qint64(86400) << 600 << "Please reset your download window in 1 hour";
+        QTest::newRow("download without video")
+            << 1 << 60 << qint64(86400) << 0
+            << "The time period you selected contains no videos\nPlease reselect and try again";
     }
     void refusedRanges() {
         QFETCH(int, mode);
@@ -711,14 +744,16 @@ private slots:
             return;
         }
         QVERIFY(Calls("ShowTip").isEmpty());
-        QCOMPARE(Calls("GetRecordSecondsInRange"), QStringList(QString("GetRecordSecondsInRange(%1,%2)").arg(llStart).arg(llEnd)));
+        QCOMPARE(Calls("GetRecordSecondsInRange"),
+                 QStringList(QString("GetRecordSecondsInRange(%1,%2)").arg(llStart).arg(llEnd)));
         if (!confirm) {
             QVERIFY(Calls("DeleteRange").isEmpty());
             QVERIFY(m_pBar->GetSelectTime());
             return;
         }
-        QCOMPARE(m_log.mid(1), QStringList({QString("DeleteRange(%1,%2,600)").arg(llStart).arg(llEnd), "ShowSelectTimeTip(0,)",
-                                            "HideSelectTimeTip()", "PlayFromTime(" + Secs(m_llCentre) + ")"}));
+        QCOMPARE(m_log.mid(1),
+                 QStringList({QString("DeleteRange(%1,%2,600)").arg(llStart).arg(llEnd), "ShowSelectTimeTip(0,)",
+                              "HideSelectTimeTip()", "PlayFromTime(" + Secs(m_llCentre) + ")"}));
         QVERIFY(!m_pBar->GetSelectTime());
     }
 
@@ -742,7 +777,8 @@ private slots:
         if (added) {
             QCOMPARE(m_log.mid(1), QStringList({strAdd, "SetDownloadBadge(1)", "HideSelectTimeTip()", strPlay}));
         } else {
-            QCOMPARE(m_log.mid(1), QStringList({strAdd, "HideSelectTimeTip()", strPlay, "ShowCloudStorageDownloadDlg()"}));
+            QCOMPARE(m_log.mid(1),
+                     QStringList({strAdd, "HideSelectTimeTip()", strPlay, "ShowCloudStorageDownloadDlg()"}));
         }
     }
 
@@ -820,7 +856,8 @@ private slots:
         m_pBar->StartSelectTime(DEF_CLOUDSTORAGE_SELECTTIME_DOWNLOAD);
         QCOMPARE(Calls("ShowSelectTimeTip"), QStringList("ShowSelectTimeTip(1,已选择0小时10分0秒的视频)"));
         QCoreApplication::removeTranslator(&translator);
-        QTRY_COMPARE(m_pBar->findChild<QPushButton*>("pushButton_CloudStorage_Next")->toolTip(), QString("Fast Forward"));
+        QTRY_COMPARE(m_pBar->findChild<QPushButton*>("pushButton_CloudStorage_Next")->toolTip(),
+                     QString("Fast Forward"));
     }
 
     void daySegmentsMergeWithTheEarlierDayFirst() {

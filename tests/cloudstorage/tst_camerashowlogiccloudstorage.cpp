@@ -26,14 +26,15 @@ qint64 TestClock() {
 // The requests as the logic makes them, with the play requests' arguments.
 class CCloudHttpDouble : public ILogicCameraShowCloudStorageHttp, public CRecordingDouble {
 public:
-    CCloudHttpDouble(QStringList* pLog, ILogicCloudStorageImage* pImages) : CRecordingDouble(pLog), m_pImages(pImages) {}
+    CCloudHttpDouble(QStringList* pLog, ILogicCloudStorageImage* pImages)
+        : CRecordingDouble(pLog), m_pImages(pImages) {}
     ILogicCloudStorageImage* GetCloudStorageImage() override { return m_pImages; }
     void SendHttpV5CloudStatsWithUID(QString strUid) override { Record(QString("Stats(%1)").arg(strUid)); }
     void SendHttpV5CloudVideosQuickviewWithUid(QString strUid, int iDays) override {
         Record(QString("Quickview(%1,%2)").arg(strUid).arg(iDays));
     }
-    void SendHttpV5CloudVideosWithUid(QString strUid, QDateTime dtStart, QDateTime dtEnd, QString, int iKind, int iIndex,
-                                      int iOffset, uint uiNumber) override {
+    void SendHttpV5CloudVideosWithUid(QString strUid, QDateTime dtStart, QDateTime dtEnd, QString, int iKind,
+                                      int iIndex, int iOffset, uint uiNumber) override {
         Record(QString("Videos(%1,%2,%3,%4,%5,%6,%7)")
                    .arg(strUid, globalTestTimeText(dtStart), globalTestTimeText(dtEnd))
                    .arg(iKind)
@@ -45,8 +46,11 @@ public:
     void RequestPlaylists(QString strUid, std::vector<QString> vecUrls) override {
         Record(QString("RequestPlaylists(%1,%2)").arg(strUid).arg(int(vecUrls.size())));
     }
-    void SendHttpV5CloudVideosDeleteWithUid(QString strUid, QDateTime dtStart, QDateTime dtEnd, uint uiSeconds) override {
-        Record(QString("Delete(%1,%2,%3,%4)").arg(strUid, globalTestTimeText(dtStart), globalTestTimeText(dtEnd)).arg(uiSeconds));
+    void SendHttpV5CloudVideosDeleteWithUid(QString strUid, QDateTime dtStart, QDateTime dtEnd,
+                                            uint uiSeconds) override {
+        Record(QString("Delete(%1,%2,%3,%4)")
+                   .arg(strUid, globalTestTimeText(dtStart), globalTestTimeText(dtEnd))
+                   .arg(uiSeconds));
     }
     uint m_uiLastNumber = 0;
 
@@ -59,7 +63,8 @@ QDateTime at(const QDate& day, const QString& strTime) {
 }
 
 // A part of 10-second segments from `start`, with playlist offsets from fOffset on.
-typeCloudStoragePart makePart(const QDateTime& start, int iSegments, float fOffset, float fDuration = 10.0f, int iStep = 10) {
+typeCloudStoragePart makePart(const QDateTime& start, int iSegments, float fOffset, float fDuration = 10.0f,
+                              int iStep = 10) {
     typeCloudStoragePart part;
     for (int i = 0; i < iSegments; ++i) {
         const QDateTime t = start.addSecs(qint64(i) * iStep);
@@ -119,7 +124,8 @@ class TestCameraShowLogicCloudStorage : public QObject {
         for (const typeCloudStoragePart& part : vecParts) {
             typeCloudStoragePart quick;
             for (const auto& item : part) {
-                quick[item.first] = STRU_CLOUDSTORAGE_SEGMENT{item.first, item.second.fOffset / 4, item.second.fDuration / 4};
+                quick[item.first] =
+                    STRU_CLOUDSTORAGE_SEGMENT{item.first, item.second.fOffset / 4, item.second.fDuration / 4};
             }
             fast.vecParts.push_back(quick);
             normal.mapSpans[part.begin()->first] = uint(part.size() * 10);
@@ -130,7 +136,8 @@ class TestCameraShowLogicCloudStorage : public QObject {
     // Runs a camera with a running plan to its day's playlists.
     void startWithDay(const std::vector<typeCloudStoragePart>& vecParts, const QDate& day) {
         m_pLogic->StartWatch(device(kCamera), false);
-        m_pLogic->OnCloudStatsResult(kCamera, true, plan(2, QDateTime(m_today.addDays(100), QTime(0, 0)).toSecsSinceEpoch()));
+        m_pLogic->OnCloudStatsResult(kCamera, true,
+                                     plan(2, QDateTime(m_today.addDays(100), QTime(0, 0)).toSecsSinceEpoch()));
         m_pLogic->OnQuickviewResult(kCamera, true, typeCloudStorageDays{{day, 600}});
         STRU_CLOUDSTORAGE_PLAYLIST urls[3];
         urls[0].strUrl = "https://sim/day.m3u8";
@@ -205,7 +212,8 @@ private slots:
 
     void goneplanIsExpired() {
         m_pLogic->StartWatch(device(kCamera), false);
-        m_pLogic->OnCloudStatsResult(kCamera, true, plan(4, QDateTime(m_today.addDays(-40), QTime(0, 0)).toSecsSinceEpoch()));
+        m_pLogic->OnCloudStatsResult(kCamera, true,
+                                     plan(4, QDateTime(m_today.addDays(-40), QTime(0, 0)).toSecsSinceEpoch()));
         QCOMPARE(m_pLogic->GetState(), int(enum_cloudstoragewatch_state_expired));
         QVERIFY(logged("SetStateBadge(3,Expired)"));
         QVERIFY(logged("SetDateText(3/10 No videos uploaded)"));
@@ -231,7 +239,8 @@ private slots:
             m_pStates->m_mapVersions.insert(kCamera, version);
         }
         m_pLogic->StartWatch(device(kCamera), false);
-        m_pLogic->OnCloudStatsResult(kCamera, true, plan(2, QDateTime(m_today.addDays(100), QTime(0, 0)).toSecsSinceEpoch()));
+        m_pLogic->OnCloudStatsResult(kCamera, true,
+                                     plan(2, QDateTime(m_today.addDays(100), QTime(0, 0)).toSecsSinceEpoch()));
         QCOMPARE(m_pLogic->GetState(), state);
         QCOMPARE(!callsOf("Quickview(").isEmpty(), quickview);
     }
@@ -239,7 +248,8 @@ private slots:
     void firmwareAnswerLater() {
         m_pStates->m_mapVersions.insert(kCamera, QString());
         m_pLogic->StartWatch(device(kCamera), false);
-        m_pLogic->OnCloudStatsResult(kCamera, true, plan(2, QDateTime(m_today.addDays(100), QTime(0, 0)).toSecsSinceEpoch()));
+        m_pLogic->OnCloudStatsResult(kCamera, true,
+                                     plan(2, QDateTime(m_today.addDays(100), QTime(0, 0)).toSecsSinceEpoch()));
         QCOMPARE(m_pLogic->GetState(), int(enum_cloudstoragewatch_state_checkfirmware));
         m_pLogic->ShowRenewTip(kOther, 0, "1.0.0.0_201001010000");
         QCOMPARE(m_pLogic->GetState(), int(enum_cloudstoragewatch_state_checkfirmware));
@@ -260,11 +270,14 @@ private slots:
     void noPlanMovesToTheLastDay() {
         m_pLogic->StartWatch(device(kCamera), false);
         m_pLogic->OnCloudStatsResult(kCamera, true, STRU_CLOUDSTORAGE_STATS());
-        m_pLogic->OnQuickviewResult(kCamera, true, typeCloudStorageDays{{m_today.addDays(-5), 60}, {m_today.addDays(-3), 60}});
+        m_pLogic->OnQuickviewResult(kCamera, true,
+                                    typeCloudStorageDays{{m_today.addDays(-5), 60}, {m_today.addDays(-3), 60}});
         QCOMPARE(m_pLogic->GetSelectedDate(), m_today.addDays(-3));
-        QVERIFY(logged(QString("SetEarliestTime(%1)").arg(globalTestTimeText(QDateTime(m_today.addDays(-5), QTime(0, 0))))));
-        QVERIFY(logged(QString("Videos(%1,%2,%3,0,0,0,0)").arg(kCamera, globalTestTimeText(at(m_today.addDays(-3), "00:00:00")),
-                                                                globalTestTimeText(at(m_today.addDays(-3), "23:59:59")))));
+        QVERIFY(logged(
+            QString("SetEarliestTime(%1)").arg(globalTestTimeText(QDateTime(m_today.addDays(-5), QTime(0, 0))))));
+        QVERIFY(logged(QString("Videos(%1,%2,%3,0,0,0,0)")
+                           .arg(kCamera, globalTestTimeText(at(m_today.addDays(-3), "00:00:00")),
+                                globalTestTimeText(at(m_today.addDays(-3), "23:59:59")))));
     }
 
     // A late quick view of the camera shown before is not this camera's.
@@ -287,9 +300,11 @@ private slots:
         QFETCH(bool, inQuickview);
         QFETCH(QString, summary);
         m_pLogic->StartWatch(device(kCamera), false);
-        m_pLogic->OnCloudStatsResult(kCamera, true, plan(2, QDateTime(m_today.addDays(100), QTime(0, 0)).toSecsSinceEpoch()));
-        m_pLogic->OnQuickviewResult(kCamera, true,
-                                    inQuickview ? typeCloudStorageDays{{m_today, 60}} : typeCloudStorageDays{{m_today.addDays(-1), 60}});
+        m_pLogic->OnCloudStatsResult(kCamera, true,
+                                     plan(2, QDateTime(m_today.addDays(100), QTime(0, 0)).toSecsSinceEpoch()));
+        m_pLogic->OnQuickviewResult(
+            kCamera, true,
+            inQuickview ? typeCloudStorageDays{{m_today, 60}} : typeCloudStorageDays{{m_today.addDays(-1), 60}});
         STRU_CLOUDSTORAGE_PLAYLIST urls[3];
         urls[0].strUrl = "https://sim/day.m3u8";
         m_pLogic->OnPlayUrlResult(kCamera, true, urls, enum_cloudvideos_request_day, 0, 0, 0);
@@ -306,10 +321,10 @@ private slots:
                                                       makePart(at(m_today, "09:00:00"), 2, 30)};
         startWithDay(parts, m_today);
         QCOMPARE(m_pLogic->GetState(), int(enum_cloudstoragewatch_state_opening));
-        QCOMPARE(callsOf("Videos(").last(),
-                 QString("Videos(%1,%2,%3,1,1,0,%4)").arg(kCamera, globalTestTimeText(at(m_today, "09:00:00")),
-                                                          globalTestTimeText(at(m_today, "09:00:20")))
-                     .arg(m_pHttp->m_uiLastNumber));
+        QCOMPARE(callsOf("Videos(").last(), QString("Videos(%1,%2,%3,1,1,0,%4)")
+                                                .arg(kCamera, globalTestTimeText(at(m_today, "09:00:00")),
+                                                     globalTestTimeText(at(m_today, "09:00:20")))
+                                                .arg(m_pHttp->m_uiLastNumber));
         QCOMPARE(m_pLogic->GetCloudStats()->stDay.uiDaySeconds, 50u);
         // The fast list's spans are wall-clock seconds.
         QCOMPARE(m_pLogic->GetCloudStats()->stDay.arrPlaylists[1].mapSpans.at(at(m_today, "08:00:00")), 28u);
@@ -335,10 +350,12 @@ private slots:
         QFETCH(int, dayRequests);
         const std::vector<typeCloudStoragePart> parts{makePart(at(m_today, "08:00:00"), 3, 0),
                                                       makePart(at(m_today, "09:00:00"), 2, 30)};
-        const QString strDayRequest = QString("Videos(%1,%2,%3,0,0,0,").arg(kCamera, globalTestTimeText(at(m_today, "00:00:00")),
-                                                                           globalTestTimeText(at(m_today, "23:59:59")));
+        const QString strDayRequest =
+            QString("Videos(%1,%2,%3,0,0,0,")
+                .arg(kCamera, globalTestTimeText(at(m_today, "00:00:00")), globalTestTimeText(at(m_today, "23:59:59")));
         m_pLogic->StartWatch(device(kCamera), false);
-        m_pLogic->OnCloudStatsResult(kCamera, true, plan(2, QDateTime(m_today.addDays(100), QTime(0, 0)).toSecsSinceEpoch()));
+        m_pLogic->OnCloudStatsResult(kCamera, true,
+                                     plan(2, QDateTime(m_today.addDays(100), QTime(0, 0)).toSecsSinceEpoch()));
         QCOMPARE(callsOf("Quickview(").size(), 1);
         QCOMPARE(callsOf(strDayRequest).size(), 1);
         const uint uiEarly = m_pHttp->m_uiLastNumber;
@@ -376,12 +393,13 @@ private slots:
         QCOMPARE(callsOf("RequestPlaylists(").size(), before == "failed" ? 1 : dayRequests);
         // The day plays from its latest span, as an ordinary load does.
         QCOMPARE(m_pLogic->GetCloudStats()->stDay.arrPlaylists[1].strUrl, urls[1].strUrl);
-        QCOMPARE(callsOf("SetDaySegments("), QStringList{QString("SetDaySegments(%1,2)").arg(m_today.toString(Qt::ISODate))});
+        QCOMPARE(callsOf("SetDaySegments("),
+                 QStringList{QString("SetDaySegments(%1,2)").arg(m_today.toString(Qt::ISODate))});
         QCOMPARE(states(), (QList<int>{4, 5}));
-        QCOMPARE(callsOf("Videos(").last(),
-                 QString("Videos(%1,%2,%3,1,1,0,%4)").arg(kCamera, globalTestTimeText(at(m_today, "09:00:00")),
-                                                          globalTestTimeText(at(m_today, "09:00:20")))
-                     .arg(m_pHttp->m_uiLastNumber));
+        QCOMPARE(callsOf("Videos(").last(), QString("Videos(%1,%2,%3,1,1,0,%4)")
+                                                .arg(kCamera, globalTestTimeText(at(m_today, "09:00:00")),
+                                                     globalTestTimeText(at(m_today, "09:00:20")))
+                                                .arg(m_pHttp->m_uiLastNumber));
     }
 
     // A reload, or another camera, drops the day asked for early: its late addresses change nothing.
@@ -393,7 +411,8 @@ private slots:
     void earlyDayDropped() {
         QFETCH(bool, otherCamera);
         m_pLogic->StartWatch(device(kCamera), false);
-        m_pLogic->OnCloudStatsResult(kCamera, true, plan(2, QDateTime(m_today.addDays(100), QTime(0, 0)).toSecsSinceEpoch()));
+        m_pLogic->OnCloudStatsResult(kCamera, true,
+                                     plan(2, QDateTime(m_today.addDays(100), QTime(0, 0)).toSecsSinceEpoch()));
         const uint uiEarly = m_pHttp->m_uiLastNumber;
         if (otherCamera) {
             m_pLogic->StartWatch(device(kOther), false);
@@ -403,7 +422,8 @@ private slots:
         m_log.clear();
         STRU_CLOUDSTORAGE_PLAYLIST urls[3];
         urls[0].strUrl = "https://sim/late.m3u8";
-        m_pLogic->OnPlayUrlResult(otherCamera ? kOther : kCamera, true, urls, enum_cloudvideos_request_day, 0, 0, uiEarly);
+        m_pLogic->OnPlayUrlResult(otherCamera ? kOther : kCamera, true, urls, enum_cloudvideos_request_day, 0, 0,
+                                  uiEarly);
         QVERIFY(m_log.isEmpty());
         QVERIFY(m_pLogic->GetCloudStats()->stDay.arrPlaylists[0].strUrl != urls[0].strUrl);
         QCOMPARE(m_pLogic->GetState(), int(enum_cloudstoragewatch_state_loading));
@@ -444,7 +464,8 @@ private slots:
         QCOMPARE(m_pLogic->GetState(), int(enum_cloudstoragewatch_state_loading));
         m_pLogic->OnPlayUrlResult(kCamera, true, urls, enum_cloudvideos_request_day, 0, 0, 0);
         m_pLogic->OnPlaylistsResult(kCamera, true, dayPlaylists({makePart(at(yesterday, "08:00:00"), 3, 0)}));
-        QCOMPARE(callsOf("SetDaySegments("), QStringList{QString("SetDaySegments(%1,1)").arg(yesterday.toString(Qt::ISODate))});
+        QCOMPARE(callsOf("SetDaySegments("),
+                 QStringList{QString("SetDaySegments(%1,1)").arg(yesterday.toString(Qt::ISODate))});
         QCOMPARE(m_pLogic->GetState(), int(enum_cloudstoragewatch_state_opening));
     }
 
@@ -456,13 +477,18 @@ private slots:
         QTest::addColumn<bool>("canceled");
         QTest::addColumn<QString>("prompt");
         const qint64 now = g_i64NowMs / 1000;
-        QTest::newRow("ended") << now - 3600 << 1 << true << "ShowRenewPrompt(Current service has expired.Renew immediately,0,1)";
-        QTest::newRow("ends now") << now << 1 << true << "ShowRenewPrompt(Current service has expired.Renew immediately,0,1)";
-        QTest::newRow("3 days left") << now + 3 * 86400 << 1 << true << "ShowRenewPrompt(3 days left on Nimbo Cloud,1,1)";
-        QTest::newRow("10 days less a second") << now + 10 * 86400 - 1 << 1 << true << "ShowRenewPrompt(10 days left on Nimbo Cloud,1,1)";
+        QTest::newRow("ended") << now - 3600 << 1 << true
+                               << "ShowRenewPrompt(Current service has expired.Renew immediately,0,1)";
+        QTest::newRow("ends now") << now << 1 << true
+                                  << "ShowRenewPrompt(Current service has expired.Renew immediately,0,1)";
+        QTest::newRow("3 days left") << now + 3 * 86400 << 1 << true
+                                     << "ShowRenewPrompt(3 days left on Nimbo Cloud,1,1)";
+        QTest::newRow("10 days less a second")
+            << now + 10 * 86400 - 1 << 1 << true << "ShowRenewPrompt(10 days left on Nimbo Cloud,1,1)";
         QTest::newRow("exactly 10 days") << now + 10 * 86400 << 1 << true << "";
         QTest::newRow("type 2 renewing") << now + 3 * 86400 << 2 << false << "";
-        QTest::newRow("type 2 cancelled") << now + 3 * 86400 << 2 << true << "ShowRenewPrompt(3 days left on Nimbo Cloud,1,1)";
+        QTest::newRow("type 2 cancelled")
+            << now + 3 * 86400 << 2 << true << "ShowRenewPrompt(3 days left on Nimbo Cloud,1,1)";
     }
     void renewPrompt() {
         QFETCH(qint64, endSecs);
@@ -604,12 +630,13 @@ private slots:
         m_pWatch->m_control.SetPlayTime(at(m_today, "08:00:12"), false);
         m_log.clear();
         m_pLogic->SetPlaySpeed(4);
-        QCOMPARE(callsOf("SetDaySegments("), QStringList{QString("SetDaySegments(%1,1)").arg(m_today.toString(Qt::ISODate))});
+        QCOMPARE(callsOf("SetDaySegments("),
+                 QStringList{QString("SetDaySegments(%1,1)").arg(m_today.toString(Qt::ISODate))});
         QCOMPARE(m_pWatch->m_control.FindDaySegments(m_today)->at(at(m_today, "08:00:00")), 28u);
-        QCOMPARE(callsOf("Videos(").last(),
-                 QString("Videos(%1,%2,%3,1,0,2,%4)").arg(kCamera, globalTestTimeText(at(m_today, "08:00:00")),
-                                                         globalTestTimeText(at(m_today, "08:00:28")))
-                     .arg(m_pHttp->m_uiLastNumber));
+        QCOMPARE(callsOf("Videos(").last(), QString("Videos(%1,%2,%3,1,0,2,%4)")
+                                                .arg(kCamera, globalTestTimeText(at(m_today, "08:00:00")),
+                                                     globalTestTimeText(at(m_today, "08:00:28")))
+                                                .arg(m_pHttp->m_uiLastNumber));
         m_log.clear();
         m_pLogic->SetPlaySpeed(8);
         QVERIFY(callsOf("SetDaySegments(").isEmpty());
@@ -624,11 +651,16 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<int>("seconds");
-        QTest::newRow("all") << "07:00:00" << "09:00:00" << 50;
-        QTest::newRow("inside one segment") << "08:00:02" << "08:00:07" << 5;
-        QTest::newRow("across the gap") << "08:00:25" << "08:00:45" << 10;
-        QTest::newRow("in the gap") << "08:00:31" << "08:00:39" << 0;
-        QTest::newRow("before") << "07:00:00" << "07:30:00" << 0;
+        QTest::newRow("all") << "07:00:00"
+                             << "09:00:00" << 50;
+        QTest::newRow("inside one segment") << "08:00:02"
+                                            << "08:00:07" << 5;
+        QTest::newRow("across the gap") << "08:00:25"
+                                        << "08:00:45" << 10;
+        QTest::newRow("in the gap") << "08:00:31"
+                                    << "08:00:39" << 0;
+        QTest::newRow("before") << "07:00:00"
+                                << "07:30:00" << 0;
     }
     void recordSecondsInRange() {
         QFETCH(QString, from);
@@ -656,7 +688,8 @@ private slots:
         QFETCH(int, to);
         STRU_CLOUDSTORAGE_STATS stats;
         stats.iServiceState = state;
-        stats.uiServiceStart = startDay ? uint(QDateTime(m_today.addDays(startDay), QTime(12, 0)).toSecsSinceEpoch()) : 0;
+        stats.uiServiceStart =
+            startDay ? uint(QDateTime(m_today.addDays(startDay), QTime(12, 0)).toSecsSinceEpoch()) : 0;
         stats.uiServiceEnd = endDay ? uint(QDateTime(m_today.addDays(endDay), QTime(12, 0)).toSecsSinceEpoch()) : 0;
         m_pLogic->StartWatch(device(kCamera), false);
         m_pLogic->OnCloudStatsResult(kCamera, true, stats);
@@ -694,7 +727,8 @@ private slots:
         m_pLogic->OnKeyEvent(DEF_GLOBAL_KEY_LEFT, true);
         m_pLogic->OnKeyEvent(DEF_GLOBAL_KEY_LEFT, false);
         m_pLogic->OnKeyEvent(DEF_GLOBAL_KEY_UP, true);
-        QCOMPARE(callsOf("OnHoldButton("), (QStringList{"OnHoldButton(2,1)", "OnHoldButton(2,0)", "OnHoldButton(0,1)"}));
+        QCOMPARE(callsOf("OnHoldButton("),
+                 (QStringList{"OnHoldButton(2,1)", "OnHoldButton(2,0)", "OnHoldButton(0,1)"}));
     }
 
     // ---- end ----

@@ -14,11 +14,11 @@
 #include "CameraShowLogicCloudStorage.h"
 #include "CloudWatchDoubles.h"
 #include "FakeInterfaceMgr.h"
-#include "interface/ICameraShowMgr.h"
 #include "LogicCameraShowCloudStorage.h"
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
 #include "SimSession.h"
+#include "interface/ICameraShowMgr.h"
 #include "media/FFMediaInput.h"
 #include "session/QZUserInfoMgr.h"
 
@@ -132,8 +132,8 @@ private slots:
         delete m_pMain;
     }
     void init() {
-        QVERIFY(m_sim.SetSection("cloud", QJsonObject{{kCamera, cameraEntry()},
-                                                       {kAesCamera, cameraEntry(QJsonObject{{"hls_aes", true}})}}));
+        QVERIFY(m_sim.SetSection(
+            "cloud", QJsonObject{{kCamera, cameraEntry()}, {kAesCamera, cameraEntry(QJsonObject{{"hls_aes", true}})}}));
         QVERIFY(m_sim.ClearInjections());
         QVERIFY(m_sim.ClearRequests());
         m_log.clear();

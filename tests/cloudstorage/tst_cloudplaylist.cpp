@@ -32,8 +32,10 @@ QStringList parts(const std::vector<typeCloudStoragePart>& vec) {
     for (const auto& part : vec) {
         QStringList segs;
         for (const auto& item : part) {
-            segs << QString("%1@%2/%3").arg(item.second.dtStart.toUTC().toString("hh:mm:ss"))
-                        .arg(double(item.second.fOffset)).arg(double(item.second.fDuration));
+            segs << QString("%1@%2/%3")
+                        .arg(item.second.dtStart.toUTC().toString("hh:mm:ss"))
+                        .arg(double(item.second.fOffset))
+                        .arg(double(item.second.fDuration));
         }
         list << segs.join(' ');
     }
@@ -51,21 +53,23 @@ private slots:
         QTest::addColumn<QStringList>("expectedParts");
         QTest::addColumn<QStringList>("expectedSpans");
         const QString head = "#EXTM3U\n#EXT-X-TARGETDURATION:10\n";
-        QTest::newRow("nothing matches") << head + "#EXTINF:10,\nplain.ts\n#EXT-X-ENDLIST\n" << QStringList() << QStringList();
+        QTest::newRow("nothing matches") << head + "#EXTINF:10,\nplain.ts\n#EXT-X-ENDLIST\n"
+                                         << QStringList() << QStringList();
         QTest::newRow("one stretch joins")
             << head + entry("10.000", "2024-01-02 03:04:00") + entry("10.000", "2024-01-02 03:04:10")
             << QStringList{"03:04:00@0/10 03:04:10@10/10"} << QStringList{"03:04:00+20"};
         QTest::newRow("discontinuity: offsets run on, empty stretch adds no part")
-            << head + entry("10", "2024-01-02 03:04:00") + "#EXT-X-DISCONTINUITY\n" + entry("5", "2024-01-02 05:00:00") +
-                   "#EXT-X-DISCONTINUITY\n#EXT-X-ENDLIST\n"
+            << head + entry("10", "2024-01-02 03:04:00") + "#EXT-X-DISCONTINUITY\n" +
+                   entry("5", "2024-01-02 05:00:00") + "#EXT-X-DISCONTINUITY\n#EXT-X-ENDLIST\n"
             << QStringList{"03:04:00@0/10", "05:00:00@10/5"} << QStringList{"03:04:00+10", "05:00:00+10"};
         QTest::newRow("duplicate start: first stays, both durations count")
-            << head + entry("4", "2024-01-02 03:04:00") + entry("6", "2024-01-02 03:04:00") + entry("10", "2024-01-02 03:04:10")
+            << head + entry("4", "2024-01-02 03:04:00") + entry("6", "2024-01-02 03:04:00") +
+                   entry("10", "2024-01-02 03:04:10")
             << QStringList{"03:04:00@0/4 03:04:10@10/10"} << QStringList{"03:04:00+20"};
-        QTest::newRow("9.8 s with number 10 gives 10 s")
-            << head + entry("9.8", "2024-01-02 03:04:00", 10) << QStringList{"03:04:00@0/9.8"} << QStringList{"03:04:00+10"};
-        QTest::newRow("smaller number has no effect")
-            << head + entry("10", "2024-01-02 03:04:00", 3) << QStringList{"03:04:00@0/10"} << QStringList{"03:04:00+10"};
+        QTest::newRow("9.8 s with number 10 gives 10 s") << head + entry("9.8", "2024-01-02 03:04:00", 10)
+                                                         << QStringList{"03:04:00@0/9.8"} << QStringList{"03:04:00+10"};
+        QTest::newRow("smaller number has no effect") << head + entry("10", "2024-01-02 03:04:00", 3)
+                                                      << QStringList{"03:04:00@0/10"} << QStringList{"03:04:00+10"};
         QTest::newRow("gap equal to the segment joins")
             << head + entry("10", "2024-01-02 03:04:00") + entry("10", "2024-01-02 03:04:20")
             << QStringList{"03:04:00@0/10 03:04:20@10/10"} << QStringList{"03:04:00+30"};
@@ -75,10 +79,10 @@ private slots:
         QTest::newRow("segment inside the span keeps the later end")
             << head + entry("30", "2024-01-02 03:04:00", 30) + entry("5", "2024-01-02 03:04:05", 5)
             << QStringList{"03:04:00@0/30 03:04:05@30/5"} << QStringList{"03:04:00+30"};
-        QTest::newRow("CR LF line ends")
-            << QString(head + entry("10", "2024-01-02 03:04:00", 10, "\r\n") + entry("10", "2024-01-02 03:04:10", 10, "\r\n"))
-                   .replace("\n#", "\r\n#")
-            << QStringList{"03:04:00@0/10 03:04:10@10/10"} << QStringList{"03:04:00+20"};
+        QTest::newRow("CR LF line ends") << QString(head + entry("10", "2024-01-02 03:04:00", 10, "\r\n") +
+                                                    entry("10", "2024-01-02 03:04:10", 10, "\r\n"))
+                                                .replace("\n#", "\r\n#")
+                                         << QStringList{"03:04:00@0/10 03:04:10@10/10"} << QStringList{"03:04:00+20"};
         QTest::newRow("last stamp of the line wins")
             << head + "#EXTINF:10,\nhttps://h/2020Y01M01D01H01M01S00_10.ts/2024Y01M02D03H04M00S00_10.ts\n"
             << QStringList{"03:04:00@0/10"} << QStringList{"03:04:00+10"};
@@ -97,8 +101,9 @@ private slots:
     // Durations read as the locale-free number reader reads them; what it refuses counts as 0.
     void durations_data() {
         QTest::addColumn<QString>("duration");
-        for (const char* szText : {"10.000", "9.96", "6.006", ".5", "5.", "0", "", ".", "1.2.3", "0003.25",
-                                   "99999999999999999999999999999999999999999", "9999999999999999999999999999999999999999.5"}) {
+        for (const char* szText :
+             {"10.000", "9.96", "6.006", ".5", "5.", "0", "", ".", "1.2.3", "0003.25",
+              "99999999999999999999999999999999999999999", "9999999999999999999999999999999999999999.5"}) {
             QTest::newRow(szText) << QString::fromLatin1(szText);
         }
     }

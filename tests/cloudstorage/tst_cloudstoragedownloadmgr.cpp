@@ -6,14 +6,14 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QStandardPaths>
-#include <QTimeZone>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <QUrlQuery>
 
 #include "CloudStorageDownloadMgr.h"
@@ -22,11 +22,11 @@
 #include "FakeInterfaceMgr.h"
 #include "GlobalCrypto.h"
 #include "GlobalSetting.h"
-#include "interface/CloudStorageTypes.h"
 #include "LogicCameraShowCloudStorage.h"
+#include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
-#include "QZRecordingDoubles.h"
+#include "interface/CloudStorageTypes.h"
 #include "media/FFMediaInput.h"
 #include "session/QZUserInfoMgr.h"
 
@@ -63,8 +63,8 @@ STRU_CLOUDSTORAGEDOWNLOAD_KEY key(const QString& strUid, uint uiStart, uint uiEn
 
 // The file's duration in seconds and its codecs, by ffprobe.
 double fileSeconds(const QString& path) {
-    const ffprobe::Result result = ffprobe::run("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of",
-                                                            "default=nw=1:nk=1", path});
+    const ffprobe::Result result =
+        ffprobe::run("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "default=nw=1:nk=1", path});
     return result.ok ? result.out.trimmed().toDouble() : -1;
 }
 
@@ -106,7 +106,8 @@ class TestCloudStorageDownloadMgr : public QObject {
         std::list<STRU_CLOUDSTORAGEDOWNLOAD_CACHE> list;
         globalLoadCloudStorageDownloadInfo(list);
         for (const auto& item : list) {
-            if (item.strDeviceId == k.strDeviceID && item.uiStartTime == k.uiStartTime && item.uiEndTime == k.uiEndTime) {
+            if (item.strDeviceId == k.strDeviceID && item.uiStartTime == k.uiStartTime &&
+                item.uiEndTime == k.uiEndTime) {
                 return item.iState;
             }
         }
@@ -121,8 +122,9 @@ class TestCloudStorageDownloadMgr : public QObject {
                 continue;
             }
             const QUrlQuery query(value["query"].toString());
-            list << QString("%1 %2 %3").arg(query.queryItemValue("uid"), query.queryItemValue("start_time"),
-                                            query.queryItemValue("end_time"));
+            list << QString("%1 %2 %3")
+                        .arg(query.queryItemValue("uid"), query.queryItemValue("start_time"),
+                             query.queryItemValue("end_time"));
         }
         return list;
     }
@@ -269,8 +271,8 @@ private slots:
             const QString stamp = QDateTime::fromSecsSinceEpoch(bad.uiStartTime + 10)
                                       .toTimeZone(QTimeZone::utc())
                                       .toString("yyyy'Y'MM'M'dd'D'hh'H'mm'M'ss");
-            QVERIFY(m_sim.Inject(QJsonObject{{"path", QString("/cloudhls/seg/%1/n/1/%2S00_10.ts").arg(kPinCamera, stamp)},
-                                             {"drop_after", 20000}}));
+            QVERIFY(m_sim.Inject(QJsonObject{
+                {"path", QString("/cloudhls/seg/%1/n/1/%2S00_10.ts").arg(kPinCamera, stamp)}, {"drop_after", 20000}}));
         } else if (kind == "untrusted") {
             QVERIFY(untrusted.Start(CSimService::DefaultFixture(), true));
             QJsonObject entry = cameraEntry();
@@ -278,20 +280,17 @@ private slots:
             QVERIFY(m_sim.SetSection("cloud", QJsonObject{{kPinCamera, entry}, {kPlainCamera, cameraEntry()}}));
         } else {
             // The playlist waits, so that the refusals meet the end checks only.
-            QVERIFY(m_sim.Inject(QJsonObject{{"path", QString("/cloudhls/%1/%2_%3.m3u8")
-                                                          .arg(kPinCamera)
-                                                          .arg(bad.uiStartTime)
-                                                          .arg(bad.uiEndTime)},
-                                             {"delay_ms", 1500},
-                                             {"count", 1}}));
+            QVERIFY(m_sim.Inject(QJsonObject{
+                {"path", QString("/cloudhls/%1/%2_%3.m3u8").arg(kPinCamera).arg(bad.uiStartTime).arg(bad.uiEndTime)},
+                {"delay_ms", 1500},
+                {"count", 1}}));
         }
         QVERIFY(m_pMgr->AddDownload(bad.strDeviceID, bad.uiStartTime, bad.uiEndTime, kPin, 30));
         QVERIFY(m_pMgr->AddDownload(next.strDeviceID, next.uiStartTime, next.uiEndTime, QString(), 20));
         if (kind.startsWith("check")) {
             QTRY_VERIFY_WITH_TIMEOUT(sawPlaylist(), 15000);
-            QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v5/cloud/videos"},
-                                             {"status", 500},
-                                             {"count", kind == "check1" ? 1 : 3}}));
+            QVERIFY(m_sim.Inject(
+                QJsonObject{{"path", "/us/v5/cloud/videos"}, {"status", 500}, {"count", kind == "check1" ? 1 : 3}}));
         }
         QVERIFY(waitForState(bad, finalState));
         QCOMPARE(m_frame.Calls().count("SetDownloadBadge(1)"), finalState == 3 ? 1 : 0);
@@ -368,8 +367,9 @@ private slots:
     void signOutStoresRunningItemAsWaiting() {
         const auto k = key(kPinCamera, at(2, 0), at(2, 1));
         // Segments stall, so the download is surely running at sign-out; the stop must come promptly.
-        const QString stamp =
-            QDateTime::fromSecsSinceEpoch(k.uiStartTime).toTimeZone(QTimeZone::utc()).toString("yyyy'Y'MM'M'dd'D'hh'H'mm'M'ss");
+        const QString stamp = QDateTime::fromSecsSinceEpoch(k.uiStartTime)
+                                  .toTimeZone(QTimeZone::utc())
+                                  .toString("yyyy'Y'MM'M'dd'D'hh'H'mm'M'ss");
         QVERIFY(m_sim.Inject(QJsonObject{{"path", QString("/cloudhls/seg/%1/n/0/%2S00_10.ts").arg(kPinCamera, stamp)},
                                          {"delay_ms", 20000}}));
         QVERIFY(m_pMgr->AddDownload(k.strDeviceID, k.uiStartTime, k.uiEndTime, kPin, 30));
@@ -394,8 +394,9 @@ private slots:
     void cancelDuringStall() {
         const auto k = key(kPinCamera, at(2, 0), at(2, 1));
         const auto next = key(kPlainCamera, at(0, 0), at(0, 1));
-        const QString stamp =
-            QDateTime::fromSecsSinceEpoch(k.uiStartTime).toTimeZone(QTimeZone::utc()).toString("yyyy'Y'MM'M'dd'D'hh'H'mm'M'ss");
+        const QString stamp = QDateTime::fromSecsSinceEpoch(k.uiStartTime)
+                                  .toTimeZone(QTimeZone::utc())
+                                  .toString("yyyy'Y'MM'M'dd'D'hh'H'mm'M'ss");
         QVERIFY(m_sim.Inject(QJsonObject{{"path", QString("/cloudhls/seg/%1/n/0/%2S00_10.ts").arg(kPinCamera, stamp)},
                                          {"delay_ms", 20000}}));
         QVERIFY(m_pMgr->AddDownload(k.strDeviceID, k.uiStartTime, k.uiEndTime, kPin, 30));

@@ -81,10 +81,10 @@ class TestLogicCameraShowCloudStorage : public QObject {
     QStringList yesterdayUrls(const QString& strUid, const QString& strPin = QString()) {
         m_log.clear();
         const QDate day = QDate::currentDate().addDays(-1);
-        m_pLogic->SendHttpV5CloudVideosWithUid(strUid, QDateTime(day, QTime(0, 0)), QDateTime(day, QTime(23, 59, 59)), strPin,
-                                               enum_cloudvideos_request_day, 0, 0, 0);
+        m_pLogic->SendHttpV5CloudVideosWithUid(strUid, QDateTime(day, QTime(0, 0)), QDateTime(day, QTime(23, 59, 59)),
+                                               strPin, enum_cloudvideos_request_day, 0, 0, 0);
         return waitFor("OnPlayUrlResult") && lastCall("OnPlayUrlResult").contains(",1,") ? m_pPlayback->m_listLastUrls
-                                                                                          : QStringList();
+                                                                                         : QStringList();
     }
 
 private slots:
@@ -129,12 +129,21 @@ private slots:
         QTest::newRow("type 1 running") << "{\"start\":5,\"end\":" + end(100) + ",\"order_type\":1}" << 2 << 0u;
         QTest::newRow("type 4 ended lately") << "{\"start\":5,\"end\":" + end(-86400) + ",\"order_type\":4}" << 3 << 0u;
         QTest::newRow("end equals now") << "{\"start\":5,\"end\":" + end(0) + ",\"order_type\":1}" << 2 << 0u;
-        QTest::newRow("rolling days reach now") << "{\"start\":5,\"end\":" + end(-7 * 86400) + ",\"order_type\":1,\"subType\":7}" << 3 << 0u;
-        QTest::newRow("rolling days passed") << "{\"start\":5,\"end\":" + end(-7 * 86400 - 1) + ",\"order_type\":1,\"subType\":7}" << 4 << 0u;
-        QTest::newRow("default 30 rolling days") << "{\"start\":5,\"end\":" + end(-29 * 86400) + ",\"order_type\":1}" << 3 << 0u;
-        QTest::newRow("cancelled") << "{\"start\":5,\"end\":" + end(-1) + ",\"order_type\":2,\"canceledornot\":\"true\"}" << 3 << 0u;
-        QTest::newRow("renewing") << "{\"start\":5,\"end\":" + end(-1) + ",\"order_type\":2,\"canceledornot\":\"false\",\"nextbillingdate\":1800000000.7}" << 1 << 1800000000u;
-        QTest::newRow("no nextbillingdate") << "{\"start\":5,\"end\":" + end(100) + ",\"order_type\":2,\"canceledornot\":\"false\"}" << 0 << 0u;
+        QTest::newRow("rolling days reach now")
+            << "{\"start\":5,\"end\":" + end(-7 * 86400) + ",\"order_type\":1,\"subType\":7}" << 3 << 0u;
+        QTest::newRow("rolling days passed")
+            << "{\"start\":5,\"end\":" + end(-7 * 86400 - 1) + ",\"order_type\":1,\"subType\":7}" << 4 << 0u;
+        QTest::newRow("default 30 rolling days")
+            << "{\"start\":5,\"end\":" + end(-29 * 86400) + ",\"order_type\":1}" << 3 << 0u;
+        QTest::newRow("cancelled") << "{\"start\":5,\"end\":" + end(-1) +
+                                          ",\"order_type\":2,\"canceledornot\":\"true\"}"
+                                   << 3 << 0u;
+        QTest::newRow("renewing")
+            << "{\"start\":5,\"end\":" + end(-1) +
+                   ",\"order_type\":2,\"canceledornot\":\"false\",\"nextbillingdate\":1800000000.7}"
+            << 1 << 1800000000u;
+        QTest::newRow("no nextbillingdate")
+            << "{\"start\":5,\"end\":" + end(100) + ",\"order_type\":2,\"canceledornot\":\"false\"}" << 0 << 0u;
         QTest::newRow("no canceledornot") << "{\"start\":5,\"end\":" + end(100) + ",\"order_type\":2}" << 0 << 0u;
     }
     void statsRule() {
@@ -152,11 +161,17 @@ private slots:
         const qint64 dayA = QDateTime(QDate(2024, 5, 1), QTime(23, 0)).toSecsSinceEpoch();
         const qint64 dayB = QDateTime(QDate(2024, 5, 2), QTime(1, 0)).toSecsSinceEpoch();
         const qint64 dayC = QDateTime(QDate(2024, 5, 3), QTime(8, 0)).toSecsSinceEpoch();
-        const QByteArray reply = QString(
-            "{\"code\":\"20000\",\"stats\":[{\"uid\":\"other\",\"days\":[{\"ts\":1,\"start\":%3,\"end\":%3,\"duration\":9}]},"
-            "{\"uid\":\"%4\",\"days\":[{\"ts\":1,\"start\":%1,\"end\":%2,\"duration\":100.9},"
-            "{\"ts\":1,\"start\":%2,\"end\":%2,\"duration\":5},{\"start\":%3,\"end\":%3,\"duration\":5}]}]}")
-            .arg(dayA).arg(dayB).arg(dayC).arg(kCamera).toUtf8();
+        const QByteArray reply =
+            QString(
+                "{\"code\":\"20000\",\"stats\":[{\"uid\":\"other\",\"days\":[{\"ts\":1,\"start\":%3,\"end\":%3,"
+                "\"duration\":9}]},"
+                "{\"uid\":\"%4\",\"days\":[{\"ts\":1,\"start\":%1,\"end\":%2,\"duration\":100.9},"
+                "{\"ts\":1,\"start\":%2,\"end\":%2,\"duration\":5},{\"start\":%3,\"end\":%3,\"duration\":5}]}]}")
+                .arg(dayA)
+                .arg(dayB)
+                .arg(dayC)
+                .arg(kCamera)
+                .toUtf8();
         JsonTree tree(reply);
         m_pLogic->DealV5CloudVideosQuickviewWithUid(tree.p, uidContext(kCamera));
         QCOMPARE(lastCall("OnQuickviewResult"), QString("OnQuickviewResult(%1,1,2)").arg(kCamera));
@@ -167,8 +182,11 @@ private slots:
     void viewAddressReader_data() {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("both") << QByteArray("{\"code\":\"20000\",\"view_url\":\"https://a\",\"view_url_X4\":\"https://b\"}") << true;
-        QTest::newRow("empty view_url with x4") << QByteArray("{\"code\":\"20000\",\"view_url\":\"\",\"view_url_X4\":\"https://b\"}") << false;
+        QTest::newRow("both") << QByteArray(
+                                     "{\"code\":\"20000\",\"view_url\":\"https://a\",\"view_url_X4\":\"https://b\"}")
+                              << true;
+        QTest::newRow("empty view_url with x4")
+            << QByteArray("{\"code\":\"20000\",\"view_url\":\"\",\"view_url_X4\":\"https://b\"}") << false;
         QTest::newRow("no code") << QByteArray("{\"view_url\":\"https://a\"}") << false;
         QTest::newRow("other code") << QByteArray("{\"code\":\"20231\",\"view_url\":\"https://a\"}") << false;
     }
@@ -176,7 +194,8 @@ private slots:
         QFETCH(QByteArray, reply);
         QFETCH(bool, ok);
         JsonTree tree(reply);
-        m_pLogic->DealV5CloudVideosWithUid(tree.p, STRU_HTTP_REQUEST_CONTEXT(kCamera, QDateTime(), QDateTime(), 1, 4, 5, 6u));
+        m_pLogic->DealV5CloudVideosWithUid(tree.p,
+                                           STRU_HTTP_REQUEST_CONTEXT(kCamera, QDateTime(), QDateTime(), 1, 4, 5, 6u));
         QCOMPARE(lastCall("OnPlayUrlResult"), QString("OnPlayUrlResult(%1,%2,1,4,5,6)").arg(kCamera).arg(ok));
         QCOMPARE(m_pPlayback->m_listLastUrls[2], QString());
         if (ok) {
@@ -228,7 +247,8 @@ private slots:
         QString strSignature;
         const QUrlQuery query = lastQuery("/us/v5/cloud/videos/quickview", &strSignature);
         QCOMPARE(strSignature, QString("good"));
-        QCOMPARE(query.queryItemValue("start_time").toLongLong(), QDateTime(today.addDays(-7), QTime(0, 0)).toSecsSinceEpoch());
+        QCOMPARE(query.queryItemValue("start_time").toLongLong(),
+                 QDateTime(today.addDays(-7), QTime(0, 0)).toSecsSinceEpoch());
     }
 
     // The PIN travels only as its digest; the service checks it; a wrong one fails the request.
@@ -268,9 +288,9 @@ private slots:
         const typeQueryItemList items{{"uid", kPinCamera},
                                       {"start_time", QString::number(start.toSecsSinceEpoch())},
                                       {"end_time", QString::number(end.toSecsSinceEpoch())}};
-        m_pLogic->SendRequest(globalMakeSignedRequestUrl("v5/cloud/videos", items),
-                              DEF_QZHTTP_REQUEST_URL_QuZenV5CloudVideosWithUid, true,
-                              STRU_HTTP_REQUEST_CONTEXT(kPinCamera, start, end, int(enum_cloudvideos_request_play), 2, 3, 4u));
+        m_pLogic->SendRequest(
+            globalMakeSignedRequestUrl("v5/cloud/videos", items), DEF_QZHTTP_REQUEST_URL_QuZenV5CloudVideosWithUid,
+            true, STRU_HTTP_REQUEST_CONTEXT(kPinCamera, start, end, int(enum_cloudvideos_request_play), 2, 3, 4u));
         QVERIFY(waitFor("OnPlayUrlResult"));
         QCOMPARE(lastCall("OnPlayUrlResult"), QString("OnPlayUrlResult(%1,0,1,2,3,4)").arg(kPinCamera));
     }
@@ -336,7 +356,8 @@ private slots:
         const QStringList urls = yesterdayUrls(kCamera);
         QCOMPARE(urls.size(), 3);
         const QString strMoved = m_sim.Origin() + "/moved/list.m3u8";
-        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/moved/list.m3u8"}, {"status", 302}, {"headers", QJsonObject{{"Location", urls[0]}}}}));
+        QVERIFY(m_sim.Inject(QJsonObject{
+            {"path", "/moved/list.m3u8"}, {"status", 302}, {"headers", QJsonObject{{"Location", urls[0]}}}}));
         m_log.clear();
         m_pLogic->RequestPlaylists(kCamera, {strMoved, urls[1]});
         QVERIFY(waitFor("OnPlaylistsResult"));
@@ -362,9 +383,11 @@ private slots:
 
     void deleteRange() {
         const QDate day = QDate::currentDate().addDays(-3);
-        m_pLogic->SendHttpV5CloudVideosDeleteWithUid(kCamera, QDateTime(day, QTime(10, 0)), QDateTime(day, QTime(10, 1)), 60);
+        m_pLogic->SendHttpV5CloudVideosDeleteWithUid(kCamera, QDateTime(day, QTime(10, 0)),
+                                                     QDateTime(day, QTime(10, 1)), 60);
         QVERIFY(waitFor("OnDeleteResult"));
-        QCOMPARE(lastCall("OnDeleteResult"), QString("OnDeleteResult(%1,1,%2,%3,60)").arg(kCamera)
+        QCOMPARE(lastCall("OnDeleteResult"), QString("OnDeleteResult(%1,1,%2,%3,60)")
+                                                 .arg(kCamera)
                                                  .arg(QDateTime(day, QTime(10, 0)).toSecsSinceEpoch())
                                                  .arg(QDateTime(day, QTime(10, 1)).toSecsSinceEpoch()));
         const QJsonArray left = m_sim.Section("cloud")[kCamera]["recordings"].toArray();
@@ -383,7 +406,8 @@ private slots:
         const char* const szShared = "RAZ-100003-DEMOC";
         const QJsonArray before = m_sim.Section("cloud")[szShared]["recordings"].toArray();
         const QDate day = QDate::currentDate().addDays(-1);
-        m_pLogic->SendHttpV5CloudVideosDeleteWithUid(szShared, QDateTime(day, QTime(0, 0)), QDateTime(day, QTime(23, 59)), 60);
+        m_pLogic->SendHttpV5CloudVideosDeleteWithUid(szShared, QDateTime(day, QTime(0, 0)),
+                                                     QDateTime(day, QTime(23, 59)), 60);
         QVERIFY(waitFor("OnDeleteResult"));
         QVERIFY(lastCall("OnDeleteResult").startsWith(QString("OnDeleteResult(%1,0,").arg(szShared)));
         QCOMPARE(m_sim.Section("cloud")[szShared]["recordings"].toArray(), before);

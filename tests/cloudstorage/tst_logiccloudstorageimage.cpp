@@ -18,6 +18,7 @@
 
 #include <openssl/evp.h>
 
+#include "CloudWatchDoubles.h"
 #include "FakeInterfaceMgr.h"
 #include "GlobalSetting.h"
 #include "LogicCloudStorageImage.h"
@@ -26,7 +27,6 @@
 #include "SimService.h"
 #include "SimSession.h"
 #include "TestFiles.h"
-#include "CloudWatchDoubles.h"
 #include "interface/IUIQZCloudStorageWatch.h"
 #include "session/QZUserInfoMgr.h"
 
@@ -41,10 +41,13 @@ public:
     using CRecordingCloudWatch::CRecordingCloudWatch;
     IUIQZCloudStorageImagesShow* GetImageBrowser() override { return this; }
     void OnCloudImageUpdateResult(QString strDeviceId, QString, bool bFailed, QDate day) override {
-        Record(QString("OnCloudImageUpdateResult(%1,%2,%3)").arg(strDeviceId).arg(bFailed).arg(day.toString(Qt::ISODate)));
+        Record(
+            QString("OnCloudImageUpdateResult(%1,%2,%3)").arg(strDeviceId).arg(bFailed).arg(day.toString(Qt::ISODate)));
     }
     void OnCloudImageListResult(QString strDeviceId, QDate day, typeCloudImageInfoDatabase listRows) override {
-        Record(QString("OnCloudImageListResult(%1,%2,%3)").arg(strDeviceId, day.toString(Qt::ISODate)).arg(listRows.size()));
+        Record(QString("OnCloudImageListResult(%1,%2,%3)")
+                   .arg(strDeviceId, day.toString(Qt::ISODate))
+                   .arg(listRows.size()));
         m_listRows = listRows;
     }
     void OnCloudImageDateResult(QString strDeviceId, QList<QDate> listDays) override {
@@ -74,7 +77,9 @@ QStringList storedRows(const QString& strUid) {
             query.exec();
             while (query.next()) {
                 const QDateTime time = QDateTime::fromSecsSinceEpoch(query.value(0).toString().toLongLong());
-                list << QString("%1 %2").arg(QDate::currentDate().daysTo(time.date())).arg(time.time().toString("hh:mm:ss"));
+                list << QString("%1 %2")
+                            .arg(QDate::currentDate().daysTo(time.date()))
+                            .arg(time.time().toString("hh:mm:ss"));
             }
         }
     }
@@ -88,7 +93,8 @@ QByteArray aesEncrypt(const QByteArray& plain, const QByteArray& key16) {
     QByteArray out(padded.size() + 16, '\0');
     int iLength = 0;
     EVP_CIPHER_CTX* pContext = EVP_CIPHER_CTX_new();
-    EVP_EncryptInit_ex(pContext, EVP_aes_128_ecb(), nullptr, reinterpret_cast<const unsigned char*>(key16.constData()), nullptr);
+    EVP_EncryptInit_ex(pContext, EVP_aes_128_ecb(), nullptr, reinterpret_cast<const unsigned char*>(key16.constData()),
+                       nullptr);
     EVP_CIPHER_CTX_set_padding(pContext, 0);
     EVP_EncryptUpdate(pContext, reinterpret_cast<unsigned char*>(out.data()), &iLength,
                       reinterpret_cast<const unsigned char*>(padded.constData()), int(padded.size()));
@@ -187,11 +193,13 @@ private slots:
             QCOMPARE(request["signature"].toString(), QString("good"));
             const QUrlQuery query(request["query"].toString());
             QCOMPARE(query.queryItemValue("pincode", QUrl::FullyDecoded),
-                     QString::fromLatin1(QMessageAuthenticationCode::hash("", kCamera, QCryptographicHash::Sha1).toBase64()));
+                     QString::fromLatin1(
+                         QMessageAuthenticationCode::hash("", kCamera, QCryptographicHash::Sha1).toBase64()));
         }
         QCOMPARE(QUrlQuery(requests[0]["query"].toString()).queryItemValue("start_time").toLongLong(),
                  QDateTime(dayOf(-5), QTime(0, 0)).toSecsSinceEpoch());
-        QCOMPARE(storedRows(kCamera), QStringList({"-3 10:00:30", "-2 00:00:00", "-2 23:59:59", "-1 08:00:05", "-1 12:00:10"}));
+        QCOMPARE(storedRows(kCamera),
+                 QStringList({"-3 10:00:30", "-2 00:00:00", "-2 23:59:59", "-1 08:00:05", "-1 12:00:10"}));
         QCOMPARE(testFileMode(globalGetCloudImagesDbPath(kUserId)), 0600);
     }
 
@@ -208,15 +216,18 @@ private slots:
     void rowsAndDays() {
         m_pImages->GetAllCloudImageList(kCamera, dayOf(-2));
         QVERIFY(waitFor("OnCloudImageListResult"));
-        QCOMPARE(last("OnCloudImageListResult"), QString("OnCloudImageListResult(%1,%2,2)").arg(kCamera, dayOf(-2).toString(Qt::ISODate)));
+        QCOMPARE(last("OnCloudImageListResult"),
+                 QString("OnCloudImageListResult(%1,%2,2)").arg(kCamera, dayOf(-2).toString(Qt::ISODate)));
         QVERIFY(m_pWatch->m_listRows[0].time > m_pWatch->m_listRows[1].time);
         QCOMPARE(m_pWatch->m_listRows[0].deviceId, QString(kCamera));
         QVERIFY(m_pWatch->m_listRows[0].imageExpire > QDateTime::currentSecsSinceEpoch());
         m_pImages->GetAllCloudImageDate(kCamera);
         QVERIFY(waitFor("OnCloudImageDateResult"));
-        QCOMPARE(last("OnCloudImageDateResult"), QString("OnCloudImageDateResult(%1,%2 %3 %4)").arg(kCamera)
-                                                     .arg(dayOf(-1).toString(Qt::ISODate), dayOf(-2).toString(Qt::ISODate),
-                                                          dayOf(-3).toString(Qt::ISODate)));
+        QCOMPARE(last("OnCloudImageDateResult"),
+                 QString("OnCloudImageDateResult(%1,%2 %3 %4)")
+                     .arg(kCamera)
+                     .arg(dayOf(-1).toString(Qt::ISODate), dayOf(-2).toString(Qt::ISODate),
+                          dayOf(-3).toString(Qt::ISODate)));
         // A uid with a quote is only a value: it lists its own (no) rows.
         m_log.clear();
         m_pImages->GetAllCloudImageList("x' or '1'='1", dayOf(-2));
@@ -227,10 +238,12 @@ private slots:
     // The wanted day was fetched by the full run: the one-day refresh answers without a request; another
     // day is fetched once more.
     void oneDayRefresh() {
-        QCOMPARE(sync(dayOf(-5), dayOf(-1)), QString("OnCloudImageUpdateResult(%1,0,%2)").arg(kCamera, dayOf(-1).toString(Qt::ISODate)));
+        QCOMPARE(sync(dayOf(-5), dayOf(-1)),
+                 QString("OnCloudImageUpdateResult(%1,0,%2)").arg(kCamera, dayOf(-1).toString(Qt::ISODate)));
         QCOMPARE(m_sim.Requests(kImagesPath).size(), 2);
         QVERIFY(m_sim.ClearRequests());
-        QCOMPARE(sync(dayOf(-5), dayOf(-3)), QString("OnCloudImageUpdateResult(%1,0,%2)").arg(kCamera, dayOf(-3).toString(Qt::ISODate)));
+        QCOMPARE(sync(dayOf(-5), dayOf(-3)),
+                 QString("OnCloudImageUpdateResult(%1,0,%2)").arg(kCamera, dayOf(-3).toString(Qt::ISODate)));
         QCOMPARE(m_sim.Requests(kImagesPath).size(), 3);
     }
 
@@ -295,11 +308,13 @@ private slots:
         const STRU_CLOUDIMAGE_INFO row = m_pWatch->m_listRows.first();
         const QString strPath = QUrl(row.imageUrl).path();
         CPictureReceiver receiver;
-        m_pImages->ConnectLoadCloudImgResult(&receiver, SLOT(onResult(QString,int,QImage)), true);
+        m_pImages->ConnectLoadCloudImgResult(&receiver, SLOT(onResult(QString, int, QImage)), true);
         const auto load = [&](const QString& strUrl, uint uiExpire) {
             receiver.m_listResults.clear();
             m_pImages->LoadCloudImg(strUrl, row.image_pwd, uiExpire);
-            return QTest::qWaitFor([&] { return !receiver.m_listResults.isEmpty(); }, 15000) ? receiver.m_listResults.first() : QString();
+            return QTest::qWaitFor([&] { return !receiver.m_listResults.isEmpty(); }, 15000)
+                       ? receiver.m_listResults.first()
+                       : QString();
         };
         QCOMPARE(load(row.imageUrl, row.imageExpire), strPath + ":0");
         QCOMPARE(receiver.m_image.size(), QSize(92, 52));
@@ -312,7 +327,7 @@ private slots:
         QCOMPARE(load(row.imageUrl, row.imageExpire), strPath + ":1");
         QCOMPARE(m_sim.Requests(strPath).size(), 4);
         QCOMPARE(load("file:///etc/hostname", row.imageExpire), QString("/etc/hostname:1"));
-        m_pImages->ConnectLoadCloudImgResult(&receiver, SLOT(onResult(QString,int,QImage)), false);
+        m_pImages->ConnectLoadCloudImgResult(&receiver, SLOT(onResult(QString, int, QImage)), false);
     }
 
     // A store that cannot open still answers every chain (no user: no file to open).
@@ -321,7 +336,8 @@ private slots:
         m_log.clear();
         images.StartUpdate(kCamera, QString(), dayOf(-1), dayOf(-1));
         QVERIFY(waitFor("OnCloudImageUpdateResult"));
-        QCOMPARE(last("OnCloudImageUpdateResult"), QString("OnCloudImageUpdateResult(%1,1,%2)").arg(kCamera, dayOf(-1).toString(Qt::ISODate)));
+        QCOMPARE(last("OnCloudImageUpdateResult"),
+                 QString("OnCloudImageUpdateResult(%1,1,%2)").arg(kCamera, dayOf(-1).toString(Qt::ISODate)));
         images.GetAllCloudImageList(kCamera, dayOf(-1));
         images.GetAllCloudImageDate(kCamera);
         QVERIFY(waitFor("OnCloudImageListResult"));
@@ -338,14 +354,17 @@ private slots:
         QTest::newRow("not JSON") << "<html>" << false << QStringList();
         QTest::newRow("code as number") << "{\"code\":20000,\"images\":[]}" << false << QStringList();
         QTest::newRow("no images") << "{\"code\":\"20000\"}" << true << QStringList();
-        const QJsonArray images{QJsonObject{{"type", 3}, {"url", url}, {"password", "p"}},
-                                QJsonObject{{"type", 1}, {"url", "https://h/no-time.jpg"}, {"password", "p"}},
-                                QJsonObject{{"url", url}, {"password", "p"}},
-                                QJsonObject{{"type", 2}, {"url", "https://h/2024Y01M02D03H04M06S00.jpg"}, {"password", "q"}}};
-        const QString text = QString::fromUtf8(QJsonDocument(QJsonObject{{"code", "20000"}, {"images", images}}).toJson());
+        const QJsonArray images{
+            QJsonObject{{"type", 3}, {"url", url}, {"password", "p"}},
+            QJsonObject{{"type", 1}, {"url", "https://h/no-time.jpg"}, {"password", "p"}},
+            QJsonObject{{"url", url}, {"password", "p"}},
+            QJsonObject{{"type", 2}, {"url", "https://h/2024Y01M02D03H04M06S00.jpg"}, {"password", "q"}}};
+        const QString text =
+            QString::fromUtf8(QJsonDocument(QJsonObject{{"code", "20000"}, {"images", images}}).toJson());
         const qint64 t5 = QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5), QTimeZone::utc()).toSecsSinceEpoch();
         QTest::newRow("rows") << text << true
-                              << QStringList{QString("cam|3|%1|1900000000|p").arg(t5), QString("cam|2|%1|0|q").arg(t5 + 1)};
+                              << QStringList{QString("cam|3|%1|1900000000|p").arg(t5),
+                                             QString("cam|2|%1|0|q").arg(t5 + 1)};
     }
     void parseReply() {
         QFETCH(QString, json);
@@ -355,7 +374,12 @@ private slots:
         QCOMPARE(CLogicCloudStorageImageDatabase::ParseCloudImagesReply("cam", json, list), ok);
         QStringList actual;
         for (const STRU_CLOUDIMAGE_INFO& row : list) {
-            actual << QString("%1|%2|%3|%4|%5").arg(row.deviceId).arg(row.type).arg(row.time).arg(row.imageExpire).arg(row.image_pwd);
+            actual << QString("%1|%2|%3|%4|%5")
+                          .arg(row.deviceId)
+                          .arg(row.type)
+                          .arg(row.time)
+                          .arg(row.imageExpire)
+                          .arg(row.image_pwd);
         }
         QCOMPARE(actual, rows);
     }
@@ -365,12 +389,18 @@ private slots:
     void quotedDeviceId() {
         const QString strUid = "cam' or '1'='1";
         const QDate day = dayOf(-1);
-        const QString json = QString::fromUtf8(QJsonDocument(QJsonObject{
-            {"code", "20000"},
-            {"images", QJsonArray{QJsonObject{{"type", 1}, {"password", "p"},
-                                              {"url", QString("https://h/%1S00.jpg").arg(
-                                                          QDateTime(day, QTime(9, 0)).toUTC().toString("yyyy'Y'MM'M'dd'D'hh'H'mm'M'ss"))}}}}})
-                                                     .toJson());
+        const QString json = QString::fromUtf8(
+            QJsonDocument(
+                QJsonObject{
+                    {"code", "20000"},
+                    {"images",
+                     QJsonArray{QJsonObject{
+                         {"type", 1},
+                         {"password", "p"},
+                         {"url",
+                          QString("https://h/%1S00.jpg")
+                              .arg(QDateTime(day, QTime(9, 0)).toUTC().toString("yyyy'Y'MM'M'dd'D'hh'H'mm'M'ss"))}}}}})
+                .toJson());
         CLogicCloudStorageImageDatabase store;
         store.SetUserId(kUserId);
         QSignalSpy done(&store, &CLogicCloudStorageImageDatabase::signal_updateonedayCompeleteResult);

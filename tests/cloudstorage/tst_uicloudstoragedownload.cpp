@@ -36,7 +36,8 @@ class TestUICloudStorageDownload : public QObject {
     CCloudStorageDownloadMgr* m_pMgr = nullptr;
 
     static CListWidgetItemShowCloudStorageDownload* row(CUICloudStorageDownload& window, int i) {
-        return qobject_cast<CListWidgetItemShowCloudStorageDownload*>(window.m_pList->itemWidget(window.m_pList->item(i)));
+        return qobject_cast<CListWidgetItemShowCloudStorageDownload*>(
+            window.m_pList->itemWidget(window.m_pList->item(i)));
     }
     // A stored list of a running, a waiting, a complete and a failed item, loaded as at sign-in.
     void loadFourStates() {
@@ -74,7 +75,8 @@ private slots:
         QCOMPARE(window.m_pStacked->currentWidget(), window.m_pPageList);
         QVERIFY(window.m_pBtnClearAll->isEnabled());
         QCOMPARE(window.m_pList->count(), 4);
-        const QStringList states{"Download in progress", "Waiting for download", "Download complete", "Download failed"};
+        const QStringList states{"Download in progress", "Waiting for download", "Download complete",
+                                 "Download failed"};
         // Visible: speed, bar, open folder, retry, cancel.
         const QList<QList<bool>> shown{{true, true, false, false, true},
                                        {false, true, false, false, true},
@@ -94,8 +96,9 @@ private slots:
         QCOMPARE(row(window, 2)->m_pLabelName->toolTip(), QString("Garden"));
         QCOMPARE(row(window, 3)->m_pLabelName->toolTip(), QString("lang_keyword_defaultcameraname"));
         const QString strFormat("MM/dd hh:mm:ss");
-        QCOMPARE(row(window, 1)->m_pLabelTime->toolTip(), QDateTime::fromSecsSinceEpoch(2000).toString(strFormat) + "-" +
-                                                             QDateTime::fromSecsSinceEpoch(2060).toString(strFormat));
+        QCOMPARE(row(window, 1)->m_pLabelTime->toolTip(), QDateTime::fromSecsSinceEpoch(2000).toString(strFormat) +
+                                                              "-" +
+                                                              QDateTime::fromSecsSinceEpoch(2060).toString(strFormat));
         // The running row's speed starts measuring when it shows: no rate before the first period.
         QVERIFY(row(window, 0)->m_pLabelSpeed->text().isEmpty());
     }

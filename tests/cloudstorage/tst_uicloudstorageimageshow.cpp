@@ -262,7 +262,9 @@ private slots:
         };
         for (const QPoint& pt : {QPoint(20, 15), QPoint(46, 26), QPoint(80, 45)}) {
             QVERIFY2(near(shown(pGood, pt), fixture.pixelColor(pt)),
-                     qPrintable(QString("at %1,%2: %3 against %4").arg(pt.x()).arg(pt.y())
+                     qPrintable(QString("at %1,%2: %3 against %4")
+                                    .arg(pt.x())
+                                    .arg(pt.y())
                                     .arg(shown(pGood, pt).name(), fixture.pixelColor(pt).name())));
             QVERIFY(near(shown(pExpired, pt), kPlaceholderColour));
         }

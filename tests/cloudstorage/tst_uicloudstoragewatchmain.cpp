@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QTextDocument>
 #include <QDir>
 #include <QImageReader>
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTranslator>
 
@@ -44,9 +44,15 @@ namespace {
 
 const char* const kUid = "RAZ-100001-DEMOA";
 // The controls EnableControls switches, in form order.
-const char* const kControls[] = {"pushButton_CloudStorage_Calendar", "pushButton_showCloudImage", "widget_videobottom_left",
-                                 "pushButton_snapCamera", "pushButton_CloudStorageSave", "pushButton_CloudStorageDel",
-                                 "pushButton_CloudStoragePlaySelectSpeed", "pushButton_stopListen", "pushButton_mute"};
+const char* const kControls[] = {"pushButton_CloudStorage_Calendar",
+                                 "pushButton_showCloudImage",
+                                 "widget_videobottom_left",
+                                 "pushButton_snapCamera",
+                                 "pushButton_CloudStorageSave",
+                                 "pushButton_CloudStorageDel",
+                                 "pushButton_CloudStoragePlaySelectSpeed",
+                                 "pushButton_stopListen",
+                                 "pushButton_mute"};
 const qint64 kBaseTime = 1780000000000LL;
 qint64 s_llNow = kBaseTime;
 qint64 TestClock() {
@@ -74,7 +80,6 @@ public:
     QDate m_dateLast;
     QDate m_dateSelected;
 };
-
 
 QStringList AllControls() {
     QStringList list;
@@ -225,7 +230,7 @@ private slots:
         QTest::addColumn<QString>("stack");
         QTest::addColumn<QString>("failPage");
         QTest::addColumn<QString>("badge");
-        QTest::addColumn<QString>("text");   // the shown text (without markup), empty: none checked
+        QTest::addColumn<QString>("text");  // the shown text (without markup), empty: none checked
         QTest::addColumn<QStringList>("links");
 
         const QString strFail = "page_2";
@@ -233,37 +238,60 @@ private slots:
         const QString strT6 = "No videos uploaded to Nimbo Cloud today Re-select the date or Back to the live video";
         const QString strT7 = "No more videos from today Re-select the date or Back to the live video";
         const QStringList dayLinks{"cloudstorageSelectDay", "cloudstorageGoBackToLive"};
-        QTest::newRow("1 PIN") << 1 << 0 << strFail << "page_pincodeinput" << "disconnected" << "" << QStringList();
-        QTest::newRow("2 firmware check") << 2 << 0 << strFail << "page_connecting" << "Connecting"
+        QTest::newRow("1 PIN") << 1 << 0 << strFail << "page_pincodeinput"
+                               << "disconnected"
+                               << "" << QStringList();
+        QTest::newRow("2 firmware check") << 2 << 0 << strFail << "page_connecting"
+                                          << "Connecting"
                                           << "Videos download in progress..." << QStringList();
-        QTest::newRow("3 firmware too old") << 3 << 0 << strFail << "page_labelLinkActivated" << "Not Support"
-                                            << "Your firmware does not support cloud storage,  Please update your firmware.How to update？"
-                                            << QStringList{"HowToUpdateFirmware"};
-        QTest::newRow("4 loading") << 4 << 0 << strFail << "page_connecting" << "Connecting"
+        QTest::newRow("3 firmware too old")
+            << 3 << 0 << strFail << "page_labelLinkActivated"
+            << "Not Support"
+            << "Your firmware does not support cloud storage,  Please update your firmware.How to update？"
+            << QStringList{"HowToUpdateFirmware"};
+        QTest::newRow("4 loading") << 4 << 0 << strFail << "page_connecting"
+                                   << "Connecting"
                                    << "Videos download in progress..." << QStringList();
-        QTest::newRow("5 opening") << 5 << 0 << strFail << "page_connecting" << "Connecting"
+        QTest::newRow("5 opening") << 5 << 0 << strFail << "page_connecting"
+                                   << "Connecting"
                                    << "Secured download in progress..." << QStringList();
-        QTest::newRow("6 own, not purchased") << 6 << 0 << strFail << "page_connectfail" << "Not purchased"
+        QTest::newRow("6 own, not purchased") << 6 << 0 << strFail << "page_connectfail"
+                                              << "Not purchased"
                                               << "You are currently not subscribed. Click here to subscribe."
                                               << QStringList{"cloudstoragewatchnoneleadtobuy"};
-        QTest::newRow("6 shared, not purchased") << 6 << 1 << strFail << "page_connectfail" << "Not purchased"
-                                                 << "Nimbo Cloud is not currently activated on this camera Subscribe for  Orbo Cloud now!"
-                                                 << QStringList();
-        QTest::newRow("7 own, expired") << 7 << 0 << strFail << "page_connectfail" << "Expired"
+        QTest::newRow("6 shared, not purchased")
+            << 6 << 1 << strFail << "page_connectfail"
+            << "Not purchased"
+            << "Nimbo Cloud is not currently activated on this camera Subscribe for  Orbo Cloud now!" << QStringList();
+        QTest::newRow("7 own, expired") << 7 << 0 << strFail << "page_connectfail"
+                                        << "Expired"
                                         << "Current service has expired.Renew immediately"
                                         << QStringList{"cloudstoragewatchexpiredleadtobuy"};
-        QTest::newRow("7 shared, expired") << 7 << 1 << strFail << "page_connectfail" << "Expired"
+        QTest::newRow("7 shared, expired") << 7 << 1 << strFail << "page_connectfail"
+                                           << "Expired"
                                            << "Current service has expired" << QStringList();
-        QTest::newRow("8 load failed") << 8 << 0 << strFail << "page_connectfail" << "Unable to connect" << "Fail to play"
-                                       << QStringList();
-        QTest::newRow("9 play failed") << 9 << 0 << strFail << "page_connectfail" << "Unable to connect" << "Fail to play"
-                                       << QStringList();
-        QTest::newRow("10 no videos") << 10 << 0 << strFail << "page_labelLinkActivated" << "before" << strT6 << dayLinks;
-        QTest::newRow("11 playing") << 11 << 0 << strVideo << "" << "before" << "" << QStringList();
-        QTest::newRow("12 user paused") << 12 << 0 << strFail << "page_Pause" << "Pause" << "" << QStringList();
-        QTest::newRow("13 paused") << 13 << 0 << strFail << "page_Pause" << "Pause" << "" << QStringList();
-        QTest::newRow("14 finished") << 14 << 0 << strFail << "page_labelLinkActivated" << "before" << strT7 << dayLinks;
-        QTest::newRow("15 unknown") << 15 << 0 << strVideo << "" << "before" << "" << QStringList();
+        QTest::newRow("8 load failed") << 8 << 0 << strFail << "page_connectfail"
+                                       << "Unable to connect"
+                                       << "Fail to play" << QStringList();
+        QTest::newRow("9 play failed") << 9 << 0 << strFail << "page_connectfail"
+                                       << "Unable to connect"
+                                       << "Fail to play" << QStringList();
+        QTest::newRow("10 no videos") << 10 << 0 << strFail << "page_labelLinkActivated"
+                                      << "before" << strT6 << dayLinks;
+        QTest::newRow("11 playing") << 11 << 0 << strVideo << ""
+                                    << "before"
+                                    << "" << QStringList();
+        QTest::newRow("12 user paused") << 12 << 0 << strFail << "page_Pause"
+                                        << "Pause"
+                                        << "" << QStringList();
+        QTest::newRow("13 paused") << 13 << 0 << strFail << "page_Pause"
+                                   << "Pause"
+                                   << "" << QStringList();
+        QTest::newRow("14 finished") << 14 << 0 << strFail << "page_labelLinkActivated"
+                                     << "before" << strT7 << dayLinks;
+        QTest::newRow("15 unknown") << 15 << 0 << strVideo << ""
+                                    << "before"
+                                    << "" << QStringList();
     }
     void setWatchState() {
         QFETCH(int, state);
@@ -291,8 +319,8 @@ private slots:
         }
         if (!text.isEmpty()) {
             QLabel* pLabel = failPage == "page_labelLinkActivated" ? m_pPage->FailWidget()->LinkTextLabel()
-                             : failPage == "page_connecting"      ? m_pPage->FailWidget()->findChild<QLabel*>("label_4")
-                                                                   : m_pPage->FailWidget()->FailTextLabel();
+                             : failPage == "page_connecting" ? m_pPage->FailWidget()->findChild<QLabel*>("label_4")
+                                                             : m_pPage->FailWidget()->FailTextLabel();
             QString shown = pLabel->text();
             if (Qt::mightBeRichText(shown)) {
                 QTextDocument doc;
@@ -302,8 +330,8 @@ private slots:
             QCOMPARE(shown.replace(QChar(0x2029), ' ').replace('\n', ' '), text);
             QStringList found;
             for (const QString& strLink : {QString("HowToUpdateFirmware"), QString("cloudstoragewatchnoneleadtobuy"),
-                                           QString("cloudstoragewatchexpiredleadtobuy"), QString("cloudstorageSelectDay"),
-                                           QString("cloudstorageGoBackToLive")}) {
+                                           QString("cloudstoragewatchexpiredleadtobuy"),
+                                           QString("cloudstorageSelectDay"), QString("cloudstorageGoBackToLive")}) {
                 if (pLabel->text().contains(QString("href=\"%1\"").arg(strLink))) {
                     found << strLink;
                 }
@@ -330,10 +358,13 @@ private slots:
         QTest::newRow("sound at x1") << 0x01 << true << 1 << 0 << "12" << QStringList();
         QTest::newRow("own-only, shared camera") << 0x08 << true << 1 << 1 << "12" << ownOnly;
         QTest::newRow("own-only off") << 0x08 << false << 1 << 0 << "12" << ownOnly;
-        QTest::newRow("thumbnail, other model") << 0x40 << true << 1 << 0 << "5" << QStringList{"pushButton_showCloudImage"};
-        QTest::newRow("calendar off") << 0x02 << false << 1 << 0 << "12" << QStringList{"pushButton_CloudStorage_Calendar"};
+        QTest::newRow("thumbnail, other model")
+            << 0x40 << true << 1 << 0 << "5" << QStringList{"pushButton_showCloudImage"};
+        QTest::newRow("calendar off") << 0x02 << false << 1 << 0 << "12"
+                                      << QStringList{"pushButton_CloudStorage_Calendar"};
         QTest::newRow("bottom left off") << 0x04 << false << 1 << 0 << "12" << QStringList{"widget_videobottom_left"};
-        QTest::newRow("speed off") << 0x20 << false << 1 << 0 << "12" << QStringList{"pushButton_CloudStoragePlaySelectSpeed"};
+        QTest::newRow("speed off") << 0x20 << false << 1 << 0 << "12"
+                                   << QStringList{"pushButton_CloudStoragePlaySelectSpeed"};
     }
     void enableControls() {
         QFETCH(int, mask);
@@ -503,7 +534,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("entryEnabled");
         QTest::addColumn<bool>("refreshRunning");
-        const QString strLocked = "You have entered an incorrect PIN code 5 times\nPlease try again in %1 minutes or reset the camera";
+        const QString strLocked =
+            "You have entered an incorrect PIN code 5 times\nPlease try again in %1 minutes or reset the camera";
         QTest::newRow("0") << 0 << qint64(0) << "Require PIN to access camera,enter your PIN" << true << false;
         QTest::newRow("1") << 1 << qint64(0) << "Incorrect PIN. 1 attempted, 4 remaining." << true << false;
         QTest::newRow("4") << 4 << qint64(0) << "Incorrect PIN. 4 attempted, 1 remaining." << true << false;
@@ -511,7 +543,8 @@ private slots:
         QTest::newRow("5, 29:50 left") << 5 << qint64(10000) << strLocked.arg(30) << false << true;
         QTest::newRow("5, 29:49 left") << 5 << qint64(11000) << strLocked.arg(29) << false << true;
         QTest::newRow("5, 0:45 left") << 5 << qint64(1800000 - 45000) << strLocked.arg(1) << false << true;
-        QTest::newRow("5, over") << 5 << qint64(1800000) << "Require PIN to access camera,enter your PIN" << true << false;
+        QTest::newRow("5, over") << 5 << qint64(1800000) << "Require PIN to access camera,enter your PIN" << true
+                                 << false;
     }
     void pinPage() {
         QFETCH(int, count);
@@ -633,8 +666,8 @@ private slots:
         const QDateTime now = QDateTime::currentDateTime();
         QStringList taken;
         for (int i = 0; i < 3; ++i) {
-            taken << folder.filePath(QString("_up_Front_door_CloudStorage_%1_Snapshot.jpg")
-                                         .arg(now.addSecs(i).toString("yyyyMMddhhmmss")));
+            taken << folder.filePath(
+                QString("_up_Front_door_CloudStorage_%1_Snapshot.jpg").arg(now.addSecs(i).toString("yyyyMMddhhmmss")));
             QFile file(taken.last());
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("old");
@@ -668,12 +701,14 @@ private slots:
         QTemporaryDir folder;
         strAnswer = folder.path();
         globalWriteSetting(DEF_SETTING_KEY_CLOUDSTORAGEVIDEOSAVEPATH, folder.path());
-        CUICloudStorageWatchMain::SetFileChoosers([&](QWidget*, const QString&) { return strAnswer; },
-                                                  [&](QWidget*, const QString&) { return folder.filePath("missing/x.jpg"); });
+        CUICloudStorageWatchMain::SetFileChoosers(
+            [&](QWidget*, const QString&) { return strAnswer; },
+            [&](QWidget*, const QString&) { return folder.filePath("missing/x.jpg"); });
         const QString strTaken = folder.filePath(QString("Front door_CloudStorage_%1_Snapshot.jpg")
                                                      .arg(QDateTime::currentDateTime().toString("yyyyMMddhhmmss")));
-        const QString strNext = folder.filePath(QString("Front door_CloudStorage_%1_Snapshot.jpg")
-                                                    .arg(QDateTime::currentDateTime().addSecs(1).toString("yyyyMMddhhmmss")));
+        const QString strNext =
+            folder.filePath(QString("Front door_CloudStorage_%1_Snapshot.jpg")
+                                .arg(QDateTime::currentDateTime().addSecs(1).toString("yyyyMMddhhmmss")));
         for (const QString& strPath : {strTaken, strNext}) {
             QFile file(strPath);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -748,8 +783,10 @@ private slots:
         m_pDeviceList->m_bCurrentIsGroup = isGroup;
         m_pDeviceList->m_strCurrentKey = currentKey;
         Child<QPushButton>("pushButton_CloudStorageOff")->click();
-        const QStringList calls = m_log.filter(QRegularExpression("ClearSelectedTile|Reopen|SelectItemAndOpen|ShowOneCamera"));
-        QCOMPARE(calls, (QStringList{"ClearSelectedTile()", call.isEmpty() ? QString("ShowOneCamera(%1,1)").arg(kUid) : call}));
+        const QStringList calls =
+            m_log.filter(QRegularExpression("ClearSelectedTile|Reopen|SelectItemAndOpen|ShowOneCamera"));
+        QCOMPARE(calls, (QStringList{"ClearSelectedTile()",
+                                     call.isEmpty() ? QString("ShowOneCamera(%1,1)").arg(kUid) : call}));
     }
 
     void backToLiveForUnboundCameraSaysSoInEnglish() {

@@ -102,9 +102,7 @@ class TestUIMainFrameCloudStorageList : public QObject {
         map["UID-B"] = periodEnding(g_i64Now / 1000 + 100 * kDay);
         return map;
     }
-    QList<STRU_DEVICE_INFO> twoDevices() {
-        return {device("UID-A", "Garden"), device("UID-B", "Hall")};
-    }
+    QList<STRU_DEVICE_INFO> twoDevices() { return {device("UID-A", "Garden"), device("UID-B", "Hall")}; }
 
 private slots:
     void initTestCase() {
@@ -184,7 +182,8 @@ private slots:
         typeCloudStorageServicePeriodMap periods = twoPlans();
         periods["UID-GONE"] = periods["UID-A"];
         const QString strLong = "<b>Front door</b> camera with a very long name that does not fit";
-        m_pPage->OnCloudDevicesResult(true, {device("UID-B", "Hall", true), device("UID-NOPLAN", "Attic"), device("UID-A", strLong)});
+        m_pPage->OnCloudDevicesResult(
+            true, {device("UID-B", "Hall", true), device("UID-NOPLAN", "Attic"), device("UID-A", strLong)});
         m_log.clear();
         m_pPage->OnCloudStatsResult(true, periods);
         // The last frame is asked for the camera without a PIN only.

@@ -19,7 +19,8 @@ class TestCrashReport : public QObject {
 private slots:
     void init() {
         m_folder = globalGetTempDir();
-        for (const QString& name : reports()) QFile::remove(m_folder + name);
+        for (const QString& name : reports())
+            QFile::remove(m_folder + name);
     }
 
     void crashWritesOneReport_data() {

@@ -5,15 +5,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstring>
 
 #include "DatBytes.h"
+#include "DatFile.h"
 #include "MemoryLimit.h"
 #include "TestFiles.h"
-#include "DatFile.h"
 
 namespace {
 
@@ -21,14 +21,17 @@ namespace {
 using Records = QMap<qint64, QString>;
 
 bool saveRecords(const QString& path, const Records& records, enum_dat_file_mode mode = enum_dat_file_mode_normal) {
-    return globalSaveDatFile(path, 0, records.size(), [&records](QIODevice& d) {
-        for (auto it = records.cbegin(); it != records.cend(); ++it) {
-            if (!globalWriteDatInt64(d, it.key()) || !globalWriteDatString(d, it.value())) {
-                return false;
+    return globalSaveDatFile(
+        path, 0, records.size(),
+        [&records](QIODevice& d) {
+            for (auto it = records.cbegin(); it != records.cend(); ++it) {
+                if (!globalWriteDatInt64(d, it.key()) || !globalWriteDatString(d, it.value())) {
+                    return false;
+                }
             }
-        }
-        return true;
-    }, mode);
+            return true;
+        },
+        mode);
 }
 
 bool loadRecords(const QString& path, Records& records, bool unlimited = false) {
@@ -55,7 +58,9 @@ bool loadRecords(const QString& path, Records& records, bool unlimited = false) 
 // A read-only sequential device over fixed bytes, handing them out in small pieces as a socket would.
 class CStreamDevice : public QIODevice {
 public:
-    explicit CStreamDevice(const QByteArray& bytes) : m_bytes(bytes) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    explicit CStreamDevice(const QByteArray& bytes) : m_bytes(bytes) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
     bool isSequential() const override { return true; }
 
 protected:
@@ -78,16 +83,25 @@ class TestDatFile : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(m_dir.isValid()); m_path = m_dir.filePath("test.dat"); QFile::remove(m_path); }
+    void init() {
+        QVERIFY(m_dir.isValid());
+        m_path = m_dir.filePath("test.dat");
+        QFile::remove(m_path);
+    }
 
     void exactBytes() {
         QVERIFY(saveRecords(m_path, {{2, "b"}, {-1, "é"}}));
         QFile f(m_path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray expected = QByteArray::fromHex(
-            "00000000" "02000000"
-            "ffffffffffffffff" "02000000" "c3a9"
-            "0200000000000000" "01000000" "62");
+            "00000000"
+            "02000000"
+            "ffffffffffffffff"
+            "02000000"
+            "c3a9"
+            "0200000000000000"
+            "01000000"
+            "62");
         QCOMPARE(f.readAll().toHex(), expected.toHex());
     }
 
@@ -100,22 +114,36 @@ private slots:
         const QByteArray head = datInt32(0);
         const QByteArray max(20000, 'x');
         const QByteArray over(20001, 'y');
-        QTest::newRow("two records") << head + datInt32(2) + datInt64(1) + datText("a") + datInt64(2) + datText("b") << false << true << 2 << "a";
-        QTest::newRow("text of 20000 bytes") << head + datInt32(1) + datInt64(1) + datText(max) << false << true << 1 << QString(max);
-        QTest::newRow("text of 20001 bytes") << head + datInt32(1) + datInt64(1) + datText(over) << false << false << 0 << "";
-        QTest::newRow("20001 without limit") << head + datInt32(1) + datInt64(1) + datText(over) << true << true << 1 << QString(over);
-        QTest::newRow("zero byte ends text") << head + datInt32(1) + datInt64(1) + datText(QByteArray("ab\0cd", 5)) << false << true << 1 << "ab";
+        QTest::newRow("two records") << head + datInt32(2) + datInt64(1) + datText("a") + datInt64(2) + datText("b")
+                                     << false << true << 2 << "a";
+        QTest::newRow("text of 20000 bytes")
+            << head + datInt32(1) + datInt64(1) + datText(max) << false << true << 1 << QString(max);
+        QTest::newRow("text of 20001 bytes")
+            << head + datInt32(1) + datInt64(1) + datText(over) << false << false << 0 << "";
+        QTest::newRow("20001 without limit")
+            << head + datInt32(1) + datInt64(1) + datText(over) << true << true << 1 << QString(over);
+        QTest::newRow("zero byte ends text")
+            << head + datInt32(1) + datInt64(1) + datText(QByteArray("ab\0cd", 5)) << false << true << 1 << "ab";
         QTest::newRow("count -1") << head + datInt32(-1) << false << true << 0 << "";
         QTest::newRow("count 0 with garbage") << head + datInt32(0) + "junk" << false << true << 0 << "";
-        QTest::newRow("wrong version") << datInt32(1) + datInt32(1) + datInt64(1) + datText("a") << false << false << 0 << "";
-        QTest::newRow("bytes after last record") << head + datInt32(1) + datInt64(1) + datText("a") + "trailing" << false << true << 1 << "a";
-        QTest::newRow("repeated key: first wins") << head + datInt32(2) + datInt64(1) + datText("first") + datInt64(1) + datText("second") << false << true << 1 << "first";
-        QTest::newRow("truncated mid record") << head + datInt32(2) + datInt64(1) + datText("a") + datInt64(2) + datInt32(5) + "ab" << false << false << 0 << "";
-        QTest::newRow("negative length") << head + datInt32(1) + datInt64(1) + datInt32(-5) << false << false << 0 << "";
+        QTest::newRow("wrong version") << datInt32(1) + datInt32(1) + datInt64(1) + datText("a") << false << false << 0
+                                       << "";
+        QTest::newRow("bytes after last record")
+            << head + datInt32(1) + datInt64(1) + datText("a") + "trailing" << false << true << 1 << "a";
+        QTest::newRow("repeated key: first wins")
+            << head + datInt32(2) + datInt64(1) + datText("first") + datInt64(1) + datText("second") << false << true
+            << 1 << "first";
+        QTest::newRow("truncated mid record")
+            << head + datInt32(2) + datInt64(1) + datText("a") + datInt64(2) + datInt32(5) + "ab" << false << false << 0
+            << "";
+        QTest::newRow("negative length") << head + datInt32(1) + datInt64(1) + datInt32(-5) << false << false << 0
+                                         << "";
         QTest::newRow("empty text") << head + datInt32(1) + datInt64(1) + datInt32(0) << false << true << 1 << "";
         QTest::newRow("short header") << QByteArray("\0\0", 2) << false << false << 0 << "";
-        QTest::newRow("count beyond records") << head + datInt32(3) + datInt64(1) + datText("a") << false << false << 0 << "";
-        QTest::newRow("length beyond the file") << head + datInt32(1) + datInt64(1) + datInt32(8) + "abc" << true << false << 0 << "";
+        QTest::newRow("count beyond records")
+            << head + datInt32(3) + datInt64(1) + datText("a") << false << false << 0 << "";
+        QTest::newRow("length beyond the file")
+            << head + datInt32(1) + datInt64(1) + datInt32(8) + "abc" << true << false << 0 << "";
     }
     void load() {
         QFETCH(QByteArray, bytes);

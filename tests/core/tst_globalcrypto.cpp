@@ -36,19 +36,25 @@ private slots:
         for (size_t i = 0; i < results.size(); ++i) {
             threads.emplace_back([&results, i] { results[i] = globalDesEncryptString("abcdefgh"); });
         }
-        for (auto& t : threads) t.join();
-        for (const QString& r : results) QCOMPARE(r, QString("RrH9y05xVzc="));
+        for (auto& t : threads)
+            t.join();
+        for (const QString& r : results)
+            QCOMPARE(r, QString("RrH9y05xVzc="));
     }
 
     void requestSignature_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("device list") << "tok123&sec456" << "seq=1&userid=7" << "uHoWH4hDeFLGWw1cidwpU2/VmTM=";
-        QTest::newRow("with items") << "a1b2c3d4e5f6&0f9e8d7c6b5a"
-                                    << "seq=1&userid=123456789012&uid=RAZX-1-2&start_time=1700000000&end_time=1700086400"
-                                    << "umfL2P0a01fDQq3lPEkDsNzg7Qw=";
-        QTest::newRow("key over 64 bytes") << QString(100, 'k') << "seq=1&userid=7" << "Bhvb0uM7vGlzYOawe1Tx7dWVaEo=";
+        QTest::newRow("device list") << "tok123&sec456"
+                                     << "seq=1&userid=7"
+                                     << "uHoWH4hDeFLGWw1cidwpU2/VmTM=";
+        QTest::newRow("with items")
+            << "a1b2c3d4e5f6&0f9e8d7c6b5a"
+            << "seq=1&userid=123456789012&uid=RAZX-1-2&start_time=1700000000&end_time=1700086400"
+            << "umfL2P0a01fDQq3lPEkDsNzg7Qw=";
+        QTest::newRow("key over 64 bytes") << QString(100, 'k') << "seq=1&userid=7"
+                                           << "Bhvb0uM7vGlzYOawe1Tx7dWVaEo=";
     }
     void requestSignature() {
         QFETCH(QString, key);
@@ -74,12 +80,16 @@ private slots:
     void passwordDigest_data() {
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("typical") << "Secret123!" << "4I/Cq2Z8AMnTNvkHKPY05R2Kgqyju6NxZ7cPG/wN/1U=";
-        QTest::newRow("one letter") << "a" << "4DIZ6/QZ1OntGiEUMh6SX4uWrp6h7J7n5Oez6qDhQl8=";
-        QTest::newRow("space and underscore") << "Pass word_9" << "4I5wKiMChotmD+2HD6QJlFvPkD2Zcf+6rQH/raKUI1c=";
+        QTest::newRow("typical") << "Secret123!"
+                                 << "4I/Cq2Z8AMnTNvkHKPY05R2Kgqyju6NxZ7cPG/wN/1U=";
+        QTest::newRow("one letter") << "a"
+                                    << "4DIZ6/QZ1OntGiEUMh6SX4uWrp6h7J7n5Oez6qDhQl8=";
+        QTest::newRow("space and underscore") << "Pass word_9"
+                                              << "4I5wKiMChotmD+2HD6QJlFvPkD2Zcf+6rQH/raKUI1c=";
         // The digest is over the GBK bytes (c3dc c2eb, then ASCII), not the UTF-8 ones
         // (openssl dgst -sha256 -hmac of "iconv -t GBK" output).
-        QTest::newRow("Chinese, GBK bytes") << "密码Nimbo-9" << "Y+02gO+KGZIyWEqFODHmIrDVyOVGFRuBddMNiFym/L0=";
+        QTest::newRow("Chinese, GBK bytes") << "密码Nimbo-9"
+                                            << "Y+02gO+KGZIyWEqFODHmIrDVyOVGFRuBddMNiFym/L0=";
     }
     void passwordDigest() {
         QFETCH(QString, password);
@@ -95,10 +105,14 @@ private slots:
         QTest::newRow("sha512") << "sha512"
                                 << "e477384d7ca229dd1426e64b63ebf2d36ebd6d7e669a6735424e72ea6c01d3f8"
                                    "b56eb39c36d8232f5427999b8d1a3f9cd1128fc69f4d75b434216810fa367e98";
-        QTest::newRow("sha256") << "sha256" << "6e9ef29b75fffc5b7abae527d58fdadb2fe42e7219011976917343065f58ed4a";
-        QTest::newRow("sha1") << "sha1" << "2088df74d5f2146b48146caf4965377e9d0be3a4";
-        QTest::newRow("md5") << "md5" << "4e4748e62b463521f6775fbf921234b5";
-        QTest::newRow("sha224") << "sha224" << "a0b5eecae3f74f0561a8da6f389f78f1a3895c8c183c31c1756d7925";
+        QTest::newRow("sha256") << "sha256"
+                                << "6e9ef29b75fffc5b7abae527d58fdadb2fe42e7219011976917343065f58ed4a";
+        QTest::newRow("sha1") << "sha1"
+                              << "2088df74d5f2146b48146caf4965377e9d0be3a4";
+        QTest::newRow("md5") << "md5"
+                             << "4e4748e62b463521f6775fbf921234b5";
+        QTest::newRow("sha224") << "sha224"
+                                << "a0b5eecae3f74f0561a8da6f389f78f1a3895c8c183c31c1756d7925";
         QTest::newRow("sha384") << "sha384"
                                 << "0fd3ae3237be98c64a075b7394989fc6789f31788fada42eada85ee6698bde2f"
                                    "eae20b66271b67544b9062c773b2d86f";
@@ -135,11 +149,15 @@ private slots:
     void desKnownCiphertext_data() {
         QTest::addColumn<QString>("plain");
         QTest::addColumn<QString>("cipher");
-        QTest::newRow("one block") << "abcdefgh" << "RrH9y05xVzc=";
-        QTest::newRow("two blocks") << "abcdefghi" << "RrH9y05xVze3h46z3x/R1g==";
+        QTest::newRow("one block") << "abcdefgh"
+                                   << "RrH9y05xVzc=";
+        QTest::newRow("two blocks") << "abcdefghi"
+                                    << "RrH9y05xVze3h46z3x/R1g==";
         QTest::newRow("utf-8") << QString::fromUtf8("Grüße 相机") << "mu3jD/J1hnl5nHT17Aprpg==";
-        QTest::newRow("account") << "user@example.com" << "cecZO8lB0dO1fMUswfIJ5g==";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("account") << "user@example.com"
+                                 << "cecZO8lB0dO1fMUswfIJ5g==";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void desKnownCiphertext() {
         QFETCH(QString, plain);

@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
-#include <QtMath>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
@@ -10,6 +9,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <QtMath>
 
 #include <memory>
 
@@ -17,9 +17,9 @@
 #include "FakeInterfaceMgr.h"
 #include "GlobalHelper.h"
 #include "GlobalSetting.h"
-#include "RegionLanguageMgr.h"
-#include "RecordingShell.h"
 #include "QZRecordingDoubles.h"
+#include "RecordingShell.h"
+#include "RegionLanguageMgr.h"
 
 namespace {
 
@@ -242,11 +242,21 @@ private slots:
         // Three full stops are narrower than the ellipsis character in this font, so every row that shortens
         // depends on taking back the characters that fit once the ellipsis is replaced: without that step
         // they would give "abc...", "Front ...", "..." and "客...".
-        QTest::newRow("fits") << "Camera" << "Camera" << "Camera";
-        QTest::newRow("ten letters to four") << "abcdefghij" << "abcd..." << "abcd...";
-        QTest::newRow("name with spaces") << "Front door camera" << "Front d..." << "Front d...";
-        QTest::newRow("one letter left") << "abcdefghij" << "a..." << "a...";
-        QTest::newRow("non-latin") << "客厅摄像头一号" << "客厅..." << "客厅...";
+        QTest::newRow("fits") << "Camera"
+                              << "Camera"
+                              << "Camera";
+        QTest::newRow("ten letters to four") << "abcdefghij"
+                                             << "abcd..."
+                                             << "abcd...";
+        QTest::newRow("name with spaces") << "Front door camera"
+                                          << "Front d..."
+                                          << "Front d...";
+        QTest::newRow("one letter left") << "abcdefghij"
+                                         << "a..."
+                                         << "a...";
+        QTest::newRow("non-latin") << "客厅摄像头一号"
+                                   << "客厅..."
+                                   << "客厅...";
     }
     void elision() {
         QFETCH(QString, text);

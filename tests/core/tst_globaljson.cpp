@@ -40,9 +40,10 @@ private slots:
         QTest::addColumn<QVariant>("value");
 
         QTest::newRow("string") << String << QByteArray("code") << true << QVariant("20000");
-        QTest::newRow("string, first match in member order") << String << QByteArray("CODE") << true
-                                                             << QVariant("20000");
-        QTest::newRow("string utf-8") << String << QByteArray("name") << true << QVariant(QString::fromUtf8("Caméra 相机"));
+        QTest::newRow("string, first match in member order")
+            << String << QByteArray("CODE") << true << QVariant("20000");
+        QTest::newRow("string utf-8") << String << QByteArray("name") << true
+                                      << QVariant(QString::fromUtf8("Caméra 相机"));
         QTest::newRow("string empty") << String << QByteArray("empty") << true << QVariant(QString(""));
         QTest::newRow("string from number") << String << QByteArray("count") << false << QVariant();
         QTest::newRow("string from null") << String << QByteArray("none") << false << QVariant();
@@ -137,10 +138,10 @@ private slots:
         QTest::newRow("object") << QByteArray(R"({"code":"20000","data":{"id":"a"}})") << "a" << false;
         QTest::newRow("array") << QByteArray(R"({"code":"20000","data":[{"id":"a"}]})") << QString() << true;
         QTest::newRow("other case only") << QByteArray(R"({"DATA":{"id":"upper"}})") << "upper" << false;
-        QTest::newRow("exact before other case") << QByteArray(R"({"Data":{"id":"shadow"},"data":{"id":"exact"}})")
-                                                 << "exact" << false;
-        QTest::newRow("exact array, other case object") << QByteArray(R"({"Data":{"id":"shadow"},"data":[1]})")
-                                                        << QString() << true;
+        QTest::newRow("exact before other case")
+            << QByteArray(R"({"Data":{"id":"shadow"},"data":{"id":"exact"}})") << "exact" << false;
+        QTest::newRow("exact array, other case object")
+            << QByteArray(R"({"Data":{"id":"shadow"},"data":[1]})") << QString() << true;
         QTest::newRow("string") << QByteArray(R"({"data":"text"})") << QString() << false;
         QTest::newRow("null") << QByteArray(R"({"data":null})") << QString() << false;
         QTest::newRow("missing") << QByteArray(R"({"code":"20000"})") << QString() << false;

@@ -3,8 +3,8 @@
 #include <QSettings>
 #include <QTest>
 
-#include "TestFiles.h"
 #include "GlobalSetting.h"
+#include "TestFiles.h"
 
 class TestGlobalSetting : public QObject {
     Q_OBJECT
@@ -41,8 +41,10 @@ private slots:
     void encryptedSetting_data() {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("account") << "user@example.com" << "cecZO8lB0dO1fMUswfIJ5g==";
-        QTest::newRow("empty stays empty") << "" << "";
+        QTest::newRow("account") << "user@example.com"
+                                 << "cecZO8lB0dO1fMUswfIJ5g==";
+        QTest::newRow("empty stays empty") << ""
+                                           << "";
     }
     void encryptedSetting() {
         QFETCH(QString, value);
@@ -82,9 +84,12 @@ private slots:
         const QString d = dataRoot();
         QTest::newRow("user dir") << globalGetUserDir(42) << d + "/users/42/";
         QTest::newRow("photos") << globalGetUserPhotoDir("qz") << d + "/users/photos/qz/";
-        QTest::newRow("lastframes index") << globalGetLastFramesIndexPath(42) << d + "/users/42/lastframes/lastframes.dat";
-        QTest::newRow("last frame") << globalGetLastFrameImagePath(42, "CAM-1") << d + "/users/42/lastframes/imgs/CAM-1.png";
-        QTest::newRow("last thumb") << globalGetLastFrameThumbPath(42, "CAM-1") << d + "/users/42/lastframes/imgs/CAM-1_tumb.png";
+        QTest::newRow("lastframes index")
+            << globalGetLastFramesIndexPath(42) << d + "/users/42/lastframes/lastframes.dat";
+        QTest::newRow("last frame") << globalGetLastFrameImagePath(42, "CAM-1")
+                                    << d + "/users/42/lastframes/imgs/CAM-1.png";
+        QTest::newRow("last thumb") << globalGetLastFrameThumbPath(42, "CAM-1")
+                                    << d + "/users/42/lastframes/imgs/CAM-1_tumb.png";
         QTest::newRow("pin count") << globalGetPinCodeErrorCountPath() << d + "/pincodeerrorcount.dat";
         QTest::newRow("update") << globalGetUpdateDir() << d + "/update/";
         QTest::newRow("raz info") << globalGetCameraRazInfoPath() << d + "/cameratnpinfo.dat";
@@ -94,10 +99,13 @@ private slots:
         QTest::newRow("alert db") << globalGetAlertMsgDbPath(42) << d + "/users/42/alertmsg/alertmsg.db";
         QTest::newRow("alert video") << globalGetAlertVideoPath(42) << d + "/users/42/alertmsg/alertvideo.mp4";
         QTest::newRow("groups user 0") << globalGetCameraGroupsPath(0) << d + "/users/cameragroups/0.dat";
-        QTest::newRow("download info") << globalGetCloudStorageDownloadInfoPath(42) << d + "/users/42/CloudStorageDownloadInfo.dat";
+        QTest::newRow("download info") << globalGetCloudStorageDownloadInfoPath(42)
+                                       << d + "/users/42/CloudStorageDownloadInfo.dat";
         QTest::newRow("web images") << globalGetWebImageDownloadDir() << d + "/WebImageDownload/";
-        QTest::newRow("tip buy") << globalGetCloudStorageLastTipBuyPath(42) << d + "/users/42/CloudStorageLastTipBuy.dat";
-        QTest::newRow("cloud images db") << globalGetCloudImagesDbPath(42) << d + "/users/42/CloudStorage/cloudimages.db";
+        QTest::newRow("tip buy") << globalGetCloudStorageLastTipBuyPath(42)
+                                 << d + "/users/42/CloudStorageLastTipBuy.dat";
+        QTest::newRow("cloud images db") << globalGetCloudImagesDbPath(42)
+                                         << d + "/users/42/CloudStorage/cloudimages.db";
         QTest::newRow("logs") << globalGetLogsDir() << cacheRoot() + "/logs/";
     }
     void pathGetters() {
@@ -120,14 +128,22 @@ private slots:
     void uidStaysInsideItsFolder_data() {
         QTest::addColumn<QString>("uid");
         QTest::addColumn<QString>("stem");
-        QTest::newRow("plain") << "ABCD-123456-EFGH" << "ABCD-123456-EFGH";
-        QTest::newRow("parent") << ".." << "%2E.";
-        QTest::newRow("slash") << "../../etc/passwd" << "%2E.%2F..%2Fetc%2Fpasswd";
-        QTest::newRow("backslash") << R"(..\x)" << "%2E.%5Cx";
-        QTest::newRow("nul") << QString("a") + QChar(0) + "b" << "a%00b";
-        QTest::newRow("percent") << "a%2Fb" << "a%252Fb";
-        QTest::newRow("hidden") << ".profile" << "%2Eprofile";
-        QTest::newRow("empty") << "" << "%00";
+        QTest::newRow("plain") << "ABCD-123456-EFGH"
+                               << "ABCD-123456-EFGH";
+        QTest::newRow("parent") << ".."
+                                << "%2E.";
+        QTest::newRow("slash") << "../../etc/passwd"
+                               << "%2E.%2F..%2Fetc%2Fpasswd";
+        QTest::newRow("backslash") << R"(..\x)"
+                                   << "%2E.%5Cx";
+        QTest::newRow("nul") << QString("a") + QChar(0) + "b"
+                             << "a%00b";
+        QTest::newRow("percent") << "a%2Fb"
+                                 << "a%252Fb";
+        QTest::newRow("hidden") << ".profile"
+                                << "%2Eprofile";
+        QTest::newRow("empty") << ""
+                               << "%00";
     }
     void uidStaysInsideItsFolder() {
         QFETCH(QString, uid);

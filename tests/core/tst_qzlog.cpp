@@ -37,36 +37,47 @@ private slots:
                                << "https://h/us/v4/users/login?seq=1&account=a@b.c&password=***&hmac=***";
         QTest::newRow("token pair") << "url=x?token=abc&token_secret=def&userid=5"
                                     << "url=x?token=***&token_secret=***&userid=5";
-        QTest::newRow("pin and bind key") << "pincode=1234&BindKey=zz&ok=1" << "pincode=***&BindKey=***&ok=1";
+        QTest::newRow("pin and bind key") << "pincode=1234&BindKey=zz&ok=1"
+                                          << "pincode=***&BindKey=***&ok=1";
         // (No raw string here: a backslash before a quote inside one hides the test functions from moc.)
-        QTest::newRow("json") << "{\"code\":\"20000\",\"data\":{\"token\":\"t1\",\"token_secret\":\"s\\\"2\",\"userid\":7}}"
-                              << R"({"code":"20000","data":{"token":"***","token_secret":"***","userid":7}})";
-        QTest::newRow("json number") << R"({"pincode": 1234, "name":"cam"})" << R"({"pincode": "***", "name":"cam"})";
-        QTest::newRow("access token") << "access_token=ya29.x-y_z end" << "access_token=*** end";
+        QTest::newRow("json")
+            << "{\"code\":\"20000\",\"data\":{\"token\":\"t1\",\"token_secret\":\"s\\\"2\",\"userid\":7}}"
+            << R"({"code":"20000","data":{"token":"***","token_secret":"***","userid":7}})";
+        QTest::newRow("json number") << R"({"pincode": 1234, "name":"cam"})"
+                                     << R"({"pincode": "***", "name":"cam"})";
+        QTest::newRow("access token") << "access_token=ya29.x-y_z end"
+                                      << "access_token=*** end";
         QTest::newRow("picture address and password")
             << R"(https://h/a.jpg?Expires=17&Signature=Zx%2B {"image_pwd":"k1"} image_pwd=k2)"
             << R"(https://h/a.jpg?Expires=17&Signature=*** {"image_pwd":"***"} image_pwd=***)";
-        QTest::newRow("no secret") << "code=20000 topic=pin" << "code=20000 topic=pin";
+        QTest::newRow("no secret") << "code=20000 topic=pin"
+                                   << "code=20000 topic=pin";
         // camelCase, prefixed and header-style names of the same secrets.
         QTest::newRow("camelCase token") << "openapp/user/x?accessToken=ab%2Bc&clientId=lumadesk"
                                          << "openapp/user/x?accessToken=***&clientId=lumadesk";
-        QTest::newRow("clip password") << "video_pwd=Vk3p9QmZ&type=1" << "video_pwd=***&type=1";
-        QTest::newRow("picture passwords") << "pic_pwd=a1,b2 next" << "pic_pwd=*** next";
-        QTest::newRow("camelCase password") << "picPwd=a1&videoPwd=b2" << "picPwd=***&videoPwd=***";
+        QTest::newRow("clip password") << "video_pwd=Vk3p9QmZ&type=1"
+                                       << "video_pwd=***&type=1";
+        QTest::newRow("picture passwords") << "pic_pwd=a1,b2 next"
+                                           << "pic_pwd=*** next";
+        QTest::newRow("camelCase password") << "picPwd=a1&videoPwd=b2"
+                                            << "picPwd=***&videoPwd=***";
         QTest::newRow("json passwords") << R"({"video_pwd":"Vk3p","pic_pwd": "a,b","type":1})"
                                         << R"({"video_pwd":"***","pic_pwd": "***","type":1})";
         QTest::newRow("json camelCase token") << R"({"accessToken":"t+/=","uid":"RAZ-1"})"
                                               << R"({"accessToken":"***","uid":"RAZ-1"})";
         QTest::newRow("media signature") << "https://h/media/alerts/a.jpg?Expires=1700000000&Signature=Zm9v_-x"
                                          << "https://h/media/alerts/a.jpg?Expires=1700000000&Signature=***";
-        QTest::newRow("header signature") << "X-Amz-Signature=abc&X-Amz-Date=1" << "X-Amz-Signature=***&X-Amz-Date=1";
+        QTest::newRow("header signature") << "X-Amz-Signature=abc&X-Amz-Date=1"
+                                          << "X-Amz-Signature=***&X-Amz-Date=1";
         // Keys are matched by the name they end with, in any case, camelCase and snake_case alike.
-        QTest::newRow("query, camelCase") << "https://h/x?accessToken=ya29.a&uid=c1" << "https://h/x?accessToken=***&uid=c1";
+        QTest::newRow("query, camelCase") << "https://h/x?accessToken=ya29.a&uid=c1"
+                                          << "https://h/x?accessToken=***&uid=c1";
         QTest::newRow("query, snake_case") << "?uid=c1&video_pwd=123456&pic_pwd=654321"
                                            << "?uid=c1&video_pwd=***&pic_pwd=***";
         QTest::newRow("query, upper case") << "https://s3/x.log?Expires=1&Signature=Ab%2Bc&X-Amz-Credential=k"
                                            << "https://s3/x.log?Expires=1&Signature=***&X-Amz-Credential=***";
-        QTest::newRow("query, Base64 value") << "a?hmac=AbC+d==&seq=1" << "a?hmac=***&seq=1";
+        QTest::newRow("query, Base64 value") << "a?hmac=AbC+d==&seq=1"
+                                             << "a?hmac=***&seq=1";
         QTest::newRow("form body") << "body: account=a%40b.c&Password=q&PinCode=1234&lang=en"
                                    << "body: account=a%40b.c&Password=***&PinCode=***&lang=en";
         QTest::newRow("json, camelCase") << R"({"accessToken":"t1","tokenType":"bearer"})"
@@ -88,7 +99,8 @@ private slots:
 
     void secretsNeverReachTheFile() {
         LogInit(m_dir.path().toStdWString());
-        QZ_LOG(L"Network.log", 0, "CQZHttpManager::Send", "url=%s", "https://h/v5/app/config?seq=1&userid=9&hmac=SECRETHMAC");
+        QZ_LOG(L"Network.log", 0, "CQZHttpManager::Send", "url=%s",
+               "https://h/v5/app/config?seq=1&userid=9&hmac=SECRETHMAC");
         const QString all = readLines("NimboLumadeskIntl.log").join('\n') + readLines("Network.log").join('\n');
         QVERIFY(!all.contains("SECRETHMAC"));
         QVERIFY(all.contains("hmac=***"));
@@ -107,13 +119,15 @@ private slots:
                 }
             });
         }
-        for (std::thread& w : workers) w.join();
+        for (std::thread& w : workers)
+            w.join();
 
         QFile f(dir.filePath("NimboLumadeskIntl.log"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QStringList all = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(all.size(), threads * lines);
-        const QRegularExpression whole(R"(\[INFO\] [ab]\.log Worker::Run: thread=(\d+) seq=(\d+) (padding-){6}padding$)");
+        const QRegularExpression whole(
+            R"(\[INFO\] [ab]\.log Worker::Run: thread=(\d+) seq=(\d+) (padding-){6}padding$)");
         QMap<int, int> next;
         for (const QString& line : all) {
             const QRegularExpressionMatch m = whole.match(line);
@@ -128,7 +142,8 @@ private slots:
 private:
     QStringList readLines(const QString& name) {
         QFile f(m_dir.filePath(name));
-        if (!f.open(QIODevice::ReadOnly)) return {};
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
         return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
     }
 

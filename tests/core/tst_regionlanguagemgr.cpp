@@ -17,14 +17,19 @@ public:
 
 protected:
     void changeEvent(QEvent* e) override {
-        if (e->type() == QEvent::LanguageChange) ++m_iCount;
+        if (e->type() == QEvent::LanguageChange)
+            ++m_iCount;
         QWidget::changeEvent(e);
     }
 };
 
-QString setIniPath() { return globalGetAppDataDir() + "Set.ini"; }
+QString setIniPath() {
+    return globalGetAppDataDir() + "Set.ini";
+}
 
-void clearSettings() { QFile::remove(setIniPath()); }
+void clearSettings() {
+    QFile::remove(setIniPath());
+}
 
 }  // namespace
 
@@ -68,7 +73,8 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(int, index);
         clearSettings();
-        if (!stored.isNull()) globalWriteSetting("CurLocation", stored);
+        if (!stored.isNull())
+            globalWriteSetting("CurLocation", stored);
         int got = -1;
         CRegionLanguageMgr::GetInstance()->GetCurRegionIndex(got);
         QCOMPARE(got, index);
@@ -87,7 +93,8 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(int, index);
         clearSettings();
-        if (!stored.isNull()) globalWriteSetting("CurLanguage", stored);
+        if (!stored.isNull())
+            globalWriteSetting("CurLanguage", stored);
         int got = -1;
         CRegionLanguageMgr::GetInstance()->GetCurLanguageIndex(got);
         QCOMPARE(got, index);

@@ -16,18 +16,27 @@ private slots:
     void safeName_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("safe");
-        QTest::newRow("plain") << "Front door" << "Front door";
-        QTest::newRow("separators") << "a/b\\c" << "a_b_c";
-        QTest::newRow("refused characters") << "a:b*c?d\"e<f>g|h" << "a_b_c_d_e_f_g_h";
+        QTest::newRow("plain") << "Front door"
+                               << "Front door";
+        QTest::newRow("separators") << "a/b\\c"
+                                    << "a_b_c";
+        QTest::newRow("refused characters") << "a:b*c?d\"e<f>g|h"
+                                            << "a_b_c_d_e_f_g_h";
         QTest::newRow("control and NUL") << QString("a") + QChar(0) + "b\tc" + QChar(0x7f) << "a_b_c_";
-        QTest::newRow("dot") << "." << "_";
-        QTest::newRow("dot dot") << ".." << "_";
-        QTest::newRow("leading dots") << "..hidden.name" << "hidden.name";
-        QTest::newRow("traversal") << "../../etc" << "_.._etc";
-        QTest::newRow("inner dots stay") << "cam.v2" << "cam.v2";
+        QTest::newRow("dot") << "."
+                             << "_";
+        QTest::newRow("dot dot") << ".."
+                                 << "_";
+        QTest::newRow("leading dots") << "..hidden.name"
+                                      << "hidden.name";
+        QTest::newRow("traversal") << "../../etc"
+                                   << "_.._etc";
+        QTest::newRow("inner dots stay") << "cam.v2"
+                                         << "cam.v2";
         QTest::newRow("long") << QString(500, 'x') << QString(DEF_SAFEFILENAME_MAX_LENGTH, 'x');
-        QTest::newRow("surrogate pair not cut") << QString(DEF_SAFEFILENAME_MAX_LENGTH - 1, 'x') + QString::fromUtf8("\xF0\x9F\x93\xB7")
-                                                 << QString(DEF_SAFEFILENAME_MAX_LENGTH - 1, 'x');
+        QTest::newRow("surrogate pair not cut")
+            << QString(DEF_SAFEFILENAME_MAX_LENGTH - 1, 'x') + QString::fromUtf8("\xF0\x9F\x93\xB7")
+            << QString(DEF_SAFEFILENAME_MAX_LENGTH - 1, 'x');
         QTest::newRow("chinese") << QString::fromUtf8("客厅") << QString::fromUtf8("客厅");
     }
     void safeName() {
@@ -39,15 +48,24 @@ private slots:
     void pathSuffix_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("file") << "/data/ADS/Images/1.png" << "png";
-        QTest::newRow("case kept") << "a/b/picture.JPEG" << "JPEG";
-        QTest::newRow("last dot") << "archive.tar.gz" << "gz";
-        QTest::newRow("none") << "/data/ADS/Images/1" << "";
-        QTest::newRow("dot in a folder only") << "/home/user.name/cache/picture" << "";
-        QTest::newRow("trailing dot") << "picture." << "";
-        QTest::newRow("hidden file") << ".profile" << "profile";
-        QTest::newRow("address path") << "/media/banner_pc.webp" << "webp";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("file") << "/data/ADS/Images/1.png"
+                              << "png";
+        QTest::newRow("case kept") << "a/b/picture.JPEG"
+                                   << "JPEG";
+        QTest::newRow("last dot") << "archive.tar.gz"
+                                  << "gz";
+        QTest::newRow("none") << "/data/ADS/Images/1"
+                              << "";
+        QTest::newRow("dot in a folder only") << "/home/user.name/cache/picture"
+                                              << "";
+        QTest::newRow("trailing dot") << "picture."
+                                      << "";
+        QTest::newRow("hidden file") << ".profile"
+                                     << "profile";
+        QTest::newRow("address path") << "/media/banner_pc.webp"
+                                      << "webp";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void pathSuffix() {
         QFETCH(QString, path);

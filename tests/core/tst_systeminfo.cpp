@@ -53,8 +53,7 @@ private slots:
                     "model name\t: Intel(R) Core(TM) i5-7200U CPU @ 2.50GHz\ncpu MHz\t\t: 2712.000\n\n";
         }
         QTest::newRow("four logical processors") << four << "4 * Intel(R) Core(TM) i5-7200U CPU @ 2.50GHz";
-        QTest::newRow("no model name") << QByteArray("processor : 0\nBogoMIPS : 50.00\n\nprocessor : 1\n\n")
-                                       << "2 * ";
+        QTest::newRow("no model name") << QByteArray("processor : 0\nBogoMIPS : 50.00\n\nprocessor : 1\n\n") << "2 * ";
         QTest::newRow("no processors") << QByteArray() << "0 * ";
     }
     void cpuText() {
@@ -87,8 +86,8 @@ private slots:
             << QStringList{"lmdbr0,1,6,02:42:ac:11:00:01,2,", "lmdwl0,1,6,a4:5e:60:01:02:03,3,pw",
                            "lmdeth1,1,6,00:1b:21:00:00:0b,5,p", "lmdeth0,1,6,00:1b:21:00:00:0a,4,p"}
             << true << "001B2100000A";
-        QTest::newRow("virtual when no card") << QStringList{"lmdveth9,1,6,9a:1e:04:44:24:49,7,"} << true
-                                              << "9A1E04442449";
+        QTest::newRow("virtual when no card")
+            << QStringList{"lmdveth9,1,6,9a:1e:04:44:24:49,7,"} << true << "9A1E04442449";
         QTest::newRow("zero and malformed skipped")
             << QStringList{"lmdeth0,1,6,00:00:00:00:00:00,2,p", "lmdeth1,1,6,zz:1b:21:00:00:0b,3,p",
                            "lmdib0,32,20,80:00:00:48:fe:80:00:00:00:00:00:00:00:02:c9:03:00:0f:5a:4b,4,p",
@@ -99,7 +98,8 @@ private slots:
         QFETCH(QStringList, adapters);
         QFETCH(bool, found);
         QFETCH(QString, mac);
-        for (const QString& a : adapters) addAdapter(a);
+        for (const QString& a : adapters)
+            addAdapter(a);
         QString current = "untouched";
         QCOMPARE(globalGetMacAddress(current), found);
         QCOMPARE(current, found ? mac : QString("untouched"));
@@ -184,8 +184,10 @@ private:
         writeFile(dir + "addr_len", f[2].toLatin1() + "\n");
         writeFile(dir + "address", f[3].toLatin1() + "\n");
         writeFile(dir + "ifindex", f[4].toLatin1() + "\n");
-        if (f[5].contains('p')) QVERIFY(QDir(m_root->path()).mkpath(dir + "device"));
-        if (f[5].contains('w')) QVERIFY(QDir(m_root->path()).mkpath(dir + "wireless"));
+        if (f[5].contains('p'))
+            QVERIFY(QDir(m_root->path()).mkpath(dir + "device"));
+        if (f[5].contains('w'))
+            QVERIFY(QDir(m_root->path()).mkpath(dir + "wireless"));
     }
 
     std::unique_ptr<QTemporaryDir> m_root;

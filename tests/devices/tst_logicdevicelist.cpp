@@ -46,8 +46,12 @@ QStringList currentDevices() {
     QStringList list;
     for (const auto& item : CQZUserInfoMgr::GetInstance()->GetDeviceMap()) {
         const STRU_DEVICE_INFO& d = item.second;
-        list << QString("%1|%2|%3|%4|%5|%6").arg(d.uid, d.name).arg(d.category).arg(d.accessRight).arg(d.hasPincode).arg(
-                    d.did == d.uid ? "did" : d.did);
+        list << QString("%1|%2|%3|%4|%5|%6")
+                    .arg(d.uid, d.name)
+                    .arg(d.category)
+                    .arg(d.accessRight)
+                    .arg(d.hasPincode)
+                    .arg(d.did == d.uid ? "did" : d.did);
     }
     return list;
 }
@@ -76,23 +80,24 @@ class TestLogicDeviceList : public QObject {
     bool refreshAndWait() {
         m_log.clear();
         m_pLogic->Refresh();
-        return QTest::qWaitFor([this] {
-            return m_log.contains("OnDeviceListRefreshed()") || m_log.contains("CloseAll(0)");
-        }, 10000);
+        return QTest::qWaitFor(
+            [this] { return m_log.contains("OnDeviceListRefreshed()") || m_log.contains("CloseAll(0)"); }, 10000);
     }
     bool injectList(const QJsonObject& reply) {
         return m_sim.Inject(QJsonObject{{"path", kListPath}, {"json", reply}});
     }
     // The verdict the cloud playback or a tile heard, waited for.
     QString waitForVerdict() {
-        (void)QTest::qWaitFor([this] {
-            for (const QString& call : m_log) {
-                if (call.contains("OnPinCodeCheckResult") || call.startsWith("DispatchPinCodeCheckResult")) {
-                    return true;
+        (void)QTest::qWaitFor(
+            [this] {
+                for (const QString& call : m_log) {
+                    if (call.contains("OnPinCodeCheckResult") || call.startsWith("DispatchPinCodeCheckResult")) {
+                        return true;
+                    }
                 }
-            }
-            return false;
-        }, 10000);
+                return false;
+            },
+            10000);
         for (const QString& call : m_log) {
             if (call.contains("OnPinCodeCheckResult") || call.startsWith("DispatchPinCodeCheckResult")) {
                 return call;
@@ -195,12 +200,10 @@ private slots:
         QVERIFY(requests[0]["query"].toString().startsWith("seq=1&userid=1000001&hmac="));
         QCOMPARE(requests[0]["signature"].toString(), QString("good"));
 
-        QCOMPARE(currentDevices(), (QStringList{"RAZ-100001-DEMOA|Front door|0|0|0|did",
-                                                "RAZ-100002-DEMOB|Garden|0|0|1|did",
-                                                "RAZ-100003-DEMOC|Garage|1|2|0|did",
-                                                "RAZ-100004-DEMOD|Porch|0|0|0|did",
-                                                "RAZ-100009-DEMOX|Attic|0|0|0|did",
-                                                "TKDM5A7Q3XWZ9C2B0005|Hallway|0|0|0|did"}));
+        QCOMPARE(currentDevices(),
+                 (QStringList{"RAZ-100001-DEMOA|Front door|0|0|0|did", "RAZ-100002-DEMOB|Garden|0|0|1|did",
+                              "RAZ-100003-DEMOC|Garage|1|2|0|did", "RAZ-100004-DEMOD|Porch|0|0|0|did",
+                              "RAZ-100009-DEMOX|Attic|0|0|0|did", "TKDM5A7Q3XWZ9C2B0005|Hallway|0|0|0|did"}));
         // The passwords arrive enciphered under the uid and are kept deciphered, cut to 15 characters.
         STRU_DEVICE_INFO info;
         QVERIFY(CQZUserInfoMgr::GetInstance()->GetCameraDeviceInfoByDeviceID("RAZ-100001-DEMOA", &info));
@@ -246,7 +249,11 @@ private slots:
         QTest::newRow("access right only of shared cameras")
             << QJsonArray{shared, shared2} << QStringList{"a1|Own|0|0|1|did", "b2|Shared|1|2|0|did"};
         QTest::newRow("elements that are no camera skipped")
-            << QJsonArray{"text", 5, QJsonValue(), QJsonObject{{"name", "no uid"}, {"model", "2"}}, camera("", "empty"),
+            << QJsonArray{"text",
+                          5,
+                          QJsonValue(),
+                          QJsonObject{{"name", "no uid"}, {"model", "2"}},
+                          camera("", "empty"),
                           camera("d4", "D")}
             << QStringList{"d4|D|0|0|0|did"};
         QJsonArray many;
@@ -279,13 +286,15 @@ private slots:
         QTest::newRow("list") << QByteArray(R"({"code":"20000","data":[{"uid":"a1","model":"2","hasPincode":true},)"
                                             R"({"uid":"b2","model":"2"},{"uid":"a1","model":"2"},{"uid":"c3"}]})")
                               << true << "20000" << QStringList{"a1", "b2"} << QStringList{"b2", "a1"};
-        QTest::newRow("no cameras, data not read") << QByteArray(R"({"code":"20200","data":[{"uid":"a1","model":"2"}]})")
-                                                   << true << "20200" << QStringList() << QStringList();
+        QTest::newRow("no cameras, data not read")
+            << QByteArray(R"({"code":"20200","data":[{"uid":"a1","model":"2"}]})") << true << "20200" << QStringList()
+            << QStringList();
         QTest::newRow("empty list") << QByteArray(R"({"code":"20000","data":[]})") << true << "20000" << QStringList()
                                     << QStringList();
         QTest::newRow("other code") << QByteArray(R"({"code":"20500","data":[{"uid":"a1","model":"2"}]})") << false
                                     << "20500" << QStringList() << QStringList();
-        QTest::newRow("code missing") << QByteArray(R"({"data":[]})") << false << "-1" << QStringList() << QStringList();
+        QTest::newRow("code missing") << QByteArray(R"({"data":[]})") << false << "-1" << QStringList()
+                                      << QStringList();
         QTest::newRow("code a number") << QByteArray(R"({"code":20000,"data":[]})") << false << "-1" << QStringList()
                                        << QStringList();
         QTest::newRow("data an object") << QByteArray(R"({"code":"20000","data":{"uid":"a1","model":"2"}})") << false
@@ -330,12 +339,13 @@ private slots:
     void failures_data() {
         QTest::addColumn<QJsonObject>("injection");
         QTest::addColumn<int>("logouts");
-        QTest::newRow("other code") << QJsonObject{{"json", QJsonObject{{"code", "40000"}, {"data", QJsonArray()}}}} << 0;
+        QTest::newRow("other code") << QJsonObject{{"json", QJsonObject{{"code", "40000"}, {"data", QJsonArray()}}}}
+                                    << 0;
         QTest::newRow("data not an array")
             << QJsonObject{{"json", QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"uid", "a1"}}}}}} << 0;
         QTest::newRow("no data") << QJsonObject{{"json", QJsonObject{{"code", "20000"}}}} << 0;
-        QTest::newRow("code not a string") << QJsonObject{{"json", QJsonObject{{"code", 20000}, {"data", QJsonArray()}}}}
-                                           << 0;
+        QTest::newRow("code not a string")
+            << QJsonObject{{"json", QJsonObject{{"code", 20000}, {"data", QJsonArray()}}}} << 0;
         QTest::newRow("no code") << QJsonObject{{"json", QJsonObject{{"data", QJsonArray()}}}} << 0;
         QTest::newRow("not json") << QJsonObject{{"body", "<html/>"}, {"content_type", "text/html"}} << 0;
         QTest::newRow("connection dropped") << QJsonObject{{"drop", true}} << 0;
@@ -356,7 +366,9 @@ private slots:
         if (logouts) {
             expected << "Logout()";
         }
-        expected << "SetLoadState(3)" << "UnInit()" << "CloseAll(0)";
+        expected << "SetLoadState(3)"
+                 << "UnInit()"
+                 << "CloseAll(0)";
         QCOMPARE(m_log, expected);
         QCOMPARE(currentDevices(), before);
     }
@@ -441,20 +453,18 @@ private slots:
         QTest::newRow("cloud playback") << 3 << uid << QJsonObject()
                                         << "ILogicCameraShowCloudStorage::OnPinCodeCheckResult(" + uid + ",1,0,0)" << 1;
         QTest::newRow("other page: counter only") << 2 << uid << QJsonObject() << QString() << 1;
-        QTest::newRow("no match: no verdict")
-            << 1 << uid << QJsonObject{{"json", QJsonObject{{"code", "20000"}}}}
-            << "DispatchPinCodeCheckResult(" + uid + ",0,0,0)" << 0;
-        QTest::newRow("no code: no verdict")
-            << 1 << uid << QJsonObject{{"json", QJsonObject{{"match", "true"}}}}
-            << "DispatchPinCodeCheckResult(" + uid + ",0,0," + invalid + ")" << 0;
-        QTest::newRow("connection dropped")
-            << 1 << uid << QJsonObject{{"drop", true}}
-            << "DispatchPinCodeCheckResult(" + uid + ",0,0," + QString::number(QNetworkReply::RemoteHostClosedError) + ")"
-            << 0;
-        QTest::newRow("camera not listed: not sent")
-            << 1 << "RAZ-999999-NONE" << QJsonObject()
-            << "DispatchPinCodeCheckResult(RAZ-999999-NONE,0,0," + QString::number(DEF_DEVICELIST_ERROR_UNKNOWN_DEVICE) + ")"
-            << 0;
+        QTest::newRow("no match: no verdict") << 1 << uid << QJsonObject{{"json", QJsonObject{{"code", "20000"}}}}
+                                              << "DispatchPinCodeCheckResult(" + uid + ",0,0,0)" << 0;
+        QTest::newRow("no code: no verdict") << 1 << uid << QJsonObject{{"json", QJsonObject{{"match", "true"}}}}
+                                             << "DispatchPinCodeCheckResult(" + uid + ",0,0," + invalid + ")" << 0;
+        QTest::newRow("connection dropped") << 1 << uid << QJsonObject{{"drop", true}}
+                                            << "DispatchPinCodeCheckResult(" + uid + ",0,0," +
+                                                   QString::number(QNetworkReply::RemoteHostClosedError) + ")"
+                                            << 0;
+        QTest::newRow("camera not listed: not sent") << 1 << "RAZ-999999-NONE" << QJsonObject()
+                                                     << "DispatchPinCodeCheckResult(RAZ-999999-NONE,0,0," +
+                                                            QString::number(DEF_DEVICELIST_ERROR_UNKNOWN_DEVICE) + ")"
+                                                     << 0;
     }
     void pinVerdicts() {
         QFETCH(int, page);
@@ -499,9 +509,9 @@ private slots:
         QTest::addColumn<bool>("after");
         QTest::newRow("camera with PIN") << QString(kPinCamera) << QJsonObject() << false << true;
         QTest::newRow("camera without PIN") << QString("RAZ-100001-DEMOA") << QJsonObject() << true << false;
-        QTest::newRow("match other text") << QString("RAZ-100001-DEMOA")
-                                          << QJsonObject{{"json", QJsonObject{{"code", "20000"}, {"match", "yes"}}}}
-                                          << false << true;
+        QTest::newRow("match other text")
+            << QString("RAZ-100001-DEMOA") << QJsonObject{{"json", QJsonObject{{"code", "20000"}, {"match", "yes"}}}}
+            << false << true;
         QTest::newRow("no match member") << QString("RAZ-100001-DEMOA")
                                          << QJsonObject{{"json", QJsonObject{{"code", "20000"}}}} << false << false;
         QTest::newRow("other code") << QString(kPinCamera)

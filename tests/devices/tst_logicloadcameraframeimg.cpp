@@ -107,7 +107,8 @@ private slots:
         QImage image;
         QVERIFY(!m_pLogic->IsRequestPending(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, "RAZ-4-CAM1", &image));
         for (int i = 2; i <= 5; ++i) {
-            QVERIFY(m_pLogic->IsRequestPending(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, QString("RAZ-4-CAM%1").arg(i), &image));
+            QVERIFY(
+                m_pLogic->IsRequestPending(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, QString("RAZ-4-CAM%1").arg(i), &image));
         }
         // A second frame of a cached camera replaces its picture and evicts nothing.
         QVERIFY(SaveAndWait("RAZ-4-CAM2", Rgb32Frame(16, 16, Qt::green), 16, 16, false));

@@ -123,7 +123,8 @@ private slots:
         for (const char* uid : {"CAM1", "CAM2", "CAM3"}) {
             Click(dialog, uid);
         }
-        QTest::mouseClick(TileOf(dialog.GetPickedList(), "CAM2")->findChild<QPushButton*>("pushButton"), Qt::LeftButton);
+        QTest::mouseClick(TileOf(dialog.GetPickedList(), "CAM2")->findChild<QPushButton*>("pushButton"),
+                          Qt::LeftButton);
         QCOMPARE(Picked(dialog), (QStringList{"CAM1", "CAM3"}));
         QVERIFY(!TileOf(dialog.GetAvailableList(), "CAM2")->IsSelected());
         QCOMPARE(dialog.GetCountLabel()->text(), QString("2/9"));

@@ -10,12 +10,12 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <functional>
-#include "UICameraGroupCreate.h"
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTest>
+#include <functional>
+#include "UICameraGroupCreate.h"
 
 #include "FakeInterfaceMgr.h"
 #include "ListWidgetShowDeviceList.h"
@@ -136,11 +136,13 @@ private slots:
         m_log.clear();
         // Another row: the camera left is asked for its PIN state again.
         ClickRow(true, QString::number(m_iGroupA));
-        QCOMPARE(m_log, (QStringList{"ConfirmLeaveLiveView()", "SendIsHavePinCode(CAM2)", "ShowCameraGroup(" + QString::number(m_iGroupA) + ",CAM2,CAM1,CAM9)"}));
+        QCOMPARE(m_log, (QStringList{"ConfirmLeaveLiveView()", "SendIsHavePinCode(CAM2)",
+                                     "ShowCameraGroup(" + QString::number(m_iGroupA) + ",CAM2,CAM1,CAM9)"}));
         m_log.clear();
         // Leaving a group asks for its members that are still cameras of the account.
         ClickRow(false, "CAM4");
-        QCOMPARE(m_log.mid(0, 3), (QStringList{"ConfirmLeaveLiveView()", "SendIsHavePinCode(CAM2)", "SendIsHavePinCode(CAM1)"}));
+        QCOMPARE(m_log.mid(0, 3),
+                 (QStringList{"ConfirmLeaveLiveView()", "SendIsHavePinCode(CAM2)", "SendIsHavePinCode(CAM1)"}));
     }
 
     void decliningToLeaveKeepsEverything() {
@@ -231,7 +233,8 @@ private slots:
                 bMenuSeen = true;
                 pMenu->setActiveAction(pMenu->actions().first());
                 QTest::keyClick(pMenu, Qt::Key_Return);
-            } else if (auto* pDialog = qobject_cast<CUICameraGroupCreate*>(QApplication::activeModalWidget()); pDialog && !bDialogSeen) {
+            } else if (auto* pDialog = qobject_cast<CUICameraGroupCreate*>(QApplication::activeModalWidget());
+                       pDialog && !bDialogSeen) {
                 bDialogSeen = true;
                 auto* pName = pDialog->findChild<QLineEdit*>("lineEdit_gourpname");
                 pName->setText("Group A2");
@@ -271,7 +274,8 @@ private slots:
         QCOMPARE(info.findChild<QLineEdit*>("lineEdit_deviceid")->text(), QString("P2P-TWO"));
 
         // A group shows its stored members; a member that left the account is counted but has no row.
-        const int iGroupC = CCameraGroupCache::GetInstance()->AddCameraGroup("Group C", 0, {{0, "CAM2"}, {1, "CAM9"}, {2, "CAM1"}});
+        const int iGroupC =
+            CCameraGroupCache::GetInstance()->AddCameraGroup("Group C", 0, {{0, "CAM2"}, {1, "CAM9"}, {2, "CAM1"}});
         m_pPage->BuildDeviceList();
         ClickRow(true, QString::number(iGroupC));
         info.RefreshDeviceInfo();

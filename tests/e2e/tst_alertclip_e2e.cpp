@@ -13,13 +13,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QSet>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -174,7 +174,10 @@ class TestAlertClipE2E : public QObject {
         int iCount = 0;
         for (const QJsonValue& request : m_sim.Requests()) {
             const QJsonObject object = request.toObject();
-            iCount += object["path"].toString().startsWith("/media/alerts/") && object["query"].toString().contains(strNeedle) ? 1 : 0;
+            iCount +=
+                object["path"].toString().startsWith("/media/alerts/") && object["query"].toString().contains(strNeedle)
+                    ? 1
+                    : 0;
         }
         return iCount;
     }
@@ -218,12 +221,14 @@ class TestAlertClipE2E : public QObject {
             m_aiTimes[i] = now.toSecsSinceEpoch() - (i + 1) * i64Step;
         }
         auto clip = [this](int iItem, int iSubType, const QJsonArray& pictures, const QString& strPicPwd) {
-            return QJsonObject{{"type", 0}, {"sub_type", iSubType}, {"time", m_aiTimes[iItem]}, {"ms", 250},
-                               {"message", "Alert"}, {"clip", "alert_clip.mp4"}, {"pictures", pictures},
-                               {"video_pwd", kClipPwd}, {"pic_pwd", strPicPwd}};
+            return QJsonObject{
+                {"type", 0},           {"sub_type", iSubType},     {"time", m_aiTimes[iItem]}, {"ms", 250},
+                {"message", "Alert"},  {"clip", "alert_clip.mp4"}, {"pictures", pictures},     {"video_pwd", kClipPwd},
+                {"pic_pwd", strPicPwd}};
         };
-        QJsonObject photo{{"type", 2}, {"sub_type", 3}, {"time", m_aiTimes[kPhoto]}, {"ms", 10}, {"message", "Photo"},
-                          {"pictures", QJsonArray{"alert_yard.jpg"}}, {"pic_pwd", kYardPwd}};
+        QJsonObject photo{{"type", 2},          {"sub_type", 3},      {"time", m_aiTimes[kPhoto]},
+                          {"ms", 10},           {"message", "Photo"}, {"pictures", QJsonArray{"alert_yard.jpg"}},
+                          {"pic_pwd", kYardPwd}};
         QJsonObject expired = clip(kExpired, 1, {"alert_door.png"}, kDoorPwd);
         m_i64ExpiredAt = now.toSecsSinceEpoch() - 3600;
         expired["expires_at"] = m_i64ExpiredAt;
@@ -241,12 +246,8 @@ class TestAlertClipE2E : public QObject {
                m_sim.SetSection("alerts", QJsonObject{{QString::number(kUserId), cameras}});
     }
 
-    void StartClient() {
-        QVERIFY(globalStartE2EClient(m_pClient, QSize(1300, 860)));
-    }
-    void StopClient() {
-        globalStopE2EClient(m_pClient);
-    }
+    void StartClient() { QVERIFY(globalStartE2EClient(m_pClient, QSize(1300, 860))); }
+    void StopClient() { globalStopE2EClient(m_pClient); }
     void SignInAndOpenAlerts() {
         QVERIFY(globalSignInE2E(m_pClient));
         QTRY_VERIFY_WITH_TIMEOUT(CQZUserInfoMgr::GetInstance()->GetDeviceMap().size() >= 4, 10000);
@@ -291,8 +292,10 @@ private slots:
         SaveShot(m_pClient, "alertclip_photo");
         QTRY_VERIFY(Button("pushButton_SaveAlertMsgVideo")->isEnabled());
         QTest::mouseClick(Button("pushButton_SaveAlertMsgVideo"), Qt::LeftButton);
-        const QString strFile = QDir(m_strSaveDir).filePath(
-            "Front door_" + QDateTime::fromSecsSinceEpoch(m_aiTimes[kPhoto]).toString("yyyyMMddhhmmss") + ".jpg");
+        const QString strFile =
+            QDir(m_strSaveDir)
+                .filePath("Front door_" + QDateTime::fromSecsSinceEpoch(m_aiTimes[kPhoto]).toString("yyyyMMddhhmmss") +
+                          ".jpg");
         QVERIFY2(QFile::exists(strFile), qPrintable(strFile));
         QCOMPARE(QImage(strFile).size(), original.size());
         QCOMPARE(TipText(), QString("Success"));
@@ -356,11 +359,12 @@ private slots:
         QCOMPARE(State()->GetCover().size(), door.size());
         // Save: the clip (5 s, as the fixture's) and the two pictures.
         QTest::mouseClick(Button("pushButton_SaveAlertMsgVideo"), Qt::LeftButton);
-        const QString strBase = QDir(m_strSaveDir).filePath(
-            "Front door_" + QDateTime::fromSecsSinceEpoch(m_aiTimes[kStrip]).toString("yyyyMMddhhmmss"));
+        const QString strBase =
+            QDir(m_strSaveDir)
+                .filePath("Front door_" + QDateTime::fromSecsSinceEpoch(m_aiTimes[kStrip]).toString("yyyyMMddhhmmss"));
         QVERIFY(QFile::exists(strBase + ".mp4"));
-        const ffprobe::Result format = ffprobe::run("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of",
-                                                                "default=nw=1:nk=1", strBase + ".mp4"});
+        const ffprobe::Result format = ffprobe::run("ffprobe", {"-v", "error", "-show_entries", "format=duration",
+                                                                "-of", "default=nw=1:nk=1", strBase + ".mp4"});
         QVERIFY(format.ok);
         QVERIFY2(qAbs(format.out.trimmed().toDouble() - 5.0) < 0.2, format.out.constData());
         QCOMPARE(QImage(strBase + "_1.jpg").size(), door.size());
@@ -423,9 +427,13 @@ private slots:
         cameras.remove(kCamShared);
         section[QString::number(kUserId)] = cameras;
         QVERIFY(m_sim.SetSection("alerts", section));
-        QVERIFY(m_sim.SetSection("alerts_deleted", QJsonObject{{QString::number(kUserId),
-            QJsonArray{QJsonObject{{"uid", kCamShared}, {"type", 0}, {"sub_type", 1},
-                                   {"time_ms", double(m_aiTimes[kShared] * 1000 + 250)}, {"category", 1}}}}}));
+        QVERIFY(m_sim.SetSection(
+            "alerts_deleted", QJsonObject{{QString::number(kUserId),
+                                           QJsonArray{QJsonObject{{"uid", kCamShared},
+                                                                  {"type", 0},
+                                                                  {"sub_type", 1},
+                                                                  {"time_ms", double(m_aiTimes[kShared] * 1000 + 250)},
+                                                                  {"category", 1}}}}}));
         QTest::mouseClick(Page()->findChild<QPushButton*>("pushButton_refresh"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(ListStack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(RowOf(kShared), -1, 10000);
@@ -481,7 +489,8 @@ private slots:
             QMetaObject::invokeMethod(Button("pushButton_removeAlertMsg"), "click", Qt::QueuedConnection);
             QTRY_VERIFY2_WITH_TIMEOUT(Model()->rowCount() == iRows - iDeleted - 1,
                                       qPrintable(QString("rows %1, shown %2, dialogs %3, deletes %4")
-                                                     .arg(Model()->rowCount()).arg(ShownTime())
+                                                     .arg(Model()->rowCount())
+                                                     .arg(ShownTime())
                                                      .arg(m_listDialogTexts.join(" / "))
                                                      .arg(m_sim.Requests("/us/v4/alert/events").size() - iBefore)),
                                       10000);
@@ -489,8 +498,10 @@ private slots:
             QCOMPARE(deletes.size(), iBefore + iDeleted + 1);
             const QJsonObject request = deletes.last().toObject();
             QCOMPARE(request["method"].toString(), QString("DELETE"));
-            const QJsonArray events = QJsonDocument::fromJson(
-                QUrlQuery(request["query"].toString()).queryItemValue("events", QUrl::FullyDecoded).toUtf8()).array();
+            const QJsonArray events =
+                QJsonDocument::fromJson(
+                    QUrlQuery(request["query"].toString()).queryItemValue("events", QUrl::FullyDecoded).toUtf8())
+                    .array();
             QCOMPARE(events.size(), 1);
             QCOMPARE(qint64(events.at(0).toObject()["time"].toDouble()) / 1000, qint64(uiTime));
             if (iDeleted + 1 < iRows) {
@@ -525,8 +536,8 @@ private slots:
         QVERIFY(iLogs > 0);
         for (const QString& strPath : {globalGetAlertMsgDbPath(kUserId), globalGetAlertVideoPath(kUserId)}) {
             QVERIFY2(QFile::exists(strPath), qPrintable(strPath));
-            QCOMPARE(QFile::permissions(strPath) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther |
-                                                    QFileDevice::WriteOther),
+            QCOMPARE(QFile::permissions(strPath) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                    QFileDevice::ReadOther | QFileDevice::WriteOther),
                      QFileDevice::Permissions());
         }
     }

@@ -145,9 +145,14 @@ class TestAlertListE2E : public QObject {
     }
     static QJsonObject Alert(int iType, int iSubType, qint64 i64Time, const char* szPicture) {
         const bool bYard = QByteArray(szPicture) == "alert_yard.jpg";
-        return QJsonObject{{"type", iType},           {"sub_type", iSubType},          {"time", i64Time},
-                           {"ms", 120},               {"message", "Alert"},            {"clip", "alert_clip.mp4"},
-                           {"pictures", QJsonArray{szPicture}}, {"video_pwd", "Vk3p9QmZ2xR7tL4c"},
+        return QJsonObject{{"type", iType},
+                           {"sub_type", iSubType},
+                           {"time", i64Time},
+                           {"ms", 120},
+                           {"message", "Alert"},
+                           {"clip", "alert_clip.mp4"},
+                           {"pictures", QJsonArray{szPicture}},
+                           {"video_pwd", "Vk3p9QmZ2xR7tL4c"},
                            {"pic_pwd", bYard ? kYardPwd : kDoorPwd}};
     }
 
@@ -171,12 +176,11 @@ class TestAlertListE2E : public QObject {
             int type, subType, code;
             const char* picture;
         };
-        const Item items[] = {{kCamA, 0, 1, 1, "alert_yard.jpg"},  {kCamB, 0, 5, 7, "alert_door.png"},
-                              {kCamD, 0, 2, 2, "alert_yard.jpg"},  {kCamA, 3, 1, 6, "alert_door.png"},
-                              {kCamA, 0, 1, 1, "alert_door.png"},  {kCamD, 0, 4, 5, "alert_yard.jpg"},
-                              {kCamB, 0, 1, 1, "alert_yard.jpg"},  {kCamD, 0, 1, 1, "alert_door.png"},
-                              {kCamA, 0, 5, 7, "alert_yard.jpg"},  {kCamB, 0, 2, 2, "alert_door.png"},
-                              {kCamD, 0, 1, 1, "alert_yard.jpg"},  {kCamA, 0, 1, 1, "alert_door.png"}};
+        const Item items[] = {
+            {kCamA, 0, 1, 1, "alert_yard.jpg"}, {kCamB, 0, 5, 7, "alert_door.png"}, {kCamD, 0, 2, 2, "alert_yard.jpg"},
+            {kCamA, 3, 1, 6, "alert_door.png"}, {kCamA, 0, 1, 1, "alert_door.png"}, {kCamD, 0, 4, 5, "alert_yard.jpg"},
+            {kCamB, 0, 1, 1, "alert_yard.jpg"}, {kCamD, 0, 1, 1, "alert_door.png"}, {kCamA, 0, 5, 7, "alert_yard.jpg"},
+            {kCamB, 0, 2, 2, "alert_door.png"}, {kCamD, 0, 1, 1, "alert_yard.jpg"}, {kCamA, 0, 1, 1, "alert_door.png"}};
         int i = 1;
         for (const Item& item : items) {
             const qint64 i64Time = i64Now - i * i64Step;
@@ -197,8 +201,11 @@ class TestAlertListE2E : public QObject {
         }
         // The partner camera's alert is the oldest of today.
         const qint64 i64Partner = i64Now - 13 * i64Step;
-        const QJsonObject partnerAlert{{"time", i64Partner}, {"picture", "alert_door.png"}, {"pic_pwd", kDoorPwd},
-                                       {"clip", "alert_clip.mp4"}, {"video_pwd", "Vk3p9QmZ2xR7tL4c"}};
+        const QJsonObject partnerAlert{{"time", i64Partner},
+                                       {"picture", "alert_door.png"},
+                                       {"pic_pwd", kDoorPwd},
+                                       {"clip", "alert_clip.mp4"},
+                                       {"video_pwd", "Vk3p9QmZ2xR7tL4c"}};
         if (!m_sim.SetSection("partner_alerts", QJsonObject{{kPartnerCam, QJsonArray{partnerAlert}}})) {
             return false;
         }
@@ -240,12 +247,8 @@ private slots:
     void cleanupTestCase() { StopClient(); }
 
 private:
-    void StartClient() {
-        QVERIFY(globalStartE2EClient(m_pClient, QSize(1200, 800)));
-    }
-    void StopClient() {
-        globalStopE2EClient(m_pClient);
-    }
+    void StartClient() { QVERIFY(globalStartE2EClient(m_pClient, QSize(1200, 800))); }
+    void StopClient() { globalStopE2EClient(m_pClient); }
     void SignIn() {
         QVERIFY(globalSignInE2E(m_pClient));
         QTRY_VERIFY_WITH_TIMEOUT(CQZUserInfoMgr::GetInstance()->GetDeviceMap().size() >= 4, 10000);
@@ -277,8 +280,9 @@ private slots:
         QVERIFY(lists.size() >= 3);
         QCOMPARE(m_listAllTimes.size(), 230);
         for (int i = 0; i < lists.size(); ++i) {
-            QCOMPARE(QueryValue(lists.at(i), "from"), i < 3 ? QDateTime(QDate::currentDate().addDays(-6), QTime(0, 0)).toSecsSinceEpoch()
-                                                            : m_listAllTimes.first() + 1);
+            QCOMPARE(QueryValue(lists.at(i), "from"),
+                     i < 3 ? QDateTime(QDate::currentDate().addDays(-6), QTime(0, 0)).toSecsSinceEpoch()
+                           : m_listAllTimes.first() + 1);
             QCOMPARE(QueryValue(lists.at(i), "limit"), 100);
         }
         QCOMPARE(QueryValue(lists.at(1), "to"), m_listAllTimes.at(99) - 1);
@@ -341,7 +345,8 @@ private slots:
         QTRY_VERIFY(pPopup->isVisible());
         auto rowOf = [](QListWidget* pList, const QString& strId) -> CUIAlertMsgListFilterSetAllDeviceListItem* {
             for (int i = 0; i < pList->count(); ++i) {
-                auto* pRow = qobject_cast<CUIAlertMsgListFilterSetAllDeviceListItem*>(pList->itemWidget(pList->item(i)));
+                auto* pRow =
+                    qobject_cast<CUIAlertMsgListFilterSetAllDeviceListItem*>(pList->itemWidget(pList->item(i)));
                 QString strRowId;
                 bool bOwn = false;
                 pRow->GetId(&strRowId, &bOwn);
@@ -352,10 +357,12 @@ private slots:
             return nullptr;
         };
         QTest::mouseClick(pPopup->findChild<QCheckBox*>("checkBox_selectAll"), Qt::LeftButton);
-        QTest::mouseClick(rowOf(pPopup->findChild<QListWidget*>("listWidget_allDevice"), kCamA), Qt::LeftButton, {}, QPoint(30, 20));
+        QTest::mouseClick(rowOf(pPopup->findChild<QListWidget*>("listWidget_allDevice"), kCamA), Qt::LeftButton, {},
+                          QPoint(30, 20));
         pPopup->findChild<QPushButton*>("pushButton_type")->click();
         QTest::mouseClick(pPopup->findChild<QCheckBox*>("checkBox_selectAllType"), Qt::LeftButton);
-        QTest::mouseClick(rowOf(pPopup->findChild<QListWidget*>("listWidget_allType"), "1"), Qt::LeftButton, {}, QPoint(30, 20));
+        QTest::mouseClick(rowOf(pPopup->findChild<QListWidget*>("listWidget_allType"), "1"), Qt::LeftButton, {},
+                          QPoint(30, 20));
         pPopup->findChild<QPushButton*>("pushButton_filterDate")->click();
         auto* pPageStack = pPopup->findChild<QStackedWidget*>("stackedWidget");
         QTRY_COMPARE_WITH_TIMEOUT(pPageStack->currentWidget()->objectName(), QString("page_filterDate"), 10000);
@@ -390,7 +397,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
         const uint uiOld = uint(QDateTime(m_dayOld, QTime(12, 0)).toSecsSinceEpoch());
         QCOMPARE(Rows(), QStringList{QString("%1 %2 1").arg(kCamA).arg(uiOld)});
-        QCOMPARE(Page()->findChild<QLabel*>("label_alertMsgDay")->text(), QString("%1-%2").arg(m_dayOld.month()).arg(m_dayOld.day()));
+        QCOMPARE(Page()->findChild<QLabel*>("label_alertMsgDay")->text(),
+                 QString("%1-%2").arg(m_dayOld.month()).arg(m_dayOld.day()));
         // That day's reconcile went out.
         const QJsonArray dels = m_sim.Requests("/us/v5/alert/del_list");
         QVERIFY(!dels.isEmpty());
@@ -416,7 +424,8 @@ private slots:
 
     void deletionOnTheServiceGoesAtRefresh() {
         const qint64 i64Old = QDateTime(m_dayOld, QTime(12, 0)).toSecsSinceEpoch();
-        const QJsonObject deleted{{"uid", kCamA}, {"type", 0}, {"sub_type", 1}, {"time_ms", i64Old * 1000 + 120}, {"category", 0}};
+        const QJsonObject deleted{
+            {"uid", kCamA}, {"type", 0}, {"sub_type", 1}, {"time_ms", i64Old * 1000 + 120}, {"category", 0}};
         QVERIFY(m_sim.SetSection("alerts_deleted", QJsonObject{{QString::number(kUserId), QJsonArray{deleted}}}));
         QTest::mouseClick(Page()->findChild<QPushButton*>("pushButton_refresh"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_EMPTY, 20000);
@@ -433,7 +442,11 @@ private slots:
 
         // The service deletes the third row's alert; the partner's day list no longer has its alert.
         const ExpectedRow& third = m_listToday.at(2);
-        const QJsonObject deleted{{"uid", third.uid}, {"type", 0}, {"sub_type", 2}, {"time_ms", qint64(third.time) * 1000 + 120}, {"category", 0}};
+        const QJsonObject deleted{{"uid", third.uid},
+                                  {"type", 0},
+                                  {"sub_type", 2},
+                                  {"time_ms", qint64(third.time) * 1000 + 120},
+                                  {"category", 0}};
         QVERIFY(m_sim.SetSection("alerts_deleted", QJsonObject{{QString::number(kUserId), QJsonArray{deleted}}}));
         QVERIFY(m_sim.SetSection("partner_alerts", QJsonObject()));
         QTest::mouseClick(Page()->findChild<QPushButton*>("pushButton_refresh"), Qt::LeftButton);
@@ -441,7 +454,10 @@ private slots:
         QStringList listExpected;
         for (int i = 0; i < m_listToday.size() - 1; ++i) {
             if (i != 2) {
-                listExpected << QString("%1 %2 %3").arg(m_listToday.at(i).uid).arg(m_listToday.at(i).time).arg(m_listToday.at(i).type);
+                listExpected << QString("%1 %2 %3")
+                                    .arg(m_listToday.at(i).uid)
+                                    .arg(m_listToday.at(i).time)
+                                    .arg(m_listToday.at(i).type);
             }
         }
         QCOMPARE(Rows(), listExpected);
@@ -477,7 +493,8 @@ private slots:
         });
         closer.start(20);
         QTest::mouseClick(Page()->findChild<QPushButton*>("pushButton_refresh"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(listMessages, QStringList{"Your login session has expired, please log in again"}, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(listMessages, QStringList{"Your login session has expired, please log in again"},
+                                  20000);
         QCOMPARE(m_pClient->IsMainPage(), 0);
         closer.stop();
         QVERIFY(m_sim.ClearInjections());
@@ -487,7 +504,8 @@ private slots:
     void accountWithoutCamerasShowsTheNoCameraPage() {
         QVERIFY(m_sim.SetSection("devices", QJsonArray()));
         QTest::mouseClick(Child<QPushButton>("pushButton_devicelist"), Qt::LeftButton);
-        QTest::mouseClick(Child<QWidget>("page_set_devicelist")->findChild<QPushButton*>("pushButton_refresh"), Qt::LeftButton);
+        QTest::mouseClick(Child<QWidget>("page_set_devicelist")->findChild<QPushButton*>("pushButton_refresh"),
+                          Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(CQZUserInfoMgr::GetInstance()->GetDeviceMap().empty(), 10000);
         QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
         QCOMPARE(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_NODEVICE);

@@ -31,8 +31,8 @@
 #include "GlobalClock.h"
 #include "GlobalSetting.h"
 #include "ListWidgetShowDeviceList.h"
-#include "LoginPageChild.h"
 #include "LogicBindDevice.h"
+#include "LoginPageChild.h"
 #include "PBAuth.h"
 #include "QRCodeDecode.h"
 #include "QZClient.h"
@@ -84,7 +84,9 @@ class TestBindingE2E : public QObject {
         return pChild;
     }
     CUISetDeviceList* Page() { return Child<CUISetDeviceList>("page_set_devicelist"); }
-    IUIQZVideoShowMain* VideoArea() { return globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN); }
+    IUIQZVideoShowMain* VideoArea() {
+        return globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN);
+    }
     CUIBindDeviceMain* Wizard() {
         CUIBindDeviceMain* pWizard = m_pClient->findChild<CUIBindDeviceMain*>();
         if (!pWizard) {
@@ -132,9 +134,7 @@ class TestBindingE2E : public QObject {
         }
     }
     // The common message popup showing, or null.
-    static CQZCommonShowDlg* Message() {
-        return qobject_cast<CQZCommonShowDlg*>(QApplication::activeModalWidget());
-    }
+    static CQZCommonShowDlg* Message() { return qobject_cast<CQZCommonShowDlg*>(QApplication::activeModalWidget()); }
     static QString MessageText(CQZCommonShowDlg* pDialog) { return pDialog->findChild<QLabel*>("label")->text(); }
 
     // Opens the wizard with the add-camera button and goes to the Wi-Fi page.
@@ -178,11 +178,19 @@ private slots:
         QVERIFY(m_sim.DropSignInAdvert());
         m_strScrambleKey = CClientConfig::GetInstance().GetValue("Keys/WifiScrambleKey");
         QVERIFY(CLogicBindDevice::IsValidScrambleKey(m_strScrambleKey));
-        const QByteArray cameras = QJsonDocument(QJsonObject{
-            {"cameras", QJsonArray{QJsonObject{{"did", kNewCamera}, {"password", "New-2026"}, {"unbound", true},
-                                               {"wifi", QJsonObject{{"ssid", kSsid}, {"password", kWifiPassword}}}},
-                                   QJsonObject{{"did", "RAZ-200002-BINDB"}, {"password", "New-2027"}, {"unbound", true},
-                                               {"wifi", QJsonObject{{"ssid", kSsid}, {"password", kWifiPassword}}}}}}}).toJson();
+        const QByteArray cameras =
+            QJsonDocument(
+                QJsonObject{
+                    {"cameras",
+                     QJsonArray{QJsonObject{{"did", kNewCamera},
+                                            {"password", "New-2026"},
+                                            {"unbound", true},
+                                            {"wifi", QJsonObject{{"ssid", kSsid}, {"password", kWifiPassword}}}},
+                                QJsonObject{{"did", "RAZ-200002-BINDB"},
+                                            {"password", "New-2027"},
+                                            {"unbound", true},
+                                            {"wifi", QJsonObject{{"ssid", kSsid}, {"password", kWifiPassword}}}}}}})
+                .toJson();
         const QString error = m_camera.start(CSimService::ProgramFolder() + "/lumadesk-sim-camera", cameras);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         // The client reaches no camera here: it keeps its own P2P settings.
@@ -196,9 +204,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Page()->GetLoadState(), 0, 10000);
         QVERIFY(Logic());
     }
-    void cleanupTestCase() {
-        globalStopE2EClient(m_pClient);
-    }
+    void cleanupTestCase() { globalStopE2EClient(m_pClient); }
     void init() {
         QVERIFY(m_sim.ClearInjections());
         QVERIFY(m_sim.ClearRequests());
@@ -246,9 +252,12 @@ private slots:
 
         QCOMPARE(m_camera.control("join " + strText), QString("ok ") + kNewCamera);
         // The first check hears "not yet": the next one waits the service's check_after.
-        QVERIFY(m_sim.Inject(QJsonObject{{"path", kCheckPath}, {"count", 1},
-                                         {"json", QJsonObject{{"code", "20000"}, {"msg", "success"},
-                                                              {"data", QJsonObject{{"ret", 0}, {"check_after", 2}}}}}}));
+        QVERIFY(
+            m_sim.Inject(QJsonObject{{"path", kCheckPath},
+                                     {"count", 1},
+                                     {"json", QJsonObject{{"code", "20000"},
+                                                          {"msg", "success"},
+                                                          {"data", QJsonObject{{"ret", 0}, {"check_after", 2}}}}}}));
         Click("pushButton_scanQRCodeNext");
         QCOMPARE(Wizard()->CurrentPage(), int(enum_binddevice_page_pollBindResult));
         QTRY_COMPARE_WITH_TIMEOUT(m_sim.Requests(kCheckPath).size(), 1, 10000);
@@ -342,8 +351,8 @@ private slots:
         QCOMPARE(Wizard()->CurrentPage(), int(enum_binddevice_page_setupCamera));
         // The service answers the request late; the wizard stays where it is.
         QTRY_COMPARE_WITH_TIMEOUT(m_sim.Requests(kGetPath).size(), 1, 10000);
-        QVERIFY(!QTest::qWaitFor([this] { return Wizard()->CurrentPage() != enum_binddevice_page_setupCamera || Message(); },
-                                 3000));
+        QVERIFY(!QTest::qWaitFor(
+            [this] { return Wizard()->CurrentPage() != enum_binddevice_page_setupCamera || Message(); }, 3000));
         QVERIFY(Wizard()->QRCodeImage().isNull());
         QVERIFY(!Logic()->IsQRCodeExpiryRunning());
         NoteKeys();

@@ -129,9 +129,8 @@ private slots:
         CPBaseCameraStateMgr* pMgr = CPBaseCameraStateMgr::GetInstance();
         const QStringList uids{kOnline, "RAZ-100002-DEMOB", kSleeping, kOutdatedPassword, kOffline, kTutk};
         for (const QString& uid : uids) {
-            QTRY_VERIFY_WITH_TIMEOUT(pMgr->GetCameraStateByDeviceID(uid) &&
-                                         pMgr->GetCameraStateByDeviceID(uid)->HasConnectInfo(),
-                                     10000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                pMgr->GetCameraStateByDeviceID(uid) && pMgr->GetCameraStateByDeviceID(uid)->HasConnectInfo(), 10000);
             STRU_PBASE_CAMERA_INFO* pInfo = pMgr->GetCameraStateByDeviceID(uid);
             QVERIFY(pInfo->HasPassword());
             QCOMPARE(pInfo->m_strPBaseID, uid);
@@ -193,8 +192,8 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QByteArray text = file.readAll();
             ++iLogFiles;
-            for (const char* szPassword : {"Cam-2026", "Garden-77", "Garage-31", "Porch-4040", "Porch-0000", "Attic-909",
-                                           "Hall-5555"}) {
+            for (const char* szPassword :
+                 {"Cam-2026", "Garden-77", "Garage-31", "Porch-4040", "Porch-0000", "Attic-909", "Hall-5555"}) {
                 QVERIFY2(!text.contains(szPassword), qPrintable(file.fileName() + " holds " + szPassword));
             }
         }

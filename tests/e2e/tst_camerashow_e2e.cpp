@@ -103,9 +103,9 @@ private slots:
         pSession->CommitPendingDevices();
         pMgr->UpdateDeviceList();
         for (const char* szUid : {kOnline, kPin, kPorch, kTutk}) {
-            QTRY_VERIFY_WITH_TIMEOUT(pMgr->GetCameraStateByDeviceID(szUid) &&
-                                         pMgr->GetCameraStateByDeviceID(szUid)->HasConnectInfo(),
-                                     10000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                pMgr->GetCameraStateByDeviceID(szUid) && pMgr->GetCameraStateByDeviceID(szUid)->HasConnectInfo(),
+                10000);
         }
     }
 

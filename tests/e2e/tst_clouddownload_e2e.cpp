@@ -40,8 +40,9 @@ uint at(const char* szTime) {
 }
 
 QString segmentPath(uint uiStart, int k) {
-    const QString stamp =
-        QDateTime::fromSecsSinceEpoch(uiStart + 10 * k).toTimeZone(QTimeZone::utc()).toString("yyyy'Y'MM'M'dd'D'hh'H'mm'M'ss");
+    const QString stamp = QDateTime::fromSecsSinceEpoch(uiStart + 10 * k)
+                              .toTimeZone(QTimeZone::utc())
+                              .toString("yyyy'Y'MM'M'dd'D'hh'H'mm'M'ss");
     return QString("/cloudhls/seg/%1/n/%2/%3S00_10.ts").arg(kCamera).arg(k).arg(stamp);
 }
 
@@ -70,9 +71,7 @@ class TestCloudDownloadE2E : public QObject {
         }
         return pChild;
     }
-    void StartClient() {
-        QVERIFY(globalStartE2EClient(m_pClient, QSize(1200, 800)));
-    }
+    void StartClient() { QVERIFY(globalStartE2EClient(m_pClient, QSize(1200, 800))); }
     void StopClient() {
         m_pClient->close();
         globalStopE2EClient(m_pClient);
@@ -111,9 +110,10 @@ private slots:
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig().isEmpty());
         pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 15000);
-        QJsonObject entry{{"plan", QJsonObject{{"start_day", -40}, {"end_day", 300}, {"subType", 30}, {"order_type", 1}}},
-                          {"recordings", QJsonArray{QJsonObject{{"day", -1}, {"start", "10:00:00"}, {"end", "10:00:40"}},
-                                                    QJsonObject{{"day", -1}, {"start", "10:02:00"}, {"end", "10:02:30"}}}}};
+        QJsonObject entry{
+            {"plan", QJsonObject{{"start_day", -40}, {"end_day", 300}, {"subType", 30}, {"order_type", 1}}},
+            {"recordings", QJsonArray{QJsonObject{{"day", -1}, {"start", "10:00:00"}, {"end", "10:00:40"}},
+                                      QJsonObject{{"day", -1}, {"start", "10:02:00"}, {"end", "10:02:30"}}}}};
         QVERIFY(m_sim.SetSection("cloud", QJsonObject{{kCamera, entry}}));
         globalPrepareE2EClient();
         globalWriteSetting("CloudStorageVideoSavePath", m_folder.path());
@@ -131,7 +131,8 @@ private slots:
         const auto first = key(at("10:00:00"), at("10:00:40"));
         const auto second = key(at("10:02:00"), at("10:02:30"));
         // The third segment waits, so the row is seen downloading for a while.
-        QVERIFY(m_sim.Inject(QJsonObject{{"path", segmentPath(first.uiStartTime, 2)}, {"delay_ms", 6000}, {"count", 1}}));
+        QVERIFY(
+            m_sim.Inject(QJsonObject{{"path", segmentPath(first.uiStartTime, 2)}, {"delay_ms", 6000}, {"count", 1}}));
         CCloudStorageDownloadMgr* pMgr = CCloudStorageDownloadMgr::Instance();
         QVERIFY(pMgr->AddDownload(kCamera, first.uiStartTime, first.uiEndTime, kPin, 40));
         QString strRate, strStateWhileRunning, strStateAtEnd;

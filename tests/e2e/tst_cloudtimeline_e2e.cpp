@@ -44,6 +44,7 @@
 #include "FFprobe.h"
 #include "GlobalApplication.h"
 #include "GlobalSetting.h"
+#include "ListWidgetShowDeviceList.h"
 #include "LoginPageChild.h"
 #include "ModalDialogs.h"
 #include "PBAuth.h"
@@ -51,6 +52,7 @@
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
 #include "RegionLanguageMgr.h"
+#include "ScreenShot.h"
 #include "SimCameraProcess.h"
 #include "SimService.h"
 #include "UICameraShowCloudStorageSelectTimeTip.h"
@@ -58,10 +60,8 @@
 #include "UICameraVideoShowCommonTip.h"
 #include "UICloudStorageDownload.h"
 #include "UICloudStorageImageShow.h"
-#include "UIMainFrameCloudStorageList.h"
 #include "UICloudStorageWatchMain.h"
-#include "ListWidgetShowDeviceList.h"
-#include "ScreenShot.h"
+#include "UIMainFrameCloudStorageList.h"
 #include "UISetDeviceList.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
 #include "interface/IUICloudStorageList.h"
@@ -80,16 +80,19 @@ const qint64 kUserId = 1000001;
 void AddRecording(QJsonArray& list, qint64 llStart, qint64 llEnd) {
     for (qint64 t = llStart; t < llEnd; t += 300) {
         const QDateTime start = QDateTime::fromSecsSinceEpoch(t);
-        list.append(QJsonObject{{"day", int(QDate::currentDate().daysTo(start.date()))},
-                                {"start", start.time().toString("hh:mm:ss")},
-                                {"end", QDateTime::fromSecsSinceEpoch(qMin(t + 300, llEnd)).time().toString("hh:mm:ss")}});
+        list.append(
+            QJsonObject{{"day", int(QDate::currentDate().daysTo(start.date()))},
+                        {"start", start.time().toString("hh:mm:ss")},
+                        {"end", QDateTime::fromSecsSinceEpoch(qMin(t + 300, llEnd)).time().toString("hh:mm:ss")}});
     }
 }
 
 // A thumbnail of the service at a Unix time.
 QJsonObject Thumbnail(qint64 llTime) {
     const QDateTime time = QDateTime::fromSecsSinceEpoch(llTime);
-    return QJsonObject{{"day", int(QDate::currentDate().daysTo(time.date()))}, {"time", time.time().toString("hh:mm:ss")}, {"type", 1}};
+    return QJsonObject{{"day", int(QDate::currentDate().daysTo(time.date()))},
+                       {"time", time.time().toString("hh:mm:ss")},
+                       {"type", 1}};
 }
 
 QList<CUICloudStorageImageShowItemImage*> ThumbnailItems(CUICloudStorageImageShow* pBrowser) {
@@ -145,7 +148,9 @@ class TestCloudTimeLineE2E : public QObject {
     }
     CUISetDeviceList* Page() { return Child<CUISetDeviceList>("page_set_devicelist"); }
     QListWidget* List() { return Page()->GetListWidget(); }
-    IUIQZVideoShowMain* VideoArea() { return globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN); }
+    IUIQZVideoShowMain* VideoArea() {
+        return globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN);
+    }
     ILogicCameraShowCloudStorage* Logic() {
         return globalGetInterface<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE);
     }
@@ -184,9 +189,7 @@ class TestCloudTimeLineE2E : public QObject {
     }
     QPushButton* MainButton(const char* szName) { return Child<QPushButton>(szName); }
 
-    void StartClient() {
-        QVERIFY(globalStartE2EClient(m_pClient, QSize(1280, 860)));
-    }
+    void StartClient() { QVERIFY(globalStartE2EClient(m_pClient, QSize(1280, 860))); }
     void StopClient() {
         m_tracker.stop();
         m_pClient->close();
@@ -254,7 +257,8 @@ class TestCloudTimeLineE2E : public QObject {
         for (const QJsonValue& value : m_sim.Requests("/us/v5/cloud/videos")) {
             const QUrlQuery query(value["query"].toString());
             if (value["method"].toString() == "GET" && query.queryItemValue("uid") == kFront) {
-                list << qMakePair(query.queryItemValue("start_time").toLongLong(), query.queryItemValue("end_time").toLongLong());
+                list << qMakePair(query.queryItemValue("start_time").toLongLong(),
+                                  query.queryItemValue("end_time").toLongLong());
             }
         }
         return list;
@@ -271,7 +275,8 @@ class TestCloudTimeLineE2E : public QObject {
     int ServiceSegments(qint64 llStart, qint64 llEnd) {
         int iStatus = 0;
         const QByteArray text =
-            m_sim.Call("GET", QString("/cloudhls/%1/%2_%3.m3u8").arg(kFront).arg(llStart).arg(llEnd).toLatin1(), QByteArray(), &iStatus);
+            m_sim.Call("GET", QString("/cloudhls/%1/%2_%3.m3u8").arg(kFront).arg(llStart).arg(llEnd).toLatin1(),
+                       QByteArray(), &iStatus);
         return iStatus == 200 ? int(text.count("#EXTINF")) : -1;
     }
     // Sets the scale to iIndex (0 finest) with the zoom buttons.
@@ -327,7 +332,10 @@ private slots:
             thumbnails.append(Thumbnail(llTime));
         }
         QVERIFY(m_sim.Start());
-        QVERIFY(m_sim.SetSection("cloud", QJsonObject{{kFront, QJsonObject{{"plan", QJsonObject{{"start_day", -40}, {"end_day", 300}, {"subType", 30}, {"order_type", 1}}},
+        QVERIFY(m_sim.SetSection("cloud", QJsonObject{{kFront, QJsonObject{{"plan", QJsonObject{{"start_day", -40},
+                                                                                                {"end_day", 300},
+                                                                                                {"subType", 30},
+                                                                                                {"order_type", 1}}},
                                                                            {"recordings", recordings},
                                                                            {"thumbnails", thumbnails}}}}));
         QVERIFY(m_sim.DropSignInAdvert());
@@ -394,7 +402,8 @@ private slots:
         QVERIFY2(m_listCentres.contains(m_r2), qPrintable(QString::number(m_listCentres.size())));
         QCOMPARE(m_listCentres.last(), m_r2End);
         // The jumps showed their target times before the limit.
-        QVERIFY2(m_listTips.contains(QDateTime::fromSecsSinceEpoch(m_r2).toString("MM/dd hh:mm:ss")), qPrintable(m_listTips.join('|')));
+        QVERIFY2(m_listTips.contains(QDateTime::fromSecsSinceEpoch(m_r2).toString("MM/dd hh:mm:ss")),
+                 qPrintable(m_listTips.join('|')));
     }
 
     void deleteOldRangeLeavesAGap() {
@@ -410,13 +419,14 @@ private slots:
         QVERIFY(llStart > m_r0 && llEnd < m_r0End);
         QCOMPARE(ServiceSegments(llStart, llEnd), 60);
         QString strQuestion;
-        QVERIFY(globalWithModalDialogs([this] { QTest::mouseClick(Watch()->SelectTimeTip()->GetOKButton(), Qt::LeftButton); },
-                                       {[&](QWidget* pDialog) {
-                                           for (QLabel* pLabel : pDialog->findChildren<QLabel*>()) {
-                                               strQuestion += pLabel->text();
-                                           }
-                                           QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_OK"), Qt::LeftButton);
-                                       }}));
+        QVERIFY(globalWithModalDialogs(
+            [this] { QTest::mouseClick(Watch()->SelectTimeTip()->GetOKButton(), Qt::LeftButton); },
+            {[&](QWidget* pDialog) {
+                for (QLabel* pLabel : pDialog->findChildren<QLabel*>()) {
+                    strQuestion += pLabel->text();
+                }
+                QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_OK"), Qt::LeftButton);
+            }}));
         QVERIFY2(strQuestion.contains("delete the selected videos?"), qPrintable(strQuestion));
         QTRY_VERIFY_WITH_TIMEOUT(!m_sim.Requests("/us/v5/cloud/videos").isEmpty() &&
                                      m_sim.Requests("/us/v5/cloud/videos").first()["method"].toString() == "DELETE",
@@ -440,7 +450,8 @@ private slots:
             return bBefore && bAfter;
         };
         QTRY_VERIFY_WITH_TIMEOUT(gapShown(), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(!Bar()->GetSelectTime() && ColumnOf(llStart - 100) > 0 && ColumnOf(llEnd + 100) < Line()->width(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !Bar()->GetSelectTime() && ColumnOf(llStart - 100) > 0 && ColumnOf(llEnd + 100) < Line()->width(), 15000);
         const QRgb segment = Column(ColumnOf(llStart - 100));
         QCOMPARE(Column(ColumnOf(llEnd + 100)), segment);
         QVERIFY(Column(ColumnOf(llStart + 150)) != segment);
@@ -459,36 +470,39 @@ private slots:
         // The 46th segment waits a while, so the row is seen on its way (playback from the centre is far from
         // needing it).
         const qint64 llSlow = llStart + 450;
-        const QString strSlow = QString("/cloudhls/seg/%1/n/%2/%3S00_10.ts")
-                                    .arg(kFront)
-                                    .arg((llSlow - m_r1) % 300 / 10)
-                                    .arg(QDateTime::fromSecsSinceEpoch(llSlow, QTimeZone::utc()).toString("yyyy'Y'MM'M'dd'D'hh'H'mm'M'ss"));
+        const QString strSlow =
+            QString("/cloudhls/seg/%1/n/%2/%3S00_10.ts")
+                .arg(kFront)
+                .arg((llSlow - m_r1) % 300 / 10)
+                .arg(QDateTime::fromSecsSinceEpoch(llSlow, QTimeZone::utc()).toString("yyyy'Y'MM'M'dd'D'hh'H'mm'M'ss"));
         QVERIFY(m_sim.Inject(QJsonObject{{"path", strSlow}, {"delay_ms", 4000}, {"count", 1}}));
         QTest::mouseClick(Watch()->SelectTimeTip()->GetOKButton(), Qt::LeftButton);
         QTRY_VERIFY(pBadge->styleSheet().contains("_new.png"));
         int iProgress = -1;
         QString strRate, strState;
-        QVERIFY(globalWithModalDialogs([pBadge] { QTest::mouseClick(pBadge, Qt::LeftButton); },
-                                       {[&](QWidget* pWidget) {
-                                           auto* pDialog = qobject_cast<CUICloudStorageDownload*>(pWidget);
-                                           QVERIFY(pDialog && pDialog->m_pList->count() == 1);
-                                           auto* pRow = qobject_cast<CListWidgetItemShowCloudStorageDownload*>(
-                                               pDialog->m_pList->itemWidget(pDialog->m_pList->item(0)));
-                                           (void)QTest::qWaitFor([&] {
-                                               const int v = pRow->m_pProgressBar->value();
-                                               if (v > 0 && v < 100 && pRow->m_pProgressBar->isVisible()) {
-                                                   iProgress = v;
-                                               }
-                                               if (!pRow->m_pLabelSpeed->text().isEmpty()) {
-                                                   strRate = pRow->m_pLabelSpeed->text();
-                                               }
-                                               return iProgress > 0 && !strRate.isEmpty();
-                                           }, 20000);
-                                           (void)QTest::qWaitFor([&] { return pRow->m_pLabelState->text() == "Download complete"; }, 60000);
-                                           strState = pRow->m_pLabelState->text();
-                                           QTest::mouseClick(pDialog->m_pBtnClose, Qt::LeftButton);
-                                       }},
-                                       90000));
+        QVERIFY(globalWithModalDialogs(
+            [pBadge] { QTest::mouseClick(pBadge, Qt::LeftButton); }, {[&](QWidget* pWidget) {
+                auto* pDialog = qobject_cast<CUICloudStorageDownload*>(pWidget);
+                QVERIFY(pDialog && pDialog->m_pList->count() == 1);
+                auto* pRow = qobject_cast<CListWidgetItemShowCloudStorageDownload*>(
+                    pDialog->m_pList->itemWidget(pDialog->m_pList->item(0)));
+                (void)QTest::qWaitFor(
+                    [&] {
+                        const int v = pRow->m_pProgressBar->value();
+                        if (v > 0 && v < 100 && pRow->m_pProgressBar->isVisible()) {
+                            iProgress = v;
+                        }
+                        if (!pRow->m_pLabelSpeed->text().isEmpty()) {
+                            strRate = pRow->m_pLabelSpeed->text();
+                        }
+                        return iProgress > 0 && !strRate.isEmpty();
+                    },
+                    20000);
+                (void)QTest::qWaitFor([&] { return pRow->m_pLabelState->text() == "Download complete"; }, 60000);
+                strState = pRow->m_pLabelState->text();
+                QTest::mouseClick(pDialog->m_pBtnClose, Qt::LeftButton);
+            }},
+            90000));
         QVERIFY2(iProgress > 0 && iProgress < 100, qPrintable(QString::number(iProgress)));
         QVERIFY2(QRegularExpression("^[0-9]+(B|KB|MB)/s$").match(strRate).hasMatch(), qPrintable(strRate));
         QCOMPARE(strState, QString("Download complete"));
@@ -507,8 +521,8 @@ private slots:
         }
         codecs.sort();
         QCOMPARE(codecs, (QStringList{"aac", "h264"}));
-        const ffprobe::Result format =
-            ffprobe::run("ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "default=nw=1:nk=1", item.strSavePath});
+        const ffprobe::Result format = ffprobe::run("ffprobe", {"-v", "error", "-show_entries", "format=duration",
+                                                                "-of", "default=nw=1:nk=1", item.strSavePath});
         QVERIFY(format.ok);
         const double dSeconds = format.out.trimmed().toDouble();
         QVERIFY2(qAbs(dSeconds - 600.0) <= 2.0, format.out.constData());
@@ -519,17 +533,18 @@ private slots:
         StartClient();
         SignIn();
         QStringList states;
-        QVERIFY(globalWithModalDialogs([this] { QTest::mouseClick(MainButton("pushButton_cloudstoragedownload"), Qt::LeftButton); },
-                                       {[&](QWidget* pWidget) {
-                                           auto* pDialog = qobject_cast<CUICloudStorageDownload*>(pWidget);
-                                           QVERIFY(pDialog);
-                                           for (int i = 0; i < pDialog->m_pList->count(); ++i) {
-                                               auto* pRow = qobject_cast<CListWidgetItemShowCloudStorageDownload*>(
-                                                   pDialog->m_pList->itemWidget(pDialog->m_pList->item(i)));
-                                               states << pRow->m_pLabelName->text() + '|' + pRow->m_pLabelState->text();
-                                           }
-                                           QTest::mouseClick(pDialog->m_pBtnClose, Qt::LeftButton);
-                                       }}));
+        QVERIFY(globalWithModalDialogs(
+            [this] { QTest::mouseClick(MainButton("pushButton_cloudstoragedownload"), Qt::LeftButton); },
+            {[&](QWidget* pWidget) {
+                auto* pDialog = qobject_cast<CUICloudStorageDownload*>(pWidget);
+                QVERIFY(pDialog);
+                for (int i = 0; i < pDialog->m_pList->count(); ++i) {
+                    auto* pRow = qobject_cast<CListWidgetItemShowCloudStorageDownload*>(
+                        pDialog->m_pList->itemWidget(pDialog->m_pList->item(i)));
+                    states << pRow->m_pLabelName->text() + '|' + pRow->m_pLabelState->text();
+                }
+                QTest::mouseClick(pDialog->m_pBtnClose, Qt::LeftButton);
+            }}));
         QCOMPARE(states.size(), 1);
         QVERIFY2(states[0].endsWith("|Download complete"), qPrintable(states[0]));
         STRU_CLOUDSTORAGEDOWNLOAD_CACHE item;
@@ -548,7 +563,8 @@ private slots:
         QVERIFY(pBrowser);
         QCOMPARE(pBrowser->findChild<QLabel*>("label")->text(), QString("Cloud Image"));
         QCOMPARE(pBrowser->windowModality(), Qt::WindowModal);
-        QTRY_COMPARE_WITH_TIMEOUT(pBrowser->Stacked()->currentIndex(), int(CUICloudStorageImageShow::kPageContent), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(pBrowser->Stacked()->currentIndex(), int(CUICloudStorageImageShow::kPageContent),
+                                  20000);
         QCOMPARE(ThumbnailTimes(pBrowser), m_listToday);
         const auto allDecrypted = [&] {
             const QList<CUICloudStorageImageShowItemImage*> items = ThumbnailItems(pBrowser);
@@ -576,7 +592,8 @@ private slots:
         QVERIFY(m_sim.ClearRequests());
         m_listTips.clear();
         QGraphicsView* pView = pBrowser->View();
-        QTest::mouseClick(pView->viewport(), Qt::LeftButton, {}, pView->mapFromScene(pItem->mapToScene(QPointF(46, 26))));
+        QTest::mouseClick(pView->viewport(), Qt::LeftButton, {},
+                          pView->mapFromScene(pItem->mapToScene(QPointF(46, 26))));
         QTRY_VERIFY(pBrowser.isNull());
         QVERIFY(!Watch()->GetImageBrowser());
         QTRY_VERIFY_WITH_TIMEOUT(PartAsked(llTarget), 10000);
@@ -611,7 +628,8 @@ private slots:
         auto* pPage = m_pClient->findChild<CUIMainFrameCloudStorageList*>();
         QVERIFY(pList && pPage);
         pList->RefreshList();
-        QTRY_COMPARE_WITH_TIMEOUT(pPage->Stacked()->currentIndex(), int(CUIMainFrameCloudStorageList::kPageCloudStorage), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(pPage->Stacked()->currentIndex(),
+                                  int(CUIMainFrameCloudStorageList::kPageCloudStorage), 10000);
         QVERIFY(pPage->SelectedTile());
         QCOMPARE(pPage->SelectedTile()->GetDevice().uid, QString(kFront));
         QTest::mouseClick(WatchChild<QPushButton>("pushButton_CloudStorageOff"), Qt::LeftButton);
@@ -629,7 +647,8 @@ private slots:
             QSqlQuery query(db);
             QVERIFY(query.exec("select image_pwd, imageUrl from cloudstorageimages"));
             while (query.next()) {
-                secrets << query.value(0).toString() << QUrlQuery(QUrl(query.value(1).toString())).queryItemValue("Signature");
+                secrets << query.value(0).toString()
+                        << QUrlQuery(QUrl(query.value(1).toString())).queryItemValue("Signature");
             }
         }
         QSqlDatabase::removeDatabase("test_reader");

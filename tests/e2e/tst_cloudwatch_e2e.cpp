@@ -40,6 +40,7 @@
 #include "E2EClient.h"
 #include "GlobalApplication.h"
 #include "GlobalSetting.h"
+#include "ListWidgetShowDeviceList.h"
 #include "LoginPageChild.h"
 #include "MenuSelect.h"
 #include "PBAuth.h"
@@ -55,7 +56,6 @@
 #include "UICameraShowWidget.h"
 #include "UICloudStorageWatchMain.h"
 #include "UIPinCodeInputWidget.h"
-#include "ListWidgetShowDeviceList.h"
 #include "UISetDeviceList.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
 #include "interface/IUIQZVideoShowMain.h"
@@ -80,7 +80,8 @@ void SaveShot(QWidget* pWidget, const QString& strName) {
         pWidget->repaint();
         QScreen* pScreen = pWidget->screen();
         const QRect rect = pWidget->frameGeometry();
-        pScreen->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height()).save(QDir(dir).filePath(strName + ".png"));
+        pScreen->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
+            .save(QDir(dir).filePath(strName + ".png"));
     }
 }
 
@@ -91,7 +92,8 @@ QString PlainText(const QString& strRich) {
 }
 
 QJsonObject Recording(int iDay, const QTime& start, int iSeconds) {
-    return QJsonObject{{"day", iDay}, {"start", start.toString("hh:mm:ss")}, {"end", start.addSecs(iSeconds).toString("hh:mm:ss")}};
+    return QJsonObject{
+        {"day", iDay}, {"start", start.toString("hh:mm:ss")}, {"end", start.addSecs(iSeconds).toString("hh:mm:ss")}};
 }
 
 QJsonObject Plan(int iStartDay, int iEndDay) {
@@ -120,7 +122,9 @@ class TestCloudWatchE2E : public QObject {
     }
     CUISetDeviceList* Page() { return Child<CUISetDeviceList>("page_set_devicelist"); }
     QListWidget* List() { return Page()->GetListWidget(); }
-    IUIQZVideoShowMain* VideoArea() { return globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN); }
+    IUIQZVideoShowMain* VideoArea() {
+        return globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN);
+    }
     ILogicCameraShowCloudStorage* Logic() {
         return globalGetInterface<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE);
     }
@@ -134,20 +138,22 @@ class TestCloudWatchE2E : public QObject {
         return pChild;
     }
     QString Badge() { return WatchChild<QLabel>("label_camerastate")->text(); }
-    bool VideoShown() { return WatchChild<QStackedWidget>("stackedWidget_video")->currentWidget()->objectName() == "widget_video"; }
+    bool VideoShown() {
+        return WatchChild<QStackedWidget>("stackedWidget_video")->currentWidget()->objectName() == "widget_video";
+    }
     QString FailPage() { return Watch()->FailWidget()->CurrentPageName(); }
     QString LinkText() { return PlainText(Watch()->FailWidget()->LinkTextLabel()->text()); }
     QString FailText() { return PlainText(Watch()->FailWidget()->FailTextLabel()->text()); }
     QString PinMessage() { return Watch()->FailWidget()->findChild<QLabel*>("label_pincode_msg")->text(); }
-    CUIPinCodeInputWidget* PinEntry() { return Watch()->FailWidget()->findChild<CUIPinCodeInputWidget*>("widget_pincode"); }
+    CUIPinCodeInputWidget* PinEntry() {
+        return Watch()->FailWidget()->findChild<CUIPinCodeInputWidget*>("widget_pincode");
+    }
     bool Playing() {
         return Logic()->GetState() == enum_cloudstoragewatch_state_playing && VideoShown() &&
                Watch()->VideoWidget()->HasFrame();
     }
 
-    void StartClient() {
-        QVERIFY(globalStartE2EClient(m_pClient, QSize(1280, 860)));
-    }
+    void StartClient() { QVERIFY(globalStartE2EClient(m_pClient, QSize(1280, 860))); }
     void SignIn() {
         QVERIFY(globalSignInE2E(m_pClient));
         QVERIFY(globalWaitCameraReady(m_pClient, kFront));
@@ -210,7 +216,8 @@ class TestCloudWatchE2E : public QObject {
         QJsonArray list;
         for (const QJsonValue& value : m_sim.Requests()) {
             const QString path = value["path"].toString();
-            if (path.startsWith("/us/v5/cloud/") && QUrlQuery(value["query"].toString()).queryItemValue("uid") == strUid) {
+            if (path.startsWith("/us/v5/cloud/") &&
+                QUrlQuery(value["query"].toString()).queryItemValue("uid") == strUid) {
                 list.append(value);
             }
         }
@@ -242,12 +249,14 @@ private slots:
         }
         m_todayStart = now.addSecs(-600);
         QJsonObject cloud{
-            {kFront, QJsonObject{{"plan", Plan(-40, 300)},
-                                 {"recordings", QJsonArray{Recording(-1, QTime(10, 0), 40), Recording(-1, QTime(10, 2), 30),
-                                                           Recording(0, m_todayStart.addSecs(-300), 20),
-                                                           Recording(0, m_todayStart, 30)}}}},
-            {kGarden, QJsonObject{{"plan", Plan(-40, 5)},
-                                  {"recordings", QJsonArray{Recording(-1, QTime(11, 0), 30), Recording(0, m_todayStart, 30)}}}},
+            {kFront,
+             QJsonObject{{"plan", Plan(-40, 300)},
+                         {"recordings",
+                          QJsonArray{Recording(-1, QTime(10, 0), 40), Recording(-1, QTime(10, 2), 30),
+                                     Recording(0, m_todayStart.addSecs(-300), 20), Recording(0, m_todayStart, 30)}}}},
+            {kGarden,
+             QJsonObject{{"plan", Plan(-40, 5)},
+                         {"recordings", QJsonArray{Recording(-1, QTime(11, 0), 30), Recording(0, m_todayStart, 30)}}}},
             {kPorch, QJsonObject{{"plan", Plan(-40, 300)}, {"recordings", QJsonArray{Recording(-1, QTime(9, 0), 30)}}}},
             {kAttic, QJsonObject{{"plan", Plan(-400, -100)}, {"recordings", QJsonArray()}}},
             {kGarage, QJsonObject{{"plan", Plan(-400, -100)}, {"recordings", QJsonArray()}}},
@@ -344,8 +353,9 @@ private slots:
         Watch()->VideoWidget()->UnlockCurrentFrame();
         QVERIFY(iWidth > 0);
         // A second snapshot in the same second is written under a name of its own.
-        CUICloudStorageWatchMain::SetFileChoosers([](QWidget*, const QString&) { return QString(); },
-                                                  [this](QWidget*, const QString&) { return m_snapshots.filePath("second.jpg"); });
+        CUICloudStorageWatchMain::SetFileChoosers(
+            [](QWidget*, const QString&) { return QString(); },
+            [this](QWidget*, const QString&) { return m_snapshots.filePath("second.jpg"); });
         bool bSeen = false;
         QTimer poll;
         connect(&poll, &QTimer::timeout, this, [&] {
@@ -434,7 +444,9 @@ private slots:
             return pTime->isVisible() && shown >= QTime(10, 2) && shown <= QTime(10, 2, 30);
         };
         QTRY_VERIFY2_WITH_TIMEOUT(inLatestSpan(), qPrintable(pTime->text()), 10000);
-        QVERIFY(WatchChild<QPushButton>("pushButton_CloudStorage_Calendar")->text().startsWith(QString("%1/%2 ").arg(yesterday.month()).arg(yesterday.day())));
+        QVERIFY(WatchChild<QPushButton>("pushButton_CloudStorage_Calendar")
+                    ->text()
+                    .startsWith(QString("%1/%2 ").arg(yesterday.month()).arg(yesterday.day())));
     }
 
     void backToLiveShowsTheCamera() {
@@ -457,8 +469,9 @@ private slots:
             QTRY_VERIFY(PinEntry()->isEnabled());
             PinEntry()->setFocus();
             QTest::keyClicks(PinEntry(), szWrong);
-            QTRY_COMPARE_WITH_TIMEOUT(PinMessage(), QString("Incorrect PIN. %1 attempted, %2 remaining.").arg(iAttempt).arg(5 - iAttempt),
-                                      10000);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                PinMessage(), QString("Incorrect PIN. %1 attempted, %2 remaining.").arg(iAttempt).arg(5 - iAttempt),
+                10000);
         }
         QTRY_VERIFY(PinEntry()->isEnabled());
         PinEntry()->setFocus();
@@ -512,7 +525,8 @@ private slots:
         StartWatch(kGarage);
         QTRY_COMPARE_WITH_TIMEOUT(FailText(), QString("Current service has expired"), 10000);
         QCOMPARE(Badge(), QString("Expired"));
-        for (const char* szName : {"pushButton_snapCamera", "pushButton_CloudStorageSave", "pushButton_CloudStorageDel"}) {
+        for (const char* szName :
+             {"pushButton_snapCamera", "pushButton_CloudStorageSave", "pushButton_CloudStorageDel"}) {
             QVERIFY2(!WatchChild<QPushButton>(szName)->isEnabled(), szName);
         }
     }

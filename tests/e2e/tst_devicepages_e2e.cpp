@@ -25,8 +25,8 @@
 #include "E2EClient.h"
 #include "GlobalSetting.h"
 #include "ListWidgetShowDeviceList.h"
-#include "LoginPageChild.h"
 #include "LogicLoadCameraFrameImg.h"
+#include "LoginPageChild.h"
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
 #include "RegionLanguageMgr.h"
@@ -83,12 +83,8 @@ class TestDevicePagesE2E : public QObject {
         return -1;
     }
 
-    void StartClient() {
-        QVERIFY(globalStartE2EClient(m_pClient, QSize(1200, 800)));
-    }
-    void StopClient() {
-        globalStopE2EClient(m_pClient);
-    }
+    void StartClient() { QVERIFY(globalStartE2EClient(m_pClient, QSize(1200, 800))); }
+    void StopClient() { globalStopE2EClient(m_pClient); }
     void SignIn() {
         QVERIFY(globalSignInE2E(m_pClient));
         QTRY_COMPARE_WITH_TIMEOUT(Page()->GetLoadState(), 0, 10000);
@@ -163,7 +159,8 @@ class TestDevicePagesE2E : public QObject {
     }
 
     // Creates a group through both dialogs.
-    void CreateGroup(int iGrid, const QString& strName, const QStringList& listCameras, const QString& strShots = QString()) {
+    void CreateGroup(int iGrid, const QString& strName, const QStringList& listCameras,
+                     const QString& strShots = QString()) {
         WithDialogs([this] { QTest::mouseClick(Child<QPushButton>("pushButton_CreateCameraGroup"), Qt::LeftButton); },
                     {[iGrid, strShots](QWidget* pType) {
                          QVERIFY(qobject_cast<CUICameraGroupCreateSelectType*>(pType));
@@ -228,8 +225,9 @@ private slots:
         const QImage placeholder = Row(0)->GetBkImage();
         QImage frame(320, 180, QImage::Format_RGB32);
         frame.fill(QColor(200, 40, 40));
-        pImages->SaveCameraOneFrame(Row(0)->GetKey(), QByteArray(reinterpret_cast<const char*>(frame.constBits()), int(frame.sizeInBytes())),
-                                    320, 180, false);
+        pImages->SaveCameraOneFrame(
+            Row(0)->GetKey(), QByteArray(reinterpret_cast<const char*>(frame.constBits()), int(frame.sizeInBytes())),
+            320, 180, false);
         QTRY_VERIFY(Row(0)->GetBkImage() != placeholder);
         QCOMPARE(Row(0)->GetBkImage().size(), QSize(174, 98));
         QVERIFY(Row(0)->GetBkImage().pixelColor(87, 49).red() > 100);
@@ -254,8 +252,10 @@ private slots:
     void filterNarrowsPerKeystroke_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("title");
-        QTest::newRow("English") << "English" << "All Cameras";
-        QTest::newRow("Simplified Chinese") << "SimpChinese" << "全部摄像机";
+        QTest::newRow("English") << "English"
+                                 << "All Cameras";
+        QTest::newRow("Simplified Chinese") << "SimpChinese"
+                                            << "全部摄像机";
     }
     void filterNarrowsPerKeystroke() {
         QFETCH(QString, language);
@@ -274,7 +274,8 @@ private slots:
         QCOMPARE(Rows(), QStringList{"1:Garage"});
         QTest::keyClick(pFilter, Qt::Key_X);
         QCOMPARE(List()->count(), 0);
-        QCOMPARE(Page()->findChild<QStackedWidget*>("stackedWidget")->currentWidget()->objectName(), QString("page_empty"));
+        QCOMPARE(Page()->findChild<QStackedWidget*>("stackedWidget")->currentWidget()->objectName(),
+                 QString("page_empty"));
         QVERIFY(!Child<QPushButton>("pushButton_CreateCameraGroup")->isEnabled());
         if (language == "SimpChinese") {
             SaveShot(m_pClient, "devicelist_empty_zh");
@@ -314,7 +315,8 @@ private slots:
         QCOMPARE(shownPicks, (QStringList{"Front door", "Garden", "Garage", "Porch"}));
         STRU_CAMERA_GROUP_INFO group = CCameraGroupCache::GetInstance()->GetCameraGroup(iId);
         QCOMPARE(group.strName, QString("Yard"));
-        QCOMPARE(group.mapMembers, (typeCameraGroupMembers{{0, "RAZ-100003-DEMOC"}, {1, "RAZ-100001-DEMOA"}, {2, "RAZ-100002-DEMOB"}}));
+        QCOMPARE(group.mapMembers,
+                 (typeCameraGroupMembers{{0, "RAZ-100003-DEMOC"}, {1, "RAZ-100001-DEMOA"}, {2, "RAZ-100002-DEMOB"}}));
         QCOMPARE(Rows().first(), QString("2:Yard"));
 
         // Only a new order of the same cameras is still a change that is saved.
@@ -326,7 +328,8 @@ private slots:
                         QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_OK"), Qt::LeftButton);
                     }});
         group = CCameraGroupCache::GetInstance()->GetCameraGroup(iId);
-        QCOMPARE(group.mapMembers, (typeCameraGroupMembers{{0, "RAZ-100001-DEMOA"}, {1, "RAZ-100002-DEMOB"}, {2, "RAZ-100003-DEMOC"}}));
+        QCOMPARE(group.mapMembers,
+                 (typeCameraGroupMembers{{0, "RAZ-100001-DEMOA"}, {1, "RAZ-100002-DEMOB"}, {2, "RAZ-100003-DEMOC"}}));
 
         // A third group, removed from its row's menu action.
         CreateGroup(2, "Spare", {"Attic", "Hallway"});
@@ -374,7 +377,8 @@ private slots:
     }
 
     void informationPageForACameraAndAGroup() {
-        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualItemRect(List()->item(RowIndexOfName("Garage"))).center());
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {},
+                          List()->visualItemRect(List()->item(RowIndexOfName("Garage"))).center());
         bool bIsGroup = true;
         QString strKey;
         QVERIFY(Page()->GetCurrentItem(&bIsGroup, &strKey));
@@ -392,7 +396,8 @@ private slots:
 
         QTest::mouseClick(Child<QPushButton>("pushButton_devicelist"), Qt::LeftButton);
         QTRY_VERIFY(List()->isVisible());
-        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualItemRect(List()->item(RowIndexOfName("Everything"))).center());
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {},
+                          List()->visualItemRect(List()->item(RowIndexOfName("Everything"))).center());
         QTest::mouseClick(Child<QPushButton>("pushButton_deviceset"), Qt::LeftButton);
         QTRY_VERIFY(pInfo->isVisible());
         QCOMPARE(pInfo->GetCurrentPage(), 1);
@@ -421,7 +426,10 @@ private slots:
                         SaveShot(pDialog, "group_limit");
                         QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_OK"), Qt::LeftButton);
                     }});
-        QCOMPARE(text, QString("You can create up to 200 camera groups ,\n you have created the maximum number of groups allowed"));
+        QCOMPARE(
+            text,
+            QString(
+                "You can create up to 200 camera groups ,\n you have created the maximum number of groups allowed"));
         QCOMPARE(pGroups->GetCameraGroupCount(), DEF_CAMERA_GROUP_MAX);
         Page()->BuildDeviceList();
         QCOMPARE(List()->count(), DEF_CAMERA_GROUP_MAX + kCameraNames.size());

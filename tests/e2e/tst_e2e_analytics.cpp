@@ -59,9 +59,7 @@ private slots:
         return records;
     }
 
-    void cleanupTestCase() {
-        globalStopE2EClient(m_pClient);
-    }
+    void cleanupTestCase() { globalStopE2EClient(m_pClient); }
 
     void signInAndOut() {
         QVERIFY(globalSignInE2E(m_pClient));

@@ -85,9 +85,7 @@ class TestE2EAnalyticsMgr : public QObject {
         return iCount;
     }
 
-    void TypeAndSignIn(const QString& strPassword) {
-        globalTypeSignIn(m_pClient, kSimEmail, strPassword);
-    }
+    void TypeAndSignIn(const QString& strPassword) { globalTypeSignIn(m_pClient, kSimEmail, strPassword); }
 
 private slots:
     void initTestCase() {
@@ -111,7 +109,8 @@ private slots:
     // A wrong password first: the failed attempt is reported with the service's code.
     void failedSignIn() {
         TypeAndSignIn(QStringLiteral("Demo-2027"));
-        QTRY_VERIFY_WITH_TIMEOUT(!Find(QStringLiteral("LoginResult"), "result", QStringLiteral("false")).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Find(QStringLiteral("LoginResult"), "result", QStringLiteral("false")).isEmpty(),
+                                 10000);
         const QJsonObject entry = SinkEntry(Find(QStringLiteral("LoginResult"), "result", QStringLiteral("false")));
         QCOMPARE(entry.value("logintype").toString(), QStringLiteral("qz"));
         QCOMPARE(entry.value("error").toString(), QStringLiteral("20261"));

@@ -102,8 +102,9 @@ class TestE2EDialogs : public QObject {
     }
 
     static QString Tip(CUIFeedBack* pDialog) {
-        return pDialog->findChild<QWidget*>("widget_feedback_msg")->isVisible() ? pDialog->findChild<QLabel*>("label")->text()
-                                                                                : QString();
+        return pDialog->findChild<QWidget*>("widget_feedback_msg")->isVisible()
+                   ? pDialog->findChild<QLabel*>("label")->text()
+                   : QString();
     }
 
     QJsonArray Uploads() { return m_sim.Section("feedback_uploads").toArray(); }
@@ -133,9 +134,7 @@ private slots:
         QVERIFY(globalStartE2EClient(m_pClient));
     }
 
-    void cleanupTestCase() {
-        globalStopE2EClient(m_pClient);
-    }
+    void cleanupTestCase() { globalStopE2EClient(m_pClient); }
 
     void init() {
         // A started installer ends the client with a posted quit; it is handled here, before the next case
@@ -203,7 +202,8 @@ private slots:
         QVERIFY(body.size() > body.indexOf("ClientLog=\n") + 20);  // the log came along
         // The log went with it, but no secret of the signed-in user did.
         const QString digest = globalHashPassword(kSimPassword);
-        for (const QString& secret : {QString(kToken), QString(kTokenSecret), QString(kSimPassword), digest, Encoded(digest)}) {
+        for (const QString& secret :
+             {QString(kToken), QString(kTokenSecret), QString(kSimPassword), digest, Encoded(digest)}) {
             QVERIFY2(!body.contains(secret), qPrintable(secret));
         }
     }
@@ -226,8 +226,8 @@ private slots:
 
     void feedbackRefused() {
         SignIn();
-        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v3/devices/upload_log"},
-                                         {"json", QJsonObject{{"code", "20300"}}}, {"count", 1}}));
+        QVERIFY(m_sim.Inject(QJsonObject{
+            {"path", "/us/v3/devices/upload_log"}, {"json", QJsonObject{{"code", "20300"}}}, {"count", 1}}));
         CUIFeedBack* pDialog = OpenFeedBack();
         QTest::mouseClick(pDialog->findChild<QTextEdit*>("textEdit")->viewport(), Qt::LeftButton);
         QTest::keyClicks(pDialog->findChild<QTextEdit*>("textEdit"), "Again");
@@ -287,7 +287,9 @@ private slots:
     }
 
     void optionalUpdateLater() {
-        SetUpdate(QJsonObject{{"needUpdate", "true"}, {"forceUpdate", "false"}, {"message", "\r\nFaster video"},
+        SetUpdate(QJsonObject{{"needUpdate", "true"},
+                              {"forceUpdate", "false"},
+                              {"message", "\r\nFaster video"},
                               {"installer", "INSTALLER"}});
         CLogicUpdate update(qApp, m_pClient);
         QSignalSpy finished(&update, &CLogicUpdate::signal_checkFinished);
@@ -309,8 +311,8 @@ private slots:
     }
 
     void forcedUpdateClosed() {
-        SetUpdate(QJsonObject{{"needUpdate", "true"}, {"forceUpdate", "true"}, {"message", "Must have"},
-                              {"installer", "INSTALLER"}});
+        SetUpdate(QJsonObject{
+            {"needUpdate", "true"}, {"forceUpdate", "true"}, {"message", "Must have"}, {"installer", "INSTALLER"}});
         CLogicUpdate update(qApp, m_pClient);
         QSignalSpy finished(&update, &CLogicUpdate::signal_checkFinished);
         QRect download;
@@ -338,8 +340,7 @@ private slots:
         QTest::newRow("announced in upper case") << "UPPER" << 0 << true << "";
         QTest::newRow("digest differs") << "0123456789abcdef0123456789abcdef" << 0 << false
                                         << "The file was damaged and deleted";
-        QTest::newRow("stalled, then again") << "" << 6000 << true
-                                             << "Download failed, please try again";
+        QTest::newRow("stalled, then again") << "" << 6000 << true << "Download failed, please try again";
     }
     void downloads() {
         QFETCH(QString, md5);
@@ -347,8 +348,11 @@ private slots:
         QFETCH(bool, launched);
         QFETCH(QString, failure);
         const QByteArray installer = QByteArray(400000, 'i') + "END";
-        const QString realMd5 = QString::fromLatin1(QCryptographicHash::hash(installer, QCryptographicHash::Md5).toHex());
-        QJsonObject section{{"needUpdate", "true"}, {"forceUpdate", "false"}, {"message", "New"},
+        const QString realMd5 =
+            QString::fromLatin1(QCryptographicHash::hash(installer, QCryptographicHash::Md5).toHex());
+        QJsonObject section{{"needUpdate", "true"},
+                            {"forceUpdate", "false"},
+                            {"message", "New"},
                             {"installer", QString::fromLatin1(installer)}};
         if (md5 == "UPPER") {
             section.insert("md5Code", realMd5.toUpper());
@@ -357,8 +361,8 @@ private slots:
         }
         SetUpdate(section);
         if (delayMs > 0) {
-            QVERIFY(m_sim.Inject(QJsonObject{{"path", "/update/files/NimboLumadeskIntl_UpdateSetup"},
-                                             {"delay_ms", delayMs}, {"count", 1}}));
+            QVERIFY(m_sim.Inject(QJsonObject{
+                {"path", "/update/files/NimboLumadeskIntl_UpdateSetup"}, {"delay_ms", delayMs}, {"count", 1}}));
         }
         m_launcher.m_listCalls.clear();
         m_launcher.m_listContents.clear();
@@ -391,7 +395,8 @@ private slots:
         QCOMPARE(m_launcher.m_listCalls[0].second, QStringList{"/UPDATE=true"});
         QCOMPARE(m_launcher.m_listContents[0], installer);
         QVERIFY(update.GetLocalPath().startsWith(globalGetUpdateDir()));
-        QCOMPARE(QFile::permissions(update.GetLocalPath()) & QFileDevice::Permissions(0x0077), QFileDevice::Permissions());
+        QCOMPARE(QFile::permissions(update.GetLocalPath()) & QFileDevice::Permissions(0x0077),
+                 QFileDevice::Permissions());
         QCOMPARE(QFileInfo(globalGetUpdateDir()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                  QFileDevice::Permissions());
         QCOMPARE(m_sim.Requests("/update/files/NimboLumadeskIntl_UpdateSetup").size(), delayMs > 0 ? 2 : 1);

@@ -180,10 +180,8 @@ class TestE2EOAuth : public QObject {
 
     // The next submission of the provider's login form answers with a redirect to this address.
     bool RedirectLoginTo(const QString& strPath, const QString& strLocation) {
-        return m_sim.Inject(QJsonObject{{"path", strPath},
-                                        {"status", 302},
-                                        {"headers", QJsonObject{{"Location", strLocation}}},
-                                        {"count", 1}});
+        return m_sim.Inject(QJsonObject{
+            {"path", strPath}, {"status", 302}, {"headers", QJsonObject{{"Location", strLocation}}}, {"count", 1}});
     }
 
 private slots:
@@ -290,11 +288,12 @@ private slots:
                      .arg(Encoded(kFacebookToken)));
         const QJsonArray exchange = m_sim.Requests("/us/v2/auth/login");
         QCOMPARE(exchange.size(), 1);
-        QCOMPARE(exchange[0].toObject().value("query").toString(),
-                 QString("seq=1&code=10158000000000001&img=%1&name=Demo%20Facebook&email=%2&type=9&token=%3&key=&value="
-                         "&expires=5183999&scope=&reftoken=&dev_id=&dev_name=windows&dev_type=%4&dev_os_version=Windows")
-                     .arg(Encoded(QString::fromStdWString(profile.picture)), Encoded("fb.demo@facebook.test"),
-                          Encoded(kFacebookToken), Encoded(globalGetOSVersion())));
+        QCOMPARE(
+            exchange[0].toObject().value("query").toString(),
+            QString("seq=1&code=10158000000000001&img=%1&name=Demo%20Facebook&email=%2&type=9&token=%3&key=&value="
+                    "&expires=5183999&scope=&reftoken=&dev_id=&dev_name=windows&dev_type=%4&dev_os_version=Windows")
+                .arg(Encoded(QString::fromStdWString(profile.picture)), Encoded("fb.demo@facebook.test"),
+                     Encoded(kFacebookToken), Encoded(globalGetOSVersion())));
     }
 
     // A redirect that reaches the service's redirect path elsewhere, or without this dialog's state, is
@@ -304,7 +303,8 @@ private slots:
         const QString port = QString::number(m_sim.Port());
         QTest::newRow("state") << m_sim.Origin() + "/oauth/authLogin/redirect#access_token=stolen&state=forged";
         QTest::newRow("no state") << m_sim.Origin() + "/oauth/authLogin/redirect#access_token=stolen";
-        QTest::newRow("scheme") << "http://127.0.0.1:" + port + "/oauth/authLogin/redirect#access_token=stolen&state=%1";
+        QTest::newRow("scheme") << "http://127.0.0.1:" + port +
+                                       "/oauth/authLogin/redirect#access_token=stolen&state=%1";
         QTest::newRow("host") << "https://localhost:" + port + "/oauth/authLogin/redirect#access_token=stolen&state=%1";
     }
     void foreignRedirectRefused() {
@@ -352,10 +352,10 @@ private slots:
     void certificateErrorShowsFailure() {
         CSimService untrusted;
         QVERIFY(untrusted.Start(CSimService::DefaultFixture(), true));
-        QVERIFY(m_sim.Inject(QJsonObject{
-            {"path", "/partner/oauth2/authorize"},
-            {"status", 302},
-            {"headers", QJsonObject{{"Location", untrusted.Origin() + "/partner/pass/serviceLogin"}}}}));
+        QVERIFY(m_sim.Inject(
+            QJsonObject{{"path", "/partner/oauth2/authorize"},
+                        {"status", 302},
+                        {"headers", QJsonObject{{"Location", untrusted.Origin() + "/partner/pass/serviceLogin"}}}}));
         CQZLoginOAuth dialog(DEF_OAUTH_PROVIDER_WQ, m_pClient);
         QSignalSpy loads(dialog.GetWebView(), &CCefWebViewBase::signal_OnLoadFinished);
         dialog.show();

@@ -66,9 +66,13 @@ class TestE2ERegister : public QObject {
     CUIQZRegister* Register() { return Child<CUIQZRegister>("widget_registerMain"); }
     CUIQZForgotPassword* Forgot() { return Child<CUIQZForgotPassword>("widget_forgotPasswordMain"); }
     template <typename T>
-    T* R(const char* szName) { return Child<T>(szName, Register()); }
+    T* R(const char* szName) {
+        return Child<T>(szName, Register());
+    }
     template <typename T>
-    T* F(const char* szName) { return Child<T>(szName, Forgot()); }
+    T* F(const char* szName) {
+        return Child<T>(szName, Forgot());
+    }
     QString RegisterPage() { return R<QStackedWidget>("stackedWidget")->currentWidget()->objectName(); }
     QString ForgotPage() { return F<QStackedWidget>("stackedWidget")->currentWidget()->objectName(); }
 
@@ -76,7 +80,8 @@ class TestE2ERegister : public QObject {
         return QJsonDocument::fromJson(m_sim.Call("GET", "/_control/captcha")).object().value("text").toString();
     }
     QJsonObject Mailbox(const QString& strEmail) {
-        return QJsonDocument::fromJson(m_sim.Call("GET", "/_control/account/mailbox?email=" + Encoded(strEmail).toUtf8()))
+        return QJsonDocument::fromJson(
+                   m_sim.Call("GET", "/_control/account/mailbox?email=" + Encoded(strEmail).toUtf8()))
             .object();
     }
     int Mails(const QString& strEmail, const QString& strKind) {
@@ -144,7 +149,8 @@ class TestE2ERegister : public QObject {
         QTest::mouseClick(pAccount, Qt::LeftButton);
         pAccount->clear();
         QTest::keyClicks(pAccount, strAccount);
-        QLineEdit* pPassword = Child<QLineEdit>("lineEdit_password", LoginPage()->findChild<QWidget*>("page_loginshow"));
+        QLineEdit* pPassword =
+            Child<QLineEdit>("lineEdit_password", LoginPage()->findChild<QWidget*>("page_loginshow"));
         pPassword->clear();
         QTest::keyClicks(pPassword, strPassword);
         QTest::mouseClick(Child<QPushButton>("pushButton_login"), Qt::LeftButton);
@@ -161,14 +167,16 @@ private slots:
 
         // An account whose password the reset test changes.
         QJsonArray accounts = m_sim.Section("accounts").toArray();
-        accounts.append(QJsonObject{{"userid", 1000777}, {"email", kResetEmail}, {"password", kOldPassword},
-                                    {"name", "Reset"}, {"token", "tk-reset-1"}, {"token_secret", "ts-reset-1"}});
+        accounts.append(QJsonObject{{"userid", 1000777},
+                                    {"email", kResetEmail},
+                                    {"password", kOldPassword},
+                                    {"name", "Reset"},
+                                    {"token", "tk-reset-1"},
+                                    {"token_secret", "ts-reset-1"}});
         QVERIFY(m_sim.SetSection("accounts", accounts));
     }
 
-    void cleanupTestCase() {
-        globalStopE2EClient(m_pClient);
-    }
+    void cleanupTestCase() { globalStopE2EClient(m_pClient); }
 
     void init() {
         m_sim.ClearInjections();
@@ -193,7 +201,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(RegisterPage(), QString("page_registersuccess"), 10000);
         QCOMPARE(R<QLabel>("label_toLoginEmail")->text(),
                  QString("Confirm your registration within 30 minutes\nusing the activation link sent to your "
-                         "email\n%1").arg(kNewEmail));
+                         "email\n%1")
+                     .arg(kNewEmail));
         Shoot(m_pClient, "register_success_en");
         QCOMPARE(Mails(kNewEmail, "activation"), 1);
 
@@ -219,8 +228,8 @@ private slots:
         QTRY_COMPARE(Child<QLabel>("label_loginerrorshow")->text(), QString("Account not activated"));
 
         int status = 0;
-        m_sim.Call("POST", "/_control/account/activate",
-                   QJsonDocument(QJsonObject{{"email", kNewEmail}}).toJson(), &status);
+        m_sim.Call("POST", "/_control/account/activate", QJsonDocument(QJsonObject{{"email", kNewEmail}}).toJson(),
+                   &status);
         QCOMPARE(status, 200);
         SignIn(kNewEmail, kNewPassword);
         QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
@@ -234,13 +243,18 @@ private slots:
         QTest::addColumn<int>("status");       // injected on the sign-up request, 0 for none
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("sent");
-        QTest::newRow("taken e-mail") << "demo@lumadesk.test" << "Abcdef12" << "" << 0 << "The email has been registered"
-                                      << true;
-        QTest::newRow("wrong captcha") << "x1@lumadesk.test" << "Abcdef12" << "wrong" << 0 << "Invalid validation code"
-                                       << true;
-        QTest::newRow("weak password") << "x2@lumadesk.test" << "abcdefgh" << "" << 0 << "Incorrect password format"
-                                       << false;
-        QTest::newRow("service failure") << "x3@lumadesk.test" << "Abcdef12" << "" << 500 << "Send Http Fail" << true;
+        QTest::newRow("taken e-mail") << "demo@lumadesk.test"
+                                      << "Abcdef12"
+                                      << "" << 0 << "The email has been registered" << true;
+        QTest::newRow("wrong captcha") << "x1@lumadesk.test"
+                                       << "Abcdef12"
+                                       << "wrong" << 0 << "Invalid validation code" << true;
+        QTest::newRow("weak password") << "x2@lumadesk.test"
+                                       << "abcdefgh"
+                                       << "" << 0 << "Incorrect password format" << false;
+        QTest::newRow("service failure") << "x3@lumadesk.test"
+                                         << "Abcdef12"
+                                         << "" << 500 << "Send Http Fail" << true;
     }
     void signUpRefusals() {
         QFETCH(QString, email);
@@ -258,10 +272,9 @@ private slots:
         FillSignUp(email, password, captcha.isEmpty() ? NewestCaptcha() : captcha);
         QTest::mouseClick(R<QCheckBox>("checkBox_agree"), Qt::LeftButton);
         if (status != 0) {
-            QCOMPARE(AnswerMessageBox([this] {
-                         QTest::mouseClick(R<QPushButton>("pushButton_register"), Qt::LeftButton);
-                     }),
-                     message);
+            QCOMPARE(
+                AnswerMessageBox([this] { QTest::mouseClick(R<QPushButton>("pushButton_register"), Qt::LeftButton); }),
+                message);
         } else {
             QTest::mouseClick(R<QPushButton>("pushButton_register"), Qt::LeftButton);
             QTRY_COMPARE_WITH_TIMEOUT(R<QLabel>("label_error")->text(), message, 10000);
@@ -327,7 +340,8 @@ private slots:
         Type(F<QLineEdit>("lineEdit_securitycode_password"), kResetPassword);
         Type(F<QLineEdit>("lineEdit_lineEdit_securitycode_passwordAgain"), kResetPassword);
         QTest::mouseClick(F<QPushButton>("pushButton_inputSecurityCodeResetPassword"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(F<QLabel>("label_error_securitycode")->text(), QString("Invalid validation code"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(F<QLabel>("label_error_securitycode")->text(), QString("Invalid validation code"),
+                                  10000);
         QCOMPARE(ForgotPage(), QString("page_inputEmailCode"));
         Shoot(m_pClient, "reset_code_error_en");
 
@@ -359,7 +373,8 @@ private slots:
         OpenSignUp();
         QTRY_COMPARE(R<QLabel>("label")->text(), QString::fromUtf8("注册 Nimbo 账号"));
         R<QLabel>("label_error")->show();
-        R<QLabel>("label_error")->setText(QCoreApplication::translate("CUIQZRegister", "Incorrect password format(length between 8-16)"));
+        R<QLabel>("label_error")
+            ->setText(QCoreApplication::translate("CUIQZRegister", "Incorrect password format(length between 8-16)"));
         Shoot(m_pClient, "register_input_zh");
         R<QStackedWidget>("stackedWidget")->setCurrentIndex(1);
         Shoot(m_pClient, "register_success_zh");

@@ -36,8 +36,8 @@
 #include "UILoginQRCode.h"
 #include "UIQZLogin.h"
 #include "UISelectLocation.h"
-#include "log/QZLog.h"
 #include "interface/ILogicDeivceList.h"
+#include "log/QZLog.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
@@ -48,8 +48,8 @@ const char* const kToken = "tk-demo-7f41c2d98e5a4b36";
 const char* const kTokenSecret = "ts-demo-0c9e2b7a51d84f63";
 const qint64 kUserId = 1000001;
 // The fixture's cameras: their passwords and the PIN of the locked one.
-const char* const kDevicePasswords[] = {"Cam-2026", "Garden-77", "Garage-31", "Porch-4040", "Porch-0000", "Attic-909",
-                                        "Hall-5555"};
+const char* const kDevicePasswords[] = {"Cam-2026",   "Garden-77", "Garage-31", "Porch-4040",
+                                        "Porch-0000", "Attic-909", "Hall-5555"};
 const char* const kPinCamera = "RAZ-100002-DEMOB";
 const char* const kPin = "246813";
 
@@ -142,9 +142,7 @@ private slots:
         QCOMPARE(g_strApiBaseUrl, m_sim.ApiBase("us"));
     }
 
-    void cleanupTestCase() {
-        globalStopE2EClient(m_pClient);
-    }
+    void cleanupTestCase() { globalStopE2EClient(m_pClient); }
 
     void init() {
         m_sim.ClearInjections();
@@ -412,8 +410,8 @@ private slots:
     // Last: after every sign-in above, no log file holds a credential or the whole account.
     void noSecretsInLogs() {
         const QString digest = globalHashPassword(kPassword);
-        QList<QByteArray> secrets{digest.toUtf8(), Encoded(digest).toUtf8(), kToken, kTokenSecret, kEmail,
-                                  Encoded(kEmail).toUtf8()};
+        QList<QByteArray> secrets{digest.toUtf8(), Encoded(digest).toUtf8(), kToken, kTokenSecret,
+                                  kEmail,          Encoded(kEmail).toUtf8()};
         for (const char* szPassword : kDevicePasswords) {
             secrets << szPassword;
         }

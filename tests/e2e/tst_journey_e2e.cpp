@@ -108,9 +108,10 @@ QDateTime LocalDay(int iDays, int iHour, int iMinute) {
 void AddCloudRecording(QJsonArray& list, qint64 llStart, qint64 llEnd) {
     for (qint64 t = llStart; t < llEnd; t += 300) {
         const QDateTime start = QDateTime::fromSecsSinceEpoch(t);
-        list.append(QJsonObject{{"day", int(QDate::currentDate().daysTo(start.date()))},
-                                {"start", start.time().toString("hh:mm:ss")},
-                                {"end", QDateTime::fromSecsSinceEpoch(qMin(t + 300, llEnd)).time().toString("hh:mm:ss")}});
+        list.append(
+            QJsonObject{{"day", int(QDate::currentDate().daysTo(start.date()))},
+                        {"start", start.time().toString("hh:mm:ss")},
+                        {"end", QDateTime::fromSecsSinceEpoch(qMin(t + 300, llEnd)).time().toString("hh:mm:ss")}});
     }
 }
 
@@ -148,7 +149,9 @@ class TestJourneyE2E : public QObject {
     }
     CUISetDeviceList* DeviceList() { return Child<CUISetDeviceList>("page_set_devicelist"); }
     QListWidget* Rows() { return DeviceList()->GetListWidget(); }
-    IUIQZVideoShowMain* VideoArea() { return globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN); }
+    IUIQZVideoShowMain* VideoArea() {
+        return globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN);
+    }
     CUICameraShowMainWidget* LiveArea() {
         return Client()->findChild<CUIVideoShowMainWidget*>("widget_videoshowmain")->GetCameraShowMain();
     }
@@ -214,7 +217,10 @@ class TestJourneyE2E : public QObject {
         QTRY_COMPARE(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_WELCOME);
     }
     QStringList CameraHistory(const QString& strUid) {
-        return m_client.m_cameras.control("stats " + strUid).section("history=", 1).section(' ', 0, 0).split(',', Qt::SkipEmptyParts);
+        return m_client.m_cameras.control("stats " + strUid)
+            .section("history=", 1)
+            .section(' ', 0, 0)
+            .split(',', Qt::SkipEmptyParts);
     }
     QStringList SavedFiles(const QString& strPattern) {
         return QDir(m_strSaveDir).entryList({strPattern}, QDir::Files, QDir::Name);
@@ -275,7 +281,8 @@ class TestJourneyE2E : public QObject {
         QTRY_VERIFY(RowNames().contains(strName));
     }
     // Opens the group from its row: a grid of iPlaces places in which the given cameras play; then closes it.
-    void ShowGroup(const QString& strName, int iMode, int iPlaces, const QStringList& listPlaying, const QString& strShot) {
+    void ShowGroup(const QString& strName, int iMode, int iPlaces, const QStringList& listPlaying,
+                   const QString& strShot) {
         ClickRow(strName);
         QTRY_COMPARE(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_LIVEVIEW);
         QTRY_COMPARE(CCameraShowMgr::GetInstance()->GetShowMode(), iMode);
@@ -297,7 +304,8 @@ class TestJourneyE2E : public QObject {
                                        }}));
     }
     QString ShownBuyPage() {
-        auto* pBuy = dynamic_cast<CUICloudStorageBuy*>(globalGetInterface<IUICloudStorageBuy>(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY));
+        auto* pBuy = dynamic_cast<CUICloudStorageBuy*>(
+            globalGetInterface<IUICloudStorageBuy>(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY));
         if (!pBuy) {
             return QStringLiteral("none");
         }
@@ -305,7 +313,8 @@ class TestJourneyE2E : public QObject {
                ChildOf<QStackedWidget>(pBuy, "stackedWidget_content")->currentWidget()->objectName();
     }
     CUICloudStorageBuy* Buy() {
-        return dynamic_cast<CUICloudStorageBuy*>(globalGetInterface<IUICloudStorageBuy>(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY));
+        return dynamic_cast<CUICloudStorageBuy*>(
+            globalGetInterface<IUICloudStorageBuy>(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY));
     }
     CUIBindDeviceMain* Wizard() { return Client()->findChild<CUIBindDeviceMain*>(); }
 
@@ -324,12 +333,15 @@ private slots:
         for (QJsonValueRef value : list) {
             QJsonObject camera = value.toObject();
             if (camera.value("did").toString() == kFront) {
-                camera.insert("recordings", QJsonArray{Recording(LocalDay(-2, 9, 0), 600), Recording(LocalDay(-1, 23, 40), 1800),
-                                                       Recording(LocalDay(0, 1, 0), 600)});
+                camera.insert("recordings",
+                              QJsonArray{Recording(LocalDay(-2, 9, 0), 600), Recording(LocalDay(-1, 23, 40), 1800),
+                                         Recording(LocalDay(0, 1, 0), 600)});
             }
             value = camera;
         }
-        list.append(QJsonObject{{"did", kNewCamera}, {"password", "New-2026"}, {"unbound", true},
+        list.append(QJsonObject{{"did", kNewCamera},
+                                {"password", "New-2026"},
+                                {"unbound", true},
                                 {"wifi", QJsonObject{{"ssid", kSsid}, {"password", kWifiPassword}}}});
         cameras.insert("cameras", list);
 
@@ -340,17 +352,26 @@ private slots:
         if (m_bCloudToday) {
             QJsonArray recordings;
             AddCloudRecording(recordings, llNow - 2400, llNow - 600);
-            sections.insert("cloud", QJsonObject{{kFront, QJsonObject{{"plan", QJsonObject{{"start_day", -40}, {"end_day", 300},
-                                                                                          {"subType", 30}, {"order_type", 1}}},
-                                                                       {"recordings", recordings}}}});
+            sections.insert("cloud", QJsonObject{{kFront, QJsonObject{{"plan", QJsonObject{{"start_day", -40},
+                                                                                           {"end_day", 300},
+                                                                                           {"subType", 30},
+                                                                                           {"order_type", 1}}},
+                                                                      {"recordings", recordings}}}});
         }
         sections.insert("bind_settings", QJsonObject{{"check_after", 1}});
         QFile fixture(CSimService::DefaultFixture());
         QVERIFY(fixture.open(QIODevice::ReadOnly));
         QJsonArray coupons = QJsonDocument::fromJson(fixture.readAll()).object().value("coupons").toArray();
-        coupons.append(QJsonObject{{"userid", kUserId}, {"coupon_code", kCoupon}, {"created_days", -1},
-                                   {"expired_days", 30}, {"service_time", 3}, {"subtype", 30},
-                                   {"coupon_discount", 300}, {"coupon_type", 1}, {"coupon_status", 0}, {"sku_id", 0}});
+        coupons.append(QJsonObject{{"userid", kUserId},
+                                   {"coupon_code", kCoupon},
+                                   {"created_days", -1},
+                                   {"expired_days", 30},
+                                   {"service_time", 3},
+                                   {"subtype", 30},
+                                   {"coupon_discount", 300},
+                                   {"coupon_type", 1},
+                                   {"coupon_status", 0},
+                                   {"sku_id", 0}});
         sections.insert("coupons", coupons);
 
         QString error = m_client.StartSimulators(cameras, sections);
@@ -370,9 +391,7 @@ private slots:
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
-    void cleanupTestCase() {
-        m_client.Stop();
-    }
+    void cleanupTestCase() { m_client.Stop(); }
 
     void signIn() {
         Shot(Client(), "01-signin");
@@ -388,9 +407,10 @@ private slots:
         QStringList expected = kCameraNames;
         expected.sort();
         QCOMPARE(names, expected);
-        QTRY_VERIFY_WITH_TIMEOUT(CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFront) &&
-                                     CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFront)->HasConnectInfo(),
-                                 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFront) &&
+                CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFront)->HasConnectInfo(),
+            15000);
         Shot(Client(), "02-devicelist");
     }
 
@@ -416,7 +436,8 @@ private slots:
         QTest::mousePress(pUp, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(CameraHistory(kFront).contains("0x4012"), 5000);
         QTest::mouseRelease(pUp, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(CameraHistory(kFront).value(CameraHistory(kFront).size() - 1), QString("0x4013"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(CameraHistory(kFront).value(CameraHistory(kFront).size() - 1), QString("0x4013"),
+                                  5000);
         QTest::mouseClick(pPadButton, Qt::LeftButton);
         QTRY_VERIFY(!m_pView->PTZPad() || !m_pView->PTZPad()->isVisible());
     }
@@ -431,7 +452,8 @@ private slots:
         ScreenShot("05-quality-menu");
         QTest::mouseClick(ChildOf<QPushButton>(menu.data(), "pushButton_HD"), Qt::LeftButton);
         QTRY_VERIFY(menu.isNull());
-        QTRY_COMPARE_WITH_TIMEOUT(m_client.m_cameras.counter(kFront, "quality"), int(pbase::PB_VIDEO_QUALITY_HD), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_client.m_cameras.counter(kFront, "quality"), int(pbase::PB_VIDEO_QUALITY_HD),
+                                  10000);
         QTRY_VERIFY_WITH_TIMEOUT(PlayingLive(), 20000);
     }
 
@@ -459,9 +481,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(pCount->text().endsWith("00:00:10"), 30000);
         ScreenShot("06-recording");
         QCOMPARE(SavedFiles("*.part.mp4").size(), 1);
-        QVERIFY(globalWithModalDialogs(
-            [&] { ChildOf<QPushButton>(m_pView->LocalRecordTip(), "pushButton_save")->click(); },
-            {globalClickCommonDlg("pushButton_OK")}));
+        QVERIFY(
+            globalWithModalDialogs([&] { ChildOf<QPushButton>(m_pView->LocalRecordTip(), "pushButton_save")->click(); },
+                                   {globalClickCommonDlg("pushButton_OK")}));
         QVERIFY(SavedFiles("*.part.mp4").isEmpty());
         const QStringList recordings = SavedFiles("*_Record.mp4");
         QCOMPARE(recordings.size(), 1);
@@ -515,13 +537,14 @@ private slots:
             }}));
         QVERIFY2(listOffered.contains(target), qPrintable(target.toString(Qt::ISODate)));
         static const QRegularExpression kPlayback("^(\\d\\d:\\d\\d:\\d\\d) ");
-        QTRY_VERIFY_WITH_TIMEOUT(m_pView->VideoSurface()->HasFrame() &&
-                                     kPlayback.match(ViewChild<QLabel>("label_time")->text()).hasMatch() &&
-                                     QTime::fromString(kPlayback.match(ViewChild<QLabel>("label_time")->text()).captured(1),
-                                                       "hh:mm:ss") >= QTime(9, 0) &&
-                                     QTime::fromString(kPlayback.match(ViewChild<QLabel>("label_time")->text()).captured(1),
-                                                       "hh:mm:ss") <= QTime(9, 1),
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_pView->VideoSurface()->HasFrame() &&
+                kPlayback.match(ViewChild<QLabel>("label_time")->text()).hasMatch() &&
+                QTime::fromString(kPlayback.match(ViewChild<QLabel>("label_time")->text()).captured(1), "hh:mm:ss") >=
+                    QTime(9, 0) &&
+                QTime::fromString(kPlayback.match(ViewChild<QLabel>("label_time")->text()).captured(1), "hh:mm:ss") <=
+                    QTime(9, 1),
+            20000);
         ScreenShot("08-sdcard-playback");
         CloseCamera();
     }
@@ -552,7 +575,8 @@ private slots:
         QTest::mouseClick(ChildOf<QCheckBox>(pPopup, "checkBox_selectAll"), Qt::LeftButton);
         QListWidget* pDevices = ChildOf<QListWidget>(pPopup, "listWidget_allDevice");
         for (int i = 0; i < pDevices->count(); ++i) {
-            auto* pRow = qobject_cast<CUIAlertMsgListFilterSetAllDeviceListItem*>(pDevices->itemWidget(pDevices->item(i)));
+            auto* pRow =
+                qobject_cast<CUIAlertMsgListFilterSetAllDeviceListItem*>(pDevices->itemWidget(pDevices->item(i)));
             QString strId;
             bool bOwn = false;
             pRow->GetId(&strId, &bOwn);
@@ -601,13 +625,16 @@ private slots:
         QTRY_VERIFY(pCloud->isVisible() && pCloud->isEnabled());
         QTest::mouseClick(pCloud, Qt::LeftButton);
         QTRY_COMPARE(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE);
-        auto* pLogic = globalGetInterface<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE);
+        auto* pLogic =
+            globalGetInterface<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE);
         CUICloudStorageWatchMain* pWatch = Client()->findChild<CUICloudStorageWatchMain*>();
         QVERIFY(pLogic && pWatch);
-        QTRY_VERIFY_WITH_TIMEOUT(pLogic->GetState() == enum_cloudstoragewatch_state_playing &&
-                                     ChildOf<QStackedWidget>(pWatch, "stackedWidget_video")->currentWidget()->objectName() == "widget_video" &&
-                                     pWatch->VideoWidget()->HasFrame(),
-                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pLogic->GetState() == enum_cloudstoragewatch_state_playing &&
+                ChildOf<QStackedWidget>(pWatch, "stackedWidget_video")->currentWidget()->objectName() ==
+                    "widget_video" &&
+                pWatch->VideoWidget()->HasFrame(),
+            30000);
         ScreenShot("10-cloud-playing");
 
         QTest::mouseClick(ChildOf<QPushButton>(pWatch, "pushButton_CloudStorageSave"), Qt::LeftButton);
@@ -616,17 +643,19 @@ private slots:
         QTest::mouseClick(pWatch->SelectTimeTip()->GetOKButton(), Qt::LeftButton);
         QTRY_VERIFY(!CCloudStorageDownloadMgr::Instance()->GetDownloadList().empty());
         QPushButton* pBadge = Child<QPushButton>("pushButton_cloudstoragedownload");
-        QVERIFY(globalWithModalDialogs([pBadge] { QTest::mouseClick(pBadge, Qt::LeftButton); },
-                                       {[this](QWidget* pWidget) {
-                                           QVERIFY(qobject_cast<CUICloudStorageDownload*>(pWidget));
-                                           (void)QTest::qWaitFor([] {
-                                               return CCloudStorageDownloadMgr::Instance()->GetDownloadList().front().iState ==
-                                                      enum_cloudstoragedownload_state_complete;
-                                           }, 90000);
-                                           Shot(pWidget, "10-cloud-downloads");
-                                           QTest::mouseClick(qobject_cast<CUICloudStorageDownload*>(pWidget)->m_pBtnClose, Qt::LeftButton);
-                                       }},
-                                       100000));
+        QVERIFY(globalWithModalDialogs(
+            [pBadge] { QTest::mouseClick(pBadge, Qt::LeftButton); }, {[this](QWidget* pWidget) {
+                QVERIFY(qobject_cast<CUICloudStorageDownload*>(pWidget));
+                (void)QTest::qWaitFor(
+                    [] {
+                        return CCloudStorageDownloadMgr::Instance()->GetDownloadList().front().iState ==
+                               enum_cloudstoragedownload_state_complete;
+                    },
+                    90000);
+                Shot(pWidget, "10-cloud-downloads");
+                QTest::mouseClick(qobject_cast<CUICloudStorageDownload*>(pWidget)->m_pBtnClose, Qt::LeftButton);
+            }},
+            100000));
         const STRU_CLOUDSTORAGEDOWNLOAD_CACHE item = CCloudStorageDownloadMgr::Instance()->GetDownloadList().front();
         QCOMPARE(item.iState, int(enum_cloudstoragedownload_state_complete));
         QCOMPARE(QFileInfo(item.strSavePath).absolutePath(), QDir(m_strDownloadDir).absolutePath());
@@ -716,7 +745,8 @@ private slots:
         Shot(Client(), "12-wizard-setup");
         QTest::mouseClick(ChildOf<QPushButton>(Wizard(), "pushButton_setupCameraNext"), Qt::LeftButton);
         QCOMPARE(Wizard()->CurrentPage(), int(enum_binddevice_page_inputWifiInfo));
-        for (const auto& field : {std::make_pair("lineEdit_wifiName", kSsid), std::make_pair("lineEdit_wifiPassword", kWifiPassword)}) {
+        for (const auto& field :
+             {std::make_pair("lineEdit_wifiName", kSsid), std::make_pair("lineEdit_wifiPassword", kWifiPassword)}) {
             QLineEdit* pEdit = ChildOf<QLineEdit>(Wizard(), field.first);
             pEdit->selectAll();
             QTest::keyClick(pEdit, Qt::Key_Delete);
@@ -776,7 +806,8 @@ private slots:
                  Shot(pSettings, "14-settings");
                  // The folder chooser runs modally from the click: the click goes out after this answer.
                  QTimer::singleShot(0, pSettings, [pSettings] {
-                     QTest::mouseClick(ChildOf<QPushButton>(pSettings, "pushButton_changeLiveLocalRecordVideoSavePath"), Qt::LeftButton);
+                     QTest::mouseClick(ChildOf<QPushButton>(pSettings, "pushButton_changeLiveLocalRecordVideoSavePath"),
+                                       Qt::LeftButton);
                  });
              },
              [&](QWidget* pChooser) {
@@ -818,7 +849,9 @@ private slots:
                 QListWidget* pList = ChildOf<QListWidget>(pDialog, "listWidget");
                 for (int i = 0; i < table.size() && i < pList->count(); ++i) {
                     if (table[i].strKey == strOther) {
-                        qobject_cast<CUISelectLocationListWidgetItemShow*>(pList->itemWidget(pList->item(i)))->GetRadioButton()->click();
+                        qobject_cast<CUISelectLocationListWidgetItemShow*>(pList->itemWidget(pList->item(i)))
+                            ->GetRadioButton()
+                            ->click();
                     }
                 }
                 QTest::mouseClick(ChildOf<QPushButton>(pDialog, "pushButton_Ok"), Qt::LeftButton);

@@ -12,9 +12,9 @@
 //   double click shows one cell alone with the others paused, and back; with the pan-tilt switch on the
 //   arrow keys turn the selected camera; the PIN camera never gets a thumbnail.
 
+#include <QCursor>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QCursor>
 #include <QGridLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,9 +39,9 @@
 #include "SimService.h"
 #include "UICameraShowMainWidget.h"
 #include "UICameraShowNotifyPauseVideo.h"
+#include "UICameraShowWidget.h"
 #include "UIPinCodeInputWidget.h"
 #include "UIVideoShowMainWidget.h"
-#include "UICameraShowWidget.h"
 #include "VideoShowFailWidgetGroupItem.h"
 #include "cache/CameraGroupCache.h"
 #include "cache/LastFramesCache.h"
@@ -101,7 +101,10 @@ class TestLiveViewE2E : public QObject {
     // The camera's recent command types ("0x2ff" the pause, "0x4012" a pan-tilt move, "0x4013" its stop),
     // oldest first, and the pan-tilt direction it is moving in (0 none).
     QStringList History(const QString& strUid) {
-        return m_cameras.control("stats " + strUid).section("history=", 1).section(' ', 0, 0).split(',', Qt::SkipEmptyParts);
+        return m_cameras.control("stats " + strUid)
+            .section("history=", 1)
+            .section(' ', 0, 0)
+            .split(',', Qt::SkipEmptyParts);
     }
     QString LastCommand(const QString& strUid) {
         const QStringList history = History(strUid);
@@ -168,9 +171,10 @@ private slots:
         pLogin->SendHttpQZLoginRequest("demo@lumadesk.test", "Demo-2026");
         QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 15000);
         for (const char* szUid : {kFrontDoor, kGarden, kPorch, kHallway}) {
-            QTRY_VERIFY_WITH_TIMEOUT(CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(szUid) &&
-                                         CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(szUid)->HasConnectInfo(),
-                                     15000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(szUid) &&
+                    CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(szUid)->HasConnectInfo(),
+                15000);
         }
     }
 
@@ -192,7 +196,8 @@ private slots:
         for (const char* szUid : {kFrontDoor, kPorch, kHallway}) {
             QTRY_VERIFY_WITH_TIMEOUT(Playing(Cell(szUid)), 30000);
         }
-        QCOMPARE(CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFrontDoor)->m_strConnectType.isEmpty(), false);
+        QCOMPARE(CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFrontDoor)->m_strConnectType.isEmpty(),
+                 false);
         QCOMPARE(LiveArea()->GetSelectedCell(), Cell(kFrontDoor));
         QTRY_COMPARE(FrameColour(Cell(kFrontDoor)), QColor(253, 128, 33));
         QCOMPARE(FrameColour(Cell(kPorch)), QColor(40, 35, 29));

@@ -116,9 +116,9 @@ private slots:
     void signedInMainFrame() {
         signIn();
         QCOMPARE(m_pClient->IsMainPage(), 1);
-        for (const char* szButton : {"pushButton_devicelist", "pushButton_alertMsgList", "pushButton_deviceset",
-                                     "pushButton_cloudstoragedownload", "pushButton_feedback", "pushButton_shop",
-                                     "pushButton_set"}) {
+        for (const char* szButton :
+             {"pushButton_devicelist", "pushButton_alertMsgList", "pushButton_deviceset",
+              "pushButton_cloudstoragedownload", "pushButton_feedback", "pushButton_shop", "pushButton_set"}) {
             QVERIFY2(child(szButton)->isVisible(), szButton);
         }
         QVERIFY(static_cast<QPushButton*>(child("pushButton_devicelist"))->isChecked());

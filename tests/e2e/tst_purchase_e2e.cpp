@@ -139,8 +139,8 @@ class TestPurchaseE2E : public QObject {
     QString OpenLikePhone(const QByteArray& address) {
         const QUrl url(QString::fromLatin1(address));
         int iStatus = 0;
-        const QByteArray body = m_sim.Call("GET", url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority),
-                                           QByteArray(), &iStatus);
+        const QByteArray body =
+            m_sim.Call("GET", url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority), QByteArray(), &iStatus);
         return iStatus == 200 ? QJsonDocument::fromJson(body).object().value("code").toString()
                               : QString("HTTP %1").arg(iStatus);
     }
@@ -162,7 +162,8 @@ class TestPurchaseE2E : public QObject {
         return m_sim.Section("cloud").toObject()[strUid].toObject()["plan"].toObject()["end_day"].toInt(-1000);
     }
     // Types a code on the service-code page and presses "兑换", answering what opens.
-    void Redeem(const QString& strCode, const std::function<void(QWidget*)>& handler, const std::function<bool()>& done) {
+    void Redeem(const QString& strCode, const std::function<void(QWidget*)>& handler,
+                const std::function<bool()>& done) {
         CUICloudStorageBuyChargeUse* pPage = Buy()->ChargeConvertPage();
         QLineEdit* pEdit = Child<QLineEdit>(pPage, "lineEdit");
         pEdit->clear();
@@ -188,9 +189,15 @@ private slots:
         }
         QVERIFY(m_sim.SetSection("products", products));
         QJsonArray coupons = m_sim.Section("coupons").toArray();
-        coupons.append(QJsonObject{{"userid", 1000001}, {"coupon_code", "CPN-E2E-0500"}, {"created_days", -1},
-                                   {"expired_days", 30}, {"service_time", 3}, {"subtype", 30},
-                                   {"coupon_discount", 500}, {"coupon_type", 1}, {"coupon_status", 0},
+        coupons.append(QJsonObject{{"userid", 1000001},
+                                   {"coupon_code", "CPN-E2E-0500"},
+                                   {"created_days", -1},
+                                   {"expired_days", 30},
+                                   {"service_time", 3},
+                                   {"subtype", 30},
+                                   {"coupon_discount", 500},
+                                   {"coupon_type", 1},
+                                   {"coupon_status", 0},
                                    {"sku_id", 0}});
         QVERIFY(m_sim.SetSection("coupons", coupons));
 
@@ -254,7 +261,8 @@ private slots:
         QPointer<CUICloudStorageBuy> pController = Buy();
         CUICloudStorageBuyProducts* pProducts = Buy()->ProductsPage();
         Child<QCheckBox>(pProducts, "checkBox")->click();
-        QVERIFY(m_sim.Inject(QJsonObject{{"path", kGeneratePath}, {"json", QJsonObject{{"code", "51010"}}}, {"count", 1}}));
+        QVERIFY(
+            m_sim.Inject(QJsonObject{{"path", kGeneratePath}, {"json", QJsonObject{{"code", "51010"}}}, {"count", 1}}));
         QStringList listMessages;
         WithModals([&] { QTest::mouseClick(Child<QPushButton>(pProducts, "pushButton_pay"), Qt::LeftButton); },
                    [&](QWidget* pModal) {
@@ -334,8 +342,8 @@ private slots:
         QCOMPARE(query.queryItemValue("amount"), QString("2500"));
         QCOMPARE(query.queryItemValue("couponcode"), QString("CPN-E2E-0500"));
         QCOMPARE(query.queryItemValue("ordercode"), strOrderCode);
-        const QByteArray subjectTwice = QUrl::toPercentEncoding(QString::fromLatin1(
-            QUrl::toPercentEncoding(QStringLiteral("一季度30天滚动云录制"))));
+        const QByteArray subjectTwice = QUrl::toPercentEncoding(
+            QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("一季度30天滚动云录制"))));
         QVERIFY2(address.contains("&subject=" + subjectTwice + "&"), address.constData());
 
         // The phone opens it and the provider confirms it; "我已完成支付" now leads to the success page.
@@ -371,10 +379,13 @@ private slots:
 
         // An unknown code.
         QStringList listMessages;
-        Redeem(kUnknownCode, [&](QWidget* pModal) {
-            listMessages << MessageText(pModal);
-            qobject_cast<CQZCommonShowDlg*>(pModal)->slot_btnClickOK();
-        }, [&] { return !listMessages.isEmpty(); });
+        Redeem(
+            kUnknownCode,
+            [&](QWidget* pModal) {
+                listMessages << MessageText(pModal);
+                qobject_cast<CQZCommonShowDlg*>(pModal)->slot_btnClickOK();
+            },
+            [&] { return !listMessages.isEmpty(); });
         QCOMPARE(listMessages, QStringList{"服务码无效，请重试"});
         QCOMPARE(ShownPage(), QString("page_content/page_chargeconvert"));
 
@@ -384,19 +395,23 @@ private slots:
         const int iEndBefore = PlanEndDay(kCamera);
         listMessages.clear();
         QPointer<CUICloudStorageBuy> pController = Buy();
-        Redeem(kServiceCode, [&](QWidget* pModal) {
-            if (auto* pPopup = qobject_cast<CUICloudStorageBuyChargeUseSuccess*>(pModal)) {
-                listMessages << Child<QLabel>(pPopup, "label_text")->text();
-                SaveShot(pPopup, "purchase_redeemed");
-                QTest::mouseClick(Child<QPushButton>(pPopup, "pushButton_towatch"), Qt::LeftButton);
-            } else {
-                listMessages << MessageText(pModal);
-                qobject_cast<CQZCommonShowDlg*>(pModal)->slot_btnClickOK();
-            }
-        }, [&] { return listMessages.size() >= 2; });
+        Redeem(
+            kServiceCode,
+            [&](QWidget* pModal) {
+                if (auto* pPopup = qobject_cast<CUICloudStorageBuyChargeUseSuccess*>(pModal)) {
+                    listMessages << Child<QLabel>(pPopup, "label_text")->text();
+                    SaveShot(pPopup, "purchase_redeemed");
+                    QTest::mouseClick(Child<QPushButton>(pPopup, "pushButton_towatch"), Qt::LeftButton);
+                } else {
+                    listMessages << MessageText(pModal);
+                    qobject_cast<CQZCommonShowDlg*>(pModal)->slot_btnClickOK();
+                }
+            },
+            [&] { return listMessages.size() >= 2; });
         QCOMPARE(listMessages.size(), 2);
-        const QRegularExpression confirmation(
-            QStringLiteral("^您兑换的服务为：一季度 30天滚动云录制\n服务时间：[1-9]\\d{3}/[1-9]\\d?/[1-9]\\d?-[1-9]\\d{3}/[1-9]\\d?/[1-9]\\d?$"));
+        const QRegularExpression confirmation(QStringLiteral(
+            "^您兑换的服务为：一季度 "
+            "30天滚动云录制\n服务时间：[1-9]\\d{3}/[1-9]\\d?/[1-9]\\d?-[1-9]\\d{3}/[1-9]\\d?/[1-9]\\d?$"));
         QVERIFY2(confirmation.match(listMessages.at(0)).hasMatch(), qPrintable(listMessages.at(0)));
         QCOMPARE(listMessages.at(1), QString("服务码兑换成功"));
         const QJsonArray generate = m_sim.Requests(kGeneratePath);
@@ -417,10 +432,13 @@ private slots:
         EnterPurchase();
         QTest::mouseClick(Child<QPushButton>(Buy()->ProductsPage(), "pushButton_charge"), Qt::LeftButton);
         listMessages.clear();
-        Redeem(kServiceCode, [&](QWidget* pModal) {
-            listMessages << MessageText(pModal);
-            qobject_cast<CQZCommonShowDlg*>(pModal)->slot_btnClickOK();
-        }, [&] { return !listMessages.isEmpty(); });
+        Redeem(
+            kServiceCode,
+            [&](QWidget* pModal) {
+                listMessages << MessageText(pModal);
+                qobject_cast<CQZCommonShowDlg*>(pModal)->slot_btnClickOK();
+            },
+            [&] { return !listMessages.isEmpty(); });
         QCOMPARE(listMessages, QStringList{"服务码无效，请重试"});
         VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
     }
@@ -430,19 +448,13 @@ private slots:
     void analyticsAndSecrets() {
         QStringList listEvents;
         QDeadlineTimer deadline(10000);
-        const QStringList listExpected{"CloudStorageBuyShowAgreement:",
-                                       "CloudStorageBuyShowDetail:",
-                                       "CloudStorageBuyQRCodeShow:",
-                                       "CloudStorageBuyPayResult:false",
+        const QStringList listExpected{"CloudStorageBuyShowAgreement:", "CloudStorageBuyShowDetail:",
+                                       "CloudStorageBuyQRCodeShow:", "CloudStorageBuyPayResult:false",
                                        "CloudStorageBuyPayResult:true",
-                                       "CloudStorageBuyShowChargePage:",
-                                       "CloudStorageBuyChargeConvertFial:",
-                                       "CloudStorageBuyChargeConvertSuccess:",
-                                       "CloudStorageBuyOrderFailHaveOne:",
+                                       "CloudStorageBuyShowChargePage:", "CloudStorageBuyChargeConvertFial:",
+                                       "CloudStorageBuyChargeConvertSuccess:", "CloudStorageBuyOrderFailHaveOne:",
                                        // The device list and the cloud page of the redeemed camera report too.
-                                       "GetDeviceListHttp:true",
-                                       "UserDeviceList:true",
-                                       "CloudStorageWatchOnlineTime:"};
+                                       "GetDeviceListHttp:true", "UserDeviceList:true", "CloudStorageWatchOnlineTime:"};
         auto missing = [&] {
             listEvents = SinkEvents(SinkRecords(m_sim));
             QStringList list;
@@ -473,16 +485,17 @@ private slots:
         // The unknown code and the spent one, each by the service's code only.
         QTRY_COMPARE_WITH_TIMEOUT(failDes(), QStringList({"check-51016", "check-51016"}), 10000);
         QCOMPARE(strDetailFrom, QString("CloudStorageBuyHomePage"));
-        QCOMPARE(listEvents.indexOf("CloudStorageBuyPayResult:false") < listEvents.indexOf("CloudStorageBuyPayResult:true"),
-                 true);
+        QCOMPARE(
+            listEvents.indexOf("CloudStorageBuyPayResult:false") < listEvents.indexOf("CloudStorageBuyPayResult:true"),
+            true);
 
         // The secrets: the codes, the session's key pair and every signature the service received.
         const QJsonObject account = m_sim.Section("accounts").toArray().first().toObject();
         QStringList listSecrets{kServiceCode, kUnknownCode, account["token"].toString(),
                                 account["token_secret"].toString()};
         for (const QJsonValue& value : m_sim.Requests()) {
-            const QString strHmac = QUrlQuery(value.toObject()["query"].toString()).queryItemValue(
-                "hmac", QUrl::FullyDecoded);
+            const QString strHmac =
+                QUrlQuery(value.toObject()["query"].toString()).queryItemValue("hmac", QUrl::FullyDecoded);
             if (strHmac.size() > 8) {
                 listSecrets << strHmac;
             }
@@ -494,7 +507,8 @@ private slots:
                 QVERIFY2(!strQuery.contains(strSecret), qPrintable(strSecret));
             }
         }
-        QDirIterator it(globalGetLogsDir(), {"*.log", "*.txt"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator it(globalGetLogsDir(), {"*.log", "*.txt"}, QDir::Files | QDir::Hidden,
+                        QDirIterator::Subdirectories);
         int iLogs = 0;
         while (it.hasNext()) {
             QFile file(it.next());

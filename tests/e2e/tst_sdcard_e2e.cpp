@@ -163,8 +163,9 @@ private slots:
             for (int i = 0; i < list.size(); ++i) {
                 QJsonObject camera = list[i].toObject();
                 if (camera.value("did").toString() == kFront) {
-                    camera.insert("recordings", QJsonArray{Recording(Local(-2, 9, 0), 600), Recording(Local(-1, 23, 40), 1800),
-                                                           Recording(Local(0, 1, 0), 600)});
+                    camera.insert("recordings",
+                                  QJsonArray{Recording(Local(-2, 9, 0), 600), Recording(Local(-1, 23, 40), 1800),
+                                             Recording(Local(0, 1, 0), 600)});
                 }
                 list[i] = camera;
             }

@@ -65,7 +65,8 @@ void SaveShot(QWidget* pWidget, const QString& strName) {
         // The whole screen area of the window: the video surface draws in its own native child window.
         QScreen* pScreen = pWidget->screen();
         const QRect rect = pWidget->frameGeometry();
-        pScreen->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height()).save(QDir(dir).filePath(strName + ".png"));
+        pScreen->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
+            .save(QDir(dir).filePath(strName + ".png"));
     }
 }
 
@@ -92,7 +93,9 @@ class TestSingleViewE2E : public QObject {
     IUIQZCameraVideoShowMain* LiveArea() {
         return globalGetInterface<IUIQZCameraVideoShowMain>(DEF_QZ_INTERFACE_ID_UICAMERAVIDEOSHOWMAIN);
     }
-    IUIQZVideoShowMain* VideoArea() { return globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN); }
+    IUIQZVideoShowMain* VideoArea() {
+        return globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN);
+    }
 
     template <typename T>
     T* ViewChild(const char* szName) {
@@ -108,9 +111,7 @@ class TestSingleViewE2E : public QObject {
     QString OverlayText(const char* szName) { return Overlay()->findChild<QLabel*>(QLatin1String(szName))->text(); }
     CUIPinCodeInputWidget* PinEntry() { return Overlay()->findChild<CUIPinCodeInputWidget*>("widget_pincode"); }
 
-    void StartClient() {
-        QVERIFY(globalStartE2EClient(m_pClient, QSize(1280, 860)));
-    }
+    void StartClient() { QVERIFY(globalStartE2EClient(m_pClient, QSize(1280, 860))); }
     void StopClient() {
         if (ICameraShowMgr* pShows = globalGetCameraShowMgr()) {
             pShows->CloseAll(false);
@@ -263,9 +264,10 @@ private slots:
         // The surface fills the screen's video area: its left edge shows the letterbox of the 16:9 picture.
         CUICameraShowWidget* pSurface = m_pView->VideoSurface();
         const QPoint edge = pSurface->mapToGlobal(QPoint(2, pSurface->height() / 2));
-        QTRY_VERIFY_WITH_TIMEOUT(pFullScreen->screen()->grabWindow(0, edge.x(), edge.y(), 1, 1).toImage().pixelColor(0, 0) ==
-                                     QColor(32, 28, 23),
-                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pFullScreen->screen()->grabWindow(0, edge.x(), edge.y(), 1, 1).toImage().pixelColor(0, 0) ==
+                QColor(32, 28, 23),
+            5000);
         SaveShot(pFullScreen, "singleview-fullscreen");
         QTest::keyClick(m_pView->window(), Qt::Key_Escape);
         QTRY_VERIFY(!LiveArea()->IsFullScreen());
@@ -292,7 +294,8 @@ private slots:
     void connectionLimitThenRetry() {
         QCOMPARE(m_cameras.control(QString("refuse %1 -3029").arg(kFront)).left(2), QString("ok"));
         Open(kFront);
-        QTRY_VERIFY_WITH_TIMEOUT(OverlayShown() && Overlay()->CurrentPage() == enum_videoshowfail_page_connectfail, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(OverlayShown() && Overlay()->CurrentPage() == enum_videoshowfail_page_connectfail,
+                                 30000);
         QCOMPARE(OverlayText("label_5"),
                  QString("Connection to this camera exceeded allowable limit\nPlease try again later(-3029)"));
         QCOMPARE(StateLabel(), QString("Unable to connect"));
@@ -310,7 +313,8 @@ private slots:
     void cameraOff() {
         QCOMPARE(m_cameras.control(QString("off %1 1").arg(kFront)).left(2), QString("ok"));
         Open(kFront);
-        QTRY_VERIFY_WITH_TIMEOUT(OverlayShown() && Overlay()->CurrentPage() == enum_videoshowfail_page_cameraoff, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(OverlayShown() && Overlay()->CurrentPage() == enum_videoshowfail_page_cameraoff,
+                                 30000);
         QCOMPARE(OverlayText("label_offline"), QString("The camera is off,please enable it in the Nimbo Home App"));
         QCOMPARE(StateLabel(), QString("off"));
         QCOMPARE(m_cameras.control(QString("off %1 0").arg(kFront)).left(2), QString("ok"));
@@ -332,7 +336,9 @@ private slots:
         TypePin("1111");
         QTRY_COMPARE_WITH_TIMEOUT(
             OverlayText("label_pincode_msg"),
-            QString("You have entered an incorrect PIN code 5 times\nPlease try again in 30 minutes or reset the camera"), 10000);
+            QString(
+                "You have entered an incorrect PIN code 5 times\nPlease try again in 30 minutes or reset the camera"),
+            10000);
         QVERIFY(!PinEntry()->isEnabled());
         QVERIFY(Overlay()->findChild<QWidget*>("widget_pincode_flag")->isVisible());
         const QColor outline = PinEntry()->grab().toImage().pixelColor(1, 25);
@@ -356,7 +362,8 @@ private slots:
         QTRY_VERIFY(OverlayShown() && Overlay()->CurrentPage() == enum_videoshowfail_page_pincode);
         QCOMPARE(OverlayText("label_pincode_msg"), QString("Require PIN to access camera,enter your PIN"));
         TypePin(kGardenPin);
-        QTRY_COMPARE_WITH_TIMEOUT(OverlayText("label_pincode_msg"), QString("Incorrect PIN. 1 attempted, 4 remaining."), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(OverlayText("label_pincode_msg"), QString("Incorrect PIN. 1 attempted, 4 remaining."),
+                                  10000);
         TypePin(kPorchPin);
         QTRY_VERIFY_WITH_TIMEOUT(Playing(), 30000);
         Close();
@@ -368,8 +375,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Playing(), 20000);
         QPointer<CCameraShowOne> pView = m_pView;
         bool bAliveAfterSlot = false;
-        connect(ViewChild<QPushButton>("pushButton_videoclose"), &QPushButton::clicked, this,
-                [&]() { bAliveAfterSlot = !pView.isNull(); }, Qt::DirectConnection);
+        connect(
+            ViewChild<QPushButton>("pushButton_videoclose"), &QPushButton::clicked, this,
+            [&]() { bAliveAfterSlot = !pView.isNull(); }, Qt::DirectConnection);
         QTest::mouseClick(ViewChild<QPushButton>("pushButton_videoclose"), Qt::LeftButton);
         QVERIFY(bAliveAfterSlot);
         QCOMPARE(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_WELCOME);

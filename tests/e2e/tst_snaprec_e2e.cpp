@@ -68,12 +68,16 @@ void SaveShot(QWidget* pWidget, const QString& strName) {
         QDir().mkpath(dir);
         // The screen area of the window: the video and the floating tips are windows of their own.
         const QRect rect = pWidget->frameGeometry();
-        pWidget->screen()->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height()).save(QDir(dir).filePath(strName + ".png"));
+        pWidget->screen()
+            ->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
+            .save(QDir(dir).filePath(strName + ".png"));
     }
 }
 
 qint64 s_llFrozen = 0;
-qint64 FrozenClock() { return s_llFrozen; }
+qint64 FrozenClock() {
+    return s_llFrozen;
+}
 
 // One pan-tilt command as the camera received it.
 struct PtzEntry {
@@ -101,7 +105,9 @@ class TestSnapRecE2E : public QObject {
     }
     CUISetDeviceList* Page() { return Child<CUISetDeviceList>("page_set_devicelist"); }
     QListWidget* List() { return Page()->GetListWidget(); }
-    IUIQZVideoShowMain* VideoArea() { return globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN); }
+    IUIQZVideoShowMain* VideoArea() {
+        return globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN);
+    }
 
     template <typename T>
     T* ViewChild(const char* szName) {
@@ -287,7 +293,8 @@ private slots:
         QCOMPARE(QDir::cleanPath(strStored), m_strSaveDir);
         const QStringList files = SavedFiles("*_Snapshot.jpg");
         QCOMPARE(files.size(), 1);
-        QVERIFY2(QRegularExpression("^Front door_\\d{14}_Snapshot\\.jpg$").match(files[0]).hasMatch(), qPrintable(files[0]));
+        QVERIFY2(QRegularExpression("^Front door_\\d{14}_Snapshot\\.jpg$").match(files[0]).hasMatch(),
+                 qPrintable(files[0]));
         const QString strFile = m_strSaveDir + "/" + files[0];
         QImageReader reader(strFile);
         QCOMPARE(reader.format(), QByteArray("jpeg"));
@@ -310,9 +317,9 @@ private slots:
         const QString strFile = m_strSaveDir + "/" + strName;
         QVERIFY(QFile::resize(strFile, 100));
         QString strProposed;
-        QVERIFY(globalWithModalDialogs([&] { QTest::mouseClick(pSnap, Qt::LeftButton); },
-                                       {globalAnswerSaveDialog(strFile, &strProposed),
-                                        globalClickCommonDlg("pushButton_Cancel", nullptr, true)}));
+        QVERIFY(globalWithModalDialogs(
+            [&] { QTest::mouseClick(pSnap, Qt::LeftButton); },
+            {globalAnswerSaveDialog(strFile, &strProposed), globalClickCommonDlg("pushButton_Cancel", nullptr, true)}));
         QCOMPARE(strProposed, strFile);
         QCOMPARE(QImageReader(strFile).size(), FrameSize());
         QVERIFY(m_shell.m_listShownFiles.isEmpty());

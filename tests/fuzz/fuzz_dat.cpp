@@ -2,9 +2,9 @@
 // that file's whole content, and the file's own reader loads it. A file that cannot be read in full must
 // be gone afterwards (never half taken); what was read must be saved again (through the owner's public
 // changes) and read back.
+#include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QDate>
 
 #include <cstddef>
 #include <cstdint>

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "FuzzProcess.h"
-#include "http/HttpRequestKeys.h"
 #include "LogicAlertMsgHttp.h"
 #include "LogicAppConfig.h"
 #include "LogicBindDevice.h"
@@ -23,6 +22,7 @@
 #include "LogicLogin.h"
 #include "LogicMemomotionHttp.h"
 #include "LogicRegister.h"
+#include "http/HttpRequestKeys.h"
 
 namespace {
 

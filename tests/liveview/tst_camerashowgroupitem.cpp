@@ -14,10 +14,10 @@
 #include "CameraShowGroupItem.h"
 #include "CameraShowGroupItemBottomPanel.h"
 #include "CameraShowMgr.h"
-#include "UIPinCodeInputWidget.h"
 #include "QZRecordingDoubles.h"
 #include "UICameraShowWidget.h"
 #include "UICameraVideoShowCommonTip.h"
+#include "UIPinCodeInputWidget.h"
 #include "VideoShowFailWidgetGroupItem.h"
 
 namespace {
@@ -185,8 +185,10 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("text");
         QTest::newRow("offline") << true << -3019 << "The camera is offline, please reconnect it(-3019)";
-        QTest::newRow("limit") << false << -3101 << "Connection to this camera exceeded allowable limit\nPlease try again later(-3101)";
-        QTest::newRow("limit 48") << false << -48 << "Connection to this camera exceeded allowable limit\nPlease try again later(-48)";
+        QTest::newRow("limit") << false << -3101
+                               << "Connection to this camera exceeded allowable limit\nPlease try again later(-3101)";
+        QTest::newRow("limit 48") << false << -48
+                                  << "Connection to this camera exceeded allowable limit\nPlease try again later(-48)";
         QTest::newRow("other") << false << -5 << "The camera connection failed\nplease reconnect it(-5)";
     }
     void failTexts() {
@@ -284,7 +286,8 @@ private slots:
         CCameraShowGroupItemBottomPanel* pBar = m_pCell->GetBottomPanel();
         QVERIFY(pBar);
         QVERIFY(pBar->isVisible());
-        QCOMPARE(pBar->geometry(), QRect(m_pCell->mapToGlobal(QPoint(0, m_pCell->height() - 40)), QSize(m_pCell->width(), 40)));
+        QCOMPARE(pBar->geometry(),
+                 QRect(m_pCell->mapToGlobal(QPoint(0, m_pCell->height() - 40)), QSize(m_pCell->width(), 40)));
         auto button = [pBar](const char* szName) { return pBar->findChild<QPushButton*>(szName); };
         QVERIFY(!button("pushButton_videoPlay")->isHidden());
         QVERIFY(button("pushButton_videoPause")->isHidden());

@@ -109,7 +109,8 @@ private slots:
     void init() { m_log.clear(); }
 
     void registryIds() {
-        QCOMPARE(m_pVideo->GetInterface(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN), static_cast<IQZInterface*>(static_cast<IUIQZVideoShowMain*>(m_pVideo)));
+        QCOMPARE(m_pVideo->GetInterface(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN),
+                 static_cast<IQZInterface*>(static_cast<IUIQZVideoShowMain*>(m_pVideo)));
         QCOMPARE(m_pVideo->GetInterface(DEF_QZ_INTERFACE_ID_UICAMERAVIDEOSHOWMAIN),
                  static_cast<IQZInterface*>(static_cast<IUIQZCameraVideoShowMain*>(m_pLive)));
         QVERIFY(m_pVideo->GetInterface(DEF_QZ_INTERFACE_ID_UIBINDDEVICE));  // the add-camera wizard's page
@@ -142,9 +143,11 @@ private slots:
         m_pVideo->SetPage(to);
         QCOMPARE(m_pVideo->GetCurrentPage(), shown);
         QCOMPARE(m_log, calls);
-        const QString strExpected[] = {"page_empty", "pagevideobk", "page_AlertMsg", "page_CloudStorageWatch",
+        const QString strExpected[] = {"page_empty",           "pagevideobk",
+                                       "page_AlertMsg",        "page_CloudStorageWatch",
                                        "page_CloudStorageBuy", "page_bindDevice"};
-        QCOMPARE(m_pVideo->findChild<QStackedWidget*>("stackedWidget")->currentWidget()->objectName(), strExpected[shown]);
+        QCOMPARE(m_pVideo->findChild<QStackedWidget*>("stackedWidget")->currentWidget()->objectName(),
+                 strExpected[shown]);
     }
 
     // Page 2 hosts the clip viewer handed over by the main frame: the area connects it at Init, answers
@@ -232,7 +235,8 @@ private slots:
         m_pVideo->SetPage(1);
         const QList<CTestCell*> listCells = BuildFour({0, 3});
         QCOMPARE(m_pLive->findChild<QLabel*>("label_groupname")->text(), "Garden");
-        QCOMPARE(m_pLive->findChild<QStackedWidget*>("stackedWidget_video")->currentWidget()->objectName(), "page_multiVideo");
+        QCOMPARE(m_pLive->findChild<QStackedWidget*>("stackedWidget_video")->currentWidget()->objectName(),
+                 "page_multiVideo");
         QCOMPARE(GridPlace(listCells[0]), QPoint(0, 0));
         QCOMPARE(GridPlace(listCells[1]), QPoint(1, 1));
         QCOMPARE(m_pLive->GetEmptyCells().size(), 2);
@@ -436,7 +440,8 @@ private slots:
         m_pLive->ShowSingleView(pTile);
         QVERIFY(!m_pLive->IsInactivityTimerRunning());
         QVERIFY(!m_pLive->IsAutoPauseNoticeShown());
-        QCOMPARE(m_pLive->findChild<QStackedWidget*>("stackedWidget_video")->currentWidget()->objectName(), "page_oneVideo");
+        QCOMPARE(m_pLive->findChild<QStackedWidget*>("stackedWidget_video")->currentWidget()->objectName(),
+                 "page_oneVideo");
         QCOMPARE(pTile->parentWidget(), m_pLive->GetPageWidget(0));
         m_pLive->ClearCells();
         delete pTile;

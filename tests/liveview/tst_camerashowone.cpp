@@ -19,8 +19,8 @@
 #include "StartupGlobals.h"
 #include "UICalendarSelectValidDate.h"
 #include "UICameraShowNotifyPauseVideo.h"
-#include "UICameraVideoShowCommonTip.h"
 #include "UICameraShowWidget.h"
+#include "UICameraVideoShowCommonTip.h"
 #include "UIPinCodeInputWidget.h"
 #include "VideoShowFailWidgetOne.h"
 #include "cache/PinCodeErrorCountCache.h"
@@ -29,7 +29,9 @@
 namespace {
 
 qint64 s_llNow = 0;
-qint64 TestClock() { return s_llNow; }
+qint64 TestClock() {
+    return s_llNow;
+}
 const qint64 kBaseTime = 1765000000000LL;
 
 // The frame-image logic with a cached last frame per device and the two built-in backgrounds.
@@ -208,9 +210,9 @@ void TestCameraShowOne::factoryMakesTheView() {
     QCOMPARE(Label("label_videocameraname")->text(), QString("Front door"));
     // Controls of later features stay out of sight; pause shows, play waits; the MicroSD Card and cloud
     // buttons, and the snapshot, recording and (for this pan-tilt model) pan-tilt buttons show in live mode.
-    for (const char* szName : {"pushButton_duijiang",
-                               "pushButton_stopListen", "pushButton_ShowNormal", "pushButton_videoPlay",
-                               "pushButton_changeSpeed", "pushButton_SDCard_Calendar", "pushButton_SDCardBackOff"}) {
+    for (const char* szName :
+         {"pushButton_duijiang", "pushButton_stopListen", "pushButton_ShowNormal", "pushButton_videoPlay",
+          "pushButton_changeSpeed", "pushButton_SDCard_Calendar", "pushButton_SDCardBackOff"}) {
         QVERIFY2(!Button(szName)->isVisible(), szName);
     }
     for (const char* szName : {"pushButton_videoPause", "pushButton_mute", "pushButton_ShowFullScreen",
@@ -307,7 +309,8 @@ void TestCameraShowOne::connectingAnimation() {
     QCOMPARE(pOverlay->AnimationFrame(), 0);
     QVERIFY(pImage->styleSheet().contains("ob_jizai_00000.png"));
     QTRY_VERIFY(pOverlay->AnimationFrame() >= 2);
-    QVERIFY(pImage->styleSheet().contains(QString("ob_jizai_%1.png").arg(pOverlay->AnimationFrame(), 5, 10, QChar('0'))));
+    QVERIFY(
+        pImage->styleSheet().contains(QString("ob_jizai_%1.png").arg(pOverlay->AnimationFrame(), 5, 10, QChar('0'))));
     // Every picture of the loop exists.
     for (int i = 0; i < CVideoShowFailWidgetOne::kAnimationFrames; ++i) {
         const QString strPath =
@@ -389,7 +392,8 @@ void TestCameraShowOne::maskBits_data() {
     QTest::newRow("0x8 date") << 0x8 << QStringList{"pushButton_SDCard_Calendar"};
     QTest::newRow("0x10 quality") << 0x10 << QStringList{"pushButton_videoResolution"};
     QTest::newRow("0x20 listening, snapshot, record")
-        << 0x20 << QStringList{"pushButton_mute", "pushButton_stopListen", "pushButton_snapCamera", "pushButton_localRecord"};
+        << 0x20
+        << QStringList{"pushButton_mute", "pushButton_stopListen", "pushButton_snapCamera", "pushButton_localRecord"};
     QTest::newRow("0x40 back to live") << 0x40 << QStringList{"pushButton_SDCardBackOff"};
     QTest::newRow("0x80 cloud") << 0x80 << QStringList{"pushButton_CloudStorage"};
     QTest::newRow("0x200 speed") << 0x200 << QStringList{"pushButton_changeSpeed"};
@@ -654,8 +658,9 @@ void TestCameraShowOne::pinLockoutRunsOut() {
     QTest::keyClicks(pEntry, "9999");
     CPinCodeErrorCountCache::GetInstance()->SetErrorCount(kCam, 5, s_llNow);
     pOverlay->OnPinCodeCheckResult(true, false, 0);
-    QCOMPARE(pMessage->text(),
-             QString("You have entered an incorrect PIN code 5 times\nPlease try again in 30 minutes or reset the camera"));
+    QCOMPARE(
+        pMessage->text(),
+        QString("You have entered an incorrect PIN code 5 times\nPlease try again in 30 minutes or reset the camera"));
     QVERIFY(pFlag->isVisible());
     QVERIFY(!pEntry->isEnabled());
     QVERIFY(pOverlay->IsLockRefreshRunning());
@@ -773,7 +778,8 @@ void TestCameraShowOne::timeAndTips() {
     QVERIFY(!Label("label_time")->isVisible());
     QVERIFY(!m_pView->findChild<QWidget*>("widget_TopLine")->isVisible());
 
-    const QStringList listColours = {"rgb(255, 255, 255)", "rgb(29, 187, 173)", "rgb(255, 144, 29)", "rgb(39, 149, 209)"};
+    const QStringList listColours = {"rgb(255, 255, 255)", "rgb(29, 187, 173)", "rgb(255, 144, 29)",
+                                     "rgb(39, 149, 209)"};
     for (int iKind = 0; iKind < 4; ++iKind) {
         m_pView->ShowTip(iKind, "x");
         QVERIFY(Label("label_camerastate")->styleSheet().contains("background-color:" + listColours[iKind]));
@@ -786,8 +792,8 @@ void TestCameraShowOne::timeAndTips() {
     auto* pName = Label("label_videocameraname");
     QWidget* pLeft = m_pView->findChild<QWidget*>("widget_videotop_left");
     m_pView->SetTimeLabel(1, time);
-    QCOMPARE(pName->maximumWidth(),
-             pLeft->width() - Label("label_time")->sizeHint().width() - Label("label_camerastate")->sizeHint().width() - 12);
+    QCOMPARE(pName->maximumWidth(), pLeft->width() - Label("label_time")->sizeHint().width() -
+                                        Label("label_camerastate")->sizeHint().width() - 12);
     m_pView->SetTimeLabel(0, QDateTime());
     QCOMPARE(pName->maximumWidth(), pLeft->width() - Label("label_camerastate")->sizeHint().width() - 12);
 
@@ -810,7 +816,8 @@ void TestCameraShowOne::inactivityNotice() {
     // Centred over the video with its top edge on the video's top edge.
     const QRect area(VideoStack()->mapToGlobal(QPoint(0, 0)), VideoStack()->size());
     const QSize size = static_cast<CUICameraShowNotifyPauseVideo*>(notice.data())->GetTipSize();
-    QCOMPARE(notice->geometry(), QRect(area.left() + (area.width() - size.width()) / 2, area.top(), size.width(), size.height()));
+    QCOMPARE(notice->geometry(),
+             QRect(area.left() + (area.width() - size.width()) / 2, area.top(), size.width(), size.height()));
 
     // The next tick re-uses the notice and only updates its countdown.
     info.strText = "58 Seconds";
@@ -856,7 +863,8 @@ void TestCameraShowOne::commonTipBelowTheNotice() {
     QCOMPARE(tip->findChild<QLabel*>("label")->text(), QString("This is as far as I can go!"));
     const QRect area(VideoStack()->mapToGlobal(QPoint(0, 0)), VideoStack()->size());
     const QSize tipSize = static_cast<CUICameraVideoShowCommonTip*>(tip.data())->GetTipSize();
-    QCOMPARE(tip->geometry(), QRect(area.left() + (area.width() - tipSize.width()) / 2, area.top(), tipSize.width(), tipSize.height()));
+    QCOMPARE(tip->geometry(),
+             QRect(area.left() + (area.width() - tipSize.width()) / 2, area.top(), tipSize.width(), tipSize.height()));
 
     // With the notice open the tip moves below it; a new text re-uses the tip.
     STRU_CAMERASHOW_STATE_INFO info = State(8);
@@ -880,9 +888,7 @@ void TestCameraShowOne::commonTipBelowTheNotice() {
 
 void TestCameraShowOne::closeReleasesLater() {
     // The close button's slot releases the view through the manager; the view outlives its own slot.
-    QObject::connect(Button("pushButton_videoclose"), &QPushButton::clicked, m_pView, [this]() {
-        m_pView->Release();
-    });
+    QObject::connect(Button("pushButton_videoclose"), &QPushButton::clicked, m_pView, [this]() { m_pView->Release(); });
     QTest::mouseClick(Button("pushButton_videoclose"), Qt::LeftButton);
     QCOMPARE(m_log, (QStringList{"CloseAll(0)", "ClearSelection()"}));
     QVERIFY(!m_pView.isNull());
@@ -913,7 +919,8 @@ void TestCameraShowOne::sdCardDatePopup_data() {
     QTest::addColumn<QStringList>("calls");
     QTest::newRow("the day after the midnight span")
         << 4 << "pushButton_Ok" << QStringList{"PlaySDCardAt(2026-03-04 00:00:00)"};
-    QTest::newRow("a day with one recording") << 5 << "pushButton_Ok" << QStringList{"PlaySDCardAt(2026-03-05 08:00:00)"};
+    QTest::newRow("a day with one recording")
+        << 5 << "pushButton_Ok" << QStringList{"PlaySDCardAt(2026-03-05 08:00:00)"};
     QTest::newRow("closed") << 5 << "pushButton_close" << QStringList();
 }
 

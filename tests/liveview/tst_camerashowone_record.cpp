@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QPointer>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -18,7 +18,6 @@
 #include "CameraShowLogicOne.h"
 #include "CameraShowOne.h"
 #include "GlobalClock.h"
-#include "interface/ICameraShowMgr.h"
 #include "GlobalSetting.h"
 #include "LiveLocalSave.h"
 #include "ModalDialogs.h"
@@ -29,6 +28,7 @@
 #include "UICameraShowLocalRecordTip.h"
 #include "UICameraShowWidget.h"
 #include "UICameraVideoShowCommonTip.h"
+#include "interface/ICameraShowMgr.h"
 
 namespace {
 
@@ -52,7 +52,9 @@ public:
 
 const QString kCam = "RAZ-100001-AAAAA";
 qint64 s_llNow = 0;
-qint64 TestClock() { return s_llNow; }
+qint64 TestClock() {
+    return s_llNow;
+}
 
 QString ReadAll(const QString& strPath) {
     QFile file(strPath);
@@ -118,12 +120,24 @@ private slots:
         QTest::addColumn<QString>("stored");  // "-" no key; "FOLDER" the test's folder
         QTest::addColumn<QString>("answer");  // chooser's answer; "-" the chooser must not open
         QTest::addColumn<QString>("result");
-        QTest::newRow("stored") << "FOLDER" << "-" << "FOLDER";
-        QTest::newRow("absent") << "-" << "FOLDER" << "FOLDER";
-        QTest::newRow("empty") << "" << "FOLDER" << "FOLDER";
-        QTest::newRow("vanished") << "FOLDER/gone" << "FOLDER" << "FOLDER";
-        QTest::newRow("chooser cancelled") << "-" << "" << "";
-        QTest::newRow("vanished, chooser cancelled") << "FOLDER/gone" << "" << "";
+        QTest::newRow("stored") << "FOLDER"
+                                << "-"
+                                << "FOLDER";
+        QTest::newRow("absent") << "-"
+                                << "FOLDER"
+                                << "FOLDER";
+        QTest::newRow("empty") << ""
+                               << "FOLDER"
+                               << "FOLDER";
+        QTest::newRow("vanished") << "FOLDER/gone"
+                                  << "FOLDER"
+                                  << "FOLDER";
+        QTest::newRow("chooser cancelled") << "-"
+                                           << ""
+                                           << "";
+        QTest::newRow("vanished, chooser cancelled") << "FOLDER/gone"
+                                                     << ""
+                                                     << "";
     }
     void saveFolder() {
         QFETCH(QString, stored);
@@ -153,16 +167,23 @@ private slots:
     void fileNames_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("stem");
-        QTest::newRow("plain") << "Front door" << "Front door";
-        QTest::newRow("parent folder") << "../x" << "_x";
-        QTest::newRow("separators") << "a/b\\c" << "a_b_c";
-        QTest::newRow("NUL and controls") << QString("a") + QChar(0) + "b\t\nc" << "a_b__c";
-        QTest::newRow("leading dots") << "...hidden" << "hidden";
-        QTest::newRow("only dots") << ".." << "_";
+        QTest::newRow("plain") << "Front door"
+                               << "Front door";
+        QTest::newRow("parent folder") << "../x"
+                                       << "_x";
+        QTest::newRow("separators") << "a/b\\c"
+                                    << "a_b_c";
+        QTest::newRow("NUL and controls") << QString("a") + QChar(0) + "b\t\nc"
+                                          << "a_b__c";
+        QTest::newRow("leading dots") << "...hidden"
+                                      << "hidden";
+        QTest::newRow("only dots") << ".."
+                                   << "_";
         QTest::newRow("Chinese") << QString::fromUtf8("前门") << QString::fromUtf8("前门");
         QTest::newRow("long") << QString(300, 'x') << QString(CLiveLocalSave::kMaxNameLength, 'x');
-        QTest::newRow("long, pair at the cap") << QString(CLiveLocalSave::kMaxNameLength - 1, 'x') + QString::fromUtf8("😀")
-                                               << QString(CLiveLocalSave::kMaxNameLength - 1, 'x');
+        QTest::newRow("long, pair at the cap")
+            << QString(CLiveLocalSave::kMaxNameLength - 1, 'x') + QString::fromUtf8("😀")
+            << QString(CLiveLocalSave::kMaxNameLength - 1, 'x');
     }
     void fileNames() {
         QFETCH(QString, name);
@@ -204,9 +225,9 @@ private slots:
 
         QVERIFY(QFile::resize(strFile, 10));
         QString strProposed;
-        QVERIFY(globalWithModalDialogs([&] { pSnap->click(); },
-                                       {globalAnswerSaveDialog(strFile, &strProposed),
-                                        globalClickCommonDlg("pushButton_Cancel", nullptr, true)}));
+        QVERIFY(globalWithModalDialogs(
+            [&] { pSnap->click(); },
+            {globalAnswerSaveDialog(strFile, &strProposed), globalClickCommonDlg("pushButton_Cancel", nullptr, true)}));
         QCOMPARE(strProposed, strFile);
         QCOMPARE(QImageReader(strFile).size(), QSize(320, 180));
         QString strNoTip;
@@ -233,11 +254,13 @@ private slots:
         QTest::addColumn<bool>("stopOk");
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("content");
-        QTest::newRow("1799") << qint64(1799) << true << "" << "old file";
+        QTest::newRow("1799") << qint64(1799) << true << ""
+                              << "old file";
         QTest::newRow("1800 saved") << qint64(1800) << true
                                     << "The video reaches 30 minute maximum record time and has been saved to\nFOLDER"
                                     << "new recording";
-        QTest::newRow("1800 failed") << qint64(1800) << false << "Video recording failed" << "old file";
+        QTest::newRow("1800 failed") << qint64(1800) << false << "Video recording failed"
+                                     << "old file";
         QTest::newRow("2000 saved") << qint64(2000) << true
                                     << "The video reaches 30 minute maximum record time and has been saved to\nFOLDER"
                                     << "new recording";
@@ -303,7 +326,9 @@ private slots:
         QString strText;
         QVERIFY(globalWithModalDialogs([&] { m_pLogic->OnLocalRecordError(); },
                                        {globalClickCommonDlg("pushButton_OK", &strText)}));
-        QCOMPARE(strText, QString("Video recording failed\nYour video has been saved to\n%1").arg(QDir::cleanPath(m_folder.path())));
+        QCOMPARE(
+            strText,
+            QString("Video recording failed\nYour video has been saved to\n%1").arg(QDir::cleanPath(m_folder.path())));
         QCOMPARE(ReadAll(strTarget), QString("new recording"));
         QCOMPARE(m_shell.m_listShownFiles, QStringList{strTarget});
         QVERIFY(!m_pView->findChild<QPushButton*>("pushButton_localRecord")->isChecked());
@@ -322,9 +347,9 @@ private slots:
         QCOMPARE(m_pLogic->GetLocalRecordPath(), strTarget);
         QVERIFY(m_engine.CallsOf("stopLocalRecord").isEmpty());
 
-        QVERIFY(globalWithModalDialogs([&] { iAnswer = m_pView->ConfirmLeaveWhileRecording(); },
-                                       {globalClickCommonDlg("pushButton_OK"),
-                                        globalClickCommonDlg("pushButton_Cancel", &strText)}));
+        QVERIFY(globalWithModalDialogs(
+            [&] { iAnswer = m_pView->ConfirmLeaveWhileRecording(); },
+            {globalClickCommonDlg("pushButton_OK"), globalClickCommonDlg("pushButton_Cancel", &strText)}));
         QCOMPARE(iAnswer, 1);
         QCOMPARE(strText, QString("Your video has been saved to\n%1").arg(QDir::cleanPath(m_folder.path())));
         QCOMPARE(ReadAll(strTarget), QString("new recording"));
@@ -373,13 +398,12 @@ private:
             }
             file.close();
             QString strProposed;
-            const bool bAnswered = globalWithModalDialogs(
-                [&] { QTest::mouseClick(pRecord, Qt::LeftButton); },
-                {[&](QWidget* pDialog) {
-                    auto* pSave = qobject_cast<QFileDialog*>(pDialog);
-                    strProposed = pSave ? pSave->selectedFiles().value(0) : QString();
-                    globalAnswerSaveDialog(strProposed)(pDialog);
-                }});
+            const bool bAnswered =
+                globalWithModalDialogs([&] { QTest::mouseClick(pRecord, Qt::LeftButton); }, {[&](QWidget* pDialog) {
+                                           auto* pSave = qobject_cast<QFileDialog*>(pDialog);
+                                           strProposed = pSave ? pSave->selectedFiles().value(0) : QString();
+                                           globalAnswerSaveDialog(strProposed)(pDialog);
+                                       }});
             if (!bAnswered) {
                 qWarning("the save dialog did not open");
             }

@@ -59,17 +59,15 @@ Q_DECLARE_METATYPE(typeSpans)
 class TestCameraShowSDCardControl : public QObject {
     Q_OBJECT
 
-    QStringList m_listLog;      // the logic's calls and the fresh-list requests
-    QStringList m_listUiLog;    // every call on the view double, with its uid
+    QStringList m_listLog;    // the logic's calls and the fresh-list requests
+    QStringList m_listUiLog;  // every call on the view double, with its uid
     CRecordingLogicOne* m_pLogic = nullptr;
     CRecordingVideoShowOne* m_pView = nullptr;
     CTestSDCardControl* m_pBar = nullptr;
 
     QWidget* Strip() { return m_pBar->findChild<QWidget*>("widget_showRecord"); }
     QPushButton* Button(const char* szName) { return m_pBar->findChild<QPushButton*>(szName); }
-    QStringList Tips() {
-        return m_pView->m_listCalls.filter("ShowSDCardSeekTip");
-    }
+    QStringList Tips() { return m_pView->m_listCalls.filter("ShowSDCardSeekTip"); }
     // Sets the spans as one complete list and puts the centre on the time (as the player would).
     void Load(const typeSpans& listSpans, const QDateTime& center) {
         m_pBar->SetRecordInfo(Map(listSpans), true);
@@ -233,10 +231,10 @@ private slots:
         QTest::newRow("30 px right into a gap")
             << At("08:58:00") << 30 << At("09:03:00") << "1,0"
             << QStringList{"RequestRecordList()", "PlaySDCardAt(2026-03-10 09:03:00)"};
-        QTest::newRow("before the first start") << At("08:01:00") << -30 << At("08:00:00") << "0,1"
-                                                << QStringList{"PlaySDCardAt(2026-03-10 08:00:00)"};
-        QTest::newRow("past the last end") << At("10:58:00") << 30 << At("11:00:00") << "1,1"
-                                           << QStringList{"RequestRecordList()", "OnSDCardFail(3)"};
+        QTest::newRow("before the first start")
+            << At("08:01:00") << -30 << At("08:00:00") << "0,1" << QStringList{"PlaySDCardAt(2026-03-10 08:00:00)"};
+        QTest::newRow("past the last end")
+            << At("10:58:00") << 30 << At("11:00:00") << "1,1" << QStringList{"RequestRecordList()", "OnSDCardFail(3)"};
     }
     void click() {
         QFETCH(QDateTime, center);
@@ -454,13 +452,12 @@ private slots:
             << typeSpans{{At("23:00:00"), 7200}, {At("05:00:00", 1), 60}} << "10,11" << At("23:00:00")
             << At("00:00:00", 1) << 3600 << 3660;
         QTest::newRow("overlapping spans count once")
-            << typeSpans{{At("08:00:00"), 3600}, {At("08:30:00"), 3600}, {At("08:40:00"), 60}} << "10"
-            << At("08:00:00") << QDateTime() << 5400 << 0;
-        QTest::newRow("over three days")
-            << typeSpans{{At("22:00:00", -1), 2 * 86400}} << "9,10,11" << At("00:00:00") << At("00:00:00", 1)
-            << 86400 << 79200;
-        QTest::newRow("next day only") << typeSpans{{At("06:00:00", 1), 60}} << "11" << QDateTime()
-                                       << At("06:00:00", 1) << 0 << 60;
+            << typeSpans{{At("08:00:00"), 3600}, {At("08:30:00"), 3600}, {At("08:40:00"), 60}} << "10" << At("08:00:00")
+            << QDateTime() << 5400 << 0;
+        QTest::newRow("over three days") << typeSpans{{At("22:00:00", -1), 2 * 86400}} << "9,10,11" << At("00:00:00")
+                                         << At("00:00:00", 1) << 86400 << 79200;
+        QTest::newRow("next day only") << typeSpans{{At("06:00:00", 1), 60}} << "11" << QDateTime() << At("06:00:00", 1)
+                                       << 0 << 60;
     }
     void dayQueries() {
         QFETCH(typeSpans, spans);

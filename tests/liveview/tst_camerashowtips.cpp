@@ -18,9 +18,7 @@ class TestCameraShowTips : public QObject {
     QWidget m_owner;
 
     static QLabel* Label(QWidget* pTip, const char* szName = "label") { return pTip->findChild<QLabel*>(szName); }
-    static QString Style(QWidget* pTip, const char* szName) {
-        return pTip->findChild<QWidget*>(szName)->styleSheet();
-    }
+    static QString Style(QWidget* pTip, const char* szName) { return pTip->findChild<QWidget*>(szName)->styleSheet(); }
 
 private slots:
     void initTestCase() {
@@ -115,11 +113,14 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("signal");
-        QTest::newRow("pause") << 0 << "pushButton_pause" << "Pause" << QByteArray(SIGNAL(signal_btnClickPause()));
-        QTest::newRow("remain") << 0 << "pushButton_continuewatch" << "Remain on"
-                                << QByteArray(SIGNAL(signal_btnClickContinueWatch()));
-        QTest::newRow("cancel") << 1 << "pushButton_cancel" << "Cancel" << QByteArray(SIGNAL(signal_btnClickCancel()));
-        QTest::newRow("save") << 1 << "pushButton_save" << "Save" << QByteArray(SIGNAL(signal_btnClickSave()));
+        QTest::newRow("pause") << 0 << "pushButton_pause"
+                               << "Pause" << QByteArray(SIGNAL(signal_btnClickPause()));
+        QTest::newRow("remain") << 0 << "pushButton_continuewatch"
+                                << "Remain on" << QByteArray(SIGNAL(signal_btnClickContinueWatch()));
+        QTest::newRow("cancel") << 1 << "pushButton_cancel"
+                                << "Cancel" << QByteArray(SIGNAL(signal_btnClickCancel()));
+        QTest::newRow("save") << 1 << "pushButton_save"
+                              << "Save" << QByteArray(SIGNAL(signal_btnClickSave()));
     }
     void buttonsSignal() {
         QFETCH(int, tip);

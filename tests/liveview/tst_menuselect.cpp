@@ -68,13 +68,16 @@ void TestMenuSelect::form_data() {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<int>("height");
-    QTest::newRow("quality") << "quality" << "CMenuSelectVideoResolution"
+    QTest::newRow("quality") << "quality"
+                             << "CMenuSelectVideoResolution"
                              << QStringList{"pushButton_HD", "pushButton_SD", "pushButton_Auto"}
                              << QStringList{"HD", "SD", "Auto"} << 182;
-    QTest::newRow("sd") << "sd" << "CMenuSelectSDCardPlaySpeed"
-                        << QStringList{"pushButton_X8", "pushButton_X4", "pushButton_X1"} << QStringList{"8X", "4X", "1X"}
-                        << 68;
-    QTest::newRow("cloud") << "cloud" << "CMenuSelectCloudStoragePlaySpeed"
+    QTest::newRow("sd") << "sd"
+                        << "CMenuSelectSDCardPlaySpeed"
+                        << QStringList{"pushButton_X8", "pushButton_X4", "pushButton_X1"}
+                        << QStringList{"8X", "4X", "1X"} << 68;
+    QTest::newRow("cloud") << "cloud"
+                           << "CMenuSelectCloudStoragePlaySpeed"
                            << QStringList{"pushButton_X32", "pushButton_X16", "pushButton_X8", "pushButton_X4",
                                           "pushButton_X1"}
                            << QStringList{"32X", "16X", "8X", "4X", "1X"} << 124;
@@ -118,17 +121,28 @@ void TestMenuSelect::clickEmitsValue_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("value");
-    QTest::newRow("HD") << "quality" << "pushButton_HD" << 3;
-    QTest::newRow("SD") << "quality" << "pushButton_SD" << 2;
-    QTest::newRow("Auto") << "quality" << "pushButton_Auto" << 1;
-    QTest::newRow("sd 8X") << "sd" << "pushButton_X8" << 8;
-    QTest::newRow("sd 4X") << "sd" << "pushButton_X4" << 4;
-    QTest::newRow("sd 1X") << "sd" << "pushButton_X1" << 1;
-    QTest::newRow("cloud 32X") << "cloud" << "pushButton_X32" << 32;
-    QTest::newRow("cloud 16X") << "cloud" << "pushButton_X16" << 16;
-    QTest::newRow("cloud 8X") << "cloud" << "pushButton_X8" << 8;
-    QTest::newRow("cloud 4X") << "cloud" << "pushButton_X4" << 4;
-    QTest::newRow("cloud 1X") << "cloud" << "pushButton_X1" << 1;
+    QTest::newRow("HD") << "quality"
+                        << "pushButton_HD" << 3;
+    QTest::newRow("SD") << "quality"
+                        << "pushButton_SD" << 2;
+    QTest::newRow("Auto") << "quality"
+                          << "pushButton_Auto" << 1;
+    QTest::newRow("sd 8X") << "sd"
+                           << "pushButton_X8" << 8;
+    QTest::newRow("sd 4X") << "sd"
+                           << "pushButton_X4" << 4;
+    QTest::newRow("sd 1X") << "sd"
+                           << "pushButton_X1" << 1;
+    QTest::newRow("cloud 32X") << "cloud"
+                               << "pushButton_X32" << 32;
+    QTest::newRow("cloud 16X") << "cloud"
+                               << "pushButton_X16" << 16;
+    QTest::newRow("cloud 8X") << "cloud"
+                              << "pushButton_X8" << 8;
+    QTest::newRow("cloud 4X") << "cloud"
+                              << "pushButton_X4" << 4;
+    QTest::newRow("cloud 1X") << "cloud"
+                              << "pushButton_X1" << 1;
 }
 
 void TestMenuSelect::clickEmitsValue() {

@@ -112,7 +112,8 @@ private slots:
         QTest::addColumn<int>("keyCount");
         QTest::newRow("mouse press and release") << QStringList{"m+1", "m-1"} << QStringList{"1", "S"} << 1 << 0;
         QTest::newRow("key press and release") << QStringList{"k+4", "k-4"} << QStringList{"4", "S"} << 0 << 1;
-        QTest::newRow("auto-repeated key") << QStringList{"k+2", "k+2", "k+2", "k-2"} << QStringList{"2", "S"} << 0 << 1;
+        QTest::newRow("auto-repeated key")
+            << QStringList{"k+2", "k+2", "k+2", "k-2"} << QStringList{"2", "S"} << 0 << 1;
         QTest::newRow("key of another direction ignored")
             << QStringList{"m+1", "k+3", "k-3", "m-1"} << QStringList{"1", "S"} << 1 << 0;
         QTest::newRow("mouse on another arrow counts, changes nothing")

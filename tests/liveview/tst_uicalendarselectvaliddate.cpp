@@ -153,16 +153,16 @@ private slots:
         QTest::addColumn<typeCalendarDays>("marks");
         QTest::addColumn<QDate>("rangeStart");
         QTest::addColumn<QDate>("rangeEnd");
-        QTest::addColumn<QString>("steps");  // p = previous month, n = next month
+        QTest::addColumn<QString>("steps");     // p = previous month, n = next month
         QTest::addColumn<QString>("expected");  // "month pre next" after each state, starting with the first
-        QTest::newRow("sd one month") << 0 << Days({QDate(2020, 3, 3), QDate(2020, 3, 20)}) << QDate() << QDate()
-                                      << "" << "2020/3 0 0";
+        QTest::newRow("sd one month") << 0 << Days({QDate(2020, 3, 3), QDate(2020, 3, 20)}) << QDate() << QDate() << ""
+                                      << "2020/3 0 0";
         QTest::newRow("sd two months apart")
             << 0 << Days({QDate(2020, 1, 10), QDate(2020, 3, 3)}) << QDate() << QDate() << "ppn"
             << "2020/3 1 0;2020/2 1 1;2020/1 0 1;2020/2 1 1";
-        QTest::newRow("sd no marks") << 0 << typeCalendarDays() << QDate() << QDate() << ""
-                                     << QString("%1/%2 0 0").arg(QDate::currentDate().year()).arg(
-                                            QDate::currentDate().month());
+        QTest::newRow("sd no marks")
+            << 0 << typeCalendarDays() << QDate() << QDate() << ""
+            << QString("%1/%2 0 0").arg(QDate::currentDate().year()).arg(QDate::currentDate().month());
         QTest::newRow("cloud range over marks")
             << 2 << Days({QDate(2020, 3, 3)}) << QDate(2020, 2, 20) << QDate(2020, 4, 5) << "pnn"
             << "2020/3 1 1;2020/2 0 1;2020/3 1 1;2020/4 1 0";
@@ -277,17 +277,17 @@ private slots:
         QTest::addColumn<uint>("payment");
         QTest::addColumn<QString>("expired");
         QTest::addColumn<QString>("validity");  // empty: hidden
-        QTest::newRow("no subscription") << 0 << true << Secs(today.addDays(10)) << 0u
-                                         << "Currently no subscriptions" << QString();
+        QTest::newRow("no subscription") << 0 << true << Secs(today.addDays(10)) << 0u << "Currently no subscriptions"
+                                         << QString();
         QTest::newRow("payment date") << 1 << false << Secs(today.addDays(10)) << Secs(QDate(2021, 5, 6))
-                                      << "Subscriptions" << "Payment date:2021/05/06";
+                                      << "Subscriptions"
+                                      << "Payment date:2021/05/06";
         QTest::newRow("days left") << 2 << true << Secs(today.addDays(10)) << 0u
                                    << "10 days left on your service subscription"
                                    << "Service valid: 2020/01/02 - " + today.addDays(10).toString("yyyy/MM/dd");
-        QTest::newRow("last day")
-            << 2 << true << uint(QDateTime(today, QTime(23, 59, 59)).toSecsSinceEpoch()) << 0u
-            << "0 days left on your service subscription"
-            << "Service valid: 2020/01/02 - " + today.toString("yyyy/MM/dd");
+        QTest::newRow("last day") << 2 << true << uint(QDateTime(today, QTime(23, 59, 59)).toSecsSinceEpoch()) << 0u
+                                  << "0 days left on your service subscription"
+                                  << "Service valid: 2020/01/02 - " + today.toString("yyyy/MM/dd");
         QTest::newRow("expired") << 3 << true << Secs(today.addDays(-1)) << 0u
                                  << "Nimbo Cloud Service subscription has expired" << QString();
     }

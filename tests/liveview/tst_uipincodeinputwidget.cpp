@@ -13,7 +13,9 @@
 namespace {
 
 qint64 s_llNow = 0;
-qint64 TestClock() { return s_llNow; }
+qint64 TestClock() {
+    return s_llNow;
+}
 
 const qint64 kBaseTime = 1765000000000LL;
 
@@ -219,12 +221,12 @@ void TestPinCodeInput::pageRule_data() {
     QTest::newRow("1") << 1 << int(enum_pincode_page_prompt) << "Incorrect PIN. 1 attempted, 4 remaining." << false;
     QTest::newRow("3") << 3 << int(enum_pincode_page_prompt) << "Incorrect PIN. 3 attempted, 2 remaining." << false;
     QTest::newRow("4") << 4 << int(enum_pincode_page_prompt) << "Incorrect PIN. 4 attempted, 1 remaining." << false;
-    QTest::newRow("5 locked") << 5 << int(enum_pincode_page_locked)
-                              << "You have entered an incorrect PIN code 5 times\nPlease try again in 30 minutes or reset the camera"
-                              << true;
-    QTest::newRow("7 locked") << 7 << int(enum_pincode_page_locked)
-                              << "You have entered an incorrect PIN code 5 times\nPlease try again in 30 minutes or reset the camera"
-                              << true;
+    QTest::newRow("5 locked")
+        << 5 << int(enum_pincode_page_locked)
+        << "You have entered an incorrect PIN code 5 times\nPlease try again in 30 minutes or reset the camera" << true;
+    QTest::newRow("7 locked")
+        << 7 << int(enum_pincode_page_locked)
+        << "You have entered an incorrect PIN code 5 times\nPlease try again in 30 minutes or reset the camera" << true;
 }
 
 void TestPinCodeInput::pageRule() {

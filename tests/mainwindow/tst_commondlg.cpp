@@ -229,7 +229,9 @@ private slots:
         QVERIFY(pTimer->isActive());
         QCOMPARE(pTimer->interval(), 300);
         const char* dots[] = {"widget_load1", "widget_load2", "widget_load3"};
-        auto pattern = [&] { return DotImage(pLoading, dots[0]) + DotImage(pLoading, dots[1]) + DotImage(pLoading, dots[2]); };
+        auto pattern = [&] {
+            return DotImage(pLoading, dots[0]) + DotImage(pLoading, dots[1]) + DotImage(pLoading, dots[2]);
+        };
         QCOMPARE(pattern(), QString("123"));
         const QStringList steps{"213", "321", "132", "213"};
         for (const QString& expected : steps) {

@@ -28,7 +28,8 @@ QStringList At(const QPoint& ptGlobal) {
 
 // Presses at the point, waits until the client has seen the press, moves twice and releases.
 void Drag(const QPoint& from, const QPoint& delta) {
-    QVERIFY(Xdotool(At(from) << "mousedown" << "1"));
+    QVERIFY(Xdotool(At(from) << "mousedown"
+                             << "1"));
     QTRY_VERIFY(QGuiApplication::mouseButtons() & Qt::LeftButton);
     QVERIFY(Xdotool(At(from + delta / 2)));
     QVERIFY(Xdotool(At(from + delta)));
@@ -117,7 +118,8 @@ private slots:
         QVERIFY(Xdotool({"key", "Return"}));
         // Input is served in order: had any of those keys closed it, the click would find no OK button.
         QPushButton* pOK = dlg.findChild<QPushButton*>("pushButton_OK");
-        QVERIFY(Xdotool(At(pOK->mapToGlobal(pOK->rect().center())) << "click" << "1"));
+        QVERIFY(Xdotool(At(pOK->mapToGlobal(pOK->rect().center())) << "click"
+                                                                   << "1"));
         QTRY_VERIFY(!dlg.isVisible());
         QCOMPARE(dlg.GetResult(), int(DEF_COMMONDLG_RESULT_OK));
     }

@@ -10,15 +10,14 @@
 #include "FakeInterfaceMgr.h"
 #include "GlobalSetting.h"
 #include "LogicFeedBack.h"
+#include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
 #include "StartupGlobals.h"
-#include "QZRecordingDoubles.h"
 #include "log/QZLog.h"
 #include "session/QZUserInfoMgr.h"
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 class TestLogicFeedBack : public QObject {
     Q_OBJECT
@@ -70,7 +69,8 @@ private slots:
         QTRY_COMPARE(m_mainFrame.Calls(), QStringList{"OnFeedBackResult(1)"});
         const QJsonObject request = m_sim.Requests("/us/v3/devices/upload_log")[0].toObject();
         QCOMPARE(request.value("signature").toString(), QString("good"));
-        QVERIFY(request.value("query").toString().startsWith("seq=1&userid=1000001&file_ext=pc_me.you-1%40x.test&hmac="));
+        QVERIFY(
+            request.value("query").toString().startsWith("seq=1&userid=1000001&file_ext=pc_me.you-1%40x.test&hmac="));
         const QString body = LastBody();
         QVERIFY(body.startsWith("ClientVer=" + globalGetClientVersion() + "\nActiveProcessorMask="));
         QVERIFY(body.endsWith("\nuserid=1000001\nAdvice=Two words\nContact=me.you-1@x.test\nClientLog=\n" +
@@ -88,10 +88,11 @@ private slots:
         QTest::addColumn<QJsonObject>("injection");
         QTest::newRow("code other than 20000")
             << QJsonObject{{"path", "/us/v3/devices/upload_log"}, {"json", QJsonObject{{"code", "20300"}}}};
-        QTest::newRow("no uploadUrl")
-            << QJsonObject{{"path", "/us/v3/devices/upload_log"}, {"json", QJsonObject{{"code", "20000"}}}};
+        QTest::newRow("no uploadUrl") << QJsonObject{{"path", "/us/v3/devices/upload_log"},
+                                                     {"json", QJsonObject{{"code", "20000"}}}};
         QTest::newRow("not JSON") << QJsonObject{{"path", "/us/v3/devices/upload_log"}, {"body", "<html>"}};
-        QTest::newRow("address request stalls") << QJsonObject{{"path", "/us/v3/devices/upload_log"}, {"delay_ms", 4000}};
+        QTest::newRow("address request stalls")
+            << QJsonObject{{"path", "/us/v3/devices/upload_log"}, {"delay_ms", 4000}};
         QTest::newRow("upload fails") << QJsonObject{{"path", "/upload/feedback/.*"}, {"status", 500}};
     }
     void failures() {

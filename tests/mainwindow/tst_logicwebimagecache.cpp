@@ -102,13 +102,20 @@ private slots:
     void fileNames_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("png") << "https://img.test/banner/a.png" << ".png";
-        QTest::newRow("upper-case jpeg") << "https://img.test/a.JPEG" << ".jpeg";
-        QTest::newRow("no dot") << "https://imgtest/banner" << ".jpg";
-        QTest::newRow("query after the name") << "https://img.test/a.png?v=2.exe" << ".png";
-        QTest::newRow("dot in a folder") << "https://img.test/v1.2/banner" << ".jpg";
-        QTest::newRow("suffix not allowed") << "https://img.test/a.svg" << ".jpg";
-        QTest::newRow("climbing path") << "https://img.test/a.png/../../../etc/x" << ".jpg";
+        QTest::newRow("png") << "https://img.test/banner/a.png"
+                             << ".png";
+        QTest::newRow("upper-case jpeg") << "https://img.test/a.JPEG"
+                                         << ".jpeg";
+        QTest::newRow("no dot") << "https://imgtest/banner"
+                                << ".jpg";
+        QTest::newRow("query after the name") << "https://img.test/a.png?v=2.exe"
+                                              << ".png";
+        QTest::newRow("dot in a folder") << "https://img.test/v1.2/banner"
+                                         << ".jpg";
+        QTest::newRow("suffix not allowed") << "https://img.test/a.svg"
+                                            << ".jpg";
+        QTest::newRow("climbing path") << "https://img.test/a.png/../../../etc/x"
+                                       << ".jpg";
     }
     void fileNames() {
         QFETCH(QString, address);
@@ -164,11 +171,11 @@ private slots:
         CLogicWebImageCache cache;
         CBanner banner;
         QSignalSpy results(&cache, &CLogicWebImageCache::signal_WebImageDownloadResult);
-        cache.ConnectResult(&banner, SLOT(slot_WebImageDownloadResult(bool,QString,QImage)), true);
+        cache.ConnectResult(&banner, SLOT(slot_WebImageDownloadResult(bool, QString, QImage)), true);
         cache.Download(url("ads_pause.png"));
         QVERIFY(results.wait());
         QCOMPARE(banner.m_listResults, QStringList{"1 " + url("ads_pause.png") + " 320"});
-        cache.ConnectResult(&banner, SLOT(slot_WebImageDownloadResult(bool,QString,QImage)), false);
+        cache.ConnectResult(&banner, SLOT(slot_WebImageDownloadResult(bool, QString, QImage)), false);
         cache.Download(url("ads_login.png"));
         QVERIFY(results.wait());
         QCOMPARE(banner.m_listResults.size(), 1);
@@ -211,7 +218,8 @@ private slots:
     }
 
     void unreadableReply() {
-        QVERIFY(m_sim.Inject({{"path", "/media/user_photo.png"}, {"body", "not a picture"}, {"content_type", "text/plain"}}));
+        QVERIFY(m_sim.Inject(
+            {{"path", "/media/user_photo.png"}, {"body", "not a picture"}, {"content_type", "text/plain"}}));
         CLogicWebImageCache cache;
         QSignalSpy results(&cache, &CLogicWebImageCache::signal_WebImageDownloadResult);
         cache.Download(url("user_photo.png"));
@@ -245,11 +253,12 @@ private slots:
         const QString fresh = makeFile("fresh0.png");
         const QString old = makeFile("old0.png");
         const QString future = makeFile("future0.png");
-        writeIndexFile(DEF_WEBIMAGE_INDEX_VERSION,
-                       {{"https://img.test/fresh.png", {fresh, int(now - 6 * kDay)}},
-                        {"https://img.test/old.png", {old, int(now - 7 * kDay)}},
-                        {"https://img.test/future.png", {future, int(now + 60)}},
-                        {"https://img.test/missing.png", {globalGetWebImageDownloadDir() + "missing0.png", int(now - kDay)}}});
+        writeIndexFile(
+            DEF_WEBIMAGE_INDEX_VERSION,
+            {{"https://img.test/fresh.png", {fresh, int(now - 6 * kDay)}},
+             {"https://img.test/old.png", {old, int(now - 7 * kDay)}},
+             {"https://img.test/future.png", {future, int(now + 60)}},
+             {"https://img.test/missing.png", {globalGetWebImageDownloadDir() + "missing0.png", int(now - kDay)}}});
         CLogicWebImageCache cache;
         QCOMPARE(cache.GetIndex().keys(), QStringList{"https://img.test/fresh.png"});
         QVERIFY(QFile::exists(fresh));

@@ -12,10 +12,10 @@
 #include <QTranslator>
 
 #include "FakeInterfaceMgr.h"
-#include "UICloudStorageDownload.h"
 #include "GlobalSetting.h"
 #include "QZRecordingDoubles.h"
 #include "RecordingShell.h"
+#include "UICloudStorageDownload.h"
 #include "UIMainFrameAlertMsgList.h"
 #include "UIQZMainFrame.h"
 #include "UIUserInfoShow.h"
@@ -81,7 +81,8 @@ private slots:
         globalWriteSetting(DEF_SETTING_CLOUDSTORAGE_VIDEO_SAVE_FLAG, stored == "-" ? QString() : stored);
         frame.ResetToDeviceList();
         QCOMPARE(hasMark(frame), marked);
-        QCOMPARE(CUIQZMainFrame().findChild<QPushButton*>("pushButton_cloudstoragedownload")
+        QCOMPARE(CUIQZMainFrame()
+                     .findChild<QPushButton*>("pushButton_cloudstoragedownload")
                      ->styleSheet()
                      .contains("_new.png"),
                  marked);

@@ -10,21 +10,21 @@
 #include <QTest>
 
 #include "CameraShowGroupItemBottomPanel.h"
-#include "LogicWebImageCache.h"
-#include "interface/ILogicAppConfig.h"
-#include "QZClient.h"
 #include "LogicAlertMsg.h"
 #include "LogicBindDevice.h"
 #include "LogicDeviceList.h"
 #include "LogicLogin.h"
 #include "LogicRegister.h"
+#include "LogicWebImageCache.h"
+#include "QZClient.h"
 #include "QZRecordingDoubles.h"
+#include "SingleInstance.h"
 #include "UIQZLogin.h"
 #include "UIQZMainFrame.h"
-#include "SingleInstance.h"
 #include "cache/CameraGroupCache.h"
 #include "cache/CloudStorageTipBuyCache.h"
 #include "instance/QZSingleInstance.h"
+#include "interface/ILogicAppConfig.h"
 #include "power/QZPowerMonitor.h"
 #include "session/QZUserInfoMgr.h"
 
@@ -88,7 +88,8 @@ public:
     ~CPageAskingOnExit() override {
         IQZInterfaceMgr* pRegistry = globalGetInterfaceMgr();
         s_bRegistryAnswered = pRegistry && pRegistry->GetInterface(DEF_QZ_INTERFACE_ID_LOGICLOGIN);
-        IQZInterface* pFromWindow = g_pMainWindow ? g_pMainWindow->GetInterface(DEF_QZ_INTERFACE_ID_LOGICLOGIN) : nullptr;
+        IQZInterface* pFromWindow =
+            g_pMainWindow ? g_pMainWindow->GetInterface(DEF_QZ_INTERFACE_ID_LOGICLOGIN) : nullptr;
         if (auto* pLogin = dynamic_cast<ILogicLogin*>(pFromWindow)) {
             pLogin->CancelLogin();
             s_bWindowAnswered = true;
@@ -160,17 +161,25 @@ private slots:
         QVERIFY(dynamic_cast<CLogicDeviceList*>(client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST)));
         QVERIFY(dynamic_cast<CLogicAlertMsg*>(client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICALERTMSG)));
         // The window's own logic objects answer for themselves, whatever the pages do.
-        const QList<int> listOwn{DEF_QZ_INTERFACE_ID_LOGICLOGIN, DEF_QZ_INTERFACE_ID_LOGICREGISTER,
+        const QList<int> listOwn{DEF_QZ_INTERFACE_ID_LOGICLOGIN,
+                                 DEF_QZ_INTERFACE_ID_LOGICREGISTER,
                                  DEF_QZ_INTERFACE_ID_LOGICALERTMSG,
-                                 DEF_QZ_INTERFACE_ID_LOGICDEVICELIST, DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG,
+                                 DEF_QZ_INTERFACE_ID_LOGICDEVICELIST,
+                                 DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG,
                                  DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP,
-                                 DEF_QZ_INTERFACE_ID_LOGICCLOUDSTORAGEBUYHTTP, DEF_QZ_INTERFACE_ID_LOGICBINDDEVICE};
-        const QList<int> listPages{DEF_QZ_INTERFACE_ID_UIMAINFRAME, DEF_QZ_INTERFACE_ID_UIDEVICELIST,
-                                   DEF_QZ_INTERFACE_ID_UIBINDDEVICE, DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN,
-                                   DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEWATCH, DEF_QZ_INTERFACE_ID_UICLOUDSTORAGELIST,
+                                 DEF_QZ_INTERFACE_ID_LOGICCLOUDSTORAGEBUYHTTP,
+                                 DEF_QZ_INTERFACE_ID_LOGICBINDDEVICE};
+        const QList<int> listPages{DEF_QZ_INTERFACE_ID_UIMAINFRAME,
+                                   DEF_QZ_INTERFACE_ID_UIDEVICELIST,
+                                   DEF_QZ_INTERFACE_ID_UIBINDDEVICE,
+                                   DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN,
+                                   DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEWATCH,
+                                   DEF_QZ_INTERFACE_ID_UICLOUDSTORAGELIST,
                                    DEF_QZ_INTERFACE_ID_UICAMERAVIDEOSHOWMAIN,
-                                   DEF_QZ_INTERFACE_ID_UIALERTMSGLIST, DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG,
-                                   DEF_QZ_INTERFACE_ID_UILOGIN, DEF_QZ_INTERFACE_ID_UIREGISTER,
+                                   DEF_QZ_INTERFACE_ID_UIALERTMSGLIST,
+                                   DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG,
+                                   DEF_QZ_INTERFACE_ID_UILOGIN,
+                                   DEF_QZ_INTERFACE_ID_UIREGISTER,
                                    DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD};
         IQZInterface* pOwnLogic = listOwn.contains(id) ? client.GetInterface(id) : nullptr;
         // The main frame's pages answer once the frame is built, on its first need.
@@ -197,12 +206,13 @@ private slots:
         static QStringList s_listSqlWarnings;
         static QtMessageHandler s_pPrevious = nullptr;
         s_listSqlWarnings.clear();
-        s_pPrevious = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-            if (text.contains("QSqlDatabase") || text.contains("QSqlQuery")) {
-                s_listSqlWarnings << text;
-            }
-            s_pPrevious(type, context, text);
-        });
+        s_pPrevious =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+                if (text.contains("QSqlDatabase") || text.contains("QSqlQuery")) {
+                    s_listSqlWarnings << text;
+                }
+                s_pPrevious(type, context, text);
+            });
         CRecordingAlertList page(&m_log);
         for (int round = 0; round < 2; ++round) {
             QZClient client;
@@ -366,9 +376,8 @@ private slots:
 
         QVERIFY(client.close());
 
-        const QStringList expected{"ConfirmLeaveLiveView()", "SaveAndStopAll()", "CloseAllOnExit()",
-                                   "UnInit()",  "ClearDevice()",      "ClearList()",
-                                   "SetMainWindowVisible(1)"};
+        const QStringList expected{"ConfirmLeaveLiveView()", "SaveAndStopAll()", "CloseAllOnExit()",       "UnInit()",
+                                   "ClearDevice()",          "ClearList()",      "SetMainWindowVisible(1)"};
         QCOMPARE(m_log, expected);
         QVERIFY(!client.isVisible());
     }

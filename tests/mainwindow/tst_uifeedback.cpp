@@ -12,8 +12,8 @@
 
 #include "FakeInterfaceMgr.h"
 #include "GlobalClock.h"
-#include "UIFeedBack.h"
 #include "QZRecordingDoubles.h"
+#include "UIFeedBack.h"
 
 namespace {
 const char* const kHint =
@@ -28,7 +28,9 @@ class TestUIFeedBack : public QObject {
     QPointer<CUIFeedBack> m_pDialog;
 
     template <typename T>
-    T* C(const char* szName) { return m_pDialog->findChild<T*>(szName); }
+    T* C(const char* szName) {
+        return m_pDialog->findChild<T*>(szName);
+    }
     QString Tip() { return C<QWidget>("widget_feedback_msg")->isVisible() ? C<QLabel>("label")->text() : QString(); }
 
 private slots:
@@ -70,9 +72,15 @@ private slots:
         QTest::addColumn<QString>("question");  // "" leaves the hint
         QTest::addColumn<QString>("contact");
         QTest::addColumn<QString>("tip");
-        QTest::newRow("hint only") << "" << "a@b.test" << "Please enter your questions or suggestions";
-        QTest::newRow("blanks and breaks") << " \n  \n " << "a@b.test" << "Please enter your questions or suggestions";
-        QTest::newRow("no contact") << "Why" << "" << "Contact info required!";
+        QTest::newRow("hint only") << ""
+                                   << "a@b.test"
+                                   << "Please enter your questions or suggestions";
+        QTest::newRow("blanks and breaks") << " \n  \n "
+                                           << "a@b.test"
+                                           << "Please enter your questions or suggestions";
+        QTest::newRow("no contact") << "Why"
+                                    << ""
+                                    << "Contact info required!";
     }
     void checksBeforeSending() {
         QFETCH(QString, question);

@@ -132,12 +132,12 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("key");
-        QTest::newRow("live") << "pushButton_changeLiveLocalRecordVideoSavePath" << "lineEdit_LiveLocalRecordVideoSavePath"
-                              << DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH;
-        QTest::newRow("alerts") << "pushButton_changeAlertMsgVideoSavePath" << "lineEdit_AlertMsgVideoSavePath"
-                                << DEF_SETTING_KEY_ALERTMSGVIDEOSAVEPATH;
-        QTest::newRow("cloud") << "pushButton_changeCloudStorageVideoSavePath" << "lineEdit_CloudStorageVideoSavePath"
-                               << DEF_SETTING_KEY_CLOUDSTORAGEVIDEOSAVEPATH;
+        QTest::newRow("live") << "pushButton_changeLiveLocalRecordVideoSavePath"
+                              << "lineEdit_LiveLocalRecordVideoSavePath" << DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH;
+        QTest::newRow("alerts") << "pushButton_changeAlertMsgVideoSavePath"
+                                << "lineEdit_AlertMsgVideoSavePath" << DEF_SETTING_KEY_ALERTMSGVIDEOSAVEPATH;
+        QTest::newRow("cloud") << "pushButton_changeCloudStorageVideoSavePath"
+                               << "lineEdit_CloudStorageVideoSavePath" << DEF_SETTING_KEY_CLOUDSTORAGEVIDEOSAVEPATH;
     }
     void pickedFolderSavedOnlyByOK() {
         QFETCH(QString, button);

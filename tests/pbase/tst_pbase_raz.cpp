@@ -120,7 +120,9 @@ private slots:
         const QString started = m_sim.start(QStringLiteral(SIM_CAMERA), QStringLiteral(R"({"cameras": [
             {"did": "%1", "password": "%3", "codec": "h264", "width": 320, "height": 180, "fps": 30, "gop": 30},
             {"did": "%2", "codec": "hevc", "width": 320, "height": 180, "fps": 30, "gop": 30}
-        ]})").arg(kH264, kHevc, kPassword).toUtf8());
+        ]})")
+                                                                            .arg(kH264, kHevc, kPassword)
+                                                                            .toUtf8());
         QVERIFY2(started.isEmpty(), qPrintable(started));
         m_engine = PBase::getInstance(&g_handler);
         QVERIFY(m_engine);

@@ -93,7 +93,9 @@ private slots:
         const QString started = m_sim.start(QStringLiteral(SIM_CAMERA), QStringLiteral(R"({"cameras": [
             {"did": "%1", "codec": "h264", "width": 320, "height": 180, "fps": 25, "gop": 25},
             {"did": "%2", "codec": "hevc", "width": 320, "height": 180, "fps": 25, "gop": 25}
-        ]})").arg(kH264, kHevc).toUtf8());
+        ]})")
+                                                                            .arg(kH264, kHevc)
+                                                                            .toUtf8());
         QVERIFY2(started.isEmpty(), qPrintable(started));
         m_engine = PBase::getInstance(&g_handler);
         QCOMPARE(m_engine->initialize(), 0);

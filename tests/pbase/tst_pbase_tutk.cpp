@@ -131,7 +131,9 @@ private slots:
         const QString started = m_sim.start(QStringLiteral(SIM_CAMERA), QStringLiteral(R"({"cameras": [
             {"did": "%1", "p2p": "tutk", "password": "%3", "width": 320, "height": 180, "fps": 30, "gop": 30},
             {"did": "%2", "p2p": "tutk", "width": 320, "height": 180, "fps": 30, "gop": 30}
-        ]})").arg(kSecured, kOpen, kPassword).toUtf8());
+        ]})")
+                                                                            .arg(kSecured, kOpen, kPassword)
+                                                                            .toUtf8());
         QVERIFY2(started.isEmpty(), qPrintable(started));
         m_engine = PBase::getInstance(&g_handler);
         QVERIFY(m_engine);

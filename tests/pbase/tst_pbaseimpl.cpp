@@ -11,9 +11,9 @@
 #include <mutex>
 #include <vector>
 
+#include "CapturedOutput.h"
 #include "PBAuth.h"
 #include "PBaseImpl.h"
-#include "CapturedOutput.h"
 #include "ScriptedP2PEngine.h"
 
 using namespace pbase;
@@ -50,8 +50,12 @@ public:
     void onVideoFrameReadyForRender(PBMediaFrame* frame) override {
         add([&] { rendered.push_back(frame->cameraID); });
     }
-    void onVoiceEngineEvent(int event) override { add([&] { voiceEvents.push_back(event); }); }
-    void onResolutionLimited(const std::string& cameraID) override { add([&] { limited.push_back(cameraID); }); }
+    void onVoiceEngineEvent(int event) override {
+        add([&] { voiceEvents.push_back(event); });
+    }
+    void onResolutionLimited(const std::string& cameraID) override {
+        add([&] { limited.push_back(cameraID); });
+    }
 
     std::vector<int> statesOf(const std::string& cameraID) {
         std::lock_guard<std::mutex> guard(mutex);
@@ -219,7 +223,9 @@ QByteArray words(std::initializer_list<uint32_t> values) {
     return bytes;
 }
 
-QByteArray zeros(int size) { return QByteArray(size, '\0'); }
+QByteArray zeros(int size) {
+    return QByteArray(size, '\0');
+}
 
 // The scripted transports: RAZ (0), TUTK (1), and a private type for the session clean-up.
 ScriptedP2PEngine& g_raz = *new ScriptedP2PEngine;
@@ -227,11 +233,10 @@ ScriptedP2PEngine& g_tutk = *new ScriptedP2PEngine;
 ScriptedP2PEngine& g_cleanup = *new ScriptedP2PEngine;
 constexpr int kCleanupType = 7;
 
-const int kAllResponseTypes[] = {0x0331, 0x1301, 0x0319, 0x2348, 0x1312, 0x132A, 0x1322, 0x130F, 0x1310, 0x130C,
-                                 0x130D, 0x1320, 0x130B, 0x1316, 0x132E, 0x1330, 0x1326, 0x1328, 0x132C, 0x1336,
-                                 0x1332, 0x1334, 0x1338, 0x133A, 0x1342, 0x1344, 0x1340, 0x1348, 0x134A, 0x1346,
-                                 0x03C1, 0x133C, 0x133E, 0x1350, 0x1352, 0x1356, 0x4001, 0x4003, 0x400D, 0x4008,
-                                 0x400A, 0x400C, 0x4011};
+const int kAllResponseTypes[] = {0x0331, 0x1301, 0x0319, 0x2348, 0x1312, 0x132A, 0x1322, 0x130F, 0x1310, 0x130C, 0x130D,
+                                 0x1320, 0x130B, 0x1316, 0x132E, 0x1330, 0x1326, 0x1328, 0x132C, 0x1336, 0x1332, 0x1334,
+                                 0x1338, 0x133A, 0x1342, 0x1344, 0x1340, 0x1348, 0x134A, 0x1346, 0x03C1, 0x133C, 0x133E,
+                                 0x1350, 0x1352, 0x1356, 0x4001, 0x4003, 0x400D, 0x4008, 0x400A, 0x400C, 0x4011};
 
 }  // namespace
 
@@ -321,88 +326,118 @@ private slots:
         };
         using S = const std::string&;
         using F = typePBResultFunc;
-        row("getCameraInfo", [](PBase* e, S id, F f) { return e->getCameraInfo(id, f); }, 0x0330, zeros(4), 0x0331);
-        row("getCameraVersion", [](PBase* e, S id, F f) { return e->getCameraVersion(id, f); }, 0x1300, zeros(4),
+        row(
+            "getCameraInfo", [](PBase* e, S id, F f) { return e->getCameraInfo(id, f); }, 0x0330, zeros(4), 0x0331);
+        row(
+            "getCameraVersion", [](PBase* e, S id, F f) { return e->getCameraVersion(id, f); }, 0x1300, zeros(4),
             0x1301);
-        row("setVideoResolution", [](PBase* e, S id, F f) { return e->setVideoResolution(id, 1, f); }, 0x1311,
+        row(
+            "setVideoResolution", [](PBase* e, S id, F f) { return e->setVideoResolution(id, 1, f); }, 0x1311,
             words({1, 6}), 0x1312);
-        row("1329", [](PBase* e, S id, F f) { return e->deviceCommand1329(id, 5, f); }, 0x1329, words({5}), 0x132A);
-        row("1321", [](PBase* e, S id, F f) { return e->deviceCommand1321(id, 9, 1, 2, f); }, 0x1321,
+        row(
+            "1329", [](PBase* e, S id, F f) { return e->deviceCommand1329(id, 5, f); }, 0x1329, words({5}), 0x132A);
+        row(
+            "1321", [](PBase* e, S id, F f) { return e->deviceCommand1321(id, 9, 1, 2, f); }, 0x1321,
             words({9}) + zeros(28), 0x1322);
-        row("1302", [](PBase* e, S id, F f) { return e->deviceCommand1302(id, "hi", f); }, 0x1302,
-            QByteArray("hi", 3), 0x130F);
-        row("1308", [](PBase* e, S id, F f) { return e->deviceCommand1308(id, f); }, 0x1308, zeros(4), -1);
-        row("1309", [](PBase* e, S id, F f) { return e->deviceCommand1309(id, f); }, 0x1309, zeros(4), 0x1310);
-        row("1304 true", [](PBase* e, S id, F f) { return e->deviceCommand1304(id, true, f); }, 0x1304, words({0}),
+        row(
+            "1302", [](PBase* e, S id, F f) { return e->deviceCommand1302(id, "hi", f); }, 0x1302, QByteArray("hi", 3),
+            0x130F);
+        row(
+            "1308", [](PBase* e, S id, F f) { return e->deviceCommand1308(id, f); }, 0x1308, zeros(4), -1);
+        row(
+            "1309", [](PBase* e, S id, F f) { return e->deviceCommand1309(id, f); }, 0x1309, zeros(4), 0x1310);
+        row(
+            "1304 true", [](PBase* e, S id, F f) { return e->deviceCommand1304(id, true, f); }, 0x1304, words({0}),
             0x130C);
-        row("1304 false", [](PBase* e, S id, F f) { return e->deviceCommand1304(id, false, f); }, 0x1304,
-            words({1}), 0x130C);
-        row("1305", [](PBase* e, S id, F f) { return e->deviceCommand1305(id, true, f); }, 0x1305, words({0}),
-            0x130D);
-        row("131F true", [](PBase* e, S id, F f) { return e->deviceCommand131F(id, true, f); }, 0x131F, words({1}),
+        row(
+            "1304 false", [](PBase* e, S id, F f) { return e->deviceCommand1304(id, false, f); }, 0x1304, words({1}),
+            0x130C);
+        row(
+            "1305", [](PBase* e, S id, F f) { return e->deviceCommand1305(id, true, f); }, 0x1305, words({0}), 0x130D);
+        row(
+            "131F true", [](PBase* e, S id, F f) { return e->deviceCommand131F(id, true, f); }, 0x131F, words({1}),
             0x1320);
-        row("130A", [](PBase* e, S id, F f) { return e->deviceCommand130A(id, false, f); }, 0x130A, words({1}),
-            0x130B);
-        row("1315", [](PBase* e, S id, F f) { return e->deviceCommand1315(id, false, f); }, 0x1315, words({0}),
-            0x1316);
-        row("132D", [](PBase* e, S id, F f) { return e->deviceCommand132D(id, 5, f); }, 0x132D,
+        row(
+            "130A", [](PBase* e, S id, F f) { return e->deviceCommand130A(id, false, f); }, 0x130A, words({1}), 0x130B);
+        row(
+            "1315", [](PBase* e, S id, F f) { return e->deviceCommand1315(id, false, f); }, 0x1315, words({0}), 0x1316);
+        row(
+            "132D", [](PBase* e, S id, F f) { return e->deviceCommand132D(id, 5, f); }, 0x132D,
             QByteArray("\x01\x00\x00\x00", 4), 0x132E);
-        row("132D zero", [](PBase* e, S id, F f) { return e->deviceCommand132D(id, 0, f); }, 0x132D, zeros(4),
-            0x132E);
-        row("132F", [](PBase* e, S id, F f) { return e->deviceCommand132F(id, -1, f); }, 0x132F,
+        row(
+            "132D zero", [](PBase* e, S id, F f) { return e->deviceCommand132D(id, 0, f); }, 0x132D, zeros(4), 0x132E);
+        row(
+            "132F", [](PBase* e, S id, F f) { return e->deviceCommand132F(id, -1, f); }, 0x132F,
             QByteArray("\x01\x00\x00\x00", 4), 0x1330);
-        row("1325", [](PBase* e, S id, F f) { return e->deviceCommand1325(id, true, 11, 12, 13, 14, 15, f); },
-            0x1325, words({1, 11, 12, 13, 14, 15}), 0x1326);
-        row("1327", [](PBase* e, S id, F f) { return e->deviceCommand1327(id, f); }, 0x1327, zeros(24), 0x1328);
-        row("132B", [](PBase* e, S id, F f) { return e->deviceCommand132B(id, 1, 2, 3, 4, 5, 6, f); }, 0x132B,
+        row(
+            "1325", [](PBase* e, S id, F f) { return e->deviceCommand1325(id, true, 11, 12, 13, 14, 15, f); }, 0x1325,
+            words({1, 11, 12, 13, 14, 15}), 0x1326);
+        row(
+            "1327", [](PBase* e, S id, F f) { return e->deviceCommand1327(id, f); }, 0x1327, zeros(24), 0x1328);
+        row(
+            "132B", [](PBase* e, S id, F f) { return e->deviceCommand132B(id, 1, 2, 3, 4, 5, 6, f); }, 0x132B,
             words({1, 2, 7, 3, 4, 5, 6}), 0x132C);
-        row("1335", [](PBase* e, S id, F f) { return e->deviceCommand1335(id, 21, f); }, 0x1335, words({21}),
-            0x1336);
-        row("1331", [](PBase* e, S id, F f) { return e->deviceCommand1331(id, 22, f); }, 0x1331, words({22}),
-            0x1332);
-        row("1333", [](PBase* e, S id, F f) { return e->deviceCommand1333(id, 23, f); }, 0x1333, words({23}),
-            0x1334);
-        row("setPlaybackSpeed", [](PBase* e, S id, F f) { return e->setPlaybackSpeed(id, 4, f); }, 0x1337,
+        row(
+            "1335", [](PBase* e, S id, F f) { return e->deviceCommand1335(id, 21, f); }, 0x1335, words({21}), 0x1336);
+        row(
+            "1331", [](PBase* e, S id, F f) { return e->deviceCommand1331(id, 22, f); }, 0x1331, words({22}), 0x1332);
+        row(
+            "1333", [](PBase* e, S id, F f) { return e->deviceCommand1333(id, 23, f); }, 0x1333, words({23}), 0x1334);
+        row(
+            "setPlaybackSpeed", [](PBase* e, S id, F f) { return e->setPlaybackSpeed(id, 4, f); }, 0x1337,
             words({4, 7}), 0x1338);
-        row("1339", [](PBase* e, S id, F f) { return e->deviceCommand1339(id, f); }, 0x1339, zeros(8), 0x133A);
-        row("1341", [](PBase* e, S id, F f) { return e->deviceCommand1341(id, f); }, 0x1341, zeros(4), 0x1342);
-        row("1343", [](PBase* e, S id, F f) { return e->deviceCommand1343(id, f); }, 0x1343, zeros(4), 0x1344);
-        row("133F", [](PBase* e, S id, F f) { return e->deviceCommand133F(id, 24, f); }, 0x133F, words({24}),
-            0x1340);
-        row("1347", [](PBase* e, S id, F f) { return e->deviceCommand1347(id, 25, f); }, 0x1347, words({25}),
-            0x1348);
-        row("1349", [](PBase* e, S id, F f) { return e->deviceCommand1349(id, f); }, 0x1349, zeros(4), 0x134A);
-        row("1345", [](PBase* e, S id, F f) { return e->deviceCommand1345(id, 26, f); }, 0x1345, words({26}),
-            0x1346);
-        row("03C0", [](PBase* e, S id, F f) { return e->deviceCommand03C0(id, 27, f); }, 0x03C0, words({27}),
-            0x03C1);
-        row("133B", [](PBase* e, S id, F f) { return e->deviceCommand133B(id, 28, f); }, 0x133B, words({28}),
-            0x133C);
-        row("133D", [](PBase* e, S id, F f) { return e->deviceCommand133D(id, f); }, 0x133D, zeros(4), 0x133E);
-        row("134F", [](PBase* e, S id, F f) { return e->deviceCommand134F(id, 29, f); }, 0x134F, words({29}),
-            0x1350);
-        row("1351", [](PBase* e, S id, F f) { return e->deviceCommand1351(id, 30, f); }, 0x1351, words({30}),
-            0x1352);
-        row("1355", [](PBase* e, S id, F f) { return e->deviceCommand1355(id, f); }, 0x1355, QByteArray(), 0x1356);
-        row("4000", [](PBase* e, S id, F f) { return e->deviceCommand4000(id, f); }, 0x4000, QByteArray(), 0x4001);
-        row("4002", [](PBase* e, S id, F f) { return e->deviceCommand4002(id, 31, f); }, 0x4002, words({31}),
-            0x4003);
-        row("4006", [](PBase* e, S id, F f) { return e->deviceCommand4006(id, 32, f); }, 0x4006, words({32}),
-            0x400D);
-        row("4007", [](PBase* e, S id, F f) { return e->deviceCommand4007(id, 33, 34, f); }, 0x4007,
-            words({33, 34}), 0x4008);
-        row("4009", [](PBase* e, S id, F f) { return e->deviceCommand4009(id, 35, 36, f); }, 0x4009,
-            words({35, 36}), 0x400A);
-        row("400B", [](PBase* e, S id, F f) { return e->deviceCommand400B(id, 37, f); }, 0x400B, words({37}),
-            0x400C);
-        row("4010", [](PBase* e, S id, F f) { return e->deviceCommand4010(id, 38, f); }, 0x4010, words({38}),
-            0x4011);
-        row("ctrlPTZDirection", [](PBase* e, S id, F f) { return e->ctrlPTZDirection(id, 2, 30, f); }, 0x4012,
+        row(
+            "1339", [](PBase* e, S id, F f) { return e->deviceCommand1339(id, f); }, 0x1339, zeros(8), 0x133A);
+        row(
+            "1341", [](PBase* e, S id, F f) { return e->deviceCommand1341(id, f); }, 0x1341, zeros(4), 0x1342);
+        row(
+            "1343", [](PBase* e, S id, F f) { return e->deviceCommand1343(id, f); }, 0x1343, zeros(4), 0x1344);
+        row(
+            "133F", [](PBase* e, S id, F f) { return e->deviceCommand133F(id, 24, f); }, 0x133F, words({24}), 0x1340);
+        row(
+            "1347", [](PBase* e, S id, F f) { return e->deviceCommand1347(id, 25, f); }, 0x1347, words({25}), 0x1348);
+        row(
+            "1349", [](PBase* e, S id, F f) { return e->deviceCommand1349(id, f); }, 0x1349, zeros(4), 0x134A);
+        row(
+            "1345", [](PBase* e, S id, F f) { return e->deviceCommand1345(id, 26, f); }, 0x1345, words({26}), 0x1346);
+        row(
+            "03C0", [](PBase* e, S id, F f) { return e->deviceCommand03C0(id, 27, f); }, 0x03C0, words({27}), 0x03C1);
+        row(
+            "133B", [](PBase* e, S id, F f) { return e->deviceCommand133B(id, 28, f); }, 0x133B, words({28}), 0x133C);
+        row(
+            "133D", [](PBase* e, S id, F f) { return e->deviceCommand133D(id, f); }, 0x133D, zeros(4), 0x133E);
+        row(
+            "134F", [](PBase* e, S id, F f) { return e->deviceCommand134F(id, 29, f); }, 0x134F, words({29}), 0x1350);
+        row(
+            "1351", [](PBase* e, S id, F f) { return e->deviceCommand1351(id, 30, f); }, 0x1351, words({30}), 0x1352);
+        row(
+            "1355", [](PBase* e, S id, F f) { return e->deviceCommand1355(id, f); }, 0x1355, QByteArray(), 0x1356);
+        row(
+            "4000", [](PBase* e, S id, F f) { return e->deviceCommand4000(id, f); }, 0x4000, QByteArray(), 0x4001);
+        row(
+            "4002", [](PBase* e, S id, F f) { return e->deviceCommand4002(id, 31, f); }, 0x4002, words({31}), 0x4003);
+        row(
+            "4006", [](PBase* e, S id, F f) { return e->deviceCommand4006(id, 32, f); }, 0x4006, words({32}), 0x400D);
+        row(
+            "4007", [](PBase* e, S id, F f) { return e->deviceCommand4007(id, 33, 34, f); }, 0x4007, words({33, 34}),
+            0x4008);
+        row(
+            "4009", [](PBase* e, S id, F f) { return e->deviceCommand4009(id, 35, 36, f); }, 0x4009, words({35, 36}),
+            0x400A);
+        row(
+            "400B", [](PBase* e, S id, F f) { return e->deviceCommand400B(id, 37, f); }, 0x400B, words({37}), 0x400C);
+        row(
+            "4010", [](PBase* e, S id, F f) { return e->deviceCommand4010(id, 38, f); }, 0x4010, words({38}), 0x4011);
+        row(
+            "ctrlPTZDirection", [](PBase* e, S id, F f) { return e->ctrlPTZDirection(id, 2, 30, f); }, 0x4012,
             words({2, 30}), -1);
-        row("stopPTZ", [](PBase* e, S id, F f) { return e->stopPTZ(id, f); }, 0x4013, QByteArray(), -1);
-        row("4014", [](PBase* e, S id, F f) { return e->deviceCommand4014(id, f); }, 0x4014, QByteArray(), -1);
-        row("4015", [](PBase* e, S id, F f) { return e->deviceCommand4015(id, 39, 40, f); }, 0x4015,
-            words({39, 40}), -1);
+        row(
+            "stopPTZ", [](PBase* e, S id, F f) { return e->stopPTZ(id, f); }, 0x4013, QByteArray(), -1);
+        row(
+            "4014", [](PBase* e, S id, F f) { return e->deviceCommand4014(id, f); }, 0x4014, QByteArray(), -1);
+        row(
+            "4015", [](PBase* e, S id, F f) { return e->deviceCommand4015(id, 39, 40, f); }, 0x4015, words({39, 40}),
+            -1);
     }
     void deviceCommands() {
         QFETCH(Invoke, invoke);
@@ -587,16 +622,16 @@ private slots:
         QCOMPARE(engine()->startAudio("media", nullptr), 0);
         QCOMPARE(engine()->stopAudio("media"), 0);
         QCOMPARE(engine()->disconnectCamera("media"), 0);
-        QCOMPARE(m_media.events(), (QStringList{"video start media", "video frame media", "video stop media",
-                                                "listen media", "unlisten media", "video stop media",
-                                                "unlisten media"}));
+        QCOMPARE(m_media.events(),
+                 (QStringList{"video start media", "video frame media", "video stop media", "listen media",
+                              "unlisten media", "video stop media", "unlisten media"}));
         QVERIFY(g_tutk.calls("disconnect", "media").size() >= 1);
 
         QVERIFY(engine()->startLocalRecord("media", "/tmp/x.mp4", nullptr));
         QVERIFY(engine()->stopLocalRecord("media"));
-        QCOMPARE(m_media.events().mid(7), (QStringList{"record media on", "record media on",
-                                                       "recorder start media /tmp/x.mp4", "record media off",
-                                                       "record media off", "recorder stop media"}));
+        QCOMPARE(m_media.events().mid(7),
+                 (QStringList{"record media on", "record media on", "recorder start media /tmp/x.mp4",
+                              "record media off", "record media off", "recorder stop media"}));
     }
 
     // After a start of video the application hears nothing of the camera for a second, then its state of
@@ -605,7 +640,7 @@ private slots:
     void heldBackState_data() {
         QTest::addColumn<QString>("cameraID");
         QTest::addColumn<bool>("secondStart");
-        QTest::addColumn<int>("stateInHold");  // stored in the record during the hold, -1: none
+        QTest::addColumn<int>("stateInHold");   // stored in the record during the hold, -1: none
         QTest::addColumn<QList<int>>("heard");  // what the application hears at the end of the hold
         QTest::newRow("one start") << "hold" << false << -1 << QList<int>{PB_CAMERA_STATE_VIDEO_STARTED};
         QTest::newRow("second start within the second")
@@ -633,8 +668,9 @@ private slots:
         if (stateInHold >= 0) {
             g_tutk.onCameraState(record, stateInHold);
         }
-        const QByteArray endOfHold = QByteArray("onUpdateCameraState==>cameraID:") + id.c_str() + ",state:" +
-                                     QByteArray::number(stateInHold >= 0 ? stateInHold : int(PB_CAMERA_STATE_VIDEO_STARTED));
+        const QByteArray endOfHold =
+            QByteArray("onUpdateCameraState==>cameraID:") + id.c_str() +
+            ",state:" + QByteArray::number(stateInHold >= 0 ? stateInHold : int(PB_CAMERA_STATE_VIDEO_STARTED));
         QTRY_VERIFY_WITH_TIMEOUT(log.written().contains(endOfHold), 5000);
         setLogThreshold(4);
         log.take();
@@ -785,30 +821,27 @@ private slots:
         QTest::newRow("always, SD") << 100 << 0 << none << raz << relay << 45000 << 2 << 2 << false;
         QTest::newRow("always, 3") << 100 << 0 << none << raz << relay << 45000 << 3 << 3 << false;
         QTest::newRow("always, other code") << 100 << 0 << none << raz << relay << 45000 << 5 << 2 << false;
-        QTest::newRow("always, TCP") << 100 << 0 << none << raz << int(PB_CONNECT_MODE_TCP) << 45000 << 1 << 2
-                                     << true;
+        QTest::newRow("always, TCP") << 100 << 0 << none << raz << int(PB_CONNECT_MODE_TCP) << 45000 << 1 << 2 << true;
         QTest::newRow("always, direct") << 100 << 0 << none << raz << int(PB_CONNECT_MODE_P2P) << 45000 << 1 << 1
                                         << false;
-        QTest::newRow("always, LAN") << 100 << 0 << none << raz << int(PB_CONNECT_MODE_LAN) << 45000 << 1 << 1
-                                     << false;
-        QTest::newRow("always, TUTK") << 100 << 0 << none << int(PB_P2P_TYPE_TUTK) << relay << 45000 << 1 << 1
-                                      << false;
+        QTest::newRow("always, LAN") << 100 << 0 << none << raz << int(PB_CONNECT_MODE_LAN) << 45000 << 1 << 1 << false;
+        QTest::newRow("always, TUTK") << 100 << 0 << none << int(PB_P2P_TYPE_TUTK) << relay << 45000 << 1 << 1 << false;
         QTest::newRow("peak 20:30, HD") << 100 << 0 << evening << raz << relay << 73800 << 1 << 1 << false;
         QTest::newRow("peak 20:30, auto") << 100 << 0 << evening << raz << relay << 73800 << 0 << 2 << false;
         QTest::newRow("off-peak 19:00, auto") << 0 << 100 << evening << raz << relay << 68400 << 0 << 0 << false;
         QTest::newRow("peak, end inclusive") << 0 << 100 << evening << raz << relay << 79200 << 1 << 2 << true;
-        QTest::newRow("(0,0) ends the list") << 0 << 100 << (QList<int>{0, 0} + evening) << raz << relay << 73800
-                                             << 1 << 1 << false;
-        QTest::newRow("from midnight to 01:00") << 0 << 100 << QList<int>{0, 3600} << raz << relay << 3600 << 1 << 2
-                                                << true;
+        QTest::newRow("(0,0) ends the list")
+            << 0 << 100 << (QList<int>{0, 0} + evening) << raz << relay << 73800 << 1 << 1 << false;
+        QTest::newRow("from midnight to 01:00")
+            << 0 << 100 << QList<int>{0, 3600} << raz << relay << 3600 << 1 << 2 << true;
         QTest::newRow("after 01:00") << 0 << 100 << QList<int>{0, 3600} << raz << relay << 3601 << 1 << 1 << false;
-        QTest::newRow("second period") << 0 << 100 << (QList<int>{3600, 7200} + evening) << raz << relay << 73800
-                                        << 1 << 2 << true;
+        QTest::newRow("second period") << 0 << 100 << (QList<int>{3600, 7200} + evening) << raz << relay << 73800 << 1
+                                       << 2 << true;
         QTest::newRow("start after end, 23:30") << 0 << 100 << night << raz << relay << 84600 << 1 << 1 << false;
         QTest::newRow("start after end, 01:00") << 0 << 100 << night << raz << relay << 3600 << 0 << 0 << false;
         QTest::newRow("start after end, 12:00") << 0 << 100 << night << raz << relay << 43200 << 0 << 0 << false;
-        QTest::newRow("start after end, later period") << 0 << 100 << (night + evening) << raz << relay << 73800 << 1
-                                                       << 2 << true;
+        QTest::newRow("start after end, later period")
+            << 0 << 100 << (night + evening) << raz << relay << 73800 << 1 << 2 << true;
     }
     void resolutionPolicy() {
         QFETCH(int, normalRate);

@@ -28,14 +28,16 @@ private slots:
                                 << QByteArray("f7bc83f430538424b13298e6aa6fb143ef4d59a14946175997479dbc2d1a3cd8");
         QTest::newRow("sha512")
             << "sha512" << QByteArray("key") << fox
-            << QByteArray("b42af09057bac1e2d41708e48a902e09b5ff7f12ab428a4fe86653c73dd248fb82f948a549f7b791a5b41915ee4d"
-                          "1ec3935357e4e2317250d0372afa2ebeeb3a");
+            << QByteArray(
+                   "b42af09057bac1e2d41708e48a902e09b5ff7f12ab428a4fe86653c73dd248fb82f948a549f7b791a5b41915ee4d"
+                   "1ec3935357e4e2317250d0372afa2ebeeb3a");
         QTest::newRow("sha224") << "sha224" << QByteArray("key") << fox
                                 << QByteArray("88ff8b54675d39b8f72322e65ff945c52d96379988ada25639747e69");
         QTest::newRow("sha384")
             << "sha384" << QByteArray("key") << fox
-            << QByteArray("d7f4727e2c0b39ae0f1e40cc96f60242d5b7801841cea6fc592c5d3e1ae50700582a96cf35e1e554995fe4e0338"
-                          "1c237");
+            << QByteArray(
+                   "d7f4727e2c0b39ae0f1e40cc96f60242d5b7801841cea6fc592c5d3e1ae50700582a96cf35e1e554995fe4e0338"
+                   "1c237");
         // Binary key and message: the given lengths count, not the first zero byte.
         QTest::newRow("zero bytes") << "sha256" << QByteArray("k\0ey\0", 5) << QByteArray("a\0b", 3)
                                     << QByteArray("473c3caca4dd4266f1a76d83b29f4664b69877a6ef098fa765f0103a1e2f69ae");

@@ -21,9 +21,9 @@ extern "C" {
 
 #include "ActionOnCondition.h"
 #include "PBAuth.h"
-#include "SimCameraProcess.h"
 #include "PBCamera.h"
 #include "PBaseDefine.h"
+#include "SimCameraProcess.h"
 #include "pppp/PPPP_API.h"
 #include "raz/RAZEngine.h"
 #include "raz/RAZWire.h"
@@ -80,8 +80,9 @@ public:
     void onConnectResult(PBCamera*, int, bool) override {}
     void onRecvVideoFrame(PBCamera*, PBMediaFrame* frame) override {
         std::lock_guard<std::mutex> guard(mutex);
-        video.push_back({frame->seqNumber, frame->isIFrame, frame->codec, QByteArray(frame->data, qMin(8, frame->dataSize)),
-                         QByteArray(frame->data, frame->dataSize), frame->isLive, frame->timestamp});
+        video.push_back({frame->seqNumber, frame->isIFrame, frame->codec,
+                         QByteArray(frame->data, qMin(8, frame->dataSize)), QByteArray(frame->data, frame->dataSize),
+                         frame->isLive, frame->timestamp});
         delete frame;
     }
     int onRecvAudioFrame(PBCamera*, PBAudioFrame* frame) override {
@@ -227,7 +228,8 @@ class TestRazEngine : public QObject {
 
 private slots:
     void initTestCase() {
-        const QString started = m_sim.start(QStringLiteral(SIM_CAMERA), QStringLiteral(R"({"cameras": [
+        const QString started =
+            m_sim.start(QStringLiteral(SIM_CAMERA), QStringLiteral(R"({"cameras": [
             {"did": "%1", "password": "%6", "codec": "h264", "width": 320, "height": 180, "fps": 30, "gop": 15,
              "recordings": [{"start": "2026-11-30T08:15:00Z", "length": 95}]},
             {"did": "%2", "codec": "hevc", "width": 320, "height": 180, "fps": 30, "gop": 15, "firstSeq": 65520,
@@ -236,7 +238,9 @@ private slots:
              "faults": {"reorder": true}},
             {"did": "%4", "codec": "h264", "width": 160, "height": 96, "sleeping": true},
             {"did": "%5", "password": "%6", "width": 160, "height": 96, "faults": {"resendOnce": true}}
-        ]})").arg(kH264, kHevc, kReorder, kSleepy, kResend, kPassword).toUtf8());
+        ]})")
+                                                        .arg(kH264, kHevc, kReorder, kSleepy, kResend, kPassword)
+                                                        .toUtf8());
         QVERIFY2(started.isEmpty(), qPrintable(started));
         // The configuration's keys have the shapes of the protocol.
         QCOMPARE(m_sim.keys.digestText.size(), size_t(22));
@@ -375,8 +379,8 @@ private slots:
         // the camera sends no B-frames).
         const int width = did == kReorder ? 160 : 320;
         const int height = did == kReorder ? 96 : 180;
-        const std::vector<VideoRecord> fromKey(std::find_if(frames.begin(), frames.end(), [](const VideoRecord& f) { return f.iFrame; }),
-                                               frames.end());
+        const std::vector<VideoRecord> fromKey(
+            std::find_if(frames.begin(), frames.end(), [](const VideoRecord& f) { return f.iFrame; }), frames.end());
         QCOMPARE(decodedPictures(fromKey, codec == PB_CODEC_HEVC ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264, width, height),
                  int(fromKey.size()));
         if (did == kHevc) {
@@ -519,7 +523,9 @@ private slots:
         g_handler.clear();
         for (int round = 0; round < 25; ++round) {
             ActionOnCondition disconnect(
-                [&] { return atFirstThread ? raz->getReceiveThread(RAZ_CHANNEL_COMMAND) != nullptr : raz->sessionID >= 0; },
+                [&] {
+                    return atFirstThread ? raz->getReceiveThread(RAZ_CHANNEL_COMMAND) != nullptr : raz->sessionID >= 0;
+                },
                 [&] { m_engine->disconnectCamera(raz); });
             m_engine->connectCamera(raz, false);
             QVERIFY(disconnect.join());

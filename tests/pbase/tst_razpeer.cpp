@@ -211,7 +211,8 @@ private slots:
         QTest::addColumn<QList<int>>("delivered");
         QTest::newRow("one overtaken") << QList<int>{-4, 5, 7, 6, 8} << QList<int>{4, 5, 6, 7, 8};
         QTest::newRow("two behind") << QList<int>{-4, 5, 8, 7, 6, 9} << QList<int>{4, 5, 6, 7, 8, 9};
-        QTest::newRow("across the wrap") << QList<int>{-65533, 65534, 0, 65535, 1} << QList<int>{65533, 65534, 65535, 0, 1};
+        QTest::newRow("across the wrap") << QList<int>{-65533, 65534, 0, 65535, 1}
+                                         << QList<int>{65533, 65534, 65535, 0, 1};
         QTest::newRow("stale and repeated") << QList<int>{-4, 5, 5, 3, 6} << QList<int>{4, 5, 6};
         QTest::newRow("key frame after a loss") << QList<int>{-4, 5, 7, 8, -10, 11, 9} << QList<int>{4, 5, 10, 11};
     }

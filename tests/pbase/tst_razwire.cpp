@@ -24,7 +24,8 @@ QByteArray numbered(int size) {
 QStringList swappedFields(const QByteArray& before, const QByteArray& after) {
     QStringList fields;
     for (int i = 0; i < before.size();) {
-        if (i + 3 < before.size() && after[i] == before[i + 3] && after[i + 3] == before[i] && before[i] != before[i + 3]) {
+        if (i + 3 < before.size() && after[i] == before[i + 3] && after[i + 3] == before[i] &&
+            before[i] != before[i + 3]) {
             fields << QStringLiteral("%1/32").arg(i);
             i += 4;
         } else if (i + 1 < before.size() && after[i] == before[i + 1] && after[i + 1] == before[i] &&
@@ -57,7 +58,8 @@ private slots:
         QCOMPARE(bytes.mid(16, 32), QByteArray("ABCDEFGHIJKLMNO,abcdefghijklmno\0", 32));
         QCOMPARE(bytes.mid(48), QByteArray(payload, 4));
         // A camera without a password sends "," and zero bytes.
-        QCOMPARE(QByteArray::fromStdString(makeAuthInfo("", "")), QByteArray(",\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 32));
+        QCOMPARE(QByteArray::fromStdString(makeAuthInfo("", "")),
+                 QByteArray(",\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 32));
     }
 
     void replyParse() {
@@ -126,7 +128,8 @@ private slots:
         char wire[24];
         frameInfoToWire(info, wire);
         QCOMPARE(QByteArray(wire, 24), QByteArray("\x00\x51\x01\x02\x30\x05\x12\x34\x07\x80\x04\x38\x5f\x00\x00\x01"
-                                                  "\x01\x09\x00\x00\x00\x00\x03\xe7", 24));
+                                                  "\x01\x09\x00\x00\x00\x00\x03\xe7",
+                                                  24));
         const PBFrameInfo back = frameInfoFromWire(wire);
         QCOMPARE(std::memcmp(&back, &info, sizeof info), 0);
     }
@@ -183,19 +186,22 @@ private slots:
         QTest::addColumn<QStringList>("fields");
         QByteArray info = numbered(90);
         info[8] = 14;
-        QTest::newRow("device info, long layout") << 0x0331 << info
-                                                  << QStringList{"32/32", "36/32", "40/32", "44/32", "72/32", "76/32", "80/32", "84/32"};
+        QTest::newRow("device info, long layout")
+            << 0x0331 << info << QStringList{"32/32", "36/32", "40/32", "44/32", "72/32", "76/32", "80/32", "84/32"};
         info[8] = 15;
         QTest::newRow("device info, short layout") << 0x0331 << info << QStringList{"32/32", "36/32", "40/32", "44/32"};
         QByteArray list = numbered(36);
         list[10] = 0;
         QTest::newRow("0x0319 without entries") << 0x0319 << list << QStringList{"0/32", "4/32"};
         list[10] = 2;
-        QTest::newRow("0x0319 with two entries") << 0x0319 << list << QStringList{"0/32", "4/32", "12/16", "22/16", "24/16", "34/16"};
+        QTest::newRow("0x0319 with two entries")
+            << 0x0319 << list << QStringList{"0/32", "4/32", "12/16", "22/16", "24/16", "34/16"};
         list[10] = char(200);
-        QTest::newRow("0x0319 count past the end") << 0x0319 << list << QStringList{"0/32", "4/32", "12/16", "22/16", "24/16", "34/16"};
+        QTest::newRow("0x0319 count past the end")
+            << 0x0319 << list << QStringList{"0/32", "4/32", "12/16", "22/16", "24/16", "34/16"};
         QTest::newRow("0x1338") << 0x1338 << numbered(8) << QStringList{"0/32"};
-        QTest::newRow("0x1355") << 0x1355 << numbered(32) << QStringList{"8/32", "12/32", "16/32", "20/32", "24/32", "28/32"};
+        QTest::newRow("0x1355") << 0x1355 << numbered(32)
+                                << QStringList{"8/32", "12/32", "16/32", "20/32", "24/32", "28/32"};
         QTest::newRow("0x4001") << 0x4001 << numbered(4) << QStringList{"0/16", "2/16"};
         QTest::newRow("0x1301 unchanged") << 0x1301 << numbered(16) << QStringList{};
     }

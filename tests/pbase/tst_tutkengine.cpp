@@ -221,13 +221,16 @@ class TestTutkEngine : public QObject {
 
 private slots:
     void initTestCase() {
-        const QString started = m_sim.start(QStringLiteral(SIM_CAMERA), QStringLiteral(R"({"cameras": [
+        const QString started =
+            m_sim.start(QStringLiteral(SIM_CAMERA), QStringLiteral(R"({"cameras": [
             {"did": "%1", "p2p": "tutk", "password": "%5", "width": 320, "height": 180, "fps": 30, "gop": 15,
              "mode": "lan", "recordings": [{"start": "2026-11-30T08:15:00Z", "length": 95}]},
             {"did": "%2", "p2p": "tutk", "width": 160, "height": 96, "fps": 30, "gop": 15, "mode": "relay"},
             {"did": "%3", "p2p": "tutk", "width": 160, "height": 96},
             {"did": "%4", "p2p": "tutk", "width": 160, "height": 96, "sleeping": true}
-        ]})").arg(kSecured, kOpen, kHeld, kSleepy, kPassword).toUtf8());
+        ]})")
+                                                        .arg(kSecured, kOpen, kHeld, kSleepy, kPassword)
+                                                        .toUtf8());
         QVERIFY2(started.isEmpty(), qPrintable(started));
         m_engine = TUTKEngine::get(&g_handler);
         QCOMPARE(m_engine->startEngine(), 0);
@@ -329,8 +332,8 @@ private slots:
         QTest::addColumn<QString>("uid");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("startCommand");
-        QTest::newRow("with a password: encrypted key frames") << QString(kSecured) << QString(kPassword)
-                                                                << QString("0x1ffe");
+        QTest::newRow("with a password: encrypted key frames")
+            << QString(kSecured) << QString(kPassword) << QString("0x1ffe");
         QTest::newRow("without a password") << QString(kOpen) << QString() << QString("0x1ff");
     }
     void liveVideo() {

@@ -10,7 +10,9 @@ using namespace tutk;
 
 namespace {
 
-QByteArray bytes(const std::vector<char>& message) { return QByteArray(message.data(), int(message.size())); }
+QByteArray bytes(const std::vector<char>& message) {
+    return QByteArray(message.data(), int(message.size()));
+}
 
 // A header with the given fields, followed by `body`.
 QByteArray raw(uint8_t kind, uint8_t infoSize, uint32_t value, uint32_t dataSize, const QByteArray& body,

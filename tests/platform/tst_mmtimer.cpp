@@ -13,7 +13,9 @@ namespace {
 
 std::atomic<int> g_farFired{0};
 
-void countFar(unsigned, void*) { ++g_farFired; }
+void countFar(unsigned, void*) {
+    ++g_farFired;
+}
 
 }  // namespace
 

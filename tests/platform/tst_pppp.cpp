@@ -13,7 +13,6 @@
 #include "FakePPPPDevice.h"
 #include "pppp/PPPP_API.h"
 
-
 class TestPppp : public QObject {
     Q_OBJECT
 
@@ -204,9 +203,8 @@ private slots:
             answer.silent = true;  // never answers
             return answer;
         };
-        auto connecting = std::async(std::launch::async, [] {
-            return PPPP_Connect("DEV-000001-ABCDE", 0x49, 0, "", "");
-        });
+        auto connecting =
+            std::async(std::launch::async, [] { return PPPP_Connect("DEV-000001-ABCDE", 0x49, 0, "", ""); });
         QThread::msleep(200);
         QCOMPARE(connecting.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
         QCOMPARE(PPPP_Connect_Break("DEV-000001-ABCDE"), 0);

@@ -96,8 +96,12 @@ bool Wait(const std::function<bool()>& condition, int iTimeoutMs) {
     return QTest::qWaitFor(condition, iTimeoutMs);
 }
 
-QString LiveDir() { return QDir::homePath() + QStringLiteral("/Live clips"); }
-QString CloudDir() { return QDir::homePath() + QStringLiteral("/Cloud clips"); }
+QString LiveDir() {
+    return QDir::homePath() + QStringLiteral("/Live clips");
+}
+QString CloudDir() {
+    return QDir::homePath() + QStringLiteral("/Cloud clips");
+}
 
 class CFaultsClient {
 public:
@@ -118,10 +122,11 @@ public:
                                           {"start", start.time().toString("hh:mm:ss")},
                                           {"end", QDateTime::fromSecsSinceEpoch(t + 300).time().toString("hh:mm:ss")}});
         }
-        const QJsonObject sections{
-            {"cloud", QJsonObject{{kFront, QJsonObject{{"plan", QJsonObject{{"start_day", -40}, {"end_day", 300},
-                                                                            {"subType", 30}, {"order_type", 1}}},
-                                                       {"recordings", recordings}}}}}};
+        const QJsonObject sections{{"cloud", QJsonObject{{kFront, QJsonObject{{"plan", QJsonObject{{"start_day", -40},
+                                                                                                   {"end_day", 300},
+                                                                                                   {"subType", 30},
+                                                                                                   {"order_type", 1}}},
+                                                                              {"recordings", recordings}}}}}};
         const QString error = m_client.Start(CSimClient::DefaultCameras(), sections);
         if (!error.isEmpty()) {
             Finding("the client did not start: " + error);
@@ -142,29 +147,34 @@ public:
     }
 
     bool OpenFrontDoor() {
-        if (!Wait([] {
-                return CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFront) &&
-                       CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFront)->HasConnectInfo();
-            }, 20000)) {
+        if (!Wait(
+                [] {
+                    return CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFront) &&
+                           CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFront)->HasConnectInfo();
+                },
+                20000)) {
             return false;
         }
         QListWidget* pRows = DeviceList()->GetListWidget();
         for (int i = 0; i < pRows->count(); ++i) {
             if (DeviceList()->RowOf(pRows->item(i))->GetKey() == QLatin1String(kFront)) {
                 pRows->scrollToItem(pRows->item(i));
-                QTest::mouseClick(pRows->viewport(), Qt::LeftButton, {}, pRows->visualItemRect(pRows->item(i)).center());
+                QTest::mouseClick(pRows->viewport(), Qt::LeftButton, {},
+                                  pRows->visualItemRect(pRows->item(i)).center());
             }
         }
-        return Wait([this] {
-            for (CCameraShowOne* pView : m_client.m_pClient->findChildren<CCameraShowOne*>()) {
-                if (!pView->isHidden() && pView->VideoSurface()->HasFrame() &&
-                    pView->findChild<QPushButton*>("pushButton_localRecord")->isEnabled()) {
-                    m_pView = pView;
-                    return true;
+        return Wait(
+            [this] {
+                for (CCameraShowOne* pView : m_client.m_pClient->findChildren<CCameraShowOne*>()) {
+                    if (!pView->isHidden() && pView->VideoSurface()->HasFrame() &&
+                        pView->findChild<QPushButton*>("pushButton_localRecord")->isEnabled()) {
+                        m_pView = pView;
+                        return true;
+                    }
                 }
-            }
-            return false;
-        }, 30000);
+                return false;
+            },
+            30000);
     }
 
     QStringList LiveFiles(const QString& strPattern) {
@@ -175,10 +185,12 @@ public:
         QPushButton* pRecord = m_pView->findChild<QPushButton*>("pushButton_localRecord");
         QTest::mouseClick(pRecord, Qt::LeftButton);
         const QString strCount = QStringLiteral("00:00:%1").arg(iSeconds, 2, 10, QChar('0'));
-        return Wait([&] {
-            CUICameraShowLocalRecordTip* pTip = m_pView->LocalRecordTip();
-            return pTip && pTip->findChild<QLabel*>()->text().endsWith(strCount);
-        }, 30000);
+        return Wait(
+            [&] {
+                CUICameraShowLocalRecordTip* pTip = m_pView->LocalRecordTip();
+                return pTip && pTip->findChild<QLabel*>()->text().endsWith(strCount);
+            },
+            30000);
     }
 
     // ---- recording
@@ -187,8 +199,9 @@ public:
             Finding("no recording started");
             return false;
         }
-        if (!globalWithModalDialogs([&] { m_pView->LocalRecordTip()->findChild<QPushButton*>("pushButton_save")->click(); },
-                                    {globalClickCommonDlg("pushButton_OK")}) ||
+        if (!globalWithModalDialogs(
+                [&] { m_pView->LocalRecordTip()->findChild<QPushButton*>("pushButton_save")->click(); },
+                {globalClickCommonDlg("pushButton_OK")}) ||
             LiveFiles("*_Record.mp4").size() != 1) {
             Finding("the first recording was not saved");
             return false;
@@ -204,9 +217,12 @@ public:
         QStringList whole = LiveFiles("*_Record.mp4");
         if (whole.size() != files.size()) {
             Finding(QStringLiteral("%1 whole recordings after the restart, %2 saved before: %3")
-                        .arg(whole.size()).arg(files.size()).arg(whole.join(", ")));
+                        .arg(whole.size())
+                        .arg(files.size())
+                        .arg(whole.join(", ")));
         }
-        Note(QStringLiteral("recording: the interrupted one left %1 (named as partial)").arg(LiveFiles("*.part.mp4").join(", ")));
+        Note(QStringLiteral("recording: the interrupted one left %1 (named as partial)")
+                 .arg(LiveFiles("*.part.mp4").join(", ")));
     }
 
     void CheckWholeVideo(const QString& strPath, const QString& strSha) {
@@ -237,7 +253,8 @@ public:
         const uint uiBase = uint(QDateTime::currentSecsSinceEpoch() / 10 * 10 - 2400);
         const uint uiFirst = uiBase + 10;
         Downloads()->AddDownload(kFront, uiFirst, uiFirst + 60, QString(), 60);
-        if (!Wait([&] { return Item(uiFirst) && Item(uiFirst)->iState == enum_cloudstoragedownload_state_complete; }, 60000)) {
+        if (!Wait([&] { return Item(uiFirst) && Item(uiFirst)->iState == enum_cloudstoragedownload_state_complete; },
+                  60000)) {
             Finding("the first download did not finish");
             return false;
         }
@@ -245,10 +262,12 @@ public:
         // Twenty minutes: the kill finds it under way.
         const uint uiSecond = uiBase + 300;
         Downloads()->AddDownload(kFront, uiSecond, uiSecond + 1200, QString(), 1200);
-        return Wait([&] {
-            return Downloads()->GetDownloadProgress({kFront, uiSecond, uiSecond + 1200}) > 0 && Item(uiSecond) &&
-                   QFile::exists(Item(uiSecond)->strSavePath);
-        }, 60000);
+        return Wait(
+            [&] {
+                return Downloads()->GetDownloadProgress({kFront, uiSecond, uiSecond + 1200}) > 0 && Item(uiSecond) &&
+                       QFile::exists(Item(uiSecond)->strSavePath);
+            },
+            60000);
     }
     void CheckDownload() {
         const QJsonObject files = ReadManifest().value("download").toObject();
@@ -271,19 +290,21 @@ public:
                 Finding("the interrupted download is listed as complete");
             }
             // Queued again: it finishes as a whole clip of the full length.
-            if (!Wait([&] {
-                    for (const STRU_CLOUDSTORAGEDOWNLOAD_CACHE& now : Downloads()->GetDownloadList()) {
-                        if (now.uiStartTime == item.uiStartTime) {
-                            return now.iState == enum_cloudstoragedownload_state_complete;
+            if (!Wait(
+                    [&] {
+                        for (const STRU_CLOUDSTORAGEDOWNLOAD_CACHE& now : Downloads()->GetDownloadList()) {
+                            if (now.uiStartTime == item.uiStartTime) {
+                                return now.iState == enum_cloudstoragedownload_state_complete;
+                            }
                         }
-                    }
-                    return false;
-                }, 180000)) {
+                        return false;
+                    },
+                    180000)) {
                 Finding("the interrupted download did not finish after the restart");
                 continue;
             }
-            const ffprobe::Result format = ffprobe::run(
-                "ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "default=nw=1:nk=1", item.strSavePath});
+            const ffprobe::Result format = ffprobe::run("ffprobe", {"-v", "error", "-show_entries", "format=duration",
+                                                                    "-of", "default=nw=1:nk=1", item.strSavePath});
             const double dSeconds = format.out.trimmed().toDouble();
             Note(QStringLiteral("download: restarted and finished, %1 s").arg(dSeconds));
             if (qAbs(dSeconds - double(item.uiEndTime - item.uiStartTime)) > 2.0) {
@@ -303,8 +324,9 @@ public:
         std::printf("READY\n");
         std::fflush(stdout);
         for (int i = 0;; ++i) {
-            const int iId = pGroups->AddCameraGroup(QStringLiteral("Busy %1").arg(i), 1,
-                                                    {{0, kFront}, {1, "RAZ-100004-DEMOD"}, {2, "TKDM5A7Q3XWZ9C2B0005"}});
+            const int iId =
+                pGroups->AddCameraGroup(QStringLiteral("Busy %1").arg(i), 1,
+                                        {{0, kFront}, {1, "RAZ-100004-DEMOD"}, {2, "TKDM5A7Q3XWZ9C2B0005"}});
             pGroups->UpdateCameraGroup(iId, QStringLiteral("Busy %1 renamed").arg(i), 1, {{0, "RAZ-100004-DEMOD"}});
             if (i % 5 == 4) {
                 pGroups->RemoveCameraGroup(iId);
@@ -317,7 +339,8 @@ public:
         const STRU_CAMERA_GROUP_INFO group = CCameraGroupCache::GetInstance()->GetCameraGroup(kept.value("id").toInt());
         if (group.strName != kept.value("name").toString() || group.mapMembers.size() != 2) {
             Finding(QStringLiteral("the group saved before the kill reads \"%1\" with %2 members")
-                        .arg(group.strName).arg(group.mapMembers.size()));
+                        .arg(group.strName)
+                        .arg(group.mapMembers.size()));
         }
         std::list<STRU_CAMERA_GROUP_INFO> listGroups;
         CCameraGroupCache::GetInstance()->FindCameraGroupsByName(QString(), listGroups);
@@ -335,9 +358,14 @@ public:
         return pPage->GetModel()->rowCount();
     }
     bool OpenAlerts() {
-        QTest::mouseClick(globalRequireLoginChild<QPushButton>(m_client.m_pClient, "pushButton_alertMsgList"), Qt::LeftButton);
+        QTest::mouseClick(globalRequireLoginChild<QPushButton>(m_client.m_pClient, "pushButton_alertMsgList"),
+                          Qt::LeftButton);
         auto* pPage = globalRequireLoginChild<CUIMainFrameAlertMsgList>(m_client.m_pClient, "page_alertmsglist");
-        return Wait([&] { return pPage->findChild<QStackedWidget*>("stackedWidget")->currentIndex() == DEF_ALERTMSGLIST_PAGE_LIST; }, 30000);
+        return Wait(
+            [&] {
+                return pPage->findChild<QStackedWidget*>("stackedWidget")->currentIndex() == DEF_ALERTMSGLIST_PAGE_LIST;
+            },
+            30000);
     }
     bool ActAlertSync() {
         if (!OpenAlerts()) {
@@ -353,9 +381,15 @@ public:
         QJsonArray front = cameras.value(kFront).toArray();
         const qint64 llNow = QDateTime::currentSecsSinceEpoch();
         for (int i = 0; i < 300; ++i) {
-            front.append(QJsonObject{{"type", 0}, {"sub_type", 1}, {"time", llNow - 60 - i}, {"ms", 10},
-                                     {"message", "Motion"}, {"clip", "alert_clip.mp4"}, {"pictures", QJsonArray{"alert_yard.jpg"}},
-                                     {"video_pwd", "Vk3p9QmZ2xR7tL4c"}, {"pic_pwd", "Pq8w2Ey6Rt1Yu5Io"}});
+            front.append(QJsonObject{{"type", 0},
+                                     {"sub_type", 1},
+                                     {"time", llNow - 60 - i},
+                                     {"ms", 10},
+                                     {"message", "Motion"},
+                                     {"clip", "alert_clip.mp4"},
+                                     {"pictures", QJsonArray{"alert_yard.jpg"}},
+                                     {"video_pwd", "Vk3p9QmZ2xR7tL4c"},
+                                     {"pic_pwd", "Pq8w2Ey6Rt1Yu5Io"}});
         }
         cameras.insert(kFront, front);
         alerts.insert(QString::number(kUserId), cameras);
@@ -371,7 +405,8 @@ public:
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "faults_reader");
             db.setDatabaseName(globalGetAlertMsgDbPath(kUserId));
             QSqlQuery query(db);
-            if (!db.open() || !query.exec("pragma integrity_check") || !query.next() || query.value(0).toString() != "ok") {
+            if (!db.open() || !query.exec("pragma integrity_check") || !query.next() ||
+                query.value(0).toString() != "ok") {
                 Finding("the alert store does not pass its integrity check");
             }
         }

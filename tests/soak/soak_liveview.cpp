@@ -39,7 +39,8 @@ void NineCameras(QJsonObject* pCameras, QJsonArray* pDevices, QStringList* pUids
     const QStringList kKept{QStringLiteral("RAZ-100001-DEMOA"), QStringLiteral("RAZ-100004-DEMOD")};
     QJsonArray devices;
     QJsonObject porchDevice;
-    for (const QJsonValue& value : QJsonDocument::fromJson(fixture.readAll()).object().value(QStringLiteral("devices")).toArray()) {
+    for (const QJsonValue& value :
+         QJsonDocument::fromJson(fixture.readAll()).object().value(QStringLiteral("devices")).toArray()) {
         QJsonObject device = value.toObject();
         const QString strUid = device.value(QStringLiteral("uid")).toString();
         if (!kKept.contains(strUid)) {
@@ -160,15 +161,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The account's groups are read after the sign-in; the group is added once the cameras are known.
-    if (!QTest::qWaitFor([&] {
-            for (const QString& strUid : uids) {
-                const auto* pState = CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(strUid);
-                if (!pState || !pState->HasConnectInfo()) {
-                    return false;
+    if (!QTest::qWaitFor(
+            [&] {
+                for (const QString& strUid : uids) {
+                    const auto* pState = CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(strUid);
+                    if (!pState || !pState->HasConnectInfo()) {
+                        return false;
+                    }
                 }
-            }
-            return true;
-        }, 30000)) {
+                return true;
+            },
+            30000)) {
         std::fprintf(stderr, "soak: the nine cameras' connection data did not arrive\n");
         return 1;
     }
@@ -180,13 +183,15 @@ int main(int argc, char** argv) {
     auto* pDeviceList = globalGetInterface<IUIDeviceList>(DEF_QZ_INTERFACE_ID_UIDEVICELIST);
     bool bOpened = false;
     // The device list arrives with the cameras' connection data; the group opens once it has.
-    (void)QTest::qWaitFor([&] {
-        if (pDeviceList && !bOpened) {
-            pDeviceList->BuildDeviceList();
-            bOpened = pDeviceList->SelectItemAndOpenWithMode(true, QString::number(iGroup), false, false);
-        }
-        return bOpened;
-    }, 30000);
+    (void)QTest::qWaitFor(
+        [&] {
+            if (pDeviceList && !bOpened) {
+                pDeviceList->BuildDeviceList();
+                bOpened = pDeviceList->SelectItemAndOpenWithMode(true, QString::number(iGroup), false, false);
+            }
+            return bOpened;
+        },
+        30000);
     auto playing = [&] {
         int iCount = 0;
         for (const QString& strUid : uids) {
@@ -226,8 +231,8 @@ int main(int argc, char** argv) {
     QObject::connect(&sampler, &QTimer::timeout, [&] {
         const qint64 llMs = clock.elapsed();
         const qint64 llTicks = CpuTicks();
-        const double dCpu = 100.0 * double(llTicks - llLastTicks) / double(lTicksPerSecond) /
-                            (double(llMs - llLastMs) / 1000.0);
+        const double dCpu =
+            100.0 * double(llTicks - llLastTicks) / double(lTicksPerSecond) / (double(llMs - llLastMs) / 1000.0);
         llLastTicks = llTicks;
         llLastMs = llMs;
         const qint64 llRss = RssKiB();

@@ -13,8 +13,11 @@ inline QString globalAlertClipOverlay(CUIVideoShowAlertMsgState* pState) {
         return QStringLiteral("-");
     }
     switch (pStacked->currentIndex()) {
-    case 0: return QStringLiteral("text:") + pState->findChild<QLabel*>(QStringLiteral("label"))->text();
-    case 1: return QStringLiteral("retry:") + pState->findChild<QLabel*>(QStringLiteral("label_4"))->text();
-    default: return QStringLiteral("loading");
+    case 0:
+        return QStringLiteral("text:") + pState->findChild<QLabel*>(QStringLiteral("label"))->text();
+    case 1:
+        return QStringLiteral("retry:") + pState->findChild<QLabel*>(QStringLiteral("label_4"))->text();
+    default:
+        return QStringLiteral("loading");
     }
 }

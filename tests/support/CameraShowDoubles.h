@@ -116,7 +116,12 @@ public:
     void RefreshControls() override { Record("RefreshControls()"); }
     void SetState(const STRU_CAMERASHOW_STATE_INFO& info) override {
         m_stState = info;
-        Record(QString("SetState(%1,%2,%3,%4,%5)").arg(info.iState).arg(info.bOffline).arg(info.iErrorCode).arg(info.strText).arg(info.iSDCardReason));
+        Record(QString("SetState(%1,%2,%3,%4,%5)")
+                   .arg(info.iState)
+                   .arg(info.bOffline)
+                   .arg(info.iErrorCode)
+                   .arg(info.strText)
+                   .arg(info.iSDCardReason));
     }
     void SaveLastFrame() override { Record("SaveLastFrame()"); }
     void SetPlayButtonState(bool b) override { Record(QString("SetPlayButtonState(%1)").arg(b)); }
@@ -126,10 +131,16 @@ public:
     void EnableControls(bool b) override { Record(QString("EnableControls(%1)").arg(b)); }
     void EnableListenButtons(bool b) override { Record(QString("EnableListenButtons(%1)").arg(b)); }
     void SetVideoQuality(int iQuality) override { Record(QString("SetVideoQuality(%1)").arg(iQuality)); }
-    void ShowCommonTip(QString strText, int iMs) override { Record(QString("ShowCommonTip(%1,%2)").arg(strText).arg(iMs)); }
+    void ShowCommonTip(QString strText, int iMs) override {
+        Record(QString("ShowCommonTip(%1,%2)").arg(strText).arg(iMs));
+    }
     void SetStreamRate(int iRate) override { Record(QString("SetStreamRate(%1)").arg(iRate)); }
-    void SetTimeLabel(int iKind, QDateTime time) override { Record(QString("SetTimeLabel(%1,%2)").arg(iKind).arg(time.isValid())); }
-    void SetSDCardCurrentTime(QDateTime time) override { Record(QString("SetSDCardCurrentTime(%1)").arg(time.toSecsSinceEpoch())); }
+    void SetTimeLabel(int iKind, QDateTime time) override {
+        Record(QString("SetTimeLabel(%1,%2)").arg(iKind).arg(time.isValid()));
+    }
+    void SetSDCardCurrentTime(QDateTime time) override {
+        Record(QString("SetSDCardCurrentTime(%1)").arg(time.toSecsSinceEpoch()));
+    }
     void SetSDCardSummaryText(QString strText) override {
         m_strSummary = strText;
         Record("SetSDCardSummaryText(" + strText + ")");
@@ -139,10 +150,15 @@ public:
     }
     void ClearSDCardRecordInfo() override { Record("ClearSDCardRecordInfo()"); }
     void ShowSDCardSeekTip(QDateTime target, bool bForward, bool bAtLimit) override {
-        Record(QString("ShowSDCardSeekTip(%1,%2,%3)").arg(target.toString("yyyy-MM-dd hh:mm:ss")).arg(bForward).arg(bAtLimit));
+        Record(QString("ShowSDCardSeekTip(%1,%2,%3)")
+                   .arg(target.toString("yyyy-MM-dd hh:mm:ss"))
+                   .arg(bForward)
+                   .arg(bAtLimit));
     }
     void SetPlayMode(int iMode) override { Record(QString("SetPlayMode(%1)").arg(iMode)); }
-    void EnableControlsByMask(short sMask, bool b) override { Record(QString("EnableControlsByMask(%1,%2)").arg(sMask).arg(b)); }
+    void EnableControlsByMask(short sMask, bool b) override {
+        Record(QString("EnableControlsByMask(%1,%2)").arg(sMask).arg(b));
+    }
     bool IsSDCardRecordInfoEmpty() override { return m_bSDEmpty; }
     QDateTime GetSDCardPlayStartTime(QDate) override { return m_startTime; }
     unsigned GetSDCardRecordedSeconds(QDate) override { return m_uiRecordedSeconds; }
@@ -159,13 +175,16 @@ public:
     void OnVideoFrame(const unsigned char* pData, int iLength, int iWidth, int iHeight) override {
         Frame(pData, iLength, iWidth, iHeight);
     }
-    void SetCameraInfoTexts(QString a, QString b, QString c) override { Record(QString("SetCameraInfoTexts(%1,%2,%3)").arg(a, b, c)); }
+    void SetCameraInfoTexts(QString a, QString b, QString c) override {
+        Record(QString("SetCameraInfoTexts(%1,%2,%3)").arg(a, b, c));
+    }
     void ToggleCameraInfo() override { Record("ToggleCameraInfo()"); }
 };
 
 class CRecordingVideoShowGroupItem : public CRecordingTileBase, public IUIQZVideoShowGroupItem {
 public:
-    CRecordingVideoShowGroupItem(QWidget* pParent, QStringList* pLog) : CRecordingTileBase(pParent, pLog), m_overlay(&m_listCalls) {}
+    CRecordingVideoShowGroupItem(QWidget* pParent, QStringList* pLog)
+        : CRecordingTileBase(pParent, pLog), m_overlay(&m_listCalls) {}
     CRecordingFailWidgetGroupItem m_overlay;
     bool m_bPTZMoving = false;
 
@@ -196,11 +215,15 @@ public:
     void EnableListenButtons(bool b) override { Record(QString("EnableListenButtons(%1)").arg(b)); }
     void EnableListenButton(bool b) override { Record(QString("EnableListenButton(%1)").arg(b)); }
     void SetStreamRate(int iRate) override { Record(QString("SetStreamRate(%1)").arg(iRate)); }
-    void SetTimeLabel(int iKind, QDateTime time) override { Record(QString("SetTimeLabel(%1,%2)").arg(iKind).arg(time.isValid())); }
+    void SetTimeLabel(int iKind, QDateTime time) override {
+        Record(QString("SetTimeLabel(%1,%2)").arg(iKind).arg(time.isValid()));
+    }
     void OnVideoFrame(const unsigned char* pData, int iLength, int iWidth, int iHeight) override {
         Frame(pData, iLength, iWidth, iHeight);
     }
-    void SetCameraInfoTexts(QString a, QString b, QString c) override { Record(QString("SetCameraInfoTexts(%1,%2,%3)").arg(a, b, c)); }
+    void SetCameraInfoTexts(QString a, QString b, QString c) override {
+        Record(QString("SetCameraInfoTexts(%1,%2,%3)").arg(a, b, c));
+    }
     void ToggleCameraInfo() override { Record("ToggleCameraInfo()"); }
     void ShowCommonTip(QString strText) override { Record("ShowCommonTip(" + strText + ")"); }
     void OnKeyEvent(int iKey, bool b) override { Record(QString("OnKeyEvent(%1,%2)").arg(iKey).arg(b)); }

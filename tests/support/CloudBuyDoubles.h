@@ -12,8 +12,10 @@
 inline QString globalPeriodText(const typeCloudStorageServicePeriodMap& map) {
     QStringList list;
     for (const auto& item : map) {
-        list << QString("%1:%2-%3").arg(item.first).arg(item.second.start.toSecsSinceEpoch()).arg(
-                    item.second.end.toSecsSinceEpoch());
+        list << QString("%1:%2-%3")
+                    .arg(item.first)
+                    .arg(item.second.start.toSecsSinceEpoch())
+                    .arg(item.second.end.toSecsSinceEpoch());
     }
     return list.join(',');
 }

@@ -41,7 +41,9 @@ public:
         m_dtCurrent = dtTime;
     }
     QDateTime GetCurrentTime() override { return m_dtCurrent; }
-    void SetEarliestTime(QDateTime dtTime) override { Record(QString("SetEarliestTime(%1)").arg(globalTestTimeText(dtTime))); }
+    void SetEarliestTime(QDateTime dtTime) override {
+        Record(QString("SetEarliestTime(%1)").arg(globalTestTimeText(dtTime)));
+    }
 
     std::map<QDate, typeCloudStorageSpans> m_mapDays;
     QDateTime m_dtCurrent;
@@ -74,7 +76,9 @@ public:
         Record(QString("SetWatchState(%1)").arg(state.iState));
         m_listStates << state.iState;
     }
-    void SetStateBadge(int iKind, QString strText) override { Record(QString("SetStateBadge(%1,%2)").arg(iKind).arg(strText)); }
+    void SetStateBadge(int iKind, QString strText) override {
+        Record(QString("SetStateBadge(%1,%2)").arg(iKind).arg(strText));
+    }
     void SetTimeLabel(bool bVisible, QDateTime dtTime) override {
         if (m_bLogTimeLabel) {
             Record(QString("SetTimeLabel(%1,%2)").arg(bVisible).arg(globalTestTimeText(dtTime)));
@@ -88,7 +92,9 @@ public:
             globalSetLastAcceptedPinCode(m_strPinUid, m_strPinToAccept);
         }
     }
-    void OnHoldButton(int iKey, bool bPressed) override { Record(QString("OnHoldButton(%1,%2)").arg(iKey).arg(bPressed)); }
+    void OnHoldButton(int iKey, bool bPressed) override {
+        Record(QString("OnHoldButton(%1,%2)").arg(iKey).arg(bPressed));
+    }
     void ShowRenewPrompt(QString strText, int iType, bool bShow) override {
         Record(QString("ShowRenewPrompt(%1,%2,%3)").arg(strText).arg(iType).arg(bShow));
     }

@@ -7,13 +7,15 @@
 
 inline QByteArray datInt32(qint32 v) {
     QByteArray b(4, '\0');
-    for (int i = 0; i < 4; ++i) b[i] = char((quint32(v) >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((quint32(v) >> (8 * i)) & 0xFF);
     return b;
 }
 
 inline QByteArray datInt64(qint64 v) {
     QByteArray b(8, '\0');
-    for (int i = 0; i < 8; ++i) b[i] = char((quint64(v) >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 8; ++i)
+        b[i] = char((quint64(v) >> (8 * i)) & 0xFF);
     return b;
 }
 

@@ -36,18 +36,18 @@ inline Result run(const QString& program, const QStringList& arguments) {
 // The streams of a file: objects with "codec_name", "codec_type", "width", "height", "sample_rate",
 // "channels", ...
 inline QJsonArray streams(const QString& path) {
-    const Result result = run(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"),
-                                                         QStringLiteral("-show_streams"), QStringLiteral("-of"),
-                                                         QStringLiteral("json"), path});
+    const Result result =
+        run(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_streams"),
+                                        QStringLiteral("-of"), QStringLiteral("json"), path});
     return QJsonDocument::fromJson(result.out).object().value(QStringLiteral("streams")).toArray();
 }
 
 // The packets of one stream in file order: objects with "pts", "pts_time", "dts", "flags", "size" ...
 inline QJsonArray packets(const QString& path, int stream) {
-    const Result result = run(QStringLiteral("ffprobe"),
-                              {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
-                               QString::number(stream), QStringLiteral("-show_packets"), QStringLiteral("-of"),
-                               QStringLiteral("json"), path});
+    const Result result =
+        run(QStringLiteral("ffprobe"),
+            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"), QString::number(stream),
+             QStringLiteral("-show_packets"), QStringLiteral("-of"), QStringLiteral("json"), path});
     return QJsonDocument::fromJson(result.out).object().value(QStringLiteral("packets")).toArray();
 }
 
@@ -65,8 +65,8 @@ inline QList<qint64> packetTimesMs(const QString& path, int stream) {
 // line reports as an error for pictures that come closer than one nominal period (a live camera's
 // jitter).
 inline QByteArray decodeErrors(const QString& path, bool everyFrame = false) {
-    QStringList arguments{QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"),
-                          path};
+    QStringList arguments{QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+                          QStringLiteral("-i"), path};
     if (everyFrame) {
         arguments << QStringLiteral("-fps_mode") << QStringLiteral("passthrough") << QStringLiteral("-enc_time_base")
                   << QStringLiteral("-1");
@@ -80,8 +80,8 @@ inline QByteArray decodeErrors(const QString& path, bool everyFrame = false) {
 inline QByteArray decodedPictures(const QString& path) {
     return run(QStringLiteral("ffmpeg"),
                {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
-                QStringLiteral("-map"), QStringLiteral("0:v:0"), QStringLiteral("-fps_mode"), QStringLiteral("passthrough"),
-                QStringLiteral("-f"), QStringLiteral("rawvideo"),
+                QStringLiteral("-map"), QStringLiteral("0:v:0"), QStringLiteral("-fps_mode"),
+                QStringLiteral("passthrough"), QStringLiteral("-f"), QStringLiteral("rawvideo"),
                 QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-")})
         .out;
 }

@@ -104,4 +104,3 @@ private:
     std::vector<int> m_silent;
     pppp::Hello m_lastHello;
 };
-

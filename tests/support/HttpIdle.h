@@ -9,8 +9,7 @@
 
 inline bool globalWaitHttpIdle(int iTimeoutMs = 10000) {
     QCoreApplication::processEvents();  // a request posted by what the test just did goes out first
-    const bool bIdle =
-        QTest::qWaitFor([] { return !CQZHttpManager::GetInstance()->HasPendingRequests(); }, iTimeoutMs);
+    const bool bIdle = QTest::qWaitFor([] { return !CQZHttpManager::GetInstance()->HasPendingRequests(); }, iTimeoutMs);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     return bIdle;

@@ -23,9 +23,9 @@
 #include "interface/IUIAlertMsgList.h"
 #include "interface/IUIBindDevice.h"
 #include "interface/IUIDeviceList.h"
-#include "interface/IUIMainFrame.h"
 #include "interface/IUILogin.h"
 #include "interface/IUIMain.h"
+#include "interface/IUIMainFrame.h"
 #include "interface/IUIQZCameraVideoShowMain.h"
 #include "interface/IUIQZVideoShowAlertMsg.h"
 #include "interface/IUIQZVideoShowMain.h"
@@ -141,7 +141,12 @@ public:
     void SaveAndStopAll() override { Record("SaveAndStopAll()"); }
     // Answers m_bAddResult.
     bool AddDownload(QString strDeviceId, uint uiStart, uint uiEnd, QString strPincode, int iVideoSeconds) override {
-        Record(QString("AddDownload(%1,%2,%3,%4,%5)").arg(strDeviceId).arg(uiStart).arg(uiEnd).arg(strPincode).arg(iVideoSeconds));
+        Record(QString("AddDownload(%1,%2,%3,%4,%5)")
+                   .arg(strDeviceId)
+                   .arg(uiStart)
+                   .arg(uiEnd)
+                   .arg(strPincode)
+                   .arg(iVideoSeconds));
         return m_bAddResult;
     }
     bool m_bAddResult = true;
@@ -273,9 +278,13 @@ public:
         Record(QString("SetCellHighlighted(%1,%2)").arg(pCell ? pCell->objectName() : QString()).arg(bOn));
     }
     void CloseAutoPauseNotice() override { Record("CloseAutoPauseNotice()"); }
-    void OnGlobalMouseMove(QPoint pt) override { Record(QString("LiveView::OnGlobalMouseMove(%1,%2)").arg(pt.x()).arg(pt.y())); }
+    void OnGlobalMouseMove(QPoint pt) override {
+        Record(QString("LiveView::OnGlobalMouseMove(%1,%2)").arg(pt.x()).arg(pt.y()));
+    }
     void OnUserActivity(bool bMouse) override { Record(QString("LiveView::OnUserActivity(%1)").arg(bMouse)); }
-    void SetMainWindowHidden(bool bHidden) override { Record(QString("LiveView::SetMainWindowHidden(%1)").arg(bHidden)); }
+    void SetMainWindowHidden(bool bHidden) override {
+        Record(QString("LiveView::SetMainWindowHidden(%1)").arg(bHidden));
+    }
     void SetRelayWatching(bool bWatching) override { Record(QString("SetRelayWatching(%1)").arg(bWatching)); }
     void SetPage(int iPage) override { Record(QString("LiveView::SetPage(%1)").arg(iPage)); }
     void ShowAutoPauseNotice(QString strCountdown) override { Record("ShowAutoPauseNotice(" + strCountdown + ")"); }
@@ -290,7 +299,11 @@ public:
     STRU_QZLOGIC_ALERTMSG_INFO m_alert;
     QPixmap m_picture;
     void ShowAlertMsg(STRU_DEVICE_INFO device, QPixmap picture, const STRU_QZLOGIC_ALERTMSG_INFO& alert) override {
-        Record(QString("ShowAlertMsg(%1,%2,%3,%4,%5)").arg(device.uid).arg(alert.deviceId).arg(alert.time).arg(alert.type)
+        Record(QString("ShowAlertMsg(%1,%2,%3,%4,%5)")
+                   .arg(device.uid)
+                   .arg(alert.deviceId)
+                   .arg(alert.time)
+                   .arg(alert.type)
                    .arg(picture.isNull() ? "null" : "picture"));
         m_alert = alert;
         m_picture = picture;
@@ -318,7 +331,8 @@ class CRecordingAlertList : public IUIAlertMsgList, public CRecordingDouble {
 public:
     using CRecordingDouble::CRecordingDouble;
     void OnRefreshFinished(bool bFailed, QDate date) override {
-        Record(QString("OnRefreshFinished(%1,%2)").arg(bFailed).arg(date.isNull() ? "null" : date.toString(Qt::ISODate)));
+        Record(
+            QString("OnRefreshFinished(%1,%2)").arg(bFailed).arg(date.isNull() ? "null" : date.toString(Qt::ISODate)));
     }
     // The list's records are not recorded field by field: its size is.
     void OnGetAllAlertMsgResult(const typeAlertMsgInfo& list) override {
@@ -362,12 +376,16 @@ public:
     }
     void Reload() override { Record("Reload()"); }
     void LoadDay() override { Record("LoadDay()"); }
-    void SetSelectedDate(QDate date) override { Record(QString("SetSelectedDate(%1)").arg(date.toString(Qt::ISODate))); }
+    void SetSelectedDate(QDate date) override {
+        Record(QString("SetSelectedDate(%1)").arg(date.toString(Qt::ISODate)));
+    }
     QDate GetSelectedDate() override { return QDate(); }
     void SetPlaySpeed(int iSpeed) override { Record(QString("SetPlaySpeed(%1)").arg(iSpeed)); }
     int GetPlaySpeed() override { return 1; }
     const STRU_CLOUDSTORAGE_WATCH_DATA* GetCloudStats() override { return &m_watchData; }
-    void DeleteRange(QDateTime, QDateTime, uint uiSeconds) override { Record(QString("DeleteRange(%1)").arg(uiSeconds)); }
+    void DeleteRange(QDateTime, QDateTime, uint uiSeconds) override {
+        Record(QString("DeleteRange(%1)").arg(uiSeconds));
+    }
     int GetRecordSecondsInRange(QDateTime, QDateTime) override { return 0; }
     void PlayFromTime(QDateTime dtTime) override { Record(QString("PlayFromTime(%1)").arg(dtTime.toSecsSinceEpoch())); }
     void SetPlay(bool bPlay, bool bByUser) override { Record(QString("SetPlay(%1,%2)").arg(bPlay).arg(bByUser)); }
@@ -385,7 +403,10 @@ public:
     }
     void OnPinCodeCheckResult(QString strUid, bool bRequestOk, bool bPinOk, int iCode) override {
         Record(QString("ILogicCameraShowCloudStorage::OnPinCodeCheckResult(%1,%2,%3,%4)")
-                   .arg(strUid).arg(bRequestOk).arg(bPinOk).arg(iCode));
+                   .arg(strUid)
+                   .arg(bRequestOk)
+                   .arg(bPinOk)
+                   .arg(iCode));
     }
     void ShowRenewTip(QString strDeviceID, int iCode, QString strVersion) override {
         Record(QString("ShowRenewTip(%1,%2,%3)").arg(strDeviceID).arg(iCode).arg(strVersion));
@@ -400,16 +421,27 @@ public:
     }
     void OnPlayUrlResult(QString strUid, bool bOk, const STRU_CLOUDSTORAGE_PLAYLIST* pUrls, int iKind, int iIndex,
                          int iOffset, uint uiNumber) override {
-        Record(QString("OnPlayUrlResult(%1,%2,%3,%4,%5,%6)").arg(strUid).arg(bOk).arg(iKind).arg(iIndex).arg(iOffset).arg(uiNumber));
+        Record(QString("OnPlayUrlResult(%1,%2,%3,%4,%5,%6)")
+                   .arg(strUid)
+                   .arg(bOk)
+                   .arg(iKind)
+                   .arg(iIndex)
+                   .arg(iOffset)
+                   .arg(uiNumber));
         m_listLastUrls = QStringList{pUrls[0].strUrl, pUrls[1].strUrl, pUrls[2].strUrl};
     }
-    void OnPlaylistsResult(QString strUid, bool bOk, const std::vector<STRU_CLOUDSTORAGE_PLAYLIST>& vecPlaylists) override {
+    void OnPlaylistsResult(QString strUid, bool bOk,
+                           const std::vector<STRU_CLOUDSTORAGE_PLAYLIST>& vecPlaylists) override {
         Record(QString("OnPlaylistsResult(%1,%2,%3)").arg(strUid).arg(bOk).arg(int(vecPlaylists.size())));
         m_vecLastPlaylists = vecPlaylists;
     }
     void OnDeleteResult(QString strUid, bool bOk, QDateTime dtStart, QDateTime dtEnd, uint uiSeconds) override {
-        Record(QString("OnDeleteResult(%1,%2,%3,%4,%5)").arg(strUid).arg(bOk).arg(dtStart.toSecsSinceEpoch())
-                   .arg(dtEnd.toSecsSinceEpoch()).arg(uiSeconds));
+        Record(QString("OnDeleteResult(%1,%2,%3,%4,%5)")
+                   .arg(strUid)
+                   .arg(bOk)
+                   .arg(dtStart.toSecsSinceEpoch())
+                   .arg(dtEnd.toSecsSinceEpoch())
+                   .arg(uiSeconds));
     }
 
     STRU_CLOUDSTORAGE_STATS m_lastStats;
@@ -442,7 +474,9 @@ public:
     QImage GetGroupBkImg(int) override { return QImage(); }
     void ConnectResult(int, QObject*, QString) override {}
     void DisconnectResult(int, QObject*, QString) override {}
-    void RequestBkImg(int iKind, QString strUid) override { Record(QString("RequestBkImg(%1,%2)").arg(iKind).arg(strUid)); }
+    void RequestBkImg(int iKind, QString strUid) override {
+        Record(QString("RequestBkImg(%1,%2)").arg(iKind).arg(strUid));
+    }
     void SaveCameraOneFrame(QString strUid, QByteArray, int, int, bool) override {
         Record(QString("SaveCameraOneFrame(%1)").arg(strUid));
     }
@@ -456,16 +490,20 @@ public:
     bool m_bBusy = false;
     void SetUserId(qint64 i64UserId) override { Record(QString("ILogicAlertMsg::SetUserId(%1)").arg(i64UserId)); }
     void StartRefresh(int iOwnCount, int iPartnerCount, QDate date) override {
-        Record(QString("StartRefresh(%1,%2,%3)").arg(iOwnCount).arg(iPartnerCount).arg(date.isNull() ? "null" : date.toString(Qt::ISODate)));
+        Record(QString("StartRefresh(%1,%2,%3)")
+                   .arg(iOwnCount)
+                   .arg(iPartnerCount)
+                   .arg(date.isNull() ? "null" : date.toString(Qt::ISODate)));
     }
     bool IsBusy() override { return m_bBusy; }
     // Lists are recorded as "a;b" and dates in ISO form.
     void GetAllAlertMsgList(QStringList listOwn, QStringList listPartner, QList<int> listTypes, QDate date) override {
-        Record(QString("GetAllAlertMsgList(%1,%2,%3,%4)").arg(listOwn.join(';'), listPartner.join(';'), TypesText(listTypes),
-                                                           date.toString(Qt::ISODate)));
+        Record(QString("GetAllAlertMsgList(%1,%2,%3,%4)")
+                   .arg(listOwn.join(';'), listPartner.join(';'), TypesText(listTypes), date.toString(Qt::ISODate)));
     }
     void GetAllAlertMsgDate(QStringList listOwn, QStringList listPartner, QList<int> listTypes) override {
-        Record(QString("GetAllAlertMsgDate(%1,%2,%3)").arg(listOwn.join(';'), listPartner.join(';'), TypesText(listTypes)));
+        Record(QString("GetAllAlertMsgDate(%1,%2,%3)")
+                   .arg(listOwn.join(';'), listPartner.join(';'), TypesText(listTypes)));
     }
     void DeleteAlertMsg(int iDeviceSource, const STRU_QZLOGIC_ALERTMSG_INFO&) override {
         Record(QString("DeleteAlertMsg(%1)").arg(iDeviceSource));
@@ -501,13 +539,16 @@ public:
         Record(QString("ILogicCloudStorageImage::SetUserId(%1)").arg(i64UserId));
     }
     void StartUpdate(QString strDeviceId, QString, QDate firstDay, QDate day) override {
-        Record(QString("StartUpdate(%1,%2,%3)").arg(strDeviceId, firstDay.toString(Qt::ISODate), day.toString(Qt::ISODate)));
+        Record(QString("StartUpdate(%1,%2,%3)")
+                   .arg(strDeviceId, firstDay.toString(Qt::ISODate), day.toString(Qt::ISODate)));
     }
     bool IsBusy() override { return false; }
     void GetAllCloudImageList(QString strDeviceId, QDate day) override {
         Record(QString("GetAllCloudImageList(%1,%2)").arg(strDeviceId, day.toString(Qt::ISODate)));
     }
-    void GetAllCloudImageDate(QString strDeviceId) override { Record(QString("GetAllCloudImageDate(%1)").arg(strDeviceId)); }
+    void GetAllCloudImageDate(QString strDeviceId) override {
+        Record(QString("GetAllCloudImageDate(%1)").arg(strDeviceId));
+    }
     void ConnectLoadCloudImgResult(QObject*, QString, bool bConnect) override {
         Record(QString("ConnectLoadCloudImgResult(%1)").arg(bConnect));
     }
@@ -516,13 +557,17 @@ public:
 
 class CRecordingCloudHttp : public ILogicCameraShowCloudStorageHttp, public CRecordingDouble {
 public:
-    CRecordingCloudHttp(QStringList* pLog, ILogicCloudStorageImage* pImages) : CRecordingDouble(pLog), m_pImages(pImages) {}
+    CRecordingCloudHttp(QStringList* pLog, ILogicCloudStorageImage* pImages)
+        : CRecordingDouble(pLog), m_pImages(pImages) {}
     ILogicCloudStorageImage* GetCloudStorageImage() override { return m_pImages; }
-    void SendHttpV5CloudStatsWithUID(QString strUid) override { Record(QString("SendHttpV5CloudStatsWithUID(%1)").arg(strUid)); }
+    void SendHttpV5CloudStatsWithUID(QString strUid) override {
+        Record(QString("SendHttpV5CloudStatsWithUID(%1)").arg(strUid));
+    }
     void SendHttpV5CloudVideosQuickviewWithUid(QString strUid, int iDays) override {
         Record(QString("SendHttpV5CloudVideosQuickviewWithUid(%1,%2)").arg(strUid).arg(iDays));
     }
-    void SendHttpV5CloudVideosWithUid(QString strUid, QDateTime, QDateTime, QString, int iKind, int, int, uint) override {
+    void SendHttpV5CloudVideosWithUid(QString strUid, QDateTime, QDateTime, QString, int iKind, int, int,
+                                      uint) override {
         Record(QString("SendHttpV5CloudVideosWithUid(%1,%2)").arg(strUid).arg(iKind));
     }
     void RequestPlaylists(QString strUid, std::vector<QString> vecUrls) override {

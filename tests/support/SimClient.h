@@ -36,7 +36,8 @@ public:
     }
 
     // Both steps below. Empty on success, else what went wrong.
-    QString Start(const QJsonObject& cameras, const QJsonObject& sections = QJsonObject(), QSize size = QSize(1280, 860)) {
+    QString Start(const QJsonObject& cameras, const QJsonObject& sections = QJsonObject(),
+                  QSize size = QSize(1280, 860)) {
         const QString error = StartSimulators(cameras, sections);
         return error.isEmpty() ? ShowClient(size) : error;
     }
@@ -60,7 +61,8 @@ public:
         if (!error.isEmpty()) {
             return error;
         }
-        qputenv("LUMADESK_CONFIG", QFile::encodeName(QFileInfo(m_cameras.directoryFile()).dir().filePath("client.conf")));
+        qputenv("LUMADESK_CONFIG",
+                QFile::encodeName(QFileInfo(m_cameras.directoryFile()).dir().filePath("client.conf")));
         pbase::setEngineKeys(pbase::PBEngineKeys());
         pppp::setDirectoryFile(std::string());
         // Cloud clips and alert clips are fetched from the service, whose certificate authority is the test's.

@@ -110,13 +110,12 @@ public:
         }
         QString strText = QString::fromUtf8(base.readAll());
         strText.replace(QStringLiteral("https://127.0.0.1:18443"), Origin());
-        strText.replace(QRegularExpression(QStringLiteral("^ExtraCaBundle=.*$"),
-                                           QRegularExpression::MultilineOption),
+        strText.replace(QRegularExpression(QStringLiteral("^ExtraCaBundle=.*$"), QRegularExpression::MultilineOption),
                         QStringLiteral("ExtraCaBundle=") + CaPath());
         if (iTransferTimeoutMs > 0) {
-            strText.replace(QRegularExpression(QStringLiteral("^TransferTimeoutMs=.*$"),
-                                               QRegularExpression::MultilineOption),
-                            QStringLiteral("TransferTimeoutMs=%1").arg(iTransferTimeoutMs));
+            strText.replace(
+                QRegularExpression(QStringLiteral("^TransferTimeoutMs=.*$"), QRegularExpression::MultilineOption),
+                QStringLiteral("TransferTimeoutMs=%1").arg(iTransferTimeoutMs));
         }
         const QString strPath = m_dir.filePath(QStringLiteral("client.conf"));
         QFile file(strPath);
@@ -133,8 +132,8 @@ public:
     bool ClearInjections() { return Control("DELETE", "/_control/inject"); }
     bool ClearRequests() { return Control("DELETE", "/_control/requests"); }
     bool SetSection(const QString& strName, const QJsonValue& value) {
-        const QByteArray body = value.isArray() ? QJsonDocument(value.toArray()).toJson()
-                                                : QJsonDocument(value.toObject()).toJson();
+        const QByteArray body =
+            value.isArray() ? QJsonDocument(value.toArray()).toJson() : QJsonDocument(value.toObject()).toJson();
         int iStatus = 0;
         Call("PUT", "/_control/state/" + strName.toUtf8(), body, &iStatus);
         return iStatus == 200;

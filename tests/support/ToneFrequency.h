@@ -10,8 +10,7 @@
 
 // Samples of one channel, `stride` apart (the channel count of interleaved PCM); 0 when fewer than three
 // crossings are found.
-inline double toneFrequency(const int16_t* samples, size_t count, int sampleRate, int stride = 1,
-                            int deadBand = 600) {
+inline double toneFrequency(const int16_t* samples, size_t count, int sampleRate, int stride = 1, int deadBand = 600) {
     bool low = false;
     std::vector<size_t> crossings;
     for (size_t i = 0; i < count; i += static_cast<size_t>(stride)) {

@@ -92,9 +92,7 @@ public:
         }
     }
 
-    void Shutdown() override {
-        delete m_pProfile.data();
-    }
+    void Shutdown() override { delete m_pProfile.data(); }
 
     void BrowserEnded() {
         if (--m_iBrowsers > 0 || !m_pProfile) {
@@ -132,9 +130,9 @@ CEngineBrowser::CEngineBrowser(CEngine* pEngine, QWebEngineProfile* pProfile, in
             pEvents->OnEngineLoadEnd(info.url().toString(), 200);
             break;
         case QWebEngineLoadingInfo::LoadFailedStatus:
-            pEvents->OnEngineLoadEnd(info.url().toString(), info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain
-                                                                ? info.errorCode()
-                                                                : 0);
+            pEvents->OnEngineLoadEnd(
+                info.url().toString(),
+                info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain ? info.errorCode() : 0);
             break;
         case QWebEngineLoadingInfo::LoadStoppedStatus:
             // A navigation that was cancelled before it committed: it neither loaded nor failed.
@@ -148,17 +146,16 @@ CEngineBrowser::CEngineBrowser(CEngine* pEngine, QWebEngineProfile* pProfile, in
                          // Not opened here: the request lapses unless the receiver opens it elsewhere.
                          pEvents->OnEnginePopup(request.requestedUrl().toString());
                      });
-    QObject::connect(m_pPage, &QWebEnginePage::certificateError, m_pPage,
-                     [pEvents](const QWebEngineCertificateError& error) {
-                         QWebEngineCertificateError decision = error;
-                         const bool bUnknownAuthority =
-                             error.type() == QWebEngineCertificateError::CertificateAuthorityInvalid;
-                         if (pEvents->OnEngineCertificateError(error.url(), bUnknownAuthority, error.certificateChain())) {
-                             decision.acceptCertificate();
-                         } else {
-                             decision.rejectCertificate();
-                         }
-                     });
+    QObject::connect(
+        m_pPage, &QWebEnginePage::certificateError, m_pPage, [pEvents](const QWebEngineCertificateError& error) {
+            QWebEngineCertificateError decision = error;
+            const bool bUnknownAuthority = error.type() == QWebEngineCertificateError::CertificateAuthorityInvalid;
+            if (pEvents->OnEngineCertificateError(error.url(), bUnknownAuthority, error.certificateChain())) {
+                decision.acceptCertificate();
+            } else {
+                decision.rejectCertificate();
+            }
+        });
     m_pView->show();
     m_pPage->load(start);
 }

@@ -76,7 +76,8 @@ QJsonObject SimUserRecord(const httplib::Request& request, const QJsonObject& ac
 namespace {
 
 int QRCodeSetting(const CSimContext& context, const char* szName, int iDefault) {
-    const QJsonValue value = context.state.Section(QStringLiteral("qrcode_settings")).toObject().value(QLatin1String(szName));
+    const QJsonValue value =
+        context.state.Section(QStringLiteral("qrcode_settings")).toObject().value(QLatin1String(szName));
     return value.isDouble() ? value.toInt() : iDefault;
 }
 
@@ -149,9 +150,10 @@ void RegisterAccountRoutes(CSimRouter& router) {
                    }
                    // Accounts made by a sign-up keep only the digest their owner sent.
                    const QString key = context.mapConfig.value(QStringLiteral("Keys/PasswordHashKey"));
-                   const QString expected = account.contains(QStringLiteral("password_digest"))
-                                                ? account.value(QStringLiteral("password_digest")).toString()
-                                                : PasswordDigest(account.value(QStringLiteral("password")).toString(), key);
+                   const QString expected =
+                       account.contains(QStringLiteral("password_digest"))
+                           ? account.value(QStringLiteral("password_digest")).toString()
+                           : PasswordDigest(account.value(QStringLiteral("password")).toString(), key);
                    if (digest != expected) {
                        SimReplyEnvelope(response, kCodeWrongPassword, QStringLiteral("wrong password"));
                        return;
@@ -163,81 +165,84 @@ void RegisterAccountRoutes(CSimRouter& router) {
                    SimReplyOk(response, SimUserRecord(request, account));
                });
 
-    router.Api("GET", "v4/users/auth_token", ESimAuth::None,
-               [&context](const httplib::Request&, httplib::Response& response) {
-                   quint32 words[4];
-                   QRandomGenerator::system()->fillRange(words);
-                   const QString token =
-                       QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex());
-                   const qint64 expires = NowMs() + 1000LL * QRCodeSetting(context, "lifetime_seconds",
-                                                                            kDefaultLifetimeSeconds);
-                   context.state.Update([&](QJsonObject& root) {
-                       QJsonArray codes = root.value(QStringLiteral("qrcodes")).toArray();
-                       codes.append(QJsonObject{{QStringLiteral("token"), token},
-                                                {QStringLiteral("expires_ms"), double(expires)}});
-                       root.insert(QStringLiteral("qrcodes"), codes);
-                   });
-                   SimReplyOk(response, QJsonObject{{QStringLiteral("token"), token}});
-               });
+    router.Api(
+        "GET", "v4/users/auth_token", ESimAuth::None, [&context](const httplib::Request&, httplib::Response& response) {
+            quint32 words[4];
+            QRandomGenerator::system()->fillRange(words);
+            const QString token =
+                QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex());
+            const qint64 expires =
+                NowMs() + 1000LL * QRCodeSetting(context, "lifetime_seconds", kDefaultLifetimeSeconds);
+            context.state.Update([&](QJsonObject& root) {
+                QJsonArray codes = root.value(QStringLiteral("qrcodes")).toArray();
+                codes.append(
+                    QJsonObject{{QStringLiteral("token"), token}, {QStringLiteral("expires_ms"), double(expires)}});
+                root.insert(QStringLiteral("qrcodes"), codes);
+            });
+            SimReplyOk(response, QJsonObject{{QStringLiteral("token"), token}});
+        });
 
-    router.Api("GET", "v4/users/check_auth_token", ESimAuth::None,
-               [&context](const httplib::Request& request, httplib::Response& response) {
-                   const QString token = SimQueryValue(SimQueryItems(request), "token");
-                   QJsonObject code;
-                   UpdateQRCode(context, token, [&code](QJsonObject& stored) { code = stored; });
-                   if (code.isEmpty() || NowMs() >= qint64(code.value(QStringLiteral("expires_ms")).toDouble())) {
-                       SimReplyEnvelope(response, kCodeQRCodeExpired, QStringLiteral("token expired"));
-                       return;
-                   }
-                   if (!code.contains(QStringLiteral("userid"))) {
-                       SimReplyOk(response, QJsonObject{{QStringLiteral("check_after"),
-                                                         QRCodeSetting(context, "check_after", kDefaultCheckAfterSeconds)}});
-                       return;
-                   }
-                   const QJsonObject account = context.state.FindAccount(code.value(QStringLiteral("userid")).toInteger());
-                   QJsonObject data = SimUserRecord(request, account);
-                   data.insert(QStringLiteral("check_after"), 0);
-                   if (code.contains(QStringLiteral("auth"))) {
-                       data.insert(QStringLiteral("auth"), code.value(QStringLiteral("auth")));
-                   }
-                   // A confirmed code signs in once.
-                   UpdateQRCode(context, token, [](QJsonObject& stored) { stored.insert(QStringLiteral("expires_ms"), 0); });
-                   SimReplyOk(response, data);
-               });
+    router.Api(
+        "GET", "v4/users/check_auth_token", ESimAuth::None,
+        [&context](const httplib::Request& request, httplib::Response& response) {
+            const QString token = SimQueryValue(SimQueryItems(request), "token");
+            QJsonObject code;
+            UpdateQRCode(context, token, [&code](QJsonObject& stored) { code = stored; });
+            if (code.isEmpty() || NowMs() >= qint64(code.value(QStringLiteral("expires_ms")).toDouble())) {
+                SimReplyEnvelope(response, kCodeQRCodeExpired, QStringLiteral("token expired"));
+                return;
+            }
+            if (!code.contains(QStringLiteral("userid"))) {
+                SimReplyOk(response, QJsonObject{{QStringLiteral("check_after"),
+                                                  QRCodeSetting(context, "check_after", kDefaultCheckAfterSeconds)}});
+                return;
+            }
+            const QJsonObject account = context.state.FindAccount(code.value(QStringLiteral("userid")).toInteger());
+            QJsonObject data = SimUserRecord(request, account);
+            data.insert(QStringLiteral("check_after"), 0);
+            if (code.contains(QStringLiteral("auth"))) {
+                data.insert(QStringLiteral("auth"), code.value(QStringLiteral("auth")));
+            }
+            // A confirmed code signs in once.
+            UpdateQRCode(context, token, [](QJsonObject& stored) { stored.insert(QStringLiteral("expires_ms"), 0); });
+            SimReplyOk(response, data);
+        });
 
     // The phone app scans a code and confirms it: {"token": ..., "userid": ..., "auth": {...} (optional)}.
     // With no "token", the newest code issued is scanned.
-    router.Raw("POST", "/_control/qrcode/scan", [&context](const httplib::Request& request, httplib::Response& response) {
-        QJsonObject body;
-        if (!ReadJsonBody(request, response, body)) {
-            return;
-        }
-        const QString token = RequestedQRCode(context, body);
-        const qint64 userId = body.value(QStringLiteral("userid")).toInteger();
-        if (context.state.FindAccount(userId).isEmpty()) {
-            SimReplyJson(response, QJsonObject{{QStringLiteral("error"), QStringLiteral("unknown userid")}}, 400);
-            return;
-        }
-        const bool found = UpdateQRCode(context, token, [&](QJsonObject& stored) {
-            stored.insert(QStringLiteral("userid"), double(userId));
-            if (body.contains(QStringLiteral("auth"))) {
-                stored.insert(QStringLiteral("auth"), body.value(QStringLiteral("auth")));
+    router.Raw(
+        "POST", "/_control/qrcode/scan", [&context](const httplib::Request& request, httplib::Response& response) {
+            QJsonObject body;
+            if (!ReadJsonBody(request, response, body)) {
+                return;
             }
+            const QString token = RequestedQRCode(context, body);
+            const qint64 userId = body.value(QStringLiteral("userid")).toInteger();
+            if (context.state.FindAccount(userId).isEmpty()) {
+                SimReplyJson(response, QJsonObject{{QStringLiteral("error"), QStringLiteral("unknown userid")}}, 400);
+                return;
+            }
+            const bool found = UpdateQRCode(context, token, [&](QJsonObject& stored) {
+                stored.insert(QStringLiteral("userid"), double(userId));
+                if (body.contains(QStringLiteral("auth"))) {
+                    stored.insert(QStringLiteral("auth"), body.value(QStringLiteral("auth")));
+                }
+            });
+            SimReplyJson(response, QJsonObject{{QStringLiteral("ok"), found}, {QStringLiteral("token"), token}},
+                         found ? 200 : 404);
         });
-        SimReplyJson(response, QJsonObject{{QStringLiteral("ok"), found}, {QStringLiteral("token"), token}},
-                     found ? 200 : 404);
-    });
 
     // Ends the life of a code now: {"token": ...}, or the newest code when no token is given.
-    router.Raw("POST", "/_control/qrcode/expire", [&context](const httplib::Request& request, httplib::Response& response) {
-        QJsonObject body;
-        if (!ReadJsonBody(request, response, body)) {
-            return;
-        }
-        const QString token = RequestedQRCode(context, body);
-        const bool found =
-            UpdateQRCode(context, token, [](QJsonObject& stored) { stored.insert(QStringLiteral("expires_ms"), 0); });
-        SimReplyJson(response, QJsonObject{{QStringLiteral("ok"), found}, {QStringLiteral("token"), token}},
-                     found ? 200 : 404);
-    });
+    router.Raw("POST", "/_control/qrcode/expire",
+               [&context](const httplib::Request& request, httplib::Response& response) {
+                   QJsonObject body;
+                   if (!ReadJsonBody(request, response, body)) {
+                       return;
+                   }
+                   const QString token = RequestedQRCode(context, body);
+                   const bool found = UpdateQRCode(
+                       context, token, [](QJsonObject& stored) { stored.insert(QStringLiteral("expires_ms"), 0); });
+                   SimReplyJson(response, QJsonObject{{QStringLiteral("ok"), found}, {QStringLiteral("token"), token}},
+                                found ? 200 : 404);
+               });
 }

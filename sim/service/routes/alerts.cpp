@@ -87,8 +87,8 @@ typedef std::vector<SimAlert> typeSimAlerts;  // newest first
 struct SimAlertIndex {
     std::mutex mutex;
     quint64 uiRevision = ~quint64(0);
-    std::map<qint64, typeSimAlerts> mapOwn;      // by user id
-    std::map<qint64, typeSimAlerts> mapDeleted;  // by user id
+    std::map<qint64, typeSimAlerts> mapOwn;                  // by user id
+    std::map<qint64, typeSimAlerts> mapDeleted;              // by user id
     std::map<qint64, std::map<QString, int>> mapCategories;  // user id -> uid -> category of the camera
     typeSimAlerts listPartner;
     QStringList listPartnerTokens;
@@ -106,7 +106,8 @@ qint64 ResolveRelativeTime(const QJsonObject& item, qint64 i64NowMs) {
         return (i64NowMs / 1000 - item.value(QStringLiteral("ago")).toInteger()) * 1000 + i64Ms;
     }
     if (item.contains(QStringLiteral("day"))) {
-        const QDate day = QDateTime::fromMSecsSinceEpoch(i64NowMs).date().addDays(item.value(QStringLiteral("day")).toInteger());
+        const QDate day =
+            QDateTime::fromMSecsSinceEpoch(i64NowMs).date().addDays(item.value(QStringLiteral("day")).toInteger());
         QTime at = QTime::fromString(item.value(QStringLiteral("at")).toString(), QStringLiteral("hh:mm:ss"));
         if (!at.isValid()) {
             at = QTime(12, 0);
@@ -319,8 +320,9 @@ qint64 ExpirySecond(const SimAlert& alert, qint64 i64RequestMinutes) {
 QString MediaAddress(const httplib::Request& request, const SimAlert& alert, const QString& strName,
                      qint64 i64ExpirySecond, bool bInMs, const QString& strPassword) {
     const QString strExpires = QString::number(bInMs ? i64ExpirySecond * 1000 : i64ExpirySecond);
-    return SimExpandBase(request, QStringLiteral("{base}/media/alerts/%1?Expires=%2&Signature=%3")
-                                      .arg(strName, strExpires, MediaSignature(strName, strExpires, alert, strPassword)));
+    return SimExpandBase(request,
+                         QStringLiteral("{base}/media/alerts/%1?Expires=%2&Signature=%3")
+                             .arg(strName, strExpires, MediaSignature(strName, strExpires, alert, strPassword)));
 }
 
 // The password of the picture at iIndex: the matching part of the comma-joined texts, else the whole text.
@@ -330,14 +332,11 @@ QString PicturePassword(const SimAlert& alert, int iIndex) {
 }
 
 QJsonObject OwnAlertJson(const httplib::Request& request, const SimAlert& alert, qint64 i64RequestMinutes) {
-    QJsonObject item{{QStringLiteral("uid"), alert.strDeviceId},
-                     {QStringLiteral("type"), alert.iType},
-                     {QStringLiteral("sub_type"), alert.iSubType},
-                     {QStringLiteral("time"), double(alert.i64TimeMs)},
-                     {QStringLiteral("category"), alert.iCategory},
-                     {QStringLiteral("message"), alert.strMessage},
-                     {QStringLiteral("video_pwd"), alert.strVideoPwd},
-                     {QStringLiteral("pic_pwd"), alert.strPicPwd}};
+    QJsonObject item{
+        {QStringLiteral("uid"), alert.strDeviceId},       {QStringLiteral("type"), alert.iType},
+        {QStringLiteral("sub_type"), alert.iSubType},     {QStringLiteral("time"), double(alert.i64TimeMs)},
+        {QStringLiteral("category"), alert.iCategory},    {QStringLiteral("message"), alert.strMessage},
+        {QStringLiteral("video_pwd"), alert.strVideoPwd}, {QStringLiteral("pic_pwd"), alert.strPicPwd}};
     const qint64 i64Expiry = ExpirySecond(alert, i64RequestMinutes);
     if (!alert.strClip.isEmpty()) {
         item.insert(QStringLiteral("video_urls"),
@@ -345,7 +344,8 @@ QJsonObject OwnAlertJson(const httplib::Request& request, const SimAlert& alert,
     }
     QStringList listUrls;
     for (int i = 0; i < alert.listPictures.size(); ++i) {
-        listUrls << MediaAddress(request, alert, alert.listPictures[i], i64Expiry, alert.bExpiresInMs, PicturePassword(alert, i));
+        listUrls << MediaAddress(request, alert, alert.listPictures[i], i64Expiry, alert.bExpiresInMs,
+                                 PicturePassword(alert, i));
     }
     if (!listUrls.isEmpty()) {
         item.insert(QStringLiteral("pic_urls"), listUrls.join(QLatin1Char(',')));
@@ -359,13 +359,14 @@ QJsonObject PartnerAlertJson(const httplib::Request& request, const SimAlert& al
     QJsonObject urls;
     if (!alert.strClip.isEmpty()) {
         urls.insert(QStringLiteral("video"),
-                    QJsonObject{{QStringLiteral("get_url"), MediaAddress(request, alert, alert.strClip, i64Expiry, false, alert.strVideoPwd)},
+                    QJsonObject{{QStringLiteral("get_url"),
+                                 MediaAddress(request, alert, alert.strClip, i64Expiry, false, alert.strVideoPwd)},
                                 {QStringLiteral("out_time"), outTime}});
     }
     if (!alert.listPictures.isEmpty()) {
         urls.insert(QStringLiteral("image"),
-                    QJsonObject{{QStringLiteral("get_url"),
-                                 MediaAddress(request, alert, alert.listPictures.first(), i64Expiry, false, alert.strPicPwd)},
+                    QJsonObject{{QStringLiteral("get_url"), MediaAddress(request, alert, alert.listPictures.first(),
+                                                                         i64Expiry, false, alert.strPicPwd)},
                                 {QStringLiteral("out_time"), outTime}});
     }
     QString strValue = alert.value.toString();
@@ -455,12 +456,13 @@ QByteArray EncryptMedia(QByteArray plain, const QString& strPassword) {
     QByteArray out(plain.size(), '\0');
     EVP_CIPHER_CTX* pContext = EVP_CIPHER_CTX_new();
     int iLength = 0;
-    const bool bOk = pContext &&
-                     EVP_EncryptInit_ex(pContext, EVP_aes_128_ecb(), nullptr,
-                                        reinterpret_cast<const unsigned char*>(key.constData()), nullptr) == 1 &&
-                     EVP_CIPHER_CTX_set_padding(pContext, 0) == 1 &&
-                     EVP_EncryptUpdate(pContext, reinterpret_cast<unsigned char*>(out.data()), &iLength,
-                                       reinterpret_cast<const unsigned char*>(plain.constData()), int(plain.size())) == 1;
+    const bool bOk =
+        pContext &&
+        EVP_EncryptInit_ex(pContext, EVP_aes_128_ecb(), nullptr,
+                           reinterpret_cast<const unsigned char*>(key.constData()), nullptr) == 1 &&
+        EVP_CIPHER_CTX_set_padding(pContext, 0) == 1 &&
+        EVP_EncryptUpdate(pContext, reinterpret_cast<unsigned char*>(out.data()), &iLength,
+                          reinterpret_cast<const unsigned char*>(plain.constData()), int(plain.size())) == 1;
     EVP_CIPHER_CTX_free(pContext);
     if (!bOk) {
         return QByteArray();
@@ -470,8 +472,8 @@ QByteArray EncryptMedia(QByteArray plain, const QString& strPassword) {
 }
 
 // The alert and password that a media address was made for, found by its signature.
-bool FindMedia(const SimAlertIndex& index, const QString& strName, const QString& strExpires, const QString& strSignature,
-               SimAlert* pAlert, QString* pPassword) {
+bool FindMedia(const SimAlertIndex& index, const QString& strName, const QString& strExpires,
+               const QString& strSignature, SimAlert* pAlert, QString* pPassword) {
     auto match = [&](const SimAlert& alert, bool bPartner) {
         QStringList listPasswords;
         if (alert.strClip == strName) {
@@ -622,7 +624,8 @@ void RegisterAlertRoutes(CSimRouter& router) {
                        }
                    }
                    std::sort(listItems.begin(), listItems.end(), [](const QJsonObject& a, const QJsonObject& b) {
-                       return a.value(QStringLiteral("startTime")).toDouble() > b.value(QStringLiteral("startTime")).toDouble();
+                       return a.value(QStringLiteral("startTime")).toDouble() >
+                              b.value(QStringLiteral("startTime")).toDouble();
                    });
                    QJsonArray data;
                    for (const QJsonObject& item : listItems) {
@@ -674,29 +677,30 @@ void RegisterAlertRoutes(CSimRouter& router) {
 
     // Partner: "data" = {"limit", "time_end", "time_start", "model", "type", "key"}; "result" elements
     // {"did", "time" (s), "value" (JSON text), "urls" {"video"|"image": {"get_url", "out_time"}}}.
-    router.Raw("GET", R"(/partner/[A-Za-z0-9_]+/user/get_user_device_data)",
-               [&context](const httplib::Request& request, httplib::Response& response) {
-                   const typeSimQueryItems items = SimQueryItems(request);
-                   if (!CheckPartnerRequest(context, items, response)) {
-                       return;
-                   }
-                   const QJsonObject data = QJsonDocument::fromJson(SimQueryValue(items, "data").toUtf8()).object();
-                   if (!data.value(QStringLiteral("time_start")).isDouble() ||
-                       !data.value(QStringLiteral("time_end")).isDouble() || !data.value(QStringLiteral("limit")).isDouble()) {
-                       ReplyPartner(response, kPartnerCodeBadRequest);
-                       return;
-                   }
-                   QJsonArray result;
-                   SimAlertIndex& index = Index();
-                   std::lock_guard<std::mutex> lock(index.mutex);
-                   RefreshIndex(context, index);
-                   for (const SimAlert* pAlert :
-                        Page(index.listPartner, data.value(QStringLiteral("time_start")).toInteger(),
-                             data.value(QStringLiteral("time_end")).toInteger(), data.value(QStringLiteral("limit")).toInt())) {
-                       result.append(PartnerAlertJson(request, *pAlert));
-                   }
-                   ReplyPartner(response, kPartnerCodeOk, result);
-               });
+    router.Raw(
+        "GET", R"(/partner/[A-Za-z0-9_]+/user/get_user_device_data)",
+        [&context](const httplib::Request& request, httplib::Response& response) {
+            const typeSimQueryItems items = SimQueryItems(request);
+            if (!CheckPartnerRequest(context, items, response)) {
+                return;
+            }
+            const QJsonObject data = QJsonDocument::fromJson(SimQueryValue(items, "data").toUtf8()).object();
+            if (!data.value(QStringLiteral("time_start")).isDouble() ||
+                !data.value(QStringLiteral("time_end")).isDouble() || !data.value(QStringLiteral("limit")).isDouble()) {
+                ReplyPartner(response, kPartnerCodeBadRequest);
+                return;
+            }
+            QJsonArray result;
+            SimAlertIndex& index = Index();
+            std::lock_guard<std::mutex> lock(index.mutex);
+            RefreshIndex(context, index);
+            for (const SimAlert* pAlert : Page(index.listPartner, data.value(QStringLiteral("time_start")).toInteger(),
+                                               data.value(QStringLiteral("time_end")).toInteger(),
+                                               data.value(QStringLiteral("limit")).toInt())) {
+                result.append(PartnerAlertJson(request, *pAlert));
+            }
+            ReplyPartner(response, kPartnerCodeOk, result);
+        });
 
     // Partner: "data" = [{"did", "time" (s), "type", "key"}]: the alerts of that camera and second go.
     router.Raw("POST", R"(/partner/[A-Za-z0-9_]+/user/del_user_device_data_batch)",
@@ -747,8 +751,8 @@ void RegisterAlertRoutes(CSimRouter& router) {
                        SimAlertIndex& index = Index();
                        std::lock_guard<std::mutex> lock(index.mutex);
                        RefreshIndex(context, index);
-                       if (!bNumber ||
-                           !FindMedia(index, strName, strExpires, SimQueryValue(items, "Signature"), &alert, &strPassword)) {
+                       if (!bNumber || !FindMedia(index, strName, strExpires, SimQueryValue(items, "Signature"), &alert,
+                                                  &strPassword)) {
                            response.status = 403;
                            return;
                        }
@@ -761,7 +765,8 @@ void RegisterAlertRoutes(CSimRouter& router) {
                        response.set_content(alert.rawBody.toString().toStdString(), "application/octet-stream");
                        return;
                    }
-                   const QString folder = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+                   const QString folder =
+                       QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
                    QFile file(folder + QStringLiteral("/sim-fixtures/media/alerts/") + strName);
                    if (!file.open(QIODevice::ReadOnly)) {
                        response.status = 404;

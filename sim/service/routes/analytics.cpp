@@ -18,10 +18,10 @@ namespace {
 const char kSection[] = "analytics";
 
 // GIF89a, 1x1, one transparent pixel.
-const unsigned char kPixelGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00,
-                                   0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0x21, 0xf9, 0x04, 0x01, 0x00, 0x00, 0x00,
-                                   0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02,
-                                   0x44, 0x01, 0x00, 0x3b};
+const unsigned char kPixelGif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80,
+                                   0x00, 0x00, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0x21, 0xf9, 0x04,
+                                   0x01, 0x00, 0x00, 0x00, 0x00, 0x2c, 0x00, 0x00, 0x00, 0x00, 0x01,
+                                   0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3b};
 }  // namespace
 
 void RegisterAnalyticsRoutes(CSimRouter& router) {
@@ -40,12 +40,12 @@ void RegisterAnalyticsRoutes(CSimRouter& router) {
                        }
                    }
                    const QJsonDocument data = QJsonDocument::fromJson(SimQueryValue(items, "data").toUtf8());
-                   QJsonObject record{{QStringLiteral("region"), QString::fromStdString(request.matches[1].str())},
-                                      {QStringLiteral("names"), names},
-                                      {QStringLiteral("items"), values},
-                                      {QStringLiteral("query"), QString::fromStdString(SimRawQuery(request))},
-                                      {QStringLiteral("data"), data.isObject() ? QJsonValue(data.object())
-                                                                               : QJsonValue()}};
+                   QJsonObject record{
+                       {QStringLiteral("region"), QString::fromStdString(request.matches[1].str())},
+                       {QStringLiteral("names"), names},
+                       {QStringLiteral("items"), values},
+                       {QStringLiteral("query"), QString::fromStdString(SimRawQuery(request))},
+                       {QStringLiteral("data"), data.isObject() ? QJsonValue(data.object()) : QJsonValue()}};
                    context.state.Update([&](QJsonObject& root) {
                        QJsonArray list = root.value(QLatin1String(kSection)).toArray();
                        list.append(record);

@@ -43,7 +43,8 @@ QString NewBindKey() {
 // The issued key's record when it is known and still alive; empty otherwise.
 QJsonObject LiveBindKey(const CSimContext& context, const QString& strKey) {
     const QJsonObject entry = context.state.Section(QStringLiteral("bindkeys")).toObject().value(strKey).toObject();
-    if (entry.isEmpty() || entry.value(QStringLiteral("expires_ms")).toDouble() < double(QDateTime::currentMSecsSinceEpoch())) {
+    if (entry.isEmpty() ||
+        entry.value(QStringLiteral("expires_ms")).toDouble() < double(QDateTime::currentMSecsSinceEpoch())) {
         return QJsonObject();
     }
     return entry;
@@ -72,45 +73,48 @@ void RegisterBindingRoutes(CSimRouter& router) {
                    const QString strKey = NewBindKey();
                    context.state.Update([&](QJsonObject& root) {
                        QJsonObject keys = root.value(QStringLiteral("bindkeys")).toObject();
-                       keys.insert(strKey, QJsonObject{{QStringLiteral("userid"), double(i64UserId)},
-                                                       {QStringLiteral("expires_ms"),
-                                                        double(QDateTime::currentMSecsSinceEpoch() + iLifetime * 1000LL)},
-                                                       {QStringLiteral("did"), QString()}});
+                       keys.insert(strKey,
+                                   QJsonObject{{QStringLiteral("userid"), double(i64UserId)},
+                                               {QStringLiteral("expires_ms"),
+                                                double(QDateTime::currentMSecsSinceEpoch() + iLifetime * 1000LL)},
+                                               {QStringLiteral("did"), QString()}});
                        root.insert(QStringLiteral("bindkeys"), keys);
                    });
                    SimReplyOk(response, QJsonObject{{QStringLiteral("bindkey"), strKey}});
                });
 
-    router.Api("GET", "v2/qrcode/check_bindkey", ESimAuth::Custom,
-               [&context](const httplib::Request& request, httplib::Response& response) {
-                   const typeSimQueryItems items = SimQueryItems(request);
-                   const QJsonObject entry = LiveBindKey(context, SimQueryValue(items, "bindkey"));
-                   if (entry.isEmpty()) {
-                       SimReplyEnvelope(response, QString::fromLatin1(kCodeBindkeyInvalid), QStringLiteral("invalid bindkey"));
-                       return;
-                   }
-                   const qint64 i64UserId = entry.value(QStringLiteral("userid")).toVariant().toLongLong();
-                   if (SimCheckSignature(items, context.state.FindAccount(i64UserId)) != ESimSignature::Good) {
-                       SimReplyEnvelope(response, QString::fromLatin1(kSimCodeBadSignature), QStringLiteral("invalid signature"));
-                       return;
-                   }
-                   const QString strDid = entry.value(QStringLiteral("did")).toString();
-                   if (strDid.isEmpty()) {
-                       SimReplyOk(response, QJsonObject{{QStringLiteral("ret"), 0},
-                                                        {QStringLiteral("check_after"),
-                                                         Settings(context).value(QStringLiteral("check_after")).toInt(3)}});
-                       return;
-                   }
-                   for (const QJsonValue& value : context.state.Section(QStringLiteral("devices")).toArray()) {
-                       const QJsonObject device = value.toObject();
-                       if (device.value(QStringLiteral("uid")).toString() == strDid &&
-                           device.value(QStringLiteral("userid")).toVariant().toLongLong() != i64UserId) {
-                           SimReplyOk(response, QJsonObject{{QStringLiteral("ret"), -2}});
-                           return;
-                       }
-                   }
-                   SimReplyOk(response, QJsonObject{{QStringLiteral("ret"), 1}, {QStringLiteral("uid"), strDid}});
-               });
+    router.Api(
+        "GET", "v2/qrcode/check_bindkey", ESimAuth::Custom,
+        [&context](const httplib::Request& request, httplib::Response& response) {
+            const typeSimQueryItems items = SimQueryItems(request);
+            const QJsonObject entry = LiveBindKey(context, SimQueryValue(items, "bindkey"));
+            if (entry.isEmpty()) {
+                SimReplyEnvelope(response, QString::fromLatin1(kCodeBindkeyInvalid), QStringLiteral("invalid bindkey"));
+                return;
+            }
+            const qint64 i64UserId = entry.value(QStringLiteral("userid")).toVariant().toLongLong();
+            if (SimCheckSignature(items, context.state.FindAccount(i64UserId)) != ESimSignature::Good) {
+                SimReplyEnvelope(response, QString::fromLatin1(kSimCodeBadSignature),
+                                 QStringLiteral("invalid signature"));
+                return;
+            }
+            const QString strDid = entry.value(QStringLiteral("did")).toString();
+            if (strDid.isEmpty()) {
+                SimReplyOk(response, QJsonObject{{QStringLiteral("ret"), 0},
+                                                 {QStringLiteral("check_after"),
+                                                  Settings(context).value(QStringLiteral("check_after")).toInt(3)}});
+                return;
+            }
+            for (const QJsonValue& value : context.state.Section(QStringLiteral("devices")).toArray()) {
+                const QJsonObject device = value.toObject();
+                if (device.value(QStringLiteral("uid")).toString() == strDid &&
+                    device.value(QStringLiteral("userid")).toVariant().toLongLong() != i64UserId) {
+                    SimReplyOk(response, QJsonObject{{QStringLiteral("ret"), -2}});
+                    return;
+                }
+            }
+            SimReplyOk(response, QJsonObject{{QStringLiteral("ret"), 1}, {QStringLiteral("uid"), strDid}});
+        });
 
     router.Api("GET", "v2/devices/edit", ESimAuth::Signed,
                [&context](const httplib::Request& request, httplib::Response& response) {
@@ -138,7 +142,8 @@ void RegisterBindingRoutes(CSimRouter& router) {
                        root.insert(QStringLiteral("devices"), devices);
                    });
                    if (!bFound) {
-                       SimReplyEnvelope(response, QString::fromLatin1(kCodeDeviceNotFound), QStringLiteral("no such device"));
+                       SimReplyEnvelope(response, QString::fromLatin1(kCodeDeviceNotFound),
+                                        QStringLiteral("no such device"));
                        return;
                    }
                    SimReplyOk(response);
@@ -146,43 +151,46 @@ void RegisterBindingRoutes(CSimRouter& router) {
 
     // The camera's report: a camera already listed for another account stays there (the check answers
     // -2); otherwise it joins the key owner's devices.
-    router.Raw("POST", "/_control/bind/report", [&context](const httplib::Request& request, httplib::Response& response) {
-        QJsonObject body;
-        if (!ReadBody(request, response, body)) {
-            return;
-        }
-        const QString strKey = body.value(QStringLiteral("bindkey")).toString();
-        const QString strDid = body.value(QStringLiteral("did")).toString();
-        if (strDid.isEmpty() || LiveBindKey(context, strKey).isEmpty()) {
-            SimReplyJson(response, QJsonObject{{QStringLiteral("error"), QStringLiteral("unknown bindkey or did")}}, 400);
-            return;
-        }
-        const QString strDefaultName =
-            Settings(context).value(QStringLiteral("default_name")).toString(QStringLiteral("Lumadesk Camera"));
-        context.state.Update([&](QJsonObject& root) {
-            QJsonObject keys = root.value(QStringLiteral("bindkeys")).toObject();
-            QJsonObject entry = keys.value(strKey).toObject();
-            entry.insert(QStringLiteral("did"), strDid);
-            keys.insert(strKey, entry);
-            root.insert(QStringLiteral("bindkeys"), keys);
-            QJsonArray devices = root.value(QStringLiteral("devices")).toArray();
-            for (const QJsonValue& value : devices) {
-                if (value.toObject().value(QStringLiteral("uid")).toString() == strDid) {
-                    return;
+    router.Raw(
+        "POST", "/_control/bind/report", [&context](const httplib::Request& request, httplib::Response& response) {
+            QJsonObject body;
+            if (!ReadBody(request, response, body)) {
+                return;
+            }
+            const QString strKey = body.value(QStringLiteral("bindkey")).toString();
+            const QString strDid = body.value(QStringLiteral("did")).toString();
+            if (strDid.isEmpty() || LiveBindKey(context, strKey).isEmpty()) {
+                SimReplyJson(response, QJsonObject{{QStringLiteral("error"), QStringLiteral("unknown bindkey or did")}},
+                             400);
+                return;
+            }
+            const QString strDefaultName =
+                Settings(context).value(QStringLiteral("default_name")).toString(QStringLiteral("Lumadesk Camera"));
+            context.state.Update([&](QJsonObject& root) {
+                QJsonObject keys = root.value(QStringLiteral("bindkeys")).toObject();
+                QJsonObject entry = keys.value(strKey).toObject();
+                entry.insert(QStringLiteral("did"), strDid);
+                keys.insert(strKey, entry);
+                root.insert(QStringLiteral("bindkeys"), keys);
+                QJsonArray devices = root.value(QStringLiteral("devices")).toArray();
+                for (const QJsonValue& value : devices) {
+                    if (value.toObject().value(QStringLiteral("uid")).toString() == strDid) {
+                        return;
+                    }
                 }
-            }
-            QJsonObject device{{QStringLiteral("userid"), entry.value(QStringLiteral("userid"))},
-                               {QStringLiteral("uid"), strDid},
-                               {QStringLiteral("name"), body.value(QStringLiteral("name")).toString(strDefaultName)},
-                               {QStringLiteral("model"), body.value(QStringLiteral("model")).toString(QStringLiteral("2"))},
-                               {QStringLiteral("category"), 0},
-                               {QStringLiteral("accessRight"), 0}};
-            if (body.contains(QStringLiteral("password"))) {
-                device.insert(QStringLiteral("password"), body.value(QStringLiteral("password")));
-            }
-            devices.append(device);
-            root.insert(QStringLiteral("devices"), devices);
+                QJsonObject device{
+                    {QStringLiteral("userid"), entry.value(QStringLiteral("userid"))},
+                    {QStringLiteral("uid"), strDid},
+                    {QStringLiteral("name"), body.value(QStringLiteral("name")).toString(strDefaultName)},
+                    {QStringLiteral("model"), body.value(QStringLiteral("model")).toString(QStringLiteral("2"))},
+                    {QStringLiteral("category"), 0},
+                    {QStringLiteral("accessRight"), 0}};
+                if (body.contains(QStringLiteral("password"))) {
+                    device.insert(QStringLiteral("password"), body.value(QStringLiteral("password")));
+                }
+                devices.append(device);
+                root.insert(QStringLiteral("devices"), devices);
+            });
+            SimReplyJson(response, QJsonObject{{QStringLiteral("ok"), true}});
         });
-        SimReplyJson(response, QJsonObject{{QStringLiteral("ok"), true}});
-    });
 }

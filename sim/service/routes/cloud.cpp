@@ -145,7 +145,8 @@ QJsonObject PlanMembers(const QJsonObject& plan) {
 }
 
 QString UtcStamp(qint64 secs) {
-    return QDateTime::fromSecsSinceEpoch(secs, QTimeZone::utc()).toString(QStringLiteral("yyyy'Y'MM'M'dd'D'hh'H'mm'M'ss"));
+    return QDateTime::fromSecsSinceEpoch(secs, QTimeZone::utc())
+        .toString(QStringLiteral("yyyy'Y'MM'M'dd'D'hh'H'mm'M'ss"));
 }
 
 // The key of a camera's AES-128 playlists: derived from the uid, so the service keeps no state.
@@ -198,12 +199,16 @@ QString Playlist(const QString& strBase, const QString& strUid, const QJsonObjec
 // The password of a thumbnail and the signature of its address: derived, so the service keeps no state.
 QString PicturePassword(const QString& strUid, const QString& strStamp) {
     return QString::fromLatin1(
-        QCryptographicHash::hash((QStringLiteral("pwd/") + strUid + '/' + strStamp).toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+        QCryptographicHash::hash((QStringLiteral("pwd/") + strUid + '/' + strStamp).toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16));
 }
 
 QString PictureSignature(const QString& strPath, qint64 expires) {
     return QString::fromLatin1(
-        QCryptographicHash::hash((strPath + '?' + QString::number(expires)).toUtf8(), QCryptographicHash::Sha256).toHex().left(24));
+        QCryptographicHash::hash((strPath + '?' + QString::number(expires)).toUtf8(), QCryptographicHash::Sha256)
+            .toHex()
+            .left(24));
 }
 
 QByteArray EncryptPicture(const QByteArray& plain, const QString& strPassword) {
@@ -233,7 +238,8 @@ QByteArray EncryptSegment(const QByteArray& plain, const QByteArray& key) {
     int iLength = 0;
     int iFinal = 0;
     EVP_CIPHER_CTX* pContext = EVP_CIPHER_CTX_new();
-    EVP_EncryptInit_ex(pContext, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.constData()), iv);
+    EVP_EncryptInit_ex(pContext, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
+                       iv);
     EVP_EncryptUpdate(pContext, reinterpret_cast<unsigned char*>(out.data()), &iLength,
                       reinterpret_cast<const unsigned char*>(plain.constData()), int(plain.size()));
     EVP_EncryptFinal_ex(pContext, reinterpret_cast<unsigned char*>(out.data()) + iLength, &iFinal);
@@ -247,47 +253,50 @@ QByteArray EncryptSegment(const QByteArray& plain, const QByteArray& key) {
 void RegisterCloudRoutes(CSimRouter& router) {
     CSimContext& context = router.Context();
 
-    router.Api("GET", "v5/cloud/stats", ESimAuth::Signed, [&context](const httplib::Request& request, httplib::Response& response) {
-        const typeSimQueryItems items = SimQueryItems(request);
-        const QString strUid = SimQueryValue(items, "uid");
-        if (strUid.isEmpty()) {
-            // Every camera of the account that has a plan.
-            QJsonArray devices;
-            const qint64 i64UserId = SimQueryValue(items, "userid").toLongLong();
-            const QJsonObject cloud = context.state.Section(QStringLiteral("cloud")).toObject();
-            for (auto it = cloud.begin(); it != cloud.end(); ++it) {
-                const QJsonObject plan = PlanMembers(it.value().toObject().value(QStringLiteral("plan")).toObject());
-                if (plan.isEmpty() || AccountDevice(context, i64UserId, it.key()).isEmpty()) {
-                    continue;
-                }
-                devices.append(QJsonObject{{QStringLiteral("uid"), it.key()},
-                                           {QStringLiteral("start"), plan.value(QStringLiteral("start"))},
-                                           {QStringLiteral("end"), plan.value(QStringLiteral("end"))}});
-            }
-            ReplyRoot(response, QJsonObject{{QStringLiteral("devices"), devices}});
-            return;
-        }
-        if (CheckedDevice(context, items, response).isEmpty()) {
-            return;
-        }
-        ReplyRoot(response, PlanMembers(CloudOf(context, strUid).value(QStringLiteral("plan")).toObject()));
-    });
+    router.Api("GET", "v5/cloud/stats", ESimAuth::Signed,
+               [&context](const httplib::Request& request, httplib::Response& response) {
+                   const typeSimQueryItems items = SimQueryItems(request);
+                   const QString strUid = SimQueryValue(items, "uid");
+                   if (strUid.isEmpty()) {
+                       // Every camera of the account that has a plan.
+                       QJsonArray devices;
+                       const qint64 i64UserId = SimQueryValue(items, "userid").toLongLong();
+                       const QJsonObject cloud = context.state.Section(QStringLiteral("cloud")).toObject();
+                       for (auto it = cloud.begin(); it != cloud.end(); ++it) {
+                           const QJsonObject plan =
+                               PlanMembers(it.value().toObject().value(QStringLiteral("plan")).toObject());
+                           if (plan.isEmpty() || AccountDevice(context, i64UserId, it.key()).isEmpty()) {
+                               continue;
+                           }
+                           devices.append(QJsonObject{{QStringLiteral("uid"), it.key()},
+                                                      {QStringLiteral("start"), plan.value(QStringLiteral("start"))},
+                                                      {QStringLiteral("end"), plan.value(QStringLiteral("end"))}});
+                       }
+                       ReplyRoot(response, QJsonObject{{QStringLiteral("devices"), devices}});
+                       return;
+                   }
+                   if (CheckedDevice(context, items, response).isEmpty()) {
+                       return;
+                   }
+                   ReplyRoot(response, PlanMembers(CloudOf(context, strUid).value(QStringLiteral("plan")).toObject()));
+               });
 
-    router.Api("GET", "v5/cloud/devices", ESimAuth::Signed, [&context](const httplib::Request& request, httplib::Response& response) {
-        const qint64 i64UserId = SimQueryValue(SimQueryItems(request), "userid").toLongLong();
-        const QJsonObject cloud = context.state.Section(QStringLiteral("cloud")).toObject();
-        QJsonArray models;
-        QJsonArray uids;
-        for (auto it = cloud.begin(); it != cloud.end(); ++it) {
-            const QJsonObject device = AccountDevice(context, i64UserId, it.key());
-            if (device.isEmpty() || !it.value().toObject().contains(QStringLiteral("plan"))) {
-                continue;
-            }
-            models.append(device.value(QStringLiteral("model")).toVariant().toInt());
-            uids.append(it.key());
-        }
-        ReplyRoot(response, QJsonObject{{QStringLiteral("models"), models}, {QStringLiteral("uids"), uids}});
-    });
+    router.Api("GET", "v5/cloud/devices", ESimAuth::Signed,
+               [&context](const httplib::Request& request, httplib::Response& response) {
+                   const qint64 i64UserId = SimQueryValue(SimQueryItems(request), "userid").toLongLong();
+                   const QJsonObject cloud = context.state.Section(QStringLiteral("cloud")).toObject();
+                   QJsonArray models;
+                   QJsonArray uids;
+                   for (auto it = cloud.begin(); it != cloud.end(); ++it) {
+                       const QJsonObject device = AccountDevice(context, i64UserId, it.key());
+                       if (device.isEmpty() || !it.value().toObject().contains(QStringLiteral("plan"))) {
+                           continue;
+                       }
+                       models.append(device.value(QStringLiteral("model")).toVariant().toInt());
+                       uids.append(it.key());
+                   }
+                   ReplyRoot(response, QJsonObject{{QStringLiteral("models"), models}, {QStringLiteral("uids"), uids}});
+               });
 
     router.Api("GET", "v5/cloud/videos/quickview", ESimAuth::Signed,
                [&context](const httplib::Request& request, httplib::Response& response) {
@@ -312,8 +321,8 @@ void RegisterCloudRoutes(CSimRouter& router) {
                            entry.insert(QStringLiteral("duration"), 0.0);
                        }
                        entry.insert(QStringLiteral("end"), double(recording.end));
-                       entry.insert(QStringLiteral("duration"),
-                                    entry.value(QStringLiteral("duration")).toDouble() + double(recording.end - recording.start));
+                       entry.insert(QStringLiteral("duration"), entry.value(QStringLiteral("duration")).toDouble() +
+                                                                    double(recording.end - recording.start));
                    }
                    QJsonArray days;
                    for (const auto& item : mapDays) {
@@ -324,71 +333,80 @@ void RegisterCloudRoutes(CSimRouter& router) {
                                                                            {QStringLiteral("days"), days}}}}});
                });
 
-    router.Api("GET", "v5/cloud/videos", ESimAuth::Signed, [&context](const httplib::Request& request, httplib::Response& response) {
-        const typeSimQueryItems items = SimQueryItems(request);
-        if (CheckedDevice(context, items, response, true).isEmpty()) {
-            return;
-        }
-        const QString strPlaylist = QStringLiteral("{base}/cloudhls/%1/%2_%3")
-                                        .arg(QString::fromLatin1(QUrl::toPercentEncoding(SimQueryValue(items, "uid"))),
-                                             SimQueryValue(items, "start_time"), SimQueryValue(items, "end_time"));
-        ReplyRoot(response, QJsonObject{{QStringLiteral("view_url"), SimExpandBase(request, strPlaylist + ".m3u8")},
-                                        {QStringLiteral("view_url_X4"), SimExpandBase(request, strPlaylist + "_x4.m3u8")}});
-    });
+    router.Api("GET", "v5/cloud/videos", ESimAuth::Signed,
+               [&context](const httplib::Request& request, httplib::Response& response) {
+                   const typeSimQueryItems items = SimQueryItems(request);
+                   if (CheckedDevice(context, items, response, true).isEmpty()) {
+                       return;
+                   }
+                   const QString strPlaylist =
+                       QStringLiteral("{base}/cloudhls/%1/%2_%3")
+                           .arg(QString::fromLatin1(QUrl::toPercentEncoding(SimQueryValue(items, "uid"))),
+                                SimQueryValue(items, "start_time"), SimQueryValue(items, "end_time"));
+                   ReplyRoot(
+                       response,
+                       QJsonObject{{QStringLiteral("view_url"), SimExpandBase(request, strPlaylist + ".m3u8")},
+                                   {QStringLiteral("view_url_X4"), SimExpandBase(request, strPlaylist + "_x4.m3u8")}});
+               });
 
-    router.Api("DELETE", "v5/cloud/videos", ESimAuth::Signed, [&context](const httplib::Request& request, httplib::Response& response) {
-        const typeSimQueryItems items = SimQueryItems(request);
-        const QJsonObject device = CheckedDevice(context, items, response);
-        if (device.isEmpty()) {
-            return;
-        }
-        if (device.value(QStringLiteral("category")).toInt() != 0) {
-            SimReplyEnvelope(response, QString::fromLatin1(kCodeNoPermission), QStringLiteral("shared camera"));
-            return;
-        }
-        const QString strUid = SimQueryValue(items, "uid");
-        const qint64 start = SimQueryValue(items, "start_time").toLongLong();
-        const qint64 end = SimQueryValue(items, "end_time").toLongLong();
-        context.state.Update([&](QJsonObject& root) {
-            QJsonObject cloud = root.value(QStringLiteral("cloud")).toObject();
-            QJsonObject camera = cloud.value(strUid).toObject();
-            QJsonArray kept;
-            const auto keep = [&kept](int iDay, qint64 from, qint64 to) {
-                const qint64 midnight = DayStart(iDay);
-                kept.append(QJsonObject{{QStringLiteral("day"), iDay},
-                                        {QStringLiteral("start"), QTime(0, 0).addSecs(int(from - midnight)).toString(QStringLiteral("hh:mm:ss"))},
-                                        {QStringLiteral("end"), QTime(0, 0).addSecs(int(to - midnight)).toString(QStringLiteral("hh:mm:ss"))}});
-            };
-            for (const QJsonValue& value : camera.value(QStringLiteral("recordings")).toArray()) {
-                const QJsonObject item = value.toObject();
-                const int iDay = item.value(QStringLiteral("day")).toInt();
-                const qint64 from = DayTime(iDay, item.value(QStringLiteral("start")).toString());
-                const qint64 to = DayTime(iDay, item.value(QStringLiteral("end")).toString());
-                if (to <= start || from >= end) {
-                    kept.append(item);
-                    continue;
-                }
-                if (from < start) {
-                    keep(iDay, from, start);
-                }
-                if (to > end) {
-                    keep(iDay, end, to);
-                }
+    router.Api(
+        "DELETE", "v5/cloud/videos", ESimAuth::Signed,
+        [&context](const httplib::Request& request, httplib::Response& response) {
+            const typeSimQueryItems items = SimQueryItems(request);
+            const QJsonObject device = CheckedDevice(context, items, response);
+            if (device.isEmpty()) {
+                return;
             }
-            camera.insert(QStringLiteral("recordings"), kept);
-            cloud.insert(strUid, camera);
-            root.insert(QStringLiteral("cloud"), cloud);
+            if (device.value(QStringLiteral("category")).toInt() != 0) {
+                SimReplyEnvelope(response, QString::fromLatin1(kCodeNoPermission), QStringLiteral("shared camera"));
+                return;
+            }
+            const QString strUid = SimQueryValue(items, "uid");
+            const qint64 start = SimQueryValue(items, "start_time").toLongLong();
+            const qint64 end = SimQueryValue(items, "end_time").toLongLong();
+            context.state.Update([&](QJsonObject& root) {
+                QJsonObject cloud = root.value(QStringLiteral("cloud")).toObject();
+                QJsonObject camera = cloud.value(strUid).toObject();
+                QJsonArray kept;
+                const auto keep = [&kept](int iDay, qint64 from, qint64 to) {
+                    const qint64 midnight = DayStart(iDay);
+                    kept.append(
+                        QJsonObject{{QStringLiteral("day"), iDay},
+                                    {QStringLiteral("start"),
+                                     QTime(0, 0).addSecs(int(from - midnight)).toString(QStringLiteral("hh:mm:ss"))},
+                                    {QStringLiteral("end"),
+                                     QTime(0, 0).addSecs(int(to - midnight)).toString(QStringLiteral("hh:mm:ss"))}});
+                };
+                for (const QJsonValue& value : camera.value(QStringLiteral("recordings")).toArray()) {
+                    const QJsonObject item = value.toObject();
+                    const int iDay = item.value(QStringLiteral("day")).toInt();
+                    const qint64 from = DayTime(iDay, item.value(QStringLiteral("start")).toString());
+                    const qint64 to = DayTime(iDay, item.value(QStringLiteral("end")).toString());
+                    if (to <= start || from >= end) {
+                        kept.append(item);
+                        continue;
+                    }
+                    if (from < start) {
+                        keep(iDay, from, start);
+                    }
+                    if (to > end) {
+                        keep(iDay, end, to);
+                    }
+                }
+                camera.insert(QStringLiteral("recordings"), kept);
+                cloud.insert(strUid, camera);
+                root.insert(QStringLiteral("cloud"), cloud);
+            });
+            ReplyRoot(response);
         });
-        ReplyRoot(response);
-    });
 
     router.Raw("GET", R"(/cloudhls/([A-Za-z0-9_-]+)/([0-9]{1,12})_([0-9]{1,12})(_x4)?\.m3u8)",
                [&context](const httplib::Request& request, httplib::Response& response) {
                    const QString strUid = QString::fromStdString(request.matches[1]);
-                   const QString strText =
-                       Playlist(SimExpandBase(request, QStringLiteral("{base}")), strUid, CloudOf(context, strUid),
-                                QString::fromStdString(request.matches[2]).toLongLong(),
-                                QString::fromStdString(request.matches[3]).toLongLong(), request.matches[4].length() > 0);
+                   const QString strText = Playlist(
+                       SimExpandBase(request, QStringLiteral("{base}")), strUid, CloudOf(context, strUid),
+                       QString::fromStdString(request.matches[2]).toLongLong(),
+                       QString::fromStdString(request.matches[3]).toLongLong(), request.matches[4].length() > 0);
                    response.set_content(strText.toStdString(), "application/vnd.apple.mpegurl");
                });
 
@@ -398,7 +416,8 @@ void RegisterCloudRoutes(CSimRouter& router) {
                [&context](const httplib::Request& request, httplib::Response& response) {
                    const QString strUid = QString::fromStdString(request.matches[1]);
                    const int k = QString::fromStdString(request.matches[3]).toInt() % kPoolSegments;
-                   const QString folder = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+                   const QString folder =
+                       QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
                    QFile file(QStringLiteral("%1/sim-fixtures/hls/cloudpool/%2/seg%3.ts")
                                   .arg(folder, QString::fromStdString(request.matches[2]))
                                   .arg(k));
@@ -413,56 +432,66 @@ void RegisterCloudRoutes(CSimRouter& router) {
                    response.set_content(body.toStdString(), "video/mp2t");
                });
 
-    router.Raw("GET", R"(/cloudhls/key/([A-Za-z0-9_-]+)\.key)", [](const httplib::Request& request, httplib::Response& response) {
-        response.set_content(HlsKey(QString::fromStdString(request.matches[1])).toStdString(), "application/octet-stream");
-    });
+    router.Raw("GET", R"(/cloudhls/key/([A-Za-z0-9_-]+)\.key)",
+               [](const httplib::Request& request, httplib::Response& response) {
+                   response.set_content(HlsKey(QString::fromStdString(request.matches[1])).toStdString(),
+                                        "application/octet-stream");
+               });
 
-    router.Api("GET", "v5/cloud/images", ESimAuth::Signed, [&context](const httplib::Request& request, httplib::Response& response) {
-        const typeSimQueryItems items = SimQueryItems(request);
-        if (CheckedDevice(context, items, response, true).isEmpty()) {
-            return;
-        }
-        const QString strUid = SimQueryValue(items, "uid");
-        const qint64 start = SimQueryValue(items, "start_time").toLongLong();
-        const qint64 end = SimQueryValue(items, "end_time").toLongLong();
-        const qint64 now = QDateTime::currentSecsSinceEpoch();
-        QJsonArray images;
-        for (const QJsonValue& value : CloudOf(context, strUid).value(QStringLiteral("thumbnails")).toArray()) {
-            const QJsonObject item = value.toObject();
-            const qint64 time = DayTime(item.value(QStringLiteral("day")).toInt(), item.value(QStringLiteral("time")).toString());
-            if (time < start || time > end) {
-                continue;
+    router.Api(
+        "GET", "v5/cloud/images", ESimAuth::Signed,
+        [&context](const httplib::Request& request, httplib::Response& response) {
+            const typeSimQueryItems items = SimQueryItems(request);
+            if (CheckedDevice(context, items, response, true).isEmpty()) {
+                return;
             }
-            const QString strStamp = UtcStamp(time);
-            const QString strPath = QStringLiteral("/cloudimg/%1/%2S00.jpg").arg(strUid, strStamp);
-            const qint64 expires = now + item.value(QStringLiteral("expires_in")).toInt(3600);
-            images.append(QJsonObject{
-                {QStringLiteral("type"), item.value(QStringLiteral("type")).toInt(1)},
-                {QStringLiteral("url"), SimExpandBase(request, QStringLiteral("{base}%1?Expires=%2&Signature=%3")
-                                                                    .arg(strPath).arg(expires).arg(PictureSignature(strPath, expires)))},
-                {QStringLiteral("password"), PicturePassword(strUid, strStamp)}});
-        }
-        ReplyRoot(response, QJsonObject{{QStringLiteral("images"), images}});
-    });
+            const QString strUid = SimQueryValue(items, "uid");
+            const qint64 start = SimQueryValue(items, "start_time").toLongLong();
+            const qint64 end = SimQueryValue(items, "end_time").toLongLong();
+            const qint64 now = QDateTime::currentSecsSinceEpoch();
+            QJsonArray images;
+            for (const QJsonValue& value : CloudOf(context, strUid).value(QStringLiteral("thumbnails")).toArray()) {
+                const QJsonObject item = value.toObject();
+                const qint64 time =
+                    DayTime(item.value(QStringLiteral("day")).toInt(), item.value(QStringLiteral("time")).toString());
+                if (time < start || time > end) {
+                    continue;
+                }
+                const QString strStamp = UtcStamp(time);
+                const QString strPath = QStringLiteral("/cloudimg/%1/%2S00.jpg").arg(strUid, strStamp);
+                const qint64 expires = now + item.value(QStringLiteral("expires_in")).toInt(3600);
+                images.append(QJsonObject{
+                    {QStringLiteral("type"), item.value(QStringLiteral("type")).toInt(1)},
+                    {QStringLiteral("url"), SimExpandBase(request, QStringLiteral("{base}%1?Expires=%2&Signature=%3")
+                                                                       .arg(strPath)
+                                                                       .arg(expires)
+                                                                       .arg(PictureSignature(strPath, expires)))},
+                    {QStringLiteral("password"), PicturePassword(strUid, strStamp)}});
+            }
+            ReplyRoot(response, QJsonObject{{QStringLiteral("images"), images}});
+        });
 
-    router.Raw("GET", R"(/cloudimg/([A-Za-z0-9_-]+)/([0-9YMDHS]{19})S00\.jpg)", [](const httplib::Request& request, httplib::Response& response) {
-        const QString strUid = QString::fromStdString(request.matches[1]);
-        const QString strStamp = QString::fromStdString(request.matches[2]);
-        const qint64 expires = QString::fromStdString(request.get_param_value("Expires")).toLongLong();
-        const QString strPath = QStringLiteral("/cloudimg/%1/%2S00.jpg").arg(strUid, strStamp);
-        if (expires <= QDateTime::currentSecsSinceEpoch() ||
-            QString::fromStdString(request.get_param_value("Signature")) != PictureSignature(strPath, expires)) {
-            response.status = 403;
-            response.set_content("<Error>AccessDenied</Error>", "application/xml");
-            return;
-        }
-        const QString folder = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
-        QFile file(folder + QStringLiteral("/sim-fixtures/media/user_photo.png"));
-        if (!file.open(QIODevice::ReadOnly)) {
-            response.status = 404;
-            return;
-        }
-        const QByteArray body = EncryptPicture(file.readAll(), PicturePassword(strUid, strStamp));
-        response.set_content(body.toStdString(), "image/jpeg");
-    });
+    router.Raw(
+        "GET", R"(/cloudimg/([A-Za-z0-9_-]+)/([0-9YMDHS]{19})S00\.jpg)",
+        [](const httplib::Request& request, httplib::Response& response) {
+            const QString strUid = QString::fromStdString(request.matches[1]);
+            const QString strStamp = QString::fromStdString(request.matches[2]);
+            const qint64 expires = QString::fromStdString(request.get_param_value("Expires")).toLongLong();
+            const QString strPath = QStringLiteral("/cloudimg/%1/%2S00.jpg").arg(strUid, strStamp);
+            if (expires <= QDateTime::currentSecsSinceEpoch() ||
+                QString::fromStdString(request.get_param_value("Signature")) != PictureSignature(strPath, expires)) {
+                response.status = 403;
+                response.set_content("<Error>AccessDenied</Error>", "application/xml");
+                return;
+            }
+            const QString folder =
+                QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+            QFile file(folder + QStringLiteral("/sim-fixtures/media/user_photo.png"));
+            if (!file.open(QIODevice::ReadOnly)) {
+                response.status = 404;
+                return;
+            }
+            const QByteArray body = EncryptPicture(file.readAll(), PicturePassword(strUid, strStamp));
+            response.set_content(body.toStdString(), "image/jpeg");
+        });
 }

@@ -70,8 +70,8 @@ void RegisterControlRoutes(CSimRouter& router) {
                        return;
                    }
                    const QString strName = QString::fromStdString(request.matches[1]);
-                   context.state.SetSection(strName, document.isArray() ? QJsonValue(document.array())
-                                                                        : QJsonValue(document.object()));
+                   context.state.SetSection(
+                       strName, document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()));
                    SimReplyJson(response, QJsonObject{{QStringLiteral("ok"), true}});
                });
 }

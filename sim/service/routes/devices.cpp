@@ -91,10 +91,11 @@ qint64 UserIdOf(const typeSimQueryItems& items) {
 }
 
 void ReplyMatch(httplib::Response& response, bool bMatch) {
-    SimReplyJson(response, QJsonObject{{QStringLiteral("code"), QString::fromLatin1(kSimCodeOk)},
-                                       {QStringLiteral("msg"), QStringLiteral("success")},
-                                       {QStringLiteral("data"), QJsonValue()},
-                                       {QStringLiteral("match"), bMatch ? QStringLiteral("true") : QStringLiteral("false")}});
+    SimReplyJson(response,
+                 QJsonObject{{QStringLiteral("code"), QString::fromLatin1(kSimCodeOk)},
+                             {QStringLiteral("msg"), QStringLiteral("success")},
+                             {QStringLiteral("data"), QJsonValue()},
+                             {QStringLiteral("match"), bMatch ? QStringLiteral("true") : QStringLiteral("false")}});
 }
 
 // The PIN check of one account and camera, with the lockout: answers and records the attempt.
@@ -122,8 +123,8 @@ void CheckPin(CSimContext& context, httplib::Response& response, qint64 i64UserI
         if (bMatch) {
             attempts.remove(strKey);
         } else {
-            attempts.insert(strKey, QJsonObject{{QStringLiteral("count"), iCount + 1},
-                                                {QStringLiteral("last_ms"), double(now)}});
+            attempts.insert(
+                strKey, QJsonObject{{QStringLiteral("count"), iCount + 1}, {QStringLiteral("last_ms"), double(now)}});
         }
         root.insert(QStringLiteral("pincode_attempts"), attempts);
     });
@@ -140,8 +141,9 @@ QString ExpandP2PKey(const CSimContext& context, QString strText) {
 
 void ReplyPassword(httplib::Response& response, const QJsonObject& device) {
     const QString strUid = device.value(QStringLiteral("uid")).toString();
-    SimReplyOk(response, QJsonObject{{QStringLiteral("password"),
-                                      EncipherDevicePassword(strUid, device.value(QStringLiteral("password")).toString())}});
+    SimReplyOk(response,
+               QJsonObject{{QStringLiteral("password"),
+                            EncipherDevicePassword(strUid, device.value(QStringLiteral("password")).toString())}});
 }
 
 }  // namespace
@@ -186,7 +188,8 @@ void RegisterDeviceRoutes(CSimRouter& router) {
                    const qint64 i64UserId = UserIdOf(items);
                    const QJsonObject device = FindDevice(context, i64UserId, SimQueryValue(items, "uid"));
                    if (device.isEmpty()) {
-                       SimReplyEnvelope(response, QString::fromLatin1(kCodeDeviceNotFound), QStringLiteral("no such device"));
+                       SimReplyEnvelope(response, QString::fromLatin1(kCodeDeviceNotFound),
+                                        QStringLiteral("no such device"));
                        return;
                    }
                    const QString strDigest = SimQueryValue(items, "pincode");
@@ -197,62 +200,66 @@ void RegisterDeviceRoutes(CSimRouter& router) {
                    CheckPin(context, response, i64UserId, device, strDigest);
                });
 
-    router.Api("GET", "v4/devices/get_deviceinfo", ESimAuth::Signed,
-               [&context](const httplib::Request& request, httplib::Response& response) {
-                   const typeSimQueryItems items = SimQueryItems(request);
-                   const qint64 i64UserId = UserIdOf(items);
-                   QJsonObject data;
-                   for (const QString& strUid : SimQueryValue(items, "uids").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                       const QJsonObject device = FindDevice(context, i64UserId, strUid);
-                       if (!device.isEmpty()) {
-                           data.insert(strUid, QJsonObject{{QStringLiteral("did"),
-                                                            device.value(QStringLiteral("p2pid")).toString(strUid)}});
-                       }
-                   }
-                   SimReplyOk(response, data);
-               });
+    router.Api(
+        "GET", "v4/devices/get_deviceinfo", ESimAuth::Signed,
+        [&context](const httplib::Request& request, httplib::Response& response) {
+            const typeSimQueryItems items = SimQueryItems(request);
+            const qint64 i64UserId = UserIdOf(items);
+            QJsonObject data;
+            for (const QString& strUid : SimQueryValue(items, "uids").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                const QJsonObject device = FindDevice(context, i64UserId, strUid);
+                if (!device.isEmpty()) {
+                    data.insert(strUid, QJsonObject{{QStringLiteral("did"),
+                                                     device.value(QStringLiteral("p2pid")).toString(strUid)}});
+                }
+            }
+            SimReplyOk(response, data);
+        });
 
     // A camera without RAZ data answers "20000" with empty texts, as the service does for other cameras.
-    router.Api("GET", "v5/raz/device_info", ESimAuth::Signed,
-               [&context](const httplib::Request& request, httplib::Response& response) {
-                   const typeSimQueryItems items = SimQueryItems(request);
-                   const QJsonObject device = FindDevice(context, UserIdOf(items), SimQueryValue(items, "uid"));
-                   if (device.isEmpty()) {
-                       SimReplyEnvelope(response, QString::fromLatin1(kCodeDeviceNotFound), QStringLiteral("no such device"));
-                       return;
-                   }
-                   const QJsonObject raz = device.value(QStringLiteral("raz")).toObject();
-                   QJsonObject data;
-                   for (const char* szName : {"DID", "InitString", "License"}) {
-                       data.insert(QLatin1String(szName), ExpandP2PKey(context, raz.value(QLatin1String(szName)).toString()));
-                   }
-                   SimReplyOk(response, data);
-               });
+    router.Api(
+        "GET", "v5/raz/device_info", ESimAuth::Signed,
+        [&context](const httplib::Request& request, httplib::Response& response) {
+            const typeSimQueryItems items = SimQueryItems(request);
+            const QJsonObject device = FindDevice(context, UserIdOf(items), SimQueryValue(items, "uid"));
+            if (device.isEmpty()) {
+                SimReplyEnvelope(response, QString::fromLatin1(kCodeDeviceNotFound), QStringLiteral("no such device"));
+                return;
+            }
+            const QJsonObject raz = device.value(QStringLiteral("raz")).toObject();
+            QJsonObject data;
+            for (const char* szName : {"DID", "InitString", "License"}) {
+                data.insert(QLatin1String(szName), ExpandP2PKey(context, raz.value(QLatin1String(szName)).toString()));
+            }
+            SimReplyOk(response, data);
+        });
 
     // A PIN-locked camera gives its password only for the digest of its PIN.
-    router.Api("GET", "v5/devices/password", ESimAuth::Signed,
-               [&context](const httplib::Request& request, httplib::Response& response) {
-                   const typeSimQueryItems items = SimQueryItems(request);
-                   const QString strUid = SimQueryValue(items, "uid");
-                   const QJsonObject device = FindDevice(context, UserIdOf(items), strUid);
-                   if (device.isEmpty()) {
-                       SimReplyEnvelope(response, QString::fromLatin1(kCodeDeviceNotFound), QStringLiteral("no such device"));
-                       return;
-                   }
-                   const QString strPin = device.value(QStringLiteral("pincode")).toString();
-                   if (!strPin.isEmpty() && SimQueryValue(items, "pincode") != PinDigest(strUid, strPin)) {
-                       SimReplyEnvelope(response, QString::fromLatin1(kCodePinMismatch), QStringLiteral("pincode mismatch"));
-                       return;
-                   }
-                   ReplyPassword(response, device);
-               });
+    router.Api(
+        "GET", "v5/devices/password", ESimAuth::Signed,
+        [&context](const httplib::Request& request, httplib::Response& response) {
+            const typeSimQueryItems items = SimQueryItems(request);
+            const QString strUid = SimQueryValue(items, "uid");
+            const QJsonObject device = FindDevice(context, UserIdOf(items), strUid);
+            if (device.isEmpty()) {
+                SimReplyEnvelope(response, QString::fromLatin1(kCodeDeviceNotFound), QStringLiteral("no such device"));
+                return;
+            }
+            const QString strPin = device.value(QStringLiteral("pincode")).toString();
+            if (!strPin.isEmpty() && SimQueryValue(items, "pincode") != PinDigest(strUid, strPin)) {
+                SimReplyEnvelope(response, QString::fromLatin1(kCodePinMismatch), QStringLiteral("pincode mismatch"));
+                return;
+            }
+            ReplyPassword(response, device);
+        });
 
     router.Api("GET", "v4/devices/sharepassword", ESimAuth::Signed,
                [&context](const httplib::Request& request, httplib::Response& response) {
                    const typeSimQueryItems items = SimQueryItems(request);
                    const QJsonObject device = FindDevice(context, UserIdOf(items), SimQueryValue(items, "uid"));
                    if (device.isEmpty() || device.value(QStringLiteral("category")).toInt() != 1) {
-                       SimReplyEnvelope(response, QString::fromLatin1(kCodeDeviceNotFound), QStringLiteral("no such device"));
+                       SimReplyEnvelope(response, QString::fromLatin1(kCodeDeviceNotFound),
+                                        QStringLiteral("no such device"));
                        return;
                    }
                    ReplyPassword(response, device);
@@ -275,6 +282,7 @@ void RegisterDeviceRoutes(CSimRouter& router) {
                            return;
                        }
                    }
-                   SimReplyEnvelope(response, QString::fromLatin1(kSimCodeBadSignature), QStringLiteral("invalid signature"));
+                   SimReplyEnvelope(response, QString::fromLatin1(kSimCodeBadSignature),
+                                    QStringLiteral("invalid signature"));
                });
 }

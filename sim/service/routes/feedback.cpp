@@ -27,26 +27,28 @@ void RegisterFeedbackRoutes(CSimRouter& router) {
                        root.insert(QStringLiteral("feedback_uploads"), uploads);
                    });
                    // The address stands beside "code", not inside "data".
-                   SimReplyJson(response,
-                                QJsonObject{{QStringLiteral("code"), QLatin1String(kSimCodeOk)},
-                                            {QStringLiteral("msg"), QString()},
-                                            {QStringLiteral("uploadUrl"),
-                                             SimExpandBase(request, QStringLiteral("{base}/upload/feedback/%1").arg(id))}});
+                   SimReplyJson(
+                       response,
+                       QJsonObject{{QStringLiteral("code"), QLatin1String(kSimCodeOk)},
+                                   {QStringLiteral("msg"), QString()},
+                                   {QStringLiteral("uploadUrl"),
+                                    SimExpandBase(request, QStringLiteral("{base}/upload/feedback/%1").arg(id))}});
                });
 
-    router.Raw("PUT", "/upload/feedback/(\\d+)", [&context](const httplib::Request& request, httplib::Response& response) {
-        const int id = std::stoi(request.matches[1].str());
-        bool found = false;
-        context.state.Update([&](QJsonObject& root) {
-            QJsonArray uploads = root.value(QStringLiteral("feedback_uploads")).toArray();
-            if (id >= 1 && id <= uploads.size()) {
-                QJsonObject upload = uploads[id - 1].toObject();
-                upload.insert(QStringLiteral("body"), QString::fromUtf8(QByteArray::fromStdString(request.body)));
-                uploads[id - 1] = upload;
-                root.insert(QStringLiteral("feedback_uploads"), uploads);
-                found = true;
-            }
+    router.Raw(
+        "PUT", "/upload/feedback/(\\d+)", [&context](const httplib::Request& request, httplib::Response& response) {
+            const int id = std::stoi(request.matches[1].str());
+            bool found = false;
+            context.state.Update([&](QJsonObject& root) {
+                QJsonArray uploads = root.value(QStringLiteral("feedback_uploads")).toArray();
+                if (id >= 1 && id <= uploads.size()) {
+                    QJsonObject upload = uploads[id - 1].toObject();
+                    upload.insert(QStringLiteral("body"), QString::fromUtf8(QByteArray::fromStdString(request.body)));
+                    uploads[id - 1] = upload;
+                    root.insert(QStringLiteral("feedback_uploads"), uploads);
+                    found = true;
+                }
+            });
+            response.status = found ? 200 : 404;
         });
-        response.status = found ? 200 : 404;
-    });
 }

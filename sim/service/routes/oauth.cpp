@@ -28,12 +28,12 @@ const int kPartnerCodeBadRequest = -1;
 const char* const kCodeUnknownIdentity = "20253";
 
 struct STRU_SIM_OAUTH_PROVIDER {
-    const char* szSection;       // of the fixture's "oauth"
-    std::string strAuthorize;    // path of the authorize page
-    std::string strLogin;        // path of the login page
-    QString strClientIdKey;      // configuration key of the client id
-    std::string strRedirectPath; // of the registered redirect address, on this service
-    bool bMac;                   // the partner's token carries its MAC parameters
+    const char* szSection;        // of the fixture's "oauth"
+    std::string strAuthorize;     // path of the authorize page
+    std::string strLogin;         // path of the login page
+    QString strClientIdKey;       // configuration key of the client id
+    std::string strRedirectPath;  // of the registered redirect address, on this service
+    bool bMac;                    // the partner's token carries its MAC parameters
 };
 
 std::string ConfigPath(const CSimContext& context, const char* szKey, const char* szDefault) {
@@ -51,8 +51,9 @@ QString Encoded(const QString& strText) {
 }
 
 void ReplyPage(httplib::Response& response, const QString& strTitle, const QString& strBody, int iStatus = 200) {
-    const QString page = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
-                                        "<body style=\"font-family:sans-serif;background:#fff\">%2</body></html>")
+    const QString page = QStringLiteral(
+                             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+                             "<body style=\"font-family:sans-serif;background:#fff\">%2</body></html>")
                              .arg(Html(strTitle), strBody);
     response.status = iStatus;
     response.set_content(page.toStdString(), "text/html; charset=utf-8");
@@ -91,7 +92,8 @@ QJsonObject FindOAuthAccount(const CSimContext& context, const char* szSection, 
 bool CheckClient(const CSimContext& context, const httplib::Request& request, const STRU_SIM_OAUTH_PROVIDER& provider,
                  const QString& strClientId, const QString& strRedirect) {
     return strClientId == context.mapConfig.value(provider.strClientIdKey) &&
-           strRedirect == SimExpandBase(request, QStringLiteral("{base}")) + QString::fromStdString(provider.strRedirectPath);
+           strRedirect ==
+               SimExpandBase(request, QStringLiteral("{base}")) + QString::fromStdString(provider.strRedirectPath);
 }
 
 // A submitted login form: good credentials go back to the redirect address with the token in the
@@ -105,13 +107,11 @@ void SubmitLogin(const CSimContext& context, const STRU_SIM_OAUTH_PROVIDER& prov
         ReplyPage(response, QStringLiteral("Error"), QStringLiteral("<p>invalid_request</p>"), 400);
         return;
     }
-    const QJsonObject account =
-        FindOAuthAccount(context, provider.szSection, "login", value("login"));
-    if (account.isEmpty() ||
-        account.value(QStringLiteral("password")).toString() != value("password")) {
-        const QString again = QStringLiteral("%1?client_id=%2&redirect_uri=%3&state=%4&error=1")
-                                  .arg(QString::fromStdString(provider.strLogin), Encoded(clientId),
-                                       Encoded(redirect), Encoded(state));
+    const QJsonObject account = FindOAuthAccount(context, provider.szSection, "login", value("login"));
+    if (account.isEmpty() || account.value(QStringLiteral("password")).toString() != value("password")) {
+        const QString again =
+            QStringLiteral("%1?client_id=%2&redirect_uri=%3&state=%4&error=1")
+                .arg(QString::fromStdString(provider.strLogin), Encoded(clientId), Encoded(redirect), Encoded(state));
         response.status = 302;
         response.set_header("Location", again.toStdString());
         return;
@@ -122,8 +122,7 @@ void SubmitLogin(const CSimContext& context, const STRU_SIM_OAUTH_PROVIDER& prov
         provider.bMac ? QList<const char*>{"token_type", "mac_algorithm", "mac_key", "expires_in", "scope"}
                       : QList<const char*>{"expires_in"};
     for (const char* szName : names) {
-        items << QLatin1String(szName) + QLatin1Char('=') +
-                     Encoded(account.value(QLatin1String(szName)).toString());
+        items << QLatin1String(szName) + QLatin1Char('=') + Encoded(account.value(QLatin1String(szName)).toString());
     }
     items << QStringLiteral("state=") + Encoded(state);
     response.status = 302;
@@ -224,27 +223,28 @@ void RegisterOAuthRoutes(CSimRouter& router) {
         });
     }
 
-    router.Raw("GET", CSimRouter::Escape(partner + "/user/profile"),
-               [&context](const httplib::Request& request, httplib::Response& response) {
-                   const typeSimQueryItems items = SimQueryItems(request);
-                   if (SimQueryValue(items, "clientId") != context.mapConfig.value(QStringLiteral("Hosts/PartnerClientId"))) {
-                       SimReplyJson(response, QJsonObject{{"code", kPartnerCodeBadRequest}, {"msg", "unknown client"}});
-                       return;
-                   }
-                   const QJsonObject account =
-                       FindOAuthAccount(context, "partner", "access_token", SimQueryValue(items, "token"));
-                   if (account.isEmpty()) {
-                       SimReplyJson(response, QJsonObject{{"code", kPartnerCodeTokenInvalid}, {"msg", "token invalid"}});
-                       return;
-                   }
-                   QJsonObject profile = account.value(QStringLiteral("profile")).toObject();
-                   for (auto it = profile.begin(); it != profile.end(); ++it) {
-                       if (it.value().isString()) {
-                           it.value() = SimExpandBase(request, it.value().toString());
-                       }
-                   }
-                   SimReplyJson(response, QJsonObject{{"code", 0}, {"data", profile}});
-               });
+    router.Raw(
+        "GET", CSimRouter::Escape(partner + "/user/profile"),
+        [&context](const httplib::Request& request, httplib::Response& response) {
+            const typeSimQueryItems items = SimQueryItems(request);
+            if (SimQueryValue(items, "clientId") != context.mapConfig.value(QStringLiteral("Hosts/PartnerClientId"))) {
+                SimReplyJson(response, QJsonObject{{"code", kPartnerCodeBadRequest}, {"msg", "unknown client"}});
+                return;
+            }
+            const QJsonObject account =
+                FindOAuthAccount(context, "partner", "access_token", SimQueryValue(items, "token"));
+            if (account.isEmpty()) {
+                SimReplyJson(response, QJsonObject{{"code", kPartnerCodeTokenInvalid}, {"msg", "token invalid"}});
+                return;
+            }
+            QJsonObject profile = account.value(QStringLiteral("profile")).toObject();
+            for (auto it = profile.begin(); it != profile.end(); ++it) {
+                if (it.value().isString()) {
+                    it.value() = SimExpandBase(request, it.value().toString());
+                }
+            }
+            SimReplyJson(response, QJsonObject{{"code", 0}, {"data", profile}});
+        });
 
     router.Raw("GET", CSimRouter::Escape(facebook + "/me"),
                [&context](const httplib::Request& request, httplib::Response& response) {
@@ -270,19 +270,22 @@ void RegisterOAuthRoutes(CSimRouter& router) {
                    QJsonObject account;
                    if (type == QLatin1String("1")) {
                        account = FindOAuthAccount(context, "partner", "access_token", SimQueryValue(items, "token"));
-                       const QJsonValue userId = account.value(QStringLiteral("profile")).toObject().value(QStringLiteral("userId"));
+                       const QJsonValue userId =
+                           account.value(QStringLiteral("profile")).toObject().value(QStringLiteral("userId"));
                        if (QString::number(userId.toInteger()) != code) {
                            account = QJsonObject();
                        }
                    } else if (type == QLatin1String("9")) {
                        account = FindOAuthAccount(context, "facebook", "access_token", SimQueryValue(items, "token"));
-                       if (account.value(QStringLiteral("profile")).toObject().value(QStringLiteral("id")).toString() != code) {
+                       if (account.value(QStringLiteral("profile")).toObject().value(QStringLiteral("id")).toString() !=
+                           code) {
                            account = QJsonObject();
                        }
                    }
-                   const QJsonObject user = account.isEmpty()
-                                                ? QJsonObject()
-                                                : context.state.FindAccount(account.value(QStringLiteral("userid")).toInteger());
+                   const QJsonObject user =
+                       account.isEmpty()
+                           ? QJsonObject()
+                           : context.state.FindAccount(account.value(QStringLiteral("userid")).toInteger());
                    if (user.isEmpty()) {
                        SimReplyEnvelope(response, kCodeUnknownIdentity, QStringLiteral("identity not linked"));
                        return;

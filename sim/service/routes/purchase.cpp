@@ -91,7 +91,8 @@ qint64 PlanStartMs(const QJsonArray& orders, qint64 i64UserId, const QString& st
     for (const QJsonValue& value : orders) {
         const QJsonObject order = value.toObject();
         if (order.value(QStringLiteral("userid")).toInteger() == i64UserId &&
-            order.value(QStringLiteral("uid")).toString() == strUid && order.value(QStringLiteral("status")).toInt() == 2) {
+            order.value(QStringLiteral("uid")).toString() == strUid &&
+            order.value(QStringLiteral("status")).toInt() == 2) {
             i64Start = qMax(i64Start, order.value(QStringLiteral("end_time")).toInteger());
         }
     }
@@ -119,11 +120,11 @@ int FindUsableCoupon(const QJsonArray& coupons, qint64 i64UserId, const QString&
             coupon.value(QStringLiteral("coupon_code")).toString() != strCode) {
             continue;
         }
-        const bool bFits = coupon.value(QStringLiteral("sku_id")).toInt() == 0 ||
-                           (coupon.value(QStringLiteral("service_time")).toInt() ==
-                                order.value(QStringLiteral("service_time")).toInt() &&
-                            coupon.value(QStringLiteral("subtype")).toInt() ==
-                                order.value(QStringLiteral("product_subType")).toInt());
+        const bool bFits =
+            coupon.value(QStringLiteral("sku_id")).toInt() == 0 ||
+            (coupon.value(QStringLiteral("service_time")).toInt() ==
+                 order.value(QStringLiteral("service_time")).toInt() &&
+             coupon.value(QStringLiteral("subtype")).toInt() == order.value(QStringLiteral("product_subType")).toInt());
         const bool bUsable = coupon.value(QStringLiteral("coupon_status")).toInt() == 0 &&
                              coupon.value(QStringLiteral("expired_days")).toInt() > 0;
         return bFits && bUsable ? i : -1;
@@ -176,83 +177,84 @@ void RegisterPurchaseRoutes(CSimRouter& router) {
                              QJsonObject{{QStringLiteral("product_list"), context.state.Section(kSectionProducts)}});
                });
 
-    router.Api("POST", "v5/orderpayment/order/generate", ESimAuth::Signed,
-               [&context](const httplib::Request& request, httplib::Response& response) {
-                   const typeSimQueryItems items = SimQueryItems(request);
-                   const qint64 i64UserId = UserIdOf(items);
-                   const QString strUid = SimQueryValue(items, "uid");
-                   const qint64 i64NowMs = QDateTime::currentMSecsSinceEpoch();
-                   const bool bServiceCode = SimQueryValue(items, "paymenttype") == QLatin1String("9");
-                   QJsonObject order{{QStringLiteral("userid"), i64UserId},
-                                     {QStringLiteral("uid"), strUid},
-                                     {QStringLiteral("order_code"), NewOrderCode(i64NowMs)},
-                                     {QStringLiteral("currency"), QStringLiteral("USD")},
-                                     {QStringLiteral("create_time"), i64NowMs}};
-                   const char* szCode = kSimCodeOk;
-                   context.state.Update([&](QJsonObject& root) {
-                       QJsonArray orders = root.value(kSectionOrders).toArray();
-                       QJsonObject plan;
-                       if (bServiceCode) {
-                           QJsonArray codes = root.value(kSectionServiceCodes).toArray();
-                           const int iIndex = FindServiceCode(codes, SimQueryValue(items, "password"), strUid);
-                           if (iIndex < 0) {
-                               szCode = kCodeInvalidServiceCode;
-                               return;
-                           }
-                           QJsonObject code = codes.at(iIndex).toObject();
-                           code.insert(QStringLiteral("used"), true);
-                           codes.replace(iIndex, code);
-                           root.insert(kSectionServiceCodes, codes);
-                           plan = code;
-                           plan.insert(QStringLiteral("product_price"), 0);
-                           order.insert(QStringLiteral("status"), 2);
-                       } else {
-                           for (const QJsonValue& value : root.value(kSectionProducts).toArray()) {
-                               if (value.toObject().value(QStringLiteral("product_id")).toVariant().toString() ==
-                                   SimQueryValue(items, "productid")) {
-                                   plan = value.toObject();
-                               }
-                           }
-                           if (plan.isEmpty() || strUid.isEmpty()) {
-                               szCode = kCodeNoProduct;
-                               return;
-                           }
-                           order.insert(QStringLiteral("status"), 1);
-                       }
-                       const int iMonths = plan.value(QStringLiteral("service_time")).toInt();
-                       const qint64 i64Start = PlanStartMs(orders, i64UserId, strUid, i64NowMs);
-                       order.insert(QStringLiteral("product_id"), plan.value(QStringLiteral("product_id")).toInt());
-                       order.insert(QStringLiteral("product_subType"), plan.value(QStringLiteral("product_subtype")).toInt());
-                       order.insert(QStringLiteral("product_type"), plan.value(QStringLiteral("product_type")).toInt(1));
-                       order.insert(QStringLiteral("service_time"), iMonths);
-                       order.insert(QStringLiteral("price"), plan.value(QStringLiteral("product_price")).toInt());
-                       order.insert(QStringLiteral("start_time"), i64Start);
-                       order.insert(QStringLiteral("end_time"), i64Start + iMonths * kMonthMs);
-                       orders.append(order);
-                       root.insert(kSectionOrders, orders);
-                       if (bServiceCode) {
-                           ExtendCloudPlan(root, strUid, iMonths, plan.value(QStringLiteral("product_subtype")).toInt());
-                       }
-                   });
-                   if (qstrcmp(szCode, kSimCodeOk) != 0) {
-                       ReplyRoot(response, szCode);
-                       return;
-                   }
-                   // The simulator sends the members of open type as strings.
-                   ReplyRoot(response, kSimCodeOk,
-                             QJsonObject{{QStringLiteral("uid"), strUid},
-                                         {QStringLiteral("product_id"),
-                                          QString::number(order.value(QStringLiteral("product_id")).toInt())},
-                                         {QStringLiteral("final_price"), order.value(QStringLiteral("price"))},
-                                         {QStringLiteral("stat_time"), order.value(QStringLiteral("start_time"))},
-                                         {QStringLiteral("end_time"), order.value(QStringLiteral("end_time"))},
-                                         {QStringLiteral("original_price"),
-                                          QString::number(order.value(QStringLiteral("price")).toInt())},
-                                         {QStringLiteral("product_type"), order.value(QStringLiteral("product_type"))},
-                                         {QStringLiteral("product_currency"), QStringLiteral("USD")},
-                                         {QStringLiteral("product_subtype"), order.value(QStringLiteral("product_subType"))},
-                                         {QStringLiteral("order_code"), order.value(QStringLiteral("order_code"))}});
-               });
+    router.Api(
+        "POST", "v5/orderpayment/order/generate", ESimAuth::Signed,
+        [&context](const httplib::Request& request, httplib::Response& response) {
+            const typeSimQueryItems items = SimQueryItems(request);
+            const qint64 i64UserId = UserIdOf(items);
+            const QString strUid = SimQueryValue(items, "uid");
+            const qint64 i64NowMs = QDateTime::currentMSecsSinceEpoch();
+            const bool bServiceCode = SimQueryValue(items, "paymenttype") == QLatin1String("9");
+            QJsonObject order{{QStringLiteral("userid"), i64UserId},
+                              {QStringLiteral("uid"), strUid},
+                              {QStringLiteral("order_code"), NewOrderCode(i64NowMs)},
+                              {QStringLiteral("currency"), QStringLiteral("USD")},
+                              {QStringLiteral("create_time"), i64NowMs}};
+            const char* szCode = kSimCodeOk;
+            context.state.Update([&](QJsonObject& root) {
+                QJsonArray orders = root.value(kSectionOrders).toArray();
+                QJsonObject plan;
+                if (bServiceCode) {
+                    QJsonArray codes = root.value(kSectionServiceCodes).toArray();
+                    const int iIndex = FindServiceCode(codes, SimQueryValue(items, "password"), strUid);
+                    if (iIndex < 0) {
+                        szCode = kCodeInvalidServiceCode;
+                        return;
+                    }
+                    QJsonObject code = codes.at(iIndex).toObject();
+                    code.insert(QStringLiteral("used"), true);
+                    codes.replace(iIndex, code);
+                    root.insert(kSectionServiceCodes, codes);
+                    plan = code;
+                    plan.insert(QStringLiteral("product_price"), 0);
+                    order.insert(QStringLiteral("status"), 2);
+                } else {
+                    for (const QJsonValue& value : root.value(kSectionProducts).toArray()) {
+                        if (value.toObject().value(QStringLiteral("product_id")).toVariant().toString() ==
+                            SimQueryValue(items, "productid")) {
+                            plan = value.toObject();
+                        }
+                    }
+                    if (plan.isEmpty() || strUid.isEmpty()) {
+                        szCode = kCodeNoProduct;
+                        return;
+                    }
+                    order.insert(QStringLiteral("status"), 1);
+                }
+                const int iMonths = plan.value(QStringLiteral("service_time")).toInt();
+                const qint64 i64Start = PlanStartMs(orders, i64UserId, strUid, i64NowMs);
+                order.insert(QStringLiteral("product_id"), plan.value(QStringLiteral("product_id")).toInt());
+                order.insert(QStringLiteral("product_subType"), plan.value(QStringLiteral("product_subtype")).toInt());
+                order.insert(QStringLiteral("product_type"), plan.value(QStringLiteral("product_type")).toInt(1));
+                order.insert(QStringLiteral("service_time"), iMonths);
+                order.insert(QStringLiteral("price"), plan.value(QStringLiteral("product_price")).toInt());
+                order.insert(QStringLiteral("start_time"), i64Start);
+                order.insert(QStringLiteral("end_time"), i64Start + iMonths * kMonthMs);
+                orders.append(order);
+                root.insert(kSectionOrders, orders);
+                if (bServiceCode) {
+                    ExtendCloudPlan(root, strUid, iMonths, plan.value(QStringLiteral("product_subtype")).toInt());
+                }
+            });
+            if (qstrcmp(szCode, kSimCodeOk) != 0) {
+                ReplyRoot(response, szCode);
+                return;
+            }
+            // The simulator sends the members of open type as strings.
+            ReplyRoot(
+                response, kSimCodeOk,
+                QJsonObject{
+                    {QStringLiteral("uid"), strUid},
+                    {QStringLiteral("product_id"), QString::number(order.value(QStringLiteral("product_id")).toInt())},
+                    {QStringLiteral("final_price"), order.value(QStringLiteral("price"))},
+                    {QStringLiteral("stat_time"), order.value(QStringLiteral("start_time"))},
+                    {QStringLiteral("end_time"), order.value(QStringLiteral("end_time"))},
+                    {QStringLiteral("original_price"), QString::number(order.value(QStringLiteral("price")).toInt())},
+                    {QStringLiteral("product_type"), order.value(QStringLiteral("product_type"))},
+                    {QStringLiteral("product_currency"), QStringLiteral("USD")},
+                    {QStringLiteral("product_subtype"), order.value(QStringLiteral("product_subType"))},
+                    {QStringLiteral("order_code"), order.value(QStringLiteral("order_code"))}});
+        });
 
     router.Api("GET", "v5/cloudstoragecharge/coupon", ESimAuth::Signed,
                [&context](const httplib::Request& request, httplib::Response& response) {
@@ -286,18 +288,19 @@ void RegisterPurchaseRoutes(CSimRouter& router) {
                    }
                    const QJsonObject code = codes.at(iIndex).toObject();
                    const qint64 i64NowMs = QDateTime::currentMSecsSinceEpoch();
-                   const qint64 i64Start = PlanStartMs(context.state.Section(kSectionOrders).toArray(),
-                                                       UserIdOf(items), strUid, i64NowMs);
+                   const qint64 i64Start =
+                       PlanStartMs(context.state.Section(kSectionOrders).toArray(), UserIdOf(items), strUid, i64NowMs);
                    const int iMonths = code.value(QStringLiteral("service_time")).toInt();
-                   ReplyRoot(response, kSimCodeOk,
-                             QJsonObject{{QStringLiteral("service_time"), iMonths},
-                                         {QStringLiteral("product_id"), code.value(QStringLiteral("product_id")).toInt()},
-                                         {QStringLiteral("start_time"), i64Start},
-                                         {QStringLiteral("end_time"), i64Start + iMonths * kMonthMs},
-                                         {QStringLiteral("expire_time"),
-                                          i64NowMs + code.value(QStringLiteral("expire_days")).toInt() * kDayMs},
-                                         {QStringLiteral("product_subtype"),
-                                          code.value(QStringLiteral("product_subtype")).toInt()}});
+                   ReplyRoot(
+                       response, kSimCodeOk,
+                       QJsonObject{
+                           {QStringLiteral("service_time"), iMonths},
+                           {QStringLiteral("product_id"), code.value(QStringLiteral("product_id")).toInt()},
+                           {QStringLiteral("start_time"), i64Start},
+                           {QStringLiteral("end_time"), i64Start + iMonths * kMonthMs},
+                           {QStringLiteral("expire_time"),
+                            i64NowMs + code.value(QStringLiteral("expire_days")).toInt() * kDayMs},
+                           {QStringLiteral("product_subtype"), code.value(QStringLiteral("product_subtype")).toInt()}});
                });
 
     router.Api("GET", "v5/orderpayment/orders", ESimAuth::Signed,
@@ -370,56 +373,56 @@ void RegisterPurchaseRoutes(CSimRouter& router) {
                                          {QStringLiteral("amount"), i64Amount}});
                });
 
-    router.Raw("POST", "/_control/payment/confirm",
-               [&context](const httplib::Request& request, httplib::Response& response) {
-                   const QString strOrderCode = QJsonDocument::fromJson(QByteArray::fromStdString(request.body))
-                                                    .object()
-                                                    .value(QStringLiteral("order_code"))
-                                                    .toString();
-                   QString strError;
-                   context.state.Update([&](QJsonObject& root) {
-                       QJsonArray orders = root.value(kSectionOrders).toArray();
-                       const int iOrder = FindOrder(orders, 0, strOrderCode);
-                       if (iOrder < 0) {
-                           strError = QStringLiteral("unknown order");
-                           return;
-                       }
-                       QJsonObject order = orders.at(iOrder).toObject();
-                       if (!order.value(QStringLiteral("scanned")).toBool() ||
-                           order.value(QStringLiteral("status")).toInt() != 1) {
-                           strError = QStringLiteral("the order was not scanned, or is paid");
-                           return;
-                       }
-                       const QString strCoupon = order.value(QStringLiteral("scan_coupon")).toString();
-                       order.insert(QStringLiteral("status"), 2);
-                       order.insert(QStringLiteral("ifhascoupon"), !strCoupon.isEmpty());
-                       if (!strCoupon.isEmpty()) {
-                           QJsonArray coupons = root.value(kSectionCoupons).toArray();
-                           const qint64 i64UserId = order.value(QStringLiteral("userid")).toInteger();
-                           for (int i = 0; i < coupons.size(); ++i) {
-                               QJsonObject coupon = coupons.at(i).toObject();
-                               if (coupon.value(QStringLiteral("userid")).toInteger() == i64UserId &&
-                                   coupon.value(QStringLiteral("coupon_code")).toString() == strCoupon) {
-                                   order.insert(QStringLiteral("coupon_code"), strCoupon);
-                                   order.insert(QStringLiteral("coupon_discount"),
-                                                coupon.value(QStringLiteral("coupon_discount")));
-                                   order.insert(QStringLiteral("coupon_type"), coupon.value(QStringLiteral("coupon_type")));
-                                   coupon.insert(QStringLiteral("coupon_status"), 1);
-                                   coupons.replace(i, coupon);
-                               }
-                           }
-                           root.insert(kSectionCoupons, coupons);
-                       }
-                       orders.replace(iOrder, order);
-                       root.insert(kSectionOrders, orders);
-                       ExtendCloudPlan(root, order.value(QStringLiteral("uid")).toString(),
-                                       order.value(QStringLiteral("service_time")).toInt(),
-                                       order.value(QStringLiteral("product_subType")).toInt());
-                   });
-                   if (!strError.isEmpty()) {
-                       SimReplyJson(response, QJsonObject{{QStringLiteral("error"), strError}}, 409);
-                       return;
-                   }
-                   SimReplyJson(response, QJsonObject{{QStringLiteral("ok"), true}});
-               });
+    router.Raw(
+        "POST", "/_control/payment/confirm", [&context](const httplib::Request& request, httplib::Response& response) {
+            const QString strOrderCode = QJsonDocument::fromJson(QByteArray::fromStdString(request.body))
+                                             .object()
+                                             .value(QStringLiteral("order_code"))
+                                             .toString();
+            QString strError;
+            context.state.Update([&](QJsonObject& root) {
+                QJsonArray orders = root.value(kSectionOrders).toArray();
+                const int iOrder = FindOrder(orders, 0, strOrderCode);
+                if (iOrder < 0) {
+                    strError = QStringLiteral("unknown order");
+                    return;
+                }
+                QJsonObject order = orders.at(iOrder).toObject();
+                if (!order.value(QStringLiteral("scanned")).toBool() ||
+                    order.value(QStringLiteral("status")).toInt() != 1) {
+                    strError = QStringLiteral("the order was not scanned, or is paid");
+                    return;
+                }
+                const QString strCoupon = order.value(QStringLiteral("scan_coupon")).toString();
+                order.insert(QStringLiteral("status"), 2);
+                order.insert(QStringLiteral("ifhascoupon"), !strCoupon.isEmpty());
+                if (!strCoupon.isEmpty()) {
+                    QJsonArray coupons = root.value(kSectionCoupons).toArray();
+                    const qint64 i64UserId = order.value(QStringLiteral("userid")).toInteger();
+                    for (int i = 0; i < coupons.size(); ++i) {
+                        QJsonObject coupon = coupons.at(i).toObject();
+                        if (coupon.value(QStringLiteral("userid")).toInteger() == i64UserId &&
+                            coupon.value(QStringLiteral("coupon_code")).toString() == strCoupon) {
+                            order.insert(QStringLiteral("coupon_code"), strCoupon);
+                            order.insert(QStringLiteral("coupon_discount"),
+                                         coupon.value(QStringLiteral("coupon_discount")));
+                            order.insert(QStringLiteral("coupon_type"), coupon.value(QStringLiteral("coupon_type")));
+                            coupon.insert(QStringLiteral("coupon_status"), 1);
+                            coupons.replace(i, coupon);
+                        }
+                    }
+                    root.insert(kSectionCoupons, coupons);
+                }
+                orders.replace(iOrder, order);
+                root.insert(kSectionOrders, orders);
+                ExtendCloudPlan(root, order.value(QStringLiteral("uid")).toString(),
+                                order.value(QStringLiteral("service_time")).toInt(),
+                                order.value(QStringLiteral("product_subType")).toInt());
+            });
+            if (!strError.isEmpty()) {
+                SimReplyJson(response, QJsonObject{{QStringLiteral("error"), strError}}, 409);
+                return;
+            }
+            SimReplyJson(response, QJsonObject{{QStringLiteral("ok"), true}});
+        });
 }

@@ -193,57 +193,58 @@ void RegisterRegisterRoutes(CSimRouter& router) {
                    response.set_content(png.constData(), size_t(png.size()), "image/png");
                });
 
-    router.Api("PUT", "v4/users/register", ESimAuth::None,
-               [&context](const httplib::Request& request, httplib::Response& response) {
-                   const typeSimQueryItems items = SimQueryItems(request);
-                   const QString captchaError = TakeCaptcha(context, request, SimQueryValue(items, "client_code"));
-                   if (!captchaError.isEmpty()) {
-                       SimReplyEnvelope(response, captchaError, QStringLiteral("invalid validation code"));
-                       return;
-                   }
-                   const QString email = SimQueryValue(items, "account");
-                   const QString digest = SimQueryValue(items, "password");
-                   if (!IsEmail(email)) {
-                       SimReplyEnvelope(response, kCodeAccountFormat, QStringLiteral("account format incorrect"));
-                       return;
-                   }
-                   if (digest.isEmpty()) {
-                       SimReplyEnvelope(response, kCodeNoPassword, QStringLiteral("password is empty"));
-                       return;
-                   }
-                   bool taken = false;
-                   context.state.Update([&](QJsonObject& root) {
-                       QJsonArray accounts = root.value(QStringLiteral("accounts")).toArray();
-                       qint64 lastId = 1000000;
-                       for (const QJsonValue& value : accounts) {
-                           const QJsonObject account = value.toObject();
-                           taken = taken || account.value(QStringLiteral("email")).toString().compare(
-                                                email, Qt::CaseInsensitive) == 0;
-                           lastId = qMax(lastId, account.value(QStringLiteral("userid")).toInteger());
-                       }
-                       if (taken) {
-                           return;
-                       }
-                       QJsonObject account{{QStringLiteral("userid"), double(lastId + 1)},
-                                           {QStringLiteral("email"), email},
-                                           {QStringLiteral("password_digest"), digest},
-                                           {QStringLiteral("name"), SimQueryValue(items, "name")},
-                                           {QStringLiteral("mobile"), SimQueryValue(items, "mobile")},
-                                           {QStringLiteral("img"), SimQueryValue(items, "img")},
-                                           {QStringLiteral("language"), SimQueryValue(items, "language")},
-                                           {QStringLiteral("token"), QStringLiteral("tk-") + RandomHex(4)},
-                                           {QStringLiteral("token_secret"), QStringLiteral("ts-") + RandomHex(4)},
-                                           {QStringLiteral("activated"), false}};
-                       AppendMail(account, QStringLiteral("activation"));
-                       accounts.append(account);
-                       root.insert(QStringLiteral("accounts"), accounts);
-                   });
-                   if (taken) {
-                       SimReplyEnvelope(response, kCodeEmailTaken, QStringLiteral("the email has been registered"));
-                       return;
-                   }
-                   SimReplyOk(response);
-               });
+    router.Api(
+        "PUT", "v4/users/register", ESimAuth::None,
+        [&context](const httplib::Request& request, httplib::Response& response) {
+            const typeSimQueryItems items = SimQueryItems(request);
+            const QString captchaError = TakeCaptcha(context, request, SimQueryValue(items, "client_code"));
+            if (!captchaError.isEmpty()) {
+                SimReplyEnvelope(response, captchaError, QStringLiteral("invalid validation code"));
+                return;
+            }
+            const QString email = SimQueryValue(items, "account");
+            const QString digest = SimQueryValue(items, "password");
+            if (!IsEmail(email)) {
+                SimReplyEnvelope(response, kCodeAccountFormat, QStringLiteral("account format incorrect"));
+                return;
+            }
+            if (digest.isEmpty()) {
+                SimReplyEnvelope(response, kCodeNoPassword, QStringLiteral("password is empty"));
+                return;
+            }
+            bool taken = false;
+            context.state.Update([&](QJsonObject& root) {
+                QJsonArray accounts = root.value(QStringLiteral("accounts")).toArray();
+                qint64 lastId = 1000000;
+                for (const QJsonValue& value : accounts) {
+                    const QJsonObject account = value.toObject();
+                    taken = taken ||
+                            account.value(QStringLiteral("email")).toString().compare(email, Qt::CaseInsensitive) == 0;
+                    lastId = qMax(lastId, account.value(QStringLiteral("userid")).toInteger());
+                }
+                if (taken) {
+                    return;
+                }
+                QJsonObject account{{QStringLiteral("userid"), double(lastId + 1)},
+                                    {QStringLiteral("email"), email},
+                                    {QStringLiteral("password_digest"), digest},
+                                    {QStringLiteral("name"), SimQueryValue(items, "name")},
+                                    {QStringLiteral("mobile"), SimQueryValue(items, "mobile")},
+                                    {QStringLiteral("img"), SimQueryValue(items, "img")},
+                                    {QStringLiteral("language"), SimQueryValue(items, "language")},
+                                    {QStringLiteral("token"), QStringLiteral("tk-") + RandomHex(4)},
+                                    {QStringLiteral("token_secret"), QStringLiteral("ts-") + RandomHex(4)},
+                                    {QStringLiteral("activated"), false}};
+                AppendMail(account, QStringLiteral("activation"));
+                accounts.append(account);
+                root.insert(QStringLiteral("accounts"), accounts);
+            });
+            if (taken) {
+                SimReplyEnvelope(response, kCodeEmailTaken, QStringLiteral("the email has been registered"));
+                return;
+            }
+            SimReplyOk(response);
+        });
 
     router.Api("PUT", "v4/users/resend_activation_code", ESimAuth::None,
                [&context](const httplib::Request& request, httplib::Response& response) {
@@ -318,17 +319,17 @@ void RegisterRegisterRoutes(CSimRouter& router) {
     });
 
     // The user follows the activation link: {"email": ...}.
-    router.Raw("POST", "/_control/account/activate",
-               [&context](const httplib::Request& request, httplib::Response& response) {
-                   QJsonObject body;
-                   if (!ReadJsonBody(request, response, body)) {
-                       return;
-                   }
-                   const bool found = UpdateAccountByEmail(
-                       context, body.value(QStringLiteral("email")).toString(),
-                       [](QJsonObject& account) { account.insert(QStringLiteral("activated"), true); });
-                   SimReplyJson(response, QJsonObject{{QStringLiteral("ok"), found}}, found ? 200 : 404);
-               });
+    router.Raw(
+        "POST", "/_control/account/activate", [&context](const httplib::Request& request, httplib::Response& response) {
+            QJsonObject body;
+            if (!ReadJsonBody(request, response, body)) {
+                return;
+            }
+            const bool found =
+                UpdateAccountByEmail(context, body.value(QStringLiteral("email")).toString(),
+                                     [](QJsonObject& account) { account.insert(QStringLiteral("activated"), true); });
+            SimReplyJson(response, QJsonObject{{QStringLiteral("ok"), found}}, found ? 200 : 404);
+        });
 
     // The account's mailbox: ?email=...; {"mails": ["activation", "reset", ...], "reset_code": "123456"}.
     router.Raw("GET", "/_control/account/mailbox",

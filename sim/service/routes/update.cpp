@@ -30,11 +30,13 @@ void RegisterUpdateRoutes(CSimRouter& router) {
                    reply.insert(QStringLiteral("needUpdate"), update.value(QStringLiteral("needUpdate")));
                    reply.insert(QStringLiteral("forceUpdate"), update.value(QStringLiteral("forceUpdate")));
                    reply.insert(QStringLiteral("message"), update.value(QStringLiteral("message")));
-                   reply.insert(QStringLiteral("md5Code"),
-                                update.contains(QStringLiteral("md5Code"))
-                                    ? update.value(QStringLiteral("md5Code")).toString()
-                                    : QString::fromLatin1(QCryptographicHash::hash(installer, QCryptographicHash::Md5).toHex()));
-                   reply.insert(QStringLiteral("downloadPath"), SimExpandBase(request, QStringLiteral("{base}/update/files/")));
+                   reply.insert(
+                       QStringLiteral("md5Code"),
+                       update.contains(QStringLiteral("md5Code"))
+                           ? update.value(QStringLiteral("md5Code")).toString()
+                           : QString::fromLatin1(QCryptographicHash::hash(installer, QCryptographicHash::Md5).toHex()));
+                   reply.insert(QStringLiteral("downloadPath"),
+                                SimExpandBase(request, QStringLiteral("{base}/update/files/")));
                    SimReplyJson(response, reply);
                });
 

@@ -17,8 +17,8 @@ struct Yuv {
     unsigned char y, u, v;
 };
 inline constexpr Yuv kBlack{16, 128, 128};
-inline constexpr Yuv kRed{82, 90, 240};    // (255, 0, 0)
-inline constexpr Yuv kGrey{180, 128, 128}; // (190, 190, 190)
+inline constexpr Yuv kRed{82, 90, 240};     // (255, 0, 0)
+inline constexpr Yuv kGrey{180, 128, 128};  // (190, 190, 190)
 inline const QColor kRedRgb(255, 0, 0);
 inline const QColor kGreyRgb(190, 190, 190);
 inline const QColor kBackground(32, 28, 23);
@@ -56,11 +56,14 @@ inline std::vector<unsigned char> flatPicture(int width, int height, Yuv colour)
 }
 
 inline bool near(QRgb pixel, const QColor& expected, int tolerance = 3) {
-    return std::abs(qRed(pixel) - expected.red()) <= tolerance && std::abs(qGreen(pixel) - expected.green()) <= tolerance &&
+    return std::abs(qRed(pixel) - expected.red()) <= tolerance &&
+           std::abs(qGreen(pixel) - expected.green()) <= tolerance &&
            std::abs(qBlue(pixel) - expected.blue()) <= tolerance;
 }
 
-inline bool isWhite(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200; }
+inline bool isWhite(QRgb pixel) {
+    return qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200;
+}
 
 // Leftmost column in `area` holding a white pixel; -1 when none.
 inline int leftmostWhite(const QImage& image, const QRect& area) {

@@ -170,8 +170,8 @@ private slots:
                         int u = 128;
                         int v = 128;
                         if (chromaWidth > 0 && chromaHeight > 0) {
-                            const int index = std::min(y / 2, chromaHeight - 1) * chromaWidth +
-                                              std::min(x / 2, chromaWidth - 1);
+                            const int index =
+                                std::min(y / 2, chromaHeight - 1) * chromaWidth + std::min(x / 2, chromaWidth - 1);
                             u = picture.u[size_t(index)];
                             v = picture.v[size_t(index)];
                         }
@@ -180,7 +180,8 @@ private slots:
                                            clampShift(l - 53279 * (v - 128) - 25675 * (u - 128)),
                                            clampShift(l + 132201 * (u - 128))};
                         if (rgbAt(out, width, x, y) != expected || out[size_t((y * width + x) * 4 + 3)] != kUntouched) {
-                            QFAIL(qPrintable(QString("pixel (%1, %2) of %3 x %4").arg(x).arg(y).arg(width).arg(height)));
+                            QFAIL(
+                                qPrintable(QString("pixel (%1, %2) of %3 x %4").arg(x).arg(y).arg(width).arg(height)));
                         }
                     }
                 }

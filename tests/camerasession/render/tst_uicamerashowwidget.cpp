@@ -203,8 +203,8 @@ private slots:
             for (int x = 0; x < grabs[0].width(); ++x) {
                 const QRgb a = grabs[0].pixel(x, y);
                 const QRgb b = grabs[1].pixel(x, y);
-                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                        std::abs(qBlue(a) - qBlue(b))});
+                const int d = std::max(
+                    {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
                 total += d;
                 far += d > 8;
             }

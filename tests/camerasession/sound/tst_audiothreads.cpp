@@ -27,7 +27,8 @@ QByteArray tonePcm(int samples, double frequency, int sampleRate, int channels) 
     auto* out = reinterpret_cast<int16_t*>(pcm.data());
     for (int i = 0; i < samples; ++i) {
         for (int c = 0; c < channels; ++c) {
-            out[i * channels + c] = static_cast<int16_t>(std::lround(9000 * std::sin(2 * M_PI * frequency * i / sampleRate)));
+            out[i * channels + c] =
+                static_cast<int16_t>(std::lround(9000 * std::sin(2 * M_PI * frequency * i / sampleRate)));
         }
     }
     return pcm;
@@ -97,7 +98,6 @@ QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
 
 int firstNonZero(const QByteArray& bytes) {
     for (int i = 0; i < bytes.size(); ++i) {
@@ -233,7 +233,8 @@ private slots:
         g_road.addFrames("CAM-1", pcm, frameBytes, rate, 1);
         CAudioPlayDSoundThread::GetInstance()->StartPlay("CAM-1");
         QTRY_VERIFY_WITH_TIMEOUT(g_road.framesLeft() == 0, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(fromStartOf(readFile(path("played.raw")), pcm).size() >= pcm.size() + 4 * frameBytes, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(fromStartOf(readFile(path("played.raw")), pcm).size() >= pcm.size() + 4 * frameBytes,
+                                 10000);
         CAudioPlayDSoundThread::GetInstance()->StopPlay();
         QCOMPARE(g_road.lastAskedFor(), std::string("CAM-1"));
         const QByteArray played = fromStartOf(readFile(path("played.raw")), pcm);

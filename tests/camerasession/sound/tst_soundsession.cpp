@@ -114,7 +114,9 @@ private slots:
         const QString started = m_sim.start(QStringLiteral(SIM_CAMERA), QStringLiteral(R"({"cameras": [
             {"did": "%1", "password": "%3", "audio": true, "talkCodec": "aac", "fps": 10},
             {"did": "%2", "password": "%3", "audio": false, "talkCodec": "g726", "fps": 10}
-        ]})").arg(kAacCamera, kG726Camera, kPassword).toUtf8());
+        ]})")
+                                                                            .arg(kAacCamera, kG726Camera, kPassword)
+                                                                            .toUtf8());
         QVERIFY2(started.isEmpty(), qPrintable(started));
         m_engine = PBase::getInstance(&g_handler);
         QCOMPARE(m_engine->initialize(), 0);
@@ -161,7 +163,8 @@ private slots:
         const double frequency =
             toneFrequency(samples, static_cast<size_t>(played.size() / 2), g_tap.sampleRate, g_tap.channels);
         QVERIFY2(std::fabs(frequency - 440) < 440 * 0.02,
-                 qPrintable(QString("%1 Hz at %2 Hz, %3 channels").arg(frequency).arg(g_tap.sampleRate).arg(g_tap.channels)));
+                 qPrintable(
+                     QString("%1 Hz at %2 Hz, %3 channels").arg(frequency).arg(g_tap.sampleRate).arg(g_tap.channels)));
     }
 
     // The microphone's tone arrives at the camera in the camera's codec and decodes to the same frequency.
@@ -199,8 +202,8 @@ private slots:
             QCOMPARE(m_sim.counter(did, "talkBytes"), m_sim.counter(did, "talkFrames") * frameBytes);
         }
         const QByteArray pcm = readFile(received);
-        const double frequency = toneFrequency(reinterpret_cast<const int16_t*>(pcm.constData()),
-                                               static_cast<size_t>(pcm.size() / 2), rate);
+        const double frequency =
+            toneFrequency(reinterpret_cast<const int16_t*>(pcm.constData()), static_cast<size_t>(pcm.size() / 2), rate);
         QVERIFY2(std::fabs(frequency - 1000) < 1000 * 0.02, qPrintable(QString::number(frequency)));
     }
 };

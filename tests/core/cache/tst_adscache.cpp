@@ -7,11 +7,11 @@
 #include <QTest>
 
 #include "DatBytes.h"
-#include "GlobalSetting.h"
 #include "FakeInterfaceMgr.h"
+#include "GlobalSetting.h"
+#include "QZRecordingDoubles.h"
 #include "cache/ADSImageCache.h"
 #include "cache/ADSInfoCache.h"
-#include "QZRecordingDoubles.h"
 
 namespace {
 
@@ -73,7 +73,8 @@ private slots:
     void init() {
         QFile::remove(m_strDatPath);
         QDir images(m_strImagesDir);
-        for (const QString& name : images.entryList(QDir::Files)) images.remove(name);
+        for (const QString& name : images.entryList(QDir::Files))
+            images.remove(name);
         CADSImageCache::GetInstance()->Clear();
     }
 
@@ -112,18 +113,30 @@ private slots:
     void imageSuffix_data() {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("png") << "https://ads.example/a/b.png" << "png";
-        QTest::newRow("upper case kept") << "https://ads.example/b.JPG" << "JPG";
-        QTest::newRow("jpeg") << "https://ads.example/b.jpeg" << "jpeg";
-        QTest::newRow("gif") << "https://ads.example/b.gif" << "gif";
-        QTest::newRow("bmp") << "https://ads.example/b.bmp" << "bmp";
-        QTest::newRow("webp") << "https://ads.example/b.webp" << "webp";
-        QTest::newRow("not an image") << "https://ads.example/b.php" << "png";
-        QTest::newRow("query") << "https://ads.example/b.png?v=2" << "png";
-        QTest::newRow("dot only in folder") << "https://ads.example/v1.2/image" << "png";
-        QTest::newRow("path characters") << "https://ads.example/x.png/..%2F..%2Fevil" << "png";
-        QTest::newRow("escape after dot") << "https://ads.example/a./../../../etc/passwd" << "png";
-        QTest::newRow("empty") << "" << "png";
+        QTest::newRow("png") << "https://ads.example/a/b.png"
+                             << "png";
+        QTest::newRow("upper case kept") << "https://ads.example/b.JPG"
+                                         << "JPG";
+        QTest::newRow("jpeg") << "https://ads.example/b.jpeg"
+                              << "jpeg";
+        QTest::newRow("gif") << "https://ads.example/b.gif"
+                             << "gif";
+        QTest::newRow("bmp") << "https://ads.example/b.bmp"
+                             << "bmp";
+        QTest::newRow("webp") << "https://ads.example/b.webp"
+                              << "webp";
+        QTest::newRow("not an image") << "https://ads.example/b.php"
+                                      << "png";
+        QTest::newRow("query") << "https://ads.example/b.png?v=2"
+                               << "png";
+        QTest::newRow("dot only in folder") << "https://ads.example/v1.2/image"
+                                            << "png";
+        QTest::newRow("path characters") << "https://ads.example/x.png/..%2F..%2Fevil"
+                                         << "png";
+        QTest::newRow("escape after dot") << "https://ads.example/a./../../../etc/passwd"
+                                          << "png";
+        QTest::newRow("empty") << ""
+                               << "png";
     }
 
     void imageSuffix() {
@@ -154,11 +167,15 @@ private slots:
         QVERIFY(!QFile::exists(m_strDatPath));  // saved once its image is stored
         cache.SaveADSImage(0, pngBytes());
 
-        const QByteArray expected =
-            QByteArray::fromHex("00000000" "01000000" "0700000000000000" "00000000") +
-            datText(QByteArray("https://ads.example/a/b.png")) + datText(QByteArray("https://shop.example/")) +
-            datText(QByteArray("2000-01-01 00:00:00")) + datText(QByteArray("2999-12-31 23:59:59")) +
-            datText(imagePath("0.png").toUtf8());
+        const QByteArray expected = QByteArray::fromHex(
+                                        "00000000"
+                                        "01000000"
+                                        "0700000000000000"
+                                        "00000000") +
+                                    datText(QByteArray("https://ads.example/a/b.png")) +
+                                    datText(QByteArray("https://shop.example/")) +
+                                    datText(QByteArray("2000-01-01 00:00:00")) +
+                                    datText(QByteArray("2999-12-31 23:59:59")) + datText(imagePath("0.png").toUtf8());
         QCOMPARE(readWholeFile(m_strDatPath).toHex(), expected.toHex());
         QCOMPARE(QImage(imagePath("0.png")).pixelColor(0, 0), QColor(Qt::blue));
 
@@ -179,7 +196,8 @@ private slots:
         registry.Register(DEF_QZ_INTERFACE_ID_UIMAIN, &main);
 
         CADSInfoCache cache;
-        for (int slot = 0; slot < 3; ++slot) cache.SetADSInfo(slot, advert(slot, "https://ads.example/p.png"));
+        for (int slot = 0; slot < 3; ++slot)
+            cache.SetADSInfo(slot, advert(slot, "https://ads.example/p.png"));
         cache.SaveADSImage(1, pngBytes());
         QVERIFY(main.Calls().isEmpty());
         cache.SaveADSImage(0, pngBytes());
@@ -302,8 +320,8 @@ private slots:
         expired.localImagePath = storeImage("1.png");
         STRU_QZLOGIC_ADS_INFO missing = advert(2, "https://ads.example/c.png");
         missing.localImagePath = imagePath("2.png");
-        QVERIFY(writeWholeFile(m_strDatPath,
-                               datInt32(0) + datInt32(3) + recordBytes(valid) + recordBytes(expired) + recordBytes(missing)));
+        QVERIFY(writeWholeFile(m_strDatPath, datInt32(0) + datInt32(3) + recordBytes(valid) + recordBytes(expired) +
+                                                 recordBytes(missing)));
 
         CADSInfoCache cache;
         QVERIFY(cache.Load());
@@ -338,9 +356,11 @@ private slots:
         QTest::newRow("text of 20000 bytes") << datInt32(0) + datInt32(1) + recordBytes(longText) << true << true;
         QTest::newRow("version 1") << datInt32(1) + datInt32(1) + record << false << false;
         QTest::newRow("slot 3") << datInt32(0) + datInt32(1) + recordBytes(slot3) << false << false;
-        QTest::newRow("slot -1") << datInt32(0) + datInt32(1) + datInt64(1) + datInt32(-1) + record.mid(12) << false << false;
+        QTest::newRow("slot -1") << datInt32(0) + datInt32(1) + datInt64(1) + datInt32(-1) + record.mid(12) << false
+                                 << false;
         QTest::newRow("text of 20001 bytes") << datInt32(0) + datInt32(1) + recordBytes(tooLong) << false << false;
-        QTest::newRow("truncated record") << datInt32(0) + datInt32(1) + record.left(record.size() - 3) << false << false;
+        QTest::newRow("truncated record")
+            << datInt32(0) + datInt32(1) + record.left(record.size() - 3) << false << false;
         QTest::newRow("second record missing") << datInt32(0) + datInt32(2) + record << false << false;
         QTest::newRow("short header") << QByteArray::fromHex("000000") << false << false;
     }

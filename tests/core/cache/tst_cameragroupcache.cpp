@@ -23,13 +23,15 @@ void signIn(qint64 userId) {
 QByteArray groupBytes(qint32 id, const QByteArray& name, qint32 type, qint32 sequence,
                       const QList<QPair<qint32, QByteArray>>& members) {
     QByteArray bytes = datInt32(id) + datText(name) + datInt32(type) + datInt32(sequence) + datInt32(members.size());
-    for (const auto& member : members) bytes += datInt32(member.first) + datText(member.second);
+    for (const auto& member : members)
+        bytes += datInt32(member.first) + datText(member.second);
     return bytes;
 }
 
 QStringList namesOf(const std::list<STRU_CAMERA_GROUP_INFO>& groups) {
     QStringList names;
-    for (const auto& group : groups) names << group.strName;
+    for (const auto& group : groups)
+        names << group.strName;
     return names;
 }
 
@@ -61,11 +63,26 @@ private slots:
         QCOMPARE(g_sentCounts, QList<int>({0, 1, 2}));
 
         const QByteArray expected = QByteArray::fromHex(
-            "00000000" "02000000"
-            "00000000" "06000000" "4c6976696e67" "00000000" "00000000" "02000000"
-            "00000000" "05000000" "63616d2d61"
-            "03000000" "08000000" "63616d2f2e2e2f62"
-            "01000000" "04000000" "59617264" "01000000" "01000000" "00000000");
+            "00000000"
+            "02000000"
+            "00000000"
+            "06000000"
+            "4c6976696e67"
+            "00000000"
+            "00000000"
+            "02000000"
+            "00000000"
+            "05000000"
+            "63616d2d61"
+            "03000000"
+            "08000000"
+            "63616d2f2e2e2f62"
+            "01000000"
+            "04000000"
+            "59617264"
+            "01000000"
+            "01000000"
+            "00000000");
         QCOMPARE(readWholeFile(m_strPath).toHex(), expected.toHex());
 
         CCameraGroupCache loaded;
@@ -85,7 +102,8 @@ private slots:
     void smallestFreeIdIsReused() {
         CCameraGroupCache cache;
         cache.ReloadForCurrentUser();
-        for (int i = 0; i < 4; ++i) cache.AddCameraGroup(QString("G%1").arg(i), 0, {});
+        for (int i = 0; i < 4; ++i)
+            cache.AddCameraGroup(QString("G%1").arg(i), 0, {});
         cache.RemoveCameraGroup(2);
         QCOMPARE(cache.AddCameraGroup("again", 0, {}), 2);
         // The new group is the youngest, whatever its id.
@@ -152,8 +170,7 @@ private slots:
     }
 
     void renumberAfterLoad() {
-        QVERIFY(writeWholeFile(m_strPath, datInt32(0) + datInt32(2) +
-                                              groupBytes(0, "late", 0, 1000000000, {}) +
+        QVERIFY(writeWholeFile(m_strPath, datInt32(0) + datInt32(2) + groupBytes(0, "late", 0, 1000000000, {}) +
                                               groupBytes(4, "early", 1, 5, {{1, "c"}})));
         CCameraGroupCache cache;
         cache.ReloadForCurrentUser();
@@ -177,10 +194,12 @@ private slots:
     void counterKeepsGrowingAcrossUsers() {
         CCameraGroupCache cache;
         cache.ReloadForCurrentUser();
-        for (int i = 0; i < 3; ++i) cache.AddCameraGroup(QString("G%1").arg(i), 0, {});
+        for (int i = 0; i < 3; ++i)
+            cache.AddCameraGroup(QString("G%1").arg(i), 0, {});
         signIn(6);
         QFile::remove(globalGetCameraGroupsPath(6));
-        QVERIFY(writeWholeFile(globalGetCameraGroupsPath(6), datInt32(0) + datInt32(1) + groupBytes(0, "other", 0, 0, {})));
+        QVERIFY(
+            writeWholeFile(globalGetCameraGroupsPath(6), datInt32(0) + datInt32(1) + groupBytes(0, "other", 0, 0, {})));
         cache.ReloadForCurrentUser();
         QCOMPARE(g_sentCounts.last(), 1);
         // The counter was 3, above the stored 0: it continues at 3 + 1.
@@ -204,8 +223,8 @@ private slots:
                               << QStringList({"a", "c"});
         QTest::newRow("repeated id") << datInt32(0) + datInt32(2) + g0 + g0again << true << QStringList({"first"})
                                      << QStringList({"a", "c"});
-        QTest::newRow("bytes after the last record") << datInt32(0) + datInt32(1) + g0 + "x" << true
-                                                     << QStringList({"first"}) << QStringList({"a", "c"});
+        QTest::newRow("bytes after the last record")
+            << datInt32(0) + datInt32(1) + g0 + "x" << true << QStringList({"first"}) << QStringList({"a", "c"});
         QTest::newRow("count -1") << datInt32(0) + datInt32(-1) << true << QStringList() << QStringList();
         QTest::newRow("uid of 20000 bytes")
             << datInt32(0) + datInt32(1) + groupBytes(0, "long", 0, 0, {{0, QByteArray(20000, 'u')}}) << true
@@ -214,10 +233,10 @@ private slots:
         QTest::newRow("uid of 20001 bytes")
             << datInt32(0) + datInt32(2) + g1 + groupBytes(0, "long", 0, 0, {{0, QByteArray(20001, 'u')}}) << false
             << QStringList() << QStringList();
-        QTest::newRow("truncated member") << datInt32(0) + datInt32(1) + g0.left(g0.size() - 1) << false
-                                          << QStringList() << QStringList();
-        QTest::newRow("negative text length") << datInt32(0) + datInt32(1) + datInt32(0) + datInt32(-2) << false
-                                              << QStringList() << QStringList();
+        QTest::newRow("truncated member")
+            << datInt32(0) + datInt32(1) + g0.left(g0.size() - 1) << false << QStringList() << QStringList();
+        QTest::newRow("negative text length")
+            << datInt32(0) + datInt32(1) + datInt32(0) + datInt32(-2) << false << QStringList() << QStringList();
     }
 
     void damagedFileIsDiscarded() {
@@ -234,7 +253,8 @@ private slots:
         cache.FindCameraGroupsByName(QString(), groups);
         QCOMPARE(namesOf(groups), names);
         QStringList uids;
-        for (const auto& member : cache.GetCameraGroup(0).mapMembers) uids << member.second;
+        for (const auto& member : cache.GetCameraGroup(0).mapMembers)
+            uids << member.second;
         QCOMPARE(uids, members);
         QCOMPARE(QFile::exists(m_strPath), loads);
     }

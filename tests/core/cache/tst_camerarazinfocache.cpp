@@ -18,7 +18,8 @@ STRU_CAMERA_RAZ_INFO razInfo(const QString& uid, const QString& did, const QStri
     return info;
 }
 
-QByteArray recordBytes(const QByteArray& uid, const QByteArray& did, const QByteArray& license, const QByteArray& init) {
+QByteArray recordBytes(const QByteArray& uid, const QByteArray& did, const QByteArray& license,
+                       const QByteArray& init) {
     return datText(uid) + datText(did) + datText(license) + datText(init);
 }
 
@@ -42,9 +43,23 @@ private slots:
         cache.SetRAZInfo(razInfo("../A", "DID-A", "", "é"));
 
         const QByteArray expected = QByteArray::fromHex(
-            "00000000" "02000000"
-            "04000000" "2e2e2f41" "05000000" "4449442d41" "00000000" "02000000" "c3a9"
-            "06000000" "52415a422d32" "05000000" "4449442d42" "03000000" "4c4943" "04000000" "494e4954");
+            "00000000"
+            "02000000"
+            "04000000"
+            "2e2e2f41"
+            "05000000"
+            "4449442d41"
+            "00000000"
+            "02000000"
+            "c3a9"
+            "06000000"
+            "52415a422d32"
+            "05000000"
+            "4449442d42"
+            "03000000"
+            "4c4943"
+            "04000000"
+            "494e4954");
         QCOMPARE(readWholeFile(m_strPath).toHex(), expected.toHex());
         // The file holds P2P credentials: owner only.
         QCOMPARE(testFileMode(m_strPath), 0600);
@@ -115,10 +130,10 @@ private slots:
         QTest::newRow("repeated uid") << datInt32(0) + datInt32(2) + a + aAgain << true << "DID-1";
         QTest::newRow("bytes after the last record") << datInt32(0) + datInt32(1) + a + "zz" << true << "DID-1";
         QTest::newRow("count -1") << datInt32(0) + datInt32(-1) + a << true << "";
-        QTest::newRow("init of 20000 bytes") << datInt32(0) + datInt32(1) + recordBytes("a", "DID-1", "L", QByteArray(20000, 'i'))
-                                             << true << "DID-1";
-        QTest::newRow("zero byte ends a text") << datInt32(0) + datInt32(1) + recordBytes("a", QByteArray("DID-1\0xx", 8), "L", "I")
-                                               << true << "DID-1";
+        QTest::newRow("init of 20000 bytes")
+            << datInt32(0) + datInt32(1) + recordBytes("a", "DID-1", "L", QByteArray(20000, 'i')) << true << "DID-1";
+        QTest::newRow("zero byte ends a text")
+            << datInt32(0) + datInt32(1) + recordBytes("a", QByteArray("DID-1\0xx", 8), "L", "I") << true << "DID-1";
         QTest::newRow("version 1") << datInt32(1) + datInt32(1) + a << false << "";
         QTest::newRow("init of 20001 bytes")
             << datInt32(0) + datInt32(1) + recordBytes("a", "DID-1", "L", QByteArray(20001, 'i')) << false << "";

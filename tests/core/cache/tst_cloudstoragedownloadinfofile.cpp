@@ -24,8 +24,8 @@ void signIn(qint64 userId) {
     CQZUserInfoMgr::GetInstance()->SetUserInfo(user);
 }
 
-STRU_CLOUDSTORAGEDOWNLOAD_CACHE item(const QString& device, uint start, uint end, int state, const QString& pin = QString(),
-                                     const QString& path = QString(), int seconds = 0) {
+STRU_CLOUDSTORAGEDOWNLOAD_CACHE item(const QString& device, uint start, uint end, int state,
+                                     const QString& pin = QString(), const QString& path = QString(), int seconds = 0) {
     STRU_CLOUDSTORAGEDOWNLOAD_CACHE i;
     i.strDeviceId = device;
     i.uiStartTime = start;
@@ -39,8 +39,12 @@ STRU_CLOUDSTORAGEDOWNLOAD_CACHE item(const QString& device, uint start, uint end
 
 // One stored item: CAM-0001, 1700000000..1700000600, stored state, PIN "1234", the clip path, 540 s.
 QByteArray camItemBytes(qint32 state) {
-    return datText(QByteArray(ENC_CAM_0001)) + QByteArray::fromHex("00f15365" "58f35365") + datInt32(state) +
-           datText(QByteArray(ENC_1234)) + datText(QByteArray(ENC_CLIP_PATH)) + QByteArray::fromHex("1c020000");
+    return datText(QByteArray(ENC_CAM_0001)) +
+           QByteArray::fromHex(
+               "00f15365"
+               "58f35365") +
+           datInt32(state) + datText(QByteArray(ENC_1234)) + datText(QByteArray(ENC_CLIP_PATH)) +
+           QByteArray::fromHex("1c020000");
 }
 
 }  // namespace
@@ -58,15 +62,22 @@ private slots:
     }
 
     void savedFileExactBytesAndLoad() {
-        const typeItems items = {
-            item("CAM-0001", 1700000000, 1700000600, enum_cloudstoragedownload_state_downloading, "1234",
-                 "/home/u/Movies/clip.mp4", 540),
-            item("../CAM-2", 4000000000u, 4000000100u, enum_cloudstoragedownload_state_failed)};
+        const typeItems items = {item("CAM-0001", 1700000000, 1700000600, enum_cloudstoragedownload_state_downloading,
+                                      "1234", "/home/u/Movies/clip.mp4", 540),
+                                 item("../CAM-2", 4000000000u, 4000000100u, enum_cloudstoragedownload_state_failed)};
         QVERIFY(globalSaveCloudStorageDownloadInfo(items));
 
-        const QByteArray expected = QByteArray::fromHex("00000000" "02000000") + camItemBytes(0) +
-                                    datText(QByteArray(ENC_DOTDOT_CAM_2)) +
-                                    QByteArray::fromHex("00286bee" "64286bee" "03000000" "00000000" "00000000" "00000000");
+        const QByteArray expected = QByteArray::fromHex(
+                                        "00000000"
+                                        "02000000") +
+                                    camItemBytes(0) + datText(QByteArray(ENC_DOTDOT_CAM_2)) +
+                                    QByteArray::fromHex(
+                                        "00286bee"
+                                        "64286bee"
+                                        "03000000"
+                                        "00000000"
+                                        "00000000"
+                                        "00000000");
         QCOMPARE(readWholeFile(m_strPath).toHex(), expected.toHex());
         // The list holds PIN codes: owner only.
         QCOMPARE(testFileMode(m_strPath), 0600);
@@ -140,7 +151,8 @@ private slots:
         QTest::newRow("bytes after the last item") << datInt32(0) + datInt32(1) + camItemBytes(0) + "x" << true << 2;
         QTest::newRow("count -1") << datInt32(0) + datInt32(-1) + camItemBytes(0) << true << 1;
         // Damaged Base64 is not a failure by itself.
-        QTest::newRow("damaged Base64") << datInt32(0) + datInt32(1) + datText(QByteArray("%%%%")) + camItemBytes(0).mid(16)
+        QTest::newRow("damaged Base64") << datInt32(0) + datInt32(1) + datText(QByteArray("%%%%")) +
+                                               camItemBytes(0).mid(16)
                                         << true << 2;
         QTest::newRow("version 1") << datInt32(1) + datInt32(1) + camItemBytes(0) << false << 1;
         QTest::newRow("second item missing") << datInt32(0) + datInt32(2) + camItemBytes(0) << false << 0;

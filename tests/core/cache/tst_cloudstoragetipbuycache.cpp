@@ -34,9 +34,14 @@ private slots:
         cache.SetLastTipDate("a", QDate(2024, 2, 29));
         // 2000-01-01 is day 2451545 (0x00256859), 2024-02-29 day 2460370 (0x00258ad2).
         const QByteArray expected = QByteArray::fromHex(
-            "00000000" "02000000"
-            "01000000" "61" "d28a2500"
-            "08000000" "63616d2f2e2e2f78" "59682500");
+            "00000000"
+            "02000000"
+            "01000000"
+            "61"
+            "d28a2500"
+            "08000000"
+            "63616d2f2e2e2f78"
+            "59682500");
         QCOMPARE(readWholeFile(m_strPath).toHex(), expected.toHex());
 
         CCloudStorageTipBuyCache loaded;
@@ -85,13 +90,16 @@ private slots:
         const QByteArray a = datText(QByteArray("a")) + datInt32(2451545);
         QTest::newRow("repeated uid") << datInt32(0) + datInt32(2) + a + datText(QByteArray("a")) + datInt32(2451546)
                                       << true << QDate(2000, 1, 1);
-        QTest::newRow("bytes after the last record") << datInt32(0) + datInt32(1) + a + "x" << true << QDate(2000, 1, 1);
+        QTest::newRow("bytes after the last record")
+            << datInt32(0) + datInt32(1) + a + "x" << true << QDate(2000, 1, 1);
         QTest::newRow("count -1") << datInt32(0) + datInt32(-1) << true << QDate();
-        QTest::newRow("day 0") << datInt32(0) + datInt32(2) + a + datText(QByteArray("b")) + datInt32(0) << false << QDate();
-        QTest::newRow("negative day") << datInt32(0) + datInt32(1) + datText(QByteArray("a")) + datInt32(-5) << false << QDate();
+        QTest::newRow("day 0") << datInt32(0) + datInt32(2) + a + datText(QByteArray("b")) + datInt32(0) << false
+                               << QDate();
+        QTest::newRow("negative day") << datInt32(0) + datInt32(1) + datText(QByteArray("a")) + datInt32(-5) << false
+                                      << QDate();
         QTest::newRow("version 1") << datInt32(1) + datInt32(1) + a << false << QDate();
-        QTest::newRow("uid of 20001 bytes") << datInt32(0) + datInt32(1) + datText(QByteArray(20001, 'a')) + datInt32(2451545)
-                                            << false << QDate();
+        QTest::newRow("uid of 20001 bytes")
+            << datInt32(0) + datInt32(1) + datText(QByteArray(20001, 'a')) + datInt32(2451545) << false << QDate();
         QTest::newRow("day cut") << datInt32(0) + datInt32(1) + a.left(a.size() - 1) << false << QDate();
     }
 

@@ -120,8 +120,12 @@ private slots:
             cache()->SetFrameImagePath("cam", image);
         });
         QCOMPARE(userId, user);
-        QCOMPARE(readWholeFile(index).toHex(),
-                 (QByteArray::fromHex("00000000" "01000000" "03000000" "63616d") + datText(image.toUtf8())).toHex());
+        QCOMPARE(readWholeFile(index).toHex(), (QByteArray::fromHex("00000000"
+                                                                    "01000000"
+                                                                    "03000000"
+                                                                    "63616d") +
+                                                datText(image.toUtf8()))
+                                                   .toHex());
 
         run([&] {
             cache()->SetUser(42);
@@ -204,8 +208,8 @@ private slots:
         QFile::remove(lost);
         const QByteArray recA = datText(QByteArray("a")) + datText(a.toUtf8());
         const QByteArray recC = datText(QByteArray("c")) + datText(c.toUtf8());
-        QVERIFY(writeWholeFile(index, datInt32(0) + datInt32(3) + recA + datText(QByteArray("b")) +
-                                          datText(lost.toUtf8()) + recC));
+        QVERIFY(writeWholeFile(
+            index, datInt32(0) + datInt32(3) + recA + datText(QByteArray("b")) + datText(lost.toUtf8()) + recC));
         bool foundA = false;
         bool foundC = false;
         QString path;
@@ -233,18 +237,22 @@ private slots:
         });
         // Every file of a uid with path characters stays inside the user's images folder.
         const QString imgsDir = QFileInfo(files.at(0)).absolutePath();
-        for (const QString& file : files) QCOMPARE(QFileInfo(file).absolutePath(), imgsDir);
+        for (const QString& file : files)
+            QCOMPARE(QFileInfo(file).absolutePath(), imgsDir);
 
         // The complete set changes and writes nothing.
         QFile::remove(index);
         run([&] { cache()->RemoveCamerasNotIn({"a", "b", "../../../b2", "extra"}); });
         QVERIFY(!QFile::exists(index));
-        for (const QString& file : files) QVERIFY(QFile::exists(file));
+        for (const QString& file : files)
+            QVERIFY(QFile::exists(file));
 
         run([&] { cache()->RemoveCamerasNotIn({"a"}); });
         QVERIFY(QFile::exists(files.at(0)) && QFile::exists(files.at(1)));
-        for (int i = 2; i < files.size(); ++i) QVERIFY2(!QFile::exists(files.at(i)), qPrintable(files.at(i)));
-        QCOMPARE(readWholeFile(index), datInt32(0) + datInt32(1) + datText(QByteArray("a")) + datText(files.at(0).toUtf8()));
+        for (int i = 2; i < files.size(); ++i)
+            QVERIFY2(!QFile::exists(files.at(i)), qPrintable(files.at(i)));
+        QCOMPARE(readWholeFile(index),
+                 datInt32(0) + datInt32(1) + datText(QByteArray("a")) + datText(files.at(0).toUtf8()));
 
         run([&] { cache()->RemoveCamerasNotIn({}); });
         QVERIFY(!QFile::exists(files.at(0)) && !QFile::exists(files.at(1)));
@@ -289,8 +297,8 @@ private slots:
         const qint64 user = 48;
         const QString index = globalGetLastFramesIndexPath(user);
         const QString image = touch(globalGetLastFrameImagePath(user, "a"));
-        QVERIFY(writeWholeFile(index, datInt32(version) + datInt32(count) + datText(QByteArray("a")) +
-                                          datText(image.toUtf8()) + tail));
+        QVERIFY(writeWholeFile(
+            index, datInt32(version) + datInt32(count) + datText(QByteArray("a")) + datText(image.toUtf8()) + tail));
         bool found = !kept;
         QString path;
         run([&] {
@@ -321,7 +329,8 @@ private slots:
     void workerAndGuiThreadTogether() {
         const qint64 user = 50;
         QStringList images;
-        for (int i = 0; i < 20; ++i) images << touch(globalGetLastFrameImagePath(user, QString("cam%1").arg(i)));
+        for (int i = 0; i < 20; ++i)
+            images << touch(globalGetLastFrameImagePath(user, QString("cam%1").arg(i)));
         int found = 0;
         const int job = m_worker.Post([&] {
             cache()->SetUser(user);

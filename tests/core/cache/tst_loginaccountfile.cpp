@@ -24,8 +24,10 @@ private slots:
 
     void savedFileExactBytesAndLoad() {
         globalSaveLastLoginAccount("user@example.com");
-        QCOMPARE(readWholeFile(m_strPath).toHex(),
-                 (QByteArray::fromHex("00000000" "18000000") + ENC_USER_EXAMPLE_COM).toHex());
+        QCOMPARE(readWholeFile(m_strPath).toHex(), (QByteArray::fromHex("00000000"
+                                                                        "18000000") +
+                                                    ENC_USER_EXAMPLE_COM)
+                                                       .toHex());
         // The remembered account is private to the user.
         QCOMPARE(testFileMode(m_strPath), 0600);
         QCOMPARE(testFileMode(QFileInfo(m_strPath).absolutePath()), 0700);
@@ -56,8 +58,8 @@ private slots:
         QTest::addColumn<bool>("loads");
         QTest::addColumn<QString>("account");  // after the load, starting from "untouched"
 
-        QTest::newRow("bytes after the text") << datInt32(0) + datText(QByteArray(ENC_USER_EXAMPLE_COM)) + "x" << true
-                                              << "user@example.com";
+        QTest::newRow("bytes after the text")
+            << datInt32(0) + datText(QByteArray(ENC_USER_EXAMPLE_COM)) + "x" << true << "user@example.com";
         // Damaged Base64 is not a failure by itself: it deciphers to whatever it gives.
         QTest::newRow("damaged Base64") << datInt32(0) + datText(QByteArray("!!!!")) << true << "";
         QTest::newRow("version 1") << datInt32(1) + datText(QByteArray(ENC_USER_EXAMPLE_COM)) << false << "untouched";

@@ -2,8 +2,8 @@
 #include <QTest>
 
 #include "DatBytes.h"
-#include "MemoryLimit.h"
 #include "GlobalSetting.h"
+#include "MemoryLimit.h"
 #include "cache/VideoResolutionCache.h"
 
 class TestVideoResolutionCache : public QObject {
@@ -23,9 +23,14 @@ private slots:
         cache.SetVideoResolution("..\\cam/1", 1);
         cache.SetVideoResolution("cam-2", 2);
         const QByteArray expected = QByteArray::fromHex(
-            "00000000" "02000000"
-            "08000000" "2e2e5c63616d2f31" "01000000"
-            "05000000" "63616d2d32" "02000000");
+            "00000000"
+            "02000000"
+            "08000000"
+            "2e2e5c63616d2f31"
+            "01000000"
+            "05000000"
+            "63616d2d32"
+            "02000000");
         QCOMPARE(readWholeFile(m_strPath).toHex(), expected.toHex());
 
         CVideoResolutionCache loaded;
@@ -83,7 +88,8 @@ private slots:
         QTest::addColumn<int>("quality");  // of camera "a"; 0 when absent
 
         const QByteArray a = datText(QByteArray("a")) + datInt32(3);
-        QTest::newRow("repeated uid") << datInt32(0) + datInt32(2) + a + datText(QByteArray("a")) + datInt32(1) << true << 3;
+        QTest::newRow("repeated uid") << datInt32(0) + datInt32(2) + a + datText(QByteArray("a")) + datInt32(1) << true
+                                      << 3;
         QTest::newRow("bytes after the last record") << datInt32(0) + datInt32(1) + a + "more" << true << 3;
         QTest::newRow("count 0") << datInt32(0) + datInt32(0) + a << true << 0;
         QTest::newRow("version -1") << datInt32(-1) + datInt32(1) + a << false << 0;

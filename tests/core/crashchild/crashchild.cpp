@@ -111,26 +111,33 @@ void CrashTwoThreads() {
 
 int main(int argc, char** argv) {
     // No core files from these deliberate crashes.
-    rlimit none {0, 0};
+    rlimit none{0, 0};
     ::setrlimit(RLIMIT_CORE, &none);
     const char* mode = argc > 1 ? argv[1] : "";
     if (std::strcmp(mode, "traced") == 0) {
         return CrashUnderTracer();
     }
     CCrashHandler::Install();
-    if (std::strcmp(mode, "segv") == 0) CrashBySegv();
-    else if (std::strcmp(mode, "abort") == 0) CrashByAbort();
-    else if (std::strcmp(mode, "fpe") == 0) CrashByFpe(argc > 2 ? std::atoi(argv[2]) : 0);
-    else if (std::strcmp(mode, "ill") == 0) CrashByIll();
-    else if (std::strcmp(mode, "bus") == 0) CrashByBus(argc > 2 ? argv[2] : "bus.tmp");
-    else if (std::strcmp(mode, "overflow") == 0) CrashByRecursion(1L << 40);
-    else if (std::strcmp(mode, "thread") == 0) std::thread(CrashOnThread).join();
+    if (std::strcmp(mode, "segv") == 0)
+        CrashBySegv();
+    else if (std::strcmp(mode, "abort") == 0)
+        CrashByAbort();
+    else if (std::strcmp(mode, "fpe") == 0)
+        CrashByFpe(argc > 2 ? std::atoi(argv[2]) : 0);
+    else if (std::strcmp(mode, "ill") == 0)
+        CrashByIll();
+    else if (std::strcmp(mode, "bus") == 0)
+        CrashByBus(argc > 2 ? argv[2] : "bus.tmp");
+    else if (std::strcmp(mode, "overflow") == 0)
+        CrashByRecursion(1L << 40);
+    else if (std::strcmp(mode, "thread") == 0)
+        std::thread(CrashOnThread).join();
     else if (std::strcmp(mode, "threadoverflow") == 0) {
         if (auto thread = platform::CreateThread(0, &OverflowOnPlatformThread, nullptr)) {
             thread->Wait(-1);
         }
-    }
-    else if (std::strcmp(mode, "twothreads") == 0) CrashTwoThreads();
+    } else if (std::strcmp(mode, "twothreads") == 0)
+        CrashTwoThreads();
     else if (std::strcmp(mode, "uninstalled") == 0) {
         CCrashHandler::Uninstall();
         CrashBySegv();

@@ -22,11 +22,13 @@ private slots:
                                   << QByteArray("https://api.example.test:8443/v4/users/validation_code");
         QTest::newRow("order kept") << "v4/users/register"
                                     << typeQueryItemList{{"seq", "1"}, {"name", "Ann"}, {"account", "a@b.cd"}}
-                                    << QByteArray("https://api.example.test:8443/v4/users/register"
-                                                  "?seq=1&name=Ann&account=a%40b.cd");
+                                    << QByteArray(
+                                           "https://api.example.test:8443/v4/users/register"
+                                           "?seq=1&name=Ann&account=a%40b.cd");
         QTest::newRow("reserved characters encoded")
             << "v4/users/reset_pwd" << typeQueryItemList{{"password", "a+b=c&d/e?f#g%h i"}}
-            << QByteArray("https://api.example.test:8443/v4/users/reset_pwd?password=a%2Bb%3Dc%26d%2Fe%3Ff%23g%25h%20i");
+            << QByteArray(
+                   "https://api.example.test:8443/v4/users/reset_pwd?password=a%2Bb%3Dc%26d%2Fe%3Ff%23g%25h%20i");
         QTest::newRow("unreserved kept") << "p" << typeQueryItemList{{"v", "Az09-._~"}}
                                          << QByteArray("https://api.example.test:8443/p?v=Az09-._~");
         QTest::newRow("utf-8") << "p" << typeQueryItemList{{"name", QString::fromUtf8("客厅")}}
@@ -46,8 +48,9 @@ private slots:
         QTest::addColumn<QByteArray>("address");
         QTest::newRow("none") << QString() << QByteArray("https://api.example.test:8443/v4/users/auth_token");
         QTest::newRow("encoded text kept") << "token=a%2Bb&dev_id=&dev_name=windows"
-                                           << QByteArray("https://api.example.test:8443/v4/users/auth_token"
-                                                         "?token=a%2Bb&dev_id=&dev_name=windows");
+                                           << QByteArray(
+                                                  "https://api.example.test:8443/v4/users/auth_token"
+                                                  "?token=a%2Bb&dev_id=&dev_name=windows");
     }
     void withQueryText() {
         QFETCH(QString, query);

@@ -16,10 +16,10 @@
 #include "FakeInterfaceMgr.h"
 #include "GlobalJson.h"
 #include "HttpIdle.h"
+#include "QZRecordingDoubles.h"
 #include "SimService.h"
 #include "http/LogicHttpBase.h"
 #include "http/SignedRequest.h"
-#include "QZRecordingDoubles.h"
 #include "interface/QZCommonDlg.h"
 #include "log/QZLog.h"
 
@@ -129,25 +129,27 @@ private slots:
         QTest::newRow("own success") << own << true << json({{"code", "20000"}, {"data", QJsonObject()}})
                                      << "json:" + own + ":20000" << 0;
         QTest::newRow("own expired") << own << true << json({{"code", "20202"}}) << "json:" + own + ":20202" << 1;
-        QTest::newRow("own numeric 20202") << own << true << json({{"code", 20202}}) << "error:" + own + ":" + invalid
-                                           << 0;
+        QTest::newRow("own numeric 20202")
+            << own << true << json({{"code", 20202}}) << "error:" + own + ":" + invalid << 0;
         QTest::newRow("own without code") << own << true << json({{"msg", "x"}}) << "error:" + own + ":" + invalid << 0;
         QTest::newRow("own html page") << own << true << text("<html><body>busy</body></html>", "text/html")
                                        << "error:" + own + ":" + invalid << 0;
-        QTest::newRow("own empty body") << own << true << text("", "application/json")
-                                        << "error:" + own + ":" + invalid << 0;
-        QTest::newRow("own http 500") << own << true << QJsonObject{{"status", 500}, {"json", QJsonObject{{"code", "1"}}}}
-                                      << "error:" + own + ":" + QString::number(QNetworkReply::InternalServerError) << 0;
+        QTest::newRow("own empty body") << own << true << text("", "application/json") << "error:" + own + ":" + invalid
+                                        << 0;
+        QTest::newRow("own http 500") << own << true
+                                      << QJsonObject{{"status", 500}, {"json", QJsonObject{{"code", "1"}}}}
+                                      << "error:" + own + ":" + QString::number(QNetworkReply::InternalServerError)
+                                      << 0;
         QTest::newRow("partner success") << partner << true << json({{"code", 0}}) << "json:" + partner + ":0" << 0;
         QTest::newRow("partner expired") << partner << true << json({{"code", -13}}) << "json:" + partner + ":-13" << 1;
-        QTest::newRow("partner string code") << partner << true << json({{"code", "-13"}})
-                                             << "error:" + partner + ":" + invalid << 0;
+        QTest::newRow("partner string code")
+            << partner << true << json({{"code", "-13"}}) << "error:" + partner + ":" + invalid << 0;
         QTest::newRow("unchecked 20202") << unchecked << true << json({{"code", "20202"}})
                                          << "json:" + unchecked + ":20202" << 0;
-        QTest::newRow("unchecked without code") << unchecked << true << json({{"data", 1}}) << "json:" + unchecked + ":-"
-                                                << 0;
-        QTest::newRow("unchecked not json") << unchecked << true << text("plain", "text/plain")
-                                            << "error:" + unchecked + ":" + invalid << 0;
+        QTest::newRow("unchecked without code")
+            << unchecked << true << json({{"data", 1}}) << "json:" + unchecked + ":-" << 0;
+        QTest::newRow("unchecked not json")
+            << unchecked << true << text("plain", "text/plain") << "error:" + unchecked + ":" + invalid << 0;
         QTest::newRow("raw dropped") << own << false << QJsonObject{{"drop", true}}
                                      << "raw:" + own + ":" + QString::number(QNetworkReply::RemoteHostClosedError) << 0;
         QTest::newRow("raw html") << own << false << text("<html/>", "text/html") << "raw:" + own + ":0" << 0;
@@ -180,8 +182,8 @@ private slots:
     }
 
     void timeoutAndCertificateFailureReachTheErrorOperation() {
-        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/slow"}, {"delay_ms", 3 * kTransferTimeoutMs},
-                                         {"json", QJsonObject{{"code", "20000"}}}}));
+        QVERIFY(m_sim.Inject(QJsonObject{
+            {"path", "/us/v4/slow"}, {"delay_ms", 3 * kTransferTimeoutMs}, {"json", QJsonObject{{"code", "20000"}}}}));
         CSimService untrusted;
         QVERIFY(untrusted.Start(CSimService::DefaultFixture(), true));
 
@@ -245,8 +247,8 @@ private slots:
 
     void logicDestroyedInsideItsReplyOrTheSessionMessage() {
         QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/devices/list"}, {"json", QJsonObject{{"code", "20000"}}}}));
-        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/slow"}, {"delay_ms", 300},
-                                         {"json", QJsonObject{{"code", "20000"}}}}));
+        QVERIFY(m_sim.Inject(
+            QJsonObject{{"path", "/us/v4/slow"}, {"delay_ms", 300}, {"json", QJsonObject{{"code", "20000"}}}}));
         QStringList listSurvivor;
         auto pLogic = new CRecordingLogic;
         pLogic->m_fnOnJson = [&]() {
@@ -291,8 +293,10 @@ private slots:
         QVERIFY(WaitForCalls(logic.m_listCalls, 2));
 
         const QString strLog = ReadLog("Network.log");
-        QVERIFY(strLog.contains("CLogicHttpBase::SendRequest: url=DEF_QZHTTP_REQUEST_URL_quzendevicelist(/us/v4/devices/list)"));
-        QVERIFY(strLog.contains("CLogicHttpBase::PostRequest: url=DEF_QZHTTP_REQUEST_URL_quzendevicelist(/us/v4/devices/list)"));
+        QVERIFY(strLog.contains(
+            "CLogicHttpBase::SendRequest: url=DEF_QZHTTP_REQUEST_URL_quzendevicelist(/us/v4/devices/list)"));
+        QVERIFY(strLog.contains(
+            "CLogicHttpBase::PostRequest: url=DEF_QZHTTP_REQUEST_URL_quzendevicelist(/us/v4/devices/list)"));
         for (const char* szSecret : {"hmac", "userid", "seq=", "CAM-0001", kDemoToken, "?"}) {
             QVERIFY2(!strLog.contains(szSecret), szSecret);
         }
@@ -305,9 +309,12 @@ private slots:
         QTest::addColumn<QString>("signature");
         QTest::addColumn<QString>("code");
 
-        QTest::newRow("good") << kDemoTokenSecret << kDemoUserId << "good" << "20000";
-        QTest::newRow("wrong secret") << "ts-wrong" << kDemoUserId << "bad" << "40100";
-        QTest::newRow("unknown user") << kDemoTokenSecret << qint64(42) << "bad" << "40100";
+        QTest::newRow("good") << kDemoTokenSecret << kDemoUserId << "good"
+                              << "20000";
+        QTest::newRow("wrong secret") << "ts-wrong" << kDemoUserId << "bad"
+                                      << "40100";
+        QTest::newRow("unknown user") << kDemoTokenSecret << qint64(42) << "bad"
+                                      << "40100";
     }
 
     void signedRequests() {
@@ -329,8 +336,8 @@ private slots:
         const QJsonArray listRequests = m_sim.Requests("/us/v5/cloud/stats");
         QCOMPARE(listRequests.size(), 1);
         const QString strQuery = listRequests[0].toObject()["query"].toString();
-        QVERIFY2(strQuery.startsWith(QString("seq=1&userid=%1&uid=a%20b%2Bc%26d%3De%2Ff&start_time=1700000000&hmac=")
-                                         .arg(userId)),
+        QVERIFY2(strQuery.startsWith(
+                     QString("seq=1&userid=%1&uid=a%20b%2Bc%26d%3De%2Ff&start_time=1700000000&hmac=").arg(userId)),
                  qPrintable(strQuery));
         QCOMPARE(listRequests[0].toObject()["signature"].toString(), signature);
     }

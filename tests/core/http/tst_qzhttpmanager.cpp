@@ -40,7 +40,8 @@ public:
     // Runs inside the reply call, after the reply has been recorded.
     std::function<void()> m_fnOnReply;
 
-    bool HandleHttpReplay(QNetworkReply* pReply, QString strKey, bool, const STRU_HTTP_REQUEST_CONTEXT& context) override {
+    bool HandleHttpReplay(QNetworkReply* pReply, QString strKey, bool,
+                          const STRU_HTTP_REQUEST_CONTEXT& context) override {
         STRU_SEEN_REPLY seen;
         seen.strName = pReply->objectName();
         seen.strKey = strKey;
@@ -209,8 +210,8 @@ private slots:
     }
 
     void delayedReplyTimesOutIntoTheErrorPath() {
-        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/slow"}, {"delay_ms", 3 * kTransferTimeoutMs},
-                                         {"json", QJsonObject{{"code", "20000"}}}}));
+        QVERIFY(m_sim.Inject(QJsonObject{
+            {"path", "/us/v4/slow"}, {"delay_ms", 3 * kTransferTimeoutMs}, {"json", QJsonObject{{"code", "20000"}}}}));
         CRecordingHandler handler;
         CQZHttpManager::GetInstance()->Get(Url("/v4/slow"), &handler, "slow", true, STRU_HTTP_REQUEST_CONTEXT());
         QVERIFY(handler.WaitFor(1, 3 * kTransferTimeoutMs));
@@ -229,7 +230,7 @@ private slots:
     // reply, the access manager fails the waiting requests as well; they still go out and succeed, and the
     // request that was written is not repeated.
     void waitingRequestsOutliveAnotherRequestsDroppedConnection() {
-        const int iBusy = 5;     // with the dropped request, as many as the connections to one host
+        const int iBusy = 5;  // with the dropped request, as many as the connections to one host
         const int iWaiting = 3;
         QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/lost"}, {"drop", true}}));
         InjectJson("/v4/busy", 1000);
@@ -255,7 +256,8 @@ private slots:
     }
 
     void redirectReachesTheHandlerAsAReply() {
-        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/moved"}, {"status", 302},
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/moved"},
+                                         {"status", 302},
                                          {"headers", QJsonObject{{"Location", m_sim.ApiBase() + "/v4/target"}}}}));
         InjectJson("/v4/target");
         CRecordingHandler handler;
@@ -283,7 +285,8 @@ private slots:
         QVERIFY(newer.WaitFor(1));
         QCOMPARE(newer.m_listSeen[0].strName, QString("0"));
         // Both withdrawn replies end, aborted or, were they not, when their delay is over.
-        QTRY_COMPARE(ReadNetworkLog().count("QNetworkReply::objectName is number but cannot find hander from the map"), 2);
+        QTRY_COMPARE(ReadNetworkLog().count("QNetworkReply::objectName is number but cannot find hander from the map"),
+                     2);
         QCOMPARE(newer.m_listSeen.size(), 1);
         QCOMPARE(newer.m_listSeen[0].strKey, QString("fresh"));
         QVERIFY(withdrawn.m_listSeen.isEmpty());

@@ -83,10 +83,9 @@ private slots:
     void hardwareClass_data() {
         QTest::addColumn<int>("model");
         QTest::addColumn<int>("hardwareClass");
-        const QList<QPair<int, int>> table = {{1, 0},  {2, 1},   {3, 2},   {4, 6},   {5, 3},   {6, 7},
-                                              {7, 8},  {8, 0},   {9, 4},   {10, 0},  {11, 0},  {12, 9},
-                                              {13, 10}, {14, 13}, {15, 13}, {16, 0},  {17, 11}, {18, 12},
-                                              {36, 0}, {0, 0},   {-1, 0},  {99, 0}};
+        const QList<QPair<int, int>> table = {
+            {1, 0},  {2, 1},   {3, 2},   {4, 6},   {5, 3},  {6, 7},   {7, 8},   {8, 0},  {9, 4}, {10, 0}, {11, 0},
+            {12, 9}, {13, 10}, {14, 13}, {15, 13}, {16, 0}, {17, 11}, {18, 12}, {36, 0}, {0, 0}, {-1, 0}, {99, 0}};
         for (const auto& row : table) {
             QTest::addRow("%d", row.first) << row.first << row.second;
         }
@@ -123,33 +122,59 @@ private slots:
         QTest::addColumn<QString>("version");
         QTest::addColumn<bool>("below");
 
-        QTest::newRow("class 0, equal") << 0 << "1" << "1.8.7.0A_201702081101" << false;
-        QTest::newRow("class 0, older build date") << 0 << "1" << "1.8.7.0A_201602081101" << true;
+        QTest::newRow("class 0, equal") << 0 << "1"
+                                        << "1.8.7.0A_201702081101" << false;
+        QTest::newRow("class 0, older build date") << 0 << "1"
+                                                   << "1.8.7.0A_201602081101" << true;
         // Text order: "_" sorts after the letters, so a version without a letter is not below one with it.
-        QTest::newRow("class 0, no letter, later date") << 0 << "1" << "1.8.7.0_201801011200" << false;
-        QTest::newRow("class 0, no letter, earlier date") << 0 << "1" << "1.8.7.0_201601011200" << false;
-        QTest::newRow("class 2, no letter, later date") << 0 << "3" << "1.9.1.0_201801011200" << false;
-        QTest::newRow("partner v1, no letter") << 1 << "tallow.camera.v1" << "1.8.7.0_201801011200" << false;
-        QTest::newRow("class 0, newer letter") << 0 << "1" << "1.8.7.0B_201601010000" << false;
-        QTest::newRow("class 0, 1.8.6") << 0 << "1" << "1.8.6.9Z_209912312359" << true;
-        QTest::newRow("class 0, 1.10 is above 1.8") << 0 << "1" << "1.10.0" << false;
-        QTest::newRow("class 0, 2.0") << 0 << "1" << "2.0" << false;
-        QTest::newRow("class 0, prefix") << 0 << "1" << "1.8.7" << true;
-        QTest::newRow("class 0, empty") << 0 << "1" << "" << true;
-        QTest::newRow("unknown model is class 0") << 0 << "99" << "1.8" << true;
-        QTest::newRow("class 1, equal") << 0 << "2" << "2.1.1_20161111195700" << false;
-        QTest::newRow("class 1, 2.1.0") << 0 << "2" << "2.1.0_20191111195700" << true;
-        QTest::newRow("class 1, 2.10.0") << 0 << "2" << "2.10.0" << false;
-        QTest::newRow("class 1, empty") << 0 << "2" << "" << true;
-        QTest::newRow("class 2, equal") << 0 << "3" << "1.9.1.0G_201701161401" << false;
-        QTest::newRow("class 2, letter F") << 0 << "3" << "1.9.1.0F_201801161401" << true;
-        QTest::newRow("class 2, 1.10.1") << 0 << "3" << "1.10.1.0A_201601010000" << false;
-        QTest::newRow("class 2, empty") << 0 << "3" << "" << true;
-        QTest::newRow("model 12 has no minimum") << 0 << "12" << "" << false;
-        QTest::newRow("model abc") << 0 << "abc" << "" << false;
-        QTest::newRow("partner vz1") << 1 << "tallow.camera.vz1" << "0.1" << false;
-        QTest::newRow("partner v1 below") << 1 << "tallow.camera.v1" << "1.8.7.0A_201602081101" << true;
-        QTest::newRow("partner v1 above") << 1 << "tallow.camera.v1" << "1.9" << false;
+        QTest::newRow("class 0, no letter, later date") << 0 << "1"
+                                                        << "1.8.7.0_201801011200" << false;
+        QTest::newRow("class 0, no letter, earlier date") << 0 << "1"
+                                                          << "1.8.7.0_201601011200" << false;
+        QTest::newRow("class 2, no letter, later date") << 0 << "3"
+                                                        << "1.9.1.0_201801011200" << false;
+        QTest::newRow("partner v1, no letter") << 1 << "tallow.camera.v1"
+                                               << "1.8.7.0_201801011200" << false;
+        QTest::newRow("class 0, newer letter") << 0 << "1"
+                                               << "1.8.7.0B_201601010000" << false;
+        QTest::newRow("class 0, 1.8.6") << 0 << "1"
+                                        << "1.8.6.9Z_209912312359" << true;
+        QTest::newRow("class 0, 1.10 is above 1.8") << 0 << "1"
+                                                    << "1.10.0" << false;
+        QTest::newRow("class 0, 2.0") << 0 << "1"
+                                      << "2.0" << false;
+        QTest::newRow("class 0, prefix") << 0 << "1"
+                                         << "1.8.7" << true;
+        QTest::newRow("class 0, empty") << 0 << "1"
+                                        << "" << true;
+        QTest::newRow("unknown model is class 0") << 0 << "99"
+                                                  << "1.8" << true;
+        QTest::newRow("class 1, equal") << 0 << "2"
+                                        << "2.1.1_20161111195700" << false;
+        QTest::newRow("class 1, 2.1.0") << 0 << "2"
+                                        << "2.1.0_20191111195700" << true;
+        QTest::newRow("class 1, 2.10.0") << 0 << "2"
+                                         << "2.10.0" << false;
+        QTest::newRow("class 1, empty") << 0 << "2"
+                                        << "" << true;
+        QTest::newRow("class 2, equal") << 0 << "3"
+                                        << "1.9.1.0G_201701161401" << false;
+        QTest::newRow("class 2, letter F") << 0 << "3"
+                                           << "1.9.1.0F_201801161401" << true;
+        QTest::newRow("class 2, 1.10.1") << 0 << "3"
+                                         << "1.10.1.0A_201601010000" << false;
+        QTest::newRow("class 2, empty") << 0 << "3"
+                                        << "" << true;
+        QTest::newRow("model 12 has no minimum") << 0 << "12"
+                                                 << "" << false;
+        QTest::newRow("model abc") << 0 << "abc"
+                                   << "" << false;
+        QTest::newRow("partner vz1") << 1 << "tallow.camera.vz1"
+                                     << "0.1" << false;
+        QTest::newRow("partner v1 below") << 1 << "tallow.camera.v1"
+                                          << "1.8.7.0A_201602081101" << true;
+        QTest::newRow("partner v1 above") << 1 << "tallow.camera.v1"
+                                          << "1.9" << false;
     }
 
     void firmwareBelowMinimum() {
@@ -163,18 +188,30 @@ private slots:
         QTest::addColumn<QString>("left");
         QTest::addColumn<QString>("right");
         QTest::addColumn<int>("result");
-        QTest::newRow("1.10 > 1.8") << "1.10" << "1.8" << 1;
-        QTest::newRow("1.8 < 1.10") << "1.8" << "1.10" << -1;
-        QTest::newRow("equal") << "1.8.7.0A_201702081101" << "1.8.7.0A_201702081101" << 0;
-        QTest::newRow("equal-value runs by text") << "1.08" << "1.8" << -1;
-        QTest::newRow("runs of different length") << "1.8.7" << "1.87" << -1;
-        QTest::newRow("run against a letter") << "1.10" << "1.1a" << 1;
-        QTest::newRow("prefix sorts first") << "1.8" << "1.8.0" << -1;
-        QTest::newRow("long numbers") << "1.99999999999999999999" << "1.100000000000000000000" << -1;
-        QTest::newRow("suffix") << "1.8.7.0B" << "1.8.7.0A" << 1;
-        QTest::newRow("date") << "2.1.1_20161111195700" << "2.1.1_20161111195659" << 1;
-        QTest::newRow("text order across the date") << "1.8.7.0_201601010000" << "1.8.7.0A_201702081101" << 1;
-        QTest::newRow("no date") << "2.1.1" << "2.1.1_20161111195700" << -1;
+        QTest::newRow("1.10 > 1.8") << "1.10"
+                                    << "1.8" << 1;
+        QTest::newRow("1.8 < 1.10") << "1.8"
+                                    << "1.10" << -1;
+        QTest::newRow("equal") << "1.8.7.0A_201702081101"
+                               << "1.8.7.0A_201702081101" << 0;
+        QTest::newRow("equal-value runs by text") << "1.08"
+                                                  << "1.8" << -1;
+        QTest::newRow("runs of different length") << "1.8.7"
+                                                  << "1.87" << -1;
+        QTest::newRow("run against a letter") << "1.10"
+                                              << "1.1a" << 1;
+        QTest::newRow("prefix sorts first") << "1.8"
+                                            << "1.8.0" << -1;
+        QTest::newRow("long numbers") << "1.99999999999999999999"
+                                      << "1.100000000000000000000" << -1;
+        QTest::newRow("suffix") << "1.8.7.0B"
+                                << "1.8.7.0A" << 1;
+        QTest::newRow("date") << "2.1.1_20161111195700"
+                              << "2.1.1_20161111195659" << 1;
+        QTest::newRow("text order across the date") << "1.8.7.0_201601010000"
+                                                    << "1.8.7.0A_201702081101" << 1;
+        QTest::newRow("no date") << "2.1.1"
+                                 << "2.1.1_20161111195700" << -1;
     }
 
     void compareFirmwareVersion() {

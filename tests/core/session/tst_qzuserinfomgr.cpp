@@ -3,10 +3,10 @@
 #include <QPixmap>
 #include <QTest>
 
-#include "GlobalSetting.h"
 #include "FakeInterfaceMgr.h"
-#include "RecordingLogicLogin.h"
+#include "GlobalSetting.h"
 #include "QZRecordingDoubles.h"
+#include "RecordingLogicLogin.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
@@ -24,13 +24,15 @@ STRU_DEVICE_INFO device(const QString& uid, const QString& name, int source = 0,
 
 typeDeviceInfoMap mapOf(std::initializer_list<STRU_DEVICE_INFO> devices) {
     typeDeviceInfoMap map;
-    for (const STRU_DEVICE_INFO& d : devices) map.insert({d.uid, d});
+    for (const STRU_DEVICE_INFO& d : devices)
+        map.insert({d.uid, d});
     return map;
 }
 
 QStringList keysOf(const typeDeviceInfoMap& map) {
     QStringList keys;
-    for (const auto& entry : map) keys << entry.first;
+    for (const auto& entry : map)
+        keys << entry.first;
     return keys;
 }
 

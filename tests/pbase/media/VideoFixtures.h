@@ -21,11 +21,19 @@ struct Stream {
     int height = 0;
 };
 
-inline std::string path(const char* name) { return std::string(VIDEO_FIXTURES) + "/" + name; }
+inline std::string path(const char* name) {
+    return std::string(VIDEO_FIXTURES) + "/" + name;
+}
 
-inline Stream h264Small() { return {testsupport::readAccessUnits(path("h264_344x196.264"), false), 78, 344, 196}; }
-inline Stream hevcSmall() { return {testsupport::readAccessUnits(path("hevc_344x196.265"), true), 81, 344, 196}; }
-inline Stream h264Large() { return {testsupport::readAccessUnits(path("h264_640x360.264"), false), 78, 640, 360}; }
+inline Stream h264Small() {
+    return {testsupport::readAccessUnits(path("h264_344x196.264"), false), 78, 344, 196};
+}
+inline Stream hevcSmall() {
+    return {testsupport::readAccessUnits(path("hevc_344x196.265"), true), 81, 344, 196};
+}
+inline Stream h264Large() {
+    return {testsupport::readAccessUnits(path("h264_640x360.264"), false), 78, 640, 360};
+}
 
 // The decoded pictures of a fixture, one I420 picture after the other.
 inline QByteArray referencePictures(const char* name) {
@@ -34,8 +42,8 @@ inline QByteArray referencePictures(const char* name) {
 }
 
 // A received frame of `stream` as a transport hands it over; timestampMs is the millisecond field.
-inline pbase::PBMediaFrame* makeFrame(const std::string& cameraID, const Stream& stream, int index,
-                                      uint16_t seqNumber, uint32_t timestampMs = 0) {
+inline pbase::PBMediaFrame* makeFrame(const std::string& cameraID, const Stream& stream, int index, uint16_t seqNumber,
+                                      uint32_t timestampMs = 0) {
     const testsupport::EncodedFrame& encoded = stream.frames.at(static_cast<size_t>(index));
     pbase::PBFrameInfo info;
     info.codec_id = stream.codec;

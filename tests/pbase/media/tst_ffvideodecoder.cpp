@@ -30,7 +30,9 @@ QByteArray referencePicture(const QByteArray& pictures, const Stream& stream, in
     return pictures.mid(index * size, size);
 }
 
-QByteArray payload(const PBMediaFrame& frame) { return QByteArray(frame.data, frame.dataSize); }
+QByteArray payload(const PBMediaFrame& frame) {
+    return QByteArray(frame.data, frame.dataSize);
+}
 
 }  // namespace
 

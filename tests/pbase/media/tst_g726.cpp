@@ -175,7 +175,8 @@ private slots:
         QVERIFY(g726Init(&state, rate));
         std::vector<uint8_t> split(input.size() + 8);
         int written = g726Encode(&state, split.data(), input.data(), first);
-        written += g726Encode(&state, split.data() + written, input.data() + first, static_cast<int>(input.size()) - first);
+        written +=
+            g726Encode(&state, split.data() + written, input.data() + first, static_cast<int>(input.size()) - first);
         split.resize(static_cast<size_t>(written));
         QCOMPARE(split, whole);
     }

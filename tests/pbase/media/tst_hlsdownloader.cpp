@@ -187,13 +187,16 @@ private slots:
         const QString clip = QStringLiteral("/media/hls/clip60/index.m3u8");
         QTest::newRow("segment dropped halfway")
             << QJsonObject{{"path", "/media/hls/clip60/seg4.ts"}, {"drop_after", 20000}} << clip << "cut.mp4" << 0;
-        QTest::newRow("segment missing")
-            << QJsonObject{{"path", "/media/hls/clip60/seg1.ts"}, {"status", 404}, {"body", "gone"}} << clip
-            << "missing.mp4" << 0;
-        QTest::newRow("playlist missing") << QJsonObject() << "/media/hls/none/index.m3u8" << "none.mp4" << 0;
+        QTest::newRow("segment missing") << QJsonObject{{"path", "/media/hls/clip60/seg1.ts"},
+                                                        {"status", 404},
+                                                        {"body", "gone"}}
+                                         << clip << "missing.mp4" << 0;
+        QTest::newRow("playlist missing") << QJsonObject() << "/media/hls/none/index.m3u8"
+                                          << "none.mp4" << 0;
         QTest::newRow("no address") << QJsonObject() << QString() << "x.mp4" << -1;
         QTest::newRow("no path") << QJsonObject() << clip << QString() << -1;
-        QTest::newRow("plain http") << QJsonObject() << "http://127.0.0.1:9/x.m3u8" << "http.mp4" << 0;
+        QTest::newRow("plain http") << QJsonObject() << "http://127.0.0.1:9/x.m3u8"
+                                    << "http.mp4" << 0;
     }
     void failures() {
         QFETCH(QJsonObject, injection);

@@ -19,11 +19,15 @@ using namespace pbase;
 namespace {
 
 std::atomic<double> g_fakeNow{100.0};
-double fakeNow() { return g_fakeNow; }
+double fakeNow() {
+    return g_fakeNow;
+}
 
 using Tries = QList<QPair<int, int>>;
 
-QString fixture(const char* name) { return QString::fromStdString(videofixtures::path(name)); }
+QString fixture(const char* name) {
+    return QString::fromStdString(videofixtures::path(name));
+}
 
 // The played sound so far (SDL's disk driver appends it to this file).
 QByteArray playedSound(const QString& file) {
@@ -56,7 +60,7 @@ private slots:
         PBPacketQueue queue;
         AVPacket* packet = av_packet_alloc();
         QCOMPARE(queue.put(packet), -1);  // aborted until started
-        queue.start();                     // puts a flush packet: serial 1
+        queue.start();                    // puts a flush packet: serial 1
         QCOMPARE(queue.serial(), 1);
         av_new_packet(packet, 100);
         QCOMPARE(queue.put(packet), 0);
@@ -187,11 +191,10 @@ private slots:
         QTest::addColumn<int>("channels");
         QTest::addColumn<int>("rate");
         QTest::addColumn<Tries>("tries");
-        QTest::newRow("stereo 44100")
-            << 2 << 44100 << Tries{{2, 44100}, {1, 44100}};
-        QTest::newRow("stereo 48000") << 2 << 48000
-                                      << Tries{{2, 48000}, {1, 48000}, {2, 44100}, {1, 44100}};
-        QTest::newRow("5 channels 22050") << 5 << 22050 << Tries{{5, 22050}, {6, 22050}, {4, 22050}, {2, 22050}, {1, 22050}};
+        QTest::newRow("stereo 44100") << 2 << 44100 << Tries{{2, 44100}, {1, 44100}};
+        QTest::newRow("stereo 48000") << 2 << 48000 << Tries{{2, 48000}, {1, 48000}, {2, 44100}, {1, 44100}};
+        QTest::newRow("5 channels 22050")
+            << 5 << 22050 << Tries{{5, 22050}, {6, 22050}, {4, 22050}, {2, 22050}, {1, 22050}};
         QTest::newRow("no channels") << 0 << 44100 << Tries{};
     }
     void audioOpenOrder() {
@@ -267,7 +270,8 @@ private slots:
         PBMediaPlayer::setStartTime(0);
         QVERIFY(player.open(1.0f));
         QTRY_VERIFY_WITH_TIMEOUT(handler.progressCount() > 0, 10000);
-        QVERIFY2(handler.progressFrom(0).front() >= 39000, qPrintable(QString::number(handler.progressFrom(0).front())));
+        QVERIFY2(handler.progressFrom(0).front() >= 39000,
+                 qPrintable(QString::number(handler.progressFrom(0).front())));
         player.stop();
         PlayerHandler again;
         player.setHandler(&again);
@@ -330,10 +334,12 @@ private slots:
         const QByteArray decoded = reference.readAll().mid(second, second);
         int decodedPeak = 0;
         for (int i = 0; i < decoded.size() / 2; ++i) {
-            decodedPeak = std::max(decodedPeak, std::abs(int(reinterpret_cast<const int16_t*>(decoded.constData())[i])));
+            decodedPeak =
+                std::max(decodedPeak, std::abs(int(reinterpret_cast<const int16_t*>(decoded.constData())[i])));
         }
         QVERIFY(decodedPeak > 1000);
-        QVERIFY2(std::abs(peak - decodedPeak) <= decodedPeak / 50, qPrintable(QStringLiteral("%1 %2").arg(peak).arg(decodedPeak)));
+        QVERIFY2(std::abs(peak - decodedPeak) <= decodedPeak / 50,
+                 qPrintable(QStringLiteral("%1 %2").arg(peak).arg(decodedPeak)));
         // Sound only: progress, no picture.
         QVERIFY(handler.progressCount() > 0);
         QCOMPARE(handler.frameCount(), 0);

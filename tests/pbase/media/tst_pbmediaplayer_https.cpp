@@ -38,10 +38,9 @@ private slots:
         QTest::addColumn<QString>("address");
         QTest::addColumn<QJsonObject>("injection");
         QTest::addColumn<int>("error");
-        QTest::newRow("connection drops halfway") << "/media/hls/files/clip10.mp4"
-                                                 << QJsonObject{{"path", "/media/hls/files/clip10.mp4"},
-                                                                {"drop_after", 120000}}
-                                                 << 1;
+        QTest::newRow("connection drops halfway")
+            << "/media/hls/files/clip10.mp4"
+            << QJsonObject{{"path", "/media/hls/files/clip10.mp4"}, {"drop_after", 120000}} << 1;
         QTest::newRow("data ends 12 s early") << "/media/hls/early/index.m3u8" << QJsonObject() << 2;
         QTest::newRow("plain http") << "http://127.0.0.1:9/clip.mp4" << QJsonObject() << 1;
         QTest::newRow("missing file") << "/media/hls/files/none.mp4" << QJsonObject() << 1;
@@ -67,7 +66,8 @@ private slots:
         CSimService untrusted;
         QVERIFY(untrusted.Start(CSimService::DefaultFixture(), true));
         PlayerHandler handler;
-        PBMediaPlayer player((untrusted.Origin() + QStringLiteral("/media/hls/clip60/index.m3u8")).toUtf8().constData());
+        PBMediaPlayer player(
+            (untrusted.Origin() + QStringLiteral("/media/hls/clip60/index.m3u8")).toUtf8().constData());
         player.setHandler(&handler);
         QVERIFY(player.open(1.0f));
         QTRY_VERIFY_WITH_TIMEOUT(!handler.errorList().empty(), 15000);
@@ -75,7 +75,6 @@ private slots:
         QCOMPARE(handler.errorList(), std::vector<int>{1});
         QCOMPARE(handler.frameCount(), 0);
     }
-
 };
 
 QTEST_GUILESS_MAIN(TestPBMediaPlayerHttps)

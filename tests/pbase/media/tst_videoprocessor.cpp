@@ -110,11 +110,14 @@ private slots:
         QTest::addColumn<int>("sleepAfter");
         QTest::addColumn<int>("timestampDiff");
 
-        QTest::newRow("first frame: at once, whatever its stamps") << 900u << 0u << 5000u << 0u << 45 << true << 45 << 0;
+        QTest::newRow("first frame: at once, whatever its stamps")
+            << 900u << 0u << 5000u << 0u << 45 << true << 45 << 0;
         QTest::newRow("behind: at once, back in 10 ms") << 40u << 0u << 1060u << 1000u << 45 << true << 10 << 40;
-        QTest::newRow("15 ms early: at once, sleep the stamp distance") << 40u << 0u << 1025u << 1000u << 10 << true << 40 << 40;
+        QTest::newRow("15 ms early: at once, sleep the stamp distance")
+            << 40u << 0u << 1025u << 1000u << 10 << true << 40 << 40;
         QTest::newRow("exactly 20 ms early: at once") << 40u << 0u << 1020u << 1000u << 10 << true << 40 << 40;
-        QTest::newRow("in time, long distance: sleep at most 45") << 60u << 0u << 1050u << 1000u << 10 << true << 45 << 60;
+        QTest::newRow("in time, long distance: sleep at most 45")
+            << 60u << 0u << 1050u << 1000u << 10 << true << 45 << 60;
         QTest::newRow("21 ms early: waits half of it") << 40u << 0u << 1019u << 1000u << 10 << false << 10 << 40;
         QTest::newRow("70 ms ahead at once: waits 35") << 70u << 0u << 1000u << 1000u << 10 << false << 35 << 70;
         QTest::newRow("far ahead counts as 70") << 500u << 0u << 1000u << 1000u << 10 << false << 35 << 70;
@@ -175,12 +178,18 @@ private slots:
     void filtersFrames_data() {
         QTest::addColumn<QString>("frames");
         QTest::addColumn<QString>("results");
-        QTest::newRow("refused until the first I-frame") << "P1 P2 I3 P4" << "-1 -1 0 0";
-        QTest::newRow("a gap refuses P-frames until the next I-frame") << "I1 P2 P4 P5 I6 P7" << "0 0 -1 -1 0 0";
-        QTest::newRow("a repeat is refused") << "I1 P2 P2 P3" << "0 0 -1 0";
-        QTest::newRow("I-frames pass whatever their number") << "I1 P2 I9 P10" << "0 0 0 0";
-        QTest::newRow("numbers wrap at 16 bits") << "I65534 P65535 P0 P1" << "0 0 0 0";
-        QTest::newRow("a frame for another camera is dropped") << "I1 xP2 P2 xI3 P3" << "0 -1 0 -1 0";
+        QTest::newRow("refused until the first I-frame") << "P1 P2 I3 P4"
+                                                         << "-1 -1 0 0";
+        QTest::newRow("a gap refuses P-frames until the next I-frame") << "I1 P2 P4 P5 I6 P7"
+                                                                       << "0 0 -1 -1 0 0";
+        QTest::newRow("a repeat is refused") << "I1 P2 P2 P3"
+                                             << "0 0 -1 0";
+        QTest::newRow("I-frames pass whatever their number") << "I1 P2 I9 P10"
+                                                             << "0 0 0 0";
+        QTest::newRow("numbers wrap at 16 bits") << "I65534 P65535 P0 P1"
+                                                 << "0 0 0 0";
+        QTest::newRow("a frame for another camera is dropped") << "I1 xP2 P2 xI3 P3"
+                                                               << "0 -1 0 -1 0";
     }
     void filtersFrames() {
         QFETCH(QString, frames);
@@ -219,7 +228,9 @@ private slots:
         VideoProcessor processor("cam", &handler);
         QCOMPARE(processor.start(), 0);
         for (int i = 0; i < int(stream.frames.size()); ++i) {
-            QCOMPARE(processor.processVideoFrame(makeFrame("cam", stream, i, uint16_t(100 + i), uint32_t(i * 40 % 1000))), 0);
+            QCOMPARE(
+                processor.processVideoFrame(makeFrame("cam", stream, i, uint16_t(100 + i), uint32_t(i * 40 % 1000))),
+                0);
         }
         QVERIFY(handler.waitForDeliveries(stream.frames.size()));
         std::vector<int> expected;

@@ -25,8 +25,8 @@ namespace {
 std::vector<int16_t> tone(int count, double frequency, int sampleRate, int64_t start = 0) {
     std::vector<int16_t> samples(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        samples[static_cast<size_t>(i)] = static_cast<int16_t>(
-            std::lround(10000 * std::sin(2 * M_PI * frequency * double(start + i) / sampleRate)));
+        samples[static_cast<size_t>(i)] =
+            static_cast<int16_t>(std::lround(10000 * std::sin(2 * M_PI * frequency * double(start + i) / sampleRate)));
     }
     return samples;
 }
@@ -131,9 +131,9 @@ private slots:
         std::vector<int16_t> pcm;
         for (const std::vector<char>& adts : frames) {
             QCOMPARE(adtsLength(adts.data(), int(adts.size())), int(adts.size()));
-            QCOMPARE(uint8_t(adts[2]) >> 6, 1);            // AAC-LC
-            QCOMPARE((uint8_t(adts[2]) >> 2) & 0x0F, 8);   // 16000 Hz
-            QCOMPARE((uint8_t(adts[3]) >> 6) & 0x03, 1);   // one channel
+            QCOMPARE(uint8_t(adts[2]) >> 6, 1);           // AAC-LC
+            QCOMPARE((uint8_t(adts[2]) >> 2) & 0x0F, 8);  // 16000 Hz
+            QCOMPARE((uint8_t(adts[3]) >> 6) & 0x03, 1);  // one channel
             QVERIFY(av_new_packet(packet, int(adts.size())) == 0);
             std::memcpy(packet->data, adts.data(), adts.size());
             QCOMPARE(avcodec_send_packet(context, packet), 0);
