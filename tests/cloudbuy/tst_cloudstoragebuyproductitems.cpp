@@ -37,7 +37,8 @@ public:
         return Plain(iKind == 4 ? QColor(10, 20, 30) : QColor(40, 50, 60));
     }
     void ConnectResult(int iKind, QObject* pReceiver, QString strSlot) override {
-        Record(QString("ConnectResult(%1,%2)").arg(iKind).arg(strSlot));
+        // The slot as Qt compares it: SLOT() keeps the spaces of the source.
+        Record(QString("ConnectResult(%1,%2)").arg(iKind).arg(QMetaObject::normalizedSignature(strSlot.toLatin1())));
         QObject::connect(m_pSignal, SIGNAL(signal_updateDeviceListItemBKImg(QString, QImage)), pReceiver,
                          strSlot.toLatin1().constData());
     }

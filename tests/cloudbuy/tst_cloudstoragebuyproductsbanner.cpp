@@ -32,7 +32,8 @@ public:
     }
     bool IsDownloading(QString) override { return false; }
     void ConnectResult(QObject*, QString strSlot, bool bConnect) override {
-        Record(QString("ConnectResult(%1,%2)").arg(strSlot).arg(bConnect));
+        // The slot as Qt compares it: SLOT() keeps the spaces of the source.
+        Record(QString("ConnectResult(%1,%2)").arg(QMetaObject::normalizedSignature(strSlot.toLatin1())).arg(bConnect));
     }
     void Download(QString strUrl) override { Record("Download(" + strUrl + ")"); }
 };
