@@ -44,7 +44,8 @@ CListWidgetItemShowCloudStorageDownload::CListWidgetItemShowCloudStorageDownload
     m_pLabelTime->setObjectName(QStringLiteral("label_time"));
     m_pLabelState = new QLabel(this);
     m_pLabelState->setObjectName(QStringLiteral("label_downloadState"));
-    m_pLabelState->setFixedWidth(150);
+    // At least 150 px, and more when a language's state text needs it: the row has room beside the speed.
+    m_pLabelState->setMinimumWidth(150);
     m_pLabelSpeed = new QLabel(this);
     m_pLabelSpeed->setObjectName(QStringLiteral("label_downloadSpeed"));
     m_pLabelSpeed->setFixedWidth(50);
@@ -63,8 +64,7 @@ CListWidgetItemShowCloudStorageDownload::CListWidgetItemShowCloudStorageDownload
     pTop->addWidget(m_pBtnOpenDir);
     pTop->addWidget(m_pBtnCancel);
     auto* pBottom = new QHBoxLayout;
-    pBottom->addWidget(m_pLabelState);
-    pBottom->addStretch(1);
+    pBottom->addWidget(m_pLabelState, 1);
     pBottom->addWidget(m_pLabelSpeed);
     auto* pText = new QVBoxLayout;
     pText->addLayout(pTop);

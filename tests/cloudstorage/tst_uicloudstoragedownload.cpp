@@ -11,6 +11,7 @@
 #include <QTranslator>
 
 #include "RecordingShell.h"
+#include "RegionLanguageMgr.h"
 #include "UICloudStorageDownload.h"
 #include "session/QZUserInfoMgr.h"
 
@@ -159,6 +160,39 @@ private slots:
         m_pMgr->SaveAndStopAll();
         CUICloudStorageDownload empty(nullptr);
         QCOMPARE(empty.m_pLabelEmpty->text(), QString("目前没有等待下载的视频文件"));
+        QCoreApplication::removeTranslator(&translator);
+    }
+
+    void stateTextsFitInEachLanguage_data() {
+        QTest::addColumn<QString>("qmFile");
+        for (const STRU_LANGUAGE_INFO& language : CRegionLanguageMgr::GetLanguageTable()) {
+            QTest::newRow(qPrintable(language.strKey)) << language.strQmFile;
+        }
+    }
+    // Every state text of a row is shown whole, in the client's own font, in each language it offers.
+    void stateTextsFitInEachLanguage() {
+        QFETCH(QString, qmFile);
+        // The client's font as at start-up; without an application object no translation is installed.
+        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(nullptr);
+        QTranslator translator;
+        QVERIFY(translator.load(qmFile));
+        QCoreApplication::installTranslator(&translator);
+        loadFourStates();
+        {
+            CUICloudStorageDownload window(nullptr);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            for (int i = 0; i < window.m_pList->count(); ++i) {
+                QLabel* pState = row(window, i)->m_pLabelState;
+                QTRY_VERIFY(pState->isVisible());
+                const int iNeeded = pState->fontMetrics().horizontalAdvance(pState->text());
+                QVERIFY2(iNeeded <= pState->contentsRect().width(),
+                         qPrintable(QStringLiteral("\"%1\" needs %2 px, has %3")
+                                        .arg(pState->text())
+                                        .arg(iNeeded)
+                                        .arg(pState->contentsRect().width())));
+            }
+        }
         QCoreApplication::removeTranslator(&translator);
     }
 

@@ -117,6 +117,27 @@ private slots:
         QVERIFY(!TileOf(dialog.GetAvailableList(), "CAM1")->IsSelected());
     }
 
+    // The picked list keeps the same gap below it, to the OK button, as above it, to the name line: a
+    // partly scrolled tile never touches the button.
+    void pickedListClearsTheOkButton() {
+        CUICameraGroupCreate dialog(9, nullptr, DEF_CAMERA_GROUP_DLG_CREATE, QString(), {});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (const char* uid : {"CAM1", "CAM2", "CAM3", "CAM4", "CAM5"}) {
+            Click(dialog, uid);
+        }
+        const auto rectIn = [&dialog](const QWidget* pWidget) {
+            return QRect(pWidget->mapTo(&dialog, QPoint(0, 0)), pWidget->size());
+        };
+        const QRect list = rectIn(dialog.GetPickedList());
+        const QRect name = rectIn(dialog.findChild<QLineEdit*>("lineEdit_gourpname"));
+        const QRect ok = rectIn(dialog.findChild<QPushButton*>("pushButton_OK"));
+        const int iGapAbove = list.top() - name.bottom() - 1;
+        const int iGapBelow = ok.top() - list.bottom() - 1;
+        QVERIFY(iGapAbove > 0);
+        QCOMPARE(iGapBelow, iGapAbove);
+    }
+
     void deletingFromThePickedList() {
         CUICameraGroupCreate dialog(9, nullptr, DEF_CAMERA_GROUP_DLG_CREATE, QString(), {});
         dialog.show();

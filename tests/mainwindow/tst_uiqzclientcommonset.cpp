@@ -21,6 +21,7 @@
 #include <functional>
 
 #include "GlobalSetting.h"
+#include "PathLineEdit.h"
 #include "UIQZClientCommonSet.h"
 #include "interface/QZCommonDlg.h"
 
@@ -111,6 +112,83 @@ private slots:
         bool micStored = true;
         Stored(DEF_SETTING_KEY_MICROPHONENAME, &micStored);
         QVERIFY(!micStored);
+    }
+
+    void longFolderShowsBothEnds_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("live") << "lineEdit_LiveLocalRecordVideoSavePath" << DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH;
+        QTest::newRow("alert") << "lineEdit_AlertMsgVideoSavePath" << DEF_SETTING_KEY_ALERTMSGVIDEOSAVEPATH;
+        QTest::newRow("cloud") << "lineEdit_CloudStorageVideoSavePath" << DEF_SETTING_KEY_CLOUDSTORAGEVIDEOSAVEPATH;
+    }
+    // A folder too long for its field shows its start and its own name, cut in the middle; the tooltip and
+    // what OK stores are the whole path.
+    void longFolderShowsBothEnds() {
+        QFETCH(QString, edit);
+        QFETCH(QString, key);
+        QTemporaryDir base;
+        const QString lastName = QString::fromUtf8("Haustür 玄関");
+        const QString path = base.path() +
+                             QString::fromUtf8(
+                                 "/Vidéos de la famille Dupont/监控 录像 二〇二六年/"
+                                 "Камера у входа в дом/") +
+                             lastName;
+        QVERIFY(QDir().mkpath(path));
+        globalWriteSetting(key, path);
+        CUIQZClientCommonSet dialog(nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* pEdit = Child<CPathLineEdit>(&dialog, qPrintable(edit));
+        QCOMPARE(pEdit->text(), path);
+        QCOMPARE(pEdit->toolTip(), path);
+        const QString shown = pEdit->ShownText();
+        QVERIFY2(shown.contains("..."), qPrintable(shown));
+        QVERIFY2(shown.startsWith(base.path().left(4)), qPrintable(shown));
+        QVERIFY2(shown.endsWith("/" + lastName), qPrintable(shown));
+        QVERIFY(pEdit->fontMetrics().horizontalAdvance(shown) < pEdit->width());
+        Child<QPushButton>(&dialog, "pushButton_OK")->click();
+        QCOMPARE(Stored(qPrintable(key)), path);
+    }
+
+    void middleElidedText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("widthOf");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("fits") << "/home/a b"
+                              << "/home/a b"
+                              << "/home/a b";
+        QTest::newRow("cut") << "/home/abcdefghij/xyz"
+                             << "/hom...xyz"
+                             << "/hom...xyz";
+        QTest::newRow("only the dots fit") << "/home/abc"
+                                           << "..."
+                                           << "...";
+    }
+    // The start and the end around "...", as much of both as fits the width.
+    void middleElidedText() {
+        QFETCH(QString, text);
+        QFETCH(QString, widthOf);
+        QFETCH(QString, expected);
+        const QFontMetrics metrics(QApplication::font());
+        QCOMPARE(globalGetMiddleElidedText(metrics, text, metrics.horizontalAdvance(widthOf)), expected);
+    }
+    // At every width the text fits (or only the dots are left), and a character of two UTF-16 units
+    // (outside the basic plane) stays whole or goes.
+    void middleElidedTextKeepsCharactersWhole() {
+        const QString text = QString::fromUtf8("/ab\U0001F600cd\U00020000ef\U0001F601gh");
+        const QFontMetrics metrics(QApplication::font());
+        for (int width = 0; width <= metrics.horizontalAdvance(text); ++width) {
+            const QString shown = globalGetMiddleElidedText(metrics, text, width);
+            QVERIFY(shown == "..." || metrics.horizontalAdvance(shown) <= width);
+            for (int i = 0; i < shown.size(); ++i) {
+                if (shown.at(i).isHighSurrogate()) {
+                    QVERIFY2(i + 1 < shown.size() && shown.at(i + 1).isLowSurrogate(), qPrintable(shown));
+                    ++i;
+                } else {
+                    QVERIFY2(!shown.at(i).isLowSurrogate(), qPrintable(shown));
+                }
+            }
+        }
     }
 
     void vanishedFolderIsForgotten() {
