@@ -27,12 +27,12 @@
 #include "AlertMsgListView.h"
 #include "CameraShowOne.h"
 #include "CloudStorageDownloadMgr.h"
+#include "E2EClient.h"
 #include "FFprobe.h"
 #include "GlobalApplication.h"
 #include "ListWidgetShowDeviceList.h"
 #include "LoginPageChild.h"
 #include "ModalDialogs.h"
-#include "SimClient.h"
 #include "UICameraShowLocalRecordTip.h"
 #include "UICameraShowWidget.h"
 #include "UIMainFrameAlertMsgList.h"
@@ -105,7 +105,7 @@ QString CloudDir() {
 
 class CFaultsClient {
 public:
-    CSimClient m_client;
+    CE2EClient m_client;
     QPointer<CCameraShowOne> m_pView;
 
     bool Start() {
@@ -127,7 +127,7 @@ public:
                                                                                                    {"subType", 30},
                                                                                                    {"order_type", 1}}},
                                                                               {"recordings", recordings}}}}}};
-        const QString error = m_client.Start(CSimClient::DefaultCameras(), sections);
+        const QString error = m_client.Start(globalSimCameraFixture(), sections);
         if (!error.isEmpty()) {
             Finding("the client did not start: " + error);
             return false;
