@@ -133,8 +133,7 @@ public:
             return false;
         }
         m_client.m_sim.DropSignInAdvert();
-        globalTypeSignIn(m_client.m_pClient, QStringLiteral("demo@lumadesk.test"), QStringLiteral("Demo-2026"));
-        if (!Wait([this] { return m_client.m_pClient->IsMainPage() == 1; }, 20000) ||
+        if (!globalSignInE2E(m_client.m_pClient, kSimEmail, kSimPassword, 20000) ||
             !Wait([this] { return DeviceList()->GetLoadState() == 0; }, 20000)) {
             Finding("the sign-in did not reach the device list");
             return false;

@@ -155,8 +155,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     client.m_sim.DropSignInAdvert();
-    globalTypeSignIn(client.m_pClient, QStringLiteral("demo@lumadesk.test"), QStringLiteral("Demo-2026"));
-    if (!QTest::qWaitFor([&] { return client.m_pClient->IsMainPage() == 1; }, 20000)) {
+    if (!globalSignInE2E(client.m_pClient, kSimEmail, kSimPassword, 20000)) {
         std::fprintf(stderr, "soak: the sign-in did not reach the main page\n");
         return 1;
     }
