@@ -3,7 +3,6 @@
 // pictures in both formats, wrong and short passwords, bodies too short to decrypt, expiry, retries,
 // "the last clip wins", addresses that are not web addresses, and the clip file on disk.
 
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -17,6 +16,7 @@
 #include <sys/stat.h>
 
 #include "GlobalSetting.h"
+#include "LogSecrets.h"
 #include "LogicAlertMsgDatabase.h"
 #include "LogicAlertMsgFun.h"
 #include "LogicAlertMsgHttp.h"
@@ -349,18 +349,10 @@ private slots:
     }
 
     void logsHoldNoSecret() {
-        QString text;
-        QDirIterator it(QDir::homePath(), {"*.log"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            text += QString::fromUtf8(file.readAll());
-        }
-        QVERIFY(text.contains("alert"));
-        for (const QString& secret : {kYardPwd, kDoorPwd, kClipPwd, kShortPwd}) {
-            QVERIFY2(!text.contains(secret), qPrintable(secret));
-        }
-        QVERIFY(!text.contains("Signature="));
+        QVERIFY(globalFilesText({QDir::homePath()}).contains("alert"));
+        const QStringList secrets{kYardPwd, kDoorPwd, kClipPwd, kShortPwd, QStringLiteral("Signature=")};
+        const QString error = globalFindSecretInFiles({QDir::homePath()}, secrets);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 };
 

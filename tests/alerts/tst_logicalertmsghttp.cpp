@@ -2,7 +2,6 @@
 // service logged them, the attempt counter over refusals, server errors, dropped connections and a
 // silent server, the session end, the owner check of deletes, and logs free of tokens and passwords.
 
-#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +14,7 @@
 #include "ClientConfig.h"
 #include "FakeInterfaceMgr.h"
 #include "GlobalSetting.h"
+#include "LogSecrets.h"
 #include "LogicAlertMsgFun.h"
 #include "LogicAlertMsgHttp.h"
 #include "QZRecordingDoubles.h"
@@ -475,21 +475,17 @@ private slots:
 
     // Last: nothing the tests above sent or received left a token, a password or a signature in a log.
     void logsHoldNoSecret() {
-        QString text;
-        QDirIterator it(QDir::homePath(), {"*.log"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            text += QString::fromUtf8(file.readAll());
-        }
-        QVERIFY(text.contains("v2/alert/list"));  // the logs are there
-        for (const QString& secret :
-             {kPartnerToken, QString::fromLatin1(QUrl::toPercentEncoding(kPartnerToken)), QString("Vk3p9QmZ2xR7tL4c"),
-              QString("Pq8w2Ey6Rt1Yu5Io"), QString("Zx7c4Vb1Nm8As5Df"), QString::fromWCharArray(kToken),
-              QString::fromWCharArray(kTokenSecret)}) {
-            QVERIFY2(!text.contains(secret), qPrintable(secret));
-        }
-        QVERIFY(!QRegularExpression("Signature=(?!\\*\\*\\*)").match(text).hasMatch());
+        QVERIFY(globalFilesText({QDir::homePath()}).contains("v2/alert/list"));  // the logs are there
+        const QStringList secrets{kPartnerToken,
+                                  QString::fromLatin1(QUrl::toPercentEncoding(kPartnerToken)),
+                                  QString("Vk3p9QmZ2xR7tL4c"),
+                                  QString("Pq8w2Ey6Rt1Yu5Io"),
+                                  QString("Zx7c4Vb1Nm8As5Df"),
+                                  QString::fromWCharArray(kToken),
+                                  QString::fromWCharArray(kTokenSecret)};
+        const QString error = globalFindSecretInFiles({QDir::homePath()}, secrets, {"*.log"},
+                                                      QRegularExpression("Signature=(?!\\*\\*\\*)"));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 };
 

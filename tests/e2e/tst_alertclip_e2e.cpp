@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -31,6 +30,7 @@
 #include "E2EClient.h"
 #include "FFprobe.h"
 #include "GlobalSetting.h"
+#include "LogSecrets.h"
 #include "LoginPageChild.h"
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
@@ -522,18 +522,8 @@ private slots:
         QStringList listSecrets = m_setSecrets.values();
         listSecrets.removeAll(QString());
         QVERIFY(listSecrets.size() > 5);
-        QDirIterator it(QDir::homePath(), {"*.log"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        int iLogs = 0;
-        while (it.hasNext()) {
-            QFile log(it.next());
-            QVERIFY(log.open(QIODevice::ReadOnly));
-            const QByteArray text = log.readAll();
-            ++iLogs;
-            for (const QString& strSecret : listSecrets) {
-                QVERIFY2(!text.contains(strSecret.toUtf8()), qPrintable(log.fileName() + " holds " + strSecret));
-            }
-        }
-        QVERIFY(iLogs > 0);
+        const QString error = globalFindSecretInFiles({QDir::homePath()}, listSecrets);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         for (const QString& strPath : {globalGetAlertMsgDbPath(kUserId), globalGetAlertVideoPath(kUserId)}) {
             QVERIFY2(QFile::exists(strPath), qPrintable(strPath));
             QCOMPARE(QFile::permissions(strPath) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |

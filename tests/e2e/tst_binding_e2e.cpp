@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,6 +30,7 @@
 #include "GlobalClock.h"
 #include "GlobalSetting.h"
 #include "ListWidgetShowDeviceList.h"
+#include "LogSecrets.h"
 #include "LogicBindDevice.h"
 #include "LoginPageChild.h"
 #include "PBAuth.h"
@@ -371,21 +371,9 @@ private slots:
         for (const QString& strKey : m_listKeys) {
             secrets << strKey.toUtf8();
         }
-        int iLogFiles = 0;
-        QStringList folders{QDir::homePath(), globalGetLogsDir()};
-        for (const QString& strFolder : folders) {
-            QDirIterator it(strFolder, {"*.log", "*.txt"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                QFile file(it.next());
-                QVERIFY(file.open(QIODevice::ReadOnly));
-                const QByteArray text = file.readAll();
-                ++iLogFiles;
-                for (const QByteArray& secret : secrets) {
-                    QVERIFY2(!text.contains(secret), qPrintable(file.fileName() + " holds a secret"));
-                }
-            }
-        }
-        QVERIFY(iLogFiles > 0);
+        const QString error =
+            globalFindSecretInFiles({QDir::homePath(), globalGetLogsDir()}, secrets, {"*.log", "*.txt"});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 };
 

@@ -5,7 +5,6 @@
 // listed password is outdated gets its password from the service once and then streams. No log holds a
 // device password.
 
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QTest>
@@ -17,6 +16,7 @@
 #include "CameraShowMgr.h"
 #include "E2EClient.h"
 #include "GlobalSetting.h"
+#include "LogSecrets.h"
 #include "PBAuth.h"
 #include "PBaseCameraStateMgr.h"
 #include "QZClient.h"
@@ -185,19 +185,10 @@ private slots:
 
     // Last: no log holds a device password.
     void noDevicePasswordInLogs() {
-        int iLogFiles = 0;
-        QDirIterator it(QDir::homePath(), {"*.log"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            const QByteArray text = file.readAll();
-            ++iLogFiles;
-            for (const char* szPassword :
-                 {"Cam-2026", "Garden-77", "Garage-31", "Porch-4040", "Porch-0000", "Attic-909", "Hall-5555"}) {
-                QVERIFY2(!text.contains(szPassword), qPrintable(file.fileName() + " holds " + szPassword));
-            }
-        }
-        QVERIFY(iLogFiles > 0);
+        const QByteArrayList passwords{"Cam-2026",   "Garden-77", "Garage-31", "Porch-4040",
+                                       "Porch-0000", "Attic-909", "Hall-5555"};
+        const QString error = globalFindSecretInFiles({QDir::homePath()}, passwords);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 };
 

@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -45,6 +44,7 @@
 #include "GlobalApplication.h"
 #include "GlobalSetting.h"
 #include "ListWidgetShowDeviceList.h"
+#include "LogSecrets.h"
 #include "LoginPageChild.h"
 #include "ModalDialogs.h"
 #include "PBAuth.h"
@@ -653,18 +653,11 @@ private slots:
         }
         QSqlDatabase::removeDatabase("test_reader");
         QCOMPARE(secrets.size(), 1 + 2 * (m_listToday.size() + m_listYesterday.size()));
-        int iLogs = 0;
-        QDirIterator it(globalGetLogsDir(), {"*.log"}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            const QString text = QString::fromUtf8(file.readAll());
-            ++iLogs;
-            for (const QString& secret : secrets) {
-                QVERIFY2(secret.size() >= 8 && !text.contains(secret), qPrintable(file.fileName() + ": " + secret));
-            }
+        for (const QString& secret : secrets) {
+            QVERIFY2(secret.size() >= 8, qPrintable(secret));
         }
-        QVERIFY(iLogs > 0);
+        const QString error = globalFindSecretInFiles({globalGetLogsDir()}, secrets);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 };
 

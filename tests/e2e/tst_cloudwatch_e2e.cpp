@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -41,6 +40,7 @@
 #include "GlobalApplication.h"
 #include "GlobalSetting.h"
 #include "ListWidgetShowDeviceList.h"
+#include "LogSecrets.h"
 #include "LoginPageChild.h"
 #include "MenuSelect.h"
 #include "PBAuth.h"
@@ -556,19 +556,8 @@ private slots:
         }
         QVERIFY(secrets.size() > 3);
         const QRegularExpression pin(QString("\\b%1\\b").arg(kGardenPin));
-        int iLogs = 0;
-        QDirIterator it(globalGetLogsDir(), {"*.log"}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            const QString text = QString::fromUtf8(file.readAll());
-            ++iLogs;
-            for (const QString& secret : secrets) {
-                QVERIFY2(!text.contains(secret), qPrintable(file.fileName() + ": " + secret));
-            }
-            QVERIFY2(!pin.match(text).hasMatch(), qPrintable(file.fileName()));
-        }
-        QVERIFY(iLogs > 0);
+        const QString error = globalFindSecretInFiles({globalGetLogsDir()}, secrets, {"*.log"}, pin);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 };
 

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDirIterator>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +23,7 @@
 #include "GlobalCrypto.h"
 #include "GlobalSetting.h"
 #include "HttpIdle.h"
+#include "LogSecrets.h"
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
 #include "RegionLanguageMgr.h"
@@ -400,18 +400,8 @@ private slots:
             secrets << digest.toUtf8() << Encoded(digest).toUtf8();
         }
         secrets << QByteArray(kNewPassword).trimmed() << kResetPassword;
-        int logFiles = 0;
-        QDirIterator it(QDir::homePath(), {"*.log"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            const QByteArray text = file.readAll();
-            ++logFiles;
-            for (const QByteArray& secret : secrets) {
-                QVERIFY2(!text.contains(secret), qPrintable(file.fileName() + " holds " + secret));
-            }
-        }
-        QVERIFY(logFiles > 0);
+        const QString error = globalFindSecretInFiles({QDir::homePath()}, secrets);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 };
 

@@ -6,7 +6,6 @@
 // whole account afterwards.
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QLabel>
@@ -28,6 +27,7 @@
 #include "GlobalCrypto.h"
 #include "GlobalSetting.h"
 #include "HttpIdle.h"
+#include "LogSecrets.h"
 #include "LoginPageChild.h"
 #include "QZClient.h"
 #include "RegionLanguageMgr.h"
@@ -417,18 +417,8 @@ private slots:
         }
         const QString pinDigest = globalHmacSign(QByteArray(kPinCamera), QByteArray(kPin), true);
         secrets << kPin << pinDigest.toUtf8() << Encoded(pinDigest).toUtf8();
-        int logFiles = 0;
-        QDirIterator it(QDir::homePath(), {"*.log"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            const QByteArray text = file.readAll();
-            ++logFiles;
-            for (const QByteArray& secret : secrets) {
-                QVERIFY2(!text.contains(secret), qPrintable(file.fileName() + " holds " + secret));
-            }
-        }
-        QVERIFY(logFiles > 0);
+        const QString error = globalFindSecretInFiles({QDir::homePath()}, secrets);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 };
 

@@ -40,6 +40,7 @@
 #include "CloudStorageBuyPages.h"
 #include "CloudStorageBuyProductItems.h"
 #include "CloudStorageDownloadMgr.h"
+#include "E2EClient.h"
 #include "FFprobe.h"
 #include "GlobalApplication.h"
 #include "ListWidgetShowDeviceList.h"
@@ -51,7 +52,6 @@
 #include "QRCodeDecode.h"
 #include "RecordingShell.h"
 #include "ScreenShot.h"
-#include "SimClient.h"
 #include "UIAlertMsgListFilterSet.h"
 #include "UIBindDeviceMain.h"
 #include "UICalendarSelectValidDate.h"
@@ -120,7 +120,7 @@ void AddCloudRecording(QJsonArray& list, qint64 llStart, qint64 llEnd) {
 class TestJourneyE2E : public QObject {
     Q_OBJECT
 
-    CSimClient m_client;
+    CE2EClient m_client;
     QTemporaryDir m_dir;
     QString m_strLanguage;
     QString m_strSaveDir;
@@ -328,7 +328,7 @@ private slots:
         QVERIFY(QDir().mkpath(m_strDownloadDir));
 
         // The front door's card holds recordings on three days; a new camera waits to be added.
-        QJsonObject cameras = CSimClient::DefaultCameras();
+        QJsonObject cameras = globalSimCameraFixture();
         QJsonArray list = cameras.value("cameras").toArray();
         for (QJsonValueRef value : list) {
             QJsonObject camera = value.toObject();

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -37,6 +36,7 @@
 #include "CloudStorageBuyProductItems.h"
 #include "E2EClient.h"
 #include "GlobalSetting.h"
+#include "LogSecrets.h"
 #include "LoginPageChild.h"
 #include "QRCodeDecode.h"
 #include "QZClient.h"
@@ -507,19 +507,8 @@ private slots:
                 QVERIFY2(!strQuery.contains(strSecret), qPrintable(strSecret));
             }
         }
-        QDirIterator it(globalGetLogsDir(), {"*.log", "*.txt"}, QDir::Files | QDir::Hidden,
-                        QDirIterator::Subdirectories);
-        int iLogs = 0;
-        while (it.hasNext()) {
-            QFile file(it.next());
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            const QString strText = QString::fromUtf8(file.readAll());
-            ++iLogs;
-            for (const QString& strSecret : listSecrets) {
-                QVERIFY2(!strText.contains(strSecret), qPrintable(file.fileName() + ": " + strSecret));
-            }
-        }
-        QVERIFY(iLogs > 0);
+        const QString error = globalFindSecretInFiles({globalGetLogsDir()}, listSecrets, {"*.log", "*.txt"});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 };
 

@@ -9,8 +9,17 @@
 
 #include <memory>
 
+struct STRU_FUZZ_PROCESS {
+    std::unique_ptr<QCoreApplication> pApplication;
+    std::unique_ptr<QTemporaryDir> pHome;
+};
+
+inline STRU_FUZZ_PROCESS& globalFuzzProcess() {
+    static STRU_FUZZ_PROCESS s_process;
+    return s_process;
+}
+
 inline void globalFuzzSetUpProcess(bool bWidgets) {
-    static std::unique_ptr<QTemporaryDir> s_pHome;
     if (QCoreApplication::instance()) {
         return;
     }
@@ -19,13 +28,20 @@ inline void globalFuzzSetUpProcess(bool bWidgets) {
     static char* s_argv[] = {s_name, nullptr};
     if (bWidgets) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(s_argc, s_argv);
+        globalFuzzProcess().pApplication = std::make_unique<QApplication>(s_argc, s_argv);
     } else {
-        new QCoreApplication(s_argc, s_argv);
+        globalFuzzProcess().pApplication = std::make_unique<QCoreApplication>(s_argc, s_argv);
     }
-    s_pHome = std::make_unique<QTemporaryDir>();
-    qputenv("HOME", s_pHome->path().toUtf8());
-    qputenv("XDG_DATA_HOME", (s_pHome->path() + QStringLiteral("/data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (s_pHome->path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_CACHE_HOME", (s_pHome->path() + QStringLiteral("/cache")).toUtf8());
+    const QString strHome = (globalFuzzProcess().pHome = std::make_unique<QTemporaryDir>())->path();
+    qputenv("HOME", strHome.toUtf8());
+    qputenv("XDG_DATA_HOME", (strHome + QStringLiteral("/data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (strHome + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (strHome + QStringLiteral("/cache")).toUtf8());
+}
+
+// The application object (its post routines join the client's helper threads) and the home folder; nothing
+// when the replay tests made the application.
+inline void globalFuzzTearDownProcess() {
+    globalFuzzProcess().pApplication.reset();
+    globalFuzzProcess().pHome.reset();
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "FuzzProcess.h"
@@ -31,6 +32,24 @@ struct STRU_REPLY_TARGET {
     const char* szKey;
 };
 
+// Under libFuzzer the logic objects go at exit, before the application object the entry made: each
+// withdraws its requests and takes its own access managers (and their network threads) with it, so nothing
+// of theirs runs while the process tears Qt down. Under the replay test they stay, as the test's
+// application outlives the entry.
+std::vector<CLogicHttpBase*>& Objects() {
+    static std::vector<CLogicHttpBase*> objects;
+    return objects;
+}
+
+void DeleteObjects() {
+    for (CLogicHttpBase* pObject : Objects()) {
+        delete pObject;
+    }
+    Objects().clear();
+    QCoreApplication::processEvents();
+    globalFuzzTearDownProcess();
+}
+
 std::vector<STRU_REPLY_TARGET>& Targets() {
     static std::vector<STRU_REPLY_TARGET> targets;
     if (!targets.empty()) {
@@ -48,6 +67,11 @@ std::vector<STRU_REPLY_TARGET>& Targets() {
     auto* pAlerts = new CLogicAlertMsgHttp();
     auto* pMemomotion = new CLogicMemomotionHttp();
     auto* pDevices = new CLogicDeviceList();
+    Objects() = {pBind,         pFeedBack,    pRegister,  pAppConfig, pLogin,      pBuy,
+                 pCameraThread, pCloudImages, pCloudShow, pAlerts,    pMemomotion, pDevices};
+    if (globalFuzzProcess().pApplication) {
+        std::atexit(&DeleteObjects);
+    }
     targets = {
         {pBind, DEF_QZHTTP_REQUEST_URL_qz_V2DevicesEdit},
         {pBind, DEF_QZHTTP_REQUEST_URL_qz_binddevice_CheckBindkey},

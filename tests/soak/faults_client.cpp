@@ -27,12 +27,12 @@
 #include "AlertMsgListView.h"
 #include "CameraShowOne.h"
 #include "CloudStorageDownloadMgr.h"
+#include "E2EClient.h"
 #include "FFprobe.h"
 #include "GlobalApplication.h"
 #include "ListWidgetShowDeviceList.h"
 #include "LoginPageChild.h"
 #include "ModalDialogs.h"
-#include "SimClient.h"
 #include "UICameraShowLocalRecordTip.h"
 #include "UICameraShowWidget.h"
 #include "UIMainFrameAlertMsgList.h"
@@ -105,7 +105,7 @@ QString CloudDir() {
 
 class CFaultsClient {
 public:
-    CSimClient m_client;
+    CE2EClient m_client;
     QPointer<CCameraShowOne> m_pView;
 
     bool Start() {
@@ -127,14 +127,13 @@ public:
                                                                                                    {"subType", 30},
                                                                                                    {"order_type", 1}}},
                                                                               {"recordings", recordings}}}}}};
-        const QString error = m_client.Start(CSimClient::DefaultCameras(), sections);
+        const QString error = m_client.Start(globalSimCameraFixture(), sections);
         if (!error.isEmpty()) {
             Finding("the client did not start: " + error);
             return false;
         }
         m_client.m_sim.DropSignInAdvert();
-        globalTypeSignIn(m_client.m_pClient, QStringLiteral("demo@lumadesk.test"), QStringLiteral("Demo-2026"));
-        if (!Wait([this] { return m_client.m_pClient->IsMainPage() == 1; }, 20000) ||
+        if (!globalSignInE2E(m_client.m_pClient, kSimEmail, kSimPassword, 20000) ||
             !Wait([this] { return DeviceList()->GetLoadState() == 0; }, 20000)) {
             Finding("the sign-in did not reach the device list");
             return false;

@@ -18,9 +18,9 @@
 
 #include "CameraShowGroupItem.h"
 #include "CameraShowMgr.h"
+#include "E2EClient.h"
 #include "GlobalApplication.h"
 #include "LoginPageChild.h"
-#include "SimClient.h"
 #include "cache/CameraGroupCache.h"
 #include "interface/IUIDeviceList.h"
 
@@ -54,7 +54,7 @@ void NineCameras(QJsonObject* pCameras, QJsonArray* pDevices, QStringList* pUids
     }
     QJsonArray cameras;
     QJsonObject porchCamera;
-    for (const QJsonValue& value : CSimClient::DefaultCameras().value(QStringLiteral("cameras")).toArray()) {
+    for (const QJsonValue& value : globalSimCameraFixture().value(QStringLiteral("cameras")).toArray()) {
         QJsonObject camera = value.toObject();
         if (!kKept.contains(camera.value(QStringLiteral("did")).toString())) {
             continue;
@@ -148,15 +148,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "soak: the service's fixture was not read\n");
         return 1;
     }
-    CSimClient client;
+    CE2EClient client;
     const QString error = client.Start(cameras, {{QStringLiteral("devices"), devices}}, QSize(1500, 950));
     if (!error.isEmpty()) {
         std::fprintf(stderr, "soak: %s\n", qPrintable(error));
         return 1;
     }
     client.m_sim.DropSignInAdvert();
-    globalTypeSignIn(client.m_pClient, QStringLiteral("demo@lumadesk.test"), QStringLiteral("Demo-2026"));
-    if (!QTest::qWaitFor([&] { return client.m_pClient->IsMainPage() == 1; }, 20000)) {
+    if (!globalSignInE2E(client.m_pClient, kSimEmail, kSimPassword, 20000)) {
         std::fprintf(stderr, "soak: the sign-in did not reach the main page\n");
         return 1;
     }

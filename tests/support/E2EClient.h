@@ -1,7 +1,8 @@
 #pragma once
 // The steps every end-to-end test repeats: the simulated cameras started from their fixture, the client
 // prepared and its main window brought up as main() does, signed in through the sign-in page as a user
-// would, and taken down again.
+// would, and taken down again. Tests that need the whole run in one object (the journey, the soak and the
+// kill-restart programs) use CE2EClient, built from the same steps.
 //
 //   QVERIFY(m_sim.Start());
 //   QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
@@ -14,10 +15,12 @@
 //   globalStopE2EClient(m_pClient);
 
 #include <QApplication>
+#include <QJsonObject>
 #include <QSize>
 #include <QString>
 #include <QTest>
 
+#include "CameraShowMgr.h"
 #include "GlobalSetting.h"
 #include "LoginPageChild.h"
 #include "PBaseCameraStateMgr.h"
@@ -28,6 +31,7 @@
 #include "SimService.h"
 #include "UISetDeviceList.h"
 #include "log/QZLog.h"
+#include "media/FFMediaInput.h"
 
 // The simulated service's first account, the one the fixture's cameras belong to.
 inline constexpr const char* kSimEmail = "demo@lumadesk.test";
@@ -89,3 +93,64 @@ inline bool globalWaitCameraReady(QZClient* pClient, const QString& strUid, int 
         },
         iTimeoutMs);
 }
+
+// The whole client against the simulators in one object: the simulated service (its demo fixture, sections
+// replaced as a run asks), the simulated cameras, the client's configuration pointed at both, and the real
+// main window on the screen, active. Sign-in is left to the run (globalSignInE2E).
+class CE2EClient {
+public:
+    CSimService m_sim;
+    SimCameraProcess m_cameras;
+    QZClient* m_pClient = nullptr;
+
+    // Both steps below. Empty on success, else what went wrong.
+    QString Start(const QJsonObject& cameras, const QJsonObject& sections = QJsonObject(),
+                  QSize size = QSize(1280, 860)) {
+        const QString error = StartSimulators(cameras, sections);
+        return error.isEmpty() ? ShowClient(size) : error;
+    }
+
+    // Starts the service with the sections given (name to value), the cameras, and points the client's
+    // configuration at them. The configuration is read once per process: nothing may read it before.
+    QString StartSimulators(const QJsonObject& cameras, const QJsonObject& sections = QJsonObject()) {
+        if (!m_sim.Start()) {
+            return QStringLiteral("the simulated service did not start");
+        }
+        for (auto it = sections.begin(); it != sections.end(); ++it) {
+            if (!m_sim.SetSection(it.key(), it.value())) {
+                return QStringLiteral("the service did not take section ") + it.key();
+            }
+        }
+        if (m_sim.WriteClientConfig(5000).isEmpty()) {
+            return QStringLiteral("no client configuration");
+        }
+        const QString error = globalStartSimCameras(m_cameras, cameras);
+        if (!error.isEmpty()) {
+            return error;
+        }
+        // Cloud clips and alert clips are fetched from the service, whose certificate authority is the test's.
+        pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 15000);
+        return QString();
+    }
+
+    // The main window of the given size, shown and active, in the language the settings hold.
+    QString ShowClient(QSize size = QSize(1280, 860)) {
+        globalPrepareE2EClient();
+        CPBaseCameraStateMgr::GetInstance();
+        CCameraShowMgr::GetInstance();
+        if (!globalStartE2EClient(m_pClient, size)) {
+            return QStringLiteral("the main window was not shown");
+        }
+        m_pClient->activateWindow();
+        return QTest::qWaitForWindowActive(m_pClient) ? QString() : QStringLiteral("the main window was not activated");
+    }
+
+    // Closes every camera and the main window, in the client's own shutdown order.
+    void Stop() {
+        if (ICameraShowMgr* pShows = globalGetCameraShowMgr()) {
+            pShows->CloseAll(false);
+        }
+        globalStopE2EClient(m_pClient);
+        CPBaseCameraStateMgr::GetInstance()->UnInit();
+    }
+};

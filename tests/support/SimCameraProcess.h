@@ -111,24 +111,21 @@ private:
     quint16 m_control = 0;
 };
 
-// Starts the cameras of the simulator's camera fixture, changed first by fnEdit when given, and points the
-// client's configuration at the simulator's copy, which names its P2P directory; the engine keeps the
-// client's own P2P settings until the camera-state manager configures it. Empty on success, else what
-// went wrong.
-inline QString globalStartSimCameras(SimCameraProcess& cameras,
-                                     const std::function<void(QJsonObject&)>& fnEdit = nullptr) {
+// The simulator's camera fixture as the build installs it; empty when it cannot be read.
+inline QJsonObject globalSimCameraFixture() {
     QFile fixture(QCoreApplication::applicationDirPath() + QStringLiteral("/sim-fixtures/cameras.json"));
-    if (!fixture.open(QIODevice::ReadOnly)) {
+    return fixture.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(fixture.readAll()).object() : QJsonObject();
+}
+
+// Starts the cameras given (a fixture of the simulator's form) and points the client's configuration at the
+// simulator's copy, which names its P2P directory; the engine keeps the client's own P2P settings until the
+// camera-state manager configures it. Empty on success, else what went wrong.
+inline QString globalStartSimCameras(SimCameraProcess& cameras, const QJsonObject& fixture) {
+    if (fixture.isEmpty()) {
         return QStringLiteral("cannot read the camera fixture");
     }
-    QByteArray json = fixture.readAll();
-    if (fnEdit) {
-        QJsonObject root = QJsonDocument::fromJson(json).object();
-        fnEdit(root);
-        json = QJsonDocument(root).toJson();
-    }
-    const QString error =
-        cameras.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lumadesk-sim-camera"), json);
+    const QString error = cameras.start(QCoreApplication::applicationDirPath() + QStringLiteral("/lumadesk-sim-camera"),
+                                        QJsonDocument(fixture).toJson());
     if (!error.isEmpty()) {
         return error;
     }
@@ -136,4 +133,14 @@ inline QString globalStartSimCameras(SimCameraProcess& cameras,
     pbase::setEngineKeys(pbase::PBEngineKeys());
     pppp::setDirectoryFile(std::string());
     return QString();
+}
+
+// The same with the simulator's own camera fixture, changed first by fnEdit when given.
+inline QString globalStartSimCameras(SimCameraProcess& cameras,
+                                     const std::function<void(QJsonObject&)>& fnEdit = nullptr) {
+    QJsonObject fixture = globalSimCameraFixture();
+    if (fnEdit && !fixture.isEmpty()) {
+        fnEdit(fixture);
+    }
+    return globalStartSimCameras(cameras, fixture);
 }
