@@ -36,7 +36,7 @@ public:
 };
 
 // A page of another subsystem as the main frame hands it over: its widget, the registry id it answers, and
-// the two calls the area makes, recorded under the names of the clip viewer's own operations.
+// the two calls the area makes, recorded (binding as "ConnectAlertLogic", what it does for the clip viewer).
 class CTestHostedPage : public IVideoShowHostedPage {
 public:
     CTestHostedPage(QWidget* pWidget, int iId, IQZInterface* pInterface, QStringList* pLog)
