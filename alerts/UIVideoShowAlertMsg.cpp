@@ -1026,7 +1026,7 @@ void CUIVideoShowAlertMsg::UpdatePopupGeometry() {
     PlaceThumbnailStrip();
 }
 
-void CUIVideoShowAlertMsg::ConnectAlertLogic() {
+void CUIVideoShowAlertMsg::BindLogic() {
     if (ILogicAlertMsg* pLogic = AlertLogic()) {
         pLogic->ConnectDownloadAlertVideoResult(this, SLOT(slot_downloadAlertMsgVideoResult(QString, int, QString)),
                                                 true);

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "UIVideoShowAlertMsgImgTumb.h"
+#include "VideoShowHostedPage.h"
 #include "interface/AlertMsgDefine.h"
 #include "interface/IUIQZVideoShowAlertMsg.h"
 #include "media/PBMediaPlayer.h"
@@ -48,7 +49,10 @@ public:
 };
 typedef std::function<std::unique_ptr<IAlertClipPlayer>(const std::string& strAddress)> typeAlertClipPlayerFactory;
 
-class CUIVideoShowAlertMsg : public QWidget, public IUIQZVideoShowAlertMsg, public pbase::QZPlayViewHandler {
+class CUIVideoShowAlertMsg : public QWidget,
+                             public IUIQZVideoShowAlertMsg,
+                             public IVideoShowHostedPage,
+                             public pbase::QZPlayViewHandler {
     Q_OBJECT
 public:
     explicit CUIVideoShowAlertMsg(QWidget* pParent = nullptr);
@@ -73,11 +77,13 @@ public:
     void onPlayEnd() override;
     void onPlayError(int iCode) override;
 
+    // IVideoShowHostedPage
+    QWidget* GetPageWidget() override { return this; }
+    IQZInterface* GetInterface(int iId) override;
     // Once, at the video area's start-up: the clip and picture results of the alert logic come here.
-    void ConnectAlertLogic();
-    IQZInterface* GetInterface(int iId);
+    void BindLogic() override;
     // Re-places the tip and the strip (screen coordinates of the video stack).
-    void UpdatePopupGeometry();
+    void UpdatePopupGeometry() override;
 
     // "<camera name>_<yyyyMMddhhmmss>", the name made safe for a file name.
     QString GetDefaultBaseName() const;

@@ -1,5 +1,8 @@
 #include "UIVideoShowMainWidget.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -18,6 +21,8 @@ namespace {
 
 // Stacked index of each page number: the live view is stacked first but is page 1.
 const int kStackedIndexOfPage[] = {1, 0, 2, 3, 4, 5};
+// The pages made by libraries above this one and handed over with SetHostedPage; the area builds the others.
+const int kHostedPages[] = {DEF_VIDEOSHOW_PAGE_ALERTMSG, DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE};
 
 QWidget* NewHostPage(QWidget* pParent, const char* szName, const char* szStyle) {
     auto* pPage = new QWidget(pParent);
@@ -78,15 +83,15 @@ CUIVideoShowMainWidget::CUIVideoShowMainWidget(QWidget* pParent) : CWidgetBottom
     pWelcomeLayout->addWidget(m_pWelcome, 0, Qt::AlignCenter);
     m_pStacked->addWidget(pPageEmpty);
 
-    // 2 and 3: the alert clip viewer and cloud-storage watch pages.
-    m_pPageAlertMsg =
+    // 2 and 3: the hosts of the alert clip viewer and cloud-storage watch pages (SetHostedPage).
+    QWidget* pPageAlertMsg =
         NewHostPage(m_pStacked, "page_AlertMsg", "QWidget#page_AlertMsg{background-color: rgb(63, 55, 46);}");
-    HostLayout(m_pPageAlertMsg);
-    m_pStacked->addWidget(m_pPageAlertMsg);
-    m_pPageCloudStorageWatch = NewHostPage(m_pStacked, "page_CloudStorageWatch",
-                                           "QWidget#page_CloudStorageWatch{background-color: rgb(63, 55, 46);}");
-    HostLayout(m_pPageCloudStorageWatch);
-    m_pStacked->addWidget(m_pPageCloudStorageWatch);
+    HostLayout(pPageAlertMsg);
+    m_pStacked->addWidget(pPageAlertMsg);
+    QWidget* pPageCloudStorageWatch = NewHostPage(m_pStacked, "page_CloudStorageWatch",
+                                                  "QWidget#page_CloudStorageWatch{background-color: rgb(63, 55, 46);}");
+    HostLayout(pPageCloudStorageWatch);
+    m_pStacked->addWidget(pPageCloudStorageWatch);
 
     // 4: cloud-storage purchase.
     QWidget* pPageBuy = NewHostPage(m_pStacked, "page_CloudStorageBuy",
@@ -197,49 +202,54 @@ IQZInterface* CUIVideoShowMainWidget::GetInterface(int iId) {
         return m_pBindDevice->GetInterface(iId);
     case DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN:
         return static_cast<IUIQZVideoShowMain*>(this);
-    case DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG:
-        return m_alertMsgPage.pViewer;
-    case DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEWATCH:
-        return m_pCloudStorageWatch ? m_pCloudStorageWatch->GetInterface(iId) : nullptr;
     case DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY:
         return m_pCloudStorageBuy->GetInterface(iId);
     default:
-        return m_pCameraShowMain->GetInterface(iId);
+        break;
     }
+    for (IVideoShowHostedPage* pPage : m_arrHostedPages) {
+        if (IQZInterface* pInterface = pPage ? pPage->GetInterface(iId) : nullptr) {
+            return pInterface;
+        }
+    }
+    return m_pCameraShowMain->GetInterface(iId);
 }
 
-void CUIVideoShowMainWidget::SetAlertMsgPage(const STRU_VIDEOSHOW_ALERTMSG_PAGE& page) {
-    m_alertMsgPage = page;
-    if (page.pWidget) {
-        page.pWidget->setParent(m_pPageAlertMsg);
-        m_pPageAlertMsg->layout()->addWidget(page.pWidget);
+void CUIVideoShowMainWidget::SetHostedPage(int iPage, IVideoShowHostedPage* pPage) {
+    if (std::find(std::begin(kHostedPages), std::end(kHostedPages), iPage) == std::end(kHostedPages)) {
+        return;
     }
-}
-
-void CUIVideoShowMainWidget::SetCloudStorageWatchPage(IVideoShowHostedPage* pPage) {
-    m_pCloudStorageWatch = pPage;
-    QWidget* pWidget = pPage->GetPageWidget();
-    pWidget->setParent(m_pPageCloudStorageWatch);
-    m_pPageCloudStorageWatch->layout()->addWidget(pWidget);
+    QWidget* pHost = StackedPage(iPage);
+    IVideoShowHostedPage*& pSlot = m_arrHostedPages[iPage];
+    if (pSlot) {
+        QWidget* pOld = pSlot->GetPageWidget();
+        pHost->layout()->removeWidget(pOld);
+        pOld->hide();
+    }
+    pSlot = pPage;
+    if (pPage) {
+        QWidget* pWidget = pPage->GetPageWidget();
+        pWidget->setParent(pHost);
+        pHost->layout()->addWidget(pWidget);
+        pWidget->show();
+    }
 }
 
 void CUIVideoShowMainWidget::Init() {
-    if (m_alertMsgPage.fnConnectAlertLogic) {
-        m_alertMsgPage.fnConnectAlertLogic();
-    }
-    if (m_pCloudStorageWatch) {
-        m_pCloudStorageWatch->BindLogic();
+    for (IVideoShowHostedPage* pPage : m_arrHostedPages) {
+        if (pPage) {
+            pPage->BindLogic();
+        }
     }
     SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
 }
 
 void CUIVideoShowMainWidget::UpdatePopupGeometry() {
     m_pCameraShowMain->UpdatePopupGeometry();
-    if (m_alertMsgPage.fnUpdatePopupGeometry) {
-        m_alertMsgPage.fnUpdatePopupGeometry();
-    }
-    if (m_pCloudStorageWatch) {
-        m_pCloudStorageWatch->UpdatePopupGeometry();
+    for (IVideoShowHostedPage* pPage : m_arrHostedPages) {
+        if (pPage) {
+            pPage->UpdatePopupGeometry();
+        }
     }
 }
 

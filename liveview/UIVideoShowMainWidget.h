@@ -5,21 +5,10 @@
 // doing. The area also answers, in the registry chain, for the widgets it hosts, and it is the window
 // that goes full screen.
 
-#include <functional>
+#include <array>
 
 #include "TransparentWidgets.h"
 #include "interface/IUIQZVideoShowMain.h"
-
-class IUIQZVideoShowAlertMsg;
-
-// Page 2, the alert clip viewer, lives in alerts/ (a library above this one): the main frame makes it and
-// hands it over with the two operations the area calls besides the registry interface.
-struct STRU_VIDEOSHOW_ALERTMSG_PAGE {
-    QWidget* pWidget = nullptr;
-    IUIQZVideoShowAlertMsg* pViewer = nullptr;
-    std::function<void()> fnConnectAlertLogic;    // at Init
-    std::function<void()> fnUpdatePopupGeometry;  // after the main window moved
-};
 
 class QLabel;
 class CStackedWidgetBottomRightTransparent;
@@ -41,11 +30,14 @@ public:
     void ToggleFullScreen(bool bOn) override;
     bool IsFullScreen() override { return m_bFullScreen; }
 
-    // 6, 14, 16, 18 and 22 from the area and its pages; every other id from the live-view area (15).
+    // 6, 14 and 22 from the area and its own pages, the ids of the hosted pages (16, 18) from them; every
+    // other id from the live-view area (15).
     IQZInterface* GetInterface(int iId) override;
-    // The cloud watch page (page 3), made by the main frame before Init; the area lays it out and asks it
-    // for id 18.
-    void SetCloudStorageWatchPage(IVideoShowHostedPage* pPage);
+    // Pages 2 (alert clip viewer) and 3 (cloud watch) come from libraries above this one: the main frame
+    // makes them and hands them over before Init. The area lays the page's widget out on the page's host,
+    // asks it for its registry ids, binds it at Init and re-places its popups. A null page (or a second
+    // one) takes the page's widget off the host; its owner deletes it. Any other page number is ignored.
+    void SetHostedPage(int iPage, IVideoShowHostedPage* pPage);
     // Once, after the main window and its logic objects exist.
     void Init();
     // After the main window moved or was resized: the floating windows of the pages follow.
@@ -53,8 +45,6 @@ public:
     void OnMainPageShown() {}
 
     CUICameraShowMainWidget* GetCameraShowMain() const { return m_pCameraShowMain; }
-    // Puts the clip viewer on page 2; before Init.
-    void SetAlertMsgPage(const STRU_VIDEOSHOW_ALERTMSG_PAGE& page);
 
 protected:
     void changeEvent(QEvent* pEvent) override;
@@ -68,11 +58,9 @@ private:
     CUICameraShowMainWidget* m_pCameraShowMain = nullptr;
     QWidget* m_pWelcome = nullptr;
     QLabel* m_pLabelWelcome = nullptr;
-    // Hosts of the pages of other subsystems, filled when the main frame hands their widgets over.
-    QWidget* m_pPageAlertMsg = nullptr;
-    STRU_VIDEOSHOW_ALERTMSG_PAGE m_alertMsgPage;
-    QWidget* m_pPageCloudStorageWatch = nullptr;
-    IVideoShowHostedPage* m_pCloudStorageWatch = nullptr;
+    // The pages of other subsystems by page number (null where the area builds the page itself or
+    // nothing was handed over), in the order they are bound and re-placed.
+    std::array<IVideoShowHostedPage*, DEF_VIDEOSHOW_PAGE_BINDDEVICE + 1> m_arrHostedPages{};
     CUICloudStorageBuyMain* m_pCloudStorageBuy = nullptr;
     CUIBindDeviceMain* m_pBindDevice = nullptr;
     bool m_bFullScreen = false;

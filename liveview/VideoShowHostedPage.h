@@ -1,7 +1,8 @@
 #pragma once
-// A page of the video area made by a subsystem above the live view (the cloud watch page): the main frame
-// hands it to the area, which lays it out on its host page, asks it for the registry ids it answers, binds
-// it to its logic once at start-up and lets its floating windows follow the main window.
+// A page of the video area made by a subsystem above the live view (the alert clip viewer, the cloud watch
+// page): the main frame hands it to the area (CUIVideoShowMainWidget::SetHostedPage), which lays it out on
+// its host page, asks it for the registry ids it answers, binds it to its logic once at start-up and lets
+// its floating windows follow the main window.
 
 class QWidget;
 class IQZInterface;

@@ -202,13 +202,8 @@ void CUIQZMainFrame::SetupUi() {
     m_pVideoShowMain->setObjectName(QStringLiteral("widget_videoshowmain"));
     auto* pAlertViewer = new CUIVideoShowAlertMsg(m_pVideoShowMain);
     pAlertViewer->setObjectName(QStringLiteral("widget_alertMsgVideo"));
-    STRU_VIDEOSHOW_ALERTMSG_PAGE alertPage;
-    alertPage.pWidget = pAlertViewer;
-    alertPage.pViewer = pAlertViewer;
-    alertPage.fnConnectAlertLogic = [pAlertViewer] { pAlertViewer->ConnectAlertLogic(); };
-    alertPage.fnUpdatePopupGeometry = [pAlertViewer] { pAlertViewer->UpdatePopupGeometry(); };
-    m_pVideoShowMain->SetAlertMsgPage(alertPage);
-    m_pVideoShowMain->SetCloudStorageWatchPage(new CUICloudStorageWatchMain(m_pVideoShowMain));
+    m_pVideoShowMain->SetHostedPage(DEF_VIDEOSHOW_PAGE_ALERTMSG, pAlertViewer);
+    m_pVideoShowMain->SetHostedPage(DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE, new CUICloudStorageWatchMain(m_pVideoShowMain));
     pVideoLayout->addWidget(m_pVideoShowMain);
     pLayout->addWidget(pVideoBk, 1);
 

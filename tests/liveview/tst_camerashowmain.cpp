@@ -19,6 +19,7 @@
 #include "UICameraShowMainWidget.h"
 #include "UICameraShowNotifyPauseVideo.h"
 #include "UIVideoShowMainWidget.h"
+#include "VideoShowHostedPage.h"
 
 // A camera cell as the area sees it: a widget with SetSelected(selected, takeFocus).
 class CTestCell : public QWidget {
@@ -32,6 +33,24 @@ public:
         m_listCalls << QString("SetSelected(%1,%2)").arg(bSelected).arg(bTakeFocus);
     }
     QStringList m_listCalls;
+};
+
+// A page of another subsystem as the main frame hands it over: its widget, the registry id it answers, and
+// the two calls the area makes, recorded (binding as "ConnectAlertLogic", what it does for the clip viewer).
+class CTestHostedPage : public IVideoShowHostedPage {
+public:
+    CTestHostedPage(QWidget* pWidget, int iId, IQZInterface* pInterface, QStringList* pLog)
+        : m_pWidget(pWidget), m_iId(iId), m_pInterface(pInterface), m_pLog(pLog) {}
+    QWidget* GetPageWidget() override { return m_pWidget; }
+    IQZInterface* GetInterface(int iId) override { return iId == m_iId ? m_pInterface : nullptr; }
+    void BindLogic() override { *m_pLog << "ConnectAlertLogic"; }
+    void UpdatePopupGeometry() override { *m_pLog << "UpdatePopupGeometry"; }
+
+private:
+    QWidget* m_pWidget;
+    int m_iId;
+    IQZInterface* m_pInterface;
+    QStringList* m_pLog;
 };
 
 class TestCameraShowMain : public QObject {
@@ -156,12 +175,8 @@ private slots:
         CRecordingAlertClip viewer(&m_log);
         auto* pViewerWidget = new QWidget;
         pViewerWidget->setObjectName("viewer");
-        STRU_VIDEOSHOW_ALERTMSG_PAGE page;
-        page.pWidget = pViewerWidget;
-        page.pViewer = &viewer;
-        page.fnConnectAlertLogic = [this] { m_log << "ConnectAlertLogic"; };
-        page.fnUpdatePopupGeometry = [this] { m_log << "UpdatePopupGeometry"; };
-        m_pVideo->SetAlertMsgPage(page);
+        CTestHostedPage page(pViewerWidget, DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG, &viewer, &m_log);
+        m_pVideo->SetHostedPage(2, &page);
         QCOMPARE(pViewerWidget->parentWidget()->objectName(), QString("page_AlertMsg"));
         QCOMPARE(m_pVideo->GetInterface(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG), static_cast<IQZInterface*>(&viewer));
         m_registry.m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG, &viewer);
@@ -178,8 +193,61 @@ private slots:
         m_pVideo->SetPage(0);
         QCOMPARE(m_log, QStringList{"HideVideoWindow()"});
         m_registry.m_mapInterfaces.remove(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG);
-        m_pVideo->SetAlertMsgPage(STRU_VIDEOSHOW_ALERTMSG_PAGE());
+        m_pVideo->SetHostedPage(2, nullptr);
         delete pViewerWidget;
+    }
+
+    // Only the pages of other subsystems take a hosted page; a second page, or none, takes the first one's
+    // widget off the host, and its ids are no longer answered.
+    void hostedPageSlots_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("clip viewer") << 2 << DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG << "page_AlertMsg";
+        QTest::newRow("cloud watch") << 3 << DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEWATCH << "page_CloudStorageWatch";
+        QTest::newRow("welcome") << 0 << DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEWATCH << "";
+        QTest::newRow("purchase") << 4 << DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEWATCH << "";
+        QTest::newRow("outside") << 6 << DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEWATCH << "";
+    }
+    void hostedPageSlots() {
+        QFETCH(int, page);
+        QFETCH(int, id);
+        QFETCH(QString, host);
+        CRecordingAlertClip first(&m_log);
+        CRecordingAlertClip second(&m_log);
+        QWidget firstWidget;
+        QWidget secondWidget;
+        CTestHostedPage firstPage(&firstWidget, id, &first, &m_log);
+        CTestHostedPage secondPage(&secondWidget, id, &second, &m_log);
+
+        m_pVideo->SetHostedPage(page, &firstPage);
+        if (host.isEmpty()) {
+            QCOMPARE(firstWidget.parentWidget(), nullptr);
+            QCOMPARE(m_pVideo->GetInterface(id), nullptr);
+            return;
+        }
+        QCOMPARE(firstWidget.parentWidget()->objectName(), host);
+        QCOMPARE(m_pVideo->GetInterface(id), static_cast<IQZInterface*>(&first));
+
+        m_pVideo->SetHostedPage(page, &secondPage);
+        QCOMPARE(m_pVideo->GetInterface(id), static_cast<IQZInterface*>(&second));
+        m_pVideo->SetPage(page);
+        QTRY_VERIFY(secondWidget.isVisible());
+        QVERIFY(!firstWidget.isVisible());
+        QCOMPARE(secondWidget.parentWidget()->layout()->indexOf(&firstWidget), -1);
+        m_log.clear();
+        m_pVideo->UpdatePopupGeometry();
+        QCOMPARE(m_log.count("UpdatePopupGeometry"), 1);
+
+        m_pVideo->SetHostedPage(page, nullptr);
+        QVERIFY(!secondWidget.isVisible());
+        QCOMPARE(m_pVideo->GetInterface(id), nullptr);
+        m_log.clear();
+        m_pVideo->UpdatePopupGeometry();
+        QVERIFY(!m_log.contains("UpdatePopupGeometry"));
+        m_pVideo->SetPage(0);
+        firstWidget.setParent(nullptr);
+        secondWidget.setParent(nullptr);
     }
 
     void welcomeTextSurvivesLanguageChange() {
