@@ -2,13 +2,13 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QLibrary>
 #include <QMetaObject>
 #include <QOpenGLContext>
 #include <QVariantList>
 
 #include "CefClientBase.h"
 #include "log/QZLog.h"
+#include "module/ModuleLoader.h"
 
 // Qt WebEngine draws through an OpenGL context shared with Qt's own; Qt makes that context at start-up
 // only when asked before the application object exists (AA_ShareOpenGLContexts), which costs every
@@ -44,15 +44,13 @@ IBrowserEngine* LoadEngine() {
         QZ_LOG(kLogName, enum_log_level_error, "globalCefGetEngine", "%s", "no OpenGL context for the browser");
         return nullptr;
     }
-    QLibrary library(QCoreApplication::applicationDirPath() + QStringLiteral("/lib") +
-                     QStringLiteral(DEF_BROWSER_ENGINE_MODULE));
-    auto pfnEntry = reinterpret_cast<typeBrowserEngineEntry>(library.resolve(DEF_BROWSER_ENGINE_ENTRY));
+    std::string strError;
+    auto pfnEntry = reinterpret_cast<typeBrowserEngineEntry>(
+        platform::loadModuleEntry(DEF_BROWSER_ENGINE_MODULE, DEF_BROWSER_ENGINE_ENTRY, &strError));
     if (!pfnEntry) {
-        QZ_LOG(kLogName, enum_log_level_error, "globalCefGetEngine", "browser engine not loaded: %s",
-               qPrintable(library.errorString()));
+        QZ_LOG(kLogName, enum_log_level_error, "globalCefGetEngine", "browser engine not loaded: %s", strError.c_str());
         return nullptr;
     }
-    // The module stays loaded for the life of the process (the library object only goes out of scope).
     STRU_BROWSER_ENGINE_SETTINGS settings;
     settings.strLocale = QStringLiteral(DEF_CEF_LOCALE);
     settings.strAcceptLanguage = QStringLiteral(DEF_CEF_ACCEPT_LANGUAGE);

@@ -1,18 +1,11 @@
 #include "media/AudioCodec.h"
 
-#include <neaacdec.h>
-
 #include <algorithm>
 #include <cstring>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/frame.h>
-}
-
 #include "PBRuntime.h"
 #include "media/ADTS.h"
+#include "media/MediaLibrary.h"
 
 namespace pbase {
 
@@ -53,13 +46,13 @@ AACDecoder::~AACDecoder() {
 
 void AACDecoder::init() {
     if (!m_handle) {
-        m_handle = NeAACDecOpen();
+        m_handle = mediaLibrary().NeAACDecOpen();
     }
 }
 
 void AACDecoder::release() {
     if (m_handle) {
-        NeAACDecClose(static_cast<NeAACDecHandle>(m_handle));
+        mediaLibrary().NeAACDecClose(static_cast<NeAACDecHandle>(m_handle));
         m_handle = nullptr;
     }
     m_initialised = false;
@@ -85,7 +78,8 @@ void AACDecoder::process(const char* src, int srcLen, char* dst, int* dstLen) {
         unsigned char channels = 0;
         // A first frame faad2 cannot start from is dropped, and the next one tried: decoding without a
         // configured decoder would read an unknown stream layout.
-        if (NeAACDecInit(handle, input, static_cast<unsigned long>(srcLen), &sampleRate, &channels) < 0) {
+        if (mediaLibrary().NeAACDecInit(handle, input, static_cast<unsigned long>(srcLen), &sampleRate, &channels) <
+            0) {
             PB_LOG(1, kLogAudio, "faad2 cannot start from a frame of %d bytes", srcLen);
             return;
         }
@@ -94,13 +88,13 @@ void AACDecoder::process(const char* src, int srcLen, char* dst, int* dstLen) {
     NeAACDecFrameInfo info;
     std::memset(&info, 0, sizeof info);
     void* output = dst;
-    NeAACDecDecode2(handle, &info, input, static_cast<unsigned long>(srcLen), &output,
-                    static_cast<unsigned long>(capacity));
+    mediaLibrary().NeAACDecDecode2(handle, &info, input, static_cast<unsigned long>(srcLen), &output,
+                                   static_cast<unsigned long>(capacity));
     if (info.error != 0) {
-        PB_LOG(1, kLogAudio, "faad2 error %d: %s", info.error, NeAACDecGetErrorMessage(info.error));
+        PB_LOG(1, kLogAudio, "faad2 error %d: %s", info.error, mediaLibrary().NeAACDecGetErrorMessage(info.error));
         return;
     }
-    const NeAACDecConfigurationPtr config = NeAACDecGetCurrentConfiguration(handle);
+    const NeAACDecConfigurationPtr config = mediaLibrary().NeAACDecGetCurrentConfiguration(handle);
     const int width = config ? bytesPerSample(config->outputFormat) : 0;
     *dstLen = static_cast<int>(info.samples) * width;
     if (*dstLen > 0) {
@@ -122,14 +116,14 @@ void AACEncoder::init() {
     if (m_context) {
         return;
     }
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    const AVCodec* codec = mediaLibrary().avcodec_find_encoder(AV_CODEC_ID_AAC);
     if (!codec) {
         PB_LOG(1, kLogAudio, "no AAC encoder");
         return;
     }
-    m_context = avcodec_alloc_context3(codec);
-    m_frame = av_frame_alloc();
-    m_packet = av_packet_alloc();
+    m_context = mediaLibrary().avcodec_alloc_context3(codec);
+    m_frame = mediaLibrary().av_frame_alloc();
+    m_packet = mediaLibrary().av_packet_alloc();
     if (!m_context || !m_frame || !m_packet) {
         release();
         return;
@@ -139,8 +133,8 @@ void AACEncoder::init() {
     m_context->profile = FF_PROFILE_AAC_LOW;
     // Speech at 16 kHz: 32 kbit/s keeps a voice clear and one frame near 256 bytes.
     m_context->bit_rate = 32000;
-    av_channel_layout_default(&m_context->ch_layout, kChannels);
-    if (avcodec_open2(m_context, codec, nullptr) < 0) {
+    mediaLibrary().av_channel_layout_default(&m_context->ch_layout, kChannels);
+    if (mediaLibrary().avcodec_open2(m_context, codec, nullptr) < 0) {
         PB_LOG(1, kLogAudio, "cannot open the AAC encoder");
         release();
         return;
@@ -148,8 +142,8 @@ void AACEncoder::init() {
     m_frame->format = AV_SAMPLE_FMT_FLTP;
     m_frame->sample_rate = kSampleRate;
     m_frame->nb_samples = m_context->frame_size;
-    av_channel_layout_copy(&m_frame->ch_layout, &m_context->ch_layout);
-    if (av_frame_get_buffer(m_frame, 0) < 0) {
+    mediaLibrary().av_channel_layout_copy(&m_frame->ch_layout, &m_context->ch_layout);
+    if (mediaLibrary().av_frame_get_buffer(m_frame, 0) < 0) {
         release();
         return;
     }
@@ -161,9 +155,9 @@ void AACEncoder::init() {
 }
 
 void AACEncoder::release() {
-    av_packet_free(&m_packet);
-    av_frame_free(&m_frame);
-    avcodec_free_context(&m_context);
+    mediaLibrary().av_packet_free(&m_packet);
+    mediaLibrary().av_frame_free(&m_frame);
+    mediaLibrary().avcodec_free_context(&m_context);
     m_inputSamples = 0;
     m_maxOutputBytes = 0;
     m_pending = 0;
@@ -171,7 +165,7 @@ void AACEncoder::release() {
 
 bool AACEncoder::drain(char* dst, int capacity, int* used) {
     bool fits = true;
-    while (avcodec_receive_packet(m_context, m_packet) == 0) {
+    while (mediaLibrary().avcodec_receive_packet(m_context, m_packet) == 0) {
         const int frameSize = m_packet->size + kADTSHeaderSize;
         if (*used + frameSize <= capacity) {
             writeADTSHeader(reinterpret_cast<uint8_t*>(dst + *used), m_packet->size, kSampleRate, kChannels);
@@ -180,7 +174,7 @@ bool AACEncoder::drain(char* dst, int capacity, int* used) {
         } else {
             fits = false;
         }
-        av_packet_unref(m_packet);
+        mediaLibrary().av_packet_unref(m_packet);
     }
     return fits;
 }
@@ -203,7 +197,7 @@ void AACEncoder::process(const char* src, int srcLen, char* dst, int* dstLen) {
     const int count = srcLen / 2;
     int used = 0;
     for (int i = 0; i < count; ++i) {
-        if (m_pending == 0 && av_frame_make_writable(m_frame) < 0) {
+        if (m_pending == 0 && mediaLibrary().av_frame_make_writable(m_frame) < 0) {
             return;
         }
         int16_t sample;
@@ -213,7 +207,7 @@ void AACEncoder::process(const char* src, int srcLen, char* dst, int* dstLen) {
             m_frame->pts = m_pts;
             m_pts += m_pending;
             m_pending = 0;
-            if (avcodec_send_frame(m_context, m_frame) < 0) {
+            if (mediaLibrary().avcodec_send_frame(m_context, m_frame) < 0) {
                 PB_LOG(1, kLogAudio, "the AAC encoder refused a frame");
                 continue;
             }

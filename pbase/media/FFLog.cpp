@@ -7,9 +7,7 @@
 #include <ctime>
 #include <mutex>
 
-extern "C" {
-#include <libavutil/log.h>
-}
+#include "media/MediaLibrary.h"
 
 namespace pbase {
 
@@ -45,8 +43,8 @@ void logCallback(void*, int level, const char* format, va_list arguments) {
 void routeFFmpegLog() {
     static std::once_flag once;
     std::call_once(once, [] {
-        av_log_set_flags(AV_LOG_SKIP_REPEATED);
-        av_log_set_callback(&logCallback);
+        mediaLibrary().av_log_set_flags(AV_LOG_SKIP_REPEATED);
+        mediaLibrary().av_log_set_callback(&logCallback);
     });
 }
 

@@ -6,10 +6,7 @@
 #include <filesystem>
 #include <mutex>
 
-extern "C" {
-#include <libavformat/avformat.h>
-#include <libavutil/mem.h>
-}
+#include "media/MediaLibrary.h"
 
 namespace pbase {
 
@@ -32,7 +29,7 @@ struct WrappedInput {
 
 int wrappedRead(void* opaque, uint8_t* buffer, int size) {
     auto* wrapped = static_cast<WrappedInput*>(opaque);
-    const int result = avio_read(wrapped->inner, buffer, size);
+    const int result = mediaLibrary().avio_read(wrapped->inner, buffer, size);
     if (result < 0 && result != AVERROR_EOF && result != AVERROR_EXIT) {
         int none = 0;
         wrapped->error->compare_exchange_strong(none, result);
@@ -43,9 +40,9 @@ int wrappedRead(void* opaque, uint8_t* buffer, int size) {
 int64_t wrappedSeek(void* opaque, int64_t offset, int whence) {
     auto* wrapped = static_cast<WrappedInput*>(opaque);
     if (whence & AVSEEK_SIZE) {
-        return avio_size(wrapped->inner);
+        return mediaLibrary().avio_size(wrapped->inner);
     }
-    return avio_seek(wrapped->inner, offset, whence & ~AVSEEK_FORCE);
+    return mediaLibrary().avio_seek(wrapped->inner, offset, whence & ~AVSEEK_FORCE);
 }
 
 }  // namespace
@@ -81,12 +78,12 @@ void FFMediaInput::addOptions(AVDictionary** options) const {
         return;
     }
     std::lock_guard<std::mutex> guard(g_optionsMutex);
-    av_dict_set(options, "tls_verify", "1", 0);
+    mediaLibrary().av_dict_set(options, "tls_verify", "1", 0);
     if (!g_caFile.empty()) {
-        av_dict_set(options, "ca_file", g_caFile.c_str(), 0);
+        mediaLibrary().av_dict_set(options, "ca_file", g_caFile.c_str(), 0);
     }
     if (g_transferTimeoutMs > 0) {
-        av_dict_set_int(options, "rw_timeout", int64_t(g_transferTimeoutMs) * 1000, 0);
+        mediaLibrary().av_dict_set_int(options, "rw_timeout", int64_t(g_transferTimeoutMs) * 1000, 0);
     }
 }
 
@@ -95,9 +92,12 @@ int FFMediaInput::open(const char* address, const AVIOInterruptCB* interrupt, co
     if (!isAllowedMediaAddress(address)) {
         return AVERROR(EINVAL);
     }
+    if (!loadMediaLibrary()) {
+        return AVERROR(ENOSYS);
+    }
     m_network = ::strncasecmp(address, "https://", 8) == 0;
     const std::string name = m_network ? std::string(address) : localMediaName(address);
-    m_context = avformat_alloc_context();
+    m_context = mediaLibrary().avformat_alloc_context();
     if (!m_context) {
         return AVERROR(ENOMEM);
     }
@@ -113,14 +113,14 @@ int FFMediaInput::open(const char* address, const AVIOInterruptCB* interrupt, co
     m_nestedError = 0;
 
     AVDictionary* options = nullptr;
-    av_dict_copy(&options, extraOptions, 0);
-    av_dict_set(&options, "protocol_whitelist", m_network ? kNetworkProtocols : kFileProtocols, 0);
+    mediaLibrary().av_dict_copy(&options, extraOptions, 0);
+    mediaLibrary().av_dict_set(&options, "protocol_whitelist", m_network ? kNetworkProtocols : kFileProtocols, 0);
     // A kept-alive HLS connection is reused through FFmpeg's internal URL context, which a wrapped
     // input does not expose; every segment gets a connection of its own.
-    av_dict_set(&options, "http_persistent", "0", 0);
+    mediaLibrary().av_dict_set(&options, "http_persistent", "0", 0);
     addOptions(&options);
-    const int result = avformat_open_input(&m_context, name.c_str(), nullptr, &options);
-    av_dict_free(&options);
+    const int result = mediaLibrary().avformat_open_input(&m_context, name.c_str(), nullptr, &options);
+    mediaLibrary().av_dict_free(&options);
     if (result < 0) {
         m_context = nullptr;  // freed by avformat_open_input
     }
@@ -129,7 +129,7 @@ int FFMediaInput::open(const char* address, const AVIOInterruptCB* interrupt, co
 
 void FFMediaInput::close() {
     if (m_context) {
-        avformat_close_input(&m_context);
+        mediaLibrary().avformat_close_input(&m_context);
     }
 }
 
@@ -150,11 +150,12 @@ int FFMediaInput::ioOpen(AVFormatContext* context, AVIOContext** pb, const char*
         return result;
     }
     auto* wrapped = new WrappedInput{*pb, &self->m_nestedError};
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kWrapBufferSize));
-    AVIOContext* outer =
-        buffer ? avio_alloc_context(buffer, kWrapBufferSize, 0, wrapped, &wrappedRead, nullptr, &wrappedSeek) : nullptr;
+    auto* buffer = static_cast<unsigned char*>(mediaLibrary().av_malloc(kWrapBufferSize));
+    AVIOContext* outer = buffer ? mediaLibrary().avio_alloc_context(buffer, kWrapBufferSize, 0, wrapped, &wrappedRead,
+                                                                    nullptr, &wrappedSeek)
+                                : nullptr;
     if (!outer) {
-        av_free(buffer);
+        mediaLibrary().av_free(buffer);
         delete wrapped;
         return result;  // read unwrapped
     }
@@ -169,8 +170,8 @@ int FFMediaInput::ioClose2(AVFormatContext* context, AVIOContext* pb) {
         auto* wrapped = static_cast<WrappedInput*>(pb->opaque);
         AVIOContext* inner = wrapped->inner;
         delete wrapped;
-        av_freep(&pb->buffer);
-        avio_context_free(&pb);
+        mediaLibrary().av_freep(&pb->buffer);
+        mediaLibrary().avio_context_free(&pb);
         return self->m_defaultClose2(context, inner);
     }
     return self->m_defaultClose2(context, pb);

@@ -3,12 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/frame.h>
-}
-
 #include "PBRuntime.h"
+#include "media/MediaLibrary.h"
 
 namespace pbase {
 
@@ -34,21 +30,24 @@ FFVideoDecoder::~FFVideoDecoder() {
 
 void FFVideoDecoder::closeFFmpeg() {
     m_initialised = false;
-    av_frame_free(&m_picture);
-    av_frame_free(&m_newerPicture);
-    av_packet_free(&m_packet);
-    avcodec_free_context(&m_context);
+    mediaLibrary().av_frame_free(&m_picture);
+    mediaLibrary().av_frame_free(&m_newerPicture);
+    mediaLibrary().av_packet_free(&m_packet);
+    mediaLibrary().avcodec_free_context(&m_context);
     m_codec = nullptr;
 }
 
 bool FFVideoDecoder::initFFmpeg() {
     m_initialised = false;
-    m_codec = avcodec_find_decoder(m_codecId == PB_CODEC_HEVC ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264);
+    if (!loadMediaLibrary()) {
+        return false;
+    }
+    m_codec = mediaLibrary().avcodec_find_decoder(m_codecId == PB_CODEC_HEVC ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264);
     if (!m_codec) {
         PB_LOG(1, kLogVideo, "Can not find H264 decoder");
         return false;
     }
-    m_context = avcodec_alloc_context3(m_codec);
+    m_context = mediaLibrary().avcodec_alloc_context3(m_codec);
     if (!m_context) {
         PB_LOG(1, kLogVideo, "Can not create codec context");
         return false;
@@ -58,14 +57,14 @@ bool FFVideoDecoder::initFFmpeg() {
     m_context->debug |= FF_DEBUG_MMCO;
     m_context->thread_count = 1;
     m_context->thread_type = FF_THREAD_SLICE;
-    if (avcodec_open2(m_context, m_codec, nullptr) < 0) {
+    if (mediaLibrary().avcodec_open2(m_context, m_codec, nullptr) < 0) {
         PB_LOG(1, kLogVideo, "Can not open codec");
-        avcodec_free_context(&m_context);
+        mediaLibrary().avcodec_free_context(&m_context);
         return false;
     }
-    m_picture = av_frame_alloc();
-    m_newerPicture = av_frame_alloc();
-    m_packet = av_packet_alloc();
+    m_picture = mediaLibrary().av_frame_alloc();
+    m_newerPicture = mediaLibrary().av_frame_alloc();
+    m_packet = mediaLibrary().av_packet_alloc();
     if (!m_picture || !m_newerPicture || !m_packet) {
         PB_LOG(1, kLogVideo, "Can not allocate frame");
         closeFFmpeg();
@@ -120,15 +119,15 @@ int FFVideoDecoder::processVideoFrame(PBMediaFrame* frame) {
     m_packet->data = m_inputBuffer;
     m_packet->size = frame->dataSize;
 
-    int result = avcodec_send_packet(m_context, m_packet);
-    av_packet_unref(m_packet);
+    int result = mediaLibrary().avcodec_send_packet(m_context, m_packet);
+    mediaLibrary().av_packet_unref(m_packet);
     bool gotPicture = false;
     if (result >= 0) {
-        gotPicture = avcodec_receive_frame(m_context, m_picture) >= 0;
+        gotPicture = mediaLibrary().avcodec_receive_frame(m_context, m_picture) >= 0;
         // Low delay gives one picture per frame; should more come out, the newest one is kept.
-        while (gotPicture && avcodec_receive_frame(m_context, m_newerPicture) >= 0) {
-            av_frame_unref(m_picture);
-            av_frame_move_ref(m_picture, m_newerPicture);
+        while (gotPicture && mediaLibrary().avcodec_receive_frame(m_context, m_newerPicture) >= 0) {
+            mediaLibrary().av_frame_unref(m_picture);
+            mediaLibrary().av_frame_move_ref(m_picture, m_newerPicture);
         }
     }
     // The packing below reads three planes of 8-bit 4:2:0; any other layout would be read wrongly.
@@ -153,7 +152,7 @@ int FFVideoDecoder::processVideoFrame(PBMediaFrame* frame) {
     uint8_t* out = packPlane(picture, m_picture->data[0], m_picture->linesize[0], width, height);
     out = packPlane(out, m_picture->data[1], m_picture->linesize[1], width / 2, height / 2);
     packPlane(out, m_picture->data[2], m_picture->linesize[2], width / 2, height / 2);
-    av_frame_unref(m_picture);
+    mediaLibrary().av_frame_unref(m_picture);
 
     frame->receivedSize = frame->dataSize;
     std::free(frame->data);

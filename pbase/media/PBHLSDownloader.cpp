@@ -5,13 +5,9 @@
 #include <new>
 #include <vector>
 
-extern "C" {
-#include <libavcodec/bsf.h>
-#include <libavformat/avformat.h>
-}
-
 #include "media/FFLog.h"
 #include "media/FFMediaInput.h"
+#include "media/MediaLibrary.h"
 
 namespace pbase {
 
@@ -32,7 +28,7 @@ struct StreamTimes {
 
 void initNetworkOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { avformat_network_init(); });
+    std::call_once(once, [] { mediaLibrary().avformat_network_init(); });
 }
 
 }  // namespace
@@ -121,26 +117,26 @@ void PBHLSDownloaderImpl::download() {
         return;
     }
     AVFormatContext* in = input.context();
-    result = avformat_find_stream_info(in, nullptr);
+    result = mediaLibrary().avformat_find_stream_info(in, nullptr);
     if (result < 0) {
         reportState(result);
         return;
     }
-    av_dump_format(in, 0, m_url.c_str(), 0);
+    mediaLibrary().av_dump_format(in, 0, m_url.c_str(), 0);
 
     AVFormatContext* out = nullptr;
-    avformat_alloc_output_context2(&out, nullptr, nullptr, m_outputPath.c_str());
+    mediaLibrary().avformat_alloc_output_context2(&out, nullptr, nullptr, m_outputPath.c_str());
     if (!out) {
         reportState(AVERROR_UNKNOWN);
         return;
     }
     AVBSFContext* filter = nullptr;
     const auto cleanUp = [&] {
-        av_bsf_free(&filter);
+        mediaLibrary().av_bsf_free(&filter);
         if (out->pb && !(out->oformat->flags & AVFMT_NOFILE)) {
-            avio_closep(&out->pb);
+            mediaLibrary().avio_closep(&out->pb);
         }
-        avformat_free_context(out);
+        mediaLibrary().avformat_free_context(out);
         input.close();
     };
 
@@ -153,13 +149,13 @@ void PBHLSDownloaderImpl::download() {
         } else {
             audioIndex = static_cast<int>(i);
         }
-        AVStream* target = avformat_new_stream(out, nullptr);
+        AVStream* target = mediaLibrary().avformat_new_stream(out, nullptr);
         if (!target) {
             reportState(AVERROR_UNKNOWN);
             cleanUp();
             return;
         }
-        result = avcodec_parameters_copy(target->codecpar, source->codecpar);
+        result = mediaLibrary().avcodec_parameters_copy(target->codecpar, source->codecpar);
         if (result < 0) {
             std::printf("Failed to copy context from input to output stream codec context\n");
             reportState(result);
@@ -168,13 +164,14 @@ void PBHLSDownloaderImpl::download() {
         }
         target->codecpar->codec_tag = 0;
     }
-    av_dump_format(out, 0, m_outputPath.c_str(), 1);
+    mediaLibrary().av_dump_format(out, 0, m_outputPath.c_str(), 1);
 
     if (!(out->oformat->flags & AVFMT_NOFILE)) {
         AVDictionary* options = nullptr;
-        av_dict_set(&options, "protocol_whitelist", "file", 0);
-        result = avio_open2(&out->pb, localMediaName(m_outputPath).c_str(), AVIO_FLAG_WRITE, nullptr, &options);
-        av_dict_free(&options);
+        mediaLibrary().av_dict_set(&options, "protocol_whitelist", "file", 0);
+        result = mediaLibrary().avio_open2(&out->pb, localMediaName(m_outputPath).c_str(), AVIO_FLAG_WRITE, nullptr,
+                                           &options);
+        mediaLibrary().av_dict_free(&options);
         if (result < 0) {
             std::printf("Could not open output file '%s'", m_outputPath.c_str());
             reportState(result);
@@ -184,18 +181,18 @@ void PBHLSDownloaderImpl::download() {
     }
 
     if (audioIndex >= 0 && in->streams[audioIndex]->codecpar->codec_id == AV_CODEC_ID_AAC) {
-        const AVBitStreamFilter* adtsToAsc = av_bsf_get_by_name("aac_adtstoasc");
-        if (adtsToAsc && av_bsf_alloc(adtsToAsc, &filter) == 0) {
-            avcodec_parameters_copy(filter->par_in, in->streams[audioIndex]->codecpar);
+        const AVBitStreamFilter* adtsToAsc = mediaLibrary().av_bsf_get_by_name("aac_adtstoasc");
+        if (adtsToAsc && mediaLibrary().av_bsf_alloc(adtsToAsc, &filter) == 0) {
+            mediaLibrary().avcodec_parameters_copy(filter->par_in, in->streams[audioIndex]->codecpar);
             filter->time_base_in = in->streams[audioIndex]->time_base;
-            if (av_bsf_init(filter) < 0) {
-                av_bsf_free(&filter);
+            if (mediaLibrary().av_bsf_init(filter) < 0) {
+                mediaLibrary().av_bsf_free(&filter);
             }
         }
     }
     // A playlist without a declared duration (or shorter than a millisecond) reports no percentages.
     const int64_t durationMs = in->duration > 0 ? in->duration * 1000 / AV_TIME_BASE : 0;
-    result = avformat_write_header(out, nullptr);
+    result = mediaLibrary().avformat_write_header(out, nullptr);
     if (result < 0) {
         std::printf("Error occurred when opening output file\n");
         reportState(result);
@@ -210,37 +207,37 @@ void PBHLSDownloaderImpl::download() {
     int64_t lastPercent = 0;
     int writeError = 0;
     int readResult = 0;
-    AVPacket* packet = av_packet_alloc();
+    AVPacket* packet = mediaLibrary().av_packet_alloc();
     while (packet && !m_cancel) {
-        readResult = av_read_frame(in, packet);
+        readResult = mediaLibrary().av_read_frame(in, packet);
         if (readResult < 0) {
             break;
         }
         const int index = packet->stream_index;
         if (index < 0 || index >= static_cast<int>(in->nb_streams)) {
-            av_packet_unref(packet);
+            mediaLibrary().av_packet_unref(packet);
             continue;
         }
         std::vector<AVPacket*> ready;
         if (index == audioIndex && filter) {
-            if (av_bsf_send_packet(filter, packet) == 0) {
+            if (mediaLibrary().av_bsf_send_packet(filter, packet) == 0) {
                 for (;;) {
-                    AVPacket* filtered = av_packet_alloc();
-                    if (!filtered || av_bsf_receive_packet(filter, filtered) != 0) {
-                        av_packet_free(&filtered);
+                    AVPacket* filtered = mediaLibrary().av_packet_alloc();
+                    if (!filtered || mediaLibrary().av_bsf_receive_packet(filter, filtered) != 0) {
+                        mediaLibrary().av_packet_free(&filtered);
                         break;
                     }
                     ready.push_back(filtered);
                 }
             }
-            av_packet_unref(packet);
+            mediaLibrary().av_packet_unref(packet);
         } else {
-            AVPacket* own = av_packet_alloc();
+            AVPacket* own = mediaLibrary().av_packet_alloc();
             if (own) {
-                av_packet_move_ref(own, packet);
+                mediaLibrary().av_packet_move_ref(own, packet);
                 ready.push_back(own);
             } else {
-                av_packet_unref(packet);
+                mediaLibrary().av_packet_unref(packet);
             }
         }
 
@@ -273,7 +270,8 @@ void PBHLSDownloaderImpl::download() {
 
             if (index == videoIndex && durationMs > 0) {
                 const int64_t start = source->start_time != AV_NOPTS_VALUE ? source->start_time : 0;
-                const int64_t elapsedMs = av_rescale_q(pts - start, source->time_base, AVRational{1, 1000});
+                const int64_t elapsedMs =
+                    mediaLibrary().av_rescale_q(pts - start, source->time_base, AVRational{1, 1000});
                 const int64_t percent = elapsedMs > 0 ? elapsedMs * 100 / durationMs : 0;
                 if (percent > lastPercent) {
                     if (m_handler) {
@@ -288,16 +286,17 @@ void PBHLSDownloaderImpl::download() {
             t.previousPts = pts;
             t.previousDuration = item->duration;
 
-            item->pts = av_rescale_q_rnd(pts - t.first, source->time_base, target->time_base,
-                                         static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
+            item->pts =
+                mediaLibrary().av_rescale_q_rnd(pts - t.first, source->time_base, target->time_base,
+                                                static_cast<AVRounding>(AV_ROUND_NEAR_INF | AV_ROUND_PASS_MINMAX));
             // The rewritten times only grow, in the order the packets come: they serve as decoding times too.
             item->dts = item->pts;
-            item->duration = av_rescale_q(item->duration, source->time_base, target->time_base);
+            item->duration = mediaLibrary().av_rescale_q(item->duration, source->time_base, target->time_base);
             item->pos = -1;
             item->stream_index = index;
             const int size = item->size;
-            const int written = av_interleaved_write_frame(out, item);
-            av_packet_free(&item);
+            const int written = mediaLibrary().av_interleaved_write_frame(out, item);
+            mediaLibrary().av_packet_free(&item);
             if (written < 0) {
                 // The packet is lost; the copy goes on and the download ends in an error.
                 if (writeError == 0) {
@@ -309,8 +308,8 @@ void PBHLSDownloaderImpl::download() {
             m_totalBytes += size;
         }
     }
-    av_packet_free(&packet);
-    av_write_trailer(out);
+    mediaLibrary().av_packet_free(&packet);
+    mediaLibrary().av_write_trailer(out);
 
     if (!m_cancel) {
         if (readResult < 0 && readResult != AVERROR_EOF) {

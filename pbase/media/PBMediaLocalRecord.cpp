@@ -4,20 +4,10 @@
 #include <cstring>
 #include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/audio_fifo.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/opt.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
-
 #include "PBase.h"
 #include "media/FFLog.h"
 #include "media/FFMediaInput.h"
+#include "media/MediaLibrary.h"
 
 namespace pbase {
 
@@ -55,7 +45,7 @@ PBMediaLocalRecord::QueuedFrame* copyFrame(const char* data, int size) {
         return nullptr;
     }
     auto* queued = new PBMediaLocalRecord::QueuedFrame;
-    queued->payload = av_buffer_alloc(static_cast<size_t>(size) + AV_INPUT_BUFFER_PADDING_SIZE);
+    queued->payload = mediaLibrary().av_buffer_alloc(static_cast<size_t>(size) + AV_INPUT_BUFFER_PADDING_SIZE);
     if (!queued->payload) {
         delete queued;
         return nullptr;
@@ -104,7 +94,7 @@ std::vector<uint8_t> parameterSets(const uint8_t* data, int size, AVCodecID code
 }  // namespace
 
 PBMediaLocalRecord::QueuedFrame::~QueuedFrame() {
-    av_buffer_unref(&payload);
+    mediaLibrary().av_buffer_unref(&payload);
 }
 
 // The recording thread's FFmpeg state: the file, the re-encoder of the video and the audio chain.
@@ -188,7 +178,7 @@ private:
 
 bool PBLocalRecordSession::openFile(const PBMediaLocalRecord::QueuedFrame& keyFrame) {
     const std::string& path = m_record.m_path;
-    if (avformat_alloc_output_context2(&m_format, nullptr, nullptr, path.c_str()) < 0 || !m_format) {
+    if (mediaLibrary().avformat_alloc_output_context2(&m_format, nullptr, nullptr, path.c_str()) < 0 || !m_format) {
         return false;
     }
     m_width = keyFrame.width;
@@ -199,7 +189,7 @@ bool PBLocalRecordSession::openFile(const PBMediaLocalRecord::QueuedFrame& keyFr
     }
 
     // Video: the camera's bitstream as it is, described by its own parameter sets.
-    m_videoStream = avformat_new_stream(m_format, nullptr);
+    m_videoStream = mediaLibrary().avformat_new_stream(m_format, nullptr);
     if (!m_videoStream) {
         return false;
     }
@@ -213,7 +203,7 @@ bool PBLocalRecordSession::openFile(const PBMediaLocalRecord::QueuedFrame& keyFr
     video->format = AV_PIX_FMT_YUV420P;
     const std::vector<uint8_t> sets = parameterSets(keyFrame.payload->data, keyFrame.size, m_codecId);
     if (!sets.empty()) {
-        video->extradata = static_cast<uint8_t*>(av_mallocz(sets.size() + AV_INPUT_BUFFER_PADDING_SIZE));
+        video->extradata = static_cast<uint8_t*>(mediaLibrary().av_mallocz(sets.size() + AV_INPUT_BUFFER_PADDING_SIZE));
         if (!video->extradata) {
             return false;
         }
@@ -222,24 +212,24 @@ bool PBLocalRecordSession::openFile(const PBMediaLocalRecord::QueuedFrame& keyFr
     }
 
     // Audio: AAC 16000 Hz mono; this encoder stays open for the recording.
-    const AVCodec* aac = avcodec_find_encoder_by_name("aac");
-    m_audioEncoder = aac ? avcodec_alloc_context3(aac) : nullptr;
+    const AVCodec* aac = mediaLibrary().avcodec_find_encoder_by_name("aac");
+    m_audioEncoder = aac ? mediaLibrary().avcodec_alloc_context3(aac) : nullptr;
     if (!m_audioEncoder) {
         return false;
     }
     m_audioEncoder->sample_rate = kAudioRate;
-    av_channel_layout_default(&m_audioEncoder->ch_layout, 1);
+    mediaLibrary().av_channel_layout_default(&m_audioEncoder->ch_layout, 1);
     m_audioEncoder->sample_fmt = AV_SAMPLE_FMT_FLTP;
     m_audioEncoder->bit_rate = kAudioBitRate;
     m_audioEncoder->time_base = AVRational{1, kAudioRate};
     if (m_format->oformat->flags & AVFMT_GLOBALHEADER) {
         m_audioEncoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
-    if (avcodec_open2(m_audioEncoder, aac, nullptr) < 0) {
+    if (mediaLibrary().avcodec_open2(m_audioEncoder, aac, nullptr) < 0) {
         return false;
     }
-    m_audioStream = avformat_new_stream(m_format, nullptr);
-    if (!m_audioStream || avcodec_parameters_from_context(m_audioStream->codecpar, m_audioEncoder) < 0) {
+    m_audioStream = mediaLibrary().avformat_new_stream(m_format, nullptr);
+    if (!m_audioStream || mediaLibrary().avcodec_parameters_from_context(m_audioStream->codecpar, m_audioEncoder) < 0) {
         return false;
     }
     m_audioStream->id = static_cast<int>(m_format->nb_streams) - 1;
@@ -247,14 +237,15 @@ bool PBLocalRecordSession::openFile(const PBMediaLocalRecord::QueuedFrame& keyFr
 
     if (!(m_format->oformat->flags & AVFMT_NOFILE)) {
         AVDictionary* options = nullptr;
-        av_dict_set(&options, "protocol_whitelist", "file", 0);
-        const int opened = avio_open2(&m_format->pb, localMediaName(path).c_str(), AVIO_FLAG_WRITE, nullptr, &options);
-        av_dict_free(&options);
+        mediaLibrary().av_dict_set(&options, "protocol_whitelist", "file", 0);
+        const int opened =
+            mediaLibrary().avio_open2(&m_format->pb, localMediaName(path).c_str(), AVIO_FLAG_WRITE, nullptr, &options);
+        mediaLibrary().av_dict_free(&options);
         if (opened < 0) {
             return false;
         }
     }
-    if (avformat_write_header(m_format, nullptr) < 0) {
+    if (mediaLibrary().avformat_write_header(m_format, nullptr) < 0) {
         return false;
     }
     m_headerWritten = true;
@@ -262,35 +253,35 @@ bool PBLocalRecordSession::openFile(const PBMediaLocalRecord::QueuedFrame& keyFr
 }
 
 void PBLocalRecordSession::close() {
-    if (m_headerWritten && m_audioEncoder && avcodec_send_frame(m_audioEncoder, nullptr) == 0) {
+    if (m_headerWritten && m_audioEncoder && mediaLibrary().avcodec_send_frame(m_audioEncoder, nullptr) == 0) {
         // The sound the encoder still holds belongs to the recording.
         for (;;) {
-            AVPacket* packet = av_packet_alloc();
-            if (!packet || avcodec_receive_packet(m_audioEncoder, packet) != 0) {
-                av_packet_free(&packet);
+            AVPacket* packet = mediaLibrary().av_packet_alloc();
+            if (!packet || mediaLibrary().avcodec_receive_packet(m_audioEncoder, packet) != 0) {
+                mediaLibrary().av_packet_free(&packet);
                 break;
             }
             if (packet->pts > 0) {
                 writeAudio(packet);
             } else {
-                av_packet_free(&packet);
+                mediaLibrary().av_packet_free(&packet);
             }
         }
     }
     closeVideoCoding();
-    avcodec_free_context(&m_audioDecoder);
-    av_frame_free(&m_decodedAudio);
+    mediaLibrary().avcodec_free_context(&m_audioDecoder);
+    mediaLibrary().av_frame_free(&m_decodedAudio);
     resetResampler();
-    av_frame_free(&m_audioFrame);
-    avcodec_free_context(&m_audioEncoder);
+    mediaLibrary().av_frame_free(&m_audioFrame);
+    mediaLibrary().avcodec_free_context(&m_audioEncoder);
     if (m_format) {
         if (m_headerWritten) {
-            av_write_trailer(m_format);
+            mediaLibrary().av_write_trailer(m_format);
         }
         if (m_format->pb && !(m_format->oformat->flags & AVFMT_NOFILE)) {
-            avio_closep(&m_format->pb);
+            mediaLibrary().avio_closep(&m_format->pb);
         }
-        avformat_free_context(m_format);
+        mediaLibrary().avformat_free_context(m_format);
         m_format = nullptr;
     }
     m_headerWritten = false;
@@ -340,7 +331,7 @@ int64_t PBLocalRecordSession::videoClock(int64_t cameraMs) {
 }
 
 AVPacket* PBLocalRecordSession::packetOf(PBMediaLocalRecord::QueuedFrame* frame, int64_t pts) {
-    AVPacket* packet = av_packet_alloc();
+    AVPacket* packet = mediaLibrary().av_packet_alloc();
     if (!packet) {
         return nullptr;
     }
@@ -357,15 +348,15 @@ AVPacket* PBLocalRecordSession::packetOf(PBMediaLocalRecord::QueuedFrame* frame,
 }
 
 bool PBLocalRecordSession::setupDecoder(const PBMediaLocalRecord::QueuedFrame& frame) {
-    avcodec_free_context(&m_decoder);
-    av_frame_free(&m_picture);
-    av_frame_free(&m_converted);
+    mediaLibrary().avcodec_free_context(&m_decoder);
+    mediaLibrary().av_frame_free(&m_picture);
+    mediaLibrary().av_frame_free(&m_converted);
     m_decoderWidth = frame.width;
     m_decoderHeight = frame.height;
     m_decoderCodecId = codecIdOf(frame.codec);
     m_decoderDrained = false;
-    const AVCodec* codec = avcodec_find_decoder(m_decoderCodecId);
-    m_decoder = codec ? avcodec_alloc_context3(codec) : nullptr;
+    const AVCodec* codec = mediaLibrary().avcodec_find_decoder(m_decoderCodecId);
+    m_decoder = codec ? mediaLibrary().avcodec_alloc_context3(codec) : nullptr;
     if (!m_decoder) {
         return false;
     }
@@ -374,19 +365,19 @@ bool PBLocalRecordSession::setupDecoder(const PBMediaLocalRecord::QueuedFrame& f
     m_decoder->pix_fmt = AV_PIX_FMT_YUVJ420P;
     m_decoder->flags |= AV_CODEC_FLAG_LOW_DELAY;
     m_decoder->thread_count = 1;
-    m_picture = av_frame_alloc();
-    if (avcodec_open2(m_decoder, codec, nullptr) < 0 || !m_picture) {
+    m_picture = mediaLibrary().av_frame_alloc();
+    if (mediaLibrary().avcodec_open2(m_decoder, codec, nullptr) < 0 || !m_picture) {
         return false;
     }
     if (frame.width != m_width || frame.height != m_height) {
-        m_converted = av_frame_alloc();
+        m_converted = mediaLibrary().av_frame_alloc();
         if (!m_converted) {
             return false;
         }
         m_converted->format = AV_PIX_FMT_YUV420P;
         m_converted->width = m_width;
         m_converted->height = m_height;
-        if (av_frame_get_buffer(m_converted, 32) < 0) {
+        if (mediaLibrary().av_frame_get_buffer(m_converted, 32) < 0) {
             return false;
         }
     }
@@ -394,10 +385,10 @@ bool PBLocalRecordSession::setupDecoder(const PBMediaLocalRecord::QueuedFrame& f
 }
 
 bool PBLocalRecordSession::setupEncoder() {
-    avcodec_free_context(&m_encoder);
+    mediaLibrary().avcodec_free_context(&m_encoder);
     m_encoderDrained = false;
-    const AVCodec* codec = avcodec_find_encoder(m_codecId);
-    m_encoder = codec ? avcodec_alloc_context3(codec) : nullptr;
+    const AVCodec* codec = mediaLibrary().avcodec_find_encoder(m_codecId);
+    m_encoder = codec ? mediaLibrary().avcodec_alloc_context3(codec) : nullptr;
     if (!m_encoder) {
         return false;
     }
@@ -410,31 +401,31 @@ bool PBLocalRecordSession::setupEncoder() {
     // One picture in, one packet out: the recording thread writes what it encodes at once, and nothing
     // stays inside the encoder when the stream changes back or the recording stops. Parameter sets go
     // in-band (no global header), since the file's own describe the camera's stream.
-    av_opt_set(m_encoder->priv_data, "preset", "veryfast", 0);
-    av_opt_set(m_encoder->priv_data, "tune", "zerolatency", 0);
+    mediaLibrary().av_opt_set(m_encoder->priv_data, "preset", "veryfast", 0);
+    mediaLibrary().av_opt_set(m_encoder->priv_data, "tune", "zerolatency", 0);
     if (m_codecId == AV_CODEC_ID_HEVC) {
-        av_opt_set(m_encoder->priv_data, "x265-params", "log-level=error:repeat-headers=1", 0);
+        mediaLibrary().av_opt_set(m_encoder->priv_data, "x265-params", "log-level=error:repeat-headers=1", 0);
     }
-    return avcodec_open2(m_encoder, codec, nullptr) >= 0;
+    return mediaLibrary().avcodec_open2(m_encoder, codec, nullptr) >= 0;
 }
 
 void PBLocalRecordSession::closeVideoCoding() {
-    avcodec_free_context(&m_decoder);
-    av_frame_free(&m_picture);
-    av_frame_free(&m_converted);
-    sws_freeContext(m_scaler);
+    mediaLibrary().avcodec_free_context(&m_decoder);
+    mediaLibrary().av_frame_free(&m_picture);
+    mediaLibrary().av_frame_free(&m_converted);
+    mediaLibrary().sws_freeContext(m_scaler);
     m_scaler = nullptr;
-    avcodec_free_context(&m_encoder);
+    mediaLibrary().avcodec_free_context(&m_encoder);
     m_decoderWidth = m_decoderHeight = 0;
     m_decoderCodecId = AV_CODEC_ID_NONE;
 }
 
 AVPacket* PBLocalRecordSession::receiveEncoded() {
-    AVPacket* packet = av_packet_alloc();
-    if (packet && avcodec_receive_packet(m_encoder, packet) == 0) {
+    AVPacket* packet = mediaLibrary().av_packet_alloc();
+    if (packet && mediaLibrary().avcodec_receive_packet(m_encoder, packet) == 0) {
         return packet;
     }
-    av_packet_free(&packet);
+    mediaLibrary().av_packet_free(&packet);
     return nullptr;
 }
 
@@ -444,7 +435,7 @@ AVPacket* PBLocalRecordSession::encodePicture(AVFrame* picture) {
         picture->best_effort_timestamp != AV_NOPTS_VALUE ? picture->best_effort_timestamp : picture->pts;
     if (picture->width != m_width || picture->height != m_height || picture->format != AV_PIX_FMT_YUV420P) {
         if (!m_converted) {
-            m_converted = av_frame_alloc();
+            m_converted = mediaLibrary().av_frame_alloc();
             if (!m_converted) {
                 m_record.m_error = true;
                 return nullptr;
@@ -452,20 +443,20 @@ AVPacket* PBLocalRecordSession::encodePicture(AVFrame* picture) {
             m_converted->format = AV_PIX_FMT_YUV420P;
             m_converted->width = m_width;
             m_converted->height = m_height;
-            if (av_frame_get_buffer(m_converted, 32) < 0) {
+            if (mediaLibrary().av_frame_get_buffer(m_converted, 32) < 0) {
                 m_record.m_error = true;
                 return nullptr;
             }
         }
-        if (av_frame_make_writable(m_converted) < 0) {
+        if (mediaLibrary().av_frame_make_writable(m_converted) < 0) {
             m_record.m_error = true;
             return nullptr;
         }
-        m_scaler =
-            sws_getCachedContext(m_scaler, picture->width, picture->height, static_cast<AVPixelFormat>(picture->format),
-                                 m_width, m_height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        if (!m_scaler || sws_scale(m_scaler, picture->data, picture->linesize, 0, picture->height, m_converted->data,
-                                   m_converted->linesize) != m_height) {
+        m_scaler = mediaLibrary().sws_getCachedContext(m_scaler, picture->width, picture->height,
+                                                       static_cast<AVPixelFormat>(picture->format), m_width, m_height,
+                                                       AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (!m_scaler || mediaLibrary().sws_scale(m_scaler, picture->data, picture->linesize, 0, picture->height,
+                                                  m_converted->data, m_converted->linesize) != m_height) {
             m_record.m_error = true;
             return nullptr;
         }
@@ -473,7 +464,7 @@ AVPacket* PBLocalRecordSession::encodePicture(AVFrame* picture) {
     }
     input->pts = pts;
     input->pict_type = AV_PICTURE_TYPE_NONE;
-    if (avcodec_send_frame(m_encoder, input) < 0) {
+    if (mediaLibrary().avcodec_send_frame(m_encoder, input) < 0) {
         m_record.m_error = true;
         return nullptr;
     }
@@ -508,32 +499,32 @@ AVPacket* PBLocalRecordSession::videoStep() {
             m_record.m_error = true;
             return nullptr;
         }
-        const int sent = avcodec_send_packet(m_decoder, input);
-        av_packet_free(&input);
+        const int sent = mediaLibrary().avcodec_send_packet(m_decoder, input);
+        mediaLibrary().av_packet_free(&input);
         if (sent < 0) {
             m_record.m_error = true;
             return nullptr;
         }
-        if (avcodec_receive_frame(m_decoder, m_picture) != 0) {
+        if (mediaLibrary().avcodec_receive_frame(m_decoder, m_picture) != 0) {
             return nullptr;
         }
         AVPacket* packet = encodePicture(m_picture);
-        av_frame_unref(m_picture);
+        mediaLibrary().av_frame_unref(m_picture);
         return packet;
     }
 
     // The stream changed again: drain the decoder and the encoder before the next set-up.
     if (!m_decoderDrained) {
-        avcodec_send_packet(m_decoder, nullptr);
+        mediaLibrary().avcodec_send_packet(m_decoder, nullptr);
         m_decoderDrained = true;
     }
-    if (avcodec_receive_frame(m_decoder, m_picture) == 0) {
+    if (mediaLibrary().avcodec_receive_frame(m_decoder, m_picture) == 0) {
         AVPacket* packet = encodePicture(m_picture);
-        av_frame_unref(m_picture);
+        mediaLibrary().av_frame_unref(m_picture);
         return packet;  // the frame stays queued
     }
     if (!m_encoderDrained) {
-        avcodec_send_frame(m_encoder, nullptr);
+        mediaLibrary().avcodec_send_frame(m_encoder, nullptr);
         m_encoderDrained = true;
     }
     if (AVPacket* packet = receiveEncoded()) {
@@ -549,34 +540,34 @@ AVPacket* PBLocalRecordSession::videoStep() {
 }
 
 void PBLocalRecordSession::resetResampler() {
-    swr_free(&m_resampler);
-    av_audio_fifo_free(m_fifo);
+    mediaLibrary().swr_free(&m_resampler);
+    mediaLibrary().av_audio_fifo_free(m_fifo);
     m_fifo = nullptr;
 }
 
 bool PBLocalRecordSession::setupResampler(const AVFrame* decoded) {
     AVChannelLayout mono;
-    av_channel_layout_default(&mono, 1);
-    const int made = swr_alloc_set_opts2(
+    mediaLibrary().av_channel_layout_default(&mono, 1);
+    const int made = mediaLibrary().swr_alloc_set_opts2(
         &m_resampler, &mono, AV_SAMPLE_FMT_FLTP, kAudioRate, const_cast<AVChannelLayout*>(&decoded->ch_layout),
         static_cast<AVSampleFormat>(decoded->format), decoded->sample_rate, 0, nullptr);
-    if (made < 0 || swr_init(m_resampler) < 0) {
+    if (made < 0 || mediaLibrary().swr_init(m_resampler) < 0) {
         return false;
     }
-    m_fifo = av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, 1, kAudioFrameSamples * 4);
+    m_fifo = mediaLibrary().av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, 1, kAudioFrameSamples * 4);
     if (!m_fifo) {
         return false;
     }
     if (!m_audioFrame) {
-        m_audioFrame = av_frame_alloc();
+        m_audioFrame = mediaLibrary().av_frame_alloc();
         if (!m_audioFrame) {
             return false;
         }
         m_audioFrame->format = AV_SAMPLE_FMT_FLTP;
-        av_channel_layout_default(&m_audioFrame->ch_layout, 1);
+        mediaLibrary().av_channel_layout_default(&m_audioFrame->ch_layout, 1);
         m_audioFrame->sample_rate = kAudioRate;
         m_audioFrame->nb_samples = m_audioEncoder->frame_size > 0 ? m_audioEncoder->frame_size : kAudioFrameSamples;
-        if (av_frame_get_buffer(m_audioFrame, 0) < 0) {
+        if (mediaLibrary().av_frame_get_buffer(m_audioFrame, 0) < 0) {
             return false;
         }
     }
@@ -599,34 +590,34 @@ void PBLocalRecordSession::audioClock(int64_t cameraMs) {
 
 AVPacket* PBLocalRecordSession::audioStep() {
     if (!m_audioDecoder) {
-        const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_AAC);
-        m_audioDecoder = codec ? avcodec_alloc_context3(codec) : nullptr;
-        m_decodedAudio = av_frame_alloc();
-        if (!m_audioDecoder || !m_decodedAudio || avcodec_open2(m_audioDecoder, codec, nullptr) < 0) {
+        const AVCodec* codec = mediaLibrary().avcodec_find_decoder(AV_CODEC_ID_AAC);
+        m_audioDecoder = codec ? mediaLibrary().avcodec_alloc_context3(codec) : nullptr;
+        m_decodedAudio = mediaLibrary().av_frame_alloc();
+        if (!m_audioDecoder || !m_decodedAudio || mediaLibrary().avcodec_open2(m_audioDecoder, codec, nullptr) < 0) {
             m_record.m_error = true;
             return nullptr;
         }
     }
     for (;;) {
         const int frameSamples = m_audioFrame ? m_audioFrame->nb_samples : kAudioFrameSamples;
-        if (m_fifo && av_audio_fifo_size(m_fifo) >= frameSamples) {
-            if (av_frame_make_writable(m_audioFrame) < 0 ||
-                av_audio_fifo_read(m_fifo, reinterpret_cast<void**>(m_audioFrame->data), frameSamples) !=
+        if (m_fifo && mediaLibrary().av_audio_fifo_size(m_fifo) >= frameSamples) {
+            if (mediaLibrary().av_frame_make_writable(m_audioFrame) < 0 ||
+                mediaLibrary().av_audio_fifo_read(m_fifo, reinterpret_cast<void**>(m_audioFrame->data), frameSamples) !=
                     frameSamples) {
                 m_record.m_error = true;
                 return nullptr;
             }
             m_audioTimeUs += kAudioFrameUs;
-            m_audioFrame->pts = av_rescale_q(m_audioTimeUs, kMicrosecond, m_audioEncoder->time_base);
-            if (avcodec_send_frame(m_audioEncoder, m_audioFrame) < 0) {
+            m_audioFrame->pts = mediaLibrary().av_rescale_q(m_audioTimeUs, kMicrosecond, m_audioEncoder->time_base);
+            if (mediaLibrary().avcodec_send_frame(m_audioEncoder, m_audioFrame) < 0) {
                 m_record.m_error = true;
                 return nullptr;
             }
-            AVPacket* packet = av_packet_alloc();
-            if (packet && avcodec_receive_packet(m_audioEncoder, packet) == 0) {
+            AVPacket* packet = mediaLibrary().av_packet_alloc();
+            if (packet && mediaLibrary().avcodec_receive_packet(m_audioEncoder, packet) == 0) {
                 return packet;
             }
-            av_packet_free(&packet);
+            mediaLibrary().av_packet_free(&packet);
             continue;
         }
         PBMediaLocalRecord::QueuedFrame* block = takeAudio();
@@ -636,24 +627,24 @@ AVPacket* PBLocalRecordSession::audioStep() {
         audioClock(block->timeMs);
         AVPacket* input = packetOf(block, AV_NOPTS_VALUE);
         delete block;
-        const int sent = input ? avcodec_send_packet(m_audioDecoder, input) : AVERROR(ENOMEM);
-        av_packet_free(&input);
+        const int sent = input ? mediaLibrary().avcodec_send_packet(m_audioDecoder, input) : AVERROR(ENOMEM);
+        mediaLibrary().av_packet_free(&input);
         int decodedFrames = 0;
-        while (sent >= 0 && avcodec_receive_frame(m_audioDecoder, m_decodedAudio) == 0) {
+        while (sent >= 0 && mediaLibrary().avcodec_receive_frame(m_audioDecoder, m_decodedAudio) == 0) {
             ++decodedFrames;
             if (!m_resampler && !setupResampler(m_decodedAudio)) {
                 m_record.m_error = true;
                 return nullptr;
             }
-            const int room = swr_get_out_samples(m_resampler, m_decodedAudio->nb_samples);
+            const int room = mediaLibrary().swr_get_out_samples(m_resampler, m_decodedAudio->nb_samples);
             std::vector<float> converted(static_cast<size_t>(std::max(room, 1)));
             uint8_t* out[1] = {reinterpret_cast<uint8_t*>(converted.data())};
-            const int samples =
-                swr_convert(m_resampler, out, room, const_cast<const uint8_t**>(m_decodedAudio->extended_data),
-                            m_decodedAudio->nb_samples);
-            av_frame_unref(m_decodedAudio);
-            if (samples < 0 ||
-                (samples > 0 && av_audio_fifo_write(m_fifo, reinterpret_cast<void**>(out), samples) != samples)) {
+            const int samples = mediaLibrary().swr_convert(m_resampler, out, room,
+                                                           const_cast<const uint8_t**>(m_decodedAudio->extended_data),
+                                                           m_decodedAudio->nb_samples);
+            mediaLibrary().av_frame_unref(m_decodedAudio);
+            if (samples < 0 || (samples > 0 && mediaLibrary().av_audio_fifo_write(m_fifo, reinterpret_cast<void**>(out),
+                                                                                  samples) != samples)) {
                 m_record.m_error = true;
                 return nullptr;
             }
@@ -666,27 +657,28 @@ AVPacket* PBLocalRecordSession::audioStep() {
 }
 
 bool PBLocalRecordSession::writeVideo(AVPacket* packet) {
-    packet->pts = packet->dts = av_rescale_q(packet->pts * 1000, kMicrosecond, m_videoStream->time_base);
+    packet->pts = packet->dts = mediaLibrary().av_rescale_q(packet->pts * 1000, kMicrosecond, m_videoStream->time_base);
     // The muxer takes a picture's duration from the next one's time; the last picture keeps this one (the
     // mean interval), so that it is not cut off the end of the track.
     const int64_t intervalMs =
         m_intervalCount > 0 && m_intervalSum > 0 ? m_intervalSum / m_intervalCount : kDefaultFrameIntervalMs;
-    packet->duration = av_rescale_q(intervalMs * 1000, kMicrosecond, m_videoStream->time_base);
+    packet->duration = mediaLibrary().av_rescale_q(intervalMs * 1000, kMicrosecond, m_videoStream->time_base);
     packet->stream_index = m_videoStream->index;
     packet->pos = -1;
-    const int written = av_interleaved_write_frame(m_format, packet);
-    av_packet_free(&packet);
+    const int written = mediaLibrary().av_interleaved_write_frame(m_format, packet);
+    mediaLibrary().av_packet_free(&packet);
     return written >= 0;
 }
 
 bool PBLocalRecordSession::writeAudio(AVPacket* packet) {
-    packet->pts = av_rescale_q(packet->pts, m_audioEncoder->time_base, m_audioStream->time_base);
+    packet->pts = mediaLibrary().av_rescale_q(packet->pts, m_audioEncoder->time_base, m_audioStream->time_base);
     packet->dts = packet->pts;
-    packet->duration = av_rescale_q(packet->duration, m_audioEncoder->time_base, m_audioStream->time_base);
+    packet->duration =
+        mediaLibrary().av_rescale_q(packet->duration, m_audioEncoder->time_base, m_audioStream->time_base);
     packet->stream_index = m_audioStream->index;
     packet->pos = -1;
-    const int written = av_interleaved_write_frame(m_format, packet);
-    av_packet_free(&packet);
+    const int written = mediaLibrary().av_interleaved_write_frame(m_format, packet);
+    mediaLibrary().av_packet_free(&packet);
     return written >= 0;
 }
 
@@ -708,6 +700,9 @@ PBMediaLocalRecord::~PBMediaLocalRecord() {
 }
 
 bool PBMediaLocalRecord::startRecord() {
+    if (!loadMediaLibrary()) {
+        return false;
+    }
     m_stop = false;
     m_error = false;
     if (!m_thread) {
@@ -839,7 +834,7 @@ void PBMediaLocalRecord::recordLoop() {
                     m_error = true;
                 }
             } else {
-                av_packet_free(&packet);
+                mediaLibrary().av_packet_free(&packet);
             }
         }
         if (m_error) {

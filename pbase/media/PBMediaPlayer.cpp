@@ -7,13 +7,10 @@
 #include <cstring>
 #include <mutex>
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
-
 #include "audio/SdlAudio.h"
 #include "media/FFLog.h"
 #include "media/FFMediaInput.h"
+#include "media/MediaLibrary.h"
 #include "media/PBPlayerState.h"
 
 namespace pbase {
@@ -79,11 +76,12 @@ int readThread(void* opaque) {
 
     const AVIOInterruptCB interrupt{&interruptCallback, state};
     if (input.open(state->address.c_str(), &interrupt, nullptr) < 0) {
-        av_log(nullptr, AV_LOG_ERROR, "Failed to open file '%s'\n", loggableAddress(state->address).c_str());
+        mediaLibrary().av_log(nullptr, AV_LOG_ERROR, "Failed to open file '%s'\n",
+                              loggableAddress(state->address).c_str());
         failed = true;
     }
     AVFormatContext* format = input.context();
-    if (!failed && avformat_find_stream_info(format, nullptr) < 0) {
+    if (!failed && mediaLibrary().avformat_find_stream_info(format, nullptr) < 0) {
         failed = true;
     }
     if (!failed) {
@@ -100,10 +98,10 @@ int readThread(void* opaque) {
         for (unsigned i = 0; i < format->nb_streams; ++i) {
             format->streams[i]->discard = AVDISCARD_NONKEY;
         }
-        const int video = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-        const int audio = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, video, nullptr, 0);
-        const int subtitle =
-            av_find_best_stream(format, AVMEDIA_TYPE_SUBTITLE, -1, audio >= 0 ? audio : video, nullptr, 0);
+        const int video = mediaLibrary().av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        const int audio = mediaLibrary().av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, video, nullptr, 0);
+        const int subtitle = mediaLibrary().av_find_best_stream(format, AVMEDIA_TYPE_SUBTITLE, -1,
+                                                                audio >= 0 ? audio : video, nullptr, 0);
         if (audio >= 0) {
             openStreamComponent(state, audio);
         }
@@ -118,8 +116,8 @@ int readThread(void* opaque) {
             handler->onDuration(static_cast<int>(format->duration / 1000000));
         }
         if (state->videoIndex < 0 && state->audioIndex < 0) {
-            av_log(nullptr, AV_LOG_FATAL, "Failed to open file '%s' or configure filtergraph\n",
-                   loggableAddress(state->address).c_str());
+            mediaLibrary().av_log(nullptr, AV_LOG_FATAL, "Failed to open file '%s' or configure filtergraph\n",
+                                  loggableAddress(state->address).c_str());
             failed = true;
         }
     }
@@ -127,11 +125,11 @@ int readThread(void* opaque) {
         const int64_t start = g_startTime.exchange(kNoStartTime);
         if (start != kNoStartTime) {
             const int64_t target = start + (format->start_time != AV_NOPTS_VALUE ? format->start_time : 0);
-            avformat_seek_file(format, -1, INT64_MIN, target, INT64_MAX, 0);
+            mediaLibrary().avformat_seek_file(format, -1, INT64_MIN, target, INT64_MAX, 0);
         }
     }
 
-    AVPacket* packet = av_packet_alloc();
+    AVPacket* packet = mediaLibrary().av_packet_alloc();
     while (!failed) {
         if (state->abortRequest) {
             aborted = true;
@@ -139,13 +137,14 @@ int readThread(void* opaque) {
         }
         if (state->paused != state->lastPaused) {
             state->lastPaused = state->paused;
-            state->readPauseReturn = state->paused ? av_read_pause(format) : av_read_play(format);
+            state->readPauseReturn =
+                state->paused ? mediaLibrary().av_read_pause(format) : mediaLibrary().av_read_play(format);
         }
         if (state->seekRequest) {
             const int64_t target = state->seekPos;
             const int64_t minimum = state->seekRel > 0 ? target - state->seekRel + 2 : INT64_MIN;
             const int64_t maximum = state->seekRel < 0 ? target - state->seekRel - 2 : INT64_MAX;
-            if (avformat_seek_file(format, -1, minimum, target, maximum, state->seekFlags) >= 0) {
+            if (mediaLibrary().avformat_seek_file(format, -1, minimum, target, maximum, state->seekFlags) >= 0) {
                 for (PBPacketQueue* queue : {&state->audioq, &state->subtitleq, &state->videoq}) {
                     queue->flush();
                 }
@@ -192,9 +191,9 @@ int readThread(void* opaque) {
                 }
             }
         }
-        const int result = av_read_frame(format, packet);
+        const int result = mediaLibrary().av_read_frame(format, packet);
         if (result < 0) {
-            if ((result == AVERROR_EOF || avio_feof(format->pb)) && !state->eof) {
+            if ((result == AVERROR_EOF || mediaLibrary().avio_feof(format->pb)) && !state->eof) {
                 for (int index : {state->videoIndex.load(), state->audioIndex.load(), state->subtitleIndex.load()}) {
                     if (index >= 0) {
                         (index == state->videoIndex   ? state->videoq
@@ -232,7 +231,7 @@ int readThread(void* opaque) {
             if (stream->start_time != AV_NOPTS_VALUE) {
                 packet->pts -= stream->start_time;  // every stream's times count from 0
             }
-            state->lastQueuedUs = av_rescale_q(packet->pts, stream->time_base, AVRational{1, 1000000});
+            state->lastQueuedUs = mediaLibrary().av_rescale_q(packet->pts, stream->time_base, AVRational{1, 1000000});
         }
         if (index == state->audioIndex) {
             state->audioq.put(packet);
@@ -241,10 +240,10 @@ int readThread(void* opaque) {
         } else if (index == state->subtitleIndex) {
             state->subtitleq.put(packet);
         } else {
-            av_packet_unref(packet);
+            mediaLibrary().av_packet_unref(packet);
         }
     }
-    av_packet_free(&packet);
+    mediaLibrary().av_packet_free(&packet);
 
     for (int index : {state->audioIndex.load(), state->videoIndex.load(), state->subtitleIndex.load()}) {
         closeStreamComponent(state, index);
@@ -348,11 +347,11 @@ bool PBMediaPlayer::open(float speed) {
     if (m_opened) {
         // Opened twice: the running stream ends first (its threads use the state about to be replaced).
         closeStream();
-        avformat_network_deinit();
+        mediaLibrary().avformat_network_deinit();
         m_opened = false;
     }
     routeFFmpegLog();
-    avformat_network_init();
+    mediaLibrary().avformat_network_init();
     PBPacketQueue::flushPacket();
     if (!m_audio) {
         m_audio = std::make_unique<platform::SdlAudioRef>();
@@ -445,7 +444,7 @@ void PBMediaPlayer::stop() {
     }
     GlobalLock lock;
     closeStream();
-    avformat_network_deinit();  // balances the open's init
+    mediaLibrary().avformat_network_deinit();  // balances the open's init
     m_opened = false;
     g_startTime = kNoStartTime;
 }

@@ -3,15 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-extern "C" {
-#include <libavutil/avutil.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/time.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
-
 #include "audio/SdlAudio.h"
+#include "media/MediaLibrary.h"
 #include "media/PBMediaPlayer.h"
 
 namespace pbase {
@@ -35,7 +28,7 @@ std::atomic<PBAudioOpenFunc> g_audioOpen{nullptr};
 std::atomic<PBDisplayProbe> g_displayProbe{nullptr};
 
 double defaultNow() {
-    return static_cast<double>(av_gettime_relative()) / 1000000.0;
+    return static_cast<double>(mediaLibrary().av_gettime_relative()) / 1000000.0;
 }
 
 SDL_AudioDeviceID defaultAudioOpen(const SDL_AudioSpec* wanted, SDL_AudioSpec* obtained) {
@@ -78,7 +71,7 @@ PBPacketQueue::~PBPacketQueue() {
 
 AVPacket* PBPacketQueue::flushPacket() {
     static AVPacket* packet = [] {
-        AVPacket* made = av_packet_alloc();
+        AVPacket* made = mediaLibrary().av_packet_alloc();
         made->data = reinterpret_cast<uint8_t*>(made);  // its own address marks it
         return made;
     }();
@@ -94,12 +87,12 @@ int PBPacketQueue::putLocked(AVPacket* packet) {
         return -1;
     }
     auto* node = new PBPacketNode;
-    node->packet = av_packet_alloc();
+    node->packet = mediaLibrary().av_packet_alloc();
     if (isFlush(packet)) {
         ++m_serial;
         node->packet->data = flushPacket()->data;
     } else {
-        av_packet_move_ref(node->packet, packet);
+        mediaLibrary().av_packet_move_ref(node->packet, packet);
     }
     node->serial = m_serial;
     if (!m_last) {
@@ -119,16 +112,16 @@ int PBPacketQueue::put(AVPacket* packet) {
     const int result = putLocked(packet);
     SDL_UnlockMutex(m_mutex);
     if (result < 0 && !isFlush(packet)) {
-        av_packet_unref(packet);
+        mediaLibrary().av_packet_unref(packet);
     }
     return result;
 }
 
 int PBPacketQueue::putNull(int stream) {
-    AVPacket* packet = av_packet_alloc();
+    AVPacket* packet = mediaLibrary().av_packet_alloc();
     packet->stream_index = stream;
     const int result = put(packet);
-    av_packet_free(&packet);
+    mediaLibrary().av_packet_free(&packet);
     return result;
 }
 
@@ -148,16 +141,16 @@ int PBPacketQueue::get(AVPacket* packet, bool block, int* serial) {
             --m_count;
             m_size -= node->packet->size + kPacketOverhead;
             if (isFlush(node->packet)) {
-                av_packet_unref(packet);
+                mediaLibrary().av_packet_unref(packet);
                 packet->data = flushPacket()->data;
                 node->packet->data = nullptr;
             } else {
-                av_packet_move_ref(packet, node->packet);
+                mediaLibrary().av_packet_move_ref(packet, node->packet);
             }
             if (serial) {
                 *serial = node->serial;
             }
-            av_packet_free(&node->packet);
+            mediaLibrary().av_packet_free(&node->packet);
             delete node;
             result = 1;
             break;
@@ -192,7 +185,7 @@ void PBPacketQueue::flush() {
         if (isFlush(node->packet)) {
             node->packet->data = nullptr;
         }
-        av_packet_free(&node->packet);
+        mediaLibrary().av_packet_free(&node->packet);
         delete node;
         node = next;
     }
@@ -211,15 +204,15 @@ PBFrameQueue::PBFrameQueue(PBPacketQueue* packets, int maxSize, bool keepLast)
       m_cond(SDL_CreateCond()),
       m_packets(packets) {
     for (PBFrame& frame : m_queue) {
-        frame.frame = av_frame_alloc();
+        frame.frame = mediaLibrary().av_frame_alloc();
     }
 }
 
 PBFrameQueue::~PBFrameQueue() {
     for (PBFrame& frame : m_queue) {
         unref(&frame);
-        av_frame_free(&frame.frame);
-        av_free(frame.i420);
+        mediaLibrary().av_frame_free(&frame.frame);
+        mediaLibrary().av_free(frame.i420);
         frame.i420 = nullptr;
     }
     SDL_DestroyMutex(m_mutex);
@@ -227,9 +220,9 @@ PBFrameQueue::~PBFrameQueue() {
 }
 
 void PBFrameQueue::unref(PBFrame* frame) {
-    av_frame_unref(frame->frame);
+    mediaLibrary().av_frame_unref(frame->frame);
     if (frame->hasSub) {
-        avsubtitle_free(&frame->sub);
+        mediaLibrary().avsubtitle_free(&frame->sub);
         frame->hasSub = false;
     }
 }
@@ -307,7 +300,7 @@ int64_t PBFrameQueue::lastPosition() {
 // ---- decoder ----
 
 void PBDecoder::init(AVCodecContext* codecContext, PBPacketQueue* packetQueue, SDL_cond* emptyCondition) {
-    packet = av_packet_alloc();
+    packet = mediaLibrary().av_packet_alloc();
     context = codecContext;
     queue = packetQueue;
     emptyQueueCondition = emptyCondition;
@@ -327,19 +320,19 @@ int PBDecoder::decodeFrame(AVFrame* frame, AVSubtitle* sub) {
                 }
                 switch (context->codec_type) {
                 case AVMEDIA_TYPE_VIDEO:
-                    result = avcodec_receive_frame(context, frame);
+                    result = mediaLibrary().avcodec_receive_frame(context, frame);
                     if (result >= 0) {
                         frame->pts = frame->best_effort_timestamp;
                     }
                     break;
                 case AVMEDIA_TYPE_AUDIO:
-                    result = avcodec_receive_frame(context, frame);
+                    result = mediaLibrary().avcodec_receive_frame(context, frame);
                     if (result >= 0) {
                         const AVRational tb{1, frame->sample_rate};
                         if (frame->pts != AV_NOPTS_VALUE) {
-                            frame->pts = av_rescale_q(frame->pts, context->pkt_timebase, tb);
+                            frame->pts = mediaLibrary().av_rescale_q(frame->pts, context->pkt_timebase, tb);
                         } else if (nextPts != AV_NOPTS_VALUE) {
-                            frame->pts = av_rescale_q(nextPts, nextPtsTb, tb);
+                            frame->pts = mediaLibrary().av_rescale_q(nextPts, nextPtsTb, tb);
                         }
                         if (frame->pts != AV_NOPTS_VALUE) {
                             nextPts = frame->pts + frame->nb_samples;
@@ -352,7 +345,7 @@ int PBDecoder::decodeFrame(AVFrame* frame, AVSubtitle* sub) {
                 }
                 if (result == AVERROR_EOF) {
                     finished = packetSerial;
-                    avcodec_flush_buffers(context);
+                    mediaLibrary().avcodec_flush_buffers(context);
                     return 0;
                 }
                 if (result >= 0) {
@@ -373,7 +366,7 @@ int PBDecoder::decodeFrame(AVFrame* frame, AVSubtitle* sub) {
                     return -1;
                 }
                 if (oldSerial != packetSerial) {
-                    avcodec_flush_buffers(context);
+                    mediaLibrary().avcodec_flush_buffers(context);
                     finished = 0;
                     nextPts = startPts;
                     nextPtsTb = startPtsTb;
@@ -382,21 +375,21 @@ int PBDecoder::decodeFrame(AVFrame* frame, AVSubtitle* sub) {
             if (queue->serial() == packetSerial) {
                 break;
             }
-            av_packet_unref(packet);
+            mediaLibrary().av_packet_unref(packet);
         } while (true);
 
         if (PBPacketQueue::isFlush(packet)) {
-            avcodec_flush_buffers(context);
+            mediaLibrary().avcodec_flush_buffers(context);
             finished = 0;
             nextPts = startPts;
             nextPtsTb = startPtsTb;
             packet->data = nullptr;
-            av_packet_unref(packet);
+            mediaLibrary().av_packet_unref(packet);
             continue;
         }
         if (context->codec_type == AVMEDIA_TYPE_SUBTITLE) {
             int gotFrame = 0;
-            result = avcodec_decode_subtitle2(context, sub, &gotFrame, packet);
+            result = mediaLibrary().avcodec_decode_subtitle2(context, sub, &gotFrame, packet);
             if (result < 0) {
                 result = AVERROR(EAGAIN);
             } else {
@@ -405,7 +398,7 @@ int PBDecoder::decodeFrame(AVFrame* frame, AVSubtitle* sub) {
                 }
                 result = gotFrame ? 0 : (packet->data ? AVERROR(EAGAIN) : AVERROR_EOF);
             }
-            av_packet_unref(packet);
+            mediaLibrary().av_packet_unref(packet);
             if (result == 0) {
                 return 1;
             }
@@ -414,10 +407,10 @@ int PBDecoder::decodeFrame(AVFrame* frame, AVSubtitle* sub) {
                 return 0;
             }
         } else {
-            if (avcodec_send_packet(context, packet) == AVERROR(EAGAIN)) {
+            if (mediaLibrary().avcodec_send_packet(context, packet) == AVERROR(EAGAIN)) {
                 packetPending = true;  // sent again after the frames that are waiting
             } else {
-                av_packet_unref(packet);
+                mediaLibrary().av_packet_unref(packet);
             }
         }
     }
@@ -434,8 +427,8 @@ void PBDecoder::abort(PBFrameQueue* frames) {
 }
 
 void PBDecoder::destroy() {
-    av_packet_free(&packet);
-    avcodec_free_context(&context);
+    mediaLibrary().av_packet_free(&packet);
+    mediaLibrary().avcodec_free_context(&context);
 }
 
 // ---- clocks ----
@@ -585,7 +578,7 @@ static int audioDecodeFrame(PBPlayerState* state) {
                 1000000.0 * state->audioHwBufSize / state->audioTgt.bytesPerSec / 2) {
                 return -1;
             }
-            av_usleep(1000);
+            mediaLibrary().av_usleep(1000);
         }
         frame = state->sampq.peekReadable();
         if (!frame) {
@@ -595,27 +588,30 @@ static int audioDecodeFrame(PBPlayerState* state) {
     } while (frame->serial != state->audioq.serial());
 
     AVFrame* af = frame->frame;
-    const int dataSize = av_samples_get_buffer_size(nullptr, af->ch_layout.nb_channels, af->nb_samples,
-                                                    static_cast<AVSampleFormat>(af->format), 1);
+    const int dataSize = mediaLibrary().av_samples_get_buffer_size(nullptr, af->ch_layout.nb_channels, af->nb_samples,
+                                                                   static_cast<AVSampleFormat>(af->format), 1);
     const double diff = getClock(&state->audioClock) - masterClock(state);
     const int wanted = playerWantedSamples(&state->drift, af->nb_samples, diff, af->sample_rate);
 
-    if (af->format != state->audioSrc.format || av_channel_layout_compare(&af->ch_layout, &state->audioSrc.layout) ||
+    if (af->format != state->audioSrc.format ||
+        mediaLibrary().av_channel_layout_compare(&af->ch_layout, &state->audioSrc.layout) ||
         af->sample_rate != state->audioSrc.freq || (wanted != af->nb_samples && !state->swr)) {
-        swr_free(&state->swr);
-        swr_alloc_set_opts2(&state->swr, &state->audioTgt.layout, state->audioTgt.format, state->audioTgt.freq,
-                            &af->ch_layout, static_cast<AVSampleFormat>(af->format), af->sample_rate, 0, nullptr);
-        if (!state->swr || swr_init(state->swr) < 0) {
-            av_log(nullptr, AV_LOG_ERROR,
-                   "Cannot create sample rate converter for conversion of %d Hz %s %d channels to %d Hz %s %d "
-                   "channels!\n",
-                   af->sample_rate, av_get_sample_fmt_name(static_cast<AVSampleFormat>(af->format)),
-                   af->ch_layout.nb_channels, state->audioTgt.freq, av_get_sample_fmt_name(state->audioTgt.format),
-                   state->audioTgt.layout.nb_channels);
-            swr_free(&state->swr);
+        mediaLibrary().swr_free(&state->swr);
+        mediaLibrary().swr_alloc_set_opts2(&state->swr, &state->audioTgt.layout, state->audioTgt.format,
+                                           state->audioTgt.freq, &af->ch_layout,
+                                           static_cast<AVSampleFormat>(af->format), af->sample_rate, 0, nullptr);
+        if (!state->swr || mediaLibrary().swr_init(state->swr) < 0) {
+            mediaLibrary().av_log(
+                nullptr, AV_LOG_ERROR,
+                "Cannot create sample rate converter for conversion of %d Hz %s %d channels to %d Hz %s %d "
+                "channels!\n",
+                af->sample_rate, mediaLibrary().av_get_sample_fmt_name(static_cast<AVSampleFormat>(af->format)),
+                af->ch_layout.nb_channels, state->audioTgt.freq,
+                mediaLibrary().av_get_sample_fmt_name(state->audioTgt.format), state->audioTgt.layout.nb_channels);
+            mediaLibrary().swr_free(&state->swr);
             return -1;
         }
-        if (av_channel_layout_copy(&state->audioSrc.layout, &af->ch_layout) < 0) {
+        if (mediaLibrary().av_channel_layout_copy(&state->audioSrc.layout, &af->ch_layout) < 0) {
             return -1;
         }
         state->audioSrc.freq = af->sample_rate;
@@ -627,37 +623,38 @@ static int audioDecodeFrame(PBPlayerState* state) {
         const uint8_t** in = const_cast<const uint8_t**>(af->extended_data);
         uint8_t** out = &state->audioBuf1;
         const int outCount = static_cast<int>(int64_t(wanted) * state->audioTgt.freq / af->sample_rate + 256);
-        const int outSize = av_samples_get_buffer_size(nullptr, state->audioTgt.layout.nb_channels, outCount,
-                                                       state->audioTgt.format, 0);
+        const int outSize = mediaLibrary().av_samples_get_buffer_size(nullptr, state->audioTgt.layout.nb_channels,
+                                                                      outCount, state->audioTgt.format, 0);
         if (outSize < 0) {
-            av_log(nullptr, AV_LOG_ERROR, "av_samples_get_buffer_size() failed\n");
+            mediaLibrary().av_log(nullptr, AV_LOG_ERROR, "av_samples_get_buffer_size() failed\n");
             return -1;
         }
         if (wanted != af->nb_samples) {
-            if (swr_set_compensation(state->swr, (wanted - af->nb_samples) * state->audioTgt.freq / af->sample_rate,
-                                     wanted * state->audioTgt.freq / af->sample_rate) < 0) {
-                av_log(nullptr, AV_LOG_ERROR, "swr_set_compensation() failed\n");
+            if (mediaLibrary().swr_set_compensation(state->swr,
+                                                    (wanted - af->nb_samples) * state->audioTgt.freq / af->sample_rate,
+                                                    wanted * state->audioTgt.freq / af->sample_rate) < 0) {
+                mediaLibrary().av_log(nullptr, AV_LOG_ERROR, "swr_set_compensation() failed\n");
                 return -1;
             }
         }
-        av_fast_malloc(&state->audioBuf1, &state->audioBuf1Size, static_cast<size_t>(outSize));
+        mediaLibrary().av_fast_malloc(&state->audioBuf1, &state->audioBuf1Size, static_cast<size_t>(outSize));
         if (!state->audioBuf1) {
             return AVERROR(ENOMEM);
         }
-        const int converted = swr_convert(state->swr, out, outCount, in, af->nb_samples);
+        const int converted = mediaLibrary().swr_convert(state->swr, out, outCount, in, af->nb_samples);
         if (converted < 0) {
-            av_log(nullptr, AV_LOG_ERROR, "swr_convert() failed\n");
+            mediaLibrary().av_log(nullptr, AV_LOG_ERROR, "swr_convert() failed\n");
             return -1;
         }
         if (converted == outCount) {
-            av_log(nullptr, AV_LOG_WARNING, "audio buffer is probably too small\n");
-            if (swr_init(state->swr) < 0) {
-                swr_free(&state->swr);
+            mediaLibrary().av_log(nullptr, AV_LOG_WARNING, "audio buffer is probably too small\n");
+            if (mediaLibrary().swr_init(state->swr) < 0) {
+                mediaLibrary().swr_free(&state->swr);
             }
         }
         state->audioBuf = state->audioBuf1;
-        resampledSize =
-            converted * state->audioTgt.layout.nb_channels * av_get_bytes_per_sample(state->audioTgt.format);
+        resampledSize = converted * state->audioTgt.layout.nb_channels *
+                        mediaLibrary().av_get_bytes_per_sample(state->audioTgt.format);
     } else {
         state->audioBuf = af->data[0];
         resampledSize = dataSize;
@@ -724,14 +721,14 @@ static int audioOpen(PBPlayerState* state, AVChannelLayout* wantedLayout, int wa
     int channels = wantedLayout->nb_channels;
     if (const char* env = SDL_getenv("SDL_AUDIO_CHANNELS")) {
         channels = std::atoi(env);
-        av_channel_layout_uninit(wantedLayout);
+        mediaLibrary().av_channel_layout_uninit(wantedLayout);
     }
     if (wantedLayout->order != AV_CHANNEL_ORDER_NATIVE || wantedLayout->nb_channels != channels) {
-        av_channel_layout_uninit(wantedLayout);
-        av_channel_layout_default(wantedLayout, channels);
+        mediaLibrary().av_channel_layout_uninit(wantedLayout);
+        mediaLibrary().av_channel_layout_default(wantedLayout, channels);
     }
     if (wantedRate <= 0 || channels <= 0) {
-        av_log(nullptr, AV_LOG_ERROR, "Invalid sample rate or channel count!\n");
+        mediaLibrary().av_log(nullptr, AV_LOG_ERROR, "Invalid sample rate or channel count!\n");
         return -1;
     }
     SDL_AudioSpec wanted{};
@@ -739,7 +736,8 @@ static int audioOpen(PBPlayerState* state, AVChannelLayout* wantedLayout, int wa
     wanted.format = AUDIO_S16SYS;
     wanted.silence = 0;
     wanted.samples = static_cast<Uint16>(
-        std::max(kAudioMinBufferSize, 2 << av_log2(static_cast<unsigned>(wantedRate / kAudioMaxCallbacksPerSec))));
+        std::max(kAudioMinBufferSize,
+                 2 << mediaLibrary().av_log2(static_cast<unsigned>(wantedRate / kAudioMaxCallbacksPerSec))));
     wanted.callback = &audioCallback;
     wanted.userdata = state;
     PBAudioOpenFunc open = g_audioOpen.load();
@@ -754,38 +752,41 @@ static int audioOpen(PBPlayerState* state, AVChannelLayout* wantedLayout, int wa
         if (device) {
             break;
         }
-        av_log(nullptr, AV_LOG_WARNING, "SDL_OpenAudio (%d channels, %d Hz): %s\n", wanted.channels, wanted.freq,
-               SDL_GetError());
+        mediaLibrary().av_log(nullptr, AV_LOG_WARNING, "SDL_OpenAudio (%d channels, %d Hz): %s\n", wanted.channels,
+                              wanted.freq, SDL_GetError());
     }
     if (!device) {
-        av_log(nullptr, AV_LOG_ERROR, "No more combinations to try, audio open failed\n");
+        mediaLibrary().av_log(nullptr, AV_LOG_ERROR, "No more combinations to try, audio open failed\n");
         return -1;
     }
     if (obtained.format != AUDIO_S16SYS) {
-        av_log(nullptr, AV_LOG_ERROR, "SDL advised audio format %d is not supported!\n", obtained.format);
+        mediaLibrary().av_log(nullptr, AV_LOG_ERROR, "SDL advised audio format %d is not supported!\n",
+                              obtained.format);
         SDL_CloseAudioDevice(device);
         return -1;
     }
     if (obtained.channels != wanted.channels) {
-        av_channel_layout_uninit(wantedLayout);
-        av_channel_layout_default(wantedLayout, obtained.channels);
+        mediaLibrary().av_channel_layout_uninit(wantedLayout);
+        mediaLibrary().av_channel_layout_default(wantedLayout, obtained.channels);
         if (wantedLayout->order != AV_CHANNEL_ORDER_NATIVE) {
-            av_log(nullptr, AV_LOG_ERROR, "SDL advised channel count %d is not supported!\n", obtained.channels);
+            mediaLibrary().av_log(nullptr, AV_LOG_ERROR, "SDL advised channel count %d is not supported!\n",
+                                  obtained.channels);
             SDL_CloseAudioDevice(device);
             return -1;
         }
     }
     target->format = AV_SAMPLE_FMT_S16;
     target->freq = obtained.freq;
-    if (av_channel_layout_copy(&target->layout, wantedLayout) < 0) {
+    if (mediaLibrary().av_channel_layout_copy(&target->layout, wantedLayout) < 0) {
         SDL_CloseAudioDevice(device);
         return -1;
     }
-    target->frameSize = av_samples_get_buffer_size(nullptr, target->layout.nb_channels, 1, target->format, 1);
+    target->frameSize =
+        mediaLibrary().av_samples_get_buffer_size(nullptr, target->layout.nb_channels, 1, target->format, 1);
     target->bytesPerSec =
-        av_samples_get_buffer_size(nullptr, target->layout.nb_channels, target->freq, target->format, 1);
+        mediaLibrary().av_samples_get_buffer_size(nullptr, target->layout.nb_channels, target->freq, target->format, 1);
     if (target->bytesPerSec <= 0 || target->frameSize <= 0) {
-        av_log(nullptr, AV_LOG_ERROR, "av_samples_get_buffer_size failed\n");
+        mediaLibrary().av_log(nullptr, AV_LOG_ERROR, "av_samples_get_buffer_size failed\n");
         SDL_CloseAudioDevice(device);
         return -1;
     }
@@ -805,20 +806,21 @@ static int queuePicture(PBPlayerState* state, AVFrame* source, double pts, doubl
     const int height = source->height;
     const size_t bytes = static_cast<size_t>(width) * height * 3 / 2;
     if (!slot->i420 || slot->i420Width != width || slot->i420Height != height) {
-        av_free(slot->i420);
-        slot->i420 = static_cast<uint8_t*>(av_malloc(bytes));
+        mediaLibrary().av_free(slot->i420);
+        slot->i420 = static_cast<uint8_t*>(mediaLibrary().av_malloc(bytes));
         slot->i420Width = slot->i420 ? width : 0;
         slot->i420Height = slot->i420 ? height : 0;
     }
-    state->scaler = sws_getCachedContext(state->scaler, width, height, static_cast<AVPixelFormat>(source->format),
-                                         width, height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    state->scaler =
+        mediaLibrary().sws_getCachedContext(state->scaler, width, height, static_cast<AVPixelFormat>(source->format),
+                                            width, height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!state->scaler) {
-        av_log(nullptr, AV_LOG_FATAL, "Cannot initialize the conversion context\n");
+        mediaLibrary().av_log(nullptr, AV_LOG_FATAL, "Cannot initialize the conversion context\n");
     } else if (slot->i420) {
         uint8_t* planes[4] = {};
         int lines[4] = {};
-        if (av_image_alloc(planes, lines, width, height, AV_PIX_FMT_YUV420P, 32) >= 0) {
-            sws_scale(state->scaler, source->data, source->linesize, 0, height, planes, lines);
+        if (mediaLibrary().av_image_alloc(planes, lines, width, height, AV_PIX_FMT_YUV420P, 32) >= 0) {
+            mediaLibrary().sws_scale(state->scaler, source->data, source->linesize, 0, height, planes, lines);
             // Packed: each plane's rows one after the other, without the alignment padding.
             uint8_t* out = slot->i420;
             const int widths[3] = {width, (width + 1) / 2, (width + 1) / 2};
@@ -830,7 +832,7 @@ static int queuePicture(PBPlayerState* state, AVFrame* source, double pts, doubl
                     out += widths[plane];
                 }
             }
-            av_freep(&planes[0]);
+            mediaLibrary().av_freep(&planes[0]);
         }
     }
     slot->pts = pts;
@@ -840,16 +842,16 @@ static int queuePicture(PBPlayerState* state, AVFrame* source, double pts, doubl
     slot->width = width;
     slot->height = height;
     slot->format = source->format;
-    av_frame_move_ref(slot->frame, source);
+    mediaLibrary().av_frame_move_ref(slot->frame, source);
     state->pictq.push();
     return 0;
 }
 
 static int videoThread(void* opaque) {
     auto* state = static_cast<PBPlayerState*>(opaque);
-    AVFrame* frame = av_frame_alloc();
+    AVFrame* frame = mediaLibrary().av_frame_alloc();
     const AVRational tb = state->videoStream.load()->time_base;
-    const AVRational frameRate = av_guess_frame_rate(state->format, state->videoStream.load(), nullptr);
+    const AVRational frameRate = mediaLibrary().av_guess_frame_rate(state->format, state->videoStream.load(), nullptr);
     for (;;) {
         const int got = state->viddec.decodeFrame(frame, nullptr);
         if (got < 0) {
@@ -864,7 +866,7 @@ static int videoThread(void* opaque) {
             const double diff = pts - masterClock(state);
             if (!std::isnan(diff) && std::fabs(diff) < kNoSyncThreshold && diff < 0 &&
                 state->viddec.packetSerial == state->videoClock.serial && state->videoq.count() > 0) {
-                av_frame_unref(frame);
+                mediaLibrary().av_frame_unref(frame);
                 continue;
             }
         }
@@ -872,15 +874,15 @@ static int videoThread(void* opaque) {
         if (queuePicture(state, frame, pts, duration, frame->pkt_pos, state->viddec.packetSerial) < 0) {
             break;
         }
-        av_frame_unref(frame);
+        mediaLibrary().av_frame_unref(frame);
     }
-    av_frame_free(&frame);
+    mediaLibrary().av_frame_free(&frame);
     return 0;
 }
 
 static int audioThread(void* opaque) {
     auto* state = static_cast<PBPlayerState*>(opaque);
-    AVFrame* frame = av_frame_alloc();
+    AVFrame* frame = mediaLibrary().av_frame_alloc();
     for (;;) {
         const int got = state->auddec.decodeFrame(frame, nullptr);
         if (got < 0) {
@@ -897,10 +899,10 @@ static int audioThread(void* opaque) {
         slot->pos = frame->pkt_pos;
         slot->serial = state->auddec.packetSerial;
         slot->duration = static_cast<double>(frame->nb_samples) / frame->sample_rate;
-        av_frame_move_ref(slot->frame, frame);
+        mediaLibrary().av_frame_move_ref(slot->frame, frame);
         state->sampq.push();
     }
-    av_frame_free(&frame);
+    mediaLibrary().av_frame_free(&frame);
     return 0;
 }
 
@@ -921,7 +923,7 @@ static int subtitleThread(void* opaque) {
             slot->serial = state->subdec.packetSerial;
             state->subpq.push();
         } else if (got) {
-            avsubtitle_free(&slot->sub);
+            mediaLibrary().avsubtitle_free(&slot->sub);
         }
     }
     return 0;
@@ -935,19 +937,20 @@ int openStreamComponent(PBPlayerState* state, int streamIndex) {
         return -1;
     }
     AVStream* stream = format->streams[streamIndex];
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    const AVCodec* codec = mediaLibrary().avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) {
-        av_log(nullptr, AV_LOG_WARNING, "No codec could be found with id %d\n", stream->codecpar->codec_id);
+        mediaLibrary().av_log(nullptr, AV_LOG_WARNING, "No codec could be found with id %d\n",
+                              stream->codecpar->codec_id);
         return -1;
     }
-    AVCodecContext* context = avcodec_alloc_context3(codec);
+    AVCodecContext* context = mediaLibrary().avcodec_alloc_context3(codec);
     if (!context) {
         return AVERROR(ENOMEM);
     }
-    int result = avcodec_parameters_to_context(context, stream->codecpar);
+    int result = mediaLibrary().avcodec_parameters_to_context(context, stream->codecpar);
     context->pkt_timebase = stream->time_base;
-    if (result < 0 || (result = avcodec_open2(context, codec, nullptr)) < 0) {
-        avcodec_free_context(&context);
+    if (result < 0 || (result = mediaLibrary().avcodec_open2(context, codec, nullptr)) < 0) {
+        mediaLibrary().avcodec_free_context(&context);
         return result;
     }
     state->eof = false;
@@ -955,19 +958,19 @@ int openStreamComponent(PBPlayerState* state, int streamIndex) {
     switch (context->codec_type) {
     case AVMEDIA_TYPE_AUDIO: {
         AVChannelLayout layout{};
-        if (av_channel_layout_copy(&layout, &context->ch_layout) < 0) {
-            avcodec_free_context(&context);
+        if (mediaLibrary().av_channel_layout_copy(&layout, &context->ch_layout) < 0) {
+            mediaLibrary().avcodec_free_context(&context);
             return -1;
         }
         const int size = audioOpen(state, &layout, context->sample_rate, &state->audioTgt);
-        av_channel_layout_uninit(&layout);
+        mediaLibrary().av_channel_layout_uninit(&layout);
         if (size < 0) {
-            avcodec_free_context(&context);
+            mediaLibrary().avcodec_free_context(&context);
             return size;
         }
         state->audioHwBufSize = size;
         state->audioSrc = PBAudioParams();
-        av_channel_layout_copy(&state->audioSrc.layout, &state->audioTgt.layout);
+        mediaLibrary().av_channel_layout_copy(&state->audioSrc.layout, &state->audioTgt.layout);
         state->audioSrc.freq = state->audioTgt.freq;
         state->audioSrc.format = state->audioTgt.format;
         state->audioSrc.frameSize = state->audioTgt.frameSize;
@@ -1004,7 +1007,7 @@ int openStreamComponent(PBPlayerState* state, int streamIndex) {
         state->subdec.thread = SDL_CreateThread(&subtitleThread, "subtitle thread", state);
         break;
     default:
-        avcodec_free_context(&context);
+        mediaLibrary().avcodec_free_context(&context);
         break;
     }
     return 0;
@@ -1024,8 +1027,8 @@ void closeStreamComponent(PBPlayerState* state, int streamIndex) {
             state->audioDevice = 0;
         }
         state->auddec.destroy();
-        swr_free(&state->swr);
-        av_freep(&state->audioBuf1);
+        mediaLibrary().swr_free(&state->swr);
+        mediaLibrary().av_freep(&state->audioBuf1);
         state->audioBuf1Size = 0;
         state->audioBuf = nullptr;
         break;
@@ -1074,10 +1077,10 @@ PBPlayerState::PBPlayerState(const char* url, double externalSpeed)
 }
 
 PBPlayerState::~PBPlayerState() {
-    sws_freeContext(scaler);
+    mediaLibrary().sws_freeContext(scaler);
     SDL_DestroyCond(continueReadThread);
-    av_channel_layout_uninit(&audioSrc.layout);
-    av_channel_layout_uninit(&audioTgt.layout);
+    mediaLibrary().av_channel_layout_uninit(&audioSrc.layout);
+    mediaLibrary().av_channel_layout_uninit(&audioTgt.layout);
 }
 
 static void streamTogglePause(PBPlayerState* state) {

@@ -44,8 +44,10 @@ private slots:
         QCOMPARE(program.absoluteFilePath(),
                  QFileInfo(Installed(QStringLiteral("lib/NimboLumadeskIntl/NimboLumadeskIntl"))).canonicalFilePath());
         QVERIFY(program.isExecutable());
-        // The embedded browser's module and the configuration, where the program looks: beside itself.
+        // The embedded browser's and the media libraries' modules and the configuration, where the program
+        // looks: beside itself.
         QVERIFY(QFileInfo(program.dir().filePath(QStringLiteral("liblumadesk_webengine.so"))).isFile());
+        QVERIFY(QFileInfo(program.dir().filePath(QStringLiteral("liblumadesk_media.so"))).isFile());
         QFile installed(program.dir().filePath(QStringLiteral("client.conf")));
         QFile shipped(QStringLiteral(SOURCE_DIR "/client.conf"));
         QVERIFY(installed.open(QIODevice::ReadOnly));
