@@ -14,6 +14,7 @@
 #include "CefWebViewBase.h"
 #include "ClientConfig.h"
 #include "GlobalHelper.h"
+#include "GlobalWidgetHelper.h"
 #include "interface/ILogicLogin.h"
 #include "interface/IUILogin.h"
 #include "interface/QZInterface.h"

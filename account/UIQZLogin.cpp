@@ -8,6 +8,7 @@
 
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
+#include "GlobalWidgetHelper.h"
 #include "QZLoginOAuth.h"
 #include "RegionLanguageMgr.h"
 #include "UILoginQRCode.h"

@@ -14,6 +14,7 @@
 
 #include "AlertMsgListView.h"
 #include "GlobalHelper.h"
+#include "GlobalWidgetHelper.h"
 #include "QZClientDAMgr.h"
 #include "cache/CameraGroupCache.h"
 #include "interface/ICameraShowMgr.h"

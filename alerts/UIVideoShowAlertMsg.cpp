@@ -15,6 +15,7 @@
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
 #include "GlobalSetting.h"
+#include "GlobalWidgetHelper.h"
 #include "LabelAutoClip.h"
 #include "LogicAlertMsgFun.h"
 #include "QZCommonShowDlg.h"
@@ -892,8 +893,8 @@ void CUIVideoShowAlertMsg::slot_btnClickAlertMsgVideoSaveAs() {
         return;
     }
     if (QFileInfo::exists(strTarget)) {
-        strTarget = globalFileChooser()->ChooseSaveFile(this, QString(), strTarget,
-                                                        bPhoto ? QStringLiteral("*.jpg") : QStringLiteral("*.mp4"));
+        strTarget = globalFileChooser()->ChooseSaveFile(
+            this, QString(), strTarget, bPhoto ? QStringLiteral("*.jpg") : QStringLiteral("*.mp4"), true);
         if (strTarget.isEmpty()) {
             return;
         }

@@ -11,6 +11,7 @@
 
 #include "CloudStorageBuyStyle.h"
 #include "GlobalHelper.h"
+#include "GlobalWidgetHelper.h"
 #include "QZCommonShowDlg.h"
 #include "UICloudStorageBuy.h"
 #include "interface/ILogicCameraShowCloudStorage.h"

@@ -17,6 +17,7 @@
 #include "CloudStorageBuyStyle.h"
 #include "DAEventNames.h"
 #include "GlobalHelper.h"
+#include "GlobalWidgetHelper.h"
 #include "QZClientDAMgr.h"
 #include "QZCommonShowDlg.h"
 #include "QZCommonShowLoadingWidget.h"

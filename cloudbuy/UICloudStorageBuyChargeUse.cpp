@@ -17,6 +17,7 @@
 #include "DAEventNames.h"
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
+#include "GlobalWidgetHelper.h"
 #include "QZClientDAMgr.h"
 #include "QZCommonShowDlg.h"
 #include "interface/IUICloudStorageBuy.h"

@@ -11,6 +11,7 @@
 #include "CloudStorageBuyScrollLeftRight.h"
 #include "CloudStorageBuyStyle.h"
 #include "GlobalHelper.h"
+#include "GlobalWidgetHelper.h"
 #include "UICloudStorageBuy.h"
 #include "UICloudStorageBuyScanQRCode.h"
 #include "interface/IUICloudStorageBuy.h"

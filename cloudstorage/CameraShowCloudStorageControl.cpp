@@ -1,7 +1,6 @@
 #include "CameraShowCloudStorageControl.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,9 +10,11 @@
 
 #include <algorithm>
 
+#include "FileChooser.h"
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
 #include "GlobalSetting.h"
+#include "GlobalWidgetHelper.h"
 #include "QZCommonShowDlg.h"
 #include "StartupGlobals.h"
 #include "interface/ICloudStorageDownloadMgr.h"
@@ -842,9 +843,8 @@ void CCameraShowCloudStorageControl::OnDownloadConfirmed(qint64 llStart, qint64 
         strFolder.clear();
     }
     if (strFolder.isEmpty()) {
-        strFolder = QFileDialog::getExistingDirectory(this, QString(),
-                                                      QStandardPaths::writableLocation(QStandardPaths::MoviesLocation),
-                                                      QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        strFolder = globalFileChooser()->ChooseFolder(this, QString(),
+                                                      QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
         globalWriteSetting(kSavePathKey, strFolder);
         if (m_pSelectTime.isNull()) {
             return;

@@ -16,6 +16,7 @@
 
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
+#include "GlobalWidgetHelper.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {

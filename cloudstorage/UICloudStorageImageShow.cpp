@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "GlobalHelper.h"
+#include "GlobalWidgetHelper.h"
 #include "UICalendarSelectValidDate.h"
 #include "interface/ILogicCameraShowCloudStorageHttp.h"
 #include "interface/ILogicLoadCameraFrameImg.h"

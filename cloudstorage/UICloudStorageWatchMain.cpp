@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageWriter>
@@ -18,8 +17,10 @@
 #include "CameraShowCloudStorageControl.h"
 #include "CloudStorageWatchFailWidget.h"
 #include "DlgCloudStorageWatchLeadBuy.h"
+#include "FileChooser.h"
 #include "GlobalHelper.h"
 #include "GlobalSetting.h"
+#include "GlobalWidgetHelper.h"
 #include "LabelAutoClip.h"
 #include "MenuSelect.h"
 #include "QZClientDAMgr.h"
@@ -63,22 +64,6 @@ const char* const kBadgeColours[] = {
     "color:rgb(255,255,255);background-color:rgb(39,149,209);",
 };
 
-CUICloudStorageWatchMain::typeFolderChooser& FolderChooser() {
-    static CUICloudStorageWatchMain::typeFolderChooser chooser = [](QWidget* pParent, const QString& strStart) {
-        return QFileDialog::getExistingDirectory(pParent, QString(), strStart,
-                                                 QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    };
-    return chooser;
-}
-
-CUICloudStorageWatchMain::typeSaveFileChooser& SaveFileChooser() {
-    static CUICloudStorageWatchMain::typeSaveFileChooser chooser = [](QWidget* pParent, const QString& strProposal) {
-        return QFileDialog::getSaveFileName(pParent, QString(), strProposal, QStringLiteral("*.jpg"), nullptr,
-                                            QFileDialog::DontUseNativeDialog);
-    };
-    return chooser;
-}
-
 QPushButton* MakeButton(const char* szName, const QString& strTip, QWidget* pParent, const QString& strSprite,
                         int iSize) {
     auto* pButton = new QPushButton(pParent);
@@ -100,11 +85,6 @@ QString Link(const QString& strName, const QString& strWords) {
 }
 
 }  // namespace
-
-void CUICloudStorageWatchMain::SetFileChoosers(typeFolderChooser folder, typeSaveFileChooser saveFile) {
-    FolderChooser() = std::move(folder);
-    SaveFileChooser() = std::move(saveFile);
-}
 
 CUICloudStorageWatchMain::CUICloudStorageWatchMain(QWidget* pParent) : QWidget(pParent) {
     BuildForm();
@@ -983,7 +963,8 @@ QString CUICloudStorageWatchMain::SnapshotFolder() {
         strFolder.clear();
     }
     if (strFolder.isEmpty()) {
-        strFolder = FolderChooser()(this, QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
+        strFolder = globalFileChooser()->ChooseFolder(this, QString(),
+                                                      QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
         globalWriteSetting(DEF_SETTING_KEY_CLOUDSTORAGEVIDEOSAVEPATH, strFolder);
     }
     return strFolder;
@@ -1026,7 +1007,7 @@ void CUICloudStorageWatchMain::slot_btnClickCloudStorageSnapshot() {
     }
     QString strPath = SnapshotPath(strFolder);
     if (!strPath.isEmpty() && QFileInfo::exists(strPath)) {
-        strPath = SaveFileChooser()(this, strPath);
+        strPath = globalFileChooser()->ChooseSaveFile(this, QString(), strPath, QStringLiteral("*.jpg"), true);
         if (strPath.isEmpty()) {
             return;
         }

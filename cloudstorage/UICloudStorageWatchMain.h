@@ -45,12 +45,6 @@ class CUICloudStorageWatchMain : public QWidget, public IUIQZCloudStorageWatch, 
     Q_OBJECT
 
 public:
-    // The folder and save-file questions of the snapshot: the desktop's dialogs unless replaced (tests).
-    // An empty answer is a cancel.
-    using typeFolderChooser = std::function<QString(QWidget* pParent, const QString& strStart)>;
-    using typeSaveFileChooser = std::function<QString(QWidget* pParent, const QString& strProposal)>;
-    static void SetFileChoosers(typeFolderChooser folder, typeSaveFileChooser saveFile);
-
     explicit CUICloudStorageWatchMain(QWidget* pParent = nullptr);
     ~CUICloudStorageWatchMain() override;
 

@@ -1,21 +1,13 @@
 #include "GlobalHelper.h"
 
 #include "RegionLanguageMgr.h"
-#include "interface/IUIMain.h"
 #include "log/QZLog.h"
 #include "shell/QZShell.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QSettings>
-#include <QTextDocument>
-#include <QWidget>
 
 #include <qrencode.h>
 
@@ -24,30 +16,6 @@ namespace {
 bool ExactMatch(const QString& strPattern, const QString& strText) {
     const QRegularExpression re(QRegularExpression::anchoredPattern(strPattern));
     return re.match(strText).hasMatch();
-}
-
-QWidget* MainWidget() {
-    IUIMain* pMain = globalGetInterface<IUIMain>(DEF_QZ_INTERFACE_ID_UIMAIN);
-    return pMain ? pMain->GetMainWidget() : nullptr;
-}
-
-// Keeps a rectangle of the given size at (left, top) inside the primary screen's available area. The
-// right and bottom rules come last, so a rectangle larger than the area sticks out on the left and top.
-QPoint ClampIntoScreen(int iLeft, int iTop, const QSize& size) {
-    const QScreen* pScreen = QGuiApplication::primaryScreen();
-    if (!pScreen) {
-        return QPoint(iLeft, iTop);
-    }
-    const QRect area = pScreen->availableGeometry();
-    iLeft = qMax(iLeft, area.left());
-    iTop = qMax(iTop, area.top());
-    if (iLeft + size.width() > area.right()) {
-        iLeft = area.right() - size.width();
-    }
-    if (iTop + size.height() > area.bottom()) {
-        iTop = area.bottom() - size.height();
-    }
-    return QPoint(iLeft, iTop);
 }
 
 }  // namespace
@@ -97,29 +65,6 @@ QImage globalCreateQRCodeImage(const QString& strText) {
     }
     QRcode_free(pCode);
     return image;
-}
-
-QRect globalCalcPopupRect(QWidget* pPopup, QWidget* pParent) {
-    IUIMain* pMain = globalGetInterface<IUIMain>(DEF_QZ_INTERFACE_ID_UIMAIN);
-    if (!pMain || !pPopup) {
-        return QRect();
-    }
-    QWidget* pReference = pParent ? pParent : pMain->GetMainWidget();
-    if (!pReference) {
-        return QRect();
-    }
-    const QSize size = pPopup->size();
-    const QPoint local((pReference->width() - size.width()) / 2, (pReference->height() - size.height()) / 2);
-    const QPoint global = pReference->mapToGlobal(local);
-    return QRect(ClampIntoScreen(global.x(), global.y(), size), size);
-}
-
-void globalMoveWidgetIntoScreen(QWidget* pWidget) {
-    if (!pWidget) {
-        return;
-    }
-    const QRect geometry = pWidget->geometry();
-    pWidget->setGeometry(QRect(ClampIntoScreen(geometry.left(), geometry.top(), geometry.size()), geometry.size()));
 }
 
 QString globalGetElidedText(const QFontMetrics& fontMetrics, const QString& strText, int iWidth) {
@@ -217,56 +162,7 @@ int globalGetDeviceIdType(const QString& strDeviceId) {
     return DEF_DEVICE_ID_TYPE_OTHER;
 }
 
-void globalShowHttpError(const QString& strText) {
-    QMessageBox::about(MainWidget(), QStringLiteral("globalShowHttpError"), strText);
-}
-
 QString globalGetConfigIniValue(const QString& strName) {
     QSettings ini(QCoreApplication::applicationDirPath() + QStringLiteral("/set/config.ini"), QSettings::IniFormat);
     return ini.value(QStringLiteral("Config/") + strName).toString();
-}
-
-namespace {
-
-// A tooltip that shows the text as typed: text Qt would take for markup is escaped inside a paragraph.
-QString PlainToolTip(const QString& strText) {
-    if (!Qt::mightBeRichText(strText)) {
-        return strText;
-    }
-    return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(strText.toHtmlEscaped());
-}
-
-}  // namespace
-
-void globalSetLabelElidedText(QLabel* pLabel, const QString& strText, int iMargin) {
-    if (!pLabel) {
-        return;
-    }
-    // Names are the user's own text: shown as typed, never read as markup.
-    pLabel->setTextFormat(Qt::PlainText);
-    pLabel->setToolTip(PlainToolTip(strText));
-    pLabel->setProperty("lumadesk_fulltext", strText);
-    pLabel->setText(globalGetElidedText(pLabel->fontMetrics(), strText, pLabel->contentsRect().width() - iMargin));
-}
-
-void globalSetLineEditElidedText(QLineEdit* pLineEdit, const QString& strText, int iMargin) {
-    if (!pLineEdit) {
-        return;
-    }
-    pLineEdit->setToolTip(PlainToolTip(strText));
-    pLineEdit->setProperty("lumadesk_fulltext", strText);
-    pLineEdit->setText(
-        globalGetElidedText(pLineEdit->fontMetrics(), strText, pLineEdit->contentsRect().width() - iMargin));
-}
-
-void globalResetLabelElidedText(QWidget* pLabel, int iMargin) {
-    if (auto* pTarget = qobject_cast<QLabel*>(pLabel)) {
-        globalSetLabelElidedText(pTarget, pTarget->property("lumadesk_fulltext").toString(), iMargin);
-    }
-}
-
-void globalResetLineEditElidedText(QWidget* pLineEdit, int iMargin) {
-    if (auto* pTarget = qobject_cast<QLineEdit*>(pLineEdit)) {
-        globalSetLineEditElidedText(pTarget, pTarget->property("lumadesk_fulltext").toString(), iMargin);
-    }
 }

@@ -1,19 +1,13 @@
 #pragma once
-// Small shared helpers: the e-mail and password rules, the QR-code image, popup placement and screen
-// clamping, right elision of labels, round avatars, opening addresses and saved files in the desktop's
-// programs, and the classification of device ids. Main thread.
+// Small shared helpers: the e-mail and password rules, the QR-code image, elided text, round avatars,
+// opening addresses and saved files in the desktop's programs, and the classification of device ids. The
+// helpers that work on widgets are in widgets/GlobalWidgetHelper.h. Main thread.
 
 #include <QFontMetrics>
 #include <QImage>
 #include <QPixmap>
-#include <QRect>
 #include <QString>
 #include <QUrl>
-
-class QLabel;
-class QLineEdit;
-
-class QWidget;
 
 // Device-id kinds of globalGetDeviceIdType.
 #define DEF_DEVICE_ID_TYPE_OTHER 0
@@ -37,22 +31,8 @@ bool globalIsValidPassword(const QString& strPassword);
 // A null image when the text cannot be encoded (empty or too long).
 QImage globalCreateQRCodeImage(const QString& strText);
 
-// Where to show a popup: centred over pParent (the main window's widget when null) and kept inside the
-// primary screen's available area. A null rectangle while there is no main window.
-QRect globalCalcPopupRect(QWidget* pPopup, QWidget* pParent = nullptr);
-// Moves the widget (size unchanged) into the primary screen's available area.
-void globalMoveWidgetIntoScreen(QWidget* pWidget);
-
 // The text elided on the right to the width, ending in three full stops when shortened.
 QString globalGetElidedText(const QFontMetrics& fontMetrics, const QString& strText, int iWidth);
-
-// Long texts in a label or line edit: the tooltip keeps the whole text, the widget shows it elided on the
-// right to its contents width minus the margin. The reset forms elide the tooltip's text again after a
-// resize.
-void globalSetLabelElidedText(QLabel* pLabel, const QString& strText, int iMargin);
-void globalSetLineEditElidedText(QLineEdit* pLineEdit, const QString& strText, int iMargin);
-void globalResetLabelElidedText(QWidget* pLabel, int iMargin);
-void globalResetLineEditElidedText(QWidget* pLineEdit, int iMargin);
 
 // The picture cut to a circle, size x size, transparent outside the circle.
 QPixmap globalGetRoundPixmap(const QPixmap& pixmap, int iSize);
@@ -77,9 +57,6 @@ bool globalIsSupportCloudStorage();
 // DEF_DEVICE_ID_TYPE_RAZ for an id that begins with "RAZ" and has exactly three "-"-separated parts,
 // else DEF_DEVICE_ID_TYPE_LOWERCASE when it has no upper-case letter, else DEF_DEVICE_ID_TYPE_OTHER.
 int globalGetDeviceIdType(const QString& strDeviceId);
-
-// A message box titled "globalShowHttpError" over the main window.
-void globalShowHttpError(const QString& strText);
 
 // Value "Config/<name>" of "<program folder>/set/config.ini"; "" when absent.
 QString globalGetConfigIniValue(const QString& strName);

@@ -1,8 +1,8 @@
 #include "RegionLanguageMgr.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QTranslator>
 
 #include "ClientConfig.h"
@@ -120,7 +120,7 @@ void CRegionLanguageMgr::SetCurLanguage(int iIndex) {
     }
 }
 
-void CRegionLanguageMgr::SetApplication(QApplication* pApp) {
+void CRegionLanguageMgr::SetApplication(QGuiApplication* pApp) {
     m_pApp = pApp;
 }
 
@@ -166,7 +166,7 @@ bool CRegionLanguageMgr::IsCurLanguageChinese() {
     return index == 0;
 }
 
-void CRegionLanguageMgr::ApplyStartupSettings(QApplication* pApp) {
+void CRegionLanguageMgr::ApplyStartupSettings(QGuiApplication* pApp) {
     const int fontId = QFontDatabase::addApplicationFont(QStringLiteral(DEF_APP_FONT_FILE));
     const QStringList families = QFontDatabase::applicationFontFamilies(fontId);
     // The bundled font is metric-compatible with Arial; "arial" names it throughout the style sheets.
@@ -177,7 +177,7 @@ void CRegionLanguageMgr::ApplyStartupSettings(QApplication* pApp) {
     QFont::insertSubstitution(QStringLiteral("微软雅黑"), QStringLiteral("Noto Sans CJK SC"));
     QFont font(QStringLiteral("arial"));
     font.setWeight(QFont::Normal);
-    QApplication::setFont(font);
+    QGuiApplication::setFont(font);
 
     SetApplication(pApp);
     int language = 1;

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QVector>
 
-class QApplication;
+class QGuiApplication;
 class QTranslator;
 
 // Current region's API and analytics base addresses, set by CRegionLanguageMgr::SetCurRegion.
@@ -42,7 +42,7 @@ public:
     void SetCurRegion(int iIndex);
     void GetCurLanguageIndex(int& iIndex);
     void SetCurLanguage(int iIndex);
-    void SetApplication(QApplication* pApp);
+    void SetApplication(QGuiApplication* pApp);
 
     QString GetRegionName(int iIndex);
     QString GetLanguageName(int iIndex);
@@ -53,12 +53,12 @@ public:
     static bool IsCurLanguageChinese();
 
     // Start-up: application font, language, region (writes both keys back to "Set.ini").
-    void ApplyStartupSettings(QApplication* pApp);
+    void ApplyStartupSettings(QGuiApplication* pApp);
 
 private:
     CRegionLanguageMgr() = default;
 
-    QApplication* m_pApp = nullptr;
+    QGuiApplication* m_pApp = nullptr;
     QTranslator* m_pTranslator = nullptr;
     QTranslator* m_pQtTranslator = nullptr;
 };

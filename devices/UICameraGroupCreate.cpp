@@ -11,6 +11,7 @@
 
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
+#include "GlobalWidgetHelper.h"
 #include "ListWidgetShowDeviceList.h"
 #include "QZHitTest.h"
 #include "interface/ILogicLoadCameraFrameImg.h"

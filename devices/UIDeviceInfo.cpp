@@ -5,6 +5,7 @@
 #include <QStyleOption>
 
 #include "GlobalHelper.h"
+#include "GlobalWidgetHelper.h"
 #include "cache/CameraGroupCache.h"
 #include "interface/ILogicDeivceList.h"
 #include "interface/IUIDeviceList.h"

@@ -7,6 +7,7 @@
 #include <list>
 
 #include "GlobalHelper.h"
+#include "GlobalWidgetHelper.h"
 #include "ListWidgetShowDeviceList.h"
 #include "QZClientDAMgr.h"
 #include "StartupGlobals.h"

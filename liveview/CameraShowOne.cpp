@@ -14,6 +14,7 @@
 
 #include "CameraShowSDCardControl.h"
 #include "GlobalHelper.h"
+#include "GlobalWidgetHelper.h"
 #include "I420ToRGB32.h"
 #include "LabelAutoClip.h"
 #include "MenuSelect.h"

@@ -9,6 +9,7 @@
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
 #include "GlobalSetting.h"
+#include "GlobalWidgetHelper.h"
 #include "LiveLocalSave.h"
 #include "QZCommonShowDlg.h"
 #include "SurfaceFrameImage.h"

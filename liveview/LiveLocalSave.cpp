@@ -1,9 +1,9 @@
 #include "LiveLocalSave.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
+#include "FileChooser.h"
 #include "GlobalSetting.h"
 #include "SafeFileName.h"
 
@@ -14,8 +14,7 @@ QString CLiveLocalSave::SaveFolder(QWidget* pParent) {
         globalWriteSetting(DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH, strFolder);
     }
     if (strFolder.isEmpty()) {
-        strFolder = QFileDialog::getExistingDirectory(pParent, QString(), QDir::homePath(),
-                                                      QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        strFolder = globalFileChooser()->ChooseFolder(pParent, QString(), QDir::homePath());
         globalWriteSetting(DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH, strFolder);
     }
     return strFolder;
@@ -40,7 +39,6 @@ QString CLiveLocalSave::ConfirmTarget(QWidget* pParent, const QString& strPath, 
     if (!QFileInfo::exists(strPath)) {
         return strPath;
     }
-    // The dialog opens because the file exists: answering it is the confirmation, Qt asks no second time.
-    return QFileDialog::getSaveFileName(pParent, QString(), strPath, strFilter, nullptr,
-                                        QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+    // The dialog opens because the file exists: answering it is the confirmation, it asks no second time.
+    return globalFileChooser()->ChooseSaveFile(pParent, QString(), strPath, strFilter, false);
 }

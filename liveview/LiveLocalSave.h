@@ -3,8 +3,8 @@
 // ("LiveLocalRecordSavePath" of Set.ini) and file names "<camera>_<yyyyMMddhhmmss>_Snapshot.jpg" or
 // "..._Record.mp4". The camera's name comes from the account: it is made one safe file name
 // (globalSafeFileName, capped at kMaxNameLength characters), and the path is checked to lie directly
-// inside the folder. The chooser and the save dialog are Qt's own (the same on every desktop; tests answer
-// them), and every path uses "/".
+// inside the folder. The chooser and the save dialog are the client's one file chooser
+// (globalFileChooser), and every path uses "/".
 
 #include <QDateTime>
 #include <QString>

@@ -11,6 +11,7 @@
 #include "GlobalHelper.h"
 #include "GlobalJson.h"
 #include "GlobalSetting.h"
+#include "GlobalWidgetHelper.h"
 #include "QZClient.h"
 #include "RegionLanguageMgr.h"
 #include "StartupGlobals.h"

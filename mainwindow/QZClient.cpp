@@ -9,6 +9,7 @@
 #include "CameraShowLogicCloudStorage.h"
 #include "CloudStorageDownloadMgr.h"
 #include "GlobalHelper.h"
+#include "GlobalWidgetHelper.h"
 #include "LogicAlertMsg.h"
 #include "LogicAppConfig.h"
 #include "LogicBindDevice.h"

@@ -1,10 +1,10 @@
 #include "UIQZClientCommonSet.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "FileChooser.h"
 #include "GlobalHelper.h"
 #include "GlobalSetting.h"
 #include "interface/QZCommonDlg.h"
@@ -111,11 +111,9 @@ void CUIQZClientCommonSet::LoadOrSaveSettings(bool bLoad) {
 }
 
 void CUIQZClientCommonSet::ChooseFolder(QLineEdit* pEdit) {
-    // Qt's own folder dialog: the same on every desktop. A default folder the desktop never made (no
-    // Documents folder, say) is not a place to start from.
+    // A default folder the desktop never made (no Documents folder, say) is not a place to start from.
     const QString start = QFileInfo(pEdit->text()).isDir() ? pEdit->text() : QDir::homePath();
-    const QString folder = QFileDialog::getExistingDirectory(
-        this, QString(), start, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    const QString folder = globalFileChooser()->ChooseFolder(this, QString(), start);
     if (folder.isEmpty()) {
         return;
     }

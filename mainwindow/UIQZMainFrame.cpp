@@ -13,6 +13,7 @@
 #include "ClientConfig.h"
 #include "GlobalHelper.h"
 #include "GlobalSetting.h"
+#include "GlobalWidgetHelper.h"
 #include "QZClientDAMgr.h"
 #include "UICloudStorageDownload.h"
 #include "UICloudStorageWatchMain.h"

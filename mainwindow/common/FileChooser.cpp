@@ -11,9 +11,12 @@ public:
                                                  QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     }
     QString ChooseSaveFile(QWidget* pParent, const QString& strCaption, const QString& strPreset,
-                           const QString& strFilter) override {
-        return QFileDialog::getSaveFileName(pParent, strCaption, strPreset, strFilter, nullptr,
-                                            QFileDialog::DontUseNativeDialog);
+                           const QString& strFilter, bool bAskOverwrite) override {
+        QFileDialog::Options options = QFileDialog::DontUseNativeDialog;
+        if (!bAskOverwrite) {
+            options |= QFileDialog::DontConfirmOverwrite;
+        }
+        return QFileDialog::getSaveFileName(pParent, strCaption, strPreset, strFilter, nullptr, options);
     }
 };
 

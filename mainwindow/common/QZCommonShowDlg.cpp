@@ -1,6 +1,7 @@
 #include "QZCommonShowDlg.h"
 
 #include "GlobalHelper.h"
+#include "GlobalWidgetHelper.h"
 #include "interface/IUIMain.h"
 #include "ui_QZCommonShowDlg.h"
 

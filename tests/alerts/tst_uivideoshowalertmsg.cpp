@@ -184,9 +184,7 @@ private slots:
         qputenv("SDL_AUDIODRIVER", "disk");
         qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(m_soundDir.filePath("played.raw")));
         globalSetShowCommonDlgFunc(RecordCommonDlg);
-        globalSetFileChooser(&m_chooser);
     }
-    void cleanupTestCase() { globalSetFileChooser(nullptr); }
 
     void init() {
         m_pFixture = std::make_unique<CAlertListFixture>();
@@ -205,7 +203,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_pViewer.get()));
         m_pFixture->log.clear();
         g_listCommonDlg.clear();
-        m_chooser = CRecordingFileChooser();
+        m_chooser.Clear();
         globalWriteSetting(DEF_SETTING_KEY_ALERTMSGVIDEOSAVEPATH, m_dir.path());
     }
     void cleanup() {

@@ -5,12 +5,12 @@
 // scaled timers, the range selector and the delete and download checks.
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +25,7 @@
 #include "GlobalSetting.h"
 #include "QZCommonShowDlg.h"
 #include "QZRecordingDoubles.h"
+#include "RecordingFileChooser.h"
 
 namespace {
 
@@ -796,16 +797,11 @@ private slots:
         QTemporaryDir chosen;
         globalWriteSetting("CloudStorageVideoSavePath", stale ? chosen.path() + "/gone" : QString());
         Select(DEF_CLOUDSTORAGE_SELECTTIME_DOWNLOAD, 1, 60);
-        OnModal<QFileDialog>([&](QFileDialog* pPicker) {
-            if (choose) {
-                pPicker->setDirectory(chosen.path());
-                pPicker->selectFile(chosen.path());
-                QMetaObject::invokeMethod(pPicker, "accept");
-            } else {
-                QMetaObject::invokeMethod(pPicker, "reject");
-            }
-        });
+        CRecordingFileChooser chooser;
+        chooser.m_listFolders << (choose ? chosen.path() : QString());
         m_pBar->slot_selectTimeResultOK();
+        QCOMPARE(chooser.m_listFolderStarts,
+                 QStringList{QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)});
         QString strFolder;
         QVERIFY(globalReadSetting("CloudStorageVideoSavePath", strFolder));
         QCOMPARE(strFolder, choose ? chosen.path() : QString());

@@ -29,6 +29,7 @@
 #include "MenuSelect.h"
 #include "QZCommonShowDlg.h"
 #include "QZRecordingDoubles.h"
+#include "RecordingFileChooser.h"
 #include "RecordingShell.h"
 #include "StartupGlobals.h"
 #include "SurfaceFrameImage.h"
@@ -218,7 +219,6 @@ private slots:
         delete m_pCloudList;
         delete m_pCloudHttp;
         delete m_pImages;
-        CUICloudStorageWatchMain::SetFileChoosers(nullptr, nullptr);
         globalWriteSetting(DEF_SETTING_KEY_CLOUDSTORAGEVIDEOSAVEPATH, QString());
         globalWriteSetting(DEF_SETTING_KEY_SNAPSHOTSUCCESSNOTSHOWTIP, QString());
         CPinCodeErrorCountCache::GetInstance()->RemoveErrorCount(kUid);
@@ -621,25 +621,15 @@ private slots:
     void snapshotWritesFrameAndAsksBeforeReplacing() {
         CRecordingShell shell;
         QTemporaryDir folder;
-        int iFolderAsked = 0;
-        QStringList saveProposals;
-        QString strSaveAnswer;
-        CUICloudStorageWatchMain::SetFileChoosers(
-            [&](QWidget*, const QString&) {
-                ++iFolderAsked;
-                return folder.path();
-            },
-            [&](QWidget*, const QString& strProposal) {
-                saveProposals << strProposal;
-                return strSaveAnswer;
-            });
+        CRecordingFileChooser chooser;
+        chooser.m_listFolders << folder.path();
         STRU_DEVICE_INFO device = Camera(0);
         device.name = "../up/Front:door";
         StartCamera(device);
 
         // Without a frame nothing is written.
         m_pPage->slot_btnClickCloudStorageSnapshot();
-        QCOMPARE(iFolderAsked, 1);
+        QCOMPARE(chooser.m_listFolderStarts.size(), 1);
         QVERIFY(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
         SetFrame(320, 180, 200);
@@ -659,7 +649,7 @@ private slots:
         QString strNoTip;
         QVERIFY(globalReadSetting(DEF_SETTING_KEY_SNAPSHOTSUCCESSNOTSHOWTIP, strNoTip));
         QCOMPARE(strNoTip, QString("1"));
-        QCOMPARE(iFolderAsked, 1);
+        QCOMPARE(chooser.m_listFolderStarts.size(), 1);
 
         // The name taken: the save dialog is asked (the names of the next seconds are taken too, so the
         // clock cannot step past them); a cancel keeps the file as it was.
@@ -674,24 +664,23 @@ private slots:
         }
         SetFrame(160, 90, 60);
         m_pPage->slot_btnClickCloudStorageSnapshot();
-        QCOMPARE(saveProposals.size(), 1);
-        QVERIFY(taken.contains(saveProposals[0]));
-        QFile kept(saveProposals[0]);
+        QCOMPARE(chooser.m_listSavePresets.size(), 1);
+        QVERIFY(taken.contains(chooser.m_listSavePresets[0]));
+        QFile kept(chooser.m_listSavePresets[0]);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), QByteArray("old"));
         // A chosen name is written, and the success dialog is not shown any more.
-        strSaveAnswer = folder.filePath("chosen.jpg");
+        const QString strSaveAnswer = folder.filePath("chosen.jpg");
+        chooser.m_listFiles << strSaveAnswer;
         m_pPage->slot_btnClickCloudStorageSnapshot();
-        QCOMPARE(saveProposals.size(), 2);
+        QCOMPARE(chooser.m_listSavePresets.size(), 2);
         QCOMPARE(QImageReader(strSaveAnswer).size(), QSize(160, 90));
         QCOMPARE(m_pPage->LastSnapshotPath(), strSaveAnswer);
     }
 
     void snapshotForgetsMissingFolderAndReportsFailure() {
         globalWriteSetting(DEF_SETTING_KEY_CLOUDSTORAGEVIDEOSAVEPATH, m_dir.filePath("gone"));
-        QString strAnswer;
-        CUICloudStorageWatchMain::SetFileChoosers([&](QWidget*, const QString&) { return strAnswer; },
-                                                  [](QWidget*, const QString&) { return QString(); });
+        CRecordingFileChooser chooser;  // the folder chooser cancelled
         SetFrame(64, 36, 100);
         m_pPage->slot_btnClickCloudStorageSnapshot();
         QString strKept;
@@ -699,11 +688,9 @@ private slots:
         QCOMPARE(strKept, QString());
         // A name that cannot be written (its folder is missing): "Taking photo failed".
         QTemporaryDir folder;
-        strAnswer = folder.path();
         globalWriteSetting(DEF_SETTING_KEY_CLOUDSTORAGEVIDEOSAVEPATH, folder.path());
-        CUICloudStorageWatchMain::SetFileChoosers(
-            [&](QWidget*, const QString&) { return strAnswer; },
-            [&](QWidget*, const QString&) { return folder.filePath("missing/x.jpg"); });
+        chooser.m_listFolders << folder.path();
+        chooser.m_listFiles << folder.filePath("missing/x.jpg");
         const QString strTaken = folder.filePath(QString("Front door_CloudStorage_%1_Snapshot.jpg")
                                                      .arg(QDateTime::currentDateTime().toString("yyyyMMddhhmmss")));
         const QString strNext =

@@ -17,6 +17,7 @@
 #include "FakeInterfaceMgr.h"
 #include "GlobalHelper.h"
 #include "GlobalSetting.h"
+#include "GlobalWidgetHelper.h"
 #include "QZRecordingDoubles.h"
 #include "RecordingShell.h"
 #include "RegionLanguageMgr.h"

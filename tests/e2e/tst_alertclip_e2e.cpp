@@ -266,7 +266,6 @@ private slots:
         m_strSaveDir = QDir::home().filePath("AlertSaves");
         QVERIFY(QDir().mkpath(m_strSaveDir));
         m_chooser.m_strFolder = m_strSaveDir;
-        globalSetFileChooser(&m_chooser);
         globalPrepareE2EClient();
         QVERIFY(m_sim.ClearRequests());
         StartClient();
@@ -274,10 +273,7 @@ private slots:
         QCOMPARE(Model()->rowCount(), int(kRowCount));
     }
 
-    void cleanupTestCase() {
-        StopClient();
-        globalSetFileChooser(nullptr);
-    }
+    void cleanupTestCase() { StopClient(); }
 
     void photoShowsItsPictureAndSaves() {
         OpenItem(kPhoto);

@@ -47,6 +47,7 @@
 #include "PBaseCameraStateMgr.h"
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
+#include "RecordingFileChooser.h"
 #include "RecordingShell.h"
 #include "RegionLanguageMgr.h"
 #include "SimCameraProcess.h"
@@ -353,9 +354,8 @@ private slots:
         Watch()->VideoWidget()->UnlockCurrentFrame();
         QVERIFY(iWidth > 0);
         // A second snapshot in the same second is written under a name of its own.
-        CUICloudStorageWatchMain::SetFileChoosers(
-            [](QWidget*, const QString&) { return QString(); },
-            [this](QWidget*, const QString&) { return m_snapshots.filePath("second.jpg"); });
+        CRecordingFileChooser chooser;
+        chooser.m_listFiles << m_snapshots.filePath("second.jpg");
         bool bSeen = false;
         QTimer poll;
         connect(&poll, &QTimer::timeout, this, [&] {
@@ -383,7 +383,6 @@ private slots:
         QVERIFY(!bSeen);
         files = QDir(m_snapshots.path()).entryList({"*.jpg"}, QDir::Files);
         QCOMPARE(files.size(), 2);
-        CUICloudStorageWatchMain::SetFileChoosers(nullptr, nullptr);
     }
 
     void todaysLastRecordingEndsInNoMoreVideos() {

@@ -45,6 +45,7 @@
 #include "PBaseCameraStateMgr.h"
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
+#include "RecordingFileChooser.h"
 #include "RecordingShell.h"
 #include "RegionLanguageMgr.h"
 #include "SimCameraProcess.h"
@@ -98,6 +99,7 @@ class TestSnapRecE2E : public QObject {
     QZClient* m_pClient = nullptr;
     QPointer<CCameraShowOne> m_pView;
     CRecordingShell m_shell;
+    CRecordingFileChooser m_chooser;
 
     template <typename T>
     T* Child(const char* szName) {
@@ -275,7 +277,10 @@ private slots:
         CPBaseCameraStateMgr::GetInstance()->UnInit();
     }
 
-    void init() { m_shell.Clear(); }
+    void init() {
+        m_shell.Clear();
+        m_chooser.Clear();
+    }
 
     // The first snapshot asks for the folder, starting at home, keeps it and saves a JPEG of the picture.
     void firstSnapshotAsksForTheFolder() {
@@ -283,11 +288,12 @@ private slots:
         QVERIFY(ViewChild<QPushButton>("pushButton_snapCamera")->isVisible());
         QVERIFY(ViewChild<QPushButton>("pushButton_localRecord")->isVisible());
         QVERIFY(ViewChild<QPushButton>("pushButton_PTZDirection")->isVisible());
-        QString strStart, strText;
+        QString strText;
+        m_chooser.m_listFolders << m_strSaveDir;
         QVERIFY(globalWithModalDialogs(
             [&] { QTest::mouseClick(ViewChild<QPushButton>("pushButton_snapCamera"), Qt::LeftButton); },
-            {globalAnswerFolderChooser(m_strSaveDir, &strStart), globalClickCommonDlg("pushButton_OK", &strText)}));
-        QCOMPARE(strStart, QDir::homePath());
+            {globalClickCommonDlg("pushButton_OK", &strText)}));
+        QCOMPARE(m_chooser.m_listAsked, QStringList{"folder:" + QDir::homePath()});
         QString strStored;
         QVERIFY(globalReadSetting(DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH, strStored));
         QCOMPARE(QDir::cleanPath(strStored), m_strSaveDir);
@@ -316,11 +322,10 @@ private slots:
                                     .arg(QDateTime::fromMSecsSinceEpoch(s_llFrozen).toString("yyyyMMddhhmmss"));
         const QString strFile = m_strSaveDir + "/" + strName;
         QVERIFY(QFile::resize(strFile, 100));
-        QString strProposed;
-        QVERIFY(globalWithModalDialogs(
-            [&] { QTest::mouseClick(pSnap, Qt::LeftButton); },
-            {globalAnswerSaveDialog(strFile, &strProposed), globalClickCommonDlg("pushButton_Cancel", nullptr, true)}));
-        QCOMPARE(strProposed, strFile);
+        m_chooser.m_listFiles << strFile;
+        QVERIFY(globalWithModalDialogs([&] { QTest::mouseClick(pSnap, Qt::LeftButton); },
+                                       {globalClickCommonDlg("pushButton_Cancel", nullptr, true)}));
+        QCOMPARE(m_chooser.m_listSavePresets, QStringList{strFile});
         QCOMPARE(QImageReader(strFile).size(), FrameSize());
         QVERIFY(m_shell.m_listShownFiles.isEmpty());
 
@@ -328,6 +333,7 @@ private slots:
         s_llFrozen += 1000;
         QTest::mouseClick(pSnap, Qt::LeftButton);  // no dialog any more
         QCOMPARE(SavedFiles("*_Snapshot.jpg").size(), iFiles + 1);
+        QCOMPARE(m_chooser.m_listSavePresets.size(), 1);
         globalSetClockFunc(nullptr);
         Close();
     }

@@ -23,6 +23,7 @@
 #include "ModalDialogs.h"
 #include "PBaseCameraStateMgr.h"
 #include "QZRecordingDoubles.h"
+#include "RecordingFileChooser.h"
 #include "RecordingShell.h"
 #include "UICameraPTZDirection.h"
 #include "UICameraShowLocalRecordTip.h"
@@ -88,6 +89,7 @@ private slots:
         m_engine.Clear();
         m_engine.m_bStopResult = true;
         m_shell.Clear();
+        m_chooser.Clear();
         s_llNow = QDateTime(QDate(2026, 12, 13), QTime(9, 5, 7)).toMSecsSinceEpoch();
         m_state.m_strDeviceID = kCam;
         m_state.m_strPBaseCameraID = "PB-1";
@@ -149,14 +151,9 @@ private slots:
         if (stored != "-") {
             globalWriteSetting(DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH, stored);
         }
-        QString strFolder, strStart;
-        auto choose = [&] { strFolder = CLiveLocalSave::SaveFolder(m_pView); };
-        if (answer == "-") {
-            choose();
-        } else {
-            QVERIFY(globalWithModalDialogs(choose, {globalAnswerFolderChooser(answer, &strStart)}));
-            QCOMPARE(strStart, QDir::homePath());
-        }
+        m_chooser.m_listFolders << answer;
+        const QString strFolder = CLiveLocalSave::SaveFolder(m_pView);
+        QCOMPARE(m_chooser.m_listFolderStarts, answer == "-" ? QStringList() : QStringList{QDir::homePath()});
         QCOMPARE(QDir::cleanPath(strFolder), QDir::cleanPath(result));
         QString strSetting = "unread";
         QVERIFY(globalReadSetting(DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH, strSetting));
@@ -213,8 +210,9 @@ private slots:
 
         Feed(320, 180);
         QString strText;
-        QVERIFY(globalWithModalDialogs([&] { pSnap->click(); }, {globalAnswerFolderChooser(m_folder.path()),
-                                                                 globalClickCommonDlg("pushButton_OK", &strText)}));
+        m_chooser.m_listFolders << m_folder.path();
+        QVERIFY(globalWithModalDialogs([&] { pSnap->click(); }, {globalClickCommonDlg("pushButton_OK", &strText)}));
+        QCOMPARE(m_chooser.m_listAsked, QStringList{"folder:" + QDir::homePath()});
         const QString strFile = QDir(m_folder.path()).filePath("Front door_20261213090507_Snapshot.jpg");
         QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files), QStringList{QFileInfo(strFile).fileName()});
         QImageReader reader(strFile);
@@ -224,11 +222,11 @@ private slots:
         QCOMPARE(m_shell.m_listShownFiles, QStringList{strFile});
 
         QVERIFY(QFile::resize(strFile, 10));
-        QString strProposed;
-        QVERIFY(globalWithModalDialogs(
-            [&] { pSnap->click(); },
-            {globalAnswerSaveDialog(strFile, &strProposed), globalClickCommonDlg("pushButton_Cancel", nullptr, true)}));
-        QCOMPARE(strProposed, strFile);
+        m_chooser.m_listFiles << strFile;
+        QVERIFY(globalWithModalDialogs([&] { pSnap->click(); },
+                                       {globalClickCommonDlg("pushButton_Cancel", nullptr, true)}));
+        QCOMPARE(m_chooser.m_listSavePresets, QStringList{strFile});
+        QCOMPARE(m_chooser.m_listAskOverwrite, QList<bool>{false});
         QCOMPARE(QImageReader(strFile).size(), QSize(320, 180));
         QString strNoTip;
         QVERIFY(globalReadSetting(DEF_SETTING_KEY_SNAPSHOTSUCCESSNOTSHOWTIP, strNoTip));
@@ -238,10 +236,12 @@ private slots:
         s_llNow += 1000;
         pSnap->click();
         QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files).size(), 2);
+        QCOMPARE(m_chooser.m_listSavePresets.size(), 1);
         // The save dialog cancelled: nothing is written and the file stays as it was.
         QVERIFY(QFile::resize(strFile, 10));
         s_llNow -= 1000;
-        QVERIFY(globalWithModalDialogs([&] { pSnap->click(); }, {globalAnswerSaveDialog(QString())}));
+        pSnap->click();
+        QCOMPARE(m_chooser.m_listSavePresets, QStringList({strFile, strFile}));
         QCOMPARE(QFileInfo(strFile).size(), 10);
         QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files).size(), 2);
     }
@@ -397,17 +397,13 @@ private:
                 file.write("old file");
             }
             file.close();
-            QString strProposed;
-            const bool bAnswered =
-                globalWithModalDialogs([&] { QTest::mouseClick(pRecord, Qt::LeftButton); }, {[&](QWidget* pDialog) {
-                                           auto* pSave = qobject_cast<QFileDialog*>(pDialog);
-                                           strProposed = pSave ? pSave->selectedFiles().value(0) : QString();
-                                           globalAnswerSaveDialog(strProposed)(pDialog);
-                                       }});
-            if (!bAnswered) {
+            // The save dialog is answered with the file it proposes.
+            m_chooser.m_listFiles << file.fileName();
+            QTest::mouseClick(pRecord, Qt::LeftButton);
+            if (m_chooser.m_listSavePresets != QStringList{file.fileName()}) {
                 qWarning("the save dialog did not open");
             }
-            strTarget = strProposed;
+            strTarget = m_chooser.m_listSavePresets.value(0);
         } else {
             QTest::mouseClick(pRecord, Qt::LeftButton);
             strTarget = m_pLogic->GetLocalRecordPath();
@@ -428,6 +424,7 @@ private:
     CRecordingUIMain m_main;
     QWidget m_mainWidget;
     CRecordingShell m_shell;
+    CRecordingFileChooser m_chooser;
     QTemporaryDir m_folder;
     STRU_PBASE_CAMERA_STATE m_state;
     QPointer<CCameraShowOne> m_pView;

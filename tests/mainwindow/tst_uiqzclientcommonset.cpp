@@ -1,12 +1,11 @@
 // The settings dialog: the defaults shown with nothing stored (the Live folder made on disk, Documents,
-// Movies), a stored folder that vanished forgotten at once, folders picked in Qt's folder dialog (the
-// test answers it), refused when the client cannot write there, saved only by OK, the close button
+// Movies), a stored folder that vanished forgotten at once, folders picked in the client's folder chooser
+// (the test answers it), refused when the client cannot write there, saved only by OK, the close button
 // saving nothing, and the microphone row never shown.
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,14 +13,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <unistd.h>
 
-#include <functional>
-
 #include "GlobalSetting.h"
 #include "PathLineEdit.h"
+#include "RecordingFileChooser.h"
 #include "UIQZClientCommonSet.h"
 #include "interface/QZCommonDlg.h"
 
@@ -53,26 +50,14 @@ class TestUIQZClientCommonSet : public QObject {
         return pChild;
     }
 
-    // Presses the folder button and answers Qt's folder dialog with the folder ("" cancels it).
-    static void PickFolder(QWidget* pDialog, const char* szButton, const QString& strFolder) {
-        bool answered = false;
-        std::function<void()> poll;
-        poll = [&]() {
-            if (auto* pPicker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                if (strFolder.isEmpty()) {
-                    QMetaObject::invokeMethod(pPicker, "reject");
-                } else {
-                    pPicker->setDirectory(strFolder);
-                    QMetaObject::invokeMethod(pPicker, "accept");
-                }
-                answered = true;
-            } else {
-                QTimer::singleShot(20, poll);
-            }
-        };
-        QTimer::singleShot(20, poll);
+    CRecordingFileChooser m_chooser;
+
+    // Presses the folder button and answers the folder chooser with the folder ("" cancels it).
+    void PickFolder(QWidget* pDialog, const char* szButton, const QString& strFolder) {
+        m_chooser.Clear();
+        m_chooser.m_listFolders << strFolder;
         Child<QPushButton>(pDialog, szButton)->click();
-        QVERIFY(answered);
+        QCOMPARE(m_chooser.m_listFolderStarts.size(), 1);
     }
 
 private slots:
