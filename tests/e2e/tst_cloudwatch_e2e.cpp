@@ -507,7 +507,9 @@ private slots:
         QVERIFY(m_sim.ClearRequests());
         OpenLive(kPorch);
         PressCloudButton();
-        QTRY_COMPARE_WITH_TIMEOUT(Badge(), QString("Not Support"), 20000);
+        // The version is asked of the camera, which is still connecting for the live view: as long as a
+        // connection may take.
+        QTRY_COMPARE_WITH_TIMEOUT(Badge(), QString("Not Support"), 30000);
         QCOMPARE(FailPage(), QString("page_labelLinkActivated"));
         QVERIFY2(LinkText().startsWith("Your firmware does not support cloud storage"), qPrintable(LinkText()));
         for (const QJsonValue& value : CloudRequests(kPorch)) {
