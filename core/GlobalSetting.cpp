@@ -42,6 +42,12 @@ bool globalReadSetting(const QString& strKey, QString& strValue) {
 
 void globalWriteSetting(const QString& strKey, const QString& strValue) {
     QSettings settings(SettingsPath(), QSettings::IniFormat);
+    // Storing rewrites and flushes the whole file: not for a value it already holds (the start-up stores the
+    // language and region it has just read).
+    const QVariant stored = settings.value(strKey);
+    if (stored.isValid() && stored.toString() == strValue) {
+        return;
+    }
     settings.setValue(strKey, strValue);
     settings.sync();
 }

@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include "GlobalSetting.h"
 #include "TestFiles.h"
 
@@ -65,6 +67,25 @@ private slots:
         // Another reader of the file sees it without any flush by the client.
         QSettings other(dataRoot() + "/Set.ini", QSettings::IniFormat);
         QCOMPARE(other.value(DEF_SETTING_KEY_SNAPSHOTSUCCESSNOTSHOWTIP).toString(), QString("1"));
+    }
+
+    // Storing the value the file already holds leaves the file as it is; another value replaces it.
+    void unchangedValueLeavesTheFile() {
+        const QString strFile = dataRoot() + "/Set.ini";
+        globalWriteSetting(DEF_SETTING_KEY_CURLOCATION, "Europe");
+        const auto inode = [&strFile] {
+            struct stat st {};
+            return ::stat(QFile::encodeName(strFile).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+        };
+        const ino_t written = inode();
+        QVERIFY(written != 0);
+        globalWriteSetting(DEF_SETTING_KEY_CURLOCATION, "Europe");
+        QCOMPARE(inode(), written);
+        globalWriteSetting(DEF_SETTING_KEY_CURLOCATION, "Asia");
+        QVERIFY(inode() != written);
+        QString read;
+        QVERIFY(globalReadSetting(DEF_SETTING_KEY_CURLOCATION, read));
+        QCOMPARE(read, QString("Asia"));
     }
 
     void settingChangedOutsideIsSeen() {
