@@ -51,7 +51,7 @@ QString ConfiguredBundle() {
 // The system's authorities plus those of the bundle, peers always verified.
 QSslConfiguration ReadTrust(const QString& strBundle) {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    QList<QSslCertificate> listCa = QSslConfiguration::systemCaCertificates();
+    QList<QSslCertificate> listCa = globalReadSystemAuthorities();
     if (!strBundle.isEmpty()) {
         QFile bundle(strBundle);
         const QList<QSslCertificate> listExtra = bundle.open(QIODevice::ReadOnly)
@@ -92,6 +92,22 @@ void JoinTrustWorker() {
 }
 
 }  // namespace
+
+QList<QSslCertificate> globalReadSystemAuthorities() {
+    // The file OpenSSL itself would read: the one the environment names, else the one it was built with.
+    QString strFile = qEnvironmentVariable(X509_get_default_cert_file_env());
+    if (strFile.isEmpty()) {
+        strFile = QFile::decodeName(X509_get_default_cert_file());
+    }
+    QFile file(strFile);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QList<QSslCertificate> listCa = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
+        if (!listCa.isEmpty()) {
+            return listCa;
+        }
+    }
+    return QSslConfiguration::systemCaCertificates();
+}
 
 QSslConfiguration globalMakeClientSslConfiguration() {
     const QString strBundle = ConfiguredBundle();

@@ -12,6 +12,10 @@ class QObject;
 // The client's TLS settings. Never without the authorities: while globalStartLoadingClientTls reads them
 // this waits for the reading to end, and when nothing has read them yet they are read now.
 QSslConfiguration globalMakeClientSslConfiguration();
+// The system's authorities, each once: OpenSSL's default bundle file (the one SSL_CERT_FILE names, if set)
+// when it holds any, else Qt's scan of the system's certificate folders, which reads most of them twice
+// (under their own name and their hash) and so takes twice as long.
+QList<QSslCertificate> globalReadSystemAuthorities();
 // Starts reading the authorities on a thread of their own (reading the system's store takes a good part of
 // the start-up otherwise). Called once on the GUI thread, once the application object exists.
 void globalStartLoadingClientTls();

@@ -1,7 +1,8 @@
 // The client's TLS trust read on a thread of its own at start-up: nothing goes out, and nobody is handed a
 // configuration, before the reading is complete; the reports asked for meanwhile then leave, verified, in
 // the order they were asked for, on the GUI thread. The extra bundle is a pipe here, so the reading stays
-// open until the test writes the authority into it.
+// open until the test writes the authority into it. The system's part of the trust is read from OpenSSL's
+// bundle file.
 
 #include <QFile>
 #include <QRegularExpression>
@@ -98,6 +99,38 @@ private slots:
         bool bAtOnce = false;
         globalWhenClientTlsReady(&context, [&] { bAtOnce = true; });
         QVERIFY(bAtOnce);
+    }
+
+    // The system's authorities come from the file OpenSSL names, each once; without a readable file holding
+    // any, from Qt's scan of the system's folders.
+    void systemAuthorities_data() {
+        QTest::addColumn<QByteArray>("content");  // of the file SSL_CERT_FILE names; "-" no such file
+        QTest::addColumn<bool>("fromFile");
+        QFile ca(CSimService::CaPath());
+        QVERIFY(ca.open(QIODevice::ReadOnly));
+        QTest::newRow("bundle file") << ca.readAll() << true;
+        QTest::newRow("no such file") << QByteArray("-") << false;
+        QTest::newRow("no certificate in it") << QByteArray("not a certificate\n") << false;
+    }
+    void systemAuthorities() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, fromFile);
+        const QString strFile = m_dir.filePath(QStringLiteral("system.pem"));
+        QFile::remove(strFile);
+        if (content != "-") {
+            QFile file(strFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        qputenv("SSL_CERT_FILE", QFile::encodeName(strFile));
+        const QList<QSslCertificate> listCa = globalReadSystemAuthorities();
+        qunsetenv("SSL_CERT_FILE");
+        if (fromFile) {
+            QCOMPARE(listCa, QSslCertificate::fromData(content, QSsl::Pem));
+        } else {
+            QVERIFY(!listCa.isEmpty());
+            QCOMPARE(listCa, QSslConfiguration::systemCaCertificates());
+        }
     }
 };
 
