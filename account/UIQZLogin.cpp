@@ -85,9 +85,10 @@ QString globalMaskLoginAccount(const QString& strAccount) {
 }
 
 CUIQZLogin::CUIQZLogin(QWidget* pParent) : QWidget(pParent), m_pUi(new Ui::CUIQZLogin) {
+    // The page's style sheet goes on before its children exist, so that each of them is styled once.
+    setStyleSheet(kPageStyleSheet);
     m_pUi->setupUi(this);
     m_pUi->widget_loginerror->hide();
-    setStyleSheet(kPageStyleSheet);
 
     connect(m_pUi->pushButton_login, &QPushButton::clicked, this, &CUIQZLogin::slot_btnClickLogin);
     connect(m_pUi->pushButton_login_cancel, &QPushButton::clicked, this, &CUIQZLogin::slot_btnClickCancel);
@@ -152,10 +153,11 @@ IQZInterface* CUIQZLogin::GetInterface(int iId) {
     switch (iId) {
     case DEF_QZ_INTERFACE_ID_UILOGIN:
         return static_cast<IUILogin*>(this);
+    // The sign-up and reset pages answer once they have been shown: nothing is sent for them before.
     case DEF_QZ_INTERFACE_ID_UIREGISTER:
-        return static_cast<IUIRegister*>(RegisterPage());
+        return m_pRegister ? static_cast<IUIRegister*>(m_pRegister) : nullptr;
     case DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD:
-        return static_cast<IUIForgotPassword*>(ForgotPasswordPage());
+        return m_pForgotPassword ? static_cast<IUIForgotPassword*>(m_pForgotPassword) : nullptr;
     default:
         return nullptr;
     }

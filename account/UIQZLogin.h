@@ -34,7 +34,7 @@ public:
     explicit CUIQZLogin(QWidget* pParent = nullptr);
     ~CUIQZLogin() override;
 
-    // 11 this page, 8 and 9 its sign-up and reset pages.
+    // 11 this page, 8 and 9 its sign-up and reset pages once they have been shown.
     IQZInterface* GetInterface(int iId) override;
 
     // IUILogin
@@ -78,8 +78,8 @@ protected:
     void changeEvent(QEvent* pEvent) override;
 
 private:
-    // The sign-up and password-reset pages, built the first time they are shown or asked for: the sign-in
-    // page shows sooner without them.
+    // The sign-up and password-reset pages, built the first time they are shown: the sign-in page shows
+    // sooner without them.
     CUIQZRegister* RegisterPage();
     CUIQZForgotPassword* ForgotPasswordPage();
     void SetTexts();

@@ -59,10 +59,7 @@ QString StripLeadingBreak(const QString& strText) {
 }  // namespace
 
 CLogicUpdate::CLogicUpdate(QApplication* pApp, QZClient* pMainWindow)
-    : m_pNetworkManager(new QNetworkAccessManager),
-      m_pApp(pApp),
-      m_pMainWindow(pMainWindow),
-      m_pDownloadDlg(new CUIUpdateDownload) {
+    : m_pNetworkManager(new QNetworkAccessManager), m_pApp(pApp), m_pMainWindow(pMainWindow) {
     // The installer waits in a folder only this user can enter.
     const QString folder = globalGetUpdateDir();
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -70,10 +67,17 @@ CLogicUpdate::CLogicUpdate(QApplication* pApp, QZClient* pMainWindow)
     m_pNetworkManager->setCache(nullptr);
     connect(m_pNetworkManager, &QNetworkAccessManager::finished, this, &CLogicUpdate::slots_HttpReqReplyFinished);
     connect(m_pNetworkManager, &QNetworkAccessManager::sslErrors, this, &CLogicUpdate::slot_sslErrors);
-    connect(m_pDownloadDlg, &CUIUpdateDownload::signal_btnClickClose, this,
-            &CLogicUpdate::slot_downloaduiBtnClickClose);
-    connect(m_pDownloadDlg, &CUIUpdateDownload::signal_btnClickReDownd, this,
-            &CLogicUpdate::slot_downloaduiBtnClickReDownload);
+}
+
+CUIUpdateDownload* CLogicUpdate::DownloadDialog() {
+    if (!m_pDownloadDlg) {
+        m_pDownloadDlg = new CUIUpdateDownload;
+        connect(m_pDownloadDlg, &CUIUpdateDownload::signal_btnClickClose, this,
+                &CLogicUpdate::slot_downloaduiBtnClickClose);
+        connect(m_pDownloadDlg, &CUIUpdateDownload::signal_btnClickReDownd, this,
+                &CLogicUpdate::slot_downloaduiBtnClickReDownload);
+    }
+    return m_pDownloadDlg;
 }
 
 CLogicUpdate::~CLogicUpdate() {
@@ -202,13 +206,14 @@ void CLogicUpdate::DealCompleteUpdate(bool bForced) {
     }
     // The client must outlive its main window until the installer has been checked and started.
     QApplication::setQuitOnLastWindowClosed(false);
-    m_pDownloadDlg->SetState(CUIUpdateDownload::enum_state_downloading);
-    m_pDownloadDlg->SetProgress(0);
-    const QRect downloadRect = globalCalcPopupRect(m_pDownloadDlg, m_pMainWindow);
+    CUIUpdateDownload* pDownloadDlg = DownloadDialog();
+    pDownloadDlg->SetState(CUIUpdateDownload::enum_state_downloading);
+    pDownloadDlg->SetProgress(0);
+    const QRect downloadRect = globalCalcPopupRect(pDownloadDlg, m_pMainWindow);
     if (!downloadRect.isNull()) {
-        m_pDownloadDlg->setGeometry(downloadRect);
+        pDownloadDlg->setGeometry(downloadRect);
     }
-    m_pDownloadDlg->show();
+    pDownloadDlg->show();
     if (m_pMainWindow) {
         m_pMainWindow->close();
     }
@@ -254,7 +259,7 @@ void CLogicUpdate::slot_HttpReadyRead() {
 
 void CLogicUpdate::slot_updateDataReadProgress(qint64 i64BytesRead, qint64 i64TotalBytes) {
     if (i64TotalBytes > 0) {
-        m_pDownloadDlg->SetProgress(int(i64BytesRead * 100 / i64TotalBytes));
+        DownloadDialog()->SetProgress(int(i64BytesRead * 100 / i64TotalBytes));
     }
 }
 
@@ -292,10 +297,10 @@ void CLogicUpdate::DealResultDownload(QNetworkReply* pReply) {
 void CLogicUpdate::DealCompleteDownload(bool bOk, const QString& strFailure) {
     Log(enum_log_level_info, "DealCompleteDownload", "enter");
     if (!bOk) {
-        m_pDownloadDlg->SetState(CUIUpdateDownload::enum_state_failed, strFailure);
+        DownloadDialog()->SetState(CUIUpdateDownload::enum_state_failed, strFailure);
         return;
     }
-    m_pDownloadDlg->hide();
+    DownloadDialog()->hide();
     if (!QZGetInstallerLauncher()->Launch(m_strLocalPath, {QStringLiteral(DEF_UPDATE_INSTALLER_ARGUMENT)})) {
         Log(enum_log_level_error, "DealCompleteDownload", "%s", QStringLiteral("the installer could not be started"));
     }
@@ -304,15 +309,16 @@ void CLogicUpdate::DealCompleteDownload(bool bOk, const QString& strFailure) {
 
 void CLogicUpdate::slot_downloaduiBtnClickReDownload() {
     Log(enum_log_level_info, "slot_downloaduiBtnClickReDownload", "enter");
-    m_pDownloadDlg->SetState(CUIUpdateDownload::enum_state_downloading);
-    m_pDownloadDlg->SetProgress(0);
-    m_pDownloadDlg->show();
+    CUIUpdateDownload* pDownloadDlg = DownloadDialog();
+    pDownloadDlg->SetState(CUIUpdateDownload::enum_state_downloading);
+    pDownloadDlg->SetProgress(0);
+    pDownloadDlg->show();
     SendDownLoad();
 }
 
 void CLogicUpdate::slot_downloaduiBtnClickClose() {
     Log(enum_log_level_info, "slot_downloaduiBtnClickClose", "enter");
-    m_pDownloadDlg->hide();
+    DownloadDialog()->hide();
     // Without its window and its dialog the client would run on unseen: the update ends, and so does the
     // client, with nothing half-downloaded left behind.
     if (m_pReplyDownload) {

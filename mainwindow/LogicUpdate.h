@@ -44,7 +44,7 @@ public:
 
     QString GetLocalPath() const { return m_strLocalPath; }
     int GetCheckAttempts() const { return m_iCheckAttempts; }
-    // The download dialog while it exists (tests).
+    // The download dialog, null until a download has started (tests).
     CUIUpdateDownload* GetDownloadDialog() const { return m_pDownloadDlg; }
 
 signals:
@@ -63,6 +63,8 @@ private:
     QNetworkRequest MakeRequest(const QUrl& url) const;
     void RetryCheck();
     void DiscardLocalFile();
+    // The download dialog, built when the first download starts.
+    CUIUpdateDownload* DownloadDialog();
 
     QNetworkAccessManager* m_pNetworkManager;
     QNetworkReply* m_pReplyDownload = nullptr;
@@ -71,7 +73,7 @@ private:
     int m_iCheckAttempts = 0;
     QApplication* m_pApp;
     QZClient* m_pMainWindow;
-    CUIUpdateDownload* m_pDownloadDlg;
+    CUIUpdateDownload* m_pDownloadDlg = nullptr;
     QString m_strDownloadUrl;
     QString m_strMd5;
     QString m_strNotes;

@@ -1,7 +1,6 @@
 #include "QZClient.h"
 
 #include <QCloseEvent>
-#include <QIcon>
 #include <QStackedWidget>
 
 #include <utility>
@@ -156,10 +155,10 @@ void globalDestroyMainWindow() {
 void QZClient::InitWindow() {
     // The window draws its own title bar and border.
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    m_pUi->setupUi(this);
+    // The style sheet goes on before the window's children exist, so that each of them is styled once.
     setStyleSheet(kWindowStyleSheet);
+    m_pUi->setupUi(this);
     RetranslateTitle();
-    setWindowIcon(QIcon(QStringLiteral(":/QZClient/Resources/qzlogo_nimbo.ico")));
     m_pUi->widget->setFixedSize(66, 24);
     m_pUi->widget->setStyleSheet(QStringLiteral("border-image: url(:/QZClient/Resources/maintitle_logo_nimbo.png);"));
     m_pUi->pushButton_min->setStyleSheet(TitleButtonStyle("maintitle_min.png"));

@@ -86,9 +86,14 @@ private slots:
 
     void registryIds() {
         QCOMPARE(m_pPage->GetInterface(DEF_QZ_INTERFACE_ID_UILOGIN), static_cast<IUILogin*>(m_pPage));
-        // The sign-up and reset pages are built when first asked for, once.
+        // The sign-up and reset pages are built when first shown, once; before that they answer nothing.
+        QVERIFY(!m_pPage->GetInterface(DEF_QZ_INTERFACE_ID_UIREGISTER));
+        QVERIFY(!m_pPage->GetInterface(DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD));
         QVERIFY(!m_pPage->findChild<CUIQZRegister*>());
         QVERIFY(!m_pPage->findChild<CUIQZForgotPassword*>());
+        m_pPage->SetPage(DEF_LOGIN_PAGE_REGISTER);
+        m_pPage->SetPage(DEF_LOGIN_PAGE_FORGOTPASSWORD);
+        m_pPage->SetPage(DEF_LOGIN_PAGE_REGISTER);
         IQZInterface* pRegister = m_pPage->GetInterface(DEF_QZ_INTERFACE_ID_UIREGISTER);
         IQZInterface* pForgot = m_pPage->GetInterface(DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD);
         QVERIFY(pRegister);

@@ -372,7 +372,9 @@ private slots:
         });
         update.CheckUpdate();
         // A quick download may already be over and its dialog gone.
-        QTRY_VERIFY_WITH_TIMEOUT(update.GetDownloadDialog()->isVisible() || !m_launcher.m_listCalls.isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((update.GetDownloadDialog() && update.GetDownloadDialog()->isVisible()) ||
+                                     !m_launcher.m_listCalls.isEmpty(),
+                                 10000);
         QVERIFY(!m_pClient->isVisible());  // the main window closed, the client still runs
         CUIUpdateDownload* pDownload = update.GetDownloadDialog();
         QPushButton* pAgain = pDownload->findChild<QPushButton*>("pushButton_redownload");

@@ -182,8 +182,16 @@ private slots:
                                    DEF_QZ_INTERFACE_ID_UIREGISTER,
                                    DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD};
         IQZInterface* pOwnLogic = listOwn.contains(id) ? client.GetInterface(id) : nullptr;
-        // The main frame's pages answer once the frame is built, on its first need.
-        QCOMPARE(client.GetInterface(id) != nullptr, listOwn.contains(id) || (listPages.contains(id) && page != 1));
+        // The main frame's pages answer once the frame is built, on its first need; the sign-up and reset
+        // pages once they have been shown.
+        const bool bShownFirst = id == DEF_QZ_INTERFACE_ID_UIREGISTER || id == DEF_QZ_INTERFACE_ID_UIFORGOTPASSWORD;
+        QCOMPARE(client.GetInterface(id) != nullptr,
+                 listOwn.contains(id) || (listPages.contains(id) && page != 1 && !bShownFirst));
+        if (bShownFirst) {
+            auto* pLogin = static_cast<IUILogin*>(client.GetInterface(DEF_QZ_INTERFACE_ID_UILOGIN));
+            pLogin->SetPage(id == DEF_QZ_INTERFACE_ID_UIREGISTER ? DEF_LOGIN_PAGE_REGISTER
+                                                                 : DEF_LOGIN_PAGE_FORGOTPASSWORD);
+        }
         QVERIFY(client.EnsureMainFrame());
         QCOMPARE(client.GetInterface(id) != nullptr, listOwn.contains(id) || listPages.contains(id));
 
