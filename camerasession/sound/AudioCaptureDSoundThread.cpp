@@ -1,14 +1,15 @@
 #include "AudioCaptureDSoundThread.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "AudioEngineRoad.h"
 #include "GlobalSetting.h"
 #include "audio/SdlAudio.h"
+#include "audio/SdlLibrary.h"
 #include "log/QZLog.h"
+
+using platform::sdlLibrary;
 
 namespace {
 
@@ -49,12 +50,12 @@ bool CAudioCaptureDSoundThread::StartCapture(bool bWideBand) {
 
     // The devices in the order the system reports them; a system that cannot list them offers its default.
     std::vector<STRU_AUDIO_CAPTURE_DEVICE> vecDevices;
-    const int iCount = SDL_GetNumAudioDevices(1);
+    const int iCount = sdlLibrary().SDL_GetNumAudioDevices(1);
     if (iCount < 0) {
         vecDevices.push_back({QString(), true});
     }
     for (int i = 0; i < iCount; ++i) {
-        const char* szName = SDL_GetAudioDeviceName(i, 1);
+        const char* szName = sdlLibrary().SDL_GetAudioDeviceName(i, 1);
         vecDevices.push_back({QString::fromUtf8(szName ? szName : ""), szName == nullptr});
     }
     const int iChosen = globalChooseCaptureDevice(vecDevices, strSavedName);
@@ -73,8 +74,7 @@ bool CAudioCaptureDSoundThread::StartCapture(bool bWideBand) {
     m_pEvents = std::make_unique<CAudioEvents>();
 
     // 16-bit mono; SDL converts from whatever the device gives and calls back once per block.
-    SDL_AudioSpec want;
-    SDL_zero(want);
+    SDL_AudioSpec want{};
     want.freq = bWideBand ? kWideBandRate : kNarrowBandRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
@@ -83,13 +83,13 @@ bool CAudioCaptureDSoundThread::StartCapture(bool bWideBand) {
     want.userdata = this;
     SDL_AudioSpec have;
     const QByteArray name = device.strDescription.toUtf8();
-    m_uDevice = SDL_OpenAudioDevice(device.bDefault ? nullptr : name.constData(), 1, &want, &have, 0);
+    m_uDevice = sdlLibrary().SDL_OpenAudioDevice(device.bDefault ? nullptr : name.constData(), 1, &want, &have, 0);
     if (m_uDevice == 0) {
         QZ_LOG(kLogName, enum_log_level_error, "StartCapture", "cannot open the microphone \"%s\": %s",
-               name.constData(), SDL_GetError());
+               name.constData(), sdlLibrary().SDL_GetError());
         return false;
     }
-    SDL_PauseAudioDevice(m_uDevice, 0);
+    sdlLibrary().SDL_PauseAudioDevice(m_uDevice, 0);
     m_bStop = false;
     start();
     return true;
@@ -102,7 +102,7 @@ void CAudioCaptureDSoundThread::StopCapture() {
     }
     wait();
     if (m_uDevice != 0) {
-        SDL_CloseAudioDevice(m_uDevice);
+        sdlLibrary().SDL_CloseAudioDevice(m_uDevice);
         m_uDevice = 0;
     }
     m_pAudio.reset();

@@ -1,13 +1,14 @@
 #include "AudioPlayDSoundThread.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "AudioEngineRoad.h"
 #include "audio/SdlAudio.h"
+#include "audio/SdlLibrary.h"
 #include "log/QZLog.h"
+
+using platform::sdlLibrary;
 
 namespace {
 
@@ -109,8 +110,7 @@ bool CAudioPlayDSoundThread::CreatePlayBuffer() {
                m_iBlockSize);
         return false;
     }
-    SDL_AudioSpec want;
-    SDL_zero(want);
+    SDL_AudioSpec want{};
     want.freq = m_iSampleRate;
     want.format = format;
     want.channels = static_cast<Uint8>(m_iChannels);
@@ -125,9 +125,10 @@ bool CAudioPlayDSoundThread::CreatePlayBuffer() {
         m_bPlaying = false;
         m_uSilence = format == AUDIO_U8 ? 0x80 : 0;
     }
-    m_uDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    m_uDevice = sdlLibrary().SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (m_uDevice == 0) {
-        QZ_LOG(kLogName, enum_log_level_error, "CreatePlayBuffer", "cannot open the sound output: %s", SDL_GetError());
+        QZ_LOG(kLogName, enum_log_level_error, "CreatePlayBuffer", "cannot open the sound output: %s",
+               sdlLibrary().SDL_GetError());
         return false;
     }
     return true;
@@ -135,7 +136,7 @@ bool CAudioPlayDSoundThread::CreatePlayBuffer() {
 
 void CAudioPlayDSoundThread::ReleasePlayBuffer() {
     if (m_uDevice != 0) {
-        SDL_CloseAudioDevice(m_uDevice);
+        sdlLibrary().SDL_CloseAudioDevice(m_uDevice);
         m_uDevice = 0;
     }
     std::lock_guard<std::mutex> guard(m_ringMutex);
@@ -202,7 +203,7 @@ void CAudioPlayDSoundThread::run() {
             m_iPlayOffset = 0;
             m_bPlaying = true;
         }
-        SDL_PauseAudioDevice(m_uDevice, 0);
+        sdlLibrary().SDL_PauseAudioDevice(m_uDevice, 0);
         int iWriteOffset = m_iBlockSize;
         const int iRingSize = m_iBlockSize * kBlocks;
 
@@ -219,7 +220,7 @@ void CAudioPlayDSoundThread::run() {
             pbase::PBAudioFrame* pFrame = globalGetAudioEngineRoad()->GetAudioFrame(ListenedCamera());
             if (pFrame && !SameFormat(pFrame)) {
                 // Another format: stop, and start again from step 3 with this frame.
-                SDL_PauseAudioDevice(m_uDevice, 1);
+                sdlLibrary().SDL_PauseAudioDevice(m_uDevice, 1);
                 std::lock_guard<std::mutex> guard(m_ringMutex);
                 m_bPlaying = false;
                 pPending = pFrame;

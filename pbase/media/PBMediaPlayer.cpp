@@ -8,12 +8,15 @@
 #include <mutex>
 
 #include "audio/SdlAudio.h"
+#include "audio/SdlLibrary.h"
 #include "media/FFLog.h"
 #include "media/FFMediaInput.h"
 #include "media/MediaLibrary.h"
 #include "media/PBPlayerState.h"
 
 namespace pbase {
+
+using platform::sdlLibrary;
 
 namespace {
 
@@ -35,13 +38,13 @@ std::atomic<int64_t> g_startTime{kNoStartTime};
 
 // Serialises opening, closing, seeking, pausing and setting the handler; made once, never destroyed.
 SDL_mutex* globalMutex() {
-    static SDL_mutex* mutex = SDL_CreateMutex();
+    static SDL_mutex* mutex = sdlLibrary().SDL_CreateMutex();
     return mutex;
 }
 
 struct GlobalLock {
-    GlobalLock() { SDL_LockMutex(globalMutex()); }
-    ~GlobalLock() { SDL_UnlockMutex(globalMutex()); }
+    GlobalLock() { sdlLibrary().SDL_LockMutex(globalMutex()); }
+    ~GlobalLock() { sdlLibrary().SDL_UnlockMutex(globalMutex()); }
     GlobalLock(const GlobalLock&) = delete;
     GlobalLock& operator=(const GlobalLock&) = delete;
 };
@@ -61,14 +64,14 @@ bool streamHasEnoughPackets(const AVStream* stream, int index, const PBPacketQue
 }
 
 void waitForReadCondition(PBPlayerState* state, SDL_mutex* waitMutex) {
-    SDL_LockMutex(waitMutex);
-    SDL_CondWaitTimeout(state->continueReadThread, waitMutex, 10);
-    SDL_UnlockMutex(waitMutex);
+    sdlLibrary().SDL_LockMutex(waitMutex);
+    sdlLibrary().SDL_CondWaitTimeout(state->continueReadThread, waitMutex, 10);
+    sdlLibrary().SDL_UnlockMutex(waitMutex);
 }
 
 int readThread(void* opaque) {
     auto* state = static_cast<PBPlayerState*>(opaque);
-    SDL_mutex* waitMutex = SDL_CreateMutex();
+    SDL_mutex* waitMutex = sdlLibrary().SDL_CreateMutex();
     FFMediaInput input;
     state->videoIndex = state->audioIndex = state->subtitleIndex = -1;
     bool failed = false;
@@ -250,7 +253,7 @@ int readThread(void* opaque) {
     }
     state->format = nullptr;
     input.close();
-    SDL_DestroyMutex(waitMutex);
+    sdlLibrary().SDL_DestroyMutex(waitMutex);
     if (QZPlayViewHandler* handler = g_handler.load()) {
         if (failed) {
             handler->onPlayError(PB_PLAY_ERROR_OPEN);
@@ -310,7 +313,7 @@ int eventLoop(void* opaque) {
                 state->seekRel = 0;
                 state->seekPos = target;
                 state->seekRequest = true;
-                SDL_CondSignal(state->continueReadThread);
+                sdlLibrary().SDL_CondSignal(state->continueReadThread);
             }
         }
     }
@@ -359,7 +362,7 @@ bool PBMediaPlayer::open(float speed) {
     delete m_state;
     m_state = new PBPlayerState(m_address.c_str(), speed);
     m_state->handler = &g_handler;
-    m_state->readThread = SDL_CreateThread(&readThread, "read thread", m_state);
+    m_state->readThread = sdlLibrary().SDL_CreateThread(&readThread, "read thread", m_state);
     if (!m_state->readThread) {
         delete m_state;
         m_state = nullptr;
@@ -369,7 +372,7 @@ bool PBMediaPlayer::open(float speed) {
         std::lock_guard<std::mutex> guard(m_state->eventMutex);
         m_state->eventLoopRunning = true;
     }
-    m_state->eventThread = SDL_CreateThread(&eventLoop, "event_loop", m_state);
+    m_state->eventThread = sdlLibrary().SDL_CreateThread(&eventLoop, "event_loop", m_state);
     m_opened = true;
     return true;
 }
@@ -430,10 +433,10 @@ void PBMediaPlayer::closeStream() {
         state->eventLoopRunning = false;
         state->eventCondition.notify_all();
     }
-    SDL_WaitThread(state->eventThread, nullptr);
+    sdlLibrary().SDL_WaitThread(state->eventThread, nullptr);
     state->eventThread = nullptr;
-    SDL_CondSignal(state->continueReadThread);
-    SDL_WaitThread(state->readThread, nullptr);  // it may still report while it ends
+    sdlLibrary().SDL_CondSignal(state->continueReadThread);
+    sdlLibrary().SDL_WaitThread(state->readThread, nullptr);  // it may still report while it ends
     state->readThread = nullptr;
     g_handler = nullptr;
 }

@@ -1,13 +1,17 @@
 #include "media/PBPlayerState.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "audio/SdlAudio.h"
+#include "audio/SdlLibrary.h"
 #include "media/MediaLibrary.h"
 #include "media/PBMediaPlayer.h"
 
 namespace pbase {
+
+using platform::sdlLibrary;
 
 namespace {
 
@@ -32,8 +36,8 @@ double defaultNow() {
 }
 
 SDL_AudioDeviceID defaultAudioOpen(const SDL_AudioSpec* wanted, SDL_AudioSpec* obtained) {
-    return SDL_OpenAudioDevice(nullptr, 0, wanted, obtained,
-                               SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    return sdlLibrary().SDL_OpenAudioDevice(nullptr, 0, wanted, obtained,
+                                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
 }
 
 QZPlayViewHandler* handlerOf(PBPlayerState* state) {
@@ -61,12 +65,12 @@ void setPlayerDisplayProbe(PBDisplayProbe probe) {
 
 // ---- packet queue ----
 
-PBPacketQueue::PBPacketQueue() : m_mutex(SDL_CreateMutex()), m_cond(SDL_CreateCond()) {}
+PBPacketQueue::PBPacketQueue() : m_mutex(sdlLibrary().SDL_CreateMutex()), m_cond(sdlLibrary().SDL_CreateCond()) {}
 
 PBPacketQueue::~PBPacketQueue() {
     flush();
-    SDL_DestroyMutex(m_mutex);
-    SDL_DestroyCond(m_cond);
+    sdlLibrary().SDL_DestroyMutex(m_mutex);
+    sdlLibrary().SDL_DestroyCond(m_cond);
 }
 
 AVPacket* PBPacketQueue::flushPacket() {
@@ -103,14 +107,14 @@ int PBPacketQueue::putLocked(AVPacket* packet) {
     m_last = node;
     ++m_count;
     m_size += node->packet->size + kPacketOverhead;
-    SDL_CondSignal(m_cond);
+    sdlLibrary().SDL_CondSignal(m_cond);
     return 0;
 }
 
 int PBPacketQueue::put(AVPacket* packet) {
-    SDL_LockMutex(m_mutex);
+    sdlLibrary().SDL_LockMutex(m_mutex);
     const int result = putLocked(packet);
-    SDL_UnlockMutex(m_mutex);
+    sdlLibrary().SDL_UnlockMutex(m_mutex);
     if (result < 0 && !isFlush(packet)) {
         mediaLibrary().av_packet_unref(packet);
     }
@@ -127,7 +131,7 @@ int PBPacketQueue::putNull(int stream) {
 
 int PBPacketQueue::get(AVPacket* packet, bool block, int* serial) {
     int result = 0;
-    SDL_LockMutex(m_mutex);
+    sdlLibrary().SDL_LockMutex(m_mutex);
     for (;;) {
         if (m_abort) {
             result = -1;
@@ -158,28 +162,28 @@ int PBPacketQueue::get(AVPacket* packet, bool block, int* serial) {
         if (!block) {
             break;
         }
-        SDL_CondWait(m_cond, m_mutex);
+        sdlLibrary().SDL_CondWait(m_cond, m_mutex);
     }
-    SDL_UnlockMutex(m_mutex);
+    sdlLibrary().SDL_UnlockMutex(m_mutex);
     return result;
 }
 
 void PBPacketQueue::start() {
-    SDL_LockMutex(m_mutex);
+    sdlLibrary().SDL_LockMutex(m_mutex);
     m_abort = false;
     putLocked(flushPacket());
-    SDL_UnlockMutex(m_mutex);
+    sdlLibrary().SDL_UnlockMutex(m_mutex);
 }
 
 void PBPacketQueue::abort() {
-    SDL_LockMutex(m_mutex);
+    sdlLibrary().SDL_LockMutex(m_mutex);
     m_abort = true;
-    SDL_CondSignal(m_cond);
-    SDL_UnlockMutex(m_mutex);
+    sdlLibrary().SDL_CondSignal(m_cond);
+    sdlLibrary().SDL_UnlockMutex(m_mutex);
 }
 
 void PBPacketQueue::flush() {
-    SDL_LockMutex(m_mutex);
+    sdlLibrary().SDL_LockMutex(m_mutex);
     for (PBPacketNode* node = m_first; node;) {
         PBPacketNode* next = node->next;
         if (isFlush(node->packet)) {
@@ -192,7 +196,7 @@ void PBPacketQueue::flush() {
     m_first = m_last = nullptr;
     m_count = 0;
     m_size = 0;
-    SDL_UnlockMutex(m_mutex);
+    sdlLibrary().SDL_UnlockMutex(m_mutex);
 }
 
 // ---- frame queue ----
@@ -200,8 +204,8 @@ void PBPacketQueue::flush() {
 PBFrameQueue::PBFrameQueue(PBPacketQueue* packets, int maxSize, bool keepLast)
     : m_maxSize(std::min(maxSize, kMaxSize)),
       m_keepLast(keepLast),
-      m_mutex(SDL_CreateMutex()),
-      m_cond(SDL_CreateCond()),
+      m_mutex(sdlLibrary().SDL_CreateMutex()),
+      m_cond(sdlLibrary().SDL_CreateCond()),
       m_packets(packets) {
     for (PBFrame& frame : m_queue) {
         frame.frame = mediaLibrary().av_frame_alloc();
@@ -215,8 +219,8 @@ PBFrameQueue::~PBFrameQueue() {
         mediaLibrary().av_free(frame.i420);
         frame.i420 = nullptr;
     }
-    SDL_DestroyMutex(m_mutex);
-    SDL_DestroyCond(m_cond);
+    sdlLibrary().SDL_DestroyMutex(m_mutex);
+    sdlLibrary().SDL_DestroyCond(m_cond);
 }
 
 void PBFrameQueue::unref(PBFrame* frame) {
@@ -228,17 +232,17 @@ void PBFrameQueue::unref(PBFrame* frame) {
 }
 
 void PBFrameQueue::signal() {
-    SDL_LockMutex(m_mutex);
-    SDL_CondSignal(m_cond);
-    SDL_UnlockMutex(m_mutex);
+    sdlLibrary().SDL_LockMutex(m_mutex);
+    sdlLibrary().SDL_CondSignal(m_cond);
+    sdlLibrary().SDL_UnlockMutex(m_mutex);
 }
 
 PBFrame* PBFrameQueue::peekWritable() {
-    SDL_LockMutex(m_mutex);
+    sdlLibrary().SDL_LockMutex(m_mutex);
     while (m_size >= m_maxSize && !m_packets->aborted()) {
-        SDL_CondWait(m_cond, m_mutex);
+        sdlLibrary().SDL_CondWait(m_cond, m_mutex);
     }
-    SDL_UnlockMutex(m_mutex);
+    sdlLibrary().SDL_UnlockMutex(m_mutex);
     return m_packets->aborted() ? nullptr : &m_queue[m_windex];
 }
 
@@ -246,18 +250,18 @@ void PBFrameQueue::push() {
     if (++m_windex == m_maxSize) {
         m_windex = 0;
     }
-    SDL_LockMutex(m_mutex);
+    sdlLibrary().SDL_LockMutex(m_mutex);
     ++m_size;
-    SDL_CondSignal(m_cond);
-    SDL_UnlockMutex(m_mutex);
+    sdlLibrary().SDL_CondSignal(m_cond);
+    sdlLibrary().SDL_UnlockMutex(m_mutex);
 }
 
 PBFrame* PBFrameQueue::peekReadable() {
-    SDL_LockMutex(m_mutex);
+    sdlLibrary().SDL_LockMutex(m_mutex);
     while (m_size - m_shown <= 0 && !m_packets->aborted()) {
-        SDL_CondWait(m_cond, m_mutex);
+        sdlLibrary().SDL_CondWait(m_cond, m_mutex);
     }
-    SDL_UnlockMutex(m_mutex);
+    sdlLibrary().SDL_UnlockMutex(m_mutex);
     return m_packets->aborted() ? nullptr : &m_queue[(m_rindex + m_shown) % m_maxSize];
 }
 
@@ -280,10 +284,10 @@ void PBFrameQueue::next() {
     if (++m_rindex == m_maxSize) {
         m_rindex = 0;
     }
-    SDL_LockMutex(m_mutex);
+    sdlLibrary().SDL_LockMutex(m_mutex);
     --m_size;
-    SDL_CondSignal(m_cond);
-    SDL_UnlockMutex(m_mutex);
+    sdlLibrary().SDL_CondSignal(m_cond);
+    sdlLibrary().SDL_UnlockMutex(m_mutex);
 }
 
 int PBFrameQueue::previous() {
@@ -356,7 +360,7 @@ int PBDecoder::decodeFrame(AVFrame* frame, AVSubtitle* sub) {
 
         do {
             if (queue->count() == 0) {
-                SDL_CondSignal(emptyQueueCondition);
+                sdlLibrary().SDL_CondSignal(emptyQueueCondition);
             }
             if (packetPending) {
                 packetPending = false;
@@ -420,7 +424,7 @@ void PBDecoder::abort(PBFrameQueue* frames) {
     queue->abort();
     frames->signal();
     if (thread) {
-        SDL_WaitThread(thread, nullptr);
+        sdlLibrary().SDL_WaitThread(thread, nullptr);
         thread = nullptr;
     }
     queue->flush();
@@ -693,8 +697,8 @@ static void audioCallback(void* opaque, Uint8* stream, int length) {
         } else {
             std::memset(stream, 0, static_cast<size_t>(available));
             if (state->audioBuf && volume > 0) {
-                SDL_MixAudioFormat(stream, state->audioBuf + state->audioBufIndex, AUDIO_S16SYS,
-                                   static_cast<Uint32>(available), volume);
+                sdlLibrary().SDL_MixAudioFormat(stream, state->audioBuf + state->audioBufIndex, AUDIO_S16SYS,
+                                                static_cast<Uint32>(available), volume);
             }
         }
         length -= available;
@@ -719,7 +723,7 @@ static void audioCallback(void* opaque, Uint8* stream, int length) {
 
 static int audioOpen(PBPlayerState* state, AVChannelLayout* wantedLayout, int wantedRate, PBAudioParams* target) {
     int channels = wantedLayout->nb_channels;
-    if (const char* env = SDL_getenv("SDL_AUDIO_CHANNELS")) {
+    if (const char* env = std::getenv("SDL_AUDIO_CHANNELS")) {
         channels = std::atoi(env);
         mediaLibrary().av_channel_layout_uninit(wantedLayout);
     }
@@ -753,7 +757,7 @@ static int audioOpen(PBPlayerState* state, AVChannelLayout* wantedLayout, int wa
             break;
         }
         mediaLibrary().av_log(nullptr, AV_LOG_WARNING, "SDL_OpenAudio (%d channels, %d Hz): %s\n", wanted.channels,
-                              wanted.freq, SDL_GetError());
+                              wanted.freq, sdlLibrary().SDL_GetError());
     }
     if (!device) {
         mediaLibrary().av_log(nullptr, AV_LOG_ERROR, "No more combinations to try, audio open failed\n");
@@ -762,7 +766,7 @@ static int audioOpen(PBPlayerState* state, AVChannelLayout* wantedLayout, int wa
     if (obtained.format != AUDIO_S16SYS) {
         mediaLibrary().av_log(nullptr, AV_LOG_ERROR, "SDL advised audio format %d is not supported!\n",
                               obtained.format);
-        SDL_CloseAudioDevice(device);
+        sdlLibrary().SDL_CloseAudioDevice(device);
         return -1;
     }
     if (obtained.channels != wanted.channels) {
@@ -771,14 +775,14 @@ static int audioOpen(PBPlayerState* state, AVChannelLayout* wantedLayout, int wa
         if (wantedLayout->order != AV_CHANNEL_ORDER_NATIVE) {
             mediaLibrary().av_log(nullptr, AV_LOG_ERROR, "SDL advised channel count %d is not supported!\n",
                                   obtained.channels);
-            SDL_CloseAudioDevice(device);
+            sdlLibrary().SDL_CloseAudioDevice(device);
             return -1;
         }
     }
     target->format = AV_SAMPLE_FMT_S16;
     target->freq = obtained.freq;
     if (mediaLibrary().av_channel_layout_copy(&target->layout, wantedLayout) < 0) {
-        SDL_CloseAudioDevice(device);
+        sdlLibrary().SDL_CloseAudioDevice(device);
         return -1;
     }
     target->frameSize =
@@ -787,7 +791,7 @@ static int audioOpen(PBPlayerState* state, AVChannelLayout* wantedLayout, int wa
         mediaLibrary().av_samples_get_buffer_size(nullptr, target->layout.nb_channels, target->freq, target->format, 1);
     if (target->bytesPerSec <= 0 || target->frameSize <= 0) {
         mediaLibrary().av_log(nullptr, AV_LOG_ERROR, "av_samples_get_buffer_size failed\n");
-        SDL_CloseAudioDevice(device);
+        sdlLibrary().SDL_CloseAudioDevice(device);
         return -1;
     }
     state->audioDevice = device;
@@ -988,8 +992,8 @@ int openStreamComponent(PBPlayerState* state, int streamIndex) {
             state->auddec.startPtsTb = stream->time_base;
         }
         state->audioq.start();
-        state->auddec.thread = SDL_CreateThread(&audioThread, "audio thread", state);
-        SDL_PauseAudioDevice(state->audioDevice, 0);
+        state->auddec.thread = sdlLibrary().SDL_CreateThread(&audioThread, "audio thread", state);
+        sdlLibrary().SDL_PauseAudioDevice(state->audioDevice, 0);
         break;
     }
     case AVMEDIA_TYPE_VIDEO:
@@ -997,14 +1001,14 @@ int openStreamComponent(PBPlayerState* state, int streamIndex) {
         state->videoStream = stream;
         state->viddec.init(context, &state->videoq, state->continueReadThread);
         state->videoq.start();
-        state->viddec.thread = SDL_CreateThread(&videoThread, "video thread", state);
+        state->viddec.thread = sdlLibrary().SDL_CreateThread(&videoThread, "video thread", state);
         break;
     case AVMEDIA_TYPE_SUBTITLE:
         state->subtitleIndex = streamIndex;
         state->subtitleStream = stream;
         state->subdec.init(context, &state->subtitleq, state->continueReadThread);
         state->subtitleq.start();
-        state->subdec.thread = SDL_CreateThread(&subtitleThread, "subtitle thread", state);
+        state->subdec.thread = sdlLibrary().SDL_CreateThread(&subtitleThread, "subtitle thread", state);
         break;
     default:
         mediaLibrary().avcodec_free_context(&context);
@@ -1069,7 +1073,7 @@ PBPlayerState::PBPlayerState(const char* url, double externalSpeed)
       pictq(&videoq, 5, true),
       sampq(&audioq, 9, true),
       subpq(&subtitleq, PBFrameQueue::kMaxSize, false) {
-    continueReadThread = SDL_CreateCond();
+    continueReadThread = sdlLibrary().SDL_CreateCond();
     initClock(&videoClock, &videoq);
     initClock(&audioClock, &audioq);
     initClock(&externalClock, nullptr, externalSpeed);
@@ -1078,7 +1082,7 @@ PBPlayerState::PBPlayerState(const char* url, double externalSpeed)
 
 PBPlayerState::~PBPlayerState() {
     mediaLibrary().sws_freeContext(scaler);
-    SDL_DestroyCond(continueReadThread);
+    sdlLibrary().SDL_DestroyCond(continueReadThread);
     mediaLibrary().av_channel_layout_uninit(&audioSrc.layout);
     mediaLibrary().av_channel_layout_uninit(&audioTgt.layout);
 }
@@ -1161,11 +1165,11 @@ void displayPass(PBPlayerState* state, double* remaining) {
                 if (delay > 0 && time - state->frameTimer > kSyncThresholdMax) {
                     state->frameTimer = time;
                 }
-                SDL_LockMutex(state->pictq.mutex());
+                sdlLibrary().SDL_LockMutex(state->pictq.mutex());
                 if (!redisplay && !std::isnan(picture->pts)) {
                     updateVideoPts(state, picture->pts, picture->serial);
                 }
-                SDL_UnlockMutex(state->pictq.mutex());
+                sdlLibrary().SDL_UnlockMutex(state->pictq.mutex());
                 if (state->pictq.remaining() > 1) {
                     PBFrame* next = state->pictq.peekNext();
                     const double duration = frameDuration(state, picture, next);

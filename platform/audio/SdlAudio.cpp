@@ -1,7 +1,5 @@
 #include "audio/SdlAudio.h"
 
-#include <SDL.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -10,20 +8,26 @@
 #include <thread>
 #include <utility>
 
+#include "audio/SdlLibrary.h"
+
 namespace platform {
 
 SdlAudioRef::SdlAudioRef() {
+    if (!loadSdlLibrary()) {
+        m_error = sdlLibraryError();
+        return;
+    }
     // Only the audio subsystem: no signal handlers, no video.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    m_ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    sdlLibrary().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    m_ok = sdlLibrary().SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!m_ok) {
-        m_error = SDL_GetError();
+        m_error = sdlLibrary().SDL_GetError();
     }
 }
 
 SdlAudioRef::~SdlAudioRef() {
     if (m_ok) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdlLibrary().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
 
@@ -68,7 +72,7 @@ private:
             auto job = std::move(m_jobs.front());
             m_jobs.pop_front();
             lock.unlock();
-            SDL_CloseAudioDevice(job.first);
+            sdlLibrary().SDL_CloseAudioDevice(job.first);
             job.second.reset();
             lock.lock();
         }
@@ -85,9 +89,9 @@ private:
 
 void SdlCloseAudioDeviceLater(std::uint32_t deviceId) {
     // The callback runs under the device's lock, which pausing takes: afterwards it is never called again.
-    SDL_PauseAudioDevice(deviceId, 1);
+    sdlLibrary().SDL_PauseAudioDevice(deviceId, 1);
     if (g_closerGone) {
-        SDL_CloseAudioDevice(deviceId);
+        sdlLibrary().SDL_CloseAudioDevice(deviceId);
         return;
     }
     static CAudioDeviceCloser s_closer;

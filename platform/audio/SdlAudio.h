@@ -10,14 +10,15 @@ namespace platform {
 
 class SdlAudioRef {
 public:
-    // Starts (or counts one more user of) SDL's audio subsystem.
+    // Starts (or counts one more user of) SDL's audio subsystem, loading SDL's module (SdlLibrary.h) first.
     SdlAudioRef();
     // Gives the reference back; the subsystem stops when the last one goes.
     ~SdlAudioRef();
     SdlAudioRef(const SdlAudioRef&) = delete;
     SdlAudioRef& operator=(const SdlAudioRef&) = delete;
 
-    // Whether the subsystem started; when not, error() says why.
+    // Whether the subsystem started; when not, error() says why (without SDL's module: the loader's error,
+    // which names the module).
     bool ok() const { return m_ok; }
     const std::string& error() const { return m_error; }
 

@@ -1,12 +1,14 @@
 // `cmake --install` into a fresh prefix (with a space in its path), the installed files as a desktop
-// expects them, and the installed client started through its link in bin/: it reads the client.conf
-// installed beside it, reaches the simulated service and shows its sign-in window.
+// expects them, the installed modules loadable and the program itself free of what they hold, and the
+// installed client started through its link in bin/: it reads the client.conf installed beside it, reaches
+// the simulated service and shows its sign-in window.
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QLibrary>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -44,10 +46,11 @@ private slots:
         QCOMPARE(program.absoluteFilePath(),
                  QFileInfo(Installed(QStringLiteral("lib/NimboLumadeskIntl/NimboLumadeskIntl"))).canonicalFilePath());
         QVERIFY(program.isExecutable());
-        // The embedded browser's and the media libraries' modules and the configuration, where the program
-        // looks: beside itself.
+        // The modules of the embedded browser, the media libraries and SDL, and the configuration, where
+        // the program looks: beside itself.
         QVERIFY(QFileInfo(program.dir().filePath(QStringLiteral("liblumadesk_webengine.so"))).isFile());
         QVERIFY(QFileInfo(program.dir().filePath(QStringLiteral("liblumadesk_media.so"))).isFile());
+        QVERIFY(QFileInfo(program.dir().filePath(QStringLiteral("liblumadesk_sdl.so"))).isFile());
         QFile installed(program.dir().filePath(QStringLiteral("client.conf")));
         QFile shipped(QStringLiteral(SOURCE_DIR "/client.conf"));
         QVERIFY(installed.open(QIODevice::ReadOnly));
@@ -56,6 +59,39 @@ private slots:
         // Nothing but the client: no simulator, test or benchmark.
         QCOMPARE(QDir(Installed(QStringLiteral("bin"))).entryList(QDir::Files | QDir::System),
                  QStringList{QStringLiteral("NimboLumadeskIntl")});
+    }
+
+    // The installed engine modules load from where they were installed and hand out their tables.
+    void modulesLoad_data() {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QByteArray>("entry");
+        QTest::newRow("media libraries") << QStringLiteral("liblumadesk_media.so")
+                                         << QByteArray("lumadeskMediaLibrary");
+        QTest::newRow("SDL") << QStringLiteral("liblumadesk_sdl.so") << QByteArray("lumadeskSdlLibrary");
+    }
+    void modulesLoad() {
+        QFETCH(QString, module);
+        QFETCH(QByteArray, entry);
+        QLibrary library(Installed(QStringLiteral("lib/NimboLumadeskIntl/") + module));
+        QVERIFY2(library.load(), qPrintable(library.errorString()));
+        using Entry = const void* (*)();
+        const auto function = reinterpret_cast<Entry>(library.resolve(entry.constData()));
+        QVERIFY(function);
+        QVERIFY(function());
+    }
+
+    // What the modules hold stays out of the program's start: the dynamic loader maps none of it.
+    void programLoadsNoModuleLibrary() {
+        QProcess ldd;
+        ldd.setProcessChannelMode(QProcess::MergedChannels);
+        ldd.start(QStringLiteral("ldd"), {Installed(QStringLiteral("lib/NimboLumadeskIntl/NimboLumadeskIntl"))});
+        QVERIFY(ldd.waitForFinished(10000));
+        const QString strLibraries = QString::fromLocal8Bit(ldd.readAll());
+        QVERIFY2(ldd.exitCode() == 0 && strLibraries.contains(QStringLiteral("libQt6Widgets")),
+                 qPrintable(strLibraries));
+        for (const char* szHeld : {"libQt6WebEngine", "libavcodec", "libfaad", "libSDL2", "libpulse", "libasound"}) {
+            QVERIFY2(!strLibraries.contains(QLatin1String(szHeld)), szHeld);
+        }
     }
 
     void icons_data() {
