@@ -10,6 +10,7 @@
 
 #include "GlobalApplication.h"
 #include "GlobalSetting.h"
+#include "GlobalWidgetHelper.h"
 #include "LogicUpdate.h"
 #include "LumadeskDA.h"
 #include "PBaseCameraStateMgr.h"
@@ -40,7 +41,6 @@ int main(int argc, char* argv[]) {
     CGlobalApplication app(argc, argv);
     CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(&app);
     QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath() + "/plugins/");
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/QZClient/Resources/qzlogo_nimbo.ico")));
     LogInit(globalGetLogsDir().toStdWString());
     // The system's authorities are read beside the window's build; every HTTPS request waits for them.
     globalStartLoadingClientTls();
@@ -61,6 +61,11 @@ int main(int argc, char* argv[]) {
     update.CheckUpdate();
     g_pMainWindow->Init();
     g_pMainWindow->show();
+    // The icon of every window of the client (decoding its seven sizes takes a few milliseconds) comes once
+    // the window is on screen.
+    globalRunAfterFirstPaint(g_pMainWindow, [] {
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/QZClient/Resources/qzlogo_nimbo.ico")));
+    });
 
     const int result = app.exec();
 

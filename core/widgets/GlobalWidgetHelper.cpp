@@ -3,6 +3,7 @@
 #include "GlobalHelper.h"
 #include "interface/IUIMain.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,9 @@
 #include <QScreen>
 #include <QTextDocument>
 #include <QWidget>
+#include <QWindow>
+
+#include <utility>
 
 namespace {
 
@@ -105,4 +109,54 @@ void globalResetLineEditElidedText(QWidget* pLineEdit, int iMargin) {
     if (auto* pTarget = qobject_cast<QLineEdit*>(pLineEdit)) {
         globalSetLineEditElidedText(pTarget, pTarget->property("lumadesk_fulltext").toString(), iMargin);
     }
+}
+
+namespace {
+
+// Watches a window's platform window for its first exposure. A child of the widget, so that it goes, and
+// nothing runs, when the widget goes first.
+class CFirstPaintWatch : public QObject {
+public:
+    CFirstPaintWatch(QWidget* pWindow, std::function<void()> fn) : QObject(pWindow), m_fn(std::move(fn)) {}
+
+    void Watch(QWindow* pHandle) {
+        if (!pHandle || pHandle->isExposed()) {
+            RunSoon();
+            return;
+        }
+        m_pHandle = pHandle;
+        pHandle->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
+        // The filter sees the exposure before the window paints it; the queued call runs once the
+        // painting and its flush to the screen are done.
+        if (pWatched == m_pHandle && pEvent->type() == QEvent::Expose && m_pHandle->isExposed()) {
+            m_pHandle->removeEventFilter(this);
+            RunSoon();
+        }
+        return false;
+    }
+
+private:
+    void RunSoon() {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_fn();
+                deleteLater();
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::function<void()> m_fn;
+    QWindow* m_pHandle = nullptr;
+};
+
+}  // namespace
+
+void globalRunAfterFirstPaint(QWidget* pWindow, std::function<void()> fn) {
+    auto* pWatch = new CFirstPaintWatch(pWindow, std::move(fn));
+    pWatch->Watch(pWindow->windowHandle());
 }

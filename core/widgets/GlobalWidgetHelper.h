@@ -1,9 +1,11 @@
 #pragma once
 // The core's helpers that work on widgets: popup placement and screen clamping, right elision of labels
-// and line edits, and the plain error message box. Main thread.
+// and line edits, the plain error message box, and work put off until a window is on screen. Main thread.
 
 #include <QRect>
 #include <QString>
+
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -25,3 +27,8 @@ void globalResetLineEditElidedText(QWidget* pLineEdit, int iMargin);
 
 // A message box titled "globalShowHttpError" over the main window.
 void globalShowHttpError(const QString& strText);
+
+// Runs fn once, on the GUI thread, after the shown top-level window has been painted on screen for the
+// first time (its first exposure handled), or soon when it already has been: for start-up work the
+// window's first picture does not need. Nothing runs when the window goes first.
+void globalRunAfterFirstPaint(QWidget* pWindow, std::function<void()> fn);

@@ -141,7 +141,6 @@ struct MediaLibrary {
 };
 
 // The module's one exported function: the table, filled once.
-typedef const MediaLibrary* (*MediaLibraryEntry)();
 #define PBASE_MEDIA_LIBRARY_ENTRY "lumadeskMediaLibrary"
 // The module's file name beside the program.
 #define PBASE_MEDIA_LIBRARY_MODULE "lumadesk_media"

@@ -2,7 +2,13 @@
 
 #include <QDBusConnection>
 
-CQZPowerMonitor::CQZPowerMonitor(QObject* pParent) : QObject(pParent) {
+CQZPowerMonitor::CQZPowerMonitor(QObject* pParent) : QObject(pParent) {}
+
+void CQZPowerMonitor::Start() {
+    if (m_bStarted) {
+        return;
+    }
+    m_bStarted = true;
     QDBusConnection bus = QDBusConnection::systemBus();
     if (bus.isConnected()) {
         bus.connect("org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",

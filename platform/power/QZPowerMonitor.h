@@ -1,6 +1,6 @@
 #pragma once
-// Tells the client that the machine is about to suspend (logind's PrepareForSleep on the system bus).
-// Without a system bus or logind nothing is ever reported.
+// Tells the client that the machine is about to suspend (logind's PrepareForSleep on the system bus), from
+// Start() on. Without a system bus or logind nothing is ever reported.
 
 #include <QObject>
 
@@ -9,9 +9,15 @@ class CQZPowerMonitor : public QObject {
 public:
     explicit CQZPowerMonitor(QObject* pParent = nullptr);
 
+    // Connects to the system bus and listens (once; later calls do nothing).
+    void Start();
+
 signals:
     void signal_systemSuspend();
 
 private slots:
     void slot_prepareForSleep(bool bStart);
+
+private:
+    bool m_bStarted = false;
 };

@@ -28,6 +28,15 @@ QRect availableArea() {
     return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
+// A window that counts its paintings.
+class CPaintCounter : public QWidget {
+public:
+    int m_iPaints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++m_iPaints; }
+};
+
 }  // namespace
 
 class TestGlobalHelper : public QObject {
@@ -234,6 +243,37 @@ private slots:
         widget.setGeometry(area.right() + 50, area.top() - 40, 120, 80);
         globalMoveWidgetIntoScreen(&widget);
         QCOMPARE(widget.geometry(), QRect(area.right() - 120, area.top(), 120, 80));
+    }
+
+    // Put-off work runs once, after the window's first painting; at once (queued) for a window already on
+    // screen; never for a window gone before it was painted.
+    void afterFirstPaint() {
+        CPaintCounter window;
+        window.resize(200, 100);
+        window.show();
+        QList<int> listPaintsAtRun;
+        globalRunAfterFirstPaint(&window, [&] { listPaintsAtRun << window.m_iPaints; });
+        QTRY_COMPARE(listPaintsAtRun.size(), 1);
+        QVERIFY(listPaintsAtRun.first() >= 1);
+        window.hide();
+        window.show();
+        QTRY_VERIFY(window.m_iPaints > listPaintsAtRun.first());
+        QCOMPARE(listPaintsAtRun.size(), 1);
+
+        bool bRan = false;
+        globalRunAfterFirstPaint(&window, [&] { bRan = true; });
+        QVERIFY(!bRan);
+        QTRY_VERIFY(bRan);
+
+        auto* pGone = new CPaintCounter;
+        pGone->show();
+        bool bGoneRan = false;
+        globalRunAfterFirstPaint(pGone, [&] { bGoneRan = true; });
+        delete pGone;
+        bool bLater = false;
+        globalRunAfterFirstPaint(&window, [&] { bLater = true; });
+        QTRY_VERIFY(bLater);
+        QVERIFY(!bGoneRan);
     }
 
     void elision_data() {
