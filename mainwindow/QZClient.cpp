@@ -589,8 +589,11 @@ void QZClient::showEvent(QShowEvent* pEvent) {
     m_pFramelessFilter->Attach();
     // Suspend notices are listened for once the window is first on screen: its first picture does not wait
     // for the connection to the system bus.
-    CQZPowerMonitor* pPowerMonitor = m_pPowerMonitor;
-    globalRunAfterFirstPaint(this, [pPowerMonitor] { pPowerMonitor->Start(); });
+    if (!m_bPowerMonitorStarting) {
+        m_bPowerMonitorStarting = true;
+        CQZPowerMonitor* pPowerMonitor = m_pPowerMonitor;
+        globalRunAfterFirstPaint(this, [pPowerMonitor] { pPowerMonitor->Start(); });
+    }
     // The group cells' control bars are shown again by their group view.
     for (const QPointer<QDialog>& pDialog : std::as_const(m_listHiddenDialogs)) {
         if (pDialog && !pDialog->inherits("CCameraShowGroupItemBottomPanel")) {

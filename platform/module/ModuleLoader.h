@@ -1,6 +1,6 @@
 #pragma once
 // Private modules of the client: shared objects beside the running program, named lib<name>.so, that the
-// program loads the first time it needs what they hold (the embedded browser, the media libraries), so
+// program loads the first time it needs what they hold (the embedded browser, the media libraries, SDL), so
 // that the dynamic loader does not map their dependencies at every start. A module exports one entry
 // function; a loaded module stays loaded for the life of the process. No Qt here: the camera engine uses
 // it too.

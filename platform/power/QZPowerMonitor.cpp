@@ -5,10 +5,6 @@
 CQZPowerMonitor::CQZPowerMonitor(QObject* pParent) : QObject(pParent) {}
 
 void CQZPowerMonitor::Start() {
-    if (m_bStarted) {
-        return;
-    }
-    m_bStarted = true;
     QDBusConnection bus = QDBusConnection::systemBus();
     if (bus.isConnected()) {
         bus.connect("org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",

@@ -9,7 +9,7 @@ class CQZPowerMonitor : public QObject {
 public:
     explicit CQZPowerMonitor(QObject* pParent = nullptr);
 
-    // Connects to the system bus and listens (once; later calls do nothing).
+    // Connects to the system bus and listens; called once.
     void Start();
 
 signals:
@@ -17,7 +17,4 @@ signals:
 
 private slots:
     void slot_prepareForSleep(bool bStart);
-
-private:
-    bool m_bStarted = false;
 };
