@@ -97,6 +97,12 @@ CUISelectLocation::CUISelectLocation(int iMode, QWidget* pParent)
     m_pUi->setupUi(this);
     setAttribute(Qt::WA_TranslucentBackground);
     setStyleSheet(kDialogStyleSheet);
+    // A dialog's push button clicks itself on Return while it has the focus; here only a click or Space
+    // presses a button, so a stray Return never stores a region or a language.
+    for (QPushButton* pButton : {m_pUi->pushButton_close, m_pUi->pushButton_Ok}) {
+        pButton->setAutoDefault(false);
+        pButton->setDefault(false);
+    }
     connect(m_pUi->pushButton_close, &QPushButton::clicked, this, &CUISelectLocation::slot_btnClickClose);
     connect(m_pUi->pushButton_Ok, &QPushButton::clicked, this, &CUISelectLocation::slot_btnClickOK);
     FillList();

@@ -70,15 +70,26 @@ void CLogicFeedBack::SendUploadLog(QString strUploadUrl) {
 }
 
 QString CLogicFeedBack::ReadClientLog() {
-    QFile file(globalGetLogsDir() + QLatin1String(qzlog::kClientLogName));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return QString();
-    }
-    if (file.size() > DEF_FEEDBACK_LOG_TAIL_BYTES) {
-        file.seek(file.size() - DEF_FEEDBACK_LOG_TAIL_BYTES);
+    // The newest lines are in the log itself; when it was started anew a moment ago, the rest of the tail is
+    // at the end of the file it replaced.
+    const QString path = globalGetLogsDir() + QLatin1String(qzlog::kClientLogName);
+    QByteArray tail;
+    for (const QString& name : {path, path + QLatin1String(qzlog::kRotatedSuffix)}) {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        const qint64 want = DEF_FEEDBACK_LOG_TAIL_BYTES - tail.size();
+        if (file.size() > want) {
+            file.seek(file.size() - want);
+        }
+        tail.prepend(file.read(want));
+        if (tail.size() >= DEF_FEEDBACK_LOG_TAIL_BYTES) {
+            break;
+        }
     }
     // The logging layer writes UTF-8; a character cut by the start of the tail becomes one replacement mark.
-    return QString::fromUtf8(file.read(DEF_FEEDBACK_LOG_TAIL_BYTES));
+    return QString::fromUtf8(tail);
 }
 
 void CLogicFeedBack::ReportResult(int iResult) {

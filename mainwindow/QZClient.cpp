@@ -85,16 +85,17 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
       m_pLogicLogin(new CLogicLogin),
       m_pLogicAlertMsg(new CLogicAlertMsg) {
     m_pLogicLoadCameraFrameImg = new CLogicLoadCameraFrameImg;
-    m_pLogicWebImageCache = new CLogicWebImageCache;
     m_pLogicCameraShowCloudStorage = new CLogicCameraShowCloudStorage;
     m_pCameraShowLogicCloudStorage = new CCameraShowLogicCloudStorage(this);
-    // The download manager registers itself, so that sign-in and sign-out reach it.
-    CCloudStorageDownloadMgr::Instance();
-    m_pLogicAppConfig = new CLogicAppConfig;
-    globalSetLogicAppConfig(m_pLogicAppConfig);
+    m_pLogicCloudStorageBuy = new CLogicCloudStorageBuy;
+    m_pLogicWebImageCache = new CLogicWebImageCache;
     m_pLogicBindDevice = new CLogicBindDevice;
     m_pLogicRegister = new CLogicRegister;
-    m_pLogicCloudStorageBuy = new CLogicCloudStorageBuy;
+    // The app configuration, kept apart from the sign-in logic, and the download manager, which registers
+    // itself so that sign-in and sign-out reach it.
+    m_pLogicAppConfig = new CLogicAppConfig;
+    globalSetLogicAppConfig(m_pLogicAppConfig);
+    CCloudStorageDownloadMgr::Instance();
     InitWindow();
     ConnectTitleButtons();
     // The sign-in and main pages' visits are reported as the stack switches between them; the window
@@ -126,21 +127,21 @@ QZClient::~QZClient() {
     m_pLogicLoadCameraFrameImg->StopThread();
     delete m_pLogicLoadCameraFrameImg;
     m_pLogicLoadCameraFrameImg = nullptr;
-    delete m_pLogicWebImageCache;
-    m_pLogicWebImageCache = nullptr;
     delete m_pLogicCameraShowCloudStorage;
     m_pLogicCameraShowCloudStorage = nullptr;
     delete m_pCameraShowLogicCloudStorage;  // stops its clip player first
     m_pCameraShowLogicCloudStorage = nullptr;
-    globalSetLogicAppConfig(nullptr);
-    delete m_pLogicAppConfig;
-    m_pLogicAppConfig = nullptr;
+    delete m_pLogicCloudStorageBuy;
+    m_pLogicCloudStorageBuy = nullptr;
+    delete m_pLogicWebImageCache;
+    m_pLogicWebImageCache = nullptr;
     delete m_pLogicBindDevice;
     m_pLogicBindDevice = nullptr;
     delete m_pLogicRegister;
     m_pLogicRegister = nullptr;
-    delete m_pLogicCloudStorageBuy;
-    m_pLogicCloudStorageBuy = nullptr;
+    globalSetLogicAppConfig(nullptr);
+    delete m_pLogicAppConfig;
+    m_pLogicAppConfig = nullptr;
     delete m_pUi;
     m_pUi = nullptr;
 }

@@ -129,19 +129,19 @@ private:
     CLogicLogin* m_pLogicLogin;
     // The alert controller with its database worker thread.
     CLogicAlertMsg* m_pLogicAlertMsg;
-    CLogicWebImageCache* m_pLogicWebImageCache = nullptr;
     CLogicLoadCameraFrameImg* m_pLogicLoadCameraFrameImg = nullptr;
     // The cloud-recordings requests and the cloud thumbnails (id 20).
     CLogicCameraShowCloudStorage* m_pLogicCameraShowCloudStorage = nullptr;
     // The cloud playback logic (id 19), bound to the cloud watch page at start-up.
     CCameraShowLogicCloudStorage* m_pCameraShowLogicCloudStorage = nullptr;
-    // The requests that follow a sign-in, registered as the process's ILogicAppConfig.
-    CLogicAppConfig* m_pLogicAppConfig = nullptr;
+    CLogicCloudStorageBuy* m_pLogicCloudStorageBuy = nullptr;
+    CLogicWebImageCache* m_pLogicWebImageCache = nullptr;
     // The add-camera wizard's binding logic.
     CLogicBindDevice* m_pLogicBindDevice = nullptr;
-    // The sign-up and password-reset logic, the last logic object made.
+    // The sign-up and password-reset logic.
     CLogicRegister* m_pLogicRegister = nullptr;
-    CLogicCloudStorageBuy* m_pLogicCloudStorageBuy = nullptr;
+    // The requests that follow a sign-in, registered as the process's ILogicAppConfig; made last.
+    CLogicAppConfig* m_pLogicAppConfig = nullptr;
     // Popups hidden with the window, shown again with it.
     QList<QPointer<QDialog>> m_listHiddenDialogs;
 };

@@ -81,6 +81,20 @@ int ArrowKeyCode(int iKey) {
     }
 }
 
+// The arrows whose press started a pan-tilt move (one bit per key code). Their release always stops the
+// move, wherever the focus went meanwhile, and the client leaving the foreground stops them all: a window
+// that lost the focus gets no release.
+unsigned g_uMovingArrows = 0;
+
+void StopMovingArrows(ICameraShowMgr* pCameraShow) {
+    for (int code = DEF_GLOBAL_KEY_UP; pCameraShow && code <= DEF_GLOBAL_KEY_RIGHT; ++code) {
+        if (g_uMovingArrows & (1u << code)) {
+            pCameraShow->OnGlobalKeyEvent(code, 0);
+        }
+    }
+    g_uMovingArrows = 0;
+}
+
 bool Take(QEvent* pEvent) {
     pEvent->ignore();
     return true;
@@ -95,6 +109,10 @@ CGlobalApplication::~CGlobalApplication() = default;
 bool CGlobalApplication::notify(QObject* pReceiver, QEvent* pEvent) {
     // Qt hands each input event to the window first and then to the widget; the hooks look at the
     // widget's delivery only, so every press and key is seen once.
+    if (pEvent->type() == QEvent::ApplicationStateChange && g_uMovingArrows != 0 &&
+        static_cast<QApplicationStateChangeEvent*>(pEvent)->applicationState() != Qt::ApplicationActive) {
+        StopMovingArrows(globalGetInterfaceMgr() ? globalGetCameraShowMgr() : nullptr);
+    }
     if (!globalGetInterfaceMgr() || !pReceiver || !pReceiver->isWidgetType()) {
         return QApplication::notify(pReceiver, pEvent);
     }
@@ -161,6 +179,7 @@ bool CGlobalApplication::OnKeyPress(QObject* pReceiver, QKeyEvent* pEvent) {
     // Holding an arrow starts one move.
     if (!pEvent->isAutoRepeat()) {
         pCameraShow->OnGlobalKeyEvent(code, 1);
+        g_uMovingArrows |= 1u << code;
     }
     return Take(pEvent);
 }
@@ -174,9 +193,11 @@ bool CGlobalApplication::OnKeyRelease(QObject* pReceiver, QKeyEvent* pEvent) {
         pCameraShow->OnGlobalMousePress(0);
     }
     const int code = ArrowKeyCode(pEvent->key());
-    if (code >= 0 && pCameraShow && IsVideoKeyTarget(pReceiver)) {
+    const bool bMoving = code >= 0 && (g_uMovingArrows & (1u << code)) != 0;
+    if (code >= 0 && pCameraShow && (bMoving || IsVideoKeyTarget(pReceiver))) {
         if (!pEvent->isAutoRepeat()) {
             pCameraShow->OnGlobalKeyEvent(code, 0);
+            g_uMovingArrows &= ~(1u << code);
         }
         return Take(pEvent);
     }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdarg>
@@ -12,20 +13,22 @@
 #include <ctime>
 #include <map>
 #include <mutex>
-#include <regex>
 #include <vector>
 
 namespace {
 
 // Names whose values never reach a log file, written without separators and in lower case. A key is secret
 // when its last words (split at "_", "-", "." and at camel-case humps) spell one of them, so "video_pwd",
-// "accessToken", "X-Amz-Signature" and "Token_Secret" are caught by the name they end with.
+// "accessToken", "X-Amz-Signature", "Token_Secret" and "aes_key" are caught by the name they end with.
 const char* const kSecretNames[] = {
-    "token",      "secret",      "hmac",       "signature", "password",
-    "passwd",     "pwd",         "pin",        "pincode",   "bindkey",
-    "license",    "licence",     "initstring", "authcode",  "validationcode",
-    "verifycode", "servicecode", "chargecode", "p2pkey",    "credential",
+    "token",      "secret",      "hmac",       "signature", "password",    "passwd",       "pwd",
+    "pin",        "pincode",     "bindkey",    "license",   "licence",     "initstring",   "authcode",
+    "validationcode", "verifycode", "servicecode", "chargecode", "p2pkey", "credential", "key",
+    "authkey",    "sign",        "authorization",
 };
+
+// Schemes that an Authorization value names before its credentials.
+const char* const kAuthSchemes[] = {"bearer", "basic", "digest", "token", "negotiate"};
 
 bool IsNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
@@ -36,6 +39,9 @@ bool IsUpper(char c) {
 }
 bool IsLower(char c) {
     return c >= 'a' && c <= 'z';
+}
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t';
 }
 
 // The words of a key in lower case: "accessToken" -> access, token; "HMACValue" -> hmac, value.
@@ -79,56 +85,216 @@ bool IsSecretKey(const std::string& key) {
     return false;
 }
 
-// Query and form items ("name=value" up to "&", white space or a quote; a value may hold "," and ";", as
-// lists of passwords do).
-std::string RedactItems(const std::string& line) {
-    std::string out;
-    out.reserve(line.size());
-    size_t i = 0;
-    while (i < line.size()) {
-        const char c = line[i++];
-        out += c;
-        if (c != '=') {
-            continue;
-        }
-        size_t keyStart = i - 1;
-        while (keyStart > 0 && IsNameChar(line[keyStart - 1])) {
-            --keyStart;
-        }
-        if (!IsSecretKey(line.substr(keyStart, i - 1 - keyStart))) {
-            continue;
-        }
-        while (i < line.size() && std::strchr("& \t\r\n\v\f\"'", line[i]) == nullptr) {
-            ++i;
-        }
-        out += "***";
+// The token at pos, compared without regard to case ("%3d" and "%3D" alike).
+bool TokenAt(const std::string& line, size_t pos, const char* token) {
+    const size_t n = std::strlen(token);
+    if (pos + n > line.size()) {
+        return false;
     }
-    return out;
+    for (size_t i = 0; i < n; ++i) {
+        if (std::tolower(static_cast<unsigned char>(line[pos + i])) != std::tolower(static_cast<unsigned char>(token[i]))) {
+            return false;
+        }
+    }
+    return true;
 }
 
-// JSON members ("name": value, a text or a bare value: a number, true, false, null). An object or array
-// value is not taken whole: its own members are looked at one by one.
-std::string RedactJsonMembers(const std::string& line) {
-    static const std::regex member(R"re("([A-Za-z0-9_.\-]+)"(\s*:\s*)("(?:[^"\\]|\\.)*"|[-+.0-9A-Za-z]+))re");
+// Quotes around names and texts: plain, escaped inside a JSON text, and percent-encoded.
+const char* QuoteAt(const std::string& line, size_t pos) {
+    for (const char* quote : {"\\\"", "\"", "'", "%22", "%27"}) {
+        if (TokenAt(line, pos, quote)) {
+            return quote;
+        }
+    }
+    return nullptr;
+}
+
+// "%3D" right before pos: a name that starts after a percent-encoded character starts there.
+bool AfterPercentEscape(const std::string& line, size_t pos) {
+    return pos >= 3 && line[pos - 3] == '%' && std::isxdigit(static_cast<unsigned char>(line[pos - 2])) &&
+           std::isxdigit(static_cast<unsigned char>(line[pos - 1]));
+}
+
+struct STRU_SECRET_ITEM {
+    size_t nameEnd = 0;     // where scanning goes on when the item is not a secret
+    size_t valueBegin = 0;  // the value's first character, after the separator and blanks
+    std::string name;
+    const char* quote = nullptr;  // the name's quote, null for a bare name
+    bool colon = false;           // "name: value" rather than "name=value"
+};
+
+// A name and its separator at pos: "name=", "name = ", "name: ", "\"name\":", "'name':", "%22name%22%3A",
+// "name%3D". A bare name followed by ":" counts only after a blank or an opening bracket, and never as
+// "::", so that "Class::Operation:" in a source text is not taken for an item.
+bool MatchItem(const std::string& line, size_t pos, STRU_SECRET_ITEM& item) {
+    size_t i = pos;
+    item.quote = QuoteAt(line, pos);
+    if (item.quote) {
+        i += std::strlen(item.quote);
+    } else if (pos > 0 && ((IsNameChar(line[pos - 1]) && !AfterPercentEscape(line, pos)) || line[pos - 1] == '%')) {
+        return false;  // inside a word, or the digits of a percent escape
+    }
+    const size_t nameBegin = i;
+    while (i < line.size() && IsNameChar(line[i])) {
+        ++i;
+    }
+    if (i == nameBegin) {
+        return false;
+    }
+    item.name = line.substr(nameBegin, i - nameBegin);
+    if (item.quote) {
+        if (!TokenAt(line, i, item.quote)) {
+            return false;
+        }
+        i += std::strlen(item.quote);
+    }
+    item.nameEnd = i;
+    while (i < line.size() && IsSpace(line[i])) {
+        ++i;
+    }
+    item.colon = false;
+    if (i < line.size() && line[i] == '=') {
+        ++i;
+    } else if (TokenAt(line, i, "%3D")) {
+        i += 3;
+    } else if (TokenAt(line, i, "%3A")) {
+        i += 3;
+        item.colon = true;
+    } else if (i < line.size() && line[i] == ':' && (i + 1 >= line.size() || line[i + 1] != ':')) {
+        if (!item.quote && pos > 0 && std::strchr(" \t{[(,;", line[pos - 1]) == nullptr) {
+            return false;
+        }
+        ++i;
+        item.colon = true;
+    } else {
+        return false;
+    }
+    while (i < line.size() && IsSpace(line[i])) {
+        ++i;
+    }
+    item.valueBegin = i;
+    return true;
+}
+
+// End of a quoted text that starts after its opening quote; npos when it is not closed.
+size_t QuotedEnd(const std::string& line, size_t pos, const char* quote) {
+    for (size_t i = pos; i < line.size(); ++i) {
+        if (quote[0] == '"' && line[i] == '\\') {
+            ++i;  // an escaped character inside a JSON text
+        } else if (TokenAt(line, i, quote)) {
+            return i;
+        }
+    }
+    return std::string::npos;
+}
+
+// End of an array value that starts at its "[": after the matching "]", or the end of the line.
+size_t ArrayEnd(const std::string& line, size_t pos) {
+    int depth = 0;
+    for (size_t i = pos; i < line.size(); ++i) {
+        if (line[i] == '"') {
+            const size_t end = QuotedEnd(line, i + 1, "\"");
+            if (end == std::string::npos) {
+                break;
+            }
+            i = end;
+        } else if (line[i] == '[') {
+            ++depth;
+        } else if (line[i] == ']' && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return line.size();
+}
+
+// End of a bare value: a query value may hold "," and ";" (lists of passwords do); a JSON value ends at the
+// next member; a "name: value" text at the next blank or punctuation.
+size_t BareEnd(const std::string& line, size_t pos, const STRU_SECRET_ITEM& item) {
+    const char* stops = item.quote ? ",}] \t\r\n\"'&" : (item.colon ? " \t\r\n\"',;&" : "& \t\r\n\v\f\"'");
+    size_t i = pos;
+    while (i < line.size() && std::strchr(stops, line[i]) == nullptr && !TokenAt(line, i, "%26") &&
+           !TokenAt(line, i, "%22") && !TokenAt(line, i, "%27") && !(item.quote && TokenAt(line, i, "%2C"))) {
+        ++i;
+    }
+    return i;
+}
+
+// Every value of a secret item becomes "***": query and form items, JSON members (plain, single-quoted,
+// escaped inside a text, percent-encoded), "name: value" and "name = value" texts and the credentials of an
+// Authorization header. An object value is not taken whole: its own members are looked at one by one.
+std::string Redact(const std::string& line) {
     std::string out;
+    out.reserve(line.size());
     size_t copied = 0;
-    for (auto it = std::sregex_iterator(line.begin(), line.end(), member); it != std::sregex_iterator(); ++it) {
-        const std::smatch& m = *it;
-        if (!IsSecretKey(m.str(1))) {
+    size_t pos = 0;
+    STRU_SECRET_ITEM item;
+    while (pos < line.size()) {
+        if (!MatchItem(line, pos, item)) {
+            ++pos;
             continue;
         }
-        out.append(line, copied, static_cast<size_t>(m.position(3)) - copied);
-        out += "\"***\"";
-        copied = static_cast<size_t>(m.position(3) + m.length(3));
+        if (!IsSecretKey(item.name) || item.valueBegin >= line.size() || line[item.valueBegin] == '{') {
+            pos = item.nameEnd;
+            continue;
+        }
+        size_t begin = item.valueBegin;
+        size_t end = 0;
+        std::string replacement = "***";
+        if (const char* quote = QuoteAt(line, begin)) {
+            begin += std::strlen(quote);
+            end = QuotedEnd(line, begin, quote);
+            if (end == std::string::npos) {
+                end = line.size();
+            }
+        } else if (line[begin] == '[') {
+            end = ArrayEnd(line, begin);
+            replacement = "[\"***\"]";
+        } else {
+            for (const char* scheme : kAuthSchemes) {
+                const size_t n = std::strlen(scheme);
+                if (TokenAt(line, begin, scheme) && begin + n < line.size() && IsSpace(line[begin + n])) {
+                    begin += n;
+                    while (begin < line.size() && IsSpace(line[begin])) {
+                        ++begin;
+                    }
+                    break;
+                }
+            }
+            end = BareEnd(line, begin, item);
+            if (item.quote && item.quote[0] == '"') {
+                replacement = "\"***\"";  // a JSON number or word becomes a text
+            }
+        }
+        out.append(line, copied, begin - copied);
+        out += replacement;
+        copied = end;
+        pos = std::max(end, begin + 1);
     }
     out.append(line, copied, std::string::npos);
     return out;
 }
 
+// Longest text of one line.
+const size_t kMaxTextBytes = 64 * 1024;
+
+struct LogFile {
+    int fd = -1;  // -1: the file could not be opened, its lines are lost
+    off_t size = 0;
+};
+
+// The last line written, without its time stamp, and how often it came again since.
+struct RepeatedLine {
+    std::string name;
+    std::string key;  // level, source and text
+    std::string prefix;  // " [LEVEL] name source: "
+    long repeats = 0;
+};
+
 struct LogState {
     std::mutex mutex;
     std::string folder;  // empty until LogInit
-    std::map<std::string, int> files;
+    std::map<std::string, LogFile> files;
+    RepeatedLine last;
 };
 
 LogState& State() {
@@ -171,15 +337,28 @@ std::string SafeFileName(const std::string& name) {
     return out;
 }
 
-int OpenLocked(LogState& s, const std::string& name) {
+LogFile& OpenLocked(LogState& s, const std::string& name) {
     auto it = s.files.find(name);
     if (it != s.files.end()) {
         return it->second;
     }
+    LogFile& file = s.files[name];
     const std::string path = s.folder + name;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
-    s.files[name] = fd;  // a file that cannot be opened stays -1: its lines are lost
-    return fd;
+    file.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    struct stat st {};
+    if (file.fd >= 0 && ::fstat(file.fd, &st) == 0) {
+        file.size = st.st_size;
+    }
+    return file;
+}
+
+void CloseAllLocked(LogState& s) {
+    for (auto& entry : s.files) {
+        if (entry.second.fd >= 0) {
+            ::close(entry.second.fd);
+        }
+    }
+    s.files.clear();
 }
 
 const char* LevelText(int level) {
@@ -224,12 +403,55 @@ void WriteAll(int fd, const std::string& text) {
     }
 }
 
+// Appends a line to a log file; a file that would grow past the cap first becomes "<name>.1" (replacing the
+// one before) and the line starts a new file, so each log keeps at most two caps' worth.
+void AppendLocked(LogState& s, const std::string& name, const std::string& line) {
+    LogFile* file = &OpenLocked(s, name);
+    if (file->fd < 0) {
+        return;
+    }
+    if (file->size > 0 && file->size + static_cast<off_t>(line.size()) > qzlog::kMaxLogFileBytes) {
+        ::close(file->fd);
+        s.files.erase(name);
+        const std::string path = s.folder + name;
+        ::rename(path.c_str(), (path + qzlog::kRotatedSuffix).c_str());
+        file = &OpenLocked(s, name);
+    }
+    WriteAll(file->fd, line);
+    file->size += static_cast<off_t>(line.size());
+}
+
+void WriteLineLocked(LogState& s, const std::string& name, const std::string& line) {
+    AppendLocked(s, qzlog::kClientLogName, line);
+    if (name != qzlog::kClientLogName) {
+        AppendLocked(s, name, line);
+    }
+}
+
+// Ends a run of repeated lines with one line that counts them.
+void FlushRepeatsLocked(LogState& s) {
+    if (s.last.repeats > 0) {
+        WriteLineLocked(s, s.last.name,
+                        TimeStamp() + s.last.prefix + "(the line before repeated " + std::to_string(s.last.repeats) +
+                            " more times)\n");
+    }
+    s.last = RepeatedLine();
+}
+
+void FlushRepeatsAtExit() {
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.folder.empty()) {
+        FlushRepeatsLocked(s);
+    }
+}
+
 }  // namespace
 
 namespace qzlog {
 
 std::string RedactSecrets(const std::string& strLine) {
-    return RedactJsonMembers(RedactItems(strLine));
+    return Redact(strLine);
 }
 
 }  // namespace qzlog
@@ -242,12 +464,12 @@ void LogInit(std::wstring strFolder) {
     ::mkdir(folder.c_str(), 0700);
     LogState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
-    for (auto& entry : s.files) {
-        if (entry.second >= 0) {
-            ::close(entry.second);
-        }
+    if (!s.folder.empty()) {
+        FlushRepeatsLocked(s);
     }
-    s.files.clear();
+    static const bool atExit = std::atexit(FlushRepeatsAtExit) == 0;
+    (void)atExit;
+    CloseAllLocked(s);
     s.folder = folder;
 }
 
@@ -278,22 +500,35 @@ void QZ_LOG(const std::wstring& strLogName, int iLevel, const std::string& strSo
     va_end(copy);
 
     const std::string name = SafeFileName(Narrow(strLogName));
-    std::string line = TimeStamp() + " [" + LevelText(iLevel) + "] " + name + " " + strSource + ": " +
-                       std::string(text.data(), n > 0 ? static_cast<size_t>(n) : 0);
-    line = qzlog::RedactSecrets(line);
-    for (char& c : line) {
+    const std::string prefix = std::string(" [") + LevelText(iLevel) + "] " + name + " " + strSource + ": ";
+    // A line never fills a file by itself: a longer text (a whole reply, say) keeps its beginning.
+    size_t length = std::min(n > 0 ? static_cast<size_t>(n) : 0, kMaxTextBytes);
+    while (length < static_cast<size_t>(std::max(n, 0)) && length > 0 &&
+           (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
+        --length;  // not inside a character
+    }
+    std::string body = qzlog::RedactSecrets(prefix + std::string(text.data(), length));
+    if (length < static_cast<size_t>(std::max(n, 0))) {
+        body += " ... (" + std::to_string(static_cast<size_t>(n) - length) + " more bytes)";
+    }
+    for (char& c : body) {
         if (c == '\n' || c == '\r') {
             c = ' ';  // one line per call, whatever the text holds
         }
     }
-    line += '\n';
 
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.folder.empty()) {
         return;
     }
-    WriteAll(OpenLocked(s, qzlog::kClientLogName), line);
-    if (name != qzlog::kClientLogName) {
-        WriteAll(OpenLocked(s, name), line);
+    // A burst of the same line from the same place is written once, then counted.
+    if (name == s.last.name && body == s.last.key) {
+        ++s.last.repeats;
+        return;
     }
+    FlushRepeatsLocked(s);
+    s.last.name = name;
+    s.last.key = body;
+    s.last.prefix = prefix;
+    WriteLineLocked(s, name, TimeStamp() + body + "\n");
 }

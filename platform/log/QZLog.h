@@ -3,8 +3,10 @@
 //
 // Each call writes one line (local time to the millisecond, level, log name, source, text) into the
 // named log file and into "NimboLumadeskIntl.log" in the folder given to LogInit. Calls made before
-// LogInit are dropped. Secrets (tokens, signatures, passwords, PINs, bind keys...) are removed from every
-// line before it is written, so no caller can log one by mistake.
+// LogInit are dropped. Secrets (tokens, signatures, passwords, PINs, keys...) are removed from every
+// line before it is written, so no caller can log one by mistake. A line that comes again and again from
+// the same place is written once and followed by one line that counts its repeats. A file that reaches
+// kMaxLogFileBytes is renamed to "<name>.1" (replacing the older one) and started anew.
 
 #include <string>
 
@@ -25,4 +27,7 @@ namespace qzlog {
 std::string RedactSecrets(const std::string& strLine);
 // Name of the file that receives every line.
 inline constexpr const char* kClientLogName = "NimboLumadeskIntl.log";
+// Size at which a log file is set aside as "<name>.1".
+inline constexpr long kMaxLogFileBytes = 2 * 1024 * 1024;
+inline constexpr const char* kRotatedSuffix = ".1";
 }  // namespace qzlog

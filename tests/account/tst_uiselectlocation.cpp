@@ -116,9 +116,17 @@ private slots:
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         Row(dialog, 5)->GetRadioButton()->click();
-        for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
-            QTest::keyClick(&dialog, key);
-            QVERIFY(dialog.isVisible());
+        // The keys go where a user's keys go: to the focused widget, the list or the OK button.
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        for (QWidget* pFocus : {static_cast<QWidget*>(dialog.findChild<QListWidget*>("listWidget")),
+                                static_cast<QWidget*>(dialog.findChild<QPushButton*>("pushButton_Ok"))}) {
+            pFocus->setFocus(Qt::TabFocusReason);
+            QTRY_COMPARE(QApplication::focusWidget(), pFocus);
+            for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                QVERIFY(dialog.isVisible());
+            }
         }
         QCOMPARE(dialog.GetChosenName(), QString());
         QCOMPARE(SetIniValue("CurLocation"), QString("NorthAmerica"));

@@ -122,6 +122,33 @@ private slots:
         QVERIFY(m_pVideo->m_listPressed.isEmpty());
     }
 
+    // A move started over the video stops when its key is released, wherever the focus went meanwhile.
+    void releaseInAnotherWindowStopsTheMove() {
+        SendKey(m_pVideo, QEvent::KeyPress, Qt::Key_Left, false);
+        QDialog dialog(&m_window);
+        auto* pButton = new QPushButton("OK", &dialog);
+        dialog.show();
+        SendKey(pButton, QEvent::KeyRelease, Qt::Key_Left, false);
+        QCOMPARE(KeyEvents(), (QStringList{"OnGlobalKeyEvent(2,1)", "OnGlobalKeyEvent(2,0)"}));
+        // The move is over: a later release in that window is its own again.
+        m_log.clear();
+        SendKey(pButton, QEvent::KeyRelease, Qt::Key_Left, false);
+        QVERIFY(KeyEvents().isEmpty());
+    }
+
+    // A window that lost the focus gets no release: leaving the client stops the moves it started.
+    void leavingTheClientStopsTheMoves() {
+        SendKey(m_pVideo, QEvent::KeyPress, Qt::Key_Up, false);
+        SendKey(m_pVideo, QEvent::KeyPress, Qt::Key_Right, false);
+        QApplicationStateChangeEvent inactive(Qt::ApplicationInactive);
+        QApplication::sendEvent(qApp, &inactive);
+        QCOMPARE(KeyEvents(), (QStringList{"OnGlobalKeyEvent(0,1)", "OnGlobalKeyEvent(3,1)", "OnGlobalKeyEvent(0,0)",
+                                           "OnGlobalKeyEvent(3,0)"}));
+        m_log.clear();
+        QApplication::sendEvent(qApp, &inactive);
+        QVERIFY(KeyEvents().isEmpty());
+    }
+
     void arrowCodes_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("code");
@@ -214,9 +241,12 @@ private slots:
         QTest::mouseClick(m_pVideo, Qt::LeftButton, {}, QPoint(10, 10));
         QCOMPARE(m_log.filter("OnGlobalMousePress"), QStringList{"OnGlobalMousePress(1)"});
         m_log.clear();
+        // On a window system the pointer really moves: its events come asynchronously and may pass other
+        // points on the way, so wait for the one under the target.
         QTest::mouseMove(m_pVideo, QPoint(30, 40));
         const QPoint global = m_pVideo->mapToGlobal(QPoint(30, 40));
-        QVERIFY(m_log.contains(QString("OnGlobalMouseMove(%1,%2)").arg(global.x()).arg(global.y())));
+        QTRY_VERIFY2(m_log.contains(QString("OnGlobalMouseMove(%1,%2)").arg(global.x()).arg(global.y())),
+                     qPrintable(m_log.join(' ')));
     }
 
     void hiddenWordToggles() {

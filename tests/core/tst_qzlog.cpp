@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -90,6 +91,26 @@ private slots:
                                           << R"(reply {"data":{"bind_key":"***"}} end)";
         QTest::newRow("names inside words") << "token_type=bearer&pinned=1&spin=2 \"expires_in\":3"
                                             << "token_type=bearer&pinned=1&spin=2 \"expires_in\":3";
+        // Headers, texts and encoded forms of the same items.
+        QTest::newRow("authorization header") << "Authorization: Bearer eyJ.abc-_ next"
+                                              << "Authorization: Bearer *** next";
+        QTest::newRow("basic authorization") << "authorization:Basic dXNlcjpwdw== x" << "authorization:Basic *** x";
+        QTest::newRow("name = value") << "password = hunter2 next" << "password = *** next";
+        QTest::newRow("name: value") << "login with password: hunter2, again" << "login with password: ***, again";
+        QTest::newRow("percent-encoded json") << "q=%7B%22token%22%3A%22abc%22%2C%22uid%22%3A%22c1%22%7D"
+                                              << "q=%7B%22token%22%3A%22***%22%2C%22uid%22%3A%22c1%22%7D";
+        QTest::newRow("percent-encoded query") << "next=%2Fx%3Ftoken%3Dabc%26uid%3Dc1"
+                                               << "next=%2Fx%3Ftoken%3D***%26uid%3Dc1";
+        QTest::newRow("json array") << "{\"pwd\":[\"a1\", \"b\\\"2\"],\"type\":1}" << R"({"pwd":["***"],"type":1})";
+        QTest::newRow("single-quoted json") << "{'token':'abc','uid':'c1'}" << "{'token':'***','uid':'c1'}";
+        QTest::newRow("json inside a json text") << "{\"msg\":\"{\\\"token\\\":\\\"abc\\\"}\"}"
+                                                 << "{\"msg\":\"{\\\"token\\\":\\\"***\\\"}\"}";
+        QTest::newRow("key names") << "key=a1&sign=b2&secret_key=c3&aes_key=d4&authkey=e5&keyword=f6"
+                                   << "key=***&sign=***&secret_key=***&aes_key=***&authkey=***&keyword=f6";
+        QTest::newRow("json key names") << R"({"aesKey":"k","AuthKey":"a","sign":"s","monkey":"m"})"
+                                        << R"({"aesKey":"***","AuthKey":"***","sign":"***","monkey":"m"})";
+        QTest::newRow("source names stay") << "[INFO] a.log CUIPinCode::SetPin: started"
+                                           << "[INFO] a.log CUIPinCode::SetPin: started";
     }
     void redaction() {
         QFETCH(QString, line);
@@ -139,7 +160,76 @@ private slots:
         LogInit(m_dir.path().toStdWString());
     }
 
+    // A burst of the same line from one place is written once, then counted; other lines end the burst.
+    void repeatedLinesAreCounted() {
+        QTemporaryDir dir;
+        LogInit(dir.path().toStdWString());
+        for (int i = 0; i < 20001; ++i) {
+            QZ_LOG(L"devicelist.log", 3, "CLogicDeviceList::Parse", "%s", "item without model");
+        }
+        QZ_LOG(L"devicelist.log", 3, "CLogicDeviceList::Parse", "%s", "done");
+        QZ_LOG(L"devicelist.log", 3, "CLogicDeviceList::Parse", "%s", "done");
+        QZ_LOG(L"devicelist.log", 3, "CLogicDeviceList::Other", "%s", "done");
+        for (const QString& name : {"NimboLumadeskIntl.log", "devicelist.log"}) {
+            QStringList lines = ReadLines(dir.filePath(name));
+            QCOMPARE(lines.size(), 5);
+            for (QString& line : lines) {
+                line = line.mid(line.indexOf(" [") + 1);
+            }
+            QCOMPARE(lines, (QStringList{
+                                "[ERROR] devicelist.log CLogicDeviceList::Parse: item without model",
+                                "[ERROR] devicelist.log CLogicDeviceList::Parse: (the line before repeated 20000 more times)",
+                                "[ERROR] devicelist.log CLogicDeviceList::Parse: done",
+                                "[ERROR] devicelist.log CLogicDeviceList::Parse: (the line before repeated 1 more times)",
+                                "[ERROR] devicelist.log CLogicDeviceList::Other: done"}));
+        }
+        LogInit(m_dir.path().toStdWString());
+    }
+
+    // A file never grows past its cap: it is set aside as "<name>.1" and started anew, keeping every line.
+    void filesAreSetAsideAtTheirCap() {
+        QTemporaryDir dir;
+        LogInit(dir.path().toStdWString());
+        const QByteArray pad(400, 'x');
+        const int lines = int(2.5 * qzlog::kMaxLogFileBytes / 460);
+        for (int i = 0; i < lines; ++i) {
+            QZ_LOG(L"Network.log", 0, "Test::Fill", "seq=%d %s", i, pad.constData());
+        }
+        for (const QString& name : {"NimboLumadeskIntl.log", "Network.log"}) {
+            const QFileInfo current(dir.filePath(name)), old(dir.filePath(name + ".1"));
+            QVERIFY(current.size() <= qzlog::kMaxLogFileBytes);
+            QVERIFY(old.size() <= qzlog::kMaxLogFileBytes);
+            QVERIFY(old.size() > qzlog::kMaxLogFileBytes - 1000);
+            QVERIFY(!QFileInfo::exists(dir.filePath(name + ".1.1")));
+            // The newest lines are whole and follow each other across the two files.
+            const QStringList all = ReadLines(old.filePath()) + ReadLines(current.filePath());
+            QVERIFY(all.last().contains(QString("seq=%1 ").arg(lines - 1)));
+            const int first = all.first().section("seq=", 1).section(' ', 0, 0).toInt();
+            QCOMPARE(all.size(), lines - first);
+        }
+        LogInit(m_dir.path().toStdWString());
+    }
+
+    // One huge text (a hostile reply logged whole) keeps its beginning and says how much was cut.
+    void longTextsAreCut() {
+        QTemporaryDir dir;
+        LogInit(dir.path().toStdWString());
+        const QByteArray huge = QByteArray(64 * 1024 - 1, 'a') + "\xc3\xa9" + QByteArray(300000, 'b');
+        QZ_LOG(L"Network.log", 0, "Test::Reply", "%s", huge.constData());
+        const QStringList lines = ReadLines(dir.filePath("Network.log"));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].endsWith(QString(64 * 1024 - 1, 'a') + " ... (300002 more bytes)"), qPrintable(lines[0].right(40)));
+        LogInit(m_dir.path().toStdWString());
+    }
+
 private:
+    static QStringList ReadLines(const QString& path) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
     QStringList readLines(const QString& name) {
         QFile f(m_dir.filePath(name));
         if (!f.open(QIODevice::ReadOnly))

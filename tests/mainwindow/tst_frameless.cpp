@@ -1,8 +1,9 @@
 // The frameless windows under a real window manager (openbox on the test display), driven with real
 // pointer and key events: the main window is moved by its title bar, resized by its grip and maximised by
-// a double click on the title; a popup is moved by its background but not by its buttons and stays open
-// on Alt+F4.
+// a double click on the title, and minimised with its popups; a popup is moved by its background but not by
+// its buttons and stays open on Alt+F4.
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QPushButton>
@@ -104,6 +105,30 @@ private slots:
 
         Drag(dlg.mapToGlobal(QPoint(40, 60)), QPoint(80, 60));
         QTRY_VERIFY(dlg.pos().x() >= start.x() + 30 && dlg.pos().y() >= start.y() + 20);
+    }
+
+    // Minimised by its title button, the window counts as not shown and takes its open popups along; a
+    // modal question stays with the window system. Restored, the popups come back.
+    void minimiseTakesThePopupsAlong() {
+        QZClient client;
+        client.move(100, 80);
+        client.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&client));
+        QDialog popup(&client);
+        popup.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&popup));
+        QVERIFY(client.IsWindowShown());
+
+        client.findChild<QPushButton*>("pushButton_min")->click();
+        QTRY_VERIFY(client.isMinimized());
+        QTRY_VERIFY(!client.IsWindowShown());
+        QTRY_VERIFY(!popup.isVisible());
+
+        client.showNormal();
+        client.activateWindow();
+        QTRY_VERIFY(client.IsWindowShown());
+        QTRY_VERIFY(popup.isVisible());
+        QVERIFY(!client.isMinimized());
     }
 
     void popupStaysOpenOnAltF4() {

@@ -77,6 +77,21 @@ private slots:
                               QString::fromLatin1(tail)));
     }
 
+    // Just after the log was set aside, the tail is made of the old file's end and the new file.
+    void tailAcrossASetAsideLog() {
+        const QString path = globalGetLogsDir() + "NimboLumadeskIntl.log";
+        QFile old(path + ".1");
+        QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write(QByteArray(50000, 'o') + QByteArray(30000, 'p'));
+        old.close();
+        QFile current(path);
+        QVERIFY(current.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        current.write(QByteArray(720, 'n'));
+        current.close();
+        QCOMPARE(CLogicFeedBack::ReadClientLog(), QString(30000, 'p') + QString(720, 'n'));
+        QVERIFY(QFile::remove(path + ".1"));
+    }
+
     void bodyWithoutLog() {
         CLogicFeedBack logic;
         logic.SendGetUploadLogUrl("Q", "c@d.test", false);
