@@ -40,7 +40,10 @@ const char* const kCreateAlertTable =
 const char* const kCreateWatchedTable =
     "create table IF NOT EXISTS alarm_list_read_new (id integer primary key autoincrement,deviceId text, type "
     "text,time text)";
-// The watched flag is looked up once per listed alert: without this index each lookup scans every mark.
+// The list, the calendar's day statements, the trim and the newest stored alert all select by time: without
+// this index each of them reads the whole table.
+const char* const kCreateTimeIndex = "create index IF NOT EXISTS %1_time on %1(time)";
+// The watched flag is looked up for every listed alert: without this index each lookup scans every mark.
 const char* const kCreateWatchedIndex =
     "create index IF NOT EXISTS alarm_list_read_new_alert on alarm_list_read_new(deviceId, time, type)";
 // The "from" of each total refresh under way, by table (or "memomotion"), from its start to its end.
@@ -52,8 +55,11 @@ const char* const kInsertAlert =
     "insert into %1(id,deviceId,type,isMessageType,time,msg,videoUrl,videoExpire,videoImageUrl,video_pwd,pic_pwd,"
     "timeOriginal) values (null,:deviceId,:type,:isMessageType,:time,:msg,:videoUrl,:videoExpire,:videoImageUrl,"
     ":video_pwd,:pic_pwd,:timeOriginal)";
-const char* const kWatchedFlag =
-    "select ifnull((select 1 from alarm_list_read_new where deviceId=? and time=? and type=? limit 0,1), 0)";
+// The list's statement: the rows of the chosen servers (%1, their union), each with its watched flag,
+// looked up within the statement rather than by a statement per row.
+const char* const kListWithWatched =
+    "select a.*, exists (select 1 from alarm_list_read_new w where w.deviceId = a.deviceId and w.time = a.time and "
+    "w.type = a.type) from (%1) a order by a.time desc";
 
 const char* AlertTable(int aiDeviceType) {
     return aiDeviceType == enum_device_type_Morrow ? "alarm_rw" : "alarm_orbo";
@@ -116,6 +122,11 @@ bool CreateAlertTable(CAlertMsgDbConnection& db, const char* szTable) {
     return db.Exec(Sql(kCreateAlertTable, szTable));
 }
 
+// An alert table of a server (alarm_orbo, alarm_rw) with its index on time.
+bool CreateServerTable(CAlertMsgDbConnection& db, const char* szTable) {
+    return CreateAlertTable(db, szTable) && db.Exec(Sql(kCreateTimeIndex, szTable));
+}
+
 bool CreateWatchedTable(CAlertMsgDbConnection& db) {
     return db.Exec(QString::fromLatin1(kCreateWatchedTable)) && db.Exec(QString::fromLatin1(kCreateWatchedIndex));
 }
@@ -169,7 +180,7 @@ QStringList SplitStored(const QString& strText) {
 
 // Both id lists and the types are needed: the tables every query reads exist from the first use on.
 bool CreateQueryTables(CAlertMsgDbConnection& db) {
-    return CreateAlertTable(db, "alarm_orbo") && CreateAlertTable(db, "alarm_rw") && CreateWatchedTable(db);
+    return CreateServerTable(db, "alarm_orbo") && CreateServerTable(db, "alarm_rw") && CreateWatchedTable(db);
 }
 
 }  // namespace
@@ -262,7 +273,7 @@ void CLogicAlertMsgDatabase::StartTotal(int aiDeviceType) {
     bool bOk = false;
     {
         CAlertMsgDbConnection db(DbPath(), "CLogicAlertMsgDatabase::slot_updatetotalGetNew");
-        if (db.IsOpen() && CreateAlertTable(db, szTable) &&
+        if (db.IsOpen() && CreateServerTable(db, szTable) &&
             db.Exec(Sql("delete from  %1  where time <= ?", szTable), {Text(i64Trim)}) &&
             UndoUnfinishedRefresh(db, QLatin1String(szTable), Sql(kDeleteRefreshedAlerts, szTable))) {
             QSqlQuery query(db.Database());
@@ -563,7 +574,7 @@ bool CLogicAlertMsgDatabase::InsertAlertMsgOneDayWQ(const QList<STRU_QZLOGIC_ALE
 
 bool CLogicAlertMsgDatabase::DeleteOneDayQZ(const QDate& date) {
     CAlertMsgDbConnection db(DbPath(), "CLogicAlertMsgDatabase::DeleteOneDayQZ");
-    return db.IsOpen() && CreateAlertTable(db, "alarm_orbo") && CreateWatchedTable(db) &&
+    return db.IsOpen() && CreateServerTable(db, "alarm_orbo") && CreateWatchedTable(db) &&
            db.Exec(QStringLiteral("delete from alarm_orbo where exists (select * from alarm_orbo_one b where "
                                   "alarm_orbo.deviceId = b.deviceId and b.time = alarm_orbo.time and b.type = "
                                   "alarm_orbo.type) and time between ? and ?"),
@@ -575,7 +586,7 @@ bool CLogicAlertMsgDatabase::DeleteOneDayQZ(const QDate& date) {
 
 bool CLogicAlertMsgDatabase::DeleteOneDayWQ(const QDate& date) {
     CAlertMsgDbConnection db(DbPath(), "CLogicAlertMsgDatabase::DeleteOneDayWQ");
-    return db.IsOpen() && CreateAlertTable(db, "alarm_rw") &&
+    return db.IsOpen() && CreateServerTable(db, "alarm_rw") &&
            db.Exec(
                QStringLiteral("delete from alarm_rw where not exists (select * from alarm_rw_one b where "
                               "alarm_rw.deviceId = b.deviceId and b.time = alarm_rw.time and b.type = alarm_rw.type) "
@@ -614,16 +625,14 @@ void CLogicAlertMsgDatabase::slot_GetAllAlertMsgList(QStringList alistDIDQZ, QSt
     if (!alistDIDWQ.isEmpty()) {
         statements << ServerStatement("alarm_rw", alistDIDWQ, aoDate, listTypes, false, &values);
     }
-    const QString sql = statements.join(QStringLiteral(" union ")) + QStringLiteral(" order by time desc");
+    const QString sql = QString::fromLatin1(kListWithWatched).arg(statements.join(QStringLiteral(" union ")));
 
     {
         // A file that cannot be read answers an empty list, so that the page leaves its loading state.
         CAlertMsgDbConnection db(DbPath(), "CLogicAlertMsgDatabase::slot_GetAllAlertMsgList");
         QSqlQuery query(db.Database());
         query.setForwardOnly(true);
-        QSqlQuery watched(db.Database());
-        if (db.IsOpen() && CreateQueryTables(db) && watched.prepare(QString::fromLatin1(kWatchedFlag)) &&
-            db.Exec(query, sql, values)) {
+        if (db.IsOpen() && CreateQueryTables(db) && db.Exec(query, sql, values)) {
             while (query.next()) {
                 STRU_QZLOGIC_ALERTMSG_INFO info;
                 info.deviceId = query.value(1).toString();
@@ -637,10 +646,7 @@ void CLogicAlertMsgDatabase::slot_GetAllAlertMsgList(QStringList alistDIDQZ, QSt
                 info.video_pwd = query.value(9).toString();
                 info.pic_pwd = SplitStored(query.value(10).toString());
                 info.timeOriginal = query.value(11).toString().toUInt();
-                if (db.ExecPrepared(watched, {info.deviceId, Text(info.time), Text(info.type)}) && watched.next()) {
-                    info.watched = watched.value(0).toInt() == 1;
-                }
-                watched.finish();
+                info.watched = query.value(12).toInt() == 1;
                 listResult.append(info);
             }
         }
@@ -661,7 +667,9 @@ QString CLogicAlertMsgDatabase::GetAlertMsgDaySql(const QStringList& alistDIDQZ,
     if (statements.isEmpty()) {
         return QString();
     }
-    return statements.join(QStringLiteral(" union ")) + QStringLiteral(" limit 0,1");
+    // "union all" streams: the statement stops at the first row instead of building and de-duplicating both
+    // selects of the day first.
+    return statements.join(QStringLiteral(" union all ")) + QStringLiteral(" limit 0,1");
 }
 
 void CLogicAlertMsgDatabase::slot_GetAllAlertMsgDate(QStringList alistDIDQZ, QStringList alistDIDWQ, QList<int> aType) {
