@@ -108,9 +108,8 @@ qint64 TrimSecond() {
 // starts, and the stored times are compared as ten-digit text.
 template <typename Row>
 void KeepRowsInRange(QList<Row>& rows, qint64 i64From, qint64 i64To) {
-    const qsizetype iDropped = rows.removeIf([i64From, i64To](const Row& row) {
-        return qint64(row.time) < i64From || qint64(row.time) > i64To;
-    });
+    const qsizetype iDropped = rows.removeIf(
+        [i64From, i64To](const Row& row) { return qint64(row.time) < i64From || qint64(row.time) > i64To; });
     if (iDropped > 0) {
         QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgDatabase::KeepInRange",
                "%lld rows outside the asked range %lld-%lld are dropped", static_cast<long long>(iDropped),
@@ -345,8 +344,7 @@ void CLogicAlertMsgDatabase::KeepInRange(QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows,
     KeepRowsInRange(rows, i64From, i64To);
 }
 
-void CLogicAlertMsgDatabase::KeepInRange(QList<STRU_QZLOGIC_ALERTMSG_DEL_ROW>& entries, qint64 i64From,
-                                         qint64 i64To) {
+void CLogicAlertMsgDatabase::KeepInRange(QList<STRU_QZLOGIC_ALERTMSG_DEL_ROW>& entries, qint64 i64From, qint64 i64To) {
     KeepRowsInRange(entries, i64From, i64To);
 }
 

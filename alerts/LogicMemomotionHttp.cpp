@@ -173,7 +173,10 @@ qint64 CLogicMemomotionHttp::NowSeconds() {
 void CLogicMemomotionHttp::DownloadMemomotionVideo(QString url, uint expire, QString localPath) {
     if (uint(NowSeconds()) >= expire) {
         QMetaObject::invokeMethod(
-            this, [this, url, localPath] { emit signal_downloadMemomotionVideoResult(url, enum_alertmsg_media_expired, localPath); },
+            this,
+            [this, url, localPath] {
+                emit signal_downloadMemomotionVideoResult(url, enum_alertmsg_media_expired, localPath);
+            },
             Qt::QueuedConnection);
         return;
     }

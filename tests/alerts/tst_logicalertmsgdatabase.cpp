@@ -500,8 +500,8 @@ private slots:
             item.remove("time");
             items.append(item);
         }
-        const QString json =
-            QString::fromUtf8(QJsonDocument(QJsonObject{{"code", 0}, {"result", items}}).toJson(QJsonDocument::Compact));
+        const QString json = QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"code", 0}, {"result", items}}).toJson(QJsonDocument::Compact));
         QMetaObject::invokeMethod(m_pDb, "slot_updateonedaySendHttpGetDelOrNewMsgResult", Qt::QueuedConnection,
                                   Q_ARG(int, 1), Q_ARG(QString, json), Q_ARG(QDate, today),
                                   Q_ARG(QString, QString::number(start)));

@@ -147,8 +147,8 @@ private slots:
             << qint64(7200);
         QTest::newRow("file address") << "file:///etc/passwd" << Now() + 3600 << int(enum_alertmsg_media_failed) << 0
                                       << true << qint64(0);
-        QTest::newRow("missing playlist") << "MISSING" << Now() + 3600 << int(enum_alertmsg_media_failed) << 0 << true
-                                          << qint64(0);
+        QTest::newRow("missing playlist")
+            << "MISSING" << Now() + 3600 << int(enum_alertmsg_media_failed) << 0 << true << qint64(0);
     }
 
     void endingsReportOnce() {
