@@ -40,15 +40,26 @@ const char* const kCreateAlertTable =
 const char* const kCreateWatchedTable =
     "create table IF NOT EXISTS alarm_list_read_new (id integer primary key autoincrement,deviceId text, type "
     "text,time text)";
-// The watched flag is looked up once per listed alert: without this index each lookup scans every mark.
+// The list, the calendar's day statements, the trim and the newest stored alert all select by time: without
+// this index each of them reads the whole table.
+const char* const kCreateTimeIndex = "create index IF NOT EXISTS %1_time on %1(time)";
+// The watched flag is looked up for every listed alert: without this index each lookup scans every mark.
 const char* const kCreateWatchedIndex =
     "create index IF NOT EXISTS alarm_list_read_new_alert on alarm_list_read_new(deviceId, time, type)";
+// The "from" of each total refresh under way, by table (or "memomotion"), from its start to its end.
+const char* const kCreateRefreshTable =
+    "create table IF NOT EXISTS alarm_refresh (kind text primary key, fromTime text)";
+// The alerts a total refresh stored: from its "from" on, memomotion rows excepted.
+const char* const kDeleteRefreshedAlerts = "delete from %1 where time >= ? and type != ?";
 const char* const kInsertAlert =
     "insert into %1(id,deviceId,type,isMessageType,time,msg,videoUrl,videoExpire,videoImageUrl,video_pwd,pic_pwd,"
     "timeOriginal) values (null,:deviceId,:type,:isMessageType,:time,:msg,:videoUrl,:videoExpire,:videoImageUrl,"
     ":video_pwd,:pic_pwd,:timeOriginal)";
-const char* const kWatchedFlag =
-    "select ifnull((select 1 from alarm_list_read_new where deviceId=? and time=? and type=? limit 0,1), 0)";
+// The list's statement: the rows of the chosen servers (%1, their union), each with its watched flag,
+// looked up within the statement rather than by a statement per row.
+const char* const kListWithWatched =
+    "select a.*, exists (select 1 from alarm_list_read_new w where w.deviceId = a.deviceId and w.time = a.time and "
+    "w.type = a.type) from (%1) a order by a.time desc";
 
 const char* AlertTable(int aiDeviceType) {
     return aiDeviceType == enum_device_type_Morrow ? "alarm_rw" : "alarm_orbo";
@@ -92,8 +103,27 @@ qint64 TrimSecond() {
     return StartOfDay(Today().addDays(-(DEF_ALERTMSG_KEEP_DAYS - 1)));
 }
 
+// Rows whose time lies outside the range they were asked for (a camera clock at 1970, a time far ahead, one
+// that the reader could not read) are not stored: the newest stored time decides where the next refresh
+// starts, and the stored times are compared as ten-digit text.
+template <typename Row>
+void KeepRowsInRange(QList<Row>& rows, qint64 i64From, qint64 i64To) {
+    const qsizetype iDropped = rows.removeIf(
+        [i64From, i64To](const Row& row) { return qint64(row.time) < i64From || qint64(row.time) > i64To; });
+    if (iDropped > 0) {
+        QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgDatabase::KeepInRange",
+               "%lld rows outside the asked range %lld-%lld are dropped", static_cast<long long>(iDropped),
+               static_cast<long long>(i64From), static_cast<long long>(i64To));
+    }
+}
+
 bool CreateAlertTable(CAlertMsgDbConnection& db, const char* szTable) {
     return db.Exec(Sql(kCreateAlertTable, szTable));
+}
+
+// An alert table of a server (alarm_orbo, alarm_rw) with its index on time.
+bool CreateServerTable(CAlertMsgDbConnection& db, const char* szTable) {
+    return CreateAlertTable(db, szTable) && db.Exec(Sql(kCreateTimeIndex, szTable));
 }
 
 bool CreateWatchedTable(CAlertMsgDbConnection& db) {
@@ -149,7 +179,7 @@ QStringList SplitStored(const QString& strText) {
 
 // Both id lists and the types are needed: the tables every query reads exist from the first use on.
 bool CreateQueryTables(CAlertMsgDbConnection& db) {
-    return CreateAlertTable(db, "alarm_orbo") && CreateAlertTable(db, "alarm_rw") && CreateWatchedTable(db);
+    return CreateServerTable(db, "alarm_orbo") && CreateServerTable(db, "alarm_rw") && CreateWatchedTable(db);
 }
 
 }  // namespace
@@ -242,8 +272,9 @@ void CLogicAlertMsgDatabase::StartTotal(int aiDeviceType) {
     bool bOk = false;
     {
         CAlertMsgDbConnection db(DbPath(), "CLogicAlertMsgDatabase::slot_updatetotalGetNew");
-        if (db.IsOpen() && CreateAlertTable(db, szTable) &&
-            db.Exec(Sql("delete from  %1  where time <= ?", szTable), {Text(i64Trim)})) {
+        if (db.IsOpen() && CreateServerTable(db, szTable) &&
+            db.Exec(Sql("delete from  %1  where time <= ?", szTable), {Text(i64Trim)}) &&
+            UndoUnfinishedRefresh(db, QLatin1String(szTable), Sql(kDeleteRefreshedAlerts, szTable))) {
             QSqlQuery query(db.Database());
             bOk = db.Exec(query, Sql("select time from  %1  where type != ? order by time desc limit 0,1", szTable),
                           {QString::fromLatin1(kMemomotionType)});
@@ -252,6 +283,8 @@ void CLogicAlertMsgDatabase::StartTotal(int aiDeviceType) {
             if (bNumber) {
                 i64From = i64Latest + 1;
             }
+            query.finish();
+            bOk = bOk && RecordRefreshFrom(db, QLatin1String(szTable), i64From);
         }
     }
     if (!bOk) {
@@ -264,25 +297,74 @@ void CLogicAlertMsgDatabase::StartTotal(int aiDeviceType) {
                                                   QString::fromLatin1(kLimit));
 }
 
-bool CLogicAlertMsgDatabase::NextPageGoesBack(QMap<int, qint64>& mapLastTo, int aiDeviceType, uint uiOldest) {
+bool CLogicAlertMsgDatabase::UndoUnfinishedRefresh(CAlertMsgDbConnection& db, const QString& strKey,
+                                                   const QString& strDelete) {
+    QSqlQuery query(db.Database());
+    if (!db.Exec(QString::fromLatin1(kCreateRefreshTable)) ||
+        !db.Exec(query, QStringLiteral("select fromTime from alarm_refresh where kind = ?"), {strKey})) {
+        return false;
+    }
+    if (!query.next()) {
+        return true;
+    }
+    const QString strFrom = query.value(0).toString();
+    query.finish();
+    QZ_LOG(kLogName, enum_log_level_info, "CLogicAlertMsgDatabase::UndoUnfinishedRefresh",
+           "the refresh of %s from %s is undone", qPrintable(strKey), qPrintable(strFrom));
+    return db.Exec(strDelete, {strFrom, QString::fromLatin1(kMemomotionType)}) &&
+           db.Exec(QStringLiteral("delete from alarm_refresh where kind = ?"), {strKey});
+}
+
+bool CLogicAlertMsgDatabase::RecordRefreshFrom(CAlertMsgDbConnection& db, const QString& strKey, qint64 i64From) {
+    return db.Exec(QString::fromLatin1(kCreateRefreshTable)) &&
+           db.Exec(QStringLiteral("insert or replace into alarm_refresh(kind, fromTime) values (?, ?)"),
+                   {strKey, Text(i64From)});
+}
+
+void CLogicAlertMsgDatabase::ClearRefreshFrom(const QString& strKey) {
+    // Should this fail, the next start merely fetches the refresh's alerts once more.
+    CAlertMsgDbConnection db(DbPath(), "CLogicAlertMsgDatabase::ClearRefreshFrom");
+    if (db.IsOpen()) {
+        db.Exec(QStringLiteral("delete from alarm_refresh where kind = ?"), {strKey});
+    }
+}
+
+bool CLogicAlertMsgDatabase::NextPageGoesBack(qint64& i64LastTo, uint uiOldest) {
     const qint64 i64NextTo = qint64(uiOldest) - 1;
-    if (i64NextTo >= mapLastTo.value(aiDeviceType, std::numeric_limits<qint64>::max())) {
+    if (i64NextTo >= i64LastTo) {
         QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgDatabase::NextPageGoesBack", "%s",
                "a full page does not go back in time");
         return false;
     }
-    mapLastTo.insert(aiDeviceType, i64NextTo);
+    i64LastTo = i64NextTo;
     return true;
 }
 
-void CLogicAlertMsgDatabase::FailTotal(int aiDeviceType, const QString& astrFrom) {
+void CLogicAlertMsgDatabase::KeepInRange(QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows, qint64 i64From, qint64 i64To) {
+    KeepRowsInRange(rows, i64From, i64To);
+}
+
+void CLogicAlertMsgDatabase::KeepInRange(QList<STRU_QZLOGIC_ALERTMSG_DEL_ROW>& entries, qint64 i64From, qint64 i64To) {
+    KeepRowsInRange(entries, i64From, i64To);
+}
+
+bool CLogicAlertMsgDatabase::FullPageHasOldest(bool bFull, uint uiOldest) {
+    if (bFull && uiOldest == 0) {
+        QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgDatabase::FullPageHasOldest", "%s",
+               "a full page without a time to go on from");
+        return false;
+    }
+    return true;
+}
+
+void CLogicAlertMsgDatabase::FailTotal(int aiDeviceType) {
     // The pages stored so far are newer than the failed one: keeping them would make the next refresh start
     // above the alerts that were never fetched.
     {
         CAlertMsgDbConnection db(DbPath(), "CLogicAlertMsgDatabase::slot_updatetotalSendHttpGetNewAlertMsgResult");
+        const char* szTable = AlertTable(aiDeviceType);
         if (db.IsOpen()) {
-            db.Exec(Sql("delete from %1 where time >= ? and type != ?", AlertTable(aiDeviceType)),
-                    {astrFrom, QString::fromLatin1(kMemomotionType)});
+            UndoUnfinishedRefresh(db, QLatin1String(szTable), Sql(kDeleteRefreshedAlerts, szTable));
         }
     }
     emit signal_updatetotalCompeleteResult(TotalResult(aiDeviceType, false));
@@ -295,16 +377,20 @@ void CLogicAlertMsgDatabase::slot_updatetotalSendHttpGetNewAlertMsgResult(int ai
     const bool bRead = aiDeviceType == enum_device_type_Morrow
                            ? CLogicAlertMsgFun::GetAlertMsgInfoByJsonWQ(astrJson, rows, uiOldest)
                            : CLogicAlertMsgFun::GetAlertMsgInfoByJsonQZ(astrJson, rows, uiOldest);
-    if (!bRead) {
-        FailTotal(aiDeviceType, astrFrom);
+    const bool bFull = rows.size() >= DEF_ALERTMSG_PAGE_ROWS;
+    if (!bRead || !FullPageHasOldest(bFull, uiOldest)) {
+        FailTotal(aiDeviceType);
         return;
     }
-    // A page without a time to go on from ends the refresh like a last page.
-    if (rows.size() >= DEF_ALERTMSG_PAGE_ROWS && uiOldest > 0) {
+    const qint64 i64From = astrFrom.toLongLong();
+    qint64& i64LastTo = m_mapTotalTo[aiDeviceType];
+    KeepInRange(rows, i64From, i64LastTo);
+    // A full page asks for the next, older one unless it already reached the start of the range.
+    if (bFull && qint64(uiOldest) > i64From) {
         // The own server's rows older than the paging time come again with the next page.
-        if (!NextPageGoesBack(m_mapTotalTo, aiDeviceType, uiOldest) ||
+        if (!NextPageGoesBack(i64LastTo, uiOldest) ||
             !InsertAlertMsg(aiDeviceType, rows, aiDeviceType == enum_device_type_Morrow ? 0 : uiOldest)) {
-            FailTotal(aiDeviceType, astrFrom);
+            FailTotal(aiDeviceType);
             return;
         }
         emit signal_updatetotalSendHttpGetNewAlertMsg(aiDeviceType, astrFrom, Text(qint64(uiOldest) - 1),
@@ -313,7 +399,7 @@ void CLogicAlertMsgDatabase::slot_updatetotalSendHttpGetNewAlertMsgResult(int ai
     }
     bool bExpired = false;
     if (!InsertAlertMsg(aiDeviceType, rows, 0) || !IsAlertMsgVideoExpired(aiDeviceType, &bExpired)) {
-        FailTotal(aiDeviceType, astrFrom);
+        FailTotal(aiDeviceType);
         return;
     }
     // Expired addresses: the alerts are fetched again with new ones, once per refresh, so an alert whose
@@ -327,6 +413,7 @@ void CLogicAlertMsgDatabase::slot_updatetotalSendHttpGetNewAlertMsgResult(int ai
         StartTotal(aiDeviceType);
         return;
     }
+    ClearRefreshFrom(QLatin1String(AlertTable(aiDeviceType)));
     emit signal_updatetotalCompeleteResult(TotalResult(aiDeviceType, true));
 }
 
@@ -418,13 +505,17 @@ void CLogicAlertMsgDatabase::slot_updateonedaySendHttpGetDelOrNewMsgResult(int a
 void CLogicAlertMsgDatabase::DealOneDayResultQZ(const QString& astrJson, const QDate& date, const QString& astrFrom) {
     QList<STRU_QZLOGIC_ALERTMSG_DEL_ROW> entries;
     uint uiOldest = 0;
-    if (!CLogicAlertMsgFun::GetAlertMsgDelInfoByJsonQZ(astrJson, entries, uiOldest)) {
+    const bool bRead = CLogicAlertMsgFun::GetAlertMsgDelInfoByJsonQZ(astrJson, entries, uiOldest);
+    const bool bFull = entries.size() >= DEF_ALERTMSG_PAGE_ROWS;
+    if (!bRead || !FullPageHasOldest(bFull, uiOldest)) {
         emit signal_updateonedayCompeleteResult(kOwnFail, date);
         return;
     }
-    if (entries.size() >= DEF_ALERTMSG_PAGE_ROWS && uiOldest > 0) {
-        if (!NextPageGoesBack(m_mapOneDayTo, enum_device_type_Quzen, uiOldest) ||
-            !InsertAlertMsgOneDayQZ(entries, uiOldest)) {
+    const qint64 i64From = astrFrom.toLongLong();
+    qint64& i64LastTo = m_mapOneDayTo[enum_device_type_Quzen];
+    KeepInRange(entries, i64From, i64LastTo);
+    if (bFull && qint64(uiOldest) > i64From) {
+        if (!NextPageGoesBack(i64LastTo, uiOldest) || !InsertAlertMsgOneDayQZ(entries, uiOldest)) {
             emit signal_updateonedayCompeleteResult(kOwnFail, date);
             return;
         }
@@ -439,17 +530,23 @@ void CLogicAlertMsgDatabase::DealOneDayResultQZ(const QString& astrJson, const Q
 void CLogicAlertMsgDatabase::DealOneDayResultWQ(const QString& astrJson, const QDate& date, const QString& astrFrom) {
     QList<STRU_QZLOGIC_ALERTMSG_ROW> rows;
     uint uiOldest = 0;
-    if (!CLogicAlertMsgFun::GetAlertMsgInfoByJsonWQ(astrJson, rows, uiOldest)) {
+    const bool bRead = CLogicAlertMsgFun::GetAlertMsgInfoByJsonWQ(astrJson, rows, uiOldest);
+    // A partial list of the day would remove the alerts it does not hold: a full page that cannot be
+    // continued fails the reconcile.
+    const bool bFull = rows.size() >= DEF_ALERTMSG_PAGE_ROWS;
+    if (!bRead || !FullPageHasOldest(bFull, uiOldest)) {
         emit signal_updateonedayCompeleteResult(kPartnerFail, date);
         return;
     }
-    const bool bFull = rows.size() >= DEF_ALERTMSG_PAGE_ROWS && uiOldest > 0;
-    if ((bFull && !NextPageGoesBack(m_mapOneDayTo, enum_device_type_Morrow, uiOldest)) ||
-        !InsertAlertMsgOneDayWQ(rows)) {
+    const qint64 i64From = astrFrom.toLongLong();
+    qint64& i64LastTo = m_mapOneDayTo[enum_device_type_Morrow];
+    KeepInRange(rows, i64From, i64LastTo);
+    const bool bNext = bFull && qint64(uiOldest) > i64From;
+    if ((bNext && !NextPageGoesBack(i64LastTo, uiOldest)) || !InsertAlertMsgOneDayWQ(rows)) {
         emit signal_updateonedayCompeleteResult(kPartnerFail, date);
         return;
     }
-    if (bFull) {
+    if (bNext) {
         emit signal_updateonedaySendHttpGetDelOrNewMsg(enum_device_type_Morrow, astrFrom, Text(qint64(uiOldest) - 1),
                                                        QString::fromLatin1(kLimit), date);
         return;
@@ -475,7 +572,7 @@ bool CLogicAlertMsgDatabase::InsertAlertMsgOneDayWQ(const QList<STRU_QZLOGIC_ALE
 
 bool CLogicAlertMsgDatabase::DeleteOneDayQZ(const QDate& date) {
     CAlertMsgDbConnection db(DbPath(), "CLogicAlertMsgDatabase::DeleteOneDayQZ");
-    return db.IsOpen() && CreateAlertTable(db, "alarm_orbo") && CreateWatchedTable(db) &&
+    return db.IsOpen() && CreateServerTable(db, "alarm_orbo") && CreateWatchedTable(db) &&
            db.Exec(QStringLiteral("delete from alarm_orbo where exists (select * from alarm_orbo_one b where "
                                   "alarm_orbo.deviceId = b.deviceId and b.time = alarm_orbo.time and b.type = "
                                   "alarm_orbo.type) and time between ? and ?"),
@@ -487,7 +584,7 @@ bool CLogicAlertMsgDatabase::DeleteOneDayQZ(const QDate& date) {
 
 bool CLogicAlertMsgDatabase::DeleteOneDayWQ(const QDate& date) {
     CAlertMsgDbConnection db(DbPath(), "CLogicAlertMsgDatabase::DeleteOneDayWQ");
-    return db.IsOpen() && CreateAlertTable(db, "alarm_rw") &&
+    return db.IsOpen() && CreateServerTable(db, "alarm_rw") &&
            db.Exec(
                QStringLiteral("delete from alarm_rw where not exists (select * from alarm_rw_one b where "
                               "alarm_rw.deviceId = b.deviceId and b.time = alarm_rw.time and b.type = alarm_rw.type) "
@@ -526,16 +623,14 @@ void CLogicAlertMsgDatabase::slot_GetAllAlertMsgList(QStringList alistDIDQZ, QSt
     if (!alistDIDWQ.isEmpty()) {
         statements << ServerStatement("alarm_rw", alistDIDWQ, aoDate, listTypes, false, &values);
     }
-    const QString sql = statements.join(QStringLiteral(" union ")) + QStringLiteral(" order by time desc");
+    const QString sql = QString::fromLatin1(kListWithWatched).arg(statements.join(QStringLiteral(" union ")));
 
     {
         // A file that cannot be read answers an empty list, so that the page leaves its loading state.
         CAlertMsgDbConnection db(DbPath(), "CLogicAlertMsgDatabase::slot_GetAllAlertMsgList");
         QSqlQuery query(db.Database());
         query.setForwardOnly(true);
-        QSqlQuery watched(db.Database());
-        if (db.IsOpen() && CreateQueryTables(db) && watched.prepare(QString::fromLatin1(kWatchedFlag)) &&
-            db.Exec(query, sql, values)) {
+        if (db.IsOpen() && CreateQueryTables(db) && db.Exec(query, sql, values)) {
             while (query.next()) {
                 STRU_QZLOGIC_ALERTMSG_INFO info;
                 info.deviceId = query.value(1).toString();
@@ -549,10 +644,7 @@ void CLogicAlertMsgDatabase::slot_GetAllAlertMsgList(QStringList alistDIDQZ, QSt
                 info.video_pwd = query.value(9).toString();
                 info.pic_pwd = SplitStored(query.value(10).toString());
                 info.timeOriginal = query.value(11).toString().toUInt();
-                if (db.ExecPrepared(watched, {info.deviceId, Text(info.time), Text(info.type)}) && watched.next()) {
-                    info.watched = watched.value(0).toInt() == 1;
-                }
-                watched.finish();
+                info.watched = query.value(12).toInt() == 1;
                 listResult.append(info);
             }
         }
@@ -573,7 +665,9 @@ QString CLogicAlertMsgDatabase::GetAlertMsgDaySql(const QStringList& alistDIDQZ,
     if (statements.isEmpty()) {
         return QString();
     }
-    return statements.join(QStringLiteral(" union ")) + QStringLiteral(" limit 0,1");
+    // "union all" streams: the statement stops at the first row instead of building and de-duplicating both
+    // selects of the day first.
+    return statements.join(QStringLiteral(" union all ")) + QStringLiteral(" limit 0,1");
 }
 
 void CLogicAlertMsgDatabase::slot_GetAllAlertMsgDate(QStringList alistDIDQZ, QStringList alistDIDWQ, QList<int> aType) {

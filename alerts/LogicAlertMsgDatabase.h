@@ -7,14 +7,19 @@
 // Tables (every column text, numbers as decimal text, so comparisons are the text comparisons that
 // existing files rely on): alarm_orbo (own-server alerts, and memomotion rows of type 10), alarm_rw
 // (partner alerts), alarm_orbo_one and alarm_rw_one (one day's server lists during a reconcile),
-// alarm_list_read_new (watched marks, indexed by deviceId, time and type).
+// alarm_list_read_new (watched marks, indexed by deviceId, time and type), alarm_refresh (the "from" of
+// each total refresh under way). alarm_orbo and alarm_rw are indexed by time.
 //
 // Every operation opens the file of the current user id (slot_SetUserId, a queued call from the main
 // thread) and closes it before it answers. Every value is bound; each page of inserts is one
 // transaction. A total refresh that fails removes what it stored (its rows from its "from" on, memomotion
-// rows excepted), so the next refresh asks again from the same "from" and leaves no gap. The expiry purge
-// restarts a refresh at most once. Stage results: 4 own succeeded, 8 partner succeeded, 16 own failed,
-// 32 partner failed.
+// rows excepted), so the next refresh asks again from the same "from" and leaves no gap. Its "from" is
+// kept in the file (alarm_refresh) until it ends, so that a refresh cut short between two pages (the
+// process ended, the window closed, the user signed out) is undone the same way at the next start. Rows
+// whose time lies outside the range they were asked for are not stored: the newest stored time decides
+// where the next refresh starts, and times are compared as (ten-digit) text. The expiry purge restarts a
+// refresh at most once. Stage results: 4 own succeeded, 8 partner succeeded, 16 own failed, 32 partner
+// failed.
 
 #include <QDate>
 #include <QImage>
@@ -54,6 +59,26 @@ public:
     bool InsertRows(const char* szTable, const QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows, uint minTime,
                     const char* szSource);
 
+    // The range of a total refresh, on an open connection. UndoUnfinishedRefresh: when a refresh of
+    // strKey is recorded (one that ended between two pages, or the one that just failed), strDelete runs
+    // with its "from" and the memomotion type as values, removing the rows it stored, and the record goes.
+    // RecordRefreshFrom: the "from" of the refresh that starts. ClearRefreshFrom ends a refresh that
+    // succeeded.
+    static bool UndoUnfinishedRefresh(CAlertMsgDbConnection& db, const QString& strKey, const QString& strDelete);
+    static bool RecordRefreshFrom(CAlertMsgDbConnection& db, const QString& strKey, qint64 i64From);
+    void ClearRefreshFrom(const QString& strKey);
+    // Whether a full page whose oldest time is uiOldest goes back before i64LastTo, the "to" asked last;
+    // if so i64LastTo becomes the next page's "to". A server that answers outside the asked range would
+    // otherwise be asked for the same page for ever.
+    static bool NextPageGoesBack(qint64& i64LastTo, uint uiOldest);
+    // A full page must tell where the next, older page starts (uiOldest not 0): ending at one that does
+    // not would take the rest of the range as fetched. False (logged) for such a page.
+    static bool FullPageHasOldest(bool bFull, uint uiOldest);
+    // Drops the rows or deleted-list entries whose time lies outside [i64From, i64To], the range of the
+    // request that brought them.
+    static void KeepInRange(QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows, qint64 i64From, qint64 i64To);
+    static void KeepInRange(QList<STRU_QZLOGIC_ALERTMSG_DEL_ROW>& entries, qint64 i64From, qint64 i64To);
+
 signals:
     void signal_decodeAlertImageResult(QString astrImgUrl, int aiResult, QImage aoImg);
     void signal_decodeAlertVideoResult(QString astrImgUrl, int aiResult, QString astrLocalPath);
@@ -86,7 +111,7 @@ private:
     // The total start, also of a refresh restarted after the expiry purge (which keeps its purge guard).
     void StartTotal(int aiDeviceType);
     // Ends a failed total refresh: its stored rows go, the stage reports failure.
-    void FailTotal(int aiDeviceType, const QString& astrFrom);
+    void FailTotal(int aiDeviceType);
 
     bool InsertAlertMsg(int aiDeviceType, const QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows, uint minTime);
     // pbExpired: the earliest positive clip expiry of the table is not after now.
@@ -98,10 +123,6 @@ private:
     bool InsertAlertMsgOneDayWQ(const QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows);
     bool DeleteOneDayQZ(const QDate& date);
     bool DeleteOneDayWQ(const QDate& date);
-    // Whether a full page ending at uiOldest goes back before the page asked last; records the next "to".
-    // A server that answers outside the asked range would otherwise be asked for the same page for ever.
-    bool NextPageGoesBack(QMap<int, qint64>& mapLastTo, int aiDeviceType, uint uiOldest);
-
     qint64 m_i64UserId = 0;
     // Kinds whose running total refresh has already purged expired alerts once.
     QSet<int> m_setPurged;

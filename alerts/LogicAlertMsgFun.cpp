@@ -40,9 +40,10 @@ typeJsonTree Parse(const QString& json) {
     return typeJsonTree(cJSON_ParseWithLength(utf8.constData(), size_t(utf8.size())));
 }
 
-// A JSON number cut towards zero and kept to 32 bits, as the times and expiries are stored.
+// A JSON number cut towards zero and kept to 32 bits, as the times and expiries are stored. A negative one
+// gives 0, as an absent one does, instead of wrapping into a time far ahead.
 uint CutToUInt(double dValue) {
-    if (!std::isfinite(dValue) || std::fabs(dValue) >= 9.2e18) {
+    if (!std::isfinite(dValue) || dValue < 0 || dValue >= 9.2e18) {
         return 0;
     }
     return uint(qint64(std::trunc(dValue)));
@@ -84,9 +85,10 @@ bool CheckQZReply(const cJSON* pRoot, const char* szSource, const cJSON** ppData
     return true;
 }
 
-// A running minimum in which 0 means that nothing has been seen yet.
+// A running minimum in which 0 means that nothing has been seen yet; a time of 0 (absent or unreadable)
+// is not seen, so it cannot reset the minimum.
 void KeepMinimum(uint& uiMinimum, uint uiTime) {
-    if (uiMinimum == 0 || uiTime < uiMinimum) {
+    if (uiTime != 0 && (uiMinimum == 0 || uiTime < uiMinimum)) {
         uiMinimum = uiTime;
     }
 }

@@ -60,8 +60,11 @@ QUrl MediaUrl(const QString& strUrl) {
     return QUrl::fromEncoded(strUrl.toUtf8());
 }
 
-QString EncodedUrlOf(QNetworkReply* pReply) {
-    return QString::fromUtf8(pReply->url().toEncoded());
+// The media requests carry the address as it was asked for (slot 4 of the context): the reply's URL is
+// Qt's re-encoded form of it ("%7e" becomes "~", lowercase escapes uppercase, the host lower case), which
+// the receivers would not recognise.
+QString RequestedUrlOf(const STRU_HTTP_REQUEST_CONTEXT& context) {
+    return context.var4.toString();
 }
 
 }  // namespace
@@ -84,7 +87,7 @@ void CLogicAlertMsgHttp::getAlertMsgImg(QString astrUrl, QString astrPassword, u
     }
     CQZHttpManager& manager = abUseClipManager ? m_httpMgrClip : m_httpMgrPicture;
     manager.Get(url, this, QStringLiteral(DEF_QZHTTP_REQUEST_URL_getAlertMsgImg), false,
-                MakeContext(astrPassword, auiExpire));
+                MakeContext(astrPassword, auiExpire, astrUrl));
 }
 
 void CLogicAlertMsgHttp::getAlertMsgVideo(QString astrUrl, QString astrPassword, uint auiExpire,
@@ -103,7 +106,7 @@ void CLogicAlertMsgHttp::getAlertMsgVideo(QString astrUrl, QString astrPassword,
                                             QByteArray());
         return;
     }
-    const STRU_HTTP_REQUEST_CONTEXT context(astrPassword, astrLocalPath, auiExpire, QVariant(), QVariant(), QVariant(),
+    const STRU_HTTP_REQUEST_CONTEXT context(astrPassword, astrLocalPath, auiExpire, astrUrl, QVariant(), QVariant(),
                                             QVariant());
     m_httpMgrClip.Get(url, this, QStringLiteral(DEF_QZHTTP_REQUEST_URL_getAlertMsgVideo), false, context);
 }
@@ -118,7 +121,7 @@ void CLogicAlertMsgHttp::DealHttpReplayRaw(QString strKey, QNetworkReply* pReply
 }
 
 void CLogicAlertMsgHttp::DealGetAlertMsgImg(QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context) {
-    const QString strUrl = EncodedUrlOf(pReply);
+    const QString strUrl = RequestedUrlOf(context);
     if (pReply->error() != QNetworkReply::NoError) {
         const int iAttempt = AttemptOf(context);
         if (iAttempt >= DEF_ALERTMSG_HTTP_MAX_SENDS - 1) {
@@ -128,16 +131,16 @@ void CLogicAlertMsgHttp::DealGetAlertMsgImg(QNetworkReply* pReply, const STRU_HT
         }
         STRU_HTTP_REQUEST_CONTEXT next = context;
         next.var1 = QString::number(iAttempt + 1);
-        SendRequest(pReply->url(), QStringLiteral(DEF_QZHTTP_REQUEST_URL_getAlertMsgImg), false, next);
+        SendRequest(MediaUrl(strUrl), QStringLiteral(DEF_QZHTTP_REQUEST_URL_getAlertMsgImg), false, next);
         return;
     }
-    const QByteArray body = pReply->readAll();
-    emit signal_httpGetAlertImgResult(strUrl, context.var2.toString(), context.var3.toUInt(),
-                                      body.isEmpty() ? enum_alertmsg_media_failed : enum_alertmsg_media_ok, body);
+    // A reply without error is a body, an empty one too: it fails to decrypt (bad data).
+    emit signal_httpGetAlertImgResult(strUrl, context.var2.toString(), context.var3.toUInt(), enum_alertmsg_media_ok,
+                                      pReply->readAll());
 }
 
 void CLogicAlertMsgHttp::DealGetAlertMsgVideo(QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context) {
-    const QString strUrl = EncodedUrlOf(pReply);
+    const QString strUrl = RequestedUrlOf(context);
     // Only the most recently requested clip is delivered.
     if (strUrl != m_strLastClipUrl) {
         QZ_LOG(kLogName, enum_log_level_info, "CLogicAlertMsgHttp::DealGetAlertMsgVideo", "%s",
@@ -149,9 +152,8 @@ void CLogicAlertMsgHttp::DealGetAlertMsgVideo(QNetworkReply* pReply, const STRU_
                                             context.var3.toUInt(), enum_alertmsg_media_failed, QByteArray());
         return;
     }
-    const QByteArray body = pReply->readAll();
     emit signal_httpGetAlertVideoResult(strUrl, context.var1.toString(), context.var2.toString(), context.var3.toUInt(),
-                                        body.isEmpty() ? enum_alertmsg_media_failed : enum_alertmsg_media_ok, body);
+                                        enum_alertmsg_media_ok, pReply->readAll());
 }
 
 void CLogicAlertMsgHttp::slot_updatetotalSendHttpGetNewAlertMsg(int aiDeviceType, QString astrFrom, QString astrTo,

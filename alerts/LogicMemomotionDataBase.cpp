@@ -4,12 +4,16 @@
 #include <QSqlQuery>
 
 #include "AlertMsgDbConnection.h"
+#include "GlobalClock.h"
 #include "LogicAlertMsgDatabase.h"
 #include "LogicAlertMsgFun.h"
 
 namespace {
 
 const char* const kOwnTable = "alarm_orbo";
+// The key of the memomotion refresh's recorded "from", and the rows it stored.
+const char* const kRefreshKey = "memomotion";
+const char* const kDeleteRefreshed = "delete from %1 where time >= ? and type = ?";
 const char* const kOneDayTable = "alarm_orbo_one";
 const char* const kMemomotionType = "10";
 const char* const kLimit = "100";
@@ -31,6 +35,14 @@ QString Text(qint64 i64Value) {
     return QString::number(i64Value);
 }
 
+qint64 NowSeconds() {
+    return globalGetCurrentMSecsSinceEpoch() / 1000;
+}
+
+QDate Today() {
+    return QDateTime::fromMSecsSinceEpoch(globalGetCurrentMSecsSinceEpoch()).date();
+}
+
 qint64 StartOfDay(const QDate& date) {
     return QDateTime(date, QTime(0, 0)).toSecsSinceEpoch();
 }
@@ -50,7 +62,7 @@ void CLogicMemomotionDataBase::slot_updatetotalMemomotionGetNew() {
 }
 
 void CLogicMemomotionDataBase::StartTotal() {
-    const qint64 i64Trim = StartOfDay(QDate::currentDate().addDays(-(kKeepDays - 1)));
+    const qint64 i64Trim = StartOfDay(Today().addDays(-(kKeepDays - 1)));
     qint64 i64From = i64Trim;
     bool bOk = false;
     {
@@ -58,7 +70,9 @@ void CLogicMemomotionDataBase::StartTotal() {
                                  "CLogicMemomotionDataBase::slot_updatetotalMemomotionGetNew");
         if (db.IsOpen() && db.Exec(Sql(kCreateTable, kOwnTable)) &&
             db.Exec(Sql("delete from  %1  where time <= ? and type = ?", kOwnTable),
-                    {Text(i64Trim), QString::fromLatin1(kMemomotionType)})) {
+                    {Text(i64Trim), QString::fromLatin1(kMemomotionType)}) &&
+            CLogicAlertMsgDatabase::UndoUnfinishedRefresh(db, QLatin1String(kRefreshKey),
+                                                          Sql(kDeleteRefreshed, kOwnTable))) {
             QSqlQuery query(db.Database());
             bOk = db.Exec(query, Sql("select time from  %1  where type = ? order by time desc limit 0,1", kOwnTable),
                           {QString::fromLatin1(kMemomotionType)});
@@ -67,24 +81,26 @@ void CLogicMemomotionDataBase::StartTotal() {
             if (bNumber) {
                 i64From = i64Latest + 1;
             }
+            query.finish();
+            bOk = bOk && CLogicAlertMsgDatabase::RecordRefreshFrom(db, QLatin1String(kRefreshKey), i64From);
         }
     }
     if (!bOk) {
         emit signal_updatetotalMemomotionCompeleteResult(kFailed);
         return;
     }
-    emit signal_updatetotalMemomotionSendHttpGetNew(Text(i64From), Text(QDateTime::currentSecsSinceEpoch()),
-                                                    QString::fromLatin1(kLimit));
+    m_i64TotalTo = NowSeconds();
+    emit signal_updatetotalMemomotionSendHttpGetNew(Text(i64From), Text(m_i64TotalTo), QString::fromLatin1(kLimit));
 }
 
-void CLogicMemomotionDataBase::FailTotal(const QString& astrFrom) {
+void CLogicMemomotionDataBase::FailTotal() {
     // The pages stored so far are newer than the failed one: they go, so the next refresh asks again
     // from the same time.
     {
         CAlertMsgDbConnection db(m_pAlertDatabase->DbPath(), "CLogicMemomotionDataBase::FailTotal");
         if (db.IsOpen()) {
-            db.Exec(Sql("delete from %1 where time >= ? and type = ?", kOwnTable),
-                    {astrFrom, QString::fromLatin1(kMemomotionType)});
+            CLogicAlertMsgDatabase::UndoUnfinishedRefresh(db, QLatin1String(kRefreshKey),
+                                                          Sql(kDeleteRefreshed, kOwnTable));
         }
     }
     emit signal_updatetotalMemomotionCompeleteResult(kFailed);
@@ -93,13 +109,18 @@ void CLogicMemomotionDataBase::FailTotal(const QString& astrFrom) {
 void CLogicMemomotionDataBase::slot_updatetotalMemomotionSendHttpGetNewResult(QString astrJson, QString astrFrom) {
     QList<STRU_QZLOGIC_ALERTMSG_ROW> rows;
     uint uiOldest = 0;
-    if (!CLogicAlertMsgFun::GetMemonotionInfoByJsonQZ(astrJson, rows, uiOldest)) {
-        FailTotal(astrFrom);
+    const bool bRead = CLogicAlertMsgFun::GetMemonotionInfoByJsonQZ(astrJson, rows, uiOldest);
+    const bool bFull = rows.size() >= DEF_ALERTMSG_PAGE_ROWS;
+    if (!bRead || !CLogicAlertMsgDatabase::FullPageHasOldest(bFull, uiOldest)) {
+        FailTotal();
         return;
     }
-    if (rows.size() >= DEF_ALERTMSG_PAGE_ROWS && uiOldest > 0) {
-        if (!m_pAlertDatabase->InsertRows(kOwnTable, rows, uiOldest, "CLogicMemomotionDataBase::InsertMemomotion")) {
-            FailTotal(astrFrom);
+    const qint64 i64From = astrFrom.toLongLong();
+    CLogicAlertMsgDatabase::KeepInRange(rows, i64From, m_i64TotalTo);
+    if (bFull && qint64(uiOldest) > i64From) {
+        if (!CLogicAlertMsgDatabase::NextPageGoesBack(m_i64TotalTo, uiOldest) ||
+            !m_pAlertDatabase->InsertRows(kOwnTable, rows, uiOldest, "CLogicMemomotionDataBase::InsertMemomotion")) {
+            FailTotal();
             return;
         }
         emit signal_updatetotalMemomotionSendHttpGetNew(astrFrom, Text(qint64(uiOldest) - 1),
@@ -109,7 +130,7 @@ void CLogicMemomotionDataBase::slot_updatetotalMemomotionSendHttpGetNewResult(QS
     bool bExpired = false;
     if (!m_pAlertDatabase->InsertRows(kOwnTable, rows, 0, "CLogicMemomotionDataBase::InsertMemomotion") ||
         !IsMemomotionVideoExpired(&bExpired)) {
-        FailTotal(astrFrom);
+        FailTotal();
         return;
     }
     // Expired addresses: fetched again once per refresh, so items already void on arrival cannot loop.
@@ -122,6 +143,7 @@ void CLogicMemomotionDataBase::slot_updatetotalMemomotionSendHttpGetNewResult(QS
         StartTotal();
         return;
     }
+    m_pAlertDatabase->ClearRefreshFrom(QLatin1String(kRefreshKey));
     emit signal_updatetotalMemomotionCompeleteResult(kOk);
 }
 
@@ -141,7 +163,7 @@ bool CLogicMemomotionDataBase::IsMemomotionVideoExpired(bool* pbExpired) {
     if (query.next()) {
         bool bNumber = false;
         const qulonglong uiExpire = query.value(0).toString().toULongLong(&bNumber);
-        *pbExpired = bNumber && uiExpire <= qulonglong(QDateTime::currentSecsSinceEpoch());
+        *pbExpired = bNumber && uiExpire <= qulonglong(NowSeconds());
     }
     return true;
 }
@@ -163,7 +185,8 @@ void CLogicMemomotionDataBase::slot_updateonedayMemomotionDatabase(QDate aoDate)
         emit signal_updateonedayMemomotionCompeleteResult(kFailed, aoDate);
         return;
     }
-    emit signal_updateonedayMemomotionSendHttpGetNew(Text(StartOfDay(aoDate)), Text(EndOfDay(aoDate)),
+    m_i64OneDayTo = EndOfDay(aoDate);
+    emit signal_updateonedayMemomotionSendHttpGetNew(Text(StartOfDay(aoDate)), Text(m_i64OneDayTo),
                                                      QString::fromLatin1(kLimit), aoDate);
 }
 
@@ -171,17 +194,23 @@ void CLogicMemomotionDataBase::slot_updateonedayMemomotionSendHttpGetNewResult(Q
                                                                                QString astrFrom) {
     QList<STRU_QZLOGIC_ALERTMSG_ROW> rows;
     uint uiOldest = 0;
-    if (!CLogicAlertMsgFun::GetMemonotionInfoByJsonQZ(astrJson, rows, uiOldest)) {
+    const bool bRead = CLogicAlertMsgFun::GetMemonotionInfoByJsonQZ(astrJson, rows, uiOldest);
+    // A partial list of the day would remove the items it does not hold.
+    const bool bFull = rows.size() >= DEF_ALERTMSG_PAGE_ROWS;
+    if (!bRead || !CLogicAlertMsgDatabase::FullPageHasOldest(bFull, uiOldest)) {
         emit signal_updateonedayMemomotionCompeleteResult(kFailed, aDate);
         return;
     }
-    const bool bFull = rows.size() >= DEF_ALERTMSG_PAGE_ROWS && uiOldest > 0;
-    if (!m_pAlertDatabase->InsertRows(kOneDayTable, rows, bFull ? uiOldest : 0,
+    const qint64 i64From = astrFrom.toLongLong();
+    CLogicAlertMsgDatabase::KeepInRange(rows, i64From, m_i64OneDayTo);
+    const bool bNext = bFull && qint64(uiOldest) > i64From;
+    if ((bNext && !CLogicAlertMsgDatabase::NextPageGoesBack(m_i64OneDayTo, uiOldest)) ||
+        !m_pAlertDatabase->InsertRows(kOneDayTable, rows, bNext ? uiOldest : 0,
                                       "CLogicMemomotionDataBase::InsertMemomotionOneDay")) {
         emit signal_updateonedayMemomotionCompeleteResult(kFailed, aDate);
         return;
     }
-    if (bFull) {
+    if (bNext) {
         emit signal_updateonedayMemomotionSendHttpGetNew(astrFrom, Text(qint64(uiOldest) - 1),
                                                          QString::fromLatin1(kLimit), aDate);
         return;

@@ -7,7 +7,10 @@
 //
 // The same rules as the alert database: every value bound, each page one transaction, a failed total
 // refresh removes the memomotion rows it stored (from its "from" on) so the next refresh leaves no gap,
-// and the expiry purge restarts a refresh at most once. Results: 4 succeeded, 16 failed.
+// and so does the next start for a refresh cut short between two pages (its "from" is kept in the file);
+// rows outside the asked range are not stored; a full page that does not go back in time ends the stage
+// as failed; the expiry purge restarts a refresh at most once. Times come from the application's clock
+// (GlobalClock). Results: 4 succeeded, 16 failed.
 
 #include <QDate>
 #include <QObject>
@@ -38,7 +41,7 @@ public slots:
 
 private:
     void StartTotal();
-    void FailTotal(const QString& astrFrom);
+    void FailTotal();
     // pbExpired: the earliest positive clip expiry of the memomotion rows is not after now.
     bool IsMemomotionVideoExpired(bool* pbExpired);
     bool DeleteAllMemomotion();
@@ -47,4 +50,7 @@ private:
     CLogicAlertMsgDatabase* m_pAlertDatabase;
     // Whether the running total refresh has purged expired items once.
     bool m_bPurged = false;
+    // The "to" of the last request of the running total refresh and reconcile.
+    qint64 m_i64TotalTo = 0;
+    qint64 m_i64OneDayTo = 0;
 };

@@ -1,9 +1,9 @@
 #include "LogicMemomotionHttp.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QUrl>
 
+#include "GlobalClock.h"
 #include "GlobalHelper.h"
 #include "GlobalJson.h"
 #include "http/SignedRequest.h"
@@ -164,9 +164,20 @@ void CLogicMemomotionHttp::DealHttpReplayJsonError(QString strUrl, QString strKe
     }
 }
 
+qint64 CLogicMemomotionHttp::NowSeconds() {
+    return globalGetCurrentMSecsSinceEpoch() / 1000;
+}
+
+// A result known at once is delivered after the caller returned: the viewer asks for the clip and then
+// shows that it is loading, which would otherwise overwrite the result.
 void CLogicMemomotionHttp::DownloadMemomotionVideo(QString url, uint expire, QString localPath) {
-    if (uint(QDateTime::currentSecsSinceEpoch()) >= expire) {
-        emit signal_downloadMemomotionVideoResult(url, enum_alertmsg_media_expired, localPath);
+    if (uint(NowSeconds()) >= expire) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, url, localPath] {
+                emit signal_downloadMemomotionVideoResult(url, enum_alertmsg_media_expired, localPath);
+            },
+            Qt::QueuedConnection);
         return;
     }
     StopDownload();
@@ -179,13 +190,13 @@ void CLogicMemomotionHttp::DownloadMemomotionVideo(QString url, uint expire, QSt
     if (!globalIsWebAddress(address)) {
         QZ_LOG(kLogName, enum_log_level_error, "CLogicMemomotionHttp::DownloadMemomotionVideo",
                "refused an address with scheme \"%s\"", qPrintable(address.scheme().toLower().left(32)));
-        ReportDownload(m_iDownload, enum_alertmsg_media_failed, url);
+        ReportFailureQueued(url);
         return;
     }
     m_pDownloader =
         pbase::PBHLSDownloader::createInstance(url.toUtf8().constData(), localPath.toUtf8().constData(), this);
     if (!m_pDownloader) {
-        ReportDownload(m_iDownload, enum_alertmsg_media_failed, url);
+        ReportFailureQueued(url);
         return;
     }
     m_pDownloader->start();
@@ -199,9 +210,16 @@ void CLogicMemomotionHttp::slot_ondownloadstate(QString astrFileName, int aiStat
         ReportDownload(aiDownload, enum_alertmsg_media_failed, astrFileName);
         return;
     }
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 now = NowSeconds();
     SendHttpGetMemomotions(QString::number(now - 10), QString::number(now), QStringLiteral("1"),
                            DEF_MEMOMOTION_LIST_AFTER_DOWNLOAD, QDate(), aiDownload);
+}
+
+void CLogicMemomotionHttp::ReportFailureQueued(const QString& strUrl) {
+    const int iDownload = m_iDownload;
+    QMetaObject::invokeMethod(
+        this, [this, iDownload, strUrl] { ReportDownload(iDownload, enum_alertmsg_media_failed, strUrl); },
+        Qt::QueuedConnection);
 }
 
 void CLogicMemomotionHttp::ReportDownload(int iDownload, int iResult, const QString& strUrl) {

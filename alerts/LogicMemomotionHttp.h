@@ -11,7 +11,8 @@
 // http/https, the downloader cannot be made or it ends with an error, 0 when the downloader ended with
 // state 0; that success is reported when the follow-up list request (mode 2) has ended, whatever its
 // outcome. The follow-up carries the number of its download: a reply for a stopped or newer download is
-// dropped, and a stopped download reports nothing.
+// dropped, and a stopped download reports nothing. A result known at once (expired, refused, no
+// downloader) is delivered queued, after DownloadMemomotionVideo returned. Times come from GlobalClock.
 
 #include <QDate>
 #include <QObject>
@@ -70,6 +71,10 @@ private:
     void DealDeleteMemomotionMsg(const QString& strUrl, cJSON* pRoot, const STRU_HTTP_REQUEST_CONTEXT& context);
     // The one result of the current download, when it is still due.
     void ReportDownload(int iDownload, int iResult, const QString& strUrl);
+    // The same for a failure known before the download started, delivered queued.
+    void ReportFailureQueued(const QString& strUrl);
+    // The current second, from the application's clock.
+    static qint64 NowSeconds();
 
     pbase::PBHLSDownloader* m_pDownloader = nullptr;
     QString m_strMemoUrl;

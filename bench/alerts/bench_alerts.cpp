@@ -5,8 +5,11 @@
 // 2. The seed: 100 000 alerts over the last seven days (20 cameras, both servers) in pages of 100 through
 //    the database object's page path, and 10 000 watched marks through its watched-mark slot.
 // 3. The list query of one day (all types, all cameras) on the worker, with the watched flag of every row,
-//    against a bare select of the same rows; the target is at most 3 times the bare select.
-// 4. The calendar's ten-day query, and the watched flags of step 3 without the index on the marks.
+//    against a bare select of the same rows that only reads their columns; the target is at most 2 times
+//    the bare select.
+// 4. The calendar's ten-day query (the statements of the day query, one per day) against one bare indexed
+//    lookup per day (the watched marks' index, over the same day); the target is at most 3 times. Then the
+//    watched flags of step 3 without the index on the marks.
 // 5. A first sync of the same 100 000 alerts from the simulated service in pages of 100: seconds, and the
 //    share of the database object's page work (reading the pages and SQL) in it, taken from step 2.
 //
@@ -333,24 +336,17 @@ int main(int argc, char** argv) {
                 query.bindValue(v++, QString::number(StartOfDay(day) + 86399));
             }
             query.exec();
-            typeAlertMsgInfo bare;
+            // Only the columns are read: no record is built.
+            int rows = 0;
+            qsizetype chars = 0;
             while (query.next()) {
-                STRU_QZLOGIC_ALERTMSG_INFO info;
-                info.deviceId = query.value(1).toString();
-                info.type = query.value(2).toString().toInt();
-                info.isMessageType = query.value(3).toString() == "1";
-                info.time = query.value(4).toString().toUInt();
-                info.msg = query.value(5).toString();
-                info.videoUrl = query.value(6).toString();
-                info.videoExpire = query.value(7).toString().toUInt();
-                info.videoImageUrl = query.value(8).toString().split(',');
-                info.video_pwd = query.value(9).toString();
-                info.pic_pwd = query.value(10).toString().split(',');
-                info.timeOriginal = query.value(11).toString().toUInt();
-                bare.append(info);
+                for (int column = 1; column < 12; ++column) {
+                    chars += query.value(column).toString().size();
+                }
+                ++rows;
             }
             bareMs << timer.nsecsElapsed() / 1e6;
-            bareRows = int(bare.size());
+            bareRows = chars > 0 ? rows : 0;
             query.finish();
             db.close();
         }
@@ -364,10 +360,53 @@ int main(int argc, char** argv) {
         dayMs << timer.nsecsElapsed() / 1e6;
     }
     std::printf(
-        "list of one day, %d rows (%d watched), with watched flags on the worker: %.0f ms; bare select of %d rows: "
-        "%.0f ms  (%.2fx, target at most 3x)\n",
+        "list of one day, %d rows (%d watched), with watched flags on the worker: %.0f ms; bare select reading the "
+        "columns of %d rows: %.0f ms  (%.2fx, target at most 2x)\n",
         listRows, watched, Median(listMs), bareRows, Median(bareMs), Median(listMs) / qMax(0.001, Median(bareMs)));
-    std::printf("days with alerts, ten days: %.1f ms\n", Median(dayMs));
+    std::printf("days with alerts, ten days, on the worker: %.1f ms\n", Median(dayMs));
+
+    // 4. The ten day statements against one bare indexed lookup per day, on a connection of the bench.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "bench_days");
+        db.setDatabaseName(globalGetAlertMsgDbPath(kSeedUser));
+        db.open();
+        QList<double> calendarMs, lookupMs;
+        int calendarDays = 0, lookupDays = 0;
+        for (int round = 0; round < 5; ++round) {
+            calendarDays = lookupDays = 0;
+            timer.start();
+            for (int i = 0; i < 10; ++i) {
+                QVariantList values;
+                QSqlQuery query(db);
+                query.prepare(CLogicAlertMsgDatabase::GetAlertMsgDaySql(ownCameras, partnerCameras, {0},
+                                                                        QDate::currentDate().addDays(-i), &values));
+                for (int v = 0; v < values.size(); ++v) {
+                    query.bindValue(v, values[v]);
+                }
+                calendarDays += query.exec() && query.next() ? 1 : 0;
+            }
+            calendarMs << timer.nsecsElapsed() / 1e6;
+            timer.start();
+            for (int i = 0; i < 10; ++i) {
+                const qint64 start = StartOfDay(QDate::currentDate().addDays(-i));
+                QSqlQuery query(db);
+                query.prepare(
+                    "select 1 from alarm_list_read_new where deviceId = ? and time between ? and ? limit 0,1");
+                query.bindValue(0, ownCameras[i % kCamerasPerServer]);
+                query.bindValue(1, QString::number(start));
+                query.bindValue(2, QString::number(start + 86399));
+                lookupDays += query.exec() && query.next() ? 1 : 0;
+            }
+            lookupMs << timer.nsecsElapsed() / 1e6;
+        }
+        std::printf(
+            "calendar, ten day statements: %.2f ms (%d days with alerts); one bare indexed lookup per day: %.3f ms "
+            "(%d found)  (%.1fx, target at most 3x)\n",
+            Median(calendarMs), calendarDays, Median(lookupMs), lookupDays,
+            Median(calendarMs) / qMax(0.001, Median(lookupMs)));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("bench_days");
 
     // The same watched flags without the index on the marks, on a copy of the file: why the index is there.
     {

@@ -348,6 +348,41 @@ private slots:
         QCOMPARE(spy[0][1].toInt(), 0);
     }
 
+    // Addresses that Qt re-encodes ("%7e" becomes "~", lowercase escapes uppercase): the results carry the
+    // address as it was asked for, so the clip is delivered and the picture finds its row.
+    void reEncodedAddresses_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("list thumbnail") << "thumbnail";
+        QTest::newRow("viewer picture") << "picture";
+        QTest::newRow("clip") << "clip";
+    }
+    void reEncodedAddresses() {
+        QFETCH(QString, kind);
+        const QString tail = "&note=%7euser%2fa%2c%20b";
+        if (kind == "clip") {
+            const QString url = m_mapAlerts["jpeg"].videoUrl + tail;
+            QCOMPARE(LoadClip(url, kClipPwd, Later()), 0);
+        } else {
+            const QString url = Picture("png") + tail;
+            const auto loaded = LoadPicture(url, kDoorPwd, Later(), kind == "picture");
+            QCOMPARE(loaded.first, 0);
+            QCOMPARE(loaded.second.size(), QImage(Folder() + "alert_door.png").size());
+        }
+        const QJsonArray requests = m_sim.Requests();
+        QCOMPARE(requests.size(), 1);
+        QVERIFY2(requests[0]["query"].toString().contains("note="), qPrintable(requests[0]["query"].toString()));
+    }
+
+    // A reply of 200 with an empty body is a body that does not decrypt: bad data, not a failed download.
+    void emptyBodyIsBadData() {
+        QVERIFY(m_sim.Inject({{"path", "/media/alerts/alert_door.png"}, {"status", 200}, {"body", ""}}));
+        QCOMPARE(LoadPicture(Picture("png"), kDoorPwd, Later()).first, 2);
+        QCOMPARE(m_sim.Requests("/media/alerts/alert_door.png").size(), 1);
+        QVERIFY(m_sim.Inject({{"path", "/media/alerts/alert_clip.mp4"}, {"status", 200}, {"body", ""}}));
+        QCOMPARE(LoadClip(m_mapAlerts["jpeg"].videoUrl, kClipPwd, Later()), 2);
+        QVERIFY(!QFile::exists(m_strClipPath));
+    }
+
     void logsHoldNoSecret() {
         QVERIFY(globalFilesText({QDir::homePath()}).contains("alert"));
         const QStringList secrets{kYardPwd, kDoorPwd, kClipPwd, kShortPwd, QStringLiteral("Signature=")};

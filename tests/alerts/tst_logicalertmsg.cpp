@@ -13,12 +13,16 @@
 #include <QTest>
 #include <QUrl>
 
+#include <atomic>
+
 #include "ClientConfig.h"
 #include "FakeInterfaceMgr.h"
+#include "GlobalClock.h"
 #include "GlobalSetting.h"
 #include "LogicAlertMsg.h"
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
+#include "SimChildProcess.h"
 #include "SimService.h"
 #include "log/QZLog.h"
 #include "media/FFMediaInput.h"
@@ -58,6 +62,26 @@ void SignIn(qint64 userId, const QString& token, const QString& secret) {
     user.token = token.toStdWString();
     user.token_secret = secret.toStdWString();
     CQZUserInfoMgr::GetInstance()->SetUserInfo(user);
+}
+
+// The test program started as the child of the "process kill" case (this variable holds the service's
+// API base): the demo account's refresh of its own camera, until the test kills it.
+const char* const kRefreshChildVariable = "LUMADESK_TEST_ALERT_REFRESH_CHILD";
+
+int RunRefreshChild(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    LogInit(globalGetLogsDir().toStdWString());
+    g_strApiBaseUrl = qEnvironmentVariable(kRefreshChildVariable);
+    SignIn(kUserId, "tk-demo-7f41c2d98e5a4b36", "ts-demo-0c9e2b7a51d84f63");
+    CLogicAlertMsg alerts;
+    alerts.SetUserId(kUserId);
+    alerts.StartRefresh(1, 0, QDate());
+    return app.exec();
+}
+
+std::atomic<qint64> g_i64ClockMs{0};
+qint64 SteppedClock() {
+    return g_i64ClockMs.load();
 }
 
 // Receives the picture and clip results through the text-form connections.
@@ -405,6 +429,104 @@ private slots:
         QCOMPARE(memos, QStringList{QString("%1|10|%2").arg(kOwnCamera).arg(start)});
     }
 
+    // A refresh cut short after its first page (two pages of 100 and 50, the second held back by the
+    // service) by the end of the process, the window or the session: the next refresh still stores every
+    // alert of the seven days, as the service lists them.
+    void interruptedRefreshLeavesNoGap_data() {
+        QTest::addColumn<QString>("cut");
+        QTest::newRow("process killed") << "kill";
+        QTest::newRow("window closed") << "close";
+        QTest::newRow("signed out and in again") << "signout";
+    }
+    void interruptedRefreshLeavesNoGap() {
+        QFETCH(QString, cut);
+        const qint64 oldest = QDateTime(QDate::currentDate().addDays(-6), QTime(0, 0)).toSecsSinceEpoch() + 60;
+        const qint64 newest = Now() - 60;
+        QJsonArray alerts;
+        QStringList expected;
+        for (int i = 0; i < 150; ++i) {
+            const qint64 second = newest - (newest - oldest) * i / 149;
+            alerts.append(QJsonObject{{"type", 0}, {"sub_type", 1}, {"time", second}});
+            expected << QString("%1|%2").arg(kOwnCamera).arg(second);
+        }
+        QVERIFY(m_sim.SetSection("alerts", QJsonObject{{QString::number(kUserId), QJsonObject{{kOwnCamera, alerts}}}}));
+        // The newest injection applies first: the first page is answered, the second held back.
+        QVERIFY(m_sim.Inject({{"path", kListPath}, {"delay_ms", 4 * kTransferTimeoutMs}}));
+        QVERIFY(m_sim.Inject({{"path", kListPath}, {"delay_ms", 1}, {"count", 1}}));
+
+        if (cut == "kill") {
+            CSimChildProcess child;
+            qputenv(kRefreshChildVariable, m_sim.ApiBase().toUtf8());
+            child.start(QCoreApplication::applicationFilePath(), {});
+            qunsetenv(kRefreshChildVariable);
+            QVERIFY(child.waitForStarted());
+            QTRY_COMPARE_WITH_TIMEOUT(OwnRows(kUserId).size(), 100, 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(m_sim.Requests(kListPath).size(), 2, 10000);
+            child.kill();
+            QVERIFY(child.waitForFinished());
+        } else {
+            m_pAlerts->StartRefresh(1, 0, QDate());
+            QTRY_COMPARE_WITH_TIMEOUT(OwnRows(kUserId).size(), 100, 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(m_sim.Requests(kListPath).size(), 2, 10000);
+            if (cut == "close") {
+                // The main window owns the controller: closing it destroys the controller.
+                delete m_pAlerts;
+                m_pAlerts = new CLogicAlertMsg;
+            }
+            // Signing in again (the same account or another) hands the controller the user.
+            m_pAlerts->SetUserId(kUserId);
+        }
+        QCOMPARE(OwnRows(kUserId).size(), 100);
+        QVERIFY(m_sim.ClearInjections());
+        m_pAlerts->StartRefresh(1, 0, QDate());
+        QVERIFY(WaitForReport());
+        QCOMPARE(Reports(), QStringList{"OnRefreshFinished(0,null)"});
+        QStringList rows = OwnRows(kUserId);
+        rows.sort();
+        expected.sort();
+        QCOMPARE(rows, expected);
+    }
+
+    // A memomotion server that answers a full page outside the asked range is not asked again and again;
+    // the times of the memomotion refresh come from the application's clock.
+    void memomotionPageThatDoesNotGoBack() {
+        QJsonArray items;
+        for (int i = 0; i < 100; ++i) {
+            items.append(QJsonObject{{"devUid", kOwnCamera}, {"startTime", Now() - 1000 - i}, {"id", i + 1}});
+        }
+        QVERIFY(m_sim.Inject({{"path", kMemoPath}, {"json", QJsonObject{{"code", "20000"}, {"data", items}}}}));
+        m_pAlerts->SetMemomotionSyncForTest(true);
+        m_pAlerts->StartRefresh(1, 0, QDate());
+        const bool bReported = WaitForReport();
+        m_pAlerts->SetMemomotionSyncForTest(false);
+        QVERIFY(bReported);
+        QCOMPARE(Reports(), QStringList{"OnRefreshFinished(1,null)"});
+        QCOMPARE(m_sim.Requests(kMemoPath).size(), 2);
+        QVERIFY(TypedRows().filter("|10|").isEmpty());
+    }
+
+    void memomotionTimesFromTheClock() {
+        // A clock two days and an hour behind the machine's.
+        const qint64 clockSecond = Now() - 2 * 86400 - 3600;
+        g_i64ClockMs = clockSecond * 1000;
+        globalSetClockFunc(&SteppedClock);
+        QVERIFY(m_sim.SetSection("memomotions", QJsonObject()));
+        m_pAlerts->SetMemomotionSyncForTest(true);
+        m_pAlerts->StartRefresh(1, 0, QDate());
+        const bool bReported = WaitForReport();
+        m_pAlerts->SetMemomotionSyncForTest(false);
+        globalSetClockFunc(nullptr);
+        QVERIFY(bReported);
+        const QJsonArray requests = m_sim.Requests(kMemoPath);
+        QCOMPARE(requests.size(), 1);
+        const QDate clockDay = QDateTime::fromSecsSinceEpoch(clockSecond).date();
+        const QString query = requests.at(0)["query"].toString();
+        QVERIFY2(query.contains(QString("&start_time=%1&end_time=%2&")
+                                    .arg(QDateTime(clockDay.addDays(-2), QTime(0, 0)).toSecsSinceEpoch())
+                                    .arg(clockSecond)),
+                 qPrintable(query));
+    }
+
     // A new account while the previous one's page is delayed: the previous chain is abandoned, the new
     // account's refresh runs, and its file holds only its own alerts.
     void accountChangeAbandonsTheChain() {
@@ -449,5 +571,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLogicAlertMsg)
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsSet(kRefreshChildVariable)) {
+        return RunRefreshChild(argc, argv);
+    }
+    QCoreApplication app(argc, argv);
+    TestLogicAlertMsg test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_logicalertmsg.moc"

@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <sys/stat.h>
+#include <algorithm>
 #include <atomic>
 
 #include "ClientConfig.h"
@@ -381,6 +382,133 @@ private slots:
         QCOMPARE(results[0][0].toInt(), 16);
         QCOMPARE(requests.size(), 2);
         QCOMPARE(Rows("alarm_orbo").size(), 0);
+    }
+
+    // A server time outside the asked range is not stored: the next refresh starts after the newest alert
+    // in range, so it neither fetches the period again (rows twice) nor waits for a time far ahead.
+    void serverTimesOutsideTheRange_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("odd");  // the odd time: a number of seconds, or "from" or "to" of the request
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("own, 1970") << 0 << "5" << false;
+        QTest::newRow("own, 30 days ahead") << 0 << "to+2592000" << false;
+        QTest::newRow("own, negative") << 0 << "-5" << false;
+        QTest::newRow("own, 4 digits") << 0 << "1234" << false;
+        QTest::newRow("own, exactly from") << 0 << "from" << true;
+        QTest::newRow("own, exactly to") << 0 << "to" << true;
+        QTest::newRow("partner, 1970") << 1 << "5" << false;
+        QTest::newRow("partner, negative") << 1 << "-5" << false;
+        QTest::newRow("partner, 30 days ahead") << 1 << "to+2592000" << false;
+        QTest::newRow("partner, exactly to") << 1 << "to" << true;
+    }
+    void serverTimesOutsideTheRange() {
+        QFETCH(int, kind);
+        QFETCH(QString, odd);
+        QFETCH(bool, stored);
+        WireToService(false);
+        QSignalSpy requests(&m_relay, &CRelay::totalRequest);
+        QSignalSpy results(&m_relay, &CRelay::totalResult);
+        const char* table = kind == 0 ? "alarm_orbo" : "alarm_rw";
+        auto page = [kind](const QList<qint64>& seconds) {
+            QJsonArray items;
+            for (qint64 second : seconds) {
+                items.append(kind == 0 ? OwnItem("cam", second) : PartnerItem("cam", second));
+            }
+            const QJsonObject reply = kind == 0 ? QJsonObject{{"code", "20000"}, {"data", items}}
+                                                : QJsonObject{{"code", 0}, {"result", items}};
+            return QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+        };
+
+        QMetaObject::invokeMethod(m_pDb, "slot_updatetotalGetNew", Qt::QueuedConnection, Q_ARG(int, kind));
+        QVERIFY(WaitFor(requests, 1));
+        const qint64 from = requests[0][1].toString().toLongLong();
+        const qint64 to = requests[0][2].toString().toLongLong();
+        const qint64 inRange = to - 100;
+        qint64 oddTime = 0;
+        if (odd == "from") {
+            oddTime = from;
+        } else if (odd.startsWith("to")) {
+            oddTime = to + odd.mid(2).toLongLong();
+        } else {
+            oddTime = odd.toLongLong();
+        }
+        const QString json = page({inRange, oddTime});
+        AnswerTotal(requests, kind, json);
+        QVERIFY(WaitFor(results, 1));
+        QCOMPARE(results[0][0].toInt(), kind == 0 ? 4 : 8);
+        QStringList expected{QString("cam|1|%1").arg(inRange)};
+        if (stored) {
+            expected << QString("cam|1|%1").arg(oddTime);
+            std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+                return a.section('|', 2).toLongLong() > b.section('|', 2).toLongLong();
+            });
+        }
+        QCOMPARE(Rows(table), expected);
+
+        // The next refresh starts after the newest stored alert, and the same answer adds nothing.
+        QMetaObject::invokeMethod(m_pDb, "slot_updatetotalGetNew", Qt::QueuedConnection, Q_ARG(int, kind));
+        QVERIFY(WaitFor(requests, 2));
+        QCOMPARE(requests[1][1].toString().toLongLong(), qMax(inRange, stored ? oddTime : inRange) + 1);
+        AnswerTotal(requests, kind, json);
+        QVERIFY(WaitFor(results, 2));
+        QCOMPARE(results[1][0].toInt(), kind == 0 ? 4 : 8);
+        // The second start trimmed what lies at or before the start of today - 6, the first "from".
+        expected.removeIf([from](const QString& row) { return row.section('|', 2).toLongLong() <= from; });
+        QCOMPARE(Rows(table), expected);
+    }
+
+    // A full page that does not tell where the next page starts cannot be continued: the stage fails
+    // instead of taking the rest of the range (or, for the partner's day list, the whole day) as fetched.
+    void fullPageWithoutOldestTimeFails_data() {
+        QTest::addColumn<bool>("oneDay");
+        QTest::newRow("own total refresh") << false;
+        QTest::newRow("partner's day list") << true;
+    }
+    void fullPageWithoutOldestTimeFails() {
+        QFETCH(bool, oneDay);
+        WireToService(false);
+        const QDate today = QDate::currentDate();
+        if (!oneDay) {
+            QSignalSpy requests(&m_relay, &CRelay::totalRequest);
+            QSignalSpy results(&m_relay, &CRelay::totalResult);
+            QJsonArray items;
+            for (int i = 0; i < 100; ++i) {
+                items.append(QJsonObject{{"uid", "cam"}, {"type", 0}, {"sub_type", 1}});
+            }
+            QMetaObject::invokeMethod(m_pDb, "slot_updatetotalGetNew", Qt::QueuedConnection, Q_ARG(int, 0));
+            QVERIFY(WaitFor(requests, 1));
+            AnswerTotal(requests, 0, OwnPage(items));
+            QVERIFY(WaitFor(results, 1));
+            QCOMPARE(results[0][0].toInt(), 16);
+            QCOMPARE(requests.size(), 1);
+            return;
+        }
+        const qint64 start = StartOfDay(today);
+        QVERIFY(
+            Write({QString("create table IF NOT EXISTS alarm_rw (id integer primary key autoincrement, deviceId text, "
+                           "type text,isMessageType text,time text,msg text, videoUrl text,videoExpire text, "
+                           "videoImageUrl text,video_pwd text,pic_pwd text,timeOriginal text)"),
+                   InsertSql("alarm_rw", "mw-kept", 1, start + 60)}));
+        QSignalSpy requests(&m_relay, &CRelay::onedayRequest);
+        QSignalSpy results(&m_relay, &CRelay::onedayResult);
+        QMetaObject::invokeMethod(m_pDb, "slot_updateonedayDatabase", Qt::QueuedConnection, Q_ARG(int, 1),
+                                  Q_ARG(QDate, today));
+        QVERIFY(WaitFor(requests, 1));
+        QJsonArray items;
+        for (int i = 0; i < 100; ++i) {
+            QJsonObject item = PartnerItem("mw-other", start);
+            item.remove("time");
+            items.append(item);
+        }
+        const QString json = QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"code", 0}, {"result", items}}).toJson(QJsonDocument::Compact));
+        QMetaObject::invokeMethod(m_pDb, "slot_updateonedaySendHttpGetDelOrNewMsgResult", Qt::QueuedConnection,
+                                  Q_ARG(int, 1), Q_ARG(QString, json), Q_ARG(QDate, today),
+                                  Q_ARG(QString, QString::number(start)));
+        QVERIFY(WaitFor(results, 1));
+        QCOMPARE(results[0][0].toInt(), 32);
+        // The day's stored alert stays: the list that would have removed it was not complete.
+        QCOMPARE(Rows("alarm_rw"), QStringList{QString("mw-kept|1|%1").arg(start + 60)});
     }
 
     // The partner's full list of a day: every row of a full page is stored; the day's alerts that the

@@ -238,6 +238,13 @@ private slots:
         QTest::newRow("no time") << OwnReply({Own("a", 0, 1)}) << true << QStringList{"a|1|1|0|0|0"} << 0u << "";
         QTest::newRow("time cut towards zero") << OwnReply({Own("a", 0, 1, R"(,"time":1500000000999.75)")}) << true
                                                << QStringList{"a|1|1|1500000000|0|1500000000"} << 1500000000u << "";
+        // A negative time does not wrap into one far ahead, and no time does not reset the paging minimum.
+        QTest::newRow("negative time") << OwnReply(
+                                              {Own("a", 0, 1, R"(,"time":-5000)"), Own("b", 0, 1, R"(,"time":900000)")})
+                                       << true << QStringList{"a|1|1|0|0|0", "b|1|1|900|0|900"} << 900u << "";
+        QTest::newRow("no time amid times")
+            << OwnReply({Own("a", 0, 1, R"(,"time":900000)"), Own("b", 0, 1), Own("c", 0, 1, R"(,"time":1000000)")})
+            << true << QStringList{"a|1|1|900|0|900", "b|1|1|0|0|0", "c|1|1|1000|0|1000"} << 900u << "";
     }
     void ownAlerts() {
         QFETCH(QString, json);
@@ -325,6 +332,11 @@ private slots:
         QTest::newRow("time cut towards zero")
             << PartnerReply({Partner("MW-1", "1500000100.9", kFourValues, Urls("1600000000.7", ""))}) << true
             << QStringList{"MW-1|1|0|1500000100|1600000000|1500000100"} << 1500000100u << "";
+        QTest::newRow("negative time")
+            << PartnerReply({Partner("MW-1", "-5", kFourValues, Urls("1600000000", "")),
+                             Partner("MW-2", "1500000100", kFourValues, Urls("1600000000", ""))})
+            << true << QStringList{"MW-1|1|0|0|1600000000|0", "MW-2|1|0|1500000100|1600000000|1500000100"}
+            << 1500000100u << "";
     }
     void partnerAlerts() {
         QFETCH(QString, json);

@@ -13,8 +13,11 @@
 #include <QTest>
 #include <QUrl>
 
+#include <atomic>
+
 #include "ClientConfig.h"
 #include "FFprobe.h"
+#include "GlobalClock.h"
 #include "GlobalSetting.h"
 #include "LogicMemomotionHttp.h"
 #include "RegionLanguageMgr.h"
@@ -32,6 +35,11 @@ const QString kListPath = "/us/v5/cloud/memomotions";
 
 qint64 Now() {
     return QDateTime::currentSecsSinceEpoch();
+}
+
+std::atomic<qint64> g_i64ClockMs{0};
+qint64 SteppedClock() {
+    return g_i64ClockMs.load();
 }
 
 QStringList QueryNames(const QJsonValue& request) {
@@ -130,11 +138,17 @@ private slots:
         QTest::addColumn<int>("requests");
         // Whether a file left at the target from before is gone: every started download removes it first.
         QTest::addColumn<bool>("targetRemoved");
+        // Seconds the application's clock runs ahead of the machine's (0: not set).
+        QTest::addColumn<qint64>("clockAhead");
         QTest::newRow("expired") << "https://example.invalid/a.m3u8" << Now() - 1 << int(enum_alertmsg_media_expired)
-                                 << 0 << false;
+                                 << 0 << false << qint64(0);
+        QTest::newRow("expired by the application's clock")
+            << "https://example.invalid/a.m3u8" << Now() + 3600 << int(enum_alertmsg_media_expired) << 0 << false
+            << qint64(7200);
         QTest::newRow("file address") << "file:///etc/passwd" << Now() + 3600 << int(enum_alertmsg_media_failed) << 0
-                                      << true;
-        QTest::newRow("missing playlist") << "MISSING" << Now() + 3600 << int(enum_alertmsg_media_failed) << 0 << true;
+                                      << true << qint64(0);
+        QTest::newRow("missing playlist")
+            << "MISSING" << Now() + 3600 << int(enum_alertmsg_media_failed) << 0 << true << qint64(0);
     }
 
     void endingsReportOnce() {
@@ -151,8 +165,16 @@ private slots:
         QVERIFY(stale.open(QIODevice::WriteOnly));
         stale.write("stale");
         stale.close();
+        QFETCH(qint64, clockAhead);
         QSignalSpy spy(m_pHttp, &CLogicMemomotionHttp::signal_downloadMemomotionVideoResult);
+        if (clockAhead != 0) {
+            g_i64ClockMs = (Now() + clockAhead) * 1000;
+            globalSetClockFunc(&SteppedClock);
+        }
         m_pHttp->DownloadMemomotionVideo(url, uint(expire), target);
+        globalSetClockFunc(nullptr);
+        // Not while the caller is still asking: it shows "loading" after the call.
+        QCOMPARE(spy.size(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 20000);
         QCOMPARE(spy[0][1].toInt(), result);
         QCOMPARE(m_sim.Requests(kListPath).size(), requests);

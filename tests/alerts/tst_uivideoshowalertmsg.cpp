@@ -20,6 +20,7 @@
 #include "AlertListFixture.h"
 #include "GlobalClock.h"
 #include "GlobalSetting.h"
+#include "LogicAlertMsg.h"
 #include "QZCommonShowDlg.h"
 #include "RecordingFileChooser.h"
 #include "SafeFileName.h"
@@ -370,6 +371,31 @@ private slots:
                 QVERIFY2(Button(szName)->isEnabled(), szName);
             }
         }
+    }
+
+    // A memomotion clip whose result is known at once (expired, an address that is no web address), through
+    // the real alert controller: the viewer shows that result, not "loading" for ever.
+    void immediateMemomotionResultIsShown_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<qint64>("expire");
+        QTest::addColumn<QString>("overlay");
+        QTest::newRow("expired") << "https://m/memo.m3u8" << qint64(1000000000)
+                                 << "text:The link has expired, please retry after refreshing";
+        QTest::newRow("not a web address") << "file:///etc/passwd" << qint64(4000000000) << "retry:Unable to download";
+    }
+    void immediateMemomotionResultIsShown() {
+        QFETCH(QString, url);
+        QFETCH(qint64, expire);
+        QFETCH(QString, overlay);
+        CLogicAlertMsg logic;
+        m_pFixture->registry.Register(DEF_QZ_INTERFACE_ID_LOGICALERTMSG, &logic);
+        m_pViewer->BindLogic();
+        STRU_QZLOGIC_ALERTMSG_INFO alert = ClipAlert(kTime, enum_alertmsg_type_memomotion);
+        alert.videoUrl = url;
+        alert.videoExpire = uint(expire);
+        Show(alert);
+        QTRY_COMPARE(Overlay(), overlay);
+        m_pFixture->registry.Register(DEF_QZ_INTERFACE_ID_LOGICALERTMSG, &m_pFixture->logic);
     }
 
     void playerThatDoesNotOpen() {
