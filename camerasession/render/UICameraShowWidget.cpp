@@ -33,6 +33,9 @@ bool CUICameraShowWidget::IsVideoWindowShown() const {
 }
 
 void CUICameraShowWidget::SetFrame(const unsigned char* data, int length, int width, int height) {
+    // The mode is read under the image lock, which the switch to painted mode holds: a picture never goes
+    // to a renderer that is about to be destroyed.
+    QMutexLocker locker(&m_painted.Mutex());
     if (m_useD3D.load()) {
         m_renderer.SetFrame(data, unsigned(std::max(length, 0)), width, height);
         return;
