@@ -53,11 +53,10 @@ quint32 ReadU32(const unsigned char* p) {
     return value;
 }
 
+// Answers arrive on engine threads: the region is the one the main thread set, not read from the file.
 bool RegionIsTW() {
     CRegionLanguageMgr* pRegions = CRegionLanguageMgr::GetInstance();
-    int iIndex = 0;
-    pRegions->GetCurRegionIndex(iIndex);
-    return pRegions->GetRegionName(iIndex) == QString::fromUtf8(kRegionNameTW);
+    return pRegions->GetRegionName(pRegions->GetAppliedRegionIndex()) == QString::fromUtf8(kRegionNameTW);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ void OnSetPlaybackSpeedResultFunc(const std::string& strCameraID, int iResultCod
 // Per camera, any thread.
 void globalSetCameraAnswerP2PType(const std::string& strPBaseID, int iP2PType);
 void globalSetCameraAnswerModel(const std::string& strPBaseID, int iModel);
-// True until the camera's information said otherwise.
+// False until the camera's information said otherwise.
 bool globalIsCameraRecordTimeUTC(const std::string& strPBaseID);
 void globalSetCameraRecordTimeUTC(const std::string& strPBaseID, bool bUTC);
 

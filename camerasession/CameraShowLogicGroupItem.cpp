@@ -253,8 +253,10 @@ void CCameraShowLogicGroupItem::OnVideoFrame(const pbase::PBMediaFrame* pFrame) 
         m_iPictureHeight = pFrame->height;
         emit signal_NotifyVideoResulotionChanged(pFrame->width, pFrame->height);
     }
-    if (iState != enum_camerashow_state_playing) {
-        m_iTileState = enum_camerashow_state_playing;
+    // Only over the state read above: a pause or stop the main thread made since then stays.
+    int iExpected = iState;
+    if ((iState != enum_camerashow_state_playing) &&
+        m_iTileState.compare_exchange_strong(iExpected, enum_camerashow_state_playing)) {
         emit signal_NotifySuccess(pFrame->frameBits0to3);
     }
     if (pFrame->frameBits0to3 != m_iRunMode.load() && m_iTileState == enum_camerashow_state_playing) {
@@ -377,6 +379,11 @@ void CCameraShowLogicGroupItem::ShowPlayingTip() {
 }
 
 void CCameraShowLogicGroupItem::slot_NotfiySuccess(unsigned int uiRunMode) {
+    // The report was queued with the tile at 6; a state the main thread set since then (a pause, a full
+    // screen, a suspend, a failure) overtook it.
+    if (m_iTileState != enum_camerashow_state_playing) {
+        return;
+    }
     QZ_LOG(kLogName, enum_log_level_info, "CCameraShowLogicGroupItem::slot_NotfiySuccess", "%s(cameraid=%s)",
            "video frame callback", qPrintable(DeviceID()));
     m_iRunMode = static_cast<int>(uiRunMode);

@@ -71,6 +71,7 @@ void CRegionLanguageMgr::SetCurRegion(int iIndex) {
         return;
     }
     globalWriteSetting(QStringLiteral(DEF_SETTING_KEY_CURLOCATION), table[iIndex].strKey);
+    m_iAppliedRegion = iIndex;
     g_strApiBaseUrl = table[iIndex].strApiUrl;
     g_strLogBaseUrl = table[iIndex].strLogUrl;
 }

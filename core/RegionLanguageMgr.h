@@ -1,10 +1,12 @@
 #pragma once
 // The user's region (which servers the client talks to) and display language (which translations are
-// installed). Both choices live in "Set.ini"; every query reads it again.
+// installed). Both choices live in "Set.ini"; every query reads it again, except GetAppliedRegionIndex.
 
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <atomic>
 
 class QGuiApplication;
 class QTranslator;
@@ -40,6 +42,9 @@ public:
 
     void GetCurRegionIndex(int& iIndex);
     void SetCurRegion(int iIndex);
+    // The region of the last SetCurRegion (start-up or the user's choice; 0 before), for any thread:
+    // without reading "Set.ini", so engine threads never wait on the file.
+    int GetAppliedRegionIndex() const { return m_iAppliedRegion.load(); }
     void GetCurLanguageIndex(int& iIndex);
     void SetCurLanguage(int iIndex);
     void SetApplication(QGuiApplication* pApp);
@@ -61,4 +66,5 @@ private:
     QGuiApplication* m_pApp = nullptr;
     QTranslator* m_pTranslator = nullptr;
     QTranslator* m_pQtTranslator = nullptr;
+    std::atomic<int> m_iAppliedRegion{0};
 };

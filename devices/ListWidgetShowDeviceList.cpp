@@ -160,19 +160,44 @@ void CListWidgetItemShowDevice::slot_btnClickMore() {
 }
 
 void CListWidgetItemShowDevice::ShowMoreMenu() {
-    // The page must not delete the row at once while this runs; the row itself is not touched after the
-    // chosen action's signal.
+    // The menu and the dialogs its actions open run event loops of their own, in which the page may
+    // rebuild or clear the list: the row and its menu are then only let go (DiscardAfterMenu), and the
+    // row goes once control is back here.
     m_bMenuRunning = true;
     RunMoreMenu();
     m_bMenuRunning = false;
+    if (m_bDiscarded) {
+        deleteLater();
+    }
+}
+
+void CListWidgetItemShowDevice::DiscardAfterMenu() {
+    m_bDiscarded = true;
+    hide();
+    if (m_pMenu) {
+        m_pMenu->close();
+    }
+}
+
+bool CListWidgetItemShowDevice::event(QEvent* pEvent) {
+    // The list view posts the deletion of a row it lets go of; inside the menu's loop it would run at once.
+    if (pEvent->type() == QEvent::DeferredDelete && m_bMenuRunning) {
+        m_bDiscarded = true;
+        return true;
+    }
+    return QWidget::event(pEvent);
 }
 
 void CListWidgetItemShowDevice::RunMoreMenu() {
     if (m_iKind == enum_devicelist_item_group4 || m_iKind == enum_devicelist_item_group9) {
         QMenu menu(this);
+        m_pMenu = &menu;
         QAction* pEdit = menu.addAction(tr("Edit group"));
         QAction* pCancel = menu.addAction(tr("Cancel group"));
         QAction* pChosen = menu.exec(QCursor::pos());
+        if (m_bDiscarded) {
+            return;
+        }
         if (pChosen == pCancel) {
             emit signal_RemoveMe();
         } else if (pChosen == pEdit) {
@@ -184,11 +209,12 @@ void CListWidgetItemShowDevice::RunMoreMenu() {
         return;
     }
     QMenu menu(this);
+    m_pMenu = &menu;
     for (const auto& mark : m_listGroupMarks) {
         menu.addAction(MenuText(mark.second))->setData(mark.first);
     }
     QAction* pChosen = menu.exec(QCursor::pos());
-    if (!pChosen) {
+    if (!pChosen || m_bDiscarded) {
         return;
     }
     bool bOk = false;

@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QList>
 #include <QListWidget>
+#include <QMenu>
 #include <QPair>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyledItemDelegate>
 #include <QWidget>
@@ -55,6 +57,9 @@ public:
     void ShowMoreMenu();
     // True while the row's menu runs or its chosen action is being handled.
     bool IsMenuRunning() const { return m_bMenuRunning; }
+    // The list let go of the row while its menu runs: the row is hidden, the menu closed and its choice
+    // dropped, and the row deletes itself once the menu and what it led to have returned.
+    void DiscardAfterMenu();
 
 signals:
     void signal_RemoveMe();
@@ -65,6 +70,7 @@ public slots:
     void slot_updateDeviceListItemBKImg(QString astrDeviceID, QImage aoImg);
 
 protected:
+    bool event(QEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
 
@@ -81,6 +87,8 @@ private:
     bool m_bNeedPinCode = false;
     bool m_bConnected = false;
     bool m_bMenuRunning = false;
+    bool m_bDiscarded = false;
+    QPointer<QMenu> m_pMenu;
     typeGroupMarks m_listGroupMarks;
 };
 

@@ -128,8 +128,8 @@ void CUISetDeviceList::ClearList() {
     m_pCurrentItem = nullptr;
     QListWidget* pList = m_pUi->listWidget;
     // The row widgets go at once: hundreds of rows left for later deletion would make every row of the
-    // rebuild that follows cost more. A row whose menu is still running (its action led here) is deleted
-    // once control is back in the event loop.
+    // rebuild that follows cost more. A row whose menu is still running (this runs inside the menu's or
+    // its dialog's loop, or its action led here) deletes itself once the menu has returned.
     for (int i = 0; i < pList->count(); ++i) {
         QListWidgetItem* pItem = pList->item(i);
         CListWidgetItemShowDevice* pRow = RowOf(pItem);
@@ -138,8 +138,7 @@ void CUISetDeviceList::ClearList() {
         }
         pList->removeItemWidget(pItem);
         if (pRow->IsMenuRunning()) {
-            pRow->hide();
-            pRow->deleteLater();
+            pRow->DiscardAfterMenu();
         } else {
             delete pRow;
         }
@@ -630,10 +629,9 @@ void CUISetDeviceList::slot_removeCameraGroup() {
         if (pItem == m_pCurrentItem) {
             m_pCurrentItem = nullptr;
         }
-        // The row widget sent the signal that runs here: it is deleted once control is back in the loop.
+        // The row widget sent the signal that runs here: it deletes itself once its menu has returned.
         m_pUi->listWidget->removeItemWidget(pItem);
-        pRow->hide();
-        pRow->deleteLater();
+        pRow->DiscardAfterMenu();
         delete pItem;
     }
 }

@@ -16,7 +16,8 @@ bool globalIsValidFeedbackContact(const QString& strContact);
 
 class CLogicFeedBack : public CLogicHttpBase {
 public:
-    CLogicFeedBack() = default;
+    // A feedback that left is answered even after a sign-out: the popup waits for its result.
+    CLogicFeedBack() : CLogicHttpBase(false) {}
     ~CLogicFeedBack() override = default;
 
     // Keeps the three values for the upload and asks for its address.

@@ -37,7 +37,8 @@ void RemoveCachedFile(const QString& strPath) {
 
 }  // namespace
 
-CLogicWebImageCache::CLogicWebImageCache(QObject* pParent) : QObject(pParent) {
+// The pictures belong to no account: their downloads finish across sign-ins.
+CLogicWebImageCache::CLogicWebImageCache(QObject* pParent) : QObject(pParent), CLogicHttpBase(false) {
     Load();
 }
 

@@ -1,11 +1,11 @@
 #include "PaintedPicture.h"
 
 #include <QMetaObject>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QWidget>
 
 #include <algorithm>
+#include <mutex>
 
 #include "I420ToRGB32.h"
 #include "VideoShowBase.h"
@@ -16,7 +16,7 @@ void PaintedPicture::SetFrame(QWidget* owner, const unsigned char* data, int len
     if (!data || width <= 0 || height <= 0 || int64_t(length) < int64_t(width) * height * 3 / 2) {
         return;
     }
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::recursive_mutex> locker(m_lock);
     if (width != m_width || height != m_height) {
         m_image = QImage();
         m_rgb.assign(size_t(width) * size_t(height) * 4, 0);
@@ -30,7 +30,7 @@ void PaintedPicture::SetFrame(QWidget* owner, const unsigned char* data, int len
 }
 
 void PaintedPicture::SetWindowSize(const QSize& size) {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::recursive_mutex> locker(m_lock);
     m_windowSize = size;
     if (!m_image.isNull()) {
         m_dest = letterboxRect(m_width, m_height, size.width(), size.height());
@@ -38,7 +38,7 @@ void PaintedPicture::SetWindowSize(const QSize& size) {
 }
 
 void PaintedPicture::Paint(QPainter& painter) {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::recursive_mutex> locker(m_lock);
     if (m_image.isNull()) {
         return;
     }
@@ -47,12 +47,12 @@ void PaintedPicture::Paint(QPainter& painter) {
 }
 
 bool PaintedPicture::HasImage() const {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::recursive_mutex> locker(m_lock);
     return !m_image.isNull();
 }
 
 void PaintedPicture::Zero() {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::recursive_mutex> locker(m_lock);
     std::fill(m_rgb.begin(), m_rgb.end(), 0);
 }
 
@@ -75,7 +75,7 @@ void PaintedPicture::Unlock() {
 }
 
 QRect PaintedPicture::DestRect() const {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::recursive_mutex> locker(m_lock);
     return m_dest;
 }
 

@@ -5,9 +5,9 @@
 
 #include <QImage>
 #include <QRect>
-#include <QRecursiveMutex>
 #include <QSize>
 
+#include <mutex>
 #include <vector>
 
 class QPainter;
@@ -32,10 +32,11 @@ public:
     void Unlock();
     // The destination rectangle, inclusive corners; null before the first picture.
     QRect DestRect() const;
-    QRecursiveMutex& Mutex() { return m_lock; }
+    std::recursive_mutex& Mutex() { return m_lock; }
 
 private:
-    mutable QRecursiveMutex m_lock;
+    // A standard mutex, which ThreadSanitizer sees (Qt's own is not built with it).
+    mutable std::recursive_mutex m_lock;
     std::vector<unsigned char> m_rgb;
     QImage m_image;  // wraps m_rgb
     int m_width = 0;

@@ -1,8 +1,9 @@
 #include "UICameraShowWidget.h"
 
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QPainter>
+
+#include <mutex>
 
 CUICameraShowWidget::CUICameraShowWidget(QWidget* parent) : QWidget(parent) {
     connect(this, &CUICameraShowWidget::signal_onD3DNotSupport, this, &CUICameraShowWidget::slot_onD3DNotSupport);
@@ -33,6 +34,9 @@ bool CUICameraShowWidget::IsVideoWindowShown() const {
 }
 
 void CUICameraShowWidget::SetFrame(const unsigned char* data, int length, int width, int height) {
+    // The mode is read under the image lock, which the switch to painted mode holds: a picture never goes
+    // to a renderer that is about to be destroyed.
+    std::lock_guard<std::recursive_mutex> locker(m_painted.Mutex());
     if (m_useD3D.load()) {
         m_renderer.SetFrame(data, unsigned(std::max(length, 0)), width, height);
         return;
@@ -101,7 +105,7 @@ void CUICameraShowWidget::OnD3DNotSupport() {
 
 void CUICameraShowWidget::slot_onD3DNotSupport() {
     {
-        QMutexLocker locker(&m_painted.Mutex());
+        std::lock_guard<std::recursive_mutex> locker(m_painted.Mutex());
         m_videoWindowShown = false;
         m_useD3D.store(false);
         // The renderer's last picture is painted from now on, not lost until the next one arrives.

@@ -1,8 +1,9 @@
 #include "UICameraShowWidgetDDraw.h"
 
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QPainter>
+
+#include <mutex>
 
 CUICameraShowWidgetDDraw::CUICameraShowWidgetDDraw(QWidget* parent) : QWidget(parent) {
     connect(this, &CUICameraShowWidgetDDraw::signal_OnDDrawNotSupport, this,
@@ -17,7 +18,7 @@ CUICameraShowWidgetDDraw::~CUICameraShowWidgetDDraw() {
 
 void CUICameraShowWidgetDDraw::ShowVideoWindow() {
     {
-        QMutexLocker locker(&m_painted.Mutex());
+        std::lock_guard<std::recursive_mutex> locker(m_painted.Mutex());
         m_useDDraw.store(true);  // every showing tries the renderer again
     }
     m_renderer.Create(this, QRect(0, 0, width(), height()), this);
@@ -35,6 +36,9 @@ bool CUICameraShowWidgetDDraw::IsVideoWindowShown() const {
 }
 
 void CUICameraShowWidgetDDraw::SetFrame(const unsigned char* data, int length, int width, int height) {
+    // The mode is read under the image lock, which the switch to painted mode holds: a picture never goes
+    // to a renderer that is about to be destroyed.
+    std::lock_guard<std::recursive_mutex> locker(m_painted.Mutex());
     if (m_useDDraw.load()) {
         m_renderer.SetFrame(data, unsigned(std::max(length, 0)), width, height);
         return;
@@ -85,7 +89,7 @@ void CUICameraShowWidgetDDraw::OnDDrawNotSupport() {
 
 void CUICameraShowWidgetDDraw::slot_OnDDrawNotSupport() {
     {
-        QMutexLocker locker(&m_painted.Mutex());
+        std::lock_guard<std::recursive_mutex> locker(m_painted.Mutex());
         m_videoWindowShown = false;
         m_useDDraw.store(false);
         // The renderer's last picture is painted from now on, not lost until the next one arrives.

@@ -7,7 +7,8 @@
 class QNetworkReply;
 
 // Seven values that a request builder stores with its request and gets back, unchanged, with the reply
-// (a device id, a time range, a caller's sequence number...). The transport never reads them.
+// (a device id, a time range, a caller's sequence number...), and the sign-in it belongs to. The
+// transport never reads them.
 struct STRU_HTTP_REQUEST_CONTEXT {
     STRU_HTTP_REQUEST_CONTEXT() = default;
     STRU_HTTP_REQUEST_CONTEXT(const QVariant& v1, const QVariant& v2, const QVariant& v3, const QVariant& v4,
@@ -21,6 +22,9 @@ struct STRU_HTTP_REQUEST_CONTEXT {
     QVariant var5;
     QVariant var6;
     QVariant var7;
+    // Set by CLogicHttpBase as the request leaves: the sign-in generation it was asked for under
+    // (CQZUserInfoMgr::GetSignInGeneration).
+    quint64 uiSignIn = 0;
 };
 
 // Receives finished replies from CQZHttpManager, on the main thread. The reply is valid only during the

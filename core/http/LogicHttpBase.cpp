@@ -7,6 +7,7 @@
 #include "interface/IUIMain.h"
 #include "interface/QZCommonDlg.h"
 #include "log/QZLog.h"
+#include "session/QZUserInfoMgr.h"
 
 namespace {
 // In the order the session check tests them.
@@ -102,8 +103,25 @@ CLogicHttpBase::~CLogicHttpBase() {
 
 void CLogicHttpBase::DealHttpReplayRaw(QString, QNetworkReply*, const STRU_HTTP_REQUEST_CONTEXT&) {}
 
+STRU_HTTP_REQUEST_CONTEXT CLogicHttpBase::OfThisSignIn(const STRU_HTTP_REQUEST_CONTEXT& context) {
+    STRU_HTTP_REQUEST_CONTEXT stamped = context;
+    stamped.uiSignIn = CQZUserInfoMgr::GetInstance()->GetSignInGeneration();
+    return stamped;
+}
+
+bool CLogicHttpBase::IsForThisSignIn(const QString& strKey, const STRU_HTTP_REQUEST_CONTEXT& context) const {
+    if (!m_bRepliesOfTheSignIn || context.uiSignIn == CQZUserInfoMgr::GetInstance()->GetSignInGeneration()) {
+        return true;
+    }
+    LogDispatch("reply of an ended sign-in dropped", strKey);
+    return false;
+}
+
 bool CLogicHttpBase::HandleHttpReplay(QNetworkReply* pReply, QString strKey, bool bExpectJson,
                                       const STRU_HTTP_REQUEST_CONTEXT& context) {
+    if (!IsForThisSignIn(strKey, context)) {
+        return true;
+    }
     if (!bExpectJson) {
         DealHttpReplayRaw(strKey, pReply, context);
         return true;
@@ -148,8 +166,9 @@ bool CLogicHttpBase::HandleHttpReplay(QNetworkReply* pReply, QString strKey, boo
             globalDealLoginSessionExpired();
         }
     }
-    // The message box of a session end runs a nested event loop, in which this object may have gone.
-    if (pAlive.expired()) {
+    // The message box of a session end runs a nested event loop, in which this object may have gone; the
+    // session end itself signed out.
+    if (pAlive.expired() || !IsForThisSignIn(strKey, context)) {
         return true;
     }
     DealHttpReplayJson(strUrl, strKey, pRoot.get(), context);
@@ -158,22 +177,22 @@ bool CLogicHttpBase::HandleHttpReplay(QNetworkReply* pReply, QString strKey, boo
 
 void CLogicHttpBase::SendRequest(QUrl url, QString strKey, bool bExpectJson, const STRU_HTTP_REQUEST_CONTEXT& context) {
     LogSend("CLogicHttpBase::SendRequest", strKey, url);
-    CQZHttpManager::GetInstance()->Get(url, this, strKey, bExpectJson, context);
+    CQZHttpManager::GetInstance()->Get(url, this, strKey, bExpectJson, OfThisSignIn(context));
 }
 
 void CLogicHttpBase::PostRequest(QUrl url, QString strKey, bool bExpectJson, const STRU_HTTP_REQUEST_CONTEXT& context) {
     LogSend("CLogicHttpBase::PostRequest", strKey, url);
-    CQZHttpManager::GetInstance()->Post(url, this, strKey, bExpectJson, context);
+    CQZHttpManager::GetInstance()->Post(url, this, strKey, bExpectJson, OfThisSignIn(context));
 }
 
 void CLogicHttpBase::DeleteRequest(QUrl url, QString strKey, bool bExpectJson,
                                    const STRU_HTTP_REQUEST_CONTEXT& context) {
     LogSend("CLogicHttpBase::DeleteRequest", strKey, url);
-    CQZHttpManager::GetInstance()->DeleteResource(url, this, strKey, bExpectJson, context);
+    CQZHttpManager::GetInstance()->DeleteResource(url, this, strKey, bExpectJson, OfThisSignIn(context));
 }
 
 void CLogicHttpBase::PutRequest(QUrl url, const QByteArray& body, QString strKey, bool bExpectJson,
                                 const STRU_HTTP_REQUEST_CONTEXT& context) {
     LogSend("CLogicHttpBase::PutRequest", strKey, url);
-    CQZHttpManager::GetInstance()->Put(url, body, this, strKey, bExpectJson, context);
+    CQZHttpManager::GetInstance()->Put(url, body, this, strKey, bExpectJson, OfThisSignIn(context));
 }

@@ -7,6 +7,9 @@
 // flag; for JSON requests DealHttpReplayJson with the parsed tree, or DealHttpReplayJsonError with a
 // transport error (a network or HTTP failure, a certificate error, the transfer timeout) or with
 // DEF_QZHTTP_ERROR_INVALID_REPLY when the body is not JSON or a checked reply has no readable "code".
+// The exception: the replies of an object whose replies belong to the sign-in (the default) reach none
+// of them once that sign-in has ended (a sign-out since the request left, or during the session end's
+// message), so that nothing of one account is applied to the next.
 
 #include <QByteArray>
 #include <QNetworkReply>
@@ -32,7 +35,9 @@ void globalDealLoginSessionExpired();
 
 class CLogicHttpBase : public IHttpReplay {
 public:
-    CLogicHttpBase() = default;
+    // bRepliesOfTheSignIn false: an object whose replies hold nothing of an account (adverts' pictures,
+    // feedback) keeps them across sign-ins.
+    explicit CLogicHttpBase(bool bRepliesOfTheSignIn = true) : m_bRepliesOfTheSignIn(bRepliesOfTheSignIn) {}
     // Withdraws every pending request of the object: their late replies reach nobody.
     ~CLogicHttpBase() override;
 
@@ -55,6 +60,12 @@ public:
                     const STRU_HTTP_REQUEST_CONTEXT& context);
 
 private:
+    // The context with the current sign-in generation.
+    static STRU_HTTP_REQUEST_CONTEXT OfThisSignIn(const STRU_HTTP_REQUEST_CONTEXT& context);
+    // False when the reply belongs to a sign-in that has ended and this object's replies are bound to it.
+    bool IsForThisSignIn(const QString& strKey, const STRU_HTTP_REQUEST_CONTEXT& context) const;
+
+    const bool m_bRepliesOfTheSignIn;
     // Lets the dispatcher notice that a reply operation or the session end's message box destroyed the
     // object it runs on.
     std::shared_ptr<char> m_pAlive = std::make_shared<char>(0);

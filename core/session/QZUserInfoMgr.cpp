@@ -27,6 +27,9 @@ void CQZUserInfoMgr::SetAccountType(int iType) {
         return;
     }
     m_iAccountType = iType;
+    if (iType == enum_account_type_none) {
+        ++m_uiSignInGeneration;
+    }
     RefreshTitlePhoto();
     if (iType != enum_account_type_none && !m_stUserInfo.img.empty()) {
         if (ILogicLogin* pLogin = globalGetInterface<ILogicLogin>(DEF_QZ_INTERFACE_ID_LOGICLOGIN)) {

@@ -76,8 +76,12 @@ public:
 
     int GetAccountType() const;
     // Stores the kind and refreshes the title-bar photo; for a signed-in kind also fetches the user's
-    // photo again. Nothing happens when the kind is unchanged.
+    // photo again. Nothing happens when the kind is unchanged. Signing out (kind none) ends the sign-in:
+    // its generation goes up.
     void SetAccountType(int iType);
+    // Counts the sign-outs. A service reply asked for under an earlier generation belongs to a sign-in that
+    // has ended (CLogicHttpBase drops it).
+    quint64 GetSignInGeneration() const { return m_uiSignInGeneration; }
 
     STRU_USER_INFO GetUserInfo() const;
     void SetUserInfo(const STRU_USER_INFO& info);
@@ -125,6 +129,7 @@ private:
     void RefreshTitlePhoto();
 
     int m_iAccountType = enum_account_type_none;
+    quint64 m_uiSignInGeneration = 0;
     STRU_USER_INFO m_stUserInfo;
     STRU_WQ_OAUTH_TOKEN m_stMWOAuthToken;
     STRU_QZLOGIC_WQ_USER_PROFILE m_stThirdPartyAuthInfo;

@@ -128,16 +128,34 @@ int TUTKEngine::doConnectCamera(PBCamera* base) {
     }
     onCameraState(camera, PB_CAMERA_STATE_CONNECTING);
     int result = 0;
-    camera->pendingSessionID = IOTC_Get_SessionID();
-    if (camera->pendingSessionID >= 0) {
-        camera->sessionID = IOTC_Connect_ByUID_Parallel(camera->cameraID.c_str(), camera->pendingSessionID);
+    camera->lock();
+    const int pending = IOTC_Get_SessionID();
+    camera->pendingSessionID = pending;
+    camera->unlock();
+    if (pending >= 0) {
+        const int session = IOTC_Connect_ByUID_Parallel(camera->cameraID.c_str(), pending);
         PB_LOG(1, 12, "IOTC_Connect_ByUID_Parallel(CameraID:%s) ==> Return:%d.......", camera->cameraID.c_str(),
-               camera->sessionID.load());
-        st_SInfo info;
-        std::memset(&info, 0, sizeof info);
-        result = checkSession(camera, &info);
+               session);
+        // The id is stored under the lock the disconnect holds. A disconnect that came while the connect ran
+        // (too late to stop it) has reset the record: the session the connect got is closed, not stored.
+        camera->lock();
+        const bool disconnected = camera->pendingSessionID != pending;
+        if (!disconnected) {
+            camera->sessionID = session;
+        }
+        camera->unlock();
+        if (disconnected) {
+            if (session >= 0) {
+                IOTC_Session_Close(session);
+            }
+            result = IOTC_ER_CONNECT_IS_STOPPED;
+        } else {
+            st_SInfo info;
+            std::memset(&info, 0, sizeof info);
+            result = checkSession(camera, &info);
+        }
     } else {
-        result = camera->pendingSessionID;
+        result = pending;
     }
     if (result < 0) {
         onCameraState(camera, PB_CAMERA_STATE_CONNECT_FAILED);

@@ -73,6 +73,8 @@ int g_maxChannels = 32;
 int g_nextSessionID = 0;
 int g_nextChannel = 0;
 std::map<int, std::shared_ptr<Session>> g_sessions;
+// Guarded by g_mutex.
+std::function<void(int)> g_connectReturnHook;
 std::map<int, std::shared_ptr<Channel>> g_channels;
 std::vector<Login*> g_logins;
 
@@ -374,20 +376,32 @@ int IOTC_Connect_ByUID_Parallel(const char* uid, int sessionID) {
             return fail(result);
         }
     }
-    std::lock_guard<std::mutex> guard(g_mutex);
-    auto it = g_sessions.find(sessionID);
-    if (session->stopped || it == g_sessions.end() || it->second != session) {
-        ::close(fd);
+    std::function<void(int)> hook;
+    {
+        std::lock_guard<std::mutex> guard(g_mutex);
+        auto it = g_sessions.find(sessionID);
+        if (session->stopped || it == g_sessions.end() || it->second != session) {
+            ::close(fd);
+            session->fd = -1;
+            return IOTC_ER_CONNECT_IS_STOPPED;
+        }
         session->fd = -1;
-        return IOTC_ER_CONNECT_IS_STOPPED;
+        session->connecting = false;
+        session->mode = mode;
+        session->connectMs = static_cast<uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count());
+        session->link = std::make_shared<pppp::Session>(fd);
+        hook = g_connectReturnHook;
     }
-    session->fd = -1;
-    session->connecting = false;
-    session->mode = mode;
-    session->connectMs =
-        static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count());
-    session->link = std::make_shared<pppp::Session>(fd);
+    if (hook) {
+        hook(sessionID);
+    }
     return sessionID;
+}
+
+void tutk::setConnectReturnHook(std::function<void(int sessionID)> hook) {
+    std::lock_guard<std::mutex> guard(g_mutex);
+    g_connectReturnHook = std::move(hook);
 }
 
 int IOTC_Connect_Stop_BySID(int sessionID) {

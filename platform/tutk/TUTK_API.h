@@ -15,6 +15,7 @@
 // IOTC_Session_Close has run, receives on the channel (or the session's channels) return an ending error.
 
 #include <cstdint>
+#include <functional>
 
 // Results of the IOTC calls.
 enum {
@@ -118,6 +119,10 @@ int avRecvAudioData(int avIndex, char* buffer, int bufferSize, char* frameInfo, 
 int avSendAudioData(int avIndex, const char* data, int size, const void* frameInfo, int infoSize);
 
 namespace tutk {
+
+// For tests: called on the connecting thread by every connect that opened its session, just before
+// IOTC_Connect_ByUID_Parallel returns the id (nullptr: none). The hook may block to hold the return.
+void setConnectReturnHook(std::function<void(int sessionID)> hook);
 
 constexpr unsigned kServStartWaitMs = 1000;
 // How long a connect waits for the device's answer.

@@ -1,11 +1,17 @@
 // Decoding of the camera answers: the camera information (SD-card state, the UTC rule by device type,
-// model and region, camera off) and the two recording-list layouts, with invalid dates and short answers.
+// model and region, camera off) and the two recording-list layouts, with invalid dates and short answers;
+// the region of an answer arriving on an engine thread is the one the main thread set, not a file read.
 
 #include <QTest>
 
 #include <cstring>
+#include <thread>
 
 #include "CameraResultFunc.h"
+#include "GlobalSetting.h"
+#include "PBaseCameraStateMgr.h"
+#include "RecordingPBase.h"
+#include "RegionLanguageMgr.h"
 
 namespace {
 
@@ -107,6 +113,32 @@ private slots:
             QTEST(answer.bRecordTimeUTC, "utc");
             QTEST(answer.bCameraOff, "off");
         }
+    }
+
+    // The camera information answered on an engine thread follows the region the main thread set last,
+    // without reading the settings file (which another program may have changed meanwhile).
+    void cameraInformationOnTheEngineThread() {
+        CRecordingPBase engine;
+        CPBaseCameraStateMgr::CreateInstance(&engine);
+        const std::string strCamera = "RAZ-100001-DEMOA";
+        globalSetCameraAnswerModel(strCamera, 2);
+        // A listed device type with byte 9 clear: local times in Taiwan, UTC elsewhere.
+        const QByteArray data = cameraInfo(1, 20, 0, 1, 0);
+        const auto answer = [&] {
+            std::thread([&] {
+                CCameraResultFunc::OnGetCameraInfoResultFunc(strCamera, 0, data.constData(), int(data.size()));
+            }).join();
+            return globalIsCameraRecordTimeUTC(strCamera);
+        };
+        CRegionLanguageMgr* pRegions = CRegionLanguageMgr::GetInstance();
+        const int iTW = 3;
+        QCOMPARE(pRegions->GetRegionName(iTW), QString("台灣"));
+        pRegions->SetCurRegion(iTW);
+        globalWriteSetting(QStringLiteral(DEF_SETTING_KEY_CURLOCATION), QStringLiteral("Europe"));
+        QVERIFY(!answer());
+        pRegions->SetCurRegion(0);
+        globalWriteSetting(QStringLiteral(DEF_SETTING_KEY_CURLOCATION), QStringLiteral("TW"));
+        QVERIFY(answer());
     }
 
     void recordLists_data() {

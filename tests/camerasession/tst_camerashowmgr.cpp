@@ -324,6 +324,60 @@ private slots:
         globalSetShowCommonDlgFunc(nullptr);
     }
 
+    // The first picture's report is queued from the decode thread; the main thread pauses the tile (or
+    // suspends, or a cell goes full screen) before the report arrives: the tile stays as the main thread
+    // left it and no watchdog disconnects or restarts it.
+    void pauseBeforeTheFirstPictureReport_data() {
+        QTest::addColumn<bool>("bGroup");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("single view, space") << false << "space";
+        QTest::newRow("single view, suspend") << false << "suspend";
+        QTest::newRow("cell, another cell full screen") << true << "fullscreen";
+        QTest::newRow("cell, pause all") << true << "pauseall";
+        QTest::newRow("cell, suspend") << true << "suspend";
+    }
+    void pauseBeforeTheFirstPictureReport() {
+        QFETCH(bool, bGroup);
+        QFETCH(QString, action);
+        globalSetTimerScale(0.005);  // watchdog 300 ms
+        if (bGroup) {
+            m_pShows->ShowCameraGroup("7", group(0, {kCamA, kCamB}));
+        } else {
+            showOne(kCamA);
+        }
+        STRU_CAMERASHOW_ITEM item;
+        QVERIFY(m_pShows->GetCameraShowItem(kCamA, item));
+        item.m_pCallBack->OnCameraState(kCamA, pbase::PB_CAMERA_STATE_VIDEO_STARTED);
+        QCOMPARE(stateOf(kCamA), 2);
+        std::thread([this] {
+            std::string picture(64 * 36 * 3 / 2, '\x80');
+            pbase::PBMediaFrame frame(kCamA, picture.data(), static_cast<int>(picture.size()));
+            frame.width = 64;
+            frame.height = 36;
+            frame.sessionCount = 1;
+            frame.isLive = true;
+            m_pMgr->onVideoFrameReadyForRender(&frame);
+        }).join();
+        if (action == "space") {
+            m_pShows->OnGlobalKeyEvent(DEF_GLOBAL_KEY_SPACE, 1);
+        } else if (action == "suspend") {
+            m_pShows->OnSystemSuspend();
+        } else if (action == "fullscreen") {
+            m_pShows->SetGroupItemFullScreen(kCamB, true);
+        } else {
+            m_pShows->PauseAllTiles();
+        }
+        const int iState = stateOf(kCamA);
+        QVERIFY(iState != 6);
+        m_engine.Clear();
+        // Several watchdog periods, with the queued report delivered at the start.
+        QTest::qWait(1000);
+        QCOMPARE(stateOf(kCamA), iState);
+        QVERIFY(m_engine.CallsOf("disconnectCamera").isEmpty());
+        QVERIFY(m_engine.CallsOf("startLiveVideo").isEmpty());
+        QVERIFY(m_engine.CallsOf("connectCamera").isEmpty());
+    }
+
     // A relay session plays through the inactivity period, counts down 60 ticks and pauses; a direct
     // session plays on.
     void relayInactivityCountdown_data() {

@@ -252,6 +252,72 @@ private slots:
         QCOMPARE(List()->count(), 6);
     }
 
+    // The list cleared or rebuilt (a sign-out, a list that arrives, a finished binding) while a row's menu
+    // or the group dialog it opened runs its own event loop: no row or menu is deleted under the running
+    // loop, a menu whose row went is closed with its choice dropped, and the list is whole afterwards.
+    void listReplacedUnderTheRowMenu_data() {
+        QTest::addColumn<bool>("bGroupRow");
+        QTest::addColumn<bool>("bInDialog");
+        QTest::addColumn<bool>("bRebuild");
+        QTest::newRow("group menu, cleared") << true << false << false;
+        QTest::newRow("group menu, rebuilt") << true << false << true;
+        QTest::newRow("camera menu, cleared") << false << false << false;
+        QTest::newRow("camera menu, rebuilt") << false << false << true;
+        QTest::newRow("group dialog, cleared") << true << true << false;
+        QTest::newRow("group dialog, rebuilt") << true << true << true;
+    }
+    void listReplacedUnderTheRowMenu() {
+        QFETCH(bool, bGroupRow);
+        QFETCH(bool, bInDialog);
+        QFETCH(bool, bRebuild);
+        const QString strKey = bGroupRow ? QString::number(m_iGroupA) : QString("CAM1");
+        const int iRows = List()->count();
+        const QString strGroupName = CCameraGroupCache::GetInstance()->GetCameraGroup(m_iGroupA).strName;
+        bool bReplaced = false;
+        bool bDialogSeen = false;
+        std::function<void()> poll;
+        poll = [&]() {
+            auto* pMenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            auto* pDialog = qobject_cast<CUICameraGroupCreate*>(QApplication::activeModalWidget());
+            if (bReplaced) {
+                // What the user does next with what is still open.
+                if (pDialog) {
+                    QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_OK"), Qt::LeftButton);
+                } else if (pMenu) {
+                    pMenu->setActiveAction(pMenu->actions().first());
+                    QTest::keyClick(pMenu, Qt::Key_Return);
+                }
+                return;
+            }
+            if (pMenu && bInDialog) {
+                pMenu->setActiveAction(pMenu->actions().first());
+                QTest::keyClick(pMenu, Qt::Key_Return);
+            } else if ((pMenu && !bInDialog) || pDialog) {
+                bDialogSeen = pDialog != nullptr;
+                if (bRebuild) {
+                    m_pPage->BuildDeviceList();
+                } else {
+                    m_pPage->ClearList();
+                }
+                bReplaced = true;
+            }
+            QTimer::singleShot(50, poll);
+        };
+        QTimer::singleShot(50, poll);
+        QTest::mouseClick(Row(bGroupRow, strKey)->findChild<QPushButton*>("pushButton"), Qt::LeftButton);
+        QVERIFY(bReplaced);
+        QCOMPARE(bDialogSeen, bInDialog);
+        QTRY_VERIFY(!QApplication::activePopupWidget() && !QApplication::activeModalWidget());
+        // The menu's choice after its row went opened nothing and changed nothing.
+        QCOMPARE(CCameraGroupCache::GetInstance()->GetCameraGroup(m_iGroupA).strName, strGroupName);
+        if (!bRebuild) {
+            QCOMPARE(List()->count(), 0);
+            m_pPage->BuildDeviceList();
+        }
+        QCOMPARE(List()->count(), iRows);
+        QVERIFY(Row(bGroupRow, strKey) && Row(bGroupRow, strKey)->isVisible());
+    }
+
     void informationPage() {
         CUIDeviceInfo info;
         info.resize(195, 600);

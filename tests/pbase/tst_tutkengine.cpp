@@ -2,8 +2,8 @@
 // the AV login checked by the camera, wrong passwords, IO-control commands in host order, the stream
 // starts with their commands, live video that decodes, audio, talk on the AV server channel, playback,
 // the receive-error table, a camera that goes away, aborted connects and logins, closed ids, the retry on
-// a full session table, a disconnect on another thread while a connect starts its threads and the log
-// without secrets.
+// a full session table, a disconnect on another thread as a connect returns or starts its threads and the
+// log without secrets.
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -14,6 +14,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -593,6 +594,51 @@ private slots:
             QCOMPARE(m_engine->openSessionCount(), 0u);
         }
         QVERIFY(g_handler.of(g_handler.errors, kOpen).empty());
+        // The camera connects again and answers.
+        QVERIFY(m_engine->connectCamera(tutk, false) >= 0);
+        QCOMPARE(request(tutk, 0x1300, QByteArray(4, '\0'), 0x1301).payload, QByteArray("1.0.0-sim"));
+    }
+
+    // A disconnect that lands after the IOTC layer opened the session and before the connect stored its id
+    // (the layer's return held by its hook): the connect finds its record reset, closes the session it got
+    // and fails; no session stays open and none is counted.
+    void disconnectAsTheConnectReturns() {
+        TUTKCamera* tutk = camera(kOpen, "");
+        for (int round = 0; round < 10; ++round) {
+            g_handler.clear();
+            std::mutex mutex;
+            std::condition_variable changed;
+            int opened = -1;
+            bool released = false;
+            tutk::setConnectReturnHook([&](int sessionID) {
+                std::unique_lock<std::mutex> lock(mutex);
+                opened = sessionID;
+                changed.notify_all();
+                changed.wait_for(lock, std::chrono::seconds(20), [&] { return released; });
+            });
+            BackgroundConnect connect;
+            connectInBackground(tutk, connect);
+            bool reached = false;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                reached = changed.wait_for(lock, std::chrono::seconds(20), [&] { return opened >= 0; });
+            }
+            const int disconnected = reached ? m_engine->disconnectCamera(tutk) : -1;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                released = true;
+                changed.notify_all();
+            }
+            connect.thread.join();
+            tutk::setConnectReturnHook(nullptr);
+            QVERIFY(reached);
+            QCOMPARE(disconnected, 0);
+            QCOMPARE(connect.result.load(), int(IOTC_ER_CONNECT_IS_STOPPED));
+            QCOMPARE(g_handler.of(g_handler.states, kOpen).back(), int(PB_CAMERA_STATE_CONNECT_FAILED));
+            QVERIFY(IOTC_Session_Check(opened, nullptr) < 0);
+            QVERIFY(!m_engine->isSessionAlive(tutk));
+            QCOMPARE(m_engine->openSessionCount(), 0u);
+        }
         // The camera connects again and answers.
         QVERIFY(m_engine->connectCamera(tutk, false) >= 0);
         QCOMPARE(request(tutk, 0x1300, QByteArray(4, '\0'), 0x1301).payload, QByteArray("1.0.0-sim"));

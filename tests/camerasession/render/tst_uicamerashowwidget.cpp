@@ -400,6 +400,45 @@ private slots:
         tile.surface->UnlockCurrentFrame();
     }
 
+    // A picture from the decode thread while the surface switches to painting: the mode is read under the
+    // image lock the switch holds, so the picture waits for the switch and is painted, not handed to the
+    // renderer being destroyed.
+    void pictureDuringTheSwitchToPainting() {
+        if (!kOpenGL) {
+            QSKIP("no renderer to switch from");
+        }
+        Tile tile(400, 300, false);
+        QVERIFY(tile.surface->IsUsingD3D());
+        const auto first = flatPicture(64, 36, kGrey);
+        tile.setFrame(first, 64, 36);
+        const auto during = bandPicture(32, 18);
+        // The image lock alone held, as the switch holds it: both locks first, then the renderer's let go.
+        auto& renderer = const_cast<CVideoShowD3D&>(tile.surface->Renderer());
+        tile.surface->LockCurrentFrame(nullptr, nullptr, nullptr, nullptr);
+        renderer.UnlockFrame();
+        std::atomic<bool> delivered{false};
+        std::thread decoder([&] {
+            tile.setFrame(during, 32, 18);
+            delivered = true;
+        });
+        // The picture must not get past the image lock while it is held.
+        QTest::qWait(500);
+        const bool deliveredUnderTheLock = delivered;
+        tile.surface->slot_onD3DNotSupport();
+        renderer.LockFrame(nullptr, nullptr, nullptr);
+        tile.surface->UnlockCurrentFrame();
+        decoder.join();
+        QVERIFY(!deliveredUnderTheLock);
+        QVERIFY(!tile.surface->IsUsingD3D());
+        int width = 0;
+        int height = 0;
+        bool isI420 = true;
+        QVERIFY(tile.surface->LockCurrentFrame(&width, &height, nullptr, &isI420));
+        tile.surface->UnlockCurrentFrame();
+        QCOMPARE(QSize(width, height), QSize(32, 18));
+        QVERIFY(!isI420);
+    }
+
     void doubleClickGoesThroughTheVideoWindow() {
         Tile tile(400, 300, false);
         tile.setFrame(bandPicture(1280, 720), 1280, 720);
