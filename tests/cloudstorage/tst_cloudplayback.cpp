@@ -199,9 +199,8 @@ private slots:
         typeCloudStorageSpans expected;
         for (const auto& [strStart, uiLength] : recordings) {
             const QTime start = QTime::fromString(strStart, "hh:mm:ss");
-            array.append(QJsonObject{{"day", -1},
-                                     {"start", strStart},
-                                     {"end", start.addSecs(int(uiLength)).toString("hh:mm:ss")}});
+            array.append(QJsonObject{
+                {"day", -1}, {"start", strStart}, {"end", start.addSecs(int(uiLength)).toString("hh:mm:ss")}});
             expected[QDateTime(yesterday(), start)] = uiLength;
         }
         QJsonObject entry = cameraEntry();
