@@ -60,7 +60,10 @@ private:
     void DealSendGetBindkeyWithTimestamp(cJSON* pRoot, const STRU_HTTP_REQUEST_CONTEXT& context);
     void DealSendCheckBindkeyWithBindkey(cJSON* pRoot, const QString& strBindKey);
     void DealSendV2DevicesEditWithUid(cJSON* pRoot);
-    void StartPollTimer(int iMs);
+    // The next check after llMs of the service's time (before the time scale).
+    void StartPollTimer(qint64 llMs);
+    // The 100-second limit is reached: the check ends with its failure.
+    void EndCheckOverLimit();
     void ReportQRCode(bool bOk, const QImage& image);
     void ReportCheck(int iResult, const QString& strUid);
 
@@ -68,6 +71,8 @@ private:
     QTimer m_timerPollBindResult;
     // Clock time in ms at which the current check began; 0 when no check is running.
     qint64 m_llCheckStartMs = 0;
+    // The pending wait was cut at the limit: when it ends, so does the check.
+    bool m_bPollEndsCheck = false;
     QString m_strBindKey;
     // Generation of bind-key requests: Cancel and every new request make older replies stale.
     int m_iKeyGeneration = 0;
