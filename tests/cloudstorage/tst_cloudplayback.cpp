@@ -167,7 +167,7 @@ private slots:
         QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
         QVERIFY(m_sim.ClearRequests());
         m_pLogic->SetPlaySpeed(4);
-        // The time line gets the fast list's spans, in wall-clock seconds (x4 of the playlist's).
+        // The time line gets the fast list's spans, in wall-clock seconds.
         const typeCloudStorageSpans& fast = m_pLogic->GetCloudStats()->stDay.arrPlaylists[1].mapSpans;
         QVERIFY(!fast.empty());
         QVERIFY(*m_pWatch->m_control.FindDaySegments(yesterday()) == fast);
