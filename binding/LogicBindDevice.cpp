@@ -21,6 +21,8 @@ const char* const kCodeBindkeyInvalid = "20270";
 const qint64 kQRCodeExpireMs = 300000;
 const qint64 kPollRetryMs = 5000;
 const qint64 kCheckLimitMs = 100000;
+// The shortest wait between two checks, whatever the service asks for.
+const qint64 kMinCheckGapMs = 1000;
 const int kDefaultCheckAfterSeconds = 5;
 const int kScrambleKeyLength = 70;
 
@@ -37,6 +39,8 @@ IUIBindDevice* Wizard() {
 CLogicBindDevice::CLogicBindDevice() {
     m_timerQRCodeExpire.setInterval(globalTimerInterval(kQRCodeExpireMs));
     m_timerPollBindResult.setInterval(globalTimerInterval(kPollRetryMs));
+    // A coarse timer may fire early: two checks would come closer than the shortest gap.
+    m_timerPollBindResult.setTimerType(Qt::PreciseTimer);
     connect(&m_timerQRCodeExpire, &QTimer::timeout, this, &CLogicBindDevice::slot_timerQRCodeExpire);
     connect(&m_timerPollBindResult, &QTimer::timeout, this, &CLogicBindDevice::slot_timerPollBindResult);
 }
@@ -106,6 +110,7 @@ void CLogicBindDevice::RequestBindKey(QString strSsid, QString strPassword) {
 void CLogicBindDevice::StartCheckBindResult() {
     m_timerQRCodeExpire.stop();
     m_timerPollBindResult.stop();
+    m_bPollEndsCheck = false;
     m_llCheckStartMs = globalGetCurrentMSecsSinceEpoch();
     if (m_llCheckStartMs == 0) {
         m_llCheckStartMs = 1;
@@ -115,7 +120,13 @@ void CLogicBindDevice::StartCheckBindResult() {
 
 void CLogicBindDevice::StopCheckBindResult() {
     m_timerPollBindResult.stop();
+    m_bPollEndsCheck = false;
     m_llCheckStartMs = 0;
+}
+
+void CLogicBindDevice::EndCheckOverLimit() {
+    StopCheckBindResult();
+    ReportCheck(DEF_BINDRESULT_FAIL, QString());
 }
 
 void CLogicBindDevice::RenameDevice(QString strUid, QString strName) {
@@ -138,7 +149,7 @@ void CLogicBindDevice::SendHttpCheckBindkey(QString strBindKey) {
     // A clock set back counts as late, as a clock moved forward does.
     const qint64 llNow = globalGetCurrentMSecsSinceEpoch();
     if (llNow < m_llCheckStartMs || llNow - m_llCheckStartMs >= globalTimerInterval(kCheckLimitMs)) {
-        ReportCheck(DEF_BINDRESULT_FAIL, QString());
+        EndCheckOverLimit();
         return;
     }
     const typeQueryItemList items{{QStringLiteral("seq"), QStringLiteral("1")},
@@ -157,14 +168,27 @@ void CLogicBindDevice::slot_timerQRCodeExpire() {
 }
 
 void CLogicBindDevice::slot_timerPollBindResult() {
-    SendHttpCheckBindkey(m_strBindKey);
     m_timerPollBindResult.stop();
+    if (m_bPollEndsCheck) {
+        EndCheckOverLimit();
+        return;
+    }
+    SendHttpCheckBindkey(m_strBindKey);
 }
 
-void CLogicBindDevice::StartPollTimer(int iMs) {
-    if (m_llCheckStartMs != 0) {
-        m_timerPollBindResult.start(iMs);
+void CLogicBindDevice::StartPollTimer(qint64 llMs) {
+    if (m_llCheckStartMs == 0) {
+        return;
     }
+    // At least the shortest gap, and never past the limit: a wait that reaches it ends the check there.
+    const qint64 llLeft = globalTimerInterval(kCheckLimitMs) - (globalGetCurrentMSecsSinceEpoch() - m_llCheckStartMs);
+    if (llLeft <= 0) {
+        EndCheckOverLimit();
+        return;
+    }
+    const qint64 llWait = globalTimerInterval(qMax(llMs, kMinCheckGapMs));
+    m_bPollEndsCheck = llWait >= llLeft;
+    m_timerPollBindResult.start(int(qMin(llWait, llLeft)));
 }
 
 void CLogicBindDevice::ReportQRCode(bool bOk, const QImage& image) {
@@ -201,7 +225,7 @@ void CLogicBindDevice::DealHttpReplayJsonError(QString, QString strKey, int iErr
         ReportQRCode(false, QImage());
     } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_qz_binddevice_CheckBindkey)) {
         if (context.var1.toString() == m_strBindKey && m_llCheckStartMs != 0) {
-            StartPollTimer(globalTimerInterval(kPollRetryMs));
+            StartPollTimer(kPollRetryMs);
         }
     } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_qz_V2DevicesEdit)) {
         if (IUIBindDevice* pWizard = Wizard()) {
@@ -264,20 +288,20 @@ void CLogicBindDevice::DealSendCheckBindkeyWithBindkey(cJSON* pRoot, const QStri
         return;
     }
     if (strCode != QLatin1String(kCodeOk)) {
-        StartPollTimer(globalTimerInterval(kPollRetryMs));
+        StartPollTimer(kPollRetryMs);
         return;
     }
     const cJSON* pData = globalcJSON_GetDataObject(pRoot);
     if (!pData) {
         QZ_LOG(kLogName, enum_log_level_error, szSource, "%s",
                "lpItemData == NULL || lpItemData->type != cJSON_Object");
-        StartPollTimer(globalTimerInterval(kPollRetryMs));
+        StartPollTimer(kPollRetryMs);
         return;
     }
     int iRet = 0;
     if (!globalcJSON_GetInt(pData, "ret", iRet)) {
         QZ_LOG(kLogName, enum_log_level_error, szSource, "%s", "get ret fail");
-        StartPollTimer(globalTimerInterval(kPollRetryMs));
+        StartPollTimer(kPollRetryMs);
         return;
     }
     switch (iRet) {
@@ -287,7 +311,7 @@ void CLogicBindDevice::DealSendCheckBindkeyWithBindkey(cJSON* pRoot, const QStri
     case 0: {
         int iCheckAfter = kDefaultCheckAfterSeconds;
         globalcJSON_GetInt(pData, "check_after", iCheckAfter);
-        StartPollTimer(globalTimerInterval(qint64(iCheckAfter) * 1000));
+        StartPollTimer(qint64(iCheckAfter) * 1000);
         break;
     }
     case 1: {

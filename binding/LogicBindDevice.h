@@ -3,7 +3,7 @@
 // key, turns the key and the typed Wi-Fi name and password into the text of the QR code that the new
 // camera reads ("b=<key>&s=<Base64 SSID>&p=<Base64 scrambled password>"), tells the wizard when the code
 // has been shown for 300 s, polls the service until the camera has bound itself to the account (at most
-// 100 s), and renames the new camera. Every result goes to the wizard (IUIBindDevice, id 6). Main thread.
+// 100 s, each wait between 1 s and the time left whatever the service asks), and renames the new camera. Every result goes to the wizard (IUIBindDevice, id 6). Main thread.
 //
 // The Wi-Fi password, the QR text, the bind key and the session token are secrets: kept in memory only,
 // never logged.
@@ -60,7 +60,10 @@ private:
     void DealSendGetBindkeyWithTimestamp(cJSON* pRoot, const STRU_HTTP_REQUEST_CONTEXT& context);
     void DealSendCheckBindkeyWithBindkey(cJSON* pRoot, const QString& strBindKey);
     void DealSendV2DevicesEditWithUid(cJSON* pRoot);
-    void StartPollTimer(int iMs);
+    // The next check after llMs of the service's time (before the time scale).
+    void StartPollTimer(qint64 llMs);
+    // The 100-second limit is reached: the check ends with its failure.
+    void EndCheckOverLimit();
     void ReportQRCode(bool bOk, const QImage& image);
     void ReportCheck(int iResult, const QString& strUid);
 
@@ -68,6 +71,8 @@ private:
     QTimer m_timerPollBindResult;
     // Clock time in ms at which the current check began; 0 when no check is running.
     qint64 m_llCheckStartMs = 0;
+    // The pending wait was cut at the limit: when it ends, so does the check.
+    bool m_bPollEndsCheck = false;
     QString m_strBindKey;
     // Generation of bind-key requests: Cancel and every new request make older replies stale.
     int m_iKeyGeneration = 0;

@@ -21,7 +21,7 @@
 #include "log/QZLog.h"
 #include "session/QZUserInfoMgr.h"
 
-bool g_bCloudPlaybackCameFromLive = false;
+bool g_bCloudWatchHandOver = false;
 bool g_bSavedFrameSeen = false;
 
 namespace {
@@ -182,12 +182,12 @@ void CCameraShowMgr::ShowOneCamera(QString strDeviceID, bool bBackFromCloud) {
     auto* pLogic = new CCameraShowLogicOne;
     STRU_PBASE_CAMERA_STATE* pState = NewCameraState(strDeviceID);
     bool bHideQuality = true;
-    if (bBackFromCloud && g_bCloudPlaybackCameFromLive) {
+    if (bBackFromCloud && g_bCloudWatchHandOver) {
         pState->m_bFrameSeen = g_bSavedFrameSeen;
         pState->m_bRestored = true;
         bHideQuality = false;
     }
-    g_bCloudPlaybackCameFromLive = false;
+    g_bCloudWatchHandOver = false;
 
     STRU_CAMERASHOW_ITEM item;
     item.m_pUIOne = pUI;

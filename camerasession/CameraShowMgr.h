@@ -31,7 +31,7 @@ struct STRU_APP_P2P_CONFIG;
 
 // Cloud playback's way back to live: set from cloud playback's own flag when it starts, and the tile's
 // frame-seen flag saved by the single view before it opens cloud playback.
-extern bool g_bCloudPlaybackCameFromLive;
+extern bool g_bCloudWatchHandOver;
 extern bool g_bSavedFrameSeen;
 
 class CCameraShowMgr : public ICameraShowMgr {

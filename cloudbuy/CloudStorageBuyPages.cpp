@@ -29,17 +29,15 @@ const int kVideoPageCloudWatch = 3;
 
 STRU_CLOUDSTORAGEBUY_AMOUNT globalCalcCloudStorageBuyAmount(int iPrice, bool bCoupon, int iCouponType,
                                                             int iCouponDiscount) {
-    STRU_CLOUDSTORAGEBUY_AMOUNT amount;
-    if (!bCoupon) {
-        amount.iPay = iPrice;
-        return amount;
+    const qint64 i64Price = qMax(1, iPrice);
+    qint64 i64Pay = i64Price;
+    if (bCoupon) {
+        i64Pay = iCouponType == kCouponTypeFixedPrice ? qint64(iCouponDiscount) : i64Price - iCouponDiscount;
     }
-    const qint64 i64Price = iPrice;
-    qint64 i64Pay =
-        iCouponType == kCouponTypeFixedPrice ? qMin<qint64>(iCouponDiscount, i64Price) : i64Price - iCouponDiscount;
-    i64Pay = qMax<qint64>(1, i64Pay);
+    i64Pay = qBound<qint64>(1, i64Pay, i64Price);
+    STRU_CLOUDSTORAGEBUY_AMOUNT amount;
     amount.iPay = int(i64Pay);
-    amount.iSaving = int(qMax<qint64>(0, i64Price - i64Pay));
+    amount.iSaving = int(i64Price - i64Pay);
     return amount;
 }
 
@@ -85,7 +83,7 @@ CUICloudStorageBuyCouponItem::CUICloudStorageBuyCouponItem(QWidget* pParent) : Q
     auto* pAmountLayout = new QHBoxLayout;
     pAmountLayout->setSpacing(0);
     pAmountLayout->addStretch();
-    m_pLabelSign = new QLabel(QStringLiteral("￥"), pLeft);
+    m_pLabelSign = new QLabel(pLeft);
     m_pLabelSign->setObjectName(QStringLiteral("label_sign"));
     m_pLabelSign->setFont(globalCloudStorageBuyFont(14));
     m_pLabelSign->setStyleSheet(QStringLiteral("color: white;"));
@@ -127,16 +125,19 @@ CUICloudStorageBuyCouponItem::CUICloudStorageBuyCouponItem(QWidget* pParent) : Q
     UpdateStyle();
 }
 
-void CUICloudStorageBuyCouponItem::SetCoupon(const STRU_CLOUDSTORAGEBUY_COUPON& coupon) {
+void CUICloudStorageBuyCouponItem::SetCoupon(const STRU_CLOUDSTORAGEBUY_COUPON& coupon, const QString& strCurrency) {
     m_coupon = coupon;
+    m_strCurrency = strCurrency;
     UpdateTexts();
 }
 
 void CUICloudStorageBuyCouponItem::UpdateTexts() {
     if (m_coupon.coupon_type == kCouponTypeFixedPrice) {
         m_pLabelSign->hide();
-        m_pLabelAmount->setText(tr("lang_keyword_cloudstoragecoupondiscountdes").arg(m_coupon.coupon_discount / 100));
+        m_pLabelAmount->setText(tr("lang_keyword_cloudstoragecoupondiscountdes")
+                                    .arg(globalFormatAmount(m_coupon.coupon_discount, m_strCurrency)));
     } else {
+        m_pLabelSign->setText(globalCurrencySign(m_strCurrency));
         m_pLabelSign->show();
         m_pLabelAmount->setText(globalFormatCents(m_coupon.coupon_discount));
     }

@@ -20,8 +20,8 @@ class CCloudStorageBuyScrollLeftRight;
 class CUICloudStorageBuyProductsDeviceItem;
 
 // What an order costs with a coupon, in hundredths of the currency unit. A fixed-price coupon (type 7)
-// sets the amount to pay, never above the price; any other coupon takes its discount off. The amount is
-// at least 1 and the saving is the price less the amount, never negative.
+// sets the amount to pay; any other coupon takes its discount off. The amount lies between 1 and the price
+// (a price below 1 counts as 1), whatever the coupon, and the saving is the price less the amount.
 struct STRU_CLOUDSTORAGEBUY_AMOUNT {
     int iPay = 0;
     int iSaving = 0;
@@ -42,7 +42,8 @@ class CUICloudStorageBuyCouponItem : public QWidget {
 public:
     explicit CUICloudStorageBuyCouponItem(QWidget* pParent = nullptr);
 
-    void SetCoupon(const STRU_CLOUDSTORAGEBUY_COUPON& coupon);
+    // strCurrency: the plan's, in which the coupon's amount is shown.
+    void SetCoupon(const STRU_CLOUDSTORAGEBUY_COUPON& coupon, const QString& strCurrency);
     STRU_CLOUDSTORAGEBUY_COUPON GetCoupon() const { return m_coupon; }
     void SetChecked(bool bChecked);
     bool IsChecked() const { return m_bChecked; }
@@ -60,6 +61,7 @@ private:
     void UpdateTexts();
 
     STRU_CLOUDSTORAGEBUY_COUPON m_coupon;
+    QString m_strCurrency;
     bool m_bChecked = false;
     QLabel* m_pLabelSign = nullptr;
     QLabel* m_pLabelAmount = nullptr;

@@ -304,9 +304,8 @@ CUICloudStorageBuyProductsPriceItem::CUICloudStorageBuyProductsPriceItem(QWidget
     m_pUpper->setFixedHeight(70);
     auto* pUpperLayout = new QHBoxLayout(m_pUpper);
     pUpperLayout->setContentsMargins(10, 0, 0, 0);
-    QLabel* pCurrency = MakeLabel(m_pUpper, "label_2", 20, "color: white; padding-top: 15px;");
-    pCurrency->setText(QStringLiteral("¥"));
-    pUpperLayout->addWidget(pCurrency);
+    m_pLabelCurrency = MakeLabel(m_pUpper, "label_2", 20, "color: white; padding-top: 15px;");
+    pUpperLayout->addWidget(m_pLabelCurrency);
     m_pLabelPrice = MakeLabel(m_pUpper, "label_price", 42, "color: white;");
     pUpperLayout->addWidget(m_pLabelPrice);
     pUpperLayout->addStretch();
@@ -316,10 +315,12 @@ CUICloudStorageBuyProductsPriceItem::CUICloudStorageBuyProductsPriceItem(QWidget
     UpdateStyle();
 }
 
-void CUICloudStorageBuyProductsPriceItem::SetData(int iMonths, int iPrice, int iDiscount) {
+void CUICloudStorageBuyProductsPriceItem::SetData(int iMonths, int iPrice, int iDiscount, const QString& strCurrency) {
     m_iMonths = iMonths;
     m_iPrice = iPrice;
     m_iDiscount = iDiscount;
+    m_strCurrency = strCurrency;
+    m_pLabelCurrency->setText(globalCurrencySign(strCurrency));
     m_pLabelPrice->setText(globalFormatCents(iPrice));
     m_pLabelServiceTime->setText(globalGetServiceTimeText(iMonths));
     if (iDiscount > 0 && !m_pDiscount) {
@@ -337,7 +338,7 @@ QString CUICloudStorageBuyProductsPriceItem::GetDiscountText() const {
     }
     return QCoreApplication::translate("CUICloudStorageBuyProductsPriceItem",
                                        "lang_keyword_cloudstoragebuyproductspriceitemzhekou")
-        .arg(globalFormatCents(m_iDiscount));
+        .arg(globalFormatAmount(m_iDiscount, m_strCurrency));
 }
 
 bool CUICloudStorageBuyProductsPriceItem::eventFilter(QObject* pWatched, QEvent* pEvent) {

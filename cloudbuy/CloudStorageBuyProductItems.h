@@ -96,8 +96,8 @@ class CUICloudStorageBuyProductsPriceItem : public QWidget {
 public:
     explicit CUICloudStorageBuyProductsPriceItem(QWidget* pParent = nullptr);
 
-    // Prices in hundredths of the currency unit; a discount above 0 gets the corner ribbon.
-    void SetData(int iMonths, int iPrice, int iDiscount);
+    // Prices in hundredths of the plan's currency; a discount above 0 gets the corner ribbon.
+    void SetData(int iMonths, int iPrice, int iDiscount, const QString& strCurrency);
     int GetMonths() const { return m_iMonths; }
     void SetSelected(bool bSelected);
     bool IsSelected() const { return (m_iState & DEF_BUYITEM_STATE_SELECTED) != 0; }
@@ -122,9 +122,11 @@ private:
     int m_iMonths = 0;
     int m_iPrice = 0;
     int m_iDiscount = 0;
+    QString m_strCurrency;
     int m_iState = 0;
     QWidget* m_pUpper = nullptr;
     QWidget* m_pDiscount = nullptr;
+    QLabel* m_pLabelCurrency = nullptr;
     QLabel* m_pLabelPrice = nullptr;
     QLabel* m_pLabelServiceTime = nullptr;
 };

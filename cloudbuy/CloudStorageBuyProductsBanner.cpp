@@ -157,6 +157,9 @@ void CUICloudStorageBuyProductsBanner::slot_WebImageDownloadResult(bool abSucces
 
 void CUICloudStorageBuyProductsBanner::StartShowTimer() {
     StopTimer(m_iShowTimerId);
+    if (m_listItems.isEmpty()) {
+        return;  // nothing to slide to: no timer runs
+    }
     m_iShowTimerId = startTimer(globalTimerInterval(kShowMs));
 }
 
@@ -204,9 +207,6 @@ void CUICloudStorageBuyProductsBanner::timerEvent(QTimerEvent* pEvent) {
         return;
     }
     if (pEvent->timerId() == m_iSlideTimerId) {
-        if (m_listItems.isEmpty()) {
-            return;
-        }
         ++m_iSlideStep;
         update();
         if (m_iSlideStep >= kSlideSteps) {

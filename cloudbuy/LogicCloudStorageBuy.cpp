@@ -2,7 +2,9 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "GlobalClock.h"
@@ -28,6 +30,9 @@ const char* const kPathOrderGenerate = "v5/orderpayment/order/generate";
 const char* const kPathCoupon = "v5/cloudstoragecharge/coupon";
 const char* const kPathCheckCharge = "v5/cloudstoragecharge/checkcharge";
 const char* const kPathOrders = "v5/orderpayment/orders";
+// The members of a plan that must be whole numbers.
+const char* const kPlanIntegers[] = {"service_time", "product_id",      "product_price", "product_type",
+                                     "sku",          "product_subtype", "coupon",        "discount"};
 
 typeQueryItemList Items(std::initializer_list<std::pair<const char*, QString>> list) {
     typeQueryItemList items;
@@ -105,6 +110,12 @@ bool ReadIntAsText(const cJSON* pObject, const char* szName, QString& strValue) 
     }
     strValue = QString::number(qint64(std::trunc(dValue)));
     return true;
+}
+
+// True when the member is a number without a fraction.
+bool IsWholeNumber(const cJSON* pObject, const char* szName) {
+    double dValue = 0;
+    return globalcJSON_GetDouble(pObject, szName, dValue) && std::isfinite(dValue) && dValue == std::trunc(dValue);
 }
 
 // A member that comes as text or as an integral number.
@@ -366,6 +377,13 @@ void CLogicCloudStorageBuy::DealHttpV5OrderPaymentProducts(cJSON* pRoot, const S
                     !ReadIntAsText(pItem, "coupon", product.coupon) || !ReadInt(pItem, "discount", product.discount)) {
                     continue;
                 }
+                // The integers must be whole, and a plan is paid with at least one cent.
+                const bool bWhole = std::all_of(std::begin(kPlanIntegers), std::end(kPlanIntegers),
+                                                [pItem](const char* szName) { return IsWholeNumber(pItem, szName); });
+                if (!bWhole || product.product_price < 1) {
+                    QZ_LOG(kLogName, enum_log_level_warning, szSource, "%s", "plan with an odd number skipped");
+                    continue;
+                }
                 auto& mapByMonths = mapProducts[product.product_subtype.toInt()];
                 mapByMonths.emplace(product.service_time.toInt(), product);  // the first plan of a pair wins
             }
@@ -419,7 +437,10 @@ void CLogicCloudStorageBuy::DealHttpV5CloudStorageChargeCoupon(cJSON* pRoot, con
                 ReadInt(pItem, "coupon_type", coupon.coupon_type);
                 ReadInt(pItem, "coupon_status", coupon.coupon_status);
                 ReadInt(pItem, "sku_id", coupon.sku_id);
-                if (coupon.coupon_status == 0 && i64Now < qint64(coupon.expired_date)) {
+                // A value that is not a whole number of cents or is negative would change the price oddly.
+                const bool bValueOk = !cJSON_GetObjectItemCaseSensitive(pItem, "coupon_discount") ||
+                                      (IsWholeNumber(pItem, "coupon_discount") && coupon.coupon_discount >= 0);
+                if (bValueOk && coupon.coupon_status == 0 && i64Now < qint64(coupon.expired_date)) {
                     listCoupons.append(coupon);
                 }
             }

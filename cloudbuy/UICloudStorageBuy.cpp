@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -86,6 +87,23 @@ QString globalFormatCents(qint64 i64Cents) {
         .arg(i64Cents < 0 ? QStringLiteral("-") : QString())
         .arg(i64Abs / 100)
         .arg(int(i64Abs % 100), 2, 10, QLatin1Char('0'));
+}
+
+QString globalCurrencySign(const QString& strCurrency) {
+    static const QHash<QString, QString> hashSigns{{QStringLiteral("USD"), QStringLiteral("$")},
+                                                   {QStringLiteral("CNY"), QStringLiteral("¥")},
+                                                   {QStringLiteral("EUR"), QStringLiteral("€")},
+                                                   {QStringLiteral("GBP"), QStringLiteral("£")}};
+    return hashSigns.value(strCurrency.toUpper(), strCurrency);
+}
+
+QString globalFormatAmount(qint64 i64Cents, const QString& strCurrency) {
+    const QString strSign = globalCurrencySign(strCurrency);
+    if (strSign.isEmpty()) {
+        return globalFormatCents(i64Cents);
+    }
+    return strSign == strCurrency ? strSign + QLatin1Char(' ') + globalFormatCents(i64Cents)
+                                  : strSign + globalFormatCents(i64Cents);
 }
 
 QString globalFormatDateRange(const QString& strFormat, const QDate& start, const QDate& end) {

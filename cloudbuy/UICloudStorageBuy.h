@@ -30,6 +30,12 @@ QString globalGetServiceTimeText(int iMonths);
 // An amount in hundredths of the currency unit as "units.hh" ("0.01", "99.00", "-5.00"), computed in whole
 // numbers so that no amount is rounded on its way to the screen.
 QString globalFormatCents(qint64 i64Cents);
+// The sign of a plan's currency: "$" for "USD", "¥" for "CNY", "€" for "EUR", "£" for "GBP", else the code.
+QString globalCurrencySign(const QString& strCurrency);
+// An amount in hundredths of the currency unit as every purchase page shows it: the currency's sign before
+// the cents' text ("$9.90", "¥99.00"), a code without a sign with a space ("CHF 5.00"), no currency
+// the number alone.
+QString globalFormatAmount(qint64 i64Cents, const QString& strCurrency);
 // A translated "%1/%2/%3-%4/%5/%6" text filled with year, month and day of both dates, without padding.
 QString globalFormatDateRange(const QString& strFormat, const QDate& start, const QDate& end);
 

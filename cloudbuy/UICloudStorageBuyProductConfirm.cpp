@@ -192,8 +192,8 @@ void CUICloudStorageBuyProductConfirm::UpdateOrderBox() {
     const QDate end = QDateTime::fromSecsSinceEpoch(m_order.end_time).date();
     m_pLabelServiceType->setText(
         globalFormatDateRange(tr("lang_keyword_cloudstoragebuyproductconfirmservicetime"), start, end));
-    m_pLabelPrice->setText(
-        tr("lang_keyword_cloudstoragebuyproductconfirmserviceprive").arg(globalFormatCents(m_order.final_price)));
+    m_pLabelPrice->setText(tr("lang_keyword_cloudstoragebuyproductconfirmserviceprive")
+                               .arg(globalFormatAmount(m_order.final_price, m_product.product_currency)));
 }
 
 QList<CUICloudStorageBuyCouponItem*> CUICloudStorageBuyProductConfirm::GetCouponItems() const {
@@ -227,7 +227,7 @@ void CUICloudStorageBuyProductConfirm::SetCoupons(const typeCloudStorageBuyCoupo
                 continue;
             }
             auto* pCard = new CUICloudStorageBuyCouponItem(m_pCouponRow->GetContentWidget());
-            pCard->SetCoupon(coupon);
+            pCard->SetCoupon(coupon, m_product.product_currency);
             pCard->SetChecked(false);
             pCard->setEnabled(bFitting);
             connect(pCard, &CUICloudStorageBuyCouponItem::signal_btnClick, this,
@@ -251,11 +251,11 @@ void CUICloudStorageBuyProductConfirm::UpdateAmount() {
     const STRU_CLOUDSTORAGEBUY_AMOUNT amount =
         globalCalcCloudStorageBuyAmount(m_product.product_price, bCoupon, coupon.coupon_type, coupon.coupon_discount);
     m_iAmount = amount.iPay;
+    const QString& strCurrency = m_product.product_currency;
     m_pLabelPriceTotal->setText(
-        tr("lang_keyword_cloudstoragebuyproductconfirmneedprice").arg(globalFormatCents(m_iAmount)));
-    m_pLabelDiscount->setText(
-        bCoupon ? tr("lang_keyword_cloudstoragebuyproductconfirmdiscountsame").arg(globalFormatCents(amount.iSaving))
-                : tr("lang_keyword_cloudstoragebuyproductconfirmdiscount"));
+        tr("lang_keyword_cloudstoragebuyproductconfirmneedprice").arg(globalFormatAmount(m_iAmount, strCurrency)));
+    m_pLabelDiscount->setText(tr("lang_keyword_cloudstoragebuyproductconfirmdiscountsame")
+                                  .arg(globalFormatAmount(bCoupon ? amount.iSaving : 0, strCurrency)));
 }
 
 void CUICloudStorageBuyProductConfirm::SetToggleLook(bool bShown) {

@@ -363,7 +363,8 @@ void CUICloudStorageBuyProducts::BuildPriceRow() {
             auto* pCard = new CUICloudStorageBuyProductsPriceItem(m_pPriceRow->GetContentWidget());
             connect(pCard, &CUICloudStorageBuyProductsPriceItem::signal_btnClick, this,
                     &CUICloudStorageBuyProducts::slot_btnClickProductPrice);
-            pCard->SetData(entry.first, entry.second.product_price, entry.second.discount);
+            pCard->SetData(entry.first, entry.second.product_price, entry.second.discount,
+                           entry.second.product_currency);
             pCard->SetSelected(false);
             if (entry.first == iRememberedMonths) {
                 pCandidate = pCard;

@@ -120,12 +120,14 @@ void CUICloudStorageBuySuccess::UpdateLabels() {
     // The same amount as the order confirmation computed from the price and the coupon.
     const STRU_CLOUDSTORAGEBUY_AMOUNT amount = globalCalcCloudStorageBuyAmount(
         m_order.price, m_order.ifhascoupon, m_order.coupon_type, m_order.coupon_discount);
-    const QString strPaid = tr("lang_keyword_cloudstoragebuysuccessprice").arg(globalFormatCents(amount.iPay));
+    const QString strPaid =
+        tr("lang_keyword_cloudstoragebuysuccessprice").arg(globalFormatAmount(amount.iPay, m_order.currency));
     if (!m_order.ifhascoupon) {
         m_pLabelPrice->setText(tr("lang_keyword_cloudstoragebuysuccessneedprice").arg(strPaid.toHtmlEscaped()));
         return;
     }
-    const QString strSaving = tr("lang_keyword_cloudstoragebuysuccessdiscount").arg(globalFormatCents(amount.iSaving));
+    const QString strSaving =
+        tr("lang_keyword_cloudstoragebuysuccessdiscount").arg(globalFormatAmount(amount.iSaving, m_order.currency));
     m_pLabelPrice->setText(tr("lang_keyword_cloudstoragebuysuccessneedpricehascoupon")
                                .arg(strPaid.toHtmlEscaped(), strSaving.toHtmlEscaped()));
 }

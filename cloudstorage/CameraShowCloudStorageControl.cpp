@@ -860,6 +860,8 @@ void CCameraShowCloudStorageControl::OnDownloadConfirmed(qint64 llStart, qint64 
         CloseSelectTime();
         return;
     }
+    // Nothing is recorded after now: the list item and its file end there.
+    llEnd = qMin(llEnd, Now().toSecsSinceEpoch());
     const bool bAdded =
         pMgr->AddDownload(strUid, uint(llStart), uint(llEnd), globalGetLastAcceptedPinCode(strUid), iSeconds);
     auto* pMainFrame = globalGetInterface<IUIMainFrame>(DEF_QZ_INTERFACE_ID_UIMAINFRAME);

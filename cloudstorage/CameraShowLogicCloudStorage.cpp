@@ -83,12 +83,11 @@ const std::vector<typeCloudStoragePart>& CCameraShowLogicCloudStorage::CurrentPa
 // ---- camera start and the service side ----
 
 void CCameraShowLogicCloudStorage::StartWatch(const STRU_DEVICE_INFO& device, bool bFromLive) {
-    g_bCloudPlaybackCameFromLive = bFromLive;
+    g_bCloudWatchHandOver = bFromLive;
     m_iSpeed = 1;
     m_iDivisor = 1;
     ClearDevice();
     m_device = device;
-    CQZClientDAMgr::Instance()->StartCloudStorageWatch();
     m_uiAwaitedPlay = 0;
     if (m_pPage) {
         m_pPage->SetDevice(m_device);
@@ -106,6 +105,8 @@ void CCameraShowLogicCloudStorage::StartWatch(const STRU_DEVICE_INFO& device, bo
 }
 
 void CCameraShowLogicCloudStorage::StartForToday() {
+    // A camera waiting for its PIN is not watched yet.
+    CQZClientDAMgr::Instance()->StartCloudStorageWatch();
     const QDate today = Today();
     SetSelectedDate(today);
     Reload();
@@ -733,7 +734,9 @@ void CCameraShowLogicCloudStorage::SetState(int iState) {
         }
         const bool bShowing =
             iState == enum_cloudstoragewatch_state_playing || iState == enum_cloudstoragewatch_state_userpaused;
-        m_pPage->EnableControls(0x18, bShowing);
+        m_pPage->EnableControls(0x08, bShowing);
+        // At the day's end Play plays the last span again.
+        m_pPage->EnableControls(0x10, bShowing || iState == enum_cloudstoragewatch_state_finished);
         m_pPage->EnableControls(0x20, bShowing && !m_watchData.stDay.arrPlaylists[1].strUrl.isEmpty());
     }
     if ((iState == enum_cloudstoragewatch_state_loadfailed || iState == enum_cloudstoragewatch_state_playfailed) &&
@@ -858,6 +861,9 @@ void CCameraShowLogicCloudStorage::PlayAt(QDateTime t) {
         m_dtReached = point.dtStart;
         if (pControl) {
             pControl->SetPlayTime(point.dtStart, false);
+        }
+        if (m_pPage) {
+            m_pPage->SetTimeLabel(true, point.dtStart);
         }
     }
     if (point.iPart < 0) {
@@ -1080,6 +1086,9 @@ void CCameraShowLogicCloudStorage::PlayFromTime(QDateTime dtTime) {
                 if (auto* pControl = Control()) {
                     pControl->SetPlayTime(shown, false);
                 }
+                if (m_pPage) {
+                    m_pPage->SetTimeLabel(true, shown);
+                }
                 m_dtReached = shown;
                 // Positions and an end queued before the seek belong to the old position.
                 ++m_uiGeneration;
@@ -1100,22 +1109,23 @@ void CCameraShowLogicCloudStorage::PlayFromTime(QDateTime dtTime) {
 }
 
 void CCameraShowLogicCloudStorage::SetPlay(bool bPlay, bool bByUser) {
+    auto* pControl = Control();
+    // At the day's end the player is gone: Play plays the last span again.
+    if (bPlay && m_iState == enum_cloudstoragewatch_state_finished) {
+        const typeCloudStorageSpans* pSpans =
+            pControl ? pControl->FindDaySegments(m_watchData.stDay.dateSelected) : nullptr;
+        if (pSpans && !pSpans->empty()) {
+            const QDateTime t = pSpans->rbegin()->first;
+            pControl->SetPlayState(true);
+            pControl->SetPlayTime(t, false);
+            PlayAt(t);
+        }
+        return;
+    }
     if (!m_pPlayer) {
         return;
     }
-    auto* pControl = Control();
     if (bPlay) {
-        if (m_iState == enum_cloudstoragewatch_state_finished) {
-            const typeCloudStorageSpans* pSpans =
-                pControl ? pControl->FindDaySegments(m_watchData.stDay.dateSelected) : nullptr;
-            if (pSpans && !pSpans->empty()) {
-                const QDateTime t = pSpans->rbegin()->first;
-                pControl->SetPlayState(true);
-                pControl->SetPlayTime(t, false);
-                PlayAt(t);
-            }
-            return;
-        }
         SetState(enum_cloudstoragewatch_state_opening);
         if (pControl) {
             pControl->SetPlayState(true);

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -90,7 +91,7 @@ namespace {
 
 // ParseM3U8 over a view into the whole text (the stretches are not copied).
 void ParseStretch(QStringView partText, float& fOffset, std::vector<typeCloudStoragePart>& vecParts,
-                  typeCloudStorageSpans& mapSpans, STRU_CLOUDSTORAGE_SPAN_MERGER& merger) {
+                  STRU_CLOUDSTORAGE_SPAN_MERGER& merger) {
     typeCloudStoragePart part;
     qint64 llLastStart = std::numeric_limits<qint64>::min();
     QRegularExpressionMatchIterator it = SegmentPattern().globalMatch(partText);
@@ -120,28 +121,7 @@ void ParseStretch(QStringView partText, float& fOffset, std::vector<typeCloudSto
 
         // Whole seconds of a duration too large for the counter saturate (a malformed list must not wrap).
         const uint uiWhole = fDuration < 4294967295.0f ? uint(fDuration) : std::numeric_limits<uint>::max();
-        const uint uiLength = qMax(uiWhole, uiNumber);
-        if (!merger.bStarted) {
-            merger.bStarted = true;
-            merger.dtSpanStart = dtStart;
-            merger.llSpanStartUtc = llStart;
-            merger.uiSpanLength = uiLength;
-        } else {
-            const qint64 iFromStart = llStart - merger.llSpanStartUtc;
-            const qint64 iGap = iFromStart - qint64(merger.uiSpanLength);
-            if (iGap > qint64(uiLength)) {
-                mapSpans.emplace(merger.dtSpanStart, merger.uiSpanLength);
-                merger.dtSpanStart = dtStart;
-                merger.llSpanStartUtc = llStart;
-                merger.uiSpanLength = uiLength;
-            } else {
-                // A segment inside the span never shortens it: the span ends at the later end.
-                const qint64 iEnd = iFromStart + qint64(uiLength);
-                if (iEnd > qint64(merger.uiSpanLength)) {
-                    merger.uiSpanLength = uint(qMin<qint64>(iEnd, std::numeric_limits<uint>::max()));
-                }
-            }
-        }
+        merger.vecSegments.push_back({llStart, dtStart, qMax(uiWhole, uiNumber)});
         fOffset += fDuration;
     }
     if (!part.empty()) {
@@ -149,11 +129,47 @@ void ParseStretch(QStringView partText, float& fOffset, std::vector<typeCloudSto
     }
 }
 
+// The spans of the segments met, merged in the order of their starts (a list may go backwards): a
+// segment whose gap after the current span is at most its own length extends the span to its end (a
+// segment inside the span never shortens it); a larger gap starts a new span.
+void MergeSpans(STRU_CLOUDSTORAGE_SPAN_MERGER& merger, typeCloudStorageSpans& mapSpans) {
+    std::vector<STRU_CLOUDSTORAGE_SPAN_MERGER::Segment>& vec = merger.vecSegments;
+    const auto earlier = [](const auto& a, const auto& b) { return a.llStartUtc < b.llStartUtc; };
+    if (!std::is_sorted(vec.begin(), vec.end(), earlier)) {
+        std::stable_sort(vec.begin(), vec.end(), earlier);
+    }
+    bool bStarted = false;
+    QDateTime dtSpanStart;
+    qint64 llSpanStartUtc = 0;
+    uint uiSpanLength = 0;
+    for (const STRU_CLOUDSTORAGE_SPAN_MERGER::Segment& segment : vec) {
+        const qint64 iFromStart = segment.llStartUtc - llSpanStartUtc;
+        if (bStarted && iFromStart - qint64(uiSpanLength) <= qint64(segment.uiLength)) {
+            const qint64 iEnd = iFromStart + qint64(segment.uiLength);
+            if (iEnd > qint64(uiSpanLength)) {
+                uiSpanLength = uint(qMin<qint64>(iEnd, std::numeric_limits<uint>::max()));
+            }
+            continue;
+        }
+        if (bStarted) {
+            mapSpans.emplace(dtSpanStart, uiSpanLength);
+        }
+        bStarted = true;
+        dtSpanStart = segment.dtStart;
+        llSpanStartUtc = segment.llStartUtc;
+        uiSpanLength = segment.uiLength;
+    }
+    if (bStarted) {
+        mapSpans.emplace(dtSpanStart, uiSpanLength);
+    }
+    vec.clear();
+}
+
 }  // namespace
 
 void ParseM3U8(const QString& strPart, float& fOffset, std::vector<typeCloudStoragePart>& vecParts,
-               typeCloudStorageSpans& mapSpans, STRU_CLOUDSTORAGE_SPAN_MERGER& merger) {
-    ParseStretch(strPart, fOffset, vecParts, mapSpans, merger);
+               STRU_CLOUDSTORAGE_SPAN_MERGER& merger) {
+    ParseStretch(strPart, fOffset, vecParts, merger);
 }
 
 void ParsePlaylist(const QString& strText, std::vector<typeCloudStoragePart>& vecParts,
@@ -163,9 +179,7 @@ void ParsePlaylist(const QString& strText, std::vector<typeCloudStoragePart>& ve
     float fOffset = 0.0f;
     STRU_CLOUDSTORAGE_SPAN_MERGER merger;
     for (QStringView piece : listPieces) {
-        ParseStretch(piece, fOffset, vecParts, mapSpans, merger);
+        ParseStretch(piece, fOffset, vecParts, merger);
     }
-    if (merger.bStarted) {
-        mapSpans.emplace(merger.dtSpanStart, merger.uiSpanLength);
-    }
+    MergeSpans(merger, mapSpans);
 }

@@ -4,6 +4,8 @@
 // a length of one or two digits, one character, "ts"); every other line is ignored. The result is the
 // playlist's parts (stretches between "#EXT-X-DISCONTINUITY" markers) with each segment's wall-clock
 // start, its offset on the playlist's own time axis and its duration, and the merged recording spans.
+// The file name's start and length are wall-clock in the fast (x4) list as well, whose #EXTINF durations
+// are playback seconds (a quarter): the larger of the two makes the spans wall-clock in either list.
 // Segment starts are local wall-clock times that carry the local offset from UTC of their instant
 // (Qt::OffsetFromUTC): they compare, convert and show like local times, and cost no time-zone lookup each.
 // Pure functions: any thread, no state between calls.
@@ -14,16 +16,18 @@
 
 #include "interface/CloudStorageTypes.h"
 
-// The running state of one parse: the span being merged.
+// The running state of one parse: the segments met, whose spans are merged at the end, and the local
+// offset from UTC of the last quarter hour met.
 struct STRU_CLOUDSTORAGE_SPAN_MERGER {
-    bool bStarted = false;
-    QDateTime dtSpanStart;
-    qint64 llSpanStartUtc = 0;  // the same instant in Unix seconds
-    // The local offset from UTC of the last quarter hour met.
+    struct Segment {
+        qint64 llStartUtc = 0;  // Unix seconds
+        QDateTime dtStart;
+        uint uiLength = 0;  // seconds: the larger of the whole duration and the file name's length
+    };
+    std::vector<Segment> vecSegments;
     bool bOffsetKnown = false;
     qint64 llOffsetBucket = 0;
     int iOffsetSecs = 0;
-    uint uiSpanLength = 0;
 };
 
 // Parses a whole playlist text: appends its parts and inserts its spans (an existing start keeps its
@@ -31,6 +35,7 @@ struct STRU_CLOUDSTORAGE_SPAN_MERGER {
 void ParsePlaylist(const QString& strText, std::vector<typeCloudStoragePart>& vecParts,
                    typeCloudStorageSpans& mapSpans);
 
-// Parses one stretch between discontinuities; fOffset runs on across stretches.
+// Parses one stretch between discontinuities; fOffset runs on across stretches; its segments join the
+// merger, whose spans ParsePlaylist merges once every stretch is read.
 void ParseM3U8(const QString& strPart, float& fOffset, std::vector<typeCloudStoragePart>& vecParts,
-               typeCloudStorageSpans& mapSpans, STRU_CLOUDSTORAGE_SPAN_MERGER& merger);
+               STRU_CLOUDSTORAGE_SPAN_MERGER& merger);

@@ -36,6 +36,7 @@
 #include "UICameraVideoShowCommonTip.h"
 #include "interface/ICameraShowMgr.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
+#include "interface/IUICloudStorageBuy.h"
 #include "interface/IUICloudStorageList.h"
 #include "interface/IUIDeviceList.h"
 #include "interface/IUIMain.h"
@@ -737,8 +738,13 @@ void CUICloudStorageWatchMain::OpenPurchasePage() {
         }
         pMgr->CloseAll(true);
     }
+    // Leaving this page ends its camera: the purchase is for the camera shown until now.
+    const QString strUid = Device().uid;
     if (auto* pArea = globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN)) {
         pArea->SetPage(DEF_VIDEOSHOW_PAGE_CLOUDSTORAGEBUY);
+    }
+    if (auto* pBuy = globalGetInterface<IUICloudStorageBuy>(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY)) {
+        pBuy->SetPreselectedDevice(strUid);
     }
 }
 

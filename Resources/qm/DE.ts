@@ -1252,10 +1252,6 @@ Bitte setzen Sie die Kamera zurück</translation>
         <source>lang_keyword_cloudstoragebuyproductconfirmdiscountsame</source>
         <translation>Gespart: %1</translation>
     </message>
-    <message>
-        <source>lang_keyword_cloudstoragebuyproductconfirmdiscount</source>
-        <translation>Gespart: 0</translation>
-    </message>
 </context>
 <context>
     <name>CUICloudStorageBuyProducts</name>

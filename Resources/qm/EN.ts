@@ -180,10 +180,6 @@
         <translation>%1</translation>
     </message>
     <message>
-        <source>lang_keyword_cloudstoragebuyproductconfirmdiscount</source>
-        <translation>Saved: 0</translation>
-    </message>
-    <message>
         <source>lang_keyword_cloudstoragebuyproductconfirmdiscountsame</source>
         <translation>Saved: %1</translation>
     </message>

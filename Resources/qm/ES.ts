@@ -1252,10 +1252,6 @@ Restablezca la cámara</translation>
         <source>lang_keyword_cloudstoragebuyproductconfirmdiscountsame</source>
         <translation>Ahorro: %1</translation>
     </message>
-    <message>
-        <source>lang_keyword_cloudstoragebuyproductconfirmdiscount</source>
-        <translation>Ahorro: 0</translation>
-    </message>
 </context>
 <context>
     <name>CUICloudStorageBuyProducts</name>

@@ -1252,10 +1252,6 @@ Réinitialisez la caméra</translation>
         <source>lang_keyword_cloudstoragebuyproductconfirmdiscountsame</source>
         <translation>Économie : %1</translation>
     </message>
-    <message>
-        <source>lang_keyword_cloudstoragebuyproductconfirmdiscount</source>
-        <translation>Économie : 0</translation>
-    </message>
 </context>
 <context>
     <name>CUICloudStorageBuyProducts</name>

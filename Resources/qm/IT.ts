@@ -1252,10 +1252,6 @@ Reimposta la telecamera</translation>
         <source>lang_keyword_cloudstoragebuyproductconfirmdiscountsame</source>
         <translation>Risparmio: %1</translation>
     </message>
-    <message>
-        <source>lang_keyword_cloudstoragebuyproductconfirmdiscount</source>
-        <translation>Risparmio: 0</translation>
-    </message>
 </context>
 <context>
     <name>CUICloudStorageBuyProducts</name>

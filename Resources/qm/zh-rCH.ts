@@ -1157,7 +1157,7 @@ Please reset the camera</source>
     <name>CUICloudStorageBuyCouponItem</name>
     <message>
         <source>lang_keyword_cloudstoragecoupondiscountdes</source>
-        <translation>%1元购</translation>
+        <translation>%1购</translation>
     </message>
     <message>
         <source>lang_keyword_cloudstoragecouponshiyongwhat</source>
@@ -1207,19 +1207,15 @@ Please reset the camera</source>
     </message>
     <message>
         <source>lang_keyword_cloudstoragebuyproductconfirmserviceprive</source>
-        <translation>支付金额：%1元</translation>
+        <translation>支付金额：%1</translation>
     </message>
     <message>
         <source>lang_keyword_cloudstoragebuyproductconfirmneedprice</source>
-        <translation>%1元</translation>
-    </message>
-    <message>
-        <source>lang_keyword_cloudstoragebuyproductconfirmdiscount</source>
-        <translation>已优惠：0元</translation>
+        <translation>%1</translation>
     </message>
     <message>
         <source>lang_keyword_cloudstoragebuyproductconfirmdiscountsame</source>
-        <translation>已优惠：%1元</translation>
+        <translation>已优惠：%1</translation>
     </message>
     <message>
         <source>lang_keyword_cloudstoragebuyproductconfirmhasconpon</source>
@@ -1336,7 +1332,7 @@ Please reset the camera</source>
     <name>CUICloudStorageBuyProductsPriceItem</name>
     <message>
         <source>lang_keyword_cloudstoragebuyproductspriceitemzhekou</source>
-        <translation>立省%1元</translation>
+        <translation>立省%1</translation>
     </message>
 </context>
 <context>
@@ -1390,7 +1386,7 @@ Please reset the camera</source>
     </message>
     <message>
         <source>lang_keyword_cloudstoragebuysuccessprice</source>
-        <translation>%1元</translation>
+        <translation>%1</translation>
     </message>
     <message>
         <source>lang_keyword_cloudstoragebuysuccessneedprice</source>
@@ -1398,7 +1394,7 @@ Please reset the camera</source>
     </message>
     <message>
         <source>lang_keyword_cloudstoragebuysuccessdiscount</source>
-        <translation>已优惠：%1元</translation>
+        <translation>已优惠：%1</translation>
     </message>
     <message>
         <source>lang_keyword_cloudstoragebuysuccessneedpricehascoupon</source>

@@ -1160,7 +1160,7 @@ Please reset the camera</source>
     </message>
     <message>
         <source>lang_keyword_cloudstoragecoupondiscountdes</source>
-        <translation>%1 元購</translation>
+        <translation>%1 購</translation>
     </message>
     <message>
         <source>lang_keyword_cloudstoragecouponshiyongwhat</source>
@@ -1242,19 +1242,15 @@ Please reset the camera</source>
     </message>
     <message>
         <source>lang_keyword_cloudstoragebuyproductconfirmserviceprive</source>
-        <translation>付款金額：%1 元</translation>
+        <translation>付款金額：%1</translation>
     </message>
     <message>
         <source>lang_keyword_cloudstoragebuyproductconfirmneedprice</source>
-        <translation>%1 元</translation>
+        <translation>%1</translation>
     </message>
     <message>
         <source>lang_keyword_cloudstoragebuyproductconfirmdiscountsame</source>
-        <translation>已優惠：%1 元</translation>
-    </message>
-    <message>
-        <source>lang_keyword_cloudstoragebuyproductconfirmdiscount</source>
-        <translation>已優惠：0 元</translation>
+        <translation>已優惠：%1</translation>
     </message>
 </context>
 <context>
@@ -1335,7 +1331,7 @@ Please reset the camera</source>
     <name>CUICloudStorageBuyProductsPriceItem</name>
     <message>
         <source>lang_keyword_cloudstoragebuyproductspriceitemzhekou</source>
-        <translation>立省 %1 元</translation>
+        <translation>立省 %1</translation>
     </message>
 </context>
 <context>
@@ -1397,7 +1393,7 @@ Please reset the camera</source>
     </message>
     <message>
         <source>lang_keyword_cloudstoragebuysuccessprice</source>
-        <translation>%1 元</translation>
+        <translation>%1</translation>
     </message>
     <message>
         <source>lang_keyword_cloudstoragebuysuccessneedprice</source>
@@ -1405,7 +1401,7 @@ Please reset the camera</source>
     </message>
     <message>
         <source>lang_keyword_cloudstoragebuysuccessdiscount</source>
-        <translation>已優惠：%1 元</translation>
+        <translation>已優惠：%1</translation>
     </message>
     <message>
         <source>lang_keyword_cloudstoragebuysuccessneedpricehascoupon</source>

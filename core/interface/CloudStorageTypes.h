@@ -107,8 +107,8 @@ struct STRU_CLOUDSTORAGE_DAY_DATA {
     // Slot 0 the normal-speed address ("view_url"), slot 1 the fast one ("view_url_X4"), slot 2 never filled.
     STRU_CLOUDSTORAGE_PLAYLIST arrPlaylists[3];
 
-    // Takes a playlist batch into the slots by address; the fast slot's span lengths become wall-clock
-    // seconds (x4).
+    // Takes a playlist batch into the slots by address. The spans of both lists are wall-clock already: a
+    // segment's file name carries its wall-clock start and length in either list.
     void MergePlaylists(const std::vector<STRU_CLOUDSTORAGE_PLAYLIST>& vecPlaylists) {
         for (int i = 0; i < 3; ++i) {
             STRU_CLOUDSTORAGE_PLAYLIST& slot = arrPlaylists[i];
@@ -121,9 +121,6 @@ struct STRU_CLOUDSTORAGE_DAY_DATA {
                     break;
                 }
             }
-        }
-        for (auto& span : arrPlaylists[1].mapSpans) {
-            span.second *= 4;
         }
     }
 };

@@ -1,7 +1,7 @@
 // The binding logic against the simulated service: the Wi-Fi password scramble, the QR text read back
 // from the image with zbarimg, the bind check's replies and timing rules (check_after, retries, the
-// 100-second limit checked before each send, stale replies), the rename with its signed UTF-8 name, and
-// the signatures the service sees.
+// 100-second limit checked before each send, waits bounded by a second and the time left, stale
+// replies), the rename with its signed UTF-8 name, and the signatures the service sees.
 
 #include <QDir>
 #include <QDirIterator>
@@ -382,6 +382,31 @@ private slots:
         QCOMPARE(m_log.filter("OnCheckBindResult"), QStringList{"OnCheckBindResult(1,)"});
         QTest::qWait(100);
         QCOMPARE(m_sim.Requests(kCheckPath).size(), iSent);
+    }
+
+    // However odd the service's "check_after", each wait lies between a second and the time left: the
+    // check ends with its failure at 100 s and sends at most one check a second.
+    void checkAfterIsBounded_data() {
+        QTest::addColumn<int>("checkAfter");
+        QTest::newRow("a day") << 86400;
+        QTest::newRow("0") << 0;
+        QTest::newRow("negative") << -5;
+    }
+    void checkAfterIsBounded() {
+        QFETCH(int, checkAfter);
+        QVERIFY(!requestKey().isEmpty());
+        QVERIFY(injectCheck(
+            QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"ret", 0}, {"check_after", checkAfter}}}}));
+        globalSetTimerScale(0.01);  // a second in 10 ms, the 100-second limit in one
+        m_log.clear();
+        m_pLogic->StartCheckBindResult();
+        QVERIFY(QTest::qWaitFor([this] { return m_pLogic->PendingCheckDelayMs() >= 0; }, 10000));
+        QVERIFY(m_pLogic->PendingCheckDelayMs() >= 10);
+        QVERIFY(m_pLogic->PendingCheckDelayMs() <= 1000);
+        QVERIFY(waitFor("OnCheckBindResult"));
+        QCOMPARE(m_log, QStringList{"OnCheckBindResult(1,)"});
+        QVERIFY(m_sim.Requests(kCheckPath).size() <= 101);
+        QCOMPARE(m_pLogic->PendingCheckDelayMs(), -1);
     }
 
     void stopAndCancelEndChecking() {

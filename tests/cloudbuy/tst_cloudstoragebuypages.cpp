@@ -1,7 +1,7 @@
 // The purchase pages after the product page, offscreen in Simplified Chinese with a recording controller
 // (id 22), cloud playback logic (id 19) and video area (id 14): the amounts of the order confirmation
-// and of the success page for every kind of coupon (a fixed-price coupon above the price costs the list
-// price), the coupon cards' order and choice, the payment popup's answers, the service-code field and
+// and of the success page for every kind of coupon, in the plan's currency (between 1 and the price
+// whatever the coupon), the coupon cards' order and choice, the payment popup's answers, the service-code field and
 // camera marks, and the success page's labels and its way to the cloud recordings (never for a camera
 // the account no longer has).
 
@@ -44,12 +44,13 @@ STRU_DEVICE_INFO device(const QString& strUid, const QString& strName, int iCate
     return info;
 }
 
-STRU_CLOUDSTORAGEBUY_PRODUCT product(int iPrice) {
+STRU_CLOUDSTORAGEBUY_PRODUCT product(int iPrice, const QString& strCurrency) {
     STRU_CLOUDSTORAGEBUY_PRODUCT plan;
     plan.product_id = "104";
     plan.product_subtype = "30";
     plan.service_time = "3";
     plan.product_price = iPrice;
+    plan.product_currency = strCurrency;
     return plan;
 }
 
@@ -108,7 +109,7 @@ class TestCloudStorageBuyPages : public QObject {
 
     // A confirmation page of a 30-day, 3-month plan for RAZ-A, with the coupons handed over.
     void fillConfirm(CUICloudStorageBuyProductConfirm* pPage, int iPrice,
-                     const typeCloudStorageBuyCouponList& listCoupons) {
+                     const typeCloudStorageBuyCouponList& listCoupons, const QString& strCurrency = "CNY") {
         STRU_CLOUDSTORAGEBUY_GENERATED_ORDER order;
         order.uid = "RAZ-A";
         order.order_code = "O-1";
@@ -116,7 +117,7 @@ class TestCloudStorageBuyPages : public QObject {
         order.product_subtype = 30;
         order.stat_time = int(QDateTime(QDate(2026, 6, 3), QTime(10, 0)).toSecsSinceEpoch());
         order.end_time = int(QDateTime(QDate(2026, 9, 2), QTime(10, 0)).toSecsSinceEpoch());
-        pPage->SetProduct(product(iPrice));
+        pPage->SetProduct(product(iPrice, strCurrency));
         pPage->SetOrderInfo("RAZ-A", order);
         pPage->SetCoupons(listCoupons);
     }
@@ -149,37 +150,44 @@ private slots:
     }
     void init() { m_log.clear(); }
 
-    // One price and coupon: the confirmation's total and saving and the success page's price line agree.
+    // One price and coupon: the confirmation's total and saving, the payment's amount and the success page's
+    // price line agree, in the plan's currency; the amount never falls below 1 nor rises above the price.
     void amounts_data() {
+        QTest::addColumn<QString>("currency");
         QTest::addColumn<int>("price");
         QTest::addColumn<int>("type");  // -1: no coupon
         QTest::addColumn<int>("discount");
         QTest::addColumn<QString>("pay");
         QTest::addColumn<QString>("saving");
-        QTest::newRow("3000 no coupon") << 3000 << -1 << 0 << "30.00" << QString();
-        QTest::newRow("3000 amount 500") << 3000 << 1 << 500 << "25.00"
-                                         << "5.00";
-        QTest::newRow("3000 amount 3000") << 3000 << 1 << 3000 << "0.01"
-                                          << "29.99";
-        QTest::newRow("3000 amount 5000") << 3000 << 1 << 5000 << "0.01"
-                                          << "29.99";
-        QTest::newRow("3000 fixed 990") << 3000 << 7 << 990 << "9.90"
-                                        << "20.10";
-        QTest::newRow("3000 fixed 0") << 3000 << 7 << 0 << "0.01"
-                                      << "29.99";
-        QTest::newRow("3000 fixed 5000 (never above the price)") << 3000 << 7 << 5000 << "30.00"
-                                                                 << "0.00";
-        QTest::newRow("9900 no coupon") << 9900 << -1 << 0 << "99.00" << QString();
-        QTest::newRow("9900 fixed 100") << 9900 << 7 << 100 << "1.00"
-                                        << "98.00";
-        QTest::newRow("9900 amount 2000") << 9900 << 1 << 2000 << "79.00"
-                                          << "20.00";
-        QTest::newRow("9900 amount 9900") << 9900 << 1 << 9900 << "0.01"
-                                          << "98.99";
-        QTest::newRow("9900 fixed 0") << 9900 << 7 << 0 << "0.01"
-                                      << "98.99";
+        QTest::newRow("3000 no coupon") << "CNY" << 3000 << -1 << 0 << "¥30.00"
+                                        << "¥0.00";
+        QTest::newRow("3000 amount 500") << "USD" << 3000 << 1 << 500 << "$25.00"
+                                         << "$5.00";
+        QTest::newRow("3000 amount 3000") << "CNY" << 3000 << 1 << 3000 << "¥0.01"
+                                          << "¥29.99";
+        QTest::newRow("3000 amount 5000") << "USD" << 3000 << 1 << 5000 << "$0.01"
+                                          << "$29.99";
+        QTest::newRow("3000 amount -500 (never above the price)") << "USD" << 3000 << 1 << -500 << "$30.00"
+                                                                  << "$0.00";
+        QTest::newRow("3000 fixed 990") << "USD" << 3000 << 7 << 990 << "$9.90"
+                                        << "$20.10";
+        QTest::newRow("3000 fixed 0") << "CNY" << 3000 << 7 << 0 << "¥0.01"
+                                      << "¥29.99";
+        QTest::newRow("3000 fixed 5000 (never above the price)") << "CNY" << 3000 << 7 << 5000 << "¥30.00"
+                                                                 << "¥0.00";
+        QTest::newRow("1599 no coupon") << "USD" << 1599 << -1 << 0 << "$15.99"
+                                        << "$0.00";
+        QTest::newRow("9900 fixed 100") << "CNY" << 9900 << 7 << 100 << "¥1.00"
+                                        << "¥98.00";
+        QTest::newRow("9900 amount 2000") << "USD" << 9900 << 1 << 2000 << "$79.00"
+                                          << "$20.00";
+        QTest::newRow("9900 amount 9900") << "CNY" << 9900 << 1 << 9900 << "¥0.01"
+                                          << "¥98.99";
+        QTest::newRow("9900 other currency") << "CHF" << 9900 << 1 << 2000 << "CHF 79.00"
+                                             << "CHF 20.00";
     }
     void amounts() {
+        QFETCH(QString, currency);
         QFETCH(int, price);
         QFETCH(int, type);
         QFETCH(int, discount);
@@ -188,27 +196,31 @@ private slots:
         CUICloudStorageBuyProductConfirm confirm;
         fillConfirm(
             &confirm, price,
-            type < 0 ? typeCloudStorageBuyCouponList() : typeCloudStorageBuyCouponList{coupon("C-1", type, discount)});
+            type < 0 ? typeCloudStorageBuyCouponList() : typeCloudStorageBuyCouponList{coupon("C-1", type, discount)},
+            currency);
         if (type >= 0) {
             QCOMPARE(confirm.GetCouponItems().size(), 1);
             QTest::mousePress(confirm.GetCouponItems().first(), Qt::LeftButton);
             QCOMPARE(confirm.GetChosenCoupon(), confirm.GetCouponItems().first());
         }
-        QCOMPARE(text(&confirm, "label_pricetotal"), pay + "元");
-        QCOMPARE(text(&confirm, "label_discount"),
-                 saving.isEmpty() ? QString("已优惠：0元") : "已优惠：" + saving + "元");
-        QCOMPARE(QString::number(confirm.GetAmount() / 100.0, 'f', 2), pay);
+        QCOMPARE(text(&confirm, "label_price"), "支付金额：" + globalFormatAmount(price, currency));
+        QCOMPARE(text(&confirm, "label_pricetotal"), pay);
+        QCOMPARE(text(&confirm, "label_discount"), "已优惠：" + saving);
+        QCOMPARE(globalFormatAmount(confirm.GetAmount(), currency), pay);
+        QVERIFY(confirm.GetAmount() >= 1);
+        QVERIFY(confirm.GetAmount() <= price);
 
         CUICloudStorageBuySuccess success;
         STRU_CLOUDSTORAGEBUY_ORDER order;
         order.uid = "RAZ-A";
         order.price = price;
+        order.currency = currency;
         order.ifhascoupon = type >= 0;
         order.coupon_type = type;
         order.coupon_discount = discount;
         success.SetOrder(order);
         QCOMPARE(text(&success, "label_price"),
-                 saving.isEmpty() ? "支付金额：" + pay + "元" : "支付金额：" + pay + "元(已优惠：" + saving + "元)");
+                 type < 0 ? "支付金额：" + pay : "支付金额：" + pay + "(已优惠：" + saving + ")");
     }
 
     // Choosing and un-choosing; fitting cards first, the others disabled and not counted.
@@ -237,10 +249,13 @@ private slots:
         // The card's texts: the amount, its scope and its dates.
         CUICloudStorageBuyCouponItem* pFit = page.GetCouponItems().at(0);
         CUICloudStorageBuyCouponItem* pAny = page.GetCouponItems().at(1);
+        QCOMPARE(text(pFit, "label_sign"), QString("¥"));
         QCOMPARE(text(pFit, "label_amount"), QString("5.00"));
         QCOMPARE(text(pFit, "label_servicetime"), QString("一季度(30天滚动云录制)"));
         QCOMPARE(text(pFit, "label_coupontip"), QString("适用于购买相同套餐"));
-        QCOMPARE(text(pAny, "label_amount"), QString("9元购"));
+        // A fixed price shows its cents, as it is charged.
+        QVERIFY(pAny->findChild<QLabel*>("label_sign")->isHidden());
+        QCOMPARE(text(pAny, "label_amount"), QString("¥9.90购"));
         QCOMPARE(text(pAny, "label_servicetime"), QString("全部套餐通用"));
         QCOMPARE(text(pAny, "label_coupontime"), QString("2026/5/28-2026/6/18"));
 
@@ -248,16 +263,16 @@ private slots:
         QTest::mousePress(page.GetCouponItems().at(2), Qt::LeftButton);
         QCOMPARE(page.GetChosenCoupon(), nullptr);
         QTest::mousePress(pFit, Qt::LeftButton);
-        QCOMPARE(text(&page, "label_pricetotal"), QString("25.00元"));
+        QCOMPARE(text(&page, "label_pricetotal"), QString("¥25.00"));
         QTest::mousePress(pAny, Qt::LeftButton);
         QVERIFY(!pFit->IsChecked());
         QVERIFY(pAny->IsChecked());
-        QCOMPARE(text(&page, "label_pricetotal"), QString("9.90元"));
+        QCOMPARE(text(&page, "label_pricetotal"), QString("¥9.90"));
         // The chosen card again: the full price and the plain saving text.
         QTest::mousePress(pAny, Qt::LeftButton);
         QCOMPARE(page.GetChosenCoupon(), nullptr);
-        QCOMPARE(text(&page, "label_pricetotal"), QString("30.00元"));
-        QCOMPARE(text(&page, "label_discount"), QString("已优惠：0元"));
+        QCOMPARE(text(&page, "label_pricetotal"), QString("¥30.00"));
+        QCOMPARE(text(&page, "label_discount"), QString("已优惠：¥0.00"));
 
         // The next order has no coupons: no choice survives, the toggle is off, the full price is due.
         QTest::mousePress(pFit, Qt::LeftButton);
@@ -267,7 +282,7 @@ private slots:
         QCOMPARE(pToggle->text(), QString("0张可用优惠券"));
         QVERIFY(!pToggle->isEnabled());
         QVERIFY(!pPanel->isVisible());
-        QCOMPARE(text(&page, "label_pricetotal"), QString("30.00元"));
+        QCOMPARE(text(&page, "label_pricetotal"), QString("¥30.00"));
         QCOMPARE(page.GetAmount(), 3000);
     }
 
@@ -278,7 +293,7 @@ private slots:
         QCOMPARE(text(&page, "label_devicename"), QString("设备名称：客厅"));
         QCOMPARE(text(&page, "label_servicename"), QString("购买服务：一季度30天滚动云录制"));
         QCOMPARE(text(&page, "label_servicetype"), QString("服务时间：2026/6/3-2026/9/2"));
-        QCOMPARE(text(&page, "label_price"), QString("支付金额：30.00元"));
+        QCOMPARE(text(&page, "label_price"), QString("支付金额：¥30.00"));
     }
 
     // "下一步" opens the payment popup with the amount after the coupon; only "我已完成支付" has the
@@ -397,13 +412,14 @@ private slots:
         order.start_time = int(QDateTime(QDate(2026, 6, 3), QTime(10, 0)).toSecsSinceEpoch());
         order.end_time = int(QDateTime(QDate(2026, 9, 2), QTime(10, 0)).toSecsSinceEpoch());
         order.price = 9900;
+        order.currency = "USD";
         page.SetOrder(order);
         QCOMPARE(text(&page, "label_ordercode"), QString("订单编号：SIM-1"));
         QCOMPARE(text(&page, "label_ordertime"), QString("下单时间：1970/01/01 08:00:00"));
         QCOMPARE(text(&page, "label_devicename"), QString("设备名称：客厅"));
         QCOMPARE(text(&page, "label_servicename"), QString("购买服务：一季度30天滚动云录制"));
         QCOMPARE(text(&page, "label_servicetime"), QString("服务时间：2026/6/3-2026/9/2"));
-        QCOMPARE(text(&page, "label_price"), QString("支付金额：99.00元"));
+        QCOMPARE(text(&page, "label_price"), QString("支付金额：$99.00"));
         // Back to the products; "开始体验" watches the camera on the cloud page.
         QTest::mouseClick(page.findChild<QPushButton*>("pushButton_back"), Qt::LeftButton);
         QTest::mouseClick(page.findChild<QPushButton*>("pushButton_towatch"), Qt::LeftButton);

@@ -3,7 +3,8 @@
 // the agreement and "下一步" (a signed order generation), the coupons and the order confirmation; then the
 // payment popup of that order, whose QR code read with zbarimg is opened as the phone would: accepted
 // with the service's own amount, refused when tampered with or when the amount is not the service's;
-// the service's payment confirmation, and the orders query that leads to the success page.
+// the service's payment confirmation, and the orders query that leads to the success page. For every
+// kind of coupon the client's amount is the service's, between 1 and the price.
 
 #include <QCheckBox>
 #include <QDirIterator>
@@ -215,6 +216,67 @@ private slots:
             QVERIFY2(!content.contains("op/payoneforn?"), qPrintable(file.fileName()));
         }
         QVERIFY(iFiles > 0);
+    }
+
+    // The amount of the payment address is the service's own for every coupon: between 1 and the price,
+    // whatever the coupon's value.
+    void serviceAgreesOnTheAmount_data() {
+        QTest::addColumn<int>("type");  // -1: no coupon
+        QTest::addColumn<int>("discount");
+        QTest::addColumn<int>("amount");
+        QTest::newRow("no coupon") << -1 << 0 << 1599;
+        QTest::newRow("fixed 990") << 7 << 990 << 990;
+        QTest::newRow("fixed 0") << 7 << 0 << 1;
+        QTest::newRow("fixed above the price") << 7 << 5000 << 1599;
+        QTest::newRow("amount 990") << 1 << 990 << 609;
+        QTest::newRow("amount above the price") << 1 << 5000 << 1;
+        QTest::newRow("amount -500") << 1 << -500 << 1599;
+    }
+    void serviceAgreesOnTheAmount() {
+        QFETCH(int, type);
+        QFETCH(int, discount);
+        QFETCH(int, amount);
+        const QString strOrderCode = QStringLiteral("AMOUNT-%1").arg(QTest::currentDataTag());
+        QVERIFY(m_sim.SetSection("orders", QJsonArray{QJsonObject{{"userid", kUserId},
+                                                                  {"uid", "RAZ-100001-DEMOA"},
+                                                                  {"order_code", strOrderCode},
+                                                                  {"status", 1},
+                                                                  {"price", 1599},
+                                                                  {"service_time", 3},
+                                                                  {"product_subType", 30}}}));
+        STRU_CLOUDSTORAGEBUY_COUPON coupon;
+        if (type >= 0) {
+            coupon.coupon_code = "AMOUNT-COUPON";
+            coupon.coupon_type = type;
+            coupon.coupon_discount = discount;
+            QVERIFY(m_sim.SetSection("coupons", QJsonArray{QJsonObject{{"userid", kUserId},
+                                                                       {"coupon_code", coupon.coupon_code},
+                                                                       {"created_days", -1},
+                                                                       {"expired_days", 20},
+                                                                       {"coupon_discount", discount},
+                                                                       {"coupon_type", type},
+                                                                       {"coupon_status", 0},
+                                                                       {"sku_id", 0}}}));
+        }
+        STRU_CLOUDSTORAGEBUY_PRODUCT product;
+        product.product_price = 1599;
+        product.product_currency = "USD";
+        STRU_CLOUDSTORAGEBUY_GENERATED_ORDER order;
+        order.uid = "RAZ-100001-DEMOA";
+        order.order_code = strOrderCode;
+        const STRU_CLOUDSTORAGEBUY_AMOUNT computed =
+            globalCalcCloudStorageBuyAmount(product.product_price, type >= 0, type, discount);
+        QCOMPARE(computed.iPay, amount);
+        CUICloudStorageBuyScanQRCode popup(computed.iPay, order.uid, product, order, coupon, nullptr);
+        QCOMPARE(QUrlQuery(QUrl(popup.GetPayUrl()).query()).queryItemValue("amount"), QString::number(amount));
+        QCOMPARE(openLikePhone(popup.GetPayUrl().toLatin1()), QString("20000"));
+        QJsonObject scanned;
+        for (const QJsonValue& value : m_sim.Section("orders").toArray()) {
+            if (value["order_code"].toString() == strOrderCode) {
+                scanned = value.toObject();
+            }
+        }
+        QCOMPARE(scanned["scan_amount"].toInteger(), qint64(amount));
     }
 };
 

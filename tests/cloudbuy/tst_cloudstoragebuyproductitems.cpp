@@ -130,25 +130,45 @@ private slots:
         QCOMPARE(card.findChild<QLabel*>("label_tip")->text(), QString("循环滚动记录最近30天视频"));
     }
 
+    // The price in the plan's currency: its sign beside the price, and in the ribbon.
     void priceCard_data() {
         QTest::addColumn<int>("price");
         QTest::addColumn<int>("discount");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QString>("sign");
         QTest::addColumn<QString>("priceText");
         QTest::addColumn<QString>("ribbon");
-        QTest::newRow("whole price, discount") << 9900 << 1000 << "99.00"
-                                               << "立省10.00元";
-        QTest::newRow("one cent, no discount") << 1 << 0 << "0.01"
+        QTest::newRow("whole price, discount") << 9900 << 1000 << "USD"
+                                               << "$"
+                                               << "99.00"
+                                               << "立省$10.00";
+        QTest::newRow("yuan, discount") << 9900 << 1000 << "CNY"
+                                        << "¥"
+                                        << "99.00"
+                                        << "立省¥10.00";
+        QTest::newRow("one cent, no discount") << 1 << 0 << "USD"
+                                               << "$"
+                                               << "0.01"
                                                << "";
-        QTest::newRow("negative discount") << 299 << -5 << "2.99"
+        QTest::newRow("negative discount") << 299 << -5 << "EUR"
+                                           << "€"
+                                           << "2.99"
                                            << "";
+        QTest::newRow("a code without a sign") << 500 << 100 << "CHF"
+                                               << "CHF"
+                                               << "5.00"
+                                               << "立省CHF 1.00";
     }
     void priceCard() {
         QFETCH(int, price);
         QFETCH(int, discount);
+        QFETCH(QString, currency);
+        QFETCH(QString, sign);
         QFETCH(QString, priceText);
         QFETCH(QString, ribbon);
         CUICloudStorageBuyProductsPriceItem card;
-        card.SetData(12, price, discount);
+        card.SetData(12, price, discount, currency);
+        QCOMPARE(card.findChild<QLabel*>("label_2")->text(), sign);
         QCOMPARE(card.findChild<QLabel*>("label_price")->text(), priceText);
         QCOMPARE(card.findChild<QLabel*>("label_servicetime")->text(), QString("一年"));
         QCOMPARE(card.GetMonths(), 12);

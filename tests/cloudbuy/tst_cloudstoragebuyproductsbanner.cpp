@@ -150,7 +150,7 @@ private slots:
         QTest::newRow("images not a list")
             << "{\"data\":{\"cloud_storage\":{\"images\":{\"url\":\"https://a.test/1.png\"}}}}";
     }
-    // No items: white, no indicators, the timers idle along.
+    // No items: white, no indicators, and no timer runs while shown.
     void noItems() {
         QFETCH(QString, config);
         g_strAppConfigJson = config;
@@ -160,10 +160,9 @@ private slots:
         QVERIFY(banner.GetItemUrls().isEmpty());
         QVERIFY(banner.findChildren<QPushButton*>().isEmpty());
         QCOMPARE(pixel(&banner, 100, 50), QColor(Qt::white));
-        QTRY_VERIFY(banner.IsSlideTimerRunning());
-        QTest::qWait(20);
+        QVERIFY(!banner.IsShowTimerRunning());
+        QVERIFY(!banner.IsSlideTimerRunning());
         QCOMPARE(banner.GetSlideStep(), 0);
-        QCOMPARE(pixel(&banner, 100, 50), QColor(Qt::white));
     }
 
     void withoutWebImageCache() {

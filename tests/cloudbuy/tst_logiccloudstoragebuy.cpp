@@ -124,6 +124,73 @@ private slots:
         QCOMPARE(m_buy.m_products[7][1].product_id, QString("1"));
     }
 
+    // A plan priced below a cent or with a fraction in one of its integers is skipped: no amount can be
+    // built from it.
+    void oddPlansSkipped_data() {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("price 1599") << "product_price" << 1599.0 << true;
+        QTest::newRow("price 1") << "product_price" << 1.0 << true;
+        QTest::newRow("price 0") << "product_price" << 0.0 << false;
+        QTest::newRow("price -100") << "product_price" << -100.0 << false;
+        QTest::newRow("price 99.5") << "product_price" << 99.5 << false;
+        QTest::newRow("months 1.5") << "service_time" << 1.5 << false;
+        QTest::newRow("discount 0.5") << "discount" << 0.5 << false;
+    }
+    void oddPlansSkipped() {
+        QFETCH(QString, member);
+        QFETCH(double, value);
+        QFETCH(bool, kept);
+        QJsonObject plan{{"product_id", 1},   {"product_type", 1},     {"product_subtype", 7},
+                         {"service_time", 1}, {"product_price", 1599}, {"product_currency", "CNY"},
+                         {"discount", 0},     {"discount_rate", 1.0},  {"coupon", 0},
+                         {"sku", 9}};
+        plan[member] = value;
+        QVERIFY(inject("v5/orderpayment/products", {{"code", "20000"}, {"product_list", QJsonArray{plan}}}));
+        m_pLogic->SendHttpOrderPaymentProducts(0);
+        QVERIFY(waitBuy());
+        QCOMPARE(m_buy.Calls(), QStringList{"OnProductsResult(1,0)"});
+        QCOMPARE(m_buy.m_products.size(), size_t(kept ? 1 : 0));
+        if (kept) {
+            QCOMPARE(m_buy.m_products[7][1].product_price, int(value));
+            QCOMPARE(m_buy.m_products[7][1].product_currency, QString("CNY"));
+        }
+    }
+
+    // A coupon whose value is negative or has a fraction is dropped; 0 and whole values stay.
+    void oddCouponsDropped_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("990") << 990.0 << true;
+        QTest::newRow("0") << 0.0 << true;
+        QTest::newRow("-500") << -500.0 << false;
+        QTest::newRow("99.5") << 99.5 << false;
+    }
+    void oddCouponsDropped() {
+        QFETCH(double, value);
+        QFETCH(bool, kept);
+        const double dExpires = double(QDateTime::currentMSecsSinceEpoch() + 86400000);
+        for (const int iType : {1, 7}) {
+            const QJsonObject coupon{{"coupon_code", "C-1"},
+                                     {"coupon_type", iType},
+                                     {"coupon_discount", value},
+                                     {"coupon_status", 0},
+                                     {"expired_date", dExpires}};
+            QVERIFY(
+                m_sim.Inject(QJsonObject{{"path", "/us/v5/cloudstoragecharge/coupon"},
+                                         {"json", QJsonObject{{"code", "20000"}, {"coupon_list", QJsonArray{coupon}}}},
+                                         {"count", 1}}));
+            m_buy.ClearCalls();
+            m_pLogic->SendHttpV5CloudStorageChargeCoupon(1);
+            QVERIFY(waitBuy());
+            QCOMPARE(m_buy.m_coupons.size(), kept ? 1 : 0);
+            if (kept) {
+                QCOMPARE(m_buy.m_coupons[0].coupon_discount, int(value));
+            }
+        }
+    }
+
     // The cloud devices: lengths, repeated uids, unsupported models, unknown uids, other codes.
     void cloudDevices_data() {
         QTest::addColumn<QJsonObject>("reply");

@@ -768,12 +768,12 @@ private slots:
         QTemporaryDir folder;
         globalWriteSetting("CloudStorageVideoSavePath", folder.path());
         m_pDownloads->m_bAddResult = added;
-        // A range reaching into the future keeps its times; the request clamps it.
+        // A range reaching into the future ends at now: the list item and its file end there.
         Centre(g_llNowSecs - 100);
         const qint64 llStart = g_llNowSecs - 100 - 300;
         Select(DEF_CLOUDSTORAGE_SELECTTIME_DOWNLOAD, 1, 360);
         m_pBar->slot_selectTimeResultOK();
-        const QString strAdd = QString("AddDownload(RAZ-CLOUD-1,%1,%2,,600)").arg(llStart).arg(llStart + 3600);
+        const QString strAdd = QString("AddDownload(RAZ-CLOUD-1,%1,%2,,600)").arg(llStart).arg(g_llNowSecs);
         const QString strPlay = "PlayFromTime(" + Secs(g_llNowSecs - 100) + ")";
         if (added) {
             QCOMPARE(m_log.mid(1), QStringList({strAdd, "SetDownloadBadge(1)", "HideSelectTimeTip()", strPlay}));

@@ -117,7 +117,8 @@ class TestCameraShowLogicCloudStorage : public QObject {
     }
     QList<int> states() const { return m_pWatch->m_listStates; }
 
-    // A day's playlists: slot 0 with the given parts, slot 1 the x4 list of the same recordings.
+    // A day's playlists: slot 0 with the given parts, slot 1 the x4 list of the same recordings, whose
+    // spans the reader gives in wall-clock seconds as well.
     std::vector<STRU_CLOUDSTORAGE_PLAYLIST> dayPlaylists(const std::vector<typeCloudStoragePart>& vecParts) {
         STRU_CLOUDSTORAGE_PLAYLIST normal{"https://sim/day.m3u8", {}, vecParts};
         STRU_CLOUDSTORAGE_PLAYLIST fast{"https://sim/day_x4.m3u8", {}, {}};
@@ -129,7 +130,7 @@ class TestCameraShowLogicCloudStorage : public QObject {
             }
             fast.vecParts.push_back(quick);
             normal.mapSpans[part.begin()->first] = uint(part.size() * 10);
-            fast.mapSpans[part.begin()->first] = uint(part.size() * 10 / 4);
+            fast.mapSpans[part.begin()->first] = uint(part.size() * 10);
         }
         return {normal, fast};
     }
@@ -326,8 +327,6 @@ private slots:
                                                      globalTestTimeText(at(m_today, "09:00:20")))
                                                 .arg(m_pHttp->m_uiLastNumber));
         QCOMPARE(m_pLogic->GetCloudStats()->stDay.uiDaySeconds, 50u);
-        // The fast list's spans are wall-clock seconds.
-        QCOMPARE(m_pLogic->GetCloudStats()->stDay.arrPlaylists[1].mapSpans.at(at(m_today, "08:00:00")), 28u);
     }
 
     // With a plan the selected day is asked for together with the quick view; loading the day takes the
@@ -632,7 +631,7 @@ private slots:
         m_pLogic->SetPlaySpeed(4);
         QCOMPARE(callsOf("SetDaySegments("),
                  QStringList{QString("SetDaySegments(%1,1)").arg(m_today.toString(Qt::ISODate))});
-        QCOMPARE(m_pWatch->m_control.FindDaySegments(m_today)->at(at(m_today, "08:00:00")), 28u);
+        QCOMPARE(m_pWatch->m_control.FindDaySegments(m_today)->at(at(m_today, "08:00:00")), 30u);
         QCOMPARE(callsOf("Videos(").last(), QString("Videos(%1,%2,%3,1,0,2,%4)")
                                                 .arg(kCamera, globalTestTimeText(at(m_today, "08:00:00")),
                                                      globalTestTimeText(at(m_today, "08:00:28")))

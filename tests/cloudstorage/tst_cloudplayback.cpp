@@ -1,7 +1,8 @@
 // Cloud playback end to end: the playback logic with the real cloud requests and the real clip player
 // against the simulated service's recordings (real MPEG-TS segments over https), with recording doubles
 // of the watch page and its control bar. A day of three recordings plays part after part to its end at
-// x8; x1 <-> x4 switches address and list; a late end of a replaced player skips no part; a segment cut
+// x8; x1 <-> x4 switches address and list; the spans at every speed are the recordings; Play at the day's
+// end plays again; a seek shows its time at once; a late end of a replaced player skips no part; a segment cut
 // halfway skips its part, or, in the last part, fails the day with state 9, and Retry resumes where
 // playback got to; AES-128 playlists play; segments or the key from an untrusted server fail with 9.
 
@@ -166,7 +167,7 @@ private slots:
         QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
         QVERIFY(m_sim.ClearRequests());
         m_pLogic->SetPlaySpeed(4);
-        // The time line gets the fast list's spans, in wall-clock seconds (x4 of the playlist's).
+        // The time line gets the fast list's spans, in wall-clock seconds.
         const typeCloudStorageSpans& fast = m_pLogic->GetCloudStats()->stDay.arrPlaylists[1].mapSpans;
         QVERIFY(!fast.empty());
         QVERIFY(*m_pWatch->m_control.FindDaySegments(yesterday()) == fast);
@@ -181,6 +182,59 @@ private slots:
         QVERIFY(qAbs(m_pWatch->m_control.GetCurrentTime().secsTo(before)) <= 2);
         QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
         QVERIFY(m_pWatch->m_control.GetCurrentTime() >= partStart(1));
+    }
+
+    // The time line's spans at every speed are the recordings' wall-clock starts and lengths, read from the
+    // service's own normal and x4 playlists (a last segment shorter than 10 s included).
+    void spansAreTheRecordingsAtEverySpeed_data() {
+        QTest::addColumn<int>("speed");
+        QTest::newRow("x1") << 1;
+        QTest::newRow("x4") << 4;
+        QTest::newRow("x16") << 16;
+    }
+    void spansAreTheRecordingsAtEverySpeed() {
+        QFETCH(int, speed);
+        const QList<std::pair<QString, uint>> recordings{{"10:00:00", 60}, {"10:05:00", 360}, {"10:20:00", 7}};
+        QJsonArray array;
+        typeCloudStorageSpans expected;
+        for (const auto& [strStart, uiLength] : recordings) {
+            const QTime start = QTime::fromString(strStart, "hh:mm:ss");
+            array.append(QJsonObject{
+                {"day", -1}, {"start", strStart}, {"end", start.addSecs(int(uiLength)).toString("hh:mm:ss")}});
+            expected[QDateTime(yesterday(), start)] = uiLength;
+        }
+        QJsonObject entry = cameraEntry();
+        entry.insert("recordings", array);
+        QVERIFY(m_sim.SetSection("cloud", QJsonObject{{kCamera, entry}}));
+        QVERIFY(playYesterday(kCamera, QDateTime(yesterday(), QTime(10, 5, 30))));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        m_pLogic->SetPlaySpeed(speed);
+        const typeCloudStorageSpans* pShown = m_pWatch->m_control.FindDaySegments(yesterday());
+        QVERIFY(pShown);
+        QCOMPARE(*pShown, expected);
+    }
+
+    // Play at the day's end plays the last recording again: a play request reaches the service.
+    void playAtTheDayEndPlaysTheLastRecording() {
+        QVERIFY(playYesterday(kCamera, partStart(2)));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        m_pLogic->PlayFromTime(partStart(2).addSecs(600));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_finished));
+        QVERIFY(m_sim.ClearRequests());
+        m_pLogic->SetPlay(true, true);
+        QTRY_COMPARE_WITH_TIMEOUT(playRequests(), QStringList{"10:02:00"}, 15000);
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+    }
+
+    // A seek inside the open part and a click on another part show the new time at once.
+    void seekShowsTheNewTimeAtOnce() {
+        QVERIFY(playYesterday(kCamera, partStart(0)));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        m_pLogic->PlayFromTime(partStart(0).addSecs(10));
+        QCOMPARE(m_pWatch->m_dtTimeLabel, partStart(0).addSecs(10));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        m_pLogic->PlayFromTime(partStart(1));
+        QCOMPARE(m_pWatch->m_dtTimeLabel, partStart(1));
     }
 
     // After the last recording: its last 3 seconds, then the day's end. A seek too near a part's end is

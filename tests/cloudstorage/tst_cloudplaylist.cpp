@@ -1,6 +1,6 @@
 // The playlist reader: parts, offsets and merged spans of the service's playlists, with the edge cases
 // that matter (duplicate starts, a lengthening file-name number, joins and gaps, a segment inside the
-// span, CR LF line ends, UTC names on the next local day, a daylight-saving day).
+// span, starts that go backwards, CR LF line ends, UTC names on the next local day, a daylight-saving day).
 
 #include <QTest>
 
@@ -83,6 +83,15 @@ private slots:
                                                     entry("10", "2024-01-02 03:04:10", 10, "\r\n"))
                                                 .replace("\n#", "\r\n#")
                                          << QStringList{"03:04:00@0/10 03:04:10@10/10"} << QStringList{"03:04:00+20"};
+        // Starts that go backwards give the spans of the same segments in order.
+        QTest::newRow("descending starts join")
+            << head + entry("10", "2024-01-02 03:04:10") + entry("10", "2024-01-02 03:04:00")
+            << QStringList{"03:04:00@10/10 03:04:10@0/10"} << QStringList{"03:04:00+20"};
+        QTest::newRow("descending starts across a discontinuity")
+            << head + entry("10", "2024-01-02 05:00:00") + "#EXT-X-DISCONTINUITY\n" +
+                   entry("10", "2024-01-02 03:04:10") + entry("10", "2024-01-02 03:04:00")
+            << QStringList{"05:00:00@0/10", "03:04:00@20/10 03:04:10@10/10"}
+            << QStringList{"03:04:00+20", "05:00:00+10"};
         QTest::newRow("last stamp of the line wins")
             << head + "#EXTINF:10,\nhttps://h/2020Y01M01D01H01M01S00_10.ts/2024Y01M02D03H04M00S00_10.ts\n"
             << QStringList{"03:04:00@0/10"} << QStringList{"03:04:00+10"};

@@ -4,11 +4,12 @@
 // watch page: "Connecting", then changing pictures, "In use" and a running time; 4X asks for the part's
 // address and plays the fast playlist with the sound buttons off, 1X turns them on again; a snapshot is
 // written at the video's size and "Don't remind me again" sticks; today's last recording runs out into
-// "No more videos from today"; the date popup offers the recorded days and yesterday plays its latest
-// recording; back to live shows the camera live. A PIN camera counts wrong PINs and
-// plays with the right one, every request for its recordings carrying its token, and shows the renew prompt once a
-// day; old firmware stops at its notice without asking for days; an expired plan shows its notice for an
-// own and a shared camera. Closing the window while a clip plays ends cleanly, and no log holds a secret.
+// "No more videos from today", where Play plays it again; the date popup offers the recorded days and
+// yesterday plays its latest recording; back to live shows the camera live. A PIN camera counts wrong
+// PINs and plays with the right one, every request for its recordings carrying its token, and shows the
+// renew prompt once a day; old firmware stops at its notice without asking for days; an expired plan
+// shows its notice for an own and a shared camera, and its subscribe link opens the purchase for that
+// camera. Closing the window while a clip plays ends cleanly, and no log holds a secret.
 //
 // LUMADESK_SHOTS_DIR=folder saves screenshots of the main window there.
 
@@ -34,6 +35,7 @@
 
 #include "CameraShowMgr.h"
 #include "CameraShowOne.h"
+#include "CloudStorageBuyProductItems.h"
 #include "CloudStorageWatchFailWidget.h"
 #include "DlgCloudStorageWatchLeadBuy.h"
 #include "E2EClient.h"
@@ -55,6 +57,8 @@
 #include "SurfaceFrameImage.h"
 #include "UICalendarSelectValidDate.h"
 #include "UICameraShowWidget.h"
+#include "UICloudStorageBuy.h"
+#include "UICloudStorageBuyProducts.h"
 #include "UICloudStorageWatchMain.h"
 #include "UIPinCodeInputWidget.h"
 #include "UISetDeviceList.h"
@@ -391,6 +395,11 @@ private slots:
         QVERIFY2(LinkText().startsWith("No more videos from today"), qPrintable(LinkText()));
         QVERIFY(!WatchChild<QPushButton>("pushButton_CloudStoragePlaySelectSpeed")->isEnabled());
         SaveShot(m_pClient, "cloud-finished");
+        // Play plays the day's last recording again.
+        auto* pPlay = WatchChild<QPushButton>("pushButton_CloudStoragePlay");
+        QTRY_VERIFY(pPlay->isVisible() && pPlay->isEnabled());
+        QTest::mouseClick(pPlay, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(Playing(), 30000);
     }
 
     void dateChoicePlaysYesterdaysLatestSpan() {
@@ -530,6 +539,22 @@ private slots:
              {"pushButton_snapCamera", "pushButton_CloudStorageSave", "pushButton_CloudStorageDel"}) {
             QVERIFY2(!WatchChild<QPushButton>(szName)->isEnabled(), szName);
         }
+    }
+
+    // The subscribe link of a camera that is not the first own one opens the purchase for that camera.
+    void subscribeLinkPreselectsItsCamera() {
+        StartWatch(kAttic);
+        QTRY_COMPARE_WITH_TIMEOUT(Badge(), QString("Expired"), 10000);
+        Watch()->slot_connectingLinkActived("cloudstoragewatchexpiredleadtobuy");
+        QTRY_COMPARE(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_CLOUDSTORAGEBUY);
+        auto* pBuy = dynamic_cast<CUICloudStorageBuy*>(
+            globalGetInterface<IUICloudStorageBuy>(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY));
+        QVERIFY(pBuy);
+        CUICloudStorageBuyProducts* pProducts = pBuy->ProductsPage();
+        QTRY_VERIFY_WITH_TIMEOUT(pProducts->GetSelectedDevice(), 10000);
+        QCOMPARE(pProducts->GetSelectedDevice()->GetDeviceID(), QString(kAttic));
+        QVERIFY(pProducts->GetDeviceItems().size() > 1);
+        VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
     }
 
     void closingWhilePlayingEndsCleanly() {

@@ -302,7 +302,7 @@ private slots:
 
         // The order, the coupons, the 5.00 coupon: 25.00.
         CUICloudStorageBuyProductConfirm* pConfirm = Buy()->OrderConfirmPage();
-        QCOMPARE(Child<QLabel>(pConfirm, "label_pricetotal")->text(), QString("30.00元"));
+        QCOMPARE(Child<QLabel>(pConfirm, "label_pricetotal")->text(), QString("$30.00"));
         QTest::mouseClick(Child<QPushButton>(pConfirm, "pushButton_showcoupon"), Qt::LeftButton);
         CUICloudStorageBuyCouponItem* pCoupon = nullptr;
         for (CUICloudStorageBuyCouponItem* pCard : pConfirm->GetCouponItems()) {
@@ -312,8 +312,8 @@ private slots:
         }
         QVERIFY(pCoupon);
         QTest::mousePress(pCoupon, Qt::LeftButton);
-        QCOMPARE(Child<QLabel>(pConfirm, "label_pricetotal")->text(), QString("25.00元"));
-        QCOMPARE(Child<QLabel>(pConfirm, "label_discount")->text(), QString("已优惠：5.00元"));
+        QCOMPARE(Child<QLabel>(pConfirm, "label_pricetotal")->text(), QString("$25.00"));
+        QCOMPARE(Child<QLabel>(pConfirm, "label_discount")->text(), QString("已优惠：$5.00"));
         SaveShot(Buy(), "purchase_confirm");
         const QString strOrderCode = pConfirm->GetOrderInfo().order_code;
         QVERIFY(!strOrderCode.isEmpty());
@@ -361,7 +361,7 @@ private slots:
                    [&] { return ShownPage() == QLatin1String("page_content/page_buysuccess"); });
         QTRY_COMPARE_WITH_TIMEOUT(ShownPage(), QString("page_content/page_buysuccess"), 10000);
         CUICloudStorageBuySuccess* pSuccess = Buy()->SuccessPage();
-        QCOMPARE(PlainText(Child<QLabel>(pSuccess, "label_price")), QString("支付金额：25.00元(已优惠：5.00元)"));
+        QCOMPARE(PlainText(Child<QLabel>(pSuccess, "label_price")), QString("支付金额：$25.00(已优惠：$5.00)"));
         QCOMPARE(Child<QLabel>(pSuccess, "label_ordercode")->text(), "订单编号：" + strOrderCode);
         QCOMPARE(Child<QLabel>(pSuccess, "label_devicename")->text(), QString("设备名称：Front door"));
         SaveShot(Buy(), "purchase_success");

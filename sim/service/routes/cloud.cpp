@@ -155,7 +155,8 @@ QByteArray HlsKey(const QString& strUid) {
 }
 
 // The playlist of the camera's recordings within [start, end]: 10-second segments named by their UTC
-// start, a discontinuity between recordings; x4 durations are a quarter of the wall-clock seconds. A
+// start, a discontinuity between recordings; x4 durations are a quarter of the wall-clock seconds, while
+// the file name keeps the wall-clock start and length in both lists (a reader's spans are wall-clock). A
 // segment's address names the pool segment it serves: the k-th segment of a recording serves pool
 // segment k, so each recording's timestamps start again, as concatenated recordings do. Segments and the
 // key are served from "media_base" when the camera's entry names one (another server), else from here;

@@ -132,17 +132,19 @@ int FindUsableCoupon(const QJsonArray& coupons, qint64 i64UserId, const QString&
     return -1;
 }
 
-// What the order costs with the coupon, in hundredths: a fixed-price coupon sets the price (never above the
-// plan's), any other takes its discount off; never below 1.
+// What the order costs with the coupon, in hundredths: a fixed-price coupon sets the price, any other takes
+// its discount off; whatever the coupon, the amount lies between 1 and the price (a price below 1 counts
+// as 1), as the client computes it.
 qint64 AmountToPay(qint64 i64Price, const QJsonObject& coupon) {
+    const qint64 i64Top = qMax<qint64>(1, i64Price);
     if (coupon.isEmpty()) {
-        return i64Price;
+        return i64Top;
     }
     const qint64 i64Discount = coupon.value(QStringLiteral("coupon_discount")).toInteger();
-    if (coupon.value(QStringLiteral("coupon_type")).toInt() == kCouponTypeFixedPrice) {
-        return i64Discount >= 1 ? qMin(i64Discount, i64Price) : 1;
-    }
-    return i64Price - i64Discount >= 1 ? i64Price - i64Discount : 1;
+    const qint64 i64Pay = coupon.value(QStringLiteral("coupon_type")).toInt() == kCouponTypeFixedPrice
+                              ? i64Discount
+                              : i64Top - i64Discount;
+    return qBound<qint64>(1, i64Pay, i64Top);
 }
 
 // The camera's plan in "cloud" after a paid order of that many months and rolling days.
@@ -221,6 +223,9 @@ void RegisterPurchaseRoutes(CSimRouter& router) {
                     }
                     order.insert(QStringLiteral("status"), 1);
                 }
+                // The order is in the plan's currency (a service code's in the one asked for).
+                order.insert(QStringLiteral("currency"),
+                             plan.value(QStringLiteral("product_currency")).toString(SimQueryValue(items, "currency")));
                 const int iMonths = plan.value(QStringLiteral("service_time")).toInt();
                 const qint64 i64Start = PlanStartMs(orders, i64UserId, strUid, i64NowMs);
                 order.insert(QStringLiteral("product_id"), plan.value(QStringLiteral("product_id")).toInt());
@@ -251,7 +256,7 @@ void RegisterPurchaseRoutes(CSimRouter& router) {
                     {QStringLiteral("end_time"), order.value(QStringLiteral("end_time"))},
                     {QStringLiteral("original_price"), QString::number(order.value(QStringLiteral("price")).toInt())},
                     {QStringLiteral("product_type"), order.value(QStringLiteral("product_type"))},
-                    {QStringLiteral("product_currency"), QStringLiteral("USD")},
+                    {QStringLiteral("product_currency"), order.value(QStringLiteral("currency"))},
                     {QStringLiteral("product_subtype"), order.value(QStringLiteral("product_subType"))},
                     {QStringLiteral("order_code"), order.value(QStringLiteral("order_code"))}});
         });
