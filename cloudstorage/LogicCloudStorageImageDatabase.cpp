@@ -17,6 +17,7 @@
 
 #include "GlobalClock.h"
 #include "GlobalCrypto.h"
+#include "GlobalJson.h"
 #include "GlobalSetting.h"
 #include "log/QZLog.h"
 
@@ -357,7 +358,7 @@ bool CLogicCloudStorageImageDatabase::ParseCloudImagesReply(QString strDeviceId,
         time.setTimeZone(QTimeZone::utc());
         STRU_CLOUDIMAGE_INFO row;
         row.deviceId = strDeviceId;
-        row.type = int(type.toDouble());
+        row.type = globalJsonCutToInt(type.toDouble());
         row.imageUrl = url.toString();
         row.image_pwd = password.toString();
         row.time = uint(time.toSecsSinceEpoch());
