@@ -19,6 +19,7 @@
 #include "GlobalCrypto.h"
 #include "GlobalJson.h"
 #include "GlobalSetting.h"
+#include "NetworkPicture.h"
 #include "log/QZLog.h"
 
 namespace {
@@ -384,7 +385,7 @@ int CLogicCloudStorageImageDatabase::DecodeCloudImage(const QByteArray& bytes, c
     }
     QByteArray cipher = bytes.mid(4);
     QByteArray plain;
-    if (!globalAesDecrypt(cipher, plain, strPassword) || !image.loadFromData(plain)) {
+    if (!globalAesDecrypt(cipher, plain, strPassword) || (image = globalDecodeNetworkPicture(plain)).isNull()) {
         image = QImage();
         return 2;
     }
