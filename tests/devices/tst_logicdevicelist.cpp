@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
 #include <QTest>
@@ -304,12 +305,13 @@ private slots:
         QTest::newRow("no record a camera")
             << QByteArray(R"({"code":"20000","data":[{"uid":"a1"},{"model":"2"},7,{"uid":"","model":"2"}]})") << false
             << "20000" << QStringList() << QStringList();
-        QByteArray broken = R"({"code":"20000","data":[)";
+        QJsonArray broken;
         for (int i = 0; i < 20000; ++i) {
-            broken += QByteArray(i ? "," : "") + R"({"uid":"cam)" + QByteArray::number(i) + R"(","name":"x"})";
+            broken.append(QJsonObject{{"uid", QString("cam%1").arg(i)}, {"name", "x"}});
         }
-        QTest::newRow("20000 records without a model") << broken + "]}" << false << "20000" << QStringList()
-                                                        << QStringList();
+        QTest::newRow("20000 records without a model")
+            << QJsonDocument(QJsonObject{{"code", "20000"}, {"data", broken}}).toJson(QJsonDocument::Compact) << false
+            << "20000" << QStringList() << QStringList();
     }
     void parseReplies() {
         QFETCH(QByteArray, reply);
