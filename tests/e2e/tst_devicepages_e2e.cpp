@@ -356,6 +356,9 @@ private slots:
     }
 
     void rightClickOpensTheMenuWithoutSelecting() {
+        // The client was started again just before: a menu opened while the window manager still activates
+        // the new window would be closed by that activation.
+        QVERIFY(globalActivateE2EWindow(m_pClient));
         const int iRow = RowIndexOfName("Everything");
         List()->clearSelection();
         List()->setCurrentItem(nullptr);
