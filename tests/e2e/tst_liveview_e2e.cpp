@@ -326,9 +326,7 @@ private slots:
         HoverOver(pPorch);
         QTRY_VERIFY(pPorch->GetBottomPanel() && pPorch->GetBottomPanel()->isVisible());
         CCameraShowGroupItemBottomPanel* pBar = pPorch->GetBottomPanel();
-        // The bar is a window of its own: it follows the cell once the window manager has placed the main
-        // window back after full screen (later on a busy machine).
-        QTRY_COMPARE(pBar->geometry().bottom(), pPorch->mapToGlobal(QPoint(0, pPorch->height() - 1)).y());
+        QCOMPARE(pBar->geometry().bottom(), pPorch->mapToGlobal(QPoint(0, pPorch->height() - 1)).y());
         QPushButton* pPause = pBar->findChild<QPushButton*>("pushButton_videoPause");
         QTRY_VERIFY(pPause->isEnabled());
         QTest::mouseClick(pPause, Qt::LeftButton);
