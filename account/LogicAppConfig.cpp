@@ -9,6 +9,7 @@
 #include "GlobalHelper.h"
 #include "GlobalJson.h"
 #include "GlobalSetting.h"
+#include "NetworkPicture.h"
 #include "StartupGlobals.h"
 #include "cache/ADSImageCache.h"
 #include "cache/ADSInfoCache.h"
@@ -196,7 +197,6 @@ void CLogicAppConfig::SendUserPhotoRequest(const QUrl& url, int iRedirects) {
 }
 
 void CLogicAppConfig::DealGetUserPhoto(QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context) {
-    QPixmap photo;
     if (pReply->error() == QNetworkReply::NoError) {
         if (pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 302) {
             const int iRedirects = context.var1.toInt();
@@ -210,16 +210,23 @@ void CLogicAppConfig::DealGetUserPhoto(QNetworkReply* pReply, const STRU_HTTP_RE
             QZ_LOG(kLogName, enum_log_level_warning, "CLogicLogin::DealGetUserPhoto",
                    "photo redirect not followed after %d redirects", iRedirects);
         } else {
-            const QByteArray bytes = pReply->readAll();
-            QImage image;
-            if (!bytes.isEmpty() && image.loadFromData(bytes)) {
-                QSaveFile file(UserPhotoPath());
-                if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit()) {
-                    QZ_LOG(kLogName, enum_log_level_warning, "CLogicLogin::DealGetUserPhoto", "photo not stored");
-                }
-                photo = globalGetRoundPixmap(QPixmap::fromImage(image), DEF_USER_PHOTO_TITLE_SIZE);
-            }
+            // Decoded on a worker thread; stored and shown here afterwards.
+            globalDecodeNetworkPictureLater(this, pReply->readAll(),
+                                            [this](const QImage& image) { ShowUserPhoto(image); });
+            return;
         }
+    }
+    ShowUserPhoto(QImage());
+}
+
+void CLogicAppConfig::ShowUserPhoto(const QImage& downloaded) {
+    QPixmap photo;
+    if (!downloaded.isNull()) {
+        QSaveFile file(UserPhotoPath());
+        if (!file.open(QIODevice::WriteOnly) || !downloaded.save(&file, "PNG") || !file.commit()) {
+            QZ_LOG(kLogName, enum_log_level_warning, "CLogicLogin::DealGetUserPhoto", "photo not stored");
+        }
+        photo = globalGetRoundPixmap(QPixmap::fromImage(downloaded), DEF_USER_PHOTO_TITLE_SIZE);
     }
     if (photo.isNull()) {
         QImage image;

@@ -10,6 +10,8 @@
 #include "http/LogicHttpBase.h"
 #include "interface/ILogicAppConfig.h"
 
+class QImage;
+
 // Redirects of the photo address followed in a row before the stored photo is used instead.
 #define DEF_USER_PHOTO_MAX_REDIRECTS 5
 // Side of the round photo in the main frame.
@@ -29,6 +31,8 @@ public:
     void DealADSRequest(cJSON* pRoot);
     void DealGetADImage(QNetworkReply* pReply, QVariant slot);
     void DealGetUserPhoto(QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context);
+    // Stores and shows the downloaded photo; without one (null), the one stored before.
+    void ShowUserPhoto(const QImage& downloaded);
 
     void DealHttpReplayRaw(QString strKey, QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context) override;
     void DealHttpReplayJson(QString strUrl, QString strKey, cJSON* pRoot,

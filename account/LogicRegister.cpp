@@ -5,6 +5,7 @@
 
 #include "GlobalCrypto.h"
 #include "GlobalJson.h"
+#include "NetworkPicture.h"
 #include "http/ApiUrl.h"
 #include "log/QZLog.h"
 
@@ -117,14 +118,20 @@ void CLogicRegister::DealHttpReplayRaw(QString strKey, QNetworkReply* pReply,
 }
 
 void CLogicRegister::DealValidationCodeImage(QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context) {
-    QImage image;
+    const int iPage = context.var1.toInt();
     if (pReply->error() == QNetworkReply::NoError) {
-        image = QImage::fromData(pReply->readAll());
-    } else {
-        QZ_LOG(DEF_LOGIC_REGISTER_LOG_NAME, enum_log_level_error, "CLogicRegister::DealValidationCodeImage", "%s(%d)",
-               "Send Http Fail", int(pReply->error()));
+        // Decoded on a worker thread; the page gets it here afterwards.
+        globalDecodeNetworkPictureLater(&m_captchaDecodes, pReply->readAll(),
+                                        [this, iPage](const QImage& image) { ShowCaptcha(iPage, image); });
+        return;
     }
-    switch (context.var1.toInt()) {
+    QZ_LOG(DEF_LOGIC_REGISTER_LOG_NAME, enum_log_level_error, "CLogicRegister::DealValidationCodeImage", "%s(%d)",
+           "Send Http Fail", int(pReply->error()));
+    ShowCaptcha(iPage, QImage());
+}
+
+void CLogicRegister::ShowCaptcha(int iPage, const QImage& image) {
+    switch (iPage) {
     case DEF_REGISTER_CAPTCHA_PAGE_REGISTER:
         if (IUIRegister* pPage = RegisterPage()) {
             pPage->OnCaptchaResult(image);

@@ -10,6 +10,7 @@
 // cookie store carries the service's captcha session from one to the other.
 
 #include <QNetworkReply>
+#include <QObject>
 #include <QString>
 
 #include "http/LogicHttpBase.h"
@@ -40,6 +41,8 @@ public:
 
     // The reply parsers.
     void DealValidationCodeImage(QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context);
+    // Hands the captcha (null: none came) to the page that asked for it.
+    void ShowCaptcha(int iPage, const QImage& image);
     void DealRegister(cJSON* pRoot);
     void DealRequestResetPwd(cJSON* pRoot);
     void DealResetPwd(cJSON* pRoot);
@@ -47,4 +50,7 @@ public:
 private:
     // Reads the string "code" of the reply; logs under szSource when it is missing.
     static bool ReadCode(cJSON* pRoot, const char* szSource, int& iCode);
+
+    // Owns the decoding of captchas under way: gone with this object, it hands nothing over.
+    QObject m_captchaDecodes;
 };

@@ -12,6 +12,7 @@
 #include "GlobalCrypto.h"
 #include "GlobalSetting.h"
 #include "LogicAlertMsgFun.h"
+#include "NetworkPicture.h"
 #include "log/QZLog.h"
 #include "session/DeviceInfo.h"
 
@@ -215,7 +216,7 @@ void CLogicAlertMsgDatabase::slot_decodeAlertImage(QString astrUrl, QString astr
     QByteArray cipherText = aobyteImge.mid(kMediaHeaderBytes);
     QByteArray plain;
     globalAesDecrypt(cipherText, plain, astrPassword);
-    const QImage image = QImage::fromData(plain);
+    const QImage image = globalDecodeNetworkPicture(plain);
     emit signal_decodeAlertImageResult(astrUrl, image.isNull() ? enum_alertmsg_media_baddata : enum_alertmsg_media_ok,
                                        image);
 }

@@ -5,7 +5,6 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include <cmath>
 #include <memory>
 
 #include <cJSON.h>
@@ -40,21 +39,12 @@ typeJsonTree Parse(const QString& json) {
     return typeJsonTree(cJSON_ParseWithLength(utf8.constData(), size_t(utf8.size())));
 }
 
-// A JSON number cut towards zero and kept to 32 bits, as the times and expiries are stored. A negative one
-// gives 0, as an absent one does, instead of wrapping into a time far ahead.
-uint CutToUInt(double dValue) {
-    if (!std::isfinite(dValue) || dValue < 0 || dValue >= 9.2e18) {
-        return 0;
-    }
-    return uint(qint64(std::trunc(dValue)));
-}
-
 bool GetNumberAsUInt(const cJSON* pObject, const char* szName, uint& uiValue) {
     double dValue = 0;
     if (!globalcJSON_GetDouble(pObject, szName, dValue)) {
         return false;
     }
-    uiValue = CutToUInt(dValue);
+    uiValue = globalJsonCutToUInt(dValue);
     return true;
 }
 
@@ -132,7 +122,7 @@ bool ReadQZIdentity(const cJSON* pItem, QString& strDeviceId, int& iType) {
 // A server time in milliseconds, as whole seconds; 0 when absent.
 uint ReadMillisecondsTime(const cJSON* pItem) {
     double dMs = 0;
-    return globalcJSON_GetDouble(pItem, "time", dMs) ? CutToUInt(dMs / 1000) : 0;
+    return globalcJSON_GetDouble(pItem, "time", dMs) ? globalJsonCutToUInt(dMs / 1000) : 0;
 }
 
 }  // namespace

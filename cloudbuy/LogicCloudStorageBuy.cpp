@@ -85,8 +85,7 @@ bool ReadInt(const cJSON* pObject, const char* szName, int& iValue) {
     if (!globalcJSON_GetDouble(pObject, szName, dValue) || std::isnan(dValue)) {
         return false;
     }
-    iValue = int(
-        qBound(double(std::numeric_limits<int>::min()), std::trunc(dValue), double(std::numeric_limits<int>::max())));
+    iValue = globalJsonCutToInt(dValue);
     return true;
 }
 
@@ -97,8 +96,7 @@ bool ReadMsAsSeconds(const cJSON* pObject, const char* szName, int& iSeconds) {
     if (!globalcJSON_GetDouble(pObject, szName, dMs) || std::isnan(dMs)) {
         return false;
     }
-    iSeconds = int(qBound(double(std::numeric_limits<int>::min()), std::trunc(dMs / 1000.0),
-                          double(std::numeric_limits<int>::max())));
+    iSeconds = globalJsonCutToInt(dMs / 1000.0);
     return true;
 }
 
@@ -108,7 +106,7 @@ bool ReadIntAsText(const cJSON* pObject, const char* szName, QString& strValue) 
     if (!globalcJSON_GetDouble(pObject, szName, dValue) || std::isnan(dValue)) {
         return false;
     }
-    strValue = QString::number(qint64(std::trunc(dValue)));
+    strValue = QString::number(globalJsonCutToInt64(dValue));
     return true;
 }
 
@@ -292,7 +290,7 @@ void CLogicCloudStorageBuy::DealHttpV5CloudDevices(cJSON* pRoot) {
                     continue;  // the first pair of a uid wins
                 }
                 setTaken.insert(strUid);
-                listPairs.append(qMakePair(strUid, int(pModel->valuedouble)));
+                listPairs.append(qMakePair(strUid, globalJsonCutToInt(pModel->valuedouble)));
             }
             CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
             for (const auto& pair : listPairs) {
@@ -334,7 +332,7 @@ void CLogicCloudStorageBuy::DealHttpV5CloudStats(cJSON* pRoot, const STRU_HTTP_R
                     continue;
                 }
                 if (mapPeriods.find(strUid) == mapPeriods.end()) {
-                    mapPeriods[strUid] = MakePeriod(qint64(dStart), qint64(dEnd));
+                    mapPeriods[strUid] = MakePeriod(globalJsonCutToInt64(dStart), globalJsonCutToInt64(dEnd));
                 }
             }
         }

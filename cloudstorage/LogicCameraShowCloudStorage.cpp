@@ -200,10 +200,10 @@ STRU_CLOUDSTORAGE_STATS CLogicCameraShowCloudStorage::ReadStats(const cJSON* pRo
     double dStart = 0;
     double dEnd = 0;
     if (globalcJSON_GetDouble(pRoot, "start", dStart)) {
-        stats.uiServiceStart = uint(dStart);
+        stats.uiServiceStart = globalJsonCutToUInt(dStart);
     }
     if (globalcJSON_GetDouble(pRoot, "end", dEnd)) {
-        stats.uiServiceEnd = uint(dEnd);
+        stats.uiServiceEnd = globalJsonCutToUInt(dEnd);
     }
     if (stats.uiServiceStart == 0 || stats.uiServiceEnd == 0) {
         return stats;
@@ -239,7 +239,7 @@ STRU_CLOUDSTORAGE_STATS CLogicCameraShowCloudStorage::ReadStats(const cJSON* pRo
         return stats;
     }
     stats.iServiceState = enum_cloudstorage_service_renewing;
-    stats.uiNextBillingDate = uint(dNext);
+    stats.uiNextBillingDate = globalJsonCutToUInt(dNext);
     return stats;
 }
 
@@ -278,9 +278,9 @@ void CLogicCameraShowCloudStorage::DealV5CloudVideosQuickviewWithUid(cJSON* pRoo
                     !globalcJSON_GetDouble(pDay, "end", dEnd) || !globalcJSON_GetDouble(pDay, "duration", dDuration)) {
                     continue;
                 }
-                const uint uiDuration = uint(dDuration);
-                mapDays.emplace(QDateTime::fromSecsSinceEpoch(qint64(dStart)).date(), uiDuration);
-                mapDays.emplace(QDateTime::fromSecsSinceEpoch(qint64(dEnd)).date(), uiDuration);
+                const uint uiDuration = globalJsonCutToUInt(dDuration);
+                mapDays.emplace(QDateTime::fromSecsSinceEpoch(globalJsonCutToInt64(dStart)).date(), uiDuration);
+                mapDays.emplace(QDateTime::fromSecsSinceEpoch(globalJsonCutToInt64(dEnd)).date(), uiDuration);
             }
         }
     }

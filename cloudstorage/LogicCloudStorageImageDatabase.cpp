@@ -17,7 +17,9 @@
 
 #include "GlobalClock.h"
 #include "GlobalCrypto.h"
+#include "GlobalJson.h"
 #include "GlobalSetting.h"
+#include "NetworkPicture.h"
 #include "log/QZLog.h"
 
 namespace {
@@ -357,7 +359,7 @@ bool CLogicCloudStorageImageDatabase::ParseCloudImagesReply(QString strDeviceId,
         time.setTimeZone(QTimeZone::utc());
         STRU_CLOUDIMAGE_INFO row;
         row.deviceId = strDeviceId;
-        row.type = int(type.toDouble());
+        row.type = globalJsonCutToInt(type.toDouble());
         row.imageUrl = url.toString();
         row.image_pwd = password.toString();
         row.time = uint(time.toSecsSinceEpoch());
@@ -383,7 +385,7 @@ int CLogicCloudStorageImageDatabase::DecodeCloudImage(const QByteArray& bytes, c
     }
     QByteArray cipher = bytes.mid(4);
     QByteArray plain;
-    if (!globalAesDecrypt(cipher, plain, strPassword) || !image.loadFromData(plain)) {
+    if (!globalAesDecrypt(cipher, plain, strPassword) || (image = globalDecodeNetworkPicture(plain)).isNull()) {
         image = QImage();
         return 2;
     }

@@ -1,5 +1,10 @@
 #include "GlobalJson.h"
 
+#include <QtGlobal>
+
+#include <climits>
+#include <cmath>
+
 namespace {
 
 const cJSON* Member(const cJSON* pObject, const char* szName) {
@@ -45,6 +50,23 @@ bool globalcJSON_GetBool(const cJSON* pObject, const char* szName, bool& bValue)
     }
     bValue = cJSON_IsTrue(pItem);
     return true;
+}
+
+qint64 globalJsonCutToInt64(double dValue) {
+    // 2^63 itself is out of range; every double below it converts exactly.
+    if (!std::isfinite(dValue) || dValue >= 9223372036854775808.0 || dValue < -9223372036854775808.0) {
+        return 0;
+    }
+    return qint64(std::trunc(dValue));
+}
+
+uint globalJsonCutToUInt(double dValue) {
+    const qint64 i64Value = globalJsonCutToInt64(dValue);
+    return i64Value < 0 || i64Value > qint64(UINT_MAX) ? 0 : uint(i64Value);
+}
+
+int globalJsonCutToInt(double dValue) {
+    return std::isnan(dValue) ? 0 : int(qBound(double(INT_MIN), std::trunc(dValue), double(INT_MAX)));
 }
 
 const cJSON* globalcJSON_GetObject(const cJSON* pObject, const char* szName) {

@@ -17,6 +17,14 @@ bool globalcJSON_GetDouble(const cJSON* pObject, const char* szName, double& dVa
 // A true or false member.
 bool globalcJSON_GetBool(const cJSON* pObject, const char* szName, bool& bValue);
 
+// A JSON number cut towards zero to a whole number: 0 when it is not finite or lies outside the 64-bit range
+// (a reply's number is never converted unchecked). The unsigned form, used for times, dates and durations,
+// gives 0 for a negative number or one beyond 32 bits, as for an absent one, instead of wrapping into a time
+// far ahead. The int form saturates to the int range instead, as globalcJSON_GetInt does.
+qint64 globalJsonCutToInt64(double dValue);
+uint globalJsonCutToUInt(double dValue);
+int globalJsonCutToInt(double dValue);
+
 // An object member; null when it is missing or no object.
 const cJSON* globalcJSON_GetObject(const cJSON* pObject, const char* szName);
 

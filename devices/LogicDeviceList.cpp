@@ -164,6 +164,12 @@ STRU_DEVICE_LIST_ANSWER globalParseDeviceListReply(const cJSON* pRoot) {
         // The first record of a uid stays.
         answer.mapDevices.emplace(info.uid, info);
     }
+    // A list with records none of which is a camera is no account without cameras (that is "20200"): taken
+    // as it is, it would drop every camera and what is kept for them.
+    if (iCount > 0 && answer.mapDevices.empty()) {
+        QZ_LOG(kLogName, enum_log_level_error, szSource, "%s(%d)", "no usable camera in the list", iCount);
+        answer.bSuccess = false;
+    }
     return answer;
 }
 

@@ -18,6 +18,7 @@
 #include "interface/IUIQZVideoShowMain.h"
 #include "interface/QZCommonDlg.h"
 #include "session/QZUserInfoMgr.h"
+#include "cache/CameraGroupCache.h"
 #include "ui_UISetDeviceList.h"
 
 namespace {

@@ -19,8 +19,6 @@ namespace Ui {
 class CUISetDeviceList;
 }
 
-#define DEF_CAMERA_GROUP_MAX 200
-
 class CUISetDeviceList : public QWidget, public IUIDeviceList {
     Q_OBJECT
 public:

@@ -134,51 +134,59 @@ void CLogicUpdate::RetryCheck() {
     }
 }
 
-void CLogicUpdate::DealResultUpgrade(QNetworkReply* pReply) {
+bool CLogicUpdate::ReadUpgradeReply(const QByteArray& body, STRU_UPDATE_OFFER* pOffer) {
     const char* szStep = "DealResultUpgrade";
+    cJSON* pRoot = cJSON_ParseWithLength(body.constData(), size_t(body.size()));
+    if (!pRoot) {
+        Log(enum_log_level_error, szStep, "lpRoot == NULL(%s)", QLatin1String(kUpgradeRequestName));
+        return false;
+    }
+    int code = 0;
+    if (!globalcJSON_GetInt(pRoot, "code", code)) {
+        Log(enum_log_level_error, szStep, "获取code失败");
+        cJSON_Delete(pRoot);
+        return false;
+    }
+    if (code != 20000) {
+        Log(enum_log_level_error, szStep, "code!=20000(%s)", QString::number(code));
+        cJSON_Delete(pRoot);
+        return false;
+    }
+    QString needUpdate;
+    QString forceUpdate;
+    QString notes;
+    globalcJSON_GetString(pRoot, "message", notes);
+    pOffer->strNotes = StripLeadingBreak(notes);
+    globalcJSON_GetString(pRoot, "md5Code", pOffer->strMd5);
+    globalcJSON_GetString(pRoot, "needUpdate", needUpdate);
+    globalcJSON_GetString(pRoot, "forceUpdate", forceUpdate);
+    globalcJSON_GetString(pRoot, "downloadPath", pOffer->strDownloadPath);
+    cJSON_Delete(pRoot);
+    pOffer->bNeeded = needUpdate == QLatin1String("true");
+    pOffer->bForced = forceUpdate == QLatin1String("true");
+    return true;
+}
+
+void CLogicUpdate::DealResultUpgrade(QNetworkReply* pReply) {
     if (pReply->error() != QNetworkReply::NoError) {
         QZ_LOG(DEF_UPDATE_LOG_NAME, enum_log_level_error, "CLogicUpdate::DealResultUpgrade", "%s(%d)", "Send Http Fail",
                int(pReply->error()));
         RetryCheck();
         return;
     }
-    const QByteArray body = pReply->readAll();
-    cJSON* pRoot = cJSON_ParseWithLength(body.constData(), size_t(body.size()));
-    if (!pRoot) {
-        Log(enum_log_level_error, szStep, "lpRoot == NULL(%s)", QLatin1String(kUpgradeRequestName));
+    STRU_UPDATE_OFFER offer;
+    if (!ReadUpgradeReply(pReply->readAll(), &offer)) {
         RetryCheck();
         return;
     }
-    int code = 0;
-    if (!globalcJSON_GetInt(pRoot, "code", code)) {
-        Log(enum_log_level_error, szStep, "获取code失败");
-        cJSON_Delete(pRoot);
-        RetryCheck();
-        return;
-    }
-    if (code != 20000) {
-        Log(enum_log_level_error, szStep, "code!=20000(%s)", QString::number(code));
-        cJSON_Delete(pRoot);
-        RetryCheck();
-        return;
-    }
-    QString needUpdate;
-    QString forceUpdate;
-    QString notes;
-    globalcJSON_GetString(pRoot, "message", notes);
-    m_strNotes = StripLeadingBreak(notes);
-    globalcJSON_GetString(pRoot, "md5Code", m_strMd5);
-    globalcJSON_GetString(pRoot, "needUpdate", needUpdate);
-    globalcJSON_GetString(pRoot, "forceUpdate", forceUpdate);
-    QString downloadPath;
-    globalcJSON_GetString(pRoot, "downloadPath", downloadPath);
-    cJSON_Delete(pRoot);
-    if (needUpdate != QLatin1String("true") || downloadPath.isEmpty()) {
+    m_strNotes = offer.strNotes;
+    m_strMd5 = offer.strMd5;
+    if (!offer.bNeeded || offer.strDownloadPath.isEmpty()) {
         emit signal_checkFinished();
         return;
     }
-    m_strDownloadUrl = downloadPath + QStringLiteral(DEF_UPDATE_INSTALLER_NAME);
-    DealCompleteUpdate(forceUpdate == QLatin1String("true"));
+    m_strDownloadUrl = offer.strDownloadPath + QStringLiteral(DEF_UPDATE_INSTALLER_NAME);
+    DealCompleteUpdate(offer.bForced);
 }
 
 void CLogicUpdate::DealCompleteUpdate(bool bForced) {

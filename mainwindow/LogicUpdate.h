@@ -27,6 +27,15 @@ class CUIUpdateDownload;
 #define DEF_UPDATE_INSTALLER_SUFFIX ".exe"
 #define DEF_UPDATE_INSTALLER_ARGUMENT "/UPDATE=true"
 
+// What a successful reply of the update check offers.
+struct STRU_UPDATE_OFFER {
+    bool bNeeded = false;  // "needUpdate" is "true"
+    bool bForced = false;  // "forceUpdate" is "true"
+    QString strNotes;      // "message", without a leading line break
+    QString strMd5;
+    QString strDownloadPath;
+};
+
 class CLogicUpdate : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +43,9 @@ public:
     ~CLogicUpdate() override;
 
     void CheckUpdate();
+
+    // Reads the update check's reply body: false (logged) unless it is a success reply.
+    static bool ReadUpgradeReply(const QByteArray& body, STRU_UPDATE_OFFER* pOffer);
 
     // The steps of the flow, in order.
     void DealResultUpgrade(QNetworkReply* pReply);

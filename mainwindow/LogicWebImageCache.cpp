@@ -9,6 +9,7 @@
 #include "DatFile.h"
 #include "GlobalClock.h"
 #include "GlobalSetting.h"
+#include "NetworkPicture.h"
 #include "SafeFileName.h"
 #include "cache/CachePaths.h"
 #include "log/QZLog.h"
@@ -148,9 +149,13 @@ void CLogicWebImageCache::DealHttpReplayRaw(QString strKey, QNetworkReply* pRepl
         }
         return;
     }
-    QImage image;
-    const QByteArray bytes = pReply->readAll();
-    if (bytes.isEmpty() || !image.loadFromData(bytes)) {
+    // Decoded on a worker thread; the file and the index are written here afterwards.
+    globalDecodeNetworkPictureLater(this, pReply->readAll(),
+                                    [this, url](const QImage& image) { StorePicture(url, image); });
+}
+
+void CLogicWebImageCache::StorePicture(const QString& url, const QImage& image) {
+    if (image.isNull()) {
         QZ_LOG(kLogName, enum_log_level_warning, kSource, "reply is not a picture");
         EndDownload(url, false, QImage());
         return;

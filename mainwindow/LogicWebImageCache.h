@@ -55,6 +55,8 @@ private:
     bool Save();
     void SendDownload(const QString& strUrl, int iAttempt);
     void EndDownload(const QString& strUrl, bool bSuccess, const QImage& image);
+    // Stores the decoded picture of a download (a null one: the reply was no picture) and ends it.
+    void StorePicture(const QString& url, const QImage& image);
 
     QMap<QString, STRU_WEBIMAGE_ENTRY> m_mapIndex;
 };

@@ -1,7 +1,9 @@
 #include "CameraGroupCache.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 #include "DatFile.h"
 #include "GlobalSetting.h"
@@ -178,6 +180,17 @@ bool CCameraGroupCache::Load() {
     if (!ok) {
         m_mapGroups.clear();
         return false;
+    }
+    // Beyond the most a user can have, the newest groups are not taken.
+    if (m_mapGroups.size() > DEF_CAMERA_GROUP_MAX) {
+        const std::list<const STRU_CAMERA_GROUP_INFO*> groups = GroupsBySequence();
+        std::vector<qint32> dropped;
+        for (auto it = std::next(groups.begin(), DEF_CAMERA_GROUP_MAX); it != groups.end(); ++it) {
+            dropped.push_back((*it)->iGroupId);
+        }
+        for (const qint32 iId : dropped) {
+            m_mapGroups.erase(iId);
+        }
     }
     // A sequence at the top of the range is renumbered below instead of overflowing.
     if (m_iNextSequence < std::numeric_limits<qint32>::max()) {

@@ -9,6 +9,9 @@
 #include <map>
 #include <utility>
 
+// A user has at most this many groups: no more can be created, and no more are loaded from the file.
+#define DEF_CAMERA_GROUP_MAX 200
+
 typedef std::map<int, QString> typeCameraGroupMembers;                                    // grid position -> camera uid
 typedef std::map<QString, std::list<std::pair<int, QString>>> typeCameraGroupsOfCameras;  // uid -> (id, name)
 

@@ -56,6 +56,12 @@ CSimServer::CSimServer(const std::string& strCertPath, const std::string& strKey
     // goes out at once instead of waiting for the client's delayed acknowledgement of the first part.
     m_pServer->set_keep_alive_max_count(100);
     m_pServer->set_tcp_nodelay(true);
+    // The port is this service's alone (the library's default, SO_REUSEPORT, lets a second service bind it
+    // too and answer part of the requests): only a port left in TIME_WAIT may be taken again.
+    m_pServer->set_socket_options([](socket_t sock) {
+        int iYes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &iYes, sizeof iYes);
+    });
     RegisterAllRoutes(*m_pRouter);
     m_pRouter->CatchAll();
 }

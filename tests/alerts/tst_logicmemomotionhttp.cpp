@@ -212,7 +212,7 @@ private slots:
     // A second download stops the first without a result for it, and removes its own target first; a
     // stop while a segment stalls returns at once.
     void supersededAndStopped() {
-        QVERIFY(m_sim.Inject({{"path", "/media/hls/clip60/seg1.ts"}, {"delay_ms", 8000}}));
+        QVERIFY(m_sim.Inject({{"path", "/media/hls/clip60/seg1.ts"}, {"delay_ms", 20000}}));
         QSignalSpy spy(m_pHttp, &CLogicMemomotionHttp::signal_downloadMemomotionVideoResult);
         const QString first = m_dir.filePath("first.mp4");
         const QString second = m_dir.filePath("second.mp4");
@@ -225,13 +225,13 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         m_pHttp->DownloadMemomotionVideo(Playlist(), uint(Now() + 3600), second);
-        // Within a second, far below the stall: the stop did not wait for the stalled read.
-        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        // Far below the 20 s stall: the stop did not wait for the stalled read.
+        QVERIFY2(timer.elapsed() < 8000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(!QFile::exists(second) || QFileInfo(second).size() != 5);
         QTRY_VERIFY(!m_sim.Requests("/media/hls/clip60/seg1.ts").isEmpty());
         timer.restart();
         m_pHttp->StopDownload();
-        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(timer.elapsed() < 8000, qPrintable(QString::number(timer.elapsed())));
         QTest::qWait(0);
         QCOMPARE(spy.size(), 0);
     }

@@ -105,6 +105,16 @@ class TestPBaseCameraStateMgr : public QObject {
     }
     // Every fetch the manager started has ended.
     void settle() { QVERIFY(globalWaitHttpIdle()); }
+    // The marker that results queued to the manager before it were dealt with, and what those queued in
+    // turn: two rounds through the main thread's event queue, instead of a fixed wait.
+    bool drainQueued() {
+        bool bDone = false;
+        QMetaObject::invokeMethod(
+            m_pMgr,
+            [this, &bDone] { QMetaObject::invokeMethod(m_pMgr, [&bDone] { bDone = true; }, Qt::QueuedConnection); },
+            Qt::QueuedConnection);
+        return QTest::qWaitFor([&bDone] { return bDone; }, 20000);
+    }
 
 private slots:
     void initTestCase() {
@@ -253,8 +263,8 @@ private slots:
         QCOMPARE(m_engine.CallsOf("disconnectCamera").size(), connects);
         QCOMPARE(m_tile.m_listCalls, tileCalls);
         if (passwordRequests) {
-            QVERIFY(m_pMgr->GetCameraStateByDeviceID(kRazCamera)->m_strPassword.isEmpty() ||
-                    m_sim.Requests("/us/v2/devices/password").size() > 0);
+            // The refused password is forgotten at once (the new one can only come through the event loop).
+            QVERIFY(m_pMgr->GetCameraStateByDeviceID(kRazCamera)->m_strPassword.isEmpty());
             QTRY_COMPARE(m_sim.Requests("/us/v2/devices/password").size(), passwordRequests);
             // The fetched password registers the camera again and the start goes on.
             m_engine.m_iConnectResult = 0;
@@ -306,7 +316,7 @@ private slots:
         QCOMPARE(m_engine.CallsOf("stopVideo").size(), 1);
         QCOMPARE(m_tile.m_listCalls, QStringList{QString("OnResultCallAPI(%1,2,1,0)").arg(kRazCamera)});
         m_pMgr->onConnectResult(kRazCamera, pbase::PB_CONNECT_MODE_P2P, false);
-        QTest::qWait(100);
+        QVERIFY(drainQueued());
         QCOMPARE(m_engine.CallsOf("startLiveVideo").size(), 0);
 
         // After frames flowed, a restart keeps the camera's quality (8).
@@ -331,8 +341,16 @@ private slots:
         m_pMgr->StartCameraVideo(m_pState, 2);
         for (int attempt = 1; attempt <= 4; ++attempt) {
             QTRY_COMPARE(m_engine.CallsOf("startLiveVideo").size(), attempt);
+            QCOMPARE(m_pState->m_ePBaseStartVideoResult, int(enum_pbase_start_video_requested));
             m_engine.m_pStartFunc(kRazCamera, -7, nullptr, 0);
-            QTRY_VERIFY(m_pState->m_ePBaseStartVideoResult != enum_pbase_start_video_requested || attempt < 4);
+            if (attempt < 4) {
+                // Started again at once, counted, and the tile hears nothing yet.
+                QTRY_COMPARE(m_engine.CallsOf("startLiveVideo").size(), attempt + 1);
+                QCOMPARE(m_pState->m_iStartRetries.load(), attempt);
+                QVERIFY(m_tile.m_listCalls.filter("OnConnectFail").isEmpty());
+            } else {
+                QTRY_COMPARE(m_pState->m_ePBaseStartVideoResult, int(enum_pbase_start_video_failed));
+            }
         }
         QTRY_VERIFY(m_tile.m_listCalls.contains(QString("OnConnectFail(%1,0,-7)").arg(kRazCamera)));
         QCOMPARE(m_tile.m_listCalls.filter("OnResultCallAPI"),
@@ -455,8 +473,9 @@ private slots:
         // A negative camera-information result changes nothing.
         m_tile.m_listCalls.clear();
         CCameraResultFunc::OnGetCameraInfoResultFunc(kRazCamera, -1, info.constData(), info.size());
-        QTest::qWait(100);
+        QVERIFY(drainQueued());
         QCOMPARE(m_tile.m_listCalls, QStringList());
+        QCOMPARE(m_engine.CallsOf("getVideoRecordList").size(), 1);
 
         // Camera off: the tile hears it, and engine states are no longer shown.
         info[48] = 1;

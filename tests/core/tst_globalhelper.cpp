@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFontDatabase>
 #include <QMessageBox>
@@ -6,6 +7,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -18,6 +20,7 @@
 #include "GlobalHelper.h"
 #include "GlobalSetting.h"
 #include "GlobalWidgetHelper.h"
+#include "NetworkPicture.h"
 #include "QZRecordingDoubles.h"
 #include "RecordingShell.h"
 #include "RegionLanguageMgr.h"
@@ -44,6 +47,58 @@ class TestGlobalHelper : public QObject {
 
 private slots:
     // Addresses from the service: which may be fetched or opened at all, and which only over TLS.
+    // Pictures from the network: JPEG and PNG within the size limit only, told by their first bytes. Any
+    // other format (GIF, BMP, the text formats XPM and PBM) is refused without trying a reader on it.
+    void networkPictures_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size");  // invalid: refused
+        const auto encoded = [](const QImage& image, const char* szFormat) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, szFormat);
+            return bytes;
+        };
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QTest::newRow("png") << encoded(picture, "PNG") << QSize(40, 30);
+        QTest::newRow("jpeg") << encoded(picture, "JPEG") << QSize(40, 30);
+        QTest::newRow("png of the largest side")
+            << encoded(QImage(DEF_NETWORK_PICTURE_MAX_SIDE, 1, QImage::Format_Mono), "PNG")
+            << QSize(DEF_NETWORK_PICTURE_MAX_SIDE, 1);
+        QTest::newRow("png one pixel too wide")
+            << encoded(QImage(DEF_NETWORK_PICTURE_MAX_SIDE + 1, 1, QImage::Format_Mono), "PNG") << QSize();
+        QTest::newRow("png one pixel too high")
+            << encoded(QImage(1, DEF_NETWORK_PICTURE_MAX_SIDE + 1, QImage::Format_Mono), "PNG") << QSize();
+        QTest::newRow("bmp") << encoded(picture, "BMP") << QSize();
+        QTest::newRow("gif") << QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xf9\x04"
+                                           "\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"
+                                           "D\x01\x00;",
+                                           43)
+                                << QSize();
+        QTest::newRow("xpm") << QByteArray("/* XPM */\nstatic char* x[] = {\"1 1 1 1\", \"a c #000000\", \"a\"};\n")
+                             << QSize();
+        QTest::newRow("pbm") << QByteArray("P1\n2 2\n0 1\n1 0\n") << QSize();
+        QTest::newRow("png cut short") << encoded(picture, "PNG").left(40) << QSize();
+        QTest::newRow("empty") << QByteArray() << QSize();
+    }
+    void networkPictures() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, size);
+        QCOMPARE(globalDecodeNetworkPicture(bytes).size(), size.isValid() ? size : QSize(0, 0));
+        // The same on a worker thread, handed back here.
+        QObject context;
+        QImage later;
+        bool bDone = false;
+        globalDecodeNetworkPictureLater(&context, bytes, [&](const QImage& image) {
+            QCOMPARE(QThread::currentThread(), qApp->thread());
+            later = image;
+            bDone = true;
+        });
+        QTRY_VERIFY(bDone);
+        QCOMPARE(later.size(), size.isValid() ? size : QSize(0, 0));
+    }
+
     void webAddresses_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("web");

@@ -1,5 +1,7 @@
 #include <QTest>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "GlobalJson.h"
@@ -109,6 +111,36 @@ private slots:
             break;
         }
         }
+    }
+
+    // Numbers of a reply cut to whole numbers: the extremes a hostile reply can send give defined values.
+    void cuts_data() {
+        QTest::addColumn<double>("number");
+        QTest::addColumn<qint64>("int64");
+        QTest::addColumn<uint>("uint32");
+        QTest::addColumn<int>("int32");
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("time") << 1700000000.9 << qint64(1700000000) << 1700000000u << 1700000000;
+        QTest::newRow("negative, towards zero") << -7.9 << qint64(-7) << 0u << -7;
+        QTest::newRow("minus one") << -1.0 << qint64(-1) << 0u << -1;
+        QTest::newRow("2^32 - 1") << 4294967295.0 << qint64(4294967295) << 4294967295u << INT_MAX;
+        QTest::newRow("2^32 + 1") << 4294967297.0 << qint64(4294967297) << 0u << INT_MAX;
+        QTest::newRow("2^32") << 4294967296.0 << qint64(4294967296) << 0u << INT_MAX;
+        QTest::newRow("2^63") << 9223372036854775808.0 << qint64(0) << 0u << INT_MAX;
+        QTest::newRow("-2^63") << -9223372036854775808.0 << std::numeric_limits<qint64>::min() << 0u << INT_MIN;
+        QTest::newRow("1e300") << 1e300 << qint64(0) << 0u << INT_MAX;
+        QTest::newRow("-1e30") << -1e30 << qint64(0) << 0u << INT_MIN;
+        QTest::newRow("infinity") << inf << qint64(0) << 0u << INT_MAX;
+        QTest::newRow("not a number") << std::nan("") << qint64(0) << 0u << 0;
+    }
+    void cuts() {
+        QFETCH(double, number);
+        QFETCH(qint64, int64);
+        QFETCH(uint, uint32);
+        QFETCH(int, int32);
+        QCOMPARE(globalJsonCutToInt64(number), int64);
+        QCOMPARE(globalJsonCutToUInt(number), uint32);
+        QCOMPARE(globalJsonCutToInt(number), int32);
     }
 
     void caseInsensitiveName() {

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
 #include <QTest>
@@ -301,6 +302,16 @@ private slots:
                                         << "20000" << QStringList() << QStringList();
         QTest::newRow("data missing") << QByteArray(R"({"code":"20000"})") << false << "20000" << QStringList()
                                       << QStringList();
+        QTest::newRow("no record a camera")
+            << QByteArray(R"({"code":"20000","data":[{"uid":"a1"},{"model":"2"},7,{"uid":"","model":"2"}]})") << false
+            << "20000" << QStringList() << QStringList();
+        QJsonArray broken;
+        for (int i = 0; i < 20000; ++i) {
+            broken.append(QJsonObject{{"uid", QString("cam%1").arg(i)}, {"name", "x"}});
+        }
+        QTest::newRow("20000 records without a model")
+            << QJsonDocument(QJsonObject{{"code", "20000"}, {"data", broken}}).toJson(QJsonDocument::Compact) << false
+            << "20000" << QStringList() << QStringList();
     }
     void parseReplies() {
         QFETCH(QByteArray, reply);
@@ -351,6 +362,11 @@ private slots:
         QTest::newRow("connection dropped") << QJsonObject{{"drop", true}} << 0;
         QTest::newRow("http 500") << QJsonObject{{"status", 500}, {"body", "busy"}} << 0;
         QTest::newRow("session expired") << QJsonObject{{"json", QJsonObject{{"code", "20202"}}}} << 1;
+        QTest::newRow("no record a camera")
+            << QJsonObject{{"json", QJsonObject{{"code", "20000"},
+                                                {"data", QJsonArray{camera("a1", "A", QJsonValue::Undefined),
+                                                                    QJsonObject{{"model", "2"}}}}}}}
+            << 0;
     }
     void failures() {
         QFETCH(QJsonObject, injection);

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +18,7 @@
 #include <QParallelAnimationGroup>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -102,18 +104,21 @@ class TestDevicePagesE2E : public QObject {
     void WithDialogs(const std::function<void()>& start, QList<std::function<void(QWidget*)>> handlers) {
         int iHandled = 0;
         QWidget* pLast = nullptr;
-        std::function<void()> poll;
-        poll = [&]() {
+        // The polling timer belongs to this call: however the call ends (a failed check returns at once),
+        // the polling ends with it and never reaches the call's variables afterwards.
+        QTimer poll;
+        poll.setInterval(50);
+        connect(&poll, &QTimer::timeout, this, [&] {
             QWidget* pModal = QApplication::activeModalWidget();
             if (pModal && pModal != pLast && pModal->isVisible() && iHandled < handlers.size()) {
                 pLast = pModal;
                 handlers[iHandled++](pModal);
             }
-            if (iHandled < handlers.size()) {
-                QTimer::singleShot(50, poll);
+            if (iHandled >= handlers.size()) {
+                poll.stop();
             }
-        };
-        QTimer::singleShot(50, poll);
+        });
+        poll.start();
         start();
         QTRY_COMPARE_WITH_TIMEOUT(iHandled, int(handlers.size()), 10000);
     }
@@ -351,6 +356,9 @@ private slots:
     }
 
     void rightClickOpensTheMenuWithoutSelecting() {
+        // The client was started again just before: a menu opened while the window manager still activates
+        // the new window would be closed by that activation.
+        QVERIFY(globalActivateE2EWindow(m_pClient));
         const int iRow = RowIndexOfName("Everything");
         List()->clearSelection();
         List()->setCurrentItem(nullptr);
@@ -436,5 +444,23 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDevicePagesE2E)
+// The test assumes the state of a new home folder (no groups, no saved pictures, the default language). Run
+// alone, as a developer does, the home would hold what earlier runs left there: the test makes a home of
+// its own before anything reads it.
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    if (!home.isValid() || !QDir(home.path()).mkpath("runtime") ||
+        !QFile::setPermissions(home.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        qFatal("no home folder for the test");
+    }
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(".local/share")));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(".cache")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.filePath("runtime")));
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestDevicePagesE2E test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_devicepages_e2e.moc"

@@ -164,8 +164,7 @@ private slots:
         globalPrepareE2EClient(false);
         CPBaseCameraStateMgr::GetInstance();
         QVERIFY(globalStartE2EClient(m_pClient, QSize(1300, 860)));
-        m_pClient->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_pClient));
+        QVERIFY(globalActivateE2EWindow(m_pClient));
 
         auto* pLogin = globalGetInterface<ILogicLogin>(DEF_QZ_INTERFACE_ID_LOGICLOGIN);
         pLogin->SendHttpQZLoginRequest("demo@lumadesk.test", "Demo-2026");
@@ -225,8 +224,7 @@ private slots:
         QVERIFY(Playing(Cell(kFrontDoor)));
 
         // 30 minutes without input (scaled down), then a countdown of one tick each 200 ms.
-        m_pClient->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_pClient));
+        QVERIFY(globalActivateE2EWindow(m_pClient));
         globalSetTimerScale(0.0005);
         QTest::keyClick(m_pClient, Qt::Key_Shift);  // a key press restarts the wait with the scale
         globalSetTimerScale(0.2);
@@ -275,8 +273,7 @@ private slots:
         }
         globalSetTimerScale(0);
         m_pClient->showNormal();
-        m_pClient->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_pClient));
+        QVERIFY(globalActivateE2EWindow(m_pClient));
 
         // The close button closes the group and shows the welcome page.
         QTest::mouseClick(LiveArea()->findChild<QPushButton*>("pushButton_groupclose"), Qt::LeftButton);
@@ -303,10 +300,9 @@ private slots:
         QVERIFY(pEntry);
 
         // A click into the entry selects the cell and leaves the focus in the entry. The window manager
-        // may still be settling the window's activation from the minimise and restore before; the focus
-        // widget exists only in the active window.
-        m_pClient->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_pClient));
+        // may still be settling the window's activation from the minimise and restore before (the request
+        // is repeated until it takes); the focus widget exists only in the active window.
+        QVERIFY(globalActivateE2EWindow(m_pClient));
         QCOMPARE(LiveArea()->GetSelectedCell(), Cell(kFrontDoor));
         QTest::mouseClick(pEntry, Qt::LeftButton, {}, QPoint(20, 25));
         QCOMPARE(LiveArea()->GetSelectedCell(), static_cast<QWidget*>(pGarden));
@@ -317,8 +313,7 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pEntry));
         QTest::keyClick(pEntry, Qt::Key_Escape);
         QTRY_VERIFY(!VideoArea()->isWindow());
-        m_pClient->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_pClient));
+        QVERIFY(globalActivateE2EWindow(m_pClient));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pEntry));
         QTest::keyClicks(pEntry, kPin);
         // The right PIN: the cell leaves its PIN page and its camera is asked for live video.
@@ -370,8 +365,7 @@ private slots:
         QTest::mouseClick(pPTZ, Qt::LeftButton);
         QVERIFY(pPTZ->isChecked());
         QCOMPARE(LiveArea()->GetSelectedCell(), static_cast<QWidget*>(pFront));
-        m_pClient->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_pClient));
+        QVERIFY(globalActivateE2EWindow(m_pClient));
         QTest::keyPress(pFront, Qt::Key_Up);
         QTRY_VERIFY(pFront->IsPTZMoving());
         QTRY_VERIFY(PTZDirection(kFrontDoor) != 0);

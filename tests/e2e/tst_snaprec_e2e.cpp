@@ -14,6 +14,7 @@
 // LUMADESK_SHOTS_DIR=folder saves screenshots of the main window there.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QJsonArray>
@@ -85,6 +86,30 @@ struct PtzEntry {
     qint64 llTimeMs = 0;
     int iType = 0;
     int iDirection = 0;
+};
+
+// When a view's common tip was shown, as the event loop delivered the show: a wait that sees the tip late
+// (a busy machine) does not shorten what is measured from it.
+class CTipShownAt : public QObject {
+public:
+    CTipShownAt() {
+        m_clock.start();
+        qApp->installEventFilter(this);
+    }
+    ~CTipShownAt() override { qApp->removeEventFilter(this); }
+    qint64 m_llShownAt = -1;
+    qint64 SinceShown() const { return m_clock.elapsed() - m_llShownAt; }
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::Show && m_llShownAt < 0 && pObject->inherits("CUICameraVideoShowCommonTip")) {
+            m_llShownAt = m_clock.elapsed();
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer m_clock;
 };
 
 }  // namespace
@@ -444,7 +469,7 @@ private slots:
     void deactivationStops() {
         CUICameraPTZDirection* pPad = OpenPad();
         QVERIFY(pPad);
-        m_pClient->activateWindow();
+        QVERIFY(globalActivateE2EWindow(m_pClient));
         QTRY_COMPARE(QGuiApplication::applicationState(), Qt::ApplicationActive);
         QCOMPARE(m_cameras.control(QString("ptzclear %1").arg(kFront)), QString("ok"));
         QTest::keyPress(m_pView->VideoSurface(), Qt::Key_Up);
@@ -458,7 +483,7 @@ private slots:
         const int iMoves = CountOf(PtzLog(), pbase::PB_CMD_PTZ_MOVE);
         other.kill();
         other.waitForFinished();
-        m_pClient->activateWindow();
+        QVERIFY(globalActivateE2EWindow(m_pClient));
         QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::applicationState(), Qt::ApplicationActive, 10000);
         QTest::keyRelease(m_pView->VideoSurface(), Qt::Key_Up);
         const QList<PtzEntry> log = PtzLog();
@@ -473,12 +498,13 @@ private slots:
         QVERIFY(pPad);
         QPushButton* pUp = pPad->DirectionButton(enum_ptz_direction_up);
         QTest::mousePress(pUp, Qt::LeftButton);
+        const CTipShownAt shown;
         QCOMPARE(m_cameras.control(QString("endstop %1 0 1").arg(kFront)), QString("ok"));
-        QTRY_COMPARE_WITH_TIMEOUT(CommonTipText(), QString("This is as far as I can go!"), 5000);
-        QElapsedTimer shown;
-        shown.start();
-        QTRY_VERIFY_WITH_TIMEOUT(CommonTipText().isEmpty(), 6000);
-        QVERIFY2(shown.elapsed() >= 2500, qPrintable(QString::number(shown.elapsed())));
+        QTRY_COMPARE_WITH_TIMEOUT(CommonTipText(), QString("This is as far as I can go!"), 10000);
+        QVERIFY(shown.m_llShownAt >= 0);
+        // It stays its time (a tip dropped at once would be gone within milliseconds).
+        QTRY_VERIFY_WITH_TIMEOUT(CommonTipText().isEmpty(), 20000);
+        QVERIFY2(shown.SinceShown() >= 2500, qPrintable(QString::number(shown.SinceShown())));
         QTest::mouseRelease(pUp, Qt::LeftButton);
         QCOMPARE(m_cameras.control(QString("endstop %1 0 0").arg(kFront)), QString("ok"));
         Close();

@@ -113,6 +113,7 @@ std::vector<STRU_REPLY_TARGET>& Targets() {
         {pDevices, DEF_QZHTTP_REQUEST_URL_checkpincodeqz},
         {pDevices, DEF_QZHTTP_REQUEST_URL_ishavepincodeqz},
         {pDevices, DEF_QZHTTP_REQUEST_URL_quzendevicelist},
+        {pBuy, DEF_QZHTTP_REQEST_URL_QuzenV5CloudDevices},
     };
     return targets;
 }

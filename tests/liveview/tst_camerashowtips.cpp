@@ -1,11 +1,11 @@
 // The four tips over a video tile: their sizes, texts, buttons, seek page and the common tip's hide timer.
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "UICameraShowCloudStorageSelectTimeTip.h"
 #include "UICameraShowLocalRecordTip.h"
@@ -206,20 +206,25 @@ private slots:
         QVERIFY(QPixmap(":/QZClient/Resources/Camera_btn_SDCard_Next.png").size() == QSize(36, 10));
     }
 
+    // A restart counts the tip's time from the restart. Timers fire in the order of their ends, so markers
+    // between the ends tell the order of events however late the machine runs them.
     void hideTimerRestarts() {
         CUICameraVideoShowCommonTip tip(&m_owner);
         QSignalSpy spy(&tip, &CUICameraVideoShowCommonTip::signal_DestoryMe);
-        QElapsedTimer clock;
-        clock.start();
+        int iAtMarker = -1;  // signals seen past the first end, before the restarted one
         tip.StartHideTimer(600);
-        QTRY_VERIFY_WITH_TIMEOUT(clock.elapsed() >= 300, 2000);
-        QCOMPARE(spy.count(), 0);
-        const qint64 iSecondStart = clock.elapsed();
-        tip.StartHideTimer(600);
-        QVERIFY(spy.wait(3000));
-        QVERIFY(clock.elapsed() - iSecondStart >= 595);
-        // Emitted once: the expired timer is stopped.
-        QVERIFY(!spy.wait(900));
+        QTimer::singleShot(300, Qt::PreciseTimer, &tip, [&] {
+            QCOMPARE(spy.count(), 0);
+            tip.StartHideTimer(600);
+            QTimer::singleShot(400, Qt::PreciseTimer, &tip, [&] { iAtMarker = int(spy.count()); });
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(iAtMarker >= 0, 20000);
+        QCOMPARE(iAtMarker, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 1, 20000);
+        // Emitted once: the expired timer is stopped (a second end would come before this marker).
+        bool bMarker = false;
+        QTimer::singleShot(1200, Qt::PreciseTimer, &tip, [&bMarker] { bMarker = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(bMarker, 20000);
         QCOMPARE(spy.count(), 1);
     }
 };

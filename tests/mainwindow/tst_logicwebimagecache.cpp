@@ -217,9 +217,16 @@ private slots:
         QCOMPARE(readIndexFile().contains(url("user_photo.png")), success);
     }
 
+    // A reply that is no JPEG or PNG picture fails, also when some image reader could read it.
+    void unreadableReply_data() {
+        QTest::addColumn<QString>("body");
+        QTest::newRow("text") << "not a picture";
+        QTest::newRow("a PBM picture") << "P1\n2 2\n0 1\n1 0\n";
+        QTest::newRow("an XPM picture") << "/* XPM */\nstatic char* x[] = {\"1 1 1 1\", \"a c #000000\", \"a\"};\n";
+    }
     void unreadableReply() {
-        QVERIFY(m_sim.Inject(
-            {{"path", "/media/user_photo.png"}, {"body", "not a picture"}, {"content_type", "text/plain"}}));
+        QFETCH(QString, body);
+        QVERIFY(m_sim.Inject({{"path", "/media/user_photo.png"}, {"body", body}, {"content_type", "image/png"}}));
         CLogicWebImageCache cache;
         QSignalSpy results(&cache, &CLogicWebImageCache::signal_WebImageDownloadResult);
         cache.Download(url("user_photo.png"));

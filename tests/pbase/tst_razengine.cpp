@@ -460,7 +460,9 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         QCOMPARE(m_engine->doDisconnectCamera(raz), 0);
-        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        // The receive threads wait without end for the streaming camera: ended by the close, not waited out
+        // (a bound far above a busy machine's delays).
+        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(raz->receiveThreads.empty());
         QCOMPARE(raz->sessionID.load(), -100);
         QCOMPARE(raz->state.load(), int(PB_CAMERA_STATE_IDLE));

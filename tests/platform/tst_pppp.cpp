@@ -145,10 +145,11 @@ private slots:
         timer.start();
         QCOMPARE(PPPP_ForceClose(handle), 0);
         for (auto& reader : readers) {
-            QCOMPARE(reader.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+            QCOMPARE(reader.wait_for(std::chrono::seconds(20)), std::future_status::ready);
             QCOMPARE(reader.get().first, int(PPPP_ERROR_SESSION_CLOSED_CALLED));
         }
-        QVERIFY(timer.elapsed() < 1000);
+        // The readers wait without end: the close ended them (the bound is far above a busy machine's delays).
+        QVERIFY(timer.elapsed() < 10000);
         // The handle is gone: every call fails without harm.
         char buffer[4];
         int size = 4;

@@ -7,8 +7,8 @@
 //       one and prints "READY" on stdout while it is under way; it never ends by itself
 //   faults_client check <same>
 //       starts the client again in the same home and checks that every noted file is intact and readable
-//       through the client, and that the interrupted one is not taken for a whole one; exit code 0 when so
-//       (each finding is printed)
+//       through the client, that the interrupted one is not taken for a whole one and that nothing else
+//       lies under a final name in the user's folders; exit code 0 when so (each finding is printed)
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -423,6 +423,25 @@ public:
     }
 };
 
+// What the kill left in the user's folders, before the client runs again: every file under a final name
+// (not named as partial) is one noted whole before the kill, unchanged.
+void CheckFinalNames(const QString& strAction) {
+    const QJsonObject files = ReadManifest().value(strAction).toObject();
+    for (const QString& strDir : {LiveDir(), CloudDir()}) {
+        for (const QFileInfo& info : QDir(strDir).entryInfoList(QDir::Files, QDir::Name)) {
+            if (info.fileName().contains(QLatin1String(".part."))) {
+                continue;
+            }
+            const QString strPath = info.absoluteFilePath();
+            if (!files.contains(strPath)) {
+                Finding(strPath + " is under a final name but was not finished before the kill");
+            } else if (files.value(strPath).toString() != Sha256(strPath)) {
+                Finding(strPath + " changed after it was finished");
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -434,6 +453,9 @@ int main(int argc, char** argv) {
     }
     const bool bAct = qstrcmp(argv[1], "act") == 0;
     const QString strAction = QString::fromLatin1(argv[2]);
+    if (!bAct) {
+        CheckFinalNames(strAction);
+    }
     CFaultsClient client;
     if (!client.Start()) {
         return 1;

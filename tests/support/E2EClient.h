@@ -15,6 +15,7 @@
 //   globalStopE2EClient(m_pClient);
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QSize>
 #include <QString>
@@ -73,6 +74,27 @@ inline void globalStopE2EClient(QZClient*& pClient) {
 }
 
 // Types the account into the sign-in page and waits for the main frame. False when it is not reached.
+// Activates the window and waits until it is active. The request is repeated while the window is not
+// active: a window manager still busy with an earlier change of the window (a restore from minimised, a
+// return from full screen), slowed down on a busy machine, may drop a request that came too early.
+inline bool globalActivateE2EWindow(QWidget* pWindow, int iTimeoutMs = 30000) {
+    QElapsedTimer sinceRequest;
+    const bool bActive = QTest::qWaitFor(
+        [&] {
+            if (pWindow->isActiveWindow()) {
+                return true;
+            }
+            if (!sinceRequest.isValid() || sinceRequest.elapsed() >= 500) {
+                pWindow->activateWindow();
+                sinceRequest.start();
+            }
+            return false;
+        },
+        iTimeoutMs);
+    // Qt's own wait: also the window's exposure that follows on some platforms.
+    return bActive && QTest::qWaitForWindowActive(pWindow);
+}
+
 inline bool globalSignInE2E(QZClient* pClient, const QString& strAccount = kSimEmail,
                             const QString& strPassword = kSimPassword, int iTimeoutMs = 10000) {
     globalTypeSignIn(pClient, strAccount, strPassword);
@@ -141,8 +163,7 @@ public:
         if (!globalStartE2EClient(m_pClient, size)) {
             return QStringLiteral("the main window was not shown");
         }
-        m_pClient->activateWindow();
-        return QTest::qWaitForWindowActive(m_pClient) ? QString() : QStringLiteral("the main window was not activated");
+        return globalActivateE2EWindow(m_pClient) ? QString() : QStringLiteral("the main window was not activated");
     }
 
     // Closes every camera and the main window, in the client's own shutdown order.

@@ -182,6 +182,26 @@ private slots:
         QCOMPARE(cache.GetCameraGroup(1).iSequence, 2);
     }
 
+    // A file with more groups than a user can have: the oldest 200 are taken, the newest left out.
+    void atMostTheLimitLoaded() {
+        QByteArray bytes = datInt32(0) + datInt32(1801);
+        for (int i = 0; i < 1801; ++i) {
+            // Ids and creation order run against each other.
+            bytes += groupBytes(i, "G" + QByteArray::number(1800 - i), 0, 1800 - i, {{0, "c"}});
+        }
+        QVERIFY(writeWholeFile(m_strPath, bytes));
+        CCameraGroupCache cache;
+        cache.ReloadForCurrentUser();
+        QCOMPARE(cache.GetCameraGroupCount(), DEF_CAMERA_GROUP_MAX);
+        QCOMPARE(g_sentCounts, QList<int>({DEF_CAMERA_GROUP_MAX}));
+        std::list<STRU_CAMERA_GROUP_INFO> groups;
+        cache.FindCameraGroupsByName(QString(), groups);
+        QCOMPARE(groups.front().strName, QString("G0"));
+        QCOMPARE(groups.back().strName, QString("G199"));
+        QCOMPARE(cache.GetCameraGroup(1800).strName, QString("G0"));
+        QVERIFY(cache.GetCameraGroup(1600).strName.isEmpty());
+    }
+
     void sequenceAtTopOfRange() {
         QVERIFY(writeWholeFile(m_strPath, datInt32(0) + datInt32(1) + groupBytes(3, "max", 0, 2147483647, {})));
         CCameraGroupCache cache;

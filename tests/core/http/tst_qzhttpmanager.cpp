@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -216,6 +217,24 @@ private slots:
         CQZHttpManager::GetInstance()->Get(Url("/v4/slow"), &handler, "slow", true, STRU_HTTP_REQUEST_CONTEXT());
         QVERIFY(handler.WaitFor(1, 3 * kTransferTimeoutMs));
         QCOMPARE(handler.m_listSeen[0].iError, int(QNetworkReply::OperationCanceledError));
+    }
+
+    // A second simulated service started on the port of the running one refuses to start, so that a
+    // leftover service can never answer part of a client's requests.
+    void secondServiceCannotTakeThePort() {
+        QProcess second;
+        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        second.start(CSimService::ProgramFolder() + "/lumadesk-sim-service",
+                     {"--port", QString::number(m_sim.Port()), "--config", QString::fromLocal8Bit(qgetenv("LUMADESK_CONFIG"))});
+        QVERIFY(second.waitForStarted(10000));
+        const bool bEnded = second.waitForFinished(30000);
+        if (!bEnded) {
+            second.kill();
+            second.waitForFinished(5000);
+        }
+        QVERIFY2(bEnded, "the second service bound the port in use");
+        QVERIFY(second.exitCode() != 0);
+        QVERIFY(m_sim.ClearRequests());
     }
 
     void droppedConnectionIsAnError() {

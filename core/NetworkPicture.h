@@ -1,0 +1,20 @@
+#pragma once
+// Pictures received from the network (photos, banners, captchas, alert and cloud thumbnails): decoded as
+// JPEG or PNG only, told by their first bytes (no other image reader is ever tried on them), and only when
+// neither side exceeds DEF_NETWORK_PICTURE_MAX_SIDE pixels. Decoding a large picture takes long: callers on
+// the GUI thread decode on a worker thread (globalDecodeNetworkPictureLater).
+
+#include <QByteArray>
+#include <QImage>
+
+#include <functional>
+
+class QObject;
+
+#define DEF_NETWORK_PICTURE_MAX_SIDE 8192
+
+// The picture, or a null image when the bytes are no such picture. Any thread.
+QImage globalDecodeNetworkPicture(const QByteArray& bytes);
+// The same on a worker thread; done(image) runs afterwards on pContext's thread, unless pContext is gone.
+void globalDecodeNetworkPictureLater(QObject* pContext, const QByteArray& bytes,
+                                     const std::function<void(const QImage&)>& done);
