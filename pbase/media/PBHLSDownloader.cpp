@@ -309,7 +309,14 @@ void PBHLSDownloaderImpl::download() {
         }
     }
     mediaLibrary().av_packet_free(&packet);
-    mediaLibrary().av_write_trailer(out);
+    // A cancelled copy gets no trailer: it is not to be played. A trailer that cannot be written (a full
+    // disk) fails the copy.
+    if (!m_cancel) {
+        const int trailer = mediaLibrary().av_write_trailer(out);
+        if (trailer < 0 && writeError == 0) {
+            writeError = trailer;
+        }
+    }
 
     if (!m_cancel) {
         if (readResult < 0 && readResult != AVERROR_EOF) {
