@@ -1,8 +1,9 @@
 #pragma once
 // A plain-HTTP listener on loopback, on a thread of its own, that counts the connections made to it and
 // keeps what they sent. It stands where a client must not go (an address in clear text): a test points a
-// redirect or a reply's address at it and checks that nothing arrived. It answers each connection with an
-// empty 200 reply and closes it.
+// redirect or a reply's address at it and checks that nothing arrived, or serves real content at it to
+// show that nothing read in clear is used. It answers each request with 200 and the reply set (empty by
+// default) and closes the connection.
 //
 //   CPlainHttpServer plain;
 //   QVERIFY(plain.Start());
@@ -44,6 +45,13 @@ public:
         return bListening;
     }
 
+    // What every request gets from now on.
+    void SetReply(const QByteArray& body, const QByteArray& contentType) {
+        QMutexLocker lock(&m_mutex);
+        m_reply = "HTTP/1.1 200 OK\r\nContent-Type: " + contentType + "\r\nContent-Length: " +
+                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    }
+
     // "http://127.0.0.1:<port><path>"
     QString Url(const QString& strPath) const {
         return QStringLiteral("http://127.0.0.1:%1%2").arg(m_iPort).arg(strPath);
@@ -66,12 +74,14 @@ private:
             }
             QObject::connect(pSocket, &QTcpSocket::readyRead, pSocket, [this, pSocket] {
                 const QByteArray data = pSocket->readAll();
+                QByteArray reply;
                 {
                     QMutexLocker lock(&m_mutex);
                     m_received += data;
+                    reply = m_reply;
                 }
                 if (data.contains("\r\n\r\n")) {
-                    pSocket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                    pSocket->write(reply);
                     pSocket->disconnectFromHost();
                 }
             });
@@ -85,4 +95,5 @@ private:
     mutable QMutex m_mutex;
     int m_iConnections = 0;
     QByteArray m_received;
+    QByteArray m_reply = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
 };
