@@ -3,6 +3,8 @@
 #include <QTimerEvent>
 #include <QUrl>
 
+#include <cmath>
+
 #include "ClientConfig.h"
 #include "GlobalClock.h"
 #include "GlobalCrypto.h"
@@ -237,8 +239,12 @@ void CLogicLogin::DealMorrowUserProfile(cJSON* pRoot) {
     }
     STRU_QZLOGIC_WQ_USER_PROFILE profile;
     double userId = 0;
-    if (globalcJSON_GetDouble(pData, "userId", userId)) {
+    // Only a whole number that a double holds exactly is an id; anything else would not convert soundly.
+    if (globalcJSON_GetDouble(pData, "userId", userId) && std::isfinite(userId) && userId >= 0 &&
+        userId <= 9007199254740992.0 && std::floor(userId) == userId) {
         profile.userId = static_cast<qint64>(userId);
+    } else {
+        LogError("DealMorrowUserProfile", "userId missing or out of range");
     }
     profile.nick = ReadString(pData, "taveloNick");
     profile.taveloIcon = ReadString(pData, "taveloIcon");

@@ -117,6 +117,8 @@ CUIAlertMsgListFilterSetAllDeviceListItem::CUIAlertMsgListFilterSetAllDeviceList
     pInner->setContentsMargins(0, 0, 0, 1);
     m_pLabelName = new QLabel(pMain);
     m_pLabelName->setObjectName(QStringLiteral("label_deviceName"));
+    // The camera's name is its owner's text: shown as typed, never as markup.
+    m_pLabelName->setTextFormat(Qt::PlainText);
     m_pCheckBox = new QCheckBox(pMain);
     m_pCheckBox->setObjectName(QStringLiteral("checkBox"));
     m_pCheckBox->setFixedSize(12, 48);

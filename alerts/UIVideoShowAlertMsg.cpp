@@ -906,7 +906,9 @@ void CUIVideoShowAlertMsg::slot_btnClickAlertMsgVideoSaveAs() {
     } else {
         bSaved = globalCopyFileReplacing(ClipPath(), strTarget);
         if (bSaved && m_pImgTumb) {
-            m_pImgTumb->SaveImages(QDir(strFolder).absoluteFilePath(strBase));
+            // The pictures are named after the clip's file, also when the user chose another name.
+            const QFileInfo clipFile(strTarget);
+            bSaved = m_pImgTumb->SaveImages(clipFile.dir().filePath(clipFile.completeBaseName()));
         }
     }
     ShowTip(bSaved ? tr("Success") : tr("Failed"));

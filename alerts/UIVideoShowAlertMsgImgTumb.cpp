@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
+#include "ReplaceFile.h"
 #include "interface/IUIQZVideoShowAlertMsg.h"
 
 namespace {
@@ -121,12 +122,16 @@ void CUIVideoShowAlertMsgImgTumb::SetCurrentItem(QWidget* pTile) {
     }
 }
 
-void CUIVideoShowAlertMsgImgTumb::SaveImages(const QString& strBasePath) {
+bool CUIVideoShowAlertMsgImgTumb::SaveImages(const QString& strBasePath) {
+    bool bAll = true;
     for (const STRU_ALERTMSG_IMGTUMB_ITEM& item : m_mapItems) {
         if (item.index != 0 && item.state == enum_alertvideo_state_ready) {
-            item.image.save(QStringLiteral("%1_%2.jpg").arg(strBasePath).arg(item.index));
+            // A picture replaces one the user has only once it is written whole.
+            bAll = globalSaveImageReplacing(item.image, QStringLiteral("%1_%2.jpg").arg(strBasePath).arg(item.index)) &&
+                   bAll;
         }
     }
+    return bAll;
 }
 
 bool CUIVideoShowAlertMsgImgTumb::eventFilter(QObject* pWatched, QEvent* pEvent) {

@@ -44,8 +44,9 @@ public:
     // The image always, the state unless it is the clip's tile; repaints the tile.
     bool SetItemImage(const QString& strUrl, int iState, const QImage& image);
     void SetCurrentItem(QWidget* pTile);
-    // Writes "<base>_<index>.jpg" for every ready picture item (not the clip's); failures are not reported.
-    void SaveImages(const QString& strBasePath);
+    // Writes "<base>_<index>.jpg" for every ready picture item (not the clip's), each replacing an existing
+    // file only once complete; false when one could not be written.
+    bool SaveImages(const QString& strBasePath);
 
     // Tests: the tiles in display order, and the first item of the address (a default item when none).
     QList<QWidget*> Tiles() const;

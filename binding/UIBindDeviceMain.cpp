@@ -516,6 +516,10 @@ void CUIBindDeviceMain::ShowPage(int iPage) {
 }
 
 void CUIBindDeviceMain::ResetWizard() {
+    // The network's name and password belong to this visit: the next one, maybe another account's, starts
+    // empty.
+    m_pUi->lineEdit_wifiName->clear();
+    m_pUi->lineEdit_wifiPassword->clear();
     m_imageQRCode = QImage();
     m_bQRCodeExpired = false;
     m_timerRefreshFallback.stop();

@@ -4,7 +4,8 @@
 // the camera. Help pages cover a silent camera, a wrong password, a weak or filtered network and the
 // reset; two more help pages open in the browser. All server work goes through the binding logic (id 5).
 //
-// The QR image (which holds the Wi-Fi password) lives in memory only; ResetWizard drops it.
+// The QR image (which holds the Wi-Fi password) lives in memory only; ResetWizard drops it and empties the
+// Wi-Fi name and password fields (the page is left, or the user signs out).
 
 #include <QImage>
 #include <QTimer>

@@ -1,6 +1,9 @@
 #include "CameraShowLogicOne.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
 #include <QTimerEvent>
 
 #include <cstdio>
@@ -8,6 +11,7 @@
 #include "CameraShowAnalytics.h"
 #include "CameraShowMgr.h"
 #include "GlobalClock.h"
+#include "GlobalSetting.h"
 #include "PBFrame.h"
 #include "PBaseCameraStateMgr.h"
 #include "StartupGlobals.h"
@@ -21,11 +25,69 @@ namespace {
 const wchar_t* const kLogName = L"LogicCameraShow.log";
 const char* const kPauseText = "The video has been suspended.  Press \"Play\" to resume";
 
+// The part files of the recordings that run, kept in the settings until each is renamed or removed, so
+// that the next run removes those that a killed or crashed client left beside the user's files.
+const char* const kPartJournalKey = "LiveLocalRecordParts";
+
+QStringList ReadPartJournal() {
+    QString strJson;
+    globalReadSetting(QString::fromLatin1(kPartJournalKey), strJson);
+    QStringList listParts;
+    for (const QJsonValue& value : QJsonDocument::fromJson(strJson.toUtf8()).array()) {
+        if (value.isString()) {
+            listParts.append(value.toString());
+        }
+    }
+    return listParts;
+}
+
+void WritePartJournal(const QStringList& listParts) {
+    globalWriteSetting(
+        QString::fromLatin1(kPartJournalKey),
+        QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(listParts)).toJson(QJsonDocument::Compact)));
+}
+
+// The part files that this run records into (main thread only).
+QSet<QString>& ActiveParts() {
+    static QSet<QString> s_setParts;
+    return s_setParts;
+}
+
+void ForgetPart(const QString& strPart) {
+    ActiveParts().remove(strPart);
+    QStringList listParts = ReadPartJournal();
+    if (listParts.removeAll(strPart) > 0) {
+        WritePartJournal(listParts);
+    }
+}
+
 }  // namespace
 
 bool CCameraShowLogicOne::s_bListeningWish = false;
 
+void CCameraShowLogicOne::RemoveLeftoverLocalRecordParts() {
+    const QStringList listParts = ReadPartJournal();
+    QStringList listKept;
+    for (const QString& strPart : listParts) {
+        if (ActiveParts().contains(strPart)) {
+            listKept.append(strPart);
+        } else if (QFile::exists(strPart) && !QFile::remove(strPart)) {
+            QZ_LOG(kLogName, enum_log_level_error, "CCameraShowLogicOne::RemoveLeftoverLocalRecordParts", "%s",
+                   "a part file of an earlier recording could not be removed");
+            listKept.append(strPart);
+        }
+    }
+    if (listKept != listParts) {
+        WritePartJournal(listKept);
+    }
+}
+
 CCameraShowLogicOne::CCameraShowLogicOne() {
+    static bool s_bLeftoversRemoved = false;
+    if (!s_bLeftoversRemoved) {
+        s_bLeftoversRemoved = true;
+        RemoveLeftoverLocalRecordParts();
+    }
     connect(this, &CCameraShowLogicOne::signal_NotifySuccess, this, &CCameraShowLogicOne::slot_NotfiySuccess);
     connect(this, &CCameraShowLogicOne::signal_NotifyVideoResulotionChanged, this,
             &CCameraShowLogicOne::slot_NotifyVideoResulotionChanged);
@@ -407,6 +469,12 @@ void CCameraShowLogicOne::StartLocalRecord(QString strPath) {
     m_strLocalRecordPath = strPath;
     const QString strPart = LocalRecordPartPath(strPath);
     QFile::remove(strPart);  // left by an earlier run that ended without stopping
+    ActiveParts().insert(strPart);
+    QStringList listParts = ReadPartJournal();
+    if (!listParts.contains(strPart)) {
+        listParts.append(strPart);
+        WritePartJournal(listParts);
+    }
     if (m_pState) {
         CPBaseCameraStateMgr::GetInstance()->StartLocalRecord(m_pState, strPart);
     }
@@ -422,11 +490,13 @@ bool CCameraShowLogicOne::StopLocalRecord() {
     const bool bWritten = m_pState && CPBaseCameraStateMgr::GetInstance()->StopLocalRecord(m_pState);
     // rename(2) replaces the old file in one step: the path holds either the old file or the new one.
     if (bWritten && std::rename(QFile::encodeName(strPart).constData(), QFile::encodeName(strPath).constData()) == 0) {
+        ForgetPart(strPart);
         return true;
     }
     QZ_LOG(kLogName, enum_log_level_error, "CCameraShowLogicOne::StopLocalRecord", "%s(cameraid=%s)",
            bWritten ? "rename failed" : "nothing written", qPrintable(DeviceID()));
     QFile::remove(strPart);
+    ForgetPart(strPart);
     return false;
 }
 
@@ -440,6 +510,7 @@ void CCameraShowLogicOne::CancelLocalRecord() {
         CPBaseCameraStateMgr::GetInstance()->StopLocalRecord(m_pState);
     }
     QFile::remove(LocalRecordPartPath(strPath));
+    ForgetPart(LocalRecordPartPath(strPath));
 }
 
 void CCameraShowLogicOne::OnPinCodeCheckResult(QString strDeviceID, bool bRequestOk, bool bPinOk, int iCode) {

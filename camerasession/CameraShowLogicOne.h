@@ -67,6 +67,10 @@ public:
     void CancelLocalRecord() override;
     // Where a recording to strPath is written until it stops well.
     static QString LocalRecordPartPath(const QString& strPath) { return strPath + QStringLiteral(".part.mp4"); }
+    // Removes the part files that recordings of an earlier run left (the client ended while recording):
+    // only those the client itself listed when it started them, never another file. Done once, when the
+    // first view logic is made.
+    static void RemoveLeftoverLocalRecordParts();
 
     // IPBaseAdpaterCameraCallBack
     void OnVideoFrame(const pbase::PBMediaFrame* pFrame) override;

@@ -111,7 +111,7 @@ public:
     void UpdateCurVideoRecordInfo(STRU_PBASE_CAMERA_STATE* pState);
     bool UpdateCameraVersion(QString strDeviceID, QString& strVersion) override;
     void StartLocalRecord(STRU_PBASE_CAMERA_STATE* pState, QString strPath);
-    // Whether the recording's file was written (its header and trailer).
+    // Whether the recording's file is complete (every write, its header and trailer).
     bool StopLocalRecord(STRU_PBASE_CAMERA_STATE* pState);
     void SetResolutionPolicy(const STRU_APP_P2P_CONFIG& policy);
 

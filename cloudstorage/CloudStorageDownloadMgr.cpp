@@ -1,8 +1,11 @@
 #include "CloudStorageDownloadMgr.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cstdio>
 
 #include "GlobalSetting.h"
 #include "QZClientDAMgr.h"
@@ -128,6 +131,7 @@ void CCloudStorageDownloadMgr::CancelDownload(const STRU_CLOUDSTORAGEDOWNLOAD_KE
         m_mapRunning.erase(it);
     }
     if (STRU_CLOUDSTORAGEDOWNLOAD_CACHE* pItem = FindItem(key)) {
+        QFile::remove(PartPath(pItem->strSavePath));
         pItem->iState = enum_cloudstoragedownload_state_failed;
         emit signal_downloadItemCacheChagne(*pItem);
         StartNextWaiting();
@@ -230,8 +234,10 @@ void CCloudStorageDownloadMgr::OnDownloadUrlResult(const STRU_CLOUDSTORAGEDOWNLO
         }
         it->second.strUrlM3u8 = strUrl;
         EndDownloader(it->second);
+        const QString strPart = PartPath(pItem->strSavePath);
+        QFile::remove(strPart);  // left by an earlier run that ended while downloading
         it->second.pDownloader = pbase::PBHLSDownloader::createInstance(strUrl.toUtf8().constData(),
-                                                                        pItem->strSavePath.toUtf8().constData(), this);
+                                                                        strPart.toUtf8().constData(), this);
         if (it->second.pDownloader) {
             it->second.pDownloader->start();
             return;
@@ -260,6 +266,14 @@ void CCloudStorageDownloadMgr::OnDownloadCheckResult(const STRU_CLOUDSTORAGEDOWN
     }
     m_mapRunning.erase(it);
     if (pItem) {
+        // The copy gets the clip's name only now: until then a cut-off file never looks finished.
+        // rename(2) replaces in one step.
+        if (bOk && std::rename(QFile::encodeName(PartPath(pItem->strSavePath)).constData(),
+                               QFile::encodeName(pItem->strSavePath).constData()) != 0) {
+            QZ_LOG(kLogName, enum_log_level_error, "CCloudStorageDownloadMgr::OnDownloadCheckResult", "%s",
+                   "rename failed");
+            bOk = false;
+        }
         if (bOk) {
             pItem->iState = enum_cloudstoragedownload_state_complete;
             CQZClientDAMgr::Instance()->SendCloudStorageDownloadDuration(uint(qMax(0, pItem->iVideoSeconds)));
@@ -360,6 +374,7 @@ void CCloudStorageDownloadMgr::FailItem(const STRU_CLOUDSTORAGEDOWNLOAD_KEY& key
     if (!pItem) {
         return;
     }
+    QFile::remove(PartPath(pItem->strSavePath));
     pItem->iState = enum_cloudstoragedownload_state_failed;
     SetBadge();
     emit signal_downloadItemCacheChagne(*pItem);

@@ -67,6 +67,8 @@ public:
                              int iKind);
     // The file path of a new item: inside the save folder, unique among existing files and the list's paths.
     QString MakeDownloadFilePath(QString strDeviceId, uint uiStart, uint uiEnd);
+    // Where a clip is copied until its end check passed; only then is it renamed to strSavePath.
+    static QString PartPath(const QString& strSavePath) { return strSavePath + QStringLiteral(".part.mp4"); }
 
     // pbase::PBHLSDownloaderHandler, on the downloader's thread.
     void onDownloadProgress(const char* url, int percent) override;

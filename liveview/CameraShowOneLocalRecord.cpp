@@ -208,18 +208,13 @@ void CCameraShowOne::slot_notifyLocalRecordCancel() {
 }
 
 void CCameraShowOne::OnLocalRecordFailed() {
-    // The recorder stopped on its own and closed its file: what it recorded until then is kept.
+    // The recorder stopped on its own: its file is incomplete and goes; the chosen file keeps what it held.
     m_pLocalRecord->setChecked(false);
-    const QString strPath = Logic() ? Logic()->GetLocalRecordPath() : QString();
-    const bool bKept = Logic() && Logic()->StopLocalRecord();
-    EndLocalRecordControls();
-    if (bKept) {
-        ShowSavedFileDialog(
-            tr("Video recording failed").toHtmlEscaped() + "<br/>" + tr("Your video has been saved to").toHtmlEscaped(),
-            strPath, false);
-    } else {
-        RunDialog(this, tr("Video recording failed"), DEF_COMMONDLG_BUTTON_OK, tr("OK"), QString(), true);
+    if (Logic()) {
+        Logic()->CancelLocalRecord();
     }
+    EndLocalRecordControls();
+    RunDialog(this, tr("Video recording failed"), DEF_COMMONDLG_BUTTON_OK, tr("OK"), QString(), true);
 }
 
 int CCameraShowOne::ConfirmLeaveWhileRecording() {

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include "GlobalHelper.h"
 #include "GlobalJson.h"
 #include "GlobalSetting.h"
 #include "StartupGlobals.h"
@@ -117,6 +118,14 @@ void CLogicFeedBack::DealGetUploadLogUrlResult(cJSON* pRoot) {
     QString uploadUrl;
     if (!globalcJSON_GetString(pRoot, "uploadUrl", uploadUrl)) {
         QZ_LOG(kLogName, enum_log_level_error, szSource, "%s", "get uploadUrl fail");
+        ReportResult(0);
+        return;
+    }
+    // The body holds the user's id and log: it goes to an https address only, never to a local file.
+    const QUrl url = QUrl::fromEncoded(uploadUrl.toUtf8());
+    if (!globalIsHttpsAddress(url)) {
+        QZ_LOG(kLogName, enum_log_level_error, szSource, "refused an upload address with scheme \"%s\"",
+               qPrintable(url.scheme().toLower().left(32)));
         ReportResult(0);
         return;
     }

@@ -185,6 +185,14 @@ void CLogicUpdate::DealResultUpgrade(QNetworkReply* pReply) {
         emit signal_checkFinished();
         return;
     }
+    // The installer is run once it is here: it comes over https only, never from a local file.
+    const QUrl downloadUrl(offer.strDownloadPath);
+    if (!globalIsHttpsAddress(downloadUrl)) {
+        Log(enum_log_level_error, "DealResultUpgrade", "refused a download address with scheme \"%s\"",
+            downloadUrl.scheme().toLower().left(32));
+        emit signal_checkFinished();
+        return;
+    }
     m_strDownloadUrl = offer.strDownloadPath + QStringLiteral(DEF_UPDATE_INSTALLER_NAME);
     DealCompleteUpdate(offer.bForced);
 }
@@ -266,8 +274,8 @@ void CLogicUpdate::slot_HttpReadyRead() {
 }
 
 void CLogicUpdate::slot_updateDataReadProgress(qint64 i64BytesRead, qint64 i64TotalBytes) {
-    if (i64TotalBytes > 0) {
-        DownloadDialog()->SetProgress(int(i64BytesRead * 100 / i64TotalBytes));
+    if (i64TotalBytes > 0 && m_pDownloadDlg) {
+        m_pDownloadDlg->SetProgress(int(i64BytesRead * 100 / i64TotalBytes));
     }
 }
 
@@ -305,10 +313,17 @@ void CLogicUpdate::DealResultDownload(QNetworkReply* pReply) {
 void CLogicUpdate::DealCompleteDownload(bool bOk, const QString& strFailure) {
     Log(enum_log_level_info, "DealCompleteDownload", "enter");
     if (!bOk) {
-        DownloadDialog()->SetState(CUIUpdateDownload::enum_state_failed, strFailure);
+        if (m_pDownloadDlg) {
+            m_pDownloadDlg->SetState(CUIUpdateDownload::enum_state_failed, strFailure);
+        } else {
+            // The user closed the dialog: nobody is left to offer "Try Again" to.
+            EndWithoutInstalling();
+        }
         return;
     }
-    DownloadDialog()->hide();
+    if (m_pDownloadDlg) {
+        m_pDownloadDlg->hide();
+    }
     if (!QZGetInstallerLauncher()->Launch(m_strLocalPath, {QStringLiteral(DEF_UPDATE_INSTALLER_ARGUMENT)})) {
         Log(enum_log_level_error, "DealCompleteDownload", "%s", QStringLiteral("the installer could not be started"));
     }
@@ -326,15 +341,22 @@ void CLogicUpdate::slot_downloaduiBtnClickReDownload() {
 
 void CLogicUpdate::slot_downloaduiBtnClickClose() {
     Log(enum_log_level_info, "slot_downloaduiBtnClickClose", "enter");
-    DownloadDialog()->hide();
-    // Without its window and its dialog the client would run on unseen: the update ends, and so does the
-    // client, with nothing half-downloaded left behind.
-    if (m_pReplyDownload) {
-        QNetworkReply* pReply = m_pReplyDownload;
-        m_pReplyDownload = nullptr;
-        pReply->abort();
+    // The dialog goes; a download still running goes on without it and, once verified, starts the installer.
+    if (m_pDownloadDlg) {
+        m_pDownloadDlg->hide();
+        m_pDownloadDlg->deleteLater();
+        m_pDownloadDlg = nullptr;
     }
+    if (!m_pReplyDownload) {
+        EndWithoutInstalling();
+    }
+}
+
+void CLogicUpdate::EndWithoutInstalling() {
+    Log(enum_log_level_info, "EndWithoutInstalling", "enter");
     DiscardLocalFile();
+    QApplication::setQuitOnLastWindowClosed(true);
+    // Without its window and its dialog the client would run on unseen.
     if (!m_pMainWindow || !m_pMainWindow->isVisible()) {
         QCoreApplication::quit();
     }

@@ -56,7 +56,7 @@ public:
 
     QString GetLocalPath() const { return m_strLocalPath; }
     int GetCheckAttempts() const { return m_iCheckAttempts; }
-    // The download dialog, null until a download has started (tests).
+    // The download dialog, null until a download has started and after the user closed it (tests).
     CUIUpdateDownload* GetDownloadDialog() const { return m_pDownloadDlg; }
 
 signals:
@@ -75,6 +75,9 @@ private:
     QNetworkRequest MakeRequest(const QUrl& url) const;
     void RetryCheck();
     void DiscardLocalFile();
+    // The update ends with no installer started: nothing half-downloaded stays, closing the last window
+    // ends the client again, and a client without a visible window ends now.
+    void EndWithoutInstalling();
     // The download dialog, built when the first download starts.
     CUIUpdateDownload* DownloadDialog();
 

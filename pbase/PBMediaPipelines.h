@@ -73,7 +73,7 @@ protected:
 class PBLocalRecorder {
 public:
     virtual bool startRecord(const std::string& cameraID, const char* path, PBaseLocalRecodeHandler* handler) = 0;
-    // Whether a file was opened.
+    // Whether the file is complete (opened, every write, the trailer and the close succeeded).
     virtual bool stopRecord(const std::string& cameraID) = 0;
     // A received (still encoded) video frame of a recorded camera; the recorder copies what it keeps and
     // ignores a camera it does not record. The caller keeps the frame.

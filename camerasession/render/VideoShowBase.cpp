@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <limits>
 
 #include "thread/PlatformThread.h"
 
@@ -41,12 +42,18 @@ void CVideoShowBase::SetFrame(const unsigned char* data, unsigned length, int wi
     if (width <= 0 || height <= 0 || !data || width > 0xFFFF || height > 0xFFFF) {
         return;
     }
+    // I420 with chroma planes of (width + 1) / 2 by (height + 1) / 2, counted in size_t: a picture of
+    // 65535 by 65535 would overflow an int.
+    const size_t frameSize = size_t(width) * size_t(height) + 2 * (size_t(width + 1) / 2) * (size_t(height + 1) / 2);
+    if (frameSize > size_t(std::numeric_limits<int>::max())) {
+        return;  // LockFrame reports the size as an int
+    }
     std::lock_guard<std::recursive_mutex> lock(m_frameLock);
     if (width != m_frameWidth || height != m_frameHeight || m_frameBuffer.empty()) {
         m_frameWidth = uint16_t(width);
         m_frameHeight = uint16_t(height);
-        m_frameSize = height * width * 3 / 2;
-        m_frameBuffer.assign(size_t(m_frameSize), 0);
+        m_frameSize = int(frameSize);
+        m_frameBuffer.assign(frameSize, 0);
         SetFlags(videoshow::kFlagSize);
     }
     if (!m_frameBuffer.empty() && length <= unsigned(m_frameSize)) {

@@ -10,6 +10,8 @@
 
 #include "ClientConfig.h"
 #include "ClientTls.h"
+#include "GlobalHelper.h"
+#include "HttpRequestKeys.h"
 #include "MainThread.h"
 #include "StartupGlobals.h"
 #include "SystemInfo.h"
@@ -22,6 +24,55 @@ const char* const kSource = "CQZHttpManager";
 void LogError(const char* szText) {
     QZ_LOG(kLogName, enum_log_level_error, kSource, "%s", szText);
 }
+
+template <size_t N>
+bool IsKeyIn(const char* const (&table)[N], const QString& strKey) {
+    for (const char* szKey : table) {
+        if (strKey == QLatin1String(szKey)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Pictures and clips that the service may hand out at plain http addresses: they carry neither the
+// account's identity nor the user's data. Every other kind goes over https only.
+const char* const kPlainHttpAllowedKeys[] = {
+    DEF_QZHTTP_REQUEST_URL_WebImageLoad,   DEF_QZHTTP_REQUEST_URL_getuserphoto,
+    DEF_QZHTTP_REQUEST_URL_quzengetADImage, DEF_QZHTTP_REQUEST_URL_getAlertMsgImg,
+    DEF_QZHTTP_REQUEST_URL_getAlertMsgVideo,
+};
+const char* const kPictureKeys[] = {
+    DEF_QZHTTP_REQUEST_URL_WebImageLoad,   DEF_QZHTTP_REQUEST_URL_getuserphoto,
+    DEF_QZHTTP_REQUEST_URL_quzengetADImage, DEF_QZHTTP_REQUEST_URL_getAlertMsgImg,
+    DEF_QZHTTP_REQUEST_URL_downloadCloudImage,
+};
+
+// The largest body a reply of the kind may have: alert clips, pictures, and the rest (JSON, playlists,
+// short texts).
+qint64 ReplyCapBytes(const QString& strKey) {
+    if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_getAlertMsgVideo)) {
+        return DEF_QZHTTP_MAX_CLIP_REPLY_BYTES;
+    }
+    return IsKeyIn(kPictureKeys, strKey) ? DEF_QZHTTP_MAX_PICTURE_REPLY_BYTES : DEF_QZHTTP_MAX_REPLY_BYTES;
+}
+
+// A reply that failed before it was sent: its address was refused. It finishes with the error once the
+// manager hands it on, as a failed transfer would.
+class CRefusedReply : public QNetworkReply {
+public:
+    CRefusedReply(const QNetworkRequest& request, QObject* pParent) : QNetworkReply(pParent) {
+        setRequest(request);
+        setUrl(request.url());
+        setError(QNetworkReply::ProtocolUnknownError, QStringLiteral("address refused"));
+        open(QIODevice::ReadOnly);
+        setFinished(true);
+    }
+    void abort() override {}
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+};
 
 }  // namespace
 
@@ -119,9 +170,45 @@ void CQZHttpManager::Send(enum_http_method eMethod, const QUrl& url, const QByte
             QNetworkRequest::ContentTypeHeader,
             body.isEmpty() ? QByteArray("application/x-www-form-urlencoded") : QByteArray("text/plain; charset=utf-8"));
     }
+    unsent.i64CapBytes = ReplyCapBytes(strKey);
+    ++m_uiCounter;
+    const QString strRefusal = RefusalReason(url, strKey);
+    if (!strRefusal.isEmpty()) {
+        QZ_LOG(kLogName, enum_log_level_error, kSource, "refused %s(%s): %s", qPrintable(strKey),
+               qPrintable(url.scheme().toLower().left(32)), qPrintable(strRefusal));
+        Refuse(uiNumber, unsent.request);
+        return;
+    }
     m_mapUnsent.insert(uiNumber, unsent);
     Start(uiNumber, unsent);
-    ++m_uiCounter;
+}
+
+QString CQZHttpManager::RefusalReason(const QUrl& url, const QString& strKey) {
+    if (!globalIsWebAddress(url)) {
+        return QStringLiteral("not a web address");
+    }
+    if (!globalIsHttpsAddress(url) && !IsKeyIn(kPlainHttpAllowedKeys, strKey)) {
+        return QStringLiteral("only https carries this request");
+    }
+    return QString();
+}
+
+void CQZHttpManager::Refuse(quint64 uiNumber, const QNetworkRequest& request) {
+    QNetworkReply* pReply = new CRefusedReply(request, this);
+    pReply->setObjectName(QString::number(uiNumber));
+    m_mapReplies.insert(uiNumber, pReply);
+    // Later, as any reply: the caller's request call returns before its handler is called.
+    QMetaObject::invokeMethod(
+        this, [this, pReply]() { slots_HttpReqReplyFinished(pReply); }, Qt::QueuedConnection);
+}
+
+void CQZHttpManager::AbortOversized(QNetworkReply* pReply, qint64 i64Bytes, qint64 i64CapBytes) {
+    if (!pReply->isRunning()) {
+        return;
+    }
+    QZ_LOG(kLogName, enum_log_level_error, kSource, "reply %s aborted: %lld bytes, at most %lld",
+           qPrintable(pReply->objectName()), static_cast<long long>(i64Bytes), static_cast<long long>(i64CapBytes));
+    pReply->abort();
 }
 
 void CQZHttpManager::Start(quint64 uiNumber, const STRU_HTTP_UNSENT_REQUEST& unsent) {
@@ -142,6 +229,20 @@ void CQZHttpManager::Start(quint64 uiNumber, const STRU_HTTP_UNSENT_REQUEST& uns
     }
     pReply->setObjectName(QString::number(uiNumber));
     m_mapReplies.insert(uiNumber, pReply);
+    // The body is held whole until the handler reads it: a reply beyond its kind's size is cut off, as
+    // soon as its announced length or the bytes received pass the cap.
+    const qint64 i64CapBytes = unsent.i64CapBytes;
+    connect(pReply, &QNetworkReply::metaDataChanged, this, [this, pReply, i64CapBytes]() {
+        const QVariant length = pReply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > i64CapBytes) {
+            AbortOversized(pReply, length.toLongLong(), i64CapBytes);
+        }
+    });
+    connect(pReply, &QNetworkReply::downloadProgress, this, [this, pReply, i64CapBytes](qint64 i64Received, qint64) {
+        if (i64Received > i64CapBytes) {
+            AbortOversized(pReply, i64Received, i64CapBytes);
+        }
+    });
     connect(pReply, &QNetworkReply::requestSent, this, [this, uiNumber, pReply]() {
         if (m_mapReplies.value(uiNumber) == pReply) {
             m_mapUnsent.remove(uiNumber);

@@ -8,6 +8,13 @@
 // Every request has a transfer timeout ("Http/TransferTimeoutMs", 30000 when absent) that fails it, so
 // each request ends in exactly one handler call.
 //
+// Only http and https addresses with a host reach the access manager (never file:, data:, qrc: or ftp:),
+// and only the pictures and clips that the service may serve in clear go over plain http: every other
+// request carries the account's identity or the user's data and goes over https only. A refused request
+// reaches its handler later with ProtocolUnknownError, as a failed transfer. A reply whose body passes the
+// cap of its kind (DEF_QZHTTP_MAX_*_REPLY_BYTES), announced or received, is aborted: its handler gets
+// OperationCanceledError.
+//
 // When one connection to a host fails, the access manager fails every request still queued for that host
 // with the same error, though none of them was ever written. Such a request, failed with
 // RemoteHostClosedError before it went out, is sent once more instead of reaching its handler.
@@ -29,6 +36,10 @@ class QSslError;
 QString globalGetOSVersionHeaderValue();
 
 #define DEF_QZHTTP_DEFAULT_TRANSFER_TIMEOUT_MS 30000
+// The largest reply bodies: JSON replies, playlists and short texts; pictures; alert clips.
+#define DEF_QZHTTP_MAX_REPLY_BYTES (4LL * 1024 * 1024)
+#define DEF_QZHTTP_MAX_PICTURE_REPLY_BYTES (8LL * 1024 * 1024)
+#define DEF_QZHTTP_MAX_CLIP_REPLY_BYTES (256LL * 1024 * 1024)
 
 class CQZHttpManager : public QObject {
     Q_OBJECT
@@ -72,10 +83,16 @@ private:
         enum_http_method eMethod = enum_http_get;
         QNetworkRequest request;
         QByteArray body;
+        qint64 i64CapBytes = DEF_QZHTTP_MAX_REPLY_BYTES;  // the largest body its reply may have
     };
 
     void Send(enum_http_method eMethod, const QUrl& url, const QByteArray& body, IHttpReplay* pHandler,
               const QString& strKey, bool bExpectJson, const STRU_HTTP_REQUEST_CONTEXT& context);
+    // Why the address may not carry a request of the kind; empty when it may.
+    static QString RefusalReason(const QUrl& url, const QString& strKey);
+    // Makes request number uiNumber fail without sending it.
+    void Refuse(quint64 uiNumber, const QNetworkRequest& request);
+    void AbortOversized(QNetworkReply* pReply, qint64 i64Bytes, qint64 i64CapBytes);
     // Hands the request to the access manager as request number uiNumber.
     void Start(quint64 uiNumber, const STRU_HTTP_UNSENT_REQUEST& unsent);
     // Sends the request again when it failed before any connection wrote it; true when it did.

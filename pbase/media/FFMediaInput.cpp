@@ -69,6 +69,21 @@ bool isAllowedMediaAddress(const char* address) {
     return std::strstr(address, "://") == nullptr;
 }
 
+bool FFMediaInput::isHttpsLocation(AVIOContext* pb, const char* url) {
+    // The address the data finally came from, after any redirect. An input without one (a decrypting
+    // layer over its segment) is judged by the address it was opened with.
+    uint8_t* location = nullptr;
+    if (pb && mediaLibrary().av_opt_get(pb, "location", AV_OPT_SEARCH_CHILDREN, &location) >= 0 && location) {
+        const bool https = ::strncasecmp(reinterpret_cast<const char*>(location), "https://", 8) == 0;
+        mediaLibrary().av_free(location);
+        return https;
+    }
+    if (url && ::strncasecmp(url, "crypto+", 7) == 0) {
+        url += 7;
+    }
+    return url && ::strncasecmp(url, "https://", 8) == 0;
+}
+
 FFMediaInput::~FFMediaInput() {
     close();
 }
@@ -138,7 +153,13 @@ int FFMediaInput::ioOpen(AVFormatContext* context, AVIOContext** pb, const char*
     auto* self = static_cast<FFMediaInput*>(context->opaque);
     self->addOptions(options);
     const bool nested = self->m_opens++ > 0;
-    const int result = self->m_defaultOpen(context, pb, url, flags, options);
+    int result = self->m_defaultOpen(context, pb, url, flags, options);
+    if (result >= 0 && self->m_network && !(flags & AVIO_FLAG_WRITE) && !isHttpsLocation(*pb, url)) {
+        // Redirected out of TLS: nothing read in clear is used.
+        self->m_defaultClose2(context, *pb);
+        *pb = nullptr;
+        result = AVERROR(EPERM);
+    }
     if (!nested || (flags & AVIO_FLAG_WRITE)) {
         return result;  // the address itself reports its errors through the demuxer
     }

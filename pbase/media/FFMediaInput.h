@@ -4,7 +4,8 @@
 //   (against the bundle the application names, else the system's) and every transfer has a time-out;
 // - anything else without a "scheme://" is a local file, opened as "file:" + its absolute path with only
 //   the file protocol, so no part of a file name is ever read as a protocol;
-// - every other address (http, rtmp, ...) is refused.
+// - every other address (http, rtmp, ...) is refused, and so is every network input, top level or nested,
+//   whose final address after redirects is not https (AVERROR(EPERM)).
 // FFmpeg hands an input's options to the inputs that a demuxer opens itself (HLS segments, keys and
 // playlists) only in part, so every nested open goes through the format context's io_open hook, which
 // adds them; that hook also records a failed open or read of a nested input, which the HLS demuxer would pass over
@@ -51,6 +52,8 @@ public:
 private:
     static int ioOpen(AVFormatContext* context, AVIOContext** pb, const char* url, int flags, AVDictionary** options);
     static int ioClose2(AVFormatContext* context, AVIOContext* pb);
+    // Whether the opened network input's final address (after redirects) is https.
+    static bool isHttpsLocation(AVIOContext* pb, const char* url);
     void addOptions(AVDictionary** options) const;
 
     AVFormatContext* m_context = nullptr;

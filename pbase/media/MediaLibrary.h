@@ -58,6 +58,7 @@ extern "C" {
     X(av_log_set_flags)                  \
     X(av_malloc)                         \
     X(av_mallocz)                        \
+    X(av_opt_get)                        \
     X(av_opt_set)                        \
     X(av_rescale_q)                      \
     X(av_rescale_q_rnd)                  \

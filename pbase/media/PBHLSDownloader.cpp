@@ -13,6 +13,21 @@ namespace pbase {
 
 namespace {
 
+// The largest magnitude of a packet time (and of the offsets added to it) that is copied: far beyond any
+// real clip in any time base, and small enough that the sums of a few such values stay in 64 bits.
+constexpr int64_t kMaxTimeMagnitude = int64_t(1) << 52;
+
+bool inRange(int64_t value) {
+    return value >= -kMaxTimeMagnitude && value <= kMaxTimeMagnitude;
+}
+
+bool timesInRange(const AVPacket& packet) {
+    return (packet.pts == AV_NOPTS_VALUE || inRange(packet.pts)) &&
+           (packet.dts == AV_NOPTS_VALUE || inRange(packet.dts)) && packet.duration >= 0 &&
+           packet.duration <= kMaxTimeMagnitude;
+}
+
+
 // Per input stream: the rewrite of its timestamps (all in the input stream's time base).
 struct StreamTimes {
     bool hasFirst = false;
@@ -245,6 +260,11 @@ void PBHLSDownloaderImpl::download() {
         const AVStream* target = out->streams[index];
         StreamTimes& t = times[static_cast<size_t>(index)];
         for (AVPacket* item : ready) {
+            if (!timesInRange(*item)) {
+                // Times no real segment has: the sums below would overflow.
+                mediaLibrary().av_packet_free(&item);
+                continue;
+            }
             if (item->pts == AV_NOPTS_VALUE) {
                 item->pts = item->dts != AV_NOPTS_VALUE ? item->dts : (t.hasLast ? t.lastPts : 0);
             }
@@ -263,6 +283,10 @@ void PBHLSDownloaderImpl::download() {
                 t.dtsOffset = t.lastDts - dts;
                 pts = t.lastPts + item->duration / 2 + 10;
                 dts = t.lastDts + item->duration / 2 + 10;
+            }
+            if (!inRange(pts) || !inRange(dts) || !inRange(t.ptsOffset) || !inRange(t.dtsOffset)) {
+                mediaLibrary().av_packet_free(&item);
+                continue;
             }
             t.hasLast = true;
             t.lastPts = pts;
@@ -309,7 +333,14 @@ void PBHLSDownloaderImpl::download() {
         }
     }
     mediaLibrary().av_packet_free(&packet);
-    mediaLibrary().av_write_trailer(out);
+    // A cancelled copy gets no trailer: it is not to be played. A trailer that cannot be written (a full
+    // disk) fails the copy.
+    if (!m_cancel) {
+        const int trailer = mediaLibrary().av_write_trailer(out);
+        if (trailer < 0 && writeError == 0) {
+            writeError = trailer;
+        }
+    }
 
     if (!m_cancel) {
         if (readResult < 0 && readResult != AVERROR_EOF) {

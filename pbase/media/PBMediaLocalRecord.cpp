@@ -111,8 +111,11 @@ public:
     AVPacket* audioStep();
     bool writeVideo(AVPacket* packet);
     bool writeAudio(AVPacket* packet);
-    // Writes the trailer when the header was written and closes everything.
-    void close();
+    // False once a write to the file failed (a full disk): the muxer reports it only at a later flush.
+    bool fileWritable() const { return !m_format || !m_format->pb || m_format->pb->error >= 0; }
+    // Writes the trailer when the header was written and closes everything; true when the header, the
+    // trailer and the file's last bytes were all written.
+    bool close();
 
 private:
     PBMediaLocalRecord::QueuedFrame* frontVideo();
@@ -252,7 +255,10 @@ bool PBLocalRecordSession::openFile(const PBMediaLocalRecord::QueuedFrame& keyFr
     return true;
 }
 
-void PBLocalRecordSession::close() {
+bool PBLocalRecordSession::close() {
+    const bool headerWritten = m_headerWritten;
+    bool trailerWritten = false;
+    bool fileClosed = true;
     if (m_headerWritten && m_audioEncoder && mediaLibrary().avcodec_send_frame(m_audioEncoder, nullptr) == 0) {
         // The sound the encoder still holds belongs to the recording.
         for (;;) {
@@ -276,15 +282,17 @@ void PBLocalRecordSession::close() {
     mediaLibrary().avcodec_free_context(&m_audioEncoder);
     if (m_format) {
         if (m_headerWritten) {
-            mediaLibrary().av_write_trailer(m_format);
+            trailerWritten = mediaLibrary().av_write_trailer(m_format) >= 0;
         }
         if (m_format->pb && !(m_format->oformat->flags & AVFMT_NOFILE)) {
-            mediaLibrary().avio_closep(&m_format->pb);
+            // Flushes what is buffered; a write that failed earlier (a full disk) is reported here too.
+            fileClosed = mediaLibrary().avio_closep(&m_format->pb) >= 0;
         }
         mediaLibrary().avformat_free_context(m_format);
         m_format = nullptr;
     }
     m_headerWritten = false;
+    return headerWritten && trailerWritten && fileClosed;
 }
 
 PBMediaLocalRecord::QueuedFrame* PBLocalRecordSession::frontVideo() {
@@ -667,7 +675,7 @@ bool PBLocalRecordSession::writeVideo(AVPacket* packet) {
     packet->pos = -1;
     const int written = mediaLibrary().av_interleaved_write_frame(m_format, packet);
     mediaLibrary().av_packet_free(&packet);
-    return written >= 0;
+    return written >= 0 && fileWritable();
 }
 
 bool PBLocalRecordSession::writeAudio(AVPacket* packet) {
@@ -679,7 +687,7 @@ bool PBLocalRecordSession::writeAudio(AVPacket* packet) {
     packet->pos = -1;
     const int written = mediaLibrary().av_interleaved_write_frame(m_format, packet);
     mediaLibrary().av_packet_free(&packet);
-    return written >= 0;
+    return written >= 0 && fileWritable();
 }
 
 PBMediaLocalRecord::PBMediaLocalRecord(const std::string& cameraID, const char* path, PBaseLocalRecodeHandler* handler)
@@ -705,6 +713,7 @@ bool PBMediaLocalRecord::startRecord() {
     }
     m_stop = false;
     m_error = false;
+    m_completed = false;
     if (!m_thread) {
         m_thread = createThread(&PBMediaLocalRecord::threadBody, this, "thread_MediaLocalRecord");
     }
@@ -719,7 +728,7 @@ bool PBMediaLocalRecord::stopRecord() {
     if (m_thread) {
         m_thread->stop(-1);
     }
-    return m_opened;
+    return m_completed;
 }
 
 void PBMediaLocalRecord::pushVideoFrame(const PBMediaFrame* frame) {
@@ -842,7 +851,8 @@ void PBMediaLocalRecord::recordLoop() {
         }
         sleepMs(kPassSleepMs);
     }
-    session.close();
+    const bool closed = session.close();
+    m_completed = m_opened && !m_error && closed;
     if (m_error && m_handler) {
         m_handler->onLocalRecordError(m_cameraID);
     }

@@ -50,7 +50,8 @@ public:
 
     // Starts the recording thread; true.
     bool startRecord();
-    // Ends the recording and waits for the thread; whether the file was opened.
+    // Ends the recording and waits for the thread; whether the file is complete: opened, every write and
+    // the trailer succeeded and the file was closed without an error.
     bool stopRecord();
     // Queue a copy of the frame (the caller keeps its frame); nothing after an error.
     void pushVideoFrame(const PBMediaFrame* frame);
@@ -79,6 +80,7 @@ private:
     std::deque<QueuedFrame*> m_audioQueue;
     std::atomic<bool> m_opened{false};
     std::atomic<bool> m_error{false};
+    std::atomic<bool> m_completed{false};
     PBaseLocalRecodeHandler* const m_handler;
 };
 
@@ -89,7 +91,7 @@ public:
 
     // Ends a recording the camera already has, then starts a new one: true.
     bool startRecord(const std::string& cameraID, const char* path, PBaseLocalRecodeHandler* handler) override;
-    // Ends the camera's recording: whether its file was opened; false when the camera does not record.
+    // Ends the camera's recording: whether its file is complete; false when the camera does not record.
     bool stopRecord(const std::string& cameraID) override;
     void pushVideoFrame(const std::string& cameraID, const PBMediaFrame* frame) override;
     void pushAudioFrame(const std::string& cameraID, const PBAudioFrame* frame) override;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <mutex>
 
 #include "audio/SdlAudio.h"
@@ -116,7 +117,9 @@ int readThread(void* opaque) {
         }
         state->showMode = state->videoIndex >= 0 ? PBShowMode::Video : PBShowMode::None;
         if (QZPlayViewHandler* handler = g_handler.load()) {
-            handler->onDuration(static_cast<int>(format->duration / 1000000));
+            // An unknown duration (a live playlist) is reported as 0, never as a negative number.
+            const int64_t seconds = format->duration > 0 ? format->duration / 1000000 : 0;
+            handler->onDuration(static_cast<int>(std::min<int64_t>(seconds, std::numeric_limits<int>::max())));
         }
         if (state->videoIndex < 0 && state->audioIndex < 0) {
             mediaLibrary().av_log(nullptr, AV_LOG_FATAL, "Failed to open file '%s' or configure filtergraph\n",

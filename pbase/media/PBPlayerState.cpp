@@ -808,7 +808,9 @@ static int queuePicture(PBPlayerState* state, AVFrame* source, double pts, doubl
     slot->sar = source->sample_aspect_ratio;
     const int width = source->width;
     const int height = source->height;
-    const size_t bytes = static_cast<size_t>(width) * height * 3 / 2;
+    // Chroma planes of an odd size keep their last row and column.
+    const size_t bytes = static_cast<size_t>(width) * height +
+                         2 * (static_cast<size_t>(width + 1) / 2) * (static_cast<size_t>(height + 1) / 2);
     if (!slot->i420 || slot->i420Width != width || slot->i420Height != height) {
         mediaLibrary().av_free(slot->i420);
         slot->i420 = static_cast<uint8_t*>(mediaLibrary().av_malloc(bytes));

@@ -27,16 +27,19 @@ bool CSimControl::ParseInjection(const QJsonObject& object, STRU_SIM_INJECTION& 
                                             : QJsonDocument(json.toObject()).toJson(QJsonDocument::Compact))
                                 .toStdString();
     }
+    injection.iFillBytes = static_cast<long long>(object.value(QStringLiteral("fill_bytes")).toDouble(-1));
+    injection.bChunked = object.value(QStringLiteral("chunked")).toBool();
     injection.strContentType = object.value(QStringLiteral("content_type")).toString().toStdString();
     const QJsonObject headers = object.value(QStringLiteral("headers")).toObject();
     for (auto it = headers.begin(); it != headers.end(); ++it) {
         injection.listHeaders.emplace_back(it.key().toStdString(), it.value().toString().toStdString());
     }
-    if (injection.iStatus == 0 && injection.bHasBody) {
+    if (injection.iStatus == 0 && (injection.bHasBody || injection.iFillBytes >= 0)) {
         injection.iStatus = 200;
     }
     if (!injection.bDrop && !injection.ReplacesReply() && !injection.CutsBody() && injection.iDelayMs <= 0) {
-        strError = "an injection needs \"delay_ms\", \"drop\", \"drop_after\", \"status\", \"body\" or \"json\"";
+        strError = "an injection needs \"delay_ms\", \"drop\", \"drop_after\", \"status\", \"body\", \"json\" or "
+                   "\"fill_bytes\"";
         return false;
     }
     return true;

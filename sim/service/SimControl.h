@@ -22,9 +22,11 @@ struct STRU_SIM_INJECTION {
     std::string strBody;
     std::string strContentType;  // of strBody; "application/json" when empty
     std::vector<std::pair<std::string, std::string>> listHeaders;
+    long long iFillBytes = -1;  // a replacement body of this many 'x' bytes, made as it is sent; -1: off
+    bool bChunked = false;      // the filled body goes chunked, without a Content-Length
     int iRemaining = -1;  // requests it still applies to; -1 until cleared
 
-    bool ReplacesReply() const { return iStatus != 0 || bHasBody; }
+    bool ReplacesReply() const { return iStatus != 0 || bHasBody || iFillBytes >= 0; }
     bool CutsBody() const { return iDropAfter >= 0; }
 };
 

@@ -121,10 +121,35 @@ bool CSimServer::Gate(const httplib::Request& request, httplib::Response& respon
         for (const auto& header : injection.listHeaders) {
             response.set_header(header.first.c_str(), header.second);
         }
-        if (injection.bHasBody) {
-            response.set_content(injection.strBody, injection.strContentType.empty()
-                                                        ? "application/json"
-                                                        : injection.strContentType.c_str());
+        const char* szType =
+            injection.strContentType.empty() ? "application/json" : injection.strContentType.c_str();
+        if (injection.iFillBytes >= 0) {
+            const size_t iTotal = static_cast<size_t>(injection.iFillBytes);
+            const std::string block(64 * 1024, 'x');
+            // Writes the next block; true once the whole body has gone.
+            auto fill = [iTotal, block](size_t offset, httplib::DataSink& sink) {
+                const size_t iSend = offset < iTotal ? std::min(block.size(), iTotal - offset) : 0;
+                if (iSend > 0) {
+                    sink.write(block.data(), iSend);
+                }
+                return offset + iSend >= iTotal;
+            };
+            if (injection.bChunked) {
+                response.set_chunked_content_provider(szType, [fill](size_t offset, httplib::DataSink& sink) {
+                    if (fill(offset, sink)) {
+                        sink.done();
+                    }
+                    return true;
+                });
+            } else {
+                response.set_content_provider(iTotal, szType,
+                                              [fill](size_t offset, size_t, httplib::DataSink& sink) {
+                                                  fill(offset, sink);
+                                                  return true;
+                                              });
+            }
+        } else if (injection.bHasBody) {
+            response.set_content(injection.strBody, szType);
         }
         return true;
     }

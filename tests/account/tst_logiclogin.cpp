@@ -478,6 +478,24 @@ private slots:
         QVERIFY(g_log.isEmpty());
     }
 
+    // An id that is not a whole number a double holds exactly is not converted (the conversion of a value
+    // outside 64 bits is undefined): the profile keeps no id.
+    void partnerProfileHostileUserId_data() {
+        QTest::addColumn<QByteArray>("userId");
+        QTest::newRow("beyond 64 bits") << QByteArray("1e300");
+        QTest::newRow("just beyond 64 bits") << QByteArray("9.3e18");
+        QTest::newRow("negative") << QByteArray("-5");
+        QTest::newRow("fraction") << QByteArray("1.5");
+    }
+    void partnerProfileHostileUserId() {
+        QFETCH(QByteArray, userId);
+        CLogicLogin logic;
+        logic.SendHttpMorrowUserProfile();
+        CJson json(QByteArray(R"({"code":0,"data":{"userId":)" + userId + "}}").constData());
+        logic.DealMorrowUserProfile(json.p);
+        QCOMPARE(CQZUserInfoMgr::GetInstance()->GetThirdPartyAuthInfo().userId, qint64(0));
+    }
+
     void facebookProfileStored() {
         CLogicLogin logic;
         CJson json(R"({"id":"10158","name":"Demo"})");

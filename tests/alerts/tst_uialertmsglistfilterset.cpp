@@ -79,6 +79,23 @@ private slots:
                  QString("%1-%2").arg(today.month()).arg(today.day()));
     }
 
+    // A camera's name comes from its owner (a shared camera's from another account): markup in it is shown
+    // as typed, never rendered.
+    void cameraNamesArePlainText() {
+        CAlertListFixture fixture;
+        typeDeviceInfoMap devices = CAlertListFixture::StandardDevices();
+        devices["CAM2"].name = "<b>Big</b> <img src=x>";
+        CAlertListFixture::CommitDevices(devices);
+        const STRU_ALERTMSG_FILTER filter = AllFilter();
+        CUIAlertMsgListFilterSet popup(&filter, nullptr);
+        QStringList names;
+        for (QLabel* pLabel : popup.findChildren<QLabel*>("label_deviceName")) {
+            QCOMPARE(pLabel->textFormat(), Qt::PlainText);
+            names << pLabel->text();
+        }
+        QVERIFY2(names.contains("<b>Big</b> <img src=x>"), qPrintable(names.join('|')));
+    }
+
     void rowsFromAChosenFilterAndTheTypeCapability() {
         CAlertListFixture fixture;
         // Without CAM1 no camera filters alert types: 10, 8 and 9 are not offered.

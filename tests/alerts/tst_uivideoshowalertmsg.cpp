@@ -728,6 +728,16 @@ private slots:
         QVERIFY(QFile::exists(strBase + "_2.jpg"));
         QVERIFY(!QFile::exists(strBase + "_3.jpg"));
         QVERIFY(!QFile::exists(strBase + "_0.jpg"));
+
+        // Saved again under a name the user chose: the pictures take that name, beside the clip.
+        const QString strChosen = m_dir.filePath("Porch visit.mp4");
+        m_chooser.m_listFiles << strChosen;
+        QTest::mouseClick(Button("pushButton_SaveAlertMsgVideo"), Qt::LeftButton);
+        QCOMPARE(TipText(), QString("Success"));
+        QVERIFY(QFile::exists(strChosen));
+        QVERIFY(QImage(m_dir.filePath("Porch visit_1.jpg")).pixelColor(0, 0).green() > 200);  // JPEG: near green
+        QVERIFY(QImage(m_dir.filePath("Porch visit_2.jpg")).pixelColor(0, 0).blue() > 200);
+        QCOMPARE(QDir(m_dir.path()).entryList({"*.jpg.*", "*.tmp", "*~"}, QDir::Files), QStringList());
     }
 
     void failedSaveKeepsTheOldFile() {

@@ -448,8 +448,12 @@ private slots:
         setPage(enum_binddevice_page_loading);
         m_pWizard->OnBindQRCodeResult(true, qrImage());
         m_pWizard->OnCheckBindResult(DEF_BINDRESULT_SUCCESS, kBoundUid);
+        child<QLineEdit>("lineEdit_wifiName")->setText("Home net");
+        child<QLineEdit>("lineEdit_wifiPassword")->setText("pass word");
         m_log.clear();
         m_pWizard->ResetWizard();
+        QVERIFY(child<QLineEdit>("lineEdit_wifiName")->text().isEmpty());
+        QVERIFY(child<QLineEdit>("lineEdit_wifiPassword")->text().isEmpty());
         QCOMPARE(m_pWizard->CurrentPage(), int(enum_binddevice_page_setupCamera));
         QVERIFY(m_pWizard->QRCodeImage().isNull());
         QCOMPARE(m_pWizard->BindStep(), DEF_BINDDEVICE_STEP_NONE);

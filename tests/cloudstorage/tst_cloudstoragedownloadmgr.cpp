@@ -296,9 +296,22 @@ private slots:
         QCOMPARE(m_frame.Calls().count("SetDownloadBadge(1)"), finalState == 3 ? 1 : 0);
         QCOMPARE(storedState(bad), finalState);
         QVERIFY(waitForState(next, 2));
-        if (kind.startsWith("check")) {
-            // The copied file stays either way.
+        // Only a copy that passed its end check is found under the clip's name; nothing else stays.
+        QCOMPARE(QFile::exists(pathOf(bad)), finalState == 2);
+        QVERIFY(!QFile::exists(CCloudStorageDownloadMgr::PartPath(pathOf(bad))));
+        if (finalState == 2) {
             QCOMPARE(codecs(pathOf(bad)), (QStringList{"aac", "h264"}));
+        } else {
+            // Tried again, the clip is copied whole.
+            m_sim.ClearInjections();
+            if (kind == "untrusted") {
+                QVERIFY(m_sim.SetSection("cloud", QJsonObject{{kPinCamera, cameraEntry()}, {kPlainCamera, cameraEntry()}}));
+            }
+            m_pMgr->RetryDownload(bad);
+            QVERIFY(waitForState(bad, 2));
+            QCOMPARE(codecs(pathOf(bad)), (QStringList{"aac", "h264"}));
+            QVERIFY2(qAbs(fileSeconds(pathOf(bad)) - 30) <= 1.0, qPrintable(QString::number(fileSeconds(pathOf(bad)))));
+            QVERIFY(!QFile::exists(CCloudStorageDownloadMgr::PartPath(pathOf(bad))));
         }
     }
 
@@ -410,6 +423,8 @@ private slots:
         QCOMPARE(stateOf(k), 3);
         QCOMPARE(storedState(k), 3);
         QCOMPARE(m_frame.Calls().count("SetDownloadBadge(1)"), 0);
+        QVERIFY(!QFile::exists(pathOf(k)));
+        QVERIFY(!QFile::exists(CCloudStorageDownloadMgr::PartPath(pathOf(k))));
         QVERIFY(waitForState(next, 2));
     }
 

@@ -220,6 +220,21 @@ private slots:
         m_sim.ClearInjections();
     }
 
+    // Signing out while the Wi-Fi page holds a network leaves nothing of it for the next account.
+    void signOutEmptiesTheWifiFields() {
+        OpenWizard();
+        Type(W<QLineEdit>("lineEdit_wifiName"), kSsid);
+        Type(W<QLineEdit>("lineEdit_wifiPassword"), kWifiPassword);
+        m_pClient->Logout();
+        QVERIFY(W<QLineEdit>("lineEdit_wifiName")->text().isEmpty());
+        QVERIFY(W<QLineEdit>("lineEdit_wifiPassword")->text().isEmpty());
+        QVERIFY(globalSignInE2E(m_pClient));
+        QTRY_COMPARE_WITH_TIMEOUT(Page()->GetLoadState(), 0, 10000);
+        OpenWizard();
+        QVERIFY(W<QLineEdit>("lineEdit_wifiName")->text().isEmpty());
+        QVERIFY(W<QLineEdit>("lineEdit_wifiPassword")->text().isEmpty());
+    }
+
     // An empty Wi-Fi name is refused on the Wi-Fi page; no key is asked for.
     void emptyWifiName() {
         OpenWizard();

@@ -3,8 +3,9 @@
 // fields and without any secret of the signed-in user; a refused upload says so. The update question,
 // optional and forced, the download with its progress bar, an installer whose digest differs (deleted,
 // never started), one announced in upper case, a stalled download ending in a message and "Try Again",
-// and a verified installer handed to the launcher with "/UPDATE=true". Screenshots of the dialogs go to
-// LUMADESK_SHOT_DIR when it is set.
+// and a verified installer handed to the launcher with "/UPDATE=true"; an installer address that is not
+// https is never offered; a download dialog closed by the user lets the download run on. Screenshots of
+// the dialogs go to LUMADESK_SHOT_DIR when it is set.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -24,8 +26,9 @@
 #include "E2EClient.h"
 #include "GlobalCrypto.h"
 #include "GlobalSetting.h"
-#include "LogicUpdate.h"
 #include "LoginPageChild.h"
+#include "LogicUpdate.h"
+#include "PlainHttpServer.h"
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
 #include "RegionLanguageMgr.h"
@@ -402,6 +405,89 @@ private slots:
         QCOMPARE(QFileInfo(globalGetUpdateDir()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                  QFileDevice::Permissions());
         QCOMPARE(m_sim.Requests("/update/files/NimboLumadeskIntl_UpdateSetup").size(), delayMs > 0 ? 2 : 1);
+    }
+
+    // An installer address that is not https is not offered: no question, nothing fetched.
+    void updateAddressOnlyHttps_data() {
+        QTest::addColumn<QString>("address");  // PLAIN: a listening plain-http server
+        QTest::newRow("plain http") << "PLAIN";
+        QTest::newRow("local file") << "file:///tmp/";
+    }
+    void updateAddressOnlyHttps() {
+        QFETCH(QString, address);
+        CPlainHttpServer plain;
+        QVERIFY(plain.Start());
+        SetUpdate(QJsonObject{{"needUpdate", "true"},
+                              {"forceUpdate", "false"},
+                              {"message", "New"},
+                              {"installer", "INSTALLER"},
+                              {"downloadPath", address == "PLAIN" ? plain.Url("/update/files/") : address}});
+        m_launcher.m_listCalls.clear();
+        CLogicUpdate update(qApp, m_pClient);
+        QSignalSpy finished(&update, &CLogicUpdate::signal_checkFinished);
+        // A question asked all the same is answered "Download".
+        bool asked = false;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&asked] {
+            if (auto* pDialog = qobject_cast<CUIUpdateAffirm*>(QApplication::activeModalWidget())) {
+                asked = true;
+                QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_download"), Qt::LeftButton);
+            }
+        });
+        answer.start(50);
+        update.CheckUpdate();
+        QVERIFY(finished.wait(10000) || asked);
+        QVERIFY(!asked);
+        QVERIFY(!update.GetDownloadDialog());
+        QCOMPARE(plain.Connections(), 0);
+        QCOMPARE(m_launcher.m_listCalls.size(), 0);
+    }
+
+    // Closing the download dialog lets the download run on: a verified installer is started, a failed
+    // one leaves nothing behind and closing the last window ends the client again.
+    void closeWhileDownloading_data() {
+        QTest::addColumn<QString>("md5");  // "" the right one
+        QTest::addColumn<bool>("launched");
+        QTest::newRow("verified") << "" << true;
+        QTest::newRow("digest differs") << "0123456789abcdef0123456789abcdef" << false;
+    }
+    void closeWhileDownloading() {
+        QFETCH(QString, md5);
+        QFETCH(bool, launched);
+        const QByteArray installer = QByteArray(400000, 'i') + "END";
+        QJsonObject section{{"needUpdate", "true"},
+                            {"forceUpdate", "false"},
+                            {"message", "New"},
+                            {"installer", QString::fromLatin1(installer)}};
+        if (!md5.isEmpty()) {
+            section.insert("md5Code", md5);
+        }
+        SetUpdate(section);
+        QVERIFY(m_sim.Inject(
+            QJsonObject{{"path", "/update/files/NimboLumadeskIntl_UpdateSetup"}, {"delay_ms", 2000}, {"count", 1}}));
+        m_launcher.m_listCalls.clear();
+        m_launcher.m_listContents.clear();
+        CLogicUpdate update(qApp, m_pClient);
+        AnswerAffirm([](CUIUpdateAffirm* pDialog) {
+            QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_download"), Qt::LeftButton);
+        });
+        update.CheckUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(update.GetDownloadDialog() && update.GetDownloadDialog()->isVisible(), 10000);
+        QVERIFY(!QApplication::quitOnLastWindowClosed());
+        QPointer<CUIUpdateDownload> pDownload = update.GetDownloadDialog();
+        QTest::mouseClick(pDownload->findChild<QPushButton*>("pushButton_close"), Qt::LeftButton);
+        QTRY_VERIFY(!pDownload);  // closed and deleted
+        QVERIFY(m_sim.Requests("/update/files/NimboLumadeskIntl_UpdateSetup").size() <= 1);
+        if (launched) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_launcher.m_listCalls.size(), 1, 15000);
+            QCOMPARE(m_launcher.m_listContents[0], installer);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(QApplication::quitOnLastWindowClosed(), 15000);
+            QVERIFY(!QFile::exists(update.GetLocalPath()));
+            QCOMPARE(m_launcher.m_listCalls.size(), 0);
+        }
+        QVERIFY(!update.GetDownloadDialog());
+        QCOMPARE(m_sim.Requests("/update/files/NimboLumadeskIntl_UpdateSetup").size(), 1);
     }
 };
 

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -320,18 +322,52 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_pView->CommonTip(), 3000);
     }
 
-    // A recorder failure keeps what was recorded, says that recording failed and offers the folder.
+    // A recorder failure (a full disk) leaves an incomplete file: it goes, the chosen file keeps what it
+    // held, and the user is told only that recording failed, whatever the stop answers.
     void recorderFailure() {
-        const QString strTarget = StartRecording(false);
+        const QString strTarget = StartRecording(true);
         QString strText;
         QVERIFY(globalWithModalDialogs([&] { m_pLogic->OnLocalRecordError(); },
                                        {globalClickCommonDlg("pushButton_OK", &strText)}));
-        QCOMPARE(
-            strText,
-            QString("Video recording failed\nYour video has been saved to\n%1").arg(QDir::cleanPath(m_folder.path())));
-        QCOMPARE(ReadAll(strTarget), QString("new recording"));
-        QCOMPARE(m_shell.m_listShownFiles, QStringList{strTarget});
+        QCOMPARE(strText, QString("Video recording failed"));
+        QCOMPARE(ReadAll(strTarget), QString("old file"));
+        QVERIFY(!QFile::exists(CCameraShowLogicOne::LocalRecordPartPath(strTarget)));
+        QVERIFY(m_shell.m_listShownFiles.isEmpty());
         QVERIFY(!m_pView->findChild<QPushButton*>("pushButton_localRecord")->isChecked());
+        QVERIFY(m_pLogic->GetLocalRecordPath().isEmpty());
+    }
+
+    // The part file of a recording that an earlier run never stopped (the client was killed) goes when the
+    // client next makes a view; a running recording's part file and files the client did not start stay.
+    void leftoverPartsOfAnEarlierRun() {
+        const QString strTarget = StartRecording(false);
+        const QString strRunning = CCameraShowLogicOne::LocalRecordPartPath(strTarget);
+        QVERIFY(QFile::exists(strRunning));
+        const QString strLeft = QDir(m_folder.path()).filePath("Back_20261212080000_Record.mp4.part.mp4");
+        const QString strUsers = QDir(m_folder.path()).filePath("Mine_Record.mp4.part.mp4");
+        for (const QString& strFile : {strLeft, strUsers}) {
+            QFile file(strFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("bytes");
+        }
+        // What the earlier run listed when it started its recording, beside this run's own entry.
+        QString strJournal;
+        QVERIFY(globalReadSetting("LiveLocalRecordParts", strJournal));
+        QCOMPARE(strJournal, QString(QJsonDocument(QJsonArray{strRunning}).toJson(QJsonDocument::Compact)));
+        globalWriteSetting("LiveLocalRecordParts",
+                           QJsonDocument(QJsonArray{strLeft, strRunning}).toJson(QJsonDocument::Compact));
+        CCameraShowLogicOne::RemoveLeftoverLocalRecordParts();
+        QVERIFY(!QFile::exists(strLeft));
+        QVERIFY(QFile::exists(strUsers));
+        QVERIFY(QFile::exists(strRunning));
+        // Saved: the entry goes with the part file.
+        QString strText;
+        QVERIFY(globalWithModalDialogs(
+            [&] { m_pView->LocalRecordTip()->findChild<QPushButton*>("pushButton_save")->click(); },
+                                       {globalClickCommonDlg("pushButton_OK", &strText)}));
+        QCOMPARE(ReadAll(strTarget), QString("new recording"));
+        QVERIFY(globalReadSetting("LiveLocalRecordParts", strJournal));
+        QCOMPARE(strJournal, QString("[]"));
     }
 
     // Leaving while recording asks: Cancel keeps the view and the recording, Leave saves the file.

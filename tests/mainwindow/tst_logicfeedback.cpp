@@ -1,15 +1,19 @@
 // The feedback sender against the simulated service: the signed address request ("file_ext" signed
 // unencoded), the exact body with and without the log, exactly the last 30720 bytes of a long log, and
-// the results the main frame receives for a refused address request and a failed upload.
+// the results the main frame receives for a refused address request, a failed upload and an upload
+// address that is not https.
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "DatBytes.h"
 #include "FakeInterfaceMgr.h"
 #include "GlobalSetting.h"
 #include "LogicFeedBack.h"
+#include "PlainHttpServer.h"
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
@@ -121,6 +125,34 @@ private slots:
         CLogicFeedBack logic;
         logic.SendGetUploadLogUrl("Q", "c@d.test", false);
         QTRY_COMPARE_WITH_TIMEOUT(m_mainFrame.Calls(), QStringList{"OnFeedBackResult(0)"}, 10000);
+    }
+
+    // The upload address of the reply goes nowhere but https: a local file stays as it was, a plain http
+    // server receives nothing, and the user is told the feedback failed.
+    void uploadAddressOnlyHttps_data() {
+        QTest::addColumn<QString>("address");  // FILE: a local file; PLAIN: a listening plain-http server
+        QTest::newRow("local file") << "FILE";
+        QTest::newRow("plain http") << "PLAIN";
+        QTest::newRow("no host") << "https:///upload";
+        QTest::newRow("data") << "data:text/plain,x";
+    }
+    void uploadAddressOnlyHttps() {
+        QFETCH(QString, address);
+        CPlainHttpServer plain;
+        QVERIFY(plain.Start());
+        QTemporaryDir dir;
+        const QString file = dir.filePath("victim.txt");
+        QVERIFY(writeWholeFile(file, "keep me"));
+        const QString url = address == "FILE"    ? QUrl::fromLocalFile(file).toString()
+                            : address == "PLAIN" ? plain.Url("/upload")
+                                                 : address;
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v3/devices/upload_log"},
+                                         {"json", QJsonObject{{"code", "20000"}, {"uploadUrl", url}}}}));
+        CLogicFeedBack logic;
+        logic.SendGetUploadLogUrl("Q", "c@d.test", true);
+        QTRY_COMPARE(m_mainFrame.Calls(), QStringList{"OnFeedBackResult(0)"});
+        QCOMPARE(readWholeFile(file), QByteArray("keep me"));
+        QCOMPARE(plain.Connections(), 0);
     }
 
     void contactRule_data() {

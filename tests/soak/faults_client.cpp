@@ -264,7 +264,7 @@ public:
         return Wait(
             [&] {
                 return Downloads()->GetDownloadProgress({kFront, uiSecond, uiSecond + 1200}) > 0 && Item(uiSecond) &&
-                       QFile::exists(Item(uiSecond)->strSavePath);
+                       QFile::exists(CCloudStorageDownloadMgr::PartPath(Item(uiSecond)->strSavePath));
             },
             60000);
     }
@@ -285,6 +285,9 @@ public:
                 continue;
             }
             Note(QStringLiteral("download: the interrupted item is listed in state %1").arg(item.iState));
+            if (QFile::exists(item.strSavePath)) {
+                Finding("the interrupted download left a file under the clip's name");
+            }
             if (item.iState == enum_cloudstoragedownload_state_complete) {
                 Finding("the interrupted download is listed as complete");
             }

@@ -36,7 +36,8 @@ void RegisterUpdateRoutes(CSimRouter& router) {
                            ? update.value(QStringLiteral("md5Code")).toString()
                            : QString::fromLatin1(QCryptographicHash::hash(installer, QCryptographicHash::Md5).toHex()));
                    reply.insert(QStringLiteral("downloadPath"),
-                                SimExpandBase(request, QStringLiteral("{base}/update/files/")));
+                                SimExpandBase(request, update.value(QStringLiteral("downloadPath"))
+                                                           .toString(QStringLiteral("{base}/update/files/"))));
                    SimReplyJson(response, reply);
                });
 

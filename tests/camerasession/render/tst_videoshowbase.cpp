@@ -94,6 +94,22 @@ private slots:
         QVERIFY(!renderer.HasFrame());
         QCOMPARE(stored(renderer).size, 48);  // the picture stays for snapshots
     }
+
+    // An odd size keeps the last row and column of its chroma planes; a size whose store an int cannot
+    // count is dropped, the stored picture kept.
+    void frameStoreSizes() {
+        CVideoShowDDraw renderer;
+        const std::vector<unsigned char> odd(5 * 3 + 2 * 3 * 2, 4);
+        renderer.SetFrame(odd.data(), unsigned(odd.size()), 5, 3);
+        Stored now = stored(renderer);
+        QCOMPARE(now.size, 27);
+        QVERIFY(now.bytes == odd);
+        const std::vector<unsigned char> tiny(16, 1);
+        renderer.SetFrame(tiny.data(), unsigned(tiny.size()), 0xFFFF, 0xFFFF);
+        now = stored(renderer);
+        QCOMPARE(now.width, 5);
+        QCOMPARE(now.size, 27);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestVideoShowBase)

@@ -1,5 +1,6 @@
 // The transport against the simulated service over HTTPS on loopback: headers, request numbering,
-// certificate checking, redirects, the transfer timeout, withdrawn requests and requests failed unsent.
+// certificate checking, redirects, the transfer timeout, withdrawn requests and requests failed unsent;
+// refused addresses (not web, or plain http for a request that carries identity) and oversized replies.
 
 #include <QDir>
 #include <QFile>
@@ -13,9 +14,11 @@
 #include <functional>
 
 #include "ClientConfig.h"
+#include "PlainHttpServer.h"
 #include "SimService.h"
 #include "StartupGlobals.h"
 #include "SystemInfo.h"
+#include "http/HttpRequestKeys.h"
 #include "http/QZHttpManager.h"
 #include "log/QZLog.h"
 
@@ -345,6 +348,101 @@ private slots:
         CQZHttpManager::GetInstance()->Get(Url("/v4/private"), &later, "later", true, STRU_HTTP_REQUEST_CONTEXT());
         QVERIFY(later.WaitFor(1));
         QVERIFY(handler.m_listSeen.isEmpty());
+    }
+
+    // Only web addresses reach the access manager, and plain http only for the pictures and clips that
+    // may come in clear: a refused request fails later, through its handler, and nothing is sent.
+    void refusedAddresses_data() {
+        QTest::addColumn<QString>("address");  // "PLAIN" the plain-http listener
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("sent");
+        const QString api = DEF_QZHTTP_REQUEST_URL_quzendevicelist;
+        QTest::newRow("local file") << "FILE" << api << false;
+        QTest::newRow("local file, picture") << "FILE" << DEF_QZHTTP_REQUEST_URL_WebImageLoad << false;
+        QTest::newRow("data") << "data:text/plain,abc" << api << false;
+        QTest::newRow("qrc") << "qrc:/QZClient/Resources/qzlogo_nimbo.ico" << api << false;
+        QTest::newRow("ftp") << "ftp://127.0.0.1:9/x" << api << false;
+        QTest::newRow("https without host") << "https:///x" << api << false;
+        QTest::newRow("plain http, service request") << "PLAIN" << api << false;
+        QTest::newRow("plain http, upload") << "PLAIN" << DEF_QZHTTP_REQUEST_URL_QuzenUpLoadLog << false;
+        QTest::newRow("plain http, advert picture") << "PLAIN" << DEF_QZHTTP_REQUEST_URL_quzengetADImage << true;
+        QTest::newRow("plain http, alert clip") << "PLAIN" << DEF_QZHTTP_REQUEST_URL_getAlertMsgVideo << true;
+    }
+    void refusedAddresses() {
+        QFETCH(QString, address);
+        QFETCH(QString, key);
+        QFETCH(bool, sent);
+        CPlainHttpServer plain;
+        QVERIFY(plain.Start());
+        QTemporaryDir dir;
+        const QString file = dir.filePath("local.txt");
+        {
+            QFile local(file);
+            QVERIFY(local.open(QIODevice::WriteOnly));
+            local.write("untouched");
+        }
+        const QUrl url = address == "FILE"    ? QUrl::fromLocalFile(file)
+                         : address == "PLAIN" ? QUrl(plain.Url("/x"))
+                                              : QUrl(address);
+        CRecordingHandler handler;
+        CQZHttpManager::GetInstance()->Put(url, "overwritten", &handler, key, false, STRU_HTTP_REQUEST_CONTEXT());
+        QVERIFY(handler.m_listSeen.isEmpty());  // never inside the request call
+        QVERIFY(handler.WaitFor(1));
+        QFile local(file);
+        QVERIFY(local.open(QIODevice::ReadOnly));
+        QCOMPARE(local.readAll(), QByteArray("untouched"));
+        if (sent) {
+            QCOMPARE(handler.m_listSeen[0].iError, int(QNetworkReply::NoError));
+            QCOMPARE(plain.Connections(), 1);
+        } else {
+            QCOMPARE(handler.m_listSeen[0].iError, int(QNetworkReply::ProtocolUnknownError));
+            QCOMPARE(plain.Connections(), 0);
+            QVERIFY(ReadNetworkLog().contains("refused " + key));
+        }
+    }
+
+    // A body beyond its kind's cap, announced or not, fails the request; one within it arrives whole.
+    void oversizedReplies_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<bool>("chunked");
+        QTest::addColumn<bool>("delivered");
+        const QString api = DEF_QZHTTP_REQUEST_URL_quzendevicelist;
+        const QString picture = DEF_QZHTTP_REQUEST_URL_getAlertMsgImg;
+        const qint64 block = 64 * 1024;
+        QTest::newRow("reply at its cap") << api << DEF_QZHTTP_MAX_REPLY_BYTES << false << true;
+        QTest::newRow("reply announced beyond") << api << DEF_QZHTTP_MAX_REPLY_BYTES + 1 << false << false;
+        QTest::newRow("picture above the reply cap") << picture << DEF_QZHTTP_MAX_REPLY_BYTES + block << false << true;
+        QTest::newRow("picture chunked beyond") << picture << DEF_QZHTTP_MAX_PICTURE_REPLY_BYTES + block << true << false;
+    }
+    void oversizedReplies() {
+        QFETCH(QString, key);
+        QFETCH(qint64, bytes);
+        QFETCH(bool, chunked);
+        QFETCH(bool, delivered);
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/big"}, {"fill_bytes", double(bytes)}, {"chunked", chunked}}));
+        CRecordingHandler handler;
+        CQZHttpManager::GetInstance()->Get(Url("/v4/big"), &handler, key, false, STRU_HTTP_REQUEST_CONTEXT());
+        QVERIFY(handler.WaitFor(1, 30000));
+        if (delivered) {
+            QCOMPARE(handler.m_listSeen[0].iError, int(QNetworkReply::NoError));
+            QCOMPARE(qint64(handler.m_listSeen[0].body.size()), bytes);
+        } else {
+            QCOMPARE(handler.m_listSeen[0].iError, int(QNetworkReply::OperationCanceledError));
+            QVERIFY(handler.m_listSeen[0].body.size() <= DEF_QZHTTP_MAX_PICTURE_REPLY_BYTES);
+        }
+    }
+
+    // An endless reply is cut off at its cap: the transfer ends instead of holding gigabytes.
+    void endlessReplyIsCutOff() {
+        QVERIFY(m_sim.Inject(QJsonObject{
+            {"path", "/us/v4/endless"}, {"fill_bytes", double(64LL * 1024 * 1024 * 1024)}, {"chunked", true}}));
+        CRecordingHandler handler;
+        CQZHttpManager::GetInstance()->Get(Url("/v4/endless"), &handler, DEF_QZHTTP_REQUEST_URL_quzendevicelist, true,
+                                           STRU_HTTP_REQUEST_CONTEXT());
+        QVERIFY(handler.WaitFor(1, 60000));
+        QCOMPARE(handler.m_listSeen[0].iError, int(QNetworkReply::OperationCanceledError));
+        QVERIFY(ReadNetworkLog().contains(QString("at most %1").arg(DEF_QZHTTP_MAX_REPLY_BYTES)));
     }
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FFprobe.h"
+#include "PlainHttpServer.h"
 #include "SimService.h"
 #include "media/FFMediaInput.h"
 #include "media/PBHLSDownloader.h"
@@ -195,8 +196,7 @@ private slots:
                                           << "none.mp4" << 0;
         QTest::newRow("no address") << QJsonObject() << QString() << "x.mp4" << -1;
         QTest::newRow("no path") << QJsonObject() << clip << QString() << -1;
-        QTest::newRow("plain http") << QJsonObject() << "http://127.0.0.1:9/x.m3u8"
-                                    << "http.mp4" << 0;
+        QTest::newRow("plain http") << QJsonObject() << "PLAIN" << "http.mp4" << 0;
     }
     void failures() {
         QFETCH(QJsonObject, injection);
@@ -206,7 +206,11 @@ private slots:
         if (!injection.isEmpty()) {
             QVERIFY(m_sim.Inject(injection));
         }
-        const QString full = address.isNull() || address.startsWith("http") ? address : url(address);
+        CPlainHttpServer plain;
+        QVERIFY(plain.Start());
+        const QString full = address == "PLAIN"                               ? plain.Url("/x.m3u8")
+                             : address.isNull() || address.startsWith("http") ? address
+                                                                              : url(address);
         Download download(full, file.isNull() ? QString() : output(file));
         const int result = download.finish();
         if (state != 0) {
@@ -214,6 +218,34 @@ private slots:
         } else {
             QVERIFY2(result < 0 && result != 12345, qPrintable(QString::number(result)));
         }
+        QCOMPARE(plain.Connections(), 0);
+    }
+
+    // An https playlist or segment redirected to plain http fails the copy: the same playlist served in
+    // clear, whose segments are all https, is not used.
+    void redirectToPlainHttpFails_data() {
+        QTest::addColumn<QString>("redirected");  // the path answered with the redirect
+        QTest::newRow("playlist") << "/media/hls/clip60/index.m3u8";
+        QTest::newRow("segment") << "/media/hls/clip60/seg1.ts";
+    }
+    void redirectToPlainHttpFails() {
+        QFETCH(QString, redirected);
+        CPlainHttpServer plain;
+        QVERIFY(plain.Start());
+        int status = 0;
+        QByteArray served = m_sim.Call("GET", redirected.toUtf8(), QByteArray(), &status);
+        QCOMPARE(status, 200);
+        if (redirected.endsWith(".m3u8")) {
+            // Its segments by their full https addresses.
+            served.replace("seg", (m_sim.Origin() + "/media/hls/clip60/seg").toUtf8());
+        }
+        plain.SetReply(served, redirected.endsWith(".m3u8") ? "application/vnd.apple.mpegurl" : "video/mp2t");
+        QVERIFY(m_sim.Inject(QJsonObject{
+            {"path", redirected}, {"status", 302}, {"headers", QJsonObject{{"Location", plain.Url(redirected)}}}}));
+        const QString file = output(QStringLiteral("redirected.mp4"));
+        Download download(url(QStringLiteral("/media/hls/clip60/index.m3u8")), file);
+        const int result = download.finish();
+        QVERIFY2(result < 0 && result != 12345, qPrintable(QString::number(result)));
     }
 
     void untrustedCertificate() {

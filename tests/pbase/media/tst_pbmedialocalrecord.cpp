@@ -3,6 +3,7 @@
 // ffprobe and ffmpeg command lines.
 #include <QtTest>
 
+#include <csignal>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "PBase.h"
 #include "VideoFixtures.h"
 #include "media/PBMediaLocalRecord.h"
+
+#include <sys/resource.h>
 
 using namespace pbase;
 
@@ -317,6 +320,44 @@ private slots:
         QVERIFY(!record.stopRecord());
         QCOMPARE(handler.errors(), size_t(1));
         QVERIFY(handler.durations().empty());
+    }
+
+    // The disk fills during a recording (a file-size limit stands for it): the failure is reported once
+    // and the stop does not call the cut-off file complete.
+    void diskFillsMidway() {
+        const videofixtures::Stream stream{testsupport::readAccessUnits(videofixtures::path("h264_rec.264"), false),
+                                           uint16_t(PB_CODEC_H264), 344, 196};
+        const QString path = filePath(QStringLiteral("full.mp4"));
+        Handler handler;
+        PBMediaLocalRecord record(kCamera, path.toUtf8().constData(), &handler);
+        rlimit previous{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        const rlimit small{rlim_t(48 * 1024), previous.rlim_max};
+        // Beyond the limit a write fails with EFBIG instead of ending the process.
+        ::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        record.startRecord();
+        // 16 s of pictures and sound: the muxer interleaves them and writes while recording.
+        const std::vector<QByteArray> aac = adtsFrames();
+        const int count = int(stream.frames.size());
+        for (int i = 0; i < 4 * count; ++i) {
+            const PBMediaFrame frame = videoFrame(stream, i % count, kStartMs + 40 * i);
+            record.pushVideoFrame(&frame);
+            if (i % 8 < 5) {  // 5 sound frames of 64 ms per 8 pictures of 40 ms
+                const int k = i / 8 * 5 + i % 8;
+                const PBAudioFrame sound = audioFrame(aac.at(size_t(k) % aac.size()), kStartMs + 64 * k);
+                record.pushAudioFrame(&sound);
+            }
+        }
+        // The recorder finds the failed write while it records, not only when it is stopped.
+        const bool reported = QTest::qWaitFor([&handler] { return handler.errors() > 0; }, 30000);
+        const bool complete = record.stopRecord();
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        ::signal(SIGXFSZ, SIG_DFL);
+        QVERIFY(reported);
+        QVERIFY(!complete);
+        QCOMPARE(handler.errors(), size_t(1));
+        QVERIFY(!handler.durations().empty());  // the file had been opened
     }
 
     // The registry: one recorder per camera, a second start ends the first recording normally.

@@ -1,0 +1,99 @@
+#pragma once
+// A plain-HTTP listener on loopback, on a thread of its own, that counts the connections made to it and
+// keeps what they sent. It stands where a client must not go (an address in clear text): a test points a
+// redirect or a reply's address at it and checks that nothing arrived, or serves real content at it to
+// show that nothing read in clear is used. It answers each request with 200 and the reply set (empty by
+// default) and closes the connection.
+//
+//   CPlainHttpServer plain;
+//   QVERIFY(plain.Start());
+//   ... plain.Url("/x.m3u8") ...
+//   QCOMPARE(plain.Connections(), 0);
+
+#include <QByteArray>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+class CPlainHttpServer {
+public:
+    CPlainHttpServer() = default;
+    CPlainHttpServer(const CPlainHttpServer&) = delete;
+    CPlainHttpServer& operator=(const CPlainHttpServer&) = delete;
+    ~CPlainHttpServer() {
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    bool Start() {
+        m_pServer = new QTcpServer;
+        m_pServer->moveToThread(&m_thread);
+        QObject::connect(&m_thread, &QThread::finished, m_pServer, &QObject::deleteLater);
+        m_thread.start();
+        bool bListening = false;
+        QMetaObject::invokeMethod(
+            m_pServer,
+            [this, &bListening] {
+                QObject::connect(m_pServer, &QTcpServer::newConnection, m_pServer, [this] { Accept(); });
+                bListening = m_pServer->listen(QHostAddress::LocalHost);
+                m_iPort = m_pServer->serverPort();
+            },
+            Qt::BlockingQueuedConnection);
+        return bListening;
+    }
+
+    // What every request gets from now on.
+    void SetReply(const QByteArray& body, const QByteArray& contentType) {
+        QMutexLocker lock(&m_mutex);
+        m_reply = "HTTP/1.1 200 OK\r\nContent-Type: " + contentType + "\r\nContent-Length: " +
+                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    }
+
+    // "http://127.0.0.1:<port><path>"
+    QString Url(const QString& strPath) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_iPort).arg(strPath);
+    }
+    int Connections() const {
+        QMutexLocker lock(&m_mutex);
+        return m_iConnections;
+    }
+    QByteArray Received() const {
+        QMutexLocker lock(&m_mutex);
+        return m_received;
+    }
+
+private:
+    void Accept() {
+        while (QTcpSocket* pSocket = m_pServer->nextPendingConnection()) {
+            {
+                QMutexLocker lock(&m_mutex);
+                ++m_iConnections;
+            }
+            QObject::connect(pSocket, &QTcpSocket::readyRead, pSocket, [this, pSocket] {
+                const QByteArray data = pSocket->readAll();
+                QByteArray reply;
+                {
+                    QMutexLocker lock(&m_mutex);
+                    m_received += data;
+                    reply = m_reply;
+                }
+                if (data.contains("\r\n\r\n")) {
+                    pSocket->write(reply);
+                    pSocket->disconnectFromHost();
+                }
+            });
+            QObject::connect(pSocket, &QTcpSocket::disconnected, pSocket, &QObject::deleteLater);
+        }
+    }
+
+    QThread m_thread;
+    QTcpServer* m_pServer = nullptr;  // lives on m_thread, deleted when it ends
+    quint16 m_iPort = 0;
+    mutable QMutex m_mutex;
+    int m_iConnections = 0;
+    QByteArray m_received;
+    QByteArray m_reply = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+};
