@@ -2,8 +2,8 @@
 // the operation a component calls to the exact entry that arrives ("c" spelt as the reports expect it,
 // "t", and the member names besides "c", "t" and "ts"). The names are written out here, not taken from
 // the client's constants, so a misspelt constant fails its row. The rows of the video area, the single
-// view and the pause advert drive those components themselves (their buttons, keys and page changes), so
-// an entry that the component no longer sends fails its row.
+// view, the pause advert and the device list drive those components themselves (their buttons, keys, page
+// changes and showing), so an entry that the component no longer sends fails its row.
 #include <QApplication>
 #include <QDateTime>
 #include <QtTest>
@@ -23,6 +23,7 @@
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
 #include "UIADWidgets.h"
+#include "UISetDeviceList.h"
 #include "UIVideoShowMainWidget.h"
 #include "session/QZUserInfoMgr.h"
 
@@ -110,6 +111,9 @@ private slots:
         CQZUserInfoMgr::GetInstance()->AddPendingDevices(typeDeviceInfoMap{{kDevice, device}});
         CQZUserInfoMgr::GetInstance()->CommitPendingDevices();
         m_pVideoArea = new CUIVideoShowMainWidget;
+        // The video area made the real camera-show manager, which took the process's place: the recording
+        // one takes it back.
+        globalSetCameraShowMgr(m_pShows);
         CLiveViewTileFactory factory;
         m_pSingleView = dynamic_cast<CCameraShowOne*>(factory.CreateSingleView(nullptr));
         QVERIFY(m_pSingleView);
@@ -298,9 +302,13 @@ private slots:
         });
         row("btnClickVideoStop", eBatch, "e", r, [this] { SingleViewButton("pushButton_videoclose")->click(); });
         row("DeviceListOnlineTime", eBatch, "n", counted, [] {
-            Mgr()->StartDeviceListOnlineTime();
+            CUISetDeviceList page;
+            page.BuildDeviceList();
+            page.resize(195, 600);
+            page.show();
+            QVERIFY(QTest::qWaitFor([] { return Mgr()->IsDeviceListOnlineTimeRunning(); }));
             s_i64Now += 2000;
-            Mgr()->EndDeviceListOnlineTime();
+            page.hide();
         });
         row("VideoShowOnlineTime", eBatch, "n", counted, [] {
             Mgr()->StartVideoShowOnlineTime(kDevice);
