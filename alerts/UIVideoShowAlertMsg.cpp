@@ -1029,7 +1029,7 @@ void CUIVideoShowAlertMsg::UpdatePopupGeometry() {
     PlaceThumbnailStrip();
 }
 
-void CUIVideoShowAlertMsg::BindLogic() {
+void CUIVideoShowAlertMsg::ConnectAlertLogic() {
     if (ILogicAlertMsg* pLogic = AlertLogic()) {
         pLogic->ConnectDownloadAlertVideoResult(this, SLOT(slot_downloadAlertMsgVideoResult(QString, int, QString)),
                                                 true);

@@ -80,8 +80,10 @@ public:
     // IVideoShowHostedPage
     QWidget* GetPageWidget() override { return this; }
     IQZInterface* GetInterface(int iId) override;
-    // Once, at the video area's start-up: the clip and picture results of the alert logic come here.
-    void BindLogic() override;
+    // Once, at the video area's start-up: ConnectAlertLogic.
+    void BindLogic() override { ConnectAlertLogic(); }
+    // The clip and picture results of the alert logic come here.
+    void ConnectAlertLogic();
     // Re-places the tip and the strip (screen coordinates of the video stack).
     void UpdatePopupGeometry() override;
 

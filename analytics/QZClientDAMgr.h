@@ -122,6 +122,10 @@ public:
     int GetUnansweredCount() const { return m_iUnanswered; }
     // Tests: the devices with an open video-show record, in device-id order.
     QStringList VideoShowDeviceIds() const { return m_mapVideoShow.keys(); }
+    // Tests: whether the device list's time on screen runs.
+    bool IsDeviceListOnlineTimeRunning() const { return m_i64DeviceListTime != 0; }
+    // Tests: the connect results collected for the next batch.
+    int ConnectResultCount() const { return m_listConnectResults.size(); }
     // Tests: the watch session's key.
     QString WatchSessionKey() const { return m_strWatchKey; }
     // Tests: forgets the collected state, the start times and the once-per-process flags.

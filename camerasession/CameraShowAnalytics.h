@@ -7,21 +7,26 @@
 #include "LumadeskDA.h"
 #include "QZClientDAMgr.h"
 
+// A tile enters state 0: a connection starts.
 inline void globalDATileConnectStart(const QString& strId) {
-    CQZClientDAMgr::Instance()->EndVideoShowDetail(strId);
     CQZClientDAMgr::Instance()->StartVideoLink(strId);
     CLumadeskDA::Instance()->StartCameraViewConnect(strId);
+}
+
+// The engine started the video: the watch time runs.
+inline void globalDATileStarted(const QString& strId, bool bSDCard) {
+    if (bSDCard) {
+        CQZClientDAMgr::Instance()->StartVideoShowSDCardOnlineTime(strId);
+    } else {
+        CQZClientDAMgr::Instance()->StartVideoShowOnlineTime(strId);
+    }
+    CLumadeskDA::Instance()->StartCameraWatch(strId);
 }
 
 inline void globalDATileFirstFrame(const QString& strId, bool bSDCard, int iWidth, int iHeight,
                                    const QString& strConnectType, bool bAlone) {
     CQZClientDAMgr* pMgr = CQZClientDAMgr::Instance();
-    if (bSDCard) {
-        pMgr->StartVideoShowSDCardOnlineTime(strId);
-    } else {
-        pMgr->StartVideoShowOnlineTime(strId);
-    }
-    CLumadeskDA::Instance()->StartCameraWatch(strId);
+    globalDATileStarted(strId, bSDCard);
     pMgr->EndVideoLink(strId, 0, QString());
     CLumadeskDA::Instance()->EndCameraViewConnect(strId, 0);
     pMgr->StartVideoShowDetail(strId, QStringLiteral("%1x%2").arg(iWidth).arg(iHeight), strConnectType, bAlone);

@@ -74,6 +74,12 @@ void CCameraShowLogicGroupItem::ApplyState(const STRU_CAMERASHOW_STATE_INFO& inf
         return;
     }
     m_pView->SetState(info);
+    if (info.iState != enum_camerashow_state_playing) {
+        CQZClientDAMgr::Instance()->EndVideoShowDetail(DeviceID());
+    }
+    if (info.iState == enum_camerashow_state_connecting) {
+        globalDATileConnectStart(DeviceID());
+    }
     switch (info.iState) {
     case enum_camerashow_state_playing:
         m_pView->EnableListenButtons(true);
@@ -126,7 +132,6 @@ void CCameraShowLogicGroupItem::StartVideo(const STRU_DEVICE_INFO& device) {
         SetTileState(enum_camerashow_state_disconnected);
     } else {
         SetTileState(enum_camerashow_state_connecting);
-        globalDATileConnectStart(device.uid);
         CPBaseCameraStateMgr::GetInstance()->StartCameraVideo(m_pState, kQuality);
     }
     m_pView->SetDeviceInfo(device);
@@ -166,7 +171,6 @@ void CCameraShowLogicGroupItem::ResumeVideo() {
         return;
     }
     SetTileState(enum_camerashow_state_connecting);
-    globalDATileConnectStart(DeviceID());
     CPBaseCameraStateMgr::GetInstance()->StartCameraVideo(m_pState, kQuality);
     CCameraShowMgr* pShows = CCameraShowMgr::GetInstance();
     if (pShows->GetUserListeningDeviceID() == DeviceID()) {
@@ -193,7 +197,6 @@ void CCameraShowLogicGroupItem::Reconnect() {
     info.iState = enum_camerashow_state_connecting;
     info.bFlag = false;
     ApplyState(info);
-    globalDATileConnectStart(DeviceID());
     CPBaseCameraStateMgr::GetInstance()->ReconnectCamera(m_pState);
 }
 

@@ -128,6 +128,9 @@ void CCameraShowLogicOne::ApplyState(const STRU_CAMERASHOW_STATE_INFO& info) {
         return;
     }
     const int iState = info.iState;
+    if (iState == enum_camerashow_state_connecting) {
+        globalDATileConnectStart(DeviceID());
+    }
     if (iState == enum_camerashow_state_connecting || iState == enum_camerashow_state_reconnecting) {
         m_pView->EnableControlsByMask(13, false);
         m_pView->EnableListenButtons(false);
@@ -136,6 +139,9 @@ void CCameraShowLogicOne::ApplyState(const STRU_CAMERASHOW_STATE_INFO& info) {
         (iState == enum_camerashow_state_connectfail || iState == enum_camerashow_state_notsupport ||
          iState == enum_camerashow_state_cameraoff || iState == enum_camerashow_state_sdcardfail)) {
         m_pView->EnableControlsByMask(64, true);
+    }
+    if (iState != enum_camerashow_state_playing && iState != enum_camerashow_state_inactivitypause) {
+        CQZClientDAMgr::Instance()->EndVideoShowDetail(DeviceID());
     }
     m_pView->SetState(info);
     CCameraShowMgr::GetInstance()->OnTileStateChanged(m_stItem, iState);
@@ -261,7 +267,6 @@ void CCameraShowLogicOne::StartVideo(const STRU_DEVICE_INFO& device, bool bHideQ
         m_pView->EnableControlsByMask(128, false);
     } else {
         SetState(enum_camerashow_state_connecting);
-        globalDATileConnectStart(device.uid);
         CPBaseCameraStateMgr::GetInstance()->StartCameraVideo(m_pState, m_iEffectiveQuality);
         m_pView->EnableControlsByMask(128, device.CanOperate());
     }
@@ -341,7 +346,6 @@ void CCameraShowLogicOne::ContinuePlay() {
         return;
     }
     SetState(enum_camerashow_state_connecting);
-    globalDATileConnectStart(DeviceID());
     CPBaseCameraStateMgr* pMgr = CPBaseCameraStateMgr::GetInstance();
     if (m_iPlayMode == 0) {
         pMgr->StartCameraVideo(m_pState, m_iEffectiveQuality);
@@ -368,7 +372,6 @@ void CCameraShowLogicOne::Reconnect() {
         return;
     }
     SetState(enum_camerashow_state_connecting, false);
-    globalDATileConnectStart(DeviceID());
     CPBaseCameraStateMgr::GetInstance()->ReconnectCamera(m_pState);
 }
 
@@ -625,6 +628,7 @@ void CCameraShowLogicOne::OnResultCallAPI(QString strDeviceID, int iType, bool b
     if (bSuccess) {
         switch (iType) {
         case DEF_PBASE_API_START_VIDEO:
+            globalDATileStarted(DeviceID(), m_iPlayMode == 1);
             m_pView->SetPlayButtonState(true);
             break;
         case DEF_PBASE_API_START_LISTEN:

@@ -388,7 +388,7 @@ void CCameraShowMgr::RefreshAfterDeviceListChanged() {
     }
 }
 
-int CCameraShowMgr::ConfirmLeaveLiveViewMode() {
+int CCameraShowMgr::ConfirmLeaveLiveView() {
     if (m_iShowMode != DEF_CAMERASHOW_MODE_ONE) {
         return 1;
     }

@@ -76,9 +76,7 @@ public:
     void CloseAll(bool bKeepPage) override;
     void CloseAllOnExit() override;
     void RefreshAfterDeviceListChanged() override;
-    // 1 when the live view may be left.
-    int ConfirmLeaveLiveViewMode();
-    bool ConfirmLeaveLiveView() override { return ConfirmLeaveLiveViewMode() == 1; }
+    int ConfirmLeaveLiveView() override;
     void SetSelectedGroupItem(QString strDeviceID, int iMode);
     void SetGroupItemFullScreen(QString strDeviceID, bool bEnter);
     void FocusPinCodeIfWaiting() override;

@@ -889,7 +889,8 @@ void CPBaseCameraStateMgr::slot_onPBError(QString strPBaseID, int iCode) {
     pInfo->m_ePBaseConnectResult = enum_pbase_connect_idle;
 }
 
-void CPBaseCameraStateMgr::slot_onConnectResult(QString strPBaseID, int iResult, bool) {
+// bDoConnect is false when the session was already up: no connect was made, so none is reported.
+void CPBaseCameraStateMgr::slot_onConnectResult(QString strPBaseID, int iResult, bool bDoConnect) {
     STRU_PBASE_CAMERA_INFO* pInfo = GetCameraStateByPBaseID(strPBaseID);
     if (!pInfo) {
         return;
@@ -898,8 +899,10 @@ void CPBaseCameraStateMgr::slot_onConnectResult(QString strPBaseID, int iResult,
     const bool bTile = FindTileByPBaseID(strPBaseID, item);
     if (iResult < 0) {
         pInfo->m_ePBaseConnectResult = enum_pbase_connect_failed;
-        CQZClientDAMgr::Instance()->AddDeviceConnectResult(pInfo->m_strDeviceID, false, QString(),
-                                                           QString::number(iResult));
+        if (bDoConnect) {
+            CQZClientDAMgr::Instance()->AddDeviceConnectResult(pInfo->m_strDeviceID, false, QString(),
+                                                               QString::number(iResult));
+        }
         if (bTile) {
             DealPBError(iResult, pInfo, item.m_pPBaseCameraStateCur);
         }
@@ -908,12 +911,15 @@ void CPBaseCameraStateMgr::slot_onConnectResult(QString strPBaseID, int iResult,
     }
     pInfo->m_strConnectType = ConnectTypeName(iResult);
     pInfo->m_ePBaseConnectResult = enum_pbase_connect_connected;
-    CQZClientDAMgr::Instance()->AddDeviceConnectResult(pInfo->m_strDeviceID, true, pInfo->m_strConnectType, QString());
-    CQZClientDAMgr::Instance()->SetVideoShowConnectType(pInfo->m_strDeviceID, pInfo->m_strConnectType);
     if (bTile) {
         item.m_pPBaseCameraStateCur->m_strConnectType = pInfo->m_strConnectType;
         item.m_pPBaseCameraStateCur->m_iP2PType = pInfo->m_iP2PType;
         ConnectOrStartVideo(pInfo, item.m_pPBaseCameraStateCur);
+    }
+    CQZClientDAMgr::Instance()->SetVideoShowConnectType(pInfo->m_strDeviceID, pInfo->m_strConnectType);
+    if (bDoConnect) {
+        CQZClientDAMgr::Instance()->AddDeviceConnectResult(pInfo->m_strDeviceID, true, pInfo->m_strConnectType,
+                                                           QString());
     }
     if (pInfo->m_strFirmwareVersion.isEmpty()) {
         m_pPBase->getCameraVersion(Narrow(pInfo->m_strPBaseID), CCameraResultFunc::OnGetCameraVersionResultFunc);

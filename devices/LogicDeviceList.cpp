@@ -30,6 +30,9 @@ const char* const kPathDeviceList = "v4/devices/list";
 const char* const kPathPinCode = "v4/devices/pincode";
 const char* const kPathDeviceInfo = "v4/devices/get_deviceinfo";
 
+// The PIN check's answer while the service locks the camera's PIN after too many wrong ones.
+const char* const kCodePinLocked = "20232";
+
 // The received-list mask.
 const int kMaskOwnList = 1;
 const int kMaskPartnerList = 2;
@@ -198,10 +201,10 @@ void CLogicDeviceList::DealDevicesListResultQZ(cJSON* pRoot) {
 void CLogicDeviceList::CommitDeviceList() {
     CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
     pSession->CommitPendingDevices();
-    CQZClientDAMgr::Instance()->SendUserDeviceList();
     if (IPBaseCameraStateMgr* pCameraStates = globalGetCameraStateMgr()) {
         pCameraStates->UpdateDeviceList();
     }
+    CQZClientDAMgr::Instance()->SendUserDeviceList();
     if (IUIDeviceList* pPage = globalGetInterface<IUIDeviceList>(DEF_QZ_INTERFACE_ID_UIDEVICELIST)) {
         pPage->BuildDeviceList();
     }
@@ -290,6 +293,15 @@ void CLogicDeviceList::DealCheckPinCodeResultQZ(cJSON* pRoot, const QString& str
     bool bPinOk = false;
     QString strCode;
     globalcJSON_GetString(pRoot, "code", strCode);
+    if (strCode == QLatin1String(kCodePinLocked)) {
+        // The service refuses every PIN of this camera for a while: the PIN pages show the same lockout as
+        // after five wrong PINs here, counted from now.
+        QZ_LOG(kLogName, enum_log_level_error, szSource, "pincode locked(%s)", qPrintable(strCode));
+        CPinCodeErrorCountCache::GetInstance()->SetErrorCount(strUid, kPinCodeAttempts,
+                                                              QDateTime::currentMSecsSinceEpoch());
+        DispatchPinCodeCheckResult(strUid, true, false, 0);
+        return;
+    }
     if (strCode != QLatin1String("20000")) {
         QZ_LOG(kLogName, enum_log_level_error, szSource, "errorcode!=2000(%s)", qPrintable(strCode));
     } else {
@@ -316,7 +328,10 @@ void CLogicDeviceList::OnPinCodeCheckResult(QString strUid, bool bRequestOk, boo
         }
         pCounts->SetErrorCount(strUid, iCount + 1, QDateTime::currentMSecsSinceEpoch());
     }
+    DispatchPinCodeCheckResult(strUid, bRequestOk, bPinOk, iCode);
+}
 
+void CLogicDeviceList::DispatchPinCodeCheckResult(QString strUid, bool bRequestOk, bool bPinOk, int iCode) {
     IUIQZVideoShowMain* pVideo = globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN);
     if (!pVideo) {
         return;

@@ -64,6 +64,8 @@ private:
     void SendHttpQZDevicesListRequest();
     void DealDevicesListResultQZ(cJSON* pRoot);
     void DealCheckPinCodeResultQZ(cJSON* pRoot, const QString& strUid);
+    // Hands a PIN verdict to the live-view tile or the cloud playback that shows the camera.
+    static void DispatchPinCodeCheckResult(QString strUid, bool bRequestOk, bool bPinOk, int iCode);
     void DealIsHavePinCodeResultQZ(cJSON* pRoot, const QString& strUid);
     void DealGetDeviceInfo(cJSON* pRoot, const QString& strUid);
     void CommitDeviceList();

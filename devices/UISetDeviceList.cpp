@@ -67,6 +67,7 @@ CUISetDeviceList::CUISetDeviceList(QWidget* pParent) : QWidget(pParent), m_pUi(n
     m_pUi->pushButton_CreateCameraGroup->setEnabled(false);
     RetranslateTexts();
     m_pUi->stackedWidget_title->setCurrentWidget(m_pUi->page_3);
+    m_pUi->listWidget->installEventFilter(this);
 }
 
 CUISetDeviceList::~CUISetDeviceList() {
@@ -98,28 +99,32 @@ void CUISetDeviceList::changeEvent(QEvent* pEvent) {
     QWidget::changeEvent(pEvent);
 }
 
-void CUISetDeviceList::showEvent(QShowEvent* pEvent) {
-    QWidget::showEvent(pEvent);
-    UpdateOnlineTime();
+bool CUISetDeviceList::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pWatched == m_pUi->listWidget) {
+        UpdateOnlineTime(pEvent->type());
+    }
+    return QWidget::eventFilter(pWatched, pEvent);
 }
 
-void CUISetDeviceList::hideEvent(QHideEvent* pEvent) {
-    QWidget::hideEvent(pEvent);
-    UpdateOnlineTime();
-}
-
-void CUISetDeviceList::resizeEvent(QResizeEvent* pEvent) {
-    QWidget::resizeEvent(pEvent);
-    UpdateOnlineTime();
-}
-
-void CUISetDeviceList::UpdateOnlineTime() {
-    // The panel's full width; while it slides open or shut it is narrower.
+void CUISetDeviceList::UpdateOnlineTime(QEvent::Type eType) {
+    // The list is at least this wide when the panel is fully open (the panel is 195 pixels wide here);
+    // while it slides open or shut it is narrower.
     const int kFullWidth = 194;
-    if (!m_bOnlineTimeRunning && isVisible() && width() >= kFullWidth) {
+    const QListWidget* pList = m_pUi->listWidget;
+    bool bStart = false;
+    bool bEnd = false;
+    if (eType == QEvent::Show) {
+        bStart = pList->width() >= kFullWidth;
+    } else if (eType == QEvent::Hide) {
+        bEnd = true;
+    } else if (eType == QEvent::Resize) {
+        bEnd = pList->width() == 0;
+        bStart = pList->width() >= kFullWidth && pList->isVisible();
+    }
+    if (bStart && !m_bOnlineTimeRunning) {
         m_bOnlineTimeRunning = true;
         CQZClientDAMgr::Instance()->StartDeviceListOnlineTime();
-    } else if (m_bOnlineTimeRunning && (!isVisible() || width() == 0)) {
+    } else if (bEnd && m_bOnlineTimeRunning) {
         m_bOnlineTimeRunning = false;
         CQZClientDAMgr::Instance()->EndDeviceListOnlineTime();
     }

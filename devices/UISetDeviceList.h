@@ -5,6 +5,7 @@
 // camera-show manager. The page keeps no device data: every rebuild reads the session store's current
 // device map and the user's camera groups. Registry id 12.
 
+#include <QEvent>
 #include <QString>
 #include <QWidget>
 
@@ -55,13 +56,12 @@ public slots:
 protected:
     void timerEvent(QTimerEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
-    void showEvent(QShowEvent* pEvent) override;
-    void hideEvent(QHideEvent* pEvent) override;
-    void resizeEvent(QResizeEvent* pEvent) override;
+    // The list's show, hide and resize events drive the panel's usage time.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
-    // The usage time of the panel runs while it is shown at its full width.
-    void UpdateOnlineTime();
+    // The usage time of the panel runs while its list is shown at the panel's full width.
+    void UpdateOnlineTime(QEvent::Type eType);
     bool m_bOnlineTimeRunning = false;
     void OpenItem(QListWidgetItem* pItem, bool bClearPinCode, bool bBackFromCloud);
     void LeaveItem(QListWidgetItem* pItem);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "CameraShowMgr.h"
 #include "CameraShowSDCardControl.h"
 #include "GlobalHelper.h"
 #include "GlobalWidgetHelper.h"
@@ -22,6 +23,7 @@
 #include "SpriteButtonStyle.h"
 #include "SurfaceFrameImage.h"
 #include "TransparentWidgets.h"
+#include "UIADWidgets.h"
 #include "UICalendarSelectValidDate.h"
 #include "UICameraPTZDirection.h"
 #include "UICameraShowLocalRecordTip.h"
@@ -32,6 +34,7 @@
 #include "interface/ICameraShowMgr.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
 #include "interface/ILogicLoadCameraFrameImg.h"
+#include "interface/IUIAlertMsgList.h"
 #include "interface/IUICloudStorageList.h"
 #include "interface/IUIDeviceList.h"
 #include "interface/IUIMain.h"
@@ -97,6 +100,7 @@ CCameraShowOne::CCameraShowOne(QWidget* parent) : QWidget(parent) {
 
 CCameraShowOne::~CCameraShowOne() {
     CloseInactivityNotice();
+    ClosePauseAdvert();
     CloseCommonTip();
     m_pPTZ->setChecked(false);
     ClosePTZPad();
@@ -329,6 +333,10 @@ QWidget* CCameraShowOne::InactivityNotice() const {
     return m_pNotice.data();
 }
 
+QWidget* CCameraShowOne::PauseAdvert() const {
+    return m_pPauseAdvert.data();
+}
+
 QWidget* CCameraShowOne::CommonTip() const {
     return m_pCommonTip.data();
 }
@@ -390,8 +398,28 @@ void CCameraShowOne::RefreshControls() {
 }
 
 void CCameraShowOne::ClosePopups() {
+    ClosePauseAdvert();
     CloseInactivityNotice();
     m_pPTZ->setChecked(false);
+}
+
+void CCameraShowOne::ShowPauseAdvert() {
+    ClosePauseAdvert();
+    m_pPauseAdvert = new CUIADVideoPauseDlg(this);
+    connect(m_pPauseAdvert, &CUIADVideoPauseDlg::signal_closeMe, this, &CCameraShowOne::slot_UIADClose);
+    if (m_pPauseAdvert->LoadAd() && MayShowPopups()) {
+        PlacePopups();
+        m_pPauseAdvert->show();
+    } else {
+        ClosePauseAdvert();
+    }
+}
+
+void CCameraShowOne::ClosePauseAdvert() {
+    if (m_pPauseAdvert) {
+        m_pPauseAdvert->CloseDialog();
+        m_pPauseAdvert = nullptr;
+    }
 }
 
 void CCameraShowOne::CloseInactivityNotice() {
@@ -429,6 +457,7 @@ void CCameraShowOne::ShowStillFrame(const STRU_CAMERASHOW_STATE_INFO& info) {
 }
 
 void CCameraShowOne::SetState(const STRU_CAMERASHOW_STATE_INFO& info) {
+    EnablePlayPauseButtons(info.iState != enum_camerashow_state_disconnected);
     switch (info.iState) {
     case enum_camerashow_state_connecting:
     case enum_camerashow_state_reconnecting:
@@ -473,8 +502,10 @@ void CCameraShowOne::SetState(const STRU_CAMERASHOW_STATE_INFO& info) {
         ShowOverlayPage(enum_videoshowfail_page_pause);
         ShowTip(0, tr("Pause"));
         ShowStillFrame(info);
+        ShowPauseAdvert();
         break;
     case enum_camerashow_state_inactivitypause:
+        ClosePauseAdvert();
         m_pPTZ->setChecked(false);
         m_pVideoStack->setCurrentIndex(0);
         if (!m_pNotice) {
@@ -573,6 +604,11 @@ void CCameraShowOne::EnableControls(bool bEnable) {
     }
 }
 
+void CCameraShowOne::EnablePlayPauseButtons(bool bEnable) {
+    m_pPlay->setEnabled(bEnable);
+    m_pPause->setEnabled(bEnable);
+}
+
 void CCameraShowOne::EnableListenButtons(bool bEnable) {
     m_pMute->setEnabled(bEnable);
     m_pStopListen->setEnabled(bEnable);
@@ -669,6 +705,7 @@ void CCameraShowOne::SetPlayMode(int iMode) {
         m_pLine->hide();
         m_pSDCardControl->SetCurrentTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
         CloseInactivityNotice();
+        ClosePauseAdvert();
         m_pPTZ->setChecked(false);
     } else if (iMode == 0) {
         m_pChangeSpeed->hide();
@@ -748,9 +785,6 @@ int CCameraShowOne::GetSDCardZoomLevel() {
 void CCameraShowOne::OnSDCardKey(int iKey, bool bPressed) {
     if (m_iPlayMode != 1) {
         return;
-    }
-    if (bPressed) {
-        CQZClientDAMgr::Instance()->AddCount(QStringLiteral("SDCardControlKeyboard"));
     }
     switch (iKey) {
     case DEF_GLOBAL_KEY_LEFT:
@@ -860,10 +894,10 @@ void CCameraShowOne::slot_videoshowDoubleClick() {
 }
 
 void CCameraShowOne::slot_btnClickVideoClose() {
+    CQZClientDAMgr::Instance()->AddEvent(QStringLiteral("btnClickVideoStop"), true);
     if (ConfirmLeaveWhileRecording() != 1) {
         return;
     }
-    CQZClientDAMgr::Instance()->AddEvent(QStringLiteral("btnClickVideoStop"), true);
     // CloseAll releases this view (deleted later): nothing of it is used after the call.
     if (ICameraShowMgr* pShows = globalGetCameraShowMgr()) {
         pShows->CloseAll(false);
@@ -871,6 +905,7 @@ void CCameraShowOne::slot_btnClickVideoClose() {
     if (auto* pDeviceList = globalGetInterface<IUIDeviceList>(DEF_QZ_INTERFACE_ID_UIDEVICELIST)) {
         pDeviceList->ClearSelection();
     }
+    globalReloadVisibleAlertPage();
 }
 
 void CCameraShowOne::slot_btnClickSDCard() {
@@ -880,8 +915,13 @@ void CCameraShowOne::slot_btnClickSDCard() {
 }
 
 void CCameraShowOne::slot_btnClickCloudStorage() {
+    CQZClientDAMgr::Instance()->SendEvent(QStringLiteral("btnClickCameraLiveToCloudStorageWatch"), QString());
     if (ConfirmLeaveWhileRecording() != 1) {
         return;
+    }
+    // The tile's connection hint waits for the return from cloud playback to live.
+    if (m_stItem.m_pPBaseCameraStateCur) {
+        g_bSavedFrameSeen = m_stItem.m_pPBaseCameraStateCur->m_bFrameSeen.load();
     }
     STRU_DEVICE_INFO device = m_stItem.m_stDeviceInfo;
     CQZUserInfoMgr::GetInstance()->GetCameraDeviceInfoByDeviceID(DeviceID(), &device);
@@ -1016,6 +1056,10 @@ void CCameraShowOne::slot_notifypausebtnClickContinueWatch() {
     }
 }
 
+void CCameraShowOne::slot_UIADClose() {
+    ClosePauseAdvert();
+}
+
 void CCameraShowOne::slot_DestoryUICommonTip() {
     CloseCommonTip();
 }
@@ -1050,6 +1094,11 @@ void CCameraShowOne::PlacePopups() {
         const QSize size = m_pCommonTip->GetTipSize();
         m_pCommonTip->setGeometry(area.left() + (area.width() - size.width()) / 2, iTipTop, size.width(),
                                   size.height());
+    }
+    if (m_pPauseAdvert) {
+        const QSize size = m_pPauseAdvert->GetAdImageSize();
+        m_pPauseAdvert->setGeometry(area.left() + (area.width() - size.width()) / 2,
+                                    area.top() + (area.height() - size.height()) / 2, size.width(), size.height());
     }
     if (m_pPTZPad) {
         const QSize size = m_pPTZPad->GetPadSize();

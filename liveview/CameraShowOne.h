@@ -26,6 +26,7 @@ class CLabelAutoClip;
 class CUICameraShowLocalRecordTip;
 class CUICameraShowNotifyPauseVideo;
 class CUICameraPTZDirection;
+class CUIADVideoPauseDlg;
 class CUICameraShowWidget;
 class CUICameraVideoShowCommonTip;
 class CVideoShowFailWidgetOne;
@@ -87,6 +88,9 @@ public:
     void SetCameraInfoTexts(QString strEngine, QString strConnectType, QString strEngineID) override;
     void ToggleCameraInfo() override;
 
+    // Play and Pause of the live page; the PIN page (state 1) takes them away, every other state gives
+    // them back.
+    void EnablePlayPauseButtons(bool bEnable);
     // The SD-card date popup (only in SD-card playback); a chosen day plays from its first recording.
     void ShowSDCardCalendar();
     CCameraShowSDCardControl* SDCardControl() const { return m_pSDCardControl; }
@@ -100,6 +104,7 @@ public:
     CMenuSelectVideoResolution* QualityMenu() const { return m_pQualityMenu; }
     CMenuSelectSDCardPlaySpeed* SpeedMenu() const { return m_pSpeedMenu; }
     QWidget* InactivityNotice() const;
+    QWidget* PauseAdvert() const;
     QWidget* CommonTip() const;
     CUICameraPTZDirection* PTZPad() const;
     CUICameraShowLocalRecordTip* LocalRecordTip() const;
@@ -124,6 +129,7 @@ public slots:
     void slot_connectingLinkActived(QString astrLink);
     void slot_notifypausebtnClickPause();
     void slot_notifypausebtnClickContinueWatch();
+    void slot_UIADClose();
     void slot_DestoryUICommonTip();
     void slot_btnTogglePTZDirection(bool abChecked);
     void slot_btnClickSnapCamera();
@@ -143,9 +149,12 @@ private:
     QPushButton* MakeButton(const QString& strName, const QString& strToolTip, QWidget* pParent);
     ILogicCameraShowOne* Logic() const { return m_stItem.m_pLogicOne; }
     QString DeviceID() const;
-    // Close the inactivity notice and the pan-tilt pad (and uncheck its button).
+    // Close the pause advert, the inactivity notice and the pan-tilt pad (and uncheck its button).
     void ClosePopups();
     void CloseInactivityNotice();
+    // Opens the advert over a paused video when one is ready; it shows only while the view is on screen.
+    void ShowPauseAdvert();
+    void ClosePauseAdvert();
     void CloseCommonTip();
     void ShowOverlayPage(int iPage);
     // The masked still frame as the overlay's background, when the state asks for it.
@@ -204,6 +213,7 @@ private:
     // Open popups (null while closed).
     QPointer<CUICameraShowNotifyPauseVideo> m_pNotice;
     QPointer<CMenuSelectVideoResolution> m_pQualityMenu;
+    QPointer<CUIADVideoPauseDlg> m_pPauseAdvert;
     QPointer<CUICameraVideoShowCommonTip> m_pCommonTip;
     QPointer<CMenuSelectSDCardPlaySpeed> m_pSpeedMenu;
     QPointer<CUICameraShowLocalRecordTip> m_pLocalRecordTip;

@@ -20,6 +20,7 @@
 #include "GlobalClock.h"
 #include "LiveViewTileFactory.h"
 #include "UICameraShowNotifyPauseVideo.h"
+#include "interface/IUIAlertMsgList.h"
 #include "interface/IUIDeviceList.h"
 #include "interface/IUIMain.h"
 #include "interface/IUIQZVideoShowMain.h"
@@ -230,6 +231,7 @@ void CUICameraShowMainWidget::slot_btnClickGroupClose() {
     }
     StopAllTimers();
     CloseAutoPauseNotice();
+    globalReloadVisibleAlertPage();
 }
 
 void CUICameraShowMainWidget::closeEvent(QCloseEvent* pEvent) {

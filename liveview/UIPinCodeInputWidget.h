@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "cache/PinCodeErrorCountCache.h"
+
 class QLabel;
 
 class CUIPinCodeInputWidget : public QWidget {
@@ -50,9 +52,7 @@ enum enum_pincode_page_result {
     enum_pincode_page_locked = 2,    // five wrong PINs within 30 minutes: entry disabled, error mark shown
 };
 
-// Constants of the rule.
-constexpr int kPinCodeAttempts = 5;
-constexpr qint64 kPinCodeLockMs = 1800000;
+// Constants of the rule (the attempts and the lock time are the failure store's, cache/PinCodeErrorCountCache.h).
 constexpr int kPinCodeLockRefreshMs = 60000;
 
 // Applies the PIN page rule of the camera strUid to a PIN page: message, error mark, entry state and focus.

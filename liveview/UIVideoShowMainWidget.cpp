@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "CameraShowMgr.h"
+#include "QZClientDAMgr.h"
 #include "UIBindDeviceMain.h"
 #include "UICameraShowMainWidget.h"
 #include "UICloudStorageBuy.h"
@@ -140,7 +141,8 @@ int CUIVideoShowMainWidget::GetCurrentPage() {
 
 void CUIVideoShowMainWidget::SetPage(int iPage) {
     if (GetCurrentPage() == DEF_VIDEOSHOW_PAGE_ALERTMSG && iPage != DEF_VIDEOSHOW_PAGE_ALERTMSG) {
-        // The clip viewer's player stops and its video window goes.
+        // The summary of the alert-page visit leaves; the clip viewer's player stops and its video window goes.
+        CQZClientDAMgr::Instance()->SendAlertMsgWatch();
         if (auto* pViewer = globalGetInterface<IUIQZVideoShowAlertMsg>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG)) {
             pViewer->HideVideoWindow();
         }

@@ -58,6 +58,7 @@ struct STRU_BROWSER_ENGINE_SETTINGS {
     QString strLocale;          // of the engine's own texts, whatever the client's language
     QString strAcceptLanguage;  // of every request
     QColor background;          // behind pages before they paint
+    QString strLogFile;         // where the engine's own messages go ("cefdebug.log" in the logs folder)
 };
 
 class IBrowserEngine {

@@ -1,12 +1,14 @@
 #include "CefApp.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QOpenGLContext>
 #include <QVariantList>
 
 #include "CefClientBase.h"
+#include "GlobalSetting.h"
 #include "log/QZLog.h"
 #include "module/ModuleLoader.h"
 
@@ -55,6 +57,7 @@ IBrowserEngine* LoadEngine() {
     settings.strLocale = QStringLiteral(DEF_CEF_LOCALE);
     settings.strAcceptLanguage = QStringLiteral(DEF_CEF_ACCEPT_LANGUAGE);
     settings.background = QColor::fromRgba(DEF_CEF_BACKGROUND_COLOR);
+    settings.strLogFile = QDir(globalGetLogsDir()).filePath(QStringLiteral("cefdebug.log"));
     return pfnEntry(settings);
 }
 

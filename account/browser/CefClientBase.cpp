@@ -56,6 +56,7 @@ void CCefClientBase::CreateBrowser(QWidget* pParent, const QSize& size, const QS
             if (!pEngine) {
                 // No browser will come: the page cannot load, and the listener hears so.
                 if (Listener* pListener = CurrentListener()) {
+                    pListener->OnCreateFailed();
                     pListener->OnLoadingStateChange(false);
                     pListener->OnLoadEnd(strStartUrl, 0);
                 }
@@ -209,7 +210,6 @@ void CCefClientBase::OnEngineAddressChange(const QString& strUrl) {
 }
 
 bool CCefClientBase::OnEngineBeforeNavigation(const QUrl& url, int iNavigationType, bool bMainFrame) {
-    (void)bMainFrame;
     if (CCefApp::OnBeforeNavigation(this, url, iNavigationType)) {
         return true;
     }
@@ -219,6 +219,10 @@ bool CCefClientBase::OnEngineBeforeNavigation(const QUrl& url, int iNavigationTy
     }
     if (bIsRedirect) {
         OnResourceRedirect(url);
+    } else if (!bMainFrame) {
+        // The engine reports address changes of the main frame only; a sub-frame's new address is
+        // reported as its navigation proceeds.
+        OnEngineAddressChange(url.toString());
     }
     return false;
 }

@@ -31,6 +31,8 @@ public:
             (void)iHttpStatusCode;
         }
         virtual void OnAfterCreated() {}
+        // No browser will come (the engine cannot be loaded); the load's end follows.
+        virtual void OnCreateFailed() {}
         virtual void OnLinkClick(QString strUrl) { (void)strUrl; }
         virtual void OnJsCallBack(QString strName, QVariantList listArgs) {
             (void)strName;

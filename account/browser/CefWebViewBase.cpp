@@ -130,6 +130,13 @@ void CCefWebViewBase::OnAfterCreated() {
     }
 }
 
+void CCefWebViewBase::OnCreateFailed() {
+    QMutexLocker locker(&m_creationMutex);
+    m_iCreationState = DEF_CEF_VIEW_NO_BROWSER;
+    m_bLoadPending = false;
+    m_bResizePending = false;
+}
+
 void CCefWebViewBase::OnLinkClick(QString strUrl) {
     LoadUrl(QUrl(strUrl));
 }

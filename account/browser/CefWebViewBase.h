@@ -40,6 +40,8 @@ public:
     void OnLoadingStateChange(bool bIsLoading) override;
     void OnLoadEnd(QString strUrl, int iHttpStatusCode) override;
     void OnAfterCreated() override;
+    // Back to "no browser", so that the next load or show tries again.
+    void OnCreateFailed() override;
     void OnLinkClick(QString strUrl) override;
     void OnJsCallBack(QString strName, QVariantList listArgs) override;
     void OnOpenNewWnd(QString strUrl) override;

@@ -6,6 +6,10 @@
 
 #include <map>
 
+// Wrong PINs that lock a camera, and for how long after the last one.
+constexpr int kPinCodeAttempts = 5;
+constexpr qint64 kPinCodeLockMs = 1800000;
+
 struct STRU_PINCODE_ERROR_COUNT {
     qint32 iErrorCount = 0;
     qint64 llLastErrorTime = 0;  // milliseconds since 1970-01-01 UTC

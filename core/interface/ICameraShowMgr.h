@@ -34,8 +34,8 @@ public:
     // One of the DEF_GLOBAL_KEY_ codes; iPressed 1 pressed, 0 released.
     virtual void OnGlobalKeyEvent(int iKey, int iPressed) = 0;
     virtual void ToggleCameraInfoOnAllTiles() = 0;
-    // False when a local recording runs and the user chose to stay.
-    virtual bool ConfirmLeaveLiveView() = 0;
+    // 1 when the live view may be left; 0 when a local recording runs and the user chose to stay.
+    virtual int ConfirmLeaveLiveView() = 0;
     // Closes every tile; bKeepPage false also shows the video area's welcome page and leaves full screen.
     virtual void CloseAll(bool bKeepPage) = 0;
     virtual void CloseAllOnExit() = 0;

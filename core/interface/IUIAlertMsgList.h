@@ -35,3 +35,12 @@ public:
     // id as decimal text); an empty key when the device list had no current row.
     virtual std::pair<bool, QString> GetCurrentFilter() = 0;
 };
+
+// Closing the live view: the alert page, when it is visible, opens again with a fresh synchronisation.
+inline void globalReloadVisibleAlertPage() {
+    if (auto* pAlertList = globalGetInterface<IUIAlertMsgList>(DEF_QZ_INTERFACE_ID_UIALERTMSGLIST)) {
+        if (pAlertList->HasCurrentAlertMsg(false)) {
+            pAlertList->ShowAlertPage();
+        }
+    }
+}

@@ -102,10 +102,33 @@ private slots:
                                                    enum_browser_navigation_redirect, true));
         QCOMPARE(addresses.size(), 2);
         QCOMPARE(addresses[1][0].toString(), QString("https://example.test/to#x=1"));
-        // Other navigations proceed unreported.
+        // Other navigations of the main frame proceed unreported: the engine reports their address itself.
         QVERIFY(!pEvents->OnEngineBeforeNavigation(QUrl("https://example.test/form"), enum_browser_navigation_other,
-                                                   false));
+                                                   true));
         QCOMPARE(addresses.size(), 2);
+        // A sub-frame's navigation proceeds and its address is reported.
+        QVERIFY(!pEvents->OnEngineBeforeNavigation(QUrl("https://example.test/frame"), enum_browser_navigation_other,
+                                                   false));
+        QCOMPARE(addresses.size(), 3);
+        QCOMPARE(addresses[2][0].toString(), QString("https://example.test/frame"));
+    }
+
+    // The engine cannot be loaded: the load ends with status 0 and the view has no browser again, so the
+    // next load tries again and ends the same way instead of waiting for ever.
+    void engineMissing() {
+        globalCefSetEngine(nullptr);
+        CCefWebViewBase* pView = NewView();
+        QSignalSpy loads(pView, &CCefWebViewBase::signal_OnLoadFinished);
+        pView->LoadUrl(QUrl("https://example.test/a"));
+        pView->resize(300, 200);
+        QTRY_COMPARE(loads.size(), 1);
+        QCOMPARE(loads[0][0].toString(), QString("https://example.test/a"));
+        QCOMPARE(loads[0][1].toInt(), 0);
+        QCOMPARE(pView->GetCreationState(), DEF_CEF_VIEW_NO_BROWSER);
+        pView->LoadUrl(QUrl("https://example.test/b"));
+        QTRY_COMPARE(loads.size(), 2);
+        QCOMPARE(loads[1][0].toString(), QString("https://example.test/b"));
+        QCOMPARE(loads[1][1].toInt(), 0);
     }
 
     // A clicked link, also in a sub-frame, is not followed there: it is loaded in the main frame.

@@ -1,21 +1,30 @@
 // The analytics catalogue against the simulated service's sink: one row per entry the server knows, from
 // the operation a component calls to the exact entry that arrives ("c" spelt as the reports expect it,
 // "t", and the member names besides "c", "t" and "ts"). The names are written out here, not taken from
-// the client's constants, so a misspelt constant fails its row.
+// the client's constants, so a misspelt constant fails its row. The rows of the video area, the single
+// view, the pause advert and the device list drive those components themselves (their buttons, keys, page
+// changes and showing), so an entry that the component no longer sends fails its row.
 #include <QApplication>
 #include <QDateTime>
 #include <QtTest>
 
 #include <functional>
 
+#include <QPushButton>
+
 #include "AnalyticsSink.h"
+#include "CameraShowOne.h"
 #include "DAEventNames.h"
 #include "FakeInterfaceMgr.h"
 #include "GlobalClock.h"
+#include "LiveViewTileFactory.h"
 #include "LumadeskDA.h"
 #include "QZClientDAMgr.h"
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
+#include "UIADWidgets.h"
+#include "UISetDeviceList.h"
+#include "UIVideoShowMainWidget.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
@@ -50,6 +59,18 @@ class TestDACatalogue : public QObject {
     CRecordingLiveView* m_pLiveView = nullptr;
     CFakeInterfaceMgr* m_pRegistry = nullptr;
     QStringList m_listCovered;
+    CUIVideoShowMainWidget* m_pVideoArea = nullptr;
+    CCameraShowOne* m_pSingleView = nullptr;
+    STRU_PBASE_CAMERA_STATE m_singleViewState;
+
+    // The video area leaves its alert page: the summary of the visit goes out.
+    void LeaveAlertPage() {
+        m_pVideoArea->SetPage(DEF_VIDEOSHOW_PAGE_ALERTMSG);
+        m_pVideoArea->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
+    }
+    QPushButton* SingleViewButton(const char* szName) {
+        return m_pSingleView->findChild<QPushButton*>(QLatin1String(szName));
+    }
 
     // Every entry of every request once all sent so far were answered.
     QJsonArray AllEntries() {
@@ -89,8 +110,25 @@ private slots:
         CQZUserInfoMgr::GetInstance()->ClearPendingDeviceMap();
         CQZUserInfoMgr::GetInstance()->AddPendingDevices(typeDeviceInfoMap{{kDevice, device}});
         CQZUserInfoMgr::GetInstance()->CommitPendingDevices();
+        m_pVideoArea = new CUIVideoShowMainWidget;
+        // The video area made the real camera-show manager, which took the process's place: the recording
+        // one takes it back.
+        globalSetCameraShowMgr(m_pShows);
+        CLiveViewTileFactory factory;
+        m_pSingleView = dynamic_cast<CCameraShowOne*>(factory.CreateSingleView(nullptr));
+        QVERIFY(m_pSingleView);
+        m_singleViewState.m_strDeviceID = kDevice;
+        STRU_CAMERASHOW_ITEM item;
+        item.m_pUIOne = m_pSingleView;
+        item.m_pPBaseCameraStateCur = &m_singleViewState;
+        item.m_bSingle = true;
+        item.m_stDeviceInfo = device;
+        m_pSingleView->SetCameraShowItem(item);
+        m_pSingleView->SetDeviceInfo(device);
     }
     void cleanupTestCase() {
+        delete m_pSingleView;
+        delete m_pVideoArea;
         globalSetCameraShowMgr(nullptr);
         globalSetCameraStateMgr(nullptr);
         delete m_pRegistry;
@@ -209,13 +247,13 @@ private slots:
         });
         row("CloudStorageDownloadDuration", eOwn, "n", v, [] { Mgr()->SendCloudStorageDownloadDuration(600); });
         row("CloudStorageDeleteDuration", eOwn, "n", v, [] { Mgr()->SendCloudStorageDeleteDuration(120); });
-        row("AlertMsgWatchOnce", eOwn, "e", none, [] {
+        row("AlertMsgWatchOnce", eOwn, "e", none, [this] {
             Mgr()->AddAlertMsgWatch("move", "RAZ-1 100");
-            Mgr()->SendAlertMsgWatch();
+            LeaveAlertPage();
         });
-        row("AlertMsgWatchCount", eOwn, "n", {"AlertType", "v"}, [] {
+        row("AlertMsgWatchCount", eOwn, "n", {"AlertType", "v"}, [this] {
             Mgr()->AddAlertMsgWatch(DEF_DA_ALERT_TYPE_UNKNOWN, "RAZ-1 100");
-            Mgr()->SendAlertMsgWatch();
+            LeaveAlertPage();
         });
         // Named events.
         auto event = [](const char* szName) {
@@ -233,7 +271,7 @@ private slots:
         row("ShowADUI", eOwn, "e", {"position"},
             param(DEF_DA_EVENT_ShowADUI, DEF_DA_PARAM_position, DEF_DA_VALUE_MainTitle));
         row("btnClickCameraLiveToCloudStorageWatch", eOwn, "e", none,
-            event(DEF_DA_EVENT_btnClickCameraLiveToCloudStorageWatch));
+            [this] { SingleViewButton("pushButton_CloudStorage")->click(); });
         row("ShowCloudStorageBuyPage", eOwn, "e", {"fromwhere"},
             param(DEF_DA_EVENT_ShowCloudStorageBuyPage, DEF_DA_PARAM_fromwhere, DEF_DA_VALUE_CloudExpiredWatchpBuy));
         row("CloudStorageBuyShowDetail", eOwn, "e", {"fromwhere"},
@@ -258,12 +296,19 @@ private slots:
         const QStringList counted{"result", "v"};
         row("btnClickADTitle", eBatch, "e", r, click(DEF_DA_EVENT_btnClickADTitle));
         row("btnClickADVideoPause", eBatch, "e", r, click(DEF_DA_EVENT_btnClickADVideoPause));
-        row("btnClickADCloseVideoPause", eBatch, "e", r, click(DEF_DA_EVENT_btnClickADCloseVideoPause));
-        row("btnClickVideoStop", eBatch, "e", r, click(DEF_DA_EVENT_btnClickVideoStop));
+        row("btnClickADCloseVideoPause", eBatch, "e", r, [] {
+            CUIADVideoPauseDlg advert;
+            advert.GetCloseButton()->click();
+        });
+        row("btnClickVideoStop", eBatch, "e", r, [this] { SingleViewButton("pushButton_videoclose")->click(); });
         row("DeviceListOnlineTime", eBatch, "n", counted, [] {
-            Mgr()->StartDeviceListOnlineTime();
+            CUISetDeviceList page;
+            page.BuildDeviceList();
+            page.resize(195, 600);
+            page.show();
+            QVERIFY(QTest::qWaitFor([] { return Mgr()->IsDeviceListOnlineTimeRunning(); }));
             s_i64Now += 2000;
-            Mgr()->EndDeviceListOnlineTime();
+            page.hide();
         });
         row("VideoShowOnlineTime", eBatch, "n", counted, [] {
             Mgr()->StartVideoShowOnlineTime(kDevice);
@@ -282,7 +327,12 @@ private slots:
         });
         row("PTZDirectionMouse", eBatch, "n", counted, count(DEF_DA_EVENT_PTZDirectionMouse));
         row("PTZDirectionKeyboard", eBatch, "n", counted, count(DEF_DA_EVENT_PTZDirectionKeyboard));
-        row("SDCardControlKeyboard", eBatch, "n", counted, count(DEF_DA_EVENT_SDCardControlKeyboard));
+        row("SDCardControlKeyboard", eBatch, "n", counted, [this] {
+            m_pSingleView->SetPlayMode(1);
+            m_pSingleView->OnSDCardKey(DEF_GLOBAL_KEY_LEFT, true);
+            m_pSingleView->OnSDCardKey(DEF_GLOBAL_KEY_LEFT, false);
+            m_pSingleView->SetPlayMode(0);
+        });
         row("SDCardControlMouseClick", eBatch, "n", counted, count(DEF_DA_EVENT_SDCardControlMouseClick));
         row("SDCardControlMouseMove", eBatch, "n", counted, count(DEF_DA_EVENT_SDCardControlMouseMove));
         row("SDCardControlMouseSpeed", eBatch, "n", counted, count(DEF_DA_EVENT_SDCardControlMouseSpeed));

@@ -16,8 +16,10 @@
 #include "CameraShowMgr.h"
 #include "FakeInterfaceMgr.h"
 #include "GlobalClock.h"
+#include "LumadeskDA.h"
 #include "PBFrame.h"
 #include "PBaseCameraStateMgr.h"
+#include "QZClientDAMgr.h"
 #include "QZRecordingDoubles.h"
 #include "RecordingPBase.h"
 #include "RegionLanguageMgr.h"
@@ -271,6 +273,31 @@ private slots:
         QCOMPARE(stateOf(kCamC), 0);
     }
 
+    // Every state change carries its reports: state 0 starts a connection (also after an accepted PIN), a
+    // pause ends the viewing detail, the engine's start result starts the watch time.
+    void tileStateAnalytics() {
+        CLumadeskDA* pTracker = CLumadeskDA::Instance();
+        CQZClientDAMgr* pReports = CQZClientDAMgr::Instance();
+        pTracker->FlushAllEvents();
+        showOne(kCamC);
+        QCOMPARE(stateOf(kCamC), 1);
+        QVERIFY(!pTracker->OpenEventNames().contains("CameraViewConnectTime"));
+        m_pShows->DispatchPinCodeCheckResult(kCamC, true, true, 0);
+        QCOMPARE(stateOf(kCamC), 0);
+        QVERIFY(pTracker->OpenEventNames().contains("CameraViewConnectTime"));
+        STRU_CAMERASHOW_ITEM item;
+        QVERIFY(m_pShows->GetCameraShowItem(kCamC, item));
+        QVERIFY(!pTracker->OpenEventNames().contains("CameraWatchDuration"));
+        item.m_pCallBack->OnResultCallAPI(kCamC, DEF_PBASE_API_START_VIDEO, true, 0);
+        QVERIFY(pTracker->OpenEventNames().contains("CameraWatchDuration"));
+        pReports->StartVideoShowDetail(kCamC, "64x36", "LAN", true);
+        item.m_pLogicOne->Pause();
+        QCOMPARE(stateOf(kCamC), 7);
+        QVERIFY(!pReports->VideoShowDeviceIds().contains(kCamC));
+        m_pShows->CloseAll(false);
+        pTracker->FlushAllEvents();
+    }
+
     // Frames move the tile from 0 to 2 to 6 and reach the video surface; a pause stops the stream and a
     // resume starts it again; a session that stops sending is reconnected by the watchdog without a
     // message; closing while frames arrive is safe.
@@ -311,8 +338,11 @@ private slots:
             QTRY_VERIFY(pView->m_iFrames > iFrames);
             m_engine.Clear();
         }
-        // No frame for a whole period: disconnected and connected again, state 0, no message box.
+        // No frame for a whole period: disconnected and connected again, state 0 (a new connection in the
+        // reports), no message box.
+        QVERIFY(!CLumadeskDA::Instance()->OpenEventNames().contains("CameraViewConnectTime"));
         QTRY_COMPARE(stateOf(kCamA), 0);
+        QVERIFY(CLumadeskDA::Instance()->OpenEventNames().contains("CameraViewConnectTime"));
         QTRY_VERIFY(!m_engine.CallsOf("disconnectCamera").isEmpty());
         QCOMPARE(iDialogs, 0);
         // Closing while frames arrive.

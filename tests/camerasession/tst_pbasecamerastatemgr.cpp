@@ -15,6 +15,7 @@
 #include "HttpIdle.h"
 #include "LogicCameraThread.h"
 #include "PBaseCameraStateMgr.h"
+#include "QZClientDAMgr.h"
 #include "QZRecordingDoubles.h"
 #include "RecordingPBase.h"
 #include "RegionLanguageMgr.h"
@@ -286,9 +287,12 @@ private slots:
         m_pMgr->ReconnectCamera(m_pState);
         QCOMPARE(m_engine.CallsOf("connectCamera").size(), 1);
 
+        CQZClientDAMgr* pReports = CQZClientDAMgr::Instance();
+        const int iConnectResults = pReports->ConnectResultCount();
         m_pMgr->onConnectResult(kRazCamera, pbase::PB_CONNECT_MODE_RELAY, true);
         m_engine.m_setConnected.insert(kRazCamera);
         QTRY_COMPARE(m_engine.CallsOf("startLiveVideo"), QStringList{QString("startLiveVideo(%1,1)").arg(kRazCamera)});
+        QCOMPARE(pReports->ConnectResultCount(), iConnectResults + 1);
         QCOMPARE(m_engine.CallsOf("getCameraVersion").size(), 1);
         QCOMPARE(m_pState->m_strConnectType, QString("RELAY"));
         QCOMPARE(m_pState->m_ePBaseStartVideoResult, int(enum_pbase_start_video_requested));
@@ -300,10 +304,12 @@ private slots:
         QTRY_VERIFY(m_tile.m_listCalls.contains(QString("OnCameraState(%1,90)").arg(kRazCamera)));
         QVERIFY(m_tile.m_listCalls.contains(QString("OnResultCallAPI(%1,0,1,0)").arg(kRazCamera)));
 
-        // The version answer is kept: the next question is answered without engine traffic.
+        // The version answer is kept: the next question is answered without engine traffic. A connect
+        // result of a session that was already up reports no connect.
         m_pMgr->onConnectResult(kRazCamera, pbase::PB_CONNECT_MODE_P2P, false);
         emit m_pMgr->signal_onGetCameraVersion(0, kRazCamera, "2.1.0");
         QTRY_VERIFY(m_log.contains(QString("ShowRenewTip(%1,0,2.1.0)").arg(kRazCamera)));
+        QCOMPARE(pReports->ConnectResultCount(), iConnectResults + 1);
         QString version;
         m_engine.Clear();
         QVERIFY(m_pMgr->UpdateCameraVersion(kRazCamera, version));

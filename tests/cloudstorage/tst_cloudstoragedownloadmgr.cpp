@@ -33,9 +33,9 @@
 namespace {
 
 const qint64 kUserId = 1000001;
-const char* const kPinCamera = "RAZ-100002-DEMOB";  // "Garden", PIN "246813"
+const char* const kPinCamera = "RAZ-100002-DEMOB";  // "Garden", PIN "2468"
 const char* const kPlainCamera = "RAZ-100001-DEMOA";
-const char* const kPin = "246813";
+const char* const kPin = "2468";
 // Yesterday's recordings of both cameras: 20 s, 20 s and 30 s.
 const char* const kParts[3][2] = {{"10:00:00", "10:00:20"}, {"10:01:00", "10:01:20"}, {"10:02:00", "10:02:30"}};
 

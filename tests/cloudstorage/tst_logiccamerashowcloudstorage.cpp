@@ -25,7 +25,7 @@ namespace {
 const qint64 kUserId = 1000001;
 const char* const kCamera = "RAZ-100001-DEMOA";
 const char* const kPinCamera = "RAZ-100002-DEMOB";
-const char* const kPin = "246813";
+const char* const kPin = "2468";
 const uint kNow = 1700000000;
 
 QString pinDigest(const QString& strUid, const QString& strPin) {

@@ -27,7 +27,7 @@ const qint64 kUserId = 1000001;
 const char* const kListPath = "/us/v4/devices/list";
 const char* const kPinPath = "/us/v4/devices/pincode";
 const char* const kPinCamera = "RAZ-100002-DEMOB";
-const char* const kPin = "246813";
+const char* const kPin = "2468";
 
 QString pinDigest(const QString& strUid, const QString& strPin) {
     return QString::fromLatin1(
@@ -437,7 +437,9 @@ private slots:
         QVERIFY(!errorCount(kPinCamera, &iCount, &llTime));
     }
 
-    // The service locks the PIN check after five wrong PINs: then even the right PIN gets no verdict.
+    // The service locks the PIN check after five wrong PINs ("20232"): even the right PIN is then refused,
+    // and the client keeps the lockout of five wrong PINs from now, also when its own count was lost (a
+    // second client, a removed store).
     void serviceLocksAfterFiveWrongPins() {
         QVERIFY(refreshAndWait());
         CPinCodeErrorCountCache::GetInstance()->RemoveErrorCount(kPinCamera);
@@ -446,13 +448,16 @@ private slots:
             m_pLogic->SendCheckPinCode(kPinCamera, "0000");
             QCOMPARE(waitForVerdict(), QString("DispatchPinCodeCheckResult(%1,1,0,0)").arg(kPinCamera));
         }
+        CPinCodeErrorCountCache::GetInstance()->RemoveErrorCount(kPinCamera);
         m_log.clear();
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
         m_pLogic->SendCheckPinCode(kPinCamera, kPin);
-        QCOMPARE(waitForVerdict(), QString("DispatchPinCodeCheckResult(%1,0,0,0)").arg(kPinCamera));
+        QCOMPARE(waitForVerdict(), QString("DispatchPinCodeCheckResult(%1,1,0,0)").arg(kPinCamera));
         int iCount = 0;
         qint64 llTime = 0;
         QVERIFY(errorCount(kPinCamera, &iCount, &llTime));
         QCOMPARE(iCount, 5);
+        QVERIFY(llTime >= before && llTime <= QDateTime::currentMSecsSinceEpoch());
         CPinCodeErrorCountCache::GetInstance()->RemoveErrorCount(kPinCamera);
     }
 

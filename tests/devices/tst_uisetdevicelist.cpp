@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QStackedWidget>
 #include <QTest>
 #include <functional>
 #include "UICameraGroupCreate.h"
@@ -20,6 +21,7 @@
 #include "FakeInterfaceMgr.h"
 #include "ListWidgetShowDeviceList.h"
 #include "LogicLoadCameraFrameImg.h"
+#include "QZClientDAMgr.h"
 #include "QZRecordingDoubles.h"
 #include "UIDeviceInfo.h"
 #include "UISetDeviceList.h"
@@ -107,6 +109,31 @@ private slots:
         m_pShows->m_bConfirmLeave = true;
         m_pPage->BuildDeviceList();
         m_log.clear();
+    }
+
+    // The panel's time on screen runs while its list is shown at the panel's full width.
+    void onlineTimeFollowsTheList() {
+        CQZClientDAMgr* pReports = CQZClientDAMgr::Instance();
+        QStackedWidget* pPages = m_pPage->findChild<QStackedWidget*>("stackedWidget");
+        QWidget* pListPage = List()->parentWidget();
+        pPages->setCurrentWidget(pListPage);
+        QTRY_VERIFY(pReports->IsDeviceListOnlineTimeRunning());
+        m_pPage->hide();
+        QVERIFY(!pReports->IsDeviceListOnlineTimeRunning());
+        m_pPage->show();
+        QTRY_VERIFY(pReports->IsDeviceListOnlineTimeRunning());
+        // Another page of the panel hides the list: the time stops although the panel stays.
+        pPages->setCurrentIndex(pPages->indexOf(pListPage) == 0 ? 1 : 0);
+        QTRY_VERIFY(!pReports->IsDeviceListOnlineTimeRunning());
+        pPages->setCurrentWidget(pListPage);
+        QTRY_VERIFY(pReports->IsDeviceListOnlineTimeRunning());
+        // The panel sliding shut squeezes the list to nothing, sliding open brings it back to full width.
+        List()->resize(0, List()->height());
+        QVERIFY(!pReports->IsDeviceListOnlineTimeRunning());
+        List()->resize(100, List()->height());
+        QVERIFY(!pReports->IsDeviceListOnlineTimeRunning());
+        List()->resize(195, List()->height());
+        QVERIFY(pReports->IsDeviceListOnlineTimeRunning());
     }
 
     void rowsInOrder() {

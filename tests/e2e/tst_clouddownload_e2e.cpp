@@ -32,8 +32,8 @@
 
 namespace {
 
-const char* const kCamera = "RAZ-100002-DEMOB";  // "Garden", PIN "246813"
-const char* const kPin = "246813";
+const char* const kCamera = "RAZ-100002-DEMOB";  // "Garden", PIN "2468"
+const char* const kPin = "2468";
 
 uint at(const char* szTime) {
     return uint(QDateTime(QDate::currentDate().addDays(-1), QTime::fromString(szTime, "hh:mm:ss")).toSecsSinceEpoch());

@@ -51,7 +51,7 @@ const qint64 kUserId = 1000001;
 const char* const kDevicePasswords[] = {"Cam-2026",   "Garden-77", "Garage-31", "Porch-4040",
                                         "Porch-0000", "Attic-909", "Hall-5555"};
 const char* const kPinCamera = "RAZ-100002-DEMOB";
-const char* const kPin = "246813";
+const char* const kPin = "2468";
 
 QString Encoded(const QString& strText) {
     return QString::fromLatin1(QUrl::toPercentEncoding(strText));

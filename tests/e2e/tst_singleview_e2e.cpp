@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -41,10 +42,12 @@
 #include "RegionLanguageMgr.h"
 #include "SimCameraProcess.h"
 #include "SimService.h"
+#include "StartupGlobals.h"
 #include "UICameraShowWidget.h"
 #include "UIPinCodeInputWidget.h"
 #include "UISetDeviceList.h"
 #include "VideoShowFailWidgetOne.h"
+#include "cache/PinCodeErrorCountCache.h"
 #include "interface/IUIQZCameraVideoShowMain.h"
 #include "interface/IUIQZVideoShowMain.h"
 #include "log/QZLog.h"
@@ -57,6 +60,8 @@ const char* const kGarden = "RAZ-100002-DEMOB";
 const char* const kPorch = "RAZ-100004-DEMOD";
 const char* const kGardenPin = "2468";
 const char* const kPorchPin = "1357";
+// Set in the environment of the restarted client's process.
+const char* const kRestartChildVariable = "LUMADESK_E2E_RESTART_CHILD";
 
 void SaveShot(QWidget* pWidget, const QString& strName) {
     const QString dir = qEnvironmentVariable("LUMADESK_SHOTS_DIR");
@@ -186,16 +191,15 @@ class TestSingleViewE2E : public QObject {
 
 private slots:
     void initTestCase() {
-        // The service's demo fixture with four-digit PINs on two cameras.
+        // The service's demo fixture (the garden camera with its own four-digit PIN) with a PIN on the
+        // porch camera as well.
         QFile base(CSimService::DefaultFixture());
         QVERIFY(base.open(QIODevice::ReadOnly));
         QJsonObject root = QJsonDocument::fromJson(base.readAll()).object();
         QJsonArray devices = root.value("devices").toArray();
         for (int i = 0; i < devices.size(); ++i) {
             QJsonObject device = devices[i].toObject();
-            if (device.value("uid").toString() == kGarden) {
-                device.insert("pincode", kGardenPin);
-            } else if (device.value("uid").toString() == kPorch) {
+            if (device.value("uid").toString() == kPorch) {
                 device.insert("pincode", kPorchPin);
             }
             devices[i] = device;
@@ -323,6 +327,20 @@ private slots:
         Close();
     }
 
+    // The demo account's PIN camera takes its own four-digit PIN typed into the tile: the service accepts
+    // it and the tile leaves the PIN page to connect the camera.
+    void demoPinOpensTheCamera() {
+        Open(kGarden);
+        QTRY_VERIFY(OverlayShown() && Overlay()->CurrentPage() == enum_videoshowfail_page_pincode);
+        TypePin(kGardenPin);
+        QTRY_COMPARE_WITH_TIMEOUT(globalGetLastAcceptedPinCode(kGarden), QString(kGardenPin), 10000);
+        QTRY_VERIFY(Overlay()->CurrentPage() != enum_videoshowfail_page_pincode || !OverlayShown());
+        int iCount = 0;
+        qint64 llTime = 0;
+        QVERIFY(!CPinCodeErrorCountCache::GetInstance()->GetErrorCount(kGarden, iCount, llTime));
+        Close();
+    }
+
     void pinLockoutSurvivesRestart() {
         Open(kGarden);
         QTRY_VERIFY(OverlayShown() && Overlay()->CurrentPage() == enum_videoshowfail_page_pincode);
@@ -346,10 +364,27 @@ private slots:
         SaveShot(m_pClient, "singleview-pin-locked");
         QCOMPARE(m_sim.Requests("/us/v4/devices/pincode").size() >= 5, true);
 
-        // A restart of the client keeps the lock.
+        // A restart of the client keeps the lock: a new client process, against a service of its own that
+        // knows of no wrong PIN, reads the stored counts again (lockedAfterRestart).
         StopClient();
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kRestartChildVariable, "1");
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {"lockedAfterRestart"});
+        QVERIFY(child.waitForFinished(300000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
         StartClient();
         SignIn();
+    }
+
+    // The restarted client of pinLockoutSurvivesRestart, in a process of its own.
+    void lockedAfterRestart() {
+        if (!qEnvironmentVariableIsSet(kRestartChildVariable)) {
+            QSKIP("runs in the child process that pinLockoutSurvivesRestart starts");
+        }
         Open(kGarden);
         QTRY_VERIFY(OverlayShown() && Overlay()->CurrentPage() == enum_videoshowfail_page_pincode);
         QVERIFY(OverlayText("label_pincode_msg").startsWith("You have entered an incorrect PIN code 5 times"));

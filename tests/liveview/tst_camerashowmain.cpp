@@ -514,6 +514,30 @@ private slots:
         m_pLive->ClearCells();
         delete pTile;
     }
+
+    // The group's close button ends the group and opens a visible alert page again.
+    void groupCloseReloadsTheAlertPage_data() {
+        QTest::addColumn<bool>("alertPageVisible");
+        QTest::newRow("alert page hidden") << false;
+        QTest::newRow("alert page visible") << true;
+    }
+    void groupCloseReloadsTheAlertPage() {
+        QFETCH(bool, alertPageVisible);
+        CRecordingAlertList alertList(&m_log);
+        alertList.m_bHasCurrent = alertPageVisible;
+        m_registry.m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_UIALERTMSGLIST, &alertList);
+        m_pVideo->SetPage(1);
+        const QList<CTestCell*> listCells = BuildFour({0, 1});
+        m_log.clear();
+        QTest::mouseClick(m_pLive->findChild<QPushButton*>("pushButton_groupclose"), Qt::LeftButton);
+        QStringList expected{"HasCurrentAlertMsg(0)"};
+        if (alertPageVisible) {
+            expected << "ShowAlertPage()";
+        }
+        QCOMPARE(m_log, expected);
+        m_registry.m_mapInterfaces.remove(DEF_QZ_INTERFACE_ID_UIALERTMSGLIST);
+        DropCells(listCells);
+    }
 };
 
 QTEST_MAIN(TestCameraShowMain)

@@ -3,6 +3,7 @@
 // lockout, backgrounds and the view's release.
 
 #include <QApplication>
+#include <QBuffer>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -11,18 +12,22 @@
 #include <QTest>
 #include <QTimer>
 
+#include "CameraShowMgr.h"
 #include "CameraShowOne.h"
 #include "GlobalClock.h"
 #include "LiveViewTileFactory.h"
 #include "LogicCameraShowOneDouble.h"
+#include "QZClientDAMgr.h"
 #include "QZRecordingDoubles.h"
 #include "StartupGlobals.h"
+#include "UIADWidgets.h"
 #include "UICalendarSelectValidDate.h"
 #include "UICameraShowNotifyPauseVideo.h"
 #include "UICameraShowWidget.h"
 #include "UICameraVideoShowCommonTip.h"
 #include "UIPinCodeInputWidget.h"
 #include "VideoShowFailWidgetOne.h"
+#include "cache/ADSImageCache.h"
 #include "cache/PinCodeErrorCountCache.h"
 #include "session/QZUserInfoMgr.h"
 
@@ -57,6 +62,23 @@ public:
 };
 
 const QString kCam = "RAZ-100001-AAAAA";
+
+// A ready advert of the video-pause slot whose 200 x 100 image is kept in memory.
+void keepPauseAdvert() {
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::yellow);
+    STRU_QZLOGIC_ADS_IMAGE_INFO info;
+    info.id = 9002;
+    info.slot = DEF_ADS_SLOT_VIDEOPAUSE;
+    info.imgUrl = "https://img.example/pause.png";
+    info.adsUrl = "https://shop.example/pause";
+    info.startDate = "2000-01-01 00:00:00";
+    info.expireDate = "2100-01-01 00:00:00";
+    QBuffer buffer(&info.imageData);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    CADSImageCache::GetInstance()->SetADSImageInfo(DEF_ADS_SLOT_VIDEOPAUSE, info);
+}
 
 }  // namespace
 
@@ -96,8 +118,16 @@ private slots:
     void lastFrameNeverForPinCamera();
     void timeAndTips();
     void inactivityNotice();
+    void pauseAdvert();
+    void pauseAdvertClosedByOtherStates_data();
+    void pauseAdvertClosedByOtherStates();
+    void pauseAdvertWaitsForTheWindow();
+    void playPauseLockedOnThePinPage();
     void noticeWaitsWhileMainWindowHidden();
     void commonTipBelowTheNotice();
+    void cloudButtonKeepsTheConnectionHint_data();
+    void cloudButtonKeepsTheConnectionHint();
+    void closeReleasesLater_data();
     void closeReleasesLater();
     void releasedViewForgetsItsLogic();
     void sdCardDatePopup_data();
@@ -124,6 +154,7 @@ private:
     CRecordingUIDeviceList* m_pDeviceListUI = nullptr;
     CRecordingLogicDeviceList* m_pDeviceList = nullptr;
     CFrameImages* m_pFrames = nullptr;
+    CRecordingAlertList* m_pAlertList = nullptr;
     CRecordingUIMain m_main;
     QWidget m_mainWidget;
     CRecordingLogicOne* m_pLogic = nullptr;
@@ -138,6 +169,8 @@ void TestCameraShowOne::initTestCase() {
     m_pDeviceListUI = new CRecordingUIDeviceList(&m_log);
     m_pDeviceList = new CRecordingLogicDeviceList(&m_log);
     m_pFrames = new CFrameImages(&m_log);
+    m_pAlertList = new CRecordingAlertList(&m_log);
+    m_registry.m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_UIALERTMSGLIST, m_pAlertList);
     m_registry.m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_UICAMERAVIDEOSHOWMAIN, m_pLiveView);
     m_registry.m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_UIDEVICELIST, m_pDeviceListUI);
     m_registry.m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST, m_pDeviceList);
@@ -841,6 +874,85 @@ void TestCameraShowOne::inactivityNotice() {
     QTRY_VERIFY(notice.isNull());
 }
 
+void TestCameraShowOne::pauseAdvert() {
+    // No advert ready: pausing opens nothing.
+    CADSImageCache::GetInstance()->Clear();
+    m_pView->SetState(State(7));
+    QVERIFY(!m_pView->PauseAdvert());
+
+    keepPauseAdvert();
+    m_pView->SetState(State(6));
+    m_pView->SetState(State(7));
+    QPointer<QWidget> advert = m_pView->PauseAdvert();
+    QVERIFY(advert);
+    QVERIFY(advert->isVisible());
+    // Centred both ways over the video in the image's size.
+    const QRect area(VideoStack()->mapToGlobal(QPoint(0, 0)), VideoStack()->size());
+    QCOMPARE(advert->geometry(), QRect(area.left() + (area.width() - 200) / 2,
+                                       area.top() + (area.height() - 100) / 2, 200, 100));
+    // A second pause replaces it.
+    m_pView->SetState(State(7));
+    QTRY_VERIFY(advert.isNull());
+    advert = m_pView->PauseAdvert();
+    QVERIFY(advert);
+    // Its close button closes it.
+    QTest::mouseClick(static_cast<CUIADVideoPauseDlg*>(advert.data())->GetCloseButton(), Qt::LeftButton);
+    QVERIFY(!m_pView->PauseAdvert());
+    QTRY_VERIFY(advert.isNull());
+    // The view's end closes an open one.
+    m_pView->SetState(State(7));
+    advert = m_pView->PauseAdvert();
+    QVERIFY(advert);
+    delete m_pView;
+    QTRY_VERIFY(advert.isNull());
+    CADSImageCache::GetInstance()->Clear();
+}
+
+void TestCameraShowOne::pauseAdvertClosedByOtherStates_data() {
+    QTest::addColumn<int>("state");
+    for (int iState : {0, 1, 2, 3, 4, 5, 6, 8, 9}) {
+        QTest::addRow("state %d", iState) << iState;
+    }
+}
+
+void TestCameraShowOne::pauseAdvertClosedByOtherStates() {
+    QFETCH(int, state);
+    keepPauseAdvert();
+    m_pView->SetState(State(7));
+    QPointer<QWidget> advert = m_pView->PauseAdvert();
+    QVERIFY(advert);
+    STRU_CAMERASHOW_STATE_INFO info = State(state);
+    info.strText = "59 Seconds";
+    m_pView->SetState(info);
+    QVERIFY(!m_pView->PauseAdvert());
+    QTRY_VERIFY(advert.isNull());
+    CADSImageCache::GetInstance()->Clear();
+}
+
+void TestCameraShowOne::pauseAdvertWaitsForTheWindow() {
+    keepPauseAdvert();
+    m_mainWidget.hide();
+    m_pView->SetState(State(7));
+    QVERIFY(!m_pView->PauseAdvert());
+    m_mainWidget.show();
+    CADSImageCache::GetInstance()->Clear();
+}
+
+void TestCameraShowOne::playPauseLockedOnThePinPage() {
+    // The PIN page takes Play and Pause away, so no click can connect the camera past its PIN.
+    m_pView->SetState(State(1));
+    QVERIFY(!Button("pushButton_videoPause")->isEnabled());
+    QVERIFY(!Button("pushButton_videoPlay")->isEnabled());
+    QTest::mouseClick(Button("pushButton_videoPause"), Qt::LeftButton);
+    QVERIFY(m_log.isEmpty());
+    // Any other state gives them back.
+    m_pView->SetState(State(0));
+    QVERIFY(Button("pushButton_videoPause")->isEnabled());
+    QVERIFY(Button("pushButton_videoPlay")->isEnabled());
+    QTest::mouseClick(Button("pushButton_videoPause"), Qt::LeftButton);
+    QCOMPARE(m_log, QStringList{"Pause()"});
+}
+
 void TestCameraShowOne::noticeWaitsWhileMainWindowHidden() {
     m_mainWidget.hide();
     STRU_CAMERASHOW_STATE_INFO info = State(8);
@@ -886,11 +998,49 @@ void TestCameraShowOne::commonTipBelowTheNotice() {
     QCOMPARE(m_pView->CommonTip()->findChild<QLabel*>("label_time")->text(), QString("12/01 08:00:00"));
 }
 
+void TestCameraShowOne::cloudButtonKeepsTheConnectionHint_data() {
+    QTest::addColumn<bool>("frameSeen");
+    QTest::newRow("frame seen") << true;
+    QTest::newRow("no frame yet") << false;
+}
+
+// The cloud button saves the tile's connection hint for the return to live, then opens cloud playback.
+void TestCameraShowOne::cloudButtonKeepsTheConnectionHint() {
+    QFETCH(bool, frameSeen);
+    CRecordingCloudPlayback cloud(&m_log);
+    CRecordingVideoShowMain video(&m_log);
+    m_registry.m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE, &cloud);
+    m_registry.m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN, &video);
+    m_state.m_bFrameSeen = frameSeen;
+    g_bSavedFrameSeen = !frameSeen;
+    m_pView->slot_btnClickCloudStorage();
+    QCOMPARE(g_bSavedFrameSeen, frameSeen);
+    QCOMPARE(m_log.first(), QString("StartWatch(%1,1)").arg(kCam));
+    QVERIFY(m_log.contains(QString("IUIQZVideoShowMain::SetPage(%1)").arg(DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE)));
+    m_registry.m_mapInterfaces.remove(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE);
+    m_registry.m_mapInterfaces.remove(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN);
+    m_state.m_bFrameSeen = false;
+    g_bSavedFrameSeen = false;
+}
+
+void TestCameraShowOne::closeReleasesLater_data() {
+    QTest::addColumn<bool>("alertPageVisible");
+    QTest::newRow("alert page hidden") << false;
+    QTest::newRow("alert page visible") << true;
+}
+
 void TestCameraShowOne::closeReleasesLater() {
-    // The close button's slot releases the view through the manager; the view outlives its own slot.
+    QFETCH(bool, alertPageVisible);
+    m_pAlertList->m_bHasCurrent = alertPageVisible;
+    // The close button's slot releases the view through the manager; the view outlives its own slot. A
+    // visible alert page opens again.
     QObject::connect(Button("pushButton_videoclose"), &QPushButton::clicked, m_pView, [this]() { m_pView->Release(); });
     QTest::mouseClick(Button("pushButton_videoclose"), Qt::LeftButton);
-    QCOMPARE(m_log, (QStringList{"CloseAll(0)", "ClearSelection()"}));
+    QStringList expected{"CloseAll(0)", "ClearSelection()", "HasCurrentAlertMsg(0)"};
+    if (alertPageVisible) {
+        expected << "ShowAlertPage()";
+    }
+    QCOMPARE(m_log, expected);
     QVERIFY(!m_pView.isNull());
     QVERIFY(!m_pView->isVisible());
     QTRY_VERIFY(m_pView.isNull());
@@ -970,8 +1120,14 @@ void TestCameraShowOne::sdCardDatePopup() {
 // SD-mode keys: Up and Down zoom the time line within its levels; Left without recordings shows the limit
 // tip; in live mode the keys do nothing here.
 void TestCameraShowOne::sdCardKeys() {
+    CQZClientDAMgr* pAnalytics = CQZClientDAMgr::Instance();
+    const int iCountBefore = pAnalytics->GetCount("SDCardControlKeyboard");
     m_pView->OnSDCardKey(DEF_GLOBAL_KEY_DOWN, true);
     QCOMPARE(m_pView->GetSDCardZoomLevel(), 1);
+    m_pView->OnSDCardKey(DEF_GLOBAL_KEY_LEFT, true);
+    m_pView->OnSDCardKey(DEF_GLOBAL_KEY_LEFT, false);
+    // Live mode: no key counts.
+    QCOMPARE(pAnalytics->GetCount("SDCardControlKeyboard"), iCountBefore);
     m_pView->SetPlayMode(1);
     m_pView->OnSDCardKey(DEF_GLOBAL_KEY_UP, true);
     m_pView->OnSDCardKey(DEF_GLOBAL_KEY_UP, false);
@@ -987,6 +1143,12 @@ void TestCameraShowOne::sdCardKeys() {
     QCOMPARE(m_pView->CommonTip()->findChild<QLabel*>("label_time")->text(), QString("Can't move any more"));
     m_pView->OnSDCardKey(DEF_GLOBAL_KEY_LEFT, false);
     QVERIFY(m_log.isEmpty());
+    // Up and down never count; left and right count once each, at their release.
+    QCOMPARE(pAnalytics->GetCount("SDCardControlKeyboard"), iCountBefore + 1);
+    m_pView->OnSDCardKey(DEF_GLOBAL_KEY_RIGHT, true);
+    QCOMPARE(pAnalytics->GetCount("SDCardControlKeyboard"), iCountBefore + 1);
+    m_pView->OnSDCardKey(DEF_GLOBAL_KEY_RIGHT, false);
+    QCOMPARE(pAnalytics->GetCount("SDCardControlKeyboard"), iCountBefore + 2);
 }
 
 // The manager releases the view while its date popup runs: the popup goes with it, nothing is played.

@@ -63,9 +63,9 @@ public:
         Record(QString("OnGlobalKeyEvent(%1,%2)").arg(iKey).arg(iPressed));
     }
     void ToggleCameraInfoOnAllTiles() override { Record("ToggleCameraInfoOnAllTiles()"); }
-    bool ConfirmLeaveLiveView() override {
+    int ConfirmLeaveLiveView() override {
         Record("ConfirmLeaveLiveView()");
-        return m_bConfirmLeave;
+        return m_bConfirmLeave ? 1 : 0;
     }
     void CloseAll(bool bAtExit) override { Record(QString("CloseAll(%1)").arg(bAtExit)); }
     void CloseAllOnExit() override { Record("CloseAllOnExit()"); }

@@ -2,6 +2,9 @@
 // (see BrowserEngine.h). One off-the-record profile serves every browser while at least one exists; it
 // keeps nothing on disk and ends, with its cookies, storage and cache, when the last browser ends.
 
+#include <QDateTime>
+#include <QFile>
+#include <QMutex>
 #include <QPointer>
 #include <QWebEngineCertificateError>
 #include <QWebEngineCookieStore>
@@ -16,6 +19,32 @@
 namespace {
 
 class CEngine;
+
+// Qt WebEngine's own messages (its "qt.webengine" categories and the pages' console, category "js") go
+// to the engine's log file; every other message to the handler that was there before.
+QString g_strLogFile;
+QMutex g_logMutex;
+QtMessageHandler g_pPreviousHandler = nullptr;
+
+void EngineMessageHandler(QtMsgType eType, const QMessageLogContext& context, const QString& strText) {
+    const QLatin1String category(context.category ? context.category : "");
+    if (category != QLatin1String("js") && !category.startsWith(QLatin1String("qt.webengine"))) {
+        if (g_pPreviousHandler) {
+            g_pPreviousHandler(eType, context, strText);
+        }
+        return;
+    }
+    static const char* const kLevels[] = {"debug", "warning", "critical", "fatal", "info"};
+    const QString strLine = QStringLiteral("[%1 %2 %3] %4\n")
+                                .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
+                                     QLatin1String(kLevels[eType >= 0 && eType <= QtInfoMsg ? eType : 0]), category,
+                                     strText);
+    QMutexLocker locker(&g_logMutex);
+    QFile file(g_strLogFile);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+        file.write(strLine.toUtf8());
+    }
+}
 
 // The page asks the events receiver before every navigation.
 class CEnginePage : public QWebEnginePage {
@@ -65,6 +94,10 @@ private:
 class CEngine : public IBrowserEngine {
 public:
     explicit CEngine(const STRU_BROWSER_ENGINE_SETTINGS& settings) : m_settings(settings) {
+        if (!m_settings.strLogFile.isEmpty() && g_strLogFile.isEmpty()) {
+            g_strLogFile = m_settings.strLogFile;
+            g_pPreviousHandler = qInstallMessageHandler(&EngineMessageHandler);
+        }
         // Read by the engine when it starts, with the first profile; a locale given there already stays.
         const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
         if (!m_settings.strLocale.isEmpty() && !flags.contains("--lang=")) {
@@ -92,7 +125,12 @@ public:
         }
     }
 
-    void Shutdown() override { delete m_pProfile.data(); }
+    void Shutdown() override {
+        delete m_pProfile.data();
+        if (!g_strLogFile.isEmpty()) {
+            qInstallMessageHandler(g_pPreviousHandler);
+        }
+    }
 
     void BrowserEnded() {
         if (--m_iBrowsers > 0 || !m_pProfile) {
