@@ -3,8 +3,9 @@
 // information toggle, pictures from a decode thread in order, resizing while pictures arrive, snapshots,
 // double-clicks, and the fall-back to painting when OpenGL cannot draw.
 //
-// Built twice: tst_uicamerashowwidget runs with OpenGL; tst_uicamerashowwidget_nogl runs with Qt's X11
-// OpenGL integration turned off, where no context can be made and every surface must paint.
+// Built twice: tst_uicamerashowwidget runs with OpenGL (asked for in Set.ini, since Xvfb's software
+// renderer would choose painting); tst_uicamerashowwidget_nogl runs with Qt's X11 OpenGL integration
+// turned off, where no context can be made and every surface must paint.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,6 +26,7 @@
 #include <memory>
 #include <thread>
 
+#include "GlobalSetting.h"
 #include "UICameraShowWidget.h"
 #include "VideoTestPictures.h"
 #include "log/QZLog.h"
@@ -120,6 +122,8 @@ private slots:
     void initTestCase() {
         QVERIFY(m_logFolder.isValid());
         LogInit(m_logFolder.path().toStdWString());
+        // Software OpenGL (Xvfb) would choose painting by itself: the OpenGL path is asked for here.
+        globalWriteSetting(QStringLiteral(DEF_SETTING_KEY_LIVEVIDEOPATH), QStringLiteral("opengl"));
         QCOMPARE(videoshow::openGLAvailable(), kOpenGL);
     }
 
