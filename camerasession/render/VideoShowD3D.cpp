@@ -264,8 +264,13 @@ struct GLResources : protected QOpenGLFunctions {
 };
 
 bool isSoftwareRenderer(const QString& renderer) {
-    static const char* const kSoftware[] = {"llvmpipe", "softpipe", "swrast", "software rasterizer",
-                                            "swiftshader", "gdi generic", "microsoft basic render"};
+    static const char* const kSoftware[] = {"llvmpipe",
+                                            "softpipe",
+                                            "swrast",
+                                            "software rasterizer",
+                                            "swiftshader",
+                                            "gdi generic",
+                                            "microsoft basic render"};
     for (const char* name : kSoftware) {
         if (renderer.contains(QLatin1String(name), Qt::CaseInsensitive)) {
             return true;
@@ -628,8 +633,8 @@ void CVideoShowD3D::DrawFrame() {
 
 void CVideoShowD3D::ReportNotSupported(const char* reason) {
     if (*reason) {
-        QZ_LOG(kLogName, enum_log_level_error, "CVideoShowD3D::RenderThreadProc",
-               "%s: the surface paints its pictures", reason);
+        QZ_LOG(kLogName, enum_log_level_error, "CVideoShowD3D::RenderThreadProc", "%s: the surface paints its pictures",
+               reason);
     }
     if (m_callback) {
         m_callback->OnD3DNotSupport();

@@ -66,8 +66,7 @@ private slots:
         QTest::newRow("Windows' GDI renderer paints") << true << "GDI Generic" << QString() << false;
         QTest::newRow("Intel keeps the shader") << true << intel << QString() << true;
         QTest::newRow("NVIDIA keeps the shader") << true << "NVIDIA GeForce GTX 1060/PCIe/SSE2" << QString() << true;
-        QTest::newRow("AMD keeps the shader") << true << "AMD Radeon RX 580 (radeonsi, polaris10)" << QString()
-                                              << true;
+        QTest::newRow("AMD keeps the shader") << true << "AMD Radeon RX 580 (radeonsi, polaris10)" << QString() << true;
         QTest::newRow("no context paints") << false << QString() << QString() << false;
         QTest::newRow("forced OpenGL on llvmpipe") << true << llvmpipe << "opengl" << true;
         QTest::newRow("forced OpenGL, any case") << true << llvmpipe << "OpenGL" << true;
@@ -89,8 +88,9 @@ private slots:
     void surfaceTakesTheRenderersPath() {
         const QString renderer = rendererName();
         // Mesa's software renderers, as Xvfb gives them.
-        const bool software = renderer.isNull() || renderer.contains(QRegularExpression(
-                                                       "llvmpipe|softpipe|swrast", QRegularExpression::CaseInsensitiveOption));
+        const bool software =
+            renderer.isNull() || renderer.contains(QRegularExpression("llvmpipe|softpipe|swrast",
+                                                                      QRegularExpression::CaseInsensitiveOption));
         QWidget window;
         auto* surface = new CUICameraShowWidget(&window);
         surface->resize(320, 180);
