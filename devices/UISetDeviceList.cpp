@@ -166,50 +166,49 @@ QListWidgetItem* CUISetDeviceList::AddGroupRow(const STRU_CAMERA_GROUP_INFO& gro
     return pItem;
 }
 
-void CUISetDeviceList::BuildDeviceList() {
-    ClearList();
-    QString strCurrentKey;
-    int iCurrentGroupId = -1;
+void CUISetDeviceList::CurrentKey(QString* pKey, int* pGroupId) const {
+    pKey->clear();
+    *pGroupId = -1;
     ICameraShowMgr* pShows = globalGetCameraShowMgr();
     const int iShowMode = pShows ? pShows->GetShowMode() : 0;
     if (iShowMode == 1) {
-        strCurrentKey = pShows->GetShownID();
+        *pKey = pShows->GetShownID();
     } else if (iShowMode == 2 || iShowMode == 3) {
-        strCurrentKey = pShows->GetShownID();
-        ToGroupId(strCurrentKey, &iCurrentGroupId);
+        *pKey = pShows->GetShownID();
+        ToGroupId(*pKey, pGroupId);
     } else {
         auto* pVideo = globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN);
         auto* pAlerts = globalGetInterface<IUIAlertMsgList>(DEF_QZ_INTERFACE_ID_UIALERTMSGLIST);
         if (pVideo && pAlerts && pVideo->GetCurrentPage() == DEF_VIDEOSHOW_PAGE_ALERTMSG) {
             const auto [bIsGroup, strKey] = pAlerts->GetCurrentFilter();
             if (!strKey.isEmpty()) {
-                strCurrentKey = strKey;
+                *pKey = strKey;
                 if (bIsGroup) {
-                    ToGroupId(strKey, &iCurrentGroupId);
+                    ToGroupId(strKey, pGroupId);
                 }
             }
         }
     }
+}
 
+void CUISetDeviceList::BuildDeviceList() {
+    ClearList();
     QListWidget* pList = m_pUi->listWidget;
     // The list is hidden while its rows go in: the rows are then laid out and shown once, together,
     // rather than one by one into a visible list.
     const bool bListShown = !pList->isHidden();
     pList->hide();
+    // A row for every group and camera: the filter only hides rows, so a keystroke makes none.
     std::list<STRU_CAMERA_GROUP_INFO> listGroups;
-    CCameraGroupCache::GetInstance()->FindCameraGroupsByName(m_strFilter, listGroups);
+    CCameraGroupCache::GetInstance()->FindCameraGroupsByName(QString(), listGroups);
     for (const STRU_CAMERA_GROUP_INFO& group : listGroups) {
-        QListWidgetItem* pItem = AddGroupRow(group, -1);
-        if (group.iGroupId == iCurrentGroupId) {
-            pList->setCurrentItem(pItem);
-            m_pCurrentItem = pItem;
-        }
+        AddGroupRow(group, -1);
     }
 
     typeCameraGroupsOfCameras mapGroupsOfCameras;
     CCameraGroupCache::GetInstance()->GetGroupsOfCameras(mapGroupsOfCameras);
     typeDeviceInfoMap mapDevices;
-    CQZUserInfoMgr::GetInstance()->FindDevicesByName(m_strFilter, mapDevices);
+    CQZUserInfoMgr::GetInstance()->FindDevicesByName(QString(), mapDevices);
     for (const auto& entry : mapDevices) {
         const STRU_DEVICE_INFO& device = entry.second;
         auto* pItem = new QListWidgetItem;
@@ -230,22 +229,48 @@ void CUISetDeviceList::BuildDeviceList() {
             }
             pRow->SetGroupMarks(listMarks);
         }
-        if (iCurrentGroupId < 0 && !strCurrentKey.isEmpty() && device.uid == strCurrentKey) {
+    }
+    ApplyFilter();
+    pList->setVisible(bListShown);
+    if (ICameraShowMgr* pShows = globalGetCameraShowMgr()) {
+        pShows->RefreshAfterDeviceListChanged();
+    }
+}
+
+void CUISetDeviceList::ApplyFilter() {
+    QString strCurrentKey;
+    int iCurrentGroupId = -1;
+    CurrentKey(&strCurrentKey, &iCurrentGroupId);
+    QListWidget* pList = m_pUi->listWidget;
+    m_pCurrentItem = nullptr;
+    pList->setCurrentItem(nullptr);
+    pList->clearSelection();
+    int iShown = 0;
+    for (int i = 0; i < pList->count(); ++i) {
+        QListWidgetItem* pItem = pList->item(i);
+        CListWidgetItemShowDevice* pRow = RowOf(pItem);
+        const bool bShown =
+            pRow && (m_strFilter.isEmpty() || pRow->GetName().contains(m_strFilter, Qt::CaseInsensitive));
+        pList->setRowHidden(i, !bShown);
+        if (!bShown) {
+            continue;
+        }
+        ++iShown;
+        const bool bCurrent = IsGroupKind(pRow->GetKind())
+                                  ? iCurrentGroupId >= 0 && pRow->GetKey() == QString::number(iCurrentGroupId)
+                                  : iCurrentGroupId < 0 && !strCurrentKey.isEmpty() && pRow->GetKey() == strCurrentKey;
+        if (bCurrent && !m_pCurrentItem) {
             pList->setCurrentItem(pItem);
             m_pCurrentItem = pItem;
         }
     }
-    pList->setVisible(bListShown);
-
-    if (pList->count() > 0) {
+    pList->scrollToTop();
+    if (iShown > 0) {
         SetLoadState(0);
         m_pUi->pushButton_CreateCameraGroup->setEnabled(true);
     } else {
         SetLoadState(2);
         m_pUi->pushButton_CreateCameraGroup->setEnabled(false);
-    }
-    if (pShows) {
-        pShows->RefreshAfterDeviceListChanged();
     }
 }
 
@@ -326,6 +351,9 @@ void CUISetDeviceList::timerEvent(QTimerEvent* pEvent) {
 
 QListWidgetItem* CUISetDeviceList::FindRow(bool bIsGroup, const QString& strKey) const {
     for (int i = 0; i < m_pUi->listWidget->count(); ++i) {
+        if (m_pUi->listWidget->isRowHidden(i)) {
+            continue;
+        }
         QListWidgetItem* pItem = m_pUi->listWidget->item(i);
         CListWidgetItemShowDevice* pRow = RowOf(pItem);
         if (pRow && IsGroupKind(pRow->GetKind()) == bIsGroup && pRow->GetKey() == strKey) {
@@ -667,7 +695,10 @@ void CUISetDeviceList::RemoveGroupMarkFromCameraRows(int iId, const typeCameraGr
 
 void CUISetDeviceList::slot_lineedit_filterDeviceNameChanged(QString astrText) {
     m_strFilter = astrText;
-    BuildDeviceList();
+    ApplyFilter();
+    if (ICameraShowMgr* pShows = globalGetCameraShowMgr()) {
+        pShows->RefreshAfterDeviceListChanged();
+    }
 }
 
 void CUISetDeviceList::slot_btnclick_Filter() {

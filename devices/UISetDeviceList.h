@@ -73,7 +73,15 @@ private:
     void StopLoadingAnimation();
     void SetLoadingDots(int iLeft, int iMiddle, int iRight);
     QListWidgetItem* AddGroupRow(const STRU_CAMERA_GROUP_INFO& group, int iRow);
+    // The row of a group or camera that the filter shows; null when there is none.
     QListWidgetItem* FindRow(bool bIsGroup, const QString& strKey) const;
+    // The key of the camera or group the live view (or the alert page's filter) shows, with its group id
+    // (-1 for a camera or none).
+    void CurrentKey(QString* pKey, int* pGroupId) const;
+    // Hides the rows whose name does not hold the filter text and shows the others, makes the shown
+    // camera's or group's row current when the filter shows it (none otherwise), scrolls to the top and
+    // sets the load state: what a rebuild with that filter would show, without making the rows again.
+    void ApplyFilter();
     QListWidgetItem* ItemOfRow(QObject* pRow) const;
     void RetranslateTexts();
 

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include <QLineEdit>
@@ -105,6 +107,7 @@ private slots:
         m_pShows->m_iShowMode = 0;
         m_pShows->m_strShownID.clear();
         m_pShows->m_bConfirmLeave = true;
+        m_pPage->findChild<QLineEdit*>("lineEdit_filterDeviceName")->clear();
         m_pPage->BuildDeviceList();
         m_log.clear();
     }
@@ -168,6 +171,61 @@ private slots:
         QVERIFY(m_pPage->GetCurrentItem(&bGroup, &strKey));
         QVERIFY(bGroup);
         QCOMPARE(strKey, QString::number(m_iGroupA));
+    }
+
+    // Each keystroke of the name filter shows the rows whose name holds the text (any case), groups first,
+    // in their order, and hides the others (their widgets too); the shown camera's row is current while
+    // the filter shows it, and again when the filter lets it back, without being opened; a filter that
+    // leaves nothing shows the empty page; a group the filter hides cannot be selected from outside. The
+    // rows are not made again for a keystroke.
+    void filterPerKeystroke() {
+        m_pShows->m_iShowMode = 1;
+        m_pShows->m_strShownID = "CAM3";
+        m_pPage->BuildDeviceList();
+        m_log.clear();
+        const QPointer<CListWidgetItemShowDevice> pCamera3 = Row(false, "CAM3");
+        QVERIFY(pCamera3);
+        auto* pFilter = m_pPage->findChild<QLineEdit*>("lineEdit_filterDeviceName");
+        auto* pStack = m_pPage->findChild<QStackedWidget*>("stackedWidget");
+        auto* pCreate = m_pPage->findChild<QPushButton*>("pushButton_CreateCameraGroup");
+        auto shownRows = [&] {
+            QStringList names;
+            for (int i = 0; i < List()->count(); ++i) {
+                CListWidgetItemShowDevice* pRow = m_pPage->RowOf(List()->item(i));
+                if (!List()->isRowHidden(i)) {
+                    names << pRow->GetName();
+                } else if (pRow->isVisible()) {
+                    names << "visible but hidden: " + pRow->GetName();
+                }
+            }
+            return names;
+        };
+        auto currentKey = [&] {
+            QString strKey;
+            return m_pPage->GetCurrentItem(nullptr, &strKey) ? strKey : QString();
+        };
+
+        pFilter->setText("GROUP");
+        QTRY_COMPARE(shownRows(), (QStringList{"Group A", "Group B"}));
+        QCOMPARE(currentKey(), QString());
+        pFilter->setText("camera 3");
+        QTRY_COMPARE(shownRows(), QStringList{"Camera 3"});
+        QCOMPARE(currentKey(), QString("CAM3"));
+        QCOMPARE(List()->currentRow(), RowOf(false, "CAM3"));
+        QCOMPARE(Row(false, "CAM3"), pCamera3.data());
+        pFilter->setText("camera 3x");
+        QTRY_COMPARE(shownRows(), QStringList());
+        QCOMPARE(pStack->currentWidget()->objectName(), QString("page_empty"));
+        QVERIFY(!pCreate->isEnabled());
+        QCOMPARE(currentKey(), QString());
+        QVERIFY(!m_pPage->SelectItemAndOpenWithMode(true, QString::number(m_iGroupA), false, false));
+        pFilter->setText("");
+        QTRY_COMPARE(shownRows().size(), 7);
+        QCOMPARE(pStack->currentWidget()->objectName(), QString("page"));
+        QVERIFY(pCreate->isEnabled());
+        QCOMPARE(currentKey(), QString("CAM3"));
+        QCOMPARE(Row(false, "CAM3"), pCamera3.data());
+        QVERIFY(!m_log.contains("ShowOneCamera(CAM3,0)"));
     }
 
     void selectionFromOutside() {
