@@ -1,9 +1,11 @@
 #include "UISetDeviceList.h"
 
 #include <QEvent>
+#include <QScrollBar>
 #include <QSet>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <list>
 
 #include "GlobalHelper.h"
@@ -63,6 +65,9 @@ CUISetDeviceList::CUISetDeviceList(QWidget* pParent) : QWidget(pParent), m_pUi(n
     m_pUi->listWidget->setItemDelegate(
         new CListWidgetDeviceListStyledItemDelegate(m_pUi->listWidget, m_pUi->listWidget));
     globalSetNoFocusRectangleStyle(m_pUi->listWidget);
+    m_pUi->listWidget->viewport()->installEventFilter(this);
+    connect(m_pUi->listWidget->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &CUISetDeviceList::PlaceRowsNearView);
     m_pUi->pushButton_CreateCameraGroup->setEnabled(false);
     RetranslateTexts();
     m_pUi->stackedWidget_title->setCurrentWidget(m_pUi->page_3);
@@ -71,7 +76,11 @@ CUISetDeviceList::CUISetDeviceList(QWidget* pParent) : QWidget(pParent), m_pUi(n
 CUISetDeviceList::~CUISetDeviceList() {
     StopLoadingAnimation();
     delete m_pCreateDlg;
+    m_pUi->listWidget->viewport()->removeEventFilter(this);
+    disconnect(m_pUi->listWidget->verticalScrollBar(), nullptr, this, nullptr);
     m_pCurrentItem = nullptr;
+    qDeleteAll(m_mapWaitingRows);
+    m_mapWaitingRows.clear();
     m_pUi->listWidget->clear();
     delete m_pUi;
 }
@@ -81,7 +90,53 @@ QListWidget* CUISetDeviceList::GetListWidget() const {
 }
 
 CListWidgetItemShowDevice* CUISetDeviceList::RowOf(QListWidgetItem* pItem) const {
-    return pItem ? qobject_cast<CListWidgetItemShowDevice*>(m_pUi->listWidget->itemWidget(pItem)) : nullptr;
+    if (!pItem) {
+        return nullptr;
+    }
+    if (CListWidgetItemShowDevice* pWaiting = m_mapWaitingRows.value(pItem)) {
+        return pWaiting;
+    }
+    return qobject_cast<CListWidgetItemShowDevice*>(m_pUi->listWidget->itemWidget(pItem));
+}
+
+void CUISetDeviceList::PlaceRow(QListWidgetItem* pItem) {
+    CListWidgetItemShowDevice* pRow = m_mapWaitingRows.take(pItem);
+    if (!pRow) {
+        return;
+    }
+    m_pUi->listWidget->setItemWidget(pItem, pRow);
+    pRow->SetName(pRow->GetName());
+}
+
+void CUISetDeviceList::PlaceRowsNearView() {
+    if (m_mapWaitingRows.isEmpty()) {
+        return;
+    }
+    QListWidget* pList = m_pUi->listWidget;
+    const QRect view = pList->viewport()->rect();
+    const QRect near = view.adjusted(0, -view.height(), 0, view.height());
+    // From the row at the top of that band (the first row when none is there) down to its bottom.
+    for (int i = std::max(0, pList->row(pList->itemAt(QPoint(0, near.top())))); i < pList->count(); ++i) {
+        if (pList->isRowHidden(i)) {
+            continue;
+        }
+        QListWidgetItem* pItem = pList->item(i);
+        const QRect rect = pList->visualItemRect(pItem);
+        if (rect.top() > near.bottom()) {
+            break;
+        }
+        if (rect.intersects(near)) {
+            PlaceRow(pItem);
+        }
+    }
+}
+
+bool CUISetDeviceList::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pWatched == m_pUi->listWidget->viewport() &&
+        (pEvent->type() == QEvent::Resize || pEvent->type() == QEvent::Show)) {
+        PlaceRowsNearView();
+    }
+    return QWidget::eventFilter(pWatched, pEvent);
 }
 
 void CUISetDeviceList::RetranslateTexts() {
@@ -136,6 +191,10 @@ void CUISetDeviceList::ClearList() {
         if (!pRow) {
             continue;
         }
+        if (m_mapWaitingRows.remove(pItem)) {
+            delete pRow;  // never shown: no menu can run on it
+            continue;
+        }
         pList->removeItemWidget(pItem);
         if (pRow->IsMenuRunning()) {
             pRow->hide();
@@ -156,7 +215,7 @@ QListWidgetItem* CUISetDeviceList::AddGroupRow(const STRU_CAMERA_GROUP_INFO& gro
         m_pUi->listWidget->insertItem(iRow, pItem);
     }
     auto* pRow = new CListWidgetItemShowDevice(m_pUi->listWidget);
-    m_pUi->listWidget->setItemWidget(pItem, pRow);
+    m_mapWaitingRows.insert(pItem, pRow);
     pRow->SetKind(group.iType == 0 ? enum_devicelist_item_group4 : enum_devicelist_item_group9);
     pRow->SetName(group.strName);
     pRow->SetKey(QString::number(group.iGroupId));
@@ -215,7 +274,7 @@ void CUISetDeviceList::BuildDeviceList() {
         pItem->setSizeHint(QSize(DEF_DEVICELIST_ITEM_WIDTH, DEF_DEVICELIST_ITEM_HEIGHT));
         pList->addItem(pItem);
         auto* pRow = new CListWidgetItemShowDevice(pList);
-        pList->setItemWidget(pItem, pRow);
+        m_mapWaitingRows.insert(pItem, pRow);
         pRow->SetKind(enum_devicelist_item_camera);
         pRow->SetName(device.name);
         pRow->SetKey(device.uid);
@@ -232,6 +291,7 @@ void CUISetDeviceList::BuildDeviceList() {
     }
     ApplyFilter();
     pList->setVisible(bListShown);
+    PlaceRowsNearView();
     if (ICameraShowMgr* pShows = globalGetCameraShowMgr()) {
         pShows->RefreshAfterDeviceListChanged();
     }
@@ -265,6 +325,7 @@ void CUISetDeviceList::ApplyFilter() {
         }
     }
     pList->scrollToTop();
+    PlaceRowsNearView();
     if (iShown > 0) {
         SetLoadState(0);
         m_pUi->pushButton_CreateCameraGroup->setEnabled(true);
@@ -366,7 +427,7 @@ QListWidgetItem* CUISetDeviceList::FindRow(bool bIsGroup, const QString& strKey)
 QListWidgetItem* CUISetDeviceList::ItemOfRow(QObject* pRow) const {
     for (int i = 0; i < m_pUi->listWidget->count(); ++i) {
         QListWidgetItem* pItem = m_pUi->listWidget->item(i);
-        if (m_pUi->listWidget->itemWidget(pItem) == pRow) {
+        if (m_pUi->listWidget->itemWidget(pItem) == pRow || m_mapWaitingRows.value(pItem) == pRow) {
             return pItem;
         }
     }
@@ -593,6 +654,7 @@ void CUISetDeviceList::slot_btnClickCreateCameraGroup() {
         group.mapMembers = mapMembers;
         AddGroupMarkToCameraRows(group.iGroupId, strName, mapMembers);
         AddGroupRow(group, 0);
+        PlaceRowsNearView();
     }
     delete m_pCreateDlg;
     m_pCreateDlg = nullptr;
@@ -659,6 +721,7 @@ void CUISetDeviceList::slot_removeCameraGroup() {
             m_pCurrentItem = nullptr;
         }
         // The row widget sent the signal that runs here: it is deleted once control is back in the loop.
+        m_mapWaitingRows.remove(pItem);
         m_pUi->listWidget->removeItemWidget(pItem);
         pRow->hide();
         pRow->deleteLater();

@@ -5,6 +5,7 @@
 // camera-show manager. The page keeps no device data: every rebuild reads the session store's current
 // device map and the user's camera groups. Registry id 12.
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -60,6 +61,7 @@ protected:
     void showEvent(QShowEvent* pEvent) override;
     void hideEvent(QHideEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     // The usage time of the panel runs while it is shown at its full width.
@@ -82,11 +84,17 @@ private:
     // camera's or group's row current when the filter shows it (none otherwise), scrolls to the top and
     // sets the load state: what a rebuild with that filter would show, without making the rows again.
     void ApplyFilter();
+    // Rows are made for every group and camera, but a row gets its place in the list (the item's widget,
+    // shown and styled by the page's style sheet: the costly part) only once it comes within a viewport's
+    // height of the viewport, so that a long list paints at once; until then it waits in m_mapWaitingRows.
+    void PlaceRowsNearView();
+    void PlaceRow(QListWidgetItem* pItem);
     QListWidgetItem* ItemOfRow(QObject* pRow) const;
     void RetranslateTexts();
 
     Ui::CUISetDeviceList* m_pUi;
     QListWidgetItem* m_pCurrentItem = nullptr;
+    QHash<QListWidgetItem*, CListWidgetItemShowDevice*> m_mapWaitingRows;
     QString m_strFilter;
     CUICameraGroupCreate* m_pCreateDlg = nullptr;
     int m_iLoadTimerId = 0;

@@ -130,6 +130,28 @@ private slots:
         QCOMPARE(pName->textFormat(), Qt::PlainText);
     }
 
+    // In a list taller than its view, the rows far below wait without their place in the list (no widget
+    // made part of it, nothing styled) and take it as the list scrolls near them; a row placed late shows
+    // its name as one placed at once does (cut in the page's 16-pixel font).
+    void rowsTakeTheirPlaceNearTheView() {
+        m_pPage->resize(195, 260);
+        m_pPage->BuildDeviceList();
+        QTRY_VERIFY(List()->viewport()->height() < 200);
+        QCOMPARE(RowOf(false, "CAM5"), 6);
+        QVERIFY(List()->itemWidget(List()->item(0)));
+        QVERIFY(!List()->itemWidget(List()->item(6)));
+        QVERIFY(!Row(false, "CAM5")->isVisible());
+        List()->scrollToBottom();
+        QTRY_VERIFY(List()->itemWidget(List()->item(6)));
+        QCOMPARE(m_pPage->RowOf(List()->item(6)), List()->itemWidget(List()->item(6)));
+        QTRY_VERIFY(Row(false, "CAM5")->isVisible());
+        auto* pName = Row(false, "CAM5")->findChild<QLabel*>("label_deviceName");
+        QVERIFY(pName->text().endsWith("..."));
+        QVERIFY(pName->fontMetrics().horizontalAdvance(pName->text()) <= 174);
+        QCOMPARE(pName->font().pixelSize(), 16);
+        m_pPage->resize(195, 700);
+    }
+
     void clickOpensAndTheShownRowIsNotRestarted() {
         ClickRow(false, "CAM2");
         QCOMPARE(m_log, (QStringList{"ConfirmLeaveLiveView()", "ShowOneCamera(CAM2,0)"}));
