@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <random>
 #include <thread>
@@ -49,7 +50,8 @@ struct Tile {
     QWidget window;
     CUICameraShowWidget* surface = nullptr;
 
-    Tile(int width, int height, bool forcePainted) {
+    // beforeShow runs before the renderer starts (a spy on what its thread emits must be in place by then).
+    Tile(int width, int height, bool forcePainted, const std::function<void(CUICameraShowWidget*)>& beforeShow = {}) {
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         surface = new CUICameraShowWidget;
@@ -58,6 +60,9 @@ struct Tile {
         window.show();
         if (!QTest::qWaitForWindowExposed(&window)) {
             qWarning("window not exposed");
+        }
+        if (beforeShow) {
+            beforeShow(surface);
         }
         surface->ShowVideoWindow();
         if (forcePainted) {
@@ -134,8 +139,11 @@ private slots:
     // good once the renderer has given up.
     void modeFollowsOpenGLAvailability() {
         const QString before = readLog(m_logFolder.path());
-        Tile tile(400, 300, false);
-        QSignalSpy spy(tile.surface, &CUICameraShowWidget::signal_onD3DNotSupport);
+        std::unique_ptr<QSignalSpy> pSpy;
+        Tile tile(400, 300, false, [&pSpy](CUICameraShowWidget* surface) {
+            pSpy = std::make_unique<QSignalSpy>(surface, &CUICameraShowWidget::signal_onD3DNotSupport);
+        });
+        QSignalSpy& spy = *pSpy;
         if (kOpenGL) {
             QVERIFY(tile.surface->Renderer().Window());
             QVERIFY(tile.surface->IsUsingD3D());
