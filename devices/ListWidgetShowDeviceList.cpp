@@ -77,6 +77,9 @@ void CListWidgetItemShowDevice::SetKind(int iKind) {
 
 void CListWidgetItemShowDevice::SetName(const QString& strName) {
     m_strName = strName;
+    if (!parentWidget()) {
+        return;  // measured once the row has its place in the list
+    }
     // The label's font comes from a style sheet: it must be applied before the text is measured.
     m_pUi->label_deviceName->ensurePolished();
     m_pUi->label_deviceName->setText(

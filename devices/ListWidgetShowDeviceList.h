@@ -39,6 +39,8 @@ public:
 
     void SetKind(int iKind);
     int GetKind() const { return m_iKind; }
+    // The label shows the name elided to the row's width in the font of the list page's style sheet, so a
+    // row without its place in the list yet only keeps the name: the next SetName, once it has it, shows it.
     void SetName(const QString& strName);
     QString GetName() const { return m_strName; }
     void SetKey(const QString& strKey) { m_strKey = strKey; }

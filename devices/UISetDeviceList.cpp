@@ -1,9 +1,11 @@
 #include "UISetDeviceList.h"
 
 #include <QEvent>
+#include <QScrollBar>
 #include <QSet>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <list>
 
 #include "GlobalHelper.h"
@@ -64,6 +66,9 @@ CUISetDeviceList::CUISetDeviceList(QWidget* pParent) : QWidget(pParent), m_pUi(n
     m_pUi->listWidget->setItemDelegate(
         new CListWidgetDeviceListStyledItemDelegate(m_pUi->listWidget, m_pUi->listWidget));
     globalSetNoFocusRectangleStyle(m_pUi->listWidget);
+    m_pUi->listWidget->viewport()->installEventFilter(this);
+    connect(m_pUi->listWidget->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &CUISetDeviceList::PlaceRowsNearView);
     m_pUi->pushButton_CreateCameraGroup->setEnabled(false);
     RetranslateTexts();
     m_pUi->stackedWidget_title->setCurrentWidget(m_pUi->page_3);
@@ -73,7 +78,11 @@ CUISetDeviceList::CUISetDeviceList(QWidget* pParent) : QWidget(pParent), m_pUi(n
 CUISetDeviceList::~CUISetDeviceList() {
     StopLoadingAnimation();
     delete m_pCreateDlg;
+    m_pUi->listWidget->viewport()->removeEventFilter(this);
+    disconnect(m_pUi->listWidget->verticalScrollBar(), nullptr, this, nullptr);
     m_pCurrentItem = nullptr;
+    qDeleteAll(m_mapWaitingRows);
+    m_mapWaitingRows.clear();
     m_pUi->listWidget->clear();
     delete m_pUi;
 }
@@ -83,7 +92,45 @@ QListWidget* CUISetDeviceList::GetListWidget() const {
 }
 
 CListWidgetItemShowDevice* CUISetDeviceList::RowOf(QListWidgetItem* pItem) const {
-    return pItem ? qobject_cast<CListWidgetItemShowDevice*>(m_pUi->listWidget->itemWidget(pItem)) : nullptr;
+    if (!pItem) {
+        return nullptr;
+    }
+    if (CListWidgetItemShowDevice* pWaiting = m_mapWaitingRows.value(pItem)) {
+        return pWaiting;
+    }
+    return qobject_cast<CListWidgetItemShowDevice*>(m_pUi->listWidget->itemWidget(pItem));
+}
+
+void CUISetDeviceList::PlaceRow(QListWidgetItem* pItem) {
+    CListWidgetItemShowDevice* pRow = m_mapWaitingRows.take(pItem);
+    if (!pRow) {
+        return;
+    }
+    m_pUi->listWidget->setItemWidget(pItem, pRow);
+    pRow->SetName(pRow->GetName());
+}
+
+void CUISetDeviceList::PlaceRowsNearView() {
+    if (m_mapWaitingRows.isEmpty()) {
+        return;
+    }
+    QListWidget* pList = m_pUi->listWidget;
+    const QRect view = pList->viewport()->rect();
+    const QRect near = view.adjusted(0, -view.height(), 0, view.height());
+    // From the row at the top of that band (the first row when none is there) down to its bottom.
+    for (int i = std::max(0, pList->row(pList->itemAt(QPoint(0, near.top())))); i < pList->count(); ++i) {
+        if (pList->isRowHidden(i)) {
+            continue;
+        }
+        QListWidgetItem* pItem = pList->item(i);
+        const QRect rect = pList->visualItemRect(pItem);
+        if (rect.top() > near.bottom()) {
+            break;
+        }
+        if (rect.intersects(near)) {
+            PlaceRow(pItem);
+        }
+    }
 }
 
 void CUISetDeviceList::RetranslateTexts() {
@@ -102,6 +149,9 @@ void CUISetDeviceList::changeEvent(QEvent* pEvent) {
 bool CUISetDeviceList::eventFilter(QObject* pWatched, QEvent* pEvent) {
     if (pWatched == m_pUi->listWidget) {
         UpdateOnlineTime(pEvent->type());
+    } else if (pWatched == m_pUi->listWidget->viewport() &&
+               (pEvent->type() == QEvent::Resize || pEvent->type() == QEvent::Show)) {
+        PlaceRowsNearView();
     }
     return QWidget::eventFilter(pWatched, pEvent);
 }
@@ -142,6 +192,10 @@ void CUISetDeviceList::ClearList() {
         if (!pRow) {
             continue;
         }
+        if (m_mapWaitingRows.remove(pItem)) {
+            delete pRow;  // never shown: no menu can run on it
+            continue;
+        }
         pList->removeItemWidget(pItem);
         if (pRow->IsMenuRunning()) {
             pRow->DiscardAfterMenu();
@@ -161,7 +215,7 @@ QListWidgetItem* CUISetDeviceList::AddGroupRow(const STRU_CAMERA_GROUP_INFO& gro
         m_pUi->listWidget->insertItem(iRow, pItem);
     }
     auto* pRow = new CListWidgetItemShowDevice(m_pUi->listWidget);
-    m_pUi->listWidget->setItemWidget(pItem, pRow);
+    m_mapWaitingRows.insert(pItem, pRow);
     pRow->SetKind(group.iType == 0 ? enum_devicelist_item_group4 : enum_devicelist_item_group9);
     pRow->SetName(group.strName);
     pRow->SetKey(QString::number(group.iGroupId));
@@ -171,57 +225,56 @@ QListWidgetItem* CUISetDeviceList::AddGroupRow(const STRU_CAMERA_GROUP_INFO& gro
     return pItem;
 }
 
-void CUISetDeviceList::BuildDeviceList() {
-    ClearList();
-    QString strCurrentKey;
-    int iCurrentGroupId = -1;
+void CUISetDeviceList::CurrentKey(QString* pKey, int* pGroupId) const {
+    pKey->clear();
+    *pGroupId = -1;
     ICameraShowMgr* pShows = globalGetCameraShowMgr();
     const int iShowMode = pShows ? pShows->GetShowMode() : 0;
     if (iShowMode == 1) {
-        strCurrentKey = pShows->GetShownID();
+        *pKey = pShows->GetShownID();
     } else if (iShowMode == 2 || iShowMode == 3) {
-        strCurrentKey = pShows->GetShownID();
-        ToGroupId(strCurrentKey, &iCurrentGroupId);
+        *pKey = pShows->GetShownID();
+        ToGroupId(*pKey, pGroupId);
     } else {
         auto* pVideo = globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN);
         auto* pAlerts = globalGetInterface<IUIAlertMsgList>(DEF_QZ_INTERFACE_ID_UIALERTMSGLIST);
         if (pVideo && pAlerts && pVideo->GetCurrentPage() == DEF_VIDEOSHOW_PAGE_ALERTMSG) {
             const auto [bIsGroup, strKey] = pAlerts->GetCurrentFilter();
             if (!strKey.isEmpty()) {
-                strCurrentKey = strKey;
+                *pKey = strKey;
                 if (bIsGroup) {
-                    ToGroupId(strKey, &iCurrentGroupId);
+                    ToGroupId(strKey, pGroupId);
                 }
             }
         }
     }
+}
 
+void CUISetDeviceList::BuildDeviceList() {
+    ClearList();
     QListWidget* pList = m_pUi->listWidget;
     // The list is hidden while its rows go in: the rows are then laid out and shown once, together,
     // rather than one by one into a visible list.
     const bool bListShown = !pList->isHidden();
     pList->hide();
+    // A row for every group and camera: the filter only hides rows, so a keystroke makes none.
     std::list<STRU_CAMERA_GROUP_INFO> listGroups;
-    CCameraGroupCache::GetInstance()->FindCameraGroupsByName(m_strFilter, listGroups);
+    CCameraGroupCache::GetInstance()->FindCameraGroupsByName(QString(), listGroups);
     for (const STRU_CAMERA_GROUP_INFO& group : listGroups) {
-        QListWidgetItem* pItem = AddGroupRow(group, -1);
-        if (group.iGroupId == iCurrentGroupId) {
-            pList->setCurrentItem(pItem);
-            m_pCurrentItem = pItem;
-        }
+        AddGroupRow(group, -1);
     }
 
     typeCameraGroupsOfCameras mapGroupsOfCameras;
     CCameraGroupCache::GetInstance()->GetGroupsOfCameras(mapGroupsOfCameras);
     typeDeviceInfoMap mapDevices;
-    CQZUserInfoMgr::GetInstance()->FindDevicesByName(m_strFilter, mapDevices);
+    CQZUserInfoMgr::GetInstance()->FindDevicesByName(QString(), mapDevices);
     for (const auto& entry : mapDevices) {
         const STRU_DEVICE_INFO& device = entry.second;
         auto* pItem = new QListWidgetItem;
         pItem->setSizeHint(QSize(DEF_DEVICELIST_ITEM_WIDTH, DEF_DEVICELIST_ITEM_HEIGHT));
         pList->addItem(pItem);
         auto* pRow = new CListWidgetItemShowDevice(pList);
-        pList->setItemWidget(pItem, pRow);
+        m_mapWaitingRows.insert(pItem, pRow);
         pRow->SetKind(enum_devicelist_item_camera);
         pRow->SetName(device.name);
         pRow->SetKey(device.uid);
@@ -235,22 +288,50 @@ void CUISetDeviceList::BuildDeviceList() {
             }
             pRow->SetGroupMarks(listMarks);
         }
-        if (iCurrentGroupId < 0 && !strCurrentKey.isEmpty() && device.uid == strCurrentKey) {
+    }
+    ApplyFilter();
+    pList->setVisible(bListShown);
+    PlaceRowsNearView();
+    if (ICameraShowMgr* pShows = globalGetCameraShowMgr()) {
+        pShows->RefreshAfterDeviceListChanged();
+    }
+}
+
+void CUISetDeviceList::ApplyFilter() {
+    QString strCurrentKey;
+    int iCurrentGroupId = -1;
+    CurrentKey(&strCurrentKey, &iCurrentGroupId);
+    QListWidget* pList = m_pUi->listWidget;
+    m_pCurrentItem = nullptr;
+    pList->setCurrentItem(nullptr);
+    pList->clearSelection();
+    int iShown = 0;
+    for (int i = 0; i < pList->count(); ++i) {
+        QListWidgetItem* pItem = pList->item(i);
+        CListWidgetItemShowDevice* pRow = RowOf(pItem);
+        const bool bShown =
+            pRow && (m_strFilter.isEmpty() || pRow->GetName().contains(m_strFilter, Qt::CaseInsensitive));
+        pList->setRowHidden(i, !bShown);
+        if (!bShown) {
+            continue;
+        }
+        ++iShown;
+        const bool bCurrent = IsGroupKind(pRow->GetKind())
+                                  ? iCurrentGroupId >= 0 && pRow->GetKey() == QString::number(iCurrentGroupId)
+                                  : iCurrentGroupId < 0 && !strCurrentKey.isEmpty() && pRow->GetKey() == strCurrentKey;
+        if (bCurrent && !m_pCurrentItem) {
             pList->setCurrentItem(pItem);
             m_pCurrentItem = pItem;
         }
     }
-    pList->setVisible(bListShown);
-
-    if (pList->count() > 0) {
+    pList->scrollToTop();
+    PlaceRowsNearView();
+    if (iShown > 0) {
         SetLoadState(0);
         m_pUi->pushButton_CreateCameraGroup->setEnabled(true);
     } else {
         SetLoadState(2);
         m_pUi->pushButton_CreateCameraGroup->setEnabled(false);
-    }
-    if (pShows) {
-        pShows->RefreshAfterDeviceListChanged();
     }
 }
 
@@ -331,6 +412,9 @@ void CUISetDeviceList::timerEvent(QTimerEvent* pEvent) {
 
 QListWidgetItem* CUISetDeviceList::FindRow(bool bIsGroup, const QString& strKey) const {
     for (int i = 0; i < m_pUi->listWidget->count(); ++i) {
+        if (m_pUi->listWidget->isRowHidden(i)) {
+            continue;
+        }
         QListWidgetItem* pItem = m_pUi->listWidget->item(i);
         CListWidgetItemShowDevice* pRow = RowOf(pItem);
         if (pRow && IsGroupKind(pRow->GetKind()) == bIsGroup && pRow->GetKey() == strKey) {
@@ -343,7 +427,7 @@ QListWidgetItem* CUISetDeviceList::FindRow(bool bIsGroup, const QString& strKey)
 QListWidgetItem* CUISetDeviceList::ItemOfRow(QObject* pRow) const {
     for (int i = 0; i < m_pUi->listWidget->count(); ++i) {
         QListWidgetItem* pItem = m_pUi->listWidget->item(i);
-        if (m_pUi->listWidget->itemWidget(pItem) == pRow) {
+        if (m_pUi->listWidget->itemWidget(pItem) == pRow || m_mapWaitingRows.value(pItem) == pRow) {
             return pItem;
         }
     }
@@ -570,6 +654,7 @@ void CUISetDeviceList::slot_btnClickCreateCameraGroup() {
         group.mapMembers = mapMembers;
         AddGroupMarkToCameraRows(group.iGroupId, strName, mapMembers);
         AddGroupRow(group, 0);
+        PlaceRowsNearView();
     }
     delete m_pCreateDlg;
     m_pCreateDlg = nullptr;
@@ -636,6 +721,7 @@ void CUISetDeviceList::slot_removeCameraGroup() {
             m_pCurrentItem = nullptr;
         }
         // The row widget sent the signal that runs here: it deletes itself once its menu has returned.
+        m_mapWaitingRows.remove(pItem);
         m_pUi->listWidget->removeItemWidget(pItem);
         pRow->DiscardAfterMenu();
         delete pItem;
@@ -671,7 +757,10 @@ void CUISetDeviceList::RemoveGroupMarkFromCameraRows(int iId, const typeCameraGr
 
 void CUISetDeviceList::slot_lineedit_filterDeviceNameChanged(QString astrText) {
     m_strFilter = astrText;
-    BuildDeviceList();
+    ApplyFilter();
+    if (ICameraShowMgr* pShows = globalGetCameraShowMgr()) {
+        pShows->RefreshAfterDeviceListChanged();
+    }
 }
 
 void CUISetDeviceList::slot_btnclick_Filter() {

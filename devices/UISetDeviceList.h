@@ -6,6 +6,7 @@
 // device map and the user's camera groups. Registry id 12.
 
 #include <QEvent>
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
@@ -56,7 +57,7 @@ public slots:
 protected:
     void timerEvent(QTimerEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
-    // The list's show, hide and resize events drive the panel's usage time.
+    // The list's show, hide and resize events drive the panel's usage time; its view's place the rows.
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
@@ -71,12 +72,26 @@ private:
     void StopLoadingAnimation();
     void SetLoadingDots(int iLeft, int iMiddle, int iRight);
     QListWidgetItem* AddGroupRow(const STRU_CAMERA_GROUP_INFO& group, int iRow);
+    // The row of a group or camera that the filter shows; null when there is none.
     QListWidgetItem* FindRow(bool bIsGroup, const QString& strKey) const;
+    // The key of the camera or group the live view (or the alert page's filter) shows, with its group id
+    // (-1 for a camera or none).
+    void CurrentKey(QString* pKey, int* pGroupId) const;
+    // Hides the rows whose name does not hold the filter text and shows the others, makes the shown
+    // camera's or group's row current when the filter shows it (none otherwise), scrolls to the top and
+    // sets the load state: what a rebuild with that filter would show, without making the rows again.
+    void ApplyFilter();
+    // Rows are made for every group and camera, but a row gets its place in the list (the item's widget,
+    // shown and styled by the page's style sheet: the costly part) only once it comes within a viewport's
+    // height of the viewport, so that a long list paints at once; until then it waits in m_mapWaitingRows.
+    void PlaceRowsNearView();
+    void PlaceRow(QListWidgetItem* pItem);
     QListWidgetItem* ItemOfRow(QObject* pRow) const;
     void RetranslateTexts();
 
     Ui::CUISetDeviceList* m_pUi;
     QListWidgetItem* m_pCurrentItem = nullptr;
+    QHash<QListWidgetItem*, CListWidgetItemShowDevice*> m_mapWaitingRows;
     QString m_strFilter;
     CUICameraGroupCreate* m_pCreateDlg = nullptr;
     int m_iLoadTimerId = 0;

@@ -4,7 +4,8 @@
 // 1. the client process's CPU (every thread) while signed in with no camera shown: the baseline;
 // 2. the same over 30 s with the nine cells playing: cores used, their ratio to the 1.5-core goal, and
 //    the ratio to the baseline;
-// 3. the pictures each cell received per second, against the pictures its camera sent in that time.
+// 3. the pictures each cell received per second, against the pictures its camera sent in that time, and
+//    the path its surface took (OpenGL or painted, as the client chose for this machine's renderer).
 // The simulated cameras run in their own process; their encoding is not counted.
 //
 //   bench_grid      (on an X display; run-bench-grid builds and runs it)
@@ -32,6 +33,7 @@
 #include "RegionLanguageMgr.h"
 #include "SimCameraProcess.h"
 #include "SimService.h"
+#include "UICameraShowWidget.h"
 #include "cache/CameraGroupCache.h"
 #include "interface/ILogicLogin.h"
 #include "interface/IUIDeviceList.h"
@@ -221,8 +223,13 @@ int main(int argc, char** argv) {
         const double sent = double(SentFrames(cameras, Uid(i)) - sentBefore[i]) / seconds;
         totalShown += shown;
         totalSent += sent;
-        std::printf("  cell %d: %.1f pictures/s received of %.1f/s sent (%.2f)\n", i + 1, shown, sent,
-                    sent > 0 ? shown / sent : 0.0);
+        CCameraShowGroupItem* pCell = cell(i);
+        CUICameraShowWidget* pSurface = pCell ? pCell->GetSurface() : nullptr;
+        std::printf("  cell %d: %.1f pictures/s received of %.1f/s sent (%.2f), %s\n", i + 1, shown, sent,
+                    sent > 0 ? shown / sent : 0.0,
+                    !pSurface                ? "no surface"
+                    : pSurface->IsUsingD3D() ? "drawn with OpenGL"
+                                             : "painted");
     }
     std::printf("  all cells: %.1f pictures/s per cell of %.1f/s sent (%.2f)\n", totalShown / kCameras,
                 totalSent / kCameras, totalSent > 0 ? totalShown / totalSent : 0.0);

@@ -1,20 +1,23 @@
 // Video surface cost, as ratios against baselines measured in the same run:
 // 1. the I420 -> RGB32 converter against libswscale on 1080p pictures (one thread, CPU time), with the
 //    number of channel values in which the two differ;
-// 2. one 640x360 tile fed 1080p pictures at 25 a second, for the OpenGL path and the painted path (the
-//    latter in a child run without OpenGL, see runPaintedChild): the
+// 2. one 640x360 tile fed 1080p pictures at 25 a second, for the OpenGL path and the painted path (each
+//    asked for in the run's own Set.ini, the painted one in a child run, see runPaintedChild): the
 //    process's CPU time per picture (every thread: the feeding thread, render thread, GUI thread, Mesa's
-//    rasteriser threads) against the CPU time of decoding one picture, measured with nine cameras decoding;
+//    rasteriser threads), less what the same window costs without pictures, against the CPU time of
+//    decoding one picture, measured with nine cameras decoding;
 // 3. nine such tiles, each fed by its own thread that decodes the 1080p stream at 25 pictures a second:
 //    the cores the whole process uses against the 1.5-core goal, for decoding alone and for each path.
+// Each row says which path its surfaces took; the head line says which one the client would choose here.
 //
 //   bench_surfaces STREAM.264      (run it on an X display; the run-bench-surfaces target passes the stream)
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGridLayout>
 #include <QProcess>
-#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
 
@@ -35,6 +38,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "GlobalSetting.h"
 #include "H26xStream.h"
 #include "I420ToRGB32.h"
 #include "UICameraShowWidget.h"
@@ -48,6 +52,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kFrameIntervalMs = 40;  // 25 pictures a second, what the cameras send
 constexpr double kCoreGoal = 1.5;
+constexpr double kPaintedTileGoal = 0.3;    // one 640x360 tile, painted, against the decode of its picture
+constexpr double kPaintedShareGoal = 0.15;  // nine painted 520x300 tiles: the surfaces' cores beyond decoding
 
 double cpuSeconds(clockid_t clock) {
     timespec now{};
@@ -211,9 +217,9 @@ struct Tiles {
     std::vector<CUICameraShowWidget*> surfaces;
 };
 
-// A window of `count` tiles of 640x360 (three to a row), shown and with their renderers started. Painted
-// tiles are switched to painted mode as a renderer failure would.
-std::unique_ptr<Tiles> makeTiles(int count, bool painted, int tileWidth, int tileHeight) {
+// A window of `count` tiles (three to a row), shown and with their renderers started; they take the path
+// this run's Set.ini asks for.
+std::unique_ptr<Tiles> makeTiles(int count, int tileWidth, int tileHeight) {
     auto tiles = std::make_unique<Tiles>();
     auto* grid = new QGridLayout(&tiles->window);
     grid->setSpacing(0);
@@ -227,22 +233,30 @@ std::unique_ptr<Tiles> makeTiles(int count, bool painted, int tileWidth, int til
     tiles->window.show();
     for (auto* surface : tiles->surfaces) {
         surface->ShowVideoWindow();
-        if (painted) {
-            surface->slot_onD3DNotSupport();
-        }
     }
-    runFor(500);  // the windows appear and the renderers start
+    runFor(500);  // the windows appear and the renderers start (or give way to painting)
     return tiles;
+}
+
+// How many of the tiles draw with OpenGL.
+int openGLSurfaces(const Tiles& tiles) {
+    return int(std::count_if(tiles.surfaces.begin(), tiles.surfaces.end(),
+                             [](const CUICameraShowWidget* surface) { return surface->IsUsingD3D(); }));
 }
 
 // Feeds decoded pictures to one tile at 25 a second: the surface's own cost per picture.
 double surfaceCostPerPicture(const Pictures& pictures, bool painted, int seconds) {
-    auto tiles = makeTiles(1, painted, 640, 360);
-    if (!painted && !tiles->surfaces.front()->IsUsingD3D()) {
-        return -1;
+    auto tiles = makeTiles(1, 640, 360);
+    if (tiles->surfaces.front()->IsUsingD3D() == painted) {
+        return -1;  // the asked-for path is not available here
     }
+    // The same window without pictures first: what the event loop and the renderer cost by themselves
+    // is not the pictures' cost.
+    const auto idleStart = Clock::now();
+    const double idleCores = runFor(3000) / std::chrono::duration<double>(Clock::now() - idleStart).count();
     std::atomic<bool> stop{false};
     std::atomic<int> fed{0};
+    const auto start = Clock::now();
     const double before = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     std::thread feeder([&] {
         auto next = Clock::now();
@@ -257,7 +271,8 @@ double surfaceCostPerPicture(const Pictures& pictures, bool painted, int seconds
     runFor(seconds * 1000);
     stop.store(true);
     feeder.join();
-    const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - before;
+    const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - before -
+                       idleCores * std::chrono::duration<double>(Clock::now() - start).count();
     for (auto* surface : tiles->surfaces) {
         surface->HideVideoWindow();
     }
@@ -308,19 +323,23 @@ Load nineTiles(const Stream& stream, Tiles* tiles, int seconds) {
             cpu * 1000 / std::max(1, decoded.load())};
 }
 
-// The painted rows, measured in a child run of this program without Qt's OpenGL integration: there no
-// window ever held an OpenGL child, as on a machine where the fallback runs (a window that once held one
-// keeps composing through OpenGL, which would be charged to the painted path).
+// The painted rows, measured in a child run of this program whose Set.ini asks for painting: there no
+// window ever held an OpenGL child, as where the client paints (a window that once held one keeps
+// composing through OpenGL, which would be charged to the painted path).
 struct PaintedFigures {
     double tileMs = -1;
     double nineCores = -1;
+    int nineOpenGL = -1;  // how many of the nine tiles drew with OpenGL
 };
+
+// The run's own Set.ini (in a folder of its own), asking for `path`.
+void askForPath(QTemporaryDir& folder, const char* path) {
+    qputenv("XDG_DATA_HOME", QFile::encodeName(folder.path()));
+    globalWriteSetting(QStringLiteral(DEF_SETTING_KEY_LIVEVIDEOPATH), QString::fromLatin1(path));
+}
 
 PaintedFigures runPaintedChild(const char* program, const char* streamPath) {
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_XCB_GL_INTEGRATION", "none");
-    child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.start(QString::fromLocal8Bit(program), {QString::fromLocal8Bit(streamPath), "--painted-child"});
     PaintedFigures figures;
@@ -332,7 +351,13 @@ PaintedFigures runPaintedChild(const char* program, const char* streamPath) {
     for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
         const QList<QByteArray> words = line.split(' ');
         if (words.size() == 3 && words[0] == "RESULT") {
-            (words[1] == "tile" ? figures.tileMs : figures.nineCores) = words[2].toDouble();
+            if (words[1] == "tile") {
+                figures.tileMs = words[2].toDouble();
+            } else if (words[1] == "nine") {
+                figures.nineCores = words[2].toDouble();
+            } else if (words[1] == "nineOpenGL") {
+                figures.nineOpenGL = words[2].toInt();
+            }
         }
     }
     return figures;
@@ -346,6 +371,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const bool paintedChild = argc > 2 && std::string(argv[2]) == "--painted-child";
+    QTemporaryDir settingsFolder;
+    // Software OpenGL (Xvfb) would choose painting by itself: each run asks for the path it measures.
+    askForPath(settingsFolder, paintedChild ? "painted" : "opengl");
     QApplication app(argc, argv);
     const Stream stream = loadStream(argv[1]);
     if (stream.units.empty()) {
@@ -359,7 +387,8 @@ int main(int argc, char** argv) {
     }
     if (paintedChild) {
         std::printf("RESULT tile %f\n", surfaceCostPerPicture(pictures, true, 5));
-        auto tiles = makeTiles(9, true, 520, 300);
+        auto tiles = makeTiles(9, 520, 300);
+        std::printf("RESULT nineOpenGL %d\n", openGLSurfaces(*tiles));
         std::printf("RESULT nine %f\n", nineTiles(stream, tiles.get(), 8).cores);
         for (auto* surface : tiles->surfaces) {
             surface->HideVideoWindow();
@@ -374,8 +403,10 @@ int main(int argc, char** argv) {
         surface.setFormat(context.format());
         surface.create();
         if (context.makeCurrent(&surface)) {
-            std::printf("OpenGL renderer: %s\n",
-                        reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER)));
+            const QString renderer =
+                QString::fromLatin1(reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER)));
+            std::printf("OpenGL renderer: %s: the client chooses the %s path here\n", qPrintable(renderer),
+                        videoshow::isSoftwareRenderer(renderer) ? "painted" : "OpenGL");
             context.doneCurrent();
         }
     }
@@ -391,9 +422,11 @@ int main(int argc, char** argv) {
 
     const double openGLTileMs = surfaceCostPerPicture(pictures, false, 5);
     double openGLNineCores = -1;
+    int nineOpenGL = 0;
     {
-        auto tiles = makeTiles(9, false, 520, 300);
-        if (tiles->surfaces.front()->IsUsingD3D()) {
+        auto tiles = makeTiles(9, 520, 300);
+        nineOpenGL = openGLSurfaces(*tiles);
+        if (nineOpenGL > 0) {
             openGLNineCores = nineTiles(stream, tiles.get(), 8).cores;
         }
         for (auto* surface : tiles->surfaces) {
@@ -402,31 +435,40 @@ int main(int argc, char** argv) {
     }
     const PaintedFigures painted = runPaintedChild(argv[0], argv[1]);
 
-    std::printf("\n2. one 640x360 tile fed %dx%d pictures at 25/s, process CPU per picture\n", pictures.width,
-                pictures.height);
-    auto tileRow = [&](const char* path, double ms) {
+    std::printf("\n2. one 640x360 tile fed %dx%d pictures at 25/s, process CPU per picture beyond the idle window\n",
+                pictures.width, pictures.height);
+    auto tileRow = [&](const char* path, double ms, double goal) {
         if (ms < 0) {
             std::printf("   %-8s not measured (not available here)\n", path);
+        } else if (goal > 0) {
+            const double ratio = ms / decodeOnly.cpuMsPerPicture;
+            std::printf("   %-8s %.3f ms: %.2f x the decode of the picture (goal <= %.2f: %s)\n", path, ms, ratio, goal,
+                        ratio <= goal ? "met" : "MISSED");
         } else {
             std::printf("   %-8s %.3f ms: %.2f x the decode of the picture\n", path, ms,
                         ms / decodeOnly.cpuMsPerPicture);
         }
     };
-    tileRow("OpenGL", openGLTileMs);
-    tileRow("painted", painted.tileMs);
+    tileRow("OpenGL", openGLTileMs, 0);
+    tileRow("painted", painted.tileMs, kPaintedTileGoal);
 
     std::printf("\n3. nine 1080p cameras decoded at 25/s, each into a 520x300 tile: cores used by the process\n");
     std::printf("   decoding alone %.2f cores: %.2f x the %.1f-core goal\n", decodeOnly.cores,
                 decodeOnly.cores / kCoreGoal, kCoreGoal);
-    auto nineRow = [&](const char* path, double cores) {
+    auto nineRow = [&](const char* path, double cores, int openGLTiles, double shareGoal) {
         if (cores < 0) {
             std::printf("   %-8s not measured (not available here)\n", path);
             return;
         }
-        std::printf("   %-8s %.2f cores: %.2f x the %.1f-core goal (%s); the surfaces' share %.2f cores\n", path, cores,
-                    cores / kCoreGoal, kCoreGoal, cores <= kCoreGoal ? "met" : "MISSED", cores - decodeOnly.cores);
+        const double share = cores - decodeOnly.cores;
+        std::printf("   %-8s %.2f cores: %.2f x the %.1f-core goal (%s); the surfaces' share %.2f cores", path, cores,
+                    cores / kCoreGoal, kCoreGoal, cores <= kCoreGoal ? "met" : "MISSED", share);
+        if (shareGoal > 0) {
+            std::printf(" (goal <= %.2f: %s)", shareGoal, share <= shareGoal ? "met" : "MISSED");
+        }
+        std::printf("; tiles drawing with OpenGL %d of 9, painting %d\n", openGLTiles, 9 - openGLTiles);
     };
-    nineRow("OpenGL", openGLNineCores);
-    nineRow("painted", painted.nineCores);
+    nineRow("OpenGL", openGLNineCores, nineOpenGL, 0);
+    nineRow("painted", painted.nineCores, painted.nineOpenGL, kPaintedShareGoal);
     return 0;
 }

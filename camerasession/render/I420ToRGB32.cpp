@@ -1,9 +1,11 @@
 #include "I420ToRGB32.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -154,6 +156,23 @@ __attribute__((target("avx2"))) void convertRowPairAvx2(const unsigned char* y0,
     }
 }
 
+// Converts `count` pixels (a multiple of 8) whose luma and chroma samples were gathered one per pixel.
+__attribute__((target("avx2"))) void convertGatheredAvx2(const unsigned char* y, const unsigned char* u,
+                                                         const unsigned char* v, unsigned char* out, int count) {
+    const __m256i k128 = _mm256_set1_epi32(128);
+    for (int x = 0; x < count; x += 8) {
+        const __m256i uu =
+            _mm256_sub_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(u + x))), k128);
+        const __m256i vv =
+            _mm256_sub_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + x))), k128);
+        const ChromaLanes c{_mm256_mullo_epi32(vv, _mm256_set1_epi32(104597)),
+                            _mm256_add_epi32(_mm256_mullo_epi32(vv, _mm256_set1_epi32(53279)),
+                                             _mm256_mullo_epi32(uu, _mm256_set1_epi32(25675))),
+                            _mm256_mullo_epi32(uu, _mm256_set1_epi32(132201))};
+        writeEight(y + x, c, out + x * 4);
+    }
+}
+
 bool cpuHasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
@@ -203,6 +222,91 @@ void globalI420ToRGB32(const unsigned char* y, const unsigned char* u, const uns
             convertRows<true>(g_tables, y0, y0 + width, uRow, vRow, chromaWidth, out0, out0 + outStride, width);
         } else {
             convertRows<false>(g_tables, y0, nullptr, uRow, vRow, chromaWidth, out0, nullptr, width);
+        }
+    }
+}
+
+namespace {
+
+// The nearest-pixel walk of Qt's raster painter when it scales an image into a whole-pixel rectangle: a
+// 16.16 step of source over output (truncated), starting half a step in; the source index is the walk's
+// integer part.
+struct NearestStep {
+    uint32_t step;
+    uint32_t start;
+    int last;
+    int at(int i) const { return std::min(static_cast<int>((start + uint32_t(i) * step) >> 16), last); }
+};
+
+NearestStep nearestStep(int source, int output) {
+    const uint32_t step = static_cast<uint32_t>(65536.0 * source / output);
+    const uint32_t start = static_cast<uint32_t>(std::ceil(0.5 * step)) - 1;
+    return {step, start, source - 1};
+}
+
+}  // namespace
+
+void globalI420ToRGB32Scaled(const unsigned char* y, const unsigned char* u, const unsigned char* v, int srcWidth,
+                             int srcHeight, unsigned char* out, int dstWidth, int dstHeight) {
+    if (srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0 || !y || !out) {
+        return;
+    }
+    globalInitI420ToRGBTables();
+    const int chromaWidth = srcWidth / 2;
+    const int chromaHeight = srcHeight / 2;
+    const bool hasChroma = u && v && chromaWidth > 0 && chromaHeight > 0;
+    // The source column of each output column, and its chroma column (the odd last column takes the chroma
+    // of the pair before it, as in the plain conversion).
+    thread_local std::vector<int32_t> columns;
+    columns.resize(static_cast<size_t>(dstWidth) * 2);
+    int32_t* lumaColumn = columns.data();
+    int32_t* chromaColumn = lumaColumn + dstWidth;
+    const NearestStep across = nearestStep(srcWidth, dstWidth);
+    for (int x = 0; x < dstWidth; ++x) {
+        const int sx = across.at(x);
+        lumaColumn[x] = sx;
+        chromaColumn[x] = std::min(sx / 2, std::max(chromaWidth - 1, 0));
+    }
+    const NearestStep down = nearestStep(srcHeight, dstHeight);
+    // Each output row: its samples gathered one per pixel, then converted as a row of that many pixels
+    // (eight at a time where the CPU has AVX2, the tables for the rest).
+    thread_local std::vector<unsigned char> samples;
+    samples.resize(static_cast<size_t>(dstWidth) * 3);
+    unsigned char* ys = samples.data();
+    unsigned char* us = ys + dstWidth;
+    unsigned char* vs = us + dstWidth;
+    if (!hasChroma) {
+        std::fill(us, us + 2 * dstWidth, 128);
+    }
+    int vectorWidth = 0;
+#ifdef LUMADESK_HAVE_AVX2_PATH
+    vectorWidth = cpuHasAvx2() ? dstWidth / 8 * 8 : 0;
+#endif
+    const Tables& t = g_tables;
+    const uint8_t* sat = t.sat + kSatOffset;
+    for (int row = 0; row < dstHeight; ++row) {
+        const int sy = down.at(row);
+        const unsigned char* yRow = y + static_cast<ptrdiff_t>(sy) * srcWidth;
+        for (int x = 0; x < dstWidth; ++x) {
+            ys[x] = yRow[lumaColumn[x]];
+        }
+        if (hasChroma) {
+            const ptrdiff_t chromaRow = static_cast<ptrdiff_t>(std::min(sy / 2, chromaHeight - 1)) * chromaWidth;
+            const unsigned char* uRow = u + chromaRow;
+            const unsigned char* vRow = v + chromaRow;
+            for (int x = 0; x < dstWidth; ++x) {
+                us[x] = uRow[chromaColumn[x]];
+                vs[x] = vRow[chromaColumn[x]];
+            }
+        }
+        unsigned char* px = out + static_cast<ptrdiff_t>(row) * dstWidth * 4;
+#ifdef LUMADESK_HAVE_AVX2_PATH
+        if (vectorWidth > 0) {
+            convertGatheredAvx2(ys, us, vs, px, vectorWidth);
+        }
+#endif
+        for (int x = vectorWidth; x < dstWidth; ++x) {
+            writePixel(t, sat, ys[x], chromaOf(t, us[x], vs[x]), px + x * 4);
         }
     }
 }

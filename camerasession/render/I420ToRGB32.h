@@ -17,3 +17,13 @@ void globalInitI420ToRGBTables();
 // written outside the planes and the width x height output.
 void globalI420ToRGB32(const unsigned char* y, const unsigned char* u, const unsigned char* v, unsigned char* out,
                        int width, int height);
+
+// Converts one picture of srcWidth x srcHeight (planes as for globalI420ToRGB32) straight into an output of
+// dstWidth x dstHeight pixels (rows of dstWidth x 4 bytes), taking for each output pixel the source pixel
+// that Qt's raster painter takes when it draws the whole converted picture into a rectangle of that size
+// without smoothing (its nearest-pixel walk in 16.16 fixed point). Each output pixel is bit for bit the
+// pixel globalI420ToRGB32 gives there, so the result is what the painter showed, and a scale of 1 is the
+// plain conversion; for a downscale only the sampled pixels are read and converted. Byte 3 is left as it
+// was. Nothing is converted when a side is 0 or less.
+void globalI420ToRGB32Scaled(const unsigned char* y, const unsigned char* u, const unsigned char* v, int srcWidth,
+                             int srcHeight, unsigned char* out, int dstWidth, int dstHeight);

@@ -12,28 +12,69 @@
 
 namespace videoshow {
 
+namespace {
+
+// The size a picture is converted at for its destination rectangle: the rectangle in device pixels when
+// that is smaller in both sides than the picture, the picture's own size otherwise.
+QSize convertedSize(int width, int height, const QRect& dest, qreal devicePixelRatio) {
+    const int shownWidth = qRound(dest.width() * devicePixelRatio);
+    const int shownHeight = qRound(dest.height() * devicePixelRatio);
+    if (shownWidth > 0 && shownHeight > 0 && shownWidth < width && shownHeight < height) {
+        return QSize(shownWidth, shownHeight);
+    }
+    return QSize(width, height);
+}
+
+}  // namespace
+
 void PaintedPicture::SetFrame(QWidget* owner, const unsigned char* data, int length, int width, int height) {
     if (!data || width <= 0 || height <= 0 || int64_t(length) < int64_t(width) * height * 3 / 2) {
         return;
     }
     std::lock_guard<std::recursive_mutex> locker(m_lock);
     if (width != m_width || height != m_height) {
-        m_image = QImage();
-        m_rgb.assign(size_t(width) * size_t(height) * 4, 0);
         m_width = width;
         m_height = height;
-        m_image = QImage(m_rgb.data(), width, height, width * 4, QImage::Format_RGB32);
         m_dest = letterboxRect(width, height, m_windowSize.width(), m_windowSize.height());
     }
-    globalI420ToRGB32(data, data + width * height, data + width * height * 5 / 4, m_rgb.data(), width, height);
+    Convert(data);
     QMetaObject::invokeMethod(owner, "update", Qt::QueuedConnection);
 }
 
-void PaintedPicture::SetWindowSize(const QSize& size) {
+void PaintedPicture::Convert(const unsigned char* data) {
+    if (!m_whole.empty()) {
+        m_whole = std::vector<unsigned char>();
+    }
+    const QSize size = convertedSize(m_width, m_height, m_dest, m_devicePixelRatio);
+    if (m_image.isNull() || m_image.size() != size) {
+        m_image = QImage();
+        m_rgb.assign(size_t(size.width()) * size_t(size.height()) * 4, 0);
+        m_image = QImage(m_rgb.data(), size.width(), size.height(), size.width() * 4, QImage::Format_RGB32);
+    }
+    const int64_t pixels = int64_t(m_width) * m_height;
+    if (size == QSize(m_width, m_height)) {
+        globalI420ToRGB32(data, data + pixels, data + pixels * 5 / 4, m_rgb.data(), m_width, m_height);
+        m_picture = std::vector<unsigned char>();  // after the conversion: data may be the kept picture
+        return;
+    }
+    if (data != m_picture.data()) {
+        m_picture.assign(data, data + pixels * 3 / 2);
+    }
+    globalI420ToRGB32Scaled(data, data + pixels, data + pixels * 5 / 4, m_width, m_height, m_rgb.data(), size.width(),
+                            size.height());
+}
+
+void PaintedPicture::SetWindowSize(const QSize& size, qreal devicePixelRatio) {
     std::lock_guard<std::recursive_mutex> locker(m_lock);
     m_windowSize = size;
+    m_devicePixelRatio = devicePixelRatio;
     if (!m_image.isNull()) {
         m_dest = letterboxRect(m_width, m_height, size.width(), size.height());
+        // A scaled-down picture is converted again for its new place; a whole one is scaled by the painter
+        // until the next picture comes.
+        if (!m_picture.empty()) {
+            Convert(m_picture.data());
+        }
     }
 }
 
@@ -54,6 +95,13 @@ bool PaintedPicture::HasImage() const {
 void PaintedPicture::Zero() {
     std::lock_guard<std::recursive_mutex> locker(m_lock);
     std::fill(m_rgb.begin(), m_rgb.end(), 0);
+    m_whole = std::vector<unsigned char>();
+    if (!m_picture.empty()) {
+        // Black in I420, so that Lock's whole picture is black too.
+        const size_t luma = size_t(m_width) * size_t(m_height);
+        std::fill(m_picture.begin(), m_picture.begin() + luma, 16);
+        std::fill(m_picture.begin() + luma, m_picture.end(), 128);
+    }
 }
 
 unsigned char* PaintedPicture::Lock(int* width, int* height, int* size) {
@@ -67,6 +115,16 @@ unsigned char* PaintedPicture::Lock(int* width, int* height, int* size) {
     if (size) {
         *size = m_width * m_height * 4;
     }
+    if (!m_picture.empty()) {
+        // The image is scaled down: the whole picture is converted for the caller.
+        if (m_whole.empty()) {
+            const unsigned char* data = m_picture.data();
+            const int64_t pixels = int64_t(m_width) * m_height;
+            m_whole.assign(size_t(pixels) * 4, 0);
+            globalI420ToRGB32(data, data + pixels, data + pixels * 5 / 4, m_whole.data(), m_width, m_height);
+        }
+        return m_whole.data();
+    }
     return m_rgb.empty() ? nullptr : m_rgb.data();
 }
 
@@ -77,6 +135,11 @@ void PaintedPicture::Unlock() {
 QRect PaintedPicture::DestRect() const {
     std::lock_guard<std::recursive_mutex> locker(m_lock);
     return m_dest;
+}
+
+QSize PaintedPicture::ImageSize() const {
+    std::lock_guard<std::recursive_mutex> locker(m_lock);
+    return m_image.size();
 }
 
 }  // namespace videoshow

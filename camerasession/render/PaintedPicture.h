@@ -2,6 +2,12 @@
 // The painted mode of the video widgets: each picture is converted to 32-bit RGB on the delivering thread
 // (under the image lock) into a QImage, and the widget paints it letterboxed on the background colour.
 // Without an image nothing is painted (the widget shows its own background).
+//
+// A picture larger than its place on screen (a 1080p camera in a grid tile) is converted at the size it is
+// shown at (globalI420ToRGB32Scaled: the nearest source pixel, as the painter's own scaling took), so
+// only the pixels shown are converted and the painter only copies them; the picture itself is kept as it
+// came (I420), for a resize and for Lock, which converts it whole. A picture that fits is converted whole
+// by globalI420ToRGB32 and scaled by the painter, as before.
 
 #include <QImage>
 #include <QRect>
@@ -21,27 +27,40 @@ public:
     // width x height x 3 / 2 bytes, or with a zero side, is dropped. Asks the owner to repaint (queued, so
     // any thread may call this).
     void SetFrame(QWidget* owner, const unsigned char* data, int length, int width, int height);
-    // The owner's size (GUI thread, on resize): the destination rectangle follows.
-    void SetWindowSize(const QSize& size);
+    // The owner's size and its device pixel ratio (GUI thread, on resize): the destination rectangle and the
+    // size pictures are converted at follow.
+    void SetWindowSize(const QSize& size, qreal devicePixelRatio = 1.0);
     void Paint(QPainter& painter);
     bool HasImage() const;
     // Blackens the picture (zeros the RGB buffer) without asking for a repaint.
     void Zero();
-    // The RGB buffer (width x height x 4; null and 0 x 0 before the first picture) with the lock held.
+    // The picture as RGB (width x height x 4, the picture's own size; null and 0 x 0 before the first
+    // picture) with the lock held.
     unsigned char* Lock(int* width, int* height, int* size);
     void Unlock();
     // The destination rectangle, inclusive corners; null before the first picture.
     QRect DestRect() const;
     std::recursive_mutex& Mutex() { return m_lock; }
 
+    // The size the image has (the converted size; the picture's own when it is not scaled down).
+    QSize ImageSize() const;
+
 private:
+    // Under the lock: converts the kept or given picture for the current destination rectangle.
+    void Convert(const unsigned char* data);
+
     // A standard mutex, which ThreadSanitizer sees (Qt's own is not built with it).
     mutable std::recursive_mutex m_lock;
     std::vector<unsigned char> m_rgb;
     QImage m_image;  // wraps m_rgb
     int m_width = 0;
     int m_height = 0;
+    // The picture as it came (I420), kept while the image is scaled down; empty otherwise.
+    std::vector<unsigned char> m_picture;
+    // The whole picture converted for Lock while the image is scaled down; freed by the next picture.
+    std::vector<unsigned char> m_whole;
     QSize m_windowSize;
+    qreal m_devicePixelRatio = 1.0;
     QRect m_dest;
 };
 

@@ -137,7 +137,7 @@ void CUICameraShowWidget::paintEvent(QPaintEvent*) {
 }
 
 void CUICameraShowWidget::resizeEvent(QResizeEvent* event) {
-    m_painted.SetWindowSize(size());
+    m_painted.SetWindowSize(size(), devicePixelRatioF());
     if (m_useD3D.load()) {
         m_renderer.SetWindowRect(QRect(0, 0, width(), height()));
     }

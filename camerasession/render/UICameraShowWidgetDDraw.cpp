@@ -121,7 +121,7 @@ void CUICameraShowWidgetDDraw::paintEvent(QPaintEvent*) {
 }
 
 void CUICameraShowWidgetDDraw::resizeEvent(QResizeEvent* event) {
-    m_painted.SetWindowSize(size());
+    m_painted.SetWindowSize(size(), devicePixelRatioF());
     if (m_useDDraw.load()) {
         m_renderer.SetWindowRect(QRect(0, 0, width(), height()));
     }

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <functional>
 
+#include "GlobalSetting.h"
 #include "log/QZLog.h"
 
 namespace videoshow {
@@ -262,24 +263,85 @@ struct GLResources : protected QOpenGLFunctions {
     }
 };
 
-bool openGLAvailable() {
+bool isSoftwareRenderer(const QString& renderer) {
+    static const char* const kSoftware[] = {"llvmpipe",
+                                            "softpipe",
+                                            "swrast",
+                                            "software rasterizer",
+                                            "swiftshader",
+                                            "gdi generic",
+                                            "microsoft basic render"};
+    for (const char* name : kSoftware) {
+        if (renderer.contains(QLatin1String(name), Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+SurfacePath chooseSurfacePath(bool contextUsable, const QString& renderer, const QString& forced) {
+    if (!contextUsable || forced.compare(QLatin1String("painted"), Qt::CaseInsensitive) == 0) {
+        return SurfacePath::Painted;
+    }
+    if (forced.compare(QLatin1String("opengl"), Qt::CaseInsensitive) == 0) {
+        return SurfacePath::OpenGL;
+    }
+    return isSoftwareRenderer(renderer) ? SurfacePath::Painted : SurfacePath::OpenGL;
+}
+
+namespace {
+
+// The renderer's name when a context with shaders (usable from other threads) can be made; null otherwise.
+QString probeRenderer() {
+    QOpenGLContext context;
+    if (!context.create()) {
+        return QString();
+    }
+    QOffscreenSurface surface;
+    surface.setFormat(context.format());
+    surface.create();
+    if (!surface.isValid() || !context.makeCurrent(&surface)) {
+        return QString();
+    }
+    QOpenGLFunctions* functions = context.functions();
+    const bool shaders = functions->hasOpenGLFeature(QOpenGLFunctions::Shaders);
+    const auto* name = reinterpret_cast<const char*>(functions->glGetString(GL_RENDERER));
+    const QString renderer = QString::fromLatin1(name ? name : "unnamed");
+    context.doneCurrent();
+    return shaders && QOpenGLContext::supportsThreadedOpenGL() ? renderer : QString();
+}
+
+// The process's choice, made once on the GUI thread.
+struct SurfaceChoice {
+    bool contextUsable = false;
+    bool openGL = false;
+};
+
+const SurfaceChoice& surfaceChoice() {
     Q_ASSERT(QThread::currentThread() == qApp->thread());
-    static const bool available = [] {
-        QOpenGLContext context;
-        if (!context.create()) {
-            return false;
+    static const SurfaceChoice choice = [] {
+        const QString renderer = probeRenderer();
+        QString forced;
+        globalReadSetting(QStringLiteral(DEF_SETTING_KEY_LIVEVIDEOPATH), forced);
+        SurfaceChoice made;
+        made.contextUsable = !renderer.isNull();
+        made.openGL = chooseSurfacePath(made.contextUsable, renderer, forced) == SurfacePath::OpenGL;
+        QByteArray line = made.contextUsable ? "OpenGL renderer \"" + renderer.toUtf8() + "\""
+                                             : QByteArray("no usable OpenGL context");
+        if (!forced.isEmpty()) {
+            line += ", Set.ini " DEF_SETTING_KEY_LIVEVIDEOPATH "=" + forced.toUtf8();
         }
-        QOffscreenSurface surface;
-        surface.setFormat(context.format());
-        surface.create();
-        if (!surface.isValid() || !context.makeCurrent(&surface)) {
-            return false;
-        }
-        const bool shaders = context.functions()->hasOpenGLFeature(QOpenGLFunctions::Shaders);
-        context.doneCurrent();
-        return shaders && QOpenGLContext::supportsThreadedOpenGL();
+        line += made.openGL ? ": the live surfaces draw with OpenGL" : ": the live surfaces paint their pictures";
+        QZ_LOG(kLogName, enum_log_level_info, "videoshow::openGLAvailable", "%s", line.constData());
+        return made;
     }();
-    return available;
+    return choice;
+}
+
+}  // namespace
+
+bool openGLAvailable() {
+    return surfaceChoice().openGL;
 }
 
 }  // namespace videoshow
@@ -297,6 +359,7 @@ bool CVideoShowD3D::Create(QWidget* parent, const QRect& rect, IVideoShowD3DCall
         return true;
     }
     m_callback = callback;
+    m_paintedByChoice = !openGLAvailable() && surfaceChoice().contextUsable;
     if (openGLAvailable() && parent) {
         m_glWindow = new GLVideoWindow([this] { SetFlags(kFlagPaint); });
         // Made native now, so that the render thread's first pass finds a window to draw into.
@@ -451,7 +514,8 @@ void CVideoShowD3D::RenderThreadProc() {
 bool CVideoShowD3D::InitD3D(const char** reason) {
     ReleaseD3D();
     if (!m_glWindow) {
-        *reason = "no OpenGL context can be made";
+        // Painting chosen over a usable context was logged once for the process: no line per surface.
+        *reason = m_paintedByChoice ? "" : "no OpenGL context can be made";
         return false;
     }
     m_gl = std::make_unique<GLResources>();
@@ -568,8 +632,10 @@ void CVideoShowD3D::DrawFrame() {
 }
 
 void CVideoShowD3D::ReportNotSupported(const char* reason) {
-    QZ_LOG(kLogName, enum_log_level_error, "CVideoShowD3D::RenderThreadProc", "%s: the surface paints its pictures",
-           reason);
+    if (*reason) {
+        QZ_LOG(kLogName, enum_log_level_error, "CVideoShowD3D::RenderThreadProc", "%s: the surface paints its pictures",
+               reason);
+    }
     if (m_callback) {
         m_callback->OnD3DNotSupport();
     }

@@ -21,7 +21,9 @@
 //   information lines, 25 rows apart, from the picture's top left.
 // - No OpenGL: when no context can be made, or the shader or a texture of the picture's size cannot be
 //   made, the render thread logs one line, calls IVideoShowD3DCallBack::OnD3DNotSupport once and ends;
-//   nothing is shown to the user from any thread. The owner then paints the pictures itself.
+//   nothing is shown to the user from any thread. The owner then paints the pictures itself. The same
+//   happens, without a line per surface, when the process chose painting (videoshow::openGLAvailable: a
+//   software renderer, or Set.ini says so).
 
 #include <QPointer>
 #include <QRect>
@@ -43,8 +45,20 @@ public:
 namespace videoshow {
 struct GLResources;
 class GLVideoWindow;
-// Whether this process can make an OpenGL context with the shader features the renderer needs. Probed
-// once on the GUI thread, then cached.
+// The Set.ini key that forces the live surfaces' path: "opengl" or "painted" (tests, benchmarks).
+#define DEF_SETTING_KEY_LIVEVIDEOPATH "LiveVideoPath"
+// The two ways a live surface draws: the OpenGL renderer's shader, or painting the converted picture.
+enum class SurfacePath { OpenGL, Painted };
+// True when an OpenGL renderer's name (GL_RENDERER) is one that runs on the CPU (Mesa's llvmpipe, softpipe
+// and swrast, SwiftShader, Windows' software renderers): there the shader costs more than painting.
+bool isSoftwareRenderer(const QString& renderer);
+// The live surfaces' path: painted when no usable context can be made; otherwise painted on a software
+// renderer and OpenGL on a hardware one. `forced` is the Set.ini value of DEF_SETTING_KEY_LIVEVIDEOPATH:
+// "opengl" or "painted" (any case) take that path whatever the renderer (OpenGL still needs a usable
+// context); any other value leaves the choice to the renderer.
+SurfacePath chooseSurfacePath(bool contextUsable, const QString& renderer, const QString& forced);
+// Whether the live surfaces of this process draw with OpenGL: the context is probed and the choice made
+// once, on the GUI thread, and written once to VideoShow.log with the renderer's name; then cached.
 bool openGLAvailable();
 }  // namespace videoshow
 
@@ -85,6 +99,7 @@ private:
     videoshow::GLVideoWindow* m_glWindow = nullptr;  // owned by the container
     std::unique_ptr<videoshow::GLResources> m_gl;    // render thread only
     IVideoShowD3DCallBack* m_callback = nullptr;
+    bool m_paintedByChoice = false;  // set by Create before the render thread starts
     std::atomic<int> m_rate{0};
     std::atomic<bool> m_rateTextVisible{true};
     std::atomic<bool> m_infoShown{false};

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include <QLineEdit>
@@ -107,6 +109,7 @@ private slots:
         m_pShows->m_iShowMode = 0;
         m_pShows->m_strShownID.clear();
         m_pShows->m_bConfirmLeave = true;
+        m_pPage->findChild<QLineEdit*>("lineEdit_filterDeviceName")->clear();
         m_pPage->BuildDeviceList();
         m_log.clear();
     }
@@ -154,6 +157,28 @@ private slots:
         QCOMPARE(pName->textFormat(), Qt::PlainText);
     }
 
+    // In a list taller than its view, the rows far below wait without their place in the list (no widget
+    // made part of it, nothing styled) and take it as the list scrolls near them; a row placed late shows
+    // its name as one placed at once does (cut in the page's 16-pixel font).
+    void rowsTakeTheirPlaceNearTheView() {
+        m_pPage->resize(195, 260);
+        m_pPage->BuildDeviceList();
+        QTRY_VERIFY(List()->viewport()->height() < 200);
+        QCOMPARE(RowOf(false, "CAM5"), 6);
+        QVERIFY(List()->itemWidget(List()->item(0)));
+        QVERIFY(!List()->itemWidget(List()->item(6)));
+        QVERIFY(!Row(false, "CAM5")->isVisible());
+        List()->scrollToBottom();
+        QTRY_VERIFY(List()->itemWidget(List()->item(6)));
+        QCOMPARE(m_pPage->RowOf(List()->item(6)), List()->itemWidget(List()->item(6)));
+        QTRY_VERIFY(Row(false, "CAM5")->isVisible());
+        auto* pName = Row(false, "CAM5")->findChild<QLabel*>("label_deviceName");
+        QVERIFY(pName->text().endsWith("..."));
+        QVERIFY(pName->fontMetrics().horizontalAdvance(pName->text()) <= 174);
+        QCOMPARE(pName->font().pixelSize(), 16);
+        m_pPage->resize(195, 700);
+    }
+
     void clickOpensAndTheShownRowIsNotRestarted() {
         ClickRow(false, "CAM2");
         QCOMPARE(m_log, (QStringList{"ConfirmLeaveLiveView()", "ShowOneCamera(CAM2,0)"}));
@@ -195,6 +220,61 @@ private slots:
         QVERIFY(m_pPage->GetCurrentItem(&bGroup, &strKey));
         QVERIFY(bGroup);
         QCOMPARE(strKey, QString::number(m_iGroupA));
+    }
+
+    // Each keystroke of the name filter shows the rows whose name holds the text (any case), groups first,
+    // in their order, and hides the others (their widgets too); the shown camera's row is current while
+    // the filter shows it, and again when the filter lets it back, without being opened; a filter that
+    // leaves nothing shows the empty page; a group the filter hides cannot be selected from outside. The
+    // rows are not made again for a keystroke.
+    void filterPerKeystroke() {
+        m_pShows->m_iShowMode = 1;
+        m_pShows->m_strShownID = "CAM3";
+        m_pPage->BuildDeviceList();
+        m_log.clear();
+        const QPointer<CListWidgetItemShowDevice> pCamera3 = Row(false, "CAM3");
+        QVERIFY(pCamera3);
+        auto* pFilter = m_pPage->findChild<QLineEdit*>("lineEdit_filterDeviceName");
+        auto* pStack = m_pPage->findChild<QStackedWidget*>("stackedWidget");
+        auto* pCreate = m_pPage->findChild<QPushButton*>("pushButton_CreateCameraGroup");
+        auto shownRows = [&] {
+            QStringList names;
+            for (int i = 0; i < List()->count(); ++i) {
+                CListWidgetItemShowDevice* pRow = m_pPage->RowOf(List()->item(i));
+                if (!List()->isRowHidden(i)) {
+                    names << pRow->GetName();
+                } else if (pRow->isVisible()) {
+                    names << "visible but hidden: " + pRow->GetName();
+                }
+            }
+            return names;
+        };
+        auto currentKey = [&] {
+            QString strKey;
+            return m_pPage->GetCurrentItem(nullptr, &strKey) ? strKey : QString();
+        };
+
+        pFilter->setText("GROUP");
+        QTRY_COMPARE(shownRows(), (QStringList{"Group A", "Group B"}));
+        QCOMPARE(currentKey(), QString());
+        pFilter->setText("camera 3");
+        QTRY_COMPARE(shownRows(), QStringList{"Camera 3"});
+        QCOMPARE(currentKey(), QString("CAM3"));
+        QCOMPARE(List()->currentRow(), RowOf(false, "CAM3"));
+        QCOMPARE(Row(false, "CAM3"), pCamera3.data());
+        pFilter->setText("camera 3x");
+        QTRY_COMPARE(shownRows(), QStringList());
+        QCOMPARE(pStack->currentWidget()->objectName(), QString("page_empty"));
+        QVERIFY(!pCreate->isEnabled());
+        QCOMPARE(currentKey(), QString());
+        QVERIFY(!m_pPage->SelectItemAndOpenWithMode(true, QString::number(m_iGroupA), false, false));
+        pFilter->setText("");
+        QTRY_COMPARE(shownRows().size(), 7);
+        QCOMPARE(pStack->currentWidget()->objectName(), QString("page"));
+        QVERIFY(pCreate->isEnabled());
+        QCOMPARE(currentKey(), QString("CAM3"));
+        QCOMPARE(Row(false, "CAM3"), pCamera3.data());
+        QVERIFY(!m_log.contains("ShowOneCamera(CAM3,0)"));
     }
 
     void selectionFromOutside() {

@@ -68,11 +68,13 @@ class TestDevicePagesE2E : public QObject {
     CUISetDeviceList* Page() { return Child<CUISetDeviceList>("page_set_devicelist"); }
     QListWidget* List() { return Page()->GetListWidget(); }
     CListWidgetItemShowDevice* Row(int i) { return Page()->RowOf(List()->item(i)); }
-    // "kind:name" of every row, top to bottom.
+    // "kind:name" of every row the filter shows, top to bottom.
     QStringList Rows() {
         QStringList rows;
         for (int i = 0; i < List()->count(); ++i) {
-            rows << QString("%1:%2").arg(Row(i)->GetKind()).arg(Row(i)->GetName());
+            if (!List()->isRowHidden(i)) {
+                rows << QString("%1:%2").arg(Row(i)->GetKind()).arg(Row(i)->GetName());
+            }
         }
         return rows;
     }
@@ -278,7 +280,7 @@ private slots:
         QTest::keyClick(pFilter, Qt::Key_A);
         QCOMPARE(Rows(), QStringList{"1:Garage"});
         QTest::keyClick(pFilter, Qt::Key_X);
-        QCOMPARE(List()->count(), 0);
+        QCOMPARE(Rows(), QStringList());
         QCOMPARE(Page()->findChild<QStackedWidget*>("stackedWidget")->currentWidget()->objectName(),
                  QString("page_empty"));
         QVERIFY(!Child<QPushButton>("pushButton_CreateCameraGroup")->isEnabled());
@@ -286,7 +288,7 @@ private slots:
             SaveShot(m_pClient, "devicelist_empty_zh");
         }
         QTest::mouseClick(Child<QPushButton>("pushButton_filterCancel"), Qt::LeftButton);
-        QCOMPARE(List()->count(), kCameraNames.size());
+        QCOMPARE(Rows().size(), kCameraNames.size());
         QVERIFY(Page()->findChild<QLabel*>("label_name")->isVisible());
         ChooseLanguage("English");
     }

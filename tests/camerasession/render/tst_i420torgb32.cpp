@@ -1,6 +1,8 @@
 // The shared I420 to 32-bit RGB converter: the BT.601 colour cases, pixel order and placement, pictures of
 // odd size, and conversions on several threads while the tables are first built.
 
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <algorithm>
@@ -187,6 +189,63 @@ private slots:
                 }
                 QVERIFY(std::all_of(out.begin() + width * height * 4, out.end(),
                                     [](unsigned char byte) { return byte == kUntouched; }));
+            }
+        }
+    }
+
+    // Conversion straight at another size: the same pixels as the painter's drawing of the whole converted
+    // picture into a rectangle of that size (what the painted surfaces showed), byte 3 kept, nothing
+    // written past the output; at the same size, the plain conversion bit for bit.
+    void scaledConversion_data() {
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<QSize>("output");
+        QTest::newRow("1080p into a 520x300 tile") << QSize(1920, 1080) << QSize(520, 292);
+        QTest::newRow("1080p into a 640x360 tile") << QSize(1920, 1080) << QSize(640, 360);
+        QTest::newRow("1080p into a full-screen cell") << QSize(1920, 1080) << QSize(1899, 1068);
+        QTest::newRow("360p into a 173x97 cell") << QSize(640, 360) << QSize(173, 97);
+        QTest::newRow("same size") << QSize(66, 38) << QSize(66, 38);
+        QTest::newRow("odd source") << QSize(33, 17) << QSize(10, 5);
+        QTest::newRow("one row, no chroma") << QSize(9, 1) << QSize(3, 1);
+        QTest::newRow("upscale") << QSize(8, 6) << QSize(20, 15);
+    }
+    void scaledConversion() {
+        QFETCH(QSize, source);
+        QFETCH(QSize, output);
+        std::mt19937 random(20261213);
+        Picture picture = filled(source.width(), source.height(), 0, 0, 0);
+        for (auto* plane : {&picture.y, &picture.u, &picture.v}) {
+            for (auto& byte : *plane) {
+                byte = uchar(random());
+            }
+        }
+        auto whole = convert(picture, 0);
+        const size_t outputBytes = size_t(output.width() * output.height() * 4);
+        std::vector<unsigned char> scaled(outputBytes + 32, kUntouched);
+        globalI420ToRGB32Scaled(picture.y.data(), picture.u.empty() ? nullptr : picture.u.data(),
+                                picture.v.empty() ? nullptr : picture.v.data(), source.width(), source.height(),
+                                scaled.data(), output.width(), output.height());
+        for (size_t i = 3; i < outputBytes; i += 4) {
+            QCOMPARE(scaled[i], kUntouched);
+        }
+        QVERIFY(std::all_of(scaled.begin() + ptrdiff_t(outputBytes), scaled.end(),
+                            [](unsigned char byte) { return byte == kUntouched; }));
+        if (source == output) {
+            scaled.resize(outputBytes);
+            QVERIFY(scaled == whole);
+            return;
+        }
+        QImage reference(output, QImage::Format_RGB32);
+        {
+            QPainter painter(&reference);
+            painter.drawImage(reference.rect(),
+                              QImage(whole.data(), source.width(), source.height(), QImage::Format_RGB32));
+        }
+        const QImage ours(scaled.data(), output.width(), output.height(), QImage::Format_RGB32);
+        for (int y = 0; y < output.height(); ++y) {
+            for (int x = 0; x < output.width(); ++x) {
+                if ((reference.pixel(x, y) & 0xFFFFFF) != (ours.pixel(x, y) & 0xFFFFFF)) {
+                    QFAIL(qPrintable(QString("pixel (%1, %2)").arg(x).arg(y)));
+                }
             }
         }
     }

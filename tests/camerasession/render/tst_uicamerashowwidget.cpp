@@ -3,8 +3,9 @@
 // information toggle, pictures from a decode thread in order, resizing while pictures arrive, snapshots,
 // double-clicks, and the fall-back to painting when OpenGL cannot draw.
 //
-// Built twice: tst_uicamerashowwidget runs with OpenGL; tst_uicamerashowwidget_nogl runs with Qt's X11
-// OpenGL integration turned off, where no context can be made and every surface must paint.
+// Built twice: tst_uicamerashowwidget runs with OpenGL (asked for in Set.ini, since Xvfb's software
+// renderer would choose painting); tst_uicamerashowwidget_nogl runs with Qt's X11 OpenGL integration
+// turned off, where no context can be made and every surface must paint.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
@@ -22,9 +24,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <random>
 #include <thread>
 
+#include "GlobalSetting.h"
+#include "I420ToRGB32.h"
 #include "UICameraShowWidget.h"
 #include "VideoTestPictures.h"
 #include "log/QZLog.h"
@@ -44,7 +50,8 @@ struct Tile {
     QWidget window;
     CUICameraShowWidget* surface = nullptr;
 
-    Tile(int width, int height, bool forcePainted) {
+    // beforeShow runs before the renderer starts (a spy on what its thread emits must be in place by then).
+    Tile(int width, int height, bool forcePainted, const std::function<void(CUICameraShowWidget*)>& beforeShow = {}) {
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         surface = new CUICameraShowWidget;
@@ -53,6 +60,9 @@ struct Tile {
         window.show();
         if (!QTest::qWaitForWindowExposed(&window)) {
             qWarning("window not exposed");
+        }
+        if (beforeShow) {
+            beforeShow(surface);
         }
         surface->ShowVideoWindow();
         if (forcePainted) {
@@ -120,6 +130,8 @@ private slots:
     void initTestCase() {
         QVERIFY(m_logFolder.isValid());
         LogInit(m_logFolder.path().toStdWString());
+        // Software OpenGL (Xvfb) would choose painting by itself: the OpenGL path is asked for here.
+        globalWriteSetting(QStringLiteral(DEF_SETTING_KEY_LIVEVIDEOPATH), QStringLiteral("opengl"));
         QCOMPARE(videoshow::openGLAvailable(), kOpenGL);
     }
 
@@ -127,8 +139,11 @@ private slots:
     // good once the renderer has given up.
     void modeFollowsOpenGLAvailability() {
         const QString before = readLog(m_logFolder.path());
-        Tile tile(400, 300, false);
-        QSignalSpy spy(tile.surface, &CUICameraShowWidget::signal_onD3DNotSupport);
+        std::unique_ptr<QSignalSpy> pSpy;
+        Tile tile(400, 300, false, [&pSpy](CUICameraShowWidget* surface) {
+            pSpy = std::make_unique<QSignalSpy>(surface, &CUICameraShowWidget::signal_onD3DNotSupport);
+        });
+        QSignalSpy& spy = *pSpy;
         if (kOpenGL) {
             QVERIFY(tile.surface->Renderer().Window());
             QVERIFY(tile.surface->IsUsingD3D());
@@ -437,6 +452,74 @@ private slots:
         tile.surface->UnlockCurrentFrame();
         QCOMPARE(QSize(width, height), QSize(32, 18));
         QVERIFY(!isI420);
+    }
+
+    // A picture larger than its place is converted at the size it is shown at: it paints exactly as the
+    // painter's own scaling of the whole converted picture did, the locked picture is still the whole one bit for
+    // bit, and a new size (or device pixel ratio) converts the kept picture again for its new place.
+    void paintedPictureAtItsShownSize() {
+        std::mt19937 random(1213);
+        std::vector<unsigned char> picture(1920 * 1080 * 3 / 2);
+        for (auto& byte : picture) {
+            byte = uchar(random());
+        }
+        QImage whole(1920, 1080, QImage::Format_RGB32);
+        globalI420ToRGB32(picture.data(), picture.data() + 1920 * 1080, picture.data() + 1920 * 1080 * 5 / 4,
+                          whole.bits(), 1920, 1080);
+        // What the painted mode showed when it converted the whole picture: the painter's scaling of it.
+        auto reference = [&](const QSize& window, const QRect& dest) {
+            QImage image(window, QImage::Format_RGB32);
+            QPainter painter(&image);
+            painter.fillRect(image.rect(), kBackground);
+            painter.drawImage(dest, whole);
+            return image;
+        };
+        QWidget owner;
+        videoshow::PaintedPicture painted;
+        auto paintedAs = [&](const QSize& window) {
+            QImage image(window, QImage::Format_RGB32);
+            QPainter painter(&image);
+            painted.Paint(painter);
+            return image;
+        };
+
+        painted.SetWindowSize(QSize(520, 300));
+        painted.SetFrame(&owner, picture.data(), int(picture.size()), 1920, 1080);
+        const QRect tileDest(0, 4, 520, 292);
+        QCOMPARE(painted.DestRect(), tileDest);
+        QCOMPARE(painted.ImageSize(), tileDest.size());
+        QCOMPARE(paintedAs(QSize(520, 300)), reference(QSize(520, 300), tileDest));
+
+        int width = 0;
+        int height = 0;
+        int size = 0;
+        const unsigned char* locked = painted.Lock(&width, &height, &size);
+        QCOMPARE(QSize(width, height), QSize(1920, 1080));
+        QCOMPARE(size, 1920 * 1080 * 4);
+        QVERIFY(locked && QImage(locked, 1920, 1080, QImage::Format_RGB32) == whole);
+        painted.Unlock();
+
+        // A smaller window: the kept picture is converted again for it.
+        painted.SetWindowSize(QSize(320, 180));
+        QCOMPARE(painted.ImageSize(), QSize(320, 180));
+        // A window larger than the picture: the whole picture, converted from the kept one, as before.
+        painted.SetWindowSize(QSize(2000, 1200));
+        QCOMPARE(painted.ImageSize(), QSize(1920, 1080));
+        const QRect largeDest = painted.DestRect();
+        QCOMPARE(paintedAs(QSize(2000, 1200)), reference(QSize(2000, 1200), largeDest));
+
+        // Smaller again at twice the pixels: the next picture is converted for the device pixels.
+        painted.SetWindowSize(QSize(520, 300), 2.0);
+        painted.SetFrame(&owner, picture.data(), int(picture.size()), 1920, 1080);
+        QCOMPARE(painted.ImageSize(), QSize(1040, 584));
+
+        painted.Zero();
+        locked = painted.Lock(&width, &height, &size);
+        QVERIFY(locked);
+        const QImage black(locked, 1920, 1080, QImage::Format_RGB32);
+        QCOMPARE(QColor(black.pixel(0, 0)), QColor(0, 0, 0));
+        QCOMPARE(QColor(black.pixel(1919, 1079)), QColor(0, 0, 0));
+        painted.Unlock();
     }
 
     void doubleClickGoesThroughTheVideoWindow() {
