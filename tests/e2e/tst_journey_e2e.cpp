@@ -165,6 +165,8 @@ class TestJourneyE2E : public QObject {
     // Every page shot is checked as the user sees it: no picture its widgets name is missing from the
     // resources, and no visible button or label of the page (or of a window open over it) is blank or cut.
     void CheckControls(QWidget* pPage, const QString& strName) {
+        // A label shown or given a new text while the shot was taken gets its new width first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QString strPage = strName + "-" + m_strLanguage + ": ";
         for (const QString& strMissing : globalMissingStylePictures(QApplication::allWidgets())) {
             if (m_listMissingPictures.filter(strMissing).isEmpty()) {
