@@ -100,6 +100,7 @@ CUICloudStorageBuyCouponItem::CUICloudStorageBuyCouponItem(QWidget* pParent) : Q
     m_pLabelNoLimit->setFont(globalCloudStorageBuyFont(12));
     m_pLabelNoLimit->setStyleSheet(QStringLiteral("color: white;"));
     m_pLabelNoLimit->setAlignment(Qt::AlignCenter);
+    m_pLabelNoLimit->setWordWrap(true);  // the stub is narrow: a longer language takes two lines
     pLeftLayout->addWidget(m_pLabelNoLimit);
     pLayout->addWidget(pLeft);
 

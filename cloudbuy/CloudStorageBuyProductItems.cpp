@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -344,17 +345,27 @@ QString CUICloudStorageBuyProductsPriceItem::GetDiscountText() const {
 bool CUICloudStorageBuyProductsPriceItem::eventFilter(QObject* pWatched, QEvent* pEvent) {
     if (pWatched == m_pDiscount && pEvent->type() == QEvent::Paint && m_iDiscount > 0) {
         // An orange band across the card's top right corner, clipped by the 64 x 64 widget.
+        // The card's upper area ends 58 px into the ribbon, so between its top and right edges the band shows
+        // 46 px of text, 3 px before to 43 px after the band's start: a longer text gets a smaller font,
+        // down to 6 points, and is elided beyond that.
+        constexpr int kShownTextLeft = -3;
+        constexpr int kShownTextWidth = 46;
         QPainter painter(m_pDiscount);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::white);
+        const QString strText = GetDiscountText();
         QFont font = painter.font();
         font.setPointSize(8);
+        while (font.pointSize() > 6 && QFontMetrics(font).horizontalAdvance(strText) > kShownTextWidth) {
+            font.setPointSize(font.pointSize() - 1);
+        }
         painter.setFont(font);
         painter.translate(30, 0);
         painter.rotate(45);
         const QRect band(-20, 0, 90, 20);
         painter.fillRect(band, QColor(255, 130, 1));
-        painter.drawText(band, Qt::AlignCenter, GetDiscountText());
+        painter.drawText(QRect(kShownTextLeft, 0, kShownTextWidth, 20), Qt::AlignCenter,
+                         QFontMetrics(font).elidedText(strText, Qt::ElideRight, kShownTextWidth));
     }
     return QWidget::eventFilter(pWatched, pEvent);
 }

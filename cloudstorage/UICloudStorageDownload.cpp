@@ -21,23 +21,51 @@
 
 namespace {
 
-QPushButton* IconButton(QWidget* pParent, const QString& strName) {
+const QString kImages = QStringLiteral(":/QZClient/Resources/CloudStorage/");
+
+// A 14 x 14 row button drawn from a strip of two states side by side: normal, and hovered or pressed.
+QPushButton* IconButton(QWidget* pParent, const QString& strName, const QString& strImage, const QString& strTip) {
     auto* pButton = new QPushButton(pParent);
     pButton->setObjectName(strName);
     pButton->setFixedSize(14, 14);
     pButton->setCursor(Qt::PointingHandCursor);
+    pButton->setToolTip(strTip);
+    pButton->setStyleSheet(QStringLiteral("QPushButton{border:none;border-image:url(%1%2) 0 14 0 0;}"
+                                          "QPushButton:hover,QPushButton:pressed{border-image:url(%1%2) 0 0 0 14;}")
+                               .arg(kImages, strImage));
     return pButton;
 }
+
+const char* const kRowStyle =
+    "#CListWidgetItemShowCloudStorageDownload{margin-left:10px;margin-right:10px;"
+    "border-bottom:1px solid rgb(230,230,230);}"
+    "#widget_videoflag{border-image:url(:/QZClient/Resources/CloudStorage/cloudstoragedownload_videoflag.png);}"
+    "#label_downloadName{color:rgb(51,51,51);font-family:\"微软雅黑\";font-size:13px;}"
+    "#label_time,#label_downloadState,#label_downloadSpeed{color:rgb(142,142,142);font-family:\"微软雅黑\";"
+    "font-size:12px;}"
+    "#progressBar{border:none;background-color:rgb(230,230,230);}"
+    "#progressBar::chunk{background-color:#30C67E;}";
+
+const char* const kWindowStyle =
+    "#widget_background{background-color:#FFFFFF;border:1px solid rgb(181,181,181);border-radius:3px;}"
+    "#pushButton_close{border:none;border-image:url(:/QZClient/Resources/popwnd_btn_close.png) 0 18 0 0;}"
+    "#pushButton_close:hover{border-image:url(:/QZClient/Resources/popwnd_btn_close.png) 0 0 0 18;}"
+    "#listWidget{border:none;background:transparent;}"
+    "#label{color:rgb(150,150,150);font-family:\"微软雅黑\";font-size:14px;}"
+    "#pushButton_ClearAll{background-color:#30C67E;border:none;border-radius:5px;color:#FFFFFF;"
+    "font-family:\"微软雅黑\";font-size:15px;}"
+    "#pushButton_ClearAll:hover{background-color:#38DA8C;}"
+    "#pushButton_ClearAll:disabled{background-color:rgb(200,200,200);}";
+
 }  // namespace
 
 CListWidgetItemShowCloudStorageDownload::CListWidgetItemShowCloudStorageDownload(QListWidget* pParent)
     : QWidget(pParent) {
     setObjectName(QStringLiteral("CListWidgetItemShowCloudStorageDownload"));
-    setStyleSheet(
-        QStringLiteral("#CListWidgetItemShowCloudStorageDownload{margin-left:10px;margin-right:10px;"
-                       "border-bottom:1px solid rgb(230,230,230);}"));
+    setStyleSheet(QString::fromUtf8(kRowStyle));
     auto* pIcon = new QWidget(this);
     pIcon->setObjectName(QStringLiteral("widget_videoflag"));
+    pIcon->setAttribute(Qt::WA_StyledBackground);
     pIcon->setFixedSize(30, 30);
     m_pLabelName = new QLabel(this);
     m_pLabelName->setObjectName(QStringLiteral("label_downloadName"));
@@ -55,9 +83,12 @@ CListWidgetItemShowCloudStorageDownload::CListWidgetItemShowCloudStorageDownload
     m_pProgressBar->setFixedHeight(3);
     m_pProgressBar->setTextVisible(false);
     m_pProgressBar->setRange(0, 100);
-    m_pBtnRetry = IconButton(this, QStringLiteral("pushButton_refresh"));
-    m_pBtnOpenDir = IconButton(this, QStringLiteral("pushButton_openDir"));
-    m_pBtnCancel = IconButton(this, QStringLiteral("pushButton_cancel"));
+    m_pBtnRetry = IconButton(this, QStringLiteral("pushButton_refresh"),
+                             QStringLiteral("cloudstoragedownload_retry.png"), tr("Retry"));
+    m_pBtnOpenDir = IconButton(this, QStringLiteral("pushButton_openDir"),
+                               QStringLiteral("cloudstoragedownload_opendir.png"), tr("Open folder"));
+    m_pBtnCancel = IconButton(this, QStringLiteral("pushButton_cancel"),
+                              QStringLiteral("cloudstoragedownload_cancel.png"), tr("Cancel"));
 
     auto* pTop = new QHBoxLayout;
     pTop->addWidget(m_pLabelName, 1);
@@ -264,10 +295,12 @@ CUICloudStorageDownload::CUICloudStorageDownload(QWidget* pParent)
     setFixedSize(384, 480);
     auto* pFrame = new QWidget(this);
     pFrame->setObjectName(QStringLiteral("widget_background"));
-    pFrame->setStyleSheet(QStringLiteral("#widget_background{background:white;border-radius:4px;}"));
+    pFrame->setAttribute(Qt::WA_StyledBackground);
+    pFrame->setStyleSheet(QString::fromUtf8(kWindowStyle));
     m_pBtnClose = new QPushButton(pFrame);
     m_pBtnClose->setObjectName(QStringLiteral("pushButton_close"));
-    m_pBtnClose->setFixedSize(24, 24);
+    m_pBtnClose->setFixedSize(18, 18);
+    m_pBtnClose->setCursor(Qt::PointingHandCursor);
     m_pStacked = new QStackedWidget(pFrame);
     m_pStacked->setObjectName(QStringLiteral("stackedWidget"));
     m_pPageList = new QWidget;
@@ -290,6 +323,7 @@ CUICloudStorageDownload::CUICloudStorageDownload(QWidget* pParent)
     m_pBtnClearAll = new QPushButton(pFrame);
     m_pBtnClearAll->setObjectName(QStringLiteral("pushButton_ClearAll"));
     m_pBtnClearAll->setFixedSize(290, 38);
+    m_pBtnClearAll->setCursor(Qt::PointingHandCursor);
 
     auto* pTitle = new QHBoxLayout;
     pTitle->addStretch(1);

@@ -25,7 +25,6 @@
 #include "MenuSelect.h"
 #include "QZClientDAMgr.h"
 #include "QZCommonShowDlg.h"
-#include "RegionLanguageMgr.h"
 #include "SafeFileName.h"
 #include "SpriteButtonStyle.h"
 #include "StartupGlobals.h"
@@ -285,12 +284,7 @@ void CUICloudStorageWatchMain::changeEvent(QEvent* pEvent) {
 }
 
 void CUICloudStorageWatchMain::SetBackToLiveImages() {
-    const QString strEnding = CRegionLanguageMgr::IsCurLanguageChinese() ? QString(".png") : QString("_en.png");
-    const QString strBase = kRes + "CloudStorageBuy/cloudstoragebuy_cloudstoragetolive_";
-    m_pBackToLive->setStyleSheet(QString("QPushButton{border:none;border-image:url(%1normal%2);}"
-                                         "QPushButton:hover,QPushButton:pressed{border-image:url(%1hover%2);}"
-                                         "QPushButton:disabled{border-image:url(%1disabled%2);}")
-                                     .arg(strBase, strEnding));
+    m_pBackToLive->setStyleSheet(globalBackToLiveButtonStyle());
 }
 
 // ---- the video area's hooks ----

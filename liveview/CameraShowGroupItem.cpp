@@ -28,9 +28,9 @@ namespace {
 
 const char* const kBadgeStyles[] = {
     "color:rgb(80,80,80);font-family: \"微软雅黑\";font-size: 11px;border-radius:5px;padding-left:5px;"
-    "padding-right:5px;background-color: rgb(255, 255, 255);",
+    "padding-right:5px;padding-top:2px;padding-bottom:2px;background-color: rgb(255, 255, 255);",
     "color:rgb(255,255,255);font-family: \"微软雅黑\";font-size: 11px;border-radius:5px;padding-left:5px;"
-    "padding-right:5px;background-color: rgb(29, 187, 173);",
+    "padding-right:5px;padding-top:2px;padding-bottom:2px;background-color: rgb(29, 187, 173);",
 };
 
 // The surface's current frame, held locked for the lifetime of this object.
@@ -74,7 +74,9 @@ CCameraShowGroupItem::CCameraShowGroupItem(QWidget* pParent) : QWidget(pParent) 
         QStringLiteral("color:rgb(210,210,210);font-family:\"微软雅黑\";font-size:13px;padding-right:5px;"));
     m_pLabelName->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_pLabelName->setMinimumWidth(20);
-    pTopLayout->addWidget(m_pLabelName, 1);
+    // The title items keep their own widths from the left (a long name gives way and is elided); the
+    // stretch after them takes the rest of the bar.
+    pTopLayout->addWidget(m_pLabelName);
     m_pLabelLineTop = new QLabel(m_pVideoTop);
     m_pLabelLineTop->setObjectName(QStringLiteral("label_linetop"));
     m_pLabelLineTop->setFixedSize(1, 15);
@@ -93,7 +95,8 @@ CCameraShowGroupItem::CCameraShowGroupItem(QWidget* pParent) : QWidget(pParent) 
     m_pLabelState->setObjectName(QStringLiteral("label_camerastate"));
     m_pLabelState->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     pBadgeLayout->addWidget(m_pLabelState);
-    pTopLayout->addWidget(pBadgeHolder);
+    // Centred at its own height: a small pill, not a block the bar's height.
+    pTopLayout->addWidget(pBadgeHolder, 0, Qt::AlignVCenter);
     pTopLayout->addStretch(1);
     pLayout->addWidget(m_pVideoTop);
 

@@ -177,6 +177,7 @@ void CCameraShowOne::BuildForm() {
     auto* pCloseGrid = new QGridLayout(pCloseHolder);
     pCloseGrid->setContentsMargins(0, 0, 0, 0);
     m_pSDCardBackOff = MakeButton("pushButton_SDCardBackOff", tr("Go back to live"), pCloseHolder);
+    m_pSDCardBackOff->setStyleSheet(globalBackToLiveButtonStyle());
     m_pVideoClose = MakeButton("pushButton_videoclose", tr("Close Live Window"), pCloseHolder);
     m_pVideoClose->setStyleSheet(globalSpriteButtonStyle(kRes + "camerashow_closevideo.png", 26));
     pCloseGrid->addWidget(m_pSDCardBackOff, 0, 0);
@@ -188,6 +189,7 @@ void CCameraShowOne::BuildForm() {
         pButton->setMinimumSize(26, 26);
         pButton->setFocusPolicy(Qt::ClickFocus);
     }
+    m_pSDCardBackOff->setFixedSize(80, 26);  // the size of its images
     pRight->addWidget(m_pCloudStorage);
     pRight->addWidget(m_pSDCard);
     pRight->addWidget(pCloseHolder);

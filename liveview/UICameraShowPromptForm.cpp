@@ -47,7 +47,10 @@ STRU_CAMERASHOW_PROMPT_FORM globalBuildCameraShowPromptForm(QDialog* pPopup, con
     form.pLabel->setObjectName(QStringLiteral("label"));
     form.pLabel->setAlignment(Qt::AlignCenter);
     form.pLabel->setStyleSheet(QStringLiteral("QLabel{color:rgb(66,66,66);font-family:\"微软雅黑\";font-size:14px;}"));
-    pRow->addWidget(form.pLabel);
+    // The room the text does not need goes to the label, which centres its text: the same space on either
+    // side of the text, between the left margin and the first button. (Left to the two spaces, the layout
+    // would first grow the empty one to the button holder's width, pushing the text against the buttons.)
+    pRow->addWidget(form.pLabel, 1);
 
     auto* pRight = new QWidget(pMain);
     pRight->setObjectName(QStringLiteral("widget_2"));

@@ -503,6 +503,18 @@ schalten Sie die Kamera aus und wieder ein.</translation>
         <source>Download failed</source>
         <translation>Download fehlgeschlagen</translation>
     </message>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Abbrechen</translation>
+    </message>
 </context>
 <context>
     <name>CListWidgetItemShowDevice</name>

@@ -185,7 +185,7 @@
     </message>
     <message>
         <source>lang_keyword_cloudstoragebuyproductconfirmhasconpon</source>
-        <translation>%1 coupons available</translation>
+        <translation>Coupons available: %1</translation>
     </message>
     <message>
         <source>lang_keyword_cloudstoragebuyproductconfirmnocoupon</source>
@@ -279,7 +279,7 @@
     <name>CUICloudStorageBuyProductsDayItem</name>
     <message>
         <source>lang_keyword_cloudstoragebuyproductsdayitemservicedes</source>
-        <translation>Keeps the videos of the last %1 days</translation>
+        <translation>Keeps %1 days of videos</translation>
     </message>
     <message>
         <source>天滚动云录制</source>

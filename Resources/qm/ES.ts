@@ -503,6 +503,18 @@ apague la cámara y vuelva a encenderla.</translation>
         <source>Download failed</source>
         <translation>Error en la descarga</translation>
     </message>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Cancelar</translation>
+    </message>
 </context>
 <context>
     <name>CListWidgetItemShowDevice</name>

@@ -503,6 +503,18 @@ Si la dernière version est déjà installée,
         <source>Download failed</source>
         <translation>Échec du téléchargement</translation>
     </message>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Annuler</translation>
+    </message>
 </context>
 <context>
     <name>CListWidgetItemShowDevice</name>

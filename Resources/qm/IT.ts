@@ -503,6 +503,18 @@ spegni la telecamera e riaccendila.</translation>
         <source>Download failed</source>
         <translation>Download non riuscito</translation>
     </message>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Annulla</translation>
+    </message>
 </context>
 <context>
     <name>CListWidgetItemShowDevice</name>

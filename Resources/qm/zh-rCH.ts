@@ -503,6 +503,18 @@ please turn the camera off and restart.</source>
         <source>Download failed</source>
         <translation>下载失败</translation>
     </message>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation>打开文件夹</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
 </context>
 <context>
     <name>CListWidgetItemShowDevice</name>

@@ -503,6 +503,18 @@ please turn the camera off and restart.</source>
         <source>Download failed</source>
         <translation>下載失敗</translation>
     </message>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">取消</translation>
+    </message>
 </context>
 <context>
     <name>CListWidgetItemShowDevice</name>

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QExposeEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLBuffer>
@@ -12,6 +13,8 @@
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include <cmath>
 #include <functional>
@@ -73,6 +76,20 @@ void main() {
     gl_FragColor = texture2D(overlay, texCoord);
 }
 )";
+
+// On X11, the video window drops its drawing when it is resized: the server fills it with the background
+// colour until the render thread has drawn it at its new size. (Qt's windows keep their drawing in the top
+// left corner instead, so a grown window would show the picture laid out for its previous size, with bare
+// bands beside it, until the next pass.)
+void dropDrawingOnResize(QWindow* window) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) {
+        return;
+    }
+    const uint32_t values[] = {uint32_t(backgroundColor().rgb()), XCB_GRAVITY_BIT_FORGET};
+    xcb_change_window_attributes(x11->connection(), xcb_window_t(window->winId()),
+                                 XCB_CW_BACK_PIXEL | XCB_CW_BIT_GRAVITY, values);
+}
 
 }  // namespace
 
@@ -364,6 +381,7 @@ bool CVideoShowD3D::Create(QWidget* parent, const QRect& rect, IVideoShowD3DCall
         m_glWindow = new GLVideoWindow([this] { SetFlags(kFlagPaint); });
         // Made native now, so that the render thread's first pass finds a window to draw into.
         m_glWindow->create();
+        dropDrawingOnResize(m_glWindow);
         m_window = QWidget::createWindowContainer(m_glWindow, parent);
         m_window->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_window->setGeometry(rect);
@@ -462,20 +480,17 @@ void CVideoShowD3D::RenderThreadProc() {
                 }
                 CopyFrameToSurface();
             }
-            CalcDestRect();
         }
         if (TestFlag(kFlagSize)) {
             if (!CreateVideoSurface(&reason)) {
                 break;
             }
             ClearFlags(kFlagSize);
-            CalcDestRect();
             redraw = true;
         }
         if (TestFlag(kFlagResize)) {
             // The window's drawing buffer follows the window; only the picture's place changes.
             ClearFlags(kFlagResize);
-            CalcDestRect();
             redraw = true;
         }
         if (TestFlag(kFlagFrame)) {
@@ -549,9 +564,10 @@ bool CVideoShowD3D::CopyFrameToSurface() {
     return true;
 }
 
-void CVideoShowD3D::CalcDestRect() {
-    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
-    const QRect dest = letterboxRect(m_frameWidth, m_frameHeight, m_videoRect.width(), m_videoRect.height());
+// The picture's place for the window size drawn now and for the picture the textures hold, so that a draw
+// never places the picture for a size it is not drawn at.
+void CVideoShowD3D::CalcDestRect(const QSize& window) {
+    const QRect dest = letterboxRect(m_gl->textureWidth, m_gl->textureHeight, window.width(), window.height());
     if (dest != m_destRect) {
         m_destRect = dest;
         m_gl->overlayDirty = true;
@@ -616,6 +632,7 @@ void CVideoShowD3D::DrawFrame() {
         std::lock_guard<std::recursive_mutex> lock(m_frameLock);
         videoRect = m_videoRect;
     }
+    CalcDestRect(videoRect.size());
     QOpenGLFunctions* gl = m_gl->gl();
     const QColor background = backgroundColor();
     gl->glViewport(0, 0, videoRect.width(), videoRect.height());

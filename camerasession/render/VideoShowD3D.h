@@ -14,7 +14,9 @@
 //   a size change, an expose, or when more than 180 ms passed since the last forced draw. Every OpenGL call
 //   happens on the render thread, in its own context: the GUI thread does no video work.
 // - Picture: background (32, 28, 23), the picture stretched linearly into the letterbox rectangle
-//   (videoshow::letterboxRect). Without a picture (before the first, after ClearFrame) only the background.
+//   (videoshow::letterboxRect) of the size each pass draws at. Without a picture (before the first, after
+//   ClearFrame) only the background. On X11 a resized video window shows the background until the next
+//   pass has drawn at its new size, never the picture laid out for the previous size.
 // - Overlay, drawn only with a picture and while the rate text is visible: a 50-row shade across the
 //   picture's top, the rate right-aligned at its top right ("0k/s" until the first SetSpeed with a new
 //   value, then "NNNKB/s"), and while the information is shown a 100-row backdrop with the three
@@ -27,6 +29,7 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -90,7 +93,7 @@ private:
     void ReleaseD3D();
     bool CreateVideoSurface(const char** reason);
     bool CopyFrameToSurface();
-    void CalcDestRect();
+    void CalcDestRect(const QSize& window);
     void DrawFrame();
     void UpdateOverlay();
     void ReportNotSupported(const char* reason);

@@ -1,11 +1,13 @@
 // The product cards: the day cards' colour variants, the price and discount texts (from whole cents), the
-// look of hover and selection, the device card's pictures from a recording frame-image logic (a picture
-// for another camera changes nothing, a PIN camera asks for none) and its expiry mark.
+// ribbon's text inside the band, the look of hover and selection, the device card's pictures from a
+// recording frame-image logic (a picture for another camera changes nothing, a PIN camera asks for none)
+// and its expiry mark.
 
 #include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTransform>
 #include <QTranslator>
 
 #include "CloudStorageBuyProductItems.h"
@@ -179,6 +181,60 @@ private slots:
             // The band is painted orange across the ribbon's corner.
             card.show();
             QCOMPARE(pixel(card.GetDiscountWidget(), 43, 15), QColor(255, 130, 1));
+        }
+    }
+
+    // The ribbon's text stays inside the part of the band that is seen, in both languages and for long
+    // amounts: no white text pixel on the ribbon's top row or right column.
+    void ribbonTextFits_data() {
+        QTest::addColumn<QString>("qmFile");
+        QTest::addColumn<int>("discount");
+        QTest::newRow("Chinese") << "" << 1000;
+        QTest::newRow("Chinese, long") << "" << 12345;
+        QTest::newRow("English") << ":/QM/Resources/qm/EN.qm" << 590;
+        QTest::newRow("English, long") << ":/QM/Resources/qm/EN.qm" << 12345;
+    }
+    void ribbonTextFits() {
+        QFETCH(QString, qmFile);
+        QFETCH(int, discount);
+        QTranslator translator;
+        if (!qmFile.isEmpty()) {
+            QVERIFY(translator.load(qmFile));
+            QCoreApplication::installTranslator(&translator);
+        }
+        CUICloudStorageBuyProductsPriceItem card;
+        card.SetData(3, 5900, discount);
+        card.show();
+        // As drawn over the card's teal ground, where the card's upper area shows it.
+        QWidget* pRibbon = card.GetDiscountWidget();
+        QWidget* pUpper = pRibbon->parentWidget();
+        const QRect shown = pRibbon->geometry() & pUpper->rect();
+        const QImage ribbon = pUpper->grab(shown).toImage();
+        // Text: a white pixel on the band (translated by 30, 0 and turned by 45 degrees).
+        QTransform band;
+        band.translate(30, 0);
+        band.rotate(45);
+        const QTransform toBand = band.inverted();
+        auto white = [&](int iX, int iY) {
+            const QColor colour = ribbon.pixelColor(iX, iY);
+            const QPointF point = toBand.map(QPointF(shown.x() - pRibbon->x() + iX + 0.5, iY + 0.5));
+            return colour.red() > 190 && colour.green() > 190 && colour.blue() > 190 &&
+                   QRectF(-20, 0, 90, 20).contains(point);
+        };
+        int iText = 0;
+        for (int y = 0; y < ribbon.height(); ++y) {
+            for (int x = 0; x < ribbon.width(); ++x) {
+                iText += white(x, y) ? 1 : 0;
+            }
+        }
+        QVERIFY2(iText > 10, qPrintable(card.GetDiscountText()));
+        for (int i = 0; i < ribbon.width(); ++i) {
+            QVERIFY2(!white(i, 0) && !white(i, 1),
+                     qPrintable(QString("top, x %1: %2").arg(i).arg(card.GetDiscountText())));
+        }
+        for (int i = 0; i < ribbon.height(); ++i) {
+            QVERIFY2(!white(ribbon.width() - 1, i) && !white(ribbon.width() - 2, i),
+                     qPrintable(QString("right, y %1: %2").arg(i).arg(card.GetDiscountText())));
         }
     }
 

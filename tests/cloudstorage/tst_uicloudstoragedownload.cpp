@@ -1,6 +1,7 @@
 // The download list window offscreen, on the real download manager with a stored list and no cloud
 // requests behind it (the running item stays at its address request): rows in the four states, Clear All,
-// the empty page, the default camera name, the rate texts, and the row buttons reaching the manager.
+// the empty page, the default camera name, the rate texts, the row buttons reaching the manager, and every
+// button drawn with its picture.
 
 #include <QLabel>
 #include <QListWidget>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QTranslator>
 
+#include "ControlCheck.h"
 #include "RecordingShell.h"
 #include "RegionLanguageMgr.h"
 #include "UICloudStorageDownload.h"
@@ -102,6 +104,23 @@ private slots:
                                                               QDateTime::fromSecsSinceEpoch(2060).toString(strFormat));
         // The running row's speed starts measuring when it shows: no rate before the first period.
         QVERIFY(row(window, 0)->m_pLabelSpeed->text().isEmpty());
+    }
+
+    // Every button shows a picture (the row buttons also say what they do), and every picture is there.
+    void everyControlDrawn() {
+        loadFourStates();
+        CUICloudStorageDownload window(nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList blank = globalBlankControls(&window);
+        QVERIFY2(blank.isEmpty(), qPrintable(blank.join('\n')));
+        QList<QWidget*> widgets = window.findChildren<QWidget*>();
+        widgets << &window;
+        const QStringList missing = globalMissingStylePictures(widgets);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
+        QCOMPARE(row(window, 3)->m_pBtnRetry->toolTip(), QString("Retry"));
+        QCOMPARE(row(window, 2)->m_pBtnOpenDir->toolTip(), QString("Open folder"));
+        QCOMPARE(row(window, 0)->m_pBtnCancel->toolTip(), QString("Cancel"));
     }
 
     // Clear All keeps waiting and running rows; once they are gone too, the empty page shows.

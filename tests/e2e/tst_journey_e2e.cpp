@@ -10,7 +10,8 @@
 //
 // The run starts in the language named by JOURNEY_LANGUAGE ("English" or "SimpChinese", default English)
 // and checks states and files, not texts, so that it walks the same in both. A screenshot of every page
-// is saved under LUMADESK_SHOTS_DIR, named "<step>-<page>-<language>".
+// is saved under LUMADESK_SHOTS_DIR, named "<step>-<page>-<language>"; every page shot is also checked for
+// pictures missing from the resources, blank buttons and cut texts (reported by the last two steps).
 
 #include <QCheckBox>
 #include <QDir>
@@ -40,6 +41,7 @@
 #include "CloudStorageBuyPages.h"
 #include "CloudStorageBuyProductItems.h"
 #include "CloudStorageDownloadMgr.h"
+#include "ControlCheck.h"
 #include "E2EClient.h"
 #include "FFprobe.h"
 #include "GlobalApplication.h"
@@ -128,6 +130,9 @@ class TestJourneyE2E : public QObject {
     CRecordingShell m_shell;
     QPointer<CCameraShowOne> m_pView;
     bool m_bCloudToday = false;
+    // Found on the pages shot so far, each with the page's shot name.
+    QStringList m_listMissingPictures;
+    QStringList m_listBlankControls;
 
     QZClient* Client() { return m_client.m_pClient; }
     CSimService& Sim() { return m_client.m_sim; }
@@ -157,16 +162,45 @@ class TestJourneyE2E : public QObject {
     }
     CUIQZMainFrame* MainFrame() { return Child<CUIQZMainFrame>("page_mainframe"); }
 
-    // A page or dialog as it draws itself.
+    // Every page shot is checked as the user sees it: no picture its widgets name is missing from the
+    // resources, and no visible button or label of the page (or of a window open over it) is blank or cut.
+    void CheckControls(QWidget* pPage, const QString& strName) {
+        // A label shown or given a new text while the shot was taken gets its new width first.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QString strPage = strName + "-" + m_strLanguage + ": ";
+        for (const QString& strMissing : globalMissingStylePictures(QApplication::allWidgets())) {
+            if (m_listMissingPictures.filter(strMissing).isEmpty()) {
+                m_listMissingPictures << strPage + strMissing;
+            }
+        }
+        QList<QWidget*> listRoots{pPage};
+        for (QWidget* pWindow : QApplication::topLevelWidgets()) {
+            if (pWindow->isVisible() && !listRoots.contains(pWindow)) {
+                listRoots << pWindow;
+            }
+        }
+        for (QWidget* pRoot : listRoots) {
+            for (const QString& strBlank : globalBlankControls(pRoot)) {
+                m_listBlankControls << strPage + strBlank;
+            }
+        }
+        m_listBlankControls.removeDuplicates();
+    }
+    // A page or dialog as it draws itself, laid out for what it shows now (a text set just before has its
+    // label's new width, as the user sees it a moment later).
     void Shot(QWidget* pWidget, const QString& strName) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         globalSaveTestWidgetShot(pWidget, strName + "-" + m_strLanguage);
+        CheckControls(pWidget, strName);
     }
     // The main window's area of the screen, for pages with video: the surfaces and the tips and menus over
     // them are windows of their own. The window is painted first, so that the screen holds its last state.
     void ScreenShot(const QString& strName) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         Client()->repaint();
         QCoreApplication::processEvents();
         globalSaveTestShot(Client(), strName + "-" + m_strLanguage);
+        CheckControls(Client(), strName);
     }
 
     QStringList RowNames() {
@@ -881,6 +915,13 @@ private slots:
         QTRY_VERIFY(RowNames().contains("Kitchen"));
         Shot(Client(), "17-devicelist");
     }
+
+    // On every page shot above: each picture a style sheet names (composed names included) is in the
+    // resources; no visible button is blank and no visible label's text is cut.
+    void everyPictureInTheResources() {
+        QVERIFY2(m_listMissingPictures.isEmpty(), qPrintable(m_listMissingPictures.join('\n')));
+    }
+    void everyControlDrawn() { QVERIFY2(m_listBlankControls.isEmpty(), qPrintable(m_listBlankControls.join('\n'))); }
 };
 
 int main(int argc, char** argv) {

@@ -1,6 +1,7 @@
 // The grid cell, its state overlay and its control bar without a camera: the 16:9 overlay box, the tile
 // states and their pages, badges and masked last frame (the surface's own frame never masked), the text
-// rule of the overlay pages, control states set before the bar exists, the shared common tip.
+// rule of the overlay pages, control states set before the bar exists, the shared common tip, the title bar
+// as drawn.
 
 #include <QEnterEvent>
 #include <QLabel>
@@ -255,6 +256,36 @@ private slots:
         QVERIFY(Badge()->styleSheet().contains("background-color: rgb(255, 255, 255)"));
         m_pCell->ShowTip(5, "x");
         QCOMPARE(Badge()->styleSheet(), QString());
+    }
+
+    // The title bar as drawn: the playing badge is an 11-px pill centred in the 40-px bar, right after the
+    // name and the time, not a block the bar's height out in the middle.
+    void titleBarGrab() {
+        STRU_DEVICE_INFO device;
+        device.name = "Front door";
+        m_pCell->SetDeviceInfo(device);
+        m_pCell->SetTimeLabel(1, QDateTime(QDate(2026, 12, 13), QTime(8, 5, 9)));
+        m_pCell->ShowTip(1, "Online");
+        QWidget* pBar = m_pCell->findChild<QWidget*>("widget_videotop");
+        QTRY_VERIFY(Badge()->isVisible());
+        const QImage shot = pBar->grab().toImage();
+        QRect badge;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                if (shot.pixelColor(x, y) == QColor(29, 187, 173)) {
+                    badge |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        QVERIFY(!badge.isEmpty());
+        QVERIFY2(badge.height() <= 20, qPrintable(QString::number(badge.height())));
+        QVERIFY2(qAbs(badge.top() + badge.bottom() - (shot.height() - 1)) <= 2,
+                 qPrintable(QString("%1..%2").arg(badge.top()).arg(badge.bottom())));
+        QLabel* pName = m_pCell->findChild<QLabel*>("label_videocameraname");
+        QLabel* pTime = m_pCell->findChild<QLabel*>("label_time");
+        const int iTitleEnd = 10 + pName->sizeHint().width() + 1 + pTime->sizeHint().width();
+        QVERIFY2(badge.left() <= iTitleEnd + 4, qPrintable(QString("%1 > %2").arg(badge.left()).arg(iTitleEnd)));
+        QVERIFY(pTime->geometry().left() <= 10 + pName->sizeHint().width() + 1 + 4);
     }
 
     void commonTipIsShared() {

@@ -1,10 +1,11 @@
 // The single view and its state overlay against recording doubles: tile states, quality, play modes,
 // the control mask, full screen, menus, the 16:9 overlay, failure texts, the PIN page round trip with its
-// lockout, backgrounds and the view's release.
+// lockout, backgrounds, the back-to-live button as drawn in both languages and the view's release.
 
 #include <QApplication>
 #include <QBuffer>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -19,6 +20,7 @@
 #include "LogicCameraShowOneDouble.h"
 #include "QZClientDAMgr.h"
 #include "QZRecordingDoubles.h"
+#include "RegionLanguageMgr.h"
 #include "StartupGlobals.h"
 #include "UIADWidgets.h"
 #include "UICalendarSelectValidDate.h"
@@ -100,6 +102,8 @@ private slots:
     void videoQuality_data();
     void videoQuality();
     void playModes();
+    void backToLiveButtonGrab_data();
+    void backToLiveButtonGrab();
     void maskBits_data();
     void maskBits();
     void speedMenuGatesListening();
@@ -380,6 +384,58 @@ void TestCameraShowOne::videoQuality() {
     QCOMPARE(Button("pushButton_videoResolution")->isVisible(), visible);
     QCOMPARE(Button("pushButton_videoResolution")->text(), text);
     QCOMPARE(m_pView->ShownVideoQuality(), qualities.last());
+}
+
+// The SD-card back-to-live button as drawn: the whole image of the language over the dark top bar.
+void TestCameraShowOne::backToLiveButtonGrab_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("image");
+    QTest::newRow("English") << "English"
+                             << "cloudstoragebuy_cloudstoragetolive_normal_en.png";
+    QTest::newRow("Simplified Chinese") << "SimpChinese"
+                                        << "cloudstoragebuy_cloudstoragetolive_normal.png";
+}
+
+void TestCameraShowOne::backToLiveButtonGrab() {
+    QFETCH(QString, language);
+    QFETCH(QString, image);
+    const auto& table = CRegionLanguageMgr::GetLanguageTable();
+    auto setLanguage = [&table](const QString& strKey) {
+        for (int i = 0; i < table.size(); ++i) {
+            if (table[i].strKey == strKey) {
+                CRegionLanguageMgr::GetInstance()->SetCurLanguage(i);
+            }
+        }
+    };
+    setLanguage(language);
+    cleanup();
+    Make();
+    setLanguage("English");
+    m_pView->SetPlayMode(1);
+    QPushButton* pBack = Button("pushButton_SDCardBackOff");
+    QTRY_VERIFY(pBack->isVisible());
+    QCOMPARE(pBack->size(), QSize(80, 26));
+    const QImage picture(":/QZClient/Resources/CloudStorageBuy/" + image);
+    QCOMPARE(picture.size(), QSize(80, 26));
+    QImage expected(picture.size(), QImage::Format_RGB32);
+    expected.fill(QColor(63, 55, 46));
+    QPainter(&expected).drawImage(0, 0, picture);
+    auto* pBar = m_pView->findChild<QWidget*>("widget_videotop");
+    const QImage shot = pBar->grab(QRect(pBack->mapTo(pBar, QPoint(0, 0)), pBack->size()))
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shot.size(), expected.size());
+    int iDifferent = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor a = shot.pixelColor(x, y);
+            const QColor b = expected.pixelColor(x, y);
+            if (qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) > 12) {
+                ++iDifferent;
+            }
+        }
+    }
+    QVERIFY2(iDifferent == 0, qPrintable(QString::number(iDifferent)));
 }
 
 void TestCameraShowOne::playModes() {

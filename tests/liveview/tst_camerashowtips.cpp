@@ -1,4 +1,5 @@
-// The four tips over a video tile: their sizes, texts, buttons, seek page and the common tip's hide timer.
+// The four tips over a video tile: their sizes, the prompts' layout in each language, texts, buttons, seek
+// page and the common tip's hide timer.
 
 #include <QLabel>
 #include <QPushButton>
@@ -6,7 +7,10 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
+#include "ControlCheck.h"
+#include "RegionLanguageMgr.h"
 #include "UICameraShowCloudStorageSelectTimeTip.h"
 #include "UICameraShowLocalRecordTip.h"
 #include "UICameraShowNotifyPauseVideo.h"
@@ -91,6 +95,56 @@ private slots:
         for (const char* szName : {"pushButton_cancel", "pushButton_save"}) {
             QCOMPARE(record.findChild<QPushButton*>(szName)->size(), QSize(80, 30));
         }
+    }
+
+    // A prompt placed at its own size, in the client's fonts and in each language, shows its whole text
+    // between the side margins and its first button.
+    void promptLayout_data() {
+        QTest::addColumn<QString>("qmFile");
+        QTest::addColumn<int>("kind");
+        for (const STRU_LANGUAGE_INFO& language : CRegionLanguageMgr::GetLanguageTable()) {
+            QTest::addRow("recording %s", qPrintable(language.strKey)) << language.strQmFile << 0;
+            QTest::addRow("notice %s", qPrintable(language.strKey)) << language.strQmFile << 1;
+        }
+    }
+    void promptLayout() {
+        QFETCH(QString, qmFile);
+        QFETCH(int, kind);
+        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(nullptr);
+        QTranslator translator;
+        QVERIFY(translator.load(qmFile));
+        QCoreApplication::installTranslator(&translator);
+        QDialog* pTip = nullptr;
+        QSize size;
+        const char* szFirstButton = nullptr;
+        if (kind == 0) {
+            auto* pRecord = new CUICameraShowLocalRecordTip(&m_owner);
+            pRecord->SetRecordedSeconds(360000);
+            size = pRecord->GetTipSize();
+            pTip = pRecord;
+            szFirstButton = "pushButton_cancel";
+        } else {
+            auto* pNotice = new CUICameraShowNotifyPauseVideo(&m_owner);
+            pNotice->SetCountdownText("60 Seconds");
+            size = pNotice->GetTipSize();
+            pTip = pNotice;
+            szFirstButton = "pushButton_pause";
+        }
+        pTip->setGeometry(QRect(QPoint(20, 20), size));
+        pTip->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pTip));
+        QLabel* pLabel = Label(pTip);
+        QVERIFY2(!globalLabelTextCut(pLabel), qPrintable(pLabel->text()));
+        // The text as drawn, centred in its label: centred between the left margin and the first button.
+        const int iTextWidth = pLabel->fontMetrics().horizontalAdvance(pLabel->text());
+        const int iTextLeft = pLabel->mapTo(pTip, QPoint(0, 0)).x() + (pLabel->width() - iTextWidth) / 2;
+        const int iButtonLeft = pTip->findChild<QPushButton*>(szFirstButton)->mapTo(pTip, QPoint(0, 0)).x();
+        const int iLeftGap = iTextLeft - 6;
+        const int iRightGap = iButtonLeft - (iTextLeft + iTextWidth);
+        QVERIFY2(iRightGap >= 0 && qAbs(iLeftGap - iRightGap) <= 8,
+                 qPrintable(QString("gaps %1 and %2").arg(iLeftGap).arg(iRightGap)));
+        static_cast<CUIDlgPopupParentOwner*>(pTip)->CloseDialog();
+        QCoreApplication::removeTranslator(&translator);
     }
 
     void commonTipSize() {

@@ -1,7 +1,8 @@
 // The live video surface on a real X display: the OpenGL renderer (Mesa's software OpenGL under Xvfb) and
 // the painted mode, as a user sees them in screen grabs: letterbox, background, overlay texts, the
-// information toggle, pictures from a decode thread in order, resizing while pictures arrive, snapshots,
-// double-clicks, and the fall-back to painting when OpenGL cannot draw.
+// information toggle, pictures from a decode thread in order, resizing while pictures arrive, a grown
+// window without its old picture, snapshots, double-clicks, and the fall-back to painting when OpenGL
+// cannot draw.
 //
 // Built twice: tst_uicamerashowwidget runs with OpenGL (asked for in Set.ini, since Xvfb's software
 // renderer would choose painting); tst_uicamerashowwidget_nogl runs with Qt's X11 OpenGL integration
@@ -375,6 +376,38 @@ private slots:
         QTRY_COMPARE(tile.surface->size(), QSize(800, 300));
         QString why;
         QTRY_VERIFY2(showsBandPicture(tile.grab(), QRect(QPoint(133, 0), QPoint(665, 299)), &why), qPrintable(why));
+    }
+
+    // A video window that grows drops the picture laid out for its old size at once. Grabbed right after
+    // the surface took its new size (before the renderer's next pass, mostly), a point of the old picture's
+    // grey half, which the new layout gives to the red half, never shows that grey; then the new layout
+    // shows. Run a few times, since the renderer also draws on its own.
+    void grownWindowDropsTheOldPicture() {
+        if (!kOpenGL) {
+            QSKIP("the painted surface draws in its own paint event");
+        }
+        for (int i = 0; i < 5; ++i) {
+            QWidget window;
+            window.resize(800, 600);
+            auto* surface = new CUICameraShowWidget(&window);
+            surface->setGeometry(0, 0, 400, 300);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            surface->ShowVideoWindow();
+            const auto picture = bandPicture(1280, 720);
+            surface->SetFrame(picture.data(), int(picture.size()), 1280, 720);
+            auto grab = [&window] {
+                return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+            };
+            QString why;
+            QTRY_VERIFY2(showsBandPicture(grab().copy(0, 0, 400, 300), QRect(QPoint(0, 37), QPoint(399, 261)), &why),
+                         qPrintable(why));
+            surface->resize(800, 600);
+            const QRgb pixel = grab().pixel(300, 150);
+            QVERIFY2(!near(pixel, kGreyRgb, 20), qPrintable(QString("pass %1: %2").arg(i).arg(QColor(pixel).name())));
+            QTRY_VERIFY2(showsBandPicture(grab(), QRect(QPoint(0, 75), QPoint(799, 524)), &why), qPrintable(why));
+            surface->HideVideoWindow();
+        }
     }
 
     void lockCurrentFrame_data() {
