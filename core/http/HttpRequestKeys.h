@@ -67,3 +67,19 @@
 #define DEF_QZHTTP_REQUEST_URL_qz_v4usersvalidation_code "DEF_QZHTTP_REQUEST_URL_qz_v4usersvalidation_code"
 #define DEF_QZHTTP_REQUEST_UTL_qz_v4usersresend_activation_code \
     "DEF_QZHTTP_REQUEST_UTL_qz_v4usersresend_activation_code"
+
+#include <QLatin1String>
+#include <QString>
+
+#include <cstddef>
+
+// True when the key is one of the table's.
+template <std::size_t N>
+bool globalIsRequestKeyIn(const char* const (&table)[N], const QString& strKey) {
+    for (const char* szKey : table) {
+        if (strKey == QLatin1String(szKey)) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include "GlobalJson.h"
+#include "HttpRequestKeys.h"
 #include "QZHttpManager.h"
 #include "interface/IUIMain.h"
 #include "interface/QZCommonDlg.h"
@@ -54,16 +55,6 @@ namespace {
 const wchar_t* const kLogName = L"Network.log";
 const char* const kDispatchSource = "CLogicHttpBase::HandleHttpReplay";
 
-template <size_t N>
-bool IsKeyIn(const char* const (&table)[N], const QString& strKey) {
-    for (const char* szKey : table) {
-        if (strKey == QLatin1String(szKey)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The send line names the request kind and the path; the query (signature, token digests, ids) stays out.
 void LogSend(const char* szSource, const QString& strKey, const QUrl& url) {
     QZ_LOG(kLogName, enum_log_level_info, szSource, "url=%s(%s)", qPrintable(strKey), qPrintable(url.path()));
@@ -79,11 +70,11 @@ struct CJsonDeleter {
 }  // namespace
 
 bool globalIsQZServerRequestType(QString strKey) {
-    return IsKeyIn(kQZServerKeys, strKey);
+    return globalIsRequestKeyIn(kQZServerKeys, strKey);
 }
 
 bool globalIsWQServerRequestType(QString strKey) {
-    return IsKeyIn(kWQServerKeys, strKey);
+    return globalIsRequestKeyIn(kWQServerKeys, strKey);
 }
 
 void globalDealLoginSessionExpired() {

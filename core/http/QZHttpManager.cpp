@@ -25,16 +25,6 @@ void LogError(const char* szText) {
     QZ_LOG(kLogName, enum_log_level_error, kSource, "%s", szText);
 }
 
-template <size_t N>
-bool IsKeyIn(const char* const (&table)[N], const QString& strKey) {
-    for (const char* szKey : table) {
-        if (strKey == QLatin1String(szKey)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Pictures and clips that the service may hand out at plain http addresses: they carry neither the
 // account's identity nor the user's data. Every other kind goes over https only.
 const char* const kPlainHttpAllowedKeys[] = {
@@ -54,7 +44,7 @@ qint64 ReplyCapBytes(const QString& strKey) {
     if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_getAlertMsgVideo)) {
         return DEF_QZHTTP_MAX_CLIP_REPLY_BYTES;
     }
-    return IsKeyIn(kPictureKeys, strKey) ? DEF_QZHTTP_MAX_PICTURE_REPLY_BYTES : DEF_QZHTTP_MAX_REPLY_BYTES;
+    return globalIsRequestKeyIn(kPictureKeys, strKey) ? DEF_QZHTTP_MAX_PICTURE_REPLY_BYTES : DEF_QZHTTP_MAX_REPLY_BYTES;
 }
 
 // A reply that failed before it was sent: its address was refused. It finishes with the error once the
@@ -187,7 +177,7 @@ QString CQZHttpManager::RefusalReason(const QUrl& url, const QString& strKey) {
     if (!globalIsWebAddress(url)) {
         return QStringLiteral("not a web address");
     }
-    if (!globalIsHttpsAddress(url) && !IsKeyIn(kPlainHttpAllowedKeys, strKey)) {
+    if (!globalIsHttpsAddress(url) && !globalIsRequestKeyIn(kPlainHttpAllowedKeys, strKey)) {
         return QStringLiteral("only https carries this request");
     }
     return QString();

@@ -438,20 +438,20 @@ void FlushRepeatsLocked(LogState& s) {
     s.last = RepeatedLine();
 }
 
-void FlushRepeatsAtExit() {
-    LogState& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (!s.folder.empty()) {
-        FlushRepeatsLocked(s);
-    }
-}
-
 }  // namespace
 
 namespace qzlog {
 
 std::string RedactSecrets(const std::string& strLine) {
     return Redact(strLine);
+}
+
+void FlushRepeatedLines() {
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.folder.empty()) {
+        FlushRepeatsLocked(s);
+    }
 }
 
 }  // namespace qzlog
@@ -467,7 +467,7 @@ void LogInit(std::wstring strFolder) {
     if (!s.folder.empty()) {
         FlushRepeatsLocked(s);
     }
-    static const bool atExit = std::atexit(FlushRepeatsAtExit) == 0;
+    static const bool atExit = std::atexit(qzlog::FlushRepeatedLines) == 0;
     (void)atExit;
     CloseAllLocked(s);
     s.folder = folder;

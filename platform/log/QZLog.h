@@ -27,6 +27,9 @@ namespace qzlog {
 std::string RedactSecrets(const std::string& strLine);
 // Name of the file that receives every line.
 inline constexpr const char* kClientLogName = "NimboLumadeskIntl.log";
+// Ends a run of repeated lines now: its count is written and the next line is written whole, even if it is
+// the same again. Runs at exit; readers that need the files complete (tests) call it too.
+void FlushRepeatedLines();
 // Size at which a log file is set aside as "<name>.1".
 inline constexpr long kMaxLogFileBytes = 2 * 1024 * 1024;
 inline constexpr const char* kRotatedSuffix = ".1";

@@ -4,7 +4,6 @@
 // silent resend, and the error-text table.
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -14,6 +13,7 @@
 #include "FakeInterfaceMgr.h"
 #include "GlobalCrypto.h"
 #include "HttpIdle.h"
+#include "LogLines.h"
 #include "LogicRegister.h"
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
@@ -60,11 +60,6 @@ class TestLogicRegister : public QObject {
     CRecordingForgotPage m_forgot;
     CLogicRegister* m_pLogic = nullptr;
     QTemporaryDir m_logDir;
-
-    QString NetworkLog() const {
-        QFile file(m_logDir.filePath("Network.log"));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
 
     QString NewestCaptcha() {
         return QJsonDocument::fromJson(m_sim.Call("GET", "/_control/captcha")).object().value("text").toString();
@@ -312,10 +307,10 @@ private slots:
         auto* pLogic = new CLogicRegister;
         pLogic->SendHttpRegister("n", "a@b.test", "Abcdef12", QString(), QString(), "en-US", "1");
         QTRY_COMPARE(m_sim.Requests("/us/v4/users/register").size(), 1);
-        const int iWithdrawn = NetworkLog().count("cannot find hander");
+        const int iWithdrawn = globalCountLoggedLines(m_logDir.filePath("Network.log"), "cannot find hander");
         delete pLogic;
         // The reply arrives for a handler the manager no longer has.
-        QTRY_COMPARE_WITH_TIMEOUT(NetworkLog().count("cannot find hander"), iWithdrawn + 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(globalCountLoggedLines(m_logDir.filePath("Network.log"), "cannot find hander"), iWithdrawn + 1, 5000);
         QCOMPARE(m_register.m_listResults.size(), 0);
     }
 };

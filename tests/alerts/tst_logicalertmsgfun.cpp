@@ -102,7 +102,11 @@ class TestLogicAlertMsgFun : public QObject {
         }
         return QString::fromUtf8(file.readAll());
     }
-    void ClearLog() { m_iLogOffset = QFileInfo(m_logDir.filePath("alertmsglogic.log")).size(); }
+    // Each row reads only its own lines: a line the same as the previous row's is written again, not counted.
+    void ClearLog() {
+        qzlog::FlushRepeatedLines();
+        m_iLogOffset = QFileInfo(m_logDir.filePath("alertmsglogic.log")).size();
+    }
 
     // The common columns of the reader tables (addresses in them are written "web:" for "https://"); an oldest time of 777 before the call shows "untouched".
     static void AddColumns() {

@@ -203,7 +203,7 @@ private slots:
             QCoreApplication::installTranslator(&translator);
         }
         CUICloudStorageBuyProductsPriceItem card;
-        card.SetData(3, 5900, discount);
+        card.SetData(3, 5900, discount, "USD");
         card.show();
         // As drawn over the card's teal ground, where the card's upper area shows it.
         QWidget* pRibbon = card.GetDiscountWidget();

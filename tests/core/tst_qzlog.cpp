@@ -170,7 +170,7 @@ private slots:
         QZ_LOG(L"devicelist.log", 3, "CLogicDeviceList::Parse", "%s", "done");
         QZ_LOG(L"devicelist.log", 3, "CLogicDeviceList::Parse", "%s", "done");
         QZ_LOG(L"devicelist.log", 3, "CLogicDeviceList::Other", "%s", "done");
-        for (const QString& name : {"NimboLumadeskIntl.log", "devicelist.log"}) {
+        for (const QString& name : QStringList{"NimboLumadeskIntl.log", "devicelist.log"}) {
             QStringList lines = ReadLines(dir.filePath(name));
             QCOMPARE(lines.size(), 5);
             for (QString& line : lines) {
@@ -195,7 +195,7 @@ private slots:
         for (int i = 0; i < lines; ++i) {
             QZ_LOG(L"Network.log", 0, "Test::Fill", "seq=%d %s", i, pad.constData());
         }
-        for (const QString& name : {"NimboLumadeskIntl.log", "Network.log"}) {
+        for (const QString& name : QStringList{"NimboLumadeskIntl.log", "Network.log"}) {
             const QFileInfo current(dir.filePath(name)), old(dir.filePath(name + ".1"));
             QVERIFY(current.size() <= qzlog::kMaxLogFileBytes);
             QVERIFY(old.size() <= qzlog::kMaxLogFileBytes);

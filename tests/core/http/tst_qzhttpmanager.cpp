@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "ClientConfig.h"
+#include "LogLines.h"
 #include "PlainHttpServer.h"
 #include "SimService.h"
 #include "StartupGlobals.h"
@@ -307,12 +308,12 @@ private slots:
         QVERIFY(newer.WaitFor(1));
         QCOMPARE(newer.m_listSeen[0].strName, QString("0"));
         // Both withdrawn replies end, aborted or, were they not, when their delay is over.
-        QTRY_COMPARE(ReadNetworkLog().count("QNetworkReply::objectName is number but cannot find hander from the map"),
+        QTRY_COMPARE(globalCountLoggedLines(m_logDir.filePath("Network.log"), "QNetworkReply::objectName is number but cannot find hander from the map"),
                      2);
         QCOMPARE(newer.m_listSeen.size(), 1);
         QCOMPARE(newer.m_listSeen[0].strKey, QString("fresh"));
         QVERIFY(withdrawn.m_listSeen.isEmpty());
-        QCOMPARE(ReadNetworkLog().count("QNetworkReply::objectName is number but cannot find hander from the map"), 2);
+        QCOMPARE(globalCountLoggedLines(m_logDir.filePath("Network.log"), "QNetworkReply::objectName is number but cannot find hander from the map"), 2);
     }
 
     void handlerWithdrawnInsideItsOwnReplyCall() {
