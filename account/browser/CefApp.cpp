@@ -107,3 +107,8 @@ void globalCefSetEngine(IBrowserEngine* pEngine) {
     g_pEngine = pEngine;
     g_bLoadFailed = false;
 }
+
+void globalCefSetEngineMissing() {
+    g_pEngine = nullptr;
+    g_bLoadFailed = true;
+}

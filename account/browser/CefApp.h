@@ -31,6 +31,8 @@ IBrowserEngine* globalCefGetEngine();
 void globalCefDeleteAllCookies();
 // Replaces the engine (tests: a recording engine; null makes the next use load the module again).
 void globalCefSetEngine(IBrowserEngine* pEngine);
+// Tests: no engine, and the module counts as one that could not be loaded (nothing is loaded).
+void globalCefSetEngineMissing();
 
 // The engine's settings: its own texts in American English and requests asking for English pages,
 // whatever the client's language; pages start on an opaque white background.

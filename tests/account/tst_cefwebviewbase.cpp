@@ -116,7 +116,7 @@ private slots:
     // The engine cannot be loaded: the load ends with status 0 and the view has no browser again, so the
     // next load tries again and ends the same way instead of waiting for ever.
     void engineMissing() {
-        globalCefSetEngine(nullptr);
+        globalCefSetEngineMissing();
         CCefWebViewBase* pView = NewView();
         QSignalSpy loads(pView, &CCefWebViewBase::signal_OnLoadFinished);
         pView->LoadUrl(QUrl("https://example.test/a"));
