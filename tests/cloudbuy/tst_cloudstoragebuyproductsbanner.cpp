@@ -180,11 +180,12 @@ private slots:
         QVERIFY(pBanner->GetIndicators().at(0)->isChecked());
         QCOMPARE(pixel(pBanner.data(), 150, 80), QColor(Qt::red));
         // Resting on the second picture (the next slide may already have begun when the index is read).
-        QTRY_VERIFY(pBanner->GetCurrentIndex() == 1 && pBanner->GetMode() == DEF_BANNER_MODE_STILL);
+        // Each rest lasts seconds of real time: a loaded machine may take longer to get round.
+        QTRY_VERIFY_WITH_TIMEOUT(pBanner->GetCurrentIndex() == 1 && pBanner->GetMode() == DEF_BANNER_MODE_STILL, 20000);
         QVERIFY(pBanner->GetIndicators().at(1)->isChecked());
         QVERIFY(!pBanner->GetIndicators().at(0)->isChecked());
-        QTRY_COMPARE(pBanner->GetCurrentIndex(), 2);
-        QTRY_COMPARE(pBanner->GetCurrentIndex(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(pBanner->GetCurrentIndex(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(pBanner->GetCurrentIndex(), 0, 20000);
     }
 
     void slidePainting() {
