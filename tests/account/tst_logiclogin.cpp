@@ -397,14 +397,16 @@ private slots:
         CLogicLogin logic;
         globalSetTimerScale(0.05);  // the first pause of 2 s takes 100 ms
         CJson json(R"({"code":"50000"})");
-        QElapsedTimer elapsed;
-        elapsed.start();
+        // The pauses (100 + 200 + 400 ms, coarse timers that may end up to 5 % early) come before the fourth
+        // failure: a precise marker at half of them ends first; checks retried at once would all be over before
+        // it.
+        bool bHalfway = false;
+        QTimer::singleShot(globalTimerInterval(7 * DEF_QRCODE_RECHECK_FIRST_DELAY_MS / 2), Qt::PreciseTimer,
+                           [&bHalfway] { bHalfway = true; });
         logic.DealCheckQRCodeTokenRequest(json.p, QVariant("tok"));
         QVERIFY(g_log.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(g_log, QStringList({"SetQRCodeCheckDelay(0)"}), 10000);
-        // 100 + 200 + 400 ms of pauses before the fourth failure. The pauses are coarse timers, which may
-        // end up to 5 % early; checks retried at once would be over within a few milliseconds.
-        QVERIFY2(elapsed.elapsed() >= 350, qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY(bHalfway);
         // Expired, nothing more is retried: nothing comes before a marker that ends after four times the
         // longest pause (the timers run in order of their ends).
         bool bMarker = false;

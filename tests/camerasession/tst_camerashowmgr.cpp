@@ -400,8 +400,8 @@ private slots:
         const int iState = stateOf(kCamA);
         QVERIFY(iState != 6);
         m_engine.Clear();
-        // Several watchdog periods, with the queued report delivered at the start.
-        QTest::qWait(1000);
+        // Three watchdog periods, read through the time scale, with the queued report delivered at the start.
+        QTest::qWait(globalTimerInterval(3 * CCameraShowLogicOne::kWatchdogMs));
         QCOMPARE(stateOf(kCamA), iState);
         QVERIFY(m_engine.CallsOf("disconnectCamera").isEmpty());
         QVERIFY(m_engine.CallsOf("startLiveVideo").isEmpty());

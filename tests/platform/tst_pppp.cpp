@@ -1,7 +1,6 @@
 // The PPPP layer against a device end on loopback: lookup by device id in the directory file, the six
 // ordered channels, read time-outs with partial results, queued write sizes, the forced close that
 // unblocks every reader, the connect break, the peer's close, and calls on closed handles.
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -141,15 +140,12 @@ private slots:
         }
         device->write(2, "12345", 5);  // one reader is part-way through its read
         QThread::msleep(100);
-        QElapsedTimer timer;
-        timer.start();
         QCOMPARE(PPPP_ForceClose(handle), 0);
+        // The readers would wait without end: the close ends them.
         for (auto& reader : readers) {
             QCOMPARE(reader.wait_for(std::chrono::seconds(20)), std::future_status::ready);
             QCOMPARE(reader.get().first, int(PPPP_ERROR_SESSION_CLOSED_CALLED));
         }
-        // The readers wait without end: the close ended them (the bound is far above a busy machine's delays).
-        QVERIFY(timer.elapsed() < 10000);
         // The handle is gone: every call fails without harm.
         char buffer[4];
         int size = 4;

@@ -144,12 +144,11 @@ private slots:
     void cleanupTestCase() { globalSetAudioEngineRoad(nullptr); }
 
     void stopWithoutStart() {
-        QElapsedTimer timer;
-        timer.start();
+        // Nothing to wait for: the stops return (they would wait for a thread without end).
         CAudioCaptureDSoundThread::GetInstance()->StopCapture();
         CAudioPlayDSoundThread::GetInstance()->StopPlay();
-        // Nothing to wait for: far below any time-out a stop could wait out.
-        QVERIFY(timer.elapsed() < 10000);
+        QVERIFY(!CAudioCaptureDSoundThread::GetInstance()->isRunning());
+        QVERIFY(!CAudioPlayDSoundThread::GetInstance()->isRunning());
     }
 
     void chooseMicrophone_data() {
@@ -218,10 +217,8 @@ private slots:
         CAudioCaptureDSoundThread::GetInstance()->StopCapture();
         QTRY_VERIFY(readFile(m_dir.filePath("logs/CameraSound.log")).contains("no sound system"));
         CAudioPlayDSoundThread::GetInstance()->StartPlay("CAM-1");
-        QElapsedTimer timer;
-        timer.start();
         CAudioPlayDSoundThread::GetInstance()->StopPlay();
-        QVERIFY(timer.elapsed() < 10000);
+        QVERIFY(!CAudioPlayDSoundThread::GetInstance()->isRunning());
         QVERIFY(g_road.lastAskedFor().empty());
     }
 

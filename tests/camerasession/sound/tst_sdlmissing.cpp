@@ -135,10 +135,8 @@ private slots:
         g_road.addFrames(4);
         CAudioPlayDSoundThread::GetInstance()->StartPlay("CAM-1");
         QTRY_VERIFY(soundLog().contains("run: no sound system"));
-        QElapsedTimer timer;
-        timer.start();
         CAudioPlayDSoundThread::GetInstance()->StopPlay();
-        QVERIFY(timer.elapsed() < 10000);  // far below any time-out a stop could wait out
+        QVERIFY(!CAudioPlayDSoundThread::GetInstance()->isRunning());
         QCOMPARE(g_road.framesLeft(), size_t(4));
     }
 
