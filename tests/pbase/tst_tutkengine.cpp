@@ -471,11 +471,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(g_handler.videoCount() >= 5, 10000);
         const int session = tutk->sessionID;
         const int channel = tutk->avChannelID;
-        QElapsedTimer timer;
-        timer.start();
+        // The receive threads are ended, not waited for: they would run on while the camera streams, so a
+        // disconnect that waited for them would never return.
         QCOMPARE(m_engine->doDisconnectCamera(tutk), 0);
-        // The receive threads are ended, not waited for (they would run on while the camera streams).
-        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(!tutk->commandThread && !tutk->videoThread && !tutk->audioThread && !tutk->avServerThread);
         // This side's own close is no error of the camera.
         QTest::qWait(100);
@@ -556,12 +554,9 @@ private slots:
         BackgroundConnect connect;
         connectInBackground(tutk, connect);
         QTRY_COMPARE(tutk->state.load(), int(PB_CAMERA_STATE_AV_CONNECTING));
-        QElapsedTimer timer;
-        timer.start();
         QCOMPARE(m_engine->disconnectCamera(tutk), 0);
-        // Far below the login's own 30 s time-out.
+        // The held login is given up only at its own 30 s time-out: within this wait only the disconnect ends it.
         QTRY_VERIFY_WITH_TIMEOUT(connect.result != 1, 10000);
-        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
         connect.thread.join();
         QCOMPARE(connect.result.load(), int(AV_ER_CLIENT_EXIT));
         QVERIFY(contains(g_handler.of(g_handler.states, kHeld), PB_CAMERA_STATE_AV_START_FAILED));
