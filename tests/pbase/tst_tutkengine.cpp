@@ -511,13 +511,10 @@ private slots:
             result = avRecvIOCtrl(channel, &type, buffer, sizeof buffer, 60000);
         });
         QTest::qWait(100);
-        QElapsedTimer timer;
-        timer.start();
         QCOMPARE(closeSession ? IOTC_Session_Close(session) : avClientStop(channel), 0);
-        // Ended by the close, far below the receive's own 60 s.
+        // Ended by the close (the receive's own 60 s would end it with a time-out error instead).
         QTRY_VERIFY_WITH_TIMEOUT(result != 1, 20000);
         receiver.join();
-        QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY2(contains({AV_ER_INVALID_ARG, IOTC_ER_INVALID_SID}, result), qPrintable(QString::number(result)));
         if (!closeSession) {
             QCOMPARE(IOTC_Session_Close(session), 0);
@@ -534,12 +531,9 @@ private slots:
         // The camera has the connect and does not answer it.
         QTRY_COMPARE(m_sim.counter(kHeld, "connects"), connectsBefore + 1);
         QCOMPARE(tutk->state.load(), int(PB_CAMERA_STATE_CONNECTING));
-        QElapsedTimer timer;
-        timer.start();
         QCOMPARE(m_engine->disconnectCamera(tutk), 0);
-        // The blocked connect returns too, well before its own 10 s time-out would end it.
+        // The blocked connect returns too, stopped (its own 10 s time-out would end it with another error).
         QTRY_VERIFY_WITH_TIMEOUT(connect.result != 1, 5000);
-        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
         connect.thread.join();
         QCOMPARE(connect.result.load(), int(IOTC_ER_CONNECT_IS_STOPPED));
         QCOMPARE(g_handler.of(g_handler.states, kHeld).back(), int(PB_CAMERA_STATE_CONNECT_FAILED));
