@@ -308,6 +308,7 @@ private slots:
         for (int i = 0; i < kCount; ++i) {
             pictures.push_back(flatPicture(640, 360, Yuv{uchar(16 + 4 * i), 128, 128}));
         }
+        std::atomic<bool> sent{false};
         std::thread decoder([&] {
             auto next = std::chrono::steady_clock::now();
             for (const auto& picture : pictures) {
@@ -315,11 +316,16 @@ private slots:
                 next += std::chrono::milliseconds(40);
                 std::this_thread::sleep_until(next);
             }
+            sent.store(true);
         });
         std::vector<int> seen;
-        QElapsedTimer timer;
-        timer.start();
-        while ((seen.empty() || seen.back() != kCount - 1) && timer.elapsed() < 20000) {
+        // The last picture has 20 s to show once the decoder has handed it over, however long a loaded
+        // machine takes to run the decoder itself.
+        QElapsedTimer sinceSent;
+        while ((seen.empty() || seen.back() != kCount - 1) && !(sinceSent.isValid() && sinceSent.elapsed() >= 20000)) {
+            if (!sinceSent.isValid() && sent.load()) {
+                sinceSent.start();
+            }
             const QRgb pixel = tile.grab().pixel(160, 90);
             // Grey levels only: not the background, nor the window's own colour before the first picture.
             const int index = int(std::lround(qGreen(pixel) / (76309.0 * 4 / 65536)));
