@@ -14,6 +14,7 @@
 #include <thread>
 
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include "../camerasession/RecordingPBase.h"
 #include "AnalyticsSink.h"
@@ -26,11 +27,14 @@
 #include "CloudBuyDoubles.h"
 #include "CloudStorageBuyPages.h"
 #include "CloudStorageBuyProductItems.h"
+#include "CloudStorageDownloadMgr.h"
 #include "DAEventNames.h"
 #include "FakeInterfaceMgr.h"
 #include "GlobalClock.h"
+#include "GlobalSetting.h"
 #include "KeptAdvert.h"
 #include "LiveViewTileFactory.h"
+#include "LogicCameraShowCloudStorage.h"
 #include "LogicCameraShowOneDouble.h"
 #include "LumadeskDA.h"
 #include "ModalDialogs.h"
@@ -49,6 +53,7 @@
 #include "UIQZMainFrame.h"
 #include "UISetDeviceList.h"
 #include "UIVideoShowMainWidget.h"
+#include "media/FFMediaInput.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
@@ -69,6 +74,8 @@ typedef std::function<void()> typeAction;
 enum EWay { eOwn, eBatch };
 
 const QString kDevice = QStringLiteral("RAZ-1");
+// A camera of the simulated service with cloud recordings of yesterday, 12:00:00 to 12:01:00.
+const QString kCloudCamera = QStringLiteral("RAZ-100001-DEMOA");
 }  // namespace
 
 Q_DECLARE_METATYPE(typeAction)
@@ -86,6 +93,9 @@ class TestDACatalogue : public QObject {
     CRecordingVideoShowMain* m_pArea = nullptr;
     CRecordingBuyLogic* m_pBuyLogic = nullptr;
     CRecordingShell m_shell;
+    CRecordingUIMainFrame m_frame;
+    CLogicCameraShowCloudStorage* m_pCloudHttp = nullptr;
+    QTemporaryDir m_downloadFolder;
     CFakeInterfaceMgr* m_pRegistry = nullptr;
     QStringList m_listCovered;
     CUIVideoShowMainWidget* m_pVideoArea = nullptr;
@@ -223,7 +233,7 @@ private slots:
     void initTestCase() {
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
-        globalUseSimAccount(m_sim);
+        const STRU_USER_INFO user = globalUseSimAccount(m_sim);
         g_strLogBaseUrl = m_sim.Origin() + QStringLiteral("/analytics/us");
         s_i64Now = QDateTime::currentMSecsSinceEpoch();
         globalSetClockFunc(&FakeClock);
@@ -235,6 +245,13 @@ private slots:
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UICAMERAVIDEOSHOWMAIN, m_pLiveView);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN, m_pArea);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICCLOUDSTORAGEBUYHTTP, m_pBuyLogic);
+        m_pCloudHttp = new CLogicCameraShowCloudStorage;
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP, m_pCloudHttp);
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIMAINFRAME, &m_frame);
+        QVERIFY(m_downloadFolder.isValid());
+        globalWriteSetting("CloudStorageVideoSavePath", m_downloadFolder.path());
+        pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 5000);
+        CCloudStorageDownloadMgr::Instance()->LoadUserDownloads(user.userid);
         m_pStates = CPBaseCameraStateMgr::CreateInstance(&m_engine);
         m_pShows = CCameraShowMgr::GetInstance();
         STRU_DEVICE_INFO device;
@@ -265,12 +282,14 @@ private slots:
         m_padItem.m_bSingle = true;
     }
     void cleanupTestCase() {
+        CCloudStorageDownloadMgr::Instance()->SaveAndStopAll();
         m_pShows->CloseAll(false);
         delete m_pSingleView;
         delete m_pVideoArea;
         m_pShows->SetTileFactory(nullptr);
         m_pStates->UnInit();
         delete m_pRegistry;
+        delete m_pCloudHttp;
         delete m_pBuyLogic;
         delete m_pArea;
         delete m_pLiveView;
@@ -414,9 +433,23 @@ private slots:
             const QDateTime start = QDateTime::fromMSecsSinceEpoch(s_i64Now).addSecs(-3600);
             playback.OnDeleteResult(kDevice, true, start, start.addSecs(120), 120);
         });
-        // Direct: the download manager reports a clip once the real HLS download of the service's clip and
-        // its end check have finished, which tests/cloudstorage/tst_cloudstoragedownloadmgr.cpp runs.
-        row("CloudStorageDownloadDuration", eOwn, "n", v, [] { Mgr()->SendCloudStorageDownloadDuration(600); });
+        // A range of the service's recordings copied by the download manager, reported once its end check
+        // passed.
+        row("CloudStorageDownloadDuration", eOwn, "n", v, [] {
+            STRU_CLOUDSTORAGEDOWNLOAD_KEY key;
+            key.strDeviceID = kCloudCamera;
+            key.uiStartTime = uint(QDateTime(QDate::currentDate().addDays(-1), QTime(12, 0)).toSecsSinceEpoch());
+            key.uiEndTime = key.uiStartTime + 20;
+            CCloudStorageDownloadMgr* pDownloads = CCloudStorageDownloadMgr::Instance();
+            QVERIFY(pDownloads->AddDownload(key.strDeviceID, key.uiStartTime, key.uiEndTime, QString(), 20));
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    STRU_CLOUDSTORAGEDOWNLOAD_CACHE item;
+                    return pDownloads->GetDownloadCache(key, item) &&
+                           item.iState == enum_cloudstoragedownload_state_complete;
+                },
+                60000));
+        });
         row("AlertMsgWatchOnce", eOwn, "e", none, [this] {
             Mgr()->AddAlertMsgWatch("move", "RAZ-1 100");
             LeaveAlertPage();
