@@ -2,10 +2,13 @@
 // what the user or a peer does to the component that reports it, to the exact entry that arrives ("c"
 // spelt as the reports expect it, "t", and the member names besides "c", "t" and "ts"). The names are
 // written out here, not taken from the client's constants, so a misspelt constant fails its row. Each row
-// drives the component that sends its entry: the camera tiles through the real camera-state and
-// camera-show managers over a recording engine (the engine's reports fed as a camera thread would), the
-// pages through their buttons, keys and showing, the purchase and cloud playback pages with the service's
-// replies handed to them, so an entry that its component no longer sends fails its row.
+// drives the component that sends its entry, so an entry that its component no longer sends fails its
+// row: the camera tiles through the real camera-state and camera-show managers over a recording engine
+// (the engine's reports fed as its threads would), the pan-tilt pad, the SD-card time line, the adverts,
+// the alert list and the video area, the main frame, the cloud device, purchase and playback pages (the
+// service's replies handed to them), and a real cloud download. The session's entries (start, exit,
+// sign-in, the two pages, the device list's load) are driven by the whole client in the end-to-end
+// analytics test; their rows here call the manager and the tracker for the spelling and the members.
 #include <QApplication>
 #include <QDateTime>
 #include <QtTest>
@@ -17,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include "../camerasession/RecordingPBase.h"
+#include "AlertMsgListView.h"
 #include "AnalyticsSink.h"
 #include "CameraShowDoubles.h"
 #include "CameraShowLogicCloudStorage.h"
@@ -49,6 +53,7 @@
 #include "UICameraPTZDirection.h"
 #include "UICloudStorageBuy.h"
 #include "UICloudStorageBuyScanQRCode.h"
+#include "UIMainFrameAlertMsgList.h"
 #include "UIMainFrameCloudStorageList.h"
 #include "UIQZMainFrame.h"
 #include "UISetDeviceList.h"
@@ -94,6 +99,8 @@ class TestDACatalogue : public QObject {
     CRecordingBuyLogic* m_pBuyLogic = nullptr;
     CRecordingShell m_shell;
     CRecordingUIMainFrame m_frame;
+    CRecordingLogicAlertMsg m_alerts;
+    CRecordingFrameImages m_frameImages;
     CLogicCameraShowCloudStorage* m_pCloudHttp = nullptr;
     QTemporaryDir m_downloadFolder;
     CFakeInterfaceMgr* m_pRegistry = nullptr;
@@ -103,8 +110,28 @@ class TestDACatalogue : public QObject {
     STRU_PBASE_CAMERA_STATE m_singleViewState;
     STRU_CAMERASHOW_ITEM m_padItem;
 
-    // The video area leaves its alert page: the summary of the visit goes out.
-    void LeaveAlertPage() {
+    // An alert of the camera opened from the alert list (the page marks it watched and opens the clip
+    // viewer), then the video area leaves its alert page: the summary of the visit goes out.
+    void WatchAlertAndLeave() {
+        CQZUserInfoMgr::GetInstance()->SetAccountType(enum_account_type_quzen);
+        CUIMainFrameAlertMsgList page;
+        page.InitListView();
+        page.resize(195, 579);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.ShowAlertPage();
+        page.OnRefreshFinished(false, QDate::currentDate());
+        STRU_QZLOGIC_ALERTMSG_INFO alert;
+        alert.deviceId = kDevice;
+        alert.time = 100;
+        alert.type = 1;
+        alert.videoExpire = 2000000000u;
+        page.OnGetAllAlertMsgResult({alert});
+        CAlertMsgListView* pList = page.GetListView();
+        QCOMPARE(page.GetModel()->rowCount(), 1);
+        QTest::mouseClick(pList->viewport(), Qt::LeftButton, {},
+                          pList->visualRect(page.GetModel()->index(0)).center());
+        QVERIFY(m_listCalls.contains(QStringLiteral("IUIQZVideoShowMain::SetPage(2)")));
         m_pVideoArea->SetPage(DEF_VIDEOSHOW_PAGE_ALERTMSG);
         m_pVideoArea->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
     }
@@ -248,6 +275,8 @@ private slots:
         m_pCloudHttp = new CLogicCameraShowCloudStorage;
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP, m_pCloudHttp);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIMAINFRAME, &m_frame);
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICALERTMSG, &m_alerts);
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG, &m_frameImages);
         QVERIFY(m_downloadFolder.isValid());
         globalWriteSetting("CloudStorageVideoSavePath", m_downloadFolder.path());
         pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 5000);
@@ -301,6 +330,7 @@ private slots:
         // The live area and the main frame install their own tile widgets: the tiles here are the
         // recording ones.
         m_pShows->SetTileFactory(&m_tiles);
+        m_listCalls.clear();
         Mgr()->ResetForTest();
         CLumadeskDA::ResetPageHomeSentForTest();
         Tracker()->FlushAllEvents();
@@ -312,6 +342,7 @@ private slots:
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY, nullptr);
         m_pShows->CloseAll(false);
         m_pLiveView->m_bFullScreen = false;
+        CQZUserInfoMgr::GetInstance()->SetAccountType(enum_account_type_none);
         CADSImageCache::GetInstance()->Clear();
     }
 
@@ -450,14 +481,8 @@ private slots:
                 },
                 60000));
         });
-        row("AlertMsgWatchOnce", eOwn, "e", none, [this] {
-            Mgr()->AddAlertMsgWatch("move", "RAZ-1 100");
-            LeaveAlertPage();
-        });
-        row("AlertMsgWatchCount", eOwn, "n", {"AlertType", "v"}, [this] {
-            Mgr()->AddAlertMsgWatch(DEF_DA_ALERT_TYPE_UNKNOWN, "RAZ-1 100");
-            LeaveAlertPage();
-        });
+        row("AlertMsgWatchOnce", eOwn, "e", none, [this] { WatchAlertAndLeave(); });
+        row("AlertMsgWatchCount", eOwn, "n", {"AlertType", "v"}, [this] { WatchAlertAndLeave(); });
         // Named events: the main frame, the adverts, the single view, the cloud device page and the
         // purchase pages.
         row("btnClickMainFrameCloudStorageList", eOwn, "e", none, [] {
