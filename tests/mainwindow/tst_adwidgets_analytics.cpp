@@ -2,47 +2,18 @@
 // shown in the title bar or after sign-in, the clicks on the adverts (the title's and the pause popup's
 // with the next batch, the sign-in popup's at once), the pause popup's close, and the tab's click.
 
-#include <QBuffer>
-#include <QDateTime>
-#include <QImage>
 #include <QPushButton>
 #include <QTest>
 
 #include "../analytics/AnalyticsSink.h"
 #include "GlobalClock.h"
+#include "KeptAdvert.h"
 #include "QZClientDAMgr.h"
 #include "RecordingShell.h"
 #include "RegionLanguageMgr.h"
 #include "UIADWidgets.h"
 #include "UIQZMainFrame.h"
 #include "cache/ADSImageCache.h"
-
-namespace {
-
-QByteArray PngBytes() {
-    QImage image(120, 40, QImage::Format_RGB32);
-    image.fill(Qt::green);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-void KeepAdvert(int iSlot) {
-    const QDateTime now = QDateTime::currentDateTime();
-    STRU_QZLOGIC_ADS_IMAGE_INFO info;
-    info.id = 700 + iSlot;
-    info.slot = iSlot;
-    info.imgUrl = QStringLiteral("https://img.example/a.png");
-    info.adsUrl = QStringLiteral("https://shop.example/offer");
-    info.startDate = now.addDays(-1).toString("yyyy-MM-dd hh:mm:ss");
-    info.expireDate = now.addDays(1).toString("yyyy-MM-dd hh:mm:ss");
-    info.imageData = PngBytes();
-    CADSImageCache::GetInstance()->SetADSImageInfo(iSlot, info);
-}
-
-}  // namespace
 
 class TestAdWidgetsAnalytics : public QObject {
     Q_OBJECT
@@ -104,7 +75,7 @@ private slots:
     void titleAdvert() {
         CUIADMainTitle title;
         QVERIFY(!title.LoadAd());  // nothing to show: nothing reported
-        KeepAdvert(DEF_ADS_SLOT_MAINTITLE);
+        globalKeepTestAdvert(DEF_ADS_SLOT_MAINTITLE);
         QVERIFY(title.LoadAd());
         title.show();
         QTest::mouseClick(&title, Qt::LeftButton);
@@ -115,7 +86,7 @@ private slots:
     }
 
     void loginPopup() {
-        KeepAdvert(DEF_ADS_SLOT_LOGIN);
+        globalKeepTestAdvert(DEF_ADS_SLOT_LOGIN);
         CUIADAPPCenterShowOnceWhenLogin popup;
         QVERIFY(popup.LoadAd());
         popup.show();
@@ -126,7 +97,7 @@ private slots:
     }
 
     void videoPausePopup() {
-        KeepAdvert(DEF_ADS_SLOT_VIDEOPAUSE);
+        globalKeepTestAdvert(DEF_ADS_SLOT_VIDEOPAUSE);
         auto* pPopup = new CUIADVideoPauseDlg;
         QVERIFY(pPopup->LoadAd());
         pPopup->show();
