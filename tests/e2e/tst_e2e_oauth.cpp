@@ -1,9 +1,9 @@
 // Partner-brand and Facebook sign-in end to end: the real main window on the X display, the OAuth dialog
-// with its embedded browser against the simulated providers' pages and service over HTTPS. The provider's
-// login form goes out through the browser with the account; the token of the redirect reaches the session
-// store, the profile and the exchange follow and the main frame shows. Redirects to another scheme or
-// host, or without the state the dialog sent, are refused; a certificate that does not verify fails the
-// load; a dialog closed midway leaves no browser and no renderer process behind.
+// with its embedded browser against the simulated providers' pages and service over HTTPS. The account
+// typed into the provider's login page goes out as that page's form posts it; the token of the redirect
+// reaches the session store, the profile and the exchange follow and the main frame shows. Redirects to
+// another scheme or host, or without the state the dialog sent, are refused; a certificate that does not
+// verify fails the load; a dialog closed midway leaves no browser and no renderer process behind.
 
 #include <QApplication>
 #include <QDir>
@@ -59,6 +59,18 @@ QString Header(const QJsonValue& request, const char* szName) {
         }
     }
     return QString();
+}
+
+// The name and value pairs of a form body (application/x-www-form-urlencoded: "+" is a space), in order.
+QList<QPair<QString, QString>> FormItems(const QString& strBody) {
+    QList<QPair<QString, QString>> list;
+    for (const QString& strItem : strBody.split('&', Qt::SkipEmptyParts)) {
+        const auto decoded = [](QString strText) {
+            return QUrl::fromPercentEncoding(strText.replace('+', ' ').toLatin1());
+        };
+        list.append({decoded(strItem.section('=', 0, 0)), decoded(strItem.section('=', 1))});
+    }
+    return list;
 }
 
 QWidget* EngineView(QWidget* pDialog) {
@@ -123,6 +135,8 @@ class TestE2EOAuth : public QObject {
 
     CSimService m_sim;
     QZClient* m_pClient = nullptr;
+    // The state of the dialog whose provider page was last signed in on.
+    QString m_strFormState;
 
     CUIQZLogin* LoginPage() { return globalFindLoginChild<CUIQZLogin>(m_pClient, "page_login"); }
 
@@ -133,25 +147,64 @@ class TestE2EOAuth : public QObject {
         return pDialog->findChild<QLabel*>(QStringLiteral("label_2"))->text();
     }
 
-    // Once the provider's login page shows, sends its form with the account (as the page's form would,
-    // through the browser; beforeSubmit runs just before).
-    bool SignInOnProviderPage(CQZLoginOAuth* pDialog, int iProvider, const QString& strLogin,
-                              const QString& strPassword, const std::function<void()>& beforeSubmit = {}) {
+    // The provider's page title: the page's script marks in it where the keyboard is.
+    static QString PageTitle(QWidget* pView) { return pView->property("title").toString(); }
+
+    // Once the provider's login page shows, signs in on it as a user does: clicks into the page, moves to
+    // its login field with Tab, types the account, Tab, the password and Return, so the browser submits
+    // the page's own form (beforeSubmit runs just before Return). The engine's page takes the keyboard
+    // from the first click into it, not from the focus of the view's widget.
+    bool SignInOnProviderPage(CQZLoginOAuth* pDialog, const QString& strLogin, const QString& strPassword,
+                              const std::function<void()>& beforeSubmit = {}) {
         if (!QTest::qWaitFor([&]() { return Pages(pDialog)->currentIndex() == 1; }, kPageTimeoutMs)) {
             return false;
         }
+        QWidget* pView = EngineView(pDialog);
+        QWidget* pPage = pView ? pView->focusProxy() : nullptr;
+        if (!pPage || !globalActivateE2EWindow(pDialog)) {
+            return false;
+        }
+        // The page's empty foot, below its form.
+        QTest::mouseClick(pPage, Qt::LeftButton, Qt::NoModifier, QPoint(10, pPage->height() - 10));
+        QTest::keyClick(pPage, Qt::Key_Tab);
+        if (!QTest::qWaitFor([&]() { return PageTitle(pView) == QLatin1String("Sign in (ready)"); }, kPageTimeoutMs)) {
+            qWarning("the keyboard is not in the login field: page title \"%s\"", qPrintable(PageTitle(pView)));
+            return false;
+        }
+        m_strFormState = pDialog->GetState();
+        QTest::keyClicks(pPage, strLogin);
+        QTest::keyClick(pPage, Qt::Key_Tab);
+        QTest::keyClicks(pPage, strPassword);
         if (beforeSubmit) {
             beforeSubmit();
         }
-        const bool bPartner = iProvider == DEF_OAUTH_PROVIDER_WQ;
-        const QString strForm =
-            QString("%1%2?client_id=%3&redirect_uri=%4&state=%5&login=%6&password=%7")
-                .arg(m_sim.Origin(), bPartner ? "/partner/pass/serviceLogin" : "/facebook/www/login.php",
-                     bPartner ? "lumadesk-desktop" : "lumadesk-desktop-fb",
-                     Encoded(m_sim.Origin() + (bPartner ? "/oauth/authLogin/redirect" : "/oauth/facebook/redirect")),
-                     pDialog->GetState(), Encoded(strLogin), Encoded(strPassword));
-        pDialog->GetWebView()->LoadUrl(QUrl::fromEncoded(strForm.toUtf8()));
+        QTest::keyClick(pPage, Qt::Key_Return);
         return true;
+    }
+
+    // The provider's login form reached the service as the page posts it: its fields in its order, the
+    // typed account among them, with the provider's cookie of the page; and no request of the run carried
+    // the password in its address.
+    void CheckFormPosted(const QString& strPath, const QString& strClientId, const QString& strRedirectPath,
+                         const QString& strLogin, const QString& strPassword) {
+        const QJsonArray login = m_sim.Requests(strPath);
+        QCOMPARE(login.size(), 2);
+        QCOMPARE(login[0].toObject().value("method").toString(), QString("GET"));
+        const QJsonObject form = login[1].toObject();
+        QCOMPARE(form.value("method").toString(), QString("POST"));
+        QCOMPARE(form.value("query").toString(), QString());
+        QCOMPARE(Header(form, "Content-Type"), QString("application/x-www-form-urlencoded"));
+        QVERIFY(Header(form, "Cookie").contains("oauth_session="));
+        const QList<QPair<QString, QString>> expected{{"client_id", strClientId},
+                                                      {"redirect_uri", m_sim.Origin() + strRedirectPath},
+                                                      {"state", m_strFormState},
+                                                      {"login", strLogin},
+                                                      {"password", strPassword}};
+        QCOMPARE(FormItems(form.value("body").toString()), expected);
+        for (const QJsonValue& request : m_sim.Requests()) {
+            const QString strQuery = QUrl::fromPercentEncoding(request.toObject().value("query").toString().toLatin1());
+            QVERIFY2(!strQuery.contains(strPassword), qPrintable(request.toObject().value("path").toString()));
+        }
     }
 
     // Runs the sign-in window's OAuth button slot; fn drives the dialog while it runs modally.
@@ -216,7 +269,7 @@ private slots:
 
     void partnerSignInReachesMainFrame() {
         QVERIFY(RunFromLoginPage(DEF_OAUTH_PROVIDER_WQ, [this](CQZLoginOAuth* pDialog) {
-            return SignInOnProviderPage(pDialog, DEF_OAUTH_PROVIDER_WQ, kPartnerLogin, kPartnerPassword);
+            return SignInOnProviderPage(pDialog, kPartnerLogin, kPartnerPassword);
         }));
         QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, kPageTimeoutMs);
         CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
@@ -242,9 +295,11 @@ private slots:
         // The browser asks for English pages whatever the client's language, and keeps the provider's
         // cookie while the dialog runs.
         QCOMPARE(Header(authorize[0], "Accept-Language"), QString("en"));
-        const QJsonArray login = m_sim.Requests("/partner/pass/serviceLogin");
-        QCOMPARE(login.size(), 2);
-        QVERIFY(Header(login[1], "Cookie").contains("oauth_session="));
+        CheckFormPosted("/partner/pass/serviceLogin", "lumadesk-desktop", "/oauth/authLogin/redirect", kPartnerLogin,
+                        kPartnerPassword);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         const QJsonArray profile = m_sim.Requests("/partner/user/profile");
         QCOMPARE(profile.size(), 1);
         QCOMPARE(profile[0].toObject().value("query").toString(),
@@ -265,7 +320,7 @@ private slots:
 
     void facebookSignInReachesMainFrame() {
         QVERIFY(RunFromLoginPage(DEF_OAUTH_PROVIDER_FACEBOOK, [this](CQZLoginOAuth* pDialog) {
-            return SignInOnProviderPage(pDialog, DEF_OAUTH_PROVIDER_FACEBOOK, kFacebookLogin, kFacebookPassword);
+            return SignInOnProviderPage(pDialog, kFacebookLogin, kFacebookPassword);
         }));
         QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, kPageTimeoutMs);
         CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
@@ -294,6 +349,8 @@ private slots:
                     "&expires=5183999&scope=&reftoken=&dev_id=&dev_name=windows&dev_type=%4&dev_os_version=Windows")
                 .arg(Encoded(QString::fromStdWString(profile.picture)), Encoded("fb.demo@facebook.test"),
                      Encoded(kFacebookToken), Encoded(globalGetOSVersion())));
+        CheckFormPosted("/facebook/www/login.php", "lumadesk-desktop-fb", "/oauth/facebook/redirect", kFacebookLogin,
+                        kFacebookPassword);
     }
 
     // A redirect that reaches the service's redirect path elsewhere, or without this dialog's state, is
@@ -311,7 +368,7 @@ private slots:
         QFETCH(QString, location);
         CQZLoginOAuth dialog(DEF_OAUTH_PROVIDER_WQ, m_pClient);
         dialog.show();
-        QVERIFY(SignInOnProviderPage(&dialog, DEF_OAUTH_PROVIDER_WQ, kPartnerLogin, kPartnerPassword, [&]() {
+        QVERIFY(SignInOnProviderPage(&dialog, kPartnerLogin, kPartnerPassword, [&]() {
             QVERIFY(RedirectLoginTo("/partner/pass/serviceLogin",
                                     location.contains("%1") ? location.arg(dialog.GetState()) : location));
         }));

@@ -11,8 +11,6 @@
 #include <QJsonObject>
 #include <QUrl>
 
-#include <functional>
-
 #include <httplib.h>
 
 #include "Routes.h"
@@ -99,16 +97,16 @@ bool CheckClient(const CSimContext& context, const httplib::Request& request, co
 // A submitted login form: good credentials go back to the redirect address with the token in the
 // fragment, others to the form again.
 void SubmitLogin(const CSimContext& context, const STRU_SIM_OAUTH_PROVIDER& provider, const httplib::Request& request,
-                 httplib::Response& response, const std::function<QString(const char*)>& value) {
-    const QString clientId = value("client_id");
-    const QString redirect = value("redirect_uri");
-    const QString state = value("state");
+                 httplib::Response& response) {
+    const QString clientId = FormValue(request, "client_id");
+    const QString redirect = FormValue(request, "redirect_uri");
+    const QString state = FormValue(request, "state");
     if (!CheckClient(context, request, provider, clientId, redirect)) {
         ReplyPage(response, QStringLiteral("Error"), QStringLiteral("<p>invalid_request</p>"), 400);
         return;
     }
-    const QJsonObject account = FindOAuthAccount(context, provider.szSection, "login", value("login"));
-    if (account.isEmpty() || account.value(QStringLiteral("password")).toString() != value("password")) {
+    const QJsonObject account = FindOAuthAccount(context, provider.szSection, "login", FormValue(request, "login"));
+    if (account.isEmpty() || account.value(QStringLiteral("password")).toString() != FormValue(request, "password")) {
         const QString again =
             QStringLiteral("%1?client_id=%2&redirect_uri=%3&state=%4&error=1")
                 .arg(QString::fromStdString(provider.strLogin), Encoded(clientId), Encoded(redirect), Encoded(state));
@@ -154,11 +152,6 @@ void RegisterProvider(CSimRouter& router, const STRU_SIM_OAUTH_PROVIDER& provide
     router.Raw("GET", CSimRouter::Escape(provider.strLogin),
                [&context, provider](const httplib::Request& request, httplib::Response& response) {
                    const typeSimQueryItems items = SimQueryItems(request);
-                   if (SimHasQueryItem(items, "login")) {
-                       SubmitLogin(context, provider, request, response,
-                                   [&items](const char* szName) { return SimQueryValue(items, szName); });
-                       return;
-                   }
                    const QString clientId = SimQueryValue(items, "client_id");
                    const QString redirect = SimQueryValue(items, "redirect_uri");
                    if (!CheckClient(context, request, provider, clientId, redirect)) {
@@ -192,12 +185,10 @@ void RegisterProvider(CSimRouter& router, const STRU_SIM_OAUTH_PROVIDER& provide
                    ReplyPage(response, QStringLiteral("Sign in"), form);
                });
 
-    // Good credentials: back to the redirect address with the token in the fragment. The form is posted;
-    // the same items in a GET's query count as a submission too (tests load it as an address).
+    // The posted form: good credentials go back to the redirect address with the token in the fragment.
     router.Raw("POST", CSimRouter::Escape(provider.strLogin),
                [&context, provider](const httplib::Request& request, httplib::Response& response) {
-                   SubmitLogin(context, provider, request, response,
-                               [&request](const char* szName) { return FormValue(request, szName); });
+                   SubmitLogin(context, provider, request, response);
                });
 }
 
