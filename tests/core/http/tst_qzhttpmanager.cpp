@@ -402,7 +402,8 @@ private slots:
         }
     }
 
-    // A body beyond its kind's cap, announced or not, fails the request; one within it arrives whole.
+    // A body beyond its kind's cap, announced or not, fails the request; one within it arrives whole, also
+    // when it comes in chunks (of 64 KiB, the last one short or full), which the service compresses.
     void oversizedReplies_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<qint64>("bytes");
@@ -410,11 +411,17 @@ private slots:
         QTest::addColumn<bool>("delivered");
         const QString api = DEF_QZHTTP_REQUEST_URL_quzendevicelist;
         const QString picture = DEF_QZHTTP_REQUEST_URL_getAlertMsgImg;
+        const QString clip = DEF_QZHTTP_REQUEST_URL_getAlertMsgVideo;
         const qint64 block = 64 * 1024;
         QTest::newRow("reply at its cap") << api << DEF_QZHTTP_MAX_REPLY_BYTES << false << true;
         QTest::newRow("reply announced beyond") << api << DEF_QZHTTP_MAX_REPLY_BYTES + 1 << false << false;
         QTest::newRow("picture above the reply cap") << picture << DEF_QZHTTP_MAX_REPLY_BYTES + block << false << true;
         QTest::newRow("picture chunked beyond") << picture << DEF_QZHTTP_MAX_PICTURE_REPLY_BYTES + block << true << false;
+        QTest::newRow("reply chunked, last chunk short") << api << 5 * block + 17 << true << true;
+        QTest::newRow("reply chunked, last chunk full") << api << 6 * block << true << true;
+        QTest::newRow("reply chunked, at its cap") << api << DEF_QZHTTP_MAX_REPLY_BYTES << true << true;
+        QTest::newRow("picture chunked, at its cap") << picture << DEF_QZHTTP_MAX_PICTURE_REPLY_BYTES << true << true;
+        QTest::newRow("clip chunked") << clip << 3 * DEF_QZHTTP_MAX_REPLY_BYTES + 17 << true << true;
     }
     void oversizedReplies() {
         QFETCH(QString, key);
@@ -427,7 +434,7 @@ private slots:
         QVERIFY(handler.WaitFor(1, 30000));
         if (delivered) {
             QCOMPARE(handler.m_listSeen[0].iError, int(QNetworkReply::NoError));
-            QCOMPARE(qint64(handler.m_listSeen[0].body.size()), bytes);
+            QCOMPARE(handler.m_listSeen[0].body, QByteArray(bytes, 'x'));
         } else {
             QCOMPARE(handler.m_listSeen[0].iError, int(QNetworkReply::OperationCanceledError));
             QVERIFY(handler.m_listSeen[0].body.size() <= DEF_QZHTTP_MAX_PICTURE_REPLY_BYTES);
