@@ -4,6 +4,7 @@
 // the application that shows it would render it as rich text.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,13 +18,17 @@
 
 #include "AlertMsgListView.h"
 #include "CameraShowOne.h"
+#include "CloudStorageBuyPages.h"
+#include "CloudStorageBuyProductItems.h"
 #include "E2EClient.h"
 #include "ListWidgetShowDeviceList.h"
 #include "LoginPageChild.h"
 #include "ModalDialogs.h"
+#include "QRCodeDecode.h"
 #include "UIAlertMsgListFilterSet.h"
 #include "UICloudStorageBuy.h"
 #include "UICloudStorageBuyProducts.h"
+#include "UICloudStorageBuyScanQRCode.h"
 #include "UIMainFrameAlertMsgList.h"
 #include "UISetDeviceList.h"
 #include "UIUserInfoShow.h"
@@ -219,15 +224,45 @@ private slots:
         QTRY_VERIFY(DeviceList()->isVisible());
     }
 
-    // The plan shop's products page, with a card for every camera.
+    // The plan shop's pages: the products, with a card for every camera; the order and the purchase,
+    // which name the camera.
     void cloudStorageBuy() {
         globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN)
             ->SetPage(DEF_VIDEOSHOW_PAGE_CLOUDSTORAGEBUY);
         auto* pBuy = dynamic_cast<CUICloudStorageBuy*>(
             globalGetInterface<IUICloudStorageBuy>(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY));
         QVERIFY(pBuy);
-        QTRY_VERIFY_WITH_TIMEOUT(pBuy->ProductsPage()->isVisible(), 15000);
-        Visit("cloud storage buy", pBuy->ProductsPage());
+        CUICloudStorageBuyProducts* pProducts = pBuy->ProductsPage();
+        QTRY_VERIFY_WITH_TIMEOUT(pProducts->isVisible() && !pProducts->GetPriceItems().isEmpty(), 15000);
+        Visit("cloud storage products", pProducts);
+
+        QTest::mousePress(pProducts->GetPriceItems().first(), Qt::LeftButton);
+        ChildOf<QCheckBox>(pProducts, "checkBox")->click();
+        QTest::mouseClick(ChildOf<QPushButton>(pProducts, "pushButton_pay"), Qt::LeftButton);
+        CUICloudStorageBuyProductConfirm* pConfirm = pBuy->OrderConfirmPage();
+        QTRY_VERIFY_WITH_TIMEOUT(pConfirm->isVisible() && !pConfirm->GetOrderInfo().order_code.isEmpty(), 15000);
+        Visit("order confirmation", pConfirm);
+
+        // The phone pays through the code's address; then "paid".
+        const QString strOrderCode = pConfirm->GetOrderInfo().order_code;
+        QVERIFY(globalWithModalDialogs(
+            [&] { QTest::mouseClick(ChildOf<QPushButton>(pConfirm, "pushButton_pay"), Qt::LeftButton); },
+            {[&](QWidget* pModal) {
+                auto* pQR = qobject_cast<CUICloudStorageBuyScanQRCode*>(pModal);
+                QVERIFY(pQR);
+                const QUrl url(QString::fromLatin1(globalTestDecodeQRCode(pQR->GetQRCodeArea()->grab().toImage())));
+                int iStatus = 0;
+                m_client.m_sim.Call("GET", url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority), QByteArray(),
+                                    &iStatus);
+                QCOMPARE(iStatus, 200);
+                m_client.m_sim.Call("POST", "/_control/payment/confirm",
+                                    QJsonDocument(QJsonObject{{"order_code", strOrderCode}}).toJson(), &iStatus);
+                QCOMPARE(iStatus, 200);
+                QTest::mouseClick(ChildOf<QPushButton>(pQR, "pushButton_haspayed"), Qt::LeftButton);
+            }},
+            15000));
+        QTRY_VERIFY_WITH_TIMEOUT(pBuy->SuccessPage()->isVisible(), 15000);
+        Visit("purchase", pBuy->SuccessPage());
     }
 
     // Last: what the pages above found.
