@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -26,6 +27,8 @@
 #include "ModalDialogs.h"
 #include "QRCodeDecode.h"
 #include "UIAlertMsgListFilterSet.h"
+#include "UICameraGroupCreate.h"
+#include "UICameraShowMainWidget.h"
 #include "UICloudStorageBuy.h"
 #include "UICloudStorageBuyProducts.h"
 #include "UICloudStorageBuyScanQRCode.h"
@@ -33,6 +36,7 @@
 #include "UISetDeviceList.h"
 #include "UIUserInfoShow.h"
 #include "UIVideoShowAlertMsg.h"
+#include "UIVideoShowMainWidget.h"
 #include "interface/IUICloudStorageBuy.h"
 #include "interface/IUIQZVideoShowMain.h"
 
@@ -75,18 +79,21 @@ class TestOutsideTextE2E : public QObject {
         return pChild;
     }
     CUISetDeviceList* DeviceList() { return Child<CUISetDeviceList>("page_set_devicelist"); }
-    // A click on the front door's row of the device list: the row is chosen and its camera opens.
-    void ClickFrontDoor() {
+    // A click on the device list's row of that name (a camera or a group): the row is chosen and what
+    // it names opens.
+    void ClickRow(const QString& strName) {
         QListWidget* pRows = DeviceList()->GetListWidget();
-        QListWidgetItem* pFront = nullptr;
+        QListWidgetItem* pRow = nullptr;
         for (int i = 0; i < pRows->count(); ++i) {
-            if (DeviceList()->RowOf(pRows->item(i))->GetName() == kMarkup + "Front door") {
-                pFront = pRows->item(i);
+            if (DeviceList()->RowOf(pRows->item(i))->GetName() == strName) {
+                pRow = pRows->item(i);
             }
         }
-        QVERIFY(pFront);
-        QTest::mouseClick(pRows->viewport(), Qt::LeftButton, {}, pRows->visualItemRect(pFront).center());
+        QVERIFY2(pRow, qPrintable(strName));
+        pRows->scrollToItem(pRow);
+        QTest::mouseClick(pRows->viewport(), Qt::LeftButton, {}, pRows->visualItemRect(pRow).center());
     }
+    void ClickFrontDoor() { ClickRow(kMarkup + "Front door"); }
 
     // A visible label of pRoot (or of its window) that shows the markup.
     static bool ShowsMarkup(QWidget* pRoot) {
@@ -166,6 +173,41 @@ private slots:
         Visit("single view", pView);
         QTest::mouseClick(ChildOf<QPushButton>(pView.data(), "pushButton_videoclose"), Qt::LeftButton);
         QTRY_VERIFY(pView.isNull());
+    }
+
+    // A group of two cameras, with a name typed with markup, in the live view's grid of four: each tile
+    // names its camera, the grid's bar the group.
+    void liveViewGroup() {
+        const QString strGroup = kMarkup + "Home";
+        QVERIFY(globalWithModalDialogs(
+            [this] { QTest::mouseClick(Child<QPushButton>("pushButton_CreateCameraGroup"), Qt::LeftButton); },
+            {[](QWidget* pType) {
+                 QVERIFY(qobject_cast<CUICameraGroupCreateSelectType*>(pType));
+                 QTest::mouseClick(ChildOf<QWidget>(pType, "widget_2x2"), Qt::LeftButton);
+                 QTest::mouseClick(ChildOf<QPushButton>(pType, "pushButton_OK"), Qt::LeftButton);
+             },
+             [&strGroup](QWidget* pDialog) {
+                 QVERIFY(qobject_cast<CUICameraGroupCreate*>(pDialog));
+                 QLineEdit* pName = ChildOf<QLineEdit>(pDialog, "lineEdit_gourpname");
+                 pName->selectAll();
+                 QTest::keyClick(pName, Qt::Key_Delete);
+                 QTest::keyClicks(pName, strGroup);
+                 QListWidget* pList = ChildOf<QListWidget>(pDialog, "listWidget");
+                 for (int i = 0; i < 2; ++i) {
+                     pList->scrollToItem(pList->item(i));
+                     QTest::mouseClick(pList->itemWidget(pList->item(i)), Qt::LeftButton, {}, QPoint(40, 40));
+                 }
+                 QCOMPARE(ChildOf<QListWidget>(pDialog, "listWidget_Group")->count(), 2);
+                 QTest::mouseClick(ChildOf<QPushButton>(pDialog, "pushButton_OK"), Qt::LeftButton);
+             }}));
+        QTRY_VERIFY(DeviceList()->isVisible());
+        ClickRow(strGroup);
+        CUICameraShowMainWidget* pLive =
+            Client()->findChild<CUIVideoShowMainWidget*>("widget_videoshowmain")->GetCameraShowMain();
+        QTRY_VERIFY(pLive->isVisible() && pLive->GetCells().size() == 2);
+        Visit("live view group", pLive);
+        QTest::mouseClick(ChildOf<QPushButton>(pLive, "pushButton_groupclose"), Qt::LeftButton);
+        QTRY_VERIFY(!pLive->isVisible());
     }
 
     void accountPopup() {
