@@ -1,6 +1,7 @@
 // The transport against the simulated service over HTTPS on loopback: headers, request numbering,
 // certificate checking, redirects, the transfer timeout, withdrawn requests and requests failed unsent;
-// refused addresses (not web, or plain http for a request that carries identity) and oversized replies.
+// refused addresses (not web, or plain http for a request that carries identity) and oversized replies,
+// one of them endless, also in this program started again with its memory bounded.
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 
 #include "ClientConfig.h"
 #include "LogLines.h"
+#include "MemoryLimit.h"
 #include "PlainHttpServer.h"
 #include "SimService.h"
 #include "StartupGlobals.h"
@@ -27,6 +29,9 @@ namespace {
 // Well above the 1000 ms that the slow replies below keep a connection busy, also when the programs run
 // slower (a loaded machine, a sanitizer build).
 const int kTransferTimeoutMs = 3000;
+// Set for this program started by the test of a reply's memory: the endless reply is then taken with the
+// address space bounded to this many MiB more than the program has mapped when it begins.
+const char* const kHeadroomVariable = "LUMADESK_TEST_ADDRESS_SPACE_HEADROOM_MIB";
 
 // What a handler saw of one reply.
 struct STRU_SEEN_REPLY {
@@ -443,6 +448,10 @@ private slots:
 
     // An endless reply is cut off at its cap: the transfer ends instead of holding gigabytes.
     void endlessReplyIsCutOff() {
+        const int iHeadroomMiB = qEnvironmentVariableIntValue(kHeadroomVariable);
+        if (iHeadroomMiB > 0) {
+            QVERIFY(limitOwnAddressSpace(iHeadroomMiB));
+        }
         QVERIFY(m_sim.Inject(QJsonObject{
             {"path", "/us/v4/endless"}, {"fill_bytes", double(64LL * 1024 * 1024 * 1024)}, {"chunked", true}}));
         CRecordingHandler handler;
@@ -451,6 +460,23 @@ private slots:
         QVERIFY(handler.WaitFor(1, 60000));
         QCOMPARE(handler.m_listSeen[0].iError, int(QNetworkReply::OperationCanceledError));
         QVERIFY(ReadNetworkLog().contains(QString("at most %1").arg(DEF_QZHTTP_MAX_REPLY_BYTES)));
+    }
+
+    // The same in this program started again, whose address space may grow by 256 MiB only: memory stays
+    // bounded while the reply runs, and a reply held beyond its cap would end that program.
+    void endlessReplyIsCutOffInBoundedMemory() {
+        if (!addressSpaceLimitAvailable()) {
+            QSKIP("no address-space limit under a sanitizer");
+        }
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kHeadroomVariable, "256");
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {"endlessReplyIsCutOff"});
+        QVERIFY(child.waitForFinished(120000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
     }
 };
 
