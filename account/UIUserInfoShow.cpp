@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "GlobalHelper.h"
+#include "GlobalWidgetHelper.h"
 #include "GlobalSetting.h"
 #include "StartupGlobals.h"
 #include "session/QZUserInfoMgr.h"
@@ -93,11 +94,9 @@ void CUIUserInfoShow::FillContents() {
     if (name.isEmpty()) {
         name = QString::number(user.userid);
     }
-    m_pLabelNickname->setToolTip(name);
     // The style sheet sets the label's font once it is polished; measure with that font.
     m_pLabelNickname->ensurePolished();
-    m_pLabelNickname->setText(
-        globalGetElidedText(QFontMetrics(m_pLabelNickname->font()), name, m_pLabelNickname->width() - 10));
+    globalSetLabelElidedText(m_pLabelNickname, name, 10);
 
     const QString path = QStringLiteral("%1%2%3").arg(globalGetUserPhotoDir(QStringLiteral("qz")),
                                                       QString::number(user.userid), QStringLiteral(".png"));

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "GlobalHelper.h"
+#include "GlobalWidgetHelper.h"
 #include "UICloudStorageBuy.h"
 #include "interface/ILogicLoadCameraFrameImg.h"
 
@@ -89,6 +90,7 @@ CUICloudStorageBuyProductsDeviceItem::CUICloudStorageBuyProductsDeviceItem(QWidg
     m_pPinIcon->hide();
     pBkLayout->addWidget(m_pPinIcon);
     m_pLabelName = MakeLabel(pBk, "label_deviceName", 16, "color: white;");
+    m_pLabelName->setTextFormat(Qt::PlainText);  // a camera's name, as it was typed
     m_pLabelName->setFixedHeight(30);
     m_pLabelName->setAlignment(Qt::AlignCenter);
     pBkLayout->addWidget(m_pLabelName);
@@ -97,7 +99,7 @@ CUICloudStorageBuyProductsDeviceItem::CUICloudStorageBuyProductsDeviceItem(QWidg
 void CUICloudStorageBuyProductsDeviceItem::SetDevice(const STRU_DEVICE_INFO& device) {
     m_device = device;
     m_pLabelName->setText(globalGetElidedText(m_pLabelName->fontMetrics(), device.name, kNameWidth));
-    m_pLabelName->setToolTip(device.name);
+    m_pLabelName->setToolTip(globalPlainToolTip(device.name));
     m_pPinIcon->setVisible(device.hasPincode);
     LoadBackground();
 }

@@ -70,6 +70,7 @@ void CUICloudStorageBuyProductConfirm::SetupForm() {
         return pLabel;
     };
     m_pLabelDeviceName = makeLabel("label_devicename");
+    m_pLabelDeviceName->setTextFormat(Qt::PlainText);  // holds the camera's name, as it was typed
     m_pLabelServiceName = makeLabel("label_servicename");
     m_pLabelServiceType = makeLabel("label_servicetype");
     m_pLabelPrice = makeLabel("label_price");

@@ -59,6 +59,7 @@ void CUICloudStorageBuySuccess::SetupForm() {
     m_pLabelOrderCode = makeLabel("label_ordercode", true);
     m_pLabelOrderTime = makeLabel("label_ordertime", true);
     m_pLabelDeviceName = makeLabel("label_devicename", false);
+    m_pLabelDeviceName->setTextFormat(Qt::PlainText);  // holds the camera's name, as it was typed
     m_pLabelServiceName = makeLabel("label_servicename", false);
     m_pLabelServiceTime = makeLabel("label_servicetime", false);
     m_pLabelPrice = makeLabel("label_price", false);

@@ -16,6 +16,7 @@
 
 #include "DAEventNames.h"
 #include "GlobalClock.h"
+#include "GlobalWidgetHelper.h"
 #include "GlobalHelper.h"
 #include "QZClientDAMgr.h"
 #include "StartupGlobals.h"
@@ -112,7 +113,7 @@ CUIMainFrameCloudStorageListItemShow::~CUIMainFrameCloudStorageListItemShow() {
 void CUIMainFrameCloudStorageListItemShow::SetDevice(const STRU_DEVICE_INFO& device) {
     m_device = device;
     m_pName->setText(globalGetElidedText(m_pName->fontMetrics(), device.name, kNameWidth));
-    m_pName->setToolTip(device.name.toHtmlEscaped());
+    m_pName->setToolTip(globalPlainToolTip(device.name));
     m_pPinIcon->setVisible(device.hasPincode != 0);
     ILogicLoadCameraFrameImg* pImages = FrameImages();
     if (!pImages) {

@@ -110,6 +110,7 @@ CUICameraShowMainWidget::CUICameraShowMainWidget(QWidget* pParent) : CWidgetBott
     pTopLayout->setContentsMargins(20, 0, 20, 0);
     m_pLabelGroupName = new QLabel(m_pGroupTop);
     m_pLabelGroupName->setObjectName(QStringLiteral("label_groupname"));
+    m_pLabelGroupName->setTextFormat(Qt::PlainText);  // a group's name, as it was typed
     m_pLabelGroupName->setStyleSheet(QStringLiteral(
         "QLabel{color: rgb(210, 210, 210); font-family:\"微软雅黑\"; font-size:13px; padding-right:5px;}"));
     pTopLayout->addWidget(m_pLabelGroupName);

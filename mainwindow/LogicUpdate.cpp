@@ -18,6 +18,7 @@
 #include "UIUpdateDialogs.h"
 #include "http/ApiUrl.h"
 #include "http/ClientTls.h"
+#include "http/QZHttpManager.h"
 #include "log/QZLog.h"
 #include "shell/QZInstallerLauncher.h"
 
@@ -91,6 +92,7 @@ QNetworkRequest CLogicUpdate::MakeRequest(const QUrl& url) const {
     request.setSslConfiguration(globalMakeClientSslConfiguration());
     request.setTransferTimeout(globalGetConfiguredTransferTimeoutMs());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    globalAskForUncodedReply(request);
     return request;
 }
 

@@ -100,6 +100,10 @@ CQZHttpManager::~CQZHttpManager() {
     delete m_pAccessManager;
 }
 
+void globalAskForUncodedReply(QNetworkRequest& request) {
+    request.setRawHeader("Accept-Encoding", "identity");
+}
+
 void CQZHttpManager::SetCommonHeaders(QNetworkRequest& request) {
     request.setRawHeader("x-quzen-appVersion", globalGetOSVersionHeaderValue().toUtf8());
     request.setRawHeader("User-Agent",
@@ -150,6 +154,7 @@ void CQZHttpManager::Send(enum_http_method eMethod, const QUrl& url, const QByte
     SetCommonHeaders(unsent.request);
     // Read when the first request goes (and at start-up off the GUI thread), not when the manager is made.
     unsent.request.setSslConfiguration(globalMakeClientSslConfiguration());
+    globalAskForUncodedReply(unsent.request);
     unsent.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     unsent.request.setTransferTimeout(m_iTransferTimeoutMs);
     if (eMethod == enum_http_post || eMethod == enum_http_put) {
@@ -228,9 +233,11 @@ void CQZHttpManager::Start(quint64 uiNumber, const STRU_HTTP_UNSENT_REQUEST& uns
             AbortOversized(pReply, length.toLongLong(), i64CapBytes);
         }
     });
-    connect(pReply, &QNetworkReply::downloadProgress, this, [this, pReply, i64CapBytes](qint64 i64Received, qint64) {
-        if (i64Received > i64CapBytes) {
-            AbortOversized(pReply, i64Received, i64CapBytes);
+    // Counted at every arrival of data: the progress signal comes at most every 100 ms, and its last one
+    // after the reply has finished, too late to stop a body that came faster.
+    connect(pReply, &QNetworkReply::readyRead, this, [this, pReply, i64CapBytes]() {
+        if (pReply->bytesAvailable() > i64CapBytes) {
+            AbortOversized(pReply, pReply->bytesAvailable(), i64CapBytes);
         }
     });
     connect(pReply, &QNetworkReply::requestSent, this, [this, uiNumber, pReply]() {

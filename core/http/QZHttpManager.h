@@ -13,7 +13,7 @@
 // request carries the account's identity or the user's data and goes over https only. A refused request
 // reaches its handler later with ProtocolUnknownError, as a failed transfer. A reply whose body passes the
 // cap of its kind (DEF_QZHTTP_MAX_*_REPLY_BYTES), announced or received, is aborted: its handler gets
-// OperationCanceledError.
+// OperationCanceledError. Every reply body comes as sent, without a content coding (globalAskForUncodedReply).
 //
 // When one connection to a host fails, the access manager fails every request still queued for that host
 // with the same error, though none of them was ever written. Such a request, failed with
@@ -34,6 +34,12 @@ class QSslError;
 // "windows;<major>;<minor>": the client's platform as the service knows it, with the running kernel's
 // version numbers.
 QString globalGetOSVersionHeaderValue();
+
+// Asks for the reply body as it is ("Accept-Encoding: identity"), which Qt then hands on untouched. Left to
+// itself Qt asks for brotli and decodes it, and its decoding of a brotli body longer than the coder's window
+// (4 MiB by brotli's default) ends at the window without an error: the reply would arrive cut short as a
+// success.
+void globalAskForUncodedReply(QNetworkRequest& request);
 
 #define DEF_QZHTTP_DEFAULT_TRANSFER_TIMEOUT_MS 30000
 // The largest reply bodies: JSON replies, playlists and short texts; pictures; alert clips.

@@ -41,15 +41,14 @@ QPoint ClampIntoScreen(int iLeft, int iTop, const QSize& size) {
     return QPoint(iLeft, iTop);
 }
 
-// A tooltip that shows the text as typed: text Qt would take for markup is escaped inside a paragraph.
-QString PlainToolTip(const QString& strText) {
+}  // namespace
+
+QString globalPlainToolTip(const QString& strText) {
     if (!Qt::mightBeRichText(strText)) {
         return strText;
     }
     return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(strText.toHtmlEscaped());
 }
-
-}  // namespace
 
 QRect globalCalcPopupRect(QWidget* pPopup, QWidget* pParent) {
     IUIMain* pMain = globalGetInterface<IUIMain>(DEF_QZ_INTERFACE_ID_UIMAIN);
@@ -84,7 +83,7 @@ void globalSetLabelElidedText(QLabel* pLabel, const QString& strText, int iMargi
     }
     // Names are the user's own text: shown as typed, never read as markup.
     pLabel->setTextFormat(Qt::PlainText);
-    pLabel->setToolTip(PlainToolTip(strText));
+    pLabel->setToolTip(globalPlainToolTip(strText));
     pLabel->setProperty("lumadesk_fulltext", strText);
     pLabel->setText(globalGetElidedText(pLabel->fontMetrics(), strText, pLabel->contentsRect().width() - iMargin));
 }
@@ -93,7 +92,7 @@ void globalSetLineEditElidedText(QLineEdit* pLineEdit, const QString& strText, i
     if (!pLineEdit) {
         return;
     }
-    pLineEdit->setToolTip(PlainToolTip(strText));
+    pLineEdit->setToolTip(globalPlainToolTip(strText));
     pLineEdit->setProperty("lumadesk_fulltext", strText);
     pLineEdit->setText(
         globalGetElidedText(pLineEdit->fontMetrics(), strText, pLineEdit->contentsRect().width() - iMargin));

@@ -17,6 +17,9 @@ QRect globalCalcPopupRect(QWidget* pPopup, QWidget* pParent = nullptr);
 // Moves the widget (size unchanged) into the primary screen's available area.
 void globalMoveWidgetIntoScreen(QWidget* pWidget);
 
+// A tooltip that shows the text as typed: text Qt would take for markup is escaped inside a paragraph.
+QString globalPlainToolTip(const QString& strText);
+
 // Long texts in a label or line edit: the tooltip keeps the whole text, the widget shows it elided on the
 // right to its contents width minus the margin. The reset forms elide the tooltip's text again after a
 // resize.

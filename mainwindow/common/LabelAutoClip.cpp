@@ -27,7 +27,10 @@ QString globalGetAutoClipText(const QFontMetrics& fontMetrics, const QString& st
     return first + "...";
 }
 
-CLabelAutoClip::CLabelAutoClip(QWidget* pParent) : QLabel(pParent) {}
+CLabelAutoClip::CLabelAutoClip(QWidget* pParent) : QLabel(pParent) {
+    // Its texts are names from outside: never read as markup, also where QLabel measures them.
+    setTextFormat(Qt::PlainText);
+}
 
 void CLabelAutoClip::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -4,7 +4,8 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QTextDocument>
+
+#include "GlobalWidgetHelper.h"
 
 namespace {
 
@@ -44,11 +45,8 @@ QString globalGetMiddleElidedText(const QFontMetrics& fontMetrics, const QString
 CPathLineEdit::CPathLineEdit(QWidget* pParent) : QLineEdit(pParent) {
     setReadOnly(true);
     // The whole path as the tooltip, shown as it stands even where Qt would take it for markup.
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& strText) {
-        setToolTip(Qt::mightBeRichText(strText)
-                       ? QStringLiteral("<p style='white-space:pre'>%1</p>").arg(strText.toHtmlEscaped())
-                       : strText);
-    });
+    connect(this, &QLineEdit::textChanged, this,
+            [this](const QString& strText) { setToolTip(globalPlainToolTip(strText)); });
 }
 
 QString CPathLineEdit::ShownText() const {

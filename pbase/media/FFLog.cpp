@@ -1,8 +1,10 @@
 #include "media/FFLog.h"
 
+#include <strings.h>
 #include <sys/time.h>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -15,9 +17,16 @@ namespace {
 
 // A message is formatted into at most this many bytes.
 constexpr size_t kMessageBytes = 1024;
+// The format of the trace line FFmpeg's http protocol logs for each header line of a reply.
+constexpr const char* kHeaderTrace = "header='%s'\n";
+
+thread_local HttpReplyWatch* t_watch = nullptr;
 
 void logCallback(void*, int level, const char* format, va_list arguments) {
     if (level > AV_LOG_WARNING) {
+        if (t_watch && level == AV_LOG_TRACE && format && std::strcmp(format, kHeaderTrace) == 0) {
+            t_watch->takeHeaderLine(va_arg(arguments, const char*));
+        }
         return;
     }
     char message[kMessageBytes];
@@ -46,6 +55,30 @@ void routeFFmpegLog() {
         mediaLibrary().av_log_set_flags(AV_LOG_SKIP_REPEATED);
         mediaLibrary().av_log_set_callback(&logCallback);
     });
+}
+
+HttpReplyWatch::HttpReplyWatch() : m_previous(t_watch) {
+    t_watch = this;
+}
+
+HttpReplyWatch::~HttpReplyWatch() {
+    t_watch = m_previous;
+}
+
+void HttpReplyWatch::takeHeaderLine(const char* line) {
+    if (!line) {
+        return;
+    }
+    if (std::strncmp(line, "HTTP/", 5) == 0) {
+        const char* code = std::strchr(line, ' ');
+        m_status = code ? std::atoi(code + 1) : 0;
+        m_location.clear();
+    } else if (::strncasecmp(line, "Location:", 9) == 0) {
+        std::string value = line + 9;
+        const size_t first = value.find_first_not_of(" \t");
+        const size_t last = value.find_last_not_of(" \t\r");
+        m_location = first == std::string::npos ? std::string() : value.substr(first, last - first + 1);
+    }
 }
 
 }  // namespace pbase

@@ -1,11 +1,14 @@
 #include "media/FFMediaInput.h"
 
 #include <strings.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <string>
 
+#include "media/FFLog.h"
 #include "media/MediaLibrary.h"
 
 namespace pbase {
@@ -16,6 +19,8 @@ constexpr const char* kNetworkProtocols = "https,tls,tcp,crypto";
 constexpr const char* kFileProtocols = "file";
 // Size of the buffer of a wrapped nested input.
 constexpr int kWrapBufferSize = 32768;
+// How many redirects one open follows.
+constexpr int kMaxRedirects = 5;
 
 std::mutex g_optionsMutex;
 std::string g_caFile;
@@ -43,6 +48,43 @@ int64_t wrappedSeek(void* opaque, int64_t offset, int whence) {
         return mediaLibrary().avio_size(wrapped->inner);
     }
     return mediaLibrary().avio_seek(wrapped->inner, offset, whence & ~AVSEEK_FORCE);
+}
+
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The scheme of `address` ("https" of "https://..."); empty when it has none.
+std::string schemeOf(const std::string& address) {
+    const size_t colon = address.find(':');
+    if (colon == 0 || colon == std::string::npos ||
+        address.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+.-") < colon) {
+        return std::string();
+    }
+    return address.substr(0, colon);
+}
+
+// A redirect's "Location" value `reference` made absolute against `base`, the absolute address it came from.
+std::string resolveAddress(const std::string& base, const std::string& reference) {
+    if (!schemeOf(reference).empty()) {
+        return reference;
+    }
+    const std::string scheme = schemeOf(base);
+    if (reference.compare(0, 2, "//") == 0) {
+        return scheme + ":" + reference;
+    }
+    const size_t authority = scheme.size() + 3;  // past "scheme://"
+    const size_t pathStart = std::min(base.find_first_of("/?#", authority), base.size());
+    const std::string origin = base.substr(0, pathStart);
+    if (!reference.empty() && reference[0] == '/') {
+        return origin + reference;
+    }
+    const std::string path = base.substr(pathStart, base.find_first_of("?#", pathStart) - pathStart);
+    if (reference.empty() || reference[0] == '?' || reference[0] == '#') {
+        return origin + path + reference;
+    }
+    const size_t slash = path.rfind('/');
+    return origin + (slash == std::string::npos ? std::string("/") : path.substr(0, slash + 1)) + reference;
 }
 
 }  // namespace
@@ -100,6 +142,7 @@ void FFMediaInput::addOptions(AVDictionary** options) const {
     if (g_transferTimeoutMs > 0) {
         mediaLibrary().av_dict_set_int(options, "rw_timeout", int64_t(g_transferTimeoutMs) * 1000, 0);
     }
+    mediaLibrary().av_dict_set(options, "max_redirects", "0", 0);
 }
 
 int FFMediaInput::open(const char* address, const AVIOInterruptCB* interrupt, const AVDictionary* extraOptions) {
@@ -110,6 +153,7 @@ int FFMediaInput::open(const char* address, const AVIOInterruptCB* interrupt, co
     if (!loadMediaLibrary()) {
         return AVERROR(ENOSYS);
     }
+    routeFFmpegLog();  // which HttpReplyWatch needs
     m_network = ::strncasecmp(address, "https://", 8) == 0;
     const std::string name = m_network ? std::string(address) : localMediaName(address);
     m_context = mediaLibrary().avformat_alloc_context();
@@ -153,7 +197,9 @@ int FFMediaInput::ioOpen(AVFormatContext* context, AVIOContext** pb, const char*
     auto* self = static_cast<FFMediaInput*>(context->opaque);
     self->addOptions(options);
     const bool nested = self->m_opens++ > 0;
-    int result = self->m_defaultOpen(context, pb, url, flags, options);
+    int result = self->m_network && !(flags & AVIO_FLAG_WRITE)
+                     ? self->openFollowingRedirects(context, pb, url, flags, options)
+                     : self->m_defaultOpen(context, pb, url, flags, options);
     if (result >= 0 && self->m_network && !(flags & AVIO_FLAG_WRITE) && !isHttpsLocation(*pb, url)) {
         // Redirected out of TLS: nothing read in clear is used.
         self->m_defaultClose2(context, *pb);
@@ -182,6 +228,36 @@ int FFMediaInput::ioOpen(AVFormatContext* context, AVIOContext** pb, const char*
     }
     outer->seekable = (*pb)->seekable;
     *pb = outer;
+    return result;
+}
+
+int FFMediaInput::openFollowingRedirects(AVFormatContext* context, AVIOContext** pb, const char* url, int flags,
+                                         AVDictionary** options) const {
+    // A decrypting layer over the address stays over every address it is redirected to.
+    const bool crypto = ::strncasecmp(url, "crypto+", 7) == 0;
+    std::string address = crypto ? url + 7 : url;
+    AVDictionary* given = nullptr;
+    mediaLibrary().av_dict_copy(&given, *options, 0);
+    int result = 0;
+    for (int redirects = 0;; ++redirects) {
+        HttpReplyWatch reply;
+        result = m_defaultOpen(context, pb, ((crypto ? "crypto+" : "") + address).c_str(), flags, options);
+        if (result != AVERROR(EIO) || !isRedirect(reply.status()) || reply.location().empty() ||
+            redirects == kMaxRedirects) {
+            break;
+        }
+        address = resolveAddress(address, reply.location());
+        if (::strncasecmp(address.c_str(), "https://", 8) != 0) {
+            // Only the scheme: the address may carry a token.
+            mediaLibrary().av_log(nullptr, AV_LOG_WARNING, "A redirect to a \"%s\" address is not followed\n",
+                                  schemeOf(address).c_str());
+            result = AVERROR(EPERM);
+            break;
+        }
+        mediaLibrary().av_dict_free(options);
+        mediaLibrary().av_dict_copy(options, given, 0);
+    }
+    mediaLibrary().av_dict_free(&given);
     return result;
 }
 

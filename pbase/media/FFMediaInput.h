@@ -5,7 +5,10 @@
 // - anything else without a "scheme://" is a local file, opened as "file:" + its absolute path with only
 //   the file protocol, so no part of a file name is ever read as a protocol;
 // - every other address (http, rtmp, ...) is refused, and so is every network input, top level or nested,
-//   whose final address after redirects is not https (AVERROR(EPERM)).
+//   redirected to an address that is not https (AVERROR(EPERM)). FFmpeg follows no redirect itself (it
+//   would connect to the new address before its scheme could be judged): each open is made with
+//   "max_redirects" 0, and a redirect to an https address is followed here by opening that address, up to
+//   5 times (kMaxRedirects); the address an input was finally read from is checked again after the open.
 // FFmpeg hands an input's options to the inputs that a demuxer opens itself (HLS segments, keys and
 // playlists) only in part, so every nested open goes through the format context's io_open hook, which
 // adds them; that hook also records a failed open or read of a nested input, which the HLS demuxer would pass over
@@ -51,6 +54,9 @@ public:
 
 private:
     static int ioOpen(AVFormatContext* context, AVIOContext** pb, const char* url, int flags, AVDictionary** options);
+    // FFmpeg's own open of a network input, with redirects to https addresses followed (see above).
+    int openFollowingRedirects(AVFormatContext* context, AVIOContext** pb, const char* url, int flags,
+                               AVDictionary** options) const;
     static int ioClose2(AVFormatContext* context, AVIOContext* pb);
     // Whether the opened network input's final address (after redirects) is https.
     static bool isHttpsLocation(AVIOContext* pb, const char* url);

@@ -48,6 +48,15 @@ inline qint64 currentAddressSpaceBytes() {
     return 0;
 }
 
+// Bounds the calling process's address space to what it maps now plus iHeadroomMiB (for code that cannot
+// run in a forked child, such as Qt's networking, whose threads do not survive a fork: a program of its
+// own, started for the purpose, bounds itself). False when the limit could not be set.
+inline bool limitOwnAddressSpace(qint64 iHeadroomMiB) {
+    const qint64 limit = currentAddressSpaceBytes() + iHeadroomMiB * 1024 * 1024;
+    const rlimit bounded{rlim_t(limit), rlim_t(limit)};
+    return ::setrlimit(RLIMIT_AS, &bounded) == 0;
+}
+
 // Forks; the child may map at most iHeadroomMiB more than the parent has mapped now, runs body and exits
 // with its result (an exception ends it with 99). Returns the child's exit code, or minus the signal that
 // ended it, or -1000 when no child could be made.

@@ -1,6 +1,7 @@
 // The transport against the simulated service over HTTPS on loopback: headers, request numbering,
 // certificate checking, redirects, the transfer timeout, withdrawn requests and requests failed unsent;
-// refused addresses (not web, or plain http for a request that carries identity) and oversized replies.
+// refused addresses (not web, or plain http for a request that carries identity) and oversized replies,
+// one of them endless, also in this program started again with its memory bounded.
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 
 #include "ClientConfig.h"
 #include "LogLines.h"
+#include "MemoryLimit.h"
 #include "PlainHttpServer.h"
 #include "SimService.h"
 #include "StartupGlobals.h"
@@ -27,6 +29,9 @@ namespace {
 // Well above the 1000 ms that the slow replies below keep a connection busy, also when the programs run
 // slower (a loaded machine, a sanitizer build).
 const int kTransferTimeoutMs = 3000;
+// Set for this program started by the test of a reply's memory: the endless reply is then taken with the
+// address space bounded to this many MiB more than the program has mapped when it begins.
+const char* const kHeadroomVariable = "LUMADESK_TEST_ADDRESS_SPACE_HEADROOM_MIB";
 
 // What a handler saw of one reply.
 struct STRU_SEEN_REPLY {
@@ -402,7 +407,8 @@ private slots:
         }
     }
 
-    // A body beyond its kind's cap, announced or not, fails the request; one within it arrives whole.
+    // A body beyond its kind's cap, announced or not, fails the request; one within it arrives whole, also
+    // when it comes in chunks (of 64 KiB, the last one short or full), which the service compresses.
     void oversizedReplies_data() {
         QTest::addColumn<QString>("key");
         QTest::addColumn<qint64>("bytes");
@@ -410,11 +416,17 @@ private slots:
         QTest::addColumn<bool>("delivered");
         const QString api = DEF_QZHTTP_REQUEST_URL_quzendevicelist;
         const QString picture = DEF_QZHTTP_REQUEST_URL_getAlertMsgImg;
+        const QString clip = DEF_QZHTTP_REQUEST_URL_getAlertMsgVideo;
         const qint64 block = 64 * 1024;
         QTest::newRow("reply at its cap") << api << DEF_QZHTTP_MAX_REPLY_BYTES << false << true;
         QTest::newRow("reply announced beyond") << api << DEF_QZHTTP_MAX_REPLY_BYTES + 1 << false << false;
         QTest::newRow("picture above the reply cap") << picture << DEF_QZHTTP_MAX_REPLY_BYTES + block << false << true;
         QTest::newRow("picture chunked beyond") << picture << DEF_QZHTTP_MAX_PICTURE_REPLY_BYTES + block << true << false;
+        QTest::newRow("reply chunked, last chunk short") << api << 5 * block + 17 << true << true;
+        QTest::newRow("reply chunked, last chunk full") << api << 6 * block << true << true;
+        QTest::newRow("reply chunked, at its cap") << api << DEF_QZHTTP_MAX_REPLY_BYTES << true << true;
+        QTest::newRow("picture chunked, at its cap") << picture << DEF_QZHTTP_MAX_PICTURE_REPLY_BYTES << true << true;
+        QTest::newRow("clip chunked") << clip << 3 * DEF_QZHTTP_MAX_REPLY_BYTES + 17 << true << true;
     }
     void oversizedReplies() {
         QFETCH(QString, key);
@@ -427,7 +439,7 @@ private slots:
         QVERIFY(handler.WaitFor(1, 30000));
         if (delivered) {
             QCOMPARE(handler.m_listSeen[0].iError, int(QNetworkReply::NoError));
-            QCOMPARE(qint64(handler.m_listSeen[0].body.size()), bytes);
+            QCOMPARE(handler.m_listSeen[0].body, QByteArray(bytes, 'x'));
         } else {
             QCOMPARE(handler.m_listSeen[0].iError, int(QNetworkReply::OperationCanceledError));
             QVERIFY(handler.m_listSeen[0].body.size() <= DEF_QZHTTP_MAX_PICTURE_REPLY_BYTES);
@@ -436,6 +448,10 @@ private slots:
 
     // An endless reply is cut off at its cap: the transfer ends instead of holding gigabytes.
     void endlessReplyIsCutOff() {
+        const int iHeadroomMiB = qEnvironmentVariableIntValue(kHeadroomVariable);
+        if (iHeadroomMiB > 0) {
+            QVERIFY(limitOwnAddressSpace(iHeadroomMiB));
+        }
         QVERIFY(m_sim.Inject(QJsonObject{
             {"path", "/us/v4/endless"}, {"fill_bytes", double(64LL * 1024 * 1024 * 1024)}, {"chunked", true}}));
         CRecordingHandler handler;
@@ -444,6 +460,23 @@ private slots:
         QVERIFY(handler.WaitFor(1, 60000));
         QCOMPARE(handler.m_listSeen[0].iError, int(QNetworkReply::OperationCanceledError));
         QVERIFY(ReadNetworkLog().contains(QString("at most %1").arg(DEF_QZHTTP_MAX_REPLY_BYTES)));
+    }
+
+    // The same in this program started again, whose address space may grow by 256 MiB only: memory stays
+    // bounded while the reply runs, and a reply held beyond its cap would end that program.
+    void endlessReplyIsCutOffInBoundedMemory() {
+        if (!addressSpaceLimitAvailable()) {
+            QSKIP("no address-space limit under a sanitizer");
+        }
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kHeadroomVariable, "256");
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {"endlessReplyIsCutOff"});
+        QVERIFY(child.waitForFinished(120000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
     }
 };
 

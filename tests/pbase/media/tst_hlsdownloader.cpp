@@ -196,7 +196,8 @@ private slots:
                                           << "none.mp4" << 0;
         QTest::newRow("no address") << QJsonObject() << QString() << "x.mp4" << -1;
         QTest::newRow("no path") << QJsonObject() << clip << QString() << -1;
-        QTest::newRow("plain http") << QJsonObject() << "PLAIN" << "http.mp4" << 0;
+        QTest::newRow("plain http") << QJsonObject() << "PLAIN"
+                                    << "http.mp4" << 0;
     }
     void failures() {
         QFETCH(QJsonObject, injection);
@@ -221,15 +222,28 @@ private slots:
         QCOMPARE(plain.Connections(), 0);
     }
 
-    // An https playlist or segment redirected to plain http fails the copy: the same playlist served in
-    // clear, whose segments are all https, is not used.
-    void redirectToPlainHttpFails_data() {
+    // A redirect is followed only to another https address. An https playlist or segment redirected to
+    // plain http fails the copy and the plain server is never reached, though it serves the same playlist
+    // (its segments all https) or segment; a redirect to https, by a full or a relative address, is
+    // followed to a complete copy; a playlist that redirects to itself for ever fails.
+    void redirects_data() {
         QTest::addColumn<QString>("redirected");  // the path answered with the redirect
-        QTest::newRow("playlist") << "/media/hls/clip60/index.m3u8";
-        QTest::newRow("segment") << "/media/hls/clip60/seg1.ts";
+        // "PLAIN": the plain server; "LOOP": the redirected path itself, every time; else once to that path
+        // of the service (or that relative address).
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("copied");
+        const QString playlist = QStringLiteral("/media/hls/clip60/index.m3u8");
+        const QString segment = QStringLiteral("/media/hls/clip60/seg1.ts");
+        QTest::newRow("playlist to plain http") << playlist << "PLAIN" << false;
+        QTest::newRow("segment to plain http") << segment << "PLAIN" << false;
+        QTest::newRow("playlist to https") << playlist << playlist << true;
+        QTest::newRow("segment to https, relative") << segment << "seg1.ts?moved=1" << true;
+        QTest::newRow("playlist to itself for ever") << playlist << "LOOP" << false;
     }
-    void redirectToPlainHttpFails() {
+    void redirects() {
         QFETCH(QString, redirected);
+        QFETCH(QString, location);
+        QFETCH(bool, copied);
         CPlainHttpServer plain;
         QVERIFY(plain.Start());
         int status = 0;
@@ -240,12 +254,28 @@ private slots:
             served.replace("seg", (m_sim.Origin() + "/media/hls/clip60/seg").toUtf8());
         }
         plain.SetReply(served, redirected.endsWith(".m3u8") ? "application/vnd.apple.mpegurl" : "video/mp2t");
-        QVERIFY(m_sim.Inject(QJsonObject{
-            {"path", redirected}, {"status", 302}, {"headers", QJsonObject{{"Location", plain.Url(redirected)}}}}));
+        QJsonObject injection{{"path", redirected}, {"status", 302}};
+        if (location == "PLAIN") {
+            injection.insert("headers", QJsonObject{{"Location", plain.Url(redirected)}});
+        } else if (location == "LOOP") {
+            injection.insert("headers", QJsonObject{{"Location", url(redirected)}});
+        } else {
+            // Once: the address it leads to is the same file.
+            injection.insert("headers", QJsonObject{{"Location", location.startsWith('/') ? url(location) : location}});
+            injection.insert("count", 1);
+        }
+        QVERIFY(m_sim.Inject(injection));
         const QString file = output(QStringLiteral("redirected.mp4"));
         Download download(url(QStringLiteral("/media/hls/clip60/index.m3u8")), file);
         const int result = download.finish();
-        QVERIFY2(result < 0 && result != 12345, qPrintable(QString::number(result)));
+        QCOMPARE(plain.Connections(), 0);
+        if (copied) {
+            QCOMPARE(result, 0);
+            QCOMPARE(ffprobe::packets(file, 0).size(), 60 * 25);
+            QCOMPARE(ffprobe::decodeErrors(file), QByteArray());
+        } else {
+            QVERIFY2(result < 0 && result != 12345, qPrintable(QString::number(result)));
+        }
     }
 
     void untrustedCertificate() {

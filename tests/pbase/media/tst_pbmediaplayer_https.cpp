@@ -69,24 +69,45 @@ private slots:
         QCOMPARE(handler.endCount(), 0);
     }
 
-    // An https clip redirected to plain http is not played, though the plain server serves the clip.
-    void redirectToPlainHttpFails() {
+    // A redirect is followed only to another https address: an https clip redirected to plain http is not
+    // played and the plain server, which serves the clip, is never reached; one redirected to https plays.
+    void redirects_data() {
+        QTest::addColumn<bool>("plainHttp");
+        QTest::newRow("to plain http") << true;
+        QTest::newRow("to https") << false;
+    }
+    void redirects() {
+        QFETCH(bool, plainHttp);
+        const QString path = QStringLiteral("/media/hls/files/clip10.mp4");
         CPlainHttpServer plain;
         QVERIFY(plain.Start());
         int status = 0;
-        plain.SetReply(m_sim.Call("GET", "/media/hls/files/clip10.mp4", QByteArray(), &status), "video/mp4");
+        plain.SetReply(m_sim.Call("GET", path.toUtf8(), QByteArray(), &status), "video/mp4");
         QCOMPARE(status, 200);
-        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/media/hls/files/clip10.mp4"},
-                                         {"status", 302},
-                                         {"headers", QJsonObject{{"Location", plain.Url("/clip10.mp4")}}}}));
+        QJsonObject injection{{"path", path}, {"status", 302}};
+        if (plainHttp) {
+            injection.insert("headers", QJsonObject{{"Location", plain.Url(path)}});
+        } else {
+            // Once: the address it leads to is the same file.
+            injection.insert("headers", QJsonObject{{"Location", m_sim.Origin() + path}});
+            injection.insert("count", 1);
+        }
+        QVERIFY(m_sim.Inject(injection));
         PlayerHandler handler;
-        PBMediaPlayer player((m_sim.Origin() + "/media/hls/files/clip10.mp4").toUtf8().constData());
+        PBMediaPlayer player((m_sim.Origin() + path).toUtf8().constData());
         player.setHandler(&handler);
         QVERIFY(player.open(4.0f));
-        QTRY_VERIFY_WITH_TIMEOUT(!handler.errorList().empty(), 30000);
-        player.stop();
-        QCOMPARE(handler.errorList(), std::vector<int>{1});
-        QCOMPARE(handler.frameCount(), 0);
+        if (plainHttp) {
+            QTRY_VERIFY_WITH_TIMEOUT(!handler.errorList().empty(), 30000);
+            player.stop();
+            QCOMPARE(handler.errorList(), std::vector<int>{1});
+            QCOMPARE(handler.frameCount(), 0);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(handler.frameCount() > 25, 30000);
+            player.stop();
+            QVERIFY(handler.errorList().empty());
+        }
+        QCOMPARE(plain.Connections(), 0);
     }
 
     void untrustedCertificate() {
