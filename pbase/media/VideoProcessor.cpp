@@ -61,6 +61,11 @@ void PBVideoPacer::decoded(uint32_t frameTimestampMs, uint32_t takenAt) {
     m_lastDecodeTick = takenAt;
 }
 
+int PBVideoPacer::remainingSleep(uint32_t passStart, uint32_t now) const {
+    const auto elapsed = static_cast<int64_t>(static_cast<uint32_t>(now - passStart));
+    return static_cast<int>(std::max<int64_t>(int64_t{m_sleepTime} - elapsed, 0));
+}
+
 void PBVideoPacer::reset() {
     m_lastTimestampMs = 0;
     m_lastDecodeTick = 0;
@@ -68,7 +73,7 @@ void PBVideoPacer::reset() {
 }
 
 VideoProcessor::VideoProcessor(const std::string& cameraID, VideoProcessorHandler* handler)
-    : m_handler(handler), m_curCameraID(cameraID) {}
+    : m_handler(handler), m_curCameraID(cameraID), m_frameQueued(createEventTimer()) {}
 
 VideoProcessor::~VideoProcessor() {
     stop();
@@ -166,9 +171,14 @@ int VideoProcessor::processVideoFrame(PBMediaFrame* frame) {
     }
     m_lastFrameNumber = frame->seqNumber;
     m_stateLock.unlock();
+    bool wasEmpty = false;
     {
         PBLockGuard queue(m_queueLock);
+        wasEmpty = m_videoFrameQueue.empty();
         m_videoFrameQueue.push_back(frame);
+    }
+    if (wasEmpty && m_frameQueued) {
+        m_frameQueued->set();
     }
     PB_LOG(1, kLogVideo, "processVideoFrame end==>");
     return 0;
@@ -181,10 +191,17 @@ bool VideoProcessor::decodeThreadBody(void* userData, intptr_t) {
 
 void VideoProcessor::decodeThreadProcessor() {
     PB_LOG(1, kLogVideo, "decodeThreadProcessor...");
+    const uint32_t passStart = tickCountMs();
     decodeVideo();
     const uint32_t before = tickCountMs();
-    const int sleepTime = m_pacer.sleepTime();
-    sleepMs(sleepTime);
+    const int sleepTime = m_pacer.remainingSleep(passStart, before);
+    if (sleepTime > 0) {
+        if (m_frameQueued) {
+            m_frameQueued->wait(sleepTime);
+        } else {
+            sleepMs(sleepTime);
+        }
+    }
     PB_LOG(2, kLogVideo, "decodeThreadProcessor sleepTime:%d,timeDiff:%d", sleepTime,
            static_cast<int>(tickCountMs() - before));
     PB_LOG(1, kLogVideo, "decodeThreadProcessor end");

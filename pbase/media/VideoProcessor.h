@@ -2,7 +2,9 @@
 // The video pipeline of one camera: it takes the camera's received frames, keeps only complete groups of
 // pictures (from an I-frame on, without gaps), queues them, and runs the camera's "VIDEO_DECODE" thread,
 // which decodes one frame per pass and sleeps between passes so that pictures come out at the pace of the
-// frames' millisecond stamps.
+// frames' millisecond stamps. The sleep is counted from the start of the pass (the decoding is part of
+// it), and a frame queued while the queue is empty ends it at once: a frame that arrives in time is
+// decoded on arrival rather than at the next pass, and the pacing rule alone decides whether it waits.
 
 #include <atomic>
 #include <cstdint>
@@ -56,6 +58,9 @@ public:
     // time spent decoding is part of the distance to the next frame rather than added to it.
     void decoded(uint32_t frameTimestampMs, uint32_t takenAt);
     int sleepTime() const { return m_sleepTime; }
+    // What is left of the sleep after a pass that began at tick passStart, at tick `now`: the sleep is
+    // counted from the pass's start, so the time spent decoding is not added to the distance between passes.
+    int remainingSleep(uint32_t passStart, uint32_t now) const;
     // Nothing decoded yet; sleep 45 ms after each pass.
     void reset();
 
@@ -88,7 +93,8 @@ public:
 
 private:
     static bool decodeThreadBody(void* userData, intptr_t param);
-    // One pass of the decode thread: decodeVideo, then the sleep it chose.
+    // One pass of the decode thread: decodeVideo, then the rest of the sleep it chose, which a frame
+    // queued into the empty queue ends.
     void decodeThreadProcessor();
     // Decodes and delivers at most one frame.
     void decodeVideo();
@@ -102,6 +108,8 @@ private:
     std::atomic<bool> m_ready{false};
     std::deque<PBMediaFrame*> m_videoFrameQueue;
     std::unique_ptr<PBThreadWrapper> m_decodeThread;
+    // Set when a frame is queued into the empty queue: wakes the decode thread from its sleep.
+    std::unique_ptr<PBEventTimerWrapper> m_frameQueued;
     // On the decode thread (reset by stop once the thread has ended).
     PBVideoPacer m_pacer;
     PBLock m_queueLock;

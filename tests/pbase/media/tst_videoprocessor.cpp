@@ -139,17 +139,46 @@ private slots:
         QCOMPARE(pacing.timestampDiff, timestampDiff);
     }
 
-    // A stream of 25 frames a second, with a given decoding time per frame, run through the pacing in
-    // simulated time: once settled, no frame waits longer than about one pass after its arrival, however
-    // long the stream runs, so decoding time never accumulates into a growing delay.
+    // The sleep after a pass counts from the pass's start: what the decoding took is not slept again.
+    void remainingSleep_data() {
+        QTest::addColumn<uint>("passStart");
+        QTest::addColumn<uint>("now");
+        QTest::addColumn<int>("remaining");
+        QTest::newRow("nothing spent yet") << 1000u << 1000u << 40;
+        QTest::newRow("15 ms spent decoding") << 1000u << 1015u << 25;
+        QTest::newRow("decoding outlasted the sleep") << 1000u << 1050u << 0;
+        QTest::newRow("tick wrapped during the pass") << 0xFFFFFFF8u << 2u << 30;
+    }
+    void remainingSleep() {
+        QFETCH(uint, passStart);
+        QFETCH(uint, now);
+        QFETCH(int, remaining);
+        PBVideoPacer pacer;
+        pacer.reset();
+        // A frame 0 to 20 ms early sets the sleep to its stamp distance, here 40 ms.
+        pacer.decoded(0, 500);
+        QCOMPARE(pacer.pace(40, 525).sleepTime, 40);
+        QCOMPARE(pacer.remainingSleep(passStart, now), remaining);
+    }
+
+    // A stream of 25 frames a second, with a given decoding time per frame (and per I-frame, one in 50),
+    // run through the pacing in simulated time as the decode thread runs it (the sleep counted from the
+    // start of each pass, a frame arriving into the empty queue ending it): once settled, no frame waits
+    // longer than one interval plus its decoding after its arrival, however long the stream runs, so
+    // decoding time never accumulates into a growing delay.
     void paceKeepsUpWithTheStream_data() {
         QTest::addColumn<int>("decodeMs");
-        QTest::newRow("instant") << 0;
-        QTest::newRow("8 ms per frame") << 8;
-        QTest::newRow("10 ms per frame") << 10;
+        QTest::addColumn<int>("keyDecodeMs");
+        QTest::newRow("instant") << 0 << 0;
+        QTest::newRow("8 ms per frame") << 8 << 8;
+        QTest::newRow("10 ms per frame") << 10 << 10;
+        QTest::newRow("20 ms per frame (HEVC 1080p on a busy machine)") << 20 << 20;
+        QTest::newRow("30 ms per frame") << 30 << 30;
+        QTest::newRow("8 ms, I-frames 60 ms") << 8 << 60;
     }
     void paceKeepsUpWithTheStream() {
         QFETCH(int, decodeMs);
+        QFETCH(int, keyDecodeMs);
         const int frames = 1000;
         const uint32_t interval = 40;
         const uint32_t firstArrival = 5000;
@@ -158,21 +187,28 @@ private slots:
         uint32_t now = firstArrival;
         int next = 0;
         uint32_t worstDelay = 0;
+        auto arrival = [&](int frame) { return firstArrival + uint32_t(frame) * interval; };
         while (next < frames) {
-            const uint32_t arrival = firstArrival + uint32_t(next) * interval;
+            const uint32_t passStart = now;
             const uint32_t stamp = uint32_t(next) * interval % 1000;
-            if (now >= arrival && pacer.pace(stamp, now).decodeNow) {
-                const uint32_t taken = now;
-                now += uint32_t(decodeMs);
-                pacer.decoded(stamp, taken);
+            if (now >= arrival(next) && pacer.pace(stamp, now).decodeNow) {
+                now += uint32_t(next % 50 == 0 ? keyDecodeMs : decodeMs);
+                pacer.decoded(stamp, passStart);
                 if (next >= frames / 2) {
-                    worstDelay = std::max(worstDelay, now - arrival);
+                    worstDelay = std::max(worstDelay, now - arrival(next));
                 }
                 ++next;
             }
-            now += uint32_t(pacer.sleepTime());
+            // The rest of the pass's sleep, which a frame arriving into the empty queue ends (also one that
+            // arrived during the pass, after the pass took the frame it decoded).
+            uint32_t wake = now + uint32_t(pacer.remainingSleep(passStart, now));
+            if (next < frames && arrival(next) > passStart) {
+                wake = std::min(wake, std::max(arrival(next), now));
+            }
+            now = wake;
         }
-        QVERIFY2(worstDelay <= interval + uint32_t(decodeMs), qPrintable(QString::number(worstDelay)));
+        QVERIFY2(worstDelay <= interval + uint32_t(std::max(decodeMs, keyDecodeMs)),
+                 qPrintable(QString::number(worstDelay)));
     }
 
     void filtersFrames_data() {
