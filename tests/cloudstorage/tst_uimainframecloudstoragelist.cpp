@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QTranslator>
 
 #include "CloudBuyDoubles.h"
@@ -199,7 +200,10 @@ private slots:
         QVERIFY2(pName->text().startsWith("<b>Fr"), qPrintable(pName->text()));
         QVERIFY(pName->text().size() < strLong.size());
         QVERIFY(pName->fontMetrics().horizontalAdvance(pName->text()) <= 174);
-        QCOMPARE(pName->toolTip(), strLong.toHtmlEscaped());
+        // The tooltip shows the whole name as it is written, markup included.
+        QTextDocument shownTip;
+        shownTip.setHtml(pName->toolTip());
+        QCOMPARE(shownTip.toPlainText(), strLong);
         QVERIFY(m_pPage->BuyButton() && m_pPage->ReadMeButton());
         QCOMPARE(m_pPage->BuyButton()->size(), QSize(178, 40));
         QCOMPARE(m_pPage->BuyButton()->text(), QString("lang_keyword_cloudstoragebuycloudstoragelisttip"));
