@@ -237,6 +237,19 @@ private:
 
 DeliveryRecorder g_recorder;
 
+// The frame information a transport gives frame `index` of the stream: 25 frames a second from 0.
+pbase::PBFrameInfo frameInfo(const Stream& stream, size_t index) {
+    pbase::PBFrameInfo info;
+    info.codec_id = stream.hevc ? pbase::PB_CODEC_HEVC : pbase::PB_CODEC_H264;
+    info.flags = stream.frames[index].key ? 1 : 0;
+    info.seqNumber = static_cast<uint16_t>(index);
+    info.width = static_cast<uint16_t>(stream.width);
+    info.height = static_cast<uint16_t>(stream.height);
+    info.timestamp = static_cast<uint32_t>(index * kFrameIntervalMs / 1000);
+    info.timestamp_ms = static_cast<uint32_t>(index * kFrameIntervalMs % 1000);
+    return info;
+}
+
 // The engine: a receive thread hands each camera's frames to the video engine at their arrival time,
 // as a transport does, and the pictures come back through the engine's handler.
 RunResult runEngine(const Stream& stream, int cameras, int runNumber) {
@@ -258,14 +271,7 @@ RunResult runEngine(const Stream& stream, int cameras, int runNumber) {
     std::thread receiver([&] {
         for (size_t i = 0; i < frames; ++i) {
             const Frame& encoded = stream.frames[i];
-            pbase::PBFrameInfo info;
-            info.codec_id = stream.hevc ? pbase::PB_CODEC_HEVC : pbase::PB_CODEC_H264;
-            info.flags = encoded.key ? 1 : 0;
-            info.seqNumber = static_cast<uint16_t>(i);
-            info.width = static_cast<uint16_t>(stream.width);
-            info.height = static_cast<uint16_t>(stream.height);
-            info.timestamp = static_cast<uint32_t>(i * kFrameIntervalMs / 1000);
-            info.timestamp_ms = static_cast<uint32_t>(i * kFrameIntervalMs % 1000);
+            const pbase::PBFrameInfo info = frameInfo(stream, i);
             for (int camera = 0; camera < cameras; ++camera) {
                 std::this_thread::sleep_until(arrival(start, camera, cameras, i));
                 auto* frame = new pbase::PBMediaFrame(
@@ -337,16 +343,8 @@ void runProfile(const Stream& stream) {
     engine->start(id);
     for (size_t i = 0; i < frames; ++i) {
         const Frame& encoded = stream.frames[i];
-        pbase::PBFrameInfo info;
-        info.codec_id = stream.hevc ? pbase::PB_CODEC_HEVC : pbase::PB_CODEC_H264;
-        info.flags = encoded.key ? 1 : 0;
-        info.seqNumber = static_cast<uint16_t>(i);
-        info.width = static_cast<uint16_t>(stream.width);
-        info.height = static_cast<uint16_t>(stream.height);
-        info.timestamp = static_cast<uint32_t>(i * kFrameIntervalMs / 1000);
-        info.timestamp_ms = static_cast<uint32_t>(i * kFrameIntervalMs % 1000);
-        engine->processVideoFrame(
-            new pbase::PBMediaFrame(id, reinterpret_cast<const char*>(encoded.padded.data()), encoded.size, info));
+        engine->processVideoFrame(new pbase::PBMediaFrame(id, reinterpret_cast<const char*>(encoded.padded.data()),
+                                                          encoded.size, frameInfo(stream, i)));
         const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(60);
         while (g_recorder.total() < i + 1 && Clock::now() < giveUp) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
