@@ -5,7 +5,13 @@
 // used, the receive-to-delivery delay against the frame interval, and the I420 to RGB32 converter's cost
 // per 1080p picture against libswscale's.
 //
-//   bench_video STREAM_FOLDER      (the streams that the run-bench-video target makes)
+//   bench_video STREAM_FOLDER              (the streams that the run-bench-video target makes)
+//   bench_video STREAM_FOLDER --profile    one H.264 1080p camera through the bare loop, then through the
+//                                          engine with each frame handed over once the previous picture came
+//                                          back: every frame is decoded however slowly the program runs, so
+//                                          the run suits an instruction profiler (valgrind --tool=callgrind);
+//                                          the bare loop's share is BareDecoder::decode, the engine's
+//                                          pbase::VideoProcessor::decodeVideo.
 
 #include <algorithm>
 #include <atomic>
@@ -30,6 +36,7 @@ extern "C" {
 #include "H26xStream.h"
 #include "I420ToRGB32.h"
 #include "media/FFVideoDecoder.h"
+#include "media/MediaLibrary.h"
 #include "media/VideoEngine.h"
 
 namespace {
@@ -230,6 +237,19 @@ private:
 
 DeliveryRecorder g_recorder;
 
+// The frame information a transport gives frame `index` of the stream: 25 frames a second from 0.
+pbase::PBFrameInfo frameInfo(const Stream& stream, size_t index) {
+    pbase::PBFrameInfo info;
+    info.codec_id = stream.hevc ? pbase::PB_CODEC_HEVC : pbase::PB_CODEC_H264;
+    info.flags = stream.frames[index].key ? 1 : 0;
+    info.seqNumber = static_cast<uint16_t>(index);
+    info.width = static_cast<uint16_t>(stream.width);
+    info.height = static_cast<uint16_t>(stream.height);
+    info.timestamp = static_cast<uint32_t>(index * kFrameIntervalMs / 1000);
+    info.timestamp_ms = static_cast<uint32_t>(index * kFrameIntervalMs % 1000);
+    return info;
+}
+
 // The engine: a receive thread hands each camera's frames to the video engine at their arrival time,
 // as a transport does, and the pictures come back through the engine's handler.
 RunResult runEngine(const Stream& stream, int cameras, int runNumber) {
@@ -251,14 +271,7 @@ RunResult runEngine(const Stream& stream, int cameras, int runNumber) {
     std::thread receiver([&] {
         for (size_t i = 0; i < frames; ++i) {
             const Frame& encoded = stream.frames[i];
-            pbase::PBFrameInfo info;
-            info.codec_id = stream.hevc ? pbase::PB_CODEC_HEVC : pbase::PB_CODEC_H264;
-            info.flags = encoded.key ? 1 : 0;
-            info.seqNumber = static_cast<uint16_t>(i);
-            info.width = static_cast<uint16_t>(stream.width);
-            info.height = static_cast<uint16_t>(stream.height);
-            info.timestamp = static_cast<uint32_t>(i * kFrameIntervalMs / 1000);
-            info.timestamp_ms = static_cast<uint32_t>(i * kFrameIntervalMs % 1000);
+            const pbase::PBFrameInfo info = frameInfo(stream, i);
             for (int camera = 0; camera < cameras; ++camera) {
                 std::this_thread::sleep_until(arrival(start, camera, cameras, i));
                 auto* frame = new pbase::PBMediaFrame(
@@ -314,6 +327,32 @@ void printRow(const Row& row) {
                 row.engine.cpuMsPerFrame / row.barePaced.cpuMsPerFrame, row.barePaced.cores, row.engine.cores,
                 percentile(row.barePaced.delaysMs, 0.5), percentile(row.engine.delaysMs, 0.5),
                 percentile(row.engine.delaysMs, 0.95), percentile(row.engine.settledDelaysMs, 0.95), row.engine.lost);
+}
+
+// For a profiler: the bare loop over the stream once, then the engine with one frame in flight at a time.
+void runProfile(const Stream& stream) {
+    BareDecoder bare(stream.hevc);
+    size_t bareDecoded = 0;
+    for (const Frame& frame : stream.frames) {
+        bareDecoded += bare.decode(frame) ? 1 : 0;
+    }
+    pbase::VideoEngine* engine = pbase::VideoEngine::getInstance(&g_recorder);
+    const std::string id = "profile";
+    const size_t frames = stream.frames.size();
+    g_recorder.prepare({id}, frames);
+    engine->start(id);
+    for (size_t i = 0; i < frames; ++i) {
+        const Frame& encoded = stream.frames[i];
+        engine->processVideoFrame(new pbase::PBMediaFrame(id, reinterpret_cast<const char*>(encoded.padded.data()),
+                                                          encoded.size, frameInfo(stream, i)));
+        const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(60);
+        while (g_recorder.total() < i + 1 && Clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    engine->stop(id);
+    std::printf("profile, %s: bare loop %zu pictures, engine %zu of %zu frames\n", stream.label.c_str(), bareDecoded,
+                g_recorder.total(), frames);
 }
 
 // The I420 to RGB32 conversion of 1080p pictures: ours against libswscale's, on one thread.
@@ -413,8 +452,9 @@ std::string loadAverage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s STREAM_FOLDER\n", argv[0]);
+    const bool profile = argc == 3 && std::strcmp(argv[2], "--profile") == 0;
+    if (argc < 2 || (argc > 2 && !profile)) {
+        std::fprintf(stderr, "usage: %s STREAM_FOLDER [--profile]\n", argv[0]);
         return 2;
     }
     const std::string folder = argv[1];
@@ -436,6 +476,16 @@ int main(int argc, char** argv) {
             return 1;
         }
         streams.push_back(std::move(stream));
+    }
+    // The engine reaches libavcodec through the media module, loaded on the first decoder's first frame:
+    // once a process, so it is loaded here rather than counted as the first engine run's per-frame cost.
+    if (!pbase::loadMediaLibrary()) {
+        std::fprintf(stderr, "bench_video: the media module did not load\n");
+        return 1;
+    }
+    if (profile) {
+        runProfile(streams.front());
+        return 0;
     }
 
     std::printf("bench_video: %u processors, load average %s; every stream %zu frames at %d ms intervals\n",

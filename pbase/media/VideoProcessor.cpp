@@ -66,6 +66,12 @@ int PBVideoPacer::remainingSleep(uint32_t passStart, uint32_t now) const {
     return static_cast<int>(std::max<int64_t>(int64_t{m_sleepTime} - elapsed, 0));
 }
 
+int PBVideoPacer::waitAfterPass(uint32_t passStart, uint32_t now, bool queueEmpty) const {
+    // Nothing can be decoded before the next frame comes, and its arrival into the empty queue wakes the
+    // thread: a shorter sleep (10 ms after a late frame) would only add passes that find the queue empty.
+    return queueEmpty ? kMaxSleepMs : remainingSleep(passStart, now);
+}
+
 void PBVideoPacer::reset() {
     m_lastTimestampMs = 0;
     m_lastDecodeTick = 0;
@@ -192,9 +198,9 @@ bool VideoProcessor::decodeThreadBody(void* userData, intptr_t) {
 void VideoProcessor::decodeThreadProcessor() {
     PB_LOG(1, kLogVideo, "decodeThreadProcessor...");
     const uint32_t passStart = tickCountMs();
-    decodeVideo();
+    const bool queueEmpty = decodeVideo();
     const uint32_t before = tickCountMs();
-    const int sleepTime = m_pacer.remainingSleep(passStart, before);
+    const int sleepTime = m_pacer.waitAfterPass(passStart, before, queueEmpty && m_frameQueued);
     if (sleepTime > 0) {
         if (m_frameQueued) {
             m_frameQueued->wait(sleepTime);
@@ -207,7 +213,7 @@ void VideoProcessor::decodeThreadProcessor() {
     PB_LOG(1, kLogVideo, "decodeThreadProcessor end");
 }
 
-void VideoProcessor::decodeVideo() {
+bool VideoProcessor::decodeVideo() {
     m_queueLock.lock();
     PB_LOG(1, kLogVideo, "videoFrameQueue.size()=%d", static_cast<int>(m_videoFrameQueue.size()));
     if (m_videoFrameQueue.size() >= kQueueTrimLength) {
@@ -228,16 +234,18 @@ void VideoProcessor::decodeVideo() {
     }
     if (m_videoFrameQueue.empty()) {
         m_queueLock.unlock();
-        return;
+        return true;
     }
     PBMediaFrame* frame = m_videoFrameQueue.front();
     const uint32_t now = tickCountMs();
     const PBVideoPacing pacing = m_pacer.pace(frame->timestamp_ms, now);
     if (!pacing.decodeNow) {
         m_queueLock.unlock();
-        return;
+        return false;
     }
     m_videoFrameQueue.pop_front();
+    // A frame queued from here on finds the queue empty and wakes the thread.
+    const bool queueEmpty = m_videoFrameQueue.empty();
     m_queueLock.unlock();
 
     if (frame->cameraID == m_curCameraID && m_decoder && m_decoder->processVideoFrame(frame) == 0) {
@@ -251,6 +259,7 @@ void VideoProcessor::decodeVideo() {
         }
     }
     delete frame;
+    return queueEmpty;
 }
 
 }  // namespace pbase

@@ -61,6 +61,10 @@ public:
     // What is left of the sleep after a pass that began at tick passStart, at tick `now`: the sleep is
     // counted from the pass's start, so the time spent decoding is not added to the distance between passes.
     int remainingSleep(uint32_t passStart, uint32_t now) const;
+    // The wait after a pass that began at tick passStart, at tick `now`, which a frame queued into the empty
+    // queue ends: the rest of the sleep while frames are queued; the longest sleep when the pass left the
+    // queue empty, since nothing can be decoded before that frame comes (one wake-up a frame).
+    int waitAfterPass(uint32_t passStart, uint32_t now, bool queueEmpty) const;
     // Nothing decoded yet; sleep 45 ms after each pass.
     void reset();
 
@@ -94,10 +98,10 @@ public:
 private:
     static bool decodeThreadBody(void* userData, intptr_t param);
     // One pass of the decode thread: decodeVideo, then the rest of the sleep it chose, which a frame
-    // queued into the empty queue ends.
+    // queued into the empty queue ends; with the queue left empty, the wait for that frame.
     void decodeThreadProcessor();
-    // Decodes and delivers at most one frame.
-    void decodeVideo();
+    // Decodes and delivers at most one frame; true when it left the queue empty.
+    bool decodeVideo();
 
     VideoProcessorHandler* const m_handler;
     const std::string m_curCameraID;

@@ -161,24 +161,31 @@ private slots:
         QCOMPARE(pacer.remainingSleep(passStart, now), remaining);
     }
 
-    // A stream of 25 frames a second, with a given decoding time per frame (and per I-frame, one in 50),
-    // run through the pacing in simulated time as the decode thread runs it (the sleep counted from the
-    // start of each pass, a frame arriving into the empty queue ending it): once settled, no frame waits
-    // longer than one interval plus its decoding after its arrival, however long the stream runs, so
-    // decoding time never accumulates into a growing delay.
+    // A stream of 25 frames a second, with a given decoding time per frame (and per I-frame, one in 50) and
+    // arrivals up to a few milliseconds off their 40 ms grid (network jitter), run through the pacing in
+    // simulated time as the decode thread runs it (the wait after each pass chosen by the pacer, a frame
+    // arriving into the empty queue ending it): once settled, no frame waits longer than one interval plus
+    // its decoding after its arrival, however long the stream runs, so decoding time never accumulates into
+    // a growing delay; and the thread never wakes for a pass that finds the queue empty, one wake-up a frame
+    // as a plain decode loop has.
     void paceKeepsUpWithTheStream_data() {
         QTest::addColumn<int>("decodeMs");
         QTest::addColumn<int>("keyDecodeMs");
-        QTest::newRow("instant") << 0 << 0;
-        QTest::newRow("8 ms per frame") << 8 << 8;
-        QTest::newRow("10 ms per frame") << 10 << 10;
-        QTest::newRow("20 ms per frame (HEVC 1080p on a busy machine)") << 20 << 20;
-        QTest::newRow("30 ms per frame") << 30 << 30;
-        QTest::newRow("8 ms, I-frames 60 ms") << 8 << 60;
+        QTest::addColumn<int>("jitterMs");
+        QTest::newRow("instant") << 0 << 0 << 0;
+        QTest::newRow("8 ms per frame") << 8 << 8 << 0;
+        QTest::newRow("10 ms per frame") << 10 << 10 << 0;
+        QTest::newRow("20 ms per frame (HEVC 1080p on a busy machine)") << 20 << 20 << 0;
+        QTest::newRow("30 ms per frame") << 30 << 30 << 0;
+        QTest::newRow("8 ms, I-frames 60 ms") << 8 << 60 << 0;
+        QTest::newRow("instant, arrivals 0-2 ms late") << 0 << 0 << 2;
+        QTest::newRow("3 ms per frame, arrivals 0-5 ms late") << 3 << 3 << 5;
+        QTest::newRow("8 ms, I-frames 60 ms, arrivals 0-3 ms late") << 8 << 60 << 3;
     }
     void paceKeepsUpWithTheStream() {
         QFETCH(int, decodeMs);
         QFETCH(int, keyDecodeMs);
+        QFETCH(int, jitterMs);
         const int frames = 1000;
         const uint32_t interval = 40;
         const uint32_t firstArrival = 5000;
@@ -187,11 +194,16 @@ private slots:
         uint32_t now = firstArrival;
         int next = 0;
         uint32_t worstDelay = 0;
-        auto arrival = [&](int frame) { return firstArrival + uint32_t(frame) * interval; };
+        int emptyPasses = 0;
+        auto arrival = [&](int frame) {
+            return firstArrival + uint32_t(frame) * interval + uint32_t(frame * 7 % (jitterMs + 1));
+        };
         while (next < frames) {
             const uint32_t passStart = now;
             const uint32_t stamp = uint32_t(next) * interval % 1000;
-            if (now >= arrival(next) && pacer.pace(stamp, now).decodeNow) {
+            if (now < arrival(next)) {
+                ++emptyPasses;
+            } else if (pacer.pace(stamp, now).decodeNow) {
                 now += uint32_t(next % 50 == 0 ? keyDecodeMs : decodeMs);
                 pacer.decoded(stamp, passStart);
                 if (next >= frames / 2) {
@@ -199,9 +211,10 @@ private slots:
                 }
                 ++next;
             }
-            // The rest of the pass's sleep, which a frame arriving into the empty queue ends (also one that
+            // The wait the pass chose, which a frame arriving into the empty queue ends (also one that
             // arrived during the pass, after the pass took the frame it decoded).
-            uint32_t wake = now + uint32_t(pacer.remainingSleep(passStart, now));
+            const bool queueEmpty = next < frames && arrival(next) > now;
+            uint32_t wake = now + uint32_t(pacer.waitAfterPass(passStart, now, queueEmpty));
             if (next < frames && arrival(next) > passStart) {
                 wake = std::min(wake, std::max(arrival(next), now));
             }
@@ -209,6 +222,7 @@ private slots:
         }
         QVERIFY2(worstDelay <= interval + uint32_t(std::max(decodeMs, keyDecodeMs)),
                  qPrintable(QString::number(worstDelay)));
+        QCOMPARE(emptyPasses, 0);
     }
 
     void filtersFrames_data() {
