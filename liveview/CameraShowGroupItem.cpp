@@ -17,6 +17,7 @@
 #include "I420ToRGB32.h"
 #include "LabelAutoClip.h"
 #include "TransparentWidgets.h"
+#include "UICameraShowPromptForm.h"
 #include "UICameraShowWidget.h"
 #include "UICameraVideoShowCommonTip.h"
 #include "VideoShowFailWidgetGroupItem.h"
@@ -438,6 +439,7 @@ void CCameraShowGroupItem::enterEvent(QEnterEvent* pEvent) {
         m_pBottomPanel->SetFullScreenState(m_bFullScreen);
         connect(m_pBottomPanel, &CCameraShowGroupItemBottomPanel::signal_mouseLeaveMe, this,
                 &CCameraShowGroupItem::slot_mouseleaveBottomPanel);
+        globalKeepCameraShowTipPlaced(m_pBottomPanel, [this] { PlaceBottomPanel(); });
     }
     PlaceBottomPanel();
     m_pBottomPanel->ShowBar();

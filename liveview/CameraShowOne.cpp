@@ -28,6 +28,7 @@
 #include "UICameraPTZDirection.h"
 #include "UICameraShowLocalRecordTip.h"
 #include "UICameraShowNotifyPauseVideo.h"
+#include "UICameraShowPromptForm.h"
 #include "UICameraShowWidget.h"
 #include "UICameraVideoShowCommonTip.h"
 #include "VideoShowFailWidgetOne.h"
@@ -516,6 +517,7 @@ void CCameraShowOne::SetState(const STRU_CAMERASHOW_STATE_INFO& info) {
                     &CCameraShowOne::slot_notifypausebtnClickPause);
             connect(m_pNotice, &CUICameraShowNotifyPauseVideo::signal_btnClickContinueWatch, this,
                     &CCameraShowOne::slot_notifypausebtnClickContinueWatch);
+            globalKeepCameraShowTipPlaced(m_pNotice, [this] { PlacePopups(); });
             if (MayShowPopups()) {
                 m_pNotice->show();
             }

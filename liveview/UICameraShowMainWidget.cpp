@@ -20,6 +20,7 @@
 #include "GlobalClock.h"
 #include "LiveViewTileFactory.h"
 #include "UICameraShowNotifyPauseVideo.h"
+#include "UICameraShowPromptForm.h"
 #include "interface/IUIAlertMsgList.h"
 #include "interface/IUIDeviceList.h"
 #include "interface/IUIMain.h"
@@ -605,6 +606,7 @@ void CUICameraShowMainWidget::ShowAutoPauseNotice(QString strCountdown) {
             &CUICameraShowMainWidget::slot_notifypausegroupbtnClickPause);
     connect(m_pNotice, &CUICameraShowNotifyPauseVideo::signal_btnClickContinueWatch, this,
             &CUICameraShowMainWidget::slot_notifypausegroupbtnClickContinueWatch);
+    globalKeepCameraShowTipPlaced(m_pNotice, [this] { PlaceNotice(); });
     m_pNotice->SetCountdownText(strCountdown);
     PlaceNotice();
     if (MayShowPopupOver(this)) {

@@ -1,11 +1,32 @@
 #include "UICameraShowPromptForm.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
 namespace {
+
+class CTipPlaceKeeper : public QObject {
+public:
+    CTipPlaceKeeper(QWidget* pTip, std::function<void()> fnPlace) : QObject(pTip), m_fnPlace(std::move(fnPlace)) {
+        pTip->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
+        // A geometry set to the place it already has changes nothing, so placing again ends here.
+        if ((pEvent->type() == QEvent::Move || pEvent->type() == QEvent::Resize) &&
+            static_cast<QWidget*>(pWatched)->isVisible()) {
+            m_fnPlace();
+        }
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+
+private:
+    std::function<void()> m_fnPlace;
+};
 
 QPushButton* MakePromptButton(QWidget* pParent, const QString& strName, const QString& strText) {
     auto* pButton = new QPushButton(strText, pParent);
@@ -80,4 +101,8 @@ void globalSetCameraShowTipWindow(QDialog* pPopup, bool bNoActivate) {
         pPopup->setAttribute(Qt::WA_ShowWithoutActivating);
     }
     pPopup->setWindowFlags(flags);
+}
+
+void globalKeepCameraShowTipPlaced(QWidget* pTip, std::function<void()> fnPlace) {
+    new CTipPlaceKeeper(pTip, std::move(fnPlace));
 }

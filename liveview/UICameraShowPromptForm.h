@@ -6,9 +6,12 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class QDialog;
 class QLabel;
 class QPushButton;
+class QWidget;
 
 struct STRU_CAMERASHOW_PROMPT_FORM {
     QLabel* pLabel = nullptr;
@@ -27,3 +30,9 @@ QSize globalCameraShowPromptSize(const STRU_CAMERASHOW_PROMPT_FORM& form);
 // Window flags and attributes of the tips: translucent, deleted on close, a frameless tool window. With
 // bNoActivate the window is never activated when shown or clicked, so the main window keeps the activation.
 void globalSetCameraShowTipWindow(QDialog* pPopup, bool bNoActivate);
+
+// Keeps a shown tip window where the client places it: when the window system moves it elsewhere, or reports
+// its place from before it placed the new window (a window manager that answers late), fnPlace runs again.
+// So the tip is seen where it belongs and the client's idea of its place, which pointer checks use, is true.
+// fnPlace must only set the tip's geometry; the owner of fnPlace's captures outlives the tip.
+void globalKeepCameraShowTipPlaced(QWidget* pTip, std::function<void()> fnPlace);

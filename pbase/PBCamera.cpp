@@ -94,6 +94,7 @@ bool RAZCamera::isConnected() {
 int RAZCamera::reset() {
     PBCamera::reset();
     sessionID = -100;
+    connectAttempt = 0;
     commandNumber = 0;
     return 0;
 }

@@ -126,6 +126,7 @@ public:
     void setP2PKey(const std::string& value);
 
     std::atomic<int> sessionID{-100};  // the PPPP session handle
+    std::atomic<uint64_t> connectAttempt{0};  // the number of the connect in progress (0: none)
     std::atomic<uint8_t> razVersion{2};
     std::atomic<uint16_t> commandNumber{0};
 

@@ -1,5 +1,6 @@
 #include "RAZEngine.h"
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -143,15 +144,33 @@ int RAZEngine::doConnectCamera(PBCamera* base) {
         key = engineKeys().defaultP2PKey;
     }
     const std::string serverString = camera->getServerString();
-    camera->sessionID =
+    static std::atomic<uint64_t> s_lastAttempt{0};
+    const uint64_t attempt = ++s_lastAttempt;
+    camera->lock();
+    camera->connectAttempt = attempt;
+    camera->unlock();
+    const int session =
         camera->wakeUp
             ? PPPP_WakeUp_And_Connect(camera->cameraID.c_str(), kConnectFlags, 0, serverString.c_str(), key.c_str())
             : PPPP_Connect(camera->cameraID.c_str(), kConnectFlags, 0, serverString.c_str(), key.c_str());
     PB_LOG(1, 10, "PPPP_ConnectByServer(CameraID:%s, ServerString:%s) ==> Return:%d", camera->cameraID.c_str(),
-           serverString.c_str(), camera->sessionID.load());
+           serverString.c_str(), session);
+    // The handle is stored under the lock the disconnect holds. A disconnect that came while the connect ran
+    // (too late to break it) has reset the record: the session the connect got is closed, not stored.
+    camera->lock();
+    const bool disconnected = camera->connectAttempt != attempt;
+    if (!disconnected) {
+        camera->sessionID = session;
+    }
+    camera->unlock();
     st_PPPP_SessionInfo info;
     std::memset(&info, 0, sizeof info);
-    const int result = checkSession(camera, &info);
+    int result = PPPP_ERROR_CONNECT_BREAK;
+    if (!disconnected) {
+        result = checkSession(camera, &info);
+    } else if (session >= 0) {
+        PPPP_ForceClose(session);
+    }
     if (result < 0) {
         PB_LOG(1, 10, "Get Session Info(CameraID:%s) ==> Error: %d", camera->cameraID.c_str(), result);
         onCameraState(camera, PB_CAMERA_STATE_CONNECT_FAILED);

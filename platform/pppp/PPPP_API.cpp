@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,6 +49,8 @@ int g_nextHandle = 0;
 std::map<int, OpenSession> g_sessions;
 std::set<ConnectAttempt*> g_attempts;
 std::string g_directoryFile;
+// Guarded by g_mutex.
+std::function<void(int)> g_connectReturnHook;
 
 using pppp::DirectoryEntry;
 
@@ -121,25 +124,33 @@ int connectTo(const char* deviceID, bool wakeUp, const char* serverString, const
     hello.key = key ? key : "";
     uint8_t mode = PPPP_MODE_P2P;
     result = open(&attempt, entry, hello, &mode);
-    std::lock_guard<std::mutex> guard(g_mutex);
-    g_attempts.erase(&attempt);
-    if (attempt.broken) {
-        result = PPPP_ERROR_CONNECT_BREAK;
-    } else if (result >= 0 && (!g_initialized || g_sessions.size() >= g_maxSessions)) {
-        result = g_initialized ? PPPP_ERROR_MAX_SESSION : PPPP_ERROR_NOT_INITIALIZED;
+    int handle = 0;
+    std::function<void(int)> hook;
+    {
+        std::lock_guard<std::mutex> guard(g_mutex);
+        g_attempts.erase(&attempt);
+        if (attempt.broken) {
+            result = PPPP_ERROR_CONNECT_BREAK;
+        } else if (result >= 0 && (!g_initialized || g_sessions.size() >= g_maxSessions)) {
+            result = g_initialized ? PPPP_ERROR_MAX_SESSION : PPPP_ERROR_NOT_INITIALIZED;
+        }
+        if (result < 0) {
+            ::close(attempt.fd);
+            return result;
+        }
+        handle = g_nextHandle;
+        // Handles are not reused soon, so that a stale handle never reaches a newer session.
+        g_nextHandle = g_nextHandle == INT_MAX ? 0 : g_nextHandle + 1;
+        OpenSession& open = g_sessions[handle];
+        open.session = std::make_shared<pppp::Session>(attempt.fd);
+        open.mode = mode;
+        open.connectMs = static_cast<uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
+        hook = g_connectReturnHook;
     }
-    if (result < 0) {
-        ::close(attempt.fd);
-        return result;
+    if (hook) {
+        hook(handle);
     }
-    const int handle = g_nextHandle;
-    // Handles are not reused soon, so that a stale handle never reaches a newer session.
-    g_nextHandle = g_nextHandle == INT_MAX ? 0 : g_nextHandle + 1;
-    OpenSession& open = g_sessions[handle];
-    open.session = std::make_shared<pppp::Session>(attempt.fd);
-    open.mode = mode;
-    open.connectMs = static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
     return handle;
 }
 
@@ -284,6 +295,11 @@ int PPPP_ForceClose(int handle) {
 }
 
 namespace pppp {
+
+void setConnectReturnHook(std::function<void(int handle)> hook) {
+    std::lock_guard<std::mutex> guard(g_mutex);
+    g_connectReturnHook = std::move(hook);
+}
 
 void setDirectoryFile(const std::string& path) {
     std::lock_guard<std::mutex> guard(g_mutex);

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Result codes.
@@ -87,6 +88,11 @@ int PPPP_Write(int handle, unsigned char channel, const char* buffer, int size);
 int PPPP_ForceClose(int handle);
 
 namespace pppp {
+
+// For tests: called on the connecting thread by every connect that opened its session, just before
+// PPPP_Connect or PPPP_WakeUp_And_Connect returns the handle (nullptr: none). The hook may block to hold
+// the return.
+void setConnectReturnHook(std::function<void(int handle)> hook);
 
 // The directory file the connects look device ids up in. Lines: "<DID> <host>:<port> [name=value ...]";
 // the option "error=<code>" makes a connect to that id fail with the code; "#" starts a comment.

@@ -27,6 +27,7 @@
 #include "CameraShowGroupItem.h"
 #include "CameraShowGroupItemBottomPanel.h"
 #include "CameraShowMgr.h"
+#include "ClientWindow.h"
 #include "E2EClient.h"
 #include "GlobalApplication.h"
 #include "GlobalClock.h"
@@ -57,6 +58,30 @@ const char* const kGarden = "RAZ-100002-DEMOB";     // PIN camera
 const char* const kPorch = "RAZ-100004-DEMOD";
 const char* const kHallway = "TKDM5A7Q3XWZ9C2B0005";
 const char* const kPin = "2468";
+
+// The places a window was moved to, in order.
+class CMoveLog : public QObject {
+public:
+    explicit CMoveLog(QWidget* pWindow) { pWindow->installEventFilter(this); }
+    QList<QPoint> m_listPlaces;
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::Move) {
+            m_listPlaces << static_cast<QMoveEvent*>(pEvent)->pos();
+        }
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+};
+
+// Where the X server has the window (its top left corner on the screen and its size).
+QRect ScreenRect(QWidget* pWindow) {
+    const QString strShell = globalTestXdotool({"getwindowgeometry", "--shell", QString::number(pWindow->winId())});
+    auto value = [&strShell](const char* szName) {
+        return strShell.section(QLatin1String(szName) + QLatin1Char('='), 1).section('\n', 0, 0).toInt();
+    };
+    return QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
+}
 
 }  // namespace
 
@@ -233,12 +258,17 @@ private slots:
         QLabel* pText = pNotice->findChild<QLabel*>("label");
         QVERIFY(pText->text().endsWith("(60 Seconds)"));
         QTRY_VERIFY(pNotice->isVisible());
-        QTRY_VERIFY(pText->text().endsWith("(59 Seconds)"));
-        QTRY_VERIFY(pText->text().endsWith("(58 Seconds)"));
+        // The seconds count down (on a busy machine the test may look only every few ticks).
+        auto secondsLeft = [pText] { return pText->text().section('(', -1).section(' ', 0, 0).toInt(); };
+        QTRY_VERIFY(secondsLeft() < 60);
+        const int iLeft = secondsLeft();
+        QVERIFY(iLeft > 0);
+        QVERIFY(pText->text().endsWith(QStringLiteral("(%1 Seconds)").arg(iLeft)));
+        QTRY_VERIFY(secondsLeft() < iLeft);
         QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(m_pClient));
         const QRect gridRect(Grid()->mapToGlobal(QPoint(0, 0)), Grid()->size());
-        QCOMPARE(pNotice->y(), gridRect.top());
-        QCOMPARE(pNotice->x(), gridRect.left() + (gridRect.width() - pNotice->width()) / 2);
+        QTRY_COMPARE(pNotice->y(), gridRect.top());
+        QTRY_COMPARE(pNotice->x(), gridRect.left() + (gridRect.width() - pNotice->width()) / 2);
         // "Remain on" restarts the 30 minutes.
         QTest::mouseClick(pNotice->findChild<QPushButton*>("pushButton_continuewatch"), Qt::LeftButton);
         QTRY_VERIFY(!LiveArea()->GetNotice());
@@ -326,7 +356,17 @@ private slots:
         HoverOver(pPorch);
         QTRY_VERIFY(pPorch->GetBottomPanel() && pPorch->GetBottomPanel()->isVisible());
         CCameraShowGroupItemBottomPanel* pBar = pPorch->GetBottomPanel();
-        QCOMPARE(pBar->geometry().bottom(), pPorch->mapToGlobal(QPoint(0, pPorch->height() - 1)).y());
+        // The bar lies on the cell's bottom, on the screen and as the client has it (a window manager that
+        // answers late can report a new window's place from before it placed the window).
+        const QRect barRect(pPorch->mapToGlobal(QPoint(0, pPorch->height() - 40)), QSize(pPorch->width(), 40));
+        QTRY_COMPARE_WITH_TIMEOUT(ScreenRect(pBar), barRect, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(pBar->geometry(), barRect, 30000);
+        // Moved away by the window system, it goes back.
+        CMoveLog moves(pBar);
+        globalTestXdotool({"windowmove", QString::number(pBar->winId()), "0", "0"});
+        QTRY_VERIFY_WITH_TIMEOUT(moves.m_listPlaces.contains(QPoint(0, 0)), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(pBar->geometry(), barRect, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(ScreenRect(pBar), barRect, 30000);
         QPushButton* pPause = pBar->findChild<QPushButton*>("pushButton_videoPause");
         QTRY_VERIFY(pPause->isEnabled());
         QTest::mouseClick(pPause, Qt::LeftButton);

@@ -2,7 +2,7 @@
 // authenticated commands and their replies in host order, wrong passwords, refused and sleeping cameras,
 // live H.264 and HEVC video in sequence (also across a sequence wrap and with frames sent out of order),
 // audio, talk, the forced close while streaming, a camera that goes away and a disconnect on another thread
-// while a connect starts its receive threads.
+// as a connect returns or starts its receive threads.
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -13,10 +13,13 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "ActionOnCondition.h"
@@ -535,6 +538,51 @@ private slots:
             QCOMPARE(m_engine->openSessionCount(), 0u);
         }
         QVERIFY(g_handler.errorsOf(kHevc).empty());
+        // The camera connects again and answers.
+        QVERIFY(m_engine->connectCamera(raz, false) >= 0);
+        QCOMPARE(request(raz, 0x1300, QByteArray(4, '\0'), 0x1301).payload, QByteArray("1.0.0-sim"));
+    }
+
+    // A disconnect that lands after the PPPP layer opened the session and before the connect stored its
+    // handle (the layer's return held by its hook): the connect finds its record reset, closes the session
+    // it got and fails; no session stays open and none is counted.
+    void disconnectAsTheConnectReturns() {
+        RAZCamera* raz = camera(kHevc, "");
+        for (int round = 0; round < 10; ++round) {
+            g_handler.clear();
+            std::mutex mutex;
+            std::condition_variable changed;
+            int opened = -1;
+            bool released = false;
+            pppp::setConnectReturnHook([&](int handle) {
+                std::unique_lock<std::mutex> lock(mutex);
+                opened = handle;
+                changed.notify_all();
+                changed.wait_for(lock, std::chrono::seconds(20), [&] { return released; });
+            });
+            std::atomic<int> connected{1};
+            std::thread connect([&] { connected = m_engine->connectCamera(raz, false); });
+            bool reached = false;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                reached = changed.wait_for(lock, std::chrono::seconds(20), [&] { return opened >= 0; });
+            }
+            const int disconnected = reached ? m_engine->disconnectCamera(raz) : -1;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                released = true;
+                changed.notify_all();
+            }
+            connect.join();
+            pppp::setConnectReturnHook(nullptr);
+            QVERIFY(reached);
+            QCOMPARE(disconnected, 0);
+            QCOMPARE(connected.load(), int(PPPP_ERROR_CONNECT_BREAK));
+            QCOMPARE(g_handler.statesOf(kHevc).back(), int(PB_CAMERA_STATE_CONNECT_FAILED));
+            QVERIFY(PPPP_Check(opened, nullptr) < 0);
+            QVERIFY(!m_engine->isSessionAlive(raz));
+            QCOMPARE(m_engine->openSessionCount(), 0u);
+        }
         // The camera connects again and answers.
         QVERIFY(m_engine->connectCamera(raz, false) >= 0);
         QCOMPARE(request(raz, 0x1300, QByteArray(4, '\0'), 0x1301).payload, QByteArray("1.0.0-sim"));

@@ -75,6 +75,8 @@ bool strictlyIncreasing(const QList<qint64>& values) {
     return true;
 }
 
+const int kTransferTimeoutMs = 10000;
+
 }  // namespace
 
 class TestHLSDownloader : public QObject {
@@ -90,10 +92,13 @@ private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
         QVERIFY(m_sim.Start());
-        setMediaNetworkOptions(CSimService::CaPath().toStdString(), 10000);
+        setMediaNetworkOptions(CSimService::CaPath().toStdString(), kTransferTimeoutMs);
     }
 
-    void cleanup() { m_sim.ClearInjections(); }
+    void cleanup() {
+        m_sim.ClearInjections();
+        setMediaNetworkOptions(CSimService::CaPath().toStdString(), kTransferTimeoutMs);
+    }
 
     // A 60 s playlist: 0 first, then every whole percent of video time up to 99, never 100; the end state
     // 0; an MP4 with the H.264 video and the AAC sound in MP4 form.
@@ -163,17 +168,17 @@ private slots:
         QCOMPARE(ffprobe::decodeErrors(path), QByteArray());
     }
 
-    // A cancel while a segment's answer is held back ends the download at once, without a state.
+    // A cancel while a segment's answer is held back ends the download at once, without a state. The
+    // answer is held back longer than the test may run and no transfer timeout ends the read, so only the
+    // cancel can end it: a cancel that waited for the answer would never return.
     void cancelInDelayedSegment() {
-        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/media/hls/clip60/seg2.ts"}, {"delay_ms", 60000}}));
+        setMediaNetworkOptions(CSimService::CaPath().toStdString(), 0);
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/media/hls/clip60/seg2.ts"}, {"delay_ms", 600000}}));
         QVERIFY(m_sim.ClearRequests());
         Download download(url(QStringLiteral("/media/hls/clip60/index.m3u8")), output(QStringLiteral("cancel.mp4")));
         QTRY_VERIFY_WITH_TIMEOUT(!m_sim.Requests(QStringLiteral("/media/hls/clip60/seg2.ts")).isEmpty(), 20000);
-        QElapsedTimer timer;
-        timer.start();
         download.downloader->cancel();
         download.downloader->waitForEnd();
-        QVERIFY(timer.elapsed() < 30000);  // the held-back answer would take 60 s
         QVERIFY(download.handler.states().empty());
         QCOMPARE(download.handler.progress().front(), 0);
     }
