@@ -18,6 +18,8 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <atomic>
+
 class CPlainHttpServer {
 public:
     CPlainHttpServer() = default;
@@ -54,7 +56,7 @@ public:
 
     // "http://127.0.0.1:<port><path>"
     QString Url(const QString& strPath) const {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_iPort).arg(strPath);
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_iPort.load()).arg(strPath);
     }
     int Connections() const {
         QMutexLocker lock(&m_mutex);
@@ -91,7 +93,9 @@ private:
 
     QThread m_thread;
     QTcpServer* m_pServer = nullptr;  // lives on m_thread, deleted when it ends
-    quint16 m_iPort = 0;
+    // Set on the server's thread; the blocking hand-over orders it, but through Qt's own primitives,
+    // which ThreadSanitizer does not see.
+    std::atomic<quint16> m_iPort{0};
     mutable QMutex m_mutex;
     int m_iConnections = 0;
     QByteArray m_received;
