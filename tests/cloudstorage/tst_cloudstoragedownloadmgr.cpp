@@ -5,7 +5,6 @@
 // stay inside the save folder; the list survives sign-out as waiting items.
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -52,6 +51,9 @@ QJsonObject cameraEntry() {
     return QJsonObject{{"plan", QJsonObject{{"start_day", -40}, {"end_day", 300}, {"subType", 30}, {"order_type", 1}}},
                        {"recordings", recordings}};
 }
+
+// The media inputs' transfer timeout in every test but those that hold an answer back for ever.
+const int kTransferTimeoutMs = 5000;
 
 STRU_CLOUDSTORAGEDOWNLOAD_KEY key(const QString& strUid, uint uiStart, uint uiEnd) {
     STRU_CLOUDSTORAGEDOWNLOAD_KEY k;
@@ -136,13 +138,23 @@ class TestCloudStorageDownloadMgr : public QObject {
         }
         return false;
     }
+    // The answer to the range's first segment is held back longer than the test may run, and no transfer
+    // timeout ends the read (cleanup puts it back).
+    bool holdBackFirstSegment(const STRU_CLOUDSTORAGEDOWNLOAD_KEY& k) {
+        pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 0);
+        const QString stamp = QDateTime::fromSecsSinceEpoch(k.uiStartTime)
+                                  .toTimeZone(QTimeZone::utc())
+                                  .toString("yyyy'Y'MM'M'dd'D'hh'H'mm'M'ss");
+        return m_sim.Inject(QJsonObject{
+            {"path", QString("/cloudhls/seg/%1/n/0/%2S00_10.ts").arg(k.strDeviceID, stamp)}, {"delay_ms", 600000}});
+    }
 
 private slots:
     void initTestCase() {
         QVERIFY(m_folder.isValid());
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig(3000).isEmpty());
-        pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 5000);
+        pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), kTransferTimeoutMs);
         g_strApiBaseUrl = m_sim.ApiBase();
         const QJsonObject account = m_sim.Section("accounts").toArray().first().toObject();
         STRU_USER_INFO user;
@@ -187,6 +199,7 @@ private slots:
     }
     void cleanup() {
         m_pMgr->SaveAndStopAll();
+        pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), kTransferTimeoutMs);
         QFile::remove(listFile());
         QDir folder(m_folder.path());
         for (const QString& name : folder.entryList(QDir::Files)) {
@@ -379,20 +392,13 @@ private slots:
     // A running item at sign-out is stored as waiting and downloads again, into the same file.
     void signOutStoresRunningItemAsWaiting() {
         const auto k = key(kPinCamera, at(2, 0), at(2, 1));
-        // Segments stall, so the download is surely running at sign-out; the stop must come promptly.
-        const QString stamp = QDateTime::fromSecsSinceEpoch(k.uiStartTime)
-                                  .toTimeZone(QTimeZone::utc())
-                                  .toString("yyyy'Y'MM'M'dd'D'hh'H'mm'M'ss");
-        QVERIFY(m_sim.Inject(QJsonObject{{"path", QString("/cloudhls/seg/%1/n/0/%2S00_10.ts").arg(kPinCamera, stamp)},
-                                         {"delay_ms", 20000}}));
+        // The first segment stalls, so the download is surely running at sign-out; only the stop can end
+        // its read, so a stop that waited for the segment would never return.
+        QVERIFY(holdBackFirstSegment(k));
         QVERIFY(m_pMgr->AddDownload(k.strDeviceID, k.uiStartTime, k.uiEndTime, kPin, 30));
         const QString path = pathOf(k);
         QTRY_VERIFY_WITH_TIMEOUT(sawPlaylist(), 15000);
-        QElapsedTimer timer;
-        timer.start();
         m_pMgr->SaveAndStopAll();
-        // The stalled segment would take 20 s: the stop does not wait for it.
-        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(m_pMgr->GetDownloadList().empty());
         QCOMPARE(storedState(k), 0);
         QVERIFY(m_sim.ClearInjections());
@@ -403,23 +409,17 @@ private slots:
         QVERIFY(qAbs(fileSeconds(path) - 30) <= 1.0);
     }
 
-    // Cancel during a stalled segment returns promptly, fails the item without the badge, keeps the file
+    // Cancel during a stalled segment returns, fails the item without the badge, keeps the file
     // and lets the next item run.
     void cancelDuringStall() {
         const auto k = key(kPinCamera, at(2, 0), at(2, 1));
         const auto next = key(kPlainCamera, at(0, 0), at(0, 1));
-        const QString stamp = QDateTime::fromSecsSinceEpoch(k.uiStartTime)
-                                  .toTimeZone(QTimeZone::utc())
-                                  .toString("yyyy'Y'MM'M'dd'D'hh'H'mm'M'ss");
-        QVERIFY(m_sim.Inject(QJsonObject{{"path", QString("/cloudhls/seg/%1/n/0/%2S00_10.ts").arg(kPinCamera, stamp)},
-                                         {"delay_ms", 20000}}));
+        QVERIFY(holdBackFirstSegment(k));
         QVERIFY(m_pMgr->AddDownload(k.strDeviceID, k.uiStartTime, k.uiEndTime, kPin, 30));
         QVERIFY(m_pMgr->AddDownload(next.strDeviceID, next.uiStartTime, next.uiEndTime, QString(), 20));
         QTRY_VERIFY_WITH_TIMEOUT(sawPlaylist(), 15000);
-        QElapsedTimer timer;
-        timer.start();
+        // Only the cancel can end the stalled read: a cancel that waited for it would never return.
         m_pMgr->CancelDownload(k);
-        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(stateOf(k), 3);
         QCOMPARE(storedState(k), 3);
         QCOMPARE(m_frame.Calls().count("SetDownloadBadge(1)"), 0);
