@@ -23,6 +23,7 @@ extern "C" {
 #include <vector>
 
 #include "ActionOnCondition.h"
+#include "HeldReturn.h"
 #include "PBAuth.h"
 #include "PBCamera.h"
 #include "PBaseDefine.h"
@@ -550,36 +551,20 @@ private slots:
         RAZCamera* raz = camera(kHevc, "");
         for (int round = 0; round < 10; ++round) {
             g_handler.clear();
-            std::mutex mutex;
-            std::condition_variable changed;
-            int opened = -1;
-            bool released = false;
-            pppp::setConnectReturnHook([&](int handle) {
-                std::unique_lock<std::mutex> lock(mutex);
-                opened = handle;
-                changed.notify_all();
-                changed.wait_for(lock, std::chrono::seconds(20), [&] { return released; });
-            });
+            HeldReturn held;
+            pppp::setConnectReturnHook(held.Hook());
             std::atomic<int> connected{1};
             std::thread connect([&] { connected = m_engine->connectCamera(raz, false); });
-            bool reached = false;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                reached = changed.wait_for(lock, std::chrono::seconds(20), [&] { return opened >= 0; });
-            }
+            const bool reached = held.WaitReached();
             const int disconnected = reached ? m_engine->disconnectCamera(raz) : -1;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                released = true;
-                changed.notify_all();
-            }
+            held.Release();
             connect.join();
             pppp::setConnectReturnHook(nullptr);
             QVERIFY(reached);
             QCOMPARE(disconnected, 0);
             QCOMPARE(connected.load(), int(PPPP_ERROR_CONNECT_BREAK));
             QCOMPARE(g_handler.statesOf(kHevc).back(), int(PB_CAMERA_STATE_CONNECT_FAILED));
-            QVERIFY(PPPP_Check(opened, nullptr) < 0);
+            QVERIFY(PPPP_Check(held.Value(), nullptr) < 0);
             QVERIFY(!m_engine->isSessionAlive(raz));
             QCOMPARE(m_engine->openSessionCount(), 0u);
         }

@@ -21,6 +21,7 @@ extern "C" {
 #include <vector>
 
 #include "ActionOnCondition.h"
+#include "HeldReturn.h"
 #include "CapturedOutput.h"
 #include "PBCamera.h"
 #include "PBaseDefine.h"
@@ -597,36 +598,20 @@ private slots:
         TUTKCamera* tutk = camera(kOpen, "");
         for (int round = 0; round < 10; ++round) {
             g_handler.clear();
-            std::mutex mutex;
-            std::condition_variable changed;
-            int opened = -1;
-            bool released = false;
-            tutk::setConnectReturnHook([&](int sessionID) {
-                std::unique_lock<std::mutex> lock(mutex);
-                opened = sessionID;
-                changed.notify_all();
-                changed.wait_for(lock, std::chrono::seconds(20), [&] { return released; });
-            });
+            HeldReturn held;
+            tutk::setConnectReturnHook(held.Hook());
             BackgroundConnect connect;
             connectInBackground(tutk, connect);
-            bool reached = false;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                reached = changed.wait_for(lock, std::chrono::seconds(20), [&] { return opened >= 0; });
-            }
+            const bool reached = held.WaitReached();
             const int disconnected = reached ? m_engine->disconnectCamera(tutk) : -1;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                released = true;
-                changed.notify_all();
-            }
+            held.Release();
             connect.thread.join();
             tutk::setConnectReturnHook(nullptr);
             QVERIFY(reached);
             QCOMPARE(disconnected, 0);
             QCOMPARE(connect.result.load(), int(IOTC_ER_CONNECT_IS_STOPPED));
             QCOMPARE(g_handler.of(g_handler.states, kOpen).back(), int(PB_CAMERA_STATE_CONNECT_FAILED));
-            QVERIFY(IOTC_Session_Check(opened, nullptr) < 0);
+            QVERIFY(IOTC_Session_Check(held.Value(), nullptr) < 0);
             QVERIFY(!m_engine->isSessionAlive(tutk));
             QCOMPARE(m_engine->openSessionCount(), 0u);
         }
