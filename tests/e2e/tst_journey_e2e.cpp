@@ -141,16 +141,8 @@ class TestJourneyE2E : public QObject {
         return globalRequireLoginChild<T>(Client(), szName);
     }
     template <typename T>
-    static T* ChildOf(QObject* pParent, const char* szName) {
-        T* pChild = pParent ? pParent->findChild<T*>(QLatin1String(szName)) : nullptr;
-        if (!pChild) {
-            qFatal("no child %s", szName);
-        }
-        return pChild;
-    }
-    template <typename T>
     T* ViewChild(const char* szName) {
-        return ChildOf<T>(m_pView.data(), szName);
+        return globalRequireChild<T>(m_pView.data(), szName);
     }
     CUISetDeviceList* DeviceList() { return Child<CUISetDeviceList>("page_set_devicelist"); }
     QListWidget* Rows() { return DeviceList()->GetListWidget(); }
@@ -288,17 +280,17 @@ class TestJourneyE2E : public QObject {
             [this] { QTest::mouseClick(Child<QPushButton>("pushButton_CreateCameraGroup"), Qt::LeftButton); },
             {[&](QWidget* pType) {
                  QVERIFY(qobject_cast<CUICameraGroupCreateSelectType*>(pType));
-                 QTest::mouseClick(ChildOf<QWidget>(pType, bNine ? "widget_3x3" : "widget_2x2"), Qt::LeftButton);
+                 QTest::mouseClick(globalRequireChild<QWidget>(pType, bNine ? "widget_3x3" : "widget_2x2"), Qt::LeftButton);
                  Shot(pType, strShot + "-type");
-                 QTest::mouseClick(ChildOf<QPushButton>(pType, "pushButton_OK"), Qt::LeftButton);
+                 QTest::mouseClick(globalRequireChild<QPushButton>(pType, "pushButton_OK"), Qt::LeftButton);
              },
              [&](QWidget* pDialog) {
                  QVERIFY(qobject_cast<CUICameraGroupCreate*>(pDialog));
-                 QLineEdit* pName = ChildOf<QLineEdit>(pDialog, "lineEdit_gourpname");
+                 QLineEdit* pName = globalRequireChild<QLineEdit>(pDialog, "lineEdit_gourpname");
                  pName->selectAll();
                  QTest::keyClick(pName, Qt::Key_Delete);
                  QTest::keyClicks(pName, strName);
-                 QListWidget* pList = ChildOf<QListWidget>(pDialog, "listWidget");
+                 QListWidget* pList = globalRequireChild<QListWidget>(pDialog, "listWidget");
                  for (const QString& strCamera : listCameras) {
                      for (int i = 0; i < pList->count(); ++i) {
                          auto* pTile = qobject_cast<CListWidgetItemShowDeviceGroup*>(pList->itemWidget(pList->item(i)));
@@ -308,9 +300,9 @@ class TestJourneyE2E : public QObject {
                          }
                      }
                  }
-                 QCOMPARE(ChildOf<QListWidget>(pDialog, "listWidget_Group")->count(), int(listCameras.size()));
+                 QCOMPARE(globalRequireChild<QListWidget>(pDialog, "listWidget_Group")->count(), int(listCameras.size()));
                  Shot(pDialog, strShot + "-members");
-                 QTest::mouseClick(ChildOf<QPushButton>(pDialog, "pushButton_OK"), Qt::LeftButton);
+                 QTest::mouseClick(globalRequireChild<QPushButton>(pDialog, "pushButton_OK"), Qt::LeftButton);
              }}));
         QTRY_VERIFY(RowNames().contains(strName));
     }
@@ -325,7 +317,7 @@ class TestJourneyE2E : public QObject {
             QTRY_VERIFY2_WITH_TIMEOUT(CellPlaying(strUid), qPrintable(strUid), 30000);
         }
         ScreenShot(strShot);
-        QTest::mouseClick(ChildOf<QPushButton>(LiveArea(), "pushButton_groupclose"), Qt::LeftButton);
+        QTest::mouseClick(globalRequireChild<QPushButton>(LiveArea(), "pushButton_groupclose"), Qt::LeftButton);
         QTRY_COMPARE(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_WELCOME);
     }
     // Opens the account popup with a click on the photo and hands it to the answer.
@@ -343,8 +335,8 @@ class TestJourneyE2E : public QObject {
         if (!pBuy) {
             return QStringLiteral("none");
         }
-        return ChildOf<QStackedWidget>(pBuy, "stackedWidget")->currentWidget()->objectName() + "/" +
-               ChildOf<QStackedWidget>(pBuy, "stackedWidget_content")->currentWidget()->objectName();
+        return globalRequireChild<QStackedWidget>(pBuy, "stackedWidget")->currentWidget()->objectName() + "/" +
+               globalRequireChild<QStackedWidget>(pBuy, "stackedWidget_content")->currentWidget()->objectName();
     }
     CUICloudStorageBuy* Buy() {
         return dynamic_cast<CUICloudStorageBuy*>(
@@ -484,7 +476,7 @@ private slots:
         QVERIFY(menu);
         QVERIFY(QTest::qWaitForWindowExposed(menu));
         ScreenShot("05-quality-menu");
-        QTest::mouseClick(ChildOf<QPushButton>(menu.data(), "pushButton_HD"), Qt::LeftButton);
+        QTest::mouseClick(globalRequireChild<QPushButton>(menu.data(), "pushButton_HD"), Qt::LeftButton);
         QTRY_VERIFY(menu.isNull());
         QTRY_COMPARE_WITH_TIMEOUT(m_client.m_cameras.counter(kFront, "quality"), int(pbase::PB_VIDEO_QUALITY_HD),
                                   10000);
@@ -516,7 +508,7 @@ private slots:
         ScreenShot("06-recording");
         QCOMPARE(SavedFiles("*.part.mp4").size(), 1);
         QVERIFY(
-            globalWithModalDialogs([&] { ChildOf<QPushButton>(m_pView->LocalRecordTip(), "pushButton_save")->click(); },
+            globalWithModalDialogs([&] { globalRequireChild<QPushButton>(m_pView->LocalRecordTip(), "pushButton_save")->click(); },
                                    {globalClickCommonDlg("pushButton_OK")}));
         QVERIFY(SavedFiles("*.part.mp4").isEmpty());
         const QStringList recordings = SavedFiles("*_Record.mp4");
@@ -554,7 +546,7 @@ private slots:
                 auto* pPopup = qobject_cast<CUICalendarSelectValidDateSDCard*>(pModal);
                 QVERIFY(pPopup);
                 Shot(pPopup, "08-sdcard-calendar");
-                auto* pCalendar = ChildOf<CUICalendarSelectValidDate>(pPopup, "widget_Calendar");
+                auto* pCalendar = globalRequireChild<CUICalendarSelectValidDate>(pPopup, "widget_Calendar");
                 while (pCalendar->GetShownMonth() > QDate(target.year(), target.month(), 1)) {
                     pCalendar->slot_btnClickPreMonth();
                 }
@@ -567,7 +559,7 @@ private slots:
                         QTest::mouseClick(pCell, Qt::LeftButton);
                     }
                 }
-                QTest::mouseClick(ChildOf<QPushButton>(pPopup, "pushButton_Ok"), Qt::LeftButton);
+                QTest::mouseClick(globalRequireChild<QPushButton>(pPopup, "pushButton_Ok"), Qt::LeftButton);
             }}));
         QVERIFY2(listOffered.contains(target), qPrintable(target.toString(Qt::ISODate)));
         static const QRegularExpression kPlayback("^(\\d\\d:\\d\\d:\\d\\d) ");
@@ -587,7 +579,7 @@ private slots:
     void alertsListedFilteredAndAClipOpened() {
         QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
         auto* pPage = Child<CUIMainFrameAlertMsgList>("page_alertmsglist");
-        QStackedWidget* pStack = ChildOf<QStackedWidget>(pPage, "stackedWidget");
+        QStackedWidget* pStack = globalRequireChild<QStackedWidget>(pPage, "stackedWidget");
         QTRY_COMPARE_WITH_TIMEOUT(pStack->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
         CAlertMsgListViewModel* pModel = pPage->GetModel();
         QVERIFY(pModel->rowCount() >= 2);
@@ -602,12 +594,12 @@ private slots:
         QVERIFY(setCameras.size() >= 2);
         Shot(Client(), "09-alerts");
 
-        QTest::mouseClick(ChildOf<QPushButton>(pPage, "pushButton_alertMsgListFilter"), Qt::LeftButton);
+        QTest::mouseClick(globalRequireChild<QPushButton>(pPage, "pushButton_alertMsgListFilter"), Qt::LeftButton);
         CUIAlertMsgListFilterSet* pPopup = pPage->GetFilterPopup();
         QVERIFY(pPopup);
         QTRY_VERIFY(pPopup->isVisible());
-        QTest::mouseClick(ChildOf<QCheckBox>(pPopup, "checkBox_selectAll"), Qt::LeftButton);
-        QListWidget* pDevices = ChildOf<QListWidget>(pPopup, "listWidget_allDevice");
+        QTest::mouseClick(globalRequireChild<QCheckBox>(pPopup, "checkBox_selectAll"), Qt::LeftButton);
+        QListWidget* pDevices = globalRequireChild<QListWidget>(pPopup, "listWidget_allDevice");
         for (int i = 0; i < pDevices->count(); ++i) {
             auto* pRow =
                 qobject_cast<CUIAlertMsgListFilterSetAllDeviceListItem*>(pDevices->itemWidget(pDevices->item(i)));
@@ -619,7 +611,7 @@ private slots:
             }
         }
         Shot(pPopup, "09-alerts-filter");
-        QTest::mouseClick(ChildOf<QPushButton>(pPopup, "pushButton_Ok"), Qt::LeftButton);
+        QTest::mouseClick(globalRequireChild<QPushButton>(pPopup, "pushButton_Ok"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(pStack->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
         QTRY_VERIFY(pModel->rowCount() >= 1);
         int iClipRow = -1;
@@ -642,7 +634,7 @@ private slots:
         QTRY_COMPARE(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_ALERTMSG);
         auto* pViewer = Child<CUIVideoShowAlertMsg>("widget_alertMsgVideo");
         QTRY_VERIFY_WITH_TIMEOUT(pViewer->HasPlayer(), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(ChildOf<CUICameraShowWidgetDDraw>(pViewer, "widget_video")->HasFrame(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(globalRequireChild<CUICameraShowWidgetDDraw>(pViewer, "widget_video")->HasFrame(), 10000);
         ScreenShot("09-alert-clip");
         QTest::mouseClick(Child<QPushButton>("pushButton_devicelist"), Qt::LeftButton);
         QTRY_VERIFY(DeviceList()->isVisible());
@@ -665,13 +657,13 @@ private slots:
         QVERIFY(pLogic && pWatch);
         QTRY_VERIFY_WITH_TIMEOUT(
             pLogic->GetState() == enum_cloudstoragewatch_state_playing &&
-                ChildOf<QStackedWidget>(pWatch, "stackedWidget_video")->currentWidget()->objectName() ==
+                globalRequireChild<QStackedWidget>(pWatch, "stackedWidget_video")->currentWidget()->objectName() ==
                     "widget_video" &&
                 pWatch->VideoWidget()->HasFrame(),
             30000);
         ScreenShot("10-cloud-playing");
 
-        QTest::mouseClick(ChildOf<QPushButton>(pWatch, "pushButton_CloudStorageSave"), Qt::LeftButton);
+        QTest::mouseClick(globalRequireChild<QPushButton>(pWatch, "pushButton_CloudStorageSave"), Qt::LeftButton);
         QTRY_VERIFY(pWatch->SelectTimeTip() && pWatch->SelectTimeTip()->isVisible());
         ScreenShot("10-cloud-range");
         QTest::mouseClick(pWatch->SelectTimeTip()->GetOKButton(), Qt::LeftButton);
@@ -718,15 +710,15 @@ private slots:
             }
         }
         QVERIFY(pProducts->GetSelectedPrice() && pProducts->GetSelectedPrice()->GetMonths() == 3);
-        ChildOf<QCheckBox>(pProducts, "checkBox")->click();
+        globalRequireChild<QCheckBox>(pProducts, "checkBox")->click();
         Shot(Client(), "11-buy-products");
-        QTest::mouseClick(ChildOf<QPushButton>(pProducts, "pushButton_pay"), Qt::LeftButton);
+        QTest::mouseClick(globalRequireChild<QPushButton>(pProducts, "pushButton_pay"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(ShownBuyPage(), QString("page_content/page_orderconfirm"), 15000);
 
         CUICloudStorageBuyProductConfirm* pConfirm = Buy()->OrderConfirmPage();
-        QLabel* pTotal = ChildOf<QLabel>(pConfirm, "label_pricetotal");
+        QLabel* pTotal = globalRequireChild<QLabel>(pConfirm, "label_pricetotal");
         const QString strBefore = pTotal->text();
-        QTest::mouseClick(ChildOf<QPushButton>(pConfirm, "pushButton_showcoupon"), Qt::LeftButton);
+        QTest::mouseClick(globalRequireChild<QPushButton>(pConfirm, "pushButton_showcoupon"), Qt::LeftButton);
         CUICloudStorageBuyCouponItem* pCoupon = nullptr;
         for (CUICloudStorageBuyCouponItem* pCard : pConfirm->GetCouponItems()) {
             if (pCard->GetCoupon().coupon_code == QLatin1String(kCoupon)) {
@@ -743,7 +735,7 @@ private slots:
         // The phone opens the code's address and the provider confirms the payment; then "paid".
         QByteArray address;
         QVERIFY(globalWithModalDialogs(
-            [&] { QTest::mouseClick(ChildOf<QPushButton>(pConfirm, "pushButton_pay"), Qt::LeftButton); },
+            [&] { QTest::mouseClick(globalRequireChild<QPushButton>(pConfirm, "pushButton_pay"), Qt::LeftButton); },
             {[&](QWidget* pModal) {
                 auto* pQR = qobject_cast<CUICloudStorageBuyScanQRCode*>(pModal);
                 QVERIFY(pQR);
@@ -756,7 +748,7 @@ private slots:
                 Sim().Call("POST", "/_control/payment/confirm",
                            QJsonDocument(QJsonObject{{"order_code", strOrderCode}}).toJson(), &iStatus);
                 QCOMPARE(iStatus, 200);
-                QTest::mouseClick(ChildOf<QPushButton>(pQR, "pushButton_haspayed"), Qt::LeftButton);
+                QTest::mouseClick(globalRequireChild<QPushButton>(pQR, "pushButton_haspayed"), Qt::LeftButton);
             }},
             15000));
         QVERIFY(address.contains(QByteArray("couponcode=") + kCoupon));
@@ -777,47 +769,47 @@ private slots:
         QTRY_COMPARE(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_BINDDEVICE);
         QTRY_VERIFY(Wizard() && Wizard()->isVisible());
         Shot(Client(), "12-wizard-setup");
-        QTest::mouseClick(ChildOf<QPushButton>(Wizard(), "pushButton_setupCameraNext"), Qt::LeftButton);
+        QTest::mouseClick(globalRequireChild<QPushButton>(Wizard(), "pushButton_setupCameraNext"), Qt::LeftButton);
         QCOMPARE(Wizard()->CurrentPage(), int(enum_binddevice_page_inputWifiInfo));
         for (const auto& field :
              {std::make_pair("lineEdit_wifiName", kSsid), std::make_pair("lineEdit_wifiPassword", kWifiPassword)}) {
-            QLineEdit* pEdit = ChildOf<QLineEdit>(Wizard(), field.first);
+            QLineEdit* pEdit = globalRequireChild<QLineEdit>(Wizard(), field.first);
             pEdit->selectAll();
             QTest::keyClick(pEdit, Qt::Key_Delete);
             QTest::keyClicks(pEdit, field.second);
         }
         Shot(Client(), "12-wizard-wifi");
-        QTest::mouseClick(ChildOf<QPushButton>(Wizard(), "pushButton_inputWifiInfoNext"), Qt::LeftButton);
+        QTest::mouseClick(globalRequireChild<QPushButton>(Wizard(), "pushButton_inputWifiInfoNext"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(Wizard()->CurrentPage(), int(enum_binddevice_page_scanQRCode), 10000);
-        QWidget* pCode = ChildOf<QWidget>(Wizard(), "widget_QRCode");
+        QWidget* pCode = globalRequireChild<QWidget>(Wizard(), "widget_QRCode");
         QTRY_VERIFY(pCode->isVisible());
         const QString strText = QString::fromUtf8(globalTestDecodeQRCode(pCode->grab().toImage()));
         QVERIFY2(strText.startsWith("b="), qPrintable(strText));
         Shot(Client(), "12-wizard-code");
         QCOMPARE(m_client.m_cameras.control("join " + strText), QString("ok ") + kNewCamera);
-        QTest::mouseClick(ChildOf<QPushButton>(Wizard(), "pushButton_scanQRCodeNext"), Qt::LeftButton);
+        QTest::mouseClick(globalRequireChild<QPushButton>(Wizard(), "pushButton_scanQRCodeNext"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(Wizard()->CurrentPage(), int(enum_binddevice_page_bindSuccess), 20000);
         Shot(Client(), "12-wizard-name");
-        QLineEdit* pName = ChildOf<QLineEdit>(Wizard(), "lineEdit_deviceName");
+        QLineEdit* pName = globalRequireChild<QLineEdit>(Wizard(), "lineEdit_deviceName");
         pName->selectAll();
         QTest::keyClick(pName, Qt::Key_Delete);
         QTest::keyClicks(pName, "Kitchen");
-        QTest::mouseClick(ChildOf<QPushButton>(Wizard(), "pushButton_bindSuccessSave"), Qt::LeftButton);
+        QTest::mouseClick(globalRequireChild<QPushButton>(Wizard(), "pushButton_bindSuccessSave"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_WELCOME, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(RowNames().contains("Kitchen"), 10000);
     }
 
     void feedbackSent() {
-        QTest::mouseClick(ChildOf<QPushButton>(MainFrame(), "pushButton_feedback"), Qt::LeftButton);
+        QTest::mouseClick(globalRequireChild<QPushButton>(MainFrame(), "pushButton_feedback"), Qt::LeftButton);
         CUIFeedBack* pDialog = MainFrame()->GetFeedBackDlg();
         QVERIFY(pDialog);
         QVERIFY(QTest::qWaitForWindowExposed(pDialog));
-        QTextEdit* pText = ChildOf<QTextEdit>(pDialog, "textEdit");
+        QTextEdit* pText = globalRequireChild<QTextEdit>(pDialog, "textEdit");
         QTest::mouseClick(pText->viewport(), Qt::LeftButton);
         QTest::keyClicks(pText, "The porch camera is slow at night");
-        QTest::keyClicks(ChildOf<QLineEdit>(pDialog, "lineEdit"), "user@x.test");
+        QTest::keyClicks(globalRequireChild<QLineEdit>(pDialog, "lineEdit"), "user@x.test");
         Shot(pDialog, "13-feedback");
-        QTest::mouseClick(ChildOf<QPushButton>(pDialog, "pushButton_feedback"), Qt::LeftButton);
+        QTest::mouseClick(globalRequireChild<QPushButton>(pDialog, "pushButton_feedback"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(Sim().Section("feedback_uploads").toArray().size() == 1 &&
                                      Sim().Section("feedback_uploads").toArray()[0].toObject().contains("body"),
                                  15000);
@@ -833,14 +825,14 @@ private slots:
         QPointer<CUIQZClientCommonSet> pSettings;
         QString strShown;
         QVERIFY(globalWithModalDialogs(
-            [this] { QTest::mouseClick(ChildOf<QPushButton>(MainFrame(), "pushButton_set"), Qt::LeftButton); },
+            [this] { QTest::mouseClick(globalRequireChild<QPushButton>(MainFrame(), "pushButton_set"), Qt::LeftButton); },
             {[this, &pSettings](QWidget* pDialog) {
                  pSettings = qobject_cast<CUIQZClientCommonSet*>(pDialog);
                  QVERIFY(pSettings);
                  Shot(pSettings, "14-settings");
                  // The folder chooser runs modally from the click: the click goes out after this answer.
                  QTimer::singleShot(0, pSettings, [pSettings] {
-                     QTest::mouseClick(ChildOf<QPushButton>(pSettings, "pushButton_changeLiveLocalRecordVideoSavePath"),
+                     QTest::mouseClick(globalRequireChild<QPushButton>(pSettings, "pushButton_changeLiveLocalRecordVideoSavePath"),
                                        Qt::LeftButton);
                  });
              },
@@ -848,8 +840,8 @@ private slots:
                  globalAnswerFolderChooser(strNewDir)(pChooser);
                  // OK once the chooser's answer is in the row.
                  QTimer::singleShot(0, pSettings, [pSettings, &strShown] {
-                     strShown = ChildOf<QLineEdit>(pSettings, "lineEdit_LiveLocalRecordVideoSavePath")->text();
-                     QTest::mouseClick(ChildOf<QPushButton>(pSettings, "pushButton_OK"), Qt::LeftButton);
+                     strShown = globalRequireChild<QLineEdit>(pSettings, "lineEdit_LiveLocalRecordVideoSavePath")->text();
+                     QTest::mouseClick(globalRequireChild<QPushButton>(pSettings, "pushButton_OK"), Qt::LeftButton);
                  });
              }}));
         QTRY_VERIFY(pSettings.isNull() || !pSettings->isVisible());
@@ -862,7 +854,7 @@ private slots:
     void signOut() {
         WithAccountPopup([this](CUIUserInfoShow* pPopup) {
             Shot(pPopup, "15-account");
-            QTest::mouseClick(ChildOf<QPushButton>(pPopup, "pushButton_logout"), Qt::LeftButton);
+            QTest::mouseClick(globalRequireChild<QPushButton>(pPopup, "pushButton_logout"), Qt::LeftButton);
         });
         QTRY_COMPARE(Client()->IsMainPage(), 0);
         QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_none));
@@ -880,7 +872,7 @@ private slots:
                 QVERIFY(pDialog);
                 Shot(pDialog, "16-language");
                 const auto& table = CRegionLanguageMgr::GetLanguageTable();
-                QListWidget* pList = ChildOf<QListWidget>(pDialog, "listWidget");
+                QListWidget* pList = globalRequireChild<QListWidget>(pDialog, "listWidget");
                 for (int i = 0; i < table.size() && i < pList->count(); ++i) {
                     if (table[i].strKey == strOther) {
                         qobject_cast<CUISelectLocationListWidgetItemShow*>(pList->itemWidget(pList->item(i)))
@@ -888,7 +880,7 @@ private slots:
                             ->click();
                     }
                 }
-                QTest::mouseClick(ChildOf<QPushButton>(pDialog, "pushButton_Ok"), Qt::LeftButton);
+                QTest::mouseClick(globalRequireChild<QPushButton>(pDialog, "pushButton_Ok"), Qt::LeftButton);
             }}));
         QTRY_VERIFY(pLogin->text() != strBefore);
         QCOMPARE(pLogin->text(), QString(strOther == "English" ? "Login" : "登录"));

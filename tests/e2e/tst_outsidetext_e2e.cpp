@@ -70,14 +70,6 @@ class TestOutsideTextE2E : public QObject {
     T* Child(const char* szName) {
         return globalRequireLoginChild<T>(Client(), szName);
     }
-    template <typename T>
-    static T* ChildOf(QObject* pParent, const char* szName) {
-        T* pChild = pParent ? pParent->findChild<T*>(QLatin1String(szName)) : nullptr;
-        if (!pChild) {
-            qFatal("no child %s", szName);
-        }
-        return pChild;
-    }
     CUISetDeviceList* DeviceList() { return Child<CUISetDeviceList>("page_set_devicelist"); }
     // A click on the device list's row of that name (a camera or a group): the row is chosen and what
     // it names opens.
@@ -171,7 +163,7 @@ private slots:
         QPointer<CCameraShowOne> pView;
         QTRY_VERIFY((pView = Client()->findChild<CCameraShowOne*>()) && pView->isVisible());
         Visit("single view", pView);
-        QTest::mouseClick(ChildOf<QPushButton>(pView.data(), "pushButton_videoclose"), Qt::LeftButton);
+        QTest::mouseClick(globalRequireChild<QPushButton>(pView.data(), "pushButton_videoclose"), Qt::LeftButton);
         QTRY_VERIFY(pView.isNull());
     }
 
@@ -183,22 +175,22 @@ private slots:
             [this] { QTest::mouseClick(Child<QPushButton>("pushButton_CreateCameraGroup"), Qt::LeftButton); },
             {[](QWidget* pType) {
                  QVERIFY(qobject_cast<CUICameraGroupCreateSelectType*>(pType));
-                 QTest::mouseClick(ChildOf<QWidget>(pType, "widget_2x2"), Qt::LeftButton);
-                 QTest::mouseClick(ChildOf<QPushButton>(pType, "pushButton_OK"), Qt::LeftButton);
+                 QTest::mouseClick(globalRequireChild<QWidget>(pType, "widget_2x2"), Qt::LeftButton);
+                 QTest::mouseClick(globalRequireChild<QPushButton>(pType, "pushButton_OK"), Qt::LeftButton);
              },
              [&strGroup](QWidget* pDialog) {
                  QVERIFY(qobject_cast<CUICameraGroupCreate*>(pDialog));
-                 QLineEdit* pName = ChildOf<QLineEdit>(pDialog, "lineEdit_gourpname");
+                 QLineEdit* pName = globalRequireChild<QLineEdit>(pDialog, "lineEdit_gourpname");
                  pName->selectAll();
                  QTest::keyClick(pName, Qt::Key_Delete);
                  QTest::keyClicks(pName, strGroup);
-                 QListWidget* pList = ChildOf<QListWidget>(pDialog, "listWidget");
+                 QListWidget* pList = globalRequireChild<QListWidget>(pDialog, "listWidget");
                  for (int i = 0; i < 2; ++i) {
                      pList->scrollToItem(pList->item(i));
                      QTest::mouseClick(pList->itemWidget(pList->item(i)), Qt::LeftButton, {}, QPoint(40, 40));
                  }
-                 QCOMPARE(ChildOf<QListWidget>(pDialog, "listWidget_Group")->count(), 2);
-                 QTest::mouseClick(ChildOf<QPushButton>(pDialog, "pushButton_OK"), Qt::LeftButton);
+                 QCOMPARE(globalRequireChild<QListWidget>(pDialog, "listWidget_Group")->count(), 2);
+                 QTest::mouseClick(globalRequireChild<QPushButton>(pDialog, "pushButton_OK"), Qt::LeftButton);
              }}));
         QTRY_VERIFY(DeviceList()->isVisible());
         ClickRow(strGroup);
@@ -206,7 +198,7 @@ private slots:
             Client()->findChild<CUIVideoShowMainWidget*>("widget_videoshowmain")->GetCameraShowMain();
         QTRY_VERIFY(pLive->isVisible() && pLive->GetCells().size() == 2);
         Visit("live view group", pLive);
-        QTest::mouseClick(ChildOf<QPushButton>(pLive, "pushButton_groupclose"), Qt::LeftButton);
+        QTest::mouseClick(globalRequireChild<QPushButton>(pLive, "pushButton_groupclose"), Qt::LeftButton);
         QTRY_VERIFY(!pLive->isVisible());
     }
 
@@ -216,7 +208,7 @@ private slots:
                 auto* pPopup = qobject_cast<CUIUserInfoShow*>(pModal);
                 QVERIFY(pPopup);
                 Visit("account popup", pPopup);
-                QTest::mouseClick(ChildOf<QPushButton>(pPopup, "pushButton_close"), Qt::LeftButton);
+                QTest::mouseClick(globalRequireChild<QPushButton>(pPopup, "pushButton_close"), Qt::LeftButton);
             }}));
     }
 
@@ -235,15 +227,15 @@ private slots:
     void alertsFilterAndClip() {
         QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
         auto* pPage = Child<CUIMainFrameAlertMsgList>("page_alertmsglist");
-        QTRY_COMPARE_WITH_TIMEOUT(ChildOf<QStackedWidget>(pPage, "stackedWidget")->currentIndex(),
+        QTRY_COMPARE_WITH_TIMEOUT(globalRequireChild<QStackedWidget>(pPage, "stackedWidget")->currentIndex(),
                                   DEF_ALERTMSGLIST_PAGE_LIST, 20000);
 
-        QTest::mouseClick(ChildOf<QPushButton>(pPage, "pushButton_alertMsgListFilter"), Qt::LeftButton);
+        QTest::mouseClick(globalRequireChild<QPushButton>(pPage, "pushButton_alertMsgListFilter"), Qt::LeftButton);
         CUIAlertMsgListFilterSet* pPopup = pPage->GetFilterPopup();
         QVERIFY(pPopup);
         QTRY_VERIFY(pPopup->isVisible());
         Visit("alert filter popup", pPopup);
-        QTest::mouseClick(ChildOf<QPushButton>(pPopup, "pushButton_close"), Qt::LeftButton);
+        QTest::mouseClick(globalRequireChild<QPushButton>(pPopup, "pushButton_close"), Qt::LeftButton);
         QTRY_VERIFY(!pPopup->isVisible());
 
         CAlertMsgListViewModel* pModel = pPage->GetModel();
@@ -279,8 +271,8 @@ private slots:
         Visit("cloud storage products", pProducts);
 
         QTest::mousePress(pProducts->GetPriceItems().first(), Qt::LeftButton);
-        ChildOf<QCheckBox>(pProducts, "checkBox")->click();
-        QTest::mouseClick(ChildOf<QPushButton>(pProducts, "pushButton_pay"), Qt::LeftButton);
+        globalRequireChild<QCheckBox>(pProducts, "checkBox")->click();
+        QTest::mouseClick(globalRequireChild<QPushButton>(pProducts, "pushButton_pay"), Qt::LeftButton);
         CUICloudStorageBuyProductConfirm* pConfirm = pBuy->OrderConfirmPage();
         QTRY_VERIFY_WITH_TIMEOUT(pConfirm->isVisible() && !pConfirm->GetOrderInfo().order_code.isEmpty(), 15000);
         Visit("order confirmation", pConfirm);
@@ -288,7 +280,7 @@ private slots:
         // The phone pays through the code's address; then "paid".
         const QString strOrderCode = pConfirm->GetOrderInfo().order_code;
         QVERIFY(globalWithModalDialogs(
-            [&] { QTest::mouseClick(ChildOf<QPushButton>(pConfirm, "pushButton_pay"), Qt::LeftButton); },
+            [&] { QTest::mouseClick(globalRequireChild<QPushButton>(pConfirm, "pushButton_pay"), Qt::LeftButton); },
             {[&](QWidget* pModal) {
                 auto* pQR = qobject_cast<CUICloudStorageBuyScanQRCode*>(pModal);
                 QVERIFY(pQR);
@@ -300,7 +292,7 @@ private slots:
                 m_client.m_sim.Call("POST", "/_control/payment/confirm",
                                     QJsonDocument(QJsonObject{{"order_code", strOrderCode}}).toJson(), &iStatus);
                 QCOMPARE(iStatus, 200);
-                QTest::mouseClick(ChildOf<QPushButton>(pQR, "pushButton_haspayed"), Qt::LeftButton);
+                QTest::mouseClick(globalRequireChild<QPushButton>(pQR, "pushButton_haspayed"), Qt::LeftButton);
             }},
             15000));
         QTRY_VERIFY_WITH_TIMEOUT(pBuy->SuccessPage()->isVisible(), 15000);

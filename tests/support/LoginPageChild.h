@@ -27,6 +27,17 @@ T* globalFindLoginChild(QObject* pRoot, const char* szName) {
     return nullptr;
 }
 
+// The named child of pParent (null parent: none), or the run ends: a test cannot go on without the
+// control it drives.
+template <typename T>
+T* globalRequireChild(QObject* pParent, const char* szName) {
+    T* pChild = pParent ? pParent->findChild<T*>(QLatin1String(szName)) : nullptr;
+    if (!pChild) {
+        qFatal("no child %s", szName);
+    }
+    return pChild;
+}
+
 // The child, or the run ends: a test cannot go on without the control it drives.
 template <typename T>
 T* globalRequireLoginChild(QObject* pRoot, const char* szName) {
