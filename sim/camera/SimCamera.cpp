@@ -159,6 +159,8 @@ protected:
         int videoHeight = 0;
         std::unique_ptr<AudioEncoder> audio;
         int64_t pictures = 0;
+        // The picture that began the current stream: recorded time runs from the asked position on.
+        int64_t firstPicture = 0;
         auto nextPicture = Clock::now();
         auto nextAudio = Clock::now();
         m_seq = config.firstSeq;
@@ -195,8 +197,11 @@ protected:
                         sessionCount = m_sessionCount;
                         forceKey = m_forceKey;
                         m_forceKey = false;
+                        if (forceKey) {
+                            firstPicture = pictures;
+                        }
                         if (m_playbackPosition > 0) {
-                            position = m_playbackPosition + pictures / std::max(1, config.fps);
+                            position = m_playbackPosition + (pictures - firstPicture) / std::max(1, config.fps);
                         }
                     }
                     for (const EncodedUnit& unit : video->encode(pictures++, forceKey)) {

@@ -454,6 +454,33 @@ private slots:
         QTRY_VERIFY(g_handler.videoCount() > received + 5);
     }
 
+    // Playback asked for while live video runs starts at the asked time, however long the live video ran
+    // before (the card's time line and the time label show the recorded time).
+    void playbackAfterLiveStartsAtTheAskedTime() {
+        RAZCamera* raz = camera(kH264, kPassword);
+        QVERIFY(m_engine->connectCamera(raz, false) >= 0);
+        g_handler.clear();
+        QCOMPARE(m_engine->startVideo(raz, 0, PB_VIDEO_QUALITY_HD), 0);
+        // Live pictures stamped over more than two seconds.
+        const auto liveSeconds = [] {
+            std::lock_guard<std::mutex> guard(g_handler.mutex);
+            return g_handler.video.empty() ? 0
+                                           : int64_t(g_handler.video.back().timestamp) -
+                                                 int64_t(g_handler.video.front().timestamp);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(liveSeconds() >= 3, 20000);
+        const int64_t start = QDateTime::fromString("2026-11-30T08:15:30Z", Qt::ISODate).toSecsSinceEpoch();
+        QCOMPARE(m_engine->startVideo(raz, start, PB_VIDEO_QUALITY_HD), 0);
+        const auto firstRecorded = [] {
+            std::lock_guard<std::mutex> guard(g_handler.mutex);
+            const auto it = std::find_if(g_handler.video.begin(), g_handler.video.end(),
+                                         [](const VideoRecord& frame) { return !frame.live; });
+            return it == g_handler.video.end() ? int64_t(-1) : int64_t(it->timestamp);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(firstRecorded() >= 0, 10000);
+        QCOMPARE(firstRecorded(), start);
+    }
+
     void forceCloseWhileStreaming() {
         RAZCamera* raz = camera(kHevc, "");
         QVERIFY(m_engine->connectCamera(raz, false) >= 0);
