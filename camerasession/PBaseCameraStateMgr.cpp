@@ -10,6 +10,7 @@
 #include "QZClientDAMgr.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
 #include "log/QZLog.h"
+#include "pppp/PPPP_API.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
@@ -20,6 +21,8 @@ const int kMaxStartRetries = 3;
 // Connection data are fetched with this many attempts for a video start, one for a version request.
 const int kStartTryCount = 3;
 const int kVersionTryCount = 1;
+// Connects made again for one awaited firmware version whose connect this side closed meanwhile.
+const int kVersionReconnects = 2;
 const int kTalkChannel = 2;
 
 CPBaseCameraStateMgr* g_pInstance = nullptr;
@@ -658,6 +661,8 @@ bool CPBaseCameraStateMgr::UpdateCameraVersion(QString strDeviceID, QString& str
         strVersion = pInfo->m_strFirmwareVersion;
         return true;
     }
+    pInfo->m_bVersionAwaited = true;
+    pInfo->m_iVersionReconnects = 0;
     if (m_pPBase->isCameraConnected(Narrow(pInfo->m_strPBaseID))) {
         m_pPBase->getCameraVersion(Narrow(pInfo->m_strPBaseID), CCameraResultFunc::OnGetCameraVersionResultFunc);
     } else if (pInfo->HasPassword() && pInfo->HasConnectInfo()) {
@@ -906,7 +911,11 @@ void CPBaseCameraStateMgr::slot_onConnectResult(QString strPBaseID, int iResult,
         if (bTile) {
             DealPBError(iResult, pInfo, item.m_pPBaseCameraStateCur);
         }
-        ShowRenewTip(pInfo->m_strDeviceID, iResult, QString());
+        // A connect broken off by this side's own disconnect says nothing about the camera.
+        if (iResult != PPPP_ERROR_CONNECT_BREAK || !ReconnectForVersion(pInfo, iResult)) {
+            pInfo->m_bVersionAwaited = false;
+            ShowRenewTip(pInfo->m_strDeviceID, iResult, QString());
+        }
         return;
     }
     pInfo->m_strConnectType = ConnectTypeName(iResult);
@@ -922,8 +931,33 @@ void CPBaseCameraStateMgr::slot_onConnectResult(QString strPBaseID, int iResult,
                                                            QString());
     }
     if (pInfo->m_strFirmwareVersion.isEmpty()) {
-        m_pPBase->getCameraVersion(Narrow(pInfo->m_strPBaseID), CCameraResultFunc::OnGetCameraVersionResultFunc);
+        // A session that this side closed again before this result came would never answer the request.
+        if (!pInfo->m_bVersionAwaited || m_pPBase->isCameraConnected(Narrow(pInfo->m_strPBaseID))) {
+            m_pPBase->getCameraVersion(Narrow(pInfo->m_strPBaseID), CCameraResultFunc::OnGetCameraVersionResultFunc);
+        } else {
+            pInfo->m_ePBaseConnectResult = enum_pbase_connect_idle;
+            ReconnectForVersion(pInfo, PPPP_ERROR_CONNECT_BREAK);
+        }
     }
+}
+
+bool CPBaseCameraStateMgr::ReconnectForVersion(STRU_PBASE_CAMERA_INFO* pInfo, int iCode) {
+    if (!pInfo->m_bVersionAwaited) {
+        return false;
+    }
+    if (pInfo->m_iVersionReconnects >= kVersionReconnects) {
+        pInfo->m_bVersionAwaited = false;
+        ShowRenewTip(pInfo->m_strDeviceID, iCode, QString());
+        return true;
+    }
+    ++pInfo->m_iVersionReconnects;
+    Log(enum_log_level_info, "ReconnectForVersion", "deviceid==%s", pInfo->m_strDeviceID);
+    CallPBConnectCamera(pInfo, 0);
+    if (pInfo->m_ePBaseConnectResult == enum_pbase_connect_refused) {
+        pInfo->m_bVersionAwaited = false;
+        ShowRenewTip(pInfo->m_strDeviceID, iCode, QString());
+    }
+    return true;
 }
 
 void CPBaseCameraStateMgr::slot_IsCameraOff(QString strPBaseID, bool bOff) {
@@ -1041,6 +1075,7 @@ void CPBaseCameraStateMgr::slot_onGetCameraVersion(int iResult, QString strPBase
     if (iResult >= 0 && !strVersion.isEmpty()) {
         pInfo->m_strFirmwareVersion = strVersion;
     }
+    pInfo->m_bVersionAwaited = false;
     ShowRenewTip(pInfo->m_strDeviceID, iResult, strVersion);
 }
 

@@ -53,6 +53,10 @@ struct STRU_PBASE_CAMERA_INFO {
     QString m_strConnectType;
     int m_ePBaseConnectResult = enum_pbase_connect_idle;
     QString m_strFirmwareVersion;
+    // The cloud playback page waits for the firmware version (UpdateCameraVersion answered without one),
+    // and how often a connect for it was made again because this side closed the camera meanwhile.
+    bool m_bVersionAwaited = false;
+    int m_iVersionReconnects = 0;
 
     bool HasPassword() const { return !m_strPassword.isEmpty(); }
     bool HasConnectInfo() const;
@@ -178,6 +182,11 @@ private:
     bool DealPBError(int iCode, STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState);
     void NotifyError(const QString& strDeviceID, bool bOffline, const QString& strText, int iCode);
     void ShowRenewTip(const QString& strDeviceID, int iCode, const QString& strVersion);
+    // The connect that an awaited version request relied on ended without a session because this side
+    // closed the camera meanwhile (a stop while it connected): connects again, or after
+    // kVersionReconnects such connects reports iCode as the request's failure. False when no version is
+    // awaited.
+    bool ReconnectForVersion(STRU_PBASE_CAMERA_INFO* pInfo, int iCode);
     // The tile of the device with its state and callback; false when not shown.
     bool FindTile(const QString& strDeviceID, STRU_CAMERASHOW_ITEM& item);
     bool FindTileByPBaseID(const QString& strPBaseID, STRU_CAMERASHOW_ITEM& item);

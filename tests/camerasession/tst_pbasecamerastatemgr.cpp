@@ -21,6 +21,7 @@
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
 #include "SimSession.h"
+#include "pppp/PPPP_API.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
@@ -272,6 +273,56 @@ private slots:
             QTRY_VERIFY(m_engine.CallsOf("connectCamera").size() == connects + 1);
             QCOMPARE(m_pState->m_iStartRetries.load(), 1);
         }
+    }
+
+    // The cloud page asks for the version of a camera whose live view it took over while the camera was
+    // still connecting: the view's stop closed the camera, so the connect the request relied on ends without
+    // a session (broken off, or reported after the session was closed). The request connects again and the
+    // version arrives; when every connect made for it is closed the same way, it ends in a failure.
+    void versionAfterAStopClosedItsConnect_data() {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("alwaysClosed");
+        QTest::newRow("connect broken off") << int(PPPP_ERROR_CONNECT_BREAK) << false;
+        QTest::newRow("connect reported after its session closed") << int(pbase::PB_CONNECT_MODE_P2P) << false;
+        QTest::newRow("every connect broken off") << int(PPPP_ERROR_CONNECT_BREAK) << true;
+    }
+    void versionAfterAStopClosedItsConnect() {
+        QFETCH(int, result);
+        QFETCH(bool, alwaysClosed);
+        setDevices({device(kRazCamera, "Cam-2026")});
+        QTRY_COMPARE(m_engine.CallsOf("registerCamera").size(), 1);
+        showTile(kRazCamera);
+        m_engine.Clear();
+        m_pMgr->StartCameraVideo(m_pState, 2);
+        QCOMPARE(m_engine.CallsOf("connectCamera").size(), 1);
+        m_pMgr->StopVideo(m_pState);
+        hideTile();
+        QString version;
+        QVERIFY(m_pMgr->UpdateCameraVersion(kRazCamera, version));
+        QVERIFY(version.isEmpty());
+        // The connect of the live view, then (every connect broken off) each connect made for the version,
+        // ends without a session: the request connects again, and after a few such connects it fails.
+        int iConnects = 1;
+        do {
+            m_pMgr->onConnectResult(kRazCamera, result, true);
+            QVERIFY(drainQueued());
+            QVERIFY(m_engine.CallsOf("connectCamera").size() <= iConnects + 1);
+            iConnects = m_engine.CallsOf("connectCamera").size();
+        } while (alwaysClosed && m_log.filter("ShowRenewTip").isEmpty() && iConnects < 10);
+        QCOMPARE(m_engine.CallsOf("getCameraVersion").size(), 0);
+        if (alwaysClosed) {
+            QVERIFY2(iConnects > 2, qPrintable(QString::number(iConnects)));
+            QCOMPARE(m_log.filter("ShowRenewTip"),
+                     QStringList{QString("ShowRenewTip(%1,%2,)").arg(kRazCamera).arg(PPPP_ERROR_CONNECT_BREAK)});
+            return;
+        }
+        QCOMPARE(iConnects, 2);
+        QCOMPARE(m_log.filter("ShowRenewTip"), QStringList());
+        m_engine.m_setConnected.insert(kRazCamera);
+        m_pMgr->onConnectResult(kRazCamera, pbase::PB_CONNECT_MODE_P2P, true);
+        QTRY_COMPARE(m_engine.CallsOf("getCameraVersion").size(), 1);
+        emit m_pMgr->signal_onGetCameraVersion(0, kRazCamera, "1.0.0-sim");
+        QTRY_COMPARE(m_log.filter("ShowRenewTip"), QStringList{QString("ShowRenewTip(%1,0,1.0.0-sim)").arg(kRazCamera)});
     }
 
     // The engine's callbacks come back through queued signals: a failed connect retries, a connect

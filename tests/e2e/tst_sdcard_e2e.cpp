@@ -202,7 +202,7 @@ private slots:
         QTest::mouseClick(pSDCard, Qt::LeftButton);
         QTRY_COMPARE(m_pView->PlayMode(), 1);
         QCOMPARE(ViewChild<QStackedWidget>("stackedWidget_videobottom_left")->currentWidget(), Bar());
-        QTRY_VERIFY_WITH_TIMEOUT(PlayingBackFrom(QTime(0, 0)), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(PlayingBackFrom(QTime(0, 0)), qPrintable(State()), 20000);
         QVERIFY(History().contains("0x2346"));
         // At 10 s per pixel the strip shows the span from 23:40 to 00:10 around the centre.
         QTRY_VERIFY(SpanColumns() >= 150);
