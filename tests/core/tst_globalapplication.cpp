@@ -1,8 +1,10 @@
 // The application object's hooks: mouse activity and the keys that drive the video reach the camera-show
 // manager, text fields and other windows keep their keys, Esc leaves full screen and still reaches its
-// widget, and the hidden word switches the camera information.
+// widget, and the hidden word switches the camera information; memory that a thread freed goes back to the
+// system.
 
 #include <QDialog>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,6 +12,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
 
 #include "GlobalApplication.h"
 #include "GlobalClock.h"
@@ -35,6 +42,19 @@ protected:
 void SendKey(QWidget* pWidget, QEvent::Type type, int iKey, bool bAutoRepeat, const QString& strText = QString()) {
     QKeyEvent event(type, iKey, Qt::NoModifier, strText, bAutoRepeat);
     QApplication::sendEvent(pWidget, &event);
+}
+
+qint64 RssKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+        }
+    }
+    return 0;
 }
 
 }  // namespace
@@ -282,6 +302,32 @@ private slots:
         QCOMPARE(m_log.count("ToggleCameraInfoOnAllTiles()"), 1);
     }
 
+    // A thread fills 64 MiB in blocks that its pool serves (as a camera's received frames are) and frees
+    // them all but the last, which keeps the pool from shrinking by itself: the pages come back to the
+    // system without anything else happening.
+    void freedMemoryGoesBackToTheSystem() {
+        constexpr size_t kBlock = 64 * 1024;
+        constexpr size_t kBlocks = 1024;
+        void* pKept = nullptr;
+        std::thread([&pKept] {
+            std::vector<void*> blocks;
+            for (size_t i = 0; i < kBlocks; ++i) {
+                void* pBlock = std::malloc(kBlock);
+                std::memset(pBlock, 1, kBlock);
+                blocks.push_back(pBlock);
+            }
+            pKept = blocks.back();
+            blocks.pop_back();
+            for (void* pBlock : blocks) {
+                std::free(pBlock);
+            }
+        }).join();
+        const qint64 llFreedKiB = qint64(kBlock * (kBlocks - 1) / 1024);
+        const qint64 llBefore = RssKiB();
+        QTRY_VERIFY_WITH_TIMEOUT(RssKiB() < llBefore - llFreedKiB * 3 / 4, 20000);
+        std::free(pKept);
+    }
+
     void keysWithoutTextDoNotBreakTheWord() {
         Type(m_pEdit, "showca", 100);
         QTest::keyClick(m_pEdit, Qt::Key_Shift);
@@ -293,6 +339,8 @@ private slots:
 };
 
 int main(int argc, char* argv[]) {
+    // The application's periodic work comes within milliseconds.
+    globalSetTimerScale(0.001);
     CGlobalApplication app(argc, argv);
     TestGlobalApplication test;
     return QTest::qExec(&test, argc, argv);
