@@ -4,7 +4,6 @@
 // system.
 
 #include <QDialog>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,7 +19,9 @@
 
 #include "GlobalApplication.h"
 #include "GlobalClock.h"
+#include "MemoryLimit.h"
 #include "QZRecordingDoubles.h"
+#include "ResidentMemory.h"
 
 namespace {
 
@@ -42,19 +43,6 @@ protected:
 void SendKey(QWidget* pWidget, QEvent::Type type, int iKey, bool bAutoRepeat, const QString& strText = QString()) {
     QKeyEvent event(type, iKey, Qt::NoModifier, strText, bAutoRepeat);
     QApplication::sendEvent(pWidget, &event);
-}
-
-qint64 RssKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-        }
-    }
-    return 0;
 }
 
 }  // namespace
@@ -306,6 +294,9 @@ private slots:
     // them all but the last, which keeps the pool from shrinking by itself: the pages come back to the
     // system without anything else happening.
     void freedMemoryGoesBackToTheSystem() {
+#ifdef LUMADESK_TEST_UNDER_SANITIZER
+        QSKIP("the sanitizer's allocator keeps freed memory by its own rules");
+#endif
         constexpr size_t kBlock = 64 * 1024;
         constexpr size_t kBlocks = 1024;
         void* pKept = nullptr;
@@ -323,8 +314,8 @@ private slots:
             }
         }).join();
         const qint64 llFreedKiB = qint64(kBlock * (kBlocks - 1) / 1024);
-        const qint64 llBefore = RssKiB();
-        QTRY_VERIFY_WITH_TIMEOUT(RssKiB() < llBefore - llFreedKiB * 3 / 4, 20000);
+        const qint64 llBefore = globalResidentKiB();
+        QTRY_VERIFY_WITH_TIMEOUT(globalResidentKiB() < llBefore - llFreedKiB * 3 / 4, 20000);
         std::free(pKept);
     }
 
