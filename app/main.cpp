@@ -17,6 +17,7 @@
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
 #include "RegionLanguageMgr.h"
+#include "RendererProbe.h"
 #include "SingleInstance.h"
 #include "http/ClientTls.h"
 #include "interface/QZInterface.h"
@@ -45,6 +46,8 @@ int main(int argc, char* argv[]) {
     // The system's authorities are read beside the window's build; every HTTPS request waits for them.
     globalStartLoadingClientTls();
     globalInstallCommonShowDlg();
+    // The OpenGL renderer that decides how the live tiles draw is probed in a child process meanwhile.
+    videoshow::startRendererProbe();
 
     // The launch and the machine are reported, and the run time counts, from before the window exists;
     // the run time leaves, cancelled, when the window closes.

@@ -10,7 +10,6 @@
 //
 //   bench_grid      (on an X display; run-bench-grid builds and runs it)
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -26,6 +25,7 @@
 
 #include "CameraShowGroupItem.h"
 #include "CameraShowMgr.h"
+#include "GlobalApplication.h"
 #include "GlobalSetting.h"
 #include "PBAuth.h"
 #include "PBaseCameraStateMgr.h"
@@ -79,7 +79,7 @@ qint64 SentFrames(SimCameraProcess& cameras, const QString& strUid) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    CGlobalApplication app(argc, argv);
     QTemporaryDir dir;
     // The demo account with nine more cameras.
     QFile base(CSimService::DefaultFixture());

@@ -4,7 +4,6 @@
 #include <QExposeEvent>
 #include <QGuiApplication>
 #include <QImage>
-#include <QOffscreenSurface>
 #include <QOpenGLBuffer>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -20,6 +19,7 @@
 #include <functional>
 
 #include "GlobalSetting.h"
+#include "RendererProbe.h"
 #include "log/QZLog.h"
 
 namespace videoshow {
@@ -308,26 +308,6 @@ SurfacePath chooseSurfacePath(bool contextUsable, const QString& renderer, const
 
 namespace {
 
-// The renderer's name when a context with shaders (usable from other threads) can be made; null otherwise.
-QString probeRenderer() {
-    QOpenGLContext context;
-    if (!context.create()) {
-        return QString();
-    }
-    QOffscreenSurface surface;
-    surface.setFormat(context.format());
-    surface.create();
-    if (!surface.isValid() || !context.makeCurrent(&surface)) {
-        return QString();
-    }
-    QOpenGLFunctions* functions = context.functions();
-    const bool shaders = functions->hasOpenGLFeature(QOpenGLFunctions::Shaders);
-    const auto* name = reinterpret_cast<const char*>(functions->glGetString(GL_RENDERER));
-    const QString renderer = QString::fromLatin1(name ? name : "unnamed");
-    context.doneCurrent();
-    return shaders && QOpenGLContext::supportsThreadedOpenGL() ? renderer : QString();
-}
-
 // The process's choice, made once on the GUI thread.
 struct SurfaceChoice {
     bool contextUsable = false;
@@ -337,7 +317,11 @@ struct SurfaceChoice {
 const SurfaceChoice& surfaceChoice() {
     Q_ASSERT(QThread::currentThread() == qApp->thread());
     static const SurfaceChoice choice = [] {
-        const QString renderer = probeRenderer();
+        bool probed = false;
+        QString renderer = probeRendererInChild(&probed);
+        if (!probed) {
+            renderer = probeRendererHere();
+        }
         QString forced;
         globalReadSetting(QStringLiteral(DEF_SETTING_KEY_LIVEVIDEOPATH), forced);
         SurfaceChoice made;

@@ -3,7 +3,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QWidget>
+
+#include <malloc.h>
 
 #include "ClientConfig.h"
 #include "GlobalClock.h"
@@ -17,6 +20,9 @@ namespace {
 
 // Letters typed further apart than this break the hidden word.
 const qint64 kKeySequenceGapMs = 1000;
+
+// How often memory freed by the process's threads is handed back to the system.
+const qint64 kReturnFreedMemoryMs = 30000;
 
 struct STRU_KEY_SEQUENCE_STATE {
     QString strWord;  // 14 lower-case letters from the configuration; empty disables the word
@@ -102,7 +108,15 @@ bool Take(QEvent* pEvent) {
 
 }  // namespace
 
-CGlobalApplication::CGlobalApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+CGlobalApplication::CGlobalApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The C library keeps what a thread frees in that thread's own pool for its next allocations, and hands
+    // back to the system only what lies at a pool's end. The cameras' threads free a received frame once
+    // it is decoded, so the backlog a busy moment leaves (seconds of nine cameras' frames) would stay
+    // resident for good, as would the slack of the many threads' pools: the free pages go back regularly.
+    auto* pReturnFreedMemory = new QTimer(this);
+    connect(pReturnFreedMemory, &QTimer::timeout, [] { malloc_trim(0); });
+    pReturnFreedMemory->start(globalTimerInterval(kReturnFreedMemoryMs));
+}
 
 CGlobalApplication::~CGlobalApplication() = default;
 

@@ -1,6 +1,7 @@
 // The application object's hooks: mouse activity and the keys that drive the video reach the camera-show
 // manager, text fields and other windows keep their keys, Esc leaves full screen and still reaches its
-// widget, and the hidden word switches the camera information.
+// widget, and the hidden word switches the camera information; memory that a thread freed goes back to the
+// system.
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -11,9 +12,16 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
 #include "GlobalApplication.h"
 #include "GlobalClock.h"
+#include "MemoryLimit.h"
 #include "QZRecordingDoubles.h"
+#include "ResidentMemory.h"
 
 namespace {
 
@@ -282,6 +290,35 @@ private slots:
         QCOMPARE(m_log.count("ToggleCameraInfoOnAllTiles()"), 1);
     }
 
+    // A thread fills 64 MiB in blocks that its pool serves (as a camera's received frames are) and frees
+    // them all but the last, which keeps the pool from shrinking by itself: the pages come back to the
+    // system without anything else happening.
+    void freedMemoryGoesBackToTheSystem() {
+#ifdef LUMADESK_TEST_UNDER_SANITIZER
+        QSKIP("the sanitizer's allocator keeps freed memory by its own rules");
+#endif
+        constexpr size_t kBlock = 64 * 1024;
+        constexpr size_t kBlocks = 1024;
+        void* pKept = nullptr;
+        std::thread([&pKept] {
+            std::vector<void*> blocks;
+            for (size_t i = 0; i < kBlocks; ++i) {
+                void* pBlock = std::malloc(kBlock);
+                std::memset(pBlock, 1, kBlock);
+                blocks.push_back(pBlock);
+            }
+            pKept = blocks.back();
+            blocks.pop_back();
+            for (void* pBlock : blocks) {
+                std::free(pBlock);
+            }
+        }).join();
+        const qint64 llFreedKiB = qint64(kBlock * (kBlocks - 1) / 1024);
+        const qint64 llBefore = globalResidentKiB();
+        QTRY_VERIFY_WITH_TIMEOUT(globalResidentKiB() < llBefore - llFreedKiB * 3 / 4, 20000);
+        std::free(pKept);
+    }
+
     void keysWithoutTextDoNotBreakTheWord() {
         Type(m_pEdit, "showca", 100);
         QTest::keyClick(m_pEdit, Qt::Key_Shift);
@@ -293,6 +330,8 @@ private slots:
 };
 
 int main(int argc, char* argv[]) {
+    // The application's periodic work comes within milliseconds.
+    globalSetTimerScale(0.001);
     CGlobalApplication app(argc, argv);
     TestGlobalApplication test;
     return QTest::qExec(&test, argc, argv);

@@ -21,6 +21,7 @@
 #include "E2EClient.h"
 #include "GlobalApplication.h"
 #include "LoginPageChild.h"
+#include "ResidentMemory.h"
 #include "cache/CameraGroupCache.h"
 #include "interface/IUIDeviceList.h"
 
@@ -93,19 +94,6 @@ void NineCameras(QJsonObject* pCameras, QJsonArray* pDevices, QStringList* pUids
     }
     *pDevices = devices;
     *pCameras = QJsonObject{{QStringLiteral("cameras"), cameras}};
-}
-
-qint64 RssKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-        }
-    }
-    return 0;
 }
 
 // User and system time of the process, in clock ticks.
@@ -234,7 +222,7 @@ int main(int argc, char** argv) {
             100.0 * double(llTicks - llLastTicks) / double(lTicksPerSecond) / (double(llMs - llLastMs) / 1000.0);
         llLastTicks = llTicks;
         llLastMs = llMs;
-        const qint64 llRss = RssKiB();
+        const qint64 llRss = globalResidentKiB();
         llLast = llRss;
         const int iPlaying = playing();
         std::printf("%8.2f %10.1f %8.1f %8d\n", llMs / 60000.0, llRss / 1024.0, dCpu, iPlaying);

@@ -1,6 +1,7 @@
 // Which path the live surfaces take: the rule over renderer names and the Set.ini value, and, on the X
 // display the test runs on, the path a real surface takes by itself with nothing in Set.ini (under Xvfb
-// that is Mesa's llvmpipe, a software renderer: the surface paints).
+// that is Mesa's llvmpipe, a software renderer: the surface paints), and that a process that paints never
+// loads the OpenGL driver for the choice.
 
 #include <QApplication>
 #include <QFile>
@@ -50,6 +51,20 @@ private slots:
         LogInit(m_logFolder.path().toStdWString());
         QString forced;
         QVERIFY(!globalReadSetting(QStringLiteral(DEF_SETTING_KEY_LIVEVIDEOPATH), forced));
+    }
+
+    // First, before anything here makes a context: the choice itself leaves no OpenGL driver (Mesa's
+    // driver and its LLVM) mapped in a process whose surfaces paint.
+    void paintingProcessLoadsNoDriver() {
+        if (videoshow::openGLAvailable()) {
+            QSKIP("a hardware renderer: the surfaces draw with OpenGL");
+        }
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(maps.readAll());
+        const QRegularExpression driver(QStringLiteral("\\S*(libLLVM|_dri\\.so|libgallium)\\S*"));
+        const QRegularExpressionMatch loaded = driver.match(text);
+        QVERIFY2(!loaded.hasMatch(), qPrintable(loaded.captured()));
     }
 
     void choice_data() {
