@@ -810,7 +810,11 @@ void CCameraShowLogicOne::slot_VideoSessionCountChange() {
 }
 
 void CCameraShowLogicOne::slot_VideoSDCardPlayToLive() {
-    if (m_iPlayMode == 1 && m_iTileState != enum_camerashow_state_sdcardfail) {
+    // The decode thread reads the waiting flag and the mode one after the other, so a live frame of the
+    // stream being left can be reported just after the switch to playback. Only the main thread changes the
+    // waiting flag, and it is cleared by the playback's first frame, whose report comes after this one:
+    // while it is still set, the live frame was the old stream's, not the camera going back to live.
+    if (m_iPlayMode == 1 && !m_bWaitingSession && m_iTileState != enum_camerashow_state_sdcardfail) {
         ShowSDCardFail(3);
     }
 }

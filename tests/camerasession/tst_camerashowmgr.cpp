@@ -644,6 +644,30 @@ private slots:
         QCOMPARE(m_engine.CallsOf("startLiveVideo"), QStringList{QString("startLiveVideo(%1,8)").arg(kCamA)});
     }
 
+    // The decode thread checks the waiting flag and the mode one after the other while the main thread
+    // switches to SD-card playback: a live frame of the stream being left can be reported as "back to
+    // live" after the switch. Until the playback's first frame, such a report is the old stream's and the
+    // playback goes on.
+    void sdCardLiveFrameOfTheStreamLeft() {
+        CRecordingVideoShowOne* pView = showOne(kCamA);
+        STRU_CAMERASHOW_ITEM item;
+        QVERIFY(m_pShows->GetCameraShowItem(kCamA, item));
+        item.m_pCallBack->OnSetTFStat(2);
+        pView->m_bSDEmpty = false;
+        pView->m_startTime = QDateTime::currentDateTime().addSecs(-600);
+        item.m_pPBaseCameraStateCur->m_ePBaseStartVideoResult = enum_pbase_start_video_started;
+        auto* pLogic = dynamic_cast<CCameraShowLogicOne*>(item.m_pLogicOne);
+        QVERIFY(pLogic);
+        pLogic->SetSDCardMode(true);
+        std::thread([pLogic] { emit pLogic->signal_VideoSDCardPlayToLive(); }).join();
+        QCoreApplication::sendPostedEvents(pLogic);
+        QVERIFY(stateOf(kCamA) != 9);
+        CFrameFeeder feeder(m_pMgr, kCamA, false);
+        feeder.m_iSession = 2;
+        QTRY_COMPARE(stateOf(kCamA), 6);
+        QCOMPARE(item.m_pLogicOne->GetPlayMode(), 1);
+    }
+
     // The main window's calls reach the tiles: suspend disconnects, the hidden window reaches the logic
     // (single) or the live area (group), key routing by page.
     void mainWindowCalls() {
