@@ -46,8 +46,9 @@ private slots:
         QCOMPARE(program.absoluteFilePath(),
                  QFileInfo(Installed(QStringLiteral("lib/NimboLumadeskIntl/NimboLumadeskIntl"))).canonicalFilePath());
         QVERIFY(program.isExecutable());
-        // The modules of the embedded browser, the media libraries and SDL, and the configuration, where
-        // the program looks: beside itself.
+        // The modules of the embedded browser, the media libraries and SDL, the renderer probe, and the
+        // configuration, where the program looks: beside itself.
+        QVERIFY(QFileInfo(program.dir().filePath(QStringLiteral("lumadesk-renderer-probe"))).isExecutable());
         QVERIFY(QFileInfo(program.dir().filePath(QStringLiteral("liblumadesk_webengine.so"))).isFile());
         QVERIFY(QFileInfo(program.dir().filePath(QStringLiteral("liblumadesk_media.so"))).isFile());
         QVERIFY(QFileInfo(program.dir().filePath(QStringLiteral("liblumadesk_sdl.so"))).isFile());
