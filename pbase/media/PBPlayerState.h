@@ -243,8 +243,8 @@ struct PBPlayerState {
     SDL_Thread* eventThread = nullptr;
     std::atomic<bool> abortRequest{false};
     std::atomic<bool> paused{false};
-    bool lastPaused = false;
-    int readPauseReturn = 0;
+    bool lastPaused = false;  // the read thread's own
+    std::atomic<int> readPauseReturn{0};  // set by the read thread, read by the event loop's pause toggle
     std::atomic<bool> forceRefresh{false};
     std::atomic<bool> endReported{false};
     std::atomic<bool> step{false};

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -22,7 +23,6 @@
 #include "LogicAlertMsg.h"
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
-#include "SimChildProcess.h"
 #include "SimService.h"
 #include "log/QZLog.h"
 #include "media/FFMediaInput.h"
@@ -455,7 +455,7 @@ private slots:
         QVERIFY(m_sim.Inject({{"path", kListPath}, {"delay_ms", 1}, {"count", 1}}));
 
         if (cut == "kill") {
-            CSimChildProcess child;
+            QProcess child;
             qputenv(kRefreshChildVariable, m_sim.ApiBase().toUtf8());
             child.start(QCoreApplication::applicationFilePath(), {});
             qunsetenv(kRefreshChildVariable);

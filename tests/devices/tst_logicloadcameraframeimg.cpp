@@ -4,7 +4,8 @@
 // the pictures of cameras that left the account are deleted; the built-in backgrounds.
 
 #include <QFile>
-#include <QSignalSpy>
+#include <QList>
+#include <QPair>
 #include <QTest>
 
 #include "GlobalSetting.h"
@@ -26,6 +27,26 @@ QByteArray I420Frame(int w, int h, uchar y) {
     return data;
 }
 
+// The row pictures the loader sends, recorded on the test's thread. The loader sends them from its worker
+// thread, where a QSignalSpy would append to its list while the test reads that list here.
+class CRowPictures : public QObject {
+public:
+    explicit CRowPictures(CLogicLoadCameraFrameImg* pLogic) {
+        connect(pLogic, &CLogicLoadCameraFrameImg::signal_updateDeviceListItemBKImg, this,
+                [this](const QString& strUid, const QImage& image) { m_list.append({strUid, image}); });
+    }
+    int size() const { return m_list.size(); }
+    const QPair<QString, QImage>& last() const { return m_list.last(); }
+    // Waits for one more picture.
+    bool wait(int iTimeoutMs) {
+        const int iBefore = m_list.size();
+        return QTest::qWaitFor([&] { return m_list.size() > iBefore; }, iTimeoutMs);
+    }
+
+private:
+    QList<QPair<QString, QImage>> m_list;
+};
+
 }  // namespace
 
 class TestLogicLoadCameraFrameImg : public QObject {
@@ -35,9 +56,9 @@ class TestLogicLoadCameraFrameImg : public QObject {
 
     // Saves a frame and waits for the row picture it brings.
     bool SaveAndWait(const QString& strUid, const QByteArray& data, int w, int h, bool bYuv) {
-        QSignalSpy spy(m_pLogic, &CLogicLoadCameraFrameImg::signal_updateDeviceListItemBKImg);
+        CRowPictures pictures(m_pLogic);
         m_pLogic->SaveCameraOneFrame(strUid, data, w, h, bYuv);
-        return spy.wait(5000) && spy.last().at(0).toString() == strUid;
+        return pictures.wait(5000) && pictures.last().first == strUid;
     }
 
 private slots:
@@ -58,10 +79,10 @@ private slots:
     void framesBecomeFilesAndRowPictures() {
         QFETCH(bool, yuv);
         const QString uid = yuv ? "RAZ-1-YUV" : "RAZ-1-RGB";
-        QSignalSpy spy(m_pLogic, &CLogicLoadCameraFrameImg::signal_updateDeviceListItemBKImg);
+        CRowPictures pictures(m_pLogic);
         m_pLogic->SaveCameraOneFrame(uid, yuv ? I420Frame(64, 36, 235) : Rgb32Frame(64, 36, Qt::white), 64, 36, yuv);
-        QVERIFY(spy.wait(5000));
-        const QImage row = spy.last().at(1).value<QImage>();
+        QVERIFY(pictures.wait(5000));
+        const QImage row = pictures.last().second;
         QCOMPARE(row.size(), QSize(174, 98));
         const QImage full(globalGetLastFrameImagePath(kUserId, uid));
         QCOMPARE(full.size(), QSize(64, 36));
@@ -71,10 +92,10 @@ private slots:
         QCOMPARE(QImage(globalGetLastFrameThumbPath(kUserId, uid)).size(), QSize(174, 98));
 
         // A later request reads the thumbnail back (the answer may come before the call returns).
-        const int iBefore = spy.size();
+        const int iBefore = pictures.size();
         m_pLogic->RequestBkImg(DEF_FRAMEIMG_KIND_DEVICELISTITEM, uid);
-        QTRY_VERIFY_WITH_TIMEOUT(spy.size() > iBefore, 10000);
-        QCOMPARE(spy.last().at(0).toString(), uid);
+        QTRY_VERIFY_WITH_TIMEOUT(pictures.size() > iBefore, 10000);
+        QCOMPARE(pictures.last().first, uid);
         QImage masked;
         QVERIFY(m_pLogic->IsRequestPending(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, uid, &masked));
         QCOMPARE(masked.size(), QSize(64, 36));
@@ -82,21 +103,21 @@ private slots:
     }
 
     void shortFramesAreRefused() {
-        QSignalSpy spy(m_pLogic, &CLogicLoadCameraFrameImg::signal_updateDeviceListItemBKImg);
+        CRowPictures pictures(m_pLogic);
         m_pLogic->SaveCameraOneFrame("RAZ-2-SHORT", Rgb32Frame(64, 35, Qt::white), 64, 36, false);
         m_pLogic->SaveCameraOneFrame("RAZ-2-SHORTYUV", I420Frame(64, 36, 200).left(64 * 36), 64, 36, true);
         // Requests run in order: the picture of a good frame after them means both were handled.
         QVERIFY(SaveAndWait("RAZ-2-GOOD", Rgb32Frame(8, 8, Qt::red), 8, 8, false));
-        QCOMPARE(spy.size(), 1);
+        QCOMPARE(pictures.size(), 1);
         QVERIFY(!QFile::exists(globalGetLastFrameImagePath(kUserId, "RAZ-2-SHORT")));
         QVERIFY(!QFile::exists(globalGetLastFrameImagePath(kUserId, "RAZ-2-SHORTYUV")));
     }
 
     void aCameraWithoutAFrameGetsNothing() {
-        QSignalSpy spy(m_pLogic, &CLogicLoadCameraFrameImg::signal_updateDeviceListItemBKImg);
+        CRowPictures pictures(m_pLogic);
         m_pLogic->RequestBkImg(DEF_FRAMEIMG_KIND_DEVICELISTITEM, "RAZ-3-NEVER");
         QVERIFY(SaveAndWait("RAZ-3-BARRIER", Rgb32Frame(8, 8, Qt::red), 8, 8, false));
-        QCOMPARE(spy.size(), 1);
+        QCOMPARE(pictures.size(), 1);
     }
 
     void maskedFrameCacheKeepsTheLastFour() {

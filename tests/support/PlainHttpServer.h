@@ -30,18 +30,21 @@ public:
         m_thread.wait();
     }
 
+    // The server lives on m_thread (deleted when it ends) and only that thread touches it. What crosses
+    // between the threads is atomic or under m_mutex: the blocking hand-over orders it too, but through
+    // Qt's own primitives, which ThreadSanitizer does not see.
     bool Start() {
-        m_pServer = new QTcpServer;
-        m_pServer->moveToThread(&m_thread);
-        QObject::connect(&m_thread, &QThread::finished, m_pServer, &QObject::deleteLater);
+        QTcpServer* pServer = new QTcpServer;
+        pServer->moveToThread(&m_thread);
+        QObject::connect(&m_thread, &QThread::finished, pServer, &QObject::deleteLater);
         m_thread.start();
-        bool bListening = false;
+        std::atomic<bool> bListening{false};
         QMetaObject::invokeMethod(
-            m_pServer,
-            [this, &bListening] {
-                QObject::connect(m_pServer, &QTcpServer::newConnection, m_pServer, [this] { Accept(); });
-                bListening = m_pServer->listen(QHostAddress::LocalHost);
-                m_iPort = m_pServer->serverPort();
+            pServer,
+            [this, pServer, &bListening] {
+                QObject::connect(pServer, &QTcpServer::newConnection, pServer, [this, pServer] { Accept(pServer); });
+                bListening = pServer->listen(QHostAddress::LocalHost);
+                m_iPort = pServer->serverPort();
             },
             Qt::BlockingQueuedConnection);
         return bListening;
@@ -68,8 +71,8 @@ public:
     }
 
 private:
-    void Accept() {
-        while (QTcpSocket* pSocket = m_pServer->nextPendingConnection()) {
+    void Accept(QTcpServer* pServer) {
+        while (QTcpSocket* pSocket = pServer->nextPendingConnection()) {
             {
                 QMutexLocker lock(&m_mutex);
                 ++m_iConnections;
@@ -92,10 +95,7 @@ private:
     }
 
     QThread m_thread;
-    QTcpServer* m_pServer = nullptr;  // lives on m_thread, deleted when it ends
-    // Set on the server's thread; the blocking hand-over orders it, but through Qt's own primitives,
-    // which ThreadSanitizer does not see.
-    std::atomic<quint16> m_iPort{0};
+    std::atomic<quint16> m_iPort{0};  // set on the server's thread
     mutable QMutex m_mutex;
     int m_iConnections = 0;
     QByteArray m_received;

@@ -4,8 +4,6 @@
 // RAZ keys of that file to the engine, writes the fixture, starts the simulator, points the PPPP layer at
 // the directory and offers the simulator's control interface as blocking calls.
 
-#include "SimChildProcess.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -107,7 +105,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    CSimChildProcess m_process;
+    QProcess m_process;
     quint16 m_control = 0;
 };
 

@@ -11,8 +11,6 @@
 //
 // Register tests that use it with lumadesk_add_test(... SIM), so the service is built first.
 
-#include "SimChildProcess.h"
-
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -201,7 +199,7 @@ private:
     }
 
     QTemporaryDir m_dir;
-    CSimChildProcess m_process;
+    QProcess m_process;
     QString m_strBaseConfig;
     int m_iPort = 0;
     bool m_bUntrusted = false;

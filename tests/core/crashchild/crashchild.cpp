@@ -17,6 +17,14 @@
 #include "CrashReport.h"
 #include "thread/PlatformThread.h"
 
+#ifdef LUMADESK_SANITIZE_THREAD
+// ThreadSanitizer's runtime leaves the crash signals to the crash handler, as ASAN_OPTIONS has
+// AddressSanitizer's do (tests/core/CMakeLists.txt): the crashes are deliberate.
+extern "C" const char* __tsan_default_options() {
+    return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0";
+}
+#endif
+
 extern "C" {
 
 __attribute__((noinline)) void CrashBySegv() {
