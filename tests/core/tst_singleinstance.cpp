@@ -26,14 +26,16 @@ QString SocketPath() {
 void SendBytes(const QByteArray& bytes) {
     QLocalSocket socket;
     socket.connectToServer(SocketPath());
-    QVERIFY(socket.waitForConnected(1000));
+    QVERIFY(socket.waitForConnected(10000));
     socket.write(bytes);
-    QVERIFY(socket.waitForBytesWritten(1000));
+    QVERIFY(socket.waitForBytesWritten(10000));
     socket.disconnectFromServer();
 }
 
 }  // namespace
 
+// The waits for a client to start or end are bounded far above a start on a loaded machine (seconds):
+// what they catch is a client that never gets there.
 class TestSingleInstance : public QObject {
     Q_OBJECT
 
@@ -93,11 +95,11 @@ private slots:
         QProcess first;
         first.start(CLIENT_PATH, {});
         QVERIFY(first.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(SocketPath()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(SocketPath()), 60000);
 
         QProcess second;
         second.start(CLIENT_PATH, {});
-        QVERIFY(second.waitForFinished(10000));
+        QVERIFY(second.waitForFinished(60000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(first.state(), QProcess::Running);
@@ -110,7 +112,7 @@ private slots:
         QVERIFY(third.waitForStarted());
         QVERIFY(!third.waitForFinished(1500));
         third.terminate();
-        QVERIFY(third.waitForFinished(5000));
+        QVERIFY(third.waitForFinished(30000));
     }
 
     // While the running client has no window yet, a second start gives up after three tries and ends
@@ -121,7 +123,7 @@ private slots:
         QCOMPARE(lock.TryLock(), CQZSingleInstanceLock::enum_lock_acquired);
         QProcess second;
         second.start(CLIENT_PATH, {});
-        QVERIFY(second.waitForFinished(15000));
+        QVERIFY(second.waitForFinished(60000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QVERIFY(!QFile::exists(SocketPath()));

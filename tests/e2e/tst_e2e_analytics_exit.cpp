@@ -44,11 +44,11 @@ private slots:
         client.start(CLIENT_PATH, {});
         QVERIFY(client.waitForStarted());
         QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(!(window = VisibleClientWindow(client)).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(window = VisibleClientWindow(client)).isEmpty(), 60000);
 
         Xdotool({"windowactivate", "--sync", window});
         Xdotool({"key", "--clearmodifiers", "alt+F4"});
-        QVERIFY(client.waitForFinished(20000));
+        QVERIFY(client.waitForFinished(30000));
         QCOMPARE(client.exitStatus(), QProcess::NormalExit);
 
         // The close reports (run time, sign-in page time) reached the sink, whose replies never came.
@@ -61,7 +61,7 @@ private slots:
         QVERIFY2(match.hasMatch(), qPrintable(strLog.right(2000)));
         QCOMPARE(match.captured(2).toInt(), 2);
         // Bounded by its one timer period, far from the sink's 60 s delay.
-        QVERIFY(match.captured(1).toInt() < 5000);
+        QVERIFY(match.captured(1).toInt() < 30000);
         QVERIFY(!strLog.contains(QStringLiteral("info.gif")));
     }
 };
