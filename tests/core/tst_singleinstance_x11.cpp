@@ -4,25 +4,9 @@
 #include <QProcess>
 #include <QTest>
 
+#include "ClientWindow.h"
 #include "SingleInstance.h"
 #include "instance/QZSingleInstance.h"
-
-namespace {
-
-QString Xdotool(const QStringList& args) {
-    QProcess xdotool;
-    xdotool.start("xdotool", args);
-    xdotool.waitForFinished(10000);
-    return QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed();
-}
-
-QString VisibleClientWindow(const QProcess& client) {
-    return Xdotool({"search", "--onlyvisible", "--pid", QString::number(client.processId()), "--name",
-                    "^Nimbo Home Camera$"})
-        .section('\n', 0, 0);
-}
-
-}  // namespace
 
 class TestSingleInstanceX11 : public QObject {
     Q_OBJECT
@@ -35,11 +19,11 @@ private slots:
         first.start(CLIENT_PATH, {});
         QVERIFY(first.waitForStarted());
         QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(!(window = VisibleClientWindow(first)).isEmpty(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(window = globalTestVisibleClientWindow(first)).isEmpty(), 60000);
         QVERIFY(QFile::exists(qzGetInstanceDir() + DEF_QZ_MAINWND_WAKEUP_NAME));
 
-        Xdotool({"windowminimize", window});
-        QTRY_VERIFY_WITH_TIMEOUT(VisibleClientWindow(first).isEmpty(), 30000);
+        globalTestXdotool({"windowminimize", window});
+        QTRY_VERIFY_WITH_TIMEOUT(globalTestVisibleClientWindow(first).isEmpty(), 30000);
 
         QProcess second;
         second.start(CLIENT_PATH, {});
@@ -47,8 +31,8 @@ private slots:
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
 
-        QTRY_COMPARE_WITH_TIMEOUT(VisibleClientWindow(first), window, 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(Xdotool({"getactivewindow"}), window, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(globalTestVisibleClientWindow(first), window, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(globalTestXdotool({"getactivewindow"}), window, 30000);
         QCOMPARE(first.state(), QProcess::Running);
 
         first.terminate();

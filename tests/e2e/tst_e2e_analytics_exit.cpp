@@ -8,25 +8,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "ClientWindow.h"
 #include "GlobalSetting.h"
 #include "SimService.h"
-
-namespace {
-
-QString Xdotool(const QStringList& args) {
-    QProcess xdotool;
-    xdotool.start("xdotool", args);
-    xdotool.waitForFinished(10000);
-    return QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed();
-}
-
-QString VisibleClientWindow(const QProcess& client) {
-    return Xdotool({"search", "--onlyvisible", "--pid", QString::number(client.processId()), "--name",
-                    "^Nimbo Home Camera$"})
-        .section('\n', 0, 0);
-}
-
-}  // namespace
 
 class TestE2EAnalyticsExit : public QObject {
     Q_OBJECT
@@ -44,10 +28,10 @@ private slots:
         client.start(CLIENT_PATH, {});
         QVERIFY(client.waitForStarted());
         QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(!(window = VisibleClientWindow(client)).isEmpty(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!(window = globalTestVisibleClientWindow(client)).isEmpty(), 60000);
 
-        Xdotool({"windowactivate", "--sync", window});
-        Xdotool({"key", "--clearmodifiers", "alt+F4"});
+        globalTestXdotool({"windowactivate", "--sync", window});
+        globalTestXdotool({"key", "--clearmodifiers", "alt+F4"});
         QVERIFY(client.waitForFinished(30000));
         QCOMPARE(client.exitStatus(), QProcess::NormalExit);
 

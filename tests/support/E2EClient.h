@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include "CameraShowMgr.h"
+#include "ClientWindow.h"
 #include "GlobalSetting.h"
 #include "LoginPageChild.h"
 #include "PBaseCameraStateMgr.h"
@@ -73,18 +74,24 @@ inline void globalStopE2EClient(QZClient*& pClient) {
     globalSetInterfaceMgr(nullptr);
 }
 
-// Types the account into the sign-in page and waits for the main frame. False when it is not reached.
 // Activates the window and waits until it is active. The request is repeated while the window is not
 // active: a window manager still busy with an earlier change of the window (a restore from minimised, a
-// return from full screen), slowed down on a busy machine, may drop a request that came too early.
+// return from full screen), slowed down on a busy machine, may drop a request that came too early. An
+// application's own request is also subject to the window manager's focus-stealing rules, which can refuse
+// it for good after such a change; on X the repeats therefore also ask as a pager does (xdotool), which a
+// window manager grants as it grants a user's click.
 inline bool globalActivateE2EWindow(QWidget* pWindow, int iTimeoutMs = 30000) {
     QElapsedTimer sinceRequest;
+    const bool bX11 = QGuiApplication::platformName() == QLatin1String("xcb");
     const bool bActive = QTest::qWaitFor(
         [&] {
             if (pWindow->isActiveWindow()) {
                 return true;
             }
             if (!sinceRequest.isValid() || sinceRequest.elapsed() >= 500) {
+                if (bX11 && sinceRequest.isValid()) {
+                    globalTestXdotool({QStringLiteral("windowactivate"), QString::number(pWindow->winId())});
+                }
                 pWindow->activateWindow();
                 sinceRequest.start();
             }
@@ -95,6 +102,7 @@ inline bool globalActivateE2EWindow(QWidget* pWindow, int iTimeoutMs = 30000) {
     return bActive && QTest::qWaitForWindowActive(pWindow);
 }
 
+// Types the account into the sign-in page and waits for the main frame. False when it is not reached.
 inline bool globalSignInE2E(QZClient* pClient, const QString& strAccount = kSimEmail,
                             const QString& strPassword = kSimPassword, int iTimeoutMs = 10000) {
     globalTypeSignIn(pClient, strAccount, strPassword);
