@@ -28,6 +28,10 @@ public:
     ~CPlainHttpServer() {
         m_thread.quit();
         m_thread.wait();
+        // The wait orders the thread's last writes before this object's memory is reused, but inside Qt,
+        // where ThreadSanitizer does not see it: the flag the thread sets as it finishes says so in the open.
+        while (m_bStarted && !m_bFinished.load(std::memory_order_acquire)) {
+        }
     }
 
     // The server lives on m_thread (deleted when it ends) and only that thread touches it. What crosses
@@ -37,6 +41,9 @@ public:
         QTcpServer* pServer = new QTcpServer;
         pServer->moveToThread(&m_thread);
         QObject::connect(&m_thread, &QThread::finished, pServer, &QObject::deleteLater);
+        QObject::connect(&m_thread, &QThread::finished, pServer,
+                         [this] { m_bFinished.store(true, std::memory_order_release); }, Qt::DirectConnection);
+        m_bStarted = true;
         m_thread.start();
         std::atomic<bool> bListening{false};
         QMetaObject::invokeMethod(
@@ -96,6 +103,8 @@ private:
 
     QThread m_thread;
     std::atomic<quint16> m_iPort{0};  // set on the server's thread
+    bool m_bStarted = false;
+    std::atomic<bool> m_bFinished{false};  // set on the server's thread as it ends
     mutable QMutex m_mutex;
     int m_iConnections = 0;
     QByteArray m_received;
