@@ -594,6 +594,8 @@ private slots:
     }
 
     void cloudWatchSession() {
+        // Noon, so that the minutes the session runs stay within the day its dates are counted from.
+        s_i64Now = QDateTime(QDate::currentDate(), QTime(12, 0)).toMSecsSinceEpoch();
         const QDate today = QDateTime::fromMSecsSinceEpoch(s_i64Now).date();
         Mgr()->SendCloudStorageWatchOnlineTime();  // no session: nothing
         Mgr()->StartCloudStorageWatch();
