@@ -12,6 +12,7 @@
 // Register tests that use it with lumadesk_add_test(... SIM), so the service is built first.
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -26,6 +27,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <ctime>
+
 class CSimService {
 public:
     CSimService() = default;
@@ -37,11 +40,28 @@ public:
     static QString CaPath() { return ProgramFolder() + QStringLiteral("/sim-ca/ca.crt"); }
     static QString DefaultFixture() { return ProgramFolder() + QStringLiteral("/sim-fixtures/default.json"); }
 
+    // The fixture's times are relative to now ("10 minutes ago", "yesterday at 18:20") and the client shows
+    // days: a run shortly after midnight would find "10 minutes ago" yesterday. The test process, and every
+    // program it starts, therefore keeps local time a little after noon whatever the hour: the time zone is
+    // set (once, before the service starts) to the offset from UTC that makes it so.
+    static void KeepLocalTimeNearNoon() {
+        static bool s_bSet = false;
+        if (s_bSet) {
+            return;
+        }
+        s_bSet = true;
+        const int iAheadOfUtc = 12 - QDateTime::currentDateTimeUtc().time().hour();  // -11 .. 12 hours
+        // POSIX writes the offset to add to local time to reach UTC: "LMD-3" is three hours ahead.
+        qputenv("TZ", QStringLiteral("LMD%1%2").arg(iAheadOfUtc > 0 ? "-" : "+").arg(qAbs(iAheadOfUtc)).toLatin1());
+        tzset();
+    }
+
     // bUntrusted: serve with a self-signed certificate that the test CA did not issue.
     bool Start(const QString& strFixture = DefaultFixture(), bool bUntrusted = false) {
         if (!m_dir.isValid()) {
             return false;
         }
+        KeepLocalTimeNearNoon();
         m_strBaseConfig = QString::fromLocal8Bit(qgetenv("LUMADESK_CONFIG"));
         const QString strPortFile = m_dir.filePath(QStringLiteral("port"));
         QStringList listArgs{QStringLiteral("--port-file"), strPortFile, QStringLiteral("--fixture"), strFixture,
