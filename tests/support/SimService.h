@@ -40,28 +40,11 @@ public:
     static QString CaPath() { return ProgramFolder() + QStringLiteral("/sim-ca/ca.crt"); }
     static QString DefaultFixture() { return ProgramFolder() + QStringLiteral("/sim-fixtures/default.json"); }
 
-    // The fixture's times are relative to now ("10 minutes ago", "yesterday at 18:20") and the client shows
-    // days: a run shortly after midnight would find "10 minutes ago" yesterday. The test process, and every
-    // program it starts, therefore keeps local time a little after noon whatever the hour: the time zone is
-    // set (once, before the service starts) to the offset from UTC that makes it so.
-    static void KeepLocalTimeNearNoon() {
-        static bool s_bSet = false;
-        if (s_bSet) {
-            return;
-        }
-        s_bSet = true;
-        const int iAheadOfUtc = 12 - QDateTime::currentDateTimeUtc().time().hour();  // -11 .. 12 hours
-        // POSIX writes the offset to add to local time to reach UTC: "LMD-3" is three hours ahead.
-        qputenv("TZ", QStringLiteral("LMD%1%2").arg(iAheadOfUtc > 0 ? "-" : "+").arg(qAbs(iAheadOfUtc)).toLatin1());
-        tzset();
-    }
-
     // bUntrusted: serve with a self-signed certificate that the test CA did not issue.
     bool Start(const QString& strFixture = DefaultFixture(), bool bUntrusted = false) {
         if (!m_dir.isValid()) {
             return false;
         }
-        KeepLocalTimeNearNoon();
         m_strBaseConfig = QString::fromLocal8Bit(qgetenv("LUMADESK_CONFIG"));
         const QString strPortFile = m_dir.filePath(QStringLiteral("port"));
         QStringList listArgs{QStringLiteral("--port-file"), strPortFile, QStringLiteral("--fixture"), strFixture,
@@ -224,3 +207,17 @@ private:
     int m_iPort = 0;
     bool m_bUntrusted = false;
 };
+
+// The fixture's times are relative to now ("10 minutes ago", "yesterday at 18:20") and the client shows
+// days: a run shortly after midnight would find "10 minutes ago" yesterday. A test program that uses the
+// service therefore keeps local time a little after noon whatever the hour, from its start (before a test
+// reads the time) and for every program it starts: the time zone is set to the offset from UTC that makes it
+// so.
+inline bool globalKeepLocalTimeNearNoon() {
+    const int iAheadOfUtc = 12 - QDateTime::currentDateTimeUtc().time().hour();  // -11 .. 12 hours
+    // POSIX writes the offset to add to local time to reach UTC: "LMD-3" is three hours ahead.
+    qputenv("TZ", QStringLiteral("LMD%1%2").arg(iAheadOfUtc > 0 ? "-" : "+").arg(qAbs(iAheadOfUtc)).toLatin1());
+    tzset();
+    return true;
+}
+inline const bool g_bLocalTimeNearNoon = globalKeepLocalTimeNearNoon();
