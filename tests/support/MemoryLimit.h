@@ -9,8 +9,9 @@
 // The sanitizers reserve terabytes of address space at start, so under them no limit can be set:
 // addressSpaceLimitAvailable() answers false and the callers skip.
 
-#include <QFile>
 #include <QtGlobal>
+
+#include "ResidentMemory.h"
 
 #include <functional>
 
@@ -36,16 +37,7 @@ inline bool addressSpaceLimitAvailable() {
 
 // The calling process's mapped address space in bytes (VmSize), 0 when unknown.
 inline qint64 currentAddressSpaceBytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmSize:")) {
-            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
-        }
-    }
-    return 0;
+    return globalProcessStatusKiB("VmSize:") * 1024;
 }
 
 // Bounds the calling process's address space to what it maps now plus iHeadroomMiB (for code that cannot

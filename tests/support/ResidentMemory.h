@@ -6,15 +6,20 @@
 #include <QList>
 #include <QtGlobal>
 
-inline qint64 globalResidentKiB() {
+// A "Vm...:" line of /proc/self/status (field with its colon, e.g. "VmSize:") in KiB; 0 when it cannot be read.
+inline qint64 globalProcessStatusKiB(const QByteArray& field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {
         return 0;
     }
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
+        if (line.startsWith(field)) {
+            return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong();
         }
     }
     return 0;
+}
+
+inline qint64 globalResidentKiB() {
+    return globalProcessStatusKiB("VmRSS:");
 }
