@@ -785,8 +785,10 @@ void CCameraShowLogicOne::slot_FrameRunModeChanged() {
 }
 
 void CCameraShowLogicOne::slot_VideoTimestampChanged(unsigned int aiTime) {
-    m_uiLastTimestamp = aiTime;
-    if (!m_pView) {
+    // As with the report of a live frame below: while a new stream is awaited, a time reported is the
+    // stream's being left (live time of now after a switch to playback, which would read as past the last
+    // recording), and neither the label nor the time line takes it.
+    if (!m_pView || m_bWaitingSession) {
         return;
     }
     const QDateTime time = QDateTime::fromSecsSinceEpoch(aiTime);

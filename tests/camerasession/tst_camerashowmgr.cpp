@@ -645,9 +645,10 @@ private slots:
     }
 
     // The decode thread checks the waiting flag and the mode one after the other while the main thread
-    // switches to SD-card playback: a live frame of the stream being left can be reported as "back to
-    // live" after the switch. Until the playback's first frame, such a report is the old stream's and the
-    // playback goes on.
+    // switches to SD-card playback: a live frame of the stream being left can be reported, with its time
+    // of now, after the switch. Until the playback's first frame such reports are the old stream's: the
+    // playback goes on, and the live time neither shows as the playback time nor moves the time line
+    // (past the last recording it would end the playback as "all played").
     void sdCardLiveFrameOfTheStreamLeft() {
         CRecordingVideoShowOne* pView = showOne(kCamA);
         STRU_CAMERASHOW_ITEM item;
@@ -659,13 +660,22 @@ private slots:
         auto* pLogic = dynamic_cast<CCameraShowLogicOne*>(item.m_pLogicOne);
         QVERIFY(pLogic);
         pLogic->SetSDCardMode(true);
-        std::thread([pLogic] { emit pLogic->signal_VideoSDCardPlayToLive(); }).join();
+        pView->m_listCalls.clear();
+        const auto uiLiveTime = static_cast<unsigned>(QDateTime::currentSecsSinceEpoch());
+        std::thread([pLogic, uiLiveTime] {
+            emit pLogic->signal_VideoTimestampChanged(uiLiveTime);
+            emit pLogic->signal_VideoSDCardPlayToLive();
+        }).join();
         QCoreApplication::sendPostedEvents(pLogic);
         QVERIFY(stateOf(kCamA) != 9);
+        QVERIFY2(!pView->m_listCalls.contains(QString("SetSDCardCurrentTime(%1)").arg(uiLiveTime)),
+                 qPrintable(pView->m_listCalls.join(' ')));
+        QVERIFY2(!pView->m_listCalls.contains("SetTimeLabel(1,1)"), qPrintable(pView->m_listCalls.join(' ')));
         CFrameFeeder feeder(m_pMgr, kCamA, false);
         feeder.m_iSession = 2;
         QTRY_COMPARE(stateOf(kCamA), 6);
         QCOMPARE(item.m_pLogicOne->GetPlayMode(), 1);
+        QTRY_VERIFY(pView->m_listCalls.contains("SetTimeLabel(1,1)"));
     }
 
     // The main window's calls reach the tiles: suspend disconnects, the hidden window reaches the logic
