@@ -13,17 +13,18 @@ class TestSingleInstanceX11 : public QObject {
 
 private slots:
     // The waits are bounded far above a start or a window manager's answer on a loaded machine (seconds):
-    // what they catch is a window that never shows or never comes back.
+    // what they catch is a window that never shows or never comes back. Each wait decides on the look that
+    // saw the state it waits for: the window manager may hide a window for a moment as it takes it over.
     void secondStartRaisesMinimisedWindow() {
         QProcess first;
         first.start(CLIENT_PATH, {});
         QVERIFY(first.waitForStarted());
-        QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(!(window = globalTestVisibleClientWindow(first)).isEmpty(), 60000);
+        const QString window = globalTestWaitVisibleClientWindow(first, 60000);
+        QVERIFY(!window.isEmpty());
         QVERIFY(QFile::exists(qzGetInstanceDir() + DEF_QZ_MAINWND_WAKEUP_NAME));
 
         globalTestXdotool({"windowminimize", window});
-        QTRY_VERIFY_WITH_TIMEOUT(globalTestVisibleClientWindow(first).isEmpty(), 30000);
+        QVERIFY(QTest::qWaitFor([&] { return globalTestVisibleClientWindow(first).isEmpty(); }, 30000));
 
         QProcess second;
         second.start(CLIENT_PATH, {});
@@ -31,8 +32,15 @@ private slots:
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
 
-        QTRY_COMPARE_WITH_TIMEOUT(globalTestVisibleClientWindow(first), window, 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(globalTestXdotool({"getactivewindow"}), window, 30000);
+        QCOMPARE(globalTestWaitVisibleClientWindow(first, 30000), window);
+        QString active;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         active = globalTestXdotool({"getactivewindow"});
+                         return active == window;
+                     },
+                     30000),
+                 qPrintable(QString("active window %1, the client's %2").arg(active, window)));
         QCOMPARE(first.state(), QProcess::Running);
 
         first.terminate();

@@ -27,8 +27,8 @@ private slots:
         client.setProcessChannelMode(QProcess::ForwardedChannels);
         client.start(CLIENT_PATH, {});
         QVERIFY(client.waitForStarted());
-        QString window;
-        QTRY_VERIFY_WITH_TIMEOUT(!(window = globalTestVisibleClientWindow(client)).isEmpty(), 60000);
+        const QString window = globalTestWaitVisibleClientWindow(client, 60000);
+        QVERIFY(!window.isEmpty());
 
         globalTestXdotool({"windowactivate", "--sync", window});
         globalTestXdotool({"key", "--clearmodifiers", "alt+F4"});

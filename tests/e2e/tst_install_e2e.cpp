@@ -154,7 +154,7 @@ private slots:
         client.setProcessChannelMode(QProcess::ForwardedChannels);
         client.start(Installed(QStringLiteral("bin/NimboLumadeskIntl")), {});
         QVERIFY(client.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(!globalTestVisibleClientWindow(client).isEmpty(), 20000);
+        QVERIFY(!globalTestWaitVisibleClientWindow(client, 20000).isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(!m_sim.Requests().isEmpty(), 20000);
         QCOMPARE(client.state(), QProcess::Running);
 

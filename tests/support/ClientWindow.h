@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <QTest>
 
 inline QString globalTestXdotool(const QStringList& args) {
     QProcess xdotool;
@@ -18,4 +19,18 @@ inline QString globalTestVisibleClientWindow(const QProcess& client) {
                               QString::number(client.processId()), QStringLiteral("--name"),
                               QStringLiteral("^Nimbo Home Camera$")})
         .section(QLatin1Char('\n'), 0, 0);
+}
+
+// Waits for the client's main window to be visible and answers its id, or "" when it was not within
+// iTimeoutMs. A window manager taking a new window over may hide it for a moment, so the answer is the look
+// that saw the window, never a second look after it.
+inline QString globalTestWaitVisibleClientWindow(const QProcess& client, int iTimeoutMs) {
+    QString window;
+    const bool bSeen = QTest::qWaitFor(
+        [&] {
+            window = globalTestVisibleClientWindow(client);
+            return !window.isEmpty();
+        },
+        iTimeoutMs);
+    return bSeen ? window : QString();
 }
