@@ -563,13 +563,18 @@ private slots:
             }}));
         QVERIFY2(listOffered.contains(target), qPrintable(target.toString(Qt::ISODate)));
         static const QRegularExpression kPlayback("^(\\d\\d:\\d\\d:\\d\\d) ");
-        QTRY_VERIFY_WITH_TIMEOUT(
+        QTRY_VERIFY2_WITH_TIMEOUT(
             m_pView->VideoSurface()->HasFrame() &&
                 kPlayback.match(ViewChild<QLabel>("label_time")->text()).hasMatch() &&
                 QTime::fromString(kPlayback.match(ViewChild<QLabel>("label_time")->text()).captured(1), "hh:mm:ss") >=
                     QTime(9, 0) &&
                 QTime::fromString(kPlayback.match(ViewChild<QLabel>("label_time")->text()).captured(1), "hh:mm:ss") <=
                     QTime(9, 1),
+            qPrintable(QString("label \"%1\", picture %2, overlay %3, history %4")
+                           .arg(ViewChild<QLabel>("label_time")->text())
+                           .arg(m_pView->VideoSurface()->HasFrame())
+                           .arg(ViewChild<QStackedWidget>("stackedWidget_video")->currentIndex())
+                           .arg(CameraHistory(kFront).join(','))),
             20000);
         ScreenShot("08-sdcard-playback");
         CloseCamera();
