@@ -51,7 +51,9 @@ enum {
 // channel in bits 2 to 7.
 constexpr int PB_TALK_AAC_PREFIX_SIZE = 8;
 
-// A video frame. After decoding, the payload holds the I420 picture: Y (width x height), then U, then V.
+// A video frame: the encoded payload as received. After decoding, the picture is the decoder's, lent by its
+// planes until the frame has been delivered (the payload is freed); a frame made with a packed I420 picture
+// as its payload (Y, then U and V of width / 2 x height / 2) carries that instead.
 class PBMediaFrame : public PBObject {
 public:
     PBMediaFrame();
@@ -63,6 +65,10 @@ public:
 
     // Frees the old payload and copies the new bytes.
     void setData(const char* data, int length);
+
+    // The decoded picture's planes (Y, U, V) and line lengths: the decoder's lent planes, or those of a packed
+    // picture in the payload. False when the frame holds no whole picture of width x height.
+    bool picturePlanes(const uint8_t* outPlanes[3], int outLineSizes[3]) const;
 
     std::string cameraID;
     char* data = nullptr;
@@ -83,6 +89,9 @@ public:
     bool isIFrame = false;
     bool frameFlag16 = false;
     uint16_t codec = PB_CODEC_H264;
+    // The decoder's picture, lent until the frame has been delivered; never carried into a copy.
+    const uint8_t* planes[3] = {nullptr, nullptr, nullptr};
+    int lineSizes[3] = {0, 0, 0};
 };
 
 // A block of audio: encoded as received, or decoded PCM for the application.

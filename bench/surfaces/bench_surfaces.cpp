@@ -68,7 +68,8 @@ std::string loadAverage() {
     return one + " " + five + " " + fifteen;
 }
 
-// A single-threaded H.264 decoder (live video decodes without frame threads) giving contiguous I420.
+// A single-threaded H.264 decoder (live video decodes without frame threads) that lends its picture by its
+// planes, as the client's decoder does.
 class Decoder {
 public:
     Decoder() {
@@ -84,27 +85,18 @@ public:
         av_frame_free(&m_frame);
         avcodec_free_context(&m_context);
     }
-    // Decodes one access unit (padded); true with the picture in `out` when one came out.
-    bool decode(const std::vector<uint8_t>& padded, int size, std::vector<uint8_t>* out, int* width, int* height) {
+    // Decodes one access unit (padded); true with the picture in `out` (valid until the next call) when one
+    // came out.
+    bool decode(const std::vector<uint8_t>& padded, int size, I420Picture* out) {
         m_packet->data = const_cast<uint8_t*>(padded.data());
         m_packet->size = size;
         if (avcodec_send_packet(m_context, m_packet) < 0 || avcodec_receive_frame(m_context, m_frame) < 0) {
             return false;
         }
-        const int w = m_frame->width;
-        const int h = m_frame->height;
-        out->resize(size_t(w) * h * 3 / 2);
-        uint8_t* dst = out->data();
-        for (int plane = 0; plane < 3; ++plane) {
-            const int pw = plane ? w / 2 : w;
-            const int ph = plane ? h / 2 : h;
-            for (int row = 0; row < ph; ++row) {
-                std::memcpy(dst, m_frame->data[plane] + row * m_frame->linesize[plane], size_t(pw));
-                dst += pw;
-            }
-        }
-        *width = w;
-        *height = h;
+        *out = I420Picture{{m_frame->data[0], m_frame->data[1], m_frame->data[2]},
+                           {m_frame->linesize[0], m_frame->linesize[1], m_frame->linesize[2]},
+                           m_frame->width,
+                           m_frame->height};
         return true;
     }
 
@@ -139,10 +131,13 @@ struct Pictures {
 Pictures decodeAll(const Stream& stream, size_t count) {
     Pictures pictures;
     Decoder decoder;
-    std::vector<uint8_t> picture;
+    I420Picture picture;
     for (size_t i = 0; i < stream.units.size() && pictures.frames.size() < count; ++i) {
-        if (decoder.decode(stream.units[i], stream.sizes[i], &picture, &pictures.width, &pictures.height)) {
-            pictures.frames.push_back(picture);
+        if (decoder.decode(stream.units[i], stream.sizes[i], &picture)) {
+            pictures.width = picture.width;
+            pictures.height = picture.height;
+            pictures.frames.emplace_back(I420Picture::PackedSize(picture.width, picture.height));
+            picture.PackTo(pictures.frames.back().data());
         }
     }
     return pictures;
@@ -295,20 +290,18 @@ Load nineTiles(const Stream& stream, Tiles* tiles, int seconds) {
     for (int camera = 0; camera < 9; ++camera) {
         cameras.emplace_back([&, camera] {
             Decoder decoder;
-            std::vector<uint8_t> picture;
-            int width = 0;
-            int height = 0;
+            I420Picture picture;
             auto next = Clock::now() + std::chrono::milliseconds(camera * kFrameIntervalMs / 9);
             for (size_t i = 0; !stop.load(); ++i) {
                 std::this_thread::sleep_until(next);
                 next += std::chrono::milliseconds(kFrameIntervalMs);
                 const size_t unit = i % stream.units.size();
-                if (!decoder.decode(stream.units[unit], stream.sizes[unit], &picture, &width, &height)) {
+                if (!decoder.decode(stream.units[unit], stream.sizes[unit], &picture)) {
                     continue;
                 }
                 ++decoded;
                 if (tiles) {
-                    tiles->surfaces[size_t(camera)]->SetFrame(picture.data(), int(picture.size()), width, height);
+                    tiles->surfaces[size_t(camera)]->SetFrame(picture);
                 }
             }
         });

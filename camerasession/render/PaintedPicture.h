@@ -16,6 +16,8 @@
 #include <mutex>
 #include <vector>
 
+#include "I420Picture.h"
+
 class QPainter;
 class QWidget;
 
@@ -27,6 +29,9 @@ public:
     // width x height x 3 / 2 bytes, or with a zero side, is dropped. Asks the owner to repaint (queued, so
     // any thread may call this).
     void SetFrame(QWidget* owner, const unsigned char* data, int length, int width, int height);
+    // The same for a picture given by its planes (a decoder's picture where it lies): converted from there,
+    // and packed into the kept picture only when that is kept (scaled down).
+    void SetFrame(QWidget* owner, const I420Picture& picture);
     // The owner's size and its device pixel ratio (GUI thread, on resize): the destination rectangle and the
     // size pictures are converted at follow.
     void SetWindowSize(const QSize& size, qreal devicePixelRatio = 1.0);
@@ -47,7 +52,7 @@ public:
 
 private:
     // Under the lock: converts the kept or given picture for the current destination rectangle.
-    void Convert(const unsigned char* data);
+    void Convert(const I420Picture& picture);
 
     // A standard mutex, which ThreadSanitizer sees (Qt's own is not built with it).
     mutable std::recursive_mutex m_lock;

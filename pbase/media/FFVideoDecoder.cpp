@@ -12,15 +12,6 @@ namespace {
 
 constexpr int kLogVideo = 16;
 
-// Copies `rows` rows of `width` bytes from a plane with the given line size; returns the end of the copy.
-uint8_t* packPlane(uint8_t* out, const uint8_t* plane, int lineSize, int width, int rows) {
-    for (int row = 0; row < rows; ++row) {
-        std::memcpy(out, plane + static_cast<ptrdiff_t>(row) * lineSize, static_cast<size_t>(width));
-        out += width;
-    }
-    return out;
-}
-
 }  // namespace
 
 FFVideoDecoder::~FFVideoDecoder() {
@@ -105,6 +96,8 @@ int FFVideoDecoder::processVideoFrame(PBMediaFrame* frame) {
         return -1;
     }
 
+    // The picture lent to the last frame: that frame has been delivered.
+    mediaLibrary().av_frame_unref(m_picture);
     const int needed = frame->dataSize + AV_INPUT_BUFFER_PADDING_SIZE;
     if (needed > m_inputCapacity) {
         auto* grown = static_cast<uint8_t*>(std::realloc(m_inputBuffer, static_cast<size_t>(needed)));
@@ -130,10 +123,11 @@ int FFVideoDecoder::processVideoFrame(PBMediaFrame* frame) {
             mediaLibrary().av_frame_move_ref(m_picture, m_newerPicture);
         }
     }
-    // The packing below reads three planes of 8-bit 4:2:0; any other layout would be read wrongly.
+    // The surfaces read three planes of 8-bit 4:2:0; any other layout would be read wrongly.
     if (gotPicture && m_picture->format != AV_PIX_FMT_YUV420P && m_picture->format != AV_PIX_FMT_YUVJ420P) {
         PB_LOG(1, kLogVideo, "Decode Video Frame ==> unsupported pixel format:%d,seqNumber:%d", m_picture->format,
                frame->seqNumber);
+        mediaLibrary().av_frame_unref(m_picture);
         gotPicture = false;
     }
     if (!gotPicture) {
@@ -142,24 +136,18 @@ int FFVideoDecoder::processVideoFrame(PBMediaFrame* frame) {
         return -1;
     }
 
-    const int width = m_picture->width;
-    const int height = m_picture->height;
-    const int size = width * height * 3 / 2;
-    auto* picture = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));
-    if (!picture) {
-        return -1;
-    }
-    uint8_t* out = packPlane(picture, m_picture->data[0], m_picture->linesize[0], width, height);
-    out = packPlane(out, m_picture->data[1], m_picture->linesize[1], width / 2, height / 2);
-    packPlane(out, m_picture->data[2], m_picture->linesize[2], width / 2, height / 2);
-    mediaLibrary().av_frame_unref(m_picture);
-
+    // The picture stays where the decoder put it, lent to the frame until the next call: whoever keeps it
+    // packs it once, where it keeps it.
     frame->receivedSize = frame->dataSize;
     std::free(frame->data);
-    frame->data = reinterpret_cast<char*>(picture);
-    frame->dataSize = size;
-    frame->width = width;
-    frame->height = height;
+    frame->data = nullptr;
+    frame->dataSize = 0;
+    for (int plane = 0; plane < 3; ++plane) {
+        frame->planes[plane] = m_picture->data[plane];
+        frame->lineSizes[plane] = m_picture->linesize[plane];
+    }
+    frame->width = m_picture->width;
+    frame->height = m_picture->height;
     return 0;
 }
 
