@@ -58,6 +58,7 @@ I420Picture globalFramePicture(const pbase::PBMediaFrame& frame) {
     if (frame.picturePlanes(picture.planes, picture.lineSizes)) {
         picture.width = frame.width;
         picture.height = frame.height;
+        picture.owner = frame.pictureOwner;
     }
     return picture;
 }

@@ -37,8 +37,8 @@ enum enum_pbase_connect_result {
     enum_pbase_connect_failed = 4,
 };
 
-// The picture of a frame the engine delivered (the decoder's lent planes, or a packed picture); an invalid
-// picture when the frame holds none.
+// The picture of a frame the engine delivered (the decoder's shared picture, or a packed one for the call);
+// an invalid picture when the frame holds none.
 I420Picture globalFramePicture(const pbase::PBMediaFrame& frame);
 
 // One camera of the account.

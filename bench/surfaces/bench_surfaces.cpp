@@ -68,8 +68,8 @@ std::string loadAverage() {
     return one + " " + five + " " + fifteen;
 }
 
-// A single-threaded H.264 decoder (live video decodes without frame threads) that lends its picture by its
-// planes, as the client's decoder does.
+// A single-threaded H.264 decoder (live video decodes without frame threads) that shares its picture by its
+// planes and owner, as the client's decoder does.
 class Decoder {
 public:
     Decoder() {
@@ -85,18 +85,20 @@ public:
         av_frame_free(&m_frame);
         avcodec_free_context(&m_context);
     }
-    // Decodes one access unit (padded); true with the picture in `out` (valid until the next call) when one
-    // came out.
+    // Decodes one access unit (padded); true with the picture in `out` when one came out.
     bool decode(const std::vector<uint8_t>& padded, int size, I420Picture* out) {
         m_packet->data = const_cast<uint8_t*>(padded.data());
         m_packet->size = size;
         if (avcodec_send_packet(m_context, m_packet) < 0 || avcodec_receive_frame(m_context, m_frame) < 0) {
             return false;
         }
-        *out = I420Picture{{m_frame->data[0], m_frame->data[1], m_frame->data[2]},
-                           {m_frame->linesize[0], m_frame->linesize[1], m_frame->linesize[2]},
-                           m_frame->width,
-                           m_frame->height};
+        AVFrame* shared = av_frame_clone(m_frame);
+        av_frame_unref(m_frame);
+        *out = I420Picture{{shared->data[0], shared->data[1], shared->data[2]},
+                           {shared->linesize[0], shared->linesize[1], shared->linesize[2]},
+                           shared->width,
+                           shared->height,
+                           std::shared_ptr<const void>(shared, [](AVFrame* picture) { av_frame_free(&picture); })};
         return true;
     }
 
@@ -123,7 +125,7 @@ Stream loadStream(const std::string& path) {
 }
 
 struct Pictures {
-    std::vector<std::vector<uint8_t>> frames;
+    std::vector<I420Picture> frames;  // the decoder's shared pictures
     int width = 0;
     int height = 0;
 };
@@ -136,8 +138,7 @@ Pictures decodeAll(const Stream& stream, size_t count) {
         if (decoder.decode(stream.units[i], stream.sizes[i], &picture)) {
             pictures.width = picture.width;
             pictures.height = picture.height;
-            pictures.frames.emplace_back(I420Picture::PackedSize(picture.width, picture.height));
-            picture.PackTo(pictures.frames.back().data());
+            pictures.frames.push_back(picture);
         }
     }
     return pictures;
@@ -150,15 +151,11 @@ void benchConverter(const Pictures& pictures) {
     std::vector<uint8_t> theirs(ours.size(), 0);
     SwsContext* sws =
         sws_getContext(w, h, AV_PIX_FMT_YUV420P, w, h, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    auto convertOurs = [&](const std::vector<uint8_t>& p) {
-        globalI420ToRGB32(p.data(), p.data() + w * h, p.data() + w * h * 5 / 4, ours.data(), w, h);
-    };
-    auto convertTheirs = [&](const std::vector<uint8_t>& p) {
-        const uint8_t* planes[3] = {p.data(), p.data() + w * h, p.data() + w * h * 5 / 4};
-        const int strides[3] = {w, w / 2, w / 2};
+    auto convertOurs = [&](const I420Picture& p) { globalI420ToRGB32(p, ours.data()); };
+    auto convertTheirs = [&](const I420Picture& p) {
         uint8_t* out[1] = {theirs.data()};
         const int outStride[1] = {w * 4};
-        sws_scale(sws, planes, strides, 0, h, out, outStride);
+        sws_scale(sws, p.planes, p.lineSizes, 0, h, out, outStride);
     };
     convertOurs(pictures.frames.back());
     convertTheirs(pictures.frames.back());
@@ -256,8 +253,7 @@ double surfaceCostPerPicture(const Pictures& pictures, bool painted, int seconds
     std::thread feeder([&] {
         auto next = Clock::now();
         for (size_t i = 0; !stop.load(); ++i) {
-            const auto& p = pictures.frames[i % pictures.frames.size()];
-            tiles->surfaces.front()->SetFrame(p.data(), int(p.size()), pictures.width, pictures.height);
+            tiles->surfaces.front()->SetFrame(pictures.frames[i % pictures.frames.size()]);
             ++fed;
             next += std::chrono::milliseconds(kFrameIntervalMs);
             std::this_thread::sleep_until(next);

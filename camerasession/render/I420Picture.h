@@ -2,15 +2,20 @@
 // An I420 picture described by its three planes, each with its own line length: a decoder's picture where
 // it lies (lines padded for the decoder), or a packed one (Y, then U, then V, without padding). The chroma
 // planes are width / 2 by height / 2, as the client's pictures are packed everywhere.
+//
+// The planes are valid for the call they are handed to. With an owner, they stay valid and unchanged while
+// the owner is held: whoever keeps the picture holds the owner instead of copying the planes.
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 
 struct I420Picture {
     const unsigned char* planes[3] = {nullptr, nullptr, nullptr};
     int lineSizes[3] = {0, 0, 0};
     int width = 0;
     int height = 0;
+    std::shared_ptr<const void> owner;
 
     // The bytes of the packed form: width x height, then two chroma planes.
     static size_t PackedSize(int width, int height) {
@@ -22,7 +27,7 @@ struct I420Picture {
         const size_t luma = size_t(width) * size_t(height);
         const unsigned char* u = data + luma;
         return I420Picture{
-            {data, u, u + size_t(width / 2) * size_t(height / 2)}, {width, width / 2, width / 2}, width, height};
+            {data, u, u + size_t(width / 2) * size_t(height / 2)}, {width, width / 2, width / 2}, width, height, {}};
     }
 
     bool IsValid() const { return planes[0] && width > 0 && height > 0; }

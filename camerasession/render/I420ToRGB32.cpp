@@ -188,7 +188,7 @@ void globalInitI420ToRGBTables() {
 
 void globalI420ToRGB32(const unsigned char* y, const unsigned char* u, const unsigned char* v, unsigned char* out,
                        int width, int height) {
-    globalI420ToRGB32(I420Picture{{y, u, v}, {width, width / 2, width / 2}, width, height}, out);
+    globalI420ToRGB32(I420Picture{{y, u, v}, {width, width / 2, width / 2}, width, height, {}}, out);
 }
 
 void globalI420ToRGB32(const I420Picture& picture, unsigned char* out) {
@@ -258,8 +258,8 @@ NearestStep nearestStep(int source, int output) {
 
 void globalI420ToRGB32Scaled(const unsigned char* y, const unsigned char* u, const unsigned char* v, int srcWidth,
                              int srcHeight, unsigned char* out, int dstWidth, int dstHeight) {
-    globalI420ToRGB32Scaled(I420Picture{{y, u, v}, {srcWidth, srcWidth / 2, srcWidth / 2}, srcWidth, srcHeight}, out,
-                            dstWidth, dstHeight);
+    globalI420ToRGB32Scaled(I420Picture{{y, u, v}, {srcWidth, srcWidth / 2, srcWidth / 2}, srcWidth, srcHeight, {}},
+                            out, dstWidth, dstHeight);
 }
 
 void globalI420ToRGB32Scaled(const I420Picture& picture, unsigned char* out, int dstWidth, int dstHeight) {

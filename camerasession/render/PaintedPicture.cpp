@@ -60,12 +60,19 @@ void PaintedPicture::Convert(const I420Picture& picture) {
     }
     if (size == QSize(m_width, m_height)) {
         globalI420ToRGB32(picture, m_rgb.data());
-        m_picture = std::vector<unsigned char>();  // after the conversion: the picture may be the kept one
+        // After the conversion: the picture may be the kept one.
+        m_kept = I420Picture();
+        m_picture = std::vector<unsigned char>();
         return;
     }
-    if (picture.planes[0] != m_picture.data()) {
+    if (picture.owner) {
+        // A shared picture (the decoder's) is kept by holding it, never copied.
+        m_kept = picture;
+        m_picture = std::vector<unsigned char>();
+    } else if (picture.planes[0] != m_picture.data()) {
         m_picture.resize(I420Picture::PackedSize(m_width, m_height));
         picture.PackTo(m_picture.data());
+        m_kept = I420Picture::Packed(m_picture.data(), m_width, m_height);
     }
     globalI420ToRGB32Scaled(picture, m_rgb.data(), size.width(), size.height());
 }
@@ -78,8 +85,9 @@ void PaintedPicture::SetWindowSize(const QSize& size, qreal devicePixelRatio) {
         m_dest = letterboxRect(m_width, m_height, size.width(), size.height());
         // A scaled-down picture is converted again for its new place; a whole one is scaled by the painter
         // until the next picture comes.
-        if (!m_picture.empty()) {
-            Convert(I420Picture::Packed(m_picture.data(), m_width, m_height));
+        if (m_kept.IsValid()) {
+            const I420Picture kept = m_kept;
+            Convert(kept);
         }
     }
 }
@@ -102,11 +110,14 @@ void PaintedPicture::Zero() {
     std::lock_guard<std::recursive_mutex> locker(m_lock);
     std::fill(m_rgb.begin(), m_rgb.end(), 0);
     m_whole = std::vector<unsigned char>();
-    if (!m_picture.empty()) {
-        // Black in I420, so that Lock's whole picture is black too.
+    if (m_kept.IsValid()) {
+        // Black in I420, so that Lock's whole picture is black too; in a buffer of its own, as a shared
+        // picture is never written.
         const size_t luma = size_t(m_width) * size_t(m_height);
-        std::fill(m_picture.begin(), m_picture.begin() + luma, 16);
-        std::fill(m_picture.begin() + luma, m_picture.end(), 128);
+        m_picture.resize(I420Picture::PackedSize(m_width, m_height));
+        std::fill(m_picture.begin(), m_picture.begin() + ptrdiff_t(luma), 16);
+        std::fill(m_picture.begin() + ptrdiff_t(luma), m_picture.end(), 128);
+        m_kept = I420Picture::Packed(m_picture.data(), m_width, m_height);
     }
 }
 
@@ -121,13 +132,11 @@ unsigned char* PaintedPicture::Lock(int* width, int* height, int* size) {
     if (size) {
         *size = m_width * m_height * 4;
     }
-    if (!m_picture.empty()) {
+    if (m_kept.IsValid()) {
         // The image is scaled down: the whole picture is converted for the caller.
         if (m_whole.empty()) {
-            const unsigned char* data = m_picture.data();
-            const int64_t pixels = int64_t(m_width) * m_height;
-            m_whole.assign(size_t(pixels) * 4, 0);
-            globalI420ToRGB32(data, data + pixels, data + pixels * 5 / 4, m_whole.data(), m_width, m_height);
+            m_whole.assign(size_t(m_width) * size_t(m_height) * 4, 0);
+            globalI420ToRGB32(m_kept, m_whole.data());
         }
         return m_whole.data();
     }

@@ -96,8 +96,6 @@ int FFVideoDecoder::processVideoFrame(PBMediaFrame* frame) {
         return -1;
     }
 
-    // The picture lent to the last frame: that frame has been delivered.
-    mediaLibrary().av_frame_unref(m_picture);
     const int needed = frame->dataSize + AV_INPUT_BUFFER_PADDING_SIZE;
     if (needed > m_inputCapacity) {
         auto* grown = static_cast<uint8_t*>(std::realloc(m_inputBuffer, static_cast<size_t>(needed)));
@@ -136,18 +134,25 @@ int FFVideoDecoder::processVideoFrame(PBMediaFrame* frame) {
         return -1;
     }
 
-    // The picture stays where the decoder put it, lent to the frame until the next call: whoever keeps it
-    // packs it once, where it keeps it.
+    // The picture stays where the decoder put it: the frame holds a second reference to it, which whoever
+    // keeps the picture shares instead of copying it (the decoder never writes a picture it gave out).
+    AVFrame* shared = mediaLibrary().av_frame_clone(m_picture);
+    mediaLibrary().av_frame_unref(m_picture);
+    if (!shared) {
+        return -1;
+    }
     frame->receivedSize = frame->dataSize;
     std::free(frame->data);
     frame->data = nullptr;
     frame->dataSize = 0;
     for (int plane = 0; plane < 3; ++plane) {
-        frame->planes[plane] = m_picture->data[plane];
-        frame->lineSizes[plane] = m_picture->linesize[plane];
+        frame->planes[plane] = shared->data[plane];
+        frame->lineSizes[plane] = shared->linesize[plane];
     }
-    frame->width = m_picture->width;
-    frame->height = m_picture->height;
+    frame->width = shared->width;
+    frame->height = shared->height;
+    frame->pictureOwner =
+        std::shared_ptr<const void>(shared, [](AVFrame* picture) { mediaLibrary().av_frame_free(&picture); });
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // H.264 and HEVC decoding with libavcodec into I420 pictures (the Y plane, then U and V of
-// (width / 2) x (height / 2)), lent to the frame by their planes where the decoder put them, lines padded.
+// (width / 2) x (height / 2)), given to the frame by their planes where the decoder put them (lines padded)
+// and shared, never copied.
 //
 // Live frames arrive whole (one access unit each), so they go straight to the decoder without a parser.
 // The decoder runs single-threaded with low delay: every frame sent yields its picture at once, and there
@@ -26,8 +27,8 @@ public:
 
     // Opens the decoder for the frame's codec when it has none, and again when the frame's width, height
     // or codec differs from the stream decoded so far. On success the frame's payload is freed and its planes
-    // are the picture's until the next call; its width and height are the picture's and its received size is
-    // the encoded length.
+    // are the picture's, valid while its pictureOwner is held; its width and height are the picture's and its
+    // received size is the encoded length.
     int processVideoFrame(PBMediaFrame* frame) override;
 
     // Opens a decoder for the current codec id (78 H.264, 81 HEVC, anything else H.264).

@@ -286,7 +286,7 @@ private slots:
         const auto u = padded(picture.u, chromaWidth, chromaHeight, chromaLine);
         const auto v = padded(picture.v, chromaWidth, chromaHeight, chromaLine);
         const I420Picture lent{
-            {y.data(), u.data(), v.data()}, {lumaLine, chromaLine, chromaLine}, source.width(), source.height()};
+            {y.data(), u.data(), v.data()}, {lumaLine, chromaLine, chromaLine}, source.width(), source.height(), {}};
 
         std::vector<unsigned char> whole(size_t(source.width() * source.height() * 4), kUntouched);
         globalI420ToRGB32(lent, whole.data());

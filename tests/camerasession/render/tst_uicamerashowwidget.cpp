@@ -458,7 +458,8 @@ private slots:
         const I420Picture decoders{{lines.data(), lines.data() + starts[1], lines.data() + starts[2]},
                                    {lineSizes[0], lineSizes[1], lineSizes[2]},
                                    64,
-                                   36};
+                                   36,
+                                   {}};
         // From another thread, as a decode thread would: the lock above must be free again.
         std::thread([&] {
             if (lent) {
@@ -526,7 +527,8 @@ private slots:
 
     // A picture larger than its place is converted at the size it is shown at: it paints exactly as the
     // painter's own scaling of the whole converted picture did, the locked picture is still the whole one bit for
-    // bit, and a new size (or device pixel ratio) converts the kept picture again for its new place.
+    // bit, and a new size (or device pixel ratio) converts the kept picture again for its new place. A shared
+    // picture is kept by holding it.
     void paintedPictureAtItsShownSize() {
         std::mt19937 random(1213);
         std::vector<unsigned char> picture(1920 * 1080 * 3 / 2);
@@ -583,7 +585,20 @@ private slots:
         painted.SetFrame(&owner, picture.data(), int(picture.size()), 1920, 1080);
         QCOMPARE(painted.ImageSize(), QSize(1040, 584));
 
+        // A shared picture (a decoder's) is kept by holding its owner, not copied; blackening it leaves the
+        // shared picture as it was.
+        auto shared = std::make_shared<const std::vector<unsigned char>>(picture);
+        I420Picture sharedPicture = I420Picture::Packed(shared->data(), 1920, 1080);
+        sharedPicture.owner = shared;
+        painted.SetFrame(&owner, sharedPicture);
+        QCOMPARE(shared.use_count(), 3);  // here, in sharedPicture and in the painted picture
+        locked = painted.Lock(&width, &height, &size);
+        QVERIFY(locked && QImage(locked, 1920, 1080, QImage::Format_RGB32) == whole);
+        painted.Unlock();
+
         painted.Zero();
+        QVERIFY(*shared == picture);
+        QCOMPARE(shared.use_count(), 2);
         locked = painted.Lock(&width, &height, &size);
         QVERIFY(locked);
         const QImage black(locked, 1920, 1080, QImage::Format_RGB32);

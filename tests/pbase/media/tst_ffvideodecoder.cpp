@@ -1,10 +1,11 @@
-// The FFmpeg decoder against H.264 and HEVC fixtures: packed I420 pictures equal to the reference
-// decode, a fresh decoder on a change of size or codec, and frames it cannot decode or pack.
+// The FFmpeg decoder against H.264 and HEVC fixtures: pictures equal to the reference decode, and still so
+// while the decoder goes on, a fresh decoder on a change of size or codec, and frames it cannot decode or pack.
 
 #include <QTest>
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "DecodedPicture.h"
 #include "VideoFixtures.h"
@@ -53,16 +54,21 @@ private slots:
         QVERIFY(stream.frames.front().isIFrame);
         QCOMPARE(pictures.size(), int(stream.frames.size()) * stream.width * stream.height * 3 / 2);
 
+        // Every picture is kept while the decoder goes on: a shared picture stays as it was decoded.
         FFVideoDecoder decoder;
+        std::vector<std::unique_ptr<PBMediaFrame>> decoded;
         for (int i = 0; i < int(stream.frames.size()); ++i) {
             auto frame = frameOf(stream, i);
             QCOMPARE(decoder.processVideoFrame(frame.get()), 0);
             QCOMPARE(frame->width, stream.width);
             QCOMPARE(frame->height, stream.height);
             QCOMPARE(frame->receivedSize, int(stream.frames[size_t(i)].bytes.size()));
-            // The picture is the decoder's, lent by its planes; the encoded payload is gone.
-            QVERIFY(!frame->data);
-            QVERIFY2(globalPackedPicture(*frame) == referencePicture(pictures, stream, i),
+            // The picture is the decoder's, shared by its planes; the encoded payload is gone.
+            QVERIFY(!frame->data && frame->pictureOwner);
+            decoded.push_back(std::move(frame));
+        }
+        for (int i = 0; i < int(decoded.size()); ++i) {
+            QVERIFY2(globalPackedPicture(*decoded[size_t(i)]) == referencePicture(pictures, stream, i),
                      qPrintable(QString::number(i)));
         }
     }
