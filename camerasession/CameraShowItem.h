@@ -10,6 +10,7 @@
 #include <atomic>
 #include <string>
 
+#include "I420Picture.h"
 #include "interface/QZInterface.h"
 #include "session/DeviceInfo.h"
 
@@ -66,7 +67,7 @@ struct STRU_PBASE_CAMERA_STATE {
 class IPBaseAdpaterCameraCallBack {
 public:
     virtual ~IPBaseAdpaterCameraCallBack() = default;
-    // The frame stays the engine's: used during the call only.
+    // The frame stays the engine's: used during the call only (globalFramePicture gives its picture).
     virtual void OnVideoFrame(const pbase::PBMediaFrame* pFrame) = 0;
     virtual void OnCameraState(QString strDeviceID, int iEngineState) = 0;
     virtual void OnConnectFail(QString strDeviceID, bool bOffline, int iCode) = 0;
@@ -151,8 +152,8 @@ public:
     virtual void OnLocalRecordFailed() = 0;
     // 1 when the view may be left; asks the user only while a recording runs.
     virtual int ConfirmLeaveWhileRecording() = 0;
-    // Decode thread: copies the I420 picture into the view's video surface.
-    virtual void OnVideoFrame(const unsigned char* pData, int iLength, int iWidth, int iHeight) = 0;
+    // Decode thread: hands the picture (valid for the call) to the view's video surface.
+    virtual void OnVideoFrame(const I420Picture& picture) = 0;
     virtual void SetCameraInfoTexts(QString strEngine, QString strConnectType, QString strEngineID) = 0;
     virtual void ToggleCameraInfo() = 0;
 };
@@ -177,7 +178,7 @@ public:
     virtual void EnableListenButton(bool bEnable) = 0;
     virtual void SetStreamRate(int iKBPerSecond) = 0;
     virtual void SetTimeLabel(int iKind, QDateTime time) = 0;
-    virtual void OnVideoFrame(const unsigned char* pData, int iLength, int iWidth, int iHeight) = 0;
+    virtual void OnVideoFrame(const I420Picture& picture) = 0;
     virtual void SetCameraInfoTexts(QString strEngine, QString strConnectType, QString strEngineID) = 0;
     virtual void ToggleCameraInfo() = 0;
     virtual void ShowCommonTip(QString strText) = 0;

@@ -270,8 +270,7 @@ void CCameraShowLogicGroupItem::OnVideoFrame(const pbase::PBMediaFrame* pFrame) 
         emit signal_VideoTimestampChanged(pFrame->timestamp);
     }
     if (m_pView) {
-        m_pView->OnVideoFrame(reinterpret_cast<const unsigned char*>(pFrame->data), pFrame->dataSize, pFrame->width,
-                              pFrame->height);
+        m_pView->OnVideoFrame(globalFramePicture(*pFrame));
     }
 }
 

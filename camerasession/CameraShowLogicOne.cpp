@@ -576,8 +576,7 @@ void CCameraShowLogicOne::OnVideoFrame(const pbase::PBMediaFrame* pFrame) {
         return;
     }
     if (pFrame->isLive != bSDCard && m_pView) {
-        m_pView->OnVideoFrame(reinterpret_cast<const unsigned char*>(pFrame->data), pFrame->dataSize, pFrame->width,
-                              pFrame->height);
+        m_pView->OnVideoFrame(globalFramePicture(*pFrame));
     }
 }
 

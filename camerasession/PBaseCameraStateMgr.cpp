@@ -53,6 +53,16 @@ void Log(int iLevel, const char* szOperation, const char* szFormat, const QStrin
 
 }  // namespace
 
+I420Picture globalFramePicture(const pbase::PBMediaFrame& frame) {
+    I420Picture picture;
+    if (frame.picturePlanes(picture.planes, picture.lineSizes)) {
+        picture.width = frame.width;
+        picture.height = frame.height;
+        picture.owner = frame.pictureOwner;
+    }
+    return picture;
+}
+
 bool STRU_PBASE_CAMERA_INFO::HasConnectInfo() const {
     if (m_strPBaseID.isEmpty()) {
         return false;

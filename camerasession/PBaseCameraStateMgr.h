@@ -37,6 +37,10 @@ enum enum_pbase_connect_result {
     enum_pbase_connect_failed = 4,
 };
 
+// The picture of a frame the engine delivered (the decoder's shared picture, or a packed one for the call);
+// an invalid picture when the frame holds none.
+I420Picture globalFramePicture(const pbase::PBMediaFrame& frame);
+
 // One camera of the account.
 struct STRU_PBASE_CAMERA_INFO {
     int m_iDeviceIdType = 2;

@@ -354,8 +354,8 @@ void CCameraShowGroupItem::SetStreamRate(int iKBPerSecond) {
     m_pSurface->SetSpeed(iKBPerSecond);
 }
 
-void CCameraShowGroupItem::OnVideoFrame(const unsigned char* pData, int iLength, int iWidth, int iHeight) {
-    m_pSurface->SetFrame(pData, iLength, iWidth, iHeight);
+void CCameraShowGroupItem::OnVideoFrame(const I420Picture& picture) {
+    m_pSurface->SetFrame(picture);
     ++m_iFrameCount;
 }
 

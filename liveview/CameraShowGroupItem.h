@@ -55,7 +55,7 @@ public:
     void SetStreamRate(int iKBPerSecond) override;
     // Kind 0 hides the time, any other shows it as "hh:mm:ss live".
     void SetTimeLabel(int iKind, QDateTime time) override;
-    void OnVideoFrame(const unsigned char* pData, int iLength, int iWidth, int iHeight) override;
+    void OnVideoFrame(const I420Picture& picture) override;
     void SetCameraInfoTexts(QString strEngine, QString strConnectType, QString strEngineID) override;
     void ToggleCameraInfo() override;
     void ShowCommonTip(QString strText) override;

@@ -822,8 +822,8 @@ bool CCameraShowOne::IsCursorOverControls() {
     return pNotice && pNotice->isVisible() && pNotice->frameGeometry().contains(QCursor::pos());
 }
 
-void CCameraShowOne::OnVideoFrame(const unsigned char* pData, int iLength, int iWidth, int iHeight) {
-    m_pVideo->SetFrame(pData, iLength, iWidth, iHeight);
+void CCameraShowOne::OnVideoFrame(const I420Picture& picture) {
+    m_pVideo->SetFrame(picture);
 }
 
 void CCameraShowOne::SetCameraInfoTexts(QString strEngine, QString strConnectType, QString strEngineID) {

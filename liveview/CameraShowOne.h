@@ -84,7 +84,7 @@ public:
     void OnLocalRecordTimeLimit(qint64 i64Seconds) override;
     void OnLocalRecordFailed() override;
     int ConfirmLeaveWhileRecording() override;
-    void OnVideoFrame(const unsigned char* pData, int iLength, int iWidth, int iHeight) override;
+    void OnVideoFrame(const I420Picture& picture) override;
     void SetCameraInfoTexts(QString strEngine, QString strConnectType, QString strEngineID) override;
     void ToggleCameraInfo() override;
 

@@ -78,6 +78,32 @@ PBMediaFrame::~PBMediaFrame() {
     std::free(data);
 }
 
+bool PBMediaFrame::picturePlanes(const uint8_t* outPlanes[3], int outLineSizes[3]) const {
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    if (planes[0]) {
+        for (int plane = 0; plane < 3; ++plane) {
+            outPlanes[plane] = planes[plane];
+            outLineSizes[plane] = lineSizes[plane];
+        }
+        return true;
+    }
+    const size_t luma = size_t(width) * size_t(height);
+    const size_t chroma = size_t(width / 2) * size_t(height / 2);
+    if (!data || dataSize < 0 || size_t(dataSize) < luma + 2 * chroma) {
+        return false;
+    }
+    const auto* packed = reinterpret_cast<const uint8_t*>(data);
+    outPlanes[0] = packed;
+    outPlanes[1] = packed + luma;
+    outPlanes[2] = packed + luma + chroma;
+    outLineSizes[0] = width;
+    outLineSizes[1] = width / 2;
+    outLineSizes[2] = width / 2;
+    return true;
+}
+
 void PBMediaFrame::setData(const char* newData, int length) {
     char* copy = copyBytes(newData, length);
     std::free(data);

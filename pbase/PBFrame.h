@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "PBObject.h"
@@ -51,7 +52,9 @@ enum {
 // channel in bits 2 to 7.
 constexpr int PB_TALK_AAC_PREFIX_SIZE = 8;
 
-// A video frame. After decoding, the payload holds the I420 picture: Y (width x height), then U, then V.
+// A video frame: the encoded payload as received. After decoding, the picture is the decoder's, given by its
+// planes and shared through pictureOwner, never copied (the payload is freed); a frame made with a packed
+// I420 picture as its payload (Y, then U and V of width / 2 x height / 2) carries that instead.
 class PBMediaFrame : public PBObject {
 public:
     PBMediaFrame();
@@ -63,6 +66,10 @@ public:
 
     // Frees the old payload and copies the new bytes.
     void setData(const char* data, int length);
+
+    // The decoded picture's planes (Y, U, V) and line lengths: the decoder's planes, or those of a packed
+    // picture in the payload. False when the frame holds no whole picture of width x height.
+    bool picturePlanes(const uint8_t* outPlanes[3], int outLineSizes[3]) const;
 
     std::string cameraID;
     char* data = nullptr;
@@ -83,6 +90,11 @@ public:
     bool isIFrame = false;
     bool frameFlag16 = false;
     uint16_t codec = PB_CODEC_H264;
+    // The decoder's picture: its planes stay valid, unchanged, while pictureOwner is held, by this frame or
+    // by whoever keeps the picture beyond the frame's delivery. Never carried into a copy.
+    const uint8_t* planes[3] = {nullptr, nullptr, nullptr};
+    int lineSizes[3] = {0, 0, 0};
+    std::shared_ptr<const void> pictureOwner;
 };
 
 // A block of audio: encoded as received, or decoded PCM for the application.

@@ -68,7 +68,8 @@ std::string loadAverage() {
     return one + " " + five + " " + fifteen;
 }
 
-// A single-threaded H.264 decoder (live video decodes without frame threads) giving contiguous I420.
+// A single-threaded H.264 decoder (live video decodes without frame threads) that shares its picture by its
+// planes and owner, as the client's decoder does.
 class Decoder {
 public:
     Decoder() {
@@ -85,26 +86,19 @@ public:
         avcodec_free_context(&m_context);
     }
     // Decodes one access unit (padded); true with the picture in `out` when one came out.
-    bool decode(const std::vector<uint8_t>& padded, int size, std::vector<uint8_t>* out, int* width, int* height) {
+    bool decode(const std::vector<uint8_t>& padded, int size, I420Picture* out) {
         m_packet->data = const_cast<uint8_t*>(padded.data());
         m_packet->size = size;
         if (avcodec_send_packet(m_context, m_packet) < 0 || avcodec_receive_frame(m_context, m_frame) < 0) {
             return false;
         }
-        const int w = m_frame->width;
-        const int h = m_frame->height;
-        out->resize(size_t(w) * h * 3 / 2);
-        uint8_t* dst = out->data();
-        for (int plane = 0; plane < 3; ++plane) {
-            const int pw = plane ? w / 2 : w;
-            const int ph = plane ? h / 2 : h;
-            for (int row = 0; row < ph; ++row) {
-                std::memcpy(dst, m_frame->data[plane] + row * m_frame->linesize[plane], size_t(pw));
-                dst += pw;
-            }
-        }
-        *width = w;
-        *height = h;
+        AVFrame* shared = av_frame_clone(m_frame);
+        av_frame_unref(m_frame);
+        *out = I420Picture{{shared->data[0], shared->data[1], shared->data[2]},
+                           {shared->linesize[0], shared->linesize[1], shared->linesize[2]},
+                           shared->width,
+                           shared->height,
+                           std::shared_ptr<const void>(shared, [](AVFrame* picture) { av_frame_free(&picture); })};
         return true;
     }
 
@@ -131,7 +125,7 @@ Stream loadStream(const std::string& path) {
 }
 
 struct Pictures {
-    std::vector<std::vector<uint8_t>> frames;
+    std::vector<I420Picture> frames;  // the decoder's shared pictures
     int width = 0;
     int height = 0;
 };
@@ -139,9 +133,11 @@ struct Pictures {
 Pictures decodeAll(const Stream& stream, size_t count) {
     Pictures pictures;
     Decoder decoder;
-    std::vector<uint8_t> picture;
+    I420Picture picture;
     for (size_t i = 0; i < stream.units.size() && pictures.frames.size() < count; ++i) {
-        if (decoder.decode(stream.units[i], stream.sizes[i], &picture, &pictures.width, &pictures.height)) {
+        if (decoder.decode(stream.units[i], stream.sizes[i], &picture)) {
+            pictures.width = picture.width;
+            pictures.height = picture.height;
             pictures.frames.push_back(picture);
         }
     }
@@ -155,15 +151,11 @@ void benchConverter(const Pictures& pictures) {
     std::vector<uint8_t> theirs(ours.size(), 0);
     SwsContext* sws =
         sws_getContext(w, h, AV_PIX_FMT_YUV420P, w, h, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    auto convertOurs = [&](const std::vector<uint8_t>& p) {
-        globalI420ToRGB32(p.data(), p.data() + w * h, p.data() + w * h * 5 / 4, ours.data(), w, h);
-    };
-    auto convertTheirs = [&](const std::vector<uint8_t>& p) {
-        const uint8_t* planes[3] = {p.data(), p.data() + w * h, p.data() + w * h * 5 / 4};
-        const int strides[3] = {w, w / 2, w / 2};
+    auto convertOurs = [&](const I420Picture& p) { globalI420ToRGB32(p, ours.data()); };
+    auto convertTheirs = [&](const I420Picture& p) {
         uint8_t* out[1] = {theirs.data()};
         const int outStride[1] = {w * 4};
-        sws_scale(sws, planes, strides, 0, h, out, outStride);
+        sws_scale(sws, p.planes, p.lineSizes, 0, h, out, outStride);
     };
     convertOurs(pictures.frames.back());
     convertTheirs(pictures.frames.back());
@@ -261,8 +253,7 @@ double surfaceCostPerPicture(const Pictures& pictures, bool painted, int seconds
     std::thread feeder([&] {
         auto next = Clock::now();
         for (size_t i = 0; !stop.load(); ++i) {
-            const auto& p = pictures.frames[i % pictures.frames.size()];
-            tiles->surfaces.front()->SetFrame(p.data(), int(p.size()), pictures.width, pictures.height);
+            tiles->surfaces.front()->SetFrame(pictures.frames[i % pictures.frames.size()]);
             ++fed;
             next += std::chrono::milliseconds(kFrameIntervalMs);
             std::this_thread::sleep_until(next);
@@ -295,20 +286,18 @@ Load nineTiles(const Stream& stream, Tiles* tiles, int seconds) {
     for (int camera = 0; camera < 9; ++camera) {
         cameras.emplace_back([&, camera] {
             Decoder decoder;
-            std::vector<uint8_t> picture;
-            int width = 0;
-            int height = 0;
+            I420Picture picture;
             auto next = Clock::now() + std::chrono::milliseconds(camera * kFrameIntervalMs / 9);
             for (size_t i = 0; !stop.load(); ++i) {
                 std::this_thread::sleep_until(next);
                 next += std::chrono::milliseconds(kFrameIntervalMs);
                 const size_t unit = i % stream.units.size();
-                if (!decoder.decode(stream.units[unit], stream.sizes[unit], &picture, &width, &height)) {
+                if (!decoder.decode(stream.units[unit], stream.sizes[unit], &picture)) {
                     continue;
                 }
                 ++decoded;
                 if (tiles) {
-                    tiles->surfaces[size_t(camera)]->SetFrame(picture.data(), int(picture.size()), width, height);
+                    tiles->surfaces[size_t(camera)]->SetFrame(picture);
                 }
             }
         });

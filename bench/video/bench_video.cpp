@@ -358,7 +358,7 @@ void runProfile(const Stream& stream) {
 // The I420 to RGB32 conversion of 1080p pictures: ours against libswscale's, on one thread.
 void benchConversion(const Stream& stream) {
     pbase::FFVideoDecoder decoder;
-    std::vector<std::vector<uint8_t>> pictures;
+    std::vector<I420Picture> pictures;  // the decoder's shared pictures
     for (size_t i = 0; i < 25 && i < stream.frames.size(); ++i) {
         pbase::PBFrameInfo info;
         info.codec_id = stream.hevc ? pbase::PB_CODEC_HEVC : pbase::PB_CODEC_H264;
@@ -366,8 +366,12 @@ void benchConversion(const Stream& stream) {
         info.height = static_cast<uint16_t>(stream.height);
         pbase::PBMediaFrame frame("rgb", reinterpret_cast<const char*>(stream.frames[i].padded.data()),
                                   stream.frames[i].size, info);
-        if (decoder.processVideoFrame(&frame) == 0) {
-            pictures.emplace_back(frame.data, frame.data + frame.dataSize);
+        I420Picture picture;
+        if (decoder.processVideoFrame(&frame) == 0 && frame.picturePlanes(picture.planes, picture.lineSizes)) {
+            picture.width = frame.width;
+            picture.height = frame.height;
+            picture.owner = frame.pictureOwner;
+            pictures.push_back(picture);
         }
     }
     if (pictures.empty()) {
@@ -380,17 +384,11 @@ void benchConversion(const Stream& stream) {
     std::vector<uint8_t> theirs(ours.size(), 0);
     SwsContext* sws =
         sws_getContext(w, h, AV_PIX_FMT_YUV420P, w, h, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    auto convertOurs = [&](const std::vector<uint8_t>& picture) {
-        const uint8_t* y = picture.data();
-        globalI420ToRGB32(y, y + w * h, y + w * h * 5 / 4, ours.data(), w, h);
-    };
-    auto convertTheirs = [&](const std::vector<uint8_t>& picture) {
-        const uint8_t* y = picture.data();
-        const uint8_t* planes[3] = {y, y + w * h, y + w * h * 5 / 4};
-        const int strides[3] = {w, w / 2, w / 2};
+    auto convertOurs = [&](const I420Picture& picture) { globalI420ToRGB32(picture, ours.data()); };
+    auto convertTheirs = [&](const I420Picture& picture) {
         uint8_t* out[1] = {theirs.data()};
         const int outStride[1] = {w * 4};
-        sws_scale(sws, planes, strides, 0, h, out, outStride);
+        sws_scale(sws, picture.planes, picture.lineSizes, 0, h, out, outStride);
     };
     // Warm both up once, and compare their pixels on the last picture.
     convertOurs(pictures.back());
@@ -404,19 +402,8 @@ void benchConversion(const Stream& stream) {
     const int rounds = 8;
     double oursCpu = 0;
     double theirsCpu = 0;
-    double copyCpu = 0;
-    volatile uint8_t sink = 0;  // keeps the copies from being optimised away
     for (int round = 0; round < rounds; ++round) {
-        // What the decoder spends on handing a picture over: a fresh buffer with the whole picture in it.
         double before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-        for (const auto& picture : pictures) {
-            auto* copy = static_cast<uint8_t*>(std::malloc(picture.size()));
-            std::memcpy(copy, picture.data(), picture.size());
-            sink = copy[picture.size() - 1];
-            std::free(copy);
-        }
-        copyCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before;
-        before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         for (const auto& picture : pictures) {
             convertOurs(picture);
         }
@@ -427,7 +414,6 @@ void benchConversion(const Stream& stream) {
         }
         theirsCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before;
     }
-    static_cast<void>(sink);
     sws_freeContext(sws);
     const double conversions = double(rounds) * double(pictures.size());
     const double oursMs = oursCpu * 1000 / conversions;
@@ -437,8 +423,6 @@ void benchConversion(const Stream& stream) {
     std::printf("  libswscale         %7.3f ms per picture\n", theirsMs);
     std::printf("  ratio (ours / libswscale) %.2f; mean difference %.2f levels per channel\n", oursMs / theirsMs,
                 difference / (double(w) * h * 3));
-    std::printf("Handing over one %dx%d I420 picture (new buffer and copy, as the decoder does): %.3f ms\n", w, h,
-                copyCpu * 1000 / conversions);
 }
 
 // The system's load averages: other work on the machine disturbs the figures, so they go with them.

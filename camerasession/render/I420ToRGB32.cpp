@@ -188,19 +188,29 @@ void globalInitI420ToRGBTables() {
 
 void globalI420ToRGB32(const unsigned char* y, const unsigned char* u, const unsigned char* v, unsigned char* out,
                        int width, int height) {
+    globalI420ToRGB32(I420Picture{{y, u, v}, {width, width / 2, width / 2}, width, height, {}}, out);
+}
+
+void globalI420ToRGB32(const I420Picture& picture, unsigned char* out) {
+    const int width = picture.width;
+    const int height = picture.height;
+    const unsigned char* y = picture.planes[0];
+    const unsigned char* u = picture.planes[1];
+    const unsigned char* v = picture.planes[2];
     if (width <= 0 || height <= 0 || !y || !out) {
         return;
     }
     globalInitI420ToRGBTables();
+    const ptrdiff_t yStride = picture.lineSizes[0];
     const int chromaWidth = width / 2;
     const int chromaHeight = height / 2;
     const bool hasChroma = u && v && chromaWidth > 0 && chromaHeight > 0;
     const ptrdiff_t outStride = static_cast<ptrdiff_t>(width) * 4;
     for (int row = 0; row < height; row += 2) {
         const int chromaRow = std::min(row / 2, chromaHeight - 1);
-        const unsigned char* uRow = hasChroma ? u + static_cast<ptrdiff_t>(chromaRow) * chromaWidth : nullptr;
-        const unsigned char* vRow = hasChroma ? v + static_cast<ptrdiff_t>(chromaRow) * chromaWidth : nullptr;
-        const unsigned char* y0 = y + static_cast<ptrdiff_t>(row) * width;
+        const unsigned char* uRow = hasChroma ? u + static_cast<ptrdiff_t>(chromaRow) * picture.lineSizes[1] : nullptr;
+        const unsigned char* vRow = hasChroma ? v + static_cast<ptrdiff_t>(chromaRow) * picture.lineSizes[2] : nullptr;
+        const unsigned char* y0 = y + row * yStride;
         unsigned char* out0 = out + row * outStride;
         if (row + 1 < height) {
 #ifdef LUMADESK_HAVE_AVX2_PATH
@@ -210,16 +220,16 @@ void globalI420ToRGB32(const unsigned char* y, const unsigned char* u, const uns
                 vectorWidth -= 16;  // the odd last column takes the chroma of the pair before it: keep one in the tail
             }
             if (vectorWidth > 0) {
-                convertRowPairAvx2(y0, y0 + width, uRow, vRow, out0, out0 + outStride, vectorWidth);
+                convertRowPairAvx2(y0, y0 + yStride, uRow, vRow, out0, out0 + outStride, vectorWidth);
                 if (vectorWidth < width) {
-                    convertRows<true>(g_tables, y0 + vectorWidth, y0 + width + vectorWidth, uRow + vectorWidth / 2,
+                    convertRows<true>(g_tables, y0 + vectorWidth, y0 + yStride + vectorWidth, uRow + vectorWidth / 2,
                                       vRow + vectorWidth / 2, chromaWidth - vectorWidth / 2, out0 + vectorWidth * 4,
                                       out0 + outStride + vectorWidth * 4, width - vectorWidth);
                 }
                 continue;
             }
 #endif
-            convertRows<true>(g_tables, y0, y0 + width, uRow, vRow, chromaWidth, out0, out0 + outStride, width);
+            convertRows<true>(g_tables, y0, y0 + yStride, uRow, vRow, chromaWidth, out0, out0 + outStride, width);
         } else {
             convertRows<false>(g_tables, y0, nullptr, uRow, vRow, chromaWidth, out0, nullptr, width);
         }
@@ -248,6 +258,16 @@ NearestStep nearestStep(int source, int output) {
 
 void globalI420ToRGB32Scaled(const unsigned char* y, const unsigned char* u, const unsigned char* v, int srcWidth,
                              int srcHeight, unsigned char* out, int dstWidth, int dstHeight) {
+    globalI420ToRGB32Scaled(I420Picture{{y, u, v}, {srcWidth, srcWidth / 2, srcWidth / 2}, srcWidth, srcHeight, {}},
+                            out, dstWidth, dstHeight);
+}
+
+void globalI420ToRGB32Scaled(const I420Picture& picture, unsigned char* out, int dstWidth, int dstHeight) {
+    const int srcWidth = picture.width;
+    const int srcHeight = picture.height;
+    const unsigned char* y = picture.planes[0];
+    const unsigned char* u = picture.planes[1];
+    const unsigned char* v = picture.planes[2];
     if (srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0 || !y || !out) {
         return;
     }
@@ -286,14 +306,14 @@ void globalI420ToRGB32Scaled(const unsigned char* y, const unsigned char* u, con
     const uint8_t* sat = t.sat + kSatOffset;
     for (int row = 0; row < dstHeight; ++row) {
         const int sy = down.at(row);
-        const unsigned char* yRow = y + static_cast<ptrdiff_t>(sy) * srcWidth;
+        const unsigned char* yRow = y + static_cast<ptrdiff_t>(sy) * picture.lineSizes[0];
         for (int x = 0; x < dstWidth; ++x) {
             ys[x] = yRow[lumaColumn[x]];
         }
         if (hasChroma) {
-            const ptrdiff_t chromaRow = static_cast<ptrdiff_t>(std::min(sy / 2, chromaHeight - 1)) * chromaWidth;
-            const unsigned char* uRow = u + chromaRow;
-            const unsigned char* vRow = v + chromaRow;
+            const ptrdiff_t chromaRow = std::min(sy / 2, chromaHeight - 1);
+            const unsigned char* uRow = u + chromaRow * picture.lineSizes[1];
+            const unsigned char* vRow = v + chromaRow * picture.lineSizes[2];
             for (int x = 0; x < dstWidth; ++x) {
                 us[x] = uRow[chromaColumn[x]];
                 vs[x] = vRow[chromaColumn[x]];

@@ -6,6 +6,8 @@
 // Output pixels are 4 bytes, rows of width x 4 bytes without padding: byte 0 blue, 1 green, 2 red; byte 3 is
 // left as it was. Read as a little-endian 32-bit word that is 0x??RRGGBB, QImage::Format_RGB32.
 
+#include "I420Picture.h"
+
 // Builds the tables on the first call (other threads calling at the same time wait for it); later calls
 // return at once.
 void globalInitI420ToRGBTables();
@@ -27,3 +29,8 @@ void globalI420ToRGB32(const unsigned char* y, const unsigned char* u, const uns
 // was. Nothing is converted when a side is 0 or less.
 void globalI420ToRGB32Scaled(const unsigned char* y, const unsigned char* u, const unsigned char* v, int srcWidth,
                              int srcHeight, unsigned char* out, int dstWidth, int dstHeight);
+
+// The same two conversions for a picture whose planes have line lengths of their own (a decoder's picture
+// where it lies): the result is the one the packed picture gives.
+void globalI420ToRGB32(const I420Picture& picture, unsigned char* out);
+void globalI420ToRGB32Scaled(const I420Picture& picture, unsigned char* out, int dstWidth, int dstHeight);

@@ -31,17 +31,24 @@ void PaintedPicture::SetFrame(QWidget* owner, const unsigned char* data, int len
     if (!data || width <= 0 || height <= 0 || int64_t(length) < int64_t(width) * height * 3 / 2) {
         return;
     }
-    std::lock_guard<std::recursive_mutex> locker(m_lock);
-    if (width != m_width || height != m_height) {
-        m_width = width;
-        m_height = height;
-        m_dest = letterboxRect(width, height, m_windowSize.width(), m_windowSize.height());
+    SetFrame(owner, I420Picture::Packed(data, width, height));
+}
+
+void PaintedPicture::SetFrame(QWidget* owner, const I420Picture& picture) {
+    if (!picture.IsValid()) {
+        return;
     }
-    Convert(data);
+    std::lock_guard<std::recursive_mutex> locker(m_lock);
+    if (picture.width != m_width || picture.height != m_height) {
+        m_width = picture.width;
+        m_height = picture.height;
+        m_dest = letterboxRect(m_width, m_height, m_windowSize.width(), m_windowSize.height());
+    }
+    Convert(picture);
     QMetaObject::invokeMethod(owner, "update", Qt::QueuedConnection);
 }
 
-void PaintedPicture::Convert(const unsigned char* data) {
+void PaintedPicture::Convert(const I420Picture& picture) {
     if (!m_whole.empty()) {
         m_whole = std::vector<unsigned char>();
     }
@@ -51,17 +58,23 @@ void PaintedPicture::Convert(const unsigned char* data) {
         m_rgb.assign(size_t(size.width()) * size_t(size.height()) * 4, 0);
         m_image = QImage(m_rgb.data(), size.width(), size.height(), size.width() * 4, QImage::Format_RGB32);
     }
-    const int64_t pixels = int64_t(m_width) * m_height;
     if (size == QSize(m_width, m_height)) {
-        globalI420ToRGB32(data, data + pixels, data + pixels * 5 / 4, m_rgb.data(), m_width, m_height);
-        m_picture = std::vector<unsigned char>();  // after the conversion: data may be the kept picture
+        globalI420ToRGB32(picture, m_rgb.data());
+        // After the conversion: the picture may be the kept one.
+        m_kept = I420Picture();
+        m_picture = std::vector<unsigned char>();
         return;
     }
-    if (data != m_picture.data()) {
-        m_picture.assign(data, data + pixels * 3 / 2);
+    if (picture.owner) {
+        // A shared picture (the decoder's) is kept by holding it, never copied.
+        m_kept = picture;
+        m_picture = std::vector<unsigned char>();
+    } else if (picture.planes[0] != m_picture.data()) {
+        m_picture.resize(I420Picture::PackedSize(m_width, m_height));
+        picture.PackTo(m_picture.data());
+        m_kept = I420Picture::Packed(m_picture.data(), m_width, m_height);
     }
-    globalI420ToRGB32Scaled(data, data + pixels, data + pixels * 5 / 4, m_width, m_height, m_rgb.data(), size.width(),
-                            size.height());
+    globalI420ToRGB32Scaled(picture, m_rgb.data(), size.width(), size.height());
 }
 
 void PaintedPicture::SetWindowSize(const QSize& size, qreal devicePixelRatio) {
@@ -72,8 +85,9 @@ void PaintedPicture::SetWindowSize(const QSize& size, qreal devicePixelRatio) {
         m_dest = letterboxRect(m_width, m_height, size.width(), size.height());
         // A scaled-down picture is converted again for its new place; a whole one is scaled by the painter
         // until the next picture comes.
-        if (!m_picture.empty()) {
-            Convert(m_picture.data());
+        if (m_kept.IsValid()) {
+            const I420Picture kept = m_kept;
+            Convert(kept);
         }
     }
 }
@@ -96,11 +110,14 @@ void PaintedPicture::Zero() {
     std::lock_guard<std::recursive_mutex> locker(m_lock);
     std::fill(m_rgb.begin(), m_rgb.end(), 0);
     m_whole = std::vector<unsigned char>();
-    if (!m_picture.empty()) {
-        // Black in I420, so that Lock's whole picture is black too.
+    if (m_kept.IsValid()) {
+        // Black in I420, so that Lock's whole picture is black too; in a buffer of its own, as a shared
+        // picture is never written.
         const size_t luma = size_t(m_width) * size_t(m_height);
-        std::fill(m_picture.begin(), m_picture.begin() + luma, 16);
-        std::fill(m_picture.begin() + luma, m_picture.end(), 128);
+        m_picture.resize(I420Picture::PackedSize(m_width, m_height));
+        std::fill(m_picture.begin(), m_picture.begin() + ptrdiff_t(luma), 16);
+        std::fill(m_picture.begin() + ptrdiff_t(luma), m_picture.end(), 128);
+        m_kept = I420Picture::Packed(m_picture.data(), m_width, m_height);
     }
 }
 
@@ -115,13 +132,11 @@ unsigned char* PaintedPicture::Lock(int* width, int* height, int* size) {
     if (size) {
         *size = m_width * m_height * 4;
     }
-    if (!m_picture.empty()) {
+    if (m_kept.IsValid()) {
         // The image is scaled down: the whole picture is converted for the caller.
         if (m_whole.empty()) {
-            const unsigned char* data = m_picture.data();
-            const int64_t pixels = int64_t(m_width) * m_height;
-            m_whole.assign(size_t(pixels) * 4, 0);
-            globalI420ToRGB32(data, data + pixels, data + pixels * 5 / 4, m_whole.data(), m_width, m_height);
+            m_whole.assign(size_t(m_width) * size_t(m_height) * 4, 0);
+            globalI420ToRGB32(m_kept, m_whole.data());
         }
         return m_whole.data();
     }

@@ -6,7 +6,8 @@
 // A picture larger than its place on screen (a 1080p camera in a grid tile) is converted at the size it is
 // shown at (globalI420ToRGB32Scaled: the nearest source pixel, as the painter's own scaling took), so
 // only the pixels shown are converted and the painter only copies them; the picture itself is kept as it
-// came (I420), for a resize and for Lock, which converts it whole. A picture that fits is converted whole
+// came (I420: a shared picture by holding it, any other as a packed copy), for a resize and for Lock, which
+// converts it whole. A picture that fits is converted whole
 // by globalI420ToRGB32 and scaled by the painter, as before.
 
 #include <QImage>
@@ -15,6 +16,8 @@
 
 #include <mutex>
 #include <vector>
+
+#include "I420Picture.h"
 
 class QPainter;
 class QWidget;
@@ -27,6 +30,9 @@ public:
     // width x height x 3 / 2 bytes, or with a zero side, is dropped. Asks the owner to repaint (queued, so
     // any thread may call this).
     void SetFrame(QWidget* owner, const unsigned char* data, int length, int width, int height);
+    // The same for a picture given by its planes (a decoder's picture where it lies): converted from there;
+    // when it is kept (scaled down), a shared picture (with an owner) is held, any other packed.
+    void SetFrame(QWidget* owner, const I420Picture& picture);
     // The owner's size and its device pixel ratio (GUI thread, on resize): the destination rectangle and the
     // size pictures are converted at follow.
     void SetWindowSize(const QSize& size, qreal devicePixelRatio = 1.0);
@@ -47,7 +53,7 @@ public:
 
 private:
     // Under the lock: converts the kept or given picture for the current destination rectangle.
-    void Convert(const unsigned char* data);
+    void Convert(const I420Picture& picture);
 
     // A standard mutex, which ThreadSanitizer sees (Qt's own is not built with it).
     mutable std::recursive_mutex m_lock;
@@ -55,7 +61,9 @@ private:
     QImage m_image;  // wraps m_rgb
     int m_width = 0;
     int m_height = 0;
-    // The picture as it came (I420), kept while the image is scaled down; empty otherwise.
+    // The picture as it came, kept while the image is scaled down (invalid otherwise): a shared picture held
+    // through its owner, or the packed copy in m_picture.
+    I420Picture m_kept;
     std::vector<unsigned char> m_picture;
     // The whole picture converted for Lock while the image is scaled down; freed by the next picture.
     std::vector<unsigned char> m_whole;

@@ -44,6 +44,15 @@ void CUICameraShowWidget::SetFrame(const unsigned char* data, int length, int wi
     m_painted.SetFrame(this, data, length, width, height);
 }
 
+void CUICameraShowWidget::SetFrame(const I420Picture& picture) {
+    std::lock_guard<std::recursive_mutex> locker(m_painted.Mutex());
+    if (m_useD3D.load()) {
+        m_renderer.SetFrame(picture);
+        return;
+    }
+    m_painted.SetFrame(this, picture);
+}
+
 void CUICameraShowWidget::ClearFrame() {
     if (m_useD3D.load()) {
         m_renderer.ClearFrame();

@@ -8,7 +8,9 @@
 //   The call only copies (OpenGL mode) or converts (painted mode) and returns; it never waits for the GUI
 //   thread (in OpenGL mode it may wait up to one texture upload, about a millisecond for 1080p, while the
 //   render thread takes the previous picture). Pictures with a zero side are ignored; a picture longer
-//   (OpenGL mode) or shorter (painted mode) than width x height x 3 / 2 bytes is dropped.
+//   (OpenGL mode) or shorter (painted mode) than width x height x 3 / 2 bytes is dropped. SetFrame(picture)
+//   takes a picture by its planes (a decoder's picture where it lies, valid for the call): the widget
+//   packs what it keeps itself, the one copy the picture needs.
 // - ShowVideoWindow()/HideVideoWindow() on the GUI thread start and stop the renderer (its child window and
 //   render thread). Pictures set while hidden are kept and shown by the next ShowVideoWindow.
 // - LockCurrentFrame(&w, &h, &size, &isI420) / UnlockCurrentFrame() for snapshots and saved frames: OpenGL
@@ -42,6 +44,7 @@ public:
     bool IsVideoWindowShown() const;
 
     void SetFrame(const unsigned char* data, int length, int width, int height);
+    void SetFrame(const I420Picture& picture);
     void ClearFrame();
     bool HasFrame() const;
     unsigned char* LockCurrentFrame(int* width, int* height, int* size, bool* isI420);

@@ -38,17 +38,16 @@ CVideoShowBase::~CVideoShowBase() {
     StopRenderThread();
 }
 
-void CVideoShowBase::SetFrame(const unsigned char* data, unsigned length, int width, int height) {
-    if (width <= 0 || height <= 0 || !data || width > 0xFFFF || height > 0xFFFF) {
-        return;
+bool CVideoShowBase::PrepareFrameBuffer(int width, int height) {
+    if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) {
+        return false;
     }
     // I420 with chroma planes of (width + 1) / 2 by (height + 1) / 2, counted in size_t: a picture of
     // 65535 by 65535 would overflow an int.
     const size_t frameSize = size_t(width) * size_t(height) + 2 * (size_t(width + 1) / 2) * (size_t(height + 1) / 2);
     if (frameSize > size_t(std::numeric_limits<int>::max())) {
-        return;  // LockFrame reports the size as an int
+        return false;  // LockFrame reports the size as an int
     }
-    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
     if (width != m_frameWidth || height != m_frameHeight || m_frameBuffer.empty()) {
         m_frameWidth = uint16_t(width);
         m_frameHeight = uint16_t(height);
@@ -56,10 +55,33 @@ void CVideoShowBase::SetFrame(const unsigned char* data, unsigned length, int wi
         m_frameBuffer.assign(frameSize, 0);
         SetFlags(videoshow::kFlagSize);
     }
-    if (!m_frameBuffer.empty() && length <= unsigned(m_frameSize)) {
+    return true;
+}
+
+void CVideoShowBase::NoteNewFrame() {
+    SetFlags(videoshow::kFlagFrame);
+    m_noFrame.store(0);
+}
+
+void CVideoShowBase::SetFrame(const unsigned char* data, unsigned length, int width, int height) {
+    if (!data) {
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+    if (PrepareFrameBuffer(width, height) && length <= unsigned(m_frameSize)) {
         std::memcpy(m_frameBuffer.data(), data, length);
-        SetFlags(videoshow::kFlagFrame);
-        m_noFrame.store(0);
+        NoteNewFrame();
+    }
+}
+
+void CVideoShowBase::SetFrame(const I420Picture& picture) {
+    if (!picture.IsValid()) {
+        return;
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_frameLock);
+    if (PrepareFrameBuffer(picture.width, picture.height)) {
+        picture.PackTo(m_frameBuffer.data());
+        NoteNewFrame();
     }
 }
 

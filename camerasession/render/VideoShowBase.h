@@ -6,7 +6,8 @@
 // The frame store. SetFrame(data, length, width, height) may be called from any thread (a camera's decode
 // thread holding the camera-show manager's lock, a clip player's thread). It only copies the picture into
 // the renderer's buffer under the frame lock: a zero side is ignored, a size change reallocates the buffer
-// (and sets the size bit), a picture longer than width x height x 3 / 2 is dropped. Only the newest
+// (and sets the size bit), a picture longer than width x height x 3 / 2 is dropped. A picture given by its
+// planes (I420Picture) is packed into the buffer, the one copy it takes. Only the newest
 // picture is kept; the render thread takes it on its next pass. LockFrame() returns that buffer with the
 // frame lock held (for snapshots: the buffer is I420, width x height x 3 / 2 bytes); every LockFrame must be
 // followed by UnlockFrame() on the same thread. The frame lock is recursive.
@@ -20,6 +21,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "I420Picture.h"
 
 namespace videoshow {
 
@@ -62,6 +65,8 @@ public:
     CVideoShowBase& operator=(const CVideoShowBase&) = delete;
 
     void SetFrame(const unsigned char* data, unsigned length, int width, int height);
+    // The same for a picture given by its planes (a decoder's picture where it lies): packed into the buffer.
+    void SetFrame(const I420Picture& picture);
     unsigned char* LockFrame(int* width, int* height, int* size);
     void UnlockFrame();
     // The window shows only its background from the next pass on (until the next picture).
@@ -83,6 +88,12 @@ protected:
     void SetFlags(int bits) { m_flags.fetch_or(bits); }
     void ClearFlags(int bits) { m_flags.fetch_and(~bits); }
     bool TestFlag(int bit) const { return (m_flags.load() & bit) != 0; }
+
+    // Under the frame lock: a buffer for a picture of this size (a new one, with the size bit, when the size
+    // changed); false for a size the store does not take.
+    bool PrepareFrameBuffer(int width, int height);
+    // Under the frame lock, after a picture went into the buffer.
+    void NoteNewFrame();
 
     // Frees the frame buffer under the frame lock (the stored size stays unless resetSize).
     void FreeFrameBuffer(bool resetSize);

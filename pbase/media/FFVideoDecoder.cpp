@@ -12,15 +12,6 @@ namespace {
 
 constexpr int kLogVideo = 16;
 
-// Copies `rows` rows of `width` bytes from a plane with the given line size; returns the end of the copy.
-uint8_t* packPlane(uint8_t* out, const uint8_t* plane, int lineSize, int width, int rows) {
-    for (int row = 0; row < rows; ++row) {
-        std::memcpy(out, plane + static_cast<ptrdiff_t>(row) * lineSize, static_cast<size_t>(width));
-        out += width;
-    }
-    return out;
-}
-
 }  // namespace
 
 FFVideoDecoder::~FFVideoDecoder() {
@@ -130,10 +121,11 @@ int FFVideoDecoder::processVideoFrame(PBMediaFrame* frame) {
             mediaLibrary().av_frame_move_ref(m_picture, m_newerPicture);
         }
     }
-    // The packing below reads three planes of 8-bit 4:2:0; any other layout would be read wrongly.
+    // The surfaces read three planes of 8-bit 4:2:0; any other layout would be read wrongly.
     if (gotPicture && m_picture->format != AV_PIX_FMT_YUV420P && m_picture->format != AV_PIX_FMT_YUVJ420P) {
         PB_LOG(1, kLogVideo, "Decode Video Frame ==> unsupported pixel format:%d,seqNumber:%d", m_picture->format,
                frame->seqNumber);
+        mediaLibrary().av_frame_unref(m_picture);
         gotPicture = false;
     }
     if (!gotPicture) {
@@ -142,24 +134,25 @@ int FFVideoDecoder::processVideoFrame(PBMediaFrame* frame) {
         return -1;
     }
 
-    const int width = m_picture->width;
-    const int height = m_picture->height;
-    const int size = width * height * 3 / 2;
-    auto* picture = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));
-    if (!picture) {
+    // The picture stays where the decoder put it: the frame holds a second reference to it, which whoever
+    // keeps the picture shares instead of copying it (the decoder never writes a picture it gave out).
+    AVFrame* shared = mediaLibrary().av_frame_clone(m_picture);
+    mediaLibrary().av_frame_unref(m_picture);
+    if (!shared) {
         return -1;
     }
-    uint8_t* out = packPlane(picture, m_picture->data[0], m_picture->linesize[0], width, height);
-    out = packPlane(out, m_picture->data[1], m_picture->linesize[1], width / 2, height / 2);
-    packPlane(out, m_picture->data[2], m_picture->linesize[2], width / 2, height / 2);
-    mediaLibrary().av_frame_unref(m_picture);
-
     frame->receivedSize = frame->dataSize;
     std::free(frame->data);
-    frame->data = reinterpret_cast<char*>(picture);
-    frame->dataSize = size;
-    frame->width = width;
-    frame->height = height;
+    frame->data = nullptr;
+    frame->dataSize = 0;
+    for (int plane = 0; plane < 3; ++plane) {
+        frame->planes[plane] = shared->data[plane];
+        frame->lineSizes[plane] = shared->linesize[plane];
+    }
+    frame->width = shared->width;
+    frame->height = shared->height;
+    frame->pictureOwner =
+        std::shared_ptr<const void>(shared, [](AVFrame* picture) { mediaLibrary().av_frame_free(&picture); });
     return 0;
 }
 

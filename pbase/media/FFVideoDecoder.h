@@ -1,6 +1,7 @@
 #pragma once
-// H.264 and HEVC decoding with libavcodec into a packed I420 picture: the Y plane (width x height), then
-// U and V ((width / 2) x (height / 2) each), rows without padding.
+// H.264 and HEVC decoding with libavcodec into I420 pictures (the Y plane, then U and V of
+// (width / 2) x (height / 2)), given to the frame by their planes where the decoder put them (lines padded)
+// and shared, never copied.
 //
 // Live frames arrive whole (one access unit each), so they go straight to the decoder without a parser.
 // The decoder runs single-threaded with low delay: every frame sent yields its picture at once, and there
@@ -25,8 +26,9 @@ public:
     FFVideoDecoder& operator=(const FFVideoDecoder&) = delete;
 
     // Opens the decoder for the frame's codec when it has none, and again when the frame's width, height
-    // or codec differs from the stream decoded so far. On success the frame holds the picture, its width
-    // and height are the picture's and its received size is the encoded length.
+    // or codec differs from the stream decoded so far. On success the frame's payload is freed and its planes
+    // are the picture's, valid while its pictureOwner is held; its width and height are the picture's and its
+    // received size is the encoded length.
     int processVideoFrame(PBMediaFrame* frame) override;
 
     // Opens a decoder for the current codec id (78 H.264, 81 HEVC, anything else H.264).

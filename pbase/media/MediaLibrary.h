@@ -41,6 +41,7 @@ extern "C" {
     X(av_dict_set_int)                   \
     X(av_fast_malloc)                    \
     X(av_frame_alloc)                    \
+    X(av_frame_clone)                    \
     X(av_frame_free)                     \
     X(av_frame_get_buffer)               \
     X(av_frame_make_writable)            \

@@ -135,7 +135,7 @@ private slots:
         QFETCH(bool, masked);
         // A picture in the surface, and a known overlay background.
         const std::vector<unsigned char> picture = Picture(64, 36);
-        m_pCell->OnVideoFrame(picture.data(), int(picture.size()), 64, 36);
+        m_pCell->OnVideoFrame(I420Picture::Packed(picture.data(), 64, 36));
         const QByteArray frameBefore = SurfaceFrame(m_pCell->GetSurface());
         QVERIFY(!frameBefore.isEmpty());
         m_pCell->GetOverlay()->SetBkImage(QImage());
@@ -172,7 +172,7 @@ private slots:
 
     void maskedFrameOnlyWhenAsked() {
         const std::vector<unsigned char> picture = Picture(64, 36);
-        m_pCell->OnVideoFrame(picture.data(), int(picture.size()), 64, 36);
+        m_pCell->OnVideoFrame(I420Picture::Packed(picture.data(), 64, 36));
         m_pCell->GetOverlay()->SetBkImage(QImage());
         STRU_CAMERASHOW_STATE_INFO info;
         info.iState = 3;

@@ -235,7 +235,8 @@ void TestCameraShowOne::Make() {
 void TestCameraShowOne::Feed(int iWidth, int iHeight, unsigned char luma) {
     QByteArray frame(iWidth * iHeight * 3 / 2, char(128));
     memset(frame.data(), luma, iWidth * iHeight);
-    m_pView->OnVideoFrame(reinterpret_cast<const unsigned char*>(frame.constData()), frame.size(), iWidth, iHeight);
+    m_pView->OnVideoFrame(
+        I420Picture::Packed(reinterpret_cast<const unsigned char*>(frame.constData()), iWidth, iHeight));
 }
 
 void TestCameraShowOne::factoryMakesTheView() {
@@ -944,8 +945,8 @@ void TestCameraShowOne::pauseAdvert() {
     QVERIFY(advert->isVisible());
     // Centred both ways over the video in the image's size.
     const QRect area(VideoStack()->mapToGlobal(QPoint(0, 0)), VideoStack()->size());
-    QCOMPARE(advert->geometry(), QRect(area.left() + (area.width() - 200) / 2,
-                                       area.top() + (area.height() - 100) / 2, 200, 100));
+    QCOMPARE(advert->geometry(),
+             QRect(area.left() + (area.width() - 200) / 2, area.top() + (area.height() - 100) / 2, 200, 100));
     // A second pause replaces it.
     m_pView->SetState(State(7));
     QTRY_VERIFY(advert.isNull());

@@ -364,7 +364,7 @@ private slots:
         QString strText;
         QVERIFY(globalWithModalDialogs(
             [&] { m_pView->LocalRecordTip()->findChild<QPushButton*>("pushButton_save")->click(); },
-                                       {globalClickCommonDlg("pushButton_OK", &strText)}));
+            {globalClickCommonDlg("pushButton_OK", &strText)}));
         QCOMPARE(ReadAll(strTarget), QString("new recording"));
         QVERIFY(globalReadSetting("LiveLocalRecordParts", strJournal));
         QCOMPARE(strJournal, QString("[]"));
@@ -418,7 +418,8 @@ private slots:
 private:
     void Feed(int iWidth, int iHeight) {
         QByteArray frame(iWidth * iHeight * 3 / 2, char(128));
-        m_pView->OnVideoFrame(reinterpret_cast<const unsigned char*>(frame.constData()), frame.size(), iWidth, iHeight);
+        m_pView->OnVideoFrame(
+            I420Picture::Packed(reinterpret_cast<const unsigned char*>(frame.constData()), iWidth, iHeight));
         QTRY_VERIFY(m_pView->VideoSurface()->HasFrame());
     }
     // Starts a recording with the folder stored; bExisting puts an old file at the target first, which the

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DecodedPicture.h"
 #include "PBase.h"
 #include "SimCameraProcess.h"
 
@@ -23,7 +24,7 @@ struct Picture {
     std::string cameraID;
     int width;
     int height;
-    int dataSize;
+    int pictureSize;
 };
 
 class Handler : public PBaseHandler {
@@ -48,7 +49,7 @@ public:
     }
     void onVideoFrameReadyForRender(PBMediaFrame* frame) override {
         std::lock_guard<std::mutex> guard(mutex);
-        pictures.push_back({frame->cameraID, frame->width, frame->height, frame->dataSize});
+        pictures.push_back({frame->cameraID, frame->width, frame->height, int(globalPackedPicture(*frame).size())});
     }
     void onVoiceEngineEvent(int) override {}
     void onResolutionLimited(const std::string&) override {}
@@ -164,7 +165,7 @@ private slots:
         for (const Picture& picture : g_handler.picturesOf(id)) {
             QCOMPARE(picture.width, 320);
             QCOMPARE(picture.height, 180);
-            QCOMPARE(picture.dataSize, 320 * 180 * 3 / 2);
+            QCOMPARE(picture.pictureSize, 320 * 180 * 3 / 2);
         }
 
         QCOMPARE(m_engine->stopVideo(id), 0);

@@ -74,8 +74,8 @@ protected:
         m_listCalls << strCall;
         m_pSharedLog->append(m_strUid + " " + strCall);
     }
-    void Frame(const unsigned char* pData, int iLength, int iWidth, int iHeight) {
-        m_pSurface->SetFrame(pData, iLength, iWidth, iHeight);
+    void Frame(const I420Picture& picture) {
+        m_pSurface->SetFrame(picture);
         ++m_iFrames;
     }
     QStringList* m_pSharedLog;
@@ -172,9 +172,7 @@ public:
         Record("ConfirmLeaveWhileRecording()");
         return m_iConfirmLeave;
     }
-    void OnVideoFrame(const unsigned char* pData, int iLength, int iWidth, int iHeight) override {
-        Frame(pData, iLength, iWidth, iHeight);
-    }
+    void OnVideoFrame(const I420Picture& picture) override { Frame(picture); }
     void SetCameraInfoTexts(QString a, QString b, QString c) override {
         Record(QString("SetCameraInfoTexts(%1,%2,%3)").arg(a, b, c));
     }
@@ -218,9 +216,7 @@ public:
     void SetTimeLabel(int iKind, QDateTime time) override {
         Record(QString("SetTimeLabel(%1,%2)").arg(iKind).arg(time.isValid()));
     }
-    void OnVideoFrame(const unsigned char* pData, int iLength, int iWidth, int iHeight) override {
-        Frame(pData, iLength, iWidth, iHeight);
-    }
+    void OnVideoFrame(const I420Picture& picture) override { Frame(picture); }
     void SetCameraInfoTexts(QString a, QString b, QString c) override {
         Record(QString("SetCameraInfoTexts(%1,%2,%3)").arg(a, b, c));
     }

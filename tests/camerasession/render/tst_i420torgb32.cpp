@@ -1,5 +1,5 @@
 // The shared I420 to 32-bit RGB converter: the BT.601 colour cases, pixel order and placement, pictures of
-// odd size, and conversions on several threads while the tables are first built.
+// odd size, pictures with padded lines, and conversions on several threads while the tables are first built.
 
 #include <QImage>
 #include <QPainter>
@@ -248,6 +248,57 @@ private slots:
                 }
             }
         }
+    }
+
+    // A decoder's picture, whose lines are longer than the picture (the padding holds anything), converts
+    // bit for bit as the packed picture does, whole and scaled, and no padding byte is read into a pixel.
+    void paddedLinesConvertAsPacked_data() {
+        QTest::addColumn<QSize>("source");
+        QTest::addColumn<int>("lumaLine");
+        QTest::addColumn<int>("chromaLine");
+        QTest::addColumn<QSize>("output");
+        QTest::newRow("344x196, lines of 384") << QSize(344, 196) << 384 << 192 << QSize(120, 68);
+        QTest::newRow("odd 33x17, lines of 64") << QSize(33, 17) << 64 << 32 << QSize(10, 5);
+        QTest::newRow("72x6, vector groups") << QSize(72, 6) << 128 << 64 << QSize(40, 3);
+    }
+    void paddedLinesConvertAsPacked() {
+        QFETCH(QSize, source);
+        QFETCH(int, lumaLine);
+        QFETCH(int, chromaLine);
+        QFETCH(QSize, output);
+        std::mt19937 random(20261214);
+        Picture picture = filled(source.width(), source.height(), 0, 0, 0);
+        for (auto* plane : {&picture.y, &picture.u, &picture.v}) {
+            for (auto& byte : *plane) {
+                byte = uchar(random());
+            }
+        }
+        const int chromaWidth = source.width() / 2;
+        const int chromaHeight = source.height() / 2;
+        auto padded = [](const std::vector<unsigned char>& plane, int width, int rows, int line) {
+            std::vector<unsigned char> lines(size_t(line * rows), 0xEE);
+            for (int row = 0; row < rows; ++row) {
+                std::copy_n(plane.begin() + row * width, width, lines.begin() + row * line);
+            }
+            return lines;
+        };
+        const auto y = padded(picture.y, source.width(), source.height(), lumaLine);
+        const auto u = padded(picture.u, chromaWidth, chromaHeight, chromaLine);
+        const auto v = padded(picture.v, chromaWidth, chromaHeight, chromaLine);
+        const I420Picture lent{
+            {y.data(), u.data(), v.data()}, {lumaLine, chromaLine, chromaLine}, source.width(), source.height(), {}};
+
+        std::vector<unsigned char> whole(size_t(source.width() * source.height() * 4), kUntouched);
+        globalI420ToRGB32(lent, whole.data());
+        QVERIFY(whole == convert(picture, 0));
+
+        const size_t outputBytes = size_t(output.width() * output.height() * 4);
+        std::vector<unsigned char> scaled(outputBytes, kUntouched);
+        globalI420ToRGB32Scaled(lent, scaled.data(), output.width(), output.height());
+        std::vector<unsigned char> scaledPacked(outputBytes, kUntouched);
+        globalI420ToRGB32Scaled(picture.y.data(), picture.u.data(), picture.v.data(), source.width(), source.height(),
+                                scaledPacked.data(), output.width(), output.height());
+        QVERIFY(scaled == scaledPacked);
     }
 
     void emptyPicturesConvertNothing_data() {

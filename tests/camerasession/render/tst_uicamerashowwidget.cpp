@@ -417,14 +417,23 @@ private slots:
         }
     }
 
+    // A picture handed packed or by a decoder's planes (lines padded, the padding holding anything) is kept
+    // the same: the locked picture is the packed one, also where painting keeps it beside a smaller image.
     void lockCurrentFrame_data() {
         QTest::addColumn<bool>("forcePainted");
-        QTest::newRow("renderer") << false;
-        QTest::newRow("painted") << true;
+        QTest::addColumn<bool>("lent");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("renderer, packed") << false << false << QSize(400, 300);
+        QTest::newRow("renderer, decoder's planes") << false << true << QSize(400, 300);
+        QTest::newRow("painted, packed") << true << false << QSize(400, 300);
+        QTest::newRow("painted, decoder's planes") << true << true << QSize(400, 300);
+        QTest::newRow("painted smaller, decoder's planes") << true << true << QSize(40, 30);
     }
     void lockCurrentFrame() {
         QFETCH(bool, forcePainted);
-        Tile tile(400, 300, forcePainted);
+        QFETCH(bool, lent);
+        QFETCH(QSize, window);
+        Tile tile(window.width(), window.height(), forcePainted);
         int width = -1;
         int height = -1;
         int size = -1;
@@ -435,8 +444,30 @@ private slots:
         tile.surface->UnlockCurrentFrame();
 
         const auto picture = bandPicture(64, 36);
+        // The same picture in lines of 96 (luma) and 48 (chroma) bytes.
+        const I420Picture packed = I420Picture::Packed(picture.data(), 64, 36);
+        const size_t starts[3] = {0, 96 * 36, 96 * 36 + 48 * 18};
+        const int lineSizes[3] = {96, 48, 48};
+        std::vector<unsigned char> lines(96 * 36 + 2 * 48 * 18, 0xEE);
+        for (int plane = 0; plane < 3; ++plane) {
+            for (int row = 0; row < (plane ? 18 : 36); ++row) {
+                std::copy_n(packed.planes[plane] + row * packed.lineSizes[plane], plane ? 32 : 64,
+                            lines.begin() + ptrdiff_t(starts[plane]) + row * lineSizes[plane]);
+            }
+        }
+        const I420Picture decoders{{lines.data(), lines.data() + starts[1], lines.data() + starts[2]},
+                                   {lineSizes[0], lineSizes[1], lineSizes[2]},
+                                   64,
+                                   36,
+                                   {}};
         // From another thread, as a decode thread would: the lock above must be free again.
-        std::thread([&] { tile.setFrame(picture, 64, 36); }).join();
+        std::thread([&] {
+            if (lent) {
+                tile.surface->SetFrame(decoders);
+            } else {
+                tile.setFrame(picture, 64, 36);
+            }
+        }).join();
         bytes = tile.surface->LockCurrentFrame(&width, &height, &size, &isI420);
         QVERIFY(bytes);
         QCOMPARE(width, 64);
@@ -496,7 +527,8 @@ private slots:
 
     // A picture larger than its place is converted at the size it is shown at: it paints exactly as the
     // painter's own scaling of the whole converted picture did, the locked picture is still the whole one bit for
-    // bit, and a new size (or device pixel ratio) converts the kept picture again for its new place.
+    // bit, and a new size (or device pixel ratio) converts the kept picture again for its new place. A shared
+    // picture is kept by holding it.
     void paintedPictureAtItsShownSize() {
         std::mt19937 random(1213);
         std::vector<unsigned char> picture(1920 * 1080 * 3 / 2);
@@ -553,7 +585,20 @@ private slots:
         painted.SetFrame(&owner, picture.data(), int(picture.size()), 1920, 1080);
         QCOMPARE(painted.ImageSize(), QSize(1040, 584));
 
+        // A shared picture (a decoder's) is kept by holding its owner, not copied; blackening it leaves the
+        // shared picture as it was.
+        auto shared = std::make_shared<const std::vector<unsigned char>>(picture);
+        I420Picture sharedPicture = I420Picture::Packed(shared->data(), 1920, 1080);
+        sharedPicture.owner = shared;
+        painted.SetFrame(&owner, sharedPicture);
+        QCOMPARE(shared.use_count(), 3);  // here, in sharedPicture and in the painted picture
+        locked = painted.Lock(&width, &height, &size);
+        QVERIFY(locked && QImage(locked, 1920, 1080, QImage::Format_RGB32) == whole);
+        painted.Unlock();
+
         painted.Zero();
+        QVERIFY(*shared == picture);
+        QCOMPARE(shared.use_count(), 2);
         locked = painted.Lock(&width, &height, &size);
         QVERIFY(locked);
         const QImage black(locked, 1920, 1080, QImage::Format_RGB32);

@@ -1,11 +1,13 @@
-// The FFmpeg decoder against H.264 and HEVC fixtures: packed I420 pictures equal to the reference
-// decode, a fresh decoder on a change of size or codec, and frames it cannot decode or pack.
+// The FFmpeg decoder against H.264 and HEVC fixtures: pictures equal to the reference decode, and still so
+// while the decoder goes on, a fresh decoder on a change of size or codec, and frames it cannot decode or pack.
 
 #include <QTest>
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
+#include "DecodedPicture.h"
 #include "VideoFixtures.h"
 #include "media/FFVideoDecoder.h"
 
@@ -30,25 +32,21 @@ QByteArray referencePicture(const QByteArray& pictures, const Stream& stream, in
     return pictures.mid(index * size, size);
 }
 
-QByteArray payload(const PBMediaFrame& frame) {
-    return QByteArray(frame.data, frame.dataSize);
-}
-
 }  // namespace
 
 class TestFFVideoDecoder : public QObject {
     Q_OBJECT
 
 private slots:
-    void decodesToPackedI420_data() {
+    void decodesToTheReferencePictures_data() {
         QTest::addColumn<Stream>("stream");
         QTest::addColumn<QString>("fixture");
-        // 344 is no multiple of the decoder's line alignment, so rows are packed from padded lines.
+        // 344 is no multiple of the decoder's line alignment: the lent picture's lines are padded.
         QTest::newRow("H.264 344x196") << h264Small() << "h264_344x196.264";
         QTest::newRow("HEVC 344x196") << hevcSmall() << "hevc_344x196.265";
         QTest::newRow("H.264 640x360") << h264Large() << "h264_640x360.264";
     }
-    void decodesToPackedI420() {
+    void decodesToTheReferencePictures() {
         QFETCH(Stream, stream);
         QFETCH(QString, fixture);
         const QByteArray pictures = referencePictures(fixture.toUtf8().constData());
@@ -56,15 +54,22 @@ private slots:
         QVERIFY(stream.frames.front().isIFrame);
         QCOMPARE(pictures.size(), int(stream.frames.size()) * stream.width * stream.height * 3 / 2);
 
+        // Every picture is kept while the decoder goes on: a shared picture stays as it was decoded.
         FFVideoDecoder decoder;
+        std::vector<std::unique_ptr<PBMediaFrame>> decoded;
         for (int i = 0; i < int(stream.frames.size()); ++i) {
             auto frame = frameOf(stream, i);
             QCOMPARE(decoder.processVideoFrame(frame.get()), 0);
             QCOMPARE(frame->width, stream.width);
             QCOMPARE(frame->height, stream.height);
             QCOMPARE(frame->receivedSize, int(stream.frames[size_t(i)].bytes.size()));
-            QCOMPARE(frame->dataSize, stream.width * stream.height * 3 / 2);
-            QVERIFY2(payload(*frame) == referencePicture(pictures, stream, i), qPrintable(QString::number(i)));
+            // The picture is the decoder's, shared by its planes; the encoded payload is gone.
+            QVERIFY(!frame->data && frame->pictureOwner);
+            decoded.push_back(std::move(frame));
+        }
+        for (int i = 0; i < int(decoded.size()); ++i) {
+            QVERIFY2(globalPackedPicture(*decoded[size_t(i)]) == referencePicture(pictures, stream, i),
+                     qPrintable(QString::number(i)));
         }
     }
 
@@ -83,7 +88,7 @@ private slots:
         QCOMPARE(decoder.processVideoFrame(switched.get()), 0);
         QCOMPARE(switched->width, 640);
         QCOMPARE(switched->height, 360);
-        QVERIFY(payload(*switched) == referencePicture(largePictures, large, 0));
+        QVERIFY(globalPackedPicture(*switched) == referencePicture(largePictures, large, 0));
 
         auto oldStreamPFrame = frameOf(small, 3);
         QVERIFY(!oldStreamPFrame->isIFrame);
@@ -105,10 +110,10 @@ private slots:
         QCOMPARE(decoder.processVideoFrame(first.get()), 0);
         auto hevcFrame = frameOf(hevc, 0);
         QCOMPARE(decoder.processVideoFrame(hevcFrame.get()), 0);
-        QVERIFY(payload(*hevcFrame) == referencePicture(hevcPictures, hevc, 0));
+        QVERIFY(globalPackedPicture(*hevcFrame) == referencePicture(hevcPictures, hevc, 0));
         auto back = frameOf(h264, 10);
         QCOMPARE(decoder.processVideoFrame(back.get()), 0);
-        QVERIFY(payload(*back) == referencePicture(h264Pictures, h264, 10));
+        QVERIFY(globalPackedPicture(*back) == referencePicture(h264Pictures, h264, 10));
     }
 
     void unknownCodecIdDecodesAsH264() {
@@ -116,7 +121,7 @@ private slots:
         FFVideoDecoder decoder;
         auto frame = frameOf(h264, 0, 80);
         QCOMPARE(decoder.processVideoFrame(frame.get()), 0);
-        QCOMPARE(frame->dataSize, 344 * 196 * 3 / 2);
+        QCOMPARE(globalPackedPicture(*frame).size(), 344 * 196 * 3 / 2);
     }
 
     // A frame that does not decode is dropped alone: the next frame of the stream still decodes.
@@ -138,7 +143,7 @@ private slots:
 
         auto next = frameOf(h264, 1);
         QCOMPARE(decoder.processVideoFrame(next.get()), 0);
-        QVERIFY(payload(*next) == referencePicture(referencePictures("h264_344x196.264"), h264, 1));
+        QVERIFY(globalPackedPicture(*next) == referencePicture(referencePictures("h264_344x196.264"), h264, 1));
     }
 
     // Pictures that are not 8-bit 4:2:0 cannot be packed as I420: the frame is refused and keeps its payload.

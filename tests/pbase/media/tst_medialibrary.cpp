@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "DecodedPicture.h"
 #include "VideoFixtures.h"
 #include "media/AudioCodec.h"
 #include "media/FFMediaInput.h"
@@ -57,7 +58,7 @@ private slots:
         std::unique_ptr<PBMediaFrame> frame(makeFrame("cam", stream, 0, 0));
         FFVideoDecoder decoder;
         QCOMPARE(decoder.processVideoFrame(frame.get()), 0);
-        QCOMPARE(frame->dataSize, stream.width * stream.height * 3 / 2);
+        QCOMPARE(globalPackedPicture(*frame).size(), stream.width * stream.height * 3 / 2);
         QVERIFY(loadMediaLibrary());
     }
 };

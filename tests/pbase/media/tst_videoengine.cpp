@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 
+#include "DecodedPicture.h"
 #include "PBaseImpl.h"
 #include "VideoFixtures.h"
 #include "media/VideoEngine.h"
@@ -25,7 +26,8 @@ public:
     void onConnectResult(const std::string&, int, bool) override {}
     void onVideoFrameReadyForRender(PBMediaFrame* frame) override {
         std::lock_guard<std::mutex> guard(mutex);
-        pictures[frame->cameraID].push_back({frame->seqNumber, frame->width, frame->height, frame->dataSize});
+        pictures[frame->cameraID].push_back(
+            {frame->seqNumber, frame->width, frame->height, int(globalPackedPicture(*frame).size())});
         cv.notify_all();
     }
     void onVoiceEngineEvent(int) override {}
@@ -35,7 +37,7 @@ public:
         int seqNumber;
         int width;
         int height;
-        int dataSize;
+        int pictureSize;
     };
     bool waitForPictures(const std::string& cameraID, size_t count) {
         std::unique_lock<std::mutex> lock(mutex);
@@ -100,11 +102,11 @@ private slots:
         QVERIFY(m_app.waitForPictures("camB", count));
         for (const auto& picture : m_app.picturesOf("camA")) {
             QCOMPARE(picture.width, 344);
-            QCOMPARE(picture.dataSize, 344 * 196 * 3 / 2);
+            QCOMPARE(picture.pictureSize, 344 * 196 * 3 / 2);
         }
         for (const auto& picture : m_app.picturesOf("camB")) {
             QCOMPARE(picture.width, 640);
-            QCOMPARE(picture.dataSize, 640 * 360 * 3 / 2);
+            QCOMPARE(picture.pictureSize, 640 * 360 * 3 / 2);
         }
         m_engine->stop("camA");
         m_engine->stop("camB");

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "DecodedPicture.h"
 #include "VideoFixtures.h"
 #include "media/VideoProcessor.h"
 
@@ -25,7 +26,7 @@ struct Delivery {
     int seqNumber;
     int width;
     int height;
-    int dataSize;
+    int pictureSize;
     int receivedSize;
     std::string thread;
 };
@@ -37,8 +38,8 @@ public:
         char name[16] = {};
         pthread_getname_np(pthread_self(), name, sizeof name);
         std::unique_lock<std::mutex> lock(mutex);
-        deliveries.push_back({frame->cameraID, frame->seqNumber, frame->width, frame->height, frame->dataSize,
-                              frame->receivedSize, name});
+        deliveries.push_back({frame->cameraID, frame->seqNumber, frame->width, frame->height,
+                              int(globalPackedPicture(*frame).size()), frame->receivedSize, name});
         cv.notify_all();
         cv.wait(lock, [&] { return !held; });
     }
@@ -293,7 +294,7 @@ private slots:
             QCOMPARE(delivery.cameraID, std::string("cam"));
             QCOMPARE(delivery.width, 344);
             QCOMPARE(delivery.height, 196);
-            QCOMPARE(delivery.dataSize, 344 * 196 * 3 / 2);
+            QCOMPARE(delivery.pictureSize, 344 * 196 * 3 / 2);
             QCOMPARE(delivery.receivedSize, int(stream.frames[i].bytes.size()));
             QCOMPARE(delivery.thread, std::string("VIDEO_DECODE"));
         }
