@@ -1,5 +1,5 @@
 #pragma once
-// Test equipment: the picture a delivered video frame carries (the decoder's lent planes, or a packed
+// Test equipment: the picture a delivered video frame carries (the decoder's shared planes, or a packed
 // payload), packed as Y, then U, then V without padding, to compare with reference pictures. Empty when the
 // frame holds no picture.
 

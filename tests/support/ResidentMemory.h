@@ -1,5 +1,5 @@
 #pragma once
-// The resident memory of this process (VmRSS in /proc/self/status), in KiB; 0 when it cannot be read.
+// This process's memory figures from /proc/self/status: any "Vm...:" line, and the resident memory (VmRSS).
 
 #include <QByteArray>
 #include <QFile>

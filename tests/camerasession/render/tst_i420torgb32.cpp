@@ -285,16 +285,16 @@ private slots:
         const auto y = padded(picture.y, source.width(), source.height(), lumaLine);
         const auto u = padded(picture.u, chromaWidth, chromaHeight, chromaLine);
         const auto v = padded(picture.v, chromaWidth, chromaHeight, chromaLine);
-        const I420Picture lent{
+        const I420Picture withPadding{
             {y.data(), u.data(), v.data()}, {lumaLine, chromaLine, chromaLine}, source.width(), source.height(), {}};
 
         std::vector<unsigned char> whole(size_t(source.width() * source.height() * 4), kUntouched);
-        globalI420ToRGB32(lent, whole.data());
+        globalI420ToRGB32(withPadding, whole.data());
         QVERIFY(whole == convert(picture, 0));
 
         const size_t outputBytes = size_t(output.width() * output.height() * 4);
         std::vector<unsigned char> scaled(outputBytes, kUntouched);
-        globalI420ToRGB32Scaled(lent, scaled.data(), output.width(), output.height());
+        globalI420ToRGB32Scaled(withPadding, scaled.data(), output.width(), output.height());
         std::vector<unsigned char> scaledPacked(outputBytes, kUntouched);
         globalI420ToRGB32Scaled(picture.y.data(), picture.u.data(), picture.v.data(), source.width(), source.height(),
                                 scaledPacked.data(), output.width(), output.height());

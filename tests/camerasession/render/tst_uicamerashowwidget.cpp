@@ -421,7 +421,7 @@ private slots:
     // the same: the locked picture is the packed one, also where painting keeps it beside a smaller image.
     void lockCurrentFrame_data() {
         QTest::addColumn<bool>("forcePainted");
-        QTest::addColumn<bool>("lent");
+        QTest::addColumn<bool>("decoders");
         QTest::addColumn<QSize>("window");
         QTest::newRow("renderer, packed") << false << false << QSize(400, 300);
         QTest::newRow("renderer, decoder's planes") << false << true << QSize(400, 300);
@@ -431,7 +431,7 @@ private slots:
     }
     void lockCurrentFrame() {
         QFETCH(bool, forcePainted);
-        QFETCH(bool, lent);
+        QFETCH(bool, decoders);
         QFETCH(QSize, window);
         Tile tile(window.width(), window.height(), forcePainted);
         int width = -1;
@@ -455,15 +455,15 @@ private slots:
                             lines.begin() + ptrdiff_t(starts[plane]) + row * lineSizes[plane]);
             }
         }
-        const I420Picture decoders{{lines.data(), lines.data() + starts[1], lines.data() + starts[2]},
-                                   {lineSizes[0], lineSizes[1], lineSizes[2]},
-                                   64,
-                                   36,
-                                   {}};
+        const I420Picture decodersPicture{{lines.data(), lines.data() + starts[1], lines.data() + starts[2]},
+                                          {lineSizes[0], lineSizes[1], lineSizes[2]},
+                                          64,
+                                          36,
+                                          {}};
         // From another thread, as a decode thread would: the lock above must be free again.
         std::thread([&] {
-            if (lent) {
-                tile.surface->SetFrame(decoders);
+            if (decoders) {
+                tile.surface->SetFrame(decodersPicture);
             } else {
                 tile.setFrame(picture, 64, 36);
             }

@@ -41,7 +41,7 @@ private slots:
     void decodesToTheReferencePictures_data() {
         QTest::addColumn<Stream>("stream");
         QTest::addColumn<QString>("fixture");
-        // 344 is no multiple of the decoder's line alignment: the lent picture's lines are padded.
+        // 344 is no multiple of the decoder's line alignment: the shared picture's lines are padded.
         QTest::newRow("H.264 344x196") << h264Small() << "h264_344x196.264";
         QTest::newRow("HEVC 344x196") << hevcSmall() << "hevc_344x196.265";
         QTest::newRow("H.264 640x360") << h264Large() << "h264_640x360.264";
