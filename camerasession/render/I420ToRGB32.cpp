@@ -103,32 +103,34 @@ struct ChromaLanes {
     __m256i blue;
 };
 
+// The chroma terms of eight pixels from their u and v samples (one per 32-bit lane).
+__attribute__((target("avx2"))) inline ChromaLanes chromaOfLanes(__m256i u, __m256i v) {
+    const __m256i k128 = _mm256_set1_epi32(128);
+    const __m256i uu = _mm256_sub_epi32(u, k128);
+    const __m256i vv = _mm256_sub_epi32(v, k128);
+    return {_mm256_mullo_epi32(vv, _mm256_set1_epi32(104597)),
+            _mm256_add_epi32(_mm256_mullo_epi32(vv, _mm256_set1_epi32(53279)),
+                             _mm256_mullo_epi32(uu, _mm256_set1_epi32(25675))),
+            _mm256_mullo_epi32(uu, _mm256_set1_epi32(132201))};
+}
+
 // The terms of eight chroma samples, each doubled for the two pixels it serves: `first` has samples 0..3,
 // `second` samples 4..7.
 __attribute__((target("avx2"))) inline void chromaLanes(const unsigned char* u, const unsigned char* v,
                                                         ChromaLanes* first, ChromaLanes* second) {
-    const __m256i k128 = _mm256_set1_epi32(128);
-    const __m256i uu =
-        _mm256_sub_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(u))), k128);
-    const __m256i vv =
-        _mm256_sub_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v))), k128);
-    const __m256i red = _mm256_mullo_epi32(vv, _mm256_set1_epi32(104597));
-    const __m256i green = _mm256_add_epi32(_mm256_mullo_epi32(vv, _mm256_set1_epi32(53279)),
-                                           _mm256_mullo_epi32(uu, _mm256_set1_epi32(25675)));
-    const __m256i blue = _mm256_mullo_epi32(uu, _mm256_set1_epi32(132201));
+    const ChromaLanes c = chromaOfLanes(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(u))),
+                                        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v))));
     const __m256i low = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
     const __m256i high = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
-    *first = {_mm256_permutevar8x32_epi32(red, low), _mm256_permutevar8x32_epi32(green, low),
-              _mm256_permutevar8x32_epi32(blue, low)};
-    *second = {_mm256_permutevar8x32_epi32(red, high), _mm256_permutevar8x32_epi32(green, high),
-               _mm256_permutevar8x32_epi32(blue, high)};
+    *first = {_mm256_permutevar8x32_epi32(c.red, low), _mm256_permutevar8x32_epi32(c.green, low),
+              _mm256_permutevar8x32_epi32(c.blue, low)};
+    *second = {_mm256_permutevar8x32_epi32(c.red, high), _mm256_permutevar8x32_epi32(c.green, high),
+               _mm256_permutevar8x32_epi32(c.blue, high)};
 }
 
-__attribute__((target("avx2"))) inline void writeEight(const unsigned char* y, const ChromaLanes& c,
-                                                       unsigned char* out) {
-    const __m256i yy = _mm256_sub_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y))),
-                                        _mm256_set1_epi32(16));
-    const __m256i l = _mm256_mullo_epi32(yy, _mm256_set1_epi32(76309));
+// Writes eight pixels from their luma samples (one per 32-bit lane) and chroma terms.
+__attribute__((target("avx2"))) inline void writeEightLanes(__m256i luma, const ChromaLanes& c, unsigned char* out) {
+    const __m256i l = _mm256_mullo_epi32(_mm256_sub_epi32(luma, _mm256_set1_epi32(16)), _mm256_set1_epi32(76309));
     const __m256i b = _mm256_srai_epi32(_mm256_add_epi32(l, c.blue), 16);
     const __m256i g = _mm256_srai_epi32(_mm256_sub_epi32(l, c.green), 16);
     const __m256i r = _mm256_srai_epi32(_mm256_add_epi32(l, c.red), 16);
@@ -139,6 +141,11 @@ __attribute__((target("avx2"))) inline void writeEight(const unsigned char* y, c
     __m256i* dst = reinterpret_cast<__m256i*>(out);
     const __m256i kept = _mm256_and_si256(_mm256_loadu_si256(dst), _mm256_set1_epi32(int32_t(0xFF000000u)));
     _mm256_storeu_si256(dst, _mm256_or_si256(_mm256_shuffle_epi8(bytes, order), kept));
+}
+
+__attribute__((target("avx2"))) inline void writeEight(const unsigned char* y, const ChromaLanes& c,
+                                                       unsigned char* out) {
+    writeEightLanes(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y))), c, out);
 }
 
 // Converts the first `pixels` columns (a multiple of 16) of a row pair sharing one chroma row.
@@ -159,17 +166,66 @@ __attribute__((target("avx2"))) void convertRowPairAvx2(const unsigned char* y0,
 // Converts `count` pixels (a multiple of 8) whose luma and chroma samples were gathered one per pixel.
 __attribute__((target("avx2"))) void convertGatheredAvx2(const unsigned char* y, const unsigned char* u,
                                                          const unsigned char* v, unsigned char* out, int count) {
-    const __m256i k128 = _mm256_set1_epi32(128);
     for (int x = 0; x < count; x += 8) {
-        const __m256i uu =
-            _mm256_sub_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(u + x))), k128);
-        const __m256i vv =
-            _mm256_sub_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + x))), k128);
-        const ChromaLanes c{_mm256_mullo_epi32(vv, _mm256_set1_epi32(104597)),
-                            _mm256_add_epi32(_mm256_mullo_epi32(vv, _mm256_set1_epi32(53279)),
-                                             _mm256_mullo_epi32(uu, _mm256_set1_epi32(25675))),
-                            _mm256_mullo_epi32(uu, _mm256_set1_epi32(132201))};
+        const ChromaLanes c =
+            chromaOfLanes(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(u + x))),
+                          _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + x))));
         writeEight(y + x, c, out + x * 4);
+    }
+}
+
+// Where eight output columns take their samples from one plane row: 32 bytes from `start` hold them all,
+// and two byte shuffles (of the first and the second 16 of those bytes; an index with its top bit set gives
+// 0) put sample k in byte k.
+struct SampleBlock {
+    int32_t start;
+    alignas(16) int8_t low[16];
+    alignas(16) int8_t high[16];
+};
+
+// The blocks of the first columns / 8 x 8 output columns of a plane row `width` bytes wide, false when
+// some block's samples are not within 32 bytes of each other (a downscale by more than about 4.4) or the
+// row is shorter than 32 bytes. A block never reads past the row: near its end it starts 32 bytes before it.
+bool sampleBlocks(const int32_t* columns, int count, int width, std::vector<SampleBlock>* blocks) {
+    blocks->clear();
+    if (width < 32) {
+        return false;
+    }
+    for (int x = 0; x + 8 <= count; x += 8) {
+        SampleBlock block{std::min(columns[x], width - 32), {}, {}};
+        std::fill(std::begin(block.low), std::end(block.low), int8_t(-128));
+        std::fill(std::begin(block.high), std::end(block.high), int8_t(-128));
+        for (int k = 0; k < 8; ++k) {
+            const int offset = columns[x + k] - block.start;
+            if (offset < 0 || offset >= 32) {
+                blocks->clear();
+                return false;
+            }
+            (offset < 16 ? block.low[k] : block.high[k]) = int8_t(offset & 15);
+        }
+        blocks->push_back(block);
+    }
+    return true;
+}
+
+// The eight samples of one block, one per 32-bit lane.
+__attribute__((target("avx2"))) inline __m256i gatherEight(const unsigned char* row, const SampleBlock& block) {
+    const unsigned char* from = row + block.start;
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
+    const __m128i samples =
+        _mm_or_si128(_mm_shuffle_epi8(first, _mm_load_si128(reinterpret_cast<const __m128i*>(block.low))),
+                     _mm_shuffle_epi8(second, _mm_load_si128(reinterpret_cast<const __m128i*>(block.high))));
+    return _mm256_cvtepu8_epi32(samples);
+}
+
+// Converts the output columns of the blocks straight from the plane rows.
+__attribute__((target("avx2"))) void convertBlocksAvx2(const unsigned char* yRow, const unsigned char* uRow,
+                                                       const unsigned char* vRow, const SampleBlock* luma,
+                                                       const SampleBlock* chroma, int blocks, unsigned char* out) {
+    for (int i = 0; i < blocks; ++i) {
+        const ChromaLanes c = chromaOfLanes(gatherEight(uRow, chroma[i]), gatherEight(vRow, chroma[i]));
+        writeEightLanes(gatherEight(yRow, luma[i]), c, out + i * 32);
     }
 }
 
@@ -248,6 +304,13 @@ struct NearestStep {
     int at(int i) const { return std::min(static_cast<int>((start + uint32_t(i) * step) >> 16), last); }
 };
 
+// Asks the cache for the `bytes` bytes of a row.
+inline void prefetchRow(const unsigned char* row, int bytes) {
+    for (int offset = 0; offset < bytes; offset += 64) {
+        __builtin_prefetch(row + offset);
+    }
+}
+
 NearestStep nearestStep(int source, int output) {
     const uint32_t step = static_cast<uint32_t>(65536.0 * source / output);
     const uint32_t start = static_cast<uint32_t>(std::ceil(0.5 * step)) - 1;
@@ -288,45 +351,77 @@ void globalI420ToRGB32Scaled(const I420Picture& picture, unsigned char* out, int
         chromaColumn[x] = std::min(sx / 2, std::max(chromaWidth - 1, 0));
     }
     const NearestStep down = nearestStep(srcHeight, dstHeight);
-    // Each output row: its samples gathered one per pixel, then converted as a row of that many pixels
-    // (eight at a time where the CPU has AVX2, the tables for the rest).
+    // Where the CPU has AVX2, whole groups of eight output columns are shuffled out of the plane rows and
+    // converted in place; the columns after them (all of them when the samples lie too far apart) have their
+    // samples gathered one per pixel and are converted as a row of that many pixels (eight at a time where
+    // the CPU has AVX2, the tables for the rest).
+    int blockColumns = 0;
+#ifdef LUMADESK_HAVE_AVX2_PATH
+    thread_local std::vector<SampleBlock> lumaBlocks;
+    thread_local std::vector<SampleBlock> chromaBlocks;
+    if (hasChroma && cpuHasAvx2() && sampleBlocks(lumaColumn, dstWidth, srcWidth, &lumaBlocks) &&
+        sampleBlocks(chromaColumn, dstWidth, chromaWidth, &chromaBlocks)) {
+        blockColumns = dstWidth / 8 * 8;
+    }
+#endif
+    const int rest = dstWidth - blockColumns;
     thread_local std::vector<unsigned char> samples;
-    samples.resize(static_cast<size_t>(dstWidth) * 3);
+    samples.resize(static_cast<size_t>(rest) * 3);
     unsigned char* ys = samples.data();
-    unsigned char* us = ys + dstWidth;
-    unsigned char* vs = us + dstWidth;
+    unsigned char* us = ys + rest;
+    unsigned char* vs = us + rest;
     if (!hasChroma) {
-        std::fill(us, us + 2 * dstWidth, 128);
+        std::fill(us, us + 2 * rest, 128);
     }
     int vectorWidth = 0;
 #ifdef LUMADESK_HAVE_AVX2_PATH
-    vectorWidth = cpuHasAvx2() ? dstWidth / 8 * 8 : 0;
+    vectorWidth = cpuHasAvx2() ? rest / 8 * 8 : 0;
 #endif
     const Tables& t = g_tables;
     const uint8_t* sat = t.sat + kSatOffset;
     for (int row = 0; row < dstHeight; ++row) {
         const int sy = down.at(row);
         const unsigned char* yRow = y + static_cast<ptrdiff_t>(sy) * picture.lineSizes[0];
-        for (int x = 0; x < dstWidth; ++x) {
-            ys[x] = yRow[lumaColumn[x]];
-        }
-        if (hasChroma) {
-            const ptrdiff_t chromaRow = std::min(sy / 2, chromaHeight - 1);
-            const unsigned char* uRow = u + chromaRow * picture.lineSizes[1];
-            const unsigned char* vRow = v + chromaRow * picture.lineSizes[2];
-            for (int x = 0; x < dstWidth; ++x) {
-                us[x] = uRow[chromaColumn[x]];
-                vs[x] = vRow[chromaColumn[x]];
+        const ptrdiff_t chromaRow = hasChroma ? std::min(sy / 2, chromaHeight - 1) : 0;
+        const unsigned char* uRow = hasChroma ? u + chromaRow * picture.lineSizes[1] : nullptr;
+        const unsigned char* vRow = hasChroma ? v + chromaRow * picture.lineSizes[2] : nullptr;
+        unsigned char* px = out + static_cast<ptrdiff_t>(row) * dstWidth * 4;
+        if (row + 1 < dstHeight) {
+            // The rows read are far apart, which the hardware's own prefetching does not follow: the next
+            // output row's source rows are asked for while this one converts.
+            const int nextY = down.at(row + 1);
+            prefetchRow(y + static_cast<ptrdiff_t>(nextY) * picture.lineSizes[0], srcWidth);
+            if (hasChroma) {
+                const ptrdiff_t nextChromaRow = std::min(nextY / 2, chromaHeight - 1);
+                prefetchRow(u + nextChromaRow * picture.lineSizes[1], chromaWidth);
+                prefetchRow(v + nextChromaRow * picture.lineSizes[2], chromaWidth);
             }
         }
-        unsigned char* px = out + static_cast<ptrdiff_t>(row) * dstWidth * 4;
 #ifdef LUMADESK_HAVE_AVX2_PATH
-        if (vectorWidth > 0) {
-            convertGatheredAvx2(ys, us, vs, px, vectorWidth);
+        if (blockColumns > 0) {
+            convertBlocksAvx2(yRow, uRow, vRow, lumaBlocks.data(), chromaBlocks.data(), blockColumns / 8, px);
         }
 #endif
-        for (int x = vectorWidth; x < dstWidth; ++x) {
-            writePixel(t, sat, ys[x], chromaOf(t, us[x], vs[x]), px + x * 4);
+        if (rest == 0) {
+            continue;
+        }
+        for (int x = 0; x < rest; ++x) {
+            ys[x] = yRow[lumaColumn[blockColumns + x]];
+        }
+        if (hasChroma) {
+            for (int x = 0; x < rest; ++x) {
+                us[x] = uRow[chromaColumn[blockColumns + x]];
+                vs[x] = vRow[chromaColumn[blockColumns + x]];
+            }
+        }
+        unsigned char* restPx = px + blockColumns * 4;
+#ifdef LUMADESK_HAVE_AVX2_PATH
+        if (vectorWidth > 0) {
+            convertGatheredAvx2(ys, us, vs, restPx, vectorWidth);
+        }
+#endif
+        for (int x = vectorWidth; x < rest; ++x) {
+            writePixel(t, sat, ys[x], chromaOf(t, us[x], vs[x]), restPx + x * 4);
         }
     }
 }

@@ -203,6 +203,8 @@ private slots:
         QTest::newRow("1080p into a 640x360 tile") << QSize(1920, 1080) << QSize(640, 360);
         QTest::newRow("1080p into a full-screen cell") << QSize(1920, 1080) << QSize(1899, 1068);
         QTest::newRow("360p into a 173x97 cell") << QSize(640, 360) << QSize(173, 97);
+        QTest::newRow("1080p into a 300x169 cell, samples far apart") << QSize(1920, 1080) << QSize(300, 169);
+        QTest::newRow("chroma rows of 32 bytes") << QSize(64, 4) << QSize(24, 2);
         QTest::newRow("same size") << QSize(66, 38) << QSize(66, 38);
         QTest::newRow("odd source") << QSize(33, 17) << QSize(10, 5);
         QTest::newRow("one row, no chroma") << QSize(9, 1) << QSize(3, 1);
