@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 
 #include <algorithm>
@@ -92,13 +93,17 @@ void PaintedPicture::SetWindowSize(const QSize& size, qreal devicePixelRatio) {
     }
 }
 
-void PaintedPicture::Paint(QPainter& painter) {
+bool PaintedPicture::Paint(QPainter& painter) {
     std::lock_guard<std::recursive_mutex> locker(m_lock);
     if (m_image.isNull()) {
-        return;
+        return false;
     }
-    painter.fillRect(QRect(QPoint(0, 0), m_windowSize), backgroundColor());
+    // The bars beside the picture, then the picture: every pixel once.
+    for (const QRect& bar : QRegion(QRect(QPoint(0, 0), m_windowSize)).subtracted(m_dest)) {
+        painter.fillRect(bar, backgroundColor());
+    }
     painter.drawImage(m_dest, m_image);
+    return true;
 }
 
 bool PaintedPicture::HasImage() const {

@@ -36,7 +36,9 @@ public:
     // The owner's size and its device pixel ratio (GUI thread, on resize): the destination rectangle and the
     // size pictures are converted at follow.
     void SetWindowSize(const QSize& size, qreal devicePixelRatio = 1.0);
-    void Paint(QPainter& painter);
+    // Paints every pixel of the window (the picture and the bars beside it); false, painting nothing,
+    // before the first picture.
+    bool Paint(QPainter& painter);
     bool HasImage() const;
     // Blackens the picture (zeros the RGB buffer) without asking for a repaint.
     void Zero();

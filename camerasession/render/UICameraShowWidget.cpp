@@ -142,7 +142,11 @@ void CUICameraShowWidget::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter painter(this);
-    m_painted.Paint(painter);
+    if (m_painted.Paint(painter) && !testAttribute(Qt::WA_OpaquePaintEvent)) {
+        // From its first picture on the surface paints all its pixels: what lies beneath it need not be
+        // painted first each time a picture comes.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 }
 
 void CUICameraShowWidget::resizeEvent(QResizeEvent* event) {

@@ -21,6 +21,8 @@ void CUICameraShowWidgetDDraw::ShowVideoWindow() {
         std::lock_guard<std::recursive_mutex> locker(m_painted.Mutex());
         m_useDDraw.store(true);  // every showing tries the renderer again
     }
+    // The widget paints nothing itself while the renderer draws.
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
     m_renderer.Create(this, QRect(0, 0, width(), height()), this);
     m_renderer.ShowWindow(true);
     m_videoWindowShown = true;
@@ -117,7 +119,11 @@ void CUICameraShowWidgetDDraw::paintEvent(QPaintEvent*) {
         return;
     }
     QPainter painter(this);
-    m_painted.Paint(painter);
+    if (m_painted.Paint(painter) && !testAttribute(Qt::WA_OpaquePaintEvent)) {
+        // While it paints a picture the surface paints all its pixels: what lies beneath it need not be
+        // painted first each time a picture comes.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 }
 
 void CUICameraShowWidgetDDraw::resizeEvent(QResizeEvent* event) {

@@ -1,11 +1,16 @@
 #pragma once
-// Test pictures for the video surfaces and what they look like on screen.
+// Test pictures for the video surfaces and what they look like on screen, and a counter of the paints
+// widgets get.
 //
 // The band picture: the top quarter black (so the white overlay texts stand out), below it the left half
 // pure red and the right half grey 190 (bright, so a darkening backdrop shows).
 
 #include <QColor>
+#include <QEvent>
 #include <QImage>
+#include <QObject>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QRect>
 
 #include <cstdlib>
@@ -110,5 +115,19 @@ inline bool showsBandPicture(const QImage& image, const QRect& dest, QString* wh
     }
     return true;
 }
+
+// Installed as an event filter, counts the paint events of the widgets it watches and gathers the regions
+// they painted.
+struct PaintCounter : QObject {
+    int paints = 0;
+    QRegion region;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            region += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+};
 
 }  // namespace videotest

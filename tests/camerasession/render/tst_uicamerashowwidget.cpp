@@ -195,6 +195,33 @@ private slots:
         }
     }
 
+    // In painted mode a new picture repaints the surface alone: once it has a picture the surface paints
+    // every pixel itself (the picture and the bars beside it), so the window beneath it is not painted again
+    // with every picture, and the bars keep the background colour.
+    void paintedPicturesRepaintTheSurfaceAlone() {
+        Tile tile(800, 300, true);
+        QCOMPARE(tile.surface->size(), QSize(800, 300));
+        PaintCounter window;
+        PaintCounter surface;
+        tile.window.installEventFilter(&window);
+        tile.surface->installEventFilter(&surface);
+        const QRect dest(QPoint(133, 0), QPoint(665, 299));
+        tile.setFrame(bandPicture(1280, 720), 1280, 720);
+        QString why;
+        QTRY_VERIFY2(showsBandPicture(tile.grab(), dest, &why), qPrintable(why));
+        window.region = QRegion();
+        for (int i = 0; i < 5; ++i) {
+            const int before = surface.paints;
+            tile.setFrame(flatPicture(1280, 720, Yuv{uchar(60 + 20 * i), 128, 128}), 1280, 720);
+            QTRY_VERIFY(surface.paints > before);
+        }
+        // The window may be painted for its own reasons (its activation), but not where the surface is.
+        QVERIFY(!window.region.intersects(tile.surface->geometry()));
+        const QImage shown = tile.grab();
+        QVERIFY(near(shown.pixel(60, 150), kBackground));
+        QVERIFY(near(shown.pixel(740, 150), kBackground));
+    }
+
     // The two paths show the same pictures: the OpenGL shader against the fixed-point converter, linear
     // against the painter's scaling, the overlay hidden.
     void bothPathsAgree() {

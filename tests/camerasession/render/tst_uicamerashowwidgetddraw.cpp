@@ -114,6 +114,37 @@ private slots:
         QCOMPARE(QSize(width, height), QSize(1280, 720));
     }
 
+    // In painted mode a new picture repaints the surface alone, not the window beneath it; the bars keep
+    // the background colour. Shown again, the renderer draws as before.
+    void paintedPicturesRepaintTheSurfaceAlone() {
+        Viewer viewer(800, 300);
+        viewer.rendererFails();
+        QTRY_VERIFY(!viewer.surface->IsUsingDDraw());
+        PaintCounter window;
+        PaintCounter surface;
+        viewer.window.installEventFilter(&window);
+        viewer.surface->installEventFilter(&surface);
+        const QRect dest(QPoint(133, 0), QPoint(665, 299));
+        viewer.setFrame(bandPicture(1280, 720), 1280, 720);
+        QString why;
+        QTRY_VERIFY2(showsBandPicture(viewer.grab(), dest, &why), qPrintable(why));
+        window.region = QRegion();
+        for (int i = 0; i < 5; ++i) {
+            const int before = surface.paints;
+            viewer.setFrame(flatPicture(1280, 720, Yuv{uchar(60 + 20 * i), 128, 128}), 1280, 720);
+            QTRY_VERIFY(surface.paints > before);
+        }
+        // The window may be painted for its own reasons (its activation), but not where the surface is.
+        QVERIFY(!window.region.intersects(viewer.surface->geometry()));
+        QVERIFY(near(viewer.grab().pixel(60, 150), kBackground));
+
+        viewer.surface->HideVideoWindow();
+        viewer.surface->ShowVideoWindow();
+        QVERIFY(viewer.surface->IsUsingDDraw());
+        viewer.setFrame(bandPicture(1280, 720), 1280, 720);
+        QTRY_VERIFY2(showsBandPicture(viewer.grab(), dest, &why), qPrintable(why));
+    }
+
     // In painted mode ClearFrame blackens the picture, seen at the next repaint.
     void clearFrameInPaintedModeBlackens() {
         Viewer viewer(400, 300);
