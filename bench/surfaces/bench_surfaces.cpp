@@ -1,24 +1,28 @@
 // Video surface cost, as ratios against baselines measured in the same run:
 // 1. the I420 -> RGB32 converter against libswscale on 1080p pictures (one thread, CPU time), with the
-//    number of channel values in which the two differ;
+//    number of channel values in which the two differ; and the conversion at a 640x360 tile's size against
+//    libswscale's nearest-pixel scaling to that size;
 // 2. one 640x360 tile fed 1080p pictures at 25 a second, for the OpenGL path and the painted path (each
-//    asked for in the run's own Set.ini, the painted one in a child run, see runPaintedChild): the
-//    process's CPU time per picture (every thread: the feeding thread, render thread, GUI thread, Mesa's
-//    rasteriser threads), less what the same window costs without pictures, against the CPU time of
-//    decoding one picture, measured with nine cameras decoding;
+//    asked for in the run's own Set.ini, the painted one in a child run, see runPaintedChild), each picture
+//    decoded on the feeding thread just before it is handed over, as in the client: the process's CPU time
+//    per picture (every thread: the hand-over on the feeding thread, render thread, GUI thread, Mesa's
+//    rasteriser threads), less what the same window costs without pictures and less the feeding thread's
+//    decoding and waiting, against the CPU time of decoding the picture; medians of several rounds (the
+//    ratio: of each round's own);
 // 3. nine such tiles, each fed by its own thread that decodes the 1080p stream at 25 pictures a second:
-//    the cores the whole process uses against the 1.5-core goal, for decoding alone and for each path.
+//    the cores the whole process uses against the 1.5-core goal, and the surfaces' share (the cores beyond
+//    decoding alone, measured in a round just before), medians of several rounds.
 // Each row says which path its surfaces took; the head line says which one the client would choose here.
 //
 //   bench_surfaces STREAM.264      (run it on an X display; the run-bench-surfaces target passes the stream)
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGridLayout>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -54,6 +58,11 @@ constexpr int kFrameIntervalMs = 40;  // 25 pictures a second, what the cameras 
 constexpr double kCoreGoal = 1.5;
 constexpr double kPaintedTileGoal = 0.3;    // one 640x360 tile, painted, against the decode of its picture
 constexpr double kPaintedShareGoal = 0.15;  // nine painted 520x300 tiles: the surfaces' cores beyond decoding
+// Each figure is a median of rounds (see surfaceCostPerPicture and nineAgainstDecoding).
+constexpr int kTileRounds = 5;
+constexpr int kTileSeconds = 3;
+constexpr int kNineRounds = 3;
+constexpr int kNineSeconds = 4;
 
 double cpuSeconds(clockid_t clock) {
     timespec now{};
@@ -190,17 +199,45 @@ void benchConverter(const Pictures& pictures) {
                 theirsMs, oursMs / theirsMs, oursMs / theirsMs <= 1.5 ? "met" : "MISSED");
     std::printf("   channel values that differ from libswscale's (its own rounding): %.2f%%\n",
                 100.0 * double(differing) / (double(w) * h * 3));
+
+    // At a tile's size: only the shown pixels are converted.
+    const int tileWidth = 640;
+    const int tileHeight = 360;
+    SwsContext* point = sws_getContext(w, h, AV_PIX_FMT_YUV420P, tileWidth, tileHeight, AV_PIX_FMT_BGRA, SWS_POINT,
+                                       nullptr, nullptr, nullptr);
+    auto scaledOurs = [&](const I420Picture& p) { globalI420ToRGB32Scaled(p, ours.data(), tileWidth, tileHeight); };
+    auto scaledTheirs = [&](const I420Picture& p) {
+        uint8_t* out[1] = {theirs.data()};
+        const int outStride[1] = {tileWidth * 4};
+        sws_scale(point, p.planes, p.lineSizes, 0, h, out, outStride);
+    };
+    oursCpu = 0;
+    theirsCpu = 0;
+    for (int round = 0; round < rounds; ++round) {
+        double before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        for (const auto& p : pictures.frames) {
+            scaledOurs(p);
+        }
+        oursCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before;
+        before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        for (const auto& p : pictures.frames) {
+            scaledTheirs(p);
+        }
+        theirsCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before;
+    }
+    sws_freeContext(point);
+    std::printf("   at %dx%d: globalI420ToRGB32Scaled %.3f ms, libswscale's nearest pixel %.3f ms per picture: "
+                "ratio %.2f\n",
+                tileWidth, tileHeight, oursCpu * 1000 / n, theirsCpu * 1000 / n, oursCpu / theirsCpu);
 }
 
-// Runs the event loop for `ms` while `work` runs on its own thread(s); returns process CPU seconds used.
+// Runs the event loop for `ms`, as the client runs it (asleep until something comes), while the feeding
+// threads run; returns process CPU seconds used.
 double runFor(int ms) {
     const double before = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
     return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - before;
 }
 
@@ -236,38 +273,78 @@ int openGLSurfaces(const Tiles& tiles) {
                              [](const CUICameraShowWidget* surface) { return surface->IsUsingD3D(); }));
 }
 
-// Feeds decoded pictures to one tile at 25 a second: the surface's own cost per picture.
-double surfaceCostPerPicture(const Pictures& pictures, bool painted, int seconds) {
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values[values.size() / 2];
+}
+
+// One tile fed at 25 pictures a second by a thread that decodes each picture just before it hands it over,
+// as the client's decode thread does: the process's CPU time per picture beyond the idle window and the
+// feeding thread's own work (its decoding and its waiting for the next picture's time, which in the client
+// are the decode thread's: everything on that thread but the hand-over), and the decoding per picture.
+struct TileCost {
+    double surfaceMs = -1;
+    double decodeMs = -1;
+    double ratio = -1;  // surface / decoding, the median of the rounds' own ratios
+};
+
+// The median of `rounds` rounds of `seconds` each (a busy moment of the machine spoils one round, not the
+// figure).
+TileCost surfaceCostPerPicture(const Stream& stream, bool painted, int rounds, int seconds) {
     auto tiles = makeTiles(1, 640, 360);
     if (tiles->surfaces.front()->IsUsingD3D() == painted) {
-        return -1;  // the asked-for path is not available here
+        return {};  // the asked-for path is not available here
     }
     // The same window without pictures first: what the event loop and the renderer cost by themselves
     // is not the pictures' cost.
     const auto idleStart = Clock::now();
     const double idleCores = runFor(3000) / std::chrono::duration<double>(Clock::now() - idleStart).count();
-    std::atomic<bool> stop{false};
-    std::atomic<int> fed{0};
-    const auto start = Clock::now();
-    const double before = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    std::thread feeder([&] {
-        auto next = Clock::now();
-        for (size_t i = 0; !stop.load(); ++i) {
-            tiles->surfaces.front()->SetFrame(pictures.frames[i % pictures.frames.size()]);
-            ++fed;
-            next += std::chrono::milliseconds(kFrameIntervalMs);
-            std::this_thread::sleep_until(next);
-        }
-    });
-    runFor(seconds * 1000);
-    stop.store(true);
-    feeder.join();
-    const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - before -
-                       idleCores * std::chrono::duration<double>(Clock::now() - start).count();
+    std::vector<double> surfaceMs;
+    std::vector<double> decodeMs;
+    std::vector<double> ratios;
+    Decoder decoder;
+    size_t unit = 0;
+    for (int round = 0; round < rounds; ++round) {
+        std::atomic<bool> stop{false};
+        int fed = 0;
+        double decodeCpu = 0;
+        const auto start = Clock::now();
+        const double before = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        double feedingCpu = 0;  // the feeding thread's CPU time outside the hand-over
+        std::thread feeder([&] {
+            const double feederStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+            double handOverCpu = 0;
+            auto due = Clock::now();
+            I420Picture picture;
+            while (!stop.load()) {
+                const double decodeStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+                const size_t at = unit++ % stream.units.size();
+                const bool decoded = decoder.decode(stream.units[at], stream.sizes[at], &picture);
+                const double handOverStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+                decodeCpu += handOverStart - decodeStart;
+                if (decoded) {
+                    tiles->surfaces.front()->SetFrame(picture);
+                    ++fed;
+                }
+                handOverCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - handOverStart;
+                due += std::chrono::milliseconds(kFrameIntervalMs);
+                std::this_thread::sleep_until(due);
+            }
+            feedingCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - feederStart - handOverCpu;
+        });
+        runFor(seconds * 1000);
+        stop.store(true);
+        feeder.join();
+        const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - before -
+                           idleCores * std::chrono::duration<double>(Clock::now() - start).count() - feedingCpu;
+        surfaceMs.push_back(cpu * 1000 / std::max(1, fed));
+        decodeMs.push_back(decodeCpu * 1000 / std::max(1, fed));
+        ratios.push_back(surfaceMs.back() / decodeMs.back());
+    }
     for (auto* surface : tiles->surfaces) {
         surface->HideVideoWindow();
     }
-    return cpu * 1000 / double(fed.load());
+    return {median(surfaceMs), median(decodeMs), median(ratios)};
 }
 
 // Nine tiles, each with a thread decoding the stream at 25 pictures a second and handing every picture
@@ -312,12 +389,31 @@ Load nineTiles(const Stream& stream, Tiles* tiles, int seconds) {
             cpu * 1000 / std::max(1, decoded.load())};
 }
 
+// Nine tiles fed as above against decoding alone, in `rounds` pairs of rounds of `seconds` each, the two
+// of a pair one after the other: the medians of the cores with the tiles and of each pair's difference (the
+// surfaces' share).
+struct Nine {
+    double cores = -1;
+    double share = -1;
+};
+
+Nine nineAgainstDecoding(const Stream& stream, Tiles* tiles, int rounds, int seconds) {
+    std::vector<double> cores;
+    std::vector<double> shares;
+    for (int round = 0; round < rounds; ++round) {
+        const double alone = nineTiles(stream, nullptr, seconds).cores;
+        cores.push_back(nineTiles(stream, tiles, seconds).cores);
+        shares.push_back(cores.back() - alone);
+    }
+    return {median(cores), median(shares)};
+}
+
 // The painted rows, measured in a child run of this program whose Set.ini asks for painting: there no
 // window ever held an OpenGL child, as where the client paints (a window that once held one keeps
 // composing through OpenGL, which would be charged to the painted path).
 struct PaintedFigures {
-    double tileMs = -1;
-    double nineCores = -1;
+    TileCost tile;
+    Nine nine;
     int nineOpenGL = -1;  // how many of the nine tiles drew with OpenGL
 };
 
@@ -341,9 +437,15 @@ PaintedFigures runPaintedChild(const char* program, const char* streamPath) {
         const QList<QByteArray> words = line.split(' ');
         if (words.size() == 3 && words[0] == "RESULT") {
             if (words[1] == "tile") {
-                figures.tileMs = words[2].toDouble();
+                figures.tile.surfaceMs = words[2].toDouble();
+            } else if (words[1] == "tileDecode") {
+                figures.tile.decodeMs = words[2].toDouble();
+            } else if (words[1] == "tileRatio") {
+                figures.tile.ratio = words[2].toDouble();
             } else if (words[1] == "nine") {
-                figures.nineCores = words[2].toDouble();
+                figures.nine.cores = words[2].toDouble();
+            } else if (words[1] == "nineShare") {
+                figures.nine.share = words[2].toDouble();
             } else if (words[1] == "nineOpenGL") {
                 figures.nineOpenGL = words[2].toInt();
             }
@@ -375,10 +477,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (paintedChild) {
-        std::printf("RESULT tile %f\n", surfaceCostPerPicture(pictures, true, 5));
+        const TileCost tile = surfaceCostPerPicture(stream, true, kTileRounds, kTileSeconds);
+        std::printf("RESULT tile %f\nRESULT tileDecode %f\nRESULT tileRatio %f\n", tile.surfaceMs, tile.decodeMs,
+                    tile.ratio);
         auto tiles = makeTiles(9, 520, 300);
         std::printf("RESULT nineOpenGL %d\n", openGLSurfaces(*tiles));
-        std::printf("RESULT nine %f\n", nineTiles(stream, tiles.get(), 8).cores);
+        const Nine nine = nineAgainstDecoding(stream, tiles.get(), kNineRounds, kNineSeconds);
+        std::printf("RESULT nine %f\nRESULT nineShare %f\n", nine.cores, nine.share);
         for (auto* surface : tiles->surfaces) {
             surface->HideVideoWindow();
         }
@@ -402,21 +507,21 @@ int main(int argc, char** argv) {
 
     benchConverter(pictures);
 
-    // Decoding alone first: its CPU per picture is the baseline of the surfaces' cost.
+    // Nine cameras decoding alone: what the nine tiles add to it is the surfaces' cost.
     const Load decodeOnly = nineTiles(stream, nullptr, 8);
     std::printf(
         "\nbaseline: nine cameras decoding %dx%d H.264 at 25/s without surfaces: %.2f cores, %.3f ms CPU per "
         "picture\n",
         pictures.width, pictures.height, decodeOnly.cores, decodeOnly.cpuMsPerPicture);
 
-    const double openGLTileMs = surfaceCostPerPicture(pictures, false, 5);
-    double openGLNineCores = -1;
+    const TileCost openGLTile = surfaceCostPerPicture(stream, false, kTileRounds, kTileSeconds);
+    Nine openGLNine;
     int nineOpenGL = 0;
     {
         auto tiles = makeTiles(9, 520, 300);
         nineOpenGL = openGLSurfaces(*tiles);
         if (nineOpenGL > 0) {
-            openGLNineCores = nineTiles(stream, tiles.get(), 8).cores;
+            openGLNine = nineAgainstDecoding(stream, tiles.get(), kNineRounds, kNineSeconds);
         }
         for (auto* surface : tiles->surfaces) {
             surface->HideVideoWindow();
@@ -424,32 +529,35 @@ int main(int argc, char** argv) {
     }
     const PaintedFigures painted = runPaintedChild(argv[0], argv[1]);
 
-    std::printf("\n2. one 640x360 tile fed %dx%d pictures at 25/s, process CPU per picture beyond the idle window\n",
+    std::printf("\n2. one 640x360 tile fed %dx%d pictures at 25/s, each decoded just before: process CPU per "
+                "picture beyond the idle window and the feeding thread's decoding and waiting\n",
                 pictures.width, pictures.height);
-    auto tileRow = [&](const char* path, double ms, double goal) {
-        if (ms < 0) {
+    auto tileRow = [&](const char* path, const TileCost& cost, double goal) {
+        if (cost.surfaceMs < 0) {
             std::printf("   %-8s not measured (not available here)\n", path);
-        } else if (goal > 0) {
-            const double ratio = ms / decodeOnly.cpuMsPerPicture;
-            std::printf("   %-8s %.3f ms: %.2f x the decode of the picture (goal <= %.2f: %s)\n", path, ms, ratio, goal,
-                        ratio <= goal ? "met" : "MISSED");
-        } else {
-            std::printf("   %-8s %.3f ms: %.2f x the decode of the picture\n", path, ms,
-                        ms / decodeOnly.cpuMsPerPicture);
+            return;
         }
+        const double ratio = cost.ratio;
+        std::printf("   %-8s %.3f ms, its decoding %.3f ms: %.2f x the decode of the picture", path, cost.surfaceMs,
+                    cost.decodeMs, ratio);
+        if (goal > 0) {
+            std::printf(" (goal <= %.2f: %s)", goal, ratio <= goal ? "met" : "MISSED");
+        }
+        std::printf("\n");
     };
-    tileRow("OpenGL", openGLTileMs, 0);
-    tileRow("painted", painted.tileMs, kPaintedTileGoal);
+    tileRow("OpenGL", openGLTile, 0);
+    tileRow("painted", painted.tile, kPaintedTileGoal);
 
     std::printf("\n3. nine 1080p cameras decoded at 25/s, each into a 520x300 tile: cores used by the process\n");
     std::printf("   decoding alone %.2f cores: %.2f x the %.1f-core goal\n", decodeOnly.cores,
                 decodeOnly.cores / kCoreGoal, kCoreGoal);
-    auto nineRow = [&](const char* path, double cores, int openGLTiles, double shareGoal) {
-        if (cores < 0) {
+    auto nineRow = [&](const char* path, const Nine& nine, int openGLTiles, double shareGoal) {
+        if (nine.cores < 0) {
             std::printf("   %-8s not measured (not available here)\n", path);
             return;
         }
-        const double share = cores - decodeOnly.cores;
+        const double cores = nine.cores;
+        const double share = nine.share;
         std::printf("   %-8s %.2f cores: %.2f x the %.1f-core goal (%s); the surfaces' share %.2f cores", path, cores,
                     cores / kCoreGoal, kCoreGoal, cores <= kCoreGoal ? "met" : "MISSED", share);
         if (shareGoal > 0) {
@@ -457,7 +565,7 @@ int main(int argc, char** argv) {
         }
         std::printf("; tiles drawing with OpenGL %d of 9, painting %d\n", openGLTiles, 9 - openGLTiles);
     };
-    nineRow("OpenGL", openGLNineCores, nineOpenGL, 0);
-    nineRow("painted", painted.nineCores, painted.nineOpenGL, kPaintedShareGoal);
+    nineRow("OpenGL", openGLNine, nineOpenGL, 0);
+    nineRow("painted", painted.nine, painted.nineOpenGL, kPaintedShareGoal);
     return 0;
 }
