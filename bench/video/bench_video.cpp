@@ -1,9 +1,9 @@
 // Live video cost: feeds recorded H.264 and HEVC streams through the engine's video pipeline (VideoEngine,
 // one VideoProcessor and "VIDEO_DECODE" thread per camera, FFVideoDecoder) as a transport would, frame by
 // frame at 25 frames a second, and in the same run through a bare libavcodec decode loop with the same
-// decoder settings. Prints the CPU cost per frame of both and their ratio for 1 and 9 cameras, the cores
-// used, the receive-to-delivery delay against the frame interval, and the I420 to RGB32 converter's cost
-// per 1080p picture against libswscale's.
+// decoder settings. Prints the CPU cost per frame of both and their ratio for 1 and 9 cameras (one camera:
+// the median of three rounds), the cores used, the receive-to-delivery delay against the frame interval,
+// and the I420 to RGB32 converter's cost per 1080p picture against libswscale's.
 //
 //   bench_video STREAM_FOLDER              (the streams that the run-bench-video target makes)
 //   bench_video STREAM_FOLDER --profile    one H.264 1080p camera through the bare loop, then through the
@@ -26,6 +26,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 extern "C" {
@@ -486,19 +487,34 @@ int main(int argc, char** argv) {
     int runNumber = 0;
     for (const Stream& stream : streams) {
         for (int cameras : {1, 9}) {
-            Row row{stream.label, cameras, runBare(stream, cameras, false), runBare(stream, cameras, true),
-                    runEngine(stream, cameras, ++runNumber)};
+            // One camera costs a few hundredths of a core, so a moment of the machine's own work moves its
+            // ratio: its paced loop and engine run three times in turn, and the row shows the round whose
+            // engine / paced ratio is the median.
+            const int rounds = cameras == 1 ? 3 : 1;
+            std::vector<std::pair<RunResult, RunResult>> tries;
+            for (int round = 0; round < rounds; ++round) {
+                RunResult paced = runBare(stream, cameras, true);
+                tries.emplace_back(std::move(paced), runEngine(stream, cameras, ++runNumber));
+            }
+            std::sort(tries.begin(), tries.end(), [](const auto& a, const auto& b) {
+                return a.second.cpuMsPerFrame / a.first.cpuMsPerFrame < b.second.cpuMsPerFrame / b.first.cpuMsPerFrame;
+            });
+            auto& [paced, engine] = tries[tries.size() / 2];
+            Row row{stream.label, cameras, runBare(stream, cameras, false), std::move(paced), std::move(engine)};
             printRow(row);
             std::fflush(stdout);
             rows.push_back(std::move(row));
         }
     }
 
-    // The targets: engine cost at most 1.15 times the bare decode; nine 1080p H.264 cameras within 1.1
-    // cores; p95 delay at most one frame interval plus the decode time.
+    // The targets: engine cost at most 1.15 times the bare decode and 1.15 times the same loop paced at
+    // arrival (1.10 for nine 1080p H.264 cameras); nine 1080p H.264 cameras within 1.1 cores; p95 delay at
+    // most one frame interval plus the decode time.
     std::printf("\nTargets:\n");
     for (const Row& row : rows) {
         const double ratio = row.engine.cpuMsPerFrame / row.bare.cpuMsPerFrame;
+        const double pacedRatio = row.engine.cpuMsPerFrame / row.barePaced.cpuMsPerFrame;
+        const double pacedGoal = row.stream == "H.264 1080p" && row.cameras == 9 ? 1.10 : 1.15;
         // One camera's bare loop runs alone, so its wall time per frame is the decode time.
         const Row* single = nullptr;
         for (const Row& other : rows) {
@@ -509,9 +525,10 @@ int main(int argc, char** argv) {
         const double decodeMs = single->bare.wallMsPerFrame;
         const double p95 = percentile(row.engine.delaysMs, 0.95);
         std::printf(
-            "  %-12s x%d: cost ratio %.3f (<= 1.15 %s); p95 delay %.1f ms (<= %d + %.1f decode = %.1f %s;"
-            " after the first second %.1f); I-frame decode %.1f ms\n",
-            row.stream.c_str(), row.cameras, ratio, ratio <= 1.15 ? "met" : "MISSED", p95, kFrameIntervalMs, decodeMs,
+            "  %-12s x%d: cost ratio %.3f (<= 1.15 %s), to paced %.3f (<= %.2f %s); p95 delay %.1f ms (<= %d + %.1f "
+            "decode = %.1f %s; after the first second %.1f); I-frame decode %.1f ms\n",
+            row.stream.c_str(), row.cameras, ratio, ratio <= 1.15 ? "met" : "MISSED", pacedRatio, pacedGoal,
+            pacedRatio <= pacedGoal ? "met" : "MISSED", p95, kFrameIntervalMs, decodeMs,
             kFrameIntervalMs + decodeMs, p95 <= kFrameIntervalMs + decodeMs ? "met" : "MISSED",
             percentile(row.engine.settledDelaysMs, 0.95), single->bare.keyFrameDecodeMs);
         if (row.stream == "H.264 1080p" && row.cameras == 9) {
