@@ -35,6 +35,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern "C" {
@@ -153,6 +154,28 @@ Pictures decodeAll(const Stream& stream, size_t count) {
     return pictures;
 }
 
+// Converts every picture with `ours`, then with `theirs`, `rounds` times over on this thread: the CPU
+// milliseconds per picture of each.
+template <typename Ours, typename Theirs>
+std::pair<double, double> msPerPicture(const Pictures& pictures, int rounds, const Ours& ours, const Theirs& theirs) {
+    double oursCpu = 0;
+    double theirsCpu = 0;
+    for (int round = 0; round < rounds; ++round) {
+        double before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        for (const auto& p : pictures.frames) {
+            ours(p);
+        }
+        oursCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before;
+        before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        for (const auto& p : pictures.frames) {
+            theirs(p);
+        }
+        theirsCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before;
+    }
+    const double n = double(rounds) * double(pictures.frames.size());
+    return {oursCpu * 1000 / n, theirsCpu * 1000 / n};
+}
+
 void benchConverter(const Pictures& pictures) {
     const int w = pictures.width;
     const int h = pictures.height;
@@ -174,25 +197,9 @@ void benchConverter(const Pictures& pictures) {
             differing += ours[i + c] != theirs[i + c];
         }
     }
-    double oursCpu = 0;
-    double theirsCpu = 0;
     const int rounds = 6;
-    for (int round = 0; round < rounds; ++round) {
-        double before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-        for (const auto& p : pictures.frames) {
-            convertOurs(p);
-        }
-        oursCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before;
-        before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-        for (const auto& p : pictures.frames) {
-            convertTheirs(p);
-        }
-        theirsCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before;
-    }
+    const auto [oursMs, theirsMs] = msPerPicture(pictures, rounds, convertOurs, convertTheirs);
     sws_freeContext(sws);
-    const double n = double(rounds) * double(pictures.frames.size());
-    const double oursMs = oursCpu * 1000 / n;
-    const double theirsMs = theirsCpu * 1000 / n;
     std::printf("\n1. I420 -> RGB32, %dx%d, %zu pictures x %d rounds, one thread\n", w, h, pictures.frames.size(),
                 rounds);
     std::printf("   globalI420ToRGB32 %.3f ms, libswscale %.3f ms per picture: ratio %.2f (goal <= 1.50: %s)\n", oursMs,
@@ -211,24 +218,11 @@ void benchConverter(const Pictures& pictures) {
         const int outStride[1] = {tileWidth * 4};
         sws_scale(point, p.planes, p.lineSizes, 0, h, out, outStride);
     };
-    oursCpu = 0;
-    theirsCpu = 0;
-    for (int round = 0; round < rounds; ++round) {
-        double before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-        for (const auto& p : pictures.frames) {
-            scaledOurs(p);
-        }
-        oursCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before;
-        before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-        for (const auto& p : pictures.frames) {
-            scaledTheirs(p);
-        }
-        theirsCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before;
-    }
+    const auto [scaledOursMs, scaledTheirsMs] = msPerPicture(pictures, rounds, scaledOurs, scaledTheirs);
     sws_freeContext(point);
     std::printf("   at %dx%d: globalI420ToRGB32Scaled %.3f ms, libswscale's nearest pixel %.3f ms per picture: "
                 "ratio %.2f\n",
-                tileWidth, tileHeight, oursCpu * 1000 / n, theirsCpu * 1000 / n, oursCpu / theirsCpu);
+                tileWidth, tileHeight, scaledOursMs, scaledTheirsMs, scaledOursMs / scaledTheirsMs);
 }
 
 // Runs the event loop for `ms`, as the client runs it (asleep until something comes), while the feeding
