@@ -339,8 +339,9 @@ private slots:
             QCOMPARE(m_engine.CallsOf("startLiveVideo"), QStringList{QString("startLiveVideo(%1,8)").arg(kCamA)});
             QTRY_COMPARE(stateOf(kCamA), 6);
             QTRY_VERIFY(pView->m_iFrames > iFrames);
-            // Playing: the connection's report has ended.
-            QVERIFY(!CLumadeskDA::Instance()->OpenEventNames().contains("CameraViewConnectTime"));
+            // The decode thread sets the playing state; the first picture's report, queued to this thread
+            // after it, ends the connection's report (and starts the watchdog).
+            QTRY_VERIFY(!CLumadeskDA::Instance()->OpenEventNames().contains("CameraViewConnectTime"));
             m_engine.Clear();
         }
         // No frame for a whole period: disconnected and connected again, state 0 (a new connection in the
