@@ -43,6 +43,11 @@ int main(int argc, char* argv[]) {
     CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(&app);
     QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath() + "/plugins/");
     LogInit(globalGetLogsDir().toStdWString());
+    // A save that the program's end cut short before its rename left its temporary file; this is the one
+    // running client, and none of its own saves is under way yet.
+    if (const int iLeftovers = globalRemoveLeftoverSaveFiles()) {
+        QZ_LOG(L"NimboLumadeskIntl.log", enum_log_level_info, "main", "removed %d unfinished saves", iLeftovers);
+    }
     // The system's authorities are read beside the window's build; every HTTPS request waits for them.
     globalStartLoadingClientTls();
     globalInstallCommonShowDlg();

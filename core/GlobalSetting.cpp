@@ -3,7 +3,9 @@
 #include "GlobalCrypto.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -82,6 +84,23 @@ QString globalSafeFileStem(const QString& strText) {
         out = QStringLiteral("%00");
     }
     return out;
+}
+
+int globalRemoveLeftoverSaveFiles() {
+    // The name a save gives its temporary file: the target's name, a dot and six random letters or digits.
+    static const QRegularExpression kLeftover(
+        QStringLiteral("^.+\\.(ini|dat|png|jpg|jpeg|gif|json)\\.[A-Za-z0-9]{6}$"),
+        QRegularExpression::CaseInsensitiveOption);
+    int iRemoved = 0;
+    QDirIterator it(globalGetAppDataDir(), QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString strPath = it.next();
+        if (kLeftover.match(it.fileName()).hasMatch() && QFile::remove(strPath)) {
+            ++iRemoved;
+        }
+    }
+    return iRemoved;
 }
 
 QString globalGetTempDir() {

@@ -58,7 +58,9 @@ struct STRU_BROWSER_ENGINE_SETTINGS {
     QString strLocale;          // of the engine's own texts, whatever the client's language
     QString strAcceptLanguage;  // of every request
     QColor background;          // behind pages before they paint
-    QString strLogFile;         // where the engine's own messages go ("cefdebug.log" in the logs folder)
+    // Where the engine's own messages go, one line each: the client's logger writes them to "cefdebug.log" in
+    // the logs folder, secrets removed and within the folder's bound. Null: they go nowhere.
+    void (*pfnLogLine)(const QString& strLine) = nullptr;
 };
 
 class IBrowserEngine {

@@ -1,14 +1,12 @@
 #include "CefApp.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QOpenGLContext>
 #include <QVariantList>
 
 #include "CefClientBase.h"
-#include "GlobalSetting.h"
 #include "log/QZLog.h"
 #include "module/ModuleLoader.h"
 
@@ -21,6 +19,11 @@ Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* pContext);
 namespace {
 
 const wchar_t* const kLogName = L"NimboLumadeskIntl.log";
+const wchar_t* const kEngineLogName = L"cefdebug.log";
+
+void EngineLogLine(const QString& strLine) {
+    qzlog::WriteOwnLine(kEngineLogName, strLine.toStdString());
+}
 
 bool g_bLoadFailed = false;
 IBrowserEngine* g_pEngine = nullptr;
@@ -57,7 +60,7 @@ IBrowserEngine* LoadEngine() {
     settings.strLocale = QStringLiteral(DEF_CEF_LOCALE);
     settings.strAcceptLanguage = QStringLiteral(DEF_CEF_ACCEPT_LANGUAGE);
     settings.background = QColor::fromRgba(DEF_CEF_BACKGROUND_COLOR);
-    settings.strLogFile = QDir(globalGetLogsDir()).filePath(QStringLiteral("cefdebug.log"));
+    settings.pfnLogLine = &EngineLogLine;
     return pfnEntry(settings);
 }
 

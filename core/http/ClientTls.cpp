@@ -37,6 +37,13 @@ struct STRU_TRUST_STATE {
     std::thread worker;
     // Callers of globalWhenClientTlsReady waiting for the reading, in the order of their calls.
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> listWaiting;
+    // A process that ends without taking its application object down (exit() when the X server goes away)
+    // ends the reading here, before the thread's object goes with the process's statics.
+    ~STRU_TRUST_STATE() {
+        if (worker.joinable()) {
+            worker.join();
+        }
+    }
 };
 
 STRU_TRUST_STATE& TrustState() {

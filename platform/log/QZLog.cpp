@@ -1,5 +1,6 @@
 #include "log/QZLog.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,8 +25,23 @@ const char* const kSecretNames[] = {
     "token",      "secret",      "hmac",       "signature", "password",    "passwd",       "pwd",
     "pin",        "pincode",     "bindkey",    "license",   "licence",     "initstring",   "authcode",
     "validationcode", "verifycode", "servicecode", "chargecode", "p2pkey", "credential", "key",
-    "authkey",    "sign",        "authorization",
+    "authkey",    "sign",        "authorization", "sig", "cookie",
 };
+
+// Words that, run together with a short secret name ("key", "pwd", "pin", "sig", "sign", "hmac"), make a
+// secret name of their own: "apikey", "newpwd", "userpin". A longer secret name ("password", "token",
+// "secret", ...) is caught at the end of any name ("newpassword", "csrftoken"); a short one only after one
+// of these, so that "monkey", "spin" and "design" stay.
+const char* const kSecretPrefixes[] = {
+    "api",   "app",    "access", "admin",   "auth",    "client", "confirm", "cur",     "current", "dev",
+    "device", "login", "master", "new",     "old",     "private", "secret", "session", "url",     "user",
+    "wifi",
+};
+constexpr size_t kShortSecretName = 4;
+
+// Names whose bare value is a whole header value, running to the end of the line: a cookie header holds
+// several "name=value" pairs, each of them a secret.
+const char* const kWholeValueNames[] = {"cookie"};
 
 // Schemes that an Authorization value names before its credentials.
 const char* const kAuthSchemes[] = {"bearer", "basic", "digest", "token", "negotiate"};
@@ -71,6 +87,10 @@ std::vector<std::string> KeyWords(const std::string& key) {
     return words;
 }
 
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 bool IsSecretKey(const std::string& key) {
     const std::vector<std::string> words = KeyWords(key);
     std::string tail;
@@ -80,6 +100,32 @@ bool IsSecretKey(const std::string& key) {
             if (tail == name) {
                 return true;
             }
+        }
+    }
+    // The whole name in one piece: a secret name at its end, a short one after a known word.
+    for (const char* name : kSecretNames) {
+        const std::string secret(name);
+        if (tail.size() <= secret.size() || !EndsWith(tail, secret)) {
+            continue;
+        }
+        if (secret.size() > kShortSecretName) {
+            return true;
+        }
+        const std::string before = tail.substr(0, tail.size() - secret.size());
+        for (const char* prefix : kSecretPrefixes) {
+            if (EndsWith(before, prefix)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool IsWholeValueKey(const std::string& key) {
+    const std::vector<std::string> words = KeyWords(key);
+    for (const char* name : kWholeValueNames) {
+        if (!words.empty() && words.back() == name) {
+            return true;
         }
     }
     return false;
@@ -260,7 +306,7 @@ std::string Redact(const std::string& line) {
                     break;
                 }
             }
-            end = BareEnd(line, begin, item);
+            end = !item.quote && IsWholeValueKey(item.name) ? line.size() : BareEnd(line, begin, item);
             if (item.quote && item.quote[0] == '"') {
                 replacement = "\"***\"";  // a JSON number or word becomes a text
             }
@@ -295,6 +341,7 @@ struct LogState {
     std::string folder;  // empty until LogInit
     std::map<std::string, LogFile> files;
     RepeatedLine last;
+    long long folderBytes = -1;  // what the folder holds, -1 until counted
 };
 
 LogState& State() {
@@ -359,6 +406,7 @@ void CloseAllLocked(LogState& s) {
         }
     }
     s.files.clear();
+    s.folderBytes = -1;
 }
 
 const char* LevelText(int level) {
@@ -403,22 +451,102 @@ void WriteAll(int fd, const std::string& text) {
     }
 }
 
+// A file of the folder as the bound sees it.
+struct FolderFile {
+    std::string name;
+    long long size = 0;
+    std::pair<time_t, long> modified;  // seconds and nanoseconds: a burst of files is ordered too
+};
+
+std::vector<FolderFile> FolderFilesLocked(const LogState& s) {
+    std::vector<FolderFile> files;
+    DIR* dir = ::opendir(s.folder.c_str());
+    if (!dir) {
+        return files;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat st {};
+        const std::string name = entry->d_name;
+        if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+            files.push_back({name, static_cast<long long>(st.st_size), {st.st_mtim.tv_sec, st.st_mtim.tv_nsec}});
+        }
+    }
+    ::closedir(dir);
+    return files;
+}
+
+void ForgetLocked(LogState& s, const std::string& name) {
+    const auto it = s.files.find(name);
+    if (it != s.files.end()) {
+        if (it->second.fd >= 0) {
+            ::close(it->second.fd);
+        }
+        s.files.erase(it);
+    }
+}
+
+bool IsClientLog(const std::string& name) {
+    return name.rfind(qzlog::kClientLogName, 0) == 0;
+}
+
+// Brings the folder back under its bound: files go oldest first, the client's own log (the one feedback
+// sends) last, and never the files being written now. Down to three quarters of the bound, so that the
+// folder is not read again at every line.
+void TrimFolderLocked(LogState& s, const std::string& writing) {
+    std::vector<FolderFile> files = FolderFilesLocked(s);
+    long long total = 0;
+    for (const FolderFile& file : files) {
+        total += file.size;
+    }
+    std::sort(files.begin(), files.end(), [](const FolderFile& a, const FolderFile& b) {
+        return std::make_pair(IsClientLog(a.name), a.modified) < std::make_pair(IsClientLog(b.name), b.modified);
+    });
+    for (const FolderFile& file : files) {
+        if (total <= qzlog::kMaxLogFolderBytes / 4 * 3) {
+            break;
+        }
+        if (file.name == writing || file.name == qzlog::kClientLogName) {
+            continue;
+        }
+        ForgetLocked(s, file.name);
+        if (::unlink((s.folder + file.name).c_str()) == 0) {
+            total -= file.size;
+        }
+    }
+    s.folderBytes = total;
+}
+
 // Appends a line to a log file; a file that would grow past the cap first becomes "<name>.1" (replacing the
-// one before) and the line starts a new file, so each log keeps at most two caps' worth.
+// one before) and the line starts a new file, so each log keeps at most two caps' worth, and the folder as a
+// whole stays within its bound.
 void AppendLocked(LogState& s, const std::string& name, const std::string& line) {
+    if (s.folderBytes < 0) {
+        s.folderBytes = 0;
+        for (const FolderFile& file : FolderFilesLocked(s)) {
+            s.folderBytes += file.size;
+        }
+    }
     LogFile* file = &OpenLocked(s, name);
     if (file->fd < 0) {
         return;
     }
     if (file->size > 0 && file->size + static_cast<off_t>(line.size()) > qzlog::kMaxLogFileBytes) {
-        ::close(file->fd);
-        s.files.erase(name);
+        ForgetLocked(s, name);
         const std::string path = s.folder + name;
-        ::rename(path.c_str(), (path + qzlog::kRotatedSuffix).c_str());
+        const std::string rotated = path + qzlog::kRotatedSuffix;
+        struct stat st {};
+        if (::lstat(rotated.c_str(), &st) == 0) {
+            s.folderBytes -= st.st_size;
+        }
+        ::rename(path.c_str(), rotated.c_str());
         file = &OpenLocked(s, name);
     }
     WriteAll(file->fd, line);
     file->size += static_cast<off_t>(line.size());
+    s.folderBytes += static_cast<long long>(line.size());
+    if (s.folderBytes > qzlog::kMaxLogFolderBytes) {
+        TrimFolderLocked(s, name);
+    }
 }
 
 void WriteLineLocked(LogState& s, const std::string& name, const std::string& line) {
@@ -438,12 +566,41 @@ void FlushRepeatsLocked(LogState& s) {
     s.last = RepeatedLine();
 }
 
+// The text of one line as it is written: cut to its longest (never inside a character, saying how much was
+// cut), secrets removed, one line whatever the text holds.
+std::string LineBody(const std::string& prefix, const char* text, size_t size) {
+    size_t length = std::min(size, kMaxTextBytes);
+    while (length < size && length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
+        --length;  // not inside a character
+    }
+    std::string body = Redact(prefix + std::string(text, length));
+    if (length < size) {
+        body += " ... (" + std::to_string(size - length) + " more bytes)";
+    }
+    for (char& c : body) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    return body;
+}
+
 }  // namespace
 
 namespace qzlog {
 
 std::string RedactSecrets(const std::string& strLine) {
     return Redact(strLine);
+}
+
+void WriteOwnLine(const std::wstring& strLogName, const std::string& strLine) {
+    const std::string name = SafeFileName(Narrow(strLogName));
+    const std::string body = LineBody(std::string(), strLine.data(), strLine.size());
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.folder.empty() && name != kClientLogName) {
+        AppendLocked(s, name, body + "\n");
+    }
 }
 
 void FlushRepeatedLines() {
@@ -502,20 +659,7 @@ void QZ_LOG(const std::wstring& strLogName, int iLevel, const std::string& strSo
     const std::string name = SafeFileName(Narrow(strLogName));
     const std::string prefix = std::string(" [") + LevelText(iLevel) + "] " + name + " " + strSource + ": ";
     // A line never fills a file by itself: a longer text (a whole reply, say) keeps its beginning.
-    size_t length = std::min(n > 0 ? static_cast<size_t>(n) : 0, kMaxTextBytes);
-    while (length < static_cast<size_t>(std::max(n, 0)) && length > 0 &&
-           (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
-        --length;  // not inside a character
-    }
-    std::string body = qzlog::RedactSecrets(prefix + std::string(text.data(), length));
-    if (length < static_cast<size_t>(std::max(n, 0))) {
-        body += " ... (" + std::to_string(static_cast<size_t>(n) - length) + " more bytes)";
-    }
-    for (char& c : body) {
-        if (c == '\n' || c == '\r') {
-            c = ' ';  // one line per call, whatever the text holds
-        }
-    }
+    const std::string body = LineBody(prefix, text.data(), n > 0 ? static_cast<size_t>(n) : 0);
 
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.folder.empty()) {

@@ -929,6 +929,14 @@ std::vector<std::shared_ptr<ClientSession>> Camera::sessions() {
     return m_sessions;
 }
 
+int Camera::openSessions() {
+    int count = 0;
+    for (const auto& session : sessions()) {
+        count += session->ended() ? 0 : 1;
+    }
+    return count;
+}
+
 void Camera::reap() {
     std::vector<std::shared_ptr<ClientSession>> ended;
     {

@@ -127,6 +127,8 @@ public:
     // Sends a camera notice with the status byte on every session.
     int sendNotice(uint8_t status);
     std::vector<std::shared_ptr<ClientSession>> sessions();
+    // The sessions that have not ended: once it is 0, no more media leaves the camera.
+    int openSessions();
     // Joins and forgets the sessions that have ended.
     void reap();
     // Ends every session and forgets it (its threads are joined).

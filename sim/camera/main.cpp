@@ -202,7 +202,7 @@ std::string control(simcam::Server& server, const std::string& line, bool* quit)
     }
     if (command == "stats") {
         std::ostringstream out;
-        out << "ok sessions=" << camera->sessions().size() << " video=" << camera->videoFrames
+        out << "ok sessions=" << camera->openSessions() << " video=" << camera->videoFrames
             << " audio=" << camera->audioFrames << " talkFrames=" << camera->talkFrames
             << " talkBytes=" << camera->talkBytes << " talkSamples=" << camera->talkSamples
             << " talkRejected=" << camera->talkRejected << " commands=" << camera->commands

@@ -302,7 +302,9 @@ private slots:
     // resume starts it again; a session that stops sending is reconnected by the watchdog without a
     // message; closing while frames arrive is safe.
     void framesPauseResumeAndWatchdog() {
-        globalSetTimerScale(0.005);  // watchdog 300 ms
+        // The watchdog runs its whole minute until the resume, then 300 ms: only the part that waits for
+        // it is exposed to a feeding thread that a busy machine holds back.
+        globalSetTimerScale(1.0);
         int iDialogs = 0;
         static int* s_pDialogs = &iDialogs;
         globalSetShowCommonDlgFunc([](const QString&, int) {
@@ -330,17 +332,20 @@ private slots:
             const int iFrames = pView->m_iFrames;
             QTest::qWait(100);
             QCOMPARE(pView->m_iFrames.load(), iFrames);
-            // Space again resumes with a new start.
+            // Space again resumes with a new start; its first picture starts the watchdog.
+            globalSetTimerScale(0.005);  // watchdog 300 ms
             m_pShows->OnGlobalKeyEvent(DEF_GLOBAL_KEY_SPACE, 1);
             // After the first picture the engine keeps its quality (8).
             QCOMPARE(m_engine.CallsOf("startLiveVideo"), QStringList{QString("startLiveVideo(%1,8)").arg(kCamA)});
             QTRY_COMPARE(stateOf(kCamA), 6);
             QTRY_VERIFY(pView->m_iFrames > iFrames);
+            // The decode thread sets the playing state; the first picture's report, queued to this thread
+            // after it, ends the connection's report (and starts the watchdog).
+            QTRY_VERIFY(!CLumadeskDA::Instance()->OpenEventNames().contains("CameraViewConnectTime"));
             m_engine.Clear();
         }
         // No frame for a whole period: disconnected and connected again, state 0 (a new connection in the
         // reports), no message box.
-        QVERIFY(!CLumadeskDA::Instance()->OpenEventNames().contains("CameraViewConnectTime"));
         QTRY_COMPARE(stateOf(kCamA), 0);
         QVERIFY(CLumadeskDA::Instance()->OpenEventNames().contains("CameraViewConnectTime"));
         QTRY_VERIFY(!m_engine.CallsOf("disconnectCamera").isEmpty());

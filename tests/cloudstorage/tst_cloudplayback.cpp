@@ -146,7 +146,8 @@ private slots:
     void playsPartAfterPartToTheEnd() {
         QVERIFY(playYesterday(kCamera, partStart(0).addSecs(5)));
         QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
-        QVERIFY(m_pWatch->FrameCount() > 0);
+        // The playing state may reach the page before the first picture does.
+        QTRY_VERIFY_WITH_TIMEOUT(m_pWatch->FrameCount() > 0, 10000);
         QCOMPARE(m_pWatch->LastFrameLength(), 320 * 180 * 3 / 2);
         QCOMPARE(m_pLogic->GetSelectedDate(), yesterday());
         // The time line follows the player inside the first part.

@@ -182,6 +182,36 @@ private slots:
         QVERIFY(f.remove());
     }
 
+    // The temporary file of a save cut short before its rename goes; every other file stays.
+    void leftoverSavesAreRemoved_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("settings save") << "Set.ini.Ab12Cd" << true;
+        QTest::newRow("record file save") << "users/7/CloudStorageDownloadInfo.dat.x9Y8z7" << true;
+        QTest::newRow("group file save") << "users/cameragroups/7.dat.000000" << true;
+        QTest::newRow("picture save") << "users/photos/qz/7.png.QWERTY" << true;
+        QTest::newRow("settings") << "Set.ini" << false;
+        QTest::newRow("settings lock") << "Set.ini.lock" << false;
+        QTest::newRow("record file") << "cameratnpinfo.dat" << false;
+        QTest::newRow("five characters") << "Set.ini.Ab12C" << false;
+        QTest::newRow("seven characters") << "Set.ini.Ab12Cde" << false;
+        QTest::newRow("not a character of the name") << "Set.ini.Ab-2Cd" << false;
+        QTest::newRow("another kind of file") << "notes.txt.Ab12Cd" << false;
+    }
+    void leftoverSavesAreRemoved() {
+        QFETCH(QString, path);
+        QFETCH(bool, removed);
+        const QString full = globalGetAppDataDir() + path;
+        QVERIFY(QDir().mkpath(QFileInfo(full).absolutePath()));
+        QFile file(full);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[General]\n");
+        file.close();
+        QCOMPARE(globalRemoveLeftoverSaveFiles(), removed ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(full), !removed);
+        QFile::remove(full);
+    }
+
 private:
     static QString dataRoot() { return qEnvironmentVariable("XDG_DATA_HOME") + "/NimboLumadeskIntl"; }
     static QString cacheRoot() { return qEnvironmentVariable("XDG_CACHE_HOME") + "/NimboLumadeskIntl"; }

@@ -1,3 +1,5 @@
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -111,6 +113,19 @@ private slots:
                                         << R"({"aesKey":"***","AuthKey":"***","sign":"***","monkey":"m"})";
         QTest::newRow("source names stay") << "[INFO] a.log CUIPinCode::SetPin: started"
                                            << "[INFO] a.log CUIPinCode::SetPin: started";
+        // Names run together without a separator or a change of case.
+        QTest::newRow("compound query names") << "apikey=a1&newpassword=b2&OLDPWD=c3&csrftoken=d4&clientsecret=e5&x=1"
+                                              << "apikey=***&newpassword=***&OLDPWD=***&csrftoken=***&clientsecret=***&x=1";
+        QTest::newRow("compound json names") << R"({"apikey":"a","NewPassword":"b","wifipwd":"c","userpin":"d"})"
+                                             << R"({"apikey":"***","NewPassword":"***","wifipwd":"***","userpin":"***"})";
+        QTest::newRow("signature names") << "a.jpg?sig=Zm9v&url_sig=YmFy&urlSig=cXV4&expires=1"
+                                         << "a.jpg?sig=***&url_sig=***&urlSig=***&expires=1";
+        QTest::newRow("cookie header") << "Cookie: sid=abc123; theme=dark" << "Cookie: ***";
+        QTest::newRow("set-cookie header") << "reply Set-Cookie: sid=abc123; Path=/; HttpOnly"
+                                           << "reply Set-Cookie: ***";
+        QTest::newRow("json cookie") << R"({"cookie":"sid=abc; x=1","uid":"c1"})" << R"({"cookie":"***","uid":"c1"})";
+        QTest::newRow("words ending in a short name stay") << "monkey=1&spin=2&design=3&keyword=4&turnpike=5"
+                                                           << "monkey=1&spin=2&design=3&keyword=4&turnpike=5";
     }
     void redaction() {
         QFETCH(QString, line);
@@ -210,6 +225,64 @@ private slots:
         LogInit(m_dir.path().toStdWString());
     }
 
+    // Many logs written past their caps, the browser's among them, beside the files of an earlier run: the
+    // folder never holds more than its bound, the oldest files go first and the client's log stays whole.
+    void folderStaysWithinItsBound() {
+        QTemporaryDir dir;
+        const QByteArray pad(400, 'x');
+        for (const QString& name : {QStringLiteral("old.log"), QStringLiteral("old.log.1")}) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(QByteArray(qzlog::kMaxLogFileBytes, 'o')) == qzlog::kMaxLogFileBytes);
+            QVERIFY(file.flush());
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
+        }
+        LogInit(dir.path().toStdWString());
+        const int lines = int(1.5 * qzlog::kMaxLogFileBytes / 460);
+        long long written = 2 * qzlog::kMaxLogFileBytes;
+        for (int log = 0; log < 8; ++log) {
+            const std::wstring name = QStringLiteral("part%1.log").arg(log).toStdWString();
+            for (int i = 0; i < lines; ++i) {
+                QZ_LOG(name, 0, "Test::Fill", "seq=%d %s", i, pad.constData());
+                if (i % 64 == 0) {
+                    QVERIFY(folderBytes(dir.path()) <= qzlog::kMaxLogFolderBytes);
+                }
+            }
+            written += 2LL * lines * 460;
+        }
+        for (int i = 0; i < lines; ++i) {
+            qzlog::WriteOwnLine(L"cefdebug.log", QStringLiteral("[js] seq=%1 %2").arg(i).arg(pad).toStdString());
+            if (i % 64 == 0) {
+                QVERIFY(folderBytes(dir.path()) <= qzlog::kMaxLogFolderBytes);
+            }
+        }
+        QVERIFY(folderBytes(dir.path()) <= qzlog::kMaxLogFolderBytes);
+        QVERIFY(written > 2 * qzlog::kMaxLogFolderBytes);
+        QVERIFY(!QFileInfo::exists(dir.filePath("old.log")));
+        QVERIFY(!QFileInfo::exists(dir.filePath("old.log.1")));
+        QVERIFY(!QFileInfo::exists(dir.filePath("part0.log")));
+        // The newest lines of each kind are there.
+        QVERIFY(ReadLines(dir.filePath("NimboLumadeskIntl.log")).last().contains(QString("seq=%1 ").arg(lines - 1)));
+        QVERIFY(ReadLines(dir.filePath("cefdebug.log")).last().endsWith(QString("seq=%1 %2").arg(lines - 1).arg(pad)));
+        LogInit(m_dir.path().toStdWString());
+    }
+
+    // Another part's own log gets its lines alone, cut and without secrets like every line.
+    void ownLinesAreCleanAndApart() {
+        QTemporaryDir dir;
+        LogInit(dir.path().toStdWString());
+        qzlog::WriteOwnLine(L"cefdebug.log", "[js] GET https://h/cb?code=1&access_token=SECRETTOKEN\nnext");
+        qzlog::WriteOwnLine(L"cefdebug.log", "Cookie: sid=SECRETCOOKIE");
+        qzlog::WriteOwnLine(L"cefdebug.log", std::string(200 * 1024, 'c'));
+        const QStringList lines = ReadLines(dir.filePath("cefdebug.log"));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], QString("[js] GET https://h/cb?code=1&access_token=*** next"));
+        QCOMPARE(lines[1], QString("Cookie: ***"));
+        QVERIFY(lines[2].endsWith(" ... (" + QString::number(200 * 1024 - 64 * 1024) + " more bytes)"));
+        QVERIFY(!QFileInfo::exists(dir.filePath("NimboLumadeskIntl.log")));
+        LogInit(m_dir.path().toStdWString());
+    }
+
     // One huge text (a hostile reply logged whole) keeps its beginning and says how much was cut.
     void longTextsAreCut() {
         QTemporaryDir dir;
@@ -223,6 +296,14 @@ private slots:
     }
 
 private:
+    static long long folderBytes(const QString& path) {
+        long long total = 0;
+        for (const QFileInfo& info : QDir(path).entryInfoList(QDir::Files | QDir::Hidden)) {
+            total += info.size();
+        }
+        return total;
+    }
+
     static QStringList ReadLines(const QString& path) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))

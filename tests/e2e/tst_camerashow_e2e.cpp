@@ -62,16 +62,15 @@ class TestCameraShowE2E : public QObject {
         }
         return item.m_pLogicOne ? item.m_pLogicOne->GetState() : item.m_pLogicGroupItem->GetState();
     }
-    // After closing, the engine holds none of the shown cameras connected and they stop streaming.
+    // After closing, the engine holds none of the shown cameras connected, and the simulated cameras end
+    // their sessions: a camera without a session sends nothing more.
     void expectNoSessions(const QStringList& listShown) {
         pbase::PBase* pEngine = pbase::PBase::getInstance(nullptr);
         for (const QString& strDid : listShown) {
             const std::string szDid = strDid.toStdString();
             QTRY_VERIFY_WITH_TIMEOUT(!pEngine->isCameraConnected(szDid), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(m_cameras.counter(strDid, "sessions"), 0, 10000);
         }
-        const int iVideo = m_cameras.counter(kOnline, "video");
-        QTest::qWait(500);
-        QCOMPARE(m_cameras.counter(kOnline, "video"), iVideo);
     }
 
 private slots:

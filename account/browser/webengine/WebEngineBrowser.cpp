@@ -3,8 +3,6 @@
 // keeps nothing on disk and ends, with its cookies, storage and cache, when the last browser ends.
 
 #include <QDateTime>
-#include <QFile>
-#include <QMutex>
 #include <QPointer>
 #include <QWebEngineCertificateError>
 #include <QWebEngineCookieStore>
@@ -21,9 +19,8 @@ namespace {
 class CEngine;
 
 // Qt WebEngine's own messages (its "qt.webengine" categories and the pages' console, category "js") go
-// to the engine's log file; every other message to the handler that was there before.
-QString g_strLogFile;
-QMutex g_logMutex;
+// to the engine's log through the client's logger; every other message to the handler that was there before.
+void (*g_pfnLogLine)(const QString&) = nullptr;
 QtMessageHandler g_pPreviousHandler = nullptr;
 
 void EngineMessageHandler(QtMsgType eType, const QMessageLogContext& context, const QString& strText) {
@@ -35,15 +32,9 @@ void EngineMessageHandler(QtMsgType eType, const QMessageLogContext& context, co
         return;
     }
     static const char* const kLevels[] = {"debug", "warning", "critical", "fatal", "info"};
-    const QString strLine = QStringLiteral("[%1 %2 %3] %4\n")
-                                .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
-                                     QLatin1String(kLevels[eType >= 0 && eType <= QtInfoMsg ? eType : 0]), category,
-                                     strText);
-    QMutexLocker locker(&g_logMutex);
-    QFile file(g_strLogFile);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
-        file.write(strLine.toUtf8());
-    }
+    g_pfnLogLine(QStringLiteral("[%1 %2 %3] %4")
+                     .arg(QDateTime::currentDateTime().toString(Qt::ISODateWithMs),
+                          QLatin1String(kLevels[eType >= 0 && eType <= QtInfoMsg ? eType : 0]), category, strText));
 }
 
 // The page asks the events receiver before every navigation.
@@ -94,8 +85,8 @@ private:
 class CEngine : public IBrowserEngine {
 public:
     explicit CEngine(const STRU_BROWSER_ENGINE_SETTINGS& settings) : m_settings(settings) {
-        if (!m_settings.strLogFile.isEmpty() && g_strLogFile.isEmpty()) {
-            g_strLogFile = m_settings.strLogFile;
+        if (m_settings.pfnLogLine && !g_pfnLogLine) {
+            g_pfnLogLine = m_settings.pfnLogLine;
             g_pPreviousHandler = qInstallMessageHandler(&EngineMessageHandler);
         }
         // Read by the engine when it starts, with the first profile; a locale given there already stays.
@@ -127,7 +118,7 @@ public:
 
     void Shutdown() override {
         delete m_pProfile.data();
-        if (!g_strLogFile.isEmpty()) {
+        if (g_pfnLogLine) {
             qInstallMessageHandler(g_pPreviousHandler);
         }
     }

@@ -328,7 +328,10 @@ private slots:
             peak = std::max(peak, std::abs(left));
         }
         const double frequency = crossings / 2.0 / (frames / 44100.0);
-        QVERIFY2(std::fabs(frequency - 440) < 20, qPrintable(QString::number(frequency)));
+        // A player whose sound falls behind its clock (a busy machine) plays up to the correction's share
+        // fewer or more samples, which raises or lowers the tone by as much; a few hertz for the counting.
+        const double slack = 440 * kSampleCorrectionPercentMax / 100 + 4;
+        QVERIFY2(std::fabs(frequency - 440) <= slack, qPrintable(QString::number(frequency)));
         QFile reference(fixture("tone5.m4a.s16"));
         QVERIFY(reference.open(QIODevice::ReadOnly));
         const QByteArray decoded = reference.readAll().mid(second, second);

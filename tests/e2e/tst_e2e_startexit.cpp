@@ -1,0 +1,93 @@
+// The real client program at the edges of its life, on an X display of the test's own: started over the
+// leftovers of saves that a kill cut short, and ended by the loss of its X server.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+
+#include "ClientWindow.h"
+#include "GlobalSetting.h"
+
+class TestE2EStartExit : public QObject {
+    Q_OBJECT
+
+    QProcess m_xvfb;
+
+    // Starts Xvfb on a free display and points this program (and so xdotool and the client) at it.
+    bool StartDisplay() {
+        int iDisplay = 150;
+        while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(iDisplay)) ||
+               QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(iDisplay))) {
+            ++iDisplay;
+        }
+        m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(iDisplay), "-screen", "0", "1600x1000x24",
+                                              "-nolisten", "tcp"});
+        if (!m_xvfb.waitForStarted() ||
+            !QTest::qWaitFor([&] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(iDisplay)); },
+                             10000)) {
+            return false;
+        }
+        qputenv("DISPLAY", QStringLiteral(":%1").arg(iDisplay).toLatin1());
+        return true;
+    }
+
+    void StartClient(QProcess& client) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        client.setProcessEnvironment(env);
+        client.start(CLIENT_PATH, {});
+    }
+
+private slots:
+    void init() { QVERIFY(StartDisplay()); }
+    void cleanup() {
+        m_xvfb.kill();
+        m_xvfb.waitForFinished(10000);
+    }
+
+    // The temporary files of saves cut short before their rename are gone once the client is up; the files
+    // they were saving and files of other kinds stay.
+    void leftoverSavesGoAtStart() {
+        const QString strData = globalGetAppDataDir();
+        const QStringList listLeftovers{"Set.ini.Ab12Cd", "users/cameragroups/1000001.dat.x9Y8z7"};
+        const QStringList listKept{"Set.ini", "users/cameragroups/1000001.dat", "notes.txt.Ab12Cd"};
+        for (const QString& strName : listLeftovers + listKept) {
+            QVERIFY(QDir().mkpath(QFileInfo(strData + strName).absolutePath()));
+            QFile file(strData + strName);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QProcess client;
+        client.setProcessChannelMode(QProcess::ForwardedChannels);
+        StartClient(client);
+        QVERIFY(client.waitForStarted());
+        QVERIFY(!globalTestWaitVisibleClientWindow(client, 60000).isEmpty());
+        for (const QString& strName : listLeftovers) {
+            QVERIFY2(!QFileInfo::exists(strData + strName), qPrintable(strName));
+        }
+        for (const QString& strName : listKept) {
+            QVERIFY2(QFileInfo::exists(strData + strName), qPrintable(strName));
+        }
+        client.terminate();
+        QVERIFY(client.waitForFinished(30000));
+    }
+
+    // The X server goes away under the running client: the client ends by itself, with every thread of its
+    // own ended first (no abort for a thread still running at exit).
+    void xServerLossEndsInOrder() {
+        QProcess client;
+        client.setProcessChannelMode(QProcess::SeparateChannels);
+        StartClient(client);
+        QVERIFY(client.waitForStarted());
+        QVERIFY(!globalTestWaitVisibleClientWindow(client, 60000).isEmpty());
+        m_xvfb.kill();
+        QVERIFY(client.waitForFinished(60000));
+        const QString strErrors = QString::fromLocal8Bit(client.readAllStandardError());
+        QVERIFY2(client.exitStatus() == QProcess::NormalExit, qPrintable(strErrors));
+        QVERIFY2(!strErrors.contains(QLatin1String("terminate called")), qPrintable(strErrors));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestE2EStartExit)
+#include "tst_e2e_startexit.moc"
