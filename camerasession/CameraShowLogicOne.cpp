@@ -1,5 +1,6 @@
 #include "CameraShowLogicOne.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,14 +29,18 @@ const char* const kPauseText = "The video has been suspended.  Press \"Play\" to
 // The part files of the recordings that run, kept in the settings until each is renamed or removed, so
 // that the next run removes those that a killed or crashed client left beside the user's files.
 const char* const kPartJournalKey = "LiveLocalRecordParts";
+const char* const kPartSuffix = ".part.mp4";
 
+// The settings file can be edited or damaged: an entry is taken only in the form the client writes (an
+// absolute path of a part file), so that nothing else named there is ever removed.
 QStringList ReadPartJournal() {
     QString strJson;
     globalReadSetting(QString::fromLatin1(kPartJournalKey), strJson);
     QStringList listParts;
     for (const QJsonValue& value : QJsonDocument::fromJson(strJson.toUtf8()).array()) {
-        if (value.isString()) {
-            listParts.append(value.toString());
+        const QString strPart = value.toString();
+        if (QDir::isAbsolutePath(strPart) && strPart.endsWith(QLatin1String(kPartSuffix))) {
+            listParts.append(strPart);
         }
     }
     return listParts;
@@ -64,6 +69,10 @@ void ForgetPart(const QString& strPart) {
 }  // namespace
 
 bool CCameraShowLogicOne::s_bListeningWish = false;
+
+QString CCameraShowLogicOne::LocalRecordPartPath(const QString& strPath) {
+    return strPath + QLatin1String(kPartSuffix);
+}
 
 void CCameraShowLogicOne::RemoveLeftoverLocalRecordParts() {
     const QStringList listParts = ReadPartJournal();

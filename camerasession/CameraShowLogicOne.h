@@ -66,7 +66,7 @@ public:
     bool StopLocalRecord() override;
     void CancelLocalRecord() override;
     // Where a recording to strPath is written until it stops well.
-    static QString LocalRecordPartPath(const QString& strPath) { return strPath + QStringLiteral(".part.mp4"); }
+    static QString LocalRecordPartPath(const QString& strPath);
     // Removes the part files that recordings of an earlier run left (the client ended while recording):
     // only those the client itself listed when it started them, never another file. Done once, when the
     // first view logic is made.

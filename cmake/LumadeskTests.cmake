@@ -55,7 +55,7 @@ function(lumadesk_sanitize target)
   if(LUMADESK_SANITIZE_THREAD)
     return()  # ThreadSanitizer cannot be combined with AddressSanitizer
   endif()
-  set(flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  set(flags ${LUMADESK_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_compile_options(${target} PRIVATE ${flags})
   target_link_options(${target} PRIVATE ${flags})
   set_property(TEST ${target} APPEND PROPERTY ENVIRONMENT

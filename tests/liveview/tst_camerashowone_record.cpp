@@ -338,14 +338,16 @@ private slots:
     }
 
     // The part file of a recording that an earlier run never stopped (the client was killed) goes when the
-    // client next makes a view; a running recording's part file and files the client did not start stay.
+    // client next makes a view; a running recording's part file and files the client did not start stay,
+    // a file that the journal names but that is no part file (an edited or damaged settings file) too.
     void leftoverPartsOfAnEarlierRun() {
         const QString strTarget = StartRecording(false);
         const QString strRunning = CCameraShowLogicOne::LocalRecordPartPath(strTarget);
         QVERIFY(QFile::exists(strRunning));
         const QString strLeft = QDir(m_folder.path()).filePath("Back_20261212080000_Record.mp4.part.mp4");
         const QString strUsers = QDir(m_folder.path()).filePath("Mine_Record.mp4.part.mp4");
-        for (const QString& strFile : {strLeft, strUsers}) {
+        const QString strNamedWhole = QDir(m_folder.path()).filePath("Named_Record.mp4");
+        for (const QString& strFile : {strLeft, strUsers, strNamedWhole}) {
             QFile file(strFile);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("bytes");
@@ -355,10 +357,11 @@ private slots:
         QVERIFY(globalReadSetting("LiveLocalRecordParts", strJournal));
         QCOMPARE(strJournal, QString(QJsonDocument(QJsonArray{strRunning}).toJson(QJsonDocument::Compact)));
         globalWriteSetting("LiveLocalRecordParts",
-                           QJsonDocument(QJsonArray{strLeft, strRunning}).toJson(QJsonDocument::Compact));
+                           QJsonDocument(QJsonArray{strLeft, strNamedWhole, strRunning}).toJson(QJsonDocument::Compact));
         CCameraShowLogicOne::RemoveLeftoverLocalRecordParts();
         QVERIFY(!QFile::exists(strLeft));
         QVERIFY(QFile::exists(strUsers));
+        QVERIFY(QFile::exists(strNamedWhole));
         QVERIFY(QFile::exists(strRunning));
         // Saved: the entry goes with the part file.
         QString strText;

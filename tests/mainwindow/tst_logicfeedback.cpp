@@ -3,6 +3,7 @@
 // the results the main frame receives for a refused address request, a failed upload and an upload
 // address that is not https.
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -12,6 +13,7 @@
 #include "DatBytes.h"
 #include "FakeInterfaceMgr.h"
 #include "GlobalSetting.h"
+#include "LogLines.h"
 #include "LogicFeedBack.h"
 #include "PlainHttpServer.h"
 #include "QZRecordingDoubles.h"
@@ -29,6 +31,8 @@ class TestLogicFeedBack : public QObject {
     CSimService m_sim;
     CFakeInterfaceMgr m_registry;
     CRecordingUIMainFrame m_mainFrame;
+    // The client's logging, apart from the log the feedback sends.
+    QTemporaryDir m_logDir;
 
     QString LastBody() {
         const QJsonArray uploads = m_sim.Section("feedback_uploads").toArray();
@@ -37,6 +41,7 @@ class TestLogicFeedBack : public QObject {
 
 private slots:
     void initTestCase() {
+        LogInit(QDir::toNativeSeparators(m_logDir.path()).toStdWString());
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig(2000).isEmpty());
         g_strApiBaseUrl = m_sim.ApiBase();
@@ -128,7 +133,9 @@ private slots:
     }
 
     // The upload address of the reply goes nowhere but https: a local file stays as it was, a plain http
-    // server receives nothing, and the user is told the feedback failed.
+    // server receives nothing, and the user is told the feedback failed. The feedback itself refuses the
+    // address, before any request is made of it (the HTTP manager would refuse most of these too, with the
+    // same result for the user).
     void uploadAddressOnlyHttps_data() {
         QTest::addColumn<QString>("address");  // FILE: a local file; PLAIN: a listening plain-http server
         QTest::newRow("local file") << "FILE";
@@ -148,9 +155,12 @@ private slots:
                                                  : address;
         QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v3/devices/upload_log"},
                                          {"json", QJsonObject{{"code", "20000"}, {"uploadUrl", url}}}}));
+        const QString log = m_logDir.filePath("NetworkLogic.log");
+        const int refused = globalCountLoggedLines(log, "refused an upload address");
         CLogicFeedBack logic;
         logic.SendGetUploadLogUrl("Q", "c@d.test", true);
         QTRY_COMPARE(m_mainFrame.Calls(), QStringList{"OnFeedBackResult(0)"});
+        QTRY_COMPARE(globalCountLoggedLines(log, "refused an upload address"), refused + 1);
         QCOMPARE(readWholeFile(file), QByteArray("keep me"));
         QCOMPARE(plain.Connections(), 0);
     }
