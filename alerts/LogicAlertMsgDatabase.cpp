@@ -108,13 +108,12 @@ qint64 TrimSecond() {
 // that the reader could not read) are not stored: the newest stored time decides where the next refresh
 // starts, and the stored times are compared as ten-digit text.
 template <typename Row>
-void KeepRowsInRange(QList<Row>& rows, qint64 i64From, qint64 i64To) {
-    const qsizetype iDropped = rows.removeIf(
-        [i64From, i64To](const Row& row) { return qint64(row.time) < i64From || qint64(row.time) > i64To; });
+void KeepRowsInRange(QList<Row>& rows, const STRU_QZLOGIC_ALERTMSG_PAGE& page) {
+    const qsizetype iDropped = rows.removeIf([&page](const Row& row) { return !page.Contains(row.time); });
     if (iDropped > 0) {
         QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgDatabase::KeepInRange",
                "%lld rows outside the asked range %lld-%lld are dropped", static_cast<long long>(iDropped),
-               static_cast<long long>(i64From), static_cast<long long>(i64To));
+               static_cast<long long>(page.from), static_cast<long long>(page.to));
     }
 }
 
@@ -341,12 +340,14 @@ bool CLogicAlertMsgDatabase::NextPageGoesBack(qint64& i64LastTo, uint uiOldest) 
     return true;
 }
 
-void CLogicAlertMsgDatabase::KeepInRange(QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows, qint64 i64From, qint64 i64To) {
-    KeepRowsInRange(rows, i64From, i64To);
+void CLogicAlertMsgDatabase::KeepInRange(QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows,
+                                         const STRU_QZLOGIC_ALERTMSG_PAGE& page) {
+    KeepRowsInRange(rows, page);
 }
 
-void CLogicAlertMsgDatabase::KeepInRange(QList<STRU_QZLOGIC_ALERTMSG_DEL_ROW>& entries, qint64 i64From, qint64 i64To) {
-    KeepRowsInRange(entries, i64From, i64To);
+void CLogicAlertMsgDatabase::KeepInRange(QList<STRU_QZLOGIC_ALERTMSG_DEL_ROW>& entries,
+                                         const STRU_QZLOGIC_ALERTMSG_PAGE& page) {
+    KeepRowsInRange(entries, page);
 }
 
 bool CLogicAlertMsgDatabase::FullPageHasOldest(bool bFull, uint uiOldest) {
@@ -373,19 +374,20 @@ void CLogicAlertMsgDatabase::FailTotal(int aiDeviceType) {
 
 void CLogicAlertMsgDatabase::slot_updatetotalSendHttpGetNewAlertMsgResult(int aiDeviceType, QString astrJson,
                                                                           QString astrFrom) {
+    const qint64 i64From = astrFrom.toLongLong();
+    qint64& i64LastTo = m_mapTotalTo[aiDeviceType];
+    STRU_QZLOGIC_ALERTMSG_PAGE page{i64From, i64LastTo};
     QList<STRU_QZLOGIC_ALERTMSG_ROW> rows;
     uint uiOldest = 0;
     const bool bRead = aiDeviceType == enum_device_type_Morrow
-                           ? CLogicAlertMsgFun::GetAlertMsgInfoByJsonWQ(astrJson, rows, uiOldest)
-                           : CLogicAlertMsgFun::GetAlertMsgInfoByJsonQZ(astrJson, rows, uiOldest);
-    const bool bFull = rows.size() >= DEF_ALERTMSG_PAGE_ROWS;
+                           ? CLogicAlertMsgFun::GetAlertMsgInfoByJsonWQ(astrJson, rows, uiOldest, &page)
+                           : CLogicAlertMsgFun::GetAlertMsgInfoByJsonQZ(astrJson, rows, uiOldest, &page);
+    const bool bFull = page.elements >= DEF_ALERTMSG_PAGE_ROWS;
     if (!bRead || !FullPageHasOldest(bFull, uiOldest)) {
         FailTotal(aiDeviceType);
         return;
     }
-    const qint64 i64From = astrFrom.toLongLong();
-    qint64& i64LastTo = m_mapTotalTo[aiDeviceType];
-    KeepInRange(rows, i64From, i64LastTo);
+    KeepInRange(rows, page);
     // A full page asks for the next, older one unless it already reached the start of the range.
     if (bFull && qint64(uiOldest) > i64From) {
         // The own server's rows older than the paging time come again with the next page.
@@ -504,17 +506,18 @@ void CLogicAlertMsgDatabase::slot_updateonedaySendHttpGetDelOrNewMsgResult(int a
 }
 
 void CLogicAlertMsgDatabase::DealOneDayResultQZ(const QString& astrJson, const QDate& date, const QString& astrFrom) {
+    const qint64 i64From = astrFrom.toLongLong();
+    qint64& i64LastTo = m_mapOneDayTo[enum_device_type_Quzen];
+    STRU_QZLOGIC_ALERTMSG_PAGE page{i64From, i64LastTo};
     QList<STRU_QZLOGIC_ALERTMSG_DEL_ROW> entries;
     uint uiOldest = 0;
-    const bool bRead = CLogicAlertMsgFun::GetAlertMsgDelInfoByJsonQZ(astrJson, entries, uiOldest);
-    const bool bFull = entries.size() >= DEF_ALERTMSG_PAGE_ROWS;
+    const bool bRead = CLogicAlertMsgFun::GetAlertMsgDelInfoByJsonQZ(astrJson, entries, uiOldest, &page);
+    const bool bFull = page.elements >= DEF_ALERTMSG_PAGE_ROWS;
     if (!bRead || !FullPageHasOldest(bFull, uiOldest)) {
         emit signal_updateonedayCompeleteResult(kOwnFail, date);
         return;
     }
-    const qint64 i64From = astrFrom.toLongLong();
-    qint64& i64LastTo = m_mapOneDayTo[enum_device_type_Quzen];
-    KeepInRange(entries, i64From, i64LastTo);
+    KeepInRange(entries, page);
     if (bFull && qint64(uiOldest) > i64From) {
         if (!NextPageGoesBack(i64LastTo, uiOldest) || !InsertAlertMsgOneDayQZ(entries, uiOldest)) {
             emit signal_updateonedayCompeleteResult(kOwnFail, date);
@@ -529,19 +532,20 @@ void CLogicAlertMsgDatabase::DealOneDayResultQZ(const QString& astrJson, const Q
 }
 
 void CLogicAlertMsgDatabase::DealOneDayResultWQ(const QString& astrJson, const QDate& date, const QString& astrFrom) {
+    const qint64 i64From = astrFrom.toLongLong();
+    qint64& i64LastTo = m_mapOneDayTo[enum_device_type_Morrow];
+    STRU_QZLOGIC_ALERTMSG_PAGE page{i64From, i64LastTo};
     QList<STRU_QZLOGIC_ALERTMSG_ROW> rows;
     uint uiOldest = 0;
-    const bool bRead = CLogicAlertMsgFun::GetAlertMsgInfoByJsonWQ(astrJson, rows, uiOldest);
+    const bool bRead = CLogicAlertMsgFun::GetAlertMsgInfoByJsonWQ(astrJson, rows, uiOldest, &page);
     // A partial list of the day would remove the alerts it does not hold: a full page that cannot be
     // continued fails the reconcile.
-    const bool bFull = rows.size() >= DEF_ALERTMSG_PAGE_ROWS;
+    const bool bFull = page.elements >= DEF_ALERTMSG_PAGE_ROWS;
     if (!bRead || !FullPageHasOldest(bFull, uiOldest)) {
         emit signal_updateonedayCompeleteResult(kPartnerFail, date);
         return;
     }
-    const qint64 i64From = astrFrom.toLongLong();
-    qint64& i64LastTo = m_mapOneDayTo[enum_device_type_Morrow];
-    KeepInRange(rows, i64From, i64LastTo);
+    KeepInRange(rows, page);
     const bool bNext = bFull && qint64(uiOldest) > i64From;
     if ((bNext && !NextPageGoesBack(i64LastTo, uiOldest)) || !InsertAlertMsgOneDayWQ(rows)) {
         emit signal_updateonedayCompeleteResult(kPartnerFail, date);

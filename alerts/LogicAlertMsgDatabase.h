@@ -17,7 +17,9 @@
 // kept in the file (alarm_refresh) until it ends, so that a refresh cut short between two pages (the
 // process ended, the window closed, the user signed out) is undone the same way at the next start. Rows
 // whose time lies outside the range they were asked for are not stored: the newest stored time decides
-// where the next refresh starts, and times are compared as (ten-digit) text. The expiry purge restarts a
+// where the next refresh starts, and times are compared as (ten-digit) text; nor do they move the paging,
+// which goes on below the oldest time of the range. A page is full by the elements the server sent, those
+// the readers do not keep included. The expiry purge restarts a
 // refresh at most once. Stage results: 4 own succeeded, 8 partner succeeded, 16 own failed, 32 partner
 // failed.
 
@@ -30,6 +32,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "LogicAlertMsgFun.h"
 #include "interface/AlertMsgDefine.h"
 
 class CAlertMsgDbConnection;
@@ -74,10 +77,10 @@ public:
     // A full page must tell where the next, older page starts (uiOldest not 0): ending at one that does
     // not would take the rest of the range as fetched. False (logged) for such a page.
     static bool FullPageHasOldest(bool bFull, uint uiOldest);
-    // Drops the rows or deleted-list entries whose time lies outside [i64From, i64To], the range of the
-    // request that brought them.
-    static void KeepInRange(QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows, qint64 i64From, qint64 i64To);
-    static void KeepInRange(QList<STRU_QZLOGIC_ALERTMSG_DEL_ROW>& entries, qint64 i64From, qint64 i64To);
+    // Drops the rows or deleted-list entries whose time lies outside the range of the page that brought
+    // them (the range the readers took the page's oldest time from).
+    static void KeepInRange(QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows, const STRU_QZLOGIC_ALERTMSG_PAGE& page);
+    static void KeepInRange(QList<STRU_QZLOGIC_ALERTMSG_DEL_ROW>& entries, const STRU_QZLOGIC_ALERTMSG_PAGE& page);
 
 signals:
     void signal_decodeAlertImageResult(QString astrImgUrl, int aiResult, QImage aoImg);

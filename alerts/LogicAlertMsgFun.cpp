@@ -76,10 +76,17 @@ bool CheckQZReply(const cJSON* pRoot, const char* szSource, const cJSON** ppData
 }
 
 // A running minimum in which 0 means that nothing has been seen yet; a time of 0 (absent or unreadable)
-// is not seen, so it cannot reset the minimum.
-void KeepMinimum(uint& uiMinimum, uint uiTime) {
-    if (uiTime != 0 && (uiMinimum == 0 || uiTime < uiMinimum)) {
+// is not seen, so it cannot reset the minimum, and neither is a time outside the asked range.
+void KeepMinimum(uint& uiMinimum, uint uiTime, const STRU_QZLOGIC_ALERTMSG_PAGE* pPage) {
+    if (uiTime != 0 && (!pPage || pPage->Contains(uiTime)) && (uiMinimum == 0 || uiTime < uiMinimum)) {
         uiMinimum = uiTime;
+    }
+}
+
+// The number of elements of the reply's list, for the caller's page.
+void CountElements(const cJSON* pList, STRU_QZLOGIC_ALERTMSG_PAGE* pPage) {
+    if (pPage) {
+        pPage->elements = pList ? cJSON_GetArraySize(pList) : 0;
     }
 }
 
@@ -191,7 +198,7 @@ QString CLogicAlertMsgFun::GetAlertMsgTypeName(int code) {
 }
 
 bool CLogicAlertMsgFun::GetAlertMsgInfoByJsonQZ(const QString& json, QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows,
-                                                uint& oldestTime) {
+                                                uint& oldestTime, STRU_QZLOGIC_ALERTMSG_PAGE* pPage) {
     const typeJsonTree pRoot = Parse(json);
     if (!pRoot) {
         return false;
@@ -204,6 +211,7 @@ bool CLogicAlertMsgFun::GetAlertMsgInfoByJsonQZ(const QString& json, QList<STRU_
     uint uiMinCategory0 = 0;
     uint uiMinOther = 0;
     const cJSON* pItem = nullptr;
+    CountElements(pData, pPage);
     cJSON_ArrayForEach(pItem, pData) {
         if (!cJSON_IsObject(pItem)) {
             continue;
@@ -229,7 +237,7 @@ bool CLogicAlertMsgFun::GetAlertMsgInfoByJsonQZ(const QString& json, QList<STRU_
         }
         int iCategory = 0;
         globalcJSON_GetInt(pItem, "category", iCategory);
-        KeepMinimum(iCategory == 0 ? uiMinCategory0 : uiMinOther, row.time);
+        KeepMinimum(iCategory == 0 ? uiMinCategory0 : uiMinOther, row.time, pPage);
         rows.append(row);
     }
     oldestTime = OldestOfCategories(uiMinCategory0, uiMinOther);
@@ -237,7 +245,7 @@ bool CLogicAlertMsgFun::GetAlertMsgInfoByJsonQZ(const QString& json, QList<STRU_
 }
 
 bool CLogicAlertMsgFun::GetAlertMsgInfoByJsonWQ(const QString& json, QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows,
-                                                uint& oldestTime) {
+                                                uint& oldestTime, STRU_QZLOGIC_ALERTMSG_PAGE* pPage) {
     const typeJsonTree pRoot = Parse(json);
     if (!pRoot) {
         return false;
@@ -258,6 +266,7 @@ bool CLogicAlertMsgFun::GetAlertMsgInfoByJsonWQ(const QString& json, QList<STRU_
         return false;
     }
     const cJSON* pItem = nullptr;
+    CountElements(pResult, pPage);
     cJSON_ArrayForEach(pItem, pResult) {
         if (!cJSON_IsObject(pItem)) {
             continue;
@@ -267,9 +276,9 @@ bool CLogicAlertMsgFun::GetAlertMsgInfoByJsonWQ(const QString& json, QList<STRU_
             continue;
         }
         row.type = enum_alertmsg_type_move;
-        // Every element with a time moves the next page, also one that is dropped below.
+        // Every element with a time in the asked range moves the next page, also one that is dropped below.
         if (GetNumberAsUInt(pItem, "time", row.time)) {
-            KeepMinimum(oldestTime, row.time);
+            KeepMinimum(oldestTime, row.time, pPage);
         }
 
         // "value" is JSON text: [clip entry, picture entry, clip password, picture password, (original time)].
@@ -335,7 +344,7 @@ bool CLogicAlertMsgFun::GetAlertMsgInfoByJsonWQ(const QString& json, QList<STRU_
 }
 
 bool CLogicAlertMsgFun::GetAlertMsgDelInfoByJsonQZ(const QString& json, QList<STRU_QZLOGIC_ALERTMSG_DEL_ROW>& rows,
-                                                   uint& oldestTime) {
+                                                   uint& oldestTime, STRU_QZLOGIC_ALERTMSG_PAGE* pPage) {
     const typeJsonTree pRoot = Parse(json);
     if (!pRoot) {
         return false;
@@ -348,6 +357,7 @@ bool CLogicAlertMsgFun::GetAlertMsgDelInfoByJsonQZ(const QString& json, QList<ST
     uint uiMinCategory0 = 0;
     uint uiMinOther = 0;
     const cJSON* pItem = nullptr;
+    CountElements(pData, pPage);
     cJSON_ArrayForEach(pItem, pData) {
         if (!cJSON_IsObject(pItem)) {
             continue;
@@ -358,7 +368,7 @@ bool CLogicAlertMsgFun::GetAlertMsgDelInfoByJsonQZ(const QString& json, QList<ST
         }
         row.time = ReadMillisecondsTime(pItem);
         globalcJSON_GetInt(pItem, "category", row.category);
-        KeepMinimum(row.category == 0 ? uiMinCategory0 : uiMinOther, row.time);
+        KeepMinimum(row.category == 0 ? uiMinCategory0 : uiMinOther, row.time, pPage);
         rows.append(row);
     }
     oldestTime = OldestOfCategories(uiMinCategory0, uiMinOther);
@@ -366,7 +376,7 @@ bool CLogicAlertMsgFun::GetAlertMsgDelInfoByJsonQZ(const QString& json, QList<ST
 }
 
 bool CLogicAlertMsgFun::GetMemonotionInfoByJsonQZ(const QString& json, QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows,
-                                                  uint& oldestTime) {
+                                                  uint& oldestTime, STRU_QZLOGIC_ALERTMSG_PAGE* pPage) {
     const typeJsonTree pRoot = Parse(json);
     if (!pRoot) {
         return false;
@@ -377,6 +387,7 @@ bool CLogicAlertMsgFun::GetMemonotionInfoByJsonQZ(const QString& json, QList<STR
         return false;
     }
     const cJSON* pItem = nullptr;
+    CountElements(pData, pPage);
     cJSON_ArrayForEach(pItem, pData) {
         if (!cJSON_IsObject(pItem)) {
             continue;
@@ -405,7 +416,7 @@ bool CLogicAlertMsgFun::GetMemonotionInfoByJsonQZ(const QString& json, QList<STR
         }
         row.isMessageType = row.videoUrl.isEmpty();
         rows.append(row);
-        KeepMinimum(oldestTime, row.time);
+        KeepMinimum(oldestTime, row.time, pPage);
     }
     return true;
 }

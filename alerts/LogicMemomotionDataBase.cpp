@@ -107,16 +107,17 @@ void CLogicMemomotionDataBase::FailTotal() {
 }
 
 void CLogicMemomotionDataBase::slot_updatetotalMemomotionSendHttpGetNewResult(QString astrJson, QString astrFrom) {
+    const qint64 i64From = astrFrom.toLongLong();
+    STRU_QZLOGIC_ALERTMSG_PAGE page{i64From, m_i64TotalTo};
     QList<STRU_QZLOGIC_ALERTMSG_ROW> rows;
     uint uiOldest = 0;
-    const bool bRead = CLogicAlertMsgFun::GetMemonotionInfoByJsonQZ(astrJson, rows, uiOldest);
-    const bool bFull = rows.size() >= DEF_ALERTMSG_PAGE_ROWS;
+    const bool bRead = CLogicAlertMsgFun::GetMemonotionInfoByJsonQZ(astrJson, rows, uiOldest, &page);
+    const bool bFull = page.elements >= DEF_ALERTMSG_PAGE_ROWS;
     if (!bRead || !CLogicAlertMsgDatabase::FullPageHasOldest(bFull, uiOldest)) {
         FailTotal();
         return;
     }
-    const qint64 i64From = astrFrom.toLongLong();
-    CLogicAlertMsgDatabase::KeepInRange(rows, i64From, m_i64TotalTo);
+    CLogicAlertMsgDatabase::KeepInRange(rows, page);
     if (bFull && qint64(uiOldest) > i64From) {
         if (!CLogicAlertMsgDatabase::NextPageGoesBack(m_i64TotalTo, uiOldest) ||
             !m_pAlertDatabase->InsertRows(kOwnTable, rows, uiOldest, "CLogicMemomotionDataBase::InsertMemomotion")) {
@@ -192,17 +193,18 @@ void CLogicMemomotionDataBase::slot_updateonedayMemomotionDatabase(QDate aoDate)
 
 void CLogicMemomotionDataBase::slot_updateonedayMemomotionSendHttpGetNewResult(QString astrJson, QDate aDate,
                                                                                QString astrFrom) {
+    const qint64 i64From = astrFrom.toLongLong();
+    STRU_QZLOGIC_ALERTMSG_PAGE page{i64From, m_i64OneDayTo};
     QList<STRU_QZLOGIC_ALERTMSG_ROW> rows;
     uint uiOldest = 0;
-    const bool bRead = CLogicAlertMsgFun::GetMemonotionInfoByJsonQZ(astrJson, rows, uiOldest);
+    const bool bRead = CLogicAlertMsgFun::GetMemonotionInfoByJsonQZ(astrJson, rows, uiOldest, &page);
     // A partial list of the day would remove the items it does not hold.
-    const bool bFull = rows.size() >= DEF_ALERTMSG_PAGE_ROWS;
+    const bool bFull = page.elements >= DEF_ALERTMSG_PAGE_ROWS;
     if (!bRead || !CLogicAlertMsgDatabase::FullPageHasOldest(bFull, uiOldest)) {
         emit signal_updateonedayMemomotionCompeleteResult(kFailed, aDate);
         return;
     }
-    const qint64 i64From = astrFrom.toLongLong();
-    CLogicAlertMsgDatabase::KeepInRange(rows, i64From, m_i64OneDayTo);
+    CLogicAlertMsgDatabase::KeepInRange(rows, page);
     const bool bNext = bFull && qint64(uiOldest) > i64From;
     if ((bNext && !CLogicAlertMsgDatabase::NextPageGoesBack(m_i64OneDayTo, uiOldest)) ||
         !m_pAlertDatabase->InsertRows(kOneDayTable, rows, bNext ? uiOldest : 0,

@@ -43,6 +43,9 @@ CLogicBindDevice::CLogicBindDevice() {
     m_timerPollBindResult.setTimerType(Qt::PreciseTimer);
     connect(&m_timerQRCodeExpire, &QTimer::timeout, this, &CLogicBindDevice::slot_timerQRCodeExpire);
     connect(&m_timerPollBindResult, &QTimer::timeout, this, &CLogicBindDevice::slot_timerPollBindResult);
+    m_timerCheckLimit.setSingleShot(true);
+    m_timerCheckLimit.setTimerType(Qt::PreciseTimer);
+    connect(&m_timerCheckLimit, &QTimer::timeout, this, &CLogicBindDevice::EndCheckOverLimit);
 }
 
 CLogicBindDevice::~CLogicBindDevice() = default;
@@ -88,8 +91,7 @@ QString CLogicBindDevice::MakeQRCodeText(const QString& strBindKey, const QStrin
 
 void CLogicBindDevice::Cancel() {
     m_timerQRCodeExpire.stop();
-    m_timerPollBindResult.stop();
-    m_llCheckStartMs = 0;
+    StopCheckBindResult();
     m_strBindKey.clear();
     ++m_iKeyGeneration;
 }
@@ -115,11 +117,13 @@ void CLogicBindDevice::StartCheckBindResult() {
     if (m_llCheckStartMs == 0) {
         m_llCheckStartMs = 1;
     }
+    m_timerCheckLimit.start(int(globalTimerInterval(kCheckLimitMs)));
     SendHttpCheckBindkey(m_strBindKey);
 }
 
 void CLogicBindDevice::StopCheckBindResult() {
     m_timerPollBindResult.stop();
+    m_timerCheckLimit.stop();
     m_bPollEndsCheck = false;
     m_llCheckStartMs = 0;
 }
@@ -278,8 +282,8 @@ void CLogicBindDevice::DealSendGetBindkeyWithTimestamp(cJSON* pRoot, const STRU_
 
 void CLogicBindDevice::DealSendCheckBindkeyWithBindkey(cJSON* pRoot, const QString& strBindKey) {
     const char* const szSource = "CLogicBindDevice::DealSendCheckBindkeyWithBindkey";
-    if (strBindKey != m_strBindKey) {
-        return;  // a reply for an earlier key
+    if (strBindKey != m_strBindKey || m_llCheckStartMs == 0) {
+        return;  // a reply for an earlier key, or one that comes after the check ended (its limit, a stop)
     }
     QString strCode;
     globalcJSON_GetString(pRoot, "code", strCode);

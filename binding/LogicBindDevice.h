@@ -3,7 +3,8 @@
 // key, turns the key and the typed Wi-Fi name and password into the text of the QR code that the new
 // camera reads ("b=<key>&s=<Base64 SSID>&p=<Base64 scrambled password>"), tells the wizard when the code
 // has been shown for 300 s, polls the service until the camera has bound itself to the account (at most
-// 100 s, each wait between 1 s and the time left whatever the service asks), and renames the new camera. Every result goes to the wizard (IUIBindDevice, id 6). Main thread.
+// 100 s from the start however slowly the service answers, a reply after that dropped; each wait between
+// 1 s and the time left whatever the service asks), and renames the new camera. Every result goes to the wizard (IUIBindDevice, id 6). Main thread.
 //
 // The Wi-Fi password, the QR text, the bind key and the session token are secrets: kept in memory only,
 // never logged.
@@ -69,6 +70,8 @@ private:
 
     QTimer m_timerQRCodeExpire;
     QTimer m_timerPollBindResult;
+    // The check's 100-second limit from its start: it ends the check even while a check is on its way.
+    QTimer m_timerCheckLimit;
     // Clock time in ms at which the current check began; 0 when no check is running.
     qint64 m_llCheckStartMs = 0;
     // The pending wait was cut at the limit: when it ends, so does the check.

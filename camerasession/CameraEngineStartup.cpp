@@ -1,10 +1,19 @@
 #include "CameraEngineStartup.h"
 
 #include "ClientConfig.h"
+#include "GlobalClock.h"
 #include "PBAuth.h"
+#include "PBase.h"
 #include "http/ClientTls.h"
 #include "media/FFMediaInput.h"
 #include "pppp/PPPP_API.h"
+
+namespace {
+
+// How long a camera command waits for its reply before its result reports none.
+const qint64 kCommandReplyLimitMs = 15000;
+
+}  // namespace
 
 void globalConfigureCameraEngine() {
     const CClientConfig& config = CClientConfig::GetInstance();
@@ -20,4 +29,5 @@ void globalConfigureCameraEngine() {
     // Clips and playlists the engine fetches itself trust what the HTTP road trusts, with its time-out.
     pbase::setMediaNetworkOptions(config.GetPath(QStringLiteral("Tls/ExtraCaBundle")).toStdString(),
                                   globalGetConfiguredTransferTimeoutMs());
+    pbase::setCommandReplyLimitMs(unsigned(globalTimerInterval(kCommandReplyLimitMs)));
 }

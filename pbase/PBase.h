@@ -144,4 +144,9 @@ protected:
     ~PBase() = default;  // the engine object lives as long as the process
 };
 
+// How long a command that awaits a reply waits for it: when none of its type comes from its camera in that
+// time, its result callback is called once with PB_ERROR_NO_REPLY (a command that cannot be sent is
+// answered at once with the send's error). The application sets it once at start-up; 15 s until then.
+void setCommandReplyLimitMs(unsigned limitMs);
+
 }  // namespace pbase

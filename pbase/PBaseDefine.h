@@ -52,6 +52,7 @@ enum {
     PB_ERROR_NOT_SUPPORTED = -10012,
     PB_ERROR_ENGINE_NOT_INITIALIZED = -10013,
     PB_ERROR_TOO_MANY_CONNECTS = -10014,
+    PB_ERROR_NO_REPLY = -10015,  // a command's reply did not come within the reply limit
     PB_POST_FAILED = -1,  // a request could not be posted to the camera's thread
 };
 

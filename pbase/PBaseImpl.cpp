@@ -22,6 +22,8 @@ constexpr int kTalkBufferSize = 1024;
 // No response is expected (the callback is not kept).
 constexpr int kNoResponse = -1;
 
+std::atomic<unsigned> g_commandReplyLimitMs{15000};
+
 void destroyMessage(PBMessage* message) {
     if (message && message->type == PB_MSG_COMMAND) {
         if (P2PCommand* command = static_cast<PBCommandMessage*>(message)->command) {
@@ -355,10 +357,78 @@ int PBaseImpl::sendDeviceCommand(const std::string& cameraID, uint32_t type, int
 }
 
 int PBaseImpl::sendDeviceCommandBody(PBCamera* camera, P2PCommand* command, int responseType, typePBResultFunc func) {
+    auto* message = new PBCommandMessage(command);
     if (responseType != kNoResponse) {
         keepResponseCallback(responseType, func);
+        if (func) {
+            message->replyTimer = awaitReply(camera->cameraID, responseType, func);
+        }
     }
-    return postToCamera(camera, new PBCommandMessage(command));
+    // Once posted, the message belongs to the camera's thread.
+    const unsigned replyTimer = message->replyTimer;
+    const int result = postToCamera(camera, message);
+    if (result != 0 && replyTimer != 0) {
+        // The caller has the error as the return value: the callback is not called as well.
+        {
+            PBLockGuard guard(m_replyLock);
+            m_awaitedReplies.erase(replyTimer);
+        }
+        platform::KillMMTimer(replyTimer);
+    }
+    return result;
+}
+
+unsigned PBaseImpl::awaitReply(const std::string& cameraID, int responseType, typePBResultFunc func) {
+    // Stored under the lock it is started in, so that its callback (which takes the lock) finds it.
+    PBLockGuard guard(m_replyLock);
+    const unsigned timerId = platform::StartMMTimer(g_commandReplyLimitMs.load(), false, &PBaseImpl::onReplyTimer, this);
+    if (timerId != 0) {
+        m_awaitedReplies[timerId] = AwaitedReply{cameraID, responseType, func};
+    }
+    return timerId;
+}
+
+void PBaseImpl::replyArrived(const std::string& cameraID, int responseType) {
+    unsigned timerId = 0;
+    {
+        PBLockGuard guard(m_replyLock);
+        for (auto it = m_awaitedReplies.begin(); it != m_awaitedReplies.end(); ++it) {
+            if (it->second.cameraID == cameraID && it->second.responseType == responseType) {
+                timerId = it->first;
+                m_awaitedReplies.erase(it);
+                break;
+            }
+        }
+    }
+    // Never under the lock: killing waits for a running callback, which takes it.
+    if (timerId != 0) {
+        platform::KillMMTimer(timerId);
+    }
+}
+
+void PBaseImpl::endAwaitedReply(unsigned timerId, int result) {
+    AwaitedReply reply;
+    {
+        PBLockGuard guard(m_replyLock);
+        auto it = m_awaitedReplies.find(timerId);
+        if (it == m_awaitedReplies.end()) {
+            return;  // answered meanwhile
+        }
+        reply = it->second;
+        m_awaitedReplies.erase(it);
+    }
+    platform::KillMMTimer(timerId);
+    PB_LOG(1, 8, "no reply==>cameraID:%s,responseType:0X%04x,result:%d", reply.cameraID.c_str(), reply.responseType,
+           result);
+    reply.func(reply.cameraID, result, nullptr, 0);
+}
+
+void PBaseImpl::onReplyTimer(unsigned timerId, void* user) {
+    static_cast<PBaseImpl*>(user)->endAwaitedReply(timerId, PB_ERROR_NO_REPLY);
+}
+
+void setCommandReplyLimitMs(unsigned limitMs) {
+    g_commandReplyLimitMs = limitMs;
 }
 
 int PBaseImpl::getCameraInfo(const std::string& cameraID, typePBResultFunc func) {
@@ -749,9 +819,15 @@ void PBaseImpl::processMessage(PBCamera* camera, PBMessage* message) {
         m_talkingCamera = nullptr;
         break;
     }
-    case PB_MSG_COMMAND:
-        result = engine->sendP2PCommand(camera, static_cast<PBCommandMessage*>(message)->command);
+    case PB_MSG_COMMAND: {
+        auto* commandMessage = static_cast<PBCommandMessage*>(message);
+        result = engine->sendP2PCommand(camera, commandMessage->command);
+        // A command that did not go out (the session died meanwhile) gets no reply: it ends now.
+        if (result < 0 && commandMessage->replyTimer != 0) {
+            endAwaitedReply(commandMessage->replyTimer, result);
+        }
         break;
+    }
     default:
         break;
     }
@@ -852,6 +928,7 @@ void PBaseImpl::onCommandResponse(PBCamera* camera, P2PCommand* response, int re
     if (!camera || !response) {
         return;
     }
+    replyArrived(camera->cameraID, static_cast<int>(response->type));
     if (typePBResultFunc func = responseCallback(static_cast<int>(response->type))) {
         func(camera->cameraID, result, response->data, response->dataSize);
     }

@@ -62,11 +62,13 @@ public:
     uint8_t talkMode;
 };
 
-// Destroying the message does not release the command.
+// Destroying the message does not release the command. replyTimer: the limit of the reply it awaits (0:
+// none awaited).
 class PBCommandMessage : public PBMessage {
 public:
     explicit PBCommandMessage(P2PCommand* command) : PBMessage(PB_MSG_COMMAND), command(command) {}
     P2PCommand* command;
+    unsigned replyTimer = 0;
 };
 
 class PBaseImpl : public PBase, public P2PEngineHandler, public VideoEngineHandler, public VoiceEngineHandler {
@@ -182,6 +184,7 @@ private:
 
     static bool cameraThreadBody(void* userData, intptr_t param);
     static void onStateTimer(unsigned timerId, void* user);
+    static void onReplyTimer(unsigned timerId, void* user);
 
     // The registered camera of a request, or null with *result set (-10007 empty id, -10004 unknown id).
     PBCamera* findCamera(const std::string& cameraID, int* result);
@@ -198,6 +201,12 @@ private:
                           std::initializer_list<std::pair<int, uint32_t>> words, int responseType,
                           typePBResultFunc func);
     int sendDeviceCommandBody(PBCamera* camera, P2PCommand* command, int responseType, typePBResultFunc func);
+
+    // A command's awaited reply: its limit starts (the timer's id, 0 when none could start); ended by the
+    // reply, or with result by the limit or a failed send, the callback then called with it.
+    unsigned awaitReply(const std::string& cameraID, int responseType, typePBResultFunc func);
+    void replyArrived(const std::string& cameraID, int responseType);
+    void endAwaitedReply(unsigned timerId, int result);
 
     bool startCameraStateTimer(PBCamera* camera, int seconds);
     void stopCameraStateTimer(PBCamera* camera);
@@ -216,6 +225,14 @@ private:
 
     PBLock m_spareThreadLock;
     PBThreadWrapper* m_spareThread = nullptr;
+
+    struct AwaitedReply {
+        std::string cameraID;
+        int responseType = 0;
+        typePBResultFunc func = nullptr;
+    };
+    PBLock m_replyLock;  // guards the awaited replies, by the id of their limit's timer (oldest first)
+    std::map<unsigned, AwaitedReply> m_awaitedReplies;
 
     PBLock m_stateTimerLock;  // guards the timer map
     std::map<std::string, unsigned> m_stateTimers;

@@ -160,19 +160,21 @@ class TestLogicAlertMsg : public QObject {
         QSqlDatabase::removeDatabase("test_writer");
         return ok;
     }
-    static QString Insert(const QString& did, int type, qint64 time) {
+    static QString Insert(const QString& did, int type, qint64 time, const QString& table = "alarm_orbo") {
         return QString(
-                   "insert into alarm_orbo(id,deviceId,type,isMessageType,time,msg,videoUrl,videoExpire,videoImageUrl,"
+                   "insert into %4(id,deviceId,type,isMessageType,time,msg,videoUrl,videoExpire,videoImageUrl,"
                    "video_pwd,pic_pwd,timeOriginal) values (null,'%1','%2','0','%3','m','','0','','','','%3')")
             .arg(did)
             .arg(type)
-            .arg(time);
+            .arg(time)
+            .arg(table);
     }
     static qint64 MemoKeepStart() {
         return QDateTime(QDate::currentDate().addDays(-2), QTime(0, 0)).toSecsSinceEpoch();
     }
-    static const char* CreateOwnTable() {
-        return "create table IF NOT EXISTS alarm_orbo (id integer primary key autoincrement, deviceId text, type text,"
+    static QString CreateOwnTable(const QString& table = "alarm_orbo") {
+        return "create table IF NOT EXISTS " + table +
+               " (id integer primary key autoincrement, deviceId text, type text,"
                "isMessageType text,time text,msg text, videoUrl text,videoExpire text, videoImageUrl text,video_pwd "
                "text,pic_pwd text,timeOriginal text)";
     }
@@ -427,6 +429,134 @@ private slots:
         QCOMPARE(m_sim.Requests(kMemoPath).size(), 2);
         const QStringList memos = TypedRows().filter("|10|");
         QCOMPARE(memos, QStringList{QString("%1|10|%2").arg(kOwnCamera).arg(start)});
+    }
+
+    // A full page that holds one odd element among alerts of the asked range: a row at 1970 (a camera whose
+    // clock was reset), or an alert the client does not keep (a type without a code, a partner alert
+    // without a valid address). The sync goes on below the oldest alert of the range. Every alert of the
+    // service ends up stored once, the deleted list of a day is applied whole, and a day's list is never
+    // taken as complete while older pages remain (which would remove stored alerts the service still has).
+    void fullPageWithAnOddElement_data() {
+        QTest::addColumn<QString>("list");  // "own", "partner" or "memo"
+        QTest::addColumn<bool>("oneDay");
+        QTest::addColumn<bool>("dropped");  // the odd element: an alert not kept, instead of a row at 1970
+        QTest::newRow("own list, 1970") << "own" << false << false;
+        QTest::newRow("partner list, 1970") << "partner" << false << false;
+        QTest::newRow("memomotion list, 1970") << "memo" << false << false;
+        QTest::newRow("own deleted list of a day, 1970") << "own" << true << false;
+        QTest::newRow("partner list of a day, 1970") << "partner" << true << false;
+        QTest::newRow("memomotion list of a day, 1970") << "memo" << true << false;
+        QTest::newRow("own list, a type without a code") << "own" << false << true;
+        QTest::newRow("partner list, no valid address") << "partner" << false << true;
+        QTest::newRow("partner list of a day, no valid address") << "partner" << true << true;
+    }
+    void fullPageWithAnOddElement() {
+        QFETCH(QString, list);
+        QFETCH(bool, oneDay);
+        QFETCH(bool, dropped);
+        const QDate yesterday = QDate::currentDate().addDays(-1);
+        const bool memo = list == "memo";
+        const QString camera = list == "partner" ? kPartnerCamera : kOwnCamera;
+        const QString table = list == "partner" ? "alarm_rw" : "alarm_orbo";
+        const int type = memo ? 10 : 1;
+        qint64 first = QDateTime(QDate::currentDate().addDays(memo ? -2 : -6), QTime(0, 0)).toSecsSinceEpoch() + 60;
+        qint64 last = Now() - 60;
+        if (oneDay) {
+            first = QDateTime(yesterday, QTime(0, 0)).toSecsSinceEpoch() + 60;
+            last = QDateTime(yesterday, QTime(23, 0)).toSecsSinceEpoch();
+        }
+        // 150 alerts of the service, newest first, and the first page: the newest 99 and one at 1970.
+        QList<qint64> seconds;
+        for (int i = 0; i < 150; ++i) {
+            seconds << last - (last - first) * i / 149;
+        }
+        auto item = [&](qint64 second, int id) -> QJsonObject {
+            if (memo) {
+                return {{"devUid", camera}, {"startTime", second}, {"endTime", second + 60}, {"id", id}};
+            }
+            if (list == "partner") {
+                return {{"did", camera},
+                        {"time", second},
+                        {"value", R"(["v","i","vp","pp"])"},
+                        {"urls", QJsonObject{{"i", QJsonObject{{"get_url", "https://h/p.jpg"},
+                                                               {"out_time", double(Now() + 86400)}}}}}};
+            }
+            return {{"uid", camera}, {"type", 0}, {"sub_type", 1}, {"time", double(second) * 1000}, {"category", 0}};
+        };
+        QJsonArray service;
+        QJsonArray page;
+        QStringList stored;
+        QStringList expected;
+        for (int i = 0; i < seconds.size(); ++i) {
+            QJsonObject fixture = memo ? item(seconds[i], i + 1)
+                                       : QJsonObject{{"type", 0}, {"sub_type", 1}, {"time", seconds[i]}};
+            if (list == "partner") {
+                fixture = QJsonObject{{"time", seconds[i]}, {"picture", "alert_yard.jpg"}, {"pic_pwd", "Pq8w2Ey6Rt1Yu5Io"}};
+            }
+            service.append(fixture);
+            if (i < 99) {
+                page.append(item(seconds[i], i + 1));
+            }
+            stored << Insert(camera, type, seconds[i], table);
+            expected << QString("%1|%2").arg(camera).arg(seconds[i]);
+        }
+        page.append(item(5, 1000));
+        if (dropped) {
+            // Among the newest 100 of the service, where every page of the service holds it.
+            const qint64 odd = seconds[49] - 1;
+            service.append(list == "partner"
+                               ? QJsonObject{{"time", odd}, {"picture", "alert_yard.jpg"}, {"out_time", 0}}
+                               : QJsonObject{{"type", 1}, {"sub_type", 1}, {"time", odd}});
+        }
+        const QJsonObject reply = list == "partner" ? QJsonObject{{"code", 0}, {"result", page}}
+                                                    : QJsonObject{{"code", "20000"}, {"data", page}};
+
+        QVERIFY(m_sim.SetSection("alerts", QJsonObject()));
+        QVERIFY(m_sim.SetSection("partner_alerts", QJsonObject()));
+        QVERIFY(m_sim.SetSection("memomotions", QJsonObject()));
+        if (memo) {
+            QVERIFY(m_sim.SetSection("memomotions", QJsonObject{{QString::number(kUserId), service}}));
+        } else if (list == "partner") {
+            QVERIFY(m_sim.SetSection("partner_alerts", QJsonObject{{camera, service}}));
+        } else if (oneDay) {
+            QJsonArray deleted;
+            for (const QJsonValue& alert : service) {
+                QJsonObject entry = alert.toObject();
+                entry.insert("uid", camera);
+                deleted.append(entry);
+            }
+            QVERIFY(m_sim.SetSection("alerts_deleted", QJsonObject{{QString::number(kUserId), deleted}}));
+        } else {
+            QVERIFY(m_sim.SetSection("alerts", QJsonObject{{QString::number(kUserId), QJsonObject{{camera, service}}}}));
+        }
+        if (oneDay) {
+            // The day's alerts are stored already: the own ones were deleted on the service since, the others
+            // are still there.
+            QVERIFY(Write(QStringList{CreateOwnTable(table)} + stored));
+        }
+        const QString path = memo ? kMemoPath : list == "partner" ? PartnerListPath() : oneDay ? kDelListPath : kListPath;
+        if (!dropped) {
+            QVERIFY(m_sim.Inject({{"path", path}, {"json", reply}, {"count", 1}}));
+        }
+        if (!dropped && oneDay && list != "own") {
+            // The total refresh asks the same list first: it is answered as usual (the newest injection
+            // applies first), the day's first page is the one above.
+            QVERIFY(m_sim.Inject({{"path", path}, {"delay_ms", 1}, {"count", 1}}));
+        }
+
+        m_pAlerts->SetMemomotionSyncForTest(memo);
+        m_pAlerts->StartRefresh(list == "partner" ? 0 : 1, list == "partner" ? 1 : 0, oneDay ? yesterday : QDate());
+        const bool bReported = WaitForReport();
+        m_pAlerts->SetMemomotionSyncForTest(false);
+        QVERIFY(bReported);
+        QCOMPARE(Reports(), QStringList{"OnRefreshFinished(0," + Day(oneDay ? yesterday : QDate()) + ")"});
+        QStringList rows = OwnRows(kUserId, QString("%1 where type = '%2'").arg(table).arg(type));
+        rows.sort();
+        expected.sort();
+        if (oneDay && list == "own") {
+            expected.clear();
+        }
+        QCOMPARE(rows, expected);
     }
 
     // A refresh cut short after its first page (two pages of 100 and 50, the second held back by the

@@ -409,6 +409,44 @@ private slots:
         QCOMPARE(m_pLogic->PendingCheckDelayMs(), -1);
     }
 
+    // The limit holds however slowly the service answers: the failure comes at 100 s even while a check
+    // is on its way, and a reply that arrives after it changes nothing (here it would report the camera
+    // bound). At the time scale 0.01 a reply delayed 290 ms is one answered after 29 s.
+    void slowRepliesKeepTheLimit_data() {
+        QTest::addColumn<int>("waitingReplies");  // checks answered "waiting, check_after 1" first
+        QTest::addColumn<int>("delayMs");         // the delay of every reply
+        QTest::newRow("each check answered after 29 s") << 3 << 290;
+        QTest::newRow("the first check answered after 150 s") << 0 << 1500;
+    }
+    void slowRepliesKeepTheLimit() {
+        QFETCH(int, waitingReplies);
+        QFETCH(int, delayMs);
+        QVERIFY(!requestKey().isEmpty());
+        // The newest injection applies first: the waiting replies, then the bound one.
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", kCheckPath},
+                                         {"delay_ms", delayMs},
+                                         {"json", QJsonObject{{"code", "20000"},
+                                                              {"data", QJsonObject{{"ret", 1}, {"uid", "CAM-LATE"}}}}}}));
+        if (waitingReplies > 0) {
+            QVERIFY(m_sim.Inject(QJsonObject{
+                {"path", kCheckPath},
+                {"delay_ms", delayMs},
+                {"count", waitingReplies},
+                {"json", QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"ret", 0}, {"check_after", 1}}}}}}));
+        }
+        globalSetTimerScale(0.01);  // the 100-second limit in one
+        m_log.clear();
+        m_pLogic->StartCheckBindResult();
+        QVERIFY(waitFor("OnCheckBindResult"));
+        QCOMPARE(m_log, QStringList{"OnCheckBindResult(1,)"});
+        QCOMPARE(m_pLogic->PendingCheckDelayMs(), -1);
+        // The check that was on its way is answered: nothing follows the failure.
+        QVERIFY(QTest::qWaitFor([this, waitingReplies] { return m_sim.Requests(kCheckPath).size() > waitingReplies; },
+                                10000));
+        QVERIFY(globalWaitHttpIdle());
+        QCOMPARE(m_log, QStringList{"OnCheckBindResult(1,)"});
+    }
+
     void stopAndCancelEndChecking() {
         QVERIFY(!requestKey().isEmpty());
         QVERIFY(injectCheck(QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"ret", 0}}}}));

@@ -93,6 +93,22 @@ void onStart(const std::string& cameraID, int resultCode, const char*, int) {
     g_startResults.push_back({cameraID, resultCode});
 }
 
+// The results of commands that await a reply, in order: those answered, those left unanswered.
+std::vector<int> g_answeredResults;
+std::vector<int> g_unansweredResults;
+void onAnswered(const std::string&, int resultCode, const char*, int) {
+    std::lock_guard<std::mutex> guard(g_resultMutex);
+    g_answeredResults.push_back(resultCode);
+}
+void onUnanswered(const std::string&, int resultCode, const char*, int) {
+    std::lock_guard<std::mutex> guard(g_resultMutex);
+    g_unansweredResults.push_back(resultCode);
+}
+std::vector<int> resultsOf(const std::vector<int>& results) {
+    std::lock_guard<std::mutex> guard(g_resultMutex);
+    return results;
+}
+
 template <typename T>
 bool has(const std::vector<std::pair<std::string, T>>& list, const std::string& id, const T& value) {
     std::lock_guard<std::mutex> guard(g_resultMutex);
@@ -130,11 +146,13 @@ private slots:
         QCOMPARE(m_engine->initialize(), 0);
     }
 
-    // A failed test leaves no session behind for the next.
+    // A failed test leaves no session behind for the next, nor a silent camera or a short reply limit.
     void cleanup() {
         for (const char* did : {kH264, kHevc}) {
+            m_sim.control(QStringLiteral("stall %1 0").arg(did));
             m_engine->disconnectCamera(did);
         }
+        setCommandReplyLimitMs(15000);
     }
 
     void cleanupTestCase() { QVERIFY(m_sim.stop()); }
@@ -173,6 +191,60 @@ private slots:
         m_engine->disconnectCamera(id);
         QVERIFY(!m_engine->isCameraConnected(id));
         QVERIFY(g_handler.of(g_handler.errors, id).empty());
+    }
+
+    // Every kind of command that awaits a reply ends, once, when the camera never answers: its result
+    // callback gets PB_ERROR_NO_REPLY at the reply limit (a camera that went silent), or an error as soon as
+    // the command cannot go out (its session ended). A command answered before gets no second result: its
+    // limit, started before the unanswered one's, has passed by the time that one ends.
+    void unansweredCommandsEnd_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("fault");  // "stall": the camera stops answering; "drop": its sessions end
+        QTest::newRow("firmware version") << "version" << "stall";
+        QTest::newRow("camera information") << "info" << "stall";
+        QTest::newRow("SD-card list") << "records" << "stall";
+        QTest::newRow("picture quality") << "quality" << "stall";
+        QTest::newRow("device setting") << "setting" << "stall";
+        QTest::newRow("firmware version, session gone") << "version" << "drop";
+    }
+    void unansweredCommandsEnd() {
+        QFETCH(QString, command);
+        QFETCH(QString, fault);
+        const std::string id = kH264;
+        m_engine->registerCamera(id, PB_P2P_TYPE_RAZ, "admin", kPassword, false, "", "");
+        QCOMPARE(m_engine->connectCamera(id, false), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine->isCameraConnected(id), 10000);
+        setCommandReplyLimitMs(300);
+        {
+            std::lock_guard<std::mutex> guard(g_resultMutex);
+            g_answeredResults.clear();
+            g_unansweredResults.clear();
+        }
+        QCOMPARE(m_engine->getCameraVersion(id, &onAnswered), 0);
+        QTRY_COMPARE(resultsOf(g_answeredResults), std::vector<int>{0});
+
+        QVERIFY(m_sim.control(QStringLiteral("%1 %2%3").arg(fault, kH264, fault == "stall" ? " 1" : "")).startsWith("ok"));
+        int sent = -1;
+        if (command == "version") {
+            sent = m_engine->getCameraVersion(id, &onUnanswered);
+        } else if (command == "info") {
+            sent = m_engine->getCameraInfo(id, &onUnanswered);
+        } else if (command == "records") {
+            sent = m_engine->getVideoRecordList(id, &onUnanswered);
+        } else if (command == "quality") {
+            sent = m_engine->setVideoResolution(id, PB_VIDEO_QUALITY_SD, &onUnanswered);
+        } else {
+            sent = m_engine->deviceCommand1309(id, &onUnanswered);
+        }
+        QCOMPARE(sent, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(resultsOf(g_unansweredResults).size(), size_t(1), 10000);
+        const int result = resultsOf(g_unansweredResults).front();
+        if (fault == "stall") {
+            QCOMPARE(result, int(PB_ERROR_NO_REPLY));
+        } else {
+            QVERIFY2(result < 0, qPrintable(QString::number(result)));
+        }
+        QCOMPARE(resultsOf(g_answeredResults), std::vector<int>{0});
     }
 
     void wrongPasswordReported() {
