@@ -3,6 +3,10 @@
 
 #include <QIcon>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
 #include "AnalyticsStartup.h"
 #include "CameraShowMgr.h"
 #include "CefApp.h"
@@ -23,7 +27,27 @@
 #include "interface/QZInterface.h"
 #include "log/QZLog.h"
 
+namespace {
+
+// With LUMADESK_STARTUP_MARKS naming a file, each start-up step appends "<name> <monotonic ns>" to it when it
+// has ended (bench/startup reads them for its breakdown); without it nothing is written.
+void StartupMark(const char* szStep) {
+    static FILE* s_pFile = [] {
+        const char* szPath = std::getenv("LUMADESK_STARTUP_MARKS");
+        return szPath && *szPath ? std::fopen(szPath, "a") : nullptr;
+    }();
+    if (s_pFile) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::fprintf(s_pFile, "%s %lld\n", szStep, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fflush(s_pFile);
+    }
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    StartupMark("main");
     // The embedded browser runs its sub-processes from a program of its own, so this is never one of
     // them; the browser itself is loaded when first needed.
     const int iCefResult = globalCefInitialize(argc, argv);
@@ -38,9 +62,12 @@ int main(int argc, char* argv[]) {
         globalCefShutdown();
         return 0;
     }
+    StartupMark("single-instance");
 
     CGlobalApplication app(argc, argv);
+    StartupMark("application");
     CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(&app);
+    StartupMark("language-font");
     QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath() + "/plugins/");
     LogInit(globalGetLogsDir().toStdWString());
     // A save that the program's end cut short before its rename left its temporary file; this is the one
@@ -51,28 +78,37 @@ int main(int argc, char* argv[]) {
     // The system's authorities are read beside the window's build; every HTTPS request waits for them.
     globalStartLoadingClientTls();
     globalInstallCommonShowDlg();
-    // The OpenGL renderer that decides how the live tiles draw is probed in a child process meanwhile.
-    videoshow::startRendererProbe();
+    StartupMark("log-tls");
 
     // The launch and the machine are reported, and the run time counts, from before the window exists;
     // the run time leaves, cancelled, when the window closes.
     globalStartAnalytics();
+    StartupMark("analytics");
     // Lookups made while the window is being built answer null; it is registered once it exists.
     g_pMainWindow = new QZClient(nullptr, {});
+    StartupMark("window-built");
     globalSetInterfaceMgr(g_pMainWindow);
     // The bridge to the camera engine exists before the first device list arrives.
     CPBaseCameraStateMgr::GetInstance();
     // The owner of the live-view tiles answers the main window from now on.
     CCameraShowMgr::GetInstance();
+    StartupMark("camera-engine");
     // Asks the service for a newer client; its question comes once the event loop runs.
     CLogicUpdate update(&app, g_pMainWindow);
     update.CheckUpdate();
+    StartupMark("update-check");
     g_pMainWindow->Init();
+    StartupMark("window-init");
     g_pMainWindow->show();
-    // The icon of every window of the client (decoding its seven sizes takes a few milliseconds) comes once
-    // the window is on screen.
+    StartupMark("show");
+    // Once the window is on screen: the icon of every window of the client (decoding its seven sizes takes a
+    // few milliseconds), and the probe of the OpenGL renderer that decides how the live tiles draw, in a
+    // child process that would otherwise load its driver while the window is built (it answers long before
+    // the first live tile, which comes only after a sign-in).
     globalRunAfterFirstPaint(g_pMainWindow, [] {
+        StartupMark("first-paint");
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/QZClient/Resources/qzlogo_nimbo.ico")));
+        videoshow::startRendererProbe();
     });
 
     const int result = app.exec();

@@ -1,6 +1,8 @@
 // Start-up time: from the start of a process to its first window mapped on the X display, for the client
 // and, in the same run and alternating with it, for a minimal Qt Widgets window (startup_window). Prints
-// each one's median and the median of the per-pair ratios client / minimal.
+// each one's median and the median of the per-pair ratios client / minimal, and where the client's time
+// goes: the medians of the moments its start-up steps ended (main() writes them to the file that
+// LUMADESK_STARTUP_MARKS names) and of its first window's map, from the process's start.
 //
 //   bench_startup [--warm] [RUNS] [CLIENT] [BASELINE]
 //
@@ -17,14 +19,19 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <poll.h>
 #include <xcb/xcb.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -32,6 +39,8 @@ namespace {
 // A start that shows nothing within this time counts as failed (a cold first start of the client with its
 // fonts takes well under a second here).
 const int kWindowTimeoutMs = 20000;
+// The client's last start-up step, once its window has been painted.
+const char* const kPaintStep = "first-paint";
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -86,9 +95,33 @@ private:
     xcb_connection_t* m_pConnection = nullptr;
 };
 
-// Milliseconds from the start of the program to its first window, or a negative value.
+qint64 MonotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// The client's start-up steps of one run, in the order they ended: name and milliseconds from the start.
+using StepTimes = std::vector<std::pair<std::string, double>>;
+
+StepTimes ReadSteps(const QString& strPath, qint64 llStartNs) {
+    StepTimes steps;
+    QFile file(strPath);
+    if (file.open(QIODevice::ReadOnly)) {
+        while (!file.atEnd()) {
+            const QList<QByteArray> fields = file.readLine().trimmed().split(' ');
+            if (fields.size() == 2) {
+                steps.emplace_back(fields[0].toStdString(), (fields[1].toLongLong() - llStartNs) / 1e6);
+            }
+        }
+    }
+    return steps;
+}
+
+// Milliseconds from the start of the program to its first window, or a negative value; with pSteps, the
+// program's start-up steps as well.
 double TimeOneStart(CMapWatch& watch, const QString& strProgram, const QString& strConfig,
-                    QTemporaryDir* pWarmHome = nullptr) {
+                    QTemporaryDir* pWarmHome = nullptr, StepTimes* pSteps = nullptr) {
     QTemporaryDir freshHome;
     QTemporaryDir& home = pWarmHome ? *pWarmHome : freshHome;
     QDir(home.path()).mkpath(QStringLiteral("runtime"));
@@ -102,6 +135,11 @@ double TimeOneStart(CMapWatch& watch, const QString& strProgram, const QString& 
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("LUMADESK_CONFIG"), strConfig);
+    const QString strMarks = home.filePath(QStringLiteral("startup-marks"));
+    QFile::remove(strMarks);
+    if (pSteps) {
+        env.insert(QStringLiteral("LUMADESK_STARTUP_MARKS"), strMarks);
+    }
     QProcess process;
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -109,13 +147,30 @@ double TimeOneStart(CMapWatch& watch, const QString& strProgram, const QString& 
     watch.Drain();
     QElapsedTimer timer;
     timer.start();
+    const qint64 llStartNs = MonotonicNs();
     process.start(strProgram, {});
     const bool shown = process.waitForStarted(kWindowTimeoutMs) && watch.WaitForMap(timer, kWindowTimeoutMs);
     const double ms = timer.nsecsElapsed() / 1e6;
+    // The steps after the map (work put off until the window was painted) are in the file by the time the
+    // process has ended.
+    if (pSteps && shown) {
+        QElapsedTimer settle;
+        settle.start();
+        auto painted = [&] {
+            const StepTimes steps = ReadSteps(strMarks, llStartNs);
+            return std::any_of(steps.begin(), steps.end(), [](const auto& step) { return step.first == kPaintStep; });
+        };
+        while (settle.elapsed() < 2000 && !painted()) {
+            QThread::msleep(5);
+        }
+    }
     process.terminate();
     if (!process.waitForFinished(5000)) {
         process.kill();
         process.waitForFinished(2000);
+    }
+    if (pSteps) {
+        *pSteps = ReadSteps(strMarks, llStartNs);
     }
     return shown ? ms : -1;
 }
@@ -147,14 +202,28 @@ int main(int argc, char* argv[]) {
     std::vector<double> client;
     std::vector<double> baseline;
     std::vector<double> ratios;
+    // The client's steps: in the order they first came, the moments they ended and their lengths.
+    std::vector<std::string> stepOrder;
+    std::map<std::string, std::vector<double>> stepEnds;
+    std::map<std::string, std::vector<double>> stepLengths;
     for (int i = 0; i < iRuns; ++i) {
-        const double msClient = TimeOneStart(watch, strClient, strConfig, bWarm ? &clientHome : nullptr);
+        StepTimes steps;
+        const double msClient = TimeOneStart(watch, strClient, strConfig, bWarm ? &clientHome : nullptr, &steps);
         const double msBaseline = TimeOneStart(watch, strBaseline, strConfig, bWarm ? &baselineHome : nullptr);
         if (msClient < 0 || msBaseline < 0) {
             std::fprintf(stderr, "bench_startup: run %d showed no window within %d ms\n", i, kWindowTimeoutMs);
             return 1;
         }
         client.push_back(msClient);
+        double msPrevious = 0;
+        for (const auto& [name, ms] : steps) {
+            if (stepEnds.find(name) == stepEnds.end()) {
+                stepOrder.push_back(name);
+            }
+            stepEnds[name].push_back(ms);
+            stepLengths[name].push_back(ms - msPrevious);
+            msPrevious = ms;
+        }
         baseline.push_back(msBaseline);
         ratios.push_back(msClient / msBaseline);
     }
@@ -166,5 +235,21 @@ int main(int argc, char* argv[]) {
     std::printf("  client sign-in window      %7.1f  (%.1f..%.1f)\n", Median(client),
                 *std::min_element(client.begin(), client.end()), *std::max_element(client.begin(), client.end()));
     std::printf("  client / minimal           %7.2fx (median of the per-pair ratios)\n", Median(ratios));
+    std::printf("client start-up steps (median ms from the process start to the step's end, and the step's own\n"
+                "length; \"main\" is the dynamic loader and static initialisers):\n");
+    bool bMapShown = false;
+    for (const std::string& name : stepOrder) {
+        if (!bMapShown && Median(stepEnds[name]) > Median(client)) {
+            std::printf("  %-22s %7.1f\n", "window mapped", Median(client));
+            bMapShown = true;
+        }
+        std::printf("  %-22s %7.1f  %6.1f  (%zu runs)\n", name.c_str(), Median(stepEnds[name]),
+                    Median(stepLengths[name]), stepEnds[name].size());
+    }
+    if (stepOrder.empty()) {
+        std::printf("  none: the client wrote no start-up steps\n");
+    } else if (!bMapShown) {
+        std::printf("  %-22s %7.1f\n", "window mapped", Median(client));
+    }
     return 0;
 }

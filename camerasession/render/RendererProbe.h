@@ -16,8 +16,9 @@ namespace videoshow {
 QString probeRendererHere();
 
 // Starts lumadesk-renderer-probe, once, when it is there beside the program; its answer is read by the
-// first probeRendererInChild. The client calls it at start, so that the answer is ready by the first live
-// tile. GUI thread, after the application object exists.
+// first probeRendererInChild. The client calls it once its first window has been painted (the child's
+// start and driver load would slow that window), so that the answer is ready by the first live tile. GUI
+// thread, after the application object exists.
 void startRendererProbe();
 
 // The same answer from lumadesk-renderer-probe (started here unless startRendererProbe did). *pRan tells

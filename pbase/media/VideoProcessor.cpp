@@ -15,6 +15,9 @@ constexpr int kMaxSleepMs = 45;
 constexpr int kCatchUpSleepMs = 10;
 // Stamp distances count up to this much.
 constexpr int kMaxTimestampDiffMs = 70;
+// A frame taken later than its stamp made it due keeps its due tick for the next frame's pacing, back to
+// this much before the tick it was taken.
+constexpr uint32_t kMaxCatchUpMs = 2000;
 // A frame more than this early waits.
 constexpr int kEarlyToleranceMs = 20;
 // A queue this long is trimmed: at least kMinTrimmed frames go, then up to the next I-frame.
@@ -53,12 +56,18 @@ PBVideoPacing PBVideoPacer::pace(uint32_t frameTimestampMs, uint32_t now) {
     const PBVideoPacing pacing =
         paceVideoFrame(frameTimestampMs, m_lastTimestampMs, now, m_lastDecodeTick, m_sleepTime);
     m_sleepTime = pacing.sleepTime;
+    m_dueTick = m_lastDecodeTick == 0 ? 0 : m_lastDecodeTick + static_cast<uint32_t>(pacing.timestampDiff);
     return pacing;
 }
 
 void PBVideoPacer::decoded(uint32_t frameTimestampMs, uint32_t takenAt) {
     m_lastTimestampMs = frameTimestampMs;
-    m_lastDecodeTick = takenAt;
+    const auto late = static_cast<int32_t>(takenAt - m_dueTick);
+    if (m_dueTick == 0 || late <= 0) {
+        m_lastDecodeTick = takenAt;
+    } else {
+        m_lastDecodeTick = takenAt - std::min(static_cast<uint32_t>(late), kMaxCatchUpMs);
+    }
 }
 
 int PBVideoPacer::remainingSleep(uint32_t passStart, uint32_t now) const {
@@ -75,6 +84,7 @@ int PBVideoPacer::waitAfterPass(uint32_t passStart, uint32_t now, bool queueEmpt
 void PBVideoPacer::reset() {
     m_lastTimestampMs = 0;
     m_lastDecodeTick = 0;
+    m_dueTick = 0;
     m_sleepTime = kMaxSleepMs;
 }
 

@@ -48,14 +48,18 @@ struct PBVideoPacing {
 PBVideoPacing paceVideoFrame(uint32_t frameTimestampMs, uint32_t lastTimestampMs, uint32_t now, uint32_t lastDecodeTick,
                              int sleepTime);
 
-// The pacing state of a decode thread: the stamp of the last decoded frame, the tick at which its decoding
-// began, and the sleep after each pass.
+// The pacing state of a decode thread: the stamp of the last decoded frame, the tick at which it was due
+// (when its decoding began, or the earlier tick its stamp gave it when it was taken late), and the sleep
+// after each pass. Keeping a late frame's due tick keeps the frames after it behind as well, so the thread
+// catches up (10 ms passes) with the stream after a slow decode instead of pacing the backlog at the stamps'
+// rate, which would keep its delay for the rest of the stream (as after a decoder's slow first pictures).
 class PBVideoPacer {
 public:
     // A pass finds a frame stamped frameTimestampMs at the front of the queue at tick `now`.
     PBVideoPacing pace(uint32_t frameTimestampMs, uint32_t now);
     // The frame that a pass took at tick takenAt was decoded: the next frame is paced from there, so the
-    // time spent decoding is part of the distance to the next frame rather than added to it.
+    // time spent decoding is part of the distance to the next frame rather than added to it; from the tick
+    // at which the frame was due when it was taken late (at most 2 s before takenAt).
     void decoded(uint32_t frameTimestampMs, uint32_t takenAt);
     int sleepTime() const { return m_sleepTime; }
     // What is left of the sleep after a pass that began at tick passStart, at tick `now`: the sleep is
@@ -71,6 +75,8 @@ public:
 private:
     uint32_t m_lastTimestampMs = 0;
     uint32_t m_lastDecodeTick = 0;
+    // The tick at which the frame the last pace() saw was due; 0 when nothing was decoded before it.
+    uint32_t m_dueTick = 0;
     int m_sleepTime = 45;
 };
 

@@ -38,6 +38,7 @@
 #include "RegionLanguageMgr.h"
 #include "SimCameraProcess.h"
 #include "SimService.h"
+#include "SurfacePicture.h"
 #include "UICameraShowMainWidget.h"
 #include "UICameraShowNotifyPauseVideo.h"
 #include "UICameraShowWidget.h"
@@ -58,6 +59,8 @@ const char* const kGarden = "RAZ-100002-DEMOB";     // PIN camera
 const char* const kPorch = "RAZ-100004-DEMOD";
 const char* const kHallway = "TKDM5A7Q3XWZ9C2B0005";
 const char* const kPin = "2468";
+// How long a cell may take from the start of connecting to its first picture on a busy machine.
+const int kFirstPictureLimitMs = 20000;
 
 // The places a window was moved to, in order.
 class CMoveLog : public QObject {
@@ -350,6 +353,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(OverlayPage(pGarden) != 3, 30000);
         QCOMPARE(m_sim.Requests("/us/v4/devices/pincode").isEmpty(), false);
         QTRY_VERIFY_WITH_TIMEOUT(History(kGarden).contains("0x2345"), 30000);
+        // ...and plays: decoded pictures that change.
+        QTRY_VERIFY_WITH_TIMEOUT(Playing(pGarden) && pGarden->GetSurface()->HasFrame(), kFirstPictureLimitMs);
+        const QByteArray first = globalSurfacePicture(pGarden->GetSurface());
+        QTRY_VERIFY_WITH_TIMEOUT(globalSurfacePicture(pGarden->GetSurface()) != first, 5000);
 
         // Hovering shows the bar; Pause on an unselected cell selects it and pauses its camera.
         CCameraShowGroupItem* pPorch = Cell(kPorch);

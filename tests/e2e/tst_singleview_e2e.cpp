@@ -43,6 +43,7 @@
 #include "SimCameraProcess.h"
 #include "SimService.h"
 #include "StartupGlobals.h"
+#include "SurfacePicture.h"
 #include "UICameraShowWidget.h"
 #include "UIPinCodeInputWidget.h"
 #include "UISetDeviceList.h"
@@ -60,6 +61,8 @@ const char* const kGarden = "RAZ-100002-DEMOB";
 const char* const kPorch = "RAZ-100004-DEMOD";
 const char* const kGardenPin = "2468";
 const char* const kPorchPin = "1357";
+// How long a view may take from the start of connecting to its first picture on a busy machine.
+const int kFirstPictureLimitMs = 20000;
 // Set in the environment of the restarted client's process.
 const char* const kRestartChildVariable = "LUMADESK_E2E_RESTART_CHILD";
 
@@ -328,13 +331,17 @@ private slots:
     }
 
     // The demo account's PIN camera takes its own four-digit PIN typed into the tile: the service accepts
-    // it and the tile leaves the PIN page to connect the camera.
+    // it, the tile leaves the PIN page, connects the camera and plays it: decoded pictures that change.
     void demoPinOpensTheCamera() {
         Open(kGarden);
         QTRY_VERIFY(OverlayShown() && Overlay()->CurrentPage() == enum_videoshowfail_page_pincode);
         TypePin(kGardenPin);
         QTRY_COMPARE_WITH_TIMEOUT(globalGetLastAcceptedPinCode(kGarden), QString(kGardenPin), 10000);
         QTRY_VERIFY(Overlay()->CurrentPage() != enum_videoshowfail_page_pincode || !OverlayShown());
+        QTRY_VERIFY_WITH_TIMEOUT(Playing(), kFirstPictureLimitMs);
+        const QByteArray first = globalSurfacePicture(m_pView->VideoSurface());
+        QTRY_VERIFY_WITH_TIMEOUT(globalSurfacePicture(m_pView->VideoSurface()) != first, 5000);
+        QCOMPARE(StateLabel(), QString("Online"));
         int iCount = 0;
         qint64 llTime = 0;
         QVERIFY(!CPinCodeErrorCountCache::GetInstance()->GetErrorCount(kGarden, iCount, llTime));

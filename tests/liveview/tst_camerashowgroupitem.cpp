@@ -16,6 +16,7 @@
 #include "CameraShowGroupItemBottomPanel.h"
 #include "CameraShowMgr.h"
 #include "QZRecordingDoubles.h"
+#include "SurfacePicture.h"
 #include "UICameraShowWidget.h"
 #include "UICameraVideoShowCommonTip.h"
 #include "UIPinCodeInputWidget.h"
@@ -32,15 +33,6 @@ std::vector<unsigned char> Picture(int iWidth, int iHeight) {
         }
     }
     return data;
-}
-
-QByteArray SurfaceFrame(CUICameraShowWidget* pSurface) {
-    int iWidth = 0, iHeight = 0, iSize = 0;
-    bool bI420 = false;
-    unsigned char* pData = pSurface->LockCurrentFrame(&iWidth, &iHeight, &iSize, &bI420);
-    QByteArray bytes = pData ? QByteArray(reinterpret_cast<const char*>(pData), iSize) : QByteArray();
-    pSurface->UnlockCurrentFrame();
-    return bytes;
 }
 
 }  // namespace
@@ -136,7 +128,7 @@ private slots:
         // A picture in the surface, and a known overlay background.
         const std::vector<unsigned char> picture = Picture(64, 36);
         m_pCell->OnVideoFrame(I420Picture::Packed(picture.data(), 64, 36));
-        const QByteArray frameBefore = SurfaceFrame(m_pCell->GetSurface());
+        const QByteArray frameBefore = globalSurfacePicture(m_pCell->GetSurface());
         QVERIFY(!frameBefore.isEmpty());
         m_pCell->GetOverlay()->SetBkImage(QImage());
         m_pCell->ShowTip(0, "before");
@@ -167,7 +159,7 @@ private slots:
             QVERIFY(qGray(background.pixel(5, 18)) < 250);
         }
         // The surface's own frame never carries the mask (snapshots and thumbnails read it).
-        QCOMPARE(SurfaceFrame(m_pCell->GetSurface()), frameBefore);
+        QCOMPARE(globalSurfacePicture(m_pCell->GetSurface()), frameBefore);
     }
 
     void maskedFrameOnlyWhenAsked() {

@@ -162,7 +162,8 @@ private slots:
         QCOMPARE(pacer.remainingSleep(passStart, now), remaining);
     }
 
-    // A stream of 25 frames a second, with a given decoding time per frame (and per I-frame, one in 50) and
+    // A stream of 25 frames a second, with a given decoding time per frame (and per I-frame, one in 50; and
+    // for the first pictures after the first I-frame, slow while a new decoder sets itself up) and
     // arrivals up to a few milliseconds off their 40 ms grid (network jitter), run through the pacing in
     // simulated time as the decode thread runs it (the wait after each pass chosen by the pacer, a frame
     // arriving into the empty queue ending it): once settled, no frame waits longer than one interval plus
@@ -173,20 +174,25 @@ private slots:
         QTest::addColumn<int>("decodeMs");
         QTest::addColumn<int>("keyDecodeMs");
         QTest::addColumn<int>("jitterMs");
-        QTest::newRow("instant") << 0 << 0 << 0;
-        QTest::newRow("8 ms per frame") << 8 << 8 << 0;
-        QTest::newRow("10 ms per frame") << 10 << 10 << 0;
-        QTest::newRow("20 ms per frame (HEVC 1080p on a busy machine)") << 20 << 20 << 0;
-        QTest::newRow("30 ms per frame") << 30 << 30 << 0;
-        QTest::newRow("8 ms, I-frames 60 ms") << 8 << 60 << 0;
-        QTest::newRow("instant, arrivals 0-2 ms late") << 0 << 0 << 2;
-        QTest::newRow("3 ms per frame, arrivals 0-5 ms late") << 3 << 3 << 5;
-        QTest::newRow("8 ms, I-frames 60 ms, arrivals 0-3 ms late") << 8 << 60 << 3;
+        QTest::addColumn<int>("firstPicturesMs");
+        QTest::newRow("instant") << 0 << 0 << 0 << 0;
+        QTest::newRow("8 ms per frame") << 8 << 8 << 0 << 8;
+        QTest::newRow("10 ms per frame") << 10 << 10 << 0 << 10;
+        QTest::newRow("20 ms per frame (HEVC 1080p on a busy machine)") << 20 << 20 << 0 << 20;
+        QTest::newRow("30 ms per frame") << 30 << 30 << 0 << 30;
+        QTest::newRow("8 ms, I-frames 60 ms") << 8 << 60 << 0 << 8;
+        QTest::newRow("instant, arrivals 0-2 ms late") << 0 << 0 << 2 << 0;
+        QTest::newRow("3 ms per frame, arrivals 0-5 ms late") << 3 << 3 << 5 << 3;
+        QTest::newRow("8 ms, I-frames 60 ms, arrivals 0-3 ms late") << 8 << 60 << 3 << 8;
+        QTest::newRow("8 ms, first pictures 150 ms") << 8 << 8 << 0 << 150;
+        QTest::newRow("20 ms, first pictures 200 ms") << 20 << 20 << 0 << 200;
+        QTest::newRow("8 ms, first pictures 150 ms, arrivals 0-3 ms late") << 8 << 8 << 3 << 150;
     }
     void paceKeepsUpWithTheStream() {
         QFETCH(int, decodeMs);
         QFETCH(int, keyDecodeMs);
         QFETCH(int, jitterMs);
+        QFETCH(int, firstPicturesMs);
         const int frames = 1000;
         const uint32_t interval = 40;
         const uint32_t firstArrival = 5000;
@@ -205,7 +211,7 @@ private slots:
             if (now < arrival(next)) {
                 ++emptyPasses;
             } else if (pacer.pace(stamp, now).decodeNow) {
-                now += uint32_t(next % 50 == 0 ? keyDecodeMs : decodeMs);
+                now += uint32_t(next % 50 == 0 ? keyDecodeMs : next <= 3 ? firstPicturesMs : decodeMs);
                 pacer.decoded(stamp, passStart);
                 if (next >= frames / 2) {
                     worstDelay = std::max(worstDelay, now - arrival(next));
