@@ -24,6 +24,11 @@ namespace {
 const int kCouponTypeFixedPrice = 7;
 // The video area's cloud-watch page.
 const int kVideoPageCloudWatch = 3;
+// The width of a coupon card's coloured stub, which holds the amount.
+const int kCouponStubWidth = 92;
+// The amount's font: stepped down to its floor when the amount is longer than the stub; then it wraps.
+const int kCouponAmountPixels = 22;
+const int kCouponAmountFloorPixels = 14;
 
 }  // namespace
 
@@ -76,10 +81,13 @@ CUICloudStorageBuyCouponItem::CUICloudStorageBuyCouponItem(QWidget* pParent) : Q
 
     auto* pLeft = new QWidget(this);
     pLeft->setObjectName(QStringLiteral("widget_left"));
-    pLeft->setFixedWidth(92);
+    pLeft->setFixedWidth(kCouponStubWidth);
     auto* pLeftLayout = new QVBoxLayout(pLeft);
-    pLeftLayout->setContentsMargins(0, 12, 0, 12);
+    // The amount and the text below it, centred in the stub's height; a wrapped amount takes 6 px of the
+    // margins.
+    pLeftLayout->setContentsMargins(0, 6, 0, 6);
     pLeftLayout->setSpacing(2);
+    pLeftLayout->addStretch();
     auto* pAmountLayout = new QHBoxLayout;
     pAmountLayout->setSpacing(0);
     pAmountLayout->addStretch();
@@ -90,8 +98,8 @@ CUICloudStorageBuyCouponItem::CUICloudStorageBuyCouponItem(QWidget* pParent) : Q
     pAmountLayout->addWidget(m_pLabelSign, 0, Qt::AlignBottom);
     m_pLabelAmount = new QLabel(pLeft);
     m_pLabelAmount->setObjectName(QStringLiteral("label_amount"));
-    m_pLabelAmount->setFont(globalCloudStorageBuyFont(22));
     m_pLabelAmount->setStyleSheet(QStringLiteral("color: white;"));
+    m_pLabelAmount->setAlignment(Qt::AlignCenter);
     pAmountLayout->addWidget(m_pLabelAmount);
     pAmountLayout->addStretch();
     pLeftLayout->addLayout(pAmountLayout);
@@ -102,6 +110,7 @@ CUICloudStorageBuyCouponItem::CUICloudStorageBuyCouponItem(QWidget* pParent) : Q
     m_pLabelNoLimit->setAlignment(Qt::AlignCenter);
     m_pLabelNoLimit->setWordWrap(true);  // the stub is narrow: a longer language takes two lines
     pLeftLayout->addWidget(m_pLabelNoLimit);
+    pLeftLayout->addStretch();
     pLayout->addWidget(pLeft);
 
     auto* pRight = new QVBoxLayout;
@@ -133,6 +142,7 @@ void CUICloudStorageBuyCouponItem::SetCoupon(const STRU_CLOUDSTORAGEBUY_COUPON& 
 }
 
 void CUICloudStorageBuyCouponItem::UpdateTexts() {
+    int iRoom = kCouponStubWidth;
     if (m_coupon.coupon_type == kCouponTypeFixedPrice) {
         m_pLabelSign->hide();
         m_pLabelAmount->setText(tr("lang_keyword_cloudstoragecoupondiscountdes")
@@ -141,7 +151,17 @@ void CUICloudStorageBuyCouponItem::UpdateTexts() {
         m_pLabelSign->setText(globalCurrencySign(m_strCurrency));
         m_pLabelSign->show();
         m_pLabelAmount->setText(globalFormatCents(m_coupon.coupon_discount));
+        iRoom -= m_pLabelSign->sizeHint().width();
     }
+    // The amount fills the stub at most: a long one gets a smaller font, and below the floor it wraps
+    // ("Buy for" over "¥129.90").
+    const QFont font =
+        globalCloudStorageBuyFittedFont(globalCloudStorageBuyFont(kCouponAmountPixels), m_pLabelAmount->text(),
+                                        kCouponAmountPixels, kCouponAmountFloorPixels, [iRoom](const QFont&) { return iRoom; });
+    m_pLabelAmount->setFont(font);
+    const bool bWrap = QFontMetrics(font).horizontalAdvance(m_pLabelAmount->text()) > iRoom;
+    m_pLabelAmount->setWordWrap(bWrap);
+    m_pLabelAmount->setMinimumWidth(bWrap ? iRoom : 0);
     if (m_coupon.sku_id != 0) {
         m_pLabelServiceTime->setText(tr("lang_keyword_cloudstoragecouponshiyongwhat")
                                          .arg(globalGetServiceTimeText(m_coupon.service_time))

@@ -10,6 +10,7 @@
 #include <QStyleOption>
 #include <QVBoxLayout>
 
+#include "CloudStorageBuyStyle.h"
 #include "GlobalHelper.h"
 #include "GlobalWidgetHelper.h"
 #include "UICloudStorageBuy.h"
@@ -22,6 +23,11 @@ const int kDefaultImageDeviceRow = 2;
 const int kDefaultImagePinDeviceRow = 4;
 // The name is elided to the card's inner width (the frame takes 2 px on each side).
 const int kNameWidth = 174;
+// The price card's margin around its picture (room for the selection frame).
+const int kCardMargin = 5;
+// The discount ribbon: a square in the picture's top right corner, its text at 8 points (11 px) at most.
+const int kRibbonSize = 64;
+const int kRibbonPixels = 11;
 
 const char* const kBorderSelected =
     "QWidget#%1{border-image: "
@@ -291,7 +297,7 @@ CUICloudStorageBuyProductsPriceItem::CUICloudStorageBuyProductsPriceItem(QWidget
     setFixedSize(178, 102);
     setCursor(Qt::PointingHandCursor);
     auto* pLayout = new QVBoxLayout(this);
-    pLayout->setContentsMargins(5, 5, 5, 5);
+    pLayout->setContentsMargins(kCardMargin, kCardMargin, kCardMargin, kCardMargin);
     auto* pMain = new QWidget(this);
     pMain->setObjectName(QStringLiteral("widget_main_CloudStorageBuyPriceItem"));
     pMain->setAttribute(Qt::WA_StyledBackground);
@@ -329,7 +335,8 @@ void CUICloudStorageBuyProductsPriceItem::SetData(int iMonths, int iPrice, int i
     if (iDiscount > 0 && !m_pDiscount) {
         m_pDiscount = new QWidget(m_pUpper);
         m_pDiscount->setObjectName(QStringLiteral("widget_discount"));
-        m_pDiscount->setGeometry(110, 0, 64, 64);
+        // In the top right corner of the card's picture, which the upper area spans.
+        m_pDiscount->setGeometry(width() - 2 * kCardMargin - kRibbonSize, 0, kRibbonSize, kRibbonSize);
         m_pDiscount->installEventFilter(this);
         m_pDiscount->show();
     }
@@ -346,28 +353,29 @@ QString CUICloudStorageBuyProductsPriceItem::GetDiscountText() const {
 
 bool CUICloudStorageBuyProductsPriceItem::eventFilter(QObject* pWatched, QEvent* pEvent) {
     if (pWatched == m_pDiscount && pEvent->type() == QEvent::Paint && m_iDiscount > 0) {
-        // An orange band across the card's top right corner, clipped by the 64 x 64 widget.
-        // The card's upper area ends 58 px into the ribbon, so between its top and right edges the band shows
-        // 46 px of text, 3 px before to 43 px after the band's start: a longer text gets a smaller font,
-        // down to 6 points, and is elided beyond that.
-        constexpr int kShownTextLeft = -3;
-        constexpr int kShownTextWidth = 46;
+        // An orange band across the top right corner of the card's picture, 20 px wide, at 45 degrees from
+        // 30 px along the top edge. A text of height h centred on it shows between the corner's two edges
+        // from -(20 - h) / 2 to (kRibbonSize - 30) * sqrt(2) + (20 - h) / 2 px along the band: a longer text
+        // gets a smaller font, down to the floor that stays readable, and is elided beyond that.
+        constexpr int kBandStart = 30;
+        constexpr int kBandHeight = 20;
+        constexpr double kDiagonal = 1.41421356;
         QPainter painter(m_pDiscount);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::white);
         const QString strText = GetDiscountText();
-        QFont font = painter.font();
-        font.setPointSize(8);
-        while (font.pointSize() > 6 && QFontMetrics(font).horizontalAdvance(strText) > kShownTextWidth) {
-            font.setPointSize(font.pointSize() - 1);
-        }
+        auto roomFor = [](const QFont& font) {
+            return int((kRibbonSize - kBandStart) * kDiagonal) + kBandHeight - QFontMetrics(font).height();
+        };
+        const QFont font = globalCloudStorageBuyFittedFont(painter.font(), strText, kRibbonPixels,
+                                                           kCloudStorageBuyFloorPixels, roomFor);
         painter.setFont(font);
-        painter.translate(30, 0);
+        painter.translate(kBandStart, 0);
         painter.rotate(45);
-        const QRect band(-20, 0, 90, 20);
-        painter.fillRect(band, QColor(255, 130, 1));
-        painter.drawText(QRect(kShownTextLeft, 0, kShownTextWidth, 20), Qt::AlignCenter,
-                         QFontMetrics(font).elidedText(strText, Qt::ElideRight, kShownTextWidth));
+        painter.fillRect(QRect(-20, 0, 90, kBandHeight), QColor(255, 130, 1));
+        const int iTop = (kBandHeight - QFontMetrics(font).height()) / 2;
+        painter.drawText(QRect(-iTop, 0, roomFor(font), kBandHeight), Qt::AlignCenter,
+                         QFontMetrics(font).elidedText(strText, Qt::ElideRight, roomFor(font)));
     }
     return QWidget::eventFilter(pWatched, pEvent);
 }

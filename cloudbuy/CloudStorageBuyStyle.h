@@ -3,6 +3,7 @@
 // page's style-sheet background.
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOption>
@@ -12,6 +13,24 @@
 inline QFont globalCloudStorageBuyFont(int iPixelSize) {
     QFont font(QStringLiteral("微软雅黑"));
     font.setPixelSize(iPixelSize);
+    return font;
+}
+
+// The smallest font, in pixels, to which a text that does not fit its room is stepped down: below it the
+// text would no longer be read.
+constexpr int kCloudStorageBuyFloorPixels = 9;
+
+// The font at the largest pixel size, from iPixels down to iFloorPixels, at which the text takes no more
+// than the room that roomFor gives for the font (the floor when none fits).
+template <typename RoomFor>
+QFont globalCloudStorageBuyFittedFont(QFont font, const QString& strText, int iPixels, int iFloorPixels,
+                                      RoomFor roomFor) {
+    for (int iSize = iPixels; iSize >= iFloorPixels; --iSize) {
+        font.setPixelSize(iSize);
+        if (QFontMetrics(font).horizontalAdvance(strText) <= roomFor(font)) {
+            break;
+        }
+    }
     return font;
 }
 

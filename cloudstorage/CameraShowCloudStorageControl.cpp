@@ -300,10 +300,12 @@ void CCameraShowCloudStorageControl::PaintTimeLine(QPainter& painter) {
         const bool bMajor = k % kTicksPerLabel == 0;
         painter.setPen(tickColour);
         painter.drawLine(int(x), bMajor ? 4 : 7, int(x), bMajor ? 21 : 17);
-        if (bMajor) {
+        // A time under its major tick, when the ruler shows it whole (at the ends it would be cut).
+        const QString strLabel = QDateTime::fromSecsSinceEpoch(llTime).toString("hh:mm");
+        const int iHalfLabel = painter.fontMetrics().horizontalAdvance(strLabel) / 2 + 1;
+        if (bMajor && x - iHalfLabel >= 0 && x + iHalfLabel <= W) {
             painter.setPen(labelColour);
-            painter.drawText(QRect(int(x) - 24, H - 28, 50, 28), Qt::AlignHCenter | Qt::AlignBottom,
-                             QDateTime::fromSecsSinceEpoch(llTime).toString("hh:mm"));
+            painter.drawText(QRect(int(x) - 24, H - 28, 50, 28), Qt::AlignHCenter | Qt::AlignBottom, strLabel);
         }
     };
     for (qint64 k = 0; x0 - kTickSpacing * k >= -40; ++k) {

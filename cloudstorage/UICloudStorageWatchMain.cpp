@@ -524,18 +524,20 @@ void CUICloudStorageWatchMain::ShowSelectTimeTip(bool bShow, QString strText) {
         HideSelectTimeTip();
         return;
     }
-    if (!m_pSelectTimeTip) {
+    const bool bNew = !m_pSelectTimeTip;
+    if (bNew) {
         m_pSelectTimeTip = new CUICameraShowCloudStorageSelectTimeTip(this);
         connect(m_pSelectTimeTip->GetCancelButton(), &QPushButton::clicked, m_pControl,
                 &CCameraShowCloudStorageControl::slot_selectTimeResultCancel);
         connect(m_pSelectTimeTip->GetOKButton(), &QPushButton::clicked, m_pControl,
                 &CCameraShowCloudStorageControl::slot_selectTimeResultOK);
-        if (MayShowPopups()) {
-            m_pSelectTimeTip->show();
-        }
     }
     m_pSelectTimeTip->SetTipText(strText);
     PlacePopups();
+    // Shown once placed: its window opens at its size, never first at a default one with its texts cut.
+    if (bNew && MayShowPopups()) {
+        m_pSelectTimeTip->show();
+    }
 }
 
 void CUICloudStorageWatchMain::HideSelectTimeTip() {

@@ -355,11 +355,13 @@ void CCameraShowSDCardControl::PaintStrip() {
         const bool bMajor = k % 5 == 0;
         painter.setPen(QColor(255, 255, 255, 25));
         painter.drawLine(x, bMajor ? 4 : 7, x, bMajor ? 21 : 17);
-        if (bMajor) {
+        // A time under its major tick, when the ruler shows it whole (at the ends it would be cut).
+        const QString strLabel = FromSecs(t0 + qint64(kTickSpacing) * s * k).toString(QStringLiteral("hh:mm"));
+        const int iHalfLabel = painter.fontMetrics().horizontalAdvance(strLabel) / 2 + 1;
+        if (bMajor && x - iHalfLabel >= 0 && x + iHalfLabel <= w) {
             painter.setPen(QColor(255, 255, 255, 127));
-            const QDateTime label = FromSecs(t0 + qint64(kTickSpacing) * s * k);
             painter.drawText(QRect(QPoint(x - 24, h - 28), QPoint(x + 25, h - 1)), Qt::AlignHCenter | Qt::AlignBottom,
-                             label.toString(QStringLiteral("hh:mm")));
+                             strLabel);
         }
     };
     for (int k = 0; x0 - kTickSpacing * k >= -40; ++k) {

@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include "ControlCheck.h"
 #include "FakeInterfaceMgr.h"
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
@@ -132,6 +133,23 @@ private slots:
         QCOMPARE(m_pPage->GetPage(), DEF_LOGIN_PAGE_ACCOUNT);
         QTest::qWait(50);
         QVERIFY(m_pLogic->m_listCalls.isEmpty());
+    }
+
+    // An error text shows whole above the sign-in button: a long one takes a second line, and the row grows.
+    void errorTextWhole_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one line") << "Invalid user id or password";
+        QTest::newRow("a long code") << "Login Fail(99999999999999999999)";
+        QTest::newRow("Chinese, a long code") << "登录失败(999999999999999999999999)";
+    }
+    void errorTextWhole() {
+        QFETCH(QString, text);
+        m_pPage->ShowLoginError(text);
+        QWidget* pRow = Child<QWidget>("widget_loginerror");
+        QPushButton* pLogin = Child<QPushButton>("pushButton_login");
+        QTRY_VERIFY2(globalBlankControls(pRow).isEmpty(), qPrintable(globalBlankControls(pRow).join('\n')));
+        QVERIFY2(pRow->mapTo(m_pPage, QPoint(0, pRow->height())).y() <= pLogin->mapTo(m_pPage, QPoint(0, 0)).y(),
+                 qPrintable(QString("row %1, button %2").arg(pRow->height()).arg(pLogin->mapTo(m_pPage, QPoint(0, 0)).y())));
     }
 
     void errorHidesAfterFiveSecondsAndRestarts() {

@@ -19,6 +19,7 @@
 
 #include "CloudStorageBuyPages.h"
 #include "CloudStorageBuyProductItems.h"
+#include "ControlCheck.h"
 #include "FakeInterfaceMgr.h"
 #include "GlobalClock.h"
 #include "QZCommonShowDlg.h"
@@ -221,6 +222,39 @@ private slots:
         success.SetOrder(order);
         QCOMPARE(text(&success, "label_price"),
                  type < 0 ? "支付金额：" + pay : "支付金额：" + pay + "(已优惠：" + saving + ")");
+    }
+
+    // Every coupon card shows its whole amount in its stub, in both languages: a long amount gets a smaller
+    // font, and a fixed price too long for one line wraps, never below a readable font.
+    void couponAmountWhole_data() {
+        QTest::addColumn<QString>("qmFile");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("discount");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("Chinese, fixed, short") << "" << 7 << 990 << "¥9.90购";
+        QTest::newRow("Chinese, fixed, long") << "" << 7 << 12990 << "¥129.90购";
+        QTest::newRow("Chinese, fixed, longest") << "" << 7 << 9999999 << "¥99999.99购";
+        QTest::newRow("Chinese, off, long") << "" << 1 << 999999 << "9999.99";
+        QTest::newRow("English, fixed, short") << ":/QM/Resources/qm/EN.qm" << 7 << 990 << "Buy for ¥9.90";
+        QTest::newRow("English, fixed, long") << ":/QM/Resources/qm/EN.qm" << 7 << 12990 << "Buy for ¥129.90";
+        QTest::newRow("English, fixed, longest") << ":/QM/Resources/qm/EN.qm" << 7 << 9999999 << "Buy for ¥99999.99";
+    }
+    void couponAmountWhole() {
+        QFETCH(QString, qmFile);
+        QFETCH(int, type);
+        QFETCH(int, discount);
+        QFETCH(QString, amount);
+        QTranslator translator;
+        if (!qmFile.isEmpty()) {
+            QVERIFY(translator.load(qmFile));
+            QCoreApplication::installTranslator(&translator);
+        }
+        CUICloudStorageBuyCouponItem card;
+        card.SetCoupon(coupon("C-1", type, discount), "CNY");
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QCOMPARE(text(&card, "label_amount"), amount);
+        QTRY_VERIFY2(globalBlankControls(&card).isEmpty(), qPrintable(globalBlankControls(&card).join('\n')));
     }
 
     // Choosing and un-choosing; fitting cards first, the others disabled and not counted.

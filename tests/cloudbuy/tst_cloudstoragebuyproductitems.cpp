@@ -11,6 +11,7 @@
 #include <QTranslator>
 
 #include "CloudStorageBuyProductItems.h"
+#include "ControlCheck.h"
 #include "FakeInterfaceMgr.h"
 #include "QZRecordingDoubles.h"
 #include "UICloudStorageBuy.h"
@@ -177,7 +178,7 @@ private slots:
         QCOMPARE(card.GetDiscountText(), ribbon);
         QCOMPARE(card.GetDiscountWidget() != nullptr, !ribbon.isEmpty());
         if (!ribbon.isEmpty()) {
-            QCOMPARE(card.GetDiscountWidget()->geometry(), QRect(110, 0, 64, 64));
+            QCOMPARE(card.GetDiscountWidget()->geometry(), QRect(104, 0, 64, 64));
             // The band is painted orange across the ribbon's corner.
             card.show();
             QCOMPARE(pixel(card.GetDiscountWidget(), 43, 15), QColor(255, 130, 1));
@@ -185,7 +186,8 @@ private slots:
     }
 
     // The ribbon's text stays inside the part of the band that is seen, in both languages and for long
-    // amounts: no white text pixel on the ribbon's top row or right column.
+    // amounts: no white text pixel on the ribbon's top row or right column, and the text as painted is
+    // neither cut nor smaller than can be read.
     void ribbonTextFits_data() {
         QTest::addColumn<QString>("qmFile");
         QTest::addColumn<int>("discount");
@@ -236,6 +238,8 @@ private slots:
             QVERIFY2(!white(ribbon.width() - 1, i) && !white(ribbon.width() - 2, i),
                      qPrintable(QString("right, y %1: %2").arg(i).arg(card.GetDiscountText())));
         }
+        const QStringList listCut = globalPaintedTextsCut(pRibbon);
+        QVERIFY2(listCut.isEmpty(), qPrintable(listCut.join('\n')));
     }
 
     // Selected wins over hovered, for the style-sheet cards and the painted device card.

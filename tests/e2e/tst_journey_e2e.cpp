@@ -155,8 +155,9 @@ class TestJourneyE2E : public QObject {
     CUIQZMainFrame* MainFrame() { return Child<CUIQZMainFrame>("page_mainframe"); }
 
     // Every page shot is checked as the user sees it: no picture its widgets name is missing from the
-    // resources, and no visible button or label of the page (or of a window open over it) is blank or cut.
-    void CheckControls(QWidget* pPage, const QString& strName) {
+    // resources, no visible button or text of the page (or of a window open over it) is blank or cut, and
+    // the controls the page must show (class or object names) are there.
+    void CheckControls(QWidget* pPage, const QString& strName, const QStringList& listMustShow = {}) {
         // A label shown or given a new text while the shot was taken gets its new width first.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QString strPage = strName + "-" + m_strLanguage + ": ";
@@ -176,23 +177,26 @@ class TestJourneyE2E : public QObject {
                 m_listBlankControls << strPage + strBlank;
             }
         }
+        for (const QString& strMissing : globalControlsNotShown(pPage, listMustShow)) {
+            m_listBlankControls << strPage + strMissing + " not shown";
+        }
         m_listBlankControls.removeDuplicates();
     }
     // A page or dialog as it draws itself, laid out for what it shows now (a text set just before has its
     // label's new width, as the user sees it a moment later).
-    void Shot(QWidget* pWidget, const QString& strName) {
+    void Shot(QWidget* pWidget, const QString& strName, const QStringList& listMustShow = {}) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         globalSaveTestWidgetShot(pWidget, strName + "-" + m_strLanguage);
-        CheckControls(pWidget, strName);
+        CheckControls(pWidget, strName, listMustShow);
     }
     // The main window's area of the screen, for pages with video: the surfaces and the tips and menus over
     // them are windows of their own. The window is painted first, so that the screen holds its last state.
-    void ScreenShot(const QString& strName) {
+    void ScreenShot(const QString& strName, const QStringList& listMustShow = {}) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         Client()->repaint();
         QCoreApplication::processEvents();
         globalSaveTestShot(Client(), strName + "-" + m_strLanguage);
-        CheckControls(Client(), strName);
+        CheckControls(Client(), strName, listMustShow);
     }
 
     QStringList RowNames() {
@@ -388,6 +392,19 @@ private slots:
         QFile fixture(CSimService::DefaultFixture());
         QVERIFY(fixture.open(QIODevice::ReadOnly));
         QJsonArray coupons = QJsonDocument::fromJson(fixture.readAll()).object().value("coupons").toArray();
+        // Two coupons of a fixed price, a short amount and a long one, as the first cards of the list.
+        for (int iPrice : {12990, 990}) {
+            coupons.prepend(QJsonObject{{"userid", kUserId},
+                                        {"coupon_code", QString("CPN-JOURNEY-FIXED-%1").arg(iPrice)},
+                                        {"created_days", -1},
+                                        {"expired_days", 30},
+                                        {"service_time", 3},
+                                        {"subtype", 30},
+                                        {"coupon_discount", iPrice},
+                                        {"coupon_type", 7},
+                                        {"coupon_status", 0},
+                                        {"sku_id", 0}});
+        }
         coupons.append(QJsonObject{{"userid", kUserId},
                                    {"coupon_code", kCoupon},
                                    {"created_days", -1},
@@ -716,7 +733,11 @@ private slots:
         }
         QVERIFY(pProducts->GetSelectedPrice() && pProducts->GetSelectedPrice()->GetMonths() == 3);
         globalRequireChild<QCheckBox>(pProducts, "checkBox")->click();
-        Shot(Client(), "11-buy-products");
+        // The rows' cards are shown once the event loop has run after they were built.
+        QTRY_VERIFY(!pProducts->GetPriceItems().isEmpty() && pProducts->GetPriceItems().first()->isVisible());
+        Shot(Client(), "11-buy-products",
+             {"CUICloudStorageBuyProductsDeviceItem", "CUICloudStorageBuyProductsDayItem",
+              "CUICloudStorageBuyProductsPriceItem"});
         QTest::mouseClick(globalRequireChild<QPushButton>(pProducts, "pushButton_pay"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(ShownBuyPage(), QString("page_content/page_orderconfirm"), 15000);
 
@@ -733,7 +754,7 @@ private slots:
         QVERIFY(pCoupon);
         QTest::mousePress(pCoupon, Qt::LeftButton);
         QTRY_VERIFY(pTotal->text() != strBefore);
-        Shot(Client(), "11-buy-confirm");
+        Shot(Client(), "11-buy-confirm", {"CUICloudStorageBuyCouponItem"});
         const QString strOrderCode = pConfirm->GetOrderInfo().order_code;
         QVERIFY(!strOrderCode.isEmpty());
 
@@ -918,7 +939,13 @@ private slots:
     void everyPictureInTheResources() {
         QVERIFY2(m_listMissingPictures.isEmpty(), qPrintable(m_listMissingPictures.join('\n')));
     }
-    void everyControlDrawn() { QVERIFY2(m_listBlankControls.isEmpty(), qPrintable(m_listBlankControls.join('\n'))); }
+    void everyControlDrawn() {
+        // Each on a line of its own: the failure message holds only the first ones.
+        for (const QString& strBlank : m_listBlankControls) {
+            qWarning().noquote() << strBlank;
+        }
+        QVERIFY2(m_listBlankControls.isEmpty(), qPrintable(m_listBlankControls.join('\n')));
+    }
 };
 
 int main(int argc, char** argv) {

@@ -1,20 +1,29 @@
 #pragma once
 // Controls a user would call broken, found on live widgets: pictures that the widgets' style sheets name
 // but the compiled resources lack (names put together at run time included), visible push buttons that
-// draw nothing of their own (no text, no icon, no style-sheet image) and visible labels whose text is wider
-// than the label (cut off, neither elided nor wrapped).
+// draw nothing of their own (no text, no icon, no style-sheet image), visible labels whose text needs more
+// room than the label has (wider than a one-line label; more lines than a wrapped label holds, or a word
+// wider than it) and texts that widgets paint (their own paint events, labels and buttons alike) where the
+// widget, or one of the widgets it lies in, cuts them off, or in a font too small to read.
 
 #include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStringList>
 #include <QTextDocument>
 #include <QWidget>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 // The paths of a style sheet's url(...) entries.
 inline QStringList globalStyleSheetPictures(const QString& strSheet) {
@@ -82,14 +91,18 @@ inline bool globalButtonHasStyleImage(QPushButton* pButton) {
     return false;
 }
 
-// Whether the label's text is wider than the room the label gives it. Word-wrapped labels, labels that
-// elide themselves (CLabelAutoClip) and pictures are left out.
+// Whether the label's text needs more room than the label gives it: wider than a one-line label; for a
+// word-wrapped label, more lines than its height holds (a third of a line's spill is the font's own
+// leading) or a word wider than the label. Labels that elide themselves (CLabelAutoClip) and pictures are
+// left out.
 inline bool globalLabelTextCut(QLabel* pLabel) {
     const QString strText = pLabel->text();
-    if (strText.isEmpty() || pLabel->wordWrap() || pLabel->inherits("CLabelAutoClip")) {
+    if (strText.isEmpty() || pLabel->inherits("CLabelAutoClip")) {
         return false;
     }
-    int iWidth = 0;
+    const QRect room = pLabel->contentsRect().adjusted(pLabel->margin() + std::max(0, pLabel->indent()),
+                                                       pLabel->margin(), -pLabel->margin(), -pLabel->margin());
+    QSize needed;
     const bool bRich =
         pLabel->textFormat() == Qt::RichText || (pLabel->textFormat() == Qt::AutoText && Qt::mightBeRichText(strText));
     if (bRich) {
@@ -97,15 +110,186 @@ inline bool globalLabelTextCut(QLabel* pLabel) {
         document.setDefaultFont(pLabel->font());
         document.setDocumentMargin(0);
         document.setHtml(strText);
-        iWidth = int(document.idealWidth());
+        if (pLabel->wordWrap()) {
+            document.setTextWidth(room.width());
+            needed = QSize(int(document.idealWidth()), int(document.size().height()));
+        } else {
+            needed = QSize(int(document.idealWidth()), 0);
+        }
+    } else if (pLabel->wordWrap()) {
+        needed = pLabel->fontMetrics()
+                     .boundingRect(QRect(0, 0, std::max(1, room.width()), INT_MAX / 2),
+                                   int(Qt::TextWordWrap | pLabel->alignment()), strText)
+                     .size();
     } else {
         const QFontMetrics metrics = pLabel->fontMetrics();
         for (const QString& strLine : strText.split('\n')) {
-            iWidth = std::max(iWidth, metrics.horizontalAdvance(strLine));
+            needed.setWidth(std::max(needed.width(), metrics.horizontalAdvance(strLine)));
         }
     }
-    const int iRoom = pLabel->contentsRect().width() - 2 * pLabel->margin() - std::max(0, pLabel->indent());
-    return iWidth > iRoom + 1;
+    if (needed.width() > room.width() + 1) {
+        return true;
+    }
+    return pLabel->wordWrap() && needed.height() > room.height() + pLabel->fontMetrics().height() / 3;
+}
+
+// Painted texts are read by painting a widget alone into a device whose engine keeps, for each text, its
+// box on the device, the part of the device the painting may reach and the font's size in pixels.
+struct STRU_PAINTED_TEXT {
+    QString strText;
+    QPolygonF box;
+    QPainterPath shown;
+    qreal dPixels = 0;
+};
+
+class CPaintedTextEngine : public QPaintEngine {
+public:
+    CPaintedTextEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
+    Type type() const override { return QPaintEngine::User; }
+    void drawTextItem(const QPointF& point, const QTextItem& item) override {
+        const QString strText = item.text().trimmed();
+        if (strText.isEmpty()) {
+            return;
+        }
+        const QTransform transform = painter()->deviceTransform();
+        // The ink of the glyphs, after the spaces before them.
+        const QFontMetricsF metrics(item.font());
+        int iFirst = 0;
+        while (item.text().at(iFirst).isSpace()) {
+            ++iFirst;
+        }
+        const QRectF box = metrics.tightBoundingRect(strText).translated(
+            point + QPointF(metrics.horizontalAdvance(item.text().left(iFirst)), 0));
+        STRU_PAINTED_TEXT text;
+        text.strText = strText;
+        // Two pixels of the ink across (antialiased edges), and a quarter of the font's height up and down
+        // (the ends of descenders, accents), may be cut before the text is.
+        const qreal dSpill = QFontInfo(item.font()).pixelSize() / 4.0;
+        text.box = transform.map(QPolygonF(box.adjusted(2, dSpill, -2, -dSpill)));
+        QPainterPath shown;
+        shown.addRegion(systemClip());
+        if (painter()->hasClipping()) {
+            shown = shown.intersected(transform.map(painter()->clipPath()));
+        }
+        text.shown = shown;
+        text.dPixels = QFontInfo(item.font()).pixelSize() * std::sqrt(std::abs(transform.determinant()));
+        m_listTexts << text;
+    }
+    QList<STRU_PAINTED_TEXT> m_listTexts;
+};
+
+class CPaintedTextDevice : public QPaintDevice {
+public:
+    explicit CPaintedTextDevice(QSize size) : m_size(size) {}
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    QList<STRU_PAINTED_TEXT> Texts() const { return m_engine.m_listTexts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        const int iDpi = qApp->primaryScreen() ? int(qApp->primaryScreen()->logicalDotsPerInch()) : 96;
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmWidthMM:
+            return m_size.width() * 254 / (iDpi * 10);
+        case PdmHeightMM:
+            return m_size.height() * 254 / (iDpi * 10);
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return iDpi;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    QSize m_size;
+    mutable CPaintedTextEngine m_engine;
+};
+
+// The smallest font, in pixels, that a painted text may use and still be read.
+constexpr qreal kReadablePixels = 9.0;
+
+// The part of the widget that its window shows: its own rectangle cut by each widget it lies in.
+inline QRect globalShownRect(QWidget* pWidget) {
+    QRect shown = pWidget->rect();
+    for (QWidget* pChild = pWidget; !pChild->isWindow() && pChild->parentWidget(); pChild = pChild->parentWidget()) {
+        QWidget* pParent = pChild->parentWidget();
+        shown &= QRect(pWidget->mapFrom(pParent, QPoint(0, 0)), pParent->size());
+    }
+    return shown;
+}
+
+// Whether the widget lies in a scrolled view (a list, a scroll area) that shows only part of it: its texts
+// are cut by the scrolling, not by the widget.
+inline bool globalScrolledPartly(QWidget* pWidget) {
+    for (QWidget* pParent = pWidget->parentWidget(); pParent && !pParent->isWindow(); pParent = pParent->parentWidget()) {
+        if (pParent->parentWidget() && pParent->parentWidget()->inherits("QAbstractScrollArea")) {
+            return globalShownRect(pWidget) != pWidget->rect();
+        }
+    }
+    return false;
+}
+
+// The texts the widget paints itself (its children left out) that the shown part of it cuts off, or that are
+// drawn smaller than can be read, as "text: what". Editors and item views, whose texts scroll inside them,
+// are left out.
+inline QStringList globalPaintedTextsCut(QWidget* pWidget) {
+    if (pWidget->inherits("QLineEdit") || pWidget->inherits("QAbstractSpinBox") ||
+        (pWidget->parentWidget() && (pWidget->parentWidget()->inherits("QAbstractScrollArea") &&
+                                     !pWidget->parentWidget()->inherits("QScrollArea")))) {
+        return {};
+    }
+    const QRect shown = globalShownRect(pWidget);
+    if (shown.isEmpty()) {
+        return {};
+    }
+    CPaintedTextDevice device(pWidget->size());
+    pWidget->render(&device, QPoint(), QRegion(shown), QWidget::RenderFlags());
+    QStringList listFound;
+    for (const STRU_PAINTED_TEXT& text : device.Texts()) {
+        bool bInside = true;
+        for (const QPointF& corner : text.box) {
+            bInside = bInside && text.shown.contains(corner);
+        }
+        if (!bInside) {
+            const QRect ink = text.box.boundingRect().toRect();
+            const QRect room = text.shown.boundingRect().toRect();
+            listFound << QString("\"%1\" cut: its ink %2,%3 to %4,%5, shown %6,%7 to %8,%9")
+                             .arg(text.strText)
+                             .arg(ink.left())
+                             .arg(ink.top())
+                             .arg(ink.right())
+                             .arg(ink.bottom())
+                             .arg(room.left())
+                             .arg(room.top())
+                             .arg(room.right())
+                             .arg(room.bottom());
+        } else if (text.dPixels < kReadablePixels) {
+            listFound << QString("\"%1\" in a %2-px font").arg(text.strText).arg(text.dPixels, 0, 'f', 1);
+        }
+    }
+    listFound.removeDuplicates();
+    return listFound;
 }
 
 // The visible controls under the root (the root included) that draw nothing or cut their text, as
@@ -115,7 +299,7 @@ inline QStringList globalBlankControls(QWidget* pRoot) {
     QList<QWidget*> listWidgets = pRoot->findChildren<QWidget*>();
     listWidgets.prepend(pRoot);
     for (QWidget* pWidget : listWidgets) {
-        if (!pWidget->isVisible() || pWidget->width() <= 0 || pWidget->height() <= 0) {
+        if (!pWidget->isVisible() || pWidget->width() <= 0 || pWidget->height() <= 0 || globalScrolledPartly(pWidget)) {
             continue;
         }
         if (auto* pButton = qobject_cast<QPushButton*>(pWidget)) {
@@ -124,11 +308,33 @@ inline QStringList globalBlankControls(QWidget* pRoot) {
             }
         } else if (auto* pLabel = qobject_cast<QLabel*>(pWidget)) {
             if (globalLabelTextCut(pLabel)) {
-                listFound << QString("label %1: \"%2\" cut at %3 px")
+                listFound << QString("label %1: \"%2\" cut at %3x%4 px")
                                  .arg(pLabel->objectName(), pLabel->text())
-                                 .arg(pLabel->contentsRect().width());
+                                 .arg(pLabel->contentsRect().width())
+                                 .arg(pLabel->contentsRect().height());
+                continue;
             }
+        }
+        for (const QString& strText : globalPaintedTextsCut(pWidget)) {
+            listFound << QString("%1 %2: %3").arg(pWidget->metaObject()->className(), pWidget->objectName(), strText);
         }
     }
     return listFound;
+}
+
+// Of the controls a page must show (class or object names), those of which no widget under the root is
+// visible: a row of cards that has not arrived, or that was built but not shown.
+inline QStringList globalControlsNotShown(QWidget* pRoot, const QStringList& listMustShow) {
+    QStringList listMissing;
+    for (const QString& strName : listMustShow) {
+        bool bShown = false;
+        for (QWidget* pWidget : pRoot->findChildren<QWidget*>()) {
+            bShown = bShown || ((pWidget->objectName() == strName || pWidget->inherits(qPrintable(strName))) &&
+                                pWidget->isVisible() && !globalShownRect(pWidget).isEmpty());
+        }
+        if (!bShown) {
+            listMissing << strName;
+        }
+    }
+    return listMissing;
 }
