@@ -142,7 +142,7 @@ void CLogicAppConfig::DealADSRequest(cJSON* pRoot) {
         if (!globalIsValidADSPosition(position)) {
             continue;
         }
-        info.id = static_cast<qint64>(id);
+        info.id = globalJsonCutToInt64(id);
         info.adsUrl = info.adsUrl.simplified();
         info.slot = globalADSPositionToSlot(position);
         if (!globalIsNowInTimeRange(info.startDate, info.expireDate)) {

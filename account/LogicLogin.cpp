@@ -65,7 +65,7 @@ STRU_USER_INFO globalReadLoginUserInfo(const cJSON* pData) {
     }
     double userId = 0;
     if (globalcJSON_GetDouble(pData, "userid", userId)) {
-        info.userid = static_cast<qint64>(userId);
+        info.userid = globalJsonCutToInt64(userId);
     }
     info.email = ReadString(pData, "email");
     info.account = ReadString(pData, "account");
@@ -84,6 +84,10 @@ STRU_USER_INFO globalReadLoginUserInfo(const cJSON* pData) {
     info.token = ReadString(pData, "token");
     info.token_secret = ReadString(pData, "token_secret");
     return info;
+}
+
+bool globalHasLoginIdentity(const STRU_USER_INFO& info) {
+    return info.userid > 0 && !info.token.empty();
 }
 
 STRU_QRCODE_CHECK_ANSWER globalParseQRCodeCheckReply(const cJSON* pRoot) {
@@ -109,7 +113,11 @@ STRU_QRCODE_CHECK_ANSWER globalParseQRCodeCheckReply(const cJSON* pRoot) {
     if (answer.iDelay != 0 || !globalcJSON_GetDouble(pData, "userid", userId)) {
         return answer;  // not confirmed yet, or confirmed without a user
     }
-    answer.userInfo = globalReadLoginUserInfo(pData);
+    const STRU_USER_INFO info = globalReadLoginUserInfo(pData);
+    if (!globalHasLoginIdentity(info)) {
+        return answer;  // as confirmed without a user: the code ends, nobody is signed in
+    }
+    answer.userInfo = info;
     answer.iKind = enum_account_type_quzen;
     const cJSON* pAuth = globalcJSON_GetObject(pData, "auth");
     if (!pAuth) {
@@ -293,8 +301,15 @@ void CLogicLogin::DealQuzenAuthLogin(cJSON* pRoot) {
         OnLoginFinished(false, QStringLiteral("json invalid data==NULL"), 20000);
         return;
     }
+    const STRU_USER_INFO info = globalReadLoginUserInfo(pData);
+    // A record without a user or a token signs nobody in: the reply is as unusable as one without data.
+    if (!globalHasLoginIdentity(info)) {
+        LogError("DealQuzenAuthLogin", "data without a usable userid or token");
+        OnLoginFinished(false, QStringLiteral("json invalid data==NULL"), 20000);
+        return;
+    }
     // The account kind stays the provider's, set by the profile request.
-    CQZUserInfoMgr::GetInstance()->SetUserInfo(globalReadLoginUserInfo(pData));
+    CQZUserInfoMgr::GetInstance()->SetUserInfo(info);
     OnLoginFinished(true, QString(), 20000);
 }
 
@@ -393,7 +408,14 @@ void CLogicLogin::DealLoginResult(cJSON* pRoot) {
         OnLoginFinished(false, QStringLiteral("json invalid, data==NULL"), 20000);
         return;
     }
-    CQZUserInfoMgr::GetInstance()->SetUserInfo(globalReadLoginUserInfo(pData));
+    const STRU_USER_INFO info = globalReadLoginUserInfo(pData);
+    // A record without a user or a token signs nobody in: the reply is as unusable as one without data.
+    if (!globalHasLoginIdentity(info)) {
+        LogError("DealLoginResult", "data without a usable userid or token");
+        OnLoginFinished(false, QStringLiteral("json invalid, data==NULL"), 20000);
+        return;
+    }
+    CQZUserInfoMgr::GetInstance()->SetUserInfo(info);
     m_iLoginType = enum_account_type_quzen;
     OnLoginFinished(true, QString(), 20000);
 }

@@ -113,6 +113,8 @@ int main(int argc, char* argv[]) {
 
     const int result = app.exec();
 
+    // Nothing of the update flow may reach the window once it is gone, in the waits below neither.
+    update.Stop();
     globalDestroyMainWindow();
     globalCefShutdown();
     // The analytics sent at close get one short period to leave.

@@ -105,9 +105,28 @@ void CLogicUpdate::CheckUpdate() {
     url.setQuery(query);
     // Asked at start-up: the question leaves once the client's trust is read, without the GUI thread waiting.
     globalWhenClientTlsReady(this, [this, url] {
+        if (m_bStopped) {
+            return;
+        }
         QNetworkReply* pReply = m_pNetworkManager->get(MakeRequest(url));
         pReply->setObjectName(QLatin1String(kUpgradeRequestName));
     });
+}
+
+void CLogicUpdate::Stop() {
+    Log(enum_log_level_info, "Stop", "enter");
+    m_bStopped = true;
+    disconnect(m_pNetworkManager, nullptr, this, nullptr);
+    const bool bDownloading = m_pReplyDownload != nullptr;
+    m_pReplyDownload = nullptr;
+    // The access manager owns its replies.
+    for (QNetworkReply* pReply : m_pNetworkManager->findChildren<QNetworkReply*>()) {
+        disconnect(pReply, nullptr, this, nullptr);
+        pReply->abort();
+    }
+    if (bDownloading) {
+        DiscardLocalFile();
+    }
 }
 
 void CLogicUpdate::slots_HttpReqReplyFinished(QNetworkReply* pReply) {

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QNetworkReply>
 #include <QObject>
+#include <QPointer>
 #include <QSslError>
 #include <QString>
 
@@ -43,6 +44,10 @@ public:
     ~CLogicUpdate() override;
 
     void CheckUpdate();
+    // Ends the flow for good before the main window goes at exit: the question not sent yet stays unsent,
+    // replies still on their way are aborted and reach no step (a step would build a dialog on the
+    // window), a download not finished is deleted.
+    void Stop();
 
     // Reads the update check's reply body: false (logged) unless it is a success reply.
     static bool ReadUpgradeReply(const QByteArray& body, STRU_UPDATE_OFFER* pOffer);
@@ -87,7 +92,8 @@ private:
     QString m_strLocalPath;
     int m_iCheckAttempts = 0;
     QApplication* m_pApp;
-    QZClient* m_pMainWindow;
+    QPointer<QZClient> m_pMainWindow;
+    bool m_bStopped = false;
     CUIUpdateDownload* m_pDownloadDlg = nullptr;
     QString m_strDownloadUrl;
     QString m_strMd5;

@@ -22,8 +22,8 @@ struct STRU_HTTP_REQUEST_CONTEXT {
     QVariant var5;
     QVariant var6;
     QVariant var7;
-    // Set by CLogicHttpBase as the request leaves: the sign-in generation it was asked for under
-    // (CQZUserInfoMgr::GetSignInGeneration).
+    // Set by CQZHttpManager as every request leaves, whatever the caller put there: the sign-in generation
+    // it was asked for under (CQZUserInfoMgr::GetSignInGeneration).
     quint64 uiSignIn = 0;
 };
 

@@ -94,12 +94,6 @@ CLogicHttpBase::~CLogicHttpBase() {
 
 void CLogicHttpBase::DealHttpReplayRaw(QString, QNetworkReply*, const STRU_HTTP_REQUEST_CONTEXT&) {}
 
-STRU_HTTP_REQUEST_CONTEXT CLogicHttpBase::OfThisSignIn(const STRU_HTTP_REQUEST_CONTEXT& context) {
-    STRU_HTTP_REQUEST_CONTEXT stamped = context;
-    stamped.uiSignIn = CQZUserInfoMgr::GetInstance()->GetSignInGeneration();
-    return stamped;
-}
-
 bool CLogicHttpBase::IsForThisSignIn(const QString& strKey, const STRU_HTTP_REQUEST_CONTEXT& context) const {
     if (!m_bRepliesOfTheSignIn || context.uiSignIn == CQZUserInfoMgr::GetInstance()->GetSignInGeneration()) {
         return true;
@@ -168,22 +162,22 @@ bool CLogicHttpBase::HandleHttpReplay(QNetworkReply* pReply, QString strKey, boo
 
 void CLogicHttpBase::SendRequest(QUrl url, QString strKey, bool bExpectJson, const STRU_HTTP_REQUEST_CONTEXT& context) {
     LogSend("CLogicHttpBase::SendRequest", strKey, url);
-    CQZHttpManager::GetInstance()->Get(url, this, strKey, bExpectJson, OfThisSignIn(context));
+    CQZHttpManager::GetInstance()->Get(url, this, strKey, bExpectJson, context);
 }
 
 void CLogicHttpBase::PostRequest(QUrl url, QString strKey, bool bExpectJson, const STRU_HTTP_REQUEST_CONTEXT& context) {
     LogSend("CLogicHttpBase::PostRequest", strKey, url);
-    CQZHttpManager::GetInstance()->Post(url, this, strKey, bExpectJson, OfThisSignIn(context));
+    CQZHttpManager::GetInstance()->Post(url, this, strKey, bExpectJson, context);
 }
 
 void CLogicHttpBase::DeleteRequest(QUrl url, QString strKey, bool bExpectJson,
                                    const STRU_HTTP_REQUEST_CONTEXT& context) {
     LogSend("CLogicHttpBase::DeleteRequest", strKey, url);
-    CQZHttpManager::GetInstance()->DeleteResource(url, this, strKey, bExpectJson, OfThisSignIn(context));
+    CQZHttpManager::GetInstance()->DeleteResource(url, this, strKey, bExpectJson, context);
 }
 
 void CLogicHttpBase::PutRequest(QUrl url, const QByteArray& body, QString strKey, bool bExpectJson,
                                 const STRU_HTTP_REQUEST_CONTEXT& context) {
     LogSend("CLogicHttpBase::PutRequest", strKey, url);
-    CQZHttpManager::GetInstance()->Put(url, body, this, strKey, bExpectJson, OfThisSignIn(context));
+    CQZHttpManager::GetInstance()->Put(url, body, this, strKey, bExpectJson, context);
 }

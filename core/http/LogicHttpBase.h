@@ -60,8 +60,6 @@ public:
                     const STRU_HTTP_REQUEST_CONTEXT& context);
 
 private:
-    // The context with the current sign-in generation.
-    static STRU_HTTP_REQUEST_CONTEXT OfThisSignIn(const STRU_HTTP_REQUEST_CONTEXT& context);
     // False when the reply belongs to a sign-in that has ended and this object's replies are bound to it.
     bool IsForThisSignIn(const QString& strKey, const STRU_HTTP_REQUEST_CONTEXT& context) const;
 

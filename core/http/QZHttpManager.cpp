@@ -16,6 +16,7 @@
 #include "StartupGlobals.h"
 #include "SystemInfo.h"
 #include "log/QZLog.h"
+#include "session/QZUserInfoMgr.h"
 
 namespace {
 const wchar_t* const kLogName = L"Network.log";
@@ -145,6 +146,9 @@ void CQZHttpManager::Send(enum_http_method eMethod, const QUrl& url, const QByte
     entry.strKey = strKey;
     entry.bExpectJson = bExpectJson;
     entry.context = context;
+    // Every request is stamped here, whoever sends it, so that its reply can be told from one of an
+    // ended sign-in.
+    entry.context.uiSignIn = CQZUserInfoMgr::GetInstance()->GetSignInGeneration();
     m_mapPending.insert(uiNumber, entry);
 
     STRU_HTTP_UNSENT_REQUEST unsent;

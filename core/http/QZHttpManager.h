@@ -1,7 +1,7 @@
 #pragma once
 // The one road of service requests: a QNetworkAccessManager that stamps the common headers on every
-// request, remembers which handler asked for each reply and hands the finished reply to that handler on
-// the main thread.
+// request and the sign-in it was asked under on its context (STRU_HTTP_REQUEST_CONTEXT::uiSignIn), remembers
+// which handler asked for each reply and hands the finished reply to that handler on the main thread.
 //
 // Every request verifies the server's certificate against the system's CAs and the extra CA bundle of the
 // configuration ("Tls/ExtraCaBundle"); a certificate error fails the request. Redirects are not followed.

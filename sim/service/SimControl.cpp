@@ -13,6 +13,13 @@ bool CSimControl::ParseInjection(const QJsonObject& object, STRU_SIM_INJECTION& 
     }
     injection.strMethod = object.value(QStringLiteral("method")).toString().toUpper().toStdString();
     injection.iDelayMs = object.value(QStringLiteral("delay_ms")).toInt();
+    const QJsonObject release = object.value(QStringLiteral("release_on")).toObject();
+    injection.strReleasePath = release.value(QStringLiteral("path")).toString().toStdString();
+    injection.strReleaseQuery = release.value(QStringLiteral("query")).toString().toStdString();
+    if (!injection.strReleasePath.empty() && injection.iDelayMs <= 0) {
+        strError = "\"release_on\" ends a \"delay_ms\", which it needs";
+        return false;
+    }
     injection.bDrop = object.value(QStringLiteral("drop")).toBool();
     injection.iDropAfter = static_cast<long long>(object.value(QStringLiteral("drop_after")).toDouble(-1));
     injection.iStatus = object.value(QStringLiteral("status")).toInt();
@@ -72,8 +79,11 @@ bool CSimControl::TakeInjection(const std::string& strMethod, const std::string&
 }
 
 void CSimControl::LogRequest(const QJsonObject& entry) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_listRequests.append(entry);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_listRequests.append(entry);
+    }
+    m_changed.notify_all();
 }
 
 QJsonArray CSimControl::Requests(const QString& strPath) const {
@@ -97,7 +107,28 @@ void CSimControl::ClearRequests() {
 
 bool CSimControl::Delay(int iMs) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return !m_stopped.wait_for(lock, std::chrono::milliseconds(iMs), [this] { return m_bStopping; });
+    return !m_changed.wait_for(lock, std::chrono::milliseconds(iMs), [this] { return m_bStopping; });
+}
+
+bool CSimControl::Hold(const STRU_SIM_INJECTION& injection) {
+    if (injection.strReleasePath.empty()) {
+        return Delay(injection.iDelayMs);
+    }
+    const QString strPath = QString::fromStdString(injection.strReleasePath);
+    const QString strQuery = QString::fromStdString(injection.strReleaseQuery);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    // The held request itself is logged already: only what comes after it releases it.
+    qsizetype iNext = m_listRequests.size();
+    bool bReleased = false;
+    m_changed.wait_for(lock, std::chrono::milliseconds(injection.iDelayMs), [&] {
+        for (; iNext < m_listRequests.size() && !bReleased; ++iNext) {
+            const QJsonObject entry = m_listRequests.at(iNext).toObject();
+            bReleased = entry.value(QStringLiteral("path")).toString() == strPath &&
+                        entry.value(QStringLiteral("query")).toString().contains(strQuery);
+        }
+        return m_bStopping || bReleased;
+    });
+    return !m_bStopping;
 }
 
 void CSimControl::Stop() {
@@ -105,5 +136,5 @@ void CSimControl::Stop() {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bStopping = true;
     }
-    m_stopped.notify_all();
+    m_changed.notify_all();
 }

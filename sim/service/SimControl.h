@@ -15,6 +15,10 @@ struct STRU_SIM_INJECTION {
     std::string strMethod;      // "" for any method
     std::string strPath;        // the request path without the query, e.g. "/us/v4/devices/list"
     int iDelayMs = 0;           // wait before answering (or before dropping)
+    // With a path: the wait ends early once a request of that path (whose raw query holds strReleaseQuery)
+    // arrives after the held one.
+    std::string strReleasePath;
+    std::string strReleaseQuery;
     bool bDrop = false;         // close the connection without a complete reply
     long long iDropAfter = -1;  // send this many bytes of the route's own body, then close; -1: off
     int iStatus = 0;            // HTTP status of the replacement reply; 0: no replacement
@@ -48,11 +52,14 @@ public:
 
     // Sleeps, but returns early (false) once Stop has been called.
     bool Delay(int iMs);
+    // The injection's wait before answering: its delay, ended early by its release request; false once Stop
+    // has been called.
+    bool Hold(const STRU_SIM_INJECTION& injection);
     void Stop();
 
 private:
     mutable std::mutex m_mutex;
-    std::condition_variable m_stopped;
+    std::condition_variable m_changed;  // stopping, or a request logged
     bool m_bStopping = false;
     std::vector<STRU_SIM_INJECTION> m_listInjections;
     QJsonArray m_listRequests;

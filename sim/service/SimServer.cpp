@@ -103,7 +103,7 @@ bool CSimServer::Gate(const httplib::Request& request, httplib::Response& respon
     STRU_SIM_INJECTION injection;
     const bool bInjected = m_context.control.TakeInjection(request.method, request.path, injection);
     t_iDropAfter = bInjected ? injection.iDropAfter : -1;
-    if (bInjected && injection.iDelayMs > 0 && !m_context.control.Delay(injection.iDelayMs)) {
+    if (bInjected && injection.iDelayMs > 0 && !m_context.control.Hold(injection)) {
         return true;  // stopping
     }
     if (bInjected && injection.bDrop) {

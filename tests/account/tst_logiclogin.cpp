@@ -112,6 +112,7 @@ private slots:
         QTest::newRow("big userid") << QByteArray(R"({"userid":8589934597,"flag":true})") << "" << qint64(8589934597LL)
                                     << true;
         QTest::newRow("fraction cut") << QByteArray(R"({"userid":42.9})") << "" << qint64(42) << false;
+        QTest::newRow("userid beyond 64 bits") << QByteArray(R"({"userid":1e300})") << "" << qint64(0) << false;
         QTest::newRow("flag as text") << QByteArray(R"({"flag":"1"})") << "" << qint64(0) << false;
     }
     void userRecord() {
@@ -145,6 +146,22 @@ private slots:
         QTest::newRow("no data") << QByteArray(R"({"code":"20000"})") << "json invalid, data==NULL";
         QTest::newRow("data not an object")
             << QByteArray(R"({"code":"20000","data":[]})") << "json invalid, data==NULL";
+        QTest::newRow("data empty") << QByteArray(R"({"code":"20000","data":{}})") << "json invalid, data==NULL";
+        QTest::newRow("userid 1e300")
+            << QByteArray(R"({"code":"20000","data":{"userid":1e300,"token":"t","token_secret":"s"}})")
+            << "json invalid, data==NULL";
+        QTest::newRow("userid a string")
+            << QByteArray(R"({"code":"20000","data":{"userid":"7","token":"t","token_secret":"s"}})")
+            << "json invalid, data==NULL";
+        QTest::newRow("userid negative")
+            << QByteArray(R"({"code":"20000","data":{"userid":-7,"token":"t","token_secret":"s"}})")
+            << "json invalid, data==NULL";
+        QTest::newRow("no token") << QByteArray(R"({"code":"20000","data":{"userid":7,"token_secret":"s"}})")
+                                  << "json invalid, data==NULL";
+        QTest::newRow("token empty") << QByteArray(R"({"code":"20000","data":{"userid":7,"token":""}})")
+                                     << "json invalid, data==NULL";
+        QTest::newRow("token a number") << QByteArray(R"({"code":"20000","data":{"userid":7,"token":5}})")
+                                        << "json invalid, data==NULL";
     }
     void loginFailures() {
         QFETCH(QByteArray, reply);
@@ -154,6 +171,7 @@ private slots:
         logic.DealLoginResult(json.p);
         QCOMPARE(g_log, QStringList({"ShowLoginError(" + error + ")", "IUILogin::SetPage(0)"}));
         QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_none));
+        QCOMPARE(CQZUserInfoMgr::GetInstance()->GetUserInfo().userid, qint64(0));
     }
 
     void transportFailure() {
@@ -164,7 +182,7 @@ private slots:
 
     void afterSignInRequestFailuresLeaveSessionAlone() {
         CLogicLogin logic;
-        CJson json(R"({"code":"20000","data":{"userid":7}})");
+        CJson json(R"({"code":"20000","data":{"userid":7,"token":"t"}})");
         logic.DealLoginResult(json.p);
         g_log.clear();
         for (const char* szKey :
@@ -178,7 +196,7 @@ private slots:
     void cancelledSuccessChangesNoPage() {
         CLogicLogin logic;
         logic.CancelLogin();
-        CJson json(R"({"code":"20000","data":{"userid":9}})");
+        CJson json(R"({"code":"20000","data":{"userid":9,"token":"t"}})");
         logic.DealLoginResult(json.p);
         QVERIFY(g_log.isEmpty());
         QCOMPARE(CQZUserInfoMgr::GetInstance()->GetUserInfo().userid, qint64(9));
@@ -188,7 +206,7 @@ private slots:
     void withoutAppConfigSignInStillSucceeds() {
         globalSetLogicAppConfig(nullptr);
         CLogicLogin logic;
-        CJson json(R"({"code":"20000","data":{"userid":7}})");
+        CJson json(R"({"code":"20000","data":{"userid":7,"token":"t"}})");
         logic.DealLoginResult(json.p);
         QCOMPARE(g_log, QStringList({"IUIMain::SetPage(1) kind 1", "OnLoginSuccess() kind 1"}));
     }
@@ -233,23 +251,28 @@ private slots:
                                   << QStringList({"SetQRCodeCheckDelay(-1)"}) << 0;
         QTest::newRow("confirmed without user") << QByteArray(R"({"code":"20000","data":{"check_after":0}})")
                                                 << QStringList({"SetQRCodeCheckDelay(0)"}) << 0;
+        QTest::newRow("confirmed, userid 1e300")
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":1e300,"token":"t"}})")
+            << QStringList({"SetQRCodeCheckDelay(0)"}) << 0;
+        QTest::newRow("confirmed without token") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5}})")
+                                                 << QStringList({"SetQRCodeCheckDelay(0)"}) << 0;
         const QStringList signedIn{"AppConfig kind 0", "ADSInfo", "IUIMain::SetPage(1) kind %1",
                                    "OnLoginSuccess() kind %1"};
-        QTest::newRow("own account") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5}})")
+        QTest::newRow("own account") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t"}})")
                                      << signedIn << 1;
         QTest::newRow("authType 7")
-            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"auth":{"authType":7}}})") << signedIn
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","auth":{"authType":7}}})") << signedIn
             << 1;
         QTest::newRow("partner")
             << QByteArray(
-                   R"({"code":"20000","data":{"check_after":0,"userid":5,"auth":{"authType":1,"authCode":"123","accessToken":"at","otherKey":"mk","authName":"Nick","authImg":"https:\/\/i/p.png"}}})")
+                   R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","auth":{"authType":1,"authCode":"123","accessToken":"at","otherKey":"mk","authName":"Nick","authImg":"https:\/\/i/p.png"}}})")
             << signedIn << 2;
         QTest::newRow("facebook")
             << QByteArray(
-                   R"({"code":"20000","data":{"check_after":0,"userid":5,"auth":{"authType":9,"authCode":"123","accessToken":"fb","expiresIn":"3600","authName":"Nick","authImg":"https:\/\/i/p.png"}}})")
+                   R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","auth":{"authType":9,"authCode":"123","accessToken":"fb","expiresIn":"3600","authName":"Nick","authImg":"https:\/\/i/p.png"}}})")
             << signedIn << 3;
         QTest::newRow("auth not an object")
-            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"auth":[1]}})") << signedIn << 1;
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","auth":[1]}})") << signedIn << 1;
     }
     void checkReplies() {
         QFETCH(QByteArray, reply);
@@ -298,7 +321,7 @@ private slots:
         QTest::addColumn<QString>("nick");
         QTest::addColumn<QString>("img");
 
-        QTest::newRow("other code") << QByteArray(R"({"code":"50000","data":{"check_after":0,"userid":5}})") << false
+        QTest::newRow("other code") << QByteArray(R"({"code":"50000","data":{"check_after":0,"userid":5,"token":"t"}})") << false
                                     << 0 << 0 << qint64(0) << ""
                                     << ""
                                     << "";
@@ -329,25 +352,35 @@ private slots:
                                          << true << 0 << 0 << qint64(0) << ""
                                          << ""
                                          << "";
+        QTest::newRow("confirmed without token")
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5}})") << true << 0 << 0 << qint64(0)
+            << ""
+            << ""
+            << "";
+        QTest::newRow("confirmed, userid 1e300")
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":1e300,"token":"t"}})") << true << 0 << 0
+            << qint64(0) << ""
+            << ""
+            << "";
         QTest::newRow("own account")
-            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"img":"https:\/\/i\/own.png"}})")
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","img":"https:\/\/i\/own.png"}})")
             << true << 1 << 0 << qint64(5) << ""
             << ""
             << "https://i/own.png";
         QTest::newRow("auth without type")
-            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"auth":{"accessToken":"at"}}})") << true
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","auth":{"accessToken":"at"}}})") << true
             << 1 << 0 << qint64(5) << "at"
             << ""
             << "";
         QTest::newRow("partner picture wins")
             << QByteArray(
-                   R"({"code":"20000","data":{"check_after":0,"userid":7,"img":"https:\/\/i\/own.png","auth":{"authType":1,"authCode":"123","accessToken":"at","authName":"Nick","authImg":"https:\/\/i\/p.png"}}})")
+                   R"({"code":"20000","data":{"check_after":0,"userid":7,"token":"t","img":"https:\/\/i\/own.png","auth":{"authType":1,"authCode":"123","accessToken":"at","authName":"Nick","authImg":"https:\/\/i\/p.png"}}})")
             << true << 2 << 0 << qint64(7) << "at"
             << "Nick"
             << "https://i/p.png";
         QTest::newRow("facebook")
             << QByteArray(
-                   R"({"code":"20000","data":{"check_after":0,"userid":8,"auth":{"authType":9,"authCode":"42","accessToken":"fb","authName":"Fay"}}})")
+                   R"({"code":"20000","data":{"check_after":0,"userid":8,"token":"t","auth":{"authType":9,"authCode":"42","accessToken":"fb","authName":"Fay"}}})")
             << true << 3 << 0 << qint64(8) << "fb"
             << "Fay"
             << "";
@@ -384,7 +417,7 @@ private slots:
     void confirmationAfterLeavingQRPageIsDropped() {
         m_uiLogin.m_iPage = 0;
         CLogicLogin logic;
-        CJson json(R"({"code":"20000","data":{"check_after":0,"userid":5}})");
+        CJson json(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t"}})");
         logic.DealCheckQRCodeTokenRequest(json.p, QVariant("tok"));
         QVERIFY(g_log.isEmpty());
         QCOMPARE(CQZUserInfoMgr::GetInstance()->GetUserInfo().userid, qint64(0));
@@ -523,6 +556,10 @@ private slots:
             << QStringList{"ShowLoginError(Invalid user id or password)", "IUILogin::SetPage(0)"};
         QTest::newRow("no data") << QByteArray(R"({"code":"20000"})")
                                  << QStringList{"ShowLoginError(json invalid data==NULL)", "IUILogin::SetPage(0)"};
+        QTest::newRow("userid 1e300") << QByteArray(R"({"code":"20000","data":{"userid":1e300,"token":"t"}})")
+                                      << QStringList{"ShowLoginError(json invalid data==NULL)", "IUILogin::SetPage(0)"};
+        QTest::newRow("no token") << QByteArray(R"({"code":"20000","data":{"userid":9}})")
+                                  << QStringList{"ShowLoginError(json invalid data==NULL)", "IUILogin::SetPage(0)"};
     }
     void exchangeReplies() {
         QFETCH(QByteArray, reply);

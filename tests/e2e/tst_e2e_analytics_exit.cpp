@@ -1,9 +1,11 @@
 // The real client program, closed through the window manager while the analytics sink holds every
 // reply back: the program still exits, its exit wait ended by its own timer with the close reports
-// unanswered.
+// unanswered. An update offer that arrives during that wait, after the window has gone, reaches nothing:
+// the program ends normally, without a crash report.
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -18,9 +20,17 @@ class TestE2EAnalyticsExit : public QObject {
     CSimService m_sim;
 
 private slots:
-    void closeWithUnansweredReports() {
+    void initTestCase() {
         QVERIFY(m_sim.Start());
         QVERIFY(!m_sim.WriteClientConfig(30000).isEmpty());
+    }
+
+    void init() {
+        QVERIFY(m_sim.ClearInjections());
+        QVERIFY(m_sim.ClearRequests());
+    }
+
+    void closeWithUnansweredReports() {
         QVERIFY(m_sim.Inject(QJsonObject{{"path", "/analytics/us/info.gif"}, {"delay_ms", 60000}}));
 
         QProcess client;
@@ -47,6 +57,37 @@ private slots:
         // Bounded by its one timer period, far from the sink's 60 s delay.
         QVERIFY(match.captured(1).toInt() < 30000);
         QVERIFY(!strLog.contains(QStringLiteral("info.gif")));
+    }
+
+    void updateOfferDuringTheExitWait() {
+        QVERIFY(m_sim.SetSection("update", QJsonObject{{"needUpdate", "true"},
+                                                       {"forceUpdate", "false"},
+                                                       {"message", "Faster video"},
+                                                       {"installer", "INSTALLER"}}));
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/analytics/us/info.gif"}, {"delay_ms", 60000}}));
+        // The offer is held until the close reports reach the sink: it arrives while the program waits for
+        // their replies, its window already gone.
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/vmanager/upgrade/pc"},
+                                         {"delay_ms", 60000},
+                                         {"release_on", QJsonObject{{"path", "/analytics/us/info.gif"},
+                                                                    {"query", "AppExit"}}}}));
+        const QDir dumps(globalGetTempDir(), QStringLiteral("*.dmp"));
+        const QStringList listDumpsBefore = dumps.entryList(QDir::Files);
+
+        QProcess client;
+        client.setProcessChannelMode(QProcess::ForwardedChannels);
+        client.start(CLIENT_PATH, {});
+        QVERIFY(client.waitForStarted());
+        const QString window = globalTestWaitVisibleClientWindow(client, 60000);
+        QVERIFY(!window.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.Requests(QStringLiteral("/us/vmanager/upgrade/pc")).size(), 1, 30000);
+
+        globalTestXdotool({"windowactivate", "--sync", window});
+        globalTestXdotool({"key", "--clearmodifiers", "alt+F4"});
+        QVERIFY(client.waitForFinished(30000));
+        QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(client.exitCode(), 0);
+        QCOMPARE(QDir(globalGetTempDir(), QStringLiteral("*.dmp")).entryList(QDir::Files), listDumpsBefore);
     }
 };
 

@@ -1,7 +1,7 @@
-// The transport against the simulated service over HTTPS on loopback: headers, request numbering,
-// certificate checking, redirects, the transfer timeout, withdrawn requests and requests failed unsent;
-// refused addresses (not web, or plain http for a request that carries identity) and oversized replies,
-// one of them endless, also in this program started again with its memory bounded.
+// The transport against the simulated service over HTTPS on loopback: headers, request numbering, the
+// sign-in stamp, certificate checking, redirects, the transfer timeout, withdrawn requests and requests
+// failed unsent; refused addresses (not web, or plain http for a request that carries identity) and
+// oversized replies, one of them endless, also in this program started again with its memory bounded.
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +24,7 @@
 #include "http/HttpRequestKeys.h"
 #include "http/QZHttpManager.h"
 #include "log/QZLog.h"
+#include "session/QZUserInfoMgr.h"
 
 namespace {
 // Well above the 1000 ms that the slow replies below keep a connection busy, also when the programs run
@@ -42,6 +43,7 @@ struct STRU_SEEN_REPLY {
     QByteArray location;
     QByteArray body;
     QVariant firstContextValue;
+    quint64 uiSignIn = 0;
 };
 
 class CRecordingHandler : public IHttpReplay {
@@ -60,6 +62,7 @@ public:
         seen.location = pReply->rawHeader("Location");
         seen.body = pReply->readAll();
         seen.firstContextValue = context.var1;
+        seen.uiSignIn = context.uiSignIn;
         m_listSeen.append(seen);
         // A copy: the call may destroy this handler, and its members with it.
         const std::function<void()> fnOnReply = m_fnOnReply;
@@ -166,6 +169,39 @@ private slots:
         CQZHttpManager::GetInstance()->Get(Url("/v4/context"), &handler, "key", true, context);
         QVERIFY(handler.WaitFor(1));
         QCOMPARE(handler.m_listSeen[0].firstContextValue, QVariant(QString("uid-7")));
+    }
+
+    // Every request leaves stamped with the sign-in it was asked under, through the shared manager or a
+    // private one, whatever the caller's context said: the reply can be told from one of an ended sign-in.
+    void everyRequestCarriesTheCurrentSignIn_data() {
+        QTest::addColumn<bool>("privateManager");
+        QTest::newRow("shared manager") << false;
+        QTest::newRow("private manager") << true;
+    }
+    void everyRequestCarriesTheCurrentSignIn() {
+        QFETCH(bool, privateManager);
+        InjectJson("/v4/signin");
+        CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
+        // Two sign-outs: the generation is neither 0 nor what the caller writes below.
+        for (int i = 0; i < 2; ++i) {
+            pSession->SetAccountType(enum_account_type_quzen);
+            pSession->SetAccountType(enum_account_type_none);
+        }
+        const quint64 uiNow = pSession->GetSignInGeneration();
+        QVERIFY(uiNow >= 2);
+        STRU_HTTP_REQUEST_CONTEXT context;
+        context.uiSignIn = uiNow - 1;
+        CQZHttpManager ownManager;
+        CQZHttpManager* pManager = privateManager ? &ownManager : CQZHttpManager::GetInstance();
+        CRecordingHandler handler;
+        pManager->Get(Url("/v4/signin"), &handler, "get", true, context);
+        pManager->Post(Url("/v4/signin"), &handler, "post", true, context);
+        pManager->Put(Url("/v4/signin"), "body", &handler, "put", true, context);
+        pManager->DeleteResource(Url("/v4/signin"), &handler, "delete", true, context);
+        QVERIFY(handler.WaitFor(4));
+        for (const STRU_SEEN_REPLY& seen : handler.m_listSeen) {
+            QVERIFY2(seen.uiSignIn == uiNow, qPrintable(seen.strKey));
+        }
     }
 
     void postHasEmptyBodyAndItsParametersInTheQuery() {
