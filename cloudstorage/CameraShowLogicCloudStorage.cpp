@@ -22,6 +22,10 @@ const int kTailSeconds = 3;
 const int kRenewWarningDays = 10;
 // A day's answers asked for early are taken over only this soon after they were asked for.
 const qint64 kEarlyDayMaxAgeMs = 10000;
+// A part that failed is asked for again only after this pause, and at most this many times before playback
+// gives up with "play failed".
+const qint64 kPartRetryDelayMs = 2000;
+const int kPartRetries = 3;
 
 ILogicCameraShowCloudStorageHttp* CloudHttp() {
     return globalGetInterface<ILogicCameraShowCloudStorageHttp>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP);
@@ -49,6 +53,9 @@ CCameraShowLogicCloudStorage::CCameraShowLogicCloudStorage(QObject* pParent) : Q
             &CCameraShowLogicCloudStorage::slot_onVideoPlayEnd);
     connect(this, &CCameraShowLogicCloudStorage::signal_NotifySuccess, this,
             &CCameraShowLogicCloudStorage::slot_NotifySuccess);
+    m_pPlayRetry = new QTimer(this);
+    m_pPlayRetry->setSingleShot(true);
+    connect(m_pPlayRetry, &QTimer::timeout, this, &CCameraShowLogicCloudStorage::SendPlayRequest);
 }
 
 CCameraShowLogicCloudStorage::~CCameraShowLogicCloudStorage() {
@@ -492,6 +499,9 @@ void CCameraShowLogicCloudStorage::TakePlaylists(bool bOk,
     }
     STRU_CLOUDSTORAGE_DAY_DATA& day = m_watchData.stDay;
     day.MergePlaylists(vecPlaylists);
+    // Fresh lists: no part of them has failed yet.
+    m_dtFailedPart = QDateTime();
+    m_iPartRetries = 0;
     auto* pControl = Control();
     if (pControl) {
         pControl->SetDaySegments(day.dateSelected, day.arrPlaylists[0].mapSpans);
@@ -840,6 +850,8 @@ void CCameraShowLogicCloudStorage::StopPlayer() {
         m_pPlayer->stop();  // joins the player's threads
         m_pPlayer.reset();
     }
+    // A delayed request for a part that failed is replaced by whatever comes next.
+    m_pPlayRetry->stop();
     // Signals still queued from the player that ended belong to an older generation from now on.
     ++m_uiGeneration;
     m_bPlayerPaused = false;
@@ -873,19 +885,44 @@ void CCameraShowLogicCloudStorage::PlayAt(QDateTime t) {
     const QDateTime partStart = part.begin()->first;
     const STRU_CLOUDSTORAGE_SEGMENT& last = part.rbegin()->second;
     QDateTime partEnd = last.dtStart.addSecs(qint64(Whole(last.fDuration)) * m_iDivisor);
+    // The parts are ordered by their first start: only a later part cuts this one short, so the range asked
+    // for never ends before it starts.
     if (size_t(point.iPart) + 1 < vecParts.size() && !vecParts[size_t(point.iPart) + 1].empty()) {
         const QDateTime nextStart = vecParts[size_t(point.iPart) + 1].begin()->first;
-        if (partEnd >= nextStart) {
+        if (nextStart > partStart && partEnd >= nextStart) {
             partEnd = nextStart.addSecs(-1);
         }
     }
+    m_nextPlay = STRU_PLAY_REQUEST{partStart, partEnd, point.iPart, point.iOffset};
+    if (partStart != m_dtFailedPart || m_iDivisor != m_iFailedDivisor) {
+        SendPlayRequest();
+        return;
+    }
+    // The part failed before and no picture came since: asked for again only after a pause, a few times.
+    if (m_iPartRetries >= kPartRetries) {
+        QZ_LOG(kLogName, enum_log_level_error, "CCameraShowLogicCloudStorage::PlayAt", "part %d failed %d times",
+               point.iPart, m_iPartRetries + 1);
+        if (pControl) {
+            pControl->SetPlayState(false);
+        }
+        // Not asked for again until the day's lists are loaded anew (Retry).
+        SetCurrentTime(STRU_CLOUDSTORAGE_PLAY_TARGET{2, m_dtReached.isValid() ? m_dtReached : partStart});
+        SetState(enum_cloudstoragewatch_state_playfailed);
+        return;
+    }
+    ++m_iPartRetries;
+    m_pPlayRetry->start(globalTimerInterval(kPartRetryDelayMs));
+}
+
+void CCameraShowLogicCloudStorage::SendPlayRequest() {
     m_uiAwaitedPlay = ++m_uiPlayRequest;
     if (m_uiAwaitedPlay == 0) {
         m_uiAwaitedPlay = ++m_uiPlayRequest;  // 0 means "none awaited"
     }
     if (ILogicCameraShowCloudStorageHttp* pHttp = CloudHttp()) {
-        pHttp->SendHttpV5CloudVideosWithUid(m_device.uid, partStart, partEnd, PinCode(), enum_cloudvideos_request_play,
-                                            point.iPart, point.iOffset, m_uiAwaitedPlay);
+        pHttp->SendHttpV5CloudVideosWithUid(m_device.uid, m_nextPlay.dtStart, m_nextPlay.dtEnd, PinCode(),
+                                            enum_cloudvideos_request_play, m_nextPlay.iPart, m_nextPlay.iOffset,
+                                            m_uiAwaitedPlay);
     }
 }
 
@@ -985,6 +1022,8 @@ void CCameraShowLogicCloudStorage::slot_onPlayPositionChanged(float auiPos, quin
 void CCameraShowLogicCloudStorage::slot_NotifySuccess(quint64 uiGeneration) {
     // Only an opening part becomes "playing": a picture queued before a pause does not undo the pause.
     if (uiGeneration == m_uiGeneration.load() && m_iState == enum_cloudstoragewatch_state_opening && m_pPlayer) {
+        m_dtFailedPart = QDateTime();
+        m_iPartRetries = 0;
         SetState(enum_cloudstoragewatch_state_playing);
     }
 }
@@ -1008,10 +1047,18 @@ void CCameraShowLogicCloudStorage::EndOfPart(bool bFailed) {
     const QDateTime end = last.dtStart.addSecs(qint64(Whole(last.fDuration)) * m_iDivisor);
     auto* pControl = Control();
     if (index + 1 < vecParts.size() && !vecParts[index + 1].empty()) {
-        // A broken part is skipped like one that ended.
+        // A broken part is skipped like one that ended. A part that broke, or ended without a picture,
+        // is asked for again (should playing lead back to it) only after a pause.
         if (bFailed) {
             QZ_LOG(kLogName, enum_log_level_warning, "CCameraShowLogicCloudStorage::EndOfPart",
                    "part %d failed, next part", int(index));
+        }
+        if (bFailed || m_iState == enum_cloudstoragewatch_state_opening) {
+            if (part.begin()->first != m_dtFailedPart || m_iDivisor != m_iFailedDivisor) {
+                m_iPartRetries = 0;
+            }
+            m_dtFailedPart = part.begin()->first;
+            m_iFailedDivisor = m_iDivisor;
         }
         if (pControl) {
             pControl->SetPlayTime(end, false);

@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
+#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -129,6 +130,8 @@ private:
     // Stops and deletes the player; no play request is awaited any more.
     void StopPlayer();
     void PlayAt(QDateTime t);
+    // Asks for the view address of a part (numbered, so that only its answer opens it).
+    void SendPlayRequest();
     void OpenPart(const STRU_CLOUDSTORAGE_PLAYLIST* pUrls, int iIndex, int iOffset);
     void PausePlayer();
     void ResumePlayer();
@@ -172,6 +175,20 @@ private:
     std::atomic<quint64> m_uiGeneration{0};
     // The wall-clock time playback last reached (a failure of the last part resumes there).
     QDateTime m_dtReached;
+    // The part range a play request asks for next (sent at once, or after a delay when it failed before).
+    struct STRU_PLAY_REQUEST {
+        QDateTime dtStart;
+        QDateTime dtEnd;
+        int iPart = -1;
+        int iOffset = 0;
+    };
+    STRU_PLAY_REQUEST m_nextPlay;
+    QTimer* m_pPlayRetry = nullptr;
+    // The part that failed last (its first start and the divisor it was played at) and how often it was
+    // asked for again since; a picture clears it.
+    QDateTime m_dtFailedPart;
+    int m_iFailedDivisor = 0;
+    int m_iPartRetries = 0;
     QDate m_datePrevious;
     bool m_bFirmwareChecked = false;
     int m_iSpeed = 4;

@@ -4,8 +4,9 @@
 // a length of one or two digits, one character, "ts"); every other line is ignored. The result is the
 // playlist's parts (stretches between "#EXT-X-DISCONTINUITY" markers) with each segment's wall-clock
 // start, its offset on the playlist's own time axis and its duration, and the merged recording spans.
-// The file name's start and length are wall-clock in the fast (x4) list as well, whose #EXTINF durations
-// are playback seconds (a quarter): the larger of the two makes the spans wall-clock in either list.
+// The file name's start is wall-clock in either list; in the fast (x4) list the #EXTINF durations and the
+// name's length are the fast clip's playback seconds, so its spans are too (the playback logic makes them
+// wall-clock, four times as long).
 // Segment starts are local wall-clock times that carry the local offset from UTC of their instant
 // (Qt::OffsetFromUTC): they compare, convert and show like local times, and cost no time-zone lookup each.
 // Pure functions: any thread, no state between calls.

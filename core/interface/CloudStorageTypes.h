@@ -8,6 +8,8 @@
 #include <QMetaType>
 #include <QString>
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -107,8 +109,9 @@ struct STRU_CLOUDSTORAGE_DAY_DATA {
     // Slot 0 the normal-speed address ("view_url"), slot 1 the fast one ("view_url_X4"), slot 2 never filled.
     STRU_CLOUDSTORAGE_PLAYLIST arrPlaylists[3];
 
-    // Takes a playlist batch into the slots by address. The spans of both lists are wall-clock already: a
-    // segment's file name carries its wall-clock start and length in either list.
+    // Takes a playlist batch into the slots by address, each slot's parts ordered by their first start (a
+    // list may name its recordings from the latest back; a part's offsets stay its own). The fast slot's
+    // spans are read in the fast clip's playback seconds and become wall-clock seconds (x4).
     void MergePlaylists(const std::vector<STRU_CLOUDSTORAGE_PLAYLIST>& vecPlaylists) {
         for (int i = 0; i < 3; ++i) {
             STRU_CLOUDSTORAGE_PLAYLIST& slot = arrPlaylists[i];
@@ -121,6 +124,15 @@ struct STRU_CLOUDSTORAGE_DAY_DATA {
                     break;
                 }
             }
+            // (An empty part, which the reader never makes, goes last.)
+            std::stable_sort(slot.vecParts.begin(), slot.vecParts.end(),
+                             [](const typeCloudStoragePart& a, const typeCloudStoragePart& b) {
+                                 return !a.empty() && (b.empty() || a.begin()->first < b.begin()->first);
+                             });
+        }
+        for (auto& span : arrPlaylists[1].mapSpans) {
+            span.second = span.second > std::numeric_limits<uint>::max() / 4 ? std::numeric_limits<uint>::max()
+                                                                              : span.second * 4;
         }
     }
 };

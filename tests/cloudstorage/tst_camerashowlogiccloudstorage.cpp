@@ -118,7 +118,7 @@ class TestCameraShowLogicCloudStorage : public QObject {
     QList<int> states() const { return m_pWatch->m_listStates; }
 
     // A day's playlists: slot 0 with the given parts, slot 1 the x4 list of the same recordings, whose
-    // spans the reader gives in wall-clock seconds as well.
+    // spans the reader gives in the fast clip's playback seconds (a quarter, whole seconds).
     std::vector<STRU_CLOUDSTORAGE_PLAYLIST> dayPlaylists(const std::vector<typeCloudStoragePart>& vecParts) {
         STRU_CLOUDSTORAGE_PLAYLIST normal{"https://sim/day.m3u8", {}, vecParts};
         STRU_CLOUDSTORAGE_PLAYLIST fast{"https://sim/day_x4.m3u8", {}, {}};
@@ -130,7 +130,7 @@ class TestCameraShowLogicCloudStorage : public QObject {
             }
             fast.vecParts.push_back(quick);
             normal.mapSpans[part.begin()->first] = uint(part.size() * 10);
-            fast.mapSpans[part.begin()->first] = uint(part.size() * 10);
+            fast.mapSpans[part.begin()->first] = uint(part.size() * 10 / 4);
         }
         return {normal, fast};
     }
@@ -327,6 +327,8 @@ private slots:
                                                      globalTestTimeText(at(m_today, "09:00:20")))
                                                 .arg(m_pHttp->m_uiLastNumber));
         QCOMPARE(m_pLogic->GetCloudStats()->stDay.uiDaySeconds, 50u);
+        // The fast list's spans are made wall-clock seconds.
+        QCOMPARE(m_pLogic->GetCloudStats()->stDay.arrPlaylists[1].mapSpans.at(at(m_today, "08:00:00")), 28u);
     }
 
     // With a plan the selected day is asked for together with the quick view; loading the day takes the
@@ -517,6 +519,33 @@ private slots:
                                                            "ShowRenewPrompt(2 days left on Nimbo Cloud,1,1)"}));
     }
 
+    // A list that names its recordings from the latest back: the parts are taken in time order, so each
+    // range asked for is its own part's, ending after it starts and cut short only by a later part.
+    void partsListedNewestFirst_data() {
+        QTest::addColumn<QString>("seek");  // empty: where the loaded day starts
+        QTest::addColumn<QString>("request");  // start, end, part index (in time order), offset
+        QTest::newRow("latest span") << QString() << "09:00:00 09:00:20 2 0";
+        QTest::newRow("earlier part") << "08:00:05" << "08:00:00 08:00:30 0 5";
+        QTest::newRow("part cut by a later one") << "08:30:05" << "08:30:00 08:59:59 1 5";
+    }
+    void partsListedNewestFirst() {
+        QFETCH(QString, seek);
+        QFETCH(QString, request);
+        // 08:30 runs into 09:00; the list goes 09:00, 08:30, 08:00.
+        startWithDay({makePart(at(m_today, "09:00:00"), 2, 0), makePart(at(m_today, "08:30:00"), 200, 20),
+                      makePart(at(m_today, "08:00:00"), 3, 2020)},
+                     m_today);
+        if (!seek.isEmpty()) {
+            m_pLogic->PlayFromTime(at(m_today, seek));
+        }
+        const QStringList fields = request.split(' ');
+        QCOMPARE(callsOf("Videos(").last(), QString("Videos(%1,%2,%3,1,%4,%5,%6)")
+                                                .arg(kCamera, globalTestTimeText(at(m_today, fields[0])),
+                                                     globalTestTimeText(at(m_today, fields[1])))
+                                                .arg(fields[2], fields[3])
+                                                .arg(m_pHttp->m_uiLastNumber));
+    }
+
     // ---- play-at and position tables ----
 
     void playPoint_data() {
@@ -631,7 +660,7 @@ private slots:
         m_pLogic->SetPlaySpeed(4);
         QCOMPARE(callsOf("SetDaySegments("),
                  QStringList{QString("SetDaySegments(%1,1)").arg(m_today.toString(Qt::ISODate))});
-        QCOMPARE(m_pWatch->m_control.FindDaySegments(m_today)->at(at(m_today, "08:00:00")), 30u);
+        QCOMPARE(m_pWatch->m_control.FindDaySegments(m_today)->at(at(m_today, "08:00:00")), 28u);
         QCOMPARE(callsOf("Videos(").last(), QString("Videos(%1,%2,%3,1,0,2,%4)")
                                                 .arg(kCamera, globalTestTimeText(at(m_today, "08:00:00")),
                                                      globalTestTimeText(at(m_today, "08:00:28")))

@@ -15,6 +15,8 @@
 #include "CameraShowLogicCloudStorage.h"
 #include "CloudWatchDoubles.h"
 #include "FakeInterfaceMgr.h"
+#include "GlobalClock.h"
+#include "HttpIdle.h"
 #include "LogicCameraShowCloudStorage.h"
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
@@ -140,7 +142,10 @@ private slots:
         m_log.clear();
         m_pWatch->m_listStates.clear();
     }
-    void cleanup() { m_pLogic->ClearDevice(); }
+    void cleanup() {
+        m_pLogic->ClearDevice();
+        globalSetTimerScale(1);
+    }
 
     // Yesterday plays from the sought time, part after part, to the day's end.
     void playsPartAfterPartToTheEnd() {
@@ -186,12 +191,14 @@ private slots:
     }
 
     // The time line's spans at every speed are the recordings' wall-clock starts and lengths, read from the
-    // service's own normal and x4 playlists (a last segment shorter than 10 s included).
+    // service's own normal and x4 playlists (a last segment shorter than 10 s included). The fast list counts
+    // playback seconds, four wall-clock seconds each, so its spans are the recordings rounded up to 4 s.
     void spansAreTheRecordingsAtEverySpeed_data() {
         QTest::addColumn<int>("speed");
         QTest::newRow("x1") << 1;
         QTest::newRow("x4") << 4;
         QTest::newRow("x16") << 16;
+        QTest::newRow("x32") << 32;
     }
     void spansAreTheRecordingsAtEverySpeed() {
         QFETCH(int, speed);
@@ -202,7 +209,7 @@ private slots:
             const QTime start = QTime::fromString(strStart, "hh:mm:ss");
             array.append(QJsonObject{
                 {"day", -1}, {"start", strStart}, {"end", start.addSecs(int(uiLength)).toString("hh:mm:ss")}});
-            expected[QDateTime(yesterday(), start)] = uiLength;
+            expected[QDateTime(yesterday(), start)] = speed == 1 ? uiLength : (uiLength + 3) / 4 * 4;
         }
         QJsonObject entry = cameraEntry();
         entry.insert("recordings", array);
@@ -213,6 +220,33 @@ private slots:
         const typeCloudStorageSpans* pShown = m_pWatch->m_control.FindDaySegments(yesterday());
         QVERIFY(pShown);
         QCOMPARE(*pShown, expected);
+        // The time the recording plays at lies where it was asked for on those spans.
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        QTRY_VERIFY_WITH_TIMEOUT(m_pWatch->m_control.GetCurrentTime() > QDateTime(yesterday(), QTime(10, 5, 30)), 15000);
+        QVERIFY(m_pWatch->m_control.GetCurrentTime() < QDateTime(yesterday(), QTime(10, 11, 0)));
+    }
+
+    // A service that lists a day's recordings from the latest back: the spans are the recordings, the day
+    // plays part after part to its end, and the service is asked for each part once.
+    void dayListedNewestFirstPlaysInOrder() {
+        QVERIFY(m_sim.SetSection("cloud", QJsonObject{{kCamera, cameraEntry(QJsonObject{{"newest_first", true}})}}));
+        QVERIFY(playYesterday(kCamera, partStart(0).addSecs(5)));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        typeCloudStorageSpans expected;
+        for (int i = 0; i < 3; ++i) {
+            expected[partStart(i)] = 20;
+        }
+        QCOMPARE(*m_pWatch->m_control.FindDaySegments(yesterday()), expected);
+        m_pLogic->SetPlaySpeed(8);
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_finished, 60000));
+        QCOMPARE(playRequests(), (QStringList{"10:00:00", "10:00:00", "10:01:00", "10:02:00"}));
+        // Every range asked for ends after it starts.
+        for (const QJsonValue& value : m_sim.Requests("/us/v5/cloud/videos")) {
+            const QUrlQuery query(value["query"].toString());
+            QVERIFY2(query.queryItemValue("end_time").toLongLong() > query.queryItemValue("start_time").toLongLong(),
+                     qPrintable(value["query"].toString()));
+        }
+        QVERIFY(!m_pWatch->m_listStates.contains(enum_cloudstoragewatch_state_playfailed));
     }
 
     // Play at the day's end plays the last recording again: a play request reaches the service.
@@ -335,6 +369,27 @@ private slots:
         m_pLogic->Reload();
         QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
         QVERIFY(m_log.contains(QString("SetPlayTime(%1,0)").arg(globalTestTimeText(reached))));
+    }
+
+    // A part that keeps failing before any picture (its segments on a server the client does not trust) is
+    // asked for again only after a pause, three times, and then no more until the day is loaded again.
+    void failingPartIsAskedForABoundedNumberOfTimes() {
+        CSimService untrusted;
+        QVERIFY(untrusted.Start(CSimService::DefaultFixture(), true));
+        QVERIFY(m_sim.SetSection("cloud",
+                                 QJsonObject{{kCamera, cameraEntry(QJsonObject{{"media_base", untrusted.Origin()}})}}));
+        globalSetTimerScale(0.05);
+        QVERIFY(playYesterday(kCamera, partStart(1).addSecs(5)));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playfailed, 40000));
+        for (int i = 0; i < 5; ++i) {
+            m_pLogic->PlayFromTime(partStart(1).addSecs(5));
+            QVERIFY(waitForState(enum_cloudstoragewatch_state_playfailed, 40000));
+        }
+        QVERIFY(globalWaitHttpIdle());
+        QCOMPARE(playRequests().count("10:01:00"), 4);
+        // A new load of the day asks again.
+        m_pLogic->Reload();
+        QTRY_COMPARE_WITH_TIMEOUT(playRequests().count("10:01:00"), 5, 15000);
     }
 
     void aesPlaylistsPlay() {

@@ -28,6 +28,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -50,6 +51,9 @@ const char* const kCodeNoPermission = "20203";
 const qint64 kSegmentSeconds = 10;
 // Segments in each media pool (sim-fixtures/hls/cloudpool/).
 const int kPoolSegments = 30;
+// The longest piece of a recording in one fast segment, in wall-clock seconds: 99 playback seconds at most,
+// as the segment name's length has two digits.
+const qint64 kFastPieceSeconds = 396;
 
 struct Recording {
     qint64 start;
@@ -154,24 +158,34 @@ QByteArray HlsKey(const QString& strUid) {
     return QCryptographicHash::hash((QStringLiteral("hlskey/") + strUid).toUtf8(), QCryptographicHash::Sha1).left(16);
 }
 
-// The playlist of the camera's recordings within [start, end]: 10-second segments named by their UTC
-// start, a discontinuity between recordings; x4 durations are a quarter of the wall-clock seconds, while
-// the file name keeps the wall-clock start and length in both lists (a reader's spans are wall-clock). A
-// segment's address names the pool segment it serves: the k-th segment of a recording serves pool
-// segment k, so each recording's timestamps start again, as concatenated recordings do. Segments and the
-// key are served from "media_base" when the camera's entry names one (another server), else from here;
-// "hls_aes" encrypts the segments with standard HLS AES-128.
+// The playlist of the camera's recordings within [start, end], a discontinuity between recordings, each
+// segment named by its UTC start and its length in the list's own seconds ("<start>S00_<length>.ts", the
+// length rounded up). The normal list has 10-second segments. The fast (x4) list holds each recording as
+// one segment of its playback seconds (a quarter of the wall-clock seconds) named by the recording's
+// wall-clock start, so a reader's spans are playback seconds that four times give the recording; a
+// recording longer than the name's two digits allow is cut into pieces of kFastPieceSeconds. A segment's
+// address names the pool segments it serves: the k-th 10 seconds of a recording are pool segment k, so
+// each recording's timestamps start again, as concatenated recordings do. Segments and the key are served
+// from "media_base" when the camera's entry names one (another server), else from here; "hls_aes"
+// encrypts the segments with standard HLS AES-128; "newest_first" lists the recordings from the latest
+// back (a service may list them so), each recording's segments still in time order.
 QString Playlist(const QString& strBase, const QString& strUid, const QJsonObject& cloud, qint64 start, qint64 end,
                  bool bX4) {
     const QString strMediaBase = cloud.value(QStringLiteral("media_base")).toString(strBase);
-    QString strText = QStringLiteral("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n#EXT-X-MEDIA-SEQUENCE:0\n");
+    QString strText = QStringLiteral("#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:%1\n#EXT-X-MEDIA-SEQUENCE:0\n")
+                          .arg(bX4 ? kFastPieceSeconds / 4 : kSegmentSeconds);
     if (cloud.value(QStringLiteral("hls_aes")).toBool()) {
         strText += QStringLiteral("#EXT-X-KEY:METHOD=AES-128,URI=\"%1/cloudhls/key/%2.key\",IV=0x%3\n")
                        .arg(cloud.value(QStringLiteral("key_base")).toString(strMediaBase), strUid,
                             QString(32, QLatin1Char('0')));
     }
+    const qint64 step = bX4 ? kFastPieceSeconds : kSegmentSeconds;
+    std::vector<Recording> recordings = RecordingsOf(cloud);
+    if (cloud.value(QStringLiteral("newest_first")).toBool()) {
+        std::reverse(recordings.begin(), recordings.end());
+    }
     bool bFirst = true;
-    for (const Recording& recording : RecordingsOf(cloud)) {
+    for (const Recording& recording : recordings) {
         const qint64 from = qMax(start, recording.start);
         const qint64 to = qMin(end, recording.end);
         if (from >= to) {
@@ -181,16 +195,17 @@ QString Playlist(const QString& strBase, const QString& strUid, const QJsonObjec
             strText += QStringLiteral("#EXT-X-DISCONTINUITY\n");
         }
         bFirst = false;
-        for (qint64 t = from; t < to; t += kSegmentSeconds) {
-            const qint64 length = qMin(kSegmentSeconds, to - t);
-            const double dDuration = bX4 ? double(length) / 4.0 : double(length);
+        for (qint64 t = from; t < to; t += step) {
+            const qint64 length = qMin(step, to - t);
             const qint64 k = (t - recording.start) / kSegmentSeconds;
-            strText += QStringLiteral("#EXTINF:%1,\n%2/cloudhls/seg/%3/%4/%5/%6S00_%7.ts\n")
-                           .arg(QString::number(dDuration, 'f', 3), strMediaBase, strUid,
-                                bX4 ? QStringLiteral("x4") : QStringLiteral("n"))
-                           .arg(k)
-                           .arg(UtcStamp(t))
-                           .arg(length);
+            // Pool segments k to the one holding the piece's last second.
+            const qint64 count = (t + length - 1 - recording.start) / kSegmentSeconds - k + 1;
+            const double dDuration = bX4 ? double(length) / 4.0 : double(length);
+            // A normal segment is one pool segment; a fast one names how many it joins.
+            const QString strPool = bX4 ? QStringLiteral("x4/%1-%2").arg(k).arg(count) : QStringLiteral("n/%1").arg(k);
+            strText += QStringLiteral("#EXTINF:%1,\n%2/cloudhls/seg/%3/%4/%5S00_%6.ts\n")
+                           .arg(QString::number(dDuration, 'f', 3), strMediaBase, strUid, strPool, UtcStamp(t))
+                           .arg(qint64(std::ceil(dDuration)));
         }
     }
     strText += QStringLiteral("#EXT-X-ENDLIST\n");
@@ -411,27 +426,35 @@ void RegisterCloudRoutes(CSimRouter& router) {
                    response.set_content(strText.toStdString(), "application/vnd.apple.mpegurl");
                });
 
-    // A recording segment: pool segment k (of 30, made at build time by make-hls-media), encrypted when the
-    // camera's playlists are.
-    router.Raw("GET", R"(/cloudhls/seg/([A-Za-z0-9_-]+)/(n|x4)/([0-9]{1,6})/[0-9YMDHS]{19}S00_[0-9]{1,2}\.ts)",
-               [&context](const httplib::Request& request, httplib::Response& response) {
-                   const QString strUid = QString::fromStdString(request.matches[1]);
-                   const int k = QString::fromStdString(request.matches[3]).toInt() % kPoolSegments;
-                   const QString folder =
-                       QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
-                   QFile file(QStringLiteral("%1/sim-fixtures/hls/cloudpool/%2/seg%3.ts")
-                                  .arg(folder, QString::fromStdString(request.matches[2]))
-                                  .arg(k));
-                   if (!file.open(QIODevice::ReadOnly)) {
-                       response.status = 404;
-                       return;
-                   }
-                   QByteArray body = file.readAll();
-                   if (CloudOf(context, strUid).value(QStringLiteral("hls_aes")).toBool()) {
-                       body = EncryptSegment(body, HlsKey(strUid));
-                   }
-                   response.set_content(body.toStdString(), "video/mp2t");
-               });
+    // A recording segment: pool segments k to k + count - 1 one after the other (of 30, made at build time by
+    // make-hls-media; the pool starts again after its last), encrypted when the camera's playlists are.
+    router.Raw(
+        "GET", R"(/cloudhls/seg/([A-Za-z0-9_-]+)/(n|x4)/([0-9]{1,6})(?:-([0-9]{1,3}))?/[0-9YMDHS]{19}S00_[0-9]{1,2}\.ts)",
+        [&context](const httplib::Request& request, httplib::Response& response) {
+            const QString strUid = QString::fromStdString(request.matches[1]);
+            const int k = QString::fromStdString(request.matches[3]).toInt();
+            const int iCount = request.matches[4].length() > 0 ? QString::fromStdString(request.matches[4]).toInt() : 1;
+            const QString folder = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+            QByteArray body;
+            for (int i = 0; i < iCount; ++i) {
+                QFile file(QStringLiteral("%1/sim-fixtures/hls/cloudpool/%2/seg%3.ts")
+                               .arg(folder, QString::fromStdString(request.matches[2]))
+                               .arg((k + i) % kPoolSegments));
+                if (!file.open(QIODevice::ReadOnly)) {
+                    response.status = 404;
+                    return;
+                }
+                body += file.readAll();
+            }
+            if (body.isEmpty()) {
+                response.status = 404;
+                return;
+            }
+            if (CloudOf(context, strUid).value(QStringLiteral("hls_aes")).toBool()) {
+                body = EncryptSegment(body, HlsKey(strUid));
+            }
+            response.set_content(body.toStdString(), "video/mp2t");
+        });
 
     router.Raw("GET", R"(/cloudhls/key/([A-Za-z0-9_-]+)\.key)",
                [](const httplib::Request& request, httplib::Response& response) {
