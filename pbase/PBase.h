@@ -145,8 +145,8 @@ protected:
 };
 
 // How long a command that awaits a reply waits for it: when none of its type comes from its camera in that
-// time, its result callback is called once with PB_ERROR_NO_REPLY (a command that cannot be sent is
-// answered at once with the send's error). The application sets it once at start-up; 15 s until then.
+// time (also when the command found no session to go out on), its result callback is called once with
+// PB_ERROR_NO_REPLY. The application sets it once at start-up; 15 s until then.
 void setCommandReplyLimitMs(unsigned limitMs);
 
 }  // namespace pbase

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "media/PBMediaLocalRecord.h"
 #include "media/VideoEngine.h"
@@ -357,16 +358,14 @@ int PBaseImpl::sendDeviceCommand(const std::string& cameraID, uint32_t type, int
 }
 
 int PBaseImpl::sendDeviceCommandBody(PBCamera* camera, P2PCommand* command, int responseType, typePBResultFunc func) {
-    auto* message = new PBCommandMessage(command);
+    unsigned replyTimer = 0;
     if (responseType != kNoResponse) {
         keepResponseCallback(responseType, func);
         if (func) {
-            message->replyTimer = awaitReply(camera->cameraID, responseType, func);
+            replyTimer = awaitReply(camera->cameraID, responseType, func);
         }
     }
-    // Once posted, the message belongs to the camera's thread.
-    const unsigned replyTimer = message->replyTimer;
-    const int result = postToCamera(camera, message);
+    const int result = postToCamera(camera, new PBCommandMessage(command));
     if (result != 0 && replyTimer != 0) {
         // The caller has the error as the return value: the callback is not called as well.
         {
@@ -389,24 +388,27 @@ unsigned PBaseImpl::awaitReply(const std::string& cameraID, int responseType, ty
 }
 
 void PBaseImpl::replyArrived(const std::string& cameraID, int responseType) {
-    unsigned timerId = 0;
+    // The reply answers every request of its type that waits for it (the same question, asked again after
+    // a send that found no session, say).
+    std::vector<unsigned> timers;
     {
         PBLockGuard guard(m_replyLock);
-        for (auto it = m_awaitedReplies.begin(); it != m_awaitedReplies.end(); ++it) {
+        for (auto it = m_awaitedReplies.begin(); it != m_awaitedReplies.end();) {
             if (it->second.cameraID == cameraID && it->second.responseType == responseType) {
-                timerId = it->first;
-                m_awaitedReplies.erase(it);
-                break;
+                timers.push_back(it->first);
+                it = m_awaitedReplies.erase(it);
+            } else {
+                ++it;
             }
         }
     }
     // Never under the lock: killing waits for a running callback, which takes it.
-    if (timerId != 0) {
+    for (unsigned timerId : timers) {
         platform::KillMMTimer(timerId);
     }
 }
 
-void PBaseImpl::endAwaitedReply(unsigned timerId, int result) {
+void PBaseImpl::endAwaitedReply(unsigned timerId) {
     AwaitedReply reply;
     {
         PBLockGuard guard(m_replyLock);
@@ -418,13 +420,12 @@ void PBaseImpl::endAwaitedReply(unsigned timerId, int result) {
         m_awaitedReplies.erase(it);
     }
     platform::KillMMTimer(timerId);
-    PB_LOG(1, 8, "no reply==>cameraID:%s,responseType:0X%04x,result:%d", reply.cameraID.c_str(), reply.responseType,
-           result);
-    reply.func(reply.cameraID, result, nullptr, 0);
+    PB_LOG(1, 8, "no reply==>cameraID:%s,responseType:0X%04x", reply.cameraID.c_str(), reply.responseType);
+    reply.func(reply.cameraID, PB_ERROR_NO_REPLY, nullptr, 0);
 }
 
 void PBaseImpl::onReplyTimer(unsigned timerId, void* user) {
-    static_cast<PBaseImpl*>(user)->endAwaitedReply(timerId, PB_ERROR_NO_REPLY);
+    static_cast<PBaseImpl*>(user)->endAwaitedReply(timerId);
 }
 
 void setCommandReplyLimitMs(unsigned limitMs) {
@@ -819,15 +820,11 @@ void PBaseImpl::processMessage(PBCamera* camera, PBMessage* message) {
         m_talkingCamera = nullptr;
         break;
     }
-    case PB_MSG_COMMAND: {
-        auto* commandMessage = static_cast<PBCommandMessage*>(message);
-        result = engine->sendP2PCommand(camera, commandMessage->command);
-        // A command that did not go out (the session died meanwhile) gets no reply: it ends now.
-        if (result < 0 && commandMessage->replyTimer != 0) {
-            endAwaitedReply(commandMessage->replyTimer, result);
-        }
+    case PB_MSG_COMMAND:
+        // A command that does not go out (no session) gets no reply: its wait ends at the limit, unless the
+        // same question asked again meanwhile is answered.
+        result = engine->sendP2PCommand(camera, static_cast<PBCommandMessage*>(message)->command);
         break;
-    }
     default:
         break;
     }

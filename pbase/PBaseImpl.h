@@ -62,13 +62,11 @@ public:
     uint8_t talkMode;
 };
 
-// Destroying the message does not release the command. replyTimer: the limit of the reply it awaits (0:
-// none awaited).
+// Destroying the message does not release the command.
 class PBCommandMessage : public PBMessage {
 public:
     explicit PBCommandMessage(P2PCommand* command) : PBMessage(PB_MSG_COMMAND), command(command) {}
     P2PCommand* command;
-    unsigned replyTimer = 0;
 };
 
 class PBaseImpl : public PBase, public P2PEngineHandler, public VideoEngineHandler, public VoiceEngineHandler {
@@ -202,11 +200,12 @@ private:
                           typePBResultFunc func);
     int sendDeviceCommandBody(PBCamera* camera, P2PCommand* command, int responseType, typePBResultFunc func);
 
-    // A command's awaited reply: its limit starts (the timer's id, 0 when none could start); ended by the
-    // reply, or with result by the limit or a failed send, the callback then called with it.
+    // A command's awaited reply: its limit starts (the timer's id, 0 when none could start). A reply of the
+    // type from the camera ends every wait for it; the limit ends one with PB_ERROR_NO_REPLY, given to the
+    // callback of that command.
     unsigned awaitReply(const std::string& cameraID, int responseType, typePBResultFunc func);
     void replyArrived(const std::string& cameraID, int responseType);
-    void endAwaitedReply(unsigned timerId, int result);
+    void endAwaitedReply(unsigned timerId);
 
     bool startCameraStateTimer(PBCamera* camera, int seconds);
     void stopCameraStateTimer(PBCamera* camera);

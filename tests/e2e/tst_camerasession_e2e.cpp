@@ -2,8 +2,8 @@
 // service, the device list registered with the real camera engine, and the simulated cameras over the
 // PPPP and IOTC/AV layers. The online RAZ camera and the TUTK camera stream decoded pictures to a test
 // tile; the sleeping camera is reported offline, the camera no simulator serves fails, the camera whose
-// listed password is outdated gets its password from the service once and then streams. No log holds a
-// device password.
+// listed password is outdated gets its password from the service once and then streams; a version request
+// the camera never answers ends at the reply limit. No log holds a device password.
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -18,6 +18,7 @@
 #include "GlobalSetting.h"
 #include "LogSecrets.h"
 #include "PBAuth.h"
+#include "PBase.h"
 #include "PBaseCameraStateMgr.h"
 #include "QZClient.h"
 #include "RegionLanguageMgr.h"
@@ -121,6 +122,12 @@ private slots:
         globalStopE2EClient(m_pClient);
     }
 
+    // A camera left silent by a failed test answers again, at the usual reply limit.
+    void cleanup() {
+        m_cameras.control(QString("stall %1 0").arg(kOnline));
+        pbase::setCommandReplyLimitMs(15000);
+    }
+
     void signInRegistersEveryCamera() {
         auto* pLogin = globalGetInterface<ILogicLogin>(DEF_QZ_INTERFACE_ID_LOGICLOGIN);
         QVERIFY(pLogin);
@@ -147,6 +154,31 @@ private slots:
         QCOMPARE(pTile->state.m_strConnectType, QString("P2P"));
         QVERIFY(pTile->tile.m_listCalls.contains("api 0 1 0"));
         QVERIFY(!pTile->tile.Failed());
+    }
+
+    // The cloud playback page asks a camera on a live session for its firmware version (the page waits while
+    // the manager awaits it), and the camera never answers: the wait ends at the command's reply limit, with
+    // no version, which lets the page go on.
+    void silentCameraEndsTheVersionWait() {
+        CPBaseCameraStateMgr* pMgr = CPBaseCameraStateMgr::GetInstance();
+        STRU_PBASE_CAMERA_INFO* pInfo = pMgr->GetCameraStateByDeviceID(kOnline);
+        QVERIFY(pInfo);
+        QString strVersion;
+        QVERIFY(pMgr->UpdateCameraVersion(kOnline, strVersion));
+        QTRY_VERIFY_WITH_TIMEOUT(!pInfo->m_strFirmwareVersion.isEmpty(), 20000);
+        QVERIFY(!pInfo->m_bVersionAwaited);
+        const QString strKnown = pInfo->m_strFirmwareVersion;
+        pInfo->m_strFirmwareVersion.clear();
+        QVERIFY(m_cameras.control(QString("stall %1 1").arg(kOnline)).startsWith("ok"));
+        pbase::setCommandReplyLimitMs(1000);
+
+        strVersion.clear();
+        QVERIFY(pMgr->UpdateCameraVersion(kOnline, strVersion));
+        QVERIFY(strVersion.isEmpty());
+        QVERIFY(pInfo->m_bVersionAwaited);
+        QTRY_VERIFY_WITH_TIMEOUT(!pInfo->m_bVersionAwaited, 20000);
+        QVERIFY(pInfo->m_strFirmwareVersion.isEmpty());
+        pInfo->m_strFirmwareVersion = strKnown;
     }
 
     void outdatedPasswordFetchedOnce() {

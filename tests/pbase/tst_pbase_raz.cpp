@@ -194,9 +194,9 @@ private slots:
     }
 
     // Every kind of command that awaits a reply ends, once, when the camera never answers: its result
-    // callback gets PB_ERROR_NO_REPLY at the reply limit (a camera that went silent), or an error as soon as
-    // the command cannot go out (its session ended). A command answered before gets no second result: its
-    // limit, started before the unanswered one's, has passed by the time that one ends.
+    // callback gets PB_ERROR_NO_REPLY at the reply limit, whether the camera went silent or its session
+    // ended. A command answered before gets no second result: its limit, started before the unanswered
+    // one's, has passed by the time that one ends.
     void unansweredCommandsEnd_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("fault");  // "stall": the camera stops answering; "drop": its sessions end
@@ -238,12 +238,7 @@ private slots:
         }
         QCOMPARE(sent, 0);
         QTRY_COMPARE_WITH_TIMEOUT(resultsOf(g_unansweredResults).size(), size_t(1), 10000);
-        const int result = resultsOf(g_unansweredResults).front();
-        if (fault == "stall") {
-            QCOMPARE(result, int(PB_ERROR_NO_REPLY));
-        } else {
-            QVERIFY2(result < 0, qPrintable(QString::number(result)));
-        }
+        QCOMPARE(resultsOf(g_unansweredResults).front(), int(PB_ERROR_NO_REPLY));
         QCOMPARE(resultsOf(g_answeredResults), std::vector<int>{0});
     }
 

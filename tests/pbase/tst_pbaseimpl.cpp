@@ -577,6 +577,29 @@ private slots:
         QCOMPARE(results[1].cameraID, std::string("callbacks-2"));
     }
 
+    // A reply ends the wait of every request of its type that its camera has open (the same question asked
+    // twice); a request left unanswered ends with PB_ERROR_NO_REPLY at the reply limit, given to its own
+    // callback. The answered ones' limits, started before, have passed by then without a result.
+    void aReplyEndsEveryWaitOfItsType() {
+        PBCamera* record = connected("waits", PB_P2P_TYPE_TUTK);
+        QVERIFY(record && connected("waits-silent", PB_P2P_TYPE_TUTK));
+        setCommandReplyLimitMs(200);
+        QCOMPARE(engine()->getCameraVersion("waits", &resultFunc<21>), 0);
+        QCOMPARE(engine()->getCameraVersion("waits", &resultFunc<22>), 0);
+        QVERIFY(g_tutk.waitFor("command", "waits", 2));
+        auto* reply = new P2PCommand(0x1301, "v", 1);
+        impl()->onCommandResponse(record, reply, 0);
+        reply->release();
+        QCOMPARE(engine()->getCameraVersion("waits-silent", &resultFunc<23>), 0);
+        QTRY_COMPARE(int(resultsOf(23).size()), 1);
+        setCommandReplyLimitMs(15000);
+        QCOMPARE(resultsOf(23)[0].result, int(PB_ERROR_NO_REPLY));
+        QCOMPARE(resultsOf(23)[0].cameraID, std::string("waits-silent"));
+        QVERIFY(resultsOf(21).empty());
+        QCOMPARE(int(resultsOf(22).size()), 1);
+        QCOMPARE(resultsOf(22)[0].result, 0);
+    }
+
     void startsReportTheirResult() {
         QVERIFY(connected("starts", PB_P2P_TYPE_TUTK));
         m_media.clear();
