@@ -444,6 +444,10 @@ void CUICloudStorageWatchMain::ResetPage() {
     m_pRenewPrompt = nullptr;
     m_pSpeedMenu = nullptr;
     m_pVideo->HideVideoWindow();
+    // The camera's pictures go with it: the next camera's or account's pages never show them, and a
+    // background is only ever taken from a picture of the camera shown.
+    m_pVideo->ClearFrame();
+    m_pFailWidget->SetBackgroundImage(QImage());
 }
 
 void CUICloudStorageWatchMain::EnableControls(int iMask, bool bEnabled) {

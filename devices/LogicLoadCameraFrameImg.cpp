@@ -164,6 +164,8 @@ void CLogicLoadCameraFrameImg::InsertMaskedFrame(const QString& strUid, const QI
 }
 
 void CLogicLoadCameraFrameImg::slot_reload(qint64 i64UserId) {
+    // Pictures read for the account before are dropped here too, after any of its reads still queued.
+    ClearPendingRequests();
     CLastFramesCache::GetInstance()->SetUser(i64UserId);
 }
 

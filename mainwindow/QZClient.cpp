@@ -331,6 +331,10 @@ void QZClient::Logout() {
     if (auto* pCloudPlayback = Lookup<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE)) {
         pCloudPlayback->ClearDevice();
     }
+    // The cameras' last pictures kept in memory belong to this account.
+    if (auto* pFrameImages = Lookup<ILogicLoadCameraFrameImg>(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG)) {
+        pFrameImages->ClearPendingRequests();
+    }
     CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
     pSession->ClearDeviceMaps();
     pSession->SetAccountType(enum_account_type_none);

@@ -126,6 +126,18 @@ void PaintedPicture::Zero() {
     }
 }
 
+void PaintedPicture::Clear() {
+    std::lock_guard<std::recursive_mutex> locker(m_lock);
+    m_image = QImage();
+    std::vector<unsigned char>().swap(m_rgb);
+    std::vector<unsigned char>().swap(m_whole);
+    std::vector<unsigned char>().swap(m_picture);
+    m_kept = I420Picture();
+    m_width = 0;
+    m_height = 0;
+    m_dest = QRect();
+}
+
 unsigned char* PaintedPicture::Lock(int* width, int* height, int* size) {
     m_lock.lock();
     if (width) {

@@ -42,6 +42,8 @@ public:
     bool HasImage() const;
     // Blackens the picture (zeros the RGB buffer) without asking for a repaint.
     void Zero();
+    // Forgets the picture: nothing is painted, and Lock hands out none, until the next one.
+    void Clear();
     // The picture as RGB (width x height x 4, the picture's own size; null and 0 x 0 before the first
     // picture) with the lock held.
     unsigned char* Lock(int* width, int* height, int* size);

@@ -54,9 +54,16 @@ void CUICameraShowWidget::SetFrame(const I420Picture& picture) {
 }
 
 void CUICameraShowWidget::ClearFrame() {
+    // Both keepers of the last picture forget it (the painted one may hold the renderer's last picture), so
+    // that neither painting nor LockCurrentFrame hands it out again.
+    std::lock_guard<std::recursive_mutex> locker(m_painted.Mutex());
     if (m_useD3D.load()) {
         m_renderer.ClearFrame();
     }
+    m_painted.Clear();
+    // Without a picture the surface paints nothing: what lies beneath it shows again, as before the first.
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    update();
 }
 
 bool CUICameraShowWidget::HasFrame() const {

@@ -45,6 +45,8 @@ public:
 
     void SetFrame(const unsigned char* data, int length, int width, int height);
     void SetFrame(const I420Picture& picture);
+    // GUI thread: forgets the last picture in either mode (nothing of it is painted or handed out by
+    // LockCurrentFrame again) until the next one.
     void ClearFrame();
     bool HasFrame() const;
     unsigned char* LockCurrentFrame(int* width, int* height, int* size, bool* isI420);

@@ -104,7 +104,9 @@ void CVideoShowBase::UnlockFrame() {
 }
 
 void CVideoShowBase::ClearFrame() {
+    // The picture itself goes too: LockFrame hands out none until the next one.
     m_noFrame.store(1);
+    FreeFrameBuffer(true);
 }
 
 bool CVideoShowBase::HasFrame() const {

@@ -140,6 +140,17 @@ private slots:
         QVERIFY(!m_pLogic->IsRequestPending(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, "RAZ-4-CAM5", &image));
     }
 
+    // A picture kept in memory for one account is not handed to the next one, even for the same camera.
+    void anotherAccountGetsNoPictureOfTheFirst() {
+        QVERIFY(SaveAndWait("RAZ-6-SHARED", Rgb32Frame(8, 8, Qt::red), 8, 8, false));
+        QImage image;
+        QVERIFY(m_pLogic->IsRequestPending(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, "RAZ-6-SHARED", &image));
+        m_pLogic->Reload(kUserId + 1);
+        // Requests run in order: the barrier's picture means the account change was handled before it.
+        QVERIFY(SaveAndWait("RAZ-6-BARRIER", Rgb32Frame(8, 8, Qt::red), 8, 8, false));
+        QVERIFY(!m_pLogic->IsRequestPending(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, "RAZ-6-SHARED", &image));
+    }
+
     void picturesOfCamerasThatLeftAreDeleted() {
         QVERIFY(SaveAndWait("RAZ-5-STAYS", Rgb32Frame(8, 8, Qt::red), 8, 8, false));
         QVERIFY(SaveAndWait("RAZ-5-GOES", Rgb32Frame(8, 8, Qt::red), 8, 8, false));

@@ -9,7 +9,9 @@
 // PINs and plays with the right one, every request for its recordings carrying its token, and shows the
 // renew prompt once a day; old firmware stops at its notice without asking for days; an expired plan
 // shows its notice for an own and a shared camera, and its subscribe link opens the purchase for that
-// camera. Closing the window while a clip plays ends cleanly, and no log holds a secret.
+// camera. Another camera's page after one played, and a second account's after the first signed out,
+// show no picture of what played. Closing the window while a clip plays ends cleanly, and no log holds a
+// secret.
 //
 // LUMADESK_SHOTS_DIR=folder saves screenshots of the main window there.
 
@@ -76,6 +78,11 @@ const char* const kGarage = "RAZ-100003-DEMOC";  // shared, plan long gone
 const char* const kPorch = "RAZ-100004-DEMOD";   // own, model 2: the simulated firmware is too old
 const char* const kAttic = "RAZ-100009-DEMOX";   // own, plan long gone
 const char* const kGardenPin = "2468";
+// A second account with one camera of its own, which has no plan.
+const char* const kSecondEmail = "second@lumadesk.test";
+const char* const kSecondPassword = "Second-2026";
+const qint64 kSecondUserId = 1000002;
+const char* const kShed = "RAZ-100077-SHEDX";
 
 void SaveShot(QWidget* pWidget, const QString& strName) {
     const QString dir = qEnvironmentVariable("LUMADESK_SHOTS_DIR");
@@ -229,6 +236,28 @@ class TestCloudWatchE2E : public QObject {
         return list;
     }
 
+    // Plays the camera's latest cloud recording and pauses it: the pause page's background is then the
+    // recording's picture (masked), which no later camera or account may show.
+    QImage PausedCloudPicture(const QString& strUid) {
+        StartWatch(strUid);
+        if (!QTest::qWaitFor([this] { return Playing(); }, 30000)) {
+            return QImage();
+        }
+        Logic()->SetPlay(false, true);
+        if (!QTest::qWaitFor([this] { return FailPage() == "page_Pause"; }, 10000)) {
+            return QImage();
+        }
+        return Watch()->FailWidget()->BackgroundImage();
+    }
+    // Nothing of that picture on the page now: the surface holds no picture, and the notice's background
+    // differs from it in its pixels.
+    void ShowsNothingOf(const QImage& played) {
+        QVERIFY(!Watch()->VideoWidget()->HasFrame());
+        QVERIFY(globalCopySurfaceFrame(Watch()->VideoWidget()).isNull());
+        const QImage background = Watch()->FailWidget()->BackgroundImage();
+        QVERIFY(background.isNull() || background.convertToFormat(played.format()) != played);
+    }
+
 private slots:
     void initTestCase() {
         // The service's demo fixture with a four-digit PIN on the garden camera, the porch camera listed
@@ -246,7 +275,28 @@ private slots:
             }
             devices[i] = device;
         }
+        for (const QJsonValue& value : root.value("devices").toArray()) {
+            if (value["uid"].toString() == kPorch) {
+                QJsonObject shed = value.toObject();
+                shed["uid"] = kShed;
+                shed["name"] = "Shed";
+                shed["userid"] = kSecondUserId;
+                shed.remove("pincode");
+                devices.append(shed);
+            }
+        }
         root.insert("devices", devices);
+        QJsonArray accounts = root.value("accounts").toArray();
+        QJsonObject second = accounts.first().toObject();
+        second["userid"] = kSecondUserId;
+        second["email"] = kSecondEmail;
+        second["password"] = kSecondPassword;
+        second["name"] = "Second";
+        second["img"] = "";
+        second["token"] = "tk-second-3c81d0f4b6a24e97";
+        second["token_secret"] = "ts-second-e05b7a19c4d3f862";
+        accounts.append(second);
+        root.insert("accounts", accounts);
         // Today's last recording: 30 s, ten minutes ago (the test needs a day older than ten minutes).
         const QTime now = QTime::currentTime();
         if (now < QTime(0, 12) || now > QTime(23, 58)) {
@@ -464,6 +514,19 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_pView->VideoSurface()->HasFrame(), 20000);
     }
 
+    // Another camera's cloud page, reached through the live view, shows nothing of the camera played before.
+    void otherCameraShowsNoPictureOfTheLast() {
+        const QImage played = PausedCloudPicture(kFront);
+        QVERIFY(!played.isNull());
+        QTest::mouseClick(WatchChild<QPushButton>("pushButton_CloudStorageOff"), Qt::LeftButton);
+        QTRY_COMPARE(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_LIVEVIEW);
+        OpenLive(kPorch);
+        PressCloudButton();
+        QTRY_COMPARE_WITH_TIMEOUT(Badge(), QString("Not Support"), 30000);
+        ShowsNothingOf(played);
+        VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
+    }
+
     void pinCameraCountsAndPlaysWithToken() {
         QVERIFY(m_sim.ClearRequests());
         StartWatch(kGarden);
@@ -555,6 +618,23 @@ private slots:
         QCOMPARE(pProducts->GetSelectedDevice()->GetDeviceID(), QString(kAttic));
         QVERIFY(pProducts->GetDeviceItems().size() > 1);
         VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
+    }
+
+    // After a sign-out, a second account's cloud page shows nothing of what the first one played; then the
+    // first account signs in again.
+    void secondAccountShowsNoPictureOfTheFirst() {
+        const QImage played = PausedCloudPicture(kFront);
+        QVERIFY(!played.isNull());
+        m_pClient->Logout();
+        QVERIFY(globalSignInE2E(m_pClient, kSecondEmail, kSecondPassword));
+        STRU_DEVICE_INFO device;
+        QTRY_VERIFY_WITH_TIMEOUT(CQZUserInfoMgr::GetInstance()->GetCameraDeviceInfoByDeviceID(kShed, &device), 10000);
+        StartWatch(kShed);
+        QTRY_COMPARE_WITH_TIMEOUT(Logic()->GetState(), int(enum_cloudstoragewatch_state_notpurchased), 10000);
+        QVERIFY2(FailText().startsWith("You are currently not subscribed"), qPrintable(FailText()));
+        ShowsNothingOf(played);
+        m_pClient->Logout();
+        SignIn();
     }
 
     void closingWhilePlayingEndsCleanly() {

@@ -32,6 +32,7 @@
 
 #include "GlobalSetting.h"
 #include "I420ToRGB32.h"
+#include "SurfaceFrameImage.h"
 #include "UICameraShowWidget.h"
 #include "VideoTestPictures.h"
 #include "log/QZLog.h"
@@ -303,6 +304,7 @@ private slots:
         QVERIFY(near(tile.grab().pixel(underBackdrop), kGreyRgb));
     }
 
+    // ClearFrame forgets the picture in either mode: nothing of it is painted or handed out for a snapshot.
     void clearFrameLeavesTheBackground() {
         Tile tile(400, 300, false);
         tile.setFrame(bandPicture(1280, 720), 1280, 720);
@@ -310,14 +312,15 @@ private slots:
         QString why;
         QTRY_VERIFY2(showsBandPicture(tile.grab(), dest, &why), qPrintable(why));
         tile.surface->ClearFrame();
+        QVERIFY(!tile.surface->HasFrame());
+        QVERIFY(globalCopySurfaceFrame(tile.surface).isNull());
+        QTRY_VERIFY(!showsBandPicture(tile.grab(), dest, &why));
         if (tile.surface->IsUsingD3D()) {
-            QVERIFY(!tile.surface->HasFrame());
             QTRY_VERIFY(near(tile.grab().pixel(200, 200), kBackground));
             QVERIFY(near(tile.grab().pixel(350, 60), kBackground));  // no overlay without a picture
-        } else {
-            // Painted mode keeps its picture.
-            QVERIFY(tile.surface->HasFrame());
         }
+        tile.setFrame(bandPicture(1280, 720), 1280, 720);
+        QTRY_VERIFY2(showsBandPicture(tile.grab(), dest, &why), qPrintable(why));
     }
 
     // A decode thread delivers 50 numbered pictures at 25 a second; the screen shows them in order and

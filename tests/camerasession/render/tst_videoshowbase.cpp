@@ -92,7 +92,7 @@ private slots:
 
         renderer.ClearFrame();
         QVERIFY(!renderer.HasFrame());
-        QCOMPARE(stored(renderer).size, 48);  // the picture stays for snapshots
+        QCOMPARE(stored(renderer).size, 0);  // the picture is forgotten, not kept for snapshots
     }
 
     // An odd size keeps the last row and column of its chroma planes; a size whose store an int cannot
