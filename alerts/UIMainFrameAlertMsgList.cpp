@@ -1,7 +1,6 @@
 #include "UIMainFrameAlertMsgList.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,10 +21,12 @@
 #include "interface/IUIDeviceList.h"
 #include "interface/IUIQZVideoShowAlertMsg.h"
 #include "interface/IUIQZVideoShowMain.h"
+#include "log/QZLog.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
 
+const wchar_t* const kLogName = L"alertmsglogic.log";
 const int kLoadingIntervalMs = 300;
 
 const char* const kPageStyle =
@@ -372,7 +373,8 @@ void CUIMainFrameAlertMsgList::OnGetAllAlertMsgResult(const typeAlertMsgInfo& li
     if (!IsSignedIn() || !isVisible() || !m_loadingTimer.isActive()) {
         return;
     }
-    qDebug() << "CUIMainFrameAlertMsgList::OnGetAllAlertMsgResult" << QTime::currentTime().toString("hh:mm:ss.zzz");
+    QZ_LOG(kLogName, enum_log_level_info, "CUIMainFrameAlertMsgList::OnGetAllAlertMsgResult", "%d alerts",
+           int(list.size()));
     SetButtonsEnabled(true);
     StopLoading();
     if (!m_pModel) {

@@ -16,6 +16,7 @@
 #include "GlobalHelper.h"
 #include "GlobalSetting.h"
 #include "GlobalWidgetHelper.h"
+#include "I420Picture.h"
 #include "LabelAutoClip.h"
 #include "LogicAlertMsgFun.h"
 #include "QZCommonShowDlg.h"
@@ -597,7 +598,7 @@ void CUIVideoShowAlertMsg::onPlayProgress(double dPositionMs, int64_t /*i64Durat
 }
 
 void CUIVideoShowAlertMsg::onVideoFrame(const unsigned char* pI420, int iWidth, int iHeight) {
-    m_pVideo->SetFrame(pI420, iWidth * iHeight * 3 / 2, iWidth, iHeight);
+    m_pVideo->SetFrame(pI420, int(I420Picture::PackedSize(iWidth, iHeight)), iWidth, iHeight);
 }
 
 void CUIVideoShowAlertMsg::onDuration(int iSeconds) {

@@ -1,6 +1,5 @@
 #include "PBaseCameraStateMgr.h"
 
-#include <QDebug>
 #include <QThread>
 
 #include "CameraEngineStartup.h"
@@ -470,8 +469,8 @@ void CPBaseCameraStateMgr::ConnectOrStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, ST
 }
 
 void CPBaseCameraStateMgr::CallPBConnectCamera(STRU_PBASE_CAMERA_INFO* pInfo, int iFlag) {
-    qDebug() << "CPBaseCameraStateMgr::CallPBConnectCamera PBaseID:" << pInfo->m_strPBaseID
-             << "apCurCameraState->m_ePBaseConnectResult:" << pInfo->m_ePBaseConnectResult;
+    Log(enum_log_level_info, "CallPBConnectCamera", "PBaseID=%s",
+        pInfo->m_strPBaseID + QStringLiteral(", connect result=%1").arg(int(pInfo->m_ePBaseConnectResult)));
     STRU_CAMERASHOW_ITEM item;
     const bool bTile = FindTile(pInfo->m_strDeviceID, item);
     if (pInfo->m_ePBaseConnectResult == enum_pbase_connect_connecting) {
@@ -482,7 +481,7 @@ void CPBaseCameraStateMgr::CallPBConnectCamera(STRU_PBASE_CAMERA_INFO* pInfo, in
     }
     ApplyAppP2PConfig();
     pInfo->m_ePBaseConnectResult = enum_pbase_connect_connecting;
-    qDebug() << "CPBaseCameraStateMgr::CallPBConnectCamera connectCamera PBaseID:" << pInfo->m_strPBaseID;
+    Log(enum_log_level_info, "CallPBConnectCamera", "connectCamera PBaseID=%s", pInfo->m_strPBaseID);
     const int iResult = m_pPBase->connectCamera(Narrow(pInfo->m_strPBaseID), iFlag != 0);
     if (iResult >= 0) {
         return;
@@ -494,8 +493,8 @@ void CPBaseCameraStateMgr::CallPBConnectCamera(STRU_PBASE_CAMERA_INFO* pInfo, in
 }
 
 void CPBaseCameraStateMgr::CallPBStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState) {
-    qDebug() << "CPBaseCameraStateMgr::CallPBStartVideo PBaseID:" << pInfo->m_strPBaseID
-             << "apCurState->m_ePBaseStartVideoResult:" << pState->m_ePBaseStartVideoResult;
+    Log(enum_log_level_info, "CallPBStartVideo", "PBaseID=%s",
+        pInfo->m_strPBaseID + QStringLiteral(", start video result=%1").arg(int(pState->m_ePBaseStartVideoResult)));
     if (pState->m_bPaused) {
         return;
     }
@@ -858,13 +857,13 @@ void CPBaseCameraStateMgr::onLocalRecordDuration(const std::string& cameraID, in
 }
 
 void CPBaseCameraStateMgr::SetIsCameraOff(QString strPBaseID, bool bOff) {
-    qDebug() << "CPBaseCameraStateMgr::SetIsCameraOff PBaseID:" << strPBaseID << "abOff:" << bOff;
+    Log(enum_log_level_info, "SetIsCameraOff", "PBaseID=%s", strPBaseID + QStringLiteral(", off=%1").arg(bOff));
     emit signal_IsCameraOff(strPBaseID, bOff);
 }
 
 void CPBaseCameraStateMgr::OnResultCallAPI(QString strPBaseID, int iType, int iResult) {
-    qDebug() << "CPBaseCameraStateMgr::OnResultCallAPI PBaseID:" << strPBaseID << "aiType:" << iType
-             << " aiResultCode:" << iResult;
+    Log(enum_log_level_info, "OnResultCallAPI", "PBaseID=%s",
+        strPBaseID + QStringLiteral(", type=%1, result=%2").arg(iType).arg(iResult));
     emit signal_OnResultCallAPI(strPBaseID, iType, iResult);
 }
 
@@ -997,8 +996,8 @@ void CPBaseCameraStateMgr::slot_OnResultCallAPI(QString strPBaseID, int iType, i
         if (pState->m_ePBaseStartVideoResult != enum_pbase_start_video_requested) {
             return;
         }
-        qDebug() << "CPBaseCameraStateMgr::slot_OnResultCallAPI PBaseID:" << strPBaseID
-                 << "loItemInfo.m_pPBaseCameraStateCur->m_ePBaseStartVideoResult:" << pState->m_ePBaseStartVideoResult;
+        Log(enum_log_level_info, "slot_OnResultCallAPI", "PBaseID=%s",
+            strPBaseID + QStringLiteral(", start video result=%1").arg(int(pState->m_ePBaseStartVideoResult)));
         if (item.m_pCallBack && (iCode >= 0 || pState->m_iStartRetries >= kMaxStartRetries)) {
             item.m_pCallBack->OnResultCallAPI(strDeviceID, DEF_PBASE_API_START_VIDEO, iCode >= 0, iCode);
         }

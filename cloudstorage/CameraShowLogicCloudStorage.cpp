@@ -3,6 +3,7 @@
 #include "CameraShowMgr.h"
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
+#include "I420Picture.h"
 #include "QZClientDAMgr.h"
 #include "StartupGlobals.h"
 #include "cache/CloudStorageTipBuyCache.h"
@@ -988,7 +989,7 @@ void CCameraShowLogicCloudStorage::onVideoFrame(const unsigned char* i420, int w
         emit signal_NotifySuccess(m_uiGeneration.load());
     }
     if (m_pPage) {
-        m_pPage->ShowVideoFrame(i420, width * height * 3 / 2, width, height);
+        m_pPage->ShowVideoFrame(i420, int(I420Picture::PackedSize(width, height)), width, height);
     }
 }
 

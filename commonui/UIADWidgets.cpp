@@ -159,8 +159,8 @@ void CUIADMainTitle::paintEvent(QPaintEvent*) {
     m_player.Paint(painter);
 }
 
-CUIADPopupBase::CUIADPopupBase(QWidget* pParent, int iSlot)
-    : CUIDlgPopupParentOwner(pParent, Qt::Window | Qt::FramelessWindowHint),
+CUIADPopupBase::CUIADPopupBase(QWidget* pParent, int iSlot, Qt::WindowType type)
+    : CUIDlgPopupParentOwner(pParent, type | Qt::FramelessWindowHint),
       m_player(this),
       m_iSlot(iSlot),
       m_pWidgetMain(new QWidget(this)),
@@ -222,7 +222,8 @@ void CUIADPopupBase::timerEvent(QTimerEvent* pEvent) {
     CUIDlgPopupParentOwner::timerEvent(pEvent);
 }
 
-CUIADVideoPauseDlg::CUIADVideoPauseDlg(QWidget* pParent) : CUIADPopupBase(pParent, DEF_ADS_SLOT_VIDEOPAUSE) {
+CUIADVideoPauseDlg::CUIADVideoPauseDlg(QWidget* pParent)
+    : CUIADPopupBase(pParent, DEF_ADS_SLOT_VIDEOPAUSE, Qt::Tool) {
     setAttribute(Qt::WA_DeleteOnClose);
     connect(GetCloseButton(), &QPushButton::clicked, this, &CUIADVideoPauseDlg::slot_btnClickClose);
 }
@@ -233,7 +234,7 @@ void CUIADVideoPauseDlg::slot_btnClickClose() {
 }
 
 CUIADAPPCenterShowOnceWhenLogin::CUIADAPPCenterShowOnceWhenLogin(QWidget* pParent)
-    : CUIADPopupBase(pParent, DEF_ADS_SLOT_LOGIN),
+    : CUIADPopupBase(pParent, DEF_ADS_SLOT_LOGIN, Qt::Dialog),
       m_iAutoCloseTimer(startTimer(globalTimerInterval(kLoginAdAutoCloseMs))) {
     connect(GetCloseButton(), &QPushButton::clicked, this, &CUIADAPPCenterShowOnceWhenLogin::slot_btnClickClose);
 }

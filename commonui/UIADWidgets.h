@@ -76,11 +76,13 @@ private:
 };
 
 // The frame shared by the two advert popups: a frameless translucent window whose area "widget_main"
-// shows the image, with "pushButton_close" in its top-right corner.
+// shows the image, with "pushButton_close" in its top-right corner. The window type (a tool window or a
+// dialog) makes it its parent's transient window, which the window manager keeps above its owner, also
+// after a click on the owner.
 class CUIADPopupBase : public CUIDlgPopupParentOwner {
     Q_OBJECT
 public:
-    CUIADPopupBase(QWidget* pParent, int iSlot);
+    CUIADPopupBase(QWidget* pParent, int iSlot, Qt::WindowType type);
 
     bool LoadAd();
     QSize GetAdImageSize() const { return m_player.GetSize(); }
@@ -100,7 +102,8 @@ private:
     QPushButton* m_pBtnClose;
 };
 
-// The popup over a paused live video; its owner (the live view) closes it on signal_closeMe.
+// The popup over a paused live video, a tool window of its owner (the live view) as the view's tips are:
+// the owner places, hides and shows it with the view and closes it on signal_closeMe.
 class CUIADVideoPauseDlg : public CUIADPopupBase {
     Q_OBJECT
 public:

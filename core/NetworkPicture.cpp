@@ -7,18 +7,14 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 QImage globalDecodeNetworkPicture(const QByteArray& bytes) {
-    static const QByteArray jpeg("\xFF\xD8\xFF", 3);
-    static const QByteArray png("\x89PNG\r\n\x1A\n", 8);
-    const char* szFormat = bytes.startsWith(jpeg) ? "jpeg" : bytes.startsWith(png) ? "png" : nullptr;
-    if (!szFormat) {
-        return QImage();
-    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, szFormat);
-    reader.setAutoDetectImageFormat(false);
-    reader.setDecideFormatFromContent(false);
+    // The format is told by the content alone: the service's pictures carry no trustworthy name.
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    // The size the picture declares is checked before any pixel is decoded, so that a small file claiming a
+    // huge picture allocates nothing.
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > DEF_NETWORK_PICTURE_MAX_SIDE ||
         size.height() > DEF_NETWORK_PICTURE_MAX_SIDE) {

@@ -1,8 +1,9 @@
 #pragma once
-// Pictures received from the network (photos, banners, captchas, alert and cloud thumbnails): decoded as
-// JPEG or PNG only, told by their first bytes (no other image reader is ever tried on them), and only when
-// neither side exceeds DEF_NETWORK_PICTURE_MAX_SIDE pixels. Decoding a large picture takes long: callers on
-// the GUI thread decode on a worker thread (globalDecodeNetworkPictureLater).
+// Pictures received from the network (photos, banners, captchas, alert and cloud thumbnails): decoded in
+// any format the image reader reads (JPEG, PNG, GIF, BMP, ...), told by their content, and only when the
+// size the picture declares has neither side above DEF_NETWORK_PICTURE_MAX_SIDE pixels (checked before
+// any pixel is decoded). Decoding a large picture takes long: callers on the GUI thread decode on a worker
+// thread (globalDecodeNetworkPictureLater).
 
 #include <QByteArray>
 #include <QImage>

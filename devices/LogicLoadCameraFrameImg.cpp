@@ -205,7 +205,7 @@ void CLogicLoadCameraFrameImg::slot_SaveCameraOneFrame(QString astrDeviceID, QBy
     }
     // A frame shorter than its size needs is dropped rather than read past its end.
     const qint64 llPixels = qint64(aiW) * aiH;
-    const qint64 llNeeded = abIsYUV ? llPixels * 3 / 2 : llPixels * 4;
+    const qint64 llNeeded = abIsYUV ? qint64(I420Picture::PackedSize(aiW, aiH)) : llPixels * 4;
     if (abyteData.size() < llNeeded) {
         return;
     }
@@ -213,7 +213,7 @@ void CLogicLoadCameraFrameImg::slot_SaveCameraOneFrame(QString astrDeviceID, QBy
     const auto* pData = reinterpret_cast<const unsigned char*>(abyteData.constData());
     if (abIsYUV) {
         globalInitI420ToRGBTables();
-        globalI420ToRGB32(pData, pData + llPixels, pData + llPixels * 5 / 4, pixels.data(), aiW, aiH);
+        globalI420ToRGB32(I420Picture::Packed(pData, aiW, aiH), pixels.data());
     } else {
         std::copy(pData, pData + llPixels * 4, pixels.begin());
     }

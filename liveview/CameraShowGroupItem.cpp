@@ -240,10 +240,7 @@ void CCameraShowGroupItem::ShowMaskedLastFrame() {
         }
         if (frame.m_bI420) {
             std::vector<unsigned char> rgb(size_t(frame.m_iWidth) * frame.m_iHeight * 4);
-            const unsigned char* pY = frame.m_pData;
-            const unsigned char* pU = pY + frame.m_iWidth * frame.m_iHeight;
-            const unsigned char* pV = pY + frame.m_iWidth * frame.m_iHeight * 5 / 4;
-            globalI420ToRGB32(pY, pU, pV, rgb.data(), frame.m_iWidth, frame.m_iHeight);
+            globalI420ToRGB32(I420Picture::Packed(frame.m_pData, frame.m_iWidth, frame.m_iHeight), rgb.data());
             picture = QImage(rgb.data(), frame.m_iWidth, frame.m_iHeight, QImage::Format_RGB32).copy();
         } else {
             // A deep copy: the mask must never reach the surface's own frame (snapshots, thumbnails).

@@ -1169,6 +1169,9 @@ void CCameraShowOne::showEvent(QShowEvent* pEvent) {
     if (m_pPTZPad) {
         m_pPTZPad->show();
     }
+    if (m_pPauseAdvert) {
+        m_pPauseAdvert->show();
+    }
     auto* pArea = globalGetInterface<IUIQZCameraVideoShowMain>(DEF_QZ_INTERFACE_ID_UICAMERAVIDEOSHOWMAIN);
     SetFullScreenButtons(pArea && pArea->IsFullScreen());
     PlacePopups();
@@ -1184,5 +1187,8 @@ void CCameraShowOne::hideEvent(QHideEvent* pEvent) {
     }
     if (m_pPTZPad) {
         m_pPTZPad->hide();  // which stops a held move
+    }
+    if (m_pPauseAdvert) {
+        m_pPauseAdvert->hide();
     }
 }

@@ -90,7 +90,8 @@ bool PBMediaFrame::picturePlanes(const uint8_t* outPlanes[3], int outLineSizes[3
         return true;
     }
     const size_t luma = size_t(width) * size_t(height);
-    const size_t chroma = size_t(width / 2) * size_t(height / 2);
+    const int chromaWidth = pbChromaSide(width);
+    const size_t chroma = size_t(chromaWidth) * size_t(pbChromaSide(height));
     if (!data || dataSize < 0 || size_t(dataSize) < luma + 2 * chroma) {
         return false;
     }
@@ -99,8 +100,8 @@ bool PBMediaFrame::picturePlanes(const uint8_t* outPlanes[3], int outLineSizes[3
     outPlanes[1] = packed + luma;
     outPlanes[2] = packed + luma + chroma;
     outLineSizes[0] = width;
-    outLineSizes[1] = width / 2;
-    outLineSizes[2] = width / 2;
+    outLineSizes[1] = chromaWidth;
+    outLineSizes[2] = chromaWidth;
     return true;
 }
 

@@ -52,9 +52,16 @@ enum {
 // channel in bits 2 to 7.
 constexpr int PB_TALK_AAC_PREFIX_SIZE = 8;
 
+// The chroma planes' width (or rows) of an I420 picture of this width (or height), as the decoder and
+// libswscale make them: an odd last column or row has chroma samples of its own.
+inline int pbChromaSide(int side) {
+    return (side + 1) / 2;
+}
+
 // A video frame: the encoded payload as received. After decoding, the picture is the decoder's, given by its
 // planes and shared through pictureOwner, never copied (the payload is freed); a frame made with a packed
-// I420 picture as its payload (Y, then U and V of width / 2 x height / 2) carries that instead.
+// I420 picture as its payload (Y, then U and V of pbChromaSide(width) x pbChromaSide(height)) carries that
+// instead.
 class PBMediaFrame : public PBObject {
 public:
     PBMediaFrame();

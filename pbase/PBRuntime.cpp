@@ -145,7 +145,7 @@ int PBThreadWindows::postMessage(intptr_t param) {
             return 0;
         }
         ++failures;
-        std::printf("post message failed,errno:%d\n", errno);
+        std::fprintf(stderr, "post message failed,errno:%d\n", errno);
         sleepMs(10);
         PB_LOG(1, 1, "PostThreadMessage(threadID:%u) Error,Count:%d", threadId, failures);
     }

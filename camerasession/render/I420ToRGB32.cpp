@@ -244,7 +244,8 @@ void globalInitI420ToRGBTables() {
 
 void globalI420ToRGB32(const unsigned char* y, const unsigned char* u, const unsigned char* v, unsigned char* out,
                        int width, int height) {
-    globalI420ToRGB32(I420Picture{{y, u, v}, {width, width / 2, width / 2}, width, height, {}}, out);
+    const int chromaWidth = I420Picture::ChromaSide(width);
+    globalI420ToRGB32(I420Picture{{y, u, v}, {width, chromaWidth, chromaWidth}, width, height, {}}, out);
 }
 
 void globalI420ToRGB32(const I420Picture& picture, unsigned char* out) {
@@ -258,12 +259,11 @@ void globalI420ToRGB32(const I420Picture& picture, unsigned char* out) {
     }
     globalInitI420ToRGBTables();
     const ptrdiff_t yStride = picture.lineSizes[0];
-    const int chromaWidth = width / 2;
-    const int chromaHeight = height / 2;
-    const bool hasChroma = u && v && chromaWidth > 0 && chromaHeight > 0;
+    const int chromaWidth = I420Picture::ChromaSide(width);
+    const bool hasChroma = u && v;
     const ptrdiff_t outStride = static_cast<ptrdiff_t>(width) * 4;
     for (int row = 0; row < height; row += 2) {
-        const int chromaRow = std::min(row / 2, chromaHeight - 1);
+        const int chromaRow = row / 2;
         const unsigned char* uRow = hasChroma ? u + static_cast<ptrdiff_t>(chromaRow) * picture.lineSizes[1] : nullptr;
         const unsigned char* vRow = hasChroma ? v + static_cast<ptrdiff_t>(chromaRow) * picture.lineSizes[2] : nullptr;
         const unsigned char* y0 = y + row * yStride;
@@ -271,10 +271,7 @@ void globalI420ToRGB32(const I420Picture& picture, unsigned char* out) {
         if (row + 1 < height) {
 #ifdef LUMADESK_HAVE_AVX2_PATH
             // Whole groups of sixteen columns go through the vector path, the rest through the tables.
-            int vectorWidth = hasChroma && cpuHasAvx2() ? (width / 2 / 8) * 16 : 0;
-            if (width % 2 && vectorWidth == width - 1) {
-                vectorWidth -= 16;  // the odd last column takes the chroma of the pair before it: keep one in the tail
-            }
+            const int vectorWidth = hasChroma && cpuHasAvx2() ? (width / 2 / 8) * 16 : 0;
             if (vectorWidth > 0) {
                 convertRowPairAvx2(y0, y0 + yStride, uRow, vRow, out0, out0 + outStride, vectorWidth);
                 if (vectorWidth < width) {
@@ -321,7 +318,8 @@ NearestStep nearestStep(int source, int output) {
 
 void globalI420ToRGB32Scaled(const unsigned char* y, const unsigned char* u, const unsigned char* v, int srcWidth,
                              int srcHeight, unsigned char* out, int dstWidth, int dstHeight) {
-    globalI420ToRGB32Scaled(I420Picture{{y, u, v}, {srcWidth, srcWidth / 2, srcWidth / 2}, srcWidth, srcHeight, {}},
+    const int chromaWidth = I420Picture::ChromaSide(srcWidth);
+    globalI420ToRGB32Scaled(I420Picture{{y, u, v}, {srcWidth, chromaWidth, chromaWidth}, srcWidth, srcHeight, {}},
                             out, dstWidth, dstHeight);
 }
 
@@ -335,11 +333,9 @@ void globalI420ToRGB32Scaled(const I420Picture& picture, unsigned char* out, int
         return;
     }
     globalInitI420ToRGBTables();
-    const int chromaWidth = srcWidth / 2;
-    const int chromaHeight = srcHeight / 2;
-    const bool hasChroma = u && v && chromaWidth > 0 && chromaHeight > 0;
-    // The source column of each output column, and its chroma column (the odd last column takes the chroma
-    // of the pair before it, as in the plain conversion).
+    const int chromaWidth = I420Picture::ChromaSide(srcWidth);
+    const bool hasChroma = u && v;
+    // The source column of each output column, and its chroma column.
     thread_local std::vector<int32_t> columns;
     columns.resize(static_cast<size_t>(dstWidth) * 2);
     int32_t* lumaColumn = columns.data();
@@ -348,7 +344,7 @@ void globalI420ToRGB32Scaled(const I420Picture& picture, unsigned char* out, int
     for (int x = 0; x < dstWidth; ++x) {
         const int sx = across.at(x);
         lumaColumn[x] = sx;
-        chromaColumn[x] = std::min(sx / 2, std::max(chromaWidth - 1, 0));
+        chromaColumn[x] = sx / 2;
     }
     const NearestStep down = nearestStep(srcHeight, dstHeight);
     // Where the CPU has AVX2, whole groups of eight output columns are shuffled out of the plane rows and
@@ -382,7 +378,7 @@ void globalI420ToRGB32Scaled(const I420Picture& picture, unsigned char* out, int
     for (int row = 0; row < dstHeight; ++row) {
         const int sy = down.at(row);
         const unsigned char* yRow = y + static_cast<ptrdiff_t>(sy) * picture.lineSizes[0];
-        const ptrdiff_t chromaRow = hasChroma ? std::min(sy / 2, chromaHeight - 1) : 0;
+        const ptrdiff_t chromaRow = sy / 2;
         const unsigned char* uRow = hasChroma ? u + chromaRow * picture.lineSizes[1] : nullptr;
         const unsigned char* vRow = hasChroma ? v + chromaRow * picture.lineSizes[2] : nullptr;
         unsigned char* px = out + static_cast<ptrdiff_t>(row) * dstWidth * 4;
@@ -392,7 +388,7 @@ void globalI420ToRGB32Scaled(const I420Picture& picture, unsigned char* out, int
             const int nextY = down.at(row + 1);
             prefetchRow(y + static_cast<ptrdiff_t>(nextY) * picture.lineSizes[0], srcWidth);
             if (hasChroma) {
-                const ptrdiff_t nextChromaRow = std::min(nextY / 2, chromaHeight - 1);
+                const ptrdiff_t nextChromaRow = nextY / 2;
                 prefetchRow(u + nextChromaRow * picture.lineSizes[1], chromaWidth);
                 prefetchRow(v + nextChromaRow * picture.lineSizes[2], chromaWidth);
             }

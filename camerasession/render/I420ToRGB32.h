@@ -12,11 +12,11 @@
 // return at once.
 void globalInitI420ToRGBTables();
 
-// Converts one picture: y has rows of `width` bytes, u and v rows of width / 2 bytes (height / 2 rows). In
-// the client's pictures u = y + width * height and v = y + width * height * 5 / 4. Nothing is converted for
-// a width or height of 0 or less. A picture with an odd width or height has its last column or row coloured
-// with the chroma of the column or row pair before it (grey when there is none), and nothing is read or
-// written outside the planes and the width x height output.
+// Converts one picture: y has rows of `width` bytes, u and v rows of (width + 1) / 2 bytes ((height + 1) / 2
+// rows), as in the packed form of I420Picture (I420Picture::Packed gives the planes of a packed picture).
+// Pixel (x, y) takes chroma sample (x / 2, y / 2): an odd last column or row has samples of its own. Null
+// u and v convert the picture grey. Nothing is converted for a width or height of 0 or less, and nothing is
+// read or written outside the planes and the width x height output.
 void globalI420ToRGB32(const unsigned char* y, const unsigned char* u, const unsigned char* v, unsigned char* out,
                        int width, int height);
 

@@ -29,7 +29,7 @@ QSize convertedSize(int width, int height, const QRect& dest, qreal devicePixelR
 }  // namespace
 
 void PaintedPicture::SetFrame(QWidget* owner, const unsigned char* data, int length, int width, int height) {
-    if (!data || width <= 0 || height <= 0 || int64_t(length) < int64_t(width) * height * 3 / 2) {
+    if (!data || width <= 0 || height <= 0 || length < 0 || size_t(length) < I420Picture::PackedSize(width, height)) {
         return;
     }
     SetFrame(owner, I420Picture::Packed(data, width, height));

@@ -26,8 +26,8 @@ namespace videoshow {
 
 class PaintedPicture {
 public:
-    // Converts one I420 picture; a size change makes a new buffer and image. A picture shorter than
-    // width x height x 3 / 2 bytes, or with a zero side, is dropped. Asks the owner to repaint (queued, so
+    // Converts one packed I420 picture; a size change makes a new buffer and image. A picture shorter than
+    // its packed size (I420Picture::PackedSize), or with a zero side, is dropped. Asks the owner to repaint (queued, so
     // any thread may call this).
     void SetFrame(QWidget* owner, const unsigned char* data, int length, int width, int height);
     // The same for a picture given by its planes (a decoder's picture where it lies): converted from there;

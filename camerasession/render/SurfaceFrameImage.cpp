@@ -12,9 +12,9 @@ QImage globalCopySurfaceFrame(CUICameraShowWidget* pSurface) {
     const unsigned char* pFrame = pSurface->LockCurrentFrame(&iWidth, &iHeight, &iSize, &bI420);
     if (pFrame && iWidth > 0 && iHeight > 0) {
         const qint64 i64Pixels = static_cast<qint64>(iWidth) * iHeight;
-        if (bI420 && iSize >= i64Pixels * 3 / 2) {
+        if (bI420 && iSize >= 0 && size_t(iSize) >= I420Picture::PackedSize(iWidth, iHeight)) {
             image = QImage(iWidth, iHeight, QImage::Format_RGB32);
-            globalI420ToRGB32(pFrame, pFrame + i64Pixels, pFrame + i64Pixels * 5 / 4, image.bits(), iWidth, iHeight);
+            globalI420ToRGB32(I420Picture::Packed(pFrame, iWidth, iHeight), image.bits());
         } else if (!bI420 && iSize >= i64Pixels * 4) {
             image = QImage(iWidth, iHeight, QImage::Format_RGB32);
             for (int y = 0; y < iHeight; ++y) {

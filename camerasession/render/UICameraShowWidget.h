@@ -2,13 +2,13 @@
 // CUICameraShowWidget: the video surface of every live-view tile and of the cloud playback page.
 //
 // Contract for the code that feeds it (the camera-show manager, the clip players):
-// - SetFrame(data, length, width, height) from any thread: an I420 picture (Y, then U, then V; width x
-//   height x 3 / 2 bytes). Call it while holding your own lock if you have one; lock order is yours, then
+// - SetFrame(data, length, width, height) from any thread: a packed I420 picture (Y, then U, then V;
+//   I420Picture::PackedSize bytes, chroma planes of (width + 1) / 2 x (height + 1) / 2). Call it while holding your own lock if you have one; lock order is yours, then
 //   this widget's image lock, then its renderer's frame lock (both recursive; neither calls out while held).
 //   The call only copies (OpenGL mode) or converts (painted mode) and returns; it never waits for the GUI
 //   thread (in OpenGL mode it may wait up to one texture upload, about a millisecond for 1080p, while the
 //   render thread takes the previous picture). Pictures with a zero side are ignored; a picture longer
-//   (OpenGL mode) or shorter (painted mode) than width x height x 3 / 2 bytes is dropped. SetFrame(picture)
+//   (OpenGL mode) or shorter (painted mode) than its packed size is dropped. SetFrame(picture)
 //   takes a picture by its planes (a decoder's picture where it lies, valid for the call): the widget
 //   packs what it keeps itself, the one copy the picture needs.
 // - ShowVideoWindow()/HideVideoWindow() on the GUI thread start and stop the renderer (its child window and

@@ -42,9 +42,8 @@ bool CVideoShowBase::PrepareFrameBuffer(int width, int height) {
     if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) {
         return false;
     }
-    // I420 with chroma planes of (width + 1) / 2 by (height + 1) / 2, counted in size_t: a picture of
-    // 65535 by 65535 would overflow an int.
-    const size_t frameSize = size_t(width) * size_t(height) + 2 * (size_t(width + 1) / 2) * (size_t(height + 1) / 2);
+    // The packed I420 size, counted in size_t: a picture of 65535 by 65535 would overflow an int.
+    const size_t frameSize = I420Picture::PackedSize(width, height);
     if (frameSize > size_t(std::numeric_limits<int>::max())) {
         return false;  // LockFrame reports the size as an int
     }

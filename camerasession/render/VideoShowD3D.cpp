@@ -10,6 +10,7 @@
 #include <QOpenGLShaderProgram>
 #include <QPainter>
 #include <QThread>
+#include <QVector2D>
 #include <QWidget>
 #include <QWindow>
 
@@ -53,15 +54,18 @@ void main() {
 )";
 
 // The fixed-point BT.601 rule of the software converter in floats: the two paths agree to about a level.
+// A chroma sample covers two luma samples each way; with an odd side the chroma plane has one sample more
+// than half the luma plane, which chromaScale (luma side / (2 x chroma side)) leaves out of the picture.
 const char* const kVideoShader = R"(
 varying vec2 texCoord;
 uniform sampler2D planeY;
 uniform sampler2D planeU;
 uniform sampler2D planeV;
+uniform vec2 chromaScale;
 void main() {
     float y = texture2D(planeY, texCoord).r * 255.0 - 16.0;
-    float u = texture2D(planeU, texCoord).r * 255.0 - 128.0;
-    float v = texture2D(planeV, texCoord).r * 255.0 - 128.0;
+    float u = texture2D(planeU, texCoord * chromaScale).r * 255.0 - 128.0;
+    float v = texture2D(planeV, texCoord * chromaScale).r * 255.0 - 128.0;
     float l = 1.16438293 * y;
     vec3 rgb = floor(vec3(l + 1.59602356 * v, l - 0.81297302 * v - 0.39176941 * u, l + 2.01720428 * u));
     gl_FragColor = vec4(clamp(rgb, 0.0, 255.0) / 255.0, 1.0);
@@ -198,8 +202,8 @@ struct GLResources : protected QOpenGLFunctions {
         }
         for (int i = 0; i < 3; ++i) {
             glBindTexture(GL_TEXTURE_2D, planes[i]);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, i ? std::max(1, width / 2) : width,
-                         i ? std::max(1, height / 2) : height, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, i ? I420Picture::ChromaSide(width) : width,
+                         i ? I420Picture::ChromaSide(height) : height, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE, nullptr);
         }
         glBindTexture(GL_TEXTURE_2D, 0);
         if (glGetError() != GL_NO_ERROR) {
@@ -215,16 +219,12 @@ struct GLResources : protected QOpenGLFunctions {
     void upload(const unsigned char* picture) {
         const int width = textureWidth;
         const int height = textureHeight;
-        const unsigned char* planeData[3] = {picture, picture + width * height, picture + width * height * 5 / 4};
-        static const unsigned char grey[1] = {128};
+        const I420Picture packed = I420Picture::Packed(picture, width, height);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         for (int i = 0; i < 3; ++i) {
-            // A picture too small for chroma (a side of 1) is shown grey.
-            const bool noChroma = i > 0 && (width < 2 || height < 2);
             glBindTexture(GL_TEXTURE_2D, planes[i]);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, i ? std::max(1, width / 2) : width,
-                            i ? std::max(1, height / 2) : height, GL_LUMINANCE, GL_UNSIGNED_BYTE,
-                            noChroma ? grey : planeData[i]);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, packed.lineSizes[i], i ? I420Picture::ChromaSide(height) : height,
+                            GL_LUMINANCE, GL_UNSIGNED_BYTE, packed.planes[i]);
         }
         glBindTexture(GL_TEXTURE_2D, 0);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -259,6 +259,9 @@ struct GLResources : protected QOpenGLFunctions {
         video->setUniformValue("planeY", 0);
         video->setUniformValue("planeU", 1);
         video->setUniformValue("planeV", 2);
+        video->setUniformValue("chromaScale",
+                               QVector2D(float(textureWidth) / float(2 * I420Picture::ChromaSide(textureWidth)),
+                                         float(textureHeight) / float(2 * I420Picture::ChromaSide(textureHeight))));
         drawQuad(video.get(), dest, windowHeight, planes, 3);
     }
 

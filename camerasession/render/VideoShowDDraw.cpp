@@ -198,9 +198,8 @@ bool CVideoShowDDraw::CopyFrameToSurface() {
     }
     const int w = m_frameWidth;
     const int h = m_frameHeight;
-    const unsigned char* y = m_frameBuffer.data();
     // QImage rows of RGB32 have no padding (width x 4 is a multiple of 4), so the converter writes directly.
-    globalI420ToRGB32(y, y + w * h, y + w * h * 5 / 4, m_videoSurface.bits(), w, h);
+    globalI420ToRGB32(I420Picture::Packed(m_frameBuffer.data(), w, h), m_videoSurface.bits());
     return true;
 }
 

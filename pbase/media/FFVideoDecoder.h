@@ -1,6 +1,6 @@
 #pragma once
 // H.264 and HEVC decoding with libavcodec into I420 pictures (the Y plane, then U and V of
-// (width / 2) x (height / 2)), given to the frame by their planes where the decoder put them (lines padded)
+// ((width + 1) / 2) x ((height + 1) / 2)), given to the frame by their planes where the decoder put them (lines padded)
 // and shared, never copied.
 //
 // Live frames arrive whole (one access unit each), so they go straight to the decoder without a parser.

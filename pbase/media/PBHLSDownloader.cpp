@@ -172,7 +172,7 @@ void PBHLSDownloaderImpl::download() {
         }
         result = mediaLibrary().avcodec_parameters_copy(target->codecpar, source->codecpar);
         if (result < 0) {
-            std::printf("Failed to copy context from input to output stream codec context\n");
+            std::fprintf(stderr, "Failed to copy context from input to output stream codec context\n");
             reportState(result);
             cleanUp();
             return;
@@ -188,7 +188,7 @@ void PBHLSDownloaderImpl::download() {
                                            &options);
         mediaLibrary().av_dict_free(&options);
         if (result < 0) {
-            std::printf("Could not open output file '%s'", m_outputPath.c_str());
+            std::fprintf(stderr, "Could not open output file '%s'\n", m_outputPath.c_str());
             reportState(result);
             cleanUp();
             return;
@@ -209,7 +209,7 @@ void PBHLSDownloaderImpl::download() {
     const int64_t durationMs = in->duration > 0 ? in->duration * 1000 / AV_TIME_BASE : 0;
     result = mediaLibrary().avformat_write_header(out, nullptr);
     if (result < 0) {
-        std::printf("Error occurred when opening output file\n");
+        std::fprintf(stderr, "Error occurred when opening output file\n");
         reportState(result);
         cleanUp();
         return;

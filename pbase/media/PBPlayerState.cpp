@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "PBFrame.h"
 #include "audio/SdlAudio.h"
 #include "audio/SdlLibrary.h"
 #include "media/MediaLibrary.h"
@@ -810,7 +811,7 @@ static int queuePicture(PBPlayerState* state, AVFrame* source, double pts, doubl
     const int height = source->height;
     // Chroma planes of an odd size keep their last row and column.
     const size_t bytes = static_cast<size_t>(width) * height +
-                         2 * (static_cast<size_t>(width + 1) / 2) * (static_cast<size_t>(height + 1) / 2);
+                         2 * static_cast<size_t>(pbChromaSide(width)) * static_cast<size_t>(pbChromaSide(height));
     if (!slot->i420 || slot->i420Width != width || slot->i420Height != height) {
         mediaLibrary().av_free(slot->i420);
         slot->i420 = static_cast<uint8_t*>(mediaLibrary().av_malloc(bytes));
@@ -829,8 +830,8 @@ static int queuePicture(PBPlayerState* state, AVFrame* source, double pts, doubl
             mediaLibrary().sws_scale(state->scaler, source->data, source->linesize, 0, height, planes, lines);
             // Packed: each plane's rows one after the other, without the alignment padding.
             uint8_t* out = slot->i420;
-            const int widths[3] = {width, (width + 1) / 2, (width + 1) / 2};
-            const int rows[3] = {height, (height + 1) / 2, (height + 1) / 2};
+            const int widths[3] = {width, pbChromaSide(width), pbChromaSide(width)};
+            const int rows[3] = {height, pbChromaSide(height), pbChromaSide(height)};
             for (int plane = 0; plane < 3; ++plane) {
                 for (int row = 0; row < rows[plane] && out + widths[plane] <= slot->i420 + bytes; ++row) {
                     std::memcpy(out, planes[plane] + static_cast<ptrdiff_t>(row) * lines[plane],

@@ -8,9 +8,11 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPixmap>
 #include <QTest>
 
 #include "FakeInterfaceMgr.h"
+#include "GlobalHelper.h"
 #include "GlobalSetting.h"
 #include "LogicAppConfig.h"
 #include "QZRecordingDoubles.h"
@@ -262,6 +264,29 @@ private slots:
         QCOMPARE(stored.size(), QSize(200, 200));
         QCOMPARE(stored.pixelColor(100, 100),
                  QImage(QFINDTESTDATA("../../sim/service/fixtures/media/user_photo.png")).pixelColor(100, 100));
+    }
+
+    // A photo in any format the image reader reads is shown and stored (as PNG, under the one photo name).
+    void photoInEveryReadableFormat_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("gif") << "ads_title.gif" << QSize(232, 44);
+        QTest::newRow("bmp") << "user_photo.bmp" << QSize(64, 48);
+    }
+    void photoInEveryReadableFormat() {
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        QFile::remove(photoPath());
+        m_pLogic->SendHttpGetUserPhoto(m_sim.Origin() + "/media/" + name, 0);
+        QTRY_COMPARE(m_mainFrame.m_listPhotos.size(), 1);
+        QCOMPARE(m_mainFrame.m_listPhotos[0].size(), QSize(52, 52));
+        // The photo is the service's picture, rounded as every photo is.
+        const QImage sent(QFINDTESTDATA("../../sim/service/fixtures/media/" + name));
+        QCOMPARE(m_mainFrame.m_listPhotos[0],
+                 globalGetRoundPixmap(QPixmap::fromImage(sent), DEF_USER_PHOTO_TITLE_SIZE).toImage());
+        const QImage stored(photoPath());
+        QCOMPARE(stored.size(), size);
+        QCOMPARE(stored.convertToFormat(QImage::Format_RGB32), sent.convertToFormat(QImage::Format_RGB32));
     }
 
     void photoFallsBackToStoredFile_data() {

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <thread>
 
 #include "AlertClipOverlay.h"
 #include "AlertListFixture.h"
@@ -26,6 +27,7 @@
 #include "SafeFileName.h"
 #include "SimService.h"
 #include "SliderVideoShowAlertMsg.h"
+#include "SwscaleReference.h"
 #include "UICameraShowWidgetDDraw.h"
 #include "UICameraVideoShowCommonTip.h"
 #include "UIVideoShowAlertMsg.h"
@@ -849,6 +851,38 @@ private slots:
         m_pViewer->slot_downloadAlertMsgVideoResult("https://m/clip.mp4", enum_alertmsg_media_ok, "x");
         QTRY_COMPARE_WITH_TIMEOUT(m_pViewer->GetState(), int(enum_alertvideo_state_playfail), 5000);
         QCOMPARE(Overlay(), QString("retry:Unable to play this video"));
+    }
+
+    // A clip picture of odd width and height reaches the surface whole, its last chroma rows included: the
+    // renderer keeps the picture as it came, the painted mode shows it as libswscale converts it.
+    void oddSizedClipPictureReachesTheSurfaceWhole() {
+        ShowPlaying();
+        auto* pSurface = Child<CUICameraShowWidgetDDraw>("widget_video");
+        const auto picture = videotest::gradientPicture(345, 197);
+        // As the player's thread hands it over.
+        std::thread([this, &picture] { m_pViewer->onVideoFrame(picture.data(), 345, 197); }).join();
+        QTRY_VERIFY(pSurface->HasFrame());
+        int iWidth = 0;
+        int iHeight = 0;
+        int iSize = 0;
+        bool bI420 = false;
+        const unsigned char* pFrame = pSurface->LockCurrentFrame(&iWidth, &iHeight, &iSize, &bI420);
+        QByteArray stored;
+        QImage shown;
+        if (pFrame && bI420) {
+            stored = QByteArray(reinterpret_cast<const char*>(pFrame), iSize);
+        } else if (pFrame) {
+            shown = QImage(pFrame, iWidth, iHeight, QImage::Format_RGB32).copy();
+        }
+        pSurface->UnlockCurrentFrame();
+        QCOMPARE(QSize(iWidth, iHeight), QSize(345, 197));
+        if (bI420) {
+            QVERIFY(stored == QByteArray(reinterpret_cast<const char*>(picture.data()), int(picture.size())));
+        } else {
+            const int difference =
+                videotest::largestDifference(shown, shown.rect(), videotest::swscaleRGB(picture, 345, 197));
+            QVERIFY2(difference <= 8, qPrintable(QString::number(difference)));
+        }
     }
 
     void resetStopsEverything() {

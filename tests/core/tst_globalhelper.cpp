@@ -2,6 +2,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFontDatabase>
+#include <QImageWriter>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
@@ -46,9 +47,8 @@ class TestGlobalHelper : public QObject {
     Q_OBJECT
 
 private slots:
-    // Addresses from the service: which may be fetched or opened at all, and which only over TLS.
-    // Pictures from the network: JPEG and PNG within the size limit only, told by their first bytes. Any
-    // other format (GIF, BMP, the text formats XPM and PBM) is refused without trying a reader on it.
+    // Pictures from the network: any format the image reader reads, told by the content (never by a name),
+    // within the size limit, which the size a picture declares is held to before it is decoded.
     void networkPictures_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QSize>("size");  // invalid: refused
@@ -61,8 +61,10 @@ private slots:
         };
         QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(Qt::darkGreen);
-        QTest::newRow("png") << encoded(picture, "PNG") << QSize(40, 30);
-        QTest::newRow("jpeg") << encoded(picture, "JPEG") << QSize(40, 30);
+        // Every format the client can write is one it reads back.
+        for (const QByteArray& format : QImageWriter::supportedImageFormats()) {
+            QTest::addRow("written as %s", format.constData()) << encoded(picture, format.constData()) << QSize(40, 30);
+        }
         QTest::newRow("png of the largest side")
             << encoded(QImage(DEF_NETWORK_PICTURE_MAX_SIDE, 1, QImage::Format_Mono), "PNG")
             << QSize(DEF_NETWORK_PICTURE_MAX_SIDE, 1);
@@ -70,16 +72,19 @@ private slots:
             << encoded(QImage(DEF_NETWORK_PICTURE_MAX_SIDE + 1, 1, QImage::Format_Mono), "PNG") << QSize();
         QTest::newRow("png one pixel too high")
             << encoded(QImage(1, DEF_NETWORK_PICTURE_MAX_SIDE + 1, QImage::Format_Mono), "PNG") << QSize();
-        QTest::newRow("bmp") << encoded(picture, "BMP") << QSize();
+        QTest::newRow("bmp one pixel too wide")
+            << encoded(QImage(DEF_NETWORK_PICTURE_MAX_SIDE + 1, 1, QImage::Format_Mono), "BMP") << QSize();
+        // GIF has no writer: a one-pixel picture as the service's adverts are made.
         QTest::newRow("gif") << QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xf9\x04"
                                            "\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"
                                            "D\x01\x00;",
                                            43)
-                                << QSize();
+                                << QSize(1, 1);
         QTest::newRow("xpm") << QByteArray("/* XPM */\nstatic char* x[] = {\"1 1 1 1\", \"a c #000000\", \"a\"};\n")
-                             << QSize();
-        QTest::newRow("pbm") << QByteArray("P1\n2 2\n0 1\n1 0\n") << QSize();
+                             << QSize(1, 1);
+        QTest::newRow("pbm") << QByteArray("P1\n2 2\n0 1\n1 0\n") << QSize(2, 2);
         QTest::newRow("png cut short") << encoded(picture, "PNG").left(40) << QSize();
+        QTest::newRow("text") << QByteArray("<html>not a picture</html>") << QSize();
         QTest::newRow("empty") << QByteArray() << QSize();
     }
     void networkPictures() {
@@ -99,6 +104,7 @@ private slots:
         QCOMPARE(later.size(), size.isValid() ? size : QSize(0, 0));
     }
 
+    // Addresses from the service: which may be fetched or opened at all, and which only over TLS.
     void webAddresses_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("web");

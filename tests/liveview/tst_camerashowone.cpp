@@ -947,6 +947,14 @@ void TestCameraShowOne::pauseAdvert() {
     const QRect area(VideoStack()->mapToGlobal(QPoint(0, 0)), VideoStack()->size());
     QCOMPARE(advert->geometry(),
              QRect(area.left() + (area.width() - 200) / 2, area.top() + (area.height() - 100) / 2, 200, 100));
+    // It goes and comes with the view, as the tips do.
+    m_pView->hide();
+    QVERIFY(!advert->isVisible());
+    m_pView->show();
+    QVERIFY(advert->isVisible());
+    // A tool window of the view's window, as the tips are, so that the window manager keeps it above.
+    QCOMPARE(advert->windowType(), Qt::Tool);
+    QCOMPARE(advert->parentWidget(), m_pView.data());
     // A second pause replaces it.
     m_pView->SetState(State(7));
     QTRY_VERIFY(advert.isNull());

@@ -217,16 +217,61 @@ private slots:
         QCOMPARE(readIndexFile().contains(url("user_photo.png")), success);
     }
 
-    // A reply that is no JPEG or PNG picture fails, also when some image reader could read it.
-    void unreadableReply_data() {
-        QTest::addColumn<QString>("body");
-        QTest::newRow("text") << "not a picture";
-        QTest::newRow("a PBM picture") << "P1\n2 2\n0 1\n1 0\n";
-        QTest::newRow("an XPM picture") << "/* XPM */\nstatic char* x[] = {\"1 1 1 1\", \"a c #000000\", \"a\"};\n";
+    // A picture in any format the image reader reads is shown and kept: the service's GIF advert, a BMP, and
+    // the text formats, whatever type the reply names. The kept file reads back as the same picture, as the
+    // banner reads it at its next showing.
+    void everyReadableFormat_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("body");  // empty: the fixture's file
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("gif") << "ads_title.gif" << QString() << QSize(232, 44);
+        QTest::newRow("bmp") << "user_photo.bmp" << QString() << QSize(64, 48);
+        QTest::newRow("a PBM picture named png") << "user_photo.png"
+                                                 << "P1\n2 2\n0 1\n1 0\n" << QSize(2, 2);
+        QTest::newRow("an XPM picture named png")
+            << "user_photo.png" << "/* XPM */\nstatic char* x[] = {\"1 1 1 1\", \"a c #000000\", \"a\"};\n"
+            << QSize(1, 1);
     }
-    void unreadableReply() {
+    void everyReadableFormat() {
+        QFETCH(QString, name);
         QFETCH(QString, body);
-        QVERIFY(m_sim.Inject({{"path", "/media/user_photo.png"}, {"body", body}, {"content_type", "image/png"}}));
+        QFETCH(QSize, size);
+        if (!body.isEmpty()) {
+            QVERIFY(m_sim.Inject({{"path", "/media/" + name}, {"body", body}, {"content_type", "image/png"}}));
+        }
+        CLogicWebImageCache cache;
+        CBanner banner;
+        cache.ConnectResult(&banner, SLOT(slot_WebImageDownloadResult(bool, QString, QImage)), true);
+        QSignalSpy results(&cache, &CLogicWebImageCache::signal_WebImageDownloadResult);
+        cache.Download(url(name));
+        QVERIFY(results.wait());
+        QCOMPARE(results[0][0].toBool(), true);
+        QCOMPARE(results[0][2].value<QImage>().size(), size);
+        QCOMPARE(banner.m_listResults, QStringList{QStringLiteral("1 %1 %2").arg(url(name)).arg(size.width())});
+        QString path;
+        QVERIFY(cache.GetCachedFile(url(name), &path));
+        const QImage kept(path);
+        QCOMPARE(kept.size(), size);
+        if (body.isEmpty()) {
+            // The picture the service sent, on average over all its pixels (stored as JPEG when the name's
+            // suffix is not one the cache writes, so within a small tolerance).
+            const auto average = [](const QImage& image) {
+                const QImage one = image.convertToFormat(QImage::Format_RGB32).scaled(1, 1, Qt::IgnoreAspectRatio,
+                                                                                      Qt::SmoothTransformation);
+                return one.pixelColor(0, 0);
+            };
+            const QColor expected = average(QImage(QFINDTESTDATA("../../sim/service/fixtures/media/" + name)));
+            const QColor actual = average(kept);
+            QVERIFY2(qAbs(expected.red() - actual.red()) < 8 && qAbs(expected.green() - actual.green()) < 8 &&
+                         qAbs(expected.blue() - actual.blue()) < 8,
+                     qPrintable(expected.name() + " " + actual.name()));
+        }
+    }
+
+    // A reply that no image reader reads fails.
+    void unreadableReply() {
+        QVERIFY(m_sim.Inject(
+            {{"path", "/media/user_photo.png"}, {"body", "not a picture"}, {"content_type", "image/png"}}));
         CLogicWebImageCache cache;
         QSignalSpy results(&cache, &CLogicWebImageCache::signal_WebImageDownloadResult);
         cache.Download(url("user_photo.png"));

@@ -15,8 +15,8 @@ inline QByteArray globalPackedPicture(const pbase::PBMediaFrame& frame) {
     if (!frame.picturePlanes(planes, lineSizes)) {
         return QByteArray();
     }
-    const int widths[3] = {frame.width, frame.width / 2, frame.width / 2};
-    const int rows[3] = {frame.height, frame.height / 2, frame.height / 2};
+    const int widths[3] = {frame.width, pbase::pbChromaSide(frame.width), pbase::pbChromaSide(frame.width)};
+    const int rows[3] = {frame.height, pbase::pbChromaSide(frame.height), pbase::pbChromaSide(frame.height)};
     QByteArray packed;
     for (int plane = 0; plane < 3; ++plane) {
         for (int row = 0; row < rows[plane]; ++row) {

@@ -36,6 +36,9 @@ const char* ContentType(const QString& strName) {
     if (strName.endsWith(QLatin1String(".jpg")) || strName.endsWith(QLatin1String(".jpeg"))) {
         return "image/jpeg";
     }
+    if (strName.endsWith(QLatin1String(".bmp"))) {
+        return "image/bmp";
+    }
     return "image/png";
 }
 
@@ -82,7 +85,7 @@ void RegisterAppConfigRoutes(CSimRouter& router) {
                });
 
     // A picture of fixtures/media (copied beside the program as sim-fixtures/media).
-    router.Raw("GET", R"(/media/([A-Za-z0-9_-]+\.(?:png|gif|jpg)))",
+    router.Raw("GET", R"(/media/([A-Za-z0-9_-]+\.(?:png|gif|jpg|bmp)))",
                [](const httplib::Request& request, httplib::Response& response) {
                    const QString name = QString::fromStdString(request.matches[1]);
                    const QString folder =

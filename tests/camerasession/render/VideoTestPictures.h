@@ -28,19 +28,21 @@ inline const QColor kRedRgb(255, 0, 0);
 inline const QColor kGreyRgb(190, 190, 190);
 inline const QColor kBackground(32, 28, 23);
 
-// An I420 picture filled by region: `at(x, y)` gives the colour of pixel (x, y) (chroma from the even one).
+// A packed I420 picture filled by region: `at(x, y)` gives the colour of pixel (x, y) (chroma from the even
+// one; chroma planes of (width + 1) / 2 x (height + 1) / 2).
 template <typename At>
 std::vector<unsigned char> makeI420(int width, int height, At at) {
-    std::vector<unsigned char> data(size_t(width) * height * 3 / 2);
+    const int chromaWidth = (width + 1) / 2;
+    std::vector<unsigned char> data(size_t(width) * height + 2 * size_t(chromaWidth) * ((height + 1) / 2));
     unsigned char* u = data.data() + width * height;
-    unsigned char* v = u + (width / 2) * (height / 2);
+    unsigned char* v = u + chromaWidth * ((height + 1) / 2);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const Yuv c = at(x, y);
             data[size_t(y) * width + x] = c.y;
             if (x % 2 == 0 && y % 2 == 0) {
-                u[(y / 2) * (width / 2) + x / 2] = c.u;
-                v[(y / 2) * (width / 2) + x / 2] = c.v;
+                u[(y / 2) * chromaWidth + x / 2] = c.u;
+                v[(y / 2) * chromaWidth + x / 2] = c.v;
             }
         }
     }

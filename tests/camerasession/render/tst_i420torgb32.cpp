@@ -23,10 +23,11 @@ struct Picture {
     std::vector<unsigned char> y, u, v;
 };
 
+// Chroma planes of (width + 1) / 2 x (height + 1) / 2, as the decoder and libswscale make them.
 Picture filled(int width, int height, unsigned char y, unsigned char u, unsigned char v) {
-    return {width, height, std::vector<unsigned char>(size_t(width * height), y),
-            std::vector<unsigned char>(size_t((width / 2) * (height / 2)), u),
-            std::vector<unsigned char>(size_t((width / 2) * (height / 2)), v)};
+    const size_t chroma = size_t(((width + 1) / 2) * ((height + 1) / 2));
+    return {width, height, std::vector<unsigned char>(size_t(width * height), y), std::vector<unsigned char>(chroma, u),
+            std::vector<unsigned char>(chroma, v)};
 }
 
 // Converts into a buffer of width x height pixels followed by `guard` spare bytes, all preset.
@@ -123,8 +124,8 @@ private slots:
         QCOMPARE(int(out[(1 * 4 + 3) * 4 + 2]), 254);  // red byte of (3, 1)
     }
 
-    // An odd last column or row takes the chroma of the pair before it; a picture too small for any
-    // chroma is grey; nothing outside the planes is read and nothing outside the output written.
+    // An odd last column or row has chroma samples of its own, down to a picture of one pixel; nothing
+    // outside the planes is read and nothing outside the output written.
     void oddSizesStayInside_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
@@ -132,8 +133,8 @@ private slots:
         QTest::newRow("3x3") << 3 << 3 << RGB{255, 0, 0};
         QTest::newRow("5x2") << 5 << 2 << RGB{255, 0, 0};
         QTest::newRow("2x3") << 2 << 3 << RGB{255, 0, 0};
-        QTest::newRow("1x1 without chroma") << 1 << 1 << RGB{76, 76, 76};
-        QTest::newRow("3x1 without chroma") << 3 << 1 << RGB{76, 76, 76};
+        QTest::newRow("1x1") << 1 << 1 << RGB{255, 0, 0};
+        QTest::newRow("3x1") << 3 << 1 << RGB{255, 0, 0};
     }
     void oddSizesStayInside() {
         QFETCH(int, width);
@@ -165,18 +166,13 @@ private slots:
                     }
                 }
                 const auto out = convert(picture, 40);
-                const int chromaWidth = width / 2;
-                const int chromaHeight = height / 2;
+                const int chromaWidth = (width + 1) / 2;
                 for (int y = 0; y < height; ++y) {
                     for (int x = 0; x < width; ++x) {
-                        int u = 128;
-                        int v = 128;
-                        if (chromaWidth > 0 && chromaHeight > 0) {
-                            const int index =
-                                std::min(y / 2, chromaHeight - 1) * chromaWidth + std::min(x / 2, chromaWidth - 1);
-                            u = picture.u[size_t(index)];
-                            v = picture.v[size_t(index)];
-                        }
+                        // Each pixel takes the chroma sample of its own 2 x 2 block, the odd last ones too.
+                        const int index = (y / 2) * chromaWidth + x / 2;
+                        const int u = picture.u[size_t(index)];
+                        const int v = picture.v[size_t(index)];
                         const int32_t l = 76309 * (picture.y[size_t(y * width + x)] - 16);
                         const RGB expected{clampShift(l + 104597 * (v - 128)),
                                            clampShift(l - 53279 * (v - 128) - 25675 * (u - 128)),
@@ -207,7 +203,7 @@ private slots:
         QTest::newRow("chroma rows of 32 bytes") << QSize(64, 4) << QSize(24, 2);
         QTest::newRow("same size") << QSize(66, 38) << QSize(66, 38);
         QTest::newRow("odd source") << QSize(33, 17) << QSize(10, 5);
-        QTest::newRow("one row, no chroma") << QSize(9, 1) << QSize(3, 1);
+        QTest::newRow("one row") << QSize(9, 1) << QSize(3, 1);
         QTest::newRow("upscale") << QSize(8, 6) << QSize(20, 15);
     }
     void scaledConversion() {
@@ -261,6 +257,7 @@ private slots:
         QTest::addColumn<QSize>("output");
         QTest::newRow("344x196, lines of 384") << QSize(344, 196) << 384 << 192 << QSize(120, 68);
         QTest::newRow("odd 33x17, lines of 64") << QSize(33, 17) << 64 << 32 << QSize(10, 5);
+        QTest::newRow("odd 345x197, lines of 384") << QSize(345, 197) << 384 << 192 << QSize(120, 68);
         QTest::newRow("72x6, vector groups") << QSize(72, 6) << 128 << 64 << QSize(40, 3);
     }
     void paddedLinesConvertAsPacked() {
@@ -275,8 +272,8 @@ private slots:
                 byte = uchar(random());
             }
         }
-        const int chromaWidth = source.width() / 2;
-        const int chromaHeight = source.height() / 2;
+        const int chromaWidth = (source.width() + 1) / 2;
+        const int chromaHeight = (source.height() + 1) / 2;
         auto padded = [](const std::vector<unsigned char>& plane, int width, int rows, int line) {
             std::vector<unsigned char> lines(size_t(line * rows), 0xEE);
             for (int row = 0; row < rows; ++row) {

@@ -33,6 +33,7 @@
 #include "GlobalSetting.h"
 #include "I420ToRGB32.h"
 #include "SurfaceFrameImage.h"
+#include "SwscaleReference.h"
 #include "UICameraShowWidget.h"
 #include "VideoTestPictures.h"
 #include "log/QZLog.h"
@@ -221,6 +222,33 @@ private slots:
         const QImage shown = tile.grab();
         QVERIFY(near(shown.pixel(60, 150), kBackground));
         QVERIFY(near(shown.pixel(740, 150), kBackground));
+    }
+
+    // Pictures of every size, odd widths and heights included, are shown as libswscale converts them (within
+    // the rounding of the conversions and the shader's filtering), by the renderer and painted: no line drifts
+    // sideways and no plane is read from the wrong place.
+    void oddSizesAsLibswscaleConvertsThem_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("forcePainted");
+        for (const QSize size : {QSize(345, 197), QSize(345, 196), QSize(344, 197), QSize(344, 196)}) {
+            for (const bool painted : {false, true}) {
+                QTest::addRow("%dx%d %s", size.width(), size.height(), painted ? "painted" : "renderer")
+                    << size << painted;
+            }
+        }
+    }
+    void oddSizesAsLibswscaleConvertsThem() {
+        QFETCH(QSize, size);
+        QFETCH(bool, forcePainted);
+        Tile tile(size.width(), size.height(), forcePainted);
+        QCOMPARE(tile.surface->size(), size);
+        tile.surface->SetSpeedTextVisible(false);
+        const auto picture = gradientPicture(size.width(), size.height());
+        tile.setFrame(picture, size.width(), size.height());
+        const QImage reference = swscaleRGB(picture, size.width(), size.height());
+        int difference = 0;
+        QTRY_VERIFY2((difference = largestDifference(tile.grab(), QRect(QPoint(0, 0), size), reference)) <= 8,
+                     qPrintable(QString::number(difference)));
     }
 
     // The two paths show the same pictures: the OpenGL shader against the fixed-point converter, linear

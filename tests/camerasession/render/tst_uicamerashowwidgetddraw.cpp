@@ -9,6 +9,7 @@
 
 #include <thread>
 
+#include "SwscaleReference.h"
 #include "UICameraShowWidgetDDraw.h"
 #include "VideoTestPictures.h"
 
@@ -75,6 +76,37 @@ private slots:
                                                     QPoint(dest.right() - 5, dest.top() + 34))),
                  -1);
         QVERIFY(near(viewer.grab().pixel(dest.left() + 20, dest.top() + 10), QColor(0, 0, 0)));
+    }
+
+    // Clip pictures of every size, odd widths and heights included, are shown as libswscale converts them
+    // (within the rounding of the two conversions), by the renderer and by the painted mode: no line drifts
+    // sideways and no plane is read from the wrong place.
+    void oddSizesAsLibswscaleConvertsThem_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("painted");
+        for (const QSize size : {QSize(345, 197), QSize(345, 196), QSize(344, 197), QSize(344, 196)}) {
+            for (const bool painted : {false, true}) {
+                QTest::addRow("%dx%d %s", size.width(), size.height(), painted ? "painted" : "renderer")
+                    << size << painted;
+            }
+        }
+    }
+    void oddSizesAsLibswscaleConvertsThem() {
+        QFETCH(QSize, size);
+        QFETCH(bool, painted);
+        Viewer viewer(size.width(), size.height());
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer.window));
+        QCOMPARE(viewer.surface->size(), size);
+        if (painted) {
+            viewer.rendererFails();
+            QTRY_VERIFY(!viewer.surface->IsUsingDDraw());
+        }
+        const auto picture = gradientPicture(size.width(), size.height());
+        viewer.setFrame(picture, size.width(), size.height());
+        const QImage reference = swscaleRGB(picture, size.width(), size.height());
+        int difference = 0;
+        QTRY_VERIFY2((difference = largestDifference(viewer.grab(), QRect(QPoint(0, 0), size), reference)) <= 8,
+                     qPrintable(QString::number(difference)));
     }
 
     // Before a picture the renderer's window shows the background colour.
