@@ -411,6 +411,25 @@ public:
                 query.value(0).toString() != "ok") {
                 Finding("the alert store does not pass its integrity check");
             }
+            // Each alert once: a sync cut short and run again stores no alert twice.
+            QStringList listTables;
+            QSqlQuery tables(db);
+            tables.exec("select name from sqlite_master where type = 'table' and sql like '%video_pwd%'");
+            while (tables.next()) {
+                listTables << tables.value(0).toString();
+            }
+            for (const QString& strTable : listTables) {
+                QSqlQuery twice(db);
+                twice.exec(QStringLiteral("select deviceId, time, type, count(*) from %1 group by deviceId, time, type "
+                                          "having count(*) > 1")
+                               .arg(strTable));
+                while (twice.next()) {
+                    Finding(QStringLiteral("%1 holds the alert %2 %3 %4 times")
+                                .arg(strTable, twice.value(0).toString(), twice.value(1).toString(),
+                                     twice.value(3).toString()));
+                }
+            }
+            Note(QStringLiteral("alertsync: %1 alert tables looked at for rows stored twice").arg(listTables.size()));
         }
         QSqlDatabase::removeDatabase("faults_reader");
         if (!OpenAlerts()) {
