@@ -5,6 +5,8 @@
 // and CTest the home, and nothing is done.
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -37,6 +39,11 @@ inline void globalFuzzSetUpProcess(bool bWidgets) {
     qputenv("XDG_DATA_HOME", (strHome + QStringLiteral("/data")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (strHome + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_CACHE_HOME", (strHome + QStringLiteral("/cache")).toUtf8());
+    // The user's runtime folder (the single-instance socket), private as the system makes it.
+    const QString strRuntime = strHome + QStringLiteral("/runtime");
+    QDir().mkpath(strRuntime);
+    QFile::setPermissions(strRuntime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", strRuntime.toUtf8());
 }
 
 // The application object (its post routines join the client's helper threads) and the home folder; nothing
