@@ -83,10 +83,13 @@ CCameraShowGroupItem::CCameraShowGroupItem(QWidget* pParent) : QWidget(pParent) 
     m_pLabelLineTop->setFixedSize(1, 15);
     m_pLabelLineTop->setStyleSheet(QStringLiteral("background-color: rgb(197, 197, 197);"));
     pTopLayout->addWidget(m_pLabelLineTop);
-    m_pLabelTime = new QLabel(m_pVideoTop);
+    // In a narrow cell the time gives way too (elided), so that the state badge after it stays whole.
+    m_pLabelTime = new CLabelAutoClip(m_pVideoTop);
     m_pLabelTime->setObjectName(QStringLiteral("label_time"));
     m_pLabelTime->setStyleSheet(QStringLiteral(
         "color:rgb(197,197,197);font-family:\"微软雅黑\";font-size:13px;padding-left:5px;padding-right:5px;"));
+    m_pLabelTime->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    m_pLabelTime->setMinimumWidth(20);
     pTopLayout->addWidget(m_pLabelTime);
     auto* pBadgeHolder = new QWidget(m_pVideoTop);
     pBadgeHolder->setObjectName(QStringLiteral("widget_3"));
@@ -95,6 +98,9 @@ CCameraShowGroupItem::CCameraShowGroupItem(QWidget* pParent) : QWidget(pParent) 
     m_pLabelState = new QLabel(pBadgeHolder);
     m_pLabelState->setObjectName(QStringLiteral("label_camerastate"));
     m_pLabelState->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The badge keeps the width of its whole text: the name and the time give way to it.
+    m_pLabelState->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    pBadgeHolder->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     pBadgeLayout->addWidget(m_pLabelState);
     // Centred at its own height: a small pill, not a block the bar's height.
     pTopLayout->addWidget(pBadgeHolder, 0, Qt::AlignVCenter);

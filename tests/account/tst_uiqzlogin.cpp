@@ -135,19 +135,25 @@ private slots:
         QVERIFY(m_pLogic->m_listCalls.isEmpty());
     }
 
-    // An error text shows whole above the sign-in button: a long one takes a second line, and the row grows.
+    // An error text shows whole above the sign-in button: the text takes the row's width, and one longer
+    // than that takes a second line, for which the row grows.
     void errorTextWhole_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("one line") << "Invalid user id or password";
         QTest::newRow("a long code") << "Login Fail(99999999999999999999)";
         QTest::newRow("Chinese, a long code") << "登录失败(999999999999999999999999)";
+        QTest::newRow("two lines") << "Login Fail(99999999999999999999) Send Http Fail(99999999999)";
     }
     void errorTextWhole() {
         QFETCH(QString, text);
         m_pPage->ShowLoginError(text);
         QWidget* pRow = Child<QWidget>("widget_loginerror");
         QPushButton* pLogin = Child<QPushButton>("pushButton_login");
-        QTRY_VERIFY2(globalBlankControls(pRow).isEmpty(), qPrintable(globalBlankControls(pRow).join('\n')));
+        QLabel* pText = Child<QLabel>("label_loginerrorshow");
+        // Once laid out, the label holds the lines its text takes at its width.
+        QTRY_VERIFY2(pText->height() >= pText->heightForWidth(pText->width()),
+                     qPrintable(QString("%1 px for %2").arg(pText->height()).arg(pText->heightForWidth(pText->width()))));
+        QVERIFY2(globalBlankControls(pRow).isEmpty(), qPrintable(globalBlankControls(pRow).join('\n')));
         QVERIFY2(pRow->mapTo(m_pPage, QPoint(0, pRow->height())).y() <= pLogin->mapTo(m_pPage, QPoint(0, 0)).y(),
                  qPrintable(QString("row %1, button %2").arg(pRow->height()).arg(pLogin->mapTo(m_pPage, QPoint(0, 0)).y())));
     }

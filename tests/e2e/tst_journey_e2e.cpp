@@ -11,7 +11,8 @@
 // The run starts in the language named by JOURNEY_LANGUAGE ("English" or "SimpChinese", default English)
 // and checks states and files, not texts, so that it walks the same in both. A screenshot of every page
 // is saved under LUMADESK_SHOTS_DIR, named "<step>-<page>-<language>"; every page shot is also checked for
-// pictures missing from the resources, blank buttons and cut texts (reported by the last two steps).
+// pictures missing from the resources, blank buttons, cut or unreadable texts and the cards a page must
+// show (reported by the last two steps).
 
 #include <QCheckBox>
 #include <QDir>

@@ -9,12 +9,14 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTranslator>
 
 #include <vector>
 
 #include "CameraShowGroupItem.h"
 #include "CameraShowGroupItemBottomPanel.h"
 #include "CameraShowMgr.h"
+#include "ControlCheck.h"
 #include "QZRecordingDoubles.h"
 #include "SurfacePicture.h"
 #include "UICameraShowWidget.h"
@@ -278,6 +280,74 @@ private slots:
         const int iTitleEnd = 10 + pName->sizeHint().width() + 1 + pTime->sizeHint().width();
         QVERIFY2(badge.left() <= iTitleEnd + 4, qPrintable(QString("%1 > %2").arg(badge.left()).arg(iTitleEnd)));
         QVERIFY(pTime->geometry().left() <= 10 + pName->sizeHint().width() + 1 + 4);
+    }
+
+    // Every badge text shows whole in the title bar of a cell of either grid, at the grid's cells when the
+    // main window has its smallest size (1024 px, a live area of 738 px), in both languages, beside a long
+    // camera name and the live time: the name and the time give way.
+    void badgeWholeInEveryGrid_data() {
+        QTest::addColumn<QString>("qmFile");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("state");  // -1: a badge of the playing camera, set by the cell logic
+        QTest::addColumn<bool>("offline");
+        QTest::addColumn<QString>("playingText");
+        const QList<std::pair<const char*, QString>> languages{{"English", ""},
+                                                                 {"Chinese", ":/QM/Resources/qm/zh-rCH.qm"}};
+        for (const auto& language : languages) {
+            for (int iColumns : {2, 3}) {
+                const int iWidth = 738 / iColumns - 1;
+                const QString strRow = QString("%1, %2x%2, ").arg(language.first).arg(iColumns);
+                QTest::newRow(qPrintable(strRow + "connecting")) << language.second << iWidth << 0 << false << "";
+                QTest::newRow(qPrintable(strRow + "PIN")) << language.second << iWidth << 1 << false << "";
+                QTest::newRow(qPrintable(strRow + "unable to connect")) << language.second << iWidth << 3 << false << "";
+                QTest::newRow(qPrintable(strRow + "offline")) << language.second << iWidth << 3 << true << "";
+                QTest::newRow(qPrintable(strRow + "not supported")) << language.second << iWidth << 4 << false << "";
+                QTest::newRow(qPrintable(strRow + "off")) << language.second << iWidth << 5 << false << "";
+                QTest::newRow(qPrintable(strRow + "paused")) << language.second << iWidth << 7 << false << "";
+                for (const char* szText : {"Online", "Motion Tracking in progress", "Auto-Cruise in progress"}) {
+                    QTest::newRow(qPrintable(strRow + szText)) << language.second << iWidth << -1 << false << szText;
+                }
+            }
+        }
+    }
+    void badgeWholeInEveryGrid() {
+        QFETCH(QString, qmFile);
+        QFETCH(int, width);
+        QFETCH(int, state);
+        QFETCH(bool, offline);
+        QFETCH(QString, playingText);
+        QTranslator translator;
+        if (!qmFile.isEmpty()) {
+            QVERIFY(translator.load(qmFile));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const QRect geometry = m_pCell->geometry();
+        m_pCell->resize(width, geometry.height());
+        STRU_DEVICE_INFO device;
+        device.name = "Front door of the garden house";
+        m_pCell->SetDeviceInfo(device);
+        m_pCell->SetTimeLabel(1, QDateTime(QDate(2026, 12, 13), QTime(8, 5, 9)));
+        if (state < 0) {
+            m_pCell->ShowTip(1, QCoreApplication::translate("CCameraShowLogicGroupItem", qPrintable(playingText)));
+        } else {
+            STRU_CAMERASHOW_STATE_INFO info;
+            info.iState = state;
+            info.bOffline = offline;
+            info.iErrorCode = -3019;
+            m_pCell->SetState(info);
+        }
+        QWidget* pBar = m_pCell->findChild<QWidget*>("widget_videotop");
+        QTRY_VERIFY(Badge()->isVisible());
+        // Once the bar is laid out: the badge as wide as its text needs, inside the bar, nothing cut.
+        QTRY_COMPARE(Badge()->width(), Badge()->sizeHint().width());
+        const QStringList listCut = globalBlankControls(pBar);
+        const QRect badge(Badge()->mapTo(pBar, QPoint(0, 0)), Badge()->size());
+        const int iBarWidth = pBar->width();
+        m_pCell->setGeometry(geometry);
+        QCoreApplication::removeTranslator(&translator);
+        QVERIFY2(listCut.isEmpty(), qPrintable(listCut.join('\n')));
+        QVERIFY2(badge.right() < iBarWidth - 10,
+                 qPrintable(QString("%1 ends at %2 of %3").arg(Badge()->text()).arg(badge.right()).arg(iBarWidth)));
     }
 
     void commonTipIsShared() {
