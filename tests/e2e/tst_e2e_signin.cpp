@@ -266,6 +266,49 @@ private slots:
         QVERIFY(!query.contains(password));
     }
 
+    // A success reply without a usable identity signs nobody in: the attempt fails with the message of an
+    // unusable reply, and no request goes out under an id the service never gave.
+    void signInReplyWithoutIdentity_data() {
+        QTest::addColumn<QJsonObject>("data");
+        const QJsonObject good{{"userid", double(kUserId)}, {"email", kEmail}, {"token", kToken},
+                               {"token_secret", kTokenSecret}};
+        QJsonObject huge = good;
+        huge["userid"] = 1e300;
+        QJsonObject text = good;
+        text["userid"] = QString::number(kUserId);
+        QJsonObject noToken = good;
+        noToken.remove("token");
+        QJsonObject noUser = good;
+        noUser.remove("userid");
+        QTest::newRow("userid 1e300") << huge;
+        QTest::newRow("userid a string") << text;
+        QTest::newRow("no token") << noToken;
+        QTest::newRow("no userid") << noUser;
+    }
+    void signInReplyWithoutIdentity() {
+        QFETCH(QJsonObject, data);
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/users/login"},
+                                         {"json", QJsonObject{{"code", "20000"}, {"data", data}}},
+                                         {"count", 1}}));
+        TypeAndSignIn(kEmail, kPassword);
+        QTRY_COMPARE_WITH_TIMEOUT(LoginPage()->GetPage(), DEF_LOGIN_PAGE_ACCOUNT, 10000);
+        QCOMPARE(ErrorText(), QString("json invalid, data==NULL"));
+        QVERIFY(Child<QWidget>("widget_loginerror")->isVisible());
+        QCOMPARE(m_pClient->IsMainPage(), 0);
+        QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_none));
+        QVERIFY(globalWaitHttpIdle());
+        // Only the sign-in reached the service, the analytics aside, and no report names the broken id.
+        QStringList listPaths;
+        for (const QJsonValue& entry : m_sim.Requests()) {
+            const QString strPath = entry.toObject().value("path").toString();
+            QVERIFY2(!entry.toObject().value("query").toString().contains("9223372036854775808"), qPrintable(strPath));
+            if (!strPath.startsWith("/analytics/")) {
+                listPaths << strPath;
+            }
+        }
+        QCOMPARE(listPaths, QStringList{"/us/v4/users/login"});
+    }
+
     void qrCodeSignIn() {
         ShowQRCodePage();
         const QString token = NewestToken();

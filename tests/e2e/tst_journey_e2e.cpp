@@ -5,7 +5,8 @@
 // of a day picked in the calendar; the alerts listed, narrowed to one camera and a clip played; a cloud day
 // played and a range downloaded; a plan bought with a coupon; a new camera added through the wizard;
 // feedback sent; the save folder changed in the settings; signed out; the other language chosen on the
-// sign-in page; signed in again with the QR code the phone confirms. Each step builds on the one before.
+// sign-in page; signed in again with the QR code the phone confirms, and an alert's picture and clip, a
+// camera live and its cloud day shown again. Each step builds on the one before.
 // (Talking to a camera is not offered by this client.)
 //
 // The run starts in the language named by JOURNEY_LANGUAGE ("English" or "SimpChinese", default English)
@@ -246,6 +247,37 @@ class TestJourneyE2E : public QObject {
         QTest::mouseClick(ViewChild<QPushButton>("pushButton_videoclose"), Qt::LeftButton);
         QTRY_VERIFY(pView.isNull());
         QTRY_COMPARE(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_WELCOME);
+    }
+    // Opens the alert row's clip in the viewer, sees it play, and goes back to the device list.
+    void PlayAlertClip(CUIMainFrameAlertMsgList* pPage, int iRow, const QString& strShot) {
+        CAlertMsgListView* pView = pPage->GetListView();
+        pView->scrollTo(pPage->GetModel()->index(iRow));
+        QTest::mouseClick(pView->viewport(), Qt::LeftButton, {}, pView->visualRect(pPage->GetModel()->index(iRow)).center());
+        QTRY_COMPARE(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_ALERTMSG);
+        auto* pViewer = Child<CUIVideoShowAlertMsg>("widget_alertMsgVideo");
+        QTRY_VERIFY_WITH_TIMEOUT(pViewer->HasPlayer(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(globalRequireChild<CUICameraShowWidgetDDraw>(pViewer, "widget_video")->HasFrame(), 10000);
+        ScreenShot(strShot);
+        QTest::mouseClick(Child<QPushButton>("pushButton_devicelist"), Qt::LeftButton);
+        QTRY_VERIFY(DeviceList()->isVisible());
+    }
+    // The shown camera's cloud button plays today's recording.
+    void PlayCloudDay(const QString& strShot) {
+        QPushButton* pCloud = ViewChild<QPushButton>("pushButton_CloudStorage");
+        QTRY_VERIFY(pCloud->isVisible() && pCloud->isEnabled());
+        QTest::mouseClick(pCloud, Qt::LeftButton);
+        QTRY_COMPARE(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE);
+        auto* pLogic =
+            globalGetInterface<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE);
+        CUICloudStorageWatchMain* pWatch = Client()->findChild<CUICloudStorageWatchMain*>();
+        QVERIFY(pLogic && pWatch);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pLogic->GetState() == enum_cloudstoragewatch_state_playing &&
+                globalRequireChild<QStackedWidget>(pWatch, "stackedWidget_video")->currentWidget()->objectName() ==
+                    "widget_video" &&
+                pWatch->VideoWidget()->HasFrame(),
+            30000);
+        ScreenShot(strShot);
     }
     QStringList CameraHistory(const QString& strUid) {
         return m_client.m_cameras.control("stats " + strUid)
@@ -651,16 +683,7 @@ private slots:
         QVERIFY(iClipRow >= 0);
         Shot(Client(), "09-alerts-filtered");
 
-        CAlertMsgListView* pView = pPage->GetListView();
-        pView->scrollTo(pModel->index(iClipRow));
-        QTest::mouseClick(pView->viewport(), Qt::LeftButton, {}, pView->visualRect(pModel->index(iClipRow)).center());
-        QTRY_COMPARE(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_ALERTMSG);
-        auto* pViewer = Child<CUIVideoShowAlertMsg>("widget_alertMsgVideo");
-        QTRY_VERIFY_WITH_TIMEOUT(pViewer->HasPlayer(), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(globalRequireChild<CUICameraShowWidgetDDraw>(pViewer, "widget_video")->HasFrame(), 10000);
-        ScreenShot("09-alert-clip");
-        QTest::mouseClick(Child<QPushButton>("pushButton_devicelist"), Qt::LeftButton);
-        QTRY_VERIFY(DeviceList()->isVisible());
+        PlayAlertClip(pPage, iClipRow, "09-alert-clip");
     }
 
     // Today's cloud recording plays from the single view's cloud button; a range of it is downloaded
@@ -670,21 +693,11 @@ private slots:
             QSKIP("too close to midnight for today's cloud recording");
         }
         OpenCamera("Front door");
-        QPushButton* pCloud = ViewChild<QPushButton>("pushButton_CloudStorage");
-        QTRY_VERIFY(pCloud->isVisible() && pCloud->isEnabled());
-        QTest::mouseClick(pCloud, Qt::LeftButton);
-        QTRY_COMPARE(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE);
-        auto* pLogic =
-            globalGetInterface<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE);
+        PlayCloudDay("10-cloud-playing");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         CUICloudStorageWatchMain* pWatch = Client()->findChild<CUICloudStorageWatchMain*>();
-        QVERIFY(pLogic && pWatch);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            pLogic->GetState() == enum_cloudstoragewatch_state_playing &&
-                globalRequireChild<QStackedWidget>(pWatch, "stackedWidget_video")->currentWidget()->objectName() ==
-                    "widget_video" &&
-                pWatch->VideoWidget()->HasFrame(),
-            30000);
-        ScreenShot("10-cloud-playing");
 
         QTest::mouseClick(globalRequireChild<QPushButton>(pWatch, "pushButton_CloudStorageSave"), Qt::LeftButton);
         QTRY_VERIFY(pWatch->SelectTimeTip() && pWatch->SelectTimeTip()->isVisible());
@@ -933,6 +946,45 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(DeviceList()->GetLoadState(), 0, 15000);
         QTRY_VERIFY(RowNames().contains("Kitchen"));
         Shot(Client(), "17-devicelist");
+    }
+
+    // What an ended sign-in was sent for never reaches the next one, but the new sign-in's own replies do:
+    // an alert's picture and clip, a camera live and its cloud day all show again.
+    void alertLiveAndCloudAfterSigningInAgain() {
+        QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
+        auto* pPage = Child<CUIMainFrameAlertMsgList>("page_alertmsglist");
+        QTRY_COMPARE_WITH_TIMEOUT(globalRequireChild<QStackedWidget>(pPage, "stackedWidget")->currentIndex(),
+                                  DEF_ALERTMSGLIST_PAGE_LIST, 20000);
+        CAlertMsgListViewModel* pModel = pPage->GetModel();
+        // The last row with a clip: one not played before the sign-out, so its clip is fetched anew.
+        int iClipRow = -1;
+        for (int i = 0; i < pModel->rowCount(); ++i) {
+            QString strName;
+            QImage thumbnail;
+            STRU_QZLOGIC_ALERTMSG_INFO alert;
+            pModel->GetAlertMsg(i, &strName, &thumbnail, &alert);
+            if (!alert.videoUrl.isEmpty()) {
+                iClipRow = i;
+            }
+        }
+        QVERIFY(iClipRow >= 0);
+        pPage->GetListView()->scrollTo(pModel->index(iClipRow));
+        const auto thumbnailShown = [pModel, iClipRow] {
+            QString strName;
+            QImage thumbnail;
+            STRU_QZLOGIC_ALERTMSG_INFO alert;
+            return pModel->GetAlertMsg(iClipRow, &strName, &thumbnail, &alert) && !thumbnail.isNull();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(thumbnailShown(), 15000);
+        PlayAlertClip(pPage, iClipRow, "18-alert-clip");
+
+        OpenCamera("Front door");
+        ScreenShot("18-live");
+        if (m_bCloudToday) {
+            PlayCloudDay("18-cloud-playing");
+            VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
+            QTRY_COMPARE(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_WELCOME);
+        }
     }
 
     // On every page shot above: each picture a style sheet names (composed names included) is in the

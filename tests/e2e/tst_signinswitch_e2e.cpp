@@ -1,21 +1,33 @@
 // One account signs out while a reply it asked for is still on its way, a second account signs in, and the
 // late reply arrives: the real main window against the simulated service, the reply held back by the
 // service. For each kind of reply, nothing of the second account changes (its cameras and their list, the
-// app configuration, its photo).
+// app configuration, its photo). And the other way round: after a sign-out and a sign-in again (the same
+// account, or the first account again after a second one), every kind of request the client makes gets
+// its reply: the device list, the configuration, the photo, the alert list with an alert's picture and
+// clip, a camera's cloud days and thumbnails, the purchase's products.
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QListWidget>
+#include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 
 #include "E2EClient.h"
 #include "GlobalSetting.h"
 #include "HttpIdle.h"
 #include "StartupGlobals.h"
+#include "LogicAlertMsgHttp.h"
+#include "LogicCloudStorageImageHttp.h"
+#include "UICloudStorageBuy.h"
 #include "interface/ILogicAppConfig.h"
+#include "interface/ILogicCameraShowCloudStorage.h"
 #include "interface/ILogicDeivceList.h"
 #include "interface/ILogicLogin.h"
+#include "interface/IUICloudStorageBuy.h"
+#include "interface/IUIQZVideoShowMain.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
@@ -28,8 +40,26 @@ const int kHoldMs = 6000;
 // What the held app configuration says, which the second account's own never does.
 const char* const kFirstAccountsMark = "first-account-config";
 
+QString PhotoPath(qint64 i64UserId) {
+    return QStringLiteral("%1%2.png").arg(globalGetUserPhotoDir(QStringLiteral("qz"))).arg(i64UserId);
+}
+
 QString SecondPhotoPath() {
-    return QStringLiteral("%1%2.png").arg(globalGetUserPhotoDir(QStringLiteral("qz"))).arg(kSecondUserId);
+    return PhotoPath(kSecondUserId);
+}
+
+// The camera with alerts, cloud days and thumbnails in the default fixture.
+const char* const kFront = "RAZ-100001-DEMOA";
+
+// The first alert of the camera with a clip and a picture, in an alert list reply.
+QJsonObject AlertWithClip(const QString& strJson) {
+    for (const QJsonValue& value : QJsonDocument::fromJson(strJson.toUtf8()).object().value("data").toArray()) {
+        const QJsonObject alert = value.toObject();
+        if (alert.value("uid").toString() == kFront && alert.contains("video_urls") && alert.contains("pic_urls")) {
+            return alert;
+        }
+    }
+    return QJsonObject();
 }
 
 // What the second account has: its cameras (it has none), its list page, its configuration, its photo.
@@ -52,6 +82,16 @@ class TestSignInSwitchE2E : public QObject {
 
     CSimService m_sim;
     QZClient* m_pClient = nullptr;
+    QJsonObject m_first;
+
+    // The text of an alert list reply of the past week, empty when none came.
+    static QString AlertListJson(CLogicAlertMsgHttp& alerts) {
+        QSignalSpy spy(&alerts, &CLogicAlertMsgHttp::signal_updatetotalSendHttpGetNewAlertMsgResult);
+        const qint64 llNow = QDateTime::currentSecsSinceEpoch();
+        alerts.slot_updatetotalSendHttpGetNewAlertMsg(0, QString::number(llNow - 7 * 86400), QString::number(llNow),
+                                                      QStringLiteral("200"));
+        return spy.wait(15000) ? spy.first().at(1).toString() : QString();
+    }
 
 private slots:
     void initTestCase() {
@@ -68,6 +108,7 @@ private slots:
         accounts.append(second);
         QVERIFY(m_sim.SetSection("accounts", accounts));
         QVERIFY(m_sim.DropSignInAdvert());
+        m_first = m_sim.Section("accounts").toArray().first().toObject();
         QVERIFY(!m_sim.WriteClientConfig(15000).isEmpty());
         globalPrepareE2EClient();
         QVERIFY(globalStartE2EClient(m_pClient, QSize(1280, 860)));
@@ -130,6 +171,111 @@ private slots:
         // The held reply arrives, and whatever it led to has run.
         QVERIFY(globalWaitHttpIdle(kHoldMs + 10000));
         QCOMPARE(SecondAccountState(m_pClient), strExpected);
+    }
+
+    // Each request kind, sent after the account signed out and signed in again, reaches its handler.
+    void repliesOfTheNextSignIn_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("viaSecond");  // the second account signed in and out between
+        for (const char* szKind : {"device list", "configuration", "photo", "alert list", "alert picture",
+                                   "alert clip", "cloud days", "cloud thumbnails", "purchase products"}) {
+            QTest::addRow("%s, same account", szKind) << QString(szKind) << false;
+            QTest::addRow("%s, after a second account", szKind) << QString(szKind) << true;
+        }
+    }
+    void repliesOfTheNextSignIn() {
+        QFETCH(QString, kind);
+        QFETCH(bool, viaSecond);
+        QVERIFY(globalSignInE2E(m_pClient));
+        m_pClient->Logout();
+        if (viaSecond) {
+            QVERIFY(globalSignInE2E(m_pClient, kSecondEmail, kSecondPassword));
+            m_pClient->Logout();
+        }
+        QVERIFY(globalSignInE2E(m_pClient));
+        auto* pList = globalFindLoginChild<CUISetDeviceList>(m_pClient, "page_set_devicelist");
+        QVERIFY(pList);
+        QTRY_COMPARE_WITH_TIMEOUT(pList->GetLoadState(), 0, 10000);
+        QVERIFY(globalWaitHttpIdle());
+
+        if (kind == "device list") {
+            globalGetInterface<ILogicDeivceList>(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST)->Refresh();
+            QVERIFY(pList->GetLoadState() != 0);
+            QTRY_COMPARE_WITH_TIMEOUT(pList->GetLoadState(), 0, 10000);
+            QVERIFY(pList->GetListWidget()->count() > 0);
+        } else if (kind == "configuration") {
+            g_strAppConfigJson.clear();
+            globalGetLogicAppConfig()->SendHttpGetV5AppConfig();
+            QTRY_VERIFY_WITH_TIMEOUT(!g_strAppConfigJson.isEmpty(), 10000);
+        } else if (kind == "photo") {
+            const QString strPhoto = PhotoPath(m_first.value("userid").toInteger());
+            QFile::remove(strPhoto);
+            globalGetInterface<ILogicLogin>(DEF_QZ_INTERFACE_ID_LOGICLOGIN)
+                ->SendHttpGetUserPhoto(QString::fromStdWString(CQZUserInfoMgr::GetInstance()->GetUserInfo().img), 0);
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(strPhoto), 10000);
+        } else if (kind.startsWith("alert")) {
+            CLogicAlertMsgHttp alerts;
+            const QJsonObject alert = AlertWithClip(AlertListJson(alerts));
+            QVERIFY(!alert.isEmpty());
+            const uint uiExpire = uint(QDateTime::currentSecsSinceEpoch() + 3600);
+            if (kind == "alert picture") {
+                QSignalSpy spy(&alerts, &CLogicAlertMsgHttp::signal_httpGetAlertImgResult);
+                alerts.getAlertMsgImg(alert.value("pic_urls").toString().section(',', 0, 0),
+                                      alert.value("pic_pwd").toString(), uiExpire, true);
+                QVERIFY(spy.wait(15000));
+                QCOMPARE(spy.first().at(3).toInt(), int(enum_alertmsg_media_ok));
+                QVERIFY(!spy.first().at(4).toByteArray().isEmpty());
+            } else if (kind == "alert clip") {
+                QSignalSpy spy(&alerts, &CLogicAlertMsgHttp::signal_httpGetAlertVideoResult);
+                alerts.getAlertMsgVideo(alert.value("video_urls").toString(), alert.value("video_pwd").toString(),
+                                        uiExpire, QStringLiteral("unused.mp4"));
+                QVERIFY(spy.wait(15000));
+                QCOMPARE(spy.first().at(4).toInt(), int(enum_alertmsg_media_ok));
+                QVERIFY(!spy.first().at(5).toByteArray().isEmpty());
+            }
+        } else if (kind == "cloud days") {
+            auto* pCloud =
+                globalGetInterface<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE);
+            STRU_DEVICE_INFO device;
+            QVERIFY(pCloud && CQZUserInfoMgr::GetInstance()->GetCameraDeviceInfoByDeviceID(kFront, &device));
+            pCloud->StartWatch(device, false);
+            auto* pArea = globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN);
+            pArea->SetPage(DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE);
+            // No camera runs here: once the plan is read, its firmware question is answered as unanswered.
+            QTRY_VERIFY2_WITH_TIMEOUT(pCloud->GetState() == enum_cloudstoragewatch_state_checkfirmware ||
+                                          !pCloud->GetCloudStats()->mapDays.empty(),
+                                      qPrintable(QString::number(pCloud->GetState())), 15000);
+            pCloud->OnCameraVersionResult(kFront, -1, QString());
+            QTRY_VERIFY_WITH_TIMEOUT(!pCloud->GetCloudStats()->mapDays.empty(), 15000);
+            pArea->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
+            pCloud->ClearDevice();
+        } else if (kind == "cloud thumbnails") {
+            CLogicCloudStorageImageHttp images;
+            QSignalSpy listSpy(&images, &CLogicCloudStorageImageHttp::signal_updatetotalSendHttpGetNewResult);
+            images.RequestCloudImages(kFront, QString(), QDate::currentDate().addDays(-1),
+                                      enum_cloudimages_request_total);
+            QVERIFY(listSpy.wait(15000));
+            const QJsonArray list =
+                QJsonDocument::fromJson(listSpy.first().at(2).toString().toUtf8()).object().value("images").toArray();
+            QVERIFY(!list.isEmpty());
+            QSignalSpy pictureSpy(&images, &CLogicCloudStorageImageHttp::signal_httpGetCloudImagegResult);
+            images.DownloadCloudImage(list.first().toObject().value("url").toString(),
+                                      list.first().toObject().value("password").toString(),
+                                      uint(QDateTime::currentSecsSinceEpoch() + 3600));
+            QVERIFY(pictureSpy.wait(15000));
+            QVERIFY(!pictureSpy.first().at(3).toByteArray().isEmpty());
+        } else if (kind == "purchase products") {
+            auto* pArea = globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN);
+            pArea->SetPage(DEF_VIDEOSHOW_PAGE_CLOUDSTORAGEBUY);
+            auto* pBuy = dynamic_cast<CUICloudStorageBuy*>(
+                globalGetInterface<IUICloudStorageBuy>(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY));
+            QVERIFY(pBuy);
+            auto* pContent = pBuy->findChild<QStackedWidget*>("stackedWidget_content");
+            QTRY_COMPARE_WITH_TIMEOUT(pContent->currentWidget()->objectName(), QString("page_products"), 10000);
+            pArea->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
+        } else {
+            QFAIL(qPrintable(kind));
+        }
     }
 };
 
