@@ -75,8 +75,10 @@ int main(int argc, char* argv[]) {
     if (const int iLeftovers = globalRemoveLeftoverSaveFiles()) {
         QZ_LOG(L"NimboLumadeskIntl.log", enum_log_level_info, "main", "removed %d unfinished saves", iLeftovers);
     }
-    // The system's authorities are read beside the window's build; every HTTPS request waits for them.
-    globalStartLoadingClientTls();
+    // Every HTTPS request waits for the system's authorities from here on; they are read once the window
+    // has been painted, so that their reading (a good part of a processor for a while) leaves the window's
+    // build alone.
+    globalStartLoadingClientTls(ClientTlsStart::Held);
     globalInstallCommonShowDlg();
     StartupMark("log-tls");
 
@@ -101,12 +103,13 @@ int main(int argc, char* argv[]) {
     StartupMark("window-init");
     g_pMainWindow->show();
     StartupMark("show");
-    // Once the window is on screen: the icon of every window of the client (decoding its seven sizes takes a
-    // few milliseconds), and the probe of the OpenGL renderer that decides how the live tiles draw, in a
-    // child process that would otherwise load its driver while the window is built (it answers long before
-    // the first live tile, which comes only after a sign-in).
+    // Once the window is on screen: the reading of the system's authorities, the icon of every window of the
+    // client (decoding its seven sizes takes a few milliseconds), and the probe of the OpenGL renderer that
+    // decides how the live tiles draw, in a child process that would otherwise load its driver while the
+    // window is built (it answers long before the first live tile, which comes only after a sign-in).
     globalRunAfterFirstPaint(g_pMainWindow, [] {
         StartupMark("first-paint");
+        globalReleaseClientTlsLoading();
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/QZClient/Resources/qzlogo_nimbo.ico")));
         videoshow::startRendererProbe();
     });

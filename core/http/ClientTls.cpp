@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSslCertificate>
 #include <QSslSocket>
+#include <QTimer>
 
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
@@ -26,12 +27,17 @@
 
 namespace {
 
+// The longest a held reading waits for its release.
+const int kHeldReadingLongestMs = 3000;
+
 // The authorities read once per process (again only when the configured bundle changes), and the reading
 // that globalStartLoadingClientTls runs on its own thread.
 struct STRU_TRUST_STATE {
     std::mutex lock;
     std::condition_variable loaded;
     bool bLoading = false;
+    // A held reading: asked for, its thread not started yet.
+    bool bHeld = false;
     QString strBundle;
     std::optional<QSslConfiguration> configuration;
     std::thread worker;
@@ -93,9 +99,30 @@ void RunWaiting() {
 // The reading thread ends before the application object goes.
 void JoinTrustWorker() {
     STRU_TRUST_STATE& state = TrustState();
-    if (state.worker.joinable()) {
-        state.worker.join();
+    std::thread worker;
+    {
+        const std::lock_guard<std::mutex> guard(state.lock);
+        worker.swap(state.worker);
     }
+    if (worker.joinable()) {
+        worker.join();
+    }
+}
+
+// Starts the reading's thread; state.lock is held.
+void StartTrustWorker(STRU_TRUST_STATE& state) {
+    state.bHeld = false;
+    state.worker = std::thread([strBundle = state.strBundle] {
+        QSslConfiguration configuration = ReadTrust(strBundle);
+        STRU_TRUST_STATE& trust = TrustState();
+        {
+            const std::lock_guard<std::mutex> done(trust.lock);
+            trust.configuration = std::move(configuration);
+            trust.bLoading = false;
+        }
+        trust.loaded.notify_all();
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &RunWaiting, Qt::QueuedConnection);
+    });
 }
 
 }  // namespace
@@ -120,6 +147,10 @@ QSslConfiguration globalMakeClientSslConfiguration() {
     const QString strBundle = ConfiguredBundle();
     STRU_TRUST_STATE& state = TrustState();
     std::unique_lock<std::mutex> guard(state.lock);
+    // A caller that needs the trust now does not wait for a held reading's release.
+    if (state.bHeld) {
+        StartTrustWorker(state);
+    }
     state.loaded.wait(guard, [&state] { return !state.bLoading; });
     if (!state.configuration || state.strBundle != strBundle) {
         state.configuration = ReadTrust(strBundle);
@@ -128,7 +159,7 @@ QSslConfiguration globalMakeClientSslConfiguration() {
     return *state.configuration;
 }
 
-void globalStartLoadingClientTls() {
+void globalStartLoadingClientTls(ClientTlsStart eStart) {
     STRU_TRUST_STATE& state = TrustState();
     const std::lock_guard<std::mutex> guard(state.lock);
     if (state.bLoading || state.worker.joinable() || !QCoreApplication::instance()) {
@@ -136,18 +167,22 @@ void globalStartLoadingClientTls() {
     }
     state.bLoading = true;
     state.strBundle = ConfiguredBundle();
-    state.worker = std::thread([strBundle = state.strBundle] {
-        QSslConfiguration configuration = ReadTrust(strBundle);
-        STRU_TRUST_STATE& trust = TrustState();
-        {
-            const std::lock_guard<std::mutex> done(trust.lock);
-            trust.configuration = std::move(configuration);
-            trust.bLoading = false;
-        }
-        trust.loaded.notify_all();
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &RunWaiting, Qt::QueuedConnection);
-    });
     qAddPostRoutine(&JoinTrustWorker);
+    if (eStart == ClientTlsStart::Held) {
+        state.bHeld = true;
+        // Requests never wait on a release that does not come (a window that is never painted).
+        QTimer::singleShot(kHeldReadingLongestMs, QCoreApplication::instance(), &globalReleaseClientTlsLoading);
+        return;
+    }
+    StartTrustWorker(state);
+}
+
+void globalReleaseClientTlsLoading() {
+    STRU_TRUST_STATE& state = TrustState();
+    const std::lock_guard<std::mutex> guard(state.lock);
+    if (state.bHeld) {
+        StartTrustWorker(state);
+    }
 }
 
 void globalWhenClientTlsReady(QObject* pContext, std::function<void()> fn) {

@@ -16,9 +16,18 @@ QSslConfiguration globalMakeClientSslConfiguration();
 // when it holds any, else Qt's scan of the system's certificate folders, which reads most of them twice
 // (under their own name and their hash) and so takes twice as long.
 QList<QSslCertificate> globalReadSystemAuthorities();
+enum class ClientTlsStart {
+    Now,
+    // Everything waits for the authorities as for a running reading, but the thread starts only at
+    // globalReleaseClientTlsLoading, when a caller of globalMakeClientSslConfiguration needs them first, or
+    // at the latest 3 s later.
+    Held,
+};
 // Starts reading the authorities on a thread of their own (reading the system's store takes a good part of
 // the start-up otherwise). Called once on the GUI thread, once the application object exists.
-void globalStartLoadingClientTls();
+void globalStartLoadingClientTls(ClientTlsStart eStart = ClientTlsStart::Now);
+// Starts a held reading's thread; nothing when no reading is held.
+void globalReleaseClientTlsLoading();
 // Runs fn on the GUI thread once the authorities are read: at once when no reading is running, else when
 // the running one ends, in the order of the calls; never when pContext is gone by then. For senders that
 // must not wait on the GUI thread.

@@ -5,17 +5,15 @@
 // bundle file.
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QThread>
 #include <QtTest>
-
-#include <sys/stat.h>
 
 #include <future>
 
 #include "AnalyticsSink.h"
 #include "QZClientDAMgr.h"
 #include "RegionLanguageMgr.h"
+#include "TrustBundlePipe.h"
 #include "http/ClientTls.h"
 
 class TestTrustLoad : public QObject {
@@ -26,27 +24,12 @@ private:
     QTemporaryDir m_dir;
     QString m_strPipe;
 
-    // Points the client's extra bundle at the pipe.
-    bool UsePipeAsBundle() {
-        const QString strConfig = m_sim.WriteClientConfig(5000);
-        QFile file(strConfig);
-        if (strConfig.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-            return false;
-        }
-        QString strText = QString::fromUtf8(file.readAll());
-        file.close();
-        strText.replace(QRegularExpression(QStringLiteral("^ExtraCaBundle=.*$"), QRegularExpression::MultilineOption),
-                        QStringLiteral("ExtraCaBundle=") + m_strPipe);
-        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(strText.toUtf8()) > 0;
-    }
-
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
-        m_strPipe = m_dir.filePath(QStringLiteral("bundle.pem"));
-        QCOMPARE(mkfifo(QFile::encodeName(m_strPipe).constData(), 0600), 0);
         QVERIFY(m_sim.Start());
-        QVERIFY(UsePipeAsBundle());
+        m_strPipe = globalUsePipeAsTrustBundle(m_sim, m_dir);
+        QVERIFY(!m_strPipe.isEmpty());
         g_strLogBaseUrl = m_sim.Origin() + QStringLiteral("/analytics/us");
     }
 
@@ -75,13 +58,8 @@ private slots:
         QCOMPARE(other.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
         QVERIFY(SinkRecords(m_sim).isEmpty());
 
-        QFile ca(CSimService::CaPath());
-        QVERIFY(ca.open(QIODevice::ReadOnly));
-        const QByteArray pem = ca.readAll();
-        QFile pipe(m_strPipe);
-        QVERIFY(pipe.open(QIODevice::WriteOnly));
-        QCOMPARE(pipe.write(pem), qint64(pem.size()));
-        pipe.close();
+        const QByteArray pem = globalFeedTrustPipe(m_strPipe);
+        QVERIFY(!pem.isEmpty());
 
         QTRY_COMPARE(listRan, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
         QCOMPARE(listThreads, (QList<QThread*>{qApp->thread(), qApp->thread()}));
