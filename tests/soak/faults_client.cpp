@@ -6,24 +6,32 @@
 //       starts the simulated service (with a cloud plan and recordings of the front door) and cameras, notes
 //       the client configuration that points at them and the service's port in the file, prints "READY" and
 //       serves until it is ended
-//   faults_client act <recording|download|groupsave|alertsync> <simulators.json>
-//       first makes a whole file of the kind (a saved recording, a finished download, a saved group, a
-//       finished alert synchronisation) and notes it in <home>/faults-manifest.json, then starts the next
-//       one and prints "READY" on stdout while it is under way; it never ends by itself
+//   faults_client act <recording|download|groupsave> <simulators.json>
+//       first makes a whole file of the kind (a saved recording, a finished download, a saved group) and
+//       notes it in <home>/faults-manifest.json, then starts the next one and prints "READY" on stdout while
+//       it is under way; it never ends by itself
 //   faults_client check <same> <simulators.json>
 //       starts the client again in the same home and checks that every noted file is intact and readable
-//       through the client, that the interrupted one is not taken for a whole one, that nothing else lies
-//       under a final name in the user's folders, and that the alert store holds every alert the service
-//       holds for the synchronised range exactly once; exit code 0 when so (each finding is printed)
+//       through the client, that the interrupted one is not taken for a whole one and that nothing else lies
+//       under a final name in the user's folders; exit code 0 when so (each finding is printed)
+//   faults_client stage-alerts <simulators.json>
+//       gives the service many new alerts and slow list pages, so that the synchronisation a client starts
+//       at its sign-in is under way for several seconds (the shipped program is killed during it)
+//   faults_client check alertsync <simulators.json>
+//       without a window of its own, while the restarted shipped program synchronises: waits until the alert
+//       store holds every alert the service holds for the synchronised range exactly once, and prints each
+//       alert lost or stored twice when it does not
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUrlQuery>
@@ -237,6 +245,12 @@ public:
         }
         Note(QStringLiteral("recording: the interrupted one left %1 (named as partial)")
                  .arg(LiveFiles("*.part.mp4").join(", ")));
+        // The part file that the kill left goes once a camera's view exists again.
+        if (!OpenFrontDoor()) {
+            Finding("the front door's view did not open after the restart");
+        } else if (!Wait([this] { return LiveFiles("*.part.*").isEmpty(); }, 10000)) {
+            Finding("the interrupted recording's part file stays: " + LiveFiles("*.part.*").join(", "));
+        }
     }
 
     void CheckWholeVideo(const QString& strPath, const QString& strSha) {
@@ -497,7 +511,7 @@ public:
     }
 };
 
-// What the kill left in the user's folders, before the client runs again: every file under a final name
+// What the kill left in the user's folders, before the test client runs again: every file under a final name
 // (not named as partial) is one noted whole before the kill, unchanged.
 void CheckFinalNames(const QString& strAction) {
     const QJsonObject files = ReadManifest().value(strAction).toObject();
@@ -512,6 +526,15 @@ void CheckFinalNames(const QString& strAction) {
             } else if (files.value(strPath).toString() != Sha256(strPath)) {
                 Finding(strPath + " changed after it was finished");
             }
+        }
+    }
+    // The shipped program has run since the kill: the temporary files of saves that the kill cut short
+    // (the target's name, a dot and six letters or digits) are gone.
+    const QRegularExpression leftover(QStringLiteral("\\.(ini|dat)\\.[A-Za-z0-9]{6}$"));
+    QDirIterator it(globalGetAppDataDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        if (leftover.match(it.next()).hasMatch()) {
+            Finding(it.filePath() + " is the temporary file of a save cut short, left after the restart");
         }
     }
 }
