@@ -1,30 +1,44 @@
 // The real client against the simulators, driven to the moments at which scripts/kill-restart kills it
 // with SIGKILL, and started again afterwards to check what it left. The home folder (HOME and the XDG
-// folders) is the script's and stays between the two runs.
-//   faults_client act <recording|download|groupsave|alertsync>
-//       first makes a whole file of the kind (a saved recording, a finished download, a saved group, a
-//       finished alert synchronisation) and notes it in <home>/faults-manifest.json, then starts the next
-//       one and prints "READY" on stdout while it is under way; it never ends by itself
-//   faults_client check <same>
+// folders) is the script's and stays between the runs, and so do the simulators, as the real service stays
+// up while a client is killed.
+//   faults_client serve <simulators.json>
+//       starts the simulated service (with a cloud plan and recordings of the front door) and cameras, notes
+//       the client configuration that points at them and the service's port in the file, prints "READY" and
+//       serves until it is ended
+//   faults_client act <recording|download|groupsave> <simulators.json>
+//       first makes a whole file of the kind (a saved recording, a finished download, a saved group) and
+//       notes it in <home>/faults-manifest.json, then starts the next one and prints "READY" on stdout while
+//       it is under way; it never ends by itself
+//   faults_client check <same> <simulators.json>
 //       starts the client again in the same home and checks that every noted file is intact and readable
-//       through the client, that the interrupted one is not taken for a whole one and that nothing else
-//       lies under a final name in the user's folders; exit code 0 when so (each finding is printed)
+//       through the client, that the interrupted one is not taken for a whole one and that nothing else lies
+//       under a final name in the user's folders; exit code 0 when so (each finding is printed)
+//   faults_client stage-alerts <simulators.json>
+//       gives the service many new alerts and slow list pages, so that the synchronisation a client starts
+//       at its sign-in is under way for several seconds (the shipped program is killed during it)
+//   faults_client check alertsync <simulators.json>
+//       without a window of its own, while the restarted shipped program synchronises: waits until the alert
+//       store holds every alert the service holds for the synchronised range exactly once, and prints each
+//       alert lost or stored twice when it does not
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QStackedWidget>
+#include <QUrlQuery>
 
 #include <cstdio>
+#include <limits>
 
-#include "AlertMsgListView.h"
 #include "CameraShowOne.h"
 #include "CloudStorageDownloadMgr.h"
 #include "E2EClient.h"
@@ -35,7 +49,6 @@
 #include "ModalDialogs.h"
 #include "UICameraShowLocalRecordTip.h"
 #include "UICameraShowWidget.h"
-#include "UIMainFrameAlertMsgList.h"
 #include "UISetDeviceList.h"
 #include "cache/CameraGroupCache.h"
 #include "session/QZUserInfoMgr.h"
@@ -108,11 +121,8 @@ public:
     CE2EClient m_client;
     QPointer<CCameraShowOne> m_pView;
 
-    bool Start() {
-        QDir().mkpath(LiveDir());
-        QDir().mkpath(CloudDir());
-        globalWriteSetting(DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH, LiveDir());
-        globalWriteSetting(DEF_SETTING_KEY_CLOUDSTORAGEVIDEOSAVEPATH, CloudDir());
+    // Starts the simulators with the front door's cloud plan, for the whole kill-restart run of an action.
+    QString StartSimulators() {
         // Half an hour of the front door's cloud recordings up to ten minutes ago.
         const qint64 llNow = QDateTime::currentSecsSinceEpoch() / 10 * 10;
         QJsonArray recordings;
@@ -127,7 +137,20 @@ public:
                                                                                                    {"subType", 30},
                                                                                                    {"order_type", 1}}},
                                                                               {"recordings", recordings}}}}}};
-        const QString error = m_client.Start(globalSimCameraFixture(), sections);
+        return m_client.StartSimulators(globalSimCameraFixture(), sections);
+    }
+
+    // Joins the simulators of the serving process and signs in.
+    bool Start(const QJsonObject& simulators) {
+        QDir().mkpath(LiveDir());
+        QDir().mkpath(CloudDir());
+        globalWriteSetting(DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH, LiveDir());
+        globalWriteSetting(DEF_SETTING_KEY_CLOUDSTORAGEVIDEOSAVEPATH, CloudDir());
+        QString error =
+            m_client.JoinSimulators(simulators.value("config").toString(), simulators.value("port").toInt());
+        if (error.isEmpty()) {
+            error = m_client.ShowClient();
+        }
         if (!error.isEmpty()) {
             Finding("the client did not start: " + error);
             return false;
@@ -222,6 +245,12 @@ public:
         }
         Note(QStringLiteral("recording: the interrupted one left %1 (named as partial)")
                  .arg(LiveFiles("*.part.mp4").join(", ")));
+        // The part file that the kill left goes once a camera's view exists again.
+        if (!OpenFrontDoor()) {
+            Finding("the front door's view did not open after the restart");
+        } else if (!Wait([this] { return LiveFiles("*.part.*").isEmpty(); }, 10000)) {
+            Finding("the interrupted recording's part file stays: " + LiveFiles("*.part.*").join(", "));
+        }
     }
 
     void CheckWholeVideo(const QString& strPath, const QString& strSha) {
@@ -355,29 +384,13 @@ public:
     }
 
     // ---- alert synchronisation
-    int AlertRows() {
-        auto* pPage = globalRequireLoginChild<CUIMainFrameAlertMsgList>(m_client.m_pClient, "page_alertmsglist");
-        return pPage->GetModel()->rowCount();
-    }
-    bool OpenAlerts() {
-        QTest::mouseClick(globalRequireLoginChild<QPushButton>(m_client.m_pClient, "pushButton_alertMsgList"),
-                          Qt::LeftButton);
-        auto* pPage = globalRequireLoginChild<CUIMainFrameAlertMsgList>(m_client.m_pClient, "page_alertmsglist");
-        return Wait(
-            [&] {
-                return pPage->findChild<QStackedWidget*>("stackedWidget")->currentIndex() == DEF_ALERTMSGLIST_PAGE_LIST;
-            },
-            30000);
-    }
-    bool ActAlertSync() {
-        if (!OpenAlerts()) {
-            Finding("the alert list did not show");
+    // Many new alerts at the service, and its list's pages answered slowly: the synchronisation that the
+    // client starts at its sign-in is under way for several seconds.
+    bool StageAlertSync(const QJsonObject& simulators) {
+        if (!m_client.m_sim.Join(simulators.value("port").toInt())) {
+            Finding("the simulated service does not answer");
             return false;
         }
-        QJsonObject manifest = ReadManifest();
-        manifest.insert("alertsync", QJsonObject{{"rows", AlertRows()}});
-        WriteManifest(manifest);
-        // Many new alerts, and the list's pages answered slowly: the refresh is under way at the kill.
         QJsonObject alerts = m_client.m_sim.Section("alerts").toObject();
         QJsonObject cameras = alerts.value(QString::number(kUserId)).toObject();
         QJsonArray front = cameras.value(kFront).toArray();
@@ -395,23 +408,46 @@ public:
         }
         cameras.insert(kFront, front);
         alerts.insert(QString::number(kUserId), cameras);
-        m_client.m_sim.SetSection("alerts", alerts);
-        m_client.m_sim.ClearRequests();
-        m_client.m_sim.Inject(QJsonObject{{"path", "/us/v2/alert/list"}, {"delay_ms", 1500}});
-        auto* pPage = globalRequireLoginChild<CUIMainFrameAlertMsgList>(m_client.m_pClient, "page_alertmsglist");
-        QTest::mouseClick(pPage->findChild<QPushButton*>("pushButton_refresh"), Qt::LeftButton);
-        return Wait([&] { return m_client.m_sim.Requests("/us/v2/alert/list").size() >= 2; }, 30000);
+        return m_client.m_sim.SetSection("alerts", alerts) && m_client.m_sim.ClearRequests() &&
+               m_client.m_sim.Inject(QJsonObject{{"path", "/us/v2/alert/list"}, {"delay_ms", 1500}});
     }
-    void CheckAlertSync() {
+    // The alerts by camera and second ("uid@second") with how often each occurs: the service's, of the user's
+    // cameras, within the range its list was asked for since the action began.
+    QMap<QString, int> ServiceAlerts() {
+        qint64 llFrom = std::numeric_limits<qint64>::max();
+        qint64 llTo = 0;
+        for (const QJsonValue& request : m_client.m_sim.Requests("/us/v2/alert/list")) {
+            const QUrlQuery query(request.toObject().value("query").toString());
+            llFrom = qMin(llFrom, query.queryItemValue("from").toLongLong());
+            llTo = qMax(llTo, query.queryItemValue("to").toLongLong());
+        }
+        QMap<QString, int> alerts;
+        const QJsonObject cameras = m_client.m_sim.Section("alerts").toObject().value(QString::number(kUserId)).toObject();
+        for (auto it = cameras.begin(); it != cameras.end(); ++it) {
+            for (const QJsonValue& value : it.value().toArray()) {
+                const QJsonObject alert = value.toObject();
+                const qint64 llSecond = alert.contains("time_ms")
+                                            ? qint64(alert.value("time_ms").toDouble()) / 1000
+                                            : alert.value("time").toInteger();
+                if (llSecond >= llFrom && llSecond <= llTo) {
+                    ++alerts[it.key() + '@' + QString::number(llSecond)];
+                }
+            }
+        }
+        return alerts;
+    }
+    // The same of the store, its alert tables together (memomotion rows apart), and the names of the tables.
+    QMap<QString, int> StoredAlerts(const QMap<QString, int>& range, QStringList* pTables = nullptr) {
+        QMap<QString, int> alerts;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "faults_reader");
             db.setDatabaseName(globalGetAlertMsgDbPath(kUserId));
+            db.setConnectOptions("QSQLITE_OPEN_READONLY");
             QSqlQuery query(db);
             if (!db.open() || !query.exec("pragma integrity_check") || !query.next() ||
                 query.value(0).toString() != "ok") {
                 Finding("the alert store does not pass its integrity check");
             }
-            // Each alert once: a sync cut short and run again stores no alert twice.
             QStringList listTables;
             QSqlQuery tables(db);
             tables.exec("select name from sqlite_master where type = 'table' and sql like '%video_pwd%'");
@@ -419,33 +455,63 @@ public:
                 listTables << tables.value(0).toString();
             }
             for (const QString& strTable : listTables) {
-                QSqlQuery twice(db);
-                twice.exec(QStringLiteral("select deviceId, time, type, count(*) from %1 group by deviceId, time, type "
-                                          "having count(*) > 1")
-                               .arg(strTable));
-                while (twice.next()) {
-                    Finding(QStringLiteral("%1 holds the alert %2 %3 %4 times")
-                                .arg(strTable, twice.value(0).toString(), twice.value(1).toString(),
-                                     twice.value(3).toString()));
+                QSqlQuery rows(db);
+                rows.exec(QStringLiteral("select deviceId, time from %1 where type != '10'").arg(strTable));
+                while (rows.next()) {
+                    const QString strKey = rows.value(0).toString() + '@' + rows.value(1).toString();
+                    if (range.contains(strKey)) {
+                        ++alerts[strKey];
+                    }
                 }
             }
-            Note(QStringLiteral("alertsync: %1 alert tables looked at for rows stored twice").arg(listTables.size()));
+            if (pTables) {
+                *pTables = listTables;
+            }
         }
         QSqlDatabase::removeDatabase("faults_reader");
-        if (!OpenAlerts()) {
-            Finding("the alert list did not show after the restart");
+        return alerts;
+    }
+    // Every alert the service holds for the range the client synchronised is in the store, each once: none
+    // lost to the kill, none stored twice by the sync run again. The client that synchronises runs beside
+    // this check (the shipped program, started again after the kill).
+    void CheckAlertSync(const QJsonObject& simulators) {
+        if (!m_client.m_sim.Join(simulators.value("port").toInt())) {
+            Finding("the simulated service does not answer");
             return;
         }
-        const int iBefore = ReadManifest().value("alertsync").toObject().value("rows").toInt();
-        (void)Wait([&] { return AlertRows() > iBefore; }, 30000);
-        Note(QStringLiteral("alertsync: %1 rows before the kill, %2 after the restart").arg(iBefore).arg(AlertRows()));
-        if (AlertRows() < iBefore) {
-            Finding("alerts listed before the kill are missing");
+        m_client.m_sim.ClearInjections();
+        QMap<QString, int> service;
+        QMap<QString, int> stored;
+        QStringList listTables;
+        (void)Wait(
+            [&] {
+                service = ServiceAlerts();
+                stored = StoredAlerts(service, &listTables);
+                return !service.isEmpty() && stored == service;
+            },
+            120000);
+        int iAlerts = 0;
+        for (auto it = service.begin(); it != service.end(); ++it) {
+            iAlerts += it.value();
+            const int iStored = stored.value(it.key());
+            if (iStored != it.value()) {
+                Finding(QStringLiteral("the alert %1 is at the service %2 times and in the store %3 times")
+                            .arg(it.key())
+                            .arg(it.value())
+                            .arg(iStored));
+            }
         }
+        if (service.isEmpty()) {
+            Finding("the service holds no alert of a synchronised range");
+        }
+        Note(QStringLiteral("alertsync: %1 alerts at the service in the synchronised range, %2 alert tables "
+                            "looked at")
+                 .arg(iAlerts)
+                 .arg(listTables.size()));
     }
 };
 
-// What the kill left in the user's folders, before the client runs again: every file under a final name
+// What the kill left in the user's folders, before the test client runs again: every file under a final name
 // (not named as partial) is one noted whole before the kill, unchanged.
 void CheckFinalNames(const QString& strAction) {
     const QJsonObject files = ReadManifest().value(strAction).toObject();
@@ -462,36 +528,78 @@ void CheckFinalNames(const QString& strAction) {
             }
         }
     }
+    // The shipped program has run since the kill: the temporary files of saves that the kill cut short
+    // (the target's name, a dot and six letters or digits) are gone.
+    const QRegularExpression leftover(QStringLiteral("\\.(ini|dat)\\.[A-Za-z0-9]{6}$"));
+    QDirIterator it(globalGetAppDataDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        if (leftover.match(it.next()).hasMatch()) {
+            Finding(it.filePath() + " is the temporary file of a save cut short, left after the restart");
+        }
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     CGlobalApplication app(argc, argv);
-    const QStringList actions{"recording", "download", "groupsave", "alertsync"};
-    if (argc != 3 || (qstrcmp(argv[1], "act") != 0 && qstrcmp(argv[1], "check") != 0) || !actions.contains(argv[2])) {
-        std::fprintf(stderr, "usage: faults_client act|check recording|download|groupsave|alertsync\n");
+    const QString strCommand = argc >= 3 ? QString::fromLatin1(argv[1]) : QString();
+    const QString strAction = argc == 4 ? QString::fromLatin1(argv[2]) : QString();
+    const QStringList fileActions{"recording", "download", "groupsave"};
+    if (!(argc == 3 && (strCommand == "serve" || strCommand == "stage-alerts")) &&
+        !(argc == 4 && strCommand == "act" && fileActions.contains(strAction)) &&
+        !(argc == 4 && strCommand == "check" && (fileActions.contains(strAction) || strAction == "alertsync"))) {
+        std::fprintf(stderr, "usage: faults_client serve|stage-alerts <simulators.json>\n"
+                             "       faults_client act recording|download|groupsave <simulators.json>\n"
+                             "       faults_client check recording|download|groupsave|alertsync <simulators.json>\n");
         return 2;
     }
-    const bool bAct = qstrcmp(argv[1], "act") == 0;
-    const QString strAction = QString::fromLatin1(argv[2]);
-    if (!bAct) {
-        CheckFinalNames(strAction);
-    }
+    const QString strSimulators = QString::fromLocal8Bit(argv[argc - 1]);
     CFaultsClient client;
-    if (!client.Start()) {
+    if (strCommand == "serve") {
+        const QString error = client.StartSimulators();
+        if (!error.isEmpty()) {
+            Finding(error);
+            return 1;
+        }
+        QFile file(strSimulators);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(QJsonDocument(QJsonObject{{"config", qEnvironmentVariable("LUMADESK_CONFIG")},
+                                                 {"port", client.m_client.m_sim.Port()}})
+                           .toJson()) < 0) {
+            Finding("cannot write " + strSimulators);
+            return 1;
+        }
+        file.close();
+        std::printf("READY\n");
+        std::fflush(stdout);
+        // Serves until the script ends it; an hour at most.
+        (void)Wait([] { return false; }, 3600000);
         return 1;
     }
-    if (bAct) {
+    QJsonObject simulators;
+    {
+        QFile file(strSimulators);
+        if (file.open(QIODevice::ReadOnly)) {
+            simulators = QJsonDocument::fromJson(file.readAll()).object();
+        }
+    }
+    if (strCommand == "stage-alerts") {
+        return client.StageAlertSync(simulators) ? 0 : 1;
+    }
+    if (strAction == "alertsync") {
+        client.CheckAlertSync(simulators);
+    } else if (strCommand == "act") {
+        if (!client.Start(simulators)) {
+            return 1;
+        }
         bool bReady = false;
         if (strAction == "recording") {
             bReady = client.ActRecording();
         } else if (strAction == "download") {
             bReady = client.ActDownload();
-        } else if (strAction == "groupsave") {
-            bReady = client.ActGroupSave();
         } else {
-            bReady = client.ActAlertSync();
+            bReady = client.ActGroupSave();
         }
         if (!bReady) {
             Finding("the action did not get under way");
@@ -502,17 +610,20 @@ int main(int argc, char** argv) {
         // Waits for the kill; the script gives up after a minute.
         (void)Wait([] { return false; }, 60000);
         return 1;
-    }
-    if (strAction == "recording") {
-        client.CheckRecording();
-    } else if (strAction == "download") {
-        client.CheckDownload();
-    } else if (strAction == "groupsave") {
-        client.CheckGroupSave();
     } else {
-        client.CheckAlertSync();
+        CheckFinalNames(strAction);
+        if (!client.Start(simulators)) {
+            return 1;
+        }
+        if (strAction == "recording") {
+            client.CheckRecording();
+        } else if (strAction == "download") {
+            client.CheckDownload();
+        } else {
+            client.CheckGroupSave();
+        }
+        client.m_client.Stop();
     }
-    client.m_client.Stop();
     Note(g_iFindings == 0 ? QStringLiteral("check %1: intact").arg(strAction)
                           : QStringLiteral("check %1: %2 findings").arg(strAction).arg(g_iFindings));
     return g_iFindings == 0 ? 0 : 1;

@@ -163,6 +163,17 @@ public:
         return QString();
     }
 
+    // Joins simulators that another process started and keeps running (StartSimulators there): the service
+    // on its port and the client configuration that process pointed at both. Empty on success.
+    QString JoinSimulators(const QString& strConfig, int iServicePort) {
+        if (!m_sim.Join(iServicePort)) {
+            return QStringLiteral("the simulated service does not answer on port %1").arg(iServicePort);
+        }
+        qputenv("LUMADESK_CONFIG", QFile::encodeName(strConfig));
+        pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 15000);
+        return QString();
+    }
+
     // The main window of the given size, shown and active, in the language the settings hold.
     QString ShowClient(QSize size = QSize(1280, 860)) {
         globalPrepareE2EClient();

@@ -87,6 +87,15 @@ public:
         return false;
     }
 
+    // Talks to a service that runs already (started by another process) on the given port; it is left
+    // running at the end. False when it does not answer.
+    bool Join(int iPort) {
+        m_iPort = iPort;
+        int iStatus = 0;
+        Call("GET", "/_control/ping", QByteArray(), &iStatus);
+        return iStatus == 200;
+    }
+
     void Stop() {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.terminate();
