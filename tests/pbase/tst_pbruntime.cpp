@@ -224,9 +224,10 @@ private slots:
     void postWithoutAQueueFailsAfterThreeTries() {
         std::unique_ptr<PBThreadWrapper> plain(createThread(&spinBody, nullptr, "PLAIN"));
         QVERIFY(plain->start(false));
-        CapturedOutput stdoutCapture(stdout);
+        // The failure is an error: it goes to standard error, never to the terminal's output.
+        CapturedOutput stderrCapture(stderr);
         QCOMPARE(plain->postMessage(1), int(PB_POST_FAILED));
-        const QByteArray printed = stdoutCapture.take();
+        const QByteArray printed = stderrCapture.take();
         QCOMPARE(printed.count("post message failed,errno:"), 3);
         QVERIFY(plain->stop(5000));
 
