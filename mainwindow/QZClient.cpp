@@ -111,6 +111,9 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
 QZClient::~QZClient() {
     // The pages go first, while the window and the logic objects they may still use are whole. Taking
     // them out is no page switch of the user's: it reports no visit.
+    // The cloud clip player draws into the watch page from threads of its own: it ends before the pages go,
+    // also when the window goes without its close (a quit after the update's installer was started).
+    m_pCameraShowLogicCloudStorage->ClearDevice();
     QStackedWidget* pStack = m_pUi->stackedWidget;
     disconnect(pStack, &QStackedWidget::currentChanged, this, &QZClient::slot_stackedWidgetCurrentChanged);
     while (QWidget* pPage = pStack->widget(0)) {

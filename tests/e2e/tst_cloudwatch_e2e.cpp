@@ -649,6 +649,24 @@ private slots:
         QCoreApplication::processEvents();
     }
 
+    // A quit that skips the window's close (the update's installer started) deletes the window while the
+    // day plays: the player's threads end before the page they draw into.
+    void windowGoneWithoutCloseWhilePlaying() {
+        StartClient();
+        SignIn();
+        StartWatch(kFront);
+        QTRY_VERIFY_WITH_TIMEOUT(Playing(), 30000);
+        // The playback logic outlives the pages: what it is doing as the watch page goes is read there.
+        ILogicCameraShowCloudStorage* pLogic = Logic();
+        int iStateAsThePageGoes = -1;
+        QPointer<CUICloudStorageWatchMain> pWatch = Watch();
+        connect(pWatch, &QObject::destroyed, this, [&] { iStateAsThePageGoes = pLogic->GetState(); });
+        globalStopE2EClient(m_pClient);
+        QVERIFY(pWatch.isNull());
+        QCOMPARE(iStateAsThePageGoes, int(enum_cloudstoragewatch_state_none));
+        QCoreApplication::processEvents();
+    }
+
     void logsHoldNoSecrets() {
         QStringList secrets{"Signature="};
         for (const QJsonValue& value : m_sim.Requests()) {
