@@ -14,6 +14,7 @@
 #include <openssl/x509v3.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -112,6 +113,12 @@ void JoinTrustWorker() {
 // Starts the reading's thread; state.lock is held.
 void StartTrustWorker(STRU_TRUST_STATE& state) {
     state.bHeld = false;
+    // A process ended by exit() (the X server's loss) destroys its statics in the reverse order of their
+    // making: Qt's TLS globals are made here, on this thread, before the join is registered, so the join
+    // runs first and the reading never meets them half destroyed.
+    QSslConfiguration::defaultConfiguration();
+    static const bool bJoinAtExit = std::atexit(&JoinTrustWorker) == 0;
+    Q_UNUSED(bJoinAtExit);
     state.worker = std::thread([strBundle = state.strBundle] {
         QSslConfiguration configuration = ReadTrust(strBundle);
         STRU_TRUST_STATE& trust = TrustState();
