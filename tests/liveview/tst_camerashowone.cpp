@@ -3,7 +3,6 @@
 // lockout, backgrounds, the back-to-live button as drawn in both languages and the view's release.
 
 #include <QApplication>
-#include <QBuffer>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -16,6 +15,7 @@
 #include "CameraShowMgr.h"
 #include "CameraShowOne.h"
 #include "GlobalClock.h"
+#include "KeptAdvert.h"
 #include "LiveViewTileFactory.h"
 #include "LogicCameraShowOneDouble.h"
 #include "QZClientDAMgr.h"
@@ -64,23 +64,6 @@ public:
 };
 
 const QString kCam = "RAZ-100001-AAAAA";
-
-// A ready advert of the video-pause slot whose 200 x 100 image is kept in memory.
-void keepPauseAdvert() {
-    QImage image(200, 100, QImage::Format_RGB32);
-    image.fill(Qt::yellow);
-    STRU_QZLOGIC_ADS_IMAGE_INFO info;
-    info.id = 9002;
-    info.slot = DEF_ADS_SLOT_VIDEOPAUSE;
-    info.imgUrl = "https://img.example/pause.png";
-    info.adsUrl = "https://shop.example/pause";
-    info.startDate = "2000-01-01 00:00:00";
-    info.expireDate = "2100-01-01 00:00:00";
-    QBuffer buffer(&info.imageData);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    CADSImageCache::GetInstance()->SetADSImageInfo(DEF_ADS_SLOT_VIDEOPAUSE, info);
-}
 
 }  // namespace
 
@@ -937,7 +920,7 @@ void TestCameraShowOne::pauseAdvert() {
     m_pView->SetState(State(7));
     QVERIFY(!m_pView->PauseAdvert());
 
-    keepPauseAdvert();
+    globalKeepTestAdvert(DEF_ADS_SLOT_VIDEOPAUSE, QSize(200, 100), Qt::yellow);
     m_pView->SetState(State(6));
     m_pView->SetState(State(7));
     QPointer<QWidget> advert = m_pView->PauseAdvert();
@@ -982,7 +965,7 @@ void TestCameraShowOne::pauseAdvertClosedByOtherStates_data() {
 
 void TestCameraShowOne::pauseAdvertClosedByOtherStates() {
     QFETCH(int, state);
-    keepPauseAdvert();
+    globalKeepTestAdvert(DEF_ADS_SLOT_VIDEOPAUSE, QSize(200, 100), Qt::yellow);
     m_pView->SetState(State(7));
     QPointer<QWidget> advert = m_pView->PauseAdvert();
     QVERIFY(advert);
@@ -995,7 +978,7 @@ void TestCameraShowOne::pauseAdvertClosedByOtherStates() {
 }
 
 void TestCameraShowOne::pauseAdvertWaitsForTheWindow() {
-    keepPauseAdvert();
+    globalKeepTestAdvert(DEF_ADS_SLOT_VIDEOPAUSE, QSize(200, 100), Qt::yellow);
     m_mainWidget.hide();
     m_pView->SetState(State(7));
     QVERIFY(!m_pView->PauseAdvert());

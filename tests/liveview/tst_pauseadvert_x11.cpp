@@ -2,7 +2,6 @@
 // main window, which the window manager answers by raising that window, leaves the advert on top of it,
 // where the screen still shows it.
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QPointer>
@@ -15,11 +14,11 @@
 
 #include "CameraShowMgr.h"
 #include "CameraShowOne.h"
+#include "KeptAdvert.h"
 #include "LiveViewTileFactory.h"
 #include "LogicCameraShowOneDouble.h"
 #include "QZRecordingDoubles.h"
 #include "UIADWidgets.h"
-#include "cache/ADSImageCache.h"
 
 namespace {
 
@@ -38,23 +37,6 @@ bool Xdotool(const QStringList& args) {
 // What the screen shows at a point.
 QColor ScreenAt(const QPoint& ptGlobal) {
     return QGuiApplication::primaryScreen()->grabWindow(0, ptGlobal.x(), ptGlobal.y(), 1, 1).toImage().pixelColor(0, 0);
-}
-
-// A ready advert of the video-pause slot: 200 x 100 of one colour, kept in memory.
-void KeepPauseAdvert() {
-    QImage image(200, 100, QImage::Format_RGB32);
-    image.fill(kAdvertColour);
-    STRU_QZLOGIC_ADS_IMAGE_INFO info;
-    info.id = 9002;
-    info.slot = DEF_ADS_SLOT_VIDEOPAUSE;
-    info.imgUrl = "https://img.example/pause.png";
-    info.adsUrl = "https://shop.example/pause";
-    info.startDate = "2000-01-01 00:00:00";
-    info.expireDate = "2100-01-01 00:00:00";
-    QBuffer buffer(&info.imageData);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    CADSImageCache::GetInstance()->SetADSImageInfo(DEF_ADS_SLOT_VIDEOPAUSE, info);
 }
 
 }  // namespace
@@ -120,7 +102,7 @@ private slots:
         mainWindow.show();
         QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
 
-        KeepPauseAdvert();
+        globalKeepTestAdvert(DEF_ADS_SLOT_VIDEOPAUSE, QSize(200, 100), kAdvertColour);
         STRU_CAMERASHOW_STATE_INFO paused;
         paused.iState = 7;
         pView->SetState(paused);

@@ -1,6 +1,7 @@
 #pragma once
-// An advert of a slot as the client keeps it after a good download: a green PNG, a shop address, valid
-// from yesterday to tomorrow. The advert widgets load it from the cache as they would at start-up.
+// An advert of a slot as the client keeps it after a good download: a PNG of one colour (green, 120 x 40
+// unless given), a shop address, valid from yesterday to tomorrow. The advert widgets load it from the
+// cache as they would at start-up.
 
 #include <QBuffer>
 #include <QDateTime>
@@ -8,9 +9,9 @@
 
 #include "cache/ADSImageCache.h"
 
-inline void globalKeepTestAdvert(int iSlot) {
-    QImage image(120, 40, QImage::Format_RGB32);
-    image.fill(Qt::green);
+inline void globalKeepTestAdvert(int iSlot, QSize size = QSize(120, 40), QColor colour = Qt::green) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
