@@ -287,15 +287,7 @@ private slots:
         }
         root.insert("devices", devices);
         QJsonArray accounts = root.value("accounts").toArray();
-        QJsonObject second = accounts.first().toObject();
-        second["userid"] = kSecondUserId;
-        second["email"] = kSecondEmail;
-        second["password"] = kSecondPassword;
-        second["name"] = "Second";
-        second["img"] = "";
-        second["token"] = "tk-second-3c81d0f4b6a24e97";
-        second["token_secret"] = "ts-second-e05b7a19c4d3f862";
-        accounts.append(second);
+        accounts.append(globalSecondSimAccount(accounts, kSecondUserId, kSecondEmail, kSecondPassword));
         root.insert("accounts", accounts);
         // Today's last recording: 30 s, ten minutes ago (the test needs a day older than ten minutes).
         const QTime now = QTime::currentTime();

@@ -97,15 +97,7 @@ private slots:
     void initTestCase() {
         QVERIFY(m_sim.Start());
         QJsonArray accounts = m_sim.Section("accounts").toArray();
-        QJsonObject second = accounts.first().toObject();
-        second["userid"] = kSecondUserId;
-        second["email"] = kSecondEmail;
-        second["password"] = kSecondPassword;
-        second["name"] = "Second";
-        second["img"] = "";
-        second["token"] = "tk-second-5b20c7e1a9d34f08";
-        second["token_secret"] = "ts-second-9d61f3a2c7b84e15";
-        accounts.append(second);
+        accounts.append(globalSecondSimAccount(accounts, kSecondUserId, kSecondEmail, kSecondPassword));
         QVERIFY(m_sim.SetSection("accounts", accounts));
         QVERIFY(m_sim.DropSignInAdvert());
         m_first = m_sim.Section("accounts").toArray().first().toObject();

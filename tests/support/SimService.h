@@ -217,6 +217,21 @@ private:
     bool m_bUntrusted = false;
 };
 
+// A second account of the service: the fixture's first account under another user id, e-mail, password,
+// token and secret, named "Second" and without a photo. Appended to the fixture's "accounts" section.
+inline QJsonObject globalSecondSimAccount(const QJsonArray& accounts, qint64 llUserId, const QString& strEmail,
+                                          const QString& strPassword) {
+    QJsonObject second = accounts.first().toObject();
+    second["userid"] = llUserId;
+    second["email"] = strEmail;
+    second["password"] = strPassword;
+    second["name"] = "Second";
+    second["img"] = "";
+    second["token"] = QStringLiteral("tk-second-%1").arg(llUserId);
+    second["token_secret"] = QStringLiteral("ts-second-%1").arg(llUserId);
+    return second;
+}
+
 // The fixture's times are relative to now ("10 minutes ago", "yesterday at 18:20") and the client shows
 // days: a run shortly after midnight would find "10 minutes ago" yesterday. A test program that uses the
 // service therefore keeps local time a little after noon whatever the hour, from its start (before a test
