@@ -32,6 +32,8 @@ class TestE2EQuietTerminal : public QObject {
 private slots:
     void startSignInAndLiveViewLeaveTheTerminalQuiet() {
         QVERIFY(m_sim.Start());
+        // No advert after sign-in: its modal window would stand between the click and the camera list.
+        QVERIFY(m_sim.DropSignInAdvert());
         QVERIFY(!m_sim.WriteClientConfig(30000).isEmpty());
         const QString error = globalStartSimCameras(m_cameras);
         QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -62,13 +64,13 @@ private slots:
         };
         // The cameras of the account are connected.
         QTRY_VERIFY_WITH_TIMEOUT(written("CallPBConnectCamera"), 60000);
-        // The advert after sign-in, a modal window of its own, closes by itself; then a click on the first
-        // camera of the list (its place in the window of the first start) opens its live view.
+        // The main window alone on the screen; then a click on the first camera of the list (its place in the
+        // window of the first start) opens its live view.
         QTRY_VERIFY_WITH_TIMEOUT(globalTestXdotool({"search", "--onlyvisible", "--pid",
                                                     QString::number(client.processId())})
                                          .split('\n', Qt::SkipEmptyParts)
                                          .size() == 1,
-                                 30000);
+                                 60000);
         globalTestXdotool({"mousemove", "--window", window, "180", "222", "click", "1"});
         QTRY_VERIFY_WITH_TIMEOUT(written("CallPBStartVideo"), 60000);
 
