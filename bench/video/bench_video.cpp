@@ -322,11 +322,12 @@ struct Row {
 };
 
 void printRow(const Row& row) {
-    std::printf("%-12s %4d | %7.3f %7.3f | %7.3f %5.3f %5.3f | %5.2f %5.2f | %6.1f %6.1f %6.1f %6.1f | %4zu\n",
+    std::printf("%-12s %4d | %7.3f %7.3f | %7.3f %5.3f %5.3f | %5.2f %5.2f | %6.1f %6.1f %6.1f %6.1f %6.1f | %4zu\n",
                 row.stream.c_str(), row.cameras, row.bare.cpuMsPerFrame, row.barePaced.cpuMsPerFrame,
                 row.engine.cpuMsPerFrame, row.engine.cpuMsPerFrame / row.bare.cpuMsPerFrame,
                 row.engine.cpuMsPerFrame / row.barePaced.cpuMsPerFrame, row.barePaced.cores, row.engine.cores,
-                percentile(row.barePaced.delaysMs, 0.5), percentile(row.engine.delaysMs, 0.5),
+                percentile(row.barePaced.delaysMs, 0.5), percentile(row.barePaced.delaysMs, 0.95),
+                percentile(row.engine.delaysMs, 0.5),
                 percentile(row.engine.delaysMs, 0.95), percentile(row.engine.settledDelaysMs, 0.95), row.engine.lost);
 }
 
@@ -479,10 +480,12 @@ int main(int argc, char** argv) {
     std::printf(
         "CPU ms per frame: bare = libavcodec loop back to back, paced = the same loop decoding each frame\n"
         "at its arrival, engine = VideoEngine fed at arrival; cores = CPU time / wall time of the run;\n"
-        "delay = receive to delivery (bare: arrival to decoded), ep95s without the first second (start-up);\n"
+        "delay = receive to delivery (bare: arrival to decoded), bp = paced loop, ep = engine, ep95s without\n"
+        "the first second (start-up);\n"
         "lost = frames without a picture.\n\n");
-    std::printf("%-12s %4s | %7s %7s | %7s %5s %5s | %5s %5s | %6s %6s %6s %6s | %4s\n", "stream", "cams", "bare",
-                "paced", "engine", "/bare", "/pacd", "pcore", "ecore", "bp50", "ep50", "ep95", "ep95s", "lost");
+    std::printf("%-12s %4s | %7s %7s | %7s %5s %5s | %5s %5s | %6s %6s %6s %6s %6s | %4s\n", "stream", "cams",
+                "bare", "paced", "engine", "/bare", "/pacd", "pcore", "ecore", "bp50", "bp95", "ep50", "ep95", "ep95s",
+                "lost");
     std::vector<Row> rows;
     int runNumber = 0;
     for (const Stream& stream : streams) {
@@ -509,7 +512,8 @@ int main(int argc, char** argv) {
 
     // The targets: engine cost at most 1.15 times the bare decode and 1.15 times the same loop paced at
     // arrival (1.10 for nine 1080p H.264 cameras); nine 1080p H.264 cameras within 1.1 cores; p95 delay at
-    // most one frame interval plus the decode time.
+    // most one frame interval plus the decode time (a machine too busy to decode in time shows it in the paced
+    // loop's own p95 delay, printed beside).
     std::printf("\nTargets:\n");
     for (const Row& row : rows) {
         const double ratio = row.engine.cpuMsPerFrame / row.bare.cpuMsPerFrame;
@@ -526,11 +530,12 @@ int main(int argc, char** argv) {
         const double p95 = percentile(row.engine.delaysMs, 0.95);
         std::printf(
             "  %-12s x%d: cost ratio %.3f (<= 1.15 %s), to paced %.3f (<= %.2f %s); p95 delay %.1f ms (<= %d + %.1f "
-            "decode = %.1f %s; after the first second %.1f); I-frame decode %.1f ms\n",
+            "decode = %.1f %s; after the first second %.1f; the paced loop's own %.1f); I-frame decode %.1f ms\n",
             row.stream.c_str(), row.cameras, ratio, ratio <= 1.15 ? "met" : "MISSED", pacedRatio, pacedGoal,
             pacedRatio <= pacedGoal ? "met" : "MISSED", p95, kFrameIntervalMs, decodeMs,
             kFrameIntervalMs + decodeMs, p95 <= kFrameIntervalMs + decodeMs ? "met" : "MISSED",
-            percentile(row.engine.settledDelaysMs, 0.95), single->bare.keyFrameDecodeMs);
+            percentile(row.engine.settledDelaysMs, 0.95), percentile(row.barePaced.delaysMs, 0.95),
+            single->bare.keyFrameDecodeMs);
         if (row.stream == "H.264 1080p" && row.cameras == 9) {
             std::printf("  %-12s x9: engine %.2f cores (<= 1.1 %s); bare decode at the same rate %.2f cores\n",
                         row.stream.c_str(), row.engine.cores, row.engine.cores <= 1.1 ? "met" : "MISSED",
