@@ -436,8 +436,17 @@ private slots:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 30);
         }
         decoder.join();
-        tile.window.resize(800, 300);
-        QTRY_COMPARE(tile.surface->size(), QSize(800, 300));
+        // The window manager answers the earlier resizes after the last one, and each answer moves the window
+        // back to an earlier size: the last size is asked for again until the X server holds the window at it.
+        const QSize last(800, 300);
+        QTRY_VERIFY2(
+            [&] {
+                if (tile.window.size() != last) {
+                    tile.window.resize(last);
+                }
+                return tile.surface->size() == last && tile.grab().size() == last;
+            }(),
+            qPrintable(QString("window %1x%2 on the screen").arg(tile.grab().width()).arg(tile.grab().height())));
         QString why;
         QTRY_VERIFY2(showsBandPicture(tile.grab(), QRect(QPoint(133, 0), QPoint(665, 299)), &why), qPrintable(why));
     }
@@ -469,7 +478,13 @@ private slots:
             surface->resize(800, 600);
             // A pass already under way when the window grew may still finish at the old layout; after it the
             // old picture is gone without a new picture arriving.
-            QTRY_VERIFY2(!near(grab().pixel(300, 150), kGreyRgb, 20), qPrintable(QString("pass %1").arg(i)));
+            QTRY_VERIFY2(!near(grab().pixel(300, 150), kGreyRgb, 20),
+                         qPrintable(QString("pass %1, window %2x%3 on the screen, surface %4x%5")
+                                        .arg(i)
+                                        .arg(grab().width())
+                                        .arg(grab().height())
+                                        .arg(surface->width())
+                                        .arg(surface->height())));
             QTRY_VERIFY2(showsBandPicture(grab(), QRect(QPoint(0, 75), QPoint(799, 524)), &why), qPrintable(why));
             surface->HideVideoWindow();
         }
