@@ -29,17 +29,21 @@
 
 namespace {
 
-// With LUMADESK_STARTUP_MARKS naming a file, each start-up step appends "<name> <monotonic ns>" to it when it
-// has ended (bench/startup reads them for its breakdown); without it nothing is written.
+// With LUMADESK_STARTUP_MARKS naming a file, each start-up step appends "<name> <monotonic ns> <main thread's
+// processor ns>" to it when it has ended (bench/startup reads them for its breakdown: the processor time, which
+// a busy machine changes little, apart from the time waited); without it nothing is written.
 void StartupMark(const char* szStep) {
     static FILE* s_pFile = [] {
         const char* szPath = std::getenv("LUMADESK_STARTUP_MARKS");
         return szPath && *szPath ? std::fopen(szPath, "a") : nullptr;
     }();
     if (s_pFile) {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        std::fprintf(s_pFile, "%s %lld\n", szStep, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        auto ns = [](clockid_t clock) {
+            timespec now{};
+            clock_gettime(clock, &now);
+            return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+        };
+        std::fprintf(s_pFile, "%s %lld %lld\n", szStep, ns(CLOCK_MONOTONIC), ns(CLOCK_THREAD_CPUTIME_ID));
         std::fflush(s_pFile);
     }
 }
