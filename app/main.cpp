@@ -23,6 +23,7 @@
 #include "RegionLanguageMgr.h"
 #include "RendererProbe.h"
 #include "SingleInstance.h"
+#include "UIQZLogin.h"
 #include "http/ClientTls.h"
 #include "interface/QZInterface.h"
 #include "log/QZLog.h"
@@ -69,6 +70,8 @@ int main(int argc, char* argv[]) {
     StartupMark("single-instance");
 
     CGlobalApplication app(argc, argv);
+    // The sign-in page's background picture decodes on a worker thread while the window is built.
+    CUIQZLogin::DecodeBackgroundAhead();
     StartupMark("application");
     CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(&app);
     StartupMark("language-font");
