@@ -11,6 +11,8 @@
 #include "CameraShowMgr.h"
 #include "CefApp.h"
 #include "CrashReport.h"
+#include "bus/SessionBusAhead.h"
+#include "fonts/FontConfigAhead.h"
 
 #include "GlobalApplication.h"
 #include "GlobalSetting.h"
@@ -68,9 +70,13 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     StartupMark("single-instance");
+    // The font configuration loads while the application object starts.
+    globalLoadFontConfigAhead();
 
     CGlobalApplication app(argc, argv);
-    // The sign-in page's background picture decodes on a worker thread while the window is built.
+    // While the window is built: the session bus connects (Qt's accessibility asks for it at the first
+    // texts) and the sign-in page's background picture decodes, each on a thread of its own.
+    globalConnectSessionBusAhead();
     CUIQZLogin::DecodeBackgroundAhead();
     StartupMark("application");
     CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(&app);
