@@ -5,10 +5,12 @@
 #include <QPainter>
 #include <QStyleOption>
 #include <QTimerEvent>
+#include <qdrawutil.h>
 
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
 #include "GlobalWidgetHelper.h"
+#include "PictureAhead.h"
 #include "QZLoginOAuth.h"
 #include "RegionLanguageMgr.h"
 #include "UILoginQRCode.h"
@@ -59,6 +61,9 @@ const char* const kPageStyleSheet =
     "font-size:14px;}"
     "#pushButton_switchToQRCode{border:none;border-image:url(:/QZClient/Resources/login_switch_qrcode.png);}"
     "#pushButton_switchToAccount{border:none;border-image:url(:/QZClient/Resources/login_switch_account.png);}";
+
+// The page's background, stretched over the whole page.
+const char* const kBackgroundPicture = ":/QZClient/Resources/login_bk.png";
 
 const char* const kLogoStyleSheet = "border-image:url(:/QZClient/Resources/loginlogonintl.png);";
 
@@ -169,6 +174,10 @@ CUIQZRegister* CUIQZLogin::RegisterPage() {
 
 CUIQZForgotPassword* CUIQZLogin::ForgotPasswordPage() {
     return BuildOnce(&m_pForgotPassword, m_pUi->verticalLayout_forgotPassword, "widget_forgotPasswordMain");
+}
+
+void CUIQZLogin::DecodeBackgroundAhead() {
+    globalDecodePictureAhead(QString::fromLatin1(kBackgroundPicture));
 }
 
 CUILoginQRCode* CUIQZLogin::GetQRCodeWidget() {
@@ -432,6 +441,16 @@ void CUIQZLogin::paintEvent(QPaintEvent* pEvent) {
     option.initFrom(this);
     QPainter painter(this);
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    // The background picture over the style's background colour, drawn as a style sheet draws a border
+    // image without borders: stretched over the page, smoothly.
+    if (m_pixBackground.isNull()) {
+        m_pixBackground = QPixmap::fromImage(globalTakePicture(QString::fromLatin1(kBackgroundPicture)));
+    }
+    if (!m_pixBackground.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        qDrawBorderPixmap(&painter, rect(), QMargins(), m_pixBackground, m_pixBackground.rect(), QMargins(),
+                          QTileRules(Qt::StretchTile));
+    }
 }
 
 void CUIQZLogin::changeEvent(QEvent* pEvent) {

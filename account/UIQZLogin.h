@@ -5,6 +5,7 @@
 // zero-delay timer, shows the logic's error texts, hosts the QR code and opens the region and language
 // dialog. It answers IUILogin (id 11) and the ids of its sign-up and reset pages (8, 9).
 
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -54,6 +55,10 @@ public:
 
     CUILoginQRCode* GetQRCodeWidget();
 
+    // Begins decoding the page's background picture on a worker thread, so that the page's first paint
+    // finds it decoded (the program's start, before the window is built).
+    static void DecodeBackgroundAhead();
+
     // The bottom-right resize grip belongs to the main window.
     int NcHitTest(const QPoint& ptGlobal) override;
 
@@ -98,4 +103,6 @@ private:
     // False while the account edit shows the remembered account masked.
     bool m_bAccountTyped = true;
     QString m_strRememberedAccount;
+    // The background picture, taken at the first paint.
+    QPixmap m_pixBackground;
 };

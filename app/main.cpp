@@ -11,6 +11,8 @@
 #include "CameraShowMgr.h"
 #include "CefApp.h"
 #include "CrashReport.h"
+#include "bus/SessionBusAhead.h"
+#include "fonts/FontConfigAhead.h"
 
 #include "GlobalApplication.h"
 #include "GlobalSetting.h"
@@ -23,23 +25,28 @@
 #include "RegionLanguageMgr.h"
 #include "RendererProbe.h"
 #include "SingleInstance.h"
+#include "UIQZLogin.h"
 #include "http/ClientTls.h"
 #include "interface/QZInterface.h"
 #include "log/QZLog.h"
 
 namespace {
 
-// With LUMADESK_STARTUP_MARKS naming a file, each start-up step appends "<name> <monotonic ns>" to it when it
-// has ended (bench/startup reads them for its breakdown); without it nothing is written.
+// With LUMADESK_STARTUP_MARKS naming a file, each start-up step appends "<name> <monotonic ns> <main thread's
+// processor ns>" to it when it has ended (bench/startup reads them for its breakdown: the processor time, which
+// a busy machine changes little, apart from the time waited); without it nothing is written.
 void StartupMark(const char* szStep) {
     static FILE* s_pFile = [] {
         const char* szPath = std::getenv("LUMADESK_STARTUP_MARKS");
         return szPath && *szPath ? std::fopen(szPath, "a") : nullptr;
     }();
     if (s_pFile) {
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        std::fprintf(s_pFile, "%s %lld\n", szStep, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        auto ns = [](clockid_t clock) {
+            timespec now{};
+            clock_gettime(clock, &now);
+            return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+        };
+        std::fprintf(s_pFile, "%s %lld %lld\n", szStep, ns(CLOCK_MONOTONIC), ns(CLOCK_THREAD_CPUTIME_ID));
         std::fflush(s_pFile);
     }
 }
@@ -63,8 +70,14 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     StartupMark("single-instance");
+    // The font configuration loads while the application object starts.
+    globalLoadFontConfigAhead();
 
     CGlobalApplication app(argc, argv);
+    // While the window is built: the session bus connects (Qt's accessibility asks for it at the first
+    // texts) and the sign-in page's background picture decodes, each on a thread of its own.
+    globalConnectSessionBusAhead();
+    CUIQZLogin::DecodeBackgroundAhead();
     StartupMark("application");
     CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(&app);
     StartupMark("language-font");

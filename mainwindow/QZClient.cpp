@@ -70,7 +70,7 @@ const char* const kWindowStyleSheet =
     "border-width:71px 5px 5px 5px;}"
     "#widgetTitle{background-color:rgb(0,186,173);}"
     "#label{color:#FFFFFF;font-family:\"微软雅黑\";font-size:17px;}"
-    "#page_login{background-color:#FFFFFF;border-image:url(:/QZClient/Resources/login_bk.png);}"
+    "#page_login{background-color:#FFFFFF;}"
     "#page_mainframe{background-color:#FFFFFF;}";
 
 }  // namespace

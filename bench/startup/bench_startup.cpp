@@ -2,7 +2,8 @@
 // and, in the same run and alternating with it, for a minimal Qt Widgets window (startup_window). Prints
 // each one's median and the median of the per-pair ratios client / minimal, and where the client's time
 // goes: the medians of the moments its start-up steps ended (main() writes them to the file that
-// LUMADESK_STARTUP_MARKS names) and of its first window's map, from the process's start.
+// LUMADESK_STARTUP_MARKS names) and of its first window's map, from the process's start, with the processor
+// time its main thread spent in each step (which a busy machine changes far less than the moments).
 //
 //   bench_startup [--warm] [RUNS] [CLIENT] [BASELINE]
 //
@@ -101,8 +102,15 @@ qint64 MonotonicNs() {
     return qint64(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// The client's start-up steps of one run, in the order they ended: name and milliseconds from the start.
-using StepTimes = std::vector<std::pair<std::string, double>>;
+// One start-up step of the client: its name, when it ended (milliseconds from the start) and the main
+// thread's processor time by then (milliseconds).
+struct StepTime {
+    std::string name;
+    double msEnd = 0;
+    double msCpu = 0;
+};
+// The client's start-up steps of one run, in the order they ended.
+using StepTimes = std::vector<StepTime>;
 
 StepTimes ReadSteps(const QString& strPath, qint64 llStartNs) {
     StepTimes steps;
@@ -110,8 +118,9 @@ StepTimes ReadSteps(const QString& strPath, qint64 llStartNs) {
     if (file.open(QIODevice::ReadOnly)) {
         while (!file.atEnd()) {
             const QList<QByteArray> fields = file.readLine().trimmed().split(' ');
-            if (fields.size() == 2) {
-                steps.emplace_back(fields[0].toStdString(), (fields[1].toLongLong() - llStartNs) / 1e6);
+            if (fields.size() == 3) {
+                steps.push_back({fields[0].toStdString(), (fields[1].toLongLong() - llStartNs) / 1e6,
+                                 fields[2].toLongLong() / 1e6});
             }
         }
     }
@@ -158,7 +167,7 @@ double TimeOneStart(CMapWatch& watch, const QString& strProgram, const QString& 
         settle.start();
         auto painted = [&] {
             const StepTimes steps = ReadSteps(strMarks, llStartNs);
-            return std::any_of(steps.begin(), steps.end(), [](const auto& step) { return step.first == kPaintStep; });
+            return std::any_of(steps.begin(), steps.end(), [](const StepTime& step) { return step.name == kPaintStep; });
         };
         while (settle.elapsed() < 2000 && !painted()) {
             QThread::msleep(5);
@@ -202,10 +211,12 @@ int main(int argc, char* argv[]) {
     std::vector<double> client;
     std::vector<double> baseline;
     std::vector<double> ratios;
-    // The client's steps: in the order they first came, the moments they ended and their lengths.
+    // The client's steps: in the order they first came, the moments they ended, their lengths and the main
+    // thread's processor time in them.
     std::vector<std::string> stepOrder;
     std::map<std::string, std::vector<double>> stepEnds;
     std::map<std::string, std::vector<double>> stepLengths;
+    std::map<std::string, std::vector<double>> stepCpu;
     for (int i = 0; i < iRuns; ++i) {
         StepTimes steps;
         const double msClient = TimeOneStart(watch, strClient, strConfig, bWarm ? &clientHome : nullptr, &steps);
@@ -216,13 +227,16 @@ int main(int argc, char* argv[]) {
         }
         client.push_back(msClient);
         double msPrevious = 0;
-        for (const auto& [name, ms] : steps) {
-            if (stepEnds.find(name) == stepEnds.end()) {
-                stepOrder.push_back(name);
+        double msPreviousCpu = 0;
+        for (const StepTime& step : steps) {
+            if (stepEnds.find(step.name) == stepEnds.end()) {
+                stepOrder.push_back(step.name);
             }
-            stepEnds[name].push_back(ms);
-            stepLengths[name].push_back(ms - msPrevious);
-            msPrevious = ms;
+            stepEnds[step.name].push_back(step.msEnd);
+            stepLengths[step.name].push_back(step.msEnd - msPrevious);
+            stepCpu[step.name].push_back(step.msCpu - msPreviousCpu);
+            msPrevious = step.msEnd;
+            msPreviousCpu = step.msCpu;
         }
         baseline.push_back(msBaseline);
         ratios.push_back(msClient / msBaseline);
@@ -235,16 +249,17 @@ int main(int argc, char* argv[]) {
     std::printf("  client sign-in window      %7.1f  (%.1f..%.1f)\n", Median(client),
                 *std::min_element(client.begin(), client.end()), *std::max_element(client.begin(), client.end()));
     std::printf("  client / minimal           %7.2fx (median of the per-pair ratios)\n", Median(ratios));
-    std::printf("client start-up steps (median ms from the process start to the step's end, and the step's own\n"
-                "length; \"main\" is the dynamic loader and static initialisers):\n");
+    std::printf("client start-up steps (median ms from the process start to the step's end, the step's own\n"
+                "length, and the main thread's processor time in it; \"main\" is the dynamic loader and static\n"
+                "initialisers):\n");
     bool bMapShown = false;
     for (const std::string& name : stepOrder) {
         if (!bMapShown && Median(stepEnds[name]) > Median(client)) {
             std::printf("  %-22s %7.1f\n", "window mapped", Median(client));
             bMapShown = true;
         }
-        std::printf("  %-22s %7.1f  %6.1f  (%zu runs)\n", name.c_str(), Median(stepEnds[name]),
-                    Median(stepLengths[name]), stepEnds[name].size());
+        std::printf("  %-22s %7.1f  %6.1f  cpu %6.1f  (%zu runs)\n", name.c_str(), Median(stepEnds[name]),
+                    Median(stepLengths[name]), Median(stepCpu[name]), stepEnds[name].size());
     }
     if (stepOrder.empty()) {
         std::printf("  none: the client wrote no start-up steps\n");

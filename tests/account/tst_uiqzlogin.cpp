@@ -1,5 +1,5 @@
 // The sign-in window: masking of the remembered account, the sign-in button and its checks, the deferred
-// request, errors and their timer, page switching, the QR page and the keyboard.
+// request, errors and their timer, page switching, the QR page, the keyboard and the background picture.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -320,6 +320,29 @@ private slots:
         const QPoint corner = m_pPage->mapToGlobal(QPoint(m_pPage->width() - 1, m_pPage->height() - 1));
         QCOMPARE(m_pPage->NcHitTest(corner), int(enum_hit_test_transparent));
         QCOMPARE(m_pPage->NcHitTest(m_pPage->mapToGlobal(QPoint(10, 10))), int(enum_hit_test_default));
+    }
+
+    // The page draws its background picture itself (decoded ahead of the first paint): it looks as the
+    // picture did as the page's style sheet border image, at the window's start size and larger.
+    void backgroundAsBorderImage_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("start size") << QSize(1022, 629);
+        QTest::newRow("larger") << QSize(1598, 931);
+    }
+    void backgroundAsBorderImage() {
+        QFETCH(QSize, size);
+        for (QWidget* pChild : m_pPage->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            pChild->hide();
+        }
+        m_pPage->resize(size);
+        QWidget reference;
+        reference.setAttribute(Qt::WA_StyledBackground);
+        reference.setStyleSheet(
+            QStringLiteral("background-color:#FFFFFF;border-image:url(:/QZClient/Resources/login_bk.png);"));
+        reference.resize(size);
+        const QImage expected = reference.grab().toImage();
+        QVERIFY(!expected.isNull());
+        QCOMPARE(m_pPage->grab().toImage(), expected);
     }
 
     void languageChangeKeepsFields() {

@@ -1,0 +1,9 @@
+#include "FontConfigAhead.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
+void globalLoadFontConfigAhead() {
+    std::thread([] { FcInit(); }).detach();
+}
