@@ -239,17 +239,10 @@ def record_seconds(app, seconds):
 
 def open_front_door(app):
     """Opens the front door's live view from the camera list and waits until its picture plays (its record
-    button is enabled then). A click in the first seconds after the sign-in can meet the list while it is
-    built again and open nothing: the row is clicked again then, as a user would (five times at most)."""
+    button is enabled then)."""
     wait("camera list row of the front door", lambda: find_all(app, FRONT_DOOR, ("list item",)), 60)
-    for _ in range(5):
-        click_row(app, FRONT_DOOR)
-        try:
-            find_one(app, "Recording", BUTTONS, 20, enabled=True)
-            return
-        except Failure:
-            pass
-    raise Failure("the front door's live view did not play after five clicks on its row")
+    click_row(app, FRONT_DOOR)
+    find_one(app, "Recording", BUTTONS, 60, enabled=True)
 
 
 def open_view(pid):

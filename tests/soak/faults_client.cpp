@@ -3,9 +3,9 @@
 // folders) is the script's and stays between the runs, and so do the simulators, as the real service stays
 // up while a client is killed.
 //   faults_client serve <simulators.json>
-//       starts the simulated service (with a cloud plan and recordings of the front door) and cameras, notes
-//       the client configuration that points at them and the service's port in the file, prints "READY" and
-//       serves until it is ended
+//       starts the simulated service (with a cloud plan and recordings of the front door, without the advert
+//       after the sign-in) and cameras, notes the client configuration that points at them and the service's
+//       port in the file, prints "READY" and serves until it is ended
 //   faults_client act download <simulators.json>
 //       first downloads a whole cloud clip and notes it in <home>/faults-manifest.json, then starts the next
 //       download and prints "READY" on stdout while it is under way; it never ends by itself (the recording
@@ -153,7 +153,6 @@ public:
             Finding("the client did not start: " + error);
             return false;
         }
-        m_client.m_sim.DropSignInAdvert();
         if (!globalSignInE2E(m_client.m_pClient, kSimEmail, kSimPassword, 20000) ||
             !Wait([this] { return DeviceList()->GetLoadState() == 0; }, 20000)) {
             Finding("the sign-in did not reach the device list");
@@ -528,7 +527,12 @@ int main(int argc, char** argv) {
     const QString strSimulators = QString::fromLocal8Bit(argv[argc - 1]);
     CFaultsClient client;
     if (strCommand == "serve") {
-        const QString error = client.StartSimulators();
+        QString error = client.StartSimulators();
+        // No advert after the sign-in: its window would stand between the sign-in and the first click of
+        // the shipped program's driver.
+        if (error.isEmpty() && !client.m_client.m_sim.DropSignInAdvert()) {
+            error = QStringLiteral("the service kept its sign-in advert");
+        }
         if (!error.isEmpty()) {
             Finding(error);
             return 1;
