@@ -321,9 +321,9 @@ def groupsave(pid):
         def seen():
             now = group_file_state(folder)
             if now[1]:
-                return f"during the save (its temporary file {now[1][0]} was there)"
+                return f"sent during the save (its temporary file {now[1][0]} was there)"
             if now[0] != before[0]:
-                return "right after the save (the group file had been replaced)"
+                return "sent right after the save (the group file had been replaced)"
             return None
 
         end = time.monotonic() + 10
@@ -334,7 +334,7 @@ def groupsave(pid):
             raise Failure(f"the save of the group \"Busy\" was not seen (the group folder holds "
                           f"{os.listdir(folder)}, before {before}, now {group_file_state(folder)})")
         os.killpg(pid, signal.SIGKILL)
-        say(f"groupsave: the program was killed {moment}")
+        say(f"groupsave: the kill was {moment}")
 
     make_group(app, "Busy", [FRONT_DOOR, "Porch", "Hallway"], kill_at_save)
 
