@@ -354,6 +354,8 @@ void CUICameraGroupCreate::AddAvailableTile(const STRU_DEVICE_INFO& device, bool
     auto* pItem = new QListWidgetItem;
     pItem->setSizeHint(QSize(kTileWidth, kTileHeight));
     pItem->setData(Qt::UserRole, device.uid);
+    // The tile draws the name: the item carries it for screen readers.
+    pItem->setData(Qt::AccessibleTextRole, device.name);
     m_pUi->listWidget->addItem(pItem);
     auto* pTile = new CListWidgetItemShowDeviceGroup(m_pUi->listWidget, true);
     m_pUi->listWidget->setItemWidget(pItem, pTile);
@@ -437,6 +439,7 @@ void CUICameraGroupCreate::AddPickedCamera(const CListWidgetItemShowDeviceGroup*
     auto* pItem = new QListWidgetItem;
     pItem->setSizeHint(QSize(kTileWidth, kTileHeight));
     pItem->setData(Qt::UserRole, pTile->GetKey());
+    pItem->setData(Qt::AccessibleTextRole, pTile->GetName());
     m_pUi->listWidget_Group->addItem(pItem);
     auto* pPicked = new CListWidgetItemShowDeviceGroup(m_pUi->listWidget_Group, false);
     m_pUi->listWidget_Group->setItemWidget(pItem, pPicked);

@@ -209,6 +209,8 @@ void CUISetDeviceList::ClearList() {
 QListWidgetItem* CUISetDeviceList::AddGroupRow(const STRU_CAMERA_GROUP_INFO& group, int iRow) {
     auto* pItem = new QListWidgetItem;
     pItem->setSizeHint(QSize(DEF_DEVICELIST_ITEM_WIDTH, DEF_DEVICELIST_ITEM_HEIGHT));
+    // The row's widget draws the name: the item carries it for screen readers.
+    pItem->setData(Qt::AccessibleTextRole, group.strName);
     if (iRow < 0) {
         m_pUi->listWidget->addItem(pItem);
     } else {
@@ -272,6 +274,7 @@ void CUISetDeviceList::BuildDeviceList() {
         const STRU_DEVICE_INFO& device = entry.second;
         auto* pItem = new QListWidgetItem;
         pItem->setSizeHint(QSize(DEF_DEVICELIST_ITEM_WIDTH, DEF_DEVICELIST_ITEM_HEIGHT));
+        pItem->setData(Qt::AccessibleTextRole, device.name);
         pList->addItem(pItem);
         auto* pRow = new CListWidgetItemShowDevice(pList);
         m_mapWaitingRows.insert(pItem, pRow);

@@ -324,6 +324,8 @@ QPushButton* CCameraShowOne::MakeButton(const QString& strName, const QString& s
     auto* pButton = new QPushButton(pParent);
     pButton->setObjectName(strName);
     pButton->setToolTip(strToolTip);
+    // The buttons show pictures only: their tooltip is also the name a screen reader gives them.
+    pButton->setAccessibleName(strToolTip);
     return pButton;
 }
 

@@ -4,6 +4,7 @@
 // spaces kept, 30 characters); editing a group whose camera left the account, in stored grid order; plain
 // names.
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -115,6 +116,29 @@ private slots:
         Click(dialog, "CAM1");
         QCOMPARE(Picked(dialog), (QStringList{"CAM4", "CAM3", "CAM2"}));
         QVERIFY(!TileOf(dialog.GetAvailableList(), "CAM1")->IsSelected());
+    }
+
+    // The tiles draw their names: a screen reader (and a UI tester) reads each list's rows by the camera's
+    // name, in both lists, and finds the name field by what it asks for.
+    void tilesNamedForScreenReaders() {
+        CUICameraGroupCreate dialog(4, nullptr, DEF_CAMERA_GROUP_DLG_CREATE, QString(), {});
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        Click(dialog, "CAM3");
+        const auto rowNames = [](QListWidget* pList) {
+            QStringList names;
+            QAccessibleInterface* pAccessible = QAccessible::queryAccessibleInterface(pList);
+            for (int i = 0; i < pAccessible->childCount(); ++i) {
+                names << pAccessible->child(i)->text(QAccessible::Name);
+            }
+            return names;
+        };
+        QCOMPARE(rowNames(dialog.GetAvailableList()),
+                 (QStringList{"Alpha", "Beta", "<b>Gamma</b>", "Delta", "Epsilon"}));
+        QCOMPARE(rowNames(dialog.findChild<QListWidget*>("listWidget_Group")), QStringList{"<b>Gamma</b>"});
+        QCOMPARE(QAccessible::queryAccessibleInterface(dialog.findChild<QLineEdit*>("lineEdit_gourpname"))
+                     ->text(QAccessible::Name),
+                 QString("Enter the group name"));
     }
 
     // The picked list keeps the same gap below it, to the OK button, as above it, to the name line: a

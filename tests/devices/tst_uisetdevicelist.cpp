@@ -4,6 +4,7 @@
 // selection from outside, removing the shown group, group marks, thumbnails for other cameras, the
 // right button, and the information page of a camera and of a group.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -155,6 +156,18 @@ private slots:
         QVERIFY(pName->fontMetrics().horizontalAdvance(pName->text()) <= 174);
         QCOMPARE(pName->font().pixelSize(), 16);
         QCOMPARE(pName->textFormat(), Qt::PlainText);
+    }
+
+    // The rows' widgets draw the names: a screen reader (and a UI tester) reads each row by the whole name of
+    // its group or camera, also of rows still waiting for their place.
+    void rowsNamedForScreenReaders() {
+        QAccessibleInterface* pList = QAccessible::queryAccessibleInterface(List());
+        QStringList names;
+        for (int i = 0; i < pList->childCount(); ++i) {
+            names << pList->child(i)->text(QAccessible::Name);
+        }
+        QCOMPARE(names, (QStringList{"Group A", "Group B", "Camera 1", "Camera 2", "Camera 3", "Camera 4",
+                                     "The camera over the back garden <i>gate</i> by the shed"}));
     }
 
     // In a list taller than its view, the rows far below wait without their place in the list (no widget

@@ -2,6 +2,7 @@
 // the control mask, full screen, menus, the 16:9 overlay, failure texts, the PIN page round trip with its
 // lockout, backgrounds, the back-to-live button as drawn in both languages and the view's release.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
@@ -77,6 +78,7 @@ private slots:
     void cleanup();
 
     void factoryMakesTheView();
+    void buttonsNamedForScreenReaders();
     void states_data();
     void states();
     void stillFrameOnlyWithTheFlag();
@@ -240,6 +242,18 @@ void TestCameraShowOne::factoryMakesTheView() {
                                "pushButton_videoclose", "pushButton_SDCard", "pushButton_CloudStorage",
                                "pushButton_localRecord", "pushButton_snapCamera", "pushButton_PTZDirection"}) {
         QVERIFY2(Button(szName)->isVisible(), szName);
+    }
+}
+
+// The buttons show pictures only: a screen reader (and a UI tester) finds each by the name its tooltip gives.
+void TestCameraShowOne::buttonsNamedForScreenReaders() {
+    for (const auto& [szName, strText] :
+         {std::pair{"pushButton_localRecord", "Recording"}, std::pair{"pushButton_snapCamera", "Taking photo"},
+          std::pair{"pushButton_videoPause", "Pause"}, std::pair{"pushButton_videoclose", "Close Live Window"},
+          std::pair{"pushButton_CloudStorage", "Cloud Videos"}}) {
+        QAccessibleInterface* pButton = QAccessible::queryAccessibleInterface(Button(szName));
+        QVERIFY2(pButton, szName);
+        QCOMPARE(pButton->text(QAccessible::Name), QString(strText));
     }
 }
 

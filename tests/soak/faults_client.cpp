@@ -3,13 +3,14 @@
 // folders) is the script's and stays between the runs, and so do the simulators, as the real service stays
 // up while a client is killed.
 //   faults_client serve <simulators.json>
-//       starts the simulated service (with a cloud plan and recordings of the front door) and cameras, notes
-//       the client configuration that points at them and the service's port in the file, prints "READY" and
-//       serves until it is ended
-//   faults_client act <recording|download|groupsave> <simulators.json>
-//       first makes a whole file of the kind (a saved recording, a finished download, a saved group) and
-//       notes it in <home>/faults-manifest.json, then starts the next one and prints "READY" on stdout while
-//       it is under way; it never ends by itself
+//       starts the simulated service (with a cloud plan and recordings of the front door, without the advert
+//       after the sign-in) and cameras, notes the client configuration that points at them and the service's
+//       port in the file, prints "READY" and serves until it is ended
+//   faults_client act download <simulators.json>
+//       first downloads a whole cloud clip and notes it in <home>/faults-manifest.json, then starts the next
+//       download and prints "READY" on stdout while it is under way; it never ends by itself (the recording
+//       and the group save are made by the shipped program itself, driven through its window by
+//       tests/soak/drive_window.py, which notes them in the same manifest)
 //   faults_client check <same> <simulators.json>
 //       starts the client again in the same home and checks that every noted file is intact and readable
 //       through the client, that the interrupted one is not taken for a whole one and that nothing else lies
@@ -29,7 +30,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -46,8 +46,6 @@
 #include "GlobalApplication.h"
 #include "ListWidgetShowDeviceList.h"
 #include "LoginPageChild.h"
-#include "ModalDialogs.h"
-#include "UICameraShowLocalRecordTip.h"
 #include "UICameraShowWidget.h"
 #include "UISetDeviceList.h"
 #include "cache/CameraGroupCache.h"
@@ -155,7 +153,6 @@ public:
             Finding("the client did not start: " + error);
             return false;
         }
-        m_client.m_sim.DropSignInAdvert();
         if (!globalSignInE2E(m_client.m_pClient, kSimEmail, kSimPassword, 20000) ||
             !Wait([this] { return DeviceList()->GetLoadState() == 0; }, 20000)) {
             Finding("the sign-in did not reach the device list");
@@ -203,34 +200,7 @@ public:
         return QDir(LiveDir()).entryList({strPattern}, QDir::Files, QDir::Name);
     }
 
-    bool RecordSeconds(int iSeconds) {
-        QPushButton* pRecord = m_pView->findChild<QPushButton*>("pushButton_localRecord");
-        QTest::mouseClick(pRecord, Qt::LeftButton);
-        const QString strCount = QStringLiteral("00:00:%1").arg(iSeconds, 2, 10, QChar('0'));
-        return Wait(
-            [&] {
-                CUICameraShowLocalRecordTip* pTip = m_pView->LocalRecordTip();
-                return pTip && pTip->findChild<QLabel*>()->text().endsWith(strCount);
-            },
-            30000);
-    }
-
     // ---- recording
-    bool ActRecording() {
-        if (!OpenFrontDoor() || !RecordSeconds(3)) {
-            Finding("no recording started");
-            return false;
-        }
-        if (!globalWithModalDialogs(
-                [&] { m_pView->LocalRecordTip()->findChild<QPushButton*>("pushButton_save")->click(); },
-                {globalClickCommonDlg("pushButton_OK")}) ||
-            LiveFiles("*_Record.mp4").size() != 1) {
-            Finding("the first recording was not saved");
-            return false;
-        }
-        NoteWholeFile("recording", LiveDir() + "/" + LiveFiles("*_Record.mp4").first());
-        return RecordSeconds(3) && LiveFiles("*.part.mp4").size() == 1;
-    }
     void CheckRecording() {
         const QJsonObject files = ReadManifest().value("recording").toObject();
         for (auto it = files.begin(); it != files.end(); ++it) {
@@ -243,8 +213,9 @@ public:
                         .arg(files.size())
                         .arg(whole.join(", ")));
         }
-        Note(QStringLiteral("recording: the interrupted one left %1 (named as partial)")
-                 .arg(LiveFiles("*.part.mp4").join(", ")));
+        const QStringList parts = LiveFiles("*.part.mp4");
+        Note(QStringLiteral("recording: part files before a view opens: %1")
+                 .arg(parts.isEmpty() ? QStringLiteral("none") : parts.join(", ")));
         // The part file that the kill left goes once a camera's view exists again.
         if (!OpenFrontDoor()) {
             Finding("the front door's view did not open after the restart");
@@ -345,42 +316,41 @@ public:
     }
 
     // ---- group save
-    bool ActGroupSave() {
-        CCameraGroupCache* pGroups = CCameraGroupCache::GetInstance();
-        const int iKept = pGroups->AddCameraGroup(QStringLiteral("Kept"), 0, {{0, kFront}, {1, "RAZ-100004-DEMOD"}});
-        QJsonObject manifest = ReadManifest();
-        manifest.insert("groupsave", QJsonObject{{"id", iKept}, {"name", "Kept"}});
-        WriteManifest(manifest);
-        // Saves one after the other until the kill.
-        std::printf("READY\n");
-        std::fflush(stdout);
-        for (int i = 0;; ++i) {
-            const int iId =
-                pGroups->AddCameraGroup(QStringLiteral("Busy %1").arg(i), 1,
-                                        {{0, kFront}, {1, "RAZ-100004-DEMOD"}, {2, "TKDM5A7Q3XWZ9C2B0005"}});
-            pGroups->UpdateCameraGroup(iId, QStringLiteral("Busy %1 renamed").arg(i), 1, {{0, "RAZ-100004-DEMOD"}});
-            if (i % 5 == 4) {
-                pGroups->RemoveCameraGroup(iId);
-            }
-            QCoreApplication::processEvents();
-        }
-    }
+    // The group saved before the kill is there once with its members; the one whose save the kill met is
+    // there whole or not at all; no other group, none twice, none without a name or members.
     void CheckGroupSave() {
-        const QJsonObject kept = ReadManifest().value("groupsave").toObject();
-        const STRU_CAMERA_GROUP_INFO group = CCameraGroupCache::GetInstance()->GetCameraGroup(kept.value("id").toInt());
-        if (group.strName != kept.value("name").toString() || group.mapMembers.size() != 2) {
-            Finding(QStringLiteral("the group saved before the kill reads \"%1\" with %2 members")
-                        .arg(group.strName)
-                        .arg(group.mapMembers.size()));
-        }
+        const QJsonObject noted = ReadManifest().value("groupsave").toObject();
+        const QString strKept = noted.value("name").toString();
+        const QString strInterrupted = noted.value("interrupted").toString();
+        const QMap<QString, int> members{{strKept, noted.value("members").toInt()},
+                                         {strInterrupted, noted.value("interrupted_members").toInt()}};
         std::list<STRU_CAMERA_GROUP_INFO> listGroups;
         CCameraGroupCache::GetInstance()->FindCameraGroupsByName(QString(), listGroups);
+        QMap<QString, int> times;
+        QStringList names;
         for (const STRU_CAMERA_GROUP_INFO& one : listGroups) {
-            if (one.mapMembers.empty() || one.strName.isEmpty()) {
-                Finding("a group without name or members: " + one.strName);
+            ++times[one.strName];
+            names << one.strName;
+            if (!members.contains(one.strName)) {
+                Finding(QStringLiteral("a group nobody made: \"%1\"").arg(one.strName));
+            } else if (int(one.mapMembers.size()) != members.value(one.strName)) {
+                Finding(QStringLiteral("the group \"%1\" reads back with %2 members, made with %3")
+                            .arg(one.strName)
+                            .arg(one.mapMembers.size())
+                            .arg(members.value(one.strName)));
             }
         }
-        Note(QStringLiteral("groupsave: %1 groups read back").arg(listGroups.size()));
+        if (times.value(strKept) != 1) {
+            Finding(QStringLiteral("the group \"%1\" saved before the kill is there %2 times")
+                        .arg(strKept)
+                        .arg(times.value(strKept)));
+        }
+        if (times.value(strInterrupted) > 1) {
+            Finding(QStringLiteral("the group \"%1\" is there %2 times")
+                        .arg(strInterrupted)
+                        .arg(times.value(strInterrupted)));
+        }
+        Note(QStringLiteral("groupsave: %1 groups read back: %2").arg(listGroups.size()).arg(names.join(", ")));
     }
 
     // ---- alert synchronisation
@@ -547,17 +517,22 @@ int main(int argc, char** argv) {
     const QString strAction = argc == 4 ? QString::fromLatin1(argv[2]) : QString();
     const QStringList fileActions{"recording", "download", "groupsave"};
     if (!(argc == 3 && (strCommand == "serve" || strCommand == "stage-alerts")) &&
-        !(argc == 4 && strCommand == "act" && fileActions.contains(strAction)) &&
+        !(argc == 4 && strCommand == "act" && strAction == "download") &&
         !(argc == 4 && strCommand == "check" && (fileActions.contains(strAction) || strAction == "alertsync"))) {
         std::fprintf(stderr, "usage: faults_client serve|stage-alerts <simulators.json>\n"
-                             "       faults_client act recording|download|groupsave <simulators.json>\n"
+                             "       faults_client act download <simulators.json>\n"
                              "       faults_client check recording|download|groupsave|alertsync <simulators.json>\n");
         return 2;
     }
     const QString strSimulators = QString::fromLocal8Bit(argv[argc - 1]);
     CFaultsClient client;
     if (strCommand == "serve") {
-        const QString error = client.StartSimulators();
+        QString error = client.StartSimulators();
+        // No advert after the sign-in: its window would stand between the sign-in and the first click of
+        // the shipped program's driver.
+        if (error.isEmpty() && !client.m_client.m_sim.DropSignInAdvert()) {
+            error = QStringLiteral("the service kept its sign-in advert");
+        }
         if (!error.isEmpty()) {
             Finding(error);
             return 1;
@@ -593,15 +568,7 @@ int main(int argc, char** argv) {
         if (!client.Start(simulators)) {
             return 1;
         }
-        bool bReady = false;
-        if (strAction == "recording") {
-            bReady = client.ActRecording();
-        } else if (strAction == "download") {
-            bReady = client.ActDownload();
-        } else {
-            bReady = client.ActGroupSave();
-        }
-        if (!bReady) {
+        if (!client.ActDownload()) {
             Finding("the action did not get under way");
             return 1;
         }

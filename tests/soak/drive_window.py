@@ -1,0 +1,357 @@
+#!/usr/bin/python3
+"""Drives the shipped program's window as a user does, for scripts/kill-restart: through the accessibility
+interface (AT-SPI, as screen readers and UI testers do on Linux) it finds widgets by their accessible role and
+name, presses buttons through their action, and clicks list rows and types with xdotool where a user clicks
+and types (at the places the accessibility tree gives). Every wait is bounded; a failure prints "FAILED: ..."
+and exits with 1.
+
+  drive_window.py recording <pid>
+      opens the front door's live view from the camera list, records three seconds and saves them (choosing
+      ~/Live clips as the folder when the program asks for one), notes the saved file with its SHA-256 digest
+      in ~/faults-manifest.json (which tests/soak/faults_client check reads), starts the next recording and
+      prints READY once its part file is being written
+  drive_window.py groupsave <pid>
+      makes the group "Kept" (front door and porch) through the group dialogs and notes it in the manifest once
+      its file is saved; then makes the group "Busy" (three cameras) and kills the program's process group
+      with SIGKILL as soon as that save is seen under way (its temporary file) or done (the group file
+      replaced); prints which it was
+  drive_window.py open-view <pid>
+      opens the front door's live view from the camera list and waits until its picture plays
+
+The program runs with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 on the session bus of DBUS_SESSION_BUS_ADDRESS,
+which this driver joins too, with the program's HOME and XDG folders.
+"""
+
+import hashlib
+import json
+import os
+import signal
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+FRONT_DOOR = "Front door"
+
+
+class Failure(Exception):
+    pass
+
+
+def wait(what, condition, seconds):
+    """The condition's first true value, asked every 0.1 s for at most the given seconds."""
+    end = time.monotonic() + seconds
+    while True:
+        try:
+            value = condition()
+        except Failure:
+            raise
+        except Exception:  # a widget that went away between two calls: ask again
+            value = None
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise Failure(f"no {what} within {seconds} s")
+        time.sleep(0.1)
+
+
+def application(pid):
+    def find():
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == pid:
+                return app
+        return None
+
+    return wait(f"accessible application of pid {pid}", find, 60)
+
+
+def showing(node):
+    states = node.getState()
+    return states.contains(pyatspi.STATE_SHOWING) and states.contains(pyatspi.STATE_VISIBLE)
+
+
+def nodes(root):
+    """The shown nodes under root, breadth first; a hidden node's children are not looked at."""
+    queue = [root]
+    while queue:
+        node = queue.pop(0)
+        for child in node:
+            if child is not None and showing(child):
+                yield child
+                queue.append(child)
+
+
+def matches(node, name, roles):
+    return node.name == name and (roles is None or node.getRoleName() in roles)
+
+
+def find_all(root, name, roles=None):
+    return [node for node in nodes(root) if matches(node, name, roles)]
+
+
+def find_one(root, name, roles=None, seconds=30, enabled=False):
+    """The one shown node of that name (and role) under root, waited for; enabled: also sensitive."""
+
+    def find():
+        found = [node for node in find_all(root, name, roles)
+                 if not enabled or node.getState().contains(pyatspi.STATE_SENSITIVE)]
+        if len(found) > 1:
+            raise Failure(f"{len(found)} shown widgets named \"{name}\"")
+        return found[0] if found else None
+
+    return wait(f"shown {'enabled ' if enabled else ''}widget named \"{name}\"", find, seconds)
+
+
+def window_with(app, name, roles=None, seconds=30):
+    """The top-level window of the application that shows a widget of that name."""
+
+    def find():
+        for window in app:
+            if window is not None and showing(window) and find_all(window, name, roles):
+                return window
+        return None
+
+    return wait(f"window showing \"{name}\"", find, seconds)
+
+
+# Qt shows a checkable push button as a check box.
+BUTTONS = ("push button", "toggle button", "check box")
+
+
+def press(root, name, seconds=30):
+    """Presses the enabled button of that name through its accessible action, or clicks it where it is when it
+    offers none: a checkable button offers only "Toggle", which changes its state without the click a user
+    makes."""
+    button = find_one(root, name, BUTTONS, seconds, enabled=True)
+    action = button.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i).lower() in ("press", "click"):
+            action.doAction(i)
+            return
+    click(button)
+
+
+def extents(node):
+    return node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+
+def click_at(node, button):
+    x, y, width, height = extents(node)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2), "click", button],
+                   check=True)
+
+
+def click(node):
+    """A left click at the middle of the node, where the accessibility tree places it on the screen."""
+    click_at(node, "1")
+
+
+def click_row(root, name):
+    """Clicks the list row of that name, first turning the mouse wheel over its list until the whole row is in
+    the list's view."""
+    for _ in range(50):
+        row = find_one(root, name, ("list item",))
+        _, top, _, height = extents(row)
+        _, list_top, _, list_height = extents(row.parent)
+        if top >= list_top and top + height <= list_top + list_height:
+            click(row)
+            return
+        click_at(row.parent, "5" if top + height > list_top + list_height else "4")
+        time.sleep(0.1)
+    raise Failure(f"the list row \"{name}\" did not come into view")
+
+
+def type_into(node, text):
+    """Clicks into the text field and replaces what it holds with the keyboard; typed again (three times at
+    most) when the field then holds something else, as keys typed while a new window takes the focus from the
+    window manager can go astray."""
+    for _ in range(3):
+        click(node)
+        wait("focus in the text field", lambda: node.getState().contains(pyatspi.STATE_FOCUSED), 10)
+        subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=True)
+        subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
+        try:
+            wait(f"\"{text}\" in the text field", lambda: node.queryText().getText(0, -1) == text, 3)
+            return
+        except Failure:
+            pass
+    raise Failure(f"the text field holds \"{node.queryText().getText(0, -1)}\", not \"{text}\"")
+
+
+def sha256(path):
+    digest = hashlib.sha256()
+    with open(path, "rb") as f:
+        for block in iter(lambda: f.read(1 << 20), b""):
+            digest.update(block)
+    return digest.hexdigest()
+
+
+def note(key, value):
+    manifest = os.path.join(os.environ["HOME"], "faults-manifest.json")
+    notes = {}
+    if os.path.exists(manifest):
+        with open(manifest) as f:
+            notes = json.load(f)
+    notes[key] = value
+    with open(manifest, "w") as f:
+        json.dump(notes, f, indent=4)
+
+
+def say(text):
+    print(text, flush=True)
+
+
+# ---- recording
+
+def live_dir():
+    return os.path.join(os.environ["HOME"], "Live clips")
+
+
+def live_files(suffix):
+    return sorted(name for name in os.listdir(live_dir()) if name.endswith(suffix))
+
+
+def record_seconds(app, seconds):
+    """Presses the record button and waits until the recording tip has counted the seconds."""
+    press(app, "Recording")
+    count = "00:00:%02d" % seconds
+
+    def tip_or_chooser():
+        for node in nodes(app):
+            if node.getRoleName() == "label" and node.name.startswith("The video has recorded"):
+                return "tip"
+            if node.name == "Choose" and node.getRoleName() in BUTTONS:
+                return "chooser"
+        return None
+
+    if wait("recording tip or folder chooser", tip_or_chooser, 30) == "chooser":
+        # The first recording asks for the folder recordings go to (the program's own folder chooser).
+        chooser = window_with(app, "Choose", BUTTONS, 15)
+        field = wait("folder name field",
+                     lambda: [n for n in nodes(chooser) if n.getRoleName() == "text"
+                              and n.getState().contains(pyatspi.STATE_EDITABLE)][0], 10)
+        type_into(field, live_dir())
+        press(chooser, "Choose")
+    wait(f"recording tip at {count}",
+         lambda: [n for n in nodes(app) if n.getRoleName() == "label" and n.name.endswith(count)], 60)
+
+
+def open_front_door(app):
+    """Opens the front door's live view from the camera list and waits until its picture plays (its record
+    button is enabled then)."""
+    wait("camera list row of the front door", lambda: find_all(app, FRONT_DOOR, ("list item",)), 60)
+    click_row(app, FRONT_DOOR)
+    find_one(app, "Recording", BUTTONS, 60, enabled=True)
+
+
+def open_view(pid):
+    open_front_door(application(pid))
+    say("open-view: the front door's live view plays")
+
+
+def recording(pid):
+    app = application(pid)
+    open_front_door(app)
+    record_seconds(app, 3)
+    press(app, "Save")
+    # The message that the video was saved: the folder is not opened.
+    saved = window_with(app, "Opening folder", BUTTONS, 30)
+    press(saved, "Cancel")
+    whole = wait("saved recording", lambda: live_files("_Record.mp4"), 30)
+    if len(whole) != 1 or live_files(".part.mp4"):
+        raise Failure(f"after the save the folder holds {os.listdir(live_dir())}")
+    path = os.path.join(live_dir(), whole[0])
+    note("recording", {path: sha256(path)})
+    say(f"recording: saved {whole[0]}")
+    record_seconds(app, 3)
+    part = wait("part file being written",
+                lambda: [n for n in live_files(".part.mp4") if os.path.getsize(os.path.join(live_dir(), n)) > 0],
+                30)
+    say(f"recording: {part[0]} being written")
+
+
+# ---- group save
+
+def groups_dir():
+    root = os.environ.get("XDG_DATA_HOME", os.path.join(os.environ["HOME"], ".local/share"))
+    for folder, _, _ in os.walk(root):
+        if folder.endswith("/users/cameragroups"):
+            return folder
+    return None
+
+
+def make_group(app, name, cameras, pressed=None):
+    """Makes a 2x2 group through the grid choice and the group dialog; pressed() runs right after its OK."""
+    press(app, "Live Feed Group", 60)
+    choice = window_with(app, "Choose your viewing preference", ("label",))
+    press(choice, "OK")
+    dialog = window_with(app, "Enter the group name", ("text", "entry"))
+    type_into(find_one(dialog, "Enter the group name", ("text", "entry")), name)
+    for camera in cameras:
+        click_row(dialog, camera)
+    picked = "%d/4" % len(cameras)
+    find_one(dialog, picked, ("label",), 10)
+    press(dialog, "OK")
+    if pressed:
+        pressed()
+
+
+def group_file_state(folder):
+    """The group file's identity and the names of the temporary files beside it."""
+    names = os.listdir(folder)
+    main = [n for n in names if n.endswith(".dat")]
+    stat = os.stat(os.path.join(folder, main[0])) if main else None
+    return ((stat.st_ino, stat.st_mtime_ns, stat.st_size) if stat else None,
+            [n for n in names if not n.endswith(".dat")])
+
+
+def groupsave(pid):
+    app = application(pid)
+    folder = wait("group folder", groups_dir, 30)
+    make_group(app, "Kept", [FRONT_DOOR, "Porch"])
+    find_one(app, "Kept", ("list item",), 30)
+    wait("group file", lambda: group_file_state(folder)[0], 10)
+    note("groupsave", {"name": "Kept", "members": 2, "interrupted": "Busy", "interrupted_members": 3})
+    say("groupsave: the group \"Kept\" was saved")
+
+    before = group_file_state(folder)
+
+    def kill_at_save():
+        def seen():
+            now = group_file_state(folder)
+            if now[1]:
+                return f"sent during the save (its temporary file {now[1][0]} was there)"
+            if now[0] != before[0]:
+                return "sent right after the save (the group file had been replaced)"
+            return None
+
+        end = time.monotonic() + 10
+        moment = None
+        while not moment and time.monotonic() < end:
+            moment = seen()
+        if not moment:
+            raise Failure(f"the save of the group \"Busy\" was not seen (the group folder holds "
+                          f"{os.listdir(folder)}, before {before}, now {group_file_state(folder)})")
+        os.killpg(pid, signal.SIGKILL)
+        say(f"groupsave: the kill was {moment}")
+
+    make_group(app, "Busy", [FRONT_DOOR, "Porch", "Hallway"], kill_at_save)
+
+
+def main():
+    actions = {"recording": recording, "groupsave": groupsave, "open-view": open_view}
+    if len(sys.argv) != 3 or sys.argv[1] not in actions:
+        print("usage: drive_window.py recording|groupsave|open-view <pid>", file=sys.stderr)
+        return 2
+    try:
+        actions[sys.argv[1]](int(sys.argv[2]))
+    except Failure as failure:
+        say(f"FAILED: {failure}")
+        return 1
+    say("READY")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
