@@ -12,11 +12,24 @@
 
 namespace platform {
 
+namespace {
+
+// SDL counts a subsystem's starts and stops without a lock of its own, and starting or stopping it runs
+// its driver: references are taken and given back on several threads at once (a player, its reading
+// thread, the closer below), so every start and stop of the subsystem holds this lock.
+std::mutex& SubsystemMutex() {
+    static std::mutex s_mutex;
+    return s_mutex;
+}
+
+}  // namespace
+
 SdlAudioRef::SdlAudioRef() {
     if (!loadSdlLibrary()) {
         m_error = sdlLibraryError();
         return;
     }
+    const std::lock_guard<std::mutex> guard(SubsystemMutex());
     // Only the audio subsystem: no signal handlers, no video.
     sdlLibrary().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     m_ok = sdlLibrary().SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
@@ -27,6 +40,7 @@ SdlAudioRef::SdlAudioRef() {
 
 SdlAudioRef::~SdlAudioRef() {
     if (m_ok) {
+        const std::lock_guard<std::mutex> guard(SubsystemMutex());
         sdlLibrary().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }

@@ -11,6 +11,7 @@ namespace platform {
 class SdlAudioRef {
 public:
     // Starts (or counts one more user of) SDL's audio subsystem, loading SDL's module (SdlLibrary.h) first.
+    // References may be taken and given back on any threads at once.
     SdlAudioRef();
     // Gives the reference back; the subsystem stops when the last one goes.
     ~SdlAudioRef();

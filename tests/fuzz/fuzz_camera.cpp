@@ -1,11 +1,13 @@
 // Fuzz entry of what a camera sends after the transport: the first byte picks the transport and the
 // camera's settings, the rest is what arrived.
-//   RAZ (bits 0-1 of the first byte 0 or 1): a stream of messages, each a channel byte and a RAZ message;
-//     they go through the RAZ transport's own handling of a received message (command replies, sound,
-//     and video frames put back into sequence across the video channels).
-//   TUTK frames (2): records of a kind byte (bit 0: sound, else video), a 16-bit length, the 24-byte frame
-//     information and the frame, as the AV layer delivers them.
-//   TUTK answers (3): records of a 16-bit command type, a 16-bit length and the payload.
+//   RAZ (bit 1 of the first byte clear): a stream of messages, each a channel byte and a RAZ message; they
+//     go through the RAZ transport's own handling of a received message (command replies, sound, and
+//     video frames put back into sequence across the video channels).
+//   TUTK (bit 1 set): what the AV layer's receive calls return (FuzzAVLayer.h stands in for the layer),
+//     each record handed to the TUTK engine's receive wrapper of its call. A record: the call (byte % 3:
+//     0 IO-control, 1 video frame, 2 audio frame), the 32-bit result (a size or an error), the 32-bit
+//     command type or frame index, the frame information size a video receive reports (a byte), the
+//     24-byte frame information, a 16-bit length and that many bytes the layer writes into the buffer.
 // Bit 2: the camera has a password (key frames and sound are decrypted); bit 3: the camera's answers use
 // model 1; bit 4: the camera's times are UTC. Whatever the transports hand on goes where the client sends
 // it: command answers to the camera-information, version and SD-card list readers, video frames to the
@@ -16,8 +18,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "CameraResultFunc.h"
+#include "FuzzAVLayer.h"
 #include "FuzzProcess.h"
 #include "PBCamera.h"
 #include "PBCommandTypes.h"
@@ -99,6 +103,8 @@ STRU_CAMERAS& Cameras() {
         CPBaseCameraStateMgr::CreateInstance(&p->engine);
         p->pRAZ = RAZEngine::get(&p->handler);
         p->pTUTK = TUTKEngine::get(&p->handler);
+        // An open AV channel for the receive wrappers (the stand-in layer answers on any).
+        p->tutk.avChannelID = 0;
         return p;
     }();
     return *s_pCameras;
@@ -152,42 +158,43 @@ void FeedRAZ(STRU_CAMERAS& cameras, const uint8_t* in, size_t left) {
     }
 }
 
-void FeedTUTKFrames(STRU_CAMERAS& cameras, const uint8_t* in, size_t left) {
-    while (left >= 3 + sizeof(PBFrameInfo)) {
-        const bool bSound = (in[0] & 1) != 0;
-        const size_t length = ReadU16(in + 1);
-        PBFrameInfo info;
-        std::memcpy(&info, in + 3, sizeof info);
-        in += 3 + sizeof info;
-        left -= 3 + sizeof info;
-        if (length > left) {
-            return;
-        }
-        // The frame is read out of the receive buffer by the engine, as from the AV layer's.
-        const std::unique_ptr<char[]> frame(new char[length + 1]);
-        std::memcpy(frame.get(), in, length);
-        if (bSound) {
-            cameras.pTUTK->onRecvAudioData(&cameras.tutk, frame.get(), int(length), info);
-        } else {
-            cameras.pTUTK->onRecvVideoData(&cameras.tutk, frame.get(), int(length), info);
-        }
-        in += length;
-        left -= length;
-    }
+uint32_t ReadU32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
 
-void FeedTUTKAnswers(STRU_CAMERAS& cameras, const uint8_t* in, size_t left) {
-    while (left >= 4) {
-        const uint16_t type = ReadU16(in);
-        const size_t length = ReadU16(in + 2);
-        in += 4;
-        left -= 4;
+// A TUTK record's fixed part: call, result, value, reported information size, information, length.
+constexpr size_t kTUTKRecordHead = 1 + 4 + 4 + 1 + sizeof(PBFrameInfo) + 2;
+
+void FeedTUTK(STRU_CAMERAS& cameras, const uint8_t* in, size_t left) {
+    // The receive threads' buffers, kept from one receive to the next as the threads keep theirs.
+    static std::vector<char> s_command(TUTKEngine::kCommandBufferSize);
+    static std::vector<char> s_video(TUTKEngine::kVideoBufferSize);
+    static std::vector<char> s_audio(TUTKEngine::kAudioBufferSize);
+    TUTKCamera& camera = cameras.tutk;
+    while (left >= kTUTKRecordHead) {
+        const int call = in[0] % 3;
+        fuzzav::STRU_AV_REPLY reply;
+        reply.result = static_cast<int32_t>(ReadU32(in + 1));
+        reply.value = ReadU32(in + 5);
+        reply.infoSize = in[9];
+        reply.info = reinterpret_cast<const char*>(in + 10);
+        reply.infoBytes = sizeof(PBFrameInfo);
+        const size_t length = ReadU16(in + 10 + sizeof(PBFrameInfo));
+        in += kTUTKRecordHead;
+        left -= kTUTKRecordHead;
         if (length > left) {
             return;
         }
-        auto* command = new P2PCommand(type, reinterpret_cast<const char*>(in), int(length));
-        cameras.pTUTK->onCommandResponse(&cameras.tutk, command, int(length));
-        command->release();
+        reply.payload = reinterpret_cast<const char*>(in);
+        reply.payloadSize = length;
+        fuzzav::setReply(reply);
+        if (call == 0) {
+            cameras.pTUTK->receiveCommandThreadProcessor(&camera, s_command);
+        } else if (call == 1) {
+            cameras.pTUTK->receiveVideoThreadProcessor(&camera, camera.avChannelID, s_video);
+        } else {
+            cameras.pTUTK->receiveAudioThreadProcessor(&camera, camera.avChannelID, s_audio);
+        }
         in += length;
         left -= length;
     }
@@ -210,17 +217,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     globalSetCameraAnswerP2PType(kRAZCameraID, PB_P2P_TYPE_RAZ);
     globalSetCameraAnswerP2PType(kTUTKCameraID, PB_P2P_TYPE_TUTK);
-    switch (data[0] & 3) {
-    case 0:
-    case 1:
+    if (data[0] & 2) {
+        FeedTUTK(cameras, data + 1, size - 1);
+    } else {
         FeedRAZ(cameras, data + 1, size - 1);
-        break;
-    case 2:
-        FeedTUTKFrames(cameras, data + 1, size - 1);
-        break;
-    default:
-        FeedTUTKAnswers(cameras, data + 1, size - 1);
-        break;
     }
     // The readers' signals reach the camera-state manager through the event loop.
     QCoreApplication::processEvents();

@@ -1,5 +1,7 @@
 // Closing an SDL audio device without waiting: the callback stops at once, the device closes afterwards,
-// and the subsystem stays up for the close even when the device's owner lets go of it first.
+// and the subsystem stays up for the close even when the device's owner lets go of it first. References
+// taken and given back on several threads at once (players, their reading threads, the closer) keep the
+// subsystem up for whoever holds one.
 
 #include <QTest>
 
@@ -7,6 +9,8 @@
 
 #include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "audio/SdlAudio.h"
 
@@ -52,6 +56,29 @@ private slots:
         owner.reset();  // the owner goes at once, as a stopping player does
         QTRY_COMPARE(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_STOPPED);
         QCOMPARE(g_iCallbacks.load(), iCalls);
+    }
+
+    // References taken and given back on several threads at once, as a player, its reading thread and the
+    // closer do: whoever holds one finds the subsystem up (many rounds, so that starts and stops meet).
+    void referencesOnSeveralThreads() {
+        constexpr int kThreads = 2;
+        constexpr int kRounds = 20000;
+        std::atomic<int> iDown{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kThreads; ++i) {
+            threads.emplace_back([&iDown] {
+                for (int iRound = 0; iRound < kRounds; ++iRound) {
+                    const platform::SdlAudioRef audio;
+                    if (!audio.ok() || !SDL_GetCurrentAudioDriver()) {
+                        ++iDown;
+                    }
+                }
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        QCOMPARE(iDown.load(), 0);
     }
 };
 
