@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 // The files below the folders (hidden ones too) whose name matches one of the filters.
 inline QStringList globalFilesBelow(const QStringList& folders,
                                     const QStringList& filters = {QStringLiteral("*.log")}) {
@@ -35,6 +37,22 @@ inline QByteArray globalFilesText(const QStringList& folders, const QStringList&
     return text;
 }
 
+// Whether the text holds the secret. A secret of digits only (a PIN) counts where it stands as a number of its
+// own: the same digits inside a longer number (a time, an id) are not it.
+inline bool globalHoldsSecret(const QByteArray& text, const QByteArray& secret) {
+    if (secret.isEmpty()) {
+        return false;
+    }
+    const bool digits = std::all_of(secret.begin(), secret.end(), [](char c) { return c >= '0' && c <= '9'; });
+    auto isDigit = [&text](qsizetype at) { return at >= 0 && at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    for (qsizetype at = text.indexOf(secret); at >= 0; at = text.indexOf(secret, at + 1)) {
+        if (!digits || (!isDigit(at - 1) && !isDigit(at + secret.size()))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Reads each of those files and looks in it for each secret and, when given, the pattern. Empty when no
 // file holds any; else the first file found holding one, a file that cannot be read, or that no file was
 // found at all (then nothing was checked).
@@ -52,7 +70,7 @@ inline QString globalFindSecretInFiles(const QStringList& folders, const QByteAr
         }
         const QByteArray text = file.readAll();
         for (const QByteArray& secret : secrets) {
-            if (text.contains(secret)) {
+            if (globalHoldsSecret(text, secret)) {
                 return strPath + QStringLiteral(" holds ") + QString::fromUtf8(secret);
             }
         }
