@@ -262,7 +262,7 @@ int globalAesDecryptBlocks(const unsigned char* pIn, const unsigned char* pKey, 
     return EcbCrypt(platform::cryptoLibrary().EVP_aes_128_ecb(), false, pKey, pIn, size, pOut) ? size : 0;
 }
 
-std::string globalDecryptDevicePassword(const std::string& strHexText, const std::string& strKey) {
+bool globalDecryptDevicePassword(const std::string& strHexText, const std::string& strKey, std::string& strPlain) {
     std::string hex = strHexText.substr(0, 2 * kAesBlock);
     for (char& c : hex) {
         if (c >= 'A' && c <= 'Z') {
@@ -274,6 +274,10 @@ std::string globalDecryptDevicePassword(const std::string& strHexText, const std
     unsigned char in[kAesBlock + 1] = {};
     unsigned char out[kAesBlock + 1] = {};
     globalHexToBytes(hex.c_str(), in);
-    globalAesDecryptBlocks(in, key, out);
-    return std::string(reinterpret_cast<const char*>(out), sizeof out);
+    if (globalAesDecryptBlocks(in, key, out) == 0) {
+        strPlain.clear();
+        return false;
+    }
+    strPlain.assign(reinterpret_cast<const char*>(out), sizeof out);
+    return true;
 }

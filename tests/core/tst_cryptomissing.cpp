@@ -53,6 +53,10 @@ private slots:
         QByteArray plain;
         QVERIFY(!globalAesDecrypt(cipher, plain, QStringLiteral("key")));
         QVERIFY(plain.isEmpty());
+        std::string devicePassword = "stale";
+        QVERIFY(
+            !globalDecryptDevicePassword("801509C62DC46E299786616BA461680F", "RAZX123456789ABCDEFG", devicePassword));
+        QVERIFY(devicePassword.empty());
         unsigned char aesOut[16] = {};
         QCOMPARE(globalAesDecryptBlocks(reinterpret_cast<const unsigned char*>("0123456789abcdef"),
                                         reinterpret_cast<const unsigned char*>("0123456789abcdef"), aesOut),
@@ -85,6 +89,10 @@ private slots:
                  QStringLiteral("uHoWH4hDeFLGWw1cidwpU2/VmTM="));
         QCOMPARE(pbase::makeAuthDigest("ABCDEFGHIJKLMNO", "secret"), std::string("+uii8z20pswmVr3"));
         QCOMPARE(pbase::makeNonce(15).size(), size_t(15));
+        std::string devicePassword;
+        QVERIFY(
+            globalDecryptDevicePassword("801509C62DC46E299786616BA461680F", "RAZX123456789ABCDEFG", devicePassword));
+        QCOMPARE(QString::fromStdString(devicePassword).left(15), QStringLiteral("Dev1cePassw0rd!"));
         QVERIFY(globalVerifyServerCertificateChain(SimServiceChain(), QStringLiteral("127.0.0.1")));
         QVERIFY(!globalVerifyServerCertificateChain(SimServiceChain(), QStringLiteral("192.0.2.1")));
     }
