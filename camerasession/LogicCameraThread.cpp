@@ -199,8 +199,15 @@ void CLogicCameraThread::DealReplayPasswordQZ(cJSON* pRoot, const QString& strCa
         RetryPassword(strCameraID);
         return;
     }
-    const std::string plain = globalDecryptDevicePassword(strHex.toStdString(), strCameraID.toStdString());
+    std::string plain;
+    const bool bDecrypted = globalDecryptDevicePassword(strHex.toStdString(), strCameraID.toStdString(), plain);
     m_mapPasswordAttempts.erase(strCameraID);
+    if (!bDecrypted) {
+        // Asking again would not help: the cipher itself is missing.
+        QZ_LOG(kLogName, enum_log_level_error, szSource, "%s", "cannot decrypt the password");
+        NotifyPasswordResult(strCameraID, false, QString());
+        return;
+    }
     NotifyPasswordResult(strCameraID, true, QString::fromUtf8(plain.c_str()).left(kDevicePasswordLength));
 }
 

@@ -1,14 +1,14 @@
 # `cmake --install build --prefix <p>` lays the client out as Linux desktop programs with private modules do:
-#   <p>/lib/NimboLumadeskIntl/   the program, the modules of the embedded browser, the media libraries and
-#                                SDL, the OpenGL renderer probe, and client.conf, which the program finds
-#                                beside itself (core/ClientConfig, platform/module/ModuleLoader,
+#   <p>/lib/NimboLumadeskIntl/   the program, the modules of the embedded browser, the media libraries,
+#                                SDL and libcrypto, the OpenGL renderer probe, and client.conf, which the
+#                                program finds beside itself (core/ClientConfig, platform/module/ModuleLoader,
 #                                camerasession/render/RendererProbe)
 #   <p>/bin/NimboLumadeskIntl    a link to the program
 #   <p>/share/applications/nimbo-lumadesk.desktop and the icon in <p>/share/icons/hicolor/
 # The simulators, tests and benchmarks are not installed.
 set(lumadesk_app_dir lib/NimboLumadeskIntl)
 install(TARGETS NimboLumadeskIntl lumadesk-renderer-probe RUNTIME DESTINATION ${lumadesk_app_dir})
-install(TARGETS lumadesk_webengine lumadesk_media lumadesk_sdl LIBRARY DESTINATION ${lumadesk_app_dir})
+install(TARGETS lumadesk_webengine lumadesk_media lumadesk_sdl lumadesk_crypto LIBRARY DESTINATION ${lumadesk_app_dir})
 install(FILES ${CMAKE_SOURCE_DIR}/client.conf DESTINATION ${lumadesk_app_dir})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/Resources/linux/hicolor DESTINATION share/icons)
 

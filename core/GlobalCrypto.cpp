@@ -1,15 +1,11 @@
 #include "GlobalCrypto.h"
 
 #include "ClientConfig.h"
+#include "crypto/CryptoLibrary.h"
 #include "log/QZLog.h"
 
 #include <QMessageAuthenticationCode>
 #include <QTextCodec>
-
-#include <openssl/core_names.h>
-#include <openssl/evp.h>
-#include <openssl/params.h>
-#include <openssl/provider.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -33,22 +29,27 @@ QByteArray FixedKey(const char* szName, int iLength) {
 }
 
 // DES lives in OpenSSL's legacy provider. It is loaded into a library context of our own, once, so the
-// rest of the process keeps the default provider set.
+// rest of the process keeps the default provider set. Without libcrypto there is no cipher, and the
+// provider is tried again once libcrypto is there.
 const EVP_CIPHER* DesEcbCipher() {
+    if (!platform::loadCryptoLibrary()) {
+        return nullptr;
+    }
     static const EVP_CIPHER* s_pCipher = [] {
-        OSSL_LIB_CTX* pCtx = OSSL_LIB_CTX_new();
-        if (!pCtx || !OSSL_PROVIDER_load(pCtx, "legacy") || !OSSL_PROVIDER_load(pCtx, "default")) {
+        const platform::CryptoLibrary& crypto = platform::cryptoLibrary();
+        OSSL_LIB_CTX* pCtx = crypto.OSSL_LIB_CTX_new();
+        if (!pCtx || !crypto.OSSL_PROVIDER_load(pCtx, "legacy") || !crypto.OSSL_PROVIDER_load(pCtx, "default")) {
             QZ_LOG(L"NimboLumadeskIntl.log", enum_log_level_error, "DesEcbCipher", "%s",
                    "cannot load the legacy crypto provider");
             return static_cast<const EVP_CIPHER*>(nullptr);
         }
-        return static_cast<const EVP_CIPHER*>(EVP_CIPHER_fetch(pCtx, "DES-ECB", nullptr));
+        return static_cast<const EVP_CIPHER*>(crypto.EVP_CIPHER_fetch(pCtx, "DES-ECB", nullptr));
     }();
     return s_pCipher;
 }
 
 struct CipherCtxDeleter {
-    void operator()(EVP_CIPHER_CTX* p) const { EVP_CIPHER_CTX_free(p); }
+    void operator()(EVP_CIPHER_CTX* p) const { platform::cryptoLibrary().EVP_CIPHER_CTX_free(p); }
 };
 using CipherCtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxDeleter>;
 
@@ -58,17 +59,18 @@ bool EcbCrypt(const EVP_CIPHER* pCipher, bool bEncrypt, const unsigned char* pKe
     if (!pCipher) {
         return false;
     }
-    CipherCtxPtr ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || EVP_CipherInit_ex2(ctx.get(), pCipher, pKey, nullptr, bEncrypt ? 1 : 0, nullptr) != 1 ||
-        EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1) {
+    const platform::CryptoLibrary& crypto = platform::cryptoLibrary();
+    CipherCtxPtr ctx(crypto.EVP_CIPHER_CTX_new());
+    if (!ctx || crypto.EVP_CipherInit_ex2(ctx.get(), pCipher, pKey, nullptr, bEncrypt ? 1 : 0, nullptr) != 1 ||
+        crypto.EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1) {
         return false;
     }
     int iOut = 0;
     int iFinal = 0;
-    if (iSize > 0 && EVP_CipherUpdate(ctx.get(), pOut, &iOut, pIn, iSize) != 1) {
+    if (iSize > 0 && crypto.EVP_CipherUpdate(ctx.get(), pOut, &iOut, pIn, iSize) != 1) {
         return false;
     }
-    return EVP_CipherFinal_ex(ctx.get(), pOut + iOut, &iFinal) == 1 && iOut + iFinal == iSize;
+    return crypto.EVP_CipherFinal_ex(ctx.get(), pOut + iOut, &iFinal) == 1 && iOut + iFinal == iSize;
 }
 
 QByteArray PadWithZeros(QByteArray bytes, int iBlock) {
@@ -131,27 +133,28 @@ int globalOpenSSLHmac(const char* szDigestName, const char* szKey, const char* s
     if (!szLibName) {
         return -1;
     }
-    EVP_MD* pMd = EVP_MD_fetch(nullptr, szLibName, nullptr);
+    const platform::CryptoLibrary& crypto = platform::cryptoLibrary();
+    EVP_MD* pMd = crypto.EVP_MD_fetch(nullptr, szLibName, nullptr);
     if (!pMd) {
         return -1;  // SHA-0 is not offered any more
     }
-    EVP_MD_free(pMd);
+    crypto.EVP_MD_free(pMd);
 
-    EVP_MAC* pMac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
-    EVP_MAC_CTX* pCtx = pMac ? EVP_MAC_CTX_new(pMac) : nullptr;
+    EVP_MAC* pMac = crypto.EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    EVP_MAC_CTX* pCtx = pMac ? crypto.EVP_MAC_CTX_new(pMac) : nullptr;
     unsigned char* pOut = static_cast<unsigned char*>(std::calloc(kHmacBufferSize, 1));
     OSSL_PARAM params[] = {
-        OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, const_cast<char*>(szLibName), 0),
-        OSSL_PARAM_construct_end(),
+        crypto.OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, const_cast<char*>(szLibName), 0),
+        crypto.OSSL_PARAM_construct_end(),
     };
     size_t outLen = 0;
     const bool ok =
         pCtx && pOut &&
-        EVP_MAC_init(pCtx, reinterpret_cast<const unsigned char*>(szKey), std::strlen(szKey), params) == 1 &&
-        EVP_MAC_update(pCtx, reinterpret_cast<const unsigned char*>(szMessage), std::strlen(szMessage)) == 1 &&
-        EVP_MAC_final(pCtx, pOut, &outLen, kHmacBufferSize) == 1;
-    EVP_MAC_CTX_free(pCtx);
-    EVP_MAC_free(pMac);
+        crypto.EVP_MAC_init(pCtx, reinterpret_cast<const unsigned char*>(szKey), std::strlen(szKey), params) == 1 &&
+        crypto.EVP_MAC_update(pCtx, reinterpret_cast<const unsigned char*>(szMessage), std::strlen(szMessage)) == 1 &&
+        crypto.EVP_MAC_final(pCtx, pOut, &outLen, kHmacBufferSize) == 1;
+    crypto.EVP_MAC_CTX_free(pCtx);
+    crypto.EVP_MAC_free(pMac);
     if (!ok) {
         std::free(pOut);
         return -1;
@@ -210,7 +213,8 @@ bool globalAesDecrypt(QByteArray& cipherText, QByteArray& out, const QString& st
     const QByteArray key = AesKey(strKey.toUtf8());
     cipherText = PadWithZeros(cipherText, kAesBlock);
     QByteArray plain(cipherText.size(), '\0');
-    if (!EcbCrypt(EVP_aes_128_ecb(), false, reinterpret_cast<const unsigned char*>(key.constData()),
+    if (!EcbCrypt(platform::cryptoLibrary().EVP_aes_128_ecb(), false,
+                  reinterpret_cast<const unsigned char*>(key.constData()),
                   reinterpret_cast<const unsigned char*>(cipherText.constData()), cipherText.size(),
                   reinterpret_cast<unsigned char*>(plain.data()))) {
         return false;
@@ -255,10 +259,10 @@ int globalAesDecryptBlocks(const unsigned char* pIn, const unsigned char* pKey, 
     const int len = static_cast<int>(std::strlen(reinterpret_cast<const char*>(pIn)));
     const int blocks = (len == 0) ? 1 : (len - 1) / kAesBlock + 1;
     const int size = blocks * kAesBlock;
-    return EcbCrypt(EVP_aes_128_ecb(), false, pKey, pIn, size, pOut) ? size : 0;
+    return EcbCrypt(platform::cryptoLibrary().EVP_aes_128_ecb(), false, pKey, pIn, size, pOut) ? size : 0;
 }
 
-std::string globalDecryptDevicePassword(const std::string& strHexText, const std::string& strKey) {
+bool globalDecryptDevicePassword(const std::string& strHexText, const std::string& strKey, std::string& strPlain) {
     std::string hex = strHexText.substr(0, 2 * kAesBlock);
     for (char& c : hex) {
         if (c >= 'A' && c <= 'Z') {
@@ -270,6 +274,10 @@ std::string globalDecryptDevicePassword(const std::string& strHexText, const std
     unsigned char in[kAesBlock + 1] = {};
     unsigned char out[kAesBlock + 1] = {};
     globalHexToBytes(hex.c_str(), in);
-    globalAesDecryptBlocks(in, key, out);
-    return std::string(reinterpret_cast<const char*>(out), sizeof out);
+    if (globalAesDecryptBlocks(in, key, out) == 0) {
+        strPlain.clear();
+        return false;
+    }
+    strPlain.assign(reinterpret_cast<const char*>(out), sizeof out);
+    return true;
 }

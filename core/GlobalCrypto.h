@@ -55,6 +55,6 @@ int globalAesDecryptBlocks(const unsigned char* pIn, const unsigned char* pKey, 
 
 // The device password sent by the service as hexadecimal text (case-insensitive, cut to its first 32
 // digits: one block), decrypted with the first 16 characters of the key (the camera uid, zero-extended
-// when shorter). Returns 17 bytes: the 16 decrypted bytes and a zero byte; the callers keep the first 15
-// characters.
-std::string globalDecryptDevicePassword(const std::string& strHexText, const std::string& strKey);
+// when shorter). strPlain gets 17 bytes: the 16 decrypted bytes and a zero byte; the callers keep the first
+// 15 characters. False, with strPlain empty, when the cipher cannot be set up.
+bool globalDecryptDevicePassword(const std::string& strHexText, const std::string& strKey, std::string& strPlain);

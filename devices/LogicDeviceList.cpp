@@ -55,7 +55,13 @@ QString NormaliseName(QString strName) {
 }
 
 QString DecryptDevicePassword(const QString& strUid, const QString& strHexText) {
-    const std::string plain = globalDecryptDevicePassword(strHexText.toStdString(), strUid.toStdString());
+    std::string plain;
+    if (!globalDecryptDevicePassword(strHexText.toStdString(), strUid.toStdString(), plain)) {
+        // No password: the camera's sign-in fails as with a wrong one.
+        QZ_LOG(kLogName, enum_log_level_error, "DecryptDevicePassword", "cannot decrypt the password of %s",
+               qPrintable(strUid));
+        return QString();
+    }
     // The block is padded with zero bytes: the password ends at the first one.
     return QString::fromUtf8(plain.c_str()).left(kDevicePasswordLength);
 }

@@ -1,11 +1,10 @@
 #include "PBAuth.h"
 
-#include <openssl/rand.h>
-
 #include <cstdlib>
 #include <mutex>
 
 #include "PBCrypto.h"
+#include "crypto/CryptoLibrary.h"
 
 namespace pbase {
 
@@ -32,7 +31,7 @@ std::string makeNonce(int length) {
     std::string nonce;
     while (static_cast<int>(nonce.size()) < length) {
         unsigned char bytes[32];
-        if (RAND_bytes(bytes, sizeof bytes) != 1) {
+        if (platform::cryptoLibrary().RAND_bytes(bytes, sizeof bytes) != 1) {
             break;
         }
         for (unsigned char byte : bytes) {

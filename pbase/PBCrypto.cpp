@@ -1,10 +1,9 @@
 #include "PBCrypto.h"
 
-#include <openssl/core_names.h>
-#include <openssl/evp.h>
-
 #include <cstdlib>
 #include <cstring>
+
+#include "crypto/CryptoLibrary.h"
 
 namespace pbase {
 
@@ -43,23 +42,25 @@ int hmacByName(const char* digestName, const char* key, int keyLength, const cha
     if (!digest) {
         return -1;
     }
-    EVP_MAC* mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
-    EVP_MAC_CTX* context = mac ? EVP_MAC_CTX_new(mac) : nullptr;
+    const platform::CryptoLibrary& crypto = platform::cryptoLibrary();
+    EVP_MAC* mac = crypto.EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    EVP_MAC_CTX* context = mac ? crypto.EVP_MAC_CTX_new(mac) : nullptr;
     auto* buffer = static_cast<unsigned char*>(std::calloc(64, 1));
     OSSL_PARAM params[] = {
-        OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, const_cast<char*>(digest), 0),
-        OSSL_PARAM_construct_end(),
+        crypto.OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, const_cast<char*>(digest), 0),
+        crypto.OSSL_PARAM_construct_end(),
     };
     // An empty key is still a key: OpenSSL wants a pointer for it.
     static const unsigned char kEmpty[1] = {0};
     const unsigned char* keyBytes = keyLength > 0 ? reinterpret_cast<const unsigned char*>(key) : kEmpty;
     size_t macLength = 0;
-    const bool ok = context && buffer && EVP_MAC_init(context, keyBytes, static_cast<size_t>(keyLength), params) == 1 &&
-                    EVP_MAC_update(context, reinterpret_cast<const unsigned char*>(message ? message : ""),
-                                   static_cast<size_t>(messageLength)) == 1 &&
-                    EVP_MAC_final(context, buffer, &macLength, 64) == 1;
-    EVP_MAC_CTX_free(context);
-    EVP_MAC_free(mac);
+    const bool ok = context && buffer &&
+                    crypto.EVP_MAC_init(context, keyBytes, static_cast<size_t>(keyLength), params) == 1 &&
+                    crypto.EVP_MAC_update(context, reinterpret_cast<const unsigned char*>(message ? message : ""),
+                                          static_cast<size_t>(messageLength)) == 1 &&
+                    crypto.EVP_MAC_final(context, buffer, &macLength, 64) == 1;
+    crypto.EVP_MAC_CTX_free(context);
+    crypto.EVP_MAC_free(mac);
     if (!ok) {
         std::free(buffer);
         return -1;
@@ -73,11 +74,13 @@ int base64Encode(const void* data, int length, char* out) {
     if (!out) {
         return 0;
     }
+    // An empty text when there is nothing to encode, or no libcrypto to encode it.
+    out[0] = '\0';
     if (!data || length <= 0) {
-        out[0] = '\0';
         return 0;
     }
-    return EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out), static_cast<const unsigned char*>(data), length);
+    return platform::cryptoLibrary().EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out),
+                                                     static_cast<const unsigned char*>(data), length);
 }
 
 int aesDecryptBlocks(const void* in, int length, void* out, const void* key) {
@@ -88,15 +91,16 @@ int aesDecryptBlocks(const void* in, int length, void* out, const void* key) {
     if (bytes == 0) {
         return 0;
     }
-    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    const platform::CryptoLibrary& crypto = platform::cryptoLibrary();
+    EVP_CIPHER_CTX* context = crypto.EVP_CIPHER_CTX_new();
     int written = 0;
-    const bool ok =
-        context &&
-        EVP_DecryptInit_ex(context, EVP_aes_128_ecb(), nullptr, static_cast<const unsigned char*>(key), nullptr) == 1 &&
-        EVP_CIPHER_CTX_set_padding(context, 0) == 1 &&
-        EVP_DecryptUpdate(context, static_cast<unsigned char*>(out), &written, static_cast<const unsigned char*>(in),
-                          bytes) == 1;
-    EVP_CIPHER_CTX_free(context);
+    const bool ok = context &&
+                    crypto.EVP_DecryptInit_ex(context, crypto.EVP_aes_128_ecb(), nullptr,
+                                              static_cast<const unsigned char*>(key), nullptr) == 1 &&
+                    crypto.EVP_CIPHER_CTX_set_padding(context, 0) == 1 &&
+                    crypto.EVP_DecryptUpdate(context, static_cast<unsigned char*>(out), &written,
+                                             static_cast<const unsigned char*>(in), bytes) == 1;
+    crypto.EVP_CIPHER_CTX_free(context);
     return ok ? written : 0;
 }
 

@@ -9,10 +9,6 @@
 #include <QSslSocket>
 #include <QTimer>
 
-#include <openssl/x509.h>
-#include <openssl/x509_vfy.h>
-#include <openssl/x509v3.h>
-
 #include <condition_variable>
 #include <cstdlib>
 #include <memory>
@@ -24,6 +20,7 @@
 
 #include "ClientConfig.h"
 #include "QZHttpManager.h"
+#include "crypto/CryptoLibrary.h"
 #include "log/QZLog.h"
 
 namespace {
@@ -135,13 +132,18 @@ void StartTrustWorker(STRU_TRUST_STATE& state) {
 }  // namespace
 
 QList<QSslCertificate> globalReadSystemAuthorities() {
-    // The file OpenSSL itself would read: the one the environment names, else the one it was built with.
-    QString strFile = qEnvironmentVariable(X509_get_default_cert_file_env());
-    if (strFile.isEmpty()) {
-        strFile = QFile::decodeName(X509_get_default_cert_file());
+    // The file OpenSSL itself would read: the one the environment names, else the one it was built with;
+    // without libcrypto, Qt's reading of the system's authorities.
+    QFile file;
+    if (platform::loadCryptoLibrary()) {
+        const platform::CryptoLibrary& crypto = platform::cryptoLibrary();
+        QString strFile = qEnvironmentVariable(crypto.X509_get_default_cert_file_env());
+        if (strFile.isEmpty()) {
+            strFile = QFile::decodeName(crypto.X509_get_default_cert_file());
+        }
+        file.setFileName(strFile);
     }
-    QFile file(strFile);
-    if (file.open(QIODevice::ReadOnly)) {
+    if (!file.fileName().isEmpty() && file.open(QIODevice::ReadOnly)) {
         const QList<QSslCertificate> listCa = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
         if (!listCa.isEmpty()) {
             return listCa;
@@ -216,7 +218,11 @@ namespace {
 X509* ToX509(const QSslCertificate& certificate) {
     const QByteArray der = certificate.toDer();
     const unsigned char* pBytes = reinterpret_cast<const unsigned char*>(der.constData());
-    return d2i_X509(nullptr, &pBytes, der.size());
+    return platform::cryptoLibrary().d2i_X509(nullptr, &pBytes, der.size());
+}
+
+void FreeX509(void* pCertificate) {
+    platform::cryptoLibrary().X509_free(static_cast<X509*>(pCertificate));
 }
 
 }  // namespace
@@ -225,34 +231,41 @@ bool globalVerifyServerCertificateChain(const QList<QSslCertificate>& listChain,
     if (listChain.isEmpty() || strHost.isEmpty()) {
         return false;
     }
-    const std::unique_ptr<X509_STORE, decltype(&X509_STORE_free)> pStore(X509_STORE_new(), &X509_STORE_free);
+    // Without libcrypto no store is made: the chain is not trusted.
+    const platform::CryptoLibrary& crypto = platform::cryptoLibrary();
+    const std::unique_ptr<X509_STORE, decltype(crypto.X509_STORE_free)> pStore(crypto.X509_STORE_new(),
+                                                                               crypto.X509_STORE_free);
     for (const QSslCertificate& authority : globalMakeClientSslConfiguration().caCertificates()) {
         if (X509* pAuthority = ToX509(authority)) {
-            X509_STORE_add_cert(pStore.get(), pAuthority);
-            X509_free(pAuthority);
+            crypto.X509_STORE_add_cert(pStore.get(), pAuthority);
+            crypto.X509_free(pAuthority);
         }
     }
-    const std::unique_ptr<X509, decltype(&X509_free)> pLeaf(ToX509(listChain.first()), &X509_free);
-    const auto freeStack = [](STACK_OF(X509) * pStack) { sk_X509_pop_free(pStack, X509_free); };
-    const std::unique_ptr<STACK_OF(X509), decltype(freeStack)> pIntermediates(sk_X509_new_null(), freeStack);
-    const std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> pContext(X509_STORE_CTX_new(),
-                                                                                   &X509_STORE_CTX_free);
+    const std::unique_ptr<X509, decltype(crypto.X509_free)> pLeaf(ToX509(listChain.first()), crypto.X509_free);
+    // OpenSSL's typed stack of certificates is its untyped one.
+    const auto freeStack = [](OPENSSL_STACK* pStack) {
+        platform::cryptoLibrary().OPENSSL_sk_pop_free(pStack, &FreeX509);
+    };
+    const std::unique_ptr<OPENSSL_STACK, decltype(freeStack)> pIntermediates(crypto.OPENSSL_sk_new_null(), freeStack);
+    const std::unique_ptr<X509_STORE_CTX, decltype(crypto.X509_STORE_CTX_free)> pContext(crypto.X509_STORE_CTX_new(),
+                                                                                         crypto.X509_STORE_CTX_free);
     if (!pStore || !pLeaf || !pIntermediates || !pContext) {
         return false;
     }
     for (int i = 1; i < listChain.size(); ++i) {
         if (X509* pCertificate = ToX509(listChain[i])) {
-            sk_X509_push(pIntermediates.get(), pCertificate);
+            crypto.OPENSSL_sk_push(pIntermediates.get(), pCertificate);
         }
     }
-    if (X509_STORE_CTX_init(pContext.get(), pStore.get(), pLeaf.get(), pIntermediates.get()) != 1) {
+    if (crypto.X509_STORE_CTX_init(pContext.get(), pStore.get(), pLeaf.get(),
+                                   reinterpret_cast<STACK_OF(X509)*>(pIntermediates.get())) != 1) {
         return false;
     }
-    X509_VERIFY_PARAM* pParam = X509_STORE_CTX_get0_param(pContext.get());
-    X509_VERIFY_PARAM_set_purpose(pParam, X509_PURPOSE_SSL_SERVER);
+    X509_VERIFY_PARAM* pParam = crypto.X509_STORE_CTX_get0_param(pContext.get());
+    crypto.X509_VERIFY_PARAM_set_purpose(pParam, X509_PURPOSE_SSL_SERVER);
     const QByteArray host = strHost.toUtf8();
     const bool bAddress = !QHostAddress(strHost).isNull();
-    const int iSet = bAddress ? X509_VERIFY_PARAM_set1_ip_asc(pParam, host.constData())
-                              : X509_VERIFY_PARAM_set1_host(pParam, host.constData(), size_t(host.size()));
-    return iSet == 1 && X509_verify_cert(pContext.get()) == 1;
+    const int iSet = bAddress ? crypto.X509_VERIFY_PARAM_set1_ip_asc(pParam, host.constData())
+                              : crypto.X509_VERIFY_PARAM_set1_host(pParam, host.constData(), size_t(host.size()));
+    return iSet == 1 && crypto.X509_verify_cert(pContext.get()) == 1;
 }

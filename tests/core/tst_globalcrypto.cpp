@@ -219,7 +219,8 @@ private slots:
     void devicePassword() {
         QFETCH(QString, hex);
         // "Dev1cePassw0rd!x" enciphered under the first 16 characters of the uid.
-        const std::string result = globalDecryptDevicePassword(hex.toStdString(), "RAZX123456789ABCDEFG");
+        std::string result;
+        QVERIFY(globalDecryptDevicePassword(hex.toStdString(), "RAZX123456789ABCDEFG", result));
         QCOMPARE(result.size(), size_t(17));
         QCOMPARE(result.back(), '\0');
         QCOMPARE(QString::fromStdString(result).left(15), QString("Dev1cePassw0rd!"));

@@ -46,12 +46,13 @@ private slots:
         QCOMPARE(program.absoluteFilePath(),
                  QFileInfo(Installed(QStringLiteral("lib/NimboLumadeskIntl/NimboLumadeskIntl"))).canonicalFilePath());
         QVERIFY(program.isExecutable());
-        // The modules of the embedded browser, the media libraries and SDL, the renderer probe, and the
-        // configuration, where the program looks: beside itself.
+        // The modules of the embedded browser, the media libraries, SDL and libcrypto, the renderer probe,
+        // and the configuration, where the program looks: beside itself.
         QVERIFY(QFileInfo(program.dir().filePath(QStringLiteral("lumadesk-renderer-probe"))).isExecutable());
         QVERIFY(QFileInfo(program.dir().filePath(QStringLiteral("liblumadesk_webengine.so"))).isFile());
         QVERIFY(QFileInfo(program.dir().filePath(QStringLiteral("liblumadesk_media.so"))).isFile());
         QVERIFY(QFileInfo(program.dir().filePath(QStringLiteral("liblumadesk_sdl.so"))).isFile());
+        QVERIFY(QFileInfo(program.dir().filePath(QStringLiteral("liblumadesk_crypto.so"))).isFile());
         QFile installed(program.dir().filePath(QStringLiteral("client.conf")));
         QFile shipped(QStringLiteral(SOURCE_DIR "/client.conf"));
         QVERIFY(installed.open(QIODevice::ReadOnly));
@@ -69,6 +70,7 @@ private slots:
         QTest::newRow("media libraries") << QStringLiteral("liblumadesk_media.so")
                                          << QByteArray("lumadeskMediaLibrary");
         QTest::newRow("SDL") << QStringLiteral("liblumadesk_sdl.so") << QByteArray("lumadeskSdlLibrary");
+        QTest::newRow("libcrypto") << QStringLiteral("liblumadesk_crypto.so") << QByteArray("lumadeskCryptoLibrary");
     }
     void modulesLoad() {
         QFETCH(QString, module);
@@ -90,7 +92,8 @@ private slots:
         const QString strLibraries = QString::fromLocal8Bit(ldd.readAll());
         QVERIFY2(ldd.exitCode() == 0 && strLibraries.contains(QStringLiteral("libQt6Widgets")),
                  qPrintable(strLibraries));
-        for (const char* szHeld : {"libQt6WebEngine", "libavcodec", "libfaad", "libSDL2", "libpulse", "libasound"}) {
+        for (const char* szHeld :
+             {"libQt6WebEngine", "libavcodec", "libfaad", "libSDL2", "libpulse", "libasound", "libcrypto"}) {
             QVERIFY2(!strLibraries.contains(QLatin1String(szHeld)), szHeld);
         }
     }
