@@ -190,6 +190,14 @@ class TestRazEngine : public QObject {
     QString control(const QString& line) { return m_sim.control(line); }
     int simCounter(const char* did, const QString& name) { return m_sim.counter(did, name); }
 
+    // Connects once the simulated camera holds no session of an earlier test: a session the client has
+    // left ends at the camera only when the camera reads its end, later on a busy machine, and until then a
+    // "drop" or "notice" would also count it (and a notice go to it alone, before this session is answered).
+    void connectAlone(RAZCamera* raz, const char* did) {
+        QTRY_COMPARE_WITH_TIMEOUT(simCounter(did, "sessions"), 0, 20000);
+        QVERIFY(m_engine->connectCamera(raz, false) >= 0);
+    }
+
     RAZCamera* camera(const char* did, const std::string& password, bool wakeUp = false) {
         PBCamera* record =
             PBCameraManager::getInstance()->createCamera(did, PB_P2P_TYPE_RAZ, "admin", password, "", "", wakeUp);
@@ -502,7 +510,10 @@ private slots:
 
     void droppedCamera() {
         RAZCamera* raz = camera(kHevc, "");
-        QVERIFY(m_engine->connectCamera(raz, false) >= 0);
+        connectAlone(raz, kHevc);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         g_handler.clear();
         QCOMPARE(m_engine->startVideo(raz, 0, PB_VIDEO_QUALITY_HD), 0);
         QTRY_VERIFY_WITH_TIMEOUT(g_handler.videoCount() >= 5, 10000);
@@ -524,7 +535,10 @@ private slots:
 
     void cameraNotice() {
         RAZCamera* raz = camera(kHevc, "");
-        QVERIFY(m_engine->connectCamera(raz, false) >= 0);
+        connectAlone(raz, kHevc);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         g_handler.clear();
         // The simulator counts the session once it has answered the connect: "ok 0" until then.
         QString sent;
