@@ -449,6 +449,9 @@ private slots:
 
     void droppedCamera() {
         TUTKCamera* tutk = camera(kOpen, "");
+        // A session an earlier test left ends at the simulated camera only once the camera reads its end
+        // (later on a busy machine); until then "drop" would count it too.
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.counter(kOpen, "sessions"), 0, 20000);
         QVERIFY(m_engine->connectCamera(tutk, false) >= 0);
         g_handler.clear();
         // Idle: the command channel times out every 10 ms without a word.
