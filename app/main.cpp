@@ -116,13 +116,15 @@ int main(int argc, char* argv[]) {
     StartupMark("window-init");
     g_pMainWindow->show();
     StartupMark("show");
-    // Once the window is on screen: the reading of the system's authorities, the icon of every window of the
-    // client (decoding its seven sizes takes a few milliseconds), and the probe of the OpenGL renderer that
-    // decides how the live tiles draw, in a child process that would otherwise load its driver while the
-    // window is built (it answers long before the first live tile, which comes only after a sign-in).
+    // Once the window is on screen: the reading of the system's authorities, the language and region in use
+    // written back to the settings (a flushed rewrite of the file), the icon of every window of the client
+    // (decoding its seven sizes takes a few milliseconds), and the probe of the OpenGL renderer that decides
+    // how the live tiles draw, in a child process that would otherwise load its driver while the window is
+    // built (it answers long before the first live tile, which comes only after a sign-in).
     globalRunAfterFirstPaint(g_pMainWindow, [] {
         StartupMark("first-paint");
         globalReleaseClientTlsLoading();
+        CRegionLanguageMgr::GetInstance()->StoreStartupSettings();
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/QZClient/Resources/qzlogo_nimbo.ico")));
         videoshow::startRendererProbe();
     });

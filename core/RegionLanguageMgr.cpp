@@ -71,6 +71,11 @@ void CRegionLanguageMgr::SetCurRegion(int iIndex) {
         return;
     }
     globalWriteSetting(QStringLiteral(DEF_SETTING_KEY_CURLOCATION), table[iIndex].strKey);
+    ApplyRegion(iIndex);
+}
+
+void CRegionLanguageMgr::ApplyRegion(int iIndex) {
+    const QVector<STRU_REGION_INFO>& table = GetRegionTable();
     m_iAppliedRegion = iIndex;
     g_strApiBaseUrl = table[iIndex].strApiUrl;
     g_strLogBaseUrl = table[iIndex].strLogUrl;
@@ -96,8 +101,13 @@ void CRegionLanguageMgr::SetCurLanguage(int iIndex) {
     if (iIndex < 0 || iIndex >= table.size()) {
         return;
     }
-    const STRU_LANGUAGE_INFO& row = table[iIndex];
-    globalWriteSetting(QStringLiteral(DEF_SETTING_KEY_CURLANGUAGE), row.strKey);
+    globalWriteSetting(QStringLiteral(DEF_SETTING_KEY_CURLANGUAGE), table[iIndex].strKey);
+    ApplyLanguage(iIndex);
+}
+
+void CRegionLanguageMgr::ApplyLanguage(int iIndex) {
+    const STRU_LANGUAGE_INFO& row = GetLanguageTable()[iIndex];
+    m_iAppliedLanguage = iIndex;
     if (!m_pApp) {
         return;
     }
@@ -183,8 +193,13 @@ void CRegionLanguageMgr::ApplyStartupSettings(QGuiApplication* pApp) {
     SetApplication(pApp);
     int language = 1;
     GetCurLanguageIndex(language);
-    SetCurLanguage(language);
+    ApplyLanguage(language);
     int region = 0;
     GetCurRegionIndex(region);
-    SetCurRegion(region);
+    ApplyRegion(region);
+}
+
+void CRegionLanguageMgr::StoreStartupSettings() {
+    globalWriteSetting(QStringLiteral(DEF_SETTING_KEY_CURLANGUAGE), GetLanguageTable()[m_iAppliedLanguage].strKey);
+    globalWriteSetting(QStringLiteral(DEF_SETTING_KEY_CURLOCATION), GetRegionTable()[m_iAppliedRegion].strKey);
 }

@@ -57,14 +57,22 @@ public:
     QString GetCloudWebUrl();
     static bool IsCurLanguageChinese();
 
-    // Start-up: application font, language, region (writes both keys back to "Set.ini").
+    // Start-up: application font, the saved language and region. Nothing is written: StoreStartupSettings
+    // writes the two keys back once the first window is on screen.
     void ApplyStartupSettings(QGuiApplication* pApp);
+    // Writes the language and region in use back to "Set.ini", so that after the first start it holds both
+    // and a key that named no row holds the row used instead. Called once the first window has been
+    // painted: the write (a flushed rewrite of the file) is nothing that window needs.
+    void StoreStartupSettings();
 
 private:
     CRegionLanguageMgr() = default;
+    void ApplyLanguage(int iIndex);
+    void ApplyRegion(int iIndex);
 
     QGuiApplication* m_pApp = nullptr;
     QTranslator* m_pTranslator = nullptr;
     QTranslator* m_pQtTranslator = nullptr;
     std::atomic<int> m_iAppliedRegion{0};
+    int m_iAppliedLanguage = 1;
 };

@@ -46,16 +46,53 @@ private slots:
         QVERIFY(!apis.contains(QString()));
     }
 
-    void startupWithoutSettings() {
+    // The start applies what Set.ini holds and writes nothing; the keys are written back afterwards, with a
+    // key that names no row replaced by the row used.
+    void startupAppliesThenStores_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("usedLanguage");
+        QTest::addColumn<QString>("usedLocation");
+        QTest::addColumn<int>("serverClass");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("first start") << QString() << QString() << "English" << "NorthAmerica"
+                                     << int(enum_server_class_US) << "Cancel";
+        QTest::newRow("Chinese in TW") << "SimpChinese" << "TW" << "SimpChinese" << "TW"
+                                       << int(enum_server_class_Asia) << "取消";
+        QTest::newRow("keys of no row") << "Klingon" << "Atlantis" << "English" << "NorthAmerica"
+                                        << int(enum_server_class_US) << "Cancel";
+    }
+    void startupAppliesThenStores() {
+        QFETCH(QString, language);
+        QFETCH(QString, location);
+        QFETCH(QString, usedLanguage);
+        QFETCH(QString, usedLocation);
+        QFETCH(int, serverClass);
+        QFETCH(QString, cancel);
         clearSettings();
-        CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(qApp);
-        QSettings ini(setIniPath(), QSettings::IniFormat);
-        QCOMPARE(ini.value("CurLanguage").toString(), QString("English"));
-        QCOMPARE(ini.value("CurLocation").toString(), QString("NorthAmerica"));
-        QCOMPARE(g_strApiBaseUrl, CClientConfig::GetInstance().GetApiBaseUrl(enum_server_class_US));
-        QCOMPARE(g_strLogBaseUrl, CClientConfig::GetInstance().GetLogBaseUrl(enum_server_class_US));
+        if (!language.isNull()) {
+            QSettings ini(setIniPath(), QSettings::IniFormat);
+            ini.setValue("CurLanguage", language);
+            ini.setValue("CurLocation", location);
+        }
+        auto stored = [](const char* szKey) {
+            return QSettings(setIniPath(), QSettings::IniFormat).value(szKey).toString();
+        };
+        CRegionLanguageMgr* mgr = CRegionLanguageMgr::GetInstance();
+        mgr->ApplyStartupSettings(qApp);
+        QCOMPARE(stored("CurLanguage"), language.isNull() ? QString() : language);
+        QCOMPARE(stored("CurLocation"), location.isNull() ? QString() : location);
+        const auto cls = enum_server_class(serverClass);
+        QCOMPARE(g_strApiBaseUrl, CClientConfig::GetInstance().GetApiBaseUrl(cls));
+        QCOMPARE(g_strLogBaseUrl, CClientConfig::GetInstance().GetLogBaseUrl(cls));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
         QCOMPARE(QApplication::font().family(), QString("arial"));
         QCOMPARE(QFontInfo(QApplication::font()).family(), QString("Liberation Sans"));
+
+        mgr->StoreStartupSettings();
+        QCOMPARE(stored("CurLanguage"), usedLanguage);
+        QCOMPARE(stored("CurLocation"), usedLocation);
+        mgr->SetCurLanguage(1);
     }
 
     void regionIndex_data() {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QTest>
 
 #include "ClientWindow.h"
@@ -69,6 +70,40 @@ private slots:
         for (const QString& strName : listKept) {
             QVERIFY2(QFileInfo::exists(strData + strName), qPrintable(strName));
         }
+        client.terminate();
+        QVERIFY(client.waitForFinished(30000));
+    }
+
+    // Once the client's window is up, Set.ini holds the language and region in use: written on the first
+    // start, and in place of keys that name no row; what else it holds stays.
+    void startStoresLanguageAndRegion_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("location");
+        QTest::newRow("first start") << QString() << QString();
+        QTest::newRow("keys of no row") << "Klingon" << "Atlantis";
+    }
+    void startStoresLanguageAndRegion() {
+        QFETCH(QString, language);
+        QFETCH(QString, location);
+        const QString strIni = globalGetAppDataDir() + QStringLiteral("Set.ini");
+        QFile::remove(strIni);
+        if (!language.isNull()) {
+            QSettings ini(strIni, QSettings::IniFormat);
+            ini.setValue(QStringLiteral("CurLanguage"), language);
+            ini.setValue(QStringLiteral("CurLocation"), location);
+            ini.setValue(QStringLiteral("SnapshotSuccessNotShowTip"), QStringLiteral("1"));
+        }
+        QProcess client;
+        client.setProcessChannelMode(QProcess::ForwardedChannels);
+        StartClient(client);
+        QVERIFY(client.waitForStarted());
+        QVERIFY(!globalTestWaitVisibleClientWindow(client, 60000).isEmpty());
+        auto stored = [&strIni](const char* szKey) {
+            return QSettings(strIni, QSettings::IniFormat).value(QLatin1String(szKey)).toString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(stored("CurLanguage"), QStringLiteral("English"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(stored("CurLocation"), QStringLiteral("NorthAmerica"), 30000);
+        QCOMPARE(stored("SnapshotSuccessNotShowTip"), language.isNull() ? QString() : QStringLiteral("1"));
         client.terminate();
         QVERIFY(client.waitForFinished(30000));
     }
