@@ -4,13 +4,10 @@
 #include <QExposeEvent>
 #include <QGuiApplication>
 #include <QImage>
-#include <QOpenGLBuffer>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QOpenGLShaderProgram>
 #include <QPainter>
 #include <QThread>
-#include <QVector2D>
 #include <QWidget>
 #include <QWindow>
 
@@ -120,12 +117,19 @@ private:
     std::function<void()> m_onExposed;
 };
 
-// Everything OpenGL, made, used and released on the render thread.
+// A linked program of the vertex shader and one fragment shader, with its one attribute's location.
+struct GLProgram {
+    GLuint id = 0;
+    GLint position = -1;
+};
+
+// Everything OpenGL, made, used and released on the render thread. Only the functions of the context
+// (QOpenGLFunctions) are used, so that the program needs no OpenGL library of Qt's beyond Qt GUI.
 struct GLResources : protected QOpenGLFunctions {
     std::unique_ptr<QOpenGLContext> context;
-    std::unique_ptr<QOpenGLShaderProgram> video;
-    std::unique_ptr<QOpenGLShaderProgram> overlay;
-    QOpenGLBuffer quad{QOpenGLBuffer::VertexBuffer};
+    GLProgram video;
+    GLProgram overlay;
+    GLuint quad = 0;
     GLuint planes[3] = {0, 0, 0};
     GLuint overlayTexture = 0;
     GLint maxTextureSize = 0;
@@ -146,22 +150,15 @@ struct GLResources : protected QOpenGLFunctions {
         }
         initializeOpenGLFunctions();
         const QByteArray prefix = context->isOpenGLES() ? "precision mediump float;\n" : "";
-        video = std::make_unique<QOpenGLShaderProgram>();
-        overlay = std::make_unique<QOpenGLShaderProgram>();
-        for (auto* program : {video.get(), overlay.get()}) {
-            if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
-                !program->addShaderFromSourceCode(QOpenGLShader::Fragment,
-                                                  prefix + (program == video.get() ? kVideoShader : kOverlayShader)) ||
-                !program->link()) {
-                *reason = "the video shaders cannot be built";
-                return false;
-            }
+        if (!buildProgram(video, prefix + kVideoShader) || !buildProgram(overlay, prefix + kOverlayShader)) {
+            *reason = "the video shaders cannot be built";
+            return false;
         }
         static const GLfloat corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-        quad.create();
-        quad.bind();
-        quad.allocate(corners, sizeof(corners));
-        quad.release();
+        glGenBuffers(1, &quad);
+        glBindBuffer(GL_ARRAY_BUFFER, quad);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
         glGenTextures(3, planes);
         glGenTextures(1, &overlayTexture);
         for (GLuint texture : {planes[0], planes[1], planes[2], overlayTexture}) {
@@ -178,15 +175,15 @@ struct GLResources : protected QOpenGLFunctions {
 
     void release() {
         if (context && QOpenGLContext::currentContext() == context.get()) {
-            quad.destroy();
-            video.reset();
-            overlay.reset();
+            glDeleteBuffers(1, &quad);
+            glDeleteProgram(video.id);
+            glDeleteProgram(overlay.id);
             glDeleteTextures(3, planes);
             glDeleteTextures(1, &overlayTexture);
             context->doneCurrent();
         }
-        video.reset();
-        overlay.reset();
+        quad = 0;
+        video = overlay = GLProgram{};
         context.reset();
     }
 
@@ -233,36 +230,73 @@ struct GLResources : protected QOpenGLFunctions {
 
     // Draws a quad with `program` into the window rectangle `rect` (top-left origin) of a window of
     // windowHeight rows, with `textures` bound to units 0 .. n-1.
-    void drawQuad(QOpenGLShaderProgram* program, const QRect& rect, int windowHeight, const GLuint* textures,
+    // Compiles one shader; 0 when it does not compile.
+    GLuint compileShader(GLenum type, const QByteArray& source) {
+        const GLuint shader = glCreateShader(type);
+        const char* text = source.constData();
+        glShaderSource(shader, 1, &text, nullptr);
+        glCompileShader(shader);
+        GLint compiled = GL_FALSE;
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+        if (compiled != GL_TRUE) {
+            glDeleteShader(shader);
+            return 0;
+        }
+        return shader;
+    }
+
+    // Links the vertex shader with `fragment` into `program`; false when either does not compile or the
+    // two do not link.
+    bool buildProgram(GLProgram& program, const QByteArray& fragment) {
+        const GLuint vertexShader = compileShader(GL_VERTEX_SHADER, kVertexShader);
+        const GLuint fragmentShader = vertexShader ? compileShader(GL_FRAGMENT_SHADER, fragment) : 0;
+        if (!fragmentShader) {
+            glDeleteShader(vertexShader);
+            return false;
+        }
+        program.id = glCreateProgram();
+        glAttachShader(program.id, vertexShader);
+        glAttachShader(program.id, fragmentShader);
+        glLinkProgram(program.id);
+        // The program keeps what it linked; the shaders go with it.
+        glDeleteShader(vertexShader);
+        glDeleteShader(fragmentShader);
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program.id, GL_LINK_STATUS, &linked);
+        program.position = glGetAttribLocation(program.id, "position");
+        return linked == GL_TRUE && program.position >= 0;
+    }
+
+    void drawQuad(const GLProgram& program, const QRect& rect, int windowHeight, const GLuint* textures,
                   int count) {
         glViewport(rect.x(), windowHeight - rect.y() - rect.height(), rect.width(), rect.height());
-        program->bind();
+        glUseProgram(program.id);
         for (int i = 0; i < count; ++i) {
             glActiveTexture(GL_TEXTURE0 + i);
             glBindTexture(GL_TEXTURE_2D, textures[i]);
         }
-        quad.bind();
-        program->enableAttributeArray("position");
-        program->setAttributeBuffer("position", GL_FLOAT, 0, 2);
+        glBindBuffer(GL_ARRAY_BUFFER, quad);
+        glEnableVertexAttribArray(GLuint(program.position));
+        glVertexAttribPointer(GLuint(program.position), 2, GL_FLOAT, GL_FALSE, 0, nullptr);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        program->disableAttributeArray("position");
-        quad.release();
+        glDisableVertexAttribArray(GLuint(program.position));
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
         for (int i = count - 1; i >= 0; --i) {
             glActiveTexture(GL_TEXTURE0 + i);
             glBindTexture(GL_TEXTURE_2D, 0);
         }
-        program->release();
+        glUseProgram(0);
     }
 
     void drawPicture(const QRect& dest, int windowHeight) {
-        video->bind();
-        video->setUniformValue("planeY", 0);
-        video->setUniformValue("planeU", 1);
-        video->setUniformValue("planeV", 2);
-        video->setUniformValue("chromaScale",
-                               QVector2D(float(textureWidth) / float(2 * I420Picture::ChromaSide(textureWidth)),
-                                         float(textureHeight) / float(2 * I420Picture::ChromaSide(textureHeight))));
-        drawQuad(video.get(), dest, windowHeight, planes, 3);
+        glUseProgram(video.id);
+        glUniform1i(glGetUniformLocation(video.id, "planeY"), 0);
+        glUniform1i(glGetUniformLocation(video.id, "planeU"), 1);
+        glUniform1i(glGetUniformLocation(video.id, "planeV"), 2);
+        glUniform2f(glGetUniformLocation(video.id, "chromaScale"),
+                    float(textureWidth) / float(2 * I420Picture::ChromaSide(textureWidth)),
+                    float(textureHeight) / float(2 * I420Picture::ChromaSide(textureHeight)));
+        drawQuad(video, dest, windowHeight, planes, 3);
     }
 
     void drawOverlay(const QRect& area, int windowHeight) {
@@ -276,9 +310,9 @@ struct GLResources : protected QOpenGLFunctions {
         }
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        overlay->bind();
-        overlay->setUniformValue("overlay", 0);
-        drawQuad(overlay.get(), area, windowHeight, &overlayTexture, 1);
+        glUseProgram(overlay.id);
+        glUniform1i(glGetUniformLocation(overlay.id, "overlay"), 0);
+        drawQuad(overlay, area, windowHeight, &overlayTexture, 1);
         glDisable(GL_BLEND);
     }
 };

@@ -93,7 +93,10 @@ private slots:
         QVERIFY2(ldd.exitCode() == 0 && strLibraries.contains(QStringLiteral("libQt6Widgets")),
                  qPrintable(strLibraries));
         for (const char* szHeld :
-             {"libQt6WebEngine", "libavcodec", "libfaad", "libSDL2", "libpulse", "libasound", "libcrypto"}) {
+             {"libQt6WebEngine", "libavcodec", "libfaad", "libSDL2", "libpulse", "libasound", "libcrypto",
+              // Nor what the client does without: Qt's OpenGL classes (the live surfaces use the context's
+              // own functions) and its Qt 5 compatibility library.
+              "libQt6OpenGL", "libQt6Core5Compat"}) {
             QVERIFY2(!strLibraries.contains(QLatin1String(szHeld)), szHeld);
         }
     }
