@@ -5,7 +5,7 @@
 #include "log/QZLog.h"
 
 #include <QMessageAuthenticationCode>
-#include <QTextCodec>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <cstdlib>
@@ -95,8 +95,8 @@ QString globalHmacSign(const QByteArray& key, const QByteArray& message, bool bS
 }
 
 QString globalHashPassword(const QString& strPassword) {
-    QTextCodec* pGbk = QTextCodec::codecForName("GBK");
-    const QByteArray narrow = pGbk ? pGbk->fromUnicode(strPassword) : strPassword.toLatin1();
+    QStringEncoder gbk("GBK");
+    const QByteArray narrow = gbk.isValid() ? QByteArray(gbk.encode(strPassword)) : strPassword.toLatin1();
     const QByteArray key = CClientConfig::GetInstance().GetValue(QStringLiteral("Keys/PasswordHashKey")).toLatin1();
     if (key.isEmpty()) {
         QZ_LOG(L"NimboLumadeskIntl.log", enum_log_level_error, "globalHashPassword", "%s",

@@ -8,7 +8,7 @@
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
-#include <QTextCodec>
+#include <QStringEncoder>
 
 #include <httplib.h>
 
@@ -33,8 +33,8 @@ const int kDefaultCheckAfterSeconds = 2;
 
 // The digest a client sends for a password: HMAC-SHA256 of its GBK bytes under the shared key, in Base64.
 QString PasswordDigest(const QString& strPassword, const QString& strKey) {
-    QTextCodec* pGbk = QTextCodec::codecForName("GBK");
-    const QByteArray narrow = pGbk ? pGbk->fromUnicode(strPassword) : strPassword.toLatin1();
+    QStringEncoder gbk("GBK");
+    const QByteArray narrow = gbk.isValid() ? QByteArray(gbk.encode(strPassword)) : strPassword.toLatin1();
     return QString::fromLatin1(
         QMessageAuthenticationCode::hash(narrow, strKey.toLatin1(), QCryptographicHash::Sha256).toBase64());
 }
