@@ -26,11 +26,16 @@ CLumadeskDA* CLumadeskDA::Instance() {
     return s_pInstance;
 }
 
-CLumadeskDA::CLumadeskDA()
-    : m_pAccessManager(new QNetworkAccessManager), m_iTransferTimeoutMs(globalGetConfiguredTransferTimeoutMs()) {
-    m_pAccessManager->setCache(nullptr);
-    connect(m_pAccessManager, &QNetworkAccessManager::finished, this, &CLumadeskDA::slot_HttpReqReplyFinished);
-    connect(m_pAccessManager, &QNetworkAccessManager::sslErrors, this, &CLumadeskDA::slot_sslErrors);
+CLumadeskDA::CLumadeskDA() : m_iTransferTimeoutMs(globalGetConfiguredTransferTimeoutMs()) {}
+
+QNetworkAccessManager* CLumadeskDA::AccessManager() {
+    if (!m_pAccessManager) {
+        m_pAccessManager = new QNetworkAccessManager;
+        m_pAccessManager->setCache(nullptr);
+        connect(m_pAccessManager, &QNetworkAccessManager::finished, this, &CLumadeskDA::slot_HttpReqReplyFinished);
+        connect(m_pAccessManager, &QNetworkAccessManager::sslErrors, this, &CLumadeskDA::slot_sslErrors);
+    }
+    return m_pAccessManager;
 }
 
 void CLumadeskDA::ResetPageHomeSentForTest() {
@@ -223,7 +228,7 @@ void CLumadeskDA::timerEvent(QTimerEvent* pEvent) {
 void CLumadeskDA::Send(const QUrl& url) {
     // The reports of the start-up leave once the client's trust is read, without the GUI thread waiting.
     globalWhenClientTlsReady(this, [this, url] {
-        m_pAccessManager->get(
+        AccessManager()->get(
             globalDAMakeNetworkRequest(url, globalMakeClientSslConfiguration(), m_iTransferTimeoutMs));
     });
 }

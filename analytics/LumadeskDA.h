@@ -62,6 +62,9 @@ private:
     // Takes the device's member out of the named group (the group goes when it is left empty).
     CLumadeskDAEvent* TakeCameraMember(const QString& strGroupName, const QString& strDeviceId);
     void Send(const QUrl& url);
+    // The manager of the reports' requests, made with the first request that leaves (once the client's
+    // trust is read, after the window is on screen), not while the window is built.
+    QNetworkAccessManager* AccessManager();
 
     QNetworkAccessManager* m_pAccessManager = nullptr;
     int m_iTransferTimeoutMs = 0;

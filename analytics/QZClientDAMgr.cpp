@@ -95,11 +95,18 @@ CQZClientDAMgr* CQZClientDAMgr::Instance() {
 }
 
 CQZClientDAMgr::CQZClientDAMgr()
-    : m_pAccessManager(new QNetworkAccessManager(this)), m_iTransferTimeoutMs(globalGetConfiguredTransferTimeoutMs()) {
-    m_pAccessManager->setCache(nullptr);
-    connect(m_pAccessManager, &QNetworkAccessManager::finished, this, &CQZClientDAMgr::slot_HttpReqReplyFinished);
-    connect(m_pAccessManager, &QNetworkAccessManager::sslErrors, this, &CQZClientDAMgr::slot_sslErrors);
+    : m_iTransferTimeoutMs(globalGetConfiguredTransferTimeoutMs()) {
     m_iBatchTimerId = startTimer(globalTimerInterval(kBatchPeriodMs));
+}
+
+QNetworkAccessManager* CQZClientDAMgr::AccessManager() {
+    if (!m_pAccessManager) {
+        m_pAccessManager = new QNetworkAccessManager(this);
+        m_pAccessManager->setCache(nullptr);
+        connect(m_pAccessManager, &QNetworkAccessManager::finished, this, &CQZClientDAMgr::slot_HttpReqReplyFinished);
+        connect(m_pAccessManager, &QNetworkAccessManager::sslErrors, this, &CQZClientDAMgr::slot_sslErrors);
+    }
+    return m_pAccessManager;
 }
 
 void CQZClientDAMgr::ResetForTest() {
@@ -138,7 +145,7 @@ void CQZClientDAMgr::Send(const QString& strData, const char* szReplyName, int i
     }
     // The reports of the start-up leave once the client's trust is read, without the GUI thread waiting.
     globalWhenClientTlsReady(this, [this, url, strReplyName] {
-        QNetworkReply* pReply = m_pAccessManager->get(
+        QNetworkReply* pReply = AccessManager()->get(
             globalDAMakeNetworkRequest(url, globalMakeClientSslConfiguration(), m_iTransferTimeoutMs));
         pReply->setObjectName(strReplyName);
     });

@@ -168,6 +168,9 @@ private:
     CQZClientDAMgr();
     // One GET of the analytics address with the given "data"; a named request sets its pending bit.
     void Send(const QString& strData, const char* szReplyName = nullptr, int iPendingBit = 0);
+    // The manager of the reports' requests, made with the first request that leaves (once the client's
+    // trust is read, after the window is on screen), not while the window is built.
+    QNetworkAccessManager* AccessManager();
     // Whole seconds from a start in ms to now, and whether the start is set and lies in the past.
     static bool IsValidStart(qint64 i64Start, qint64 i64Now) { return i64Start > 0 && i64Start < i64Now; }
     static qint64 SecondsSince(qint64 i64Start, qint64 i64Now) { return (i64Now - i64Start) / 1000; }
