@@ -1,7 +1,8 @@
 #pragma once
 // CVideoShowD3D: the renderer of the live video surface (CUICameraShowWidget). It keeps the Direct3D
-// renderer's name and contract, and draws with OpenGL: a child QOpenGLWidget over the owner's whole area
-// takes the three I420 planes as textures and converts and scales them in a fragment shader.
+// renderer's name and contract, and draws with OpenGL: a native child window over the owner's whole area,
+// drawn by a render thread in its own context, takes the three I420 planes as textures and converts and
+// scales them in a fragment shader (the context's own functions only, no Qt OpenGL classes).
 //
 // Contract (see VideoShowBase.h for the frame store):
 // - Create(parent, rect, callback) / Destroy() on the GUI thread. Create makes the child window (a native
