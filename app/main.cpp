@@ -3,10 +3,6 @@
 
 #include <QIcon>
 
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
-
 #include "AnalyticsStartup.h"
 #include "CameraShowMgr.h"
 #include "CefApp.h"
@@ -25,36 +21,14 @@
 #include "RegionLanguageMgr.h"
 #include "RendererProbe.h"
 #include "SingleInstance.h"
+#include "StartupMarks.h"
 #include "UIQZLogin.h"
 #include "http/ClientTls.h"
 #include "interface/QZInterface.h"
 #include "log/QZLog.h"
 
-namespace {
-
-// With LUMADESK_STARTUP_MARKS naming a file, each start-up step appends "<name> <monotonic ns> <main thread's
-// processor ns>" to it when it has ended (bench/startup reads them for its breakdown: the processor time, which
-// a busy machine changes little, apart from the time waited); without it nothing is written.
-void StartupMark(const char* szStep) {
-    static FILE* s_pFile = [] {
-        const char* szPath = std::getenv("LUMADESK_STARTUP_MARKS");
-        return szPath && *szPath ? std::fopen(szPath, "a") : nullptr;
-    }();
-    if (s_pFile) {
-        auto ns = [](clockid_t clock) {
-            timespec now{};
-            clock_gettime(clock, &now);
-            return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-        };
-        std::fprintf(s_pFile, "%s %lld %lld\n", szStep, ns(CLOCK_MONOTONIC), ns(CLOCK_THREAD_CPUTIME_ID));
-        std::fflush(s_pFile);
-    }
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
-    StartupMark("main");
+    globalStartupMark("main");
     // The embedded browser runs its sub-processes from a program of its own, so this is never one of
     // them; the browser itself is loaded when first needed.
     const int iCefResult = globalCefInitialize(argc, argv);
@@ -69,7 +43,7 @@ int main(int argc, char* argv[]) {
         globalCefShutdown();
         return 0;
     }
-    StartupMark("single-instance");
+    globalStartupMark("single-instance");
     // The font configuration loads while the application object starts.
     globalLoadFontConfigAhead();
 
@@ -78,9 +52,9 @@ int main(int argc, char* argv[]) {
     // texts) and the sign-in page's background picture decodes, each on a thread of its own.
     globalConnectSessionBusAhead();
     CUIQZLogin::DecodeBackgroundAhead();
-    StartupMark("application");
+    globalStartupMark("application");
     CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(&app);
-    StartupMark("language-font");
+    globalStartupMark("language-font");
     QCoreApplication::addLibraryPath(QCoreApplication::applicationDirPath() + "/plugins/");
     LogInit(globalGetLogsDir().toStdWString());
     // A save that the program's end cut short before its rename left its temporary file; this is the one
@@ -93,36 +67,36 @@ int main(int argc, char* argv[]) {
     // build alone.
     globalStartLoadingClientTls(ClientTlsStart::Held);
     globalInstallCommonShowDlg();
-    StartupMark("log-tls");
+    globalStartupMark("log-tls");
 
     // The launch and the machine are reported, and the run time counts, from before the window exists;
     // the run time leaves, cancelled, when the window closes.
     globalStartAnalytics();
-    StartupMark("analytics");
+    globalStartupMark("analytics");
     // Lookups made while the window is being built answer null; it is registered once it exists.
     g_pMainWindow = new QZClient(nullptr, {});
-    StartupMark("window-built");
+    globalStartupMark("window-built");
     globalSetInterfaceMgr(g_pMainWindow);
     // The bridge to the camera engine exists before the first device list arrives.
     CPBaseCameraStateMgr::GetInstance();
     // The owner of the live-view tiles answers the main window from now on.
     CCameraShowMgr::GetInstance();
-    StartupMark("camera-engine");
+    globalStartupMark("camera-engine");
     // Asks the service for a newer client; its question comes once the event loop runs.
     CLogicUpdate update(&app, g_pMainWindow);
     update.CheckUpdate();
-    StartupMark("update-check");
+    globalStartupMark("update-check");
     g_pMainWindow->Init();
-    StartupMark("window-init");
+    globalStartupMark("window-init");
     g_pMainWindow->show();
-    StartupMark("show");
+    globalStartupMark("show");
     // Once the window is on screen: the reading of the system's authorities, the language and region in use
     // written back to the settings (a flushed rewrite of the file), the icon of every window of the client
     // (decoding its seven sizes takes a few milliseconds), and the probe of the OpenGL renderer that decides
     // how the live tiles draw, in a child process that would otherwise load its driver while the window is
     // built (it answers long before the first live tile, which comes only after a sign-in).
     globalRunAfterFirstPaint(g_pMainWindow, [] {
-        StartupMark("first-paint");
+        globalStartupMark("first-paint");
         globalReleaseClientTlsLoading();
         CRegionLanguageMgr::GetInstance()->StoreStartupSettings();
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/QZClient/Resources/qzlogo_nimbo.ico")));

@@ -1,9 +1,10 @@
 // Start-up time: from the start of a process to its first window mapped on the X display, for the client
 // and, in the same run and alternating with it, for a minimal Qt Widgets window (startup_window). Prints
-// each one's median and the median of the per-pair ratios client / minimal, and where the client's time
+// each one's median and the median of the per-pair ratios client / minimal, and where each one's time
 // goes: the medians of the moments its start-up steps ended (main() writes them to the file that
 // LUMADESK_STARTUP_MARKS names) and of its first window's map, from the process's start, with the processor
-// time its main thread spent in each step (which a busy machine changes far less than the moments).
+// time its main thread spent in each step and the page faults it took there (which a busy machine changes
+// far less than the moments).
 //
 //   bench_startup [--warm] [RUNS] [CLIENT] [BASELINE]
 //
@@ -42,6 +43,8 @@ namespace {
 const int kWindowTimeoutMs = 20000;
 // The client's last start-up step, once its window has been painted.
 const char* const kPaintStep = "first-paint";
+// The minimal window's last step, written before its event loop runs.
+const char* const kBaselineLastStep = "show";
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -102,14 +105,16 @@ qint64 MonotonicNs() {
     return qint64(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// One start-up step of the client: its name, when it ended (milliseconds from the start) and the main
-// thread's processor time by then (milliseconds).
+// One start-up step of a program: its name, when it ended (milliseconds from the start), the main thread's
+// processor time by then (milliseconds) and its minor page faults by then (negative when the program does
+// not write them: a build from before they were written).
 struct StepTime {
     std::string name;
     double msEnd = 0;
     double msCpu = 0;
+    double faults = -1;
 };
-// The client's start-up steps of one run, in the order they ended.
+// A program's start-up steps of one run, in the order they ended.
 using StepTimes = std::vector<StepTime>;
 
 StepTimes ReadSteps(const QString& strPath, qint64 llStartNs) {
@@ -118,19 +123,71 @@ StepTimes ReadSteps(const QString& strPath, qint64 llStartNs) {
     if (file.open(QIODevice::ReadOnly)) {
         while (!file.atEnd()) {
             const QList<QByteArray> fields = file.readLine().trimmed().split(' ');
-            if (fields.size() == 3) {
+            if (fields.size() == 3 || fields.size() == 4) {
                 steps.push_back({fields[0].toStdString(), (fields[1].toLongLong() - llStartNs) / 1e6,
-                                 fields[2].toLongLong() / 1e6});
+                                 fields[2].toLongLong() / 1e6, fields.size() == 4 ? fields[3].toDouble() : -1});
             }
         }
     }
     return steps;
 }
 
+// The steps of all runs of one program: in the order they first came, the moments they ended, their
+// lengths, the main thread's processor time and page faults in them.
+class CStepStats {
+public:
+    void Add(const StepTimes& steps) {
+        StepTime previous;
+        previous.faults = 0;
+        for (const StepTime& step : steps) {
+            if (m_ends.find(step.name) == m_ends.end()) {
+                m_order.push_back(step.name);
+            }
+            m_ends[step.name].push_back(step.msEnd);
+            m_lengths[step.name].push_back(step.msEnd - previous.msEnd);
+            m_cpu[step.name].push_back(step.msCpu - previous.msCpu);
+            if (step.faults >= 0) {
+                m_faults[step.name].push_back(step.faults - previous.faults);
+            }
+            previous = step;
+        }
+    }
+
+    // One line a step, with the window's map where it came.
+    void Print(double msMapped) {
+        bool bMapShown = false;
+        for (const std::string& name : m_order) {
+            if (!bMapShown && Median(m_ends[name]) > msMapped) {
+                std::printf("  %-22s %7.1f\n", "window mapped", msMapped);
+                bMapShown = true;
+            }
+            std::printf("  %-22s %7.1f  %6.1f  cpu %6.1f", name.c_str(), Median(m_ends[name]), Median(m_lengths[name]),
+                        Median(m_cpu[name]));
+            if (!m_faults[name].empty()) {
+                std::printf("  faults %5.0f", Median(m_faults[name]));
+            }
+            std::printf("  (%zu runs)\n", m_ends[name].size());
+        }
+        if (m_order.empty()) {
+            std::printf("  none: the program wrote no start-up steps\n");
+        } else if (!bMapShown) {
+            std::printf("  %-22s %7.1f\n", "window mapped", msMapped);
+        }
+    }
+
+private:
+    std::vector<std::string> m_order;
+    std::map<std::string, std::vector<double>> m_ends;
+    std::map<std::string, std::vector<double>> m_lengths;
+    std::map<std::string, std::vector<double>> m_cpu;
+    std::map<std::string, std::vector<double>> m_faults;
+};
+
 // Milliseconds from the start of the program to its first window, or a negative value; with pSteps, the
-// program's start-up steps as well.
+// program's start-up steps as well, up to szLastStep (written once its window is up).
 double TimeOneStart(CMapWatch& watch, const QString& strProgram, const QString& strConfig,
-                    QTemporaryDir* pWarmHome = nullptr, StepTimes* pSteps = nullptr) {
+                    QTemporaryDir* pWarmHome = nullptr, StepTimes* pSteps = nullptr,
+                    const char* szLastStep = nullptr) {
     QTemporaryDir freshHome;
     QTemporaryDir& home = pWarmHome ? *pWarmHome : freshHome;
     QDir(home.path()).mkpath(QStringLiteral("runtime"));
@@ -160,14 +217,15 @@ double TimeOneStart(CMapWatch& watch, const QString& strProgram, const QString& 
     process.start(strProgram, {});
     const bool shown = process.waitForStarted(kWindowTimeoutMs) && watch.WaitForMap(timer, kWindowTimeoutMs);
     const double ms = timer.nsecsElapsed() / 1e6;
-    // The steps after the map (work put off until the window was painted) are in the file by the time the
-    // process has ended.
-    if (pSteps && shown) {
+    // The steps after the map (the client's work put off until the window was painted) are in the file by
+    // the time the process has ended.
+    if (pSteps && szLastStep && shown) {
         QElapsedTimer settle;
         settle.start();
         auto painted = [&] {
             const StepTimes steps = ReadSteps(strMarks, llStartNs);
-            return std::any_of(steps.begin(), steps.end(), [](const StepTime& step) { return step.name == kPaintStep; });
+            return std::any_of(steps.begin(), steps.end(),
+                               [szLastStep](const StepTime& step) { return step.name == szLastStep; });
         };
         while (settle.elapsed() < 2000 && !painted()) {
             QThread::msleep(5);
@@ -211,33 +269,21 @@ int main(int argc, char* argv[]) {
     std::vector<double> client;
     std::vector<double> baseline;
     std::vector<double> ratios;
-    // The client's steps: in the order they first came, the moments they ended, their lengths and the main
-    // thread's processor time in them.
-    std::vector<std::string> stepOrder;
-    std::map<std::string, std::vector<double>> stepEnds;
-    std::map<std::string, std::vector<double>> stepLengths;
-    std::map<std::string, std::vector<double>> stepCpu;
+    CStepStats clientSteps;
+    CStepStats baselineSteps;
     for (int i = 0; i < iRuns; ++i) {
         StepTimes steps;
-        const double msClient = TimeOneStart(watch, strClient, strConfig, bWarm ? &clientHome : nullptr, &steps);
-        const double msBaseline = TimeOneStart(watch, strBaseline, strConfig, bWarm ? &baselineHome : nullptr);
+        const double msClient =
+            TimeOneStart(watch, strClient, strConfig, bWarm ? &clientHome : nullptr, &steps, kPaintStep);
+        clientSteps.Add(steps);
+        const double msBaseline =
+            TimeOneStart(watch, strBaseline, strConfig, bWarm ? &baselineHome : nullptr, &steps, kBaselineLastStep);
+        baselineSteps.Add(steps);
         if (msClient < 0 || msBaseline < 0) {
             std::fprintf(stderr, "bench_startup: run %d showed no window within %d ms\n", i, kWindowTimeoutMs);
             return 1;
         }
         client.push_back(msClient);
-        double msPrevious = 0;
-        double msPreviousCpu = 0;
-        for (const StepTime& step : steps) {
-            if (stepEnds.find(step.name) == stepEnds.end()) {
-                stepOrder.push_back(step.name);
-            }
-            stepEnds[step.name].push_back(step.msEnd);
-            stepLengths[step.name].push_back(step.msEnd - msPrevious);
-            stepCpu[step.name].push_back(step.msCpu - msPreviousCpu);
-            msPrevious = step.msEnd;
-            msPreviousCpu = step.msCpu;
-        }
         baseline.push_back(msBaseline);
         ratios.push_back(msClient / msBaseline);
     }
@@ -249,22 +295,12 @@ int main(int argc, char* argv[]) {
     std::printf("  client sign-in window      %7.1f  (%.1f..%.1f)\n", Median(client),
                 *std::min_element(client.begin(), client.end()), *std::max_element(client.begin(), client.end()));
     std::printf("  client / minimal           %7.2fx (median of the per-pair ratios)\n", Median(ratios));
-    std::printf("client start-up steps (median ms from the process start to the step's end, the step's own\n"
-                "length, and the main thread's processor time in it; \"main\" is the dynamic loader and static\n"
-                "initialisers):\n");
-    bool bMapShown = false;
-    for (const std::string& name : stepOrder) {
-        if (!bMapShown && Median(stepEnds[name]) > Median(client)) {
-            std::printf("  %-22s %7.1f\n", "window mapped", Median(client));
-            bMapShown = true;
-        }
-        std::printf("  %-22s %7.1f  %6.1f  cpu %6.1f  (%zu runs)\n", name.c_str(), Median(stepEnds[name]),
-                    Median(stepLengths[name]), Median(stepCpu[name]), stepEnds[name].size());
-    }
-    if (stepOrder.empty()) {
-        std::printf("  none: the client wrote no start-up steps\n");
-    } else if (!bMapShown) {
-        std::printf("  %-22s %7.1f\n", "window mapped", Median(client));
-    }
+    std::printf("start-up steps (median ms from the process start to the step's end, the step's own length,\n"
+                "the main thread's processor time and its page faults in it; \"main\" is the dynamic loader and\n"
+                "static initialisers):\n");
+    std::printf(" client\n");
+    clientSteps.Print(Median(client));
+    std::printf(" minimal window\n");
+    baselineSteps.Print(Median(baseline));
     return 0;
 }
