@@ -123,12 +123,17 @@ struct GLProgram {
     GLint position = -1;
 };
 
+// The fragment shaders' samplers, bound to texture units 0 .. n-1 in this order.
+const char* const kVideoSamplers[] = {"planeY", "planeU", "planeV"};
+const char* const kOverlaySamplers[] = {"overlay"};
+
 // Everything OpenGL, made, used and released on the render thread. Only the functions of the context
 // (QOpenGLFunctions) are used, so that the program needs no OpenGL library of Qt's beyond Qt GUI.
 struct GLResources : protected QOpenGLFunctions {
     std::unique_ptr<QOpenGLContext> context;
     GLProgram video;
     GLProgram overlay;
+    GLint chromaScale = -1;  // the video program's uniform of the chroma planes' scale
     GLuint quad = 0;
     GLuint planes[3] = {0, 0, 0};
     GLuint overlayTexture = 0;
@@ -150,10 +155,12 @@ struct GLResources : protected QOpenGLFunctions {
         }
         initializeOpenGLFunctions();
         const QByteArray prefix = context->isOpenGLES() ? "precision mediump float;\n" : "";
-        if (!buildProgram(video, prefix + kVideoShader) || !buildProgram(overlay, prefix + kOverlayShader)) {
+        if (!buildProgram(video, prefix + kVideoShader, kVideoSamplers) ||
+            !buildProgram(overlay, prefix + kOverlayShader, kOverlaySamplers)) {
             *reason = "the video shaders cannot be built";
             return false;
         }
+        chromaScale = glGetUniformLocation(video.id, "chromaScale");
         static const GLfloat corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
         glGenBuffers(1, &quad);
         glBindBuffer(GL_ARRAY_BUFFER, quad);
@@ -184,6 +191,7 @@ struct GLResources : protected QOpenGLFunctions {
         }
         quad = 0;
         video = overlay = GLProgram{};
+        chromaScale = -1;
         context.reset();
     }
 
@@ -228,8 +236,6 @@ struct GLResources : protected QOpenGLFunctions {
         uploaded = true;
     }
 
-    // Draws a quad with `program` into the window rectangle `rect` (top-left origin) of a window of
-    // windowHeight rows, with `textures` bound to units 0 .. n-1.
     // Compiles one shader; 0 when it does not compile.
     GLuint compileShader(GLenum type, const QByteArray& source) {
         const GLuint shader = glCreateShader(type);
@@ -245,9 +251,10 @@ struct GLResources : protected QOpenGLFunctions {
         return shader;
     }
 
-    // Links the vertex shader with `fragment` into `program`; false when either does not compile or the
-    // two do not link.
-    bool buildProgram(GLProgram& program, const QByteArray& fragment) {
+    // Links the vertex shader with `fragment` into `program` and binds its samplers to texture units 0 .. n-1
+    // (they keep them for good); false when either shader does not compile or the two do not link.
+    template <size_t N>
+    bool buildProgram(GLProgram& program, const QByteArray& fragment, const char* const (&samplers)[N]) {
         const GLuint vertexShader = compileShader(GL_VERTEX_SHADER, kVertexShader);
         const GLuint fragmentShader = vertexShader ? compileShader(GL_FRAGMENT_SHADER, fragment) : 0;
         if (!fragmentShader) {
@@ -264,9 +271,19 @@ struct GLResources : protected QOpenGLFunctions {
         GLint linked = GL_FALSE;
         glGetProgramiv(program.id, GL_LINK_STATUS, &linked);
         program.position = glGetAttribLocation(program.id, "position");
-        return linked == GL_TRUE && program.position >= 0;
+        if (linked != GL_TRUE || program.position < 0) {
+            return false;
+        }
+        glUseProgram(program.id);
+        for (size_t i = 0; i < N; ++i) {
+            glUniform1i(glGetUniformLocation(program.id, samplers[i]), GLint(i));
+        }
+        glUseProgram(0);
+        return true;
     }
 
+    // Draws a quad with `program` into the window rectangle `rect` (top-left origin) of a window of
+    // windowHeight rows, with `textures` bound to units 0 .. n-1.
     void drawQuad(const GLProgram& program, const QRect& rect, int windowHeight, const GLuint* textures,
                   int count) {
         glViewport(rect.x(), windowHeight - rect.y() - rect.height(), rect.width(), rect.height());
@@ -290,11 +307,7 @@ struct GLResources : protected QOpenGLFunctions {
 
     void drawPicture(const QRect& dest, int windowHeight) {
         glUseProgram(video.id);
-        glUniform1i(glGetUniformLocation(video.id, "planeY"), 0);
-        glUniform1i(glGetUniformLocation(video.id, "planeU"), 1);
-        glUniform1i(glGetUniformLocation(video.id, "planeV"), 2);
-        glUniform2f(glGetUniformLocation(video.id, "chromaScale"),
-                    float(textureWidth) / float(2 * I420Picture::ChromaSide(textureWidth)),
+        glUniform2f(chromaScale, float(textureWidth) / float(2 * I420Picture::ChromaSide(textureWidth)),
                     float(textureHeight) / float(2 * I420Picture::ChromaSide(textureHeight)));
         drawQuad(video, dest, windowHeight, planes, 3);
     }
@@ -310,8 +323,6 @@ struct GLResources : protected QOpenGLFunctions {
         }
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(overlay.id);
-        glUniform1i(glGetUniformLocation(overlay.id, "overlay"), 0);
         drawQuad(overlay, area, windowHeight, &overlayTexture, 1);
         glDisable(GL_BLEND);
     }
