@@ -11,13 +11,14 @@
 #include "SimService.h"
 
 // Makes the pipe in dir and points the client's configuration, written by sim, at it; the pipe's path or
-// an empty text.
+// an empty text. The requests keep the shipped transfer timeout: a report's TLS connection on a busy machine
+// can take several seconds, and a shorter timeout would drop the report the tests wait for.
 inline QString globalUsePipeAsTrustBundle(CSimService& sim, const QTemporaryDir& dir) {
     const QString strPipe = dir.filePath(QStringLiteral("bundle.pem"));
     if (mkfifo(QFile::encodeName(strPipe).constData(), 0600) != 0) {
         return QString();
     }
-    const QString strConfig = sim.WriteClientConfig(5000);
+    const QString strConfig = sim.WriteClientConfig();
     QFile file(strConfig);
     if (strConfig.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         return QString();

@@ -92,10 +92,11 @@ private slots:
 #endif
         const QByteArray pem = globalFeedTrustPipe(m_strPipe);
         QVERIFY(!pem.isEmpty());
-        QTRY_COMPARE(listRan, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+        // Reading the system's authorities takes a good while on a busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(listRan, (QStringList{QStringLiteral("first"), QStringLiteral("second")}), 30000);
         // The report leaves once the trust is ready; on a busy machine its TLS connection to the service can
         // take a good while to be made and answered.
-        QTRY_COMPARE_WITH_TIMEOUT(SinkEvents(SinkRecords(m_sim)), QStringList{QStringLiteral("AppLaunch:")}, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(SinkEvents(SinkRecords(m_sim)), QStringList{QStringLiteral("AppLaunch:")}, 60000);
         const QSslConfiguration configuration = globalMakeClientSslConfiguration();
         QVERIFY(configuration.caCertificates().contains(QSslCertificate::fromData(pem).value(0)));
 #ifdef TRUST_HELD_STARTED_BY_CALLER

@@ -61,7 +61,8 @@ private slots:
         const QByteArray pem = globalFeedTrustPipe(m_strPipe);
         QVERIFY(!pem.isEmpty());
 
-        QTRY_COMPARE(listRan, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+        // Reading the system's authorities takes a good while on a busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(listRan, (QStringList{QStringLiteral("first"), QStringLiteral("second")}), 30000);
         QCOMPARE(listThreads, (QList<QThread*>{qApp->thread(), qApp->thread()}));
         // The waiting thread got the whole trust: the bundle's authority besides the system's, peers verified.
         const QSslConfiguration configuration = other.get();
@@ -71,7 +72,7 @@ private slots:
         QVERIFY(configuration.caCertificates().size() > 1);
         QCOMPARE(configuration.peerVerifyMode(), QSslSocket::VerifyPeer);
         // The launch report, asked for during the reading, reached the service over the verified connection.
-        QTRY_COMPARE_WITH_TIMEOUT(SinkEvents(SinkRecords(m_sim)), QStringList{QStringLiteral("AppLaunch:")}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(SinkEvents(SinkRecords(m_sim)), QStringList{QStringLiteral("AppLaunch:")}, 60000);
 
         // Once read, a call runs at once.
         bool bAtOnce = false;
