@@ -19,9 +19,8 @@
 // whose time lies outside the range they were asked for are not stored: the newest stored time decides
 // where the next refresh starts, and times are compared as (ten-digit) text; nor do they move the paging,
 // which goes on below the oldest time of the range. A page is full by the elements the server sent, those
-// the readers do not keep included. The expiry purge restarts a
-// refresh at most once. Stage results: 4 own succeeded, 8 partner succeeded, 16 own failed, 32 partner
-// failed.
+// the readers do not keep included. The expiry purge restarts a refresh at most once. Stage results: 4 own
+// succeeded, 8 partner succeeded, 16 own failed, 32 partner failed.
 
 #include <QDate>
 #include <QImage>

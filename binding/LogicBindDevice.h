@@ -4,7 +4,8 @@
 // camera reads ("b=<key>&s=<Base64 SSID>&p=<Base64 scrambled password>"), tells the wizard when the code
 // has been shown for 300 s, polls the service until the camera has bound itself to the account (at most
 // 100 s from the start however slowly the service answers, a reply after that dropped; each wait between
-// 1 s and the time left whatever the service asks), and renames the new camera. Every result goes to the wizard (IUIBindDevice, id 6). Main thread.
+// 1 s and the time left whatever the service asks), and renames the new camera. Every result goes to the
+// wizard (IUIBindDevice, id 6). Main thread.
 //
 // The Wi-Fi password, the QR text, the bind key and the session token are secrets: kept in memory only,
 // never logged.

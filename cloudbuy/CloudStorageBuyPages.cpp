@@ -155,9 +155,10 @@ void CUICloudStorageBuyCouponItem::UpdateTexts() {
     }
     // The amount fills the stub at most: a long one gets a smaller font, and below the floor it wraps
     // ("Buy for" over "¥129.90").
-    const QFont font =
-        globalCloudStorageBuyFittedFont(globalCloudStorageBuyFont(kCouponAmountPixels), m_pLabelAmount->text(),
-                                        kCouponAmountPixels, kCouponAmountFloorPixels, [iRoom](const QFont&) { return iRoom; });
+    const auto room = [iRoom](const QFont&) { return iRoom; };
+    const QFont font = globalCloudStorageBuyFittedFont(globalCloudStorageBuyFont(kCouponAmountPixels),
+                                                       m_pLabelAmount->text(), kCouponAmountPixels,
+                                                       kCouponAmountFloorPixels, room);
     m_pLabelAmount->setFont(font);
     const bool bWrap = QFontMetrics(font).horizontalAdvance(m_pLabelAmount->text()) > iRoom;
     m_pLabelAmount->setWordWrap(bWrap);

@@ -380,7 +380,8 @@ int PBaseImpl::sendDeviceCommandBody(PBCamera* camera, P2PCommand* command, int 
 unsigned PBaseImpl::awaitReply(const std::string& cameraID, int responseType, typePBResultFunc func) {
     // Stored under the lock it is started in, so that its callback (which takes the lock) finds it.
     PBLockGuard guard(m_replyLock);
-    const unsigned timerId = platform::StartMMTimer(g_commandReplyLimitMs.load(), false, &PBaseImpl::onReplyTimer, this);
+    const unsigned timerId =
+        platform::StartMMTimer(g_commandReplyLimitMs.load(), false, &PBaseImpl::onReplyTimer, this);
     if (timerId != 0) {
         m_awaitedReplies[timerId] = AwaitedReply{cameraID, responseType, func};
     }

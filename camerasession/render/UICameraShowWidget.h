@@ -3,8 +3,9 @@
 //
 // Contract for the code that feeds it (the camera-show manager, the clip players):
 // - SetFrame(data, length, width, height) from any thread: a packed I420 picture (Y, then U, then V;
-//   I420Picture::PackedSize bytes, chroma planes of (width + 1) / 2 x (height + 1) / 2). Call it while holding your own lock if you have one; lock order is yours, then
-//   this widget's image lock, then its renderer's frame lock (both recursive; neither calls out while held).
+//   I420Picture::PackedSize bytes, chroma planes of (width + 1) / 2 x (height + 1) / 2). Call it while
+//   holding your own lock if you have one; lock order is yours, then this widget's image lock, then its
+//   renderer's frame lock (both recursive; neither calls out while held).
 //   The call only copies (OpenGL mode) or converts (painted mode) and returns; it never waits for the GUI
 //   thread (in OpenGL mode it may wait up to one texture upload, about a millisecond for 1080p, while the
 //   render thread takes the previous picture). Pictures with a zero side are ignored; a picture longer

@@ -6,9 +6,9 @@
 // The frame store. SetFrame(data, length, width, height) may be called from any thread (a camera's decode
 // thread holding the camera-show manager's lock, a clip player's thread). It only copies the picture into
 // the renderer's buffer under the frame lock: a zero side is ignored, a size change reallocates the buffer
-// (and sets the size bit), a picture longer than its packed size (I420Picture::PackedSize) is dropped. A picture given by its
-// planes (I420Picture) is packed into the buffer, the one copy it takes. Only the newest
-// picture is kept; the render thread takes it on its next pass. LockFrame() returns that buffer with the
+// (and sets the size bit), a picture longer than its packed size (I420Picture::PackedSize) is dropped. A
+// picture given by its planes (I420Picture) is packed into the buffer, the one copy it takes. Only the
+// newest picture is kept; the render thread takes it on its next pass. LockFrame() returns that buffer with the
 // frame lock held (for snapshots: the buffer is a packed I420 picture); every LockFrame must be
 // followed by UnlockFrame() on the same thread. The frame lock is recursive.
 

@@ -138,7 +138,8 @@ bool TokenAt(const std::string& line, size_t pos, const char* token) {
         return false;
     }
     for (size_t i = 0; i < n; ++i) {
-        if (std::tolower(static_cast<unsigned char>(line[pos + i])) != std::tolower(static_cast<unsigned char>(token[i]))) {
+        const int have = std::tolower(static_cast<unsigned char>(line[pos + i]));
+        if (have != std::tolower(static_cast<unsigned char>(token[i]))) {
             return false;
         }
     }
