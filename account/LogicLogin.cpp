@@ -49,6 +49,19 @@ QString ReplyCode(const cJSON* pRoot) {
     return code;
 }
 
+// The largest whole number below which a double tells every whole number from its neighbours: from 2^53 on,
+// the number in the reply's text may have been rounded to the double read (9007199254740993 reads as
+// 9007199254740992), so the id would name another user.
+const double kMaxExactWholeNumber = 9007199254740991.0;
+
+// A user id exactly as the reply states it: a whole positive number a double holds exactly; 0 otherwise.
+qint64 ExactUserId(double dValue) {
+    if (!std::isfinite(dValue) || dValue < 1 || dValue > kMaxExactWholeNumber || std::trunc(dValue) != dValue) {
+        return 0;
+    }
+    return qint64(dValue);
+}
+
 std::wstring ReadString(const cJSON* pObject, const char* szName) {
     QString value;
     globalcJSON_GetString(pObject, szName, value);
@@ -65,7 +78,7 @@ STRU_USER_INFO globalReadLoginUserInfo(const cJSON* pData) {
     }
     double userId = 0;
     if (globalcJSON_GetDouble(pData, "userid", userId)) {
-        info.userid = globalJsonCutToInt64(userId);
+        info.userid = ExactUserId(userId);
     }
     info.email = ReadString(pData, "email");
     info.account = ReadString(pData, "account");
@@ -87,7 +100,8 @@ STRU_USER_INFO globalReadLoginUserInfo(const cJSON* pData) {
 }
 
 bool globalHasLoginIdentity(const STRU_USER_INFO& info) {
-    return info.userid > 0 && !info.token.empty();
+    // Every signed request is signed with the token and its secret: without either nothing can be asked.
+    return info.userid > 0 && !info.token.empty() && !info.token_secret.empty();
 }
 
 STRU_QRCODE_CHECK_ANSWER globalParseQRCodeCheckReply(const cJSON* pRoot) {

@@ -23,10 +23,12 @@
 
 // The user record of the "data" object of a sign-in reply (also the QR-code confirmation's); members that
 // are missing or of another type leave their field empty.
-// "userid" is read with the checked cut: a number outside the 64-bit range gives 0.
+// "userid" is kept only when the reply states it exactly: a whole positive number below 2^53 (from there on
+// a double no longer tells neighbouring numbers apart); anything else gives 0.
 STRU_USER_INFO globalReadLoginUserInfo(const cJSON* pData);
-// Whether a read record can be signed in with: a positive user id and a token. Every sign-in reply
-// without one fails (the QR-code confirmation as one without a user).
+// Whether a read record can be signed in with: a positive user id, a token and the token's secret, which
+// every signed request needs. Every sign-in reply without them fails (the QR-code confirmation as one
+// without a user).
 bool globalHasLoginIdentity(const STRU_USER_INFO& info);
 
 // What a reply to the QR-code check says.
