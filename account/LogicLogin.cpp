@@ -14,6 +14,7 @@
 #include "QZClientDAMgr.h"
 #include "SystemInfo.h"
 #include "http/ApiUrl.h"
+#include "http/QZHttpManager.h"
 #include "interface/ILogicAppConfig.h"
 #include "interface/IUILogin.h"
 #include "interface/IUIMain.h"
@@ -172,8 +173,8 @@ CLogicLogin::CLogicLogin(QObject* pParent) : QObject(pParent) {}
 CLogicLogin::~CLogicLogin() = default;
 
 void CLogicLogin::SendHttpQZLoginRequest(QString strAccount, QString strPassword) {
+    BeginAttempt();
     m_iLoginType = enum_account_type_quzen;
-    m_bLoginCanceled = false;
     const QString digest = globalHashPassword(strPassword);
     const QString query = QStringLiteral("seq=1&account=%1&password=%2&")
                               .arg(globalEncodeQueryValue(strAccount), globalEncodeQueryValue(digest)) +
@@ -186,7 +187,7 @@ void CLogicLogin::SendHttpQZLoginRequest(QString strAccount, QString strPassword
 }
 
 void CLogicLogin::SendHttpMorrowUserProfile() {
-    m_bLoginCanceled = false;
+    BeginAttempt();
     m_iLoginType = enum_account_type_morrow;
     const STRU_WQ_OAUTH_TOKEN token = CQZUserInfoMgr::GetInstance()->GetMWOAuthToken();
     // The token travels percent-encoded once, as every other item.
@@ -199,7 +200,7 @@ void CLogicLogin::SendHttpMorrowUserProfile() {
 }
 
 void CLogicLogin::SendHttpFaceBookGetUserInfo() {
-    m_bLoginCanceled = false;
+    BeginAttempt();
     m_iLoginType = enum_account_type_facebook;
     const STRU_FACEBOOK_TOKEN token = CQZUserInfoMgr::GetInstance()->GetFacebookToken();
     const QString query =
@@ -239,6 +240,7 @@ void CLogicLogin::SendHttpQuzenAuthLogin(int iType) {
 }
 
 void CLogicLogin::ShowProfileError(const QString& strText) {
+    m_bAttemptRunning = false;
     if (IUILogin* pLogin = globalGetInterface<IUILogin>(DEF_QZ_INTERFACE_ID_UILOGIN)) {
         pLogin->ShowLoginError(strText);
         pLogin->SetPage(DEF_LOGIN_PAGE_ACCOUNT);
@@ -333,13 +335,30 @@ void CLogicLogin::SendHttpGetUserPhoto(QString strUrl, int iForm) {
     }
 }
 
+void CLogicLogin::BeginAttempt() {
+    // A reply counts only for the attempt that sent it: the requests of an earlier attempt still on their
+    // way are withdrawn, so their replies store nothing and open nothing, whatever came after them.
+    CQZHttpManager::GetInstance()->RemoveHandler(this);
+    StopQRCodeRecheck();
+    m_bLoginCanceled = false;
+    m_bAttemptRunning = true;
+}
+
 void CLogicLogin::CancelLogin() {
+    // The attempt ends here: its requests are withdrawn, and the cancellation is reported now, since no
+    // reply will end the attempt.
+    CQZHttpManager::GetInstance()->RemoveHandler(this);
+    StopQRCodeRecheck();
     m_bLoginCanceled = true;
+    if (m_bAttemptRunning) {
+        m_bAttemptRunning = false;
+        CQZClientDAMgr::Instance()->SendLoginResult(m_iLoginType, 2, QString());
+        CLumadeskDA::Instance()->SendPageHomeOnce();
+    }
 }
 
 void CLogicLogin::SendHttpGetQRCodeToken() {
-    m_bLoginCanceled = false;
-    StopQRCodeRecheck();
+    BeginAttempt();
     m_iQRCodeCheckFailures = 0;
     SendRequest(globalMakeApiUrlWithQuery(QStringLiteral("v4/users/auth_token"), QString()),
                 QStringLiteral(DEF_QZHTTP_REQUEST_URL_QuZenGetQRCodeToken), true, STRU_HTTP_REQUEST_CONTEXT());
@@ -357,6 +376,10 @@ void CLogicLogin::SendHttpCheckQRCodeToken(QString strToken) {
 void CLogicLogin::DealHttpReplayJson(QString strUrl, QString strKey, cJSON* pRoot,
                                      const STRU_HTTP_REQUEST_CONTEXT& context) {
     (void)strUrl;
+    if (m_bLoginCanceled) {
+        LogError("DealHttpReplayJson", "reply of a cancelled sign-in dropped");
+        return;
+    }
     if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_quzenlogin)) {
         DealLoginResult(pRoot);
     } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuZenGetQRCodeToken)) {
@@ -375,6 +398,10 @@ void CLogicLogin::DealHttpReplayJson(QString strUrl, QString strKey, cJSON* pRoo
 void CLogicLogin::DealHttpReplayJsonError(QString strUrl, QString strKey, int iError,
                                           const STRU_HTTP_REQUEST_CONTEXT& context) {
     (void)strUrl;
+    if (m_bLoginCanceled) {
+        LogError("DealHttpReplayJsonError", "reply of a cancelled sign-in dropped");
+        return;
+    }
     if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuZenGetQRCodeToken)) {
         if (IUILogin* pLogin = globalGetInterface<IUILogin>(DEF_QZ_INTERFACE_ID_UILOGIN)) {
             pLogin->OnQRCodeResult(false, QString(), QImage());
@@ -537,9 +564,9 @@ void CLogicLogin::timerEvent(QTimerEvent* pEvent) {
 
 void CLogicLogin::OnLoginFinished(bool bOk, QString strErrorText, int iCode) {
     if (m_bLoginCanceled) {
-        CQZClientDAMgr::Instance()->SendLoginResult(m_iLoginType, 2, QString());
-        return;
+        return;  // CancelLogin has reported the attempt
     }
+    m_bAttemptRunning = false;
     if (bOk) {
         CQZClientDAMgr::Instance()->SendLoginResult(m_iLoginType, 0, QString());
         if (ILogicAppConfig* pAppConfig = globalGetLogicAppConfig()) {

@@ -11,6 +11,7 @@
 #include "FakeInterfaceMgr.h"
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
+#include "HttpIdle.h"
 #include "LogicLogin.h"
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
@@ -210,14 +211,62 @@ private slots:
         QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_quzen));
     }
 
-    void cancelledSuccessChangesNoPage() {
+    // A cancelled attempt's request is withdrawn, and a reply of it that still came stores nothing, sends
+    // nothing further and opens nothing: for every kind of attempt and each of its replies.
+    void cancelledAttemptChangesNothing_data() {
+        QTest::addColumn<int>("attempt");  // the account kind the attempt starts, 0 for the QR code
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("reply");
+        const QByteArray user(R"({"code":"20000","data":{"userid":9,"token":"t","token_secret":"s"}})");
+        QTest::newRow("account") << int(enum_account_type_quzen) << DEF_QZHTTP_REQUEST_URL_quzenlogin << user;
+        QTest::newRow("QR-code confirmation")
+            << 0 << DEF_QZHTTP_REQUEST_URL_QuZenCheckQRCodeToken
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":9,"token":"t","token_secret":"s"}})");
+        QTest::newRow("QR-code token") << 0 << DEF_QZHTTP_REQUEST_URL_QuZenGetQRCodeToken
+                                       << QByteArray(R"({"code":"20000","data":{"token":"abc"}})");
+        QTest::newRow("partner profile") << int(enum_account_type_morrow) << DEF_QZHTTP_REQUEST_URL_morrowuserprofile
+                                         << QByteArray(R"({"code":0,"data":{"userId":8800000000123}})");
+        QTest::newRow("partner exchange") << int(enum_account_type_morrow) << DEF_QZHTTP_REQUEST_URL_quzenoauthlogin
+                                          << user;
+        QTest::newRow("Facebook profile") << int(enum_account_type_facebook)
+                                          << DEF_QZHTTP_REQUEST_URL_FaceBookGetUserInfo
+                                          << QByteArray(R"({"id":"10158","name":"Demo"})");
+        QTest::newRow("Facebook exchange") << int(enum_account_type_facebook)
+                                           << DEF_QZHTTP_REQUEST_URL_quzenoauthlogin << user;
+    }
+    void cancelledAttemptChangesNothing() {
+        QFETCH(int, attempt);
+        QFETCH(QString, key);
+        QFETCH(QByteArray, reply);
+        QVERIFY(globalWaitHttpIdle());
         CLogicLogin logic;
+        if (attempt == enum_account_type_quzen) {
+            logic.SendHttpQZLoginRequest("a@b.c", "secret-1");
+        } else if (attempt == enum_account_type_morrow) {
+            logic.SendHttpMorrowUserProfile();
+        } else if (attempt == enum_account_type_facebook) {
+            logic.SendHttpFaceBookGetUserInfo();
+        } else {
+            logic.SendHttpGetQRCodeToken();
+            logic.SendHttpCheckQRCodeToken("tok");
+        }
+        QVERIFY(CQZHttpManager::GetInstance()->HasPendingRequests());
         logic.CancelLogin();
-        CJson json(R"({"code":"20000","data":{"userid":9,"token":"t","token_secret":"s"}})");
-        logic.DealLoginResult(json.p);
+        QVERIFY(!CQZHttpManager::GetInstance()->HasPendingRequests());
+        STRU_HTTP_REQUEST_CONTEXT context;
+        context.var1 = QStringLiteral("tok");
+        CJson json(reply.constData());
+        logic.DealHttpReplayJson(QString(), key, json.p, context);
+        logic.DealHttpReplayJsonError(QString(), key, 99, context);
+        // Nothing further went out (no exchange after a profile), nothing was shown or stored.
+        QVERIFY(!CQZHttpManager::GetInstance()->HasPendingRequests());
         QVERIFY(g_log.isEmpty());
-        QCOMPARE(CQZUserInfoMgr::GetInstance()->GetUserInfo().userid, qint64(9));
-        QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_none));
+        CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
+        QCOMPARE(pSession->GetUserInfo().userid, qint64(0));
+        QVERIFY(pSession->GetUserInfo().token.empty());
+        QCOMPARE(pSession->GetThirdPartyAuthInfo().userId, qint64(0));
+        QVERIFY(pSession->GetFacebookUserInfo().id.empty());
+        QCOMPARE(pSession->GetAccountType(), int(enum_account_type_none));
     }
 
     void withoutAppConfigSignInStillSucceeds() {
