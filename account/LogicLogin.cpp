@@ -14,6 +14,7 @@
 #include "QZClientDAMgr.h"
 #include "SystemInfo.h"
 #include "http/ApiUrl.h"
+#include "http/QZHttpManager.h"
 #include "interface/ILogicAppConfig.h"
 #include "interface/IUILogin.h"
 #include "interface/IUIMain.h"
@@ -49,6 +50,19 @@ QString ReplyCode(const cJSON* pRoot) {
     return code;
 }
 
+// The largest whole number below which a double tells every whole number from its neighbours: from 2^53 on,
+// the number in the reply's text may have been rounded to the double read (9007199254740993 reads as
+// 9007199254740992), so the id would name another user.
+const double kMaxExactWholeNumber = 9007199254740991.0;
+
+// A user id exactly as the reply states it: a whole positive number a double holds exactly; 0 otherwise.
+qint64 ExactUserId(double dValue) {
+    if (!std::isfinite(dValue) || dValue < 1 || dValue > kMaxExactWholeNumber || std::trunc(dValue) != dValue) {
+        return 0;
+    }
+    return qint64(dValue);
+}
+
 std::wstring ReadString(const cJSON* pObject, const char* szName) {
     QString value;
     globalcJSON_GetString(pObject, szName, value);
@@ -65,7 +79,7 @@ STRU_USER_INFO globalReadLoginUserInfo(const cJSON* pData) {
     }
     double userId = 0;
     if (globalcJSON_GetDouble(pData, "userid", userId)) {
-        info.userid = globalJsonCutToInt64(userId);
+        info.userid = ExactUserId(userId);
     }
     info.email = ReadString(pData, "email");
     info.account = ReadString(pData, "account");
@@ -87,7 +101,8 @@ STRU_USER_INFO globalReadLoginUserInfo(const cJSON* pData) {
 }
 
 bool globalHasLoginIdentity(const STRU_USER_INFO& info) {
-    return info.userid > 0 && !info.token.empty();
+    // Every signed request is signed with the token and its secret: without either nothing can be asked.
+    return info.userid > 0 && !info.token.empty() && !info.token_secret.empty();
 }
 
 STRU_QRCODE_CHECK_ANSWER globalParseQRCodeCheckReply(const cJSON* pRoot) {
@@ -158,8 +173,8 @@ CLogicLogin::CLogicLogin(QObject* pParent) : QObject(pParent) {}
 CLogicLogin::~CLogicLogin() = default;
 
 void CLogicLogin::SendHttpQZLoginRequest(QString strAccount, QString strPassword) {
+    BeginAttempt();
     m_iLoginType = enum_account_type_quzen;
-    m_bLoginCanceled = false;
     const QString digest = globalHashPassword(strPassword);
     const QString query = QStringLiteral("seq=1&account=%1&password=%2&")
                               .arg(globalEncodeQueryValue(strAccount), globalEncodeQueryValue(digest)) +
@@ -172,7 +187,7 @@ void CLogicLogin::SendHttpQZLoginRequest(QString strAccount, QString strPassword
 }
 
 void CLogicLogin::SendHttpMorrowUserProfile() {
-    m_bLoginCanceled = false;
+    BeginAttempt();
     m_iLoginType = enum_account_type_morrow;
     const STRU_WQ_OAUTH_TOKEN token = CQZUserInfoMgr::GetInstance()->GetMWOAuthToken();
     // The token travels percent-encoded once, as every other item.
@@ -185,7 +200,7 @@ void CLogicLogin::SendHttpMorrowUserProfile() {
 }
 
 void CLogicLogin::SendHttpFaceBookGetUserInfo() {
-    m_bLoginCanceled = false;
+    BeginAttempt();
     m_iLoginType = enum_account_type_facebook;
     const STRU_FACEBOOK_TOKEN token = CQZUserInfoMgr::GetInstance()->GetFacebookToken();
     const QString query =
@@ -225,6 +240,7 @@ void CLogicLogin::SendHttpQuzenAuthLogin(int iType) {
 }
 
 void CLogicLogin::ShowProfileError(const QString& strText) {
+    m_bAttemptRunning = false;
     if (IUILogin* pLogin = globalGetInterface<IUILogin>(DEF_QZ_INTERFACE_ID_UILOGIN)) {
         pLogin->ShowLoginError(strText);
         pLogin->SetPage(DEF_LOGIN_PAGE_ACCOUNT);
@@ -319,13 +335,30 @@ void CLogicLogin::SendHttpGetUserPhoto(QString strUrl, int iForm) {
     }
 }
 
+void CLogicLogin::BeginAttempt() {
+    // A reply counts only for the attempt that sent it: the requests of an earlier attempt still on their
+    // way are withdrawn, so their replies store nothing and open nothing, whatever came after them.
+    CQZHttpManager::GetInstance()->RemoveHandler(this);
+    StopQRCodeRecheck();
+    m_bLoginCanceled = false;
+    m_bAttemptRunning = true;
+}
+
 void CLogicLogin::CancelLogin() {
+    // The attempt ends here: its requests are withdrawn, and the cancellation is reported now, since no
+    // reply will end the attempt.
+    CQZHttpManager::GetInstance()->RemoveHandler(this);
+    StopQRCodeRecheck();
     m_bLoginCanceled = true;
+    if (m_bAttemptRunning) {
+        m_bAttemptRunning = false;
+        CQZClientDAMgr::Instance()->SendLoginResult(m_iLoginType, 2, QString());
+        CLumadeskDA::Instance()->SendPageHomeOnce();
+    }
 }
 
 void CLogicLogin::SendHttpGetQRCodeToken() {
-    m_bLoginCanceled = false;
-    StopQRCodeRecheck();
+    BeginAttempt();
     m_iQRCodeCheckFailures = 0;
     SendRequest(globalMakeApiUrlWithQuery(QStringLiteral("v4/users/auth_token"), QString()),
                 QStringLiteral(DEF_QZHTTP_REQUEST_URL_QuZenGetQRCodeToken), true, STRU_HTTP_REQUEST_CONTEXT());
@@ -343,6 +376,10 @@ void CLogicLogin::SendHttpCheckQRCodeToken(QString strToken) {
 void CLogicLogin::DealHttpReplayJson(QString strUrl, QString strKey, cJSON* pRoot,
                                      const STRU_HTTP_REQUEST_CONTEXT& context) {
     (void)strUrl;
+    if (m_bLoginCanceled) {
+        LogError("DealHttpReplayJson", "reply of a cancelled sign-in dropped");
+        return;
+    }
     if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_quzenlogin)) {
         DealLoginResult(pRoot);
     } else if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuZenGetQRCodeToken)) {
@@ -361,6 +398,10 @@ void CLogicLogin::DealHttpReplayJson(QString strUrl, QString strKey, cJSON* pRoo
 void CLogicLogin::DealHttpReplayJsonError(QString strUrl, QString strKey, int iError,
                                           const STRU_HTTP_REQUEST_CONTEXT& context) {
     (void)strUrl;
+    if (m_bLoginCanceled) {
+        LogError("DealHttpReplayJsonError", "reply of a cancelled sign-in dropped");
+        return;
+    }
     if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuZenGetQRCodeToken)) {
         if (IUILogin* pLogin = globalGetInterface<IUILogin>(DEF_QZ_INTERFACE_ID_UILOGIN)) {
             pLogin->OnQRCodeResult(false, QString(), QImage());
@@ -523,9 +564,9 @@ void CLogicLogin::timerEvent(QTimerEvent* pEvent) {
 
 void CLogicLogin::OnLoginFinished(bool bOk, QString strErrorText, int iCode) {
     if (m_bLoginCanceled) {
-        CQZClientDAMgr::Instance()->SendLoginResult(m_iLoginType, 2, QString());
-        return;
+        return;  // CancelLogin has reported the attempt
     }
+    m_bAttemptRunning = false;
     if (bOk) {
         CQZClientDAMgr::Instance()->SendLoginResult(m_iLoginType, 0, QString());
         if (ILogicAppConfig* pAppConfig = globalGetLogicAppConfig()) {

@@ -3,8 +3,10 @@
 // the QR-code sign-in that the user confirms in the phone app, and the partner-brand and Facebook sign-in
 // after the OAuth dialog: the provider's profile, then its exchange for a session of the service. It
 // builds and sends the requests, reads the replies, writes the signed-in user into the session store,
-// ends every attempt in OnLoginFinished and, after a success, starts the requests that follow a sign-in
-// and hands over to the main window. Main thread only; the main window owns it and answers it under registry id 1.
+// ends every attempt in OnLoginFinished (or in CancelLogin) and, after a success, starts the requests that
+// follow a sign-in and hands over to the main window. Each attempt withdraws the requests of the one before
+// it, and a cancel those of the attempt it ends: a reply counts only for the attempt that sent it. Main
+// thread only; the main window owns it and answers it under registry id 1.
 
 #include <QObject>
 #include <QString>
@@ -23,10 +25,12 @@
 
 // The user record of the "data" object of a sign-in reply (also the QR-code confirmation's); members that
 // are missing or of another type leave their field empty.
-// "userid" is read with the checked cut: a number outside the 64-bit range gives 0.
+// "userid" is kept only when the reply states it exactly: a whole positive number below 2^53 (from there on
+// a double no longer tells neighbouring numbers apart); anything else gives 0.
 STRU_USER_INFO globalReadLoginUserInfo(const cJSON* pData);
-// Whether a read record can be signed in with: a positive user id and a token. Every sign-in reply
-// without one fails (the QR-code confirmation as one without a user).
+// Whether a read record can be signed in with: a positive user id, a token and the token's secret, which
+// every signed request needs. Every sign-in reply without them fails (the QR-code confirmation as one
+// without a user).
 bool globalHasLoginIdentity(const STRU_USER_INFO& info);
 
 // What a reply to the QR-code check says.
@@ -91,13 +95,18 @@ protected:
     void timerEvent(QTimerEvent* pEvent) override;
 
 private:
+    // Starts a sign-in attempt: the replies of the earlier ones are withdrawn.
+    void BeginAttempt();
     // A check that brought no usable answer: retried after a growing pause, or the code expires.
     void RetryQRCodeCheckLater(const QString& strToken);
     void StopQRCodeRecheck();
     // A profile request failed: the text under the sign-in form, the form again; the attempt ends here.
     void ShowProfileError(const QString& strText);
 
+    // The running attempt was cancelled: no reply is taken until the next attempt starts.
     bool m_bLoginCanceled = false;
+    // An attempt has started and has not ended yet (a cancel reports it as cancelled).
+    bool m_bAttemptRunning = false;
     int m_iLoginType = enum_account_type_none;
     // QR-code checks that failed in a row, the pending retry and its token.
     int m_iQRCodeCheckFailures = 0;

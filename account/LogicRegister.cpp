@@ -7,6 +7,7 @@
 #include "GlobalJson.h"
 #include "NetworkPicture.h"
 #include "http/ApiUrl.h"
+#include "http/QZHttpManager.h"
 #include "log/QZLog.h"
 
 namespace {
@@ -27,11 +28,28 @@ IUIForgotPassword* ForgotPasswordPage() {
 
 }  // namespace
 
+void CLogicRegisterCaptchas::DealHttpReplayRaw(QString strKey, QNetworkReply* pReply,
+                                               const STRU_HTTP_REQUEST_CONTEXT& context) {
+    m_pOwner->DealHttpReplayRaw(strKey, pReply, context);
+}
+
 void CLogicRegister::SendHttpGetValidationCode(int iPage) {
+    // The service checks a code against the newest captcha of the cookie session, which every captcha reply
+    // sets: a captcha still on its way would replace this one's session when it came. It is withdrawn, and the
+    // page that asked for it (left by now) hears that none came, so that it asks again when shown.
+    CQZHttpManager::GetInstance()->RemoveHandler(&m_captchaRequests);
+    const QList<int> listWithdrawn = m_listCaptchaPages;
+    m_listCaptchaPages = {iPage};
     const QUrl url = globalMakeApiUrlWithQuery(QLatin1String(kPathValidationCode));
     STRU_HTTP_REQUEST_CONTEXT context;
     context.var1 = iPage;
-    SendRequest(url, QStringLiteral(DEF_QZHTTP_REQUEST_URL_qz_v4usersvalidation_code), false, context);
+    m_captchaRequests.SendRequest(url, QStringLiteral(DEF_QZHTTP_REQUEST_URL_qz_v4usersvalidation_code), false,
+                                  context);
+    for (const int iWithdrawn : listWithdrawn) {
+        if (iWithdrawn != iPage) {
+            ShowCaptcha(iWithdrawn, QImage());
+        }
+    }
 }
 
 void CLogicRegister::SendHttpRegister(QString strName, QString strAccount, QString strPassword, QString strMobile,
@@ -119,6 +137,7 @@ void CLogicRegister::DealHttpReplayRaw(QString strKey, QNetworkReply* pReply,
 
 void CLogicRegister::DealValidationCodeImage(QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context) {
     const int iPage = context.var1.toInt();
+    m_listCaptchaPages.removeOne(iPage);
     if (pReply->error() == QNetworkReply::NoError) {
         // Decoded on a worker thread; the page gets it here afterwards.
         globalDecodeNetworkPictureLater(&m_captchaDecodes, pReply->readAll(),

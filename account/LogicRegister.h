@@ -1,15 +1,17 @@
 #pragma once
 // The logic behind the sign-up page and the password-reset pages: it fetches captcha images, creates
 // accounts, asks for the activation mail again, asks for a password-reset code and sets a new password.
-// It keeps no state: each request is built from its arguments, and each reply goes to the page that the
-// registry answers at the moment it arrives (id 8 sign-up, id 9 reset). Main thread only; the main window
-// owns it and answers it under registry id 7.
+// Each request is built from its arguments, and each reply goes to the page that the registry answers at the
+// moment it arrives (id 8 sign-up, id 9 reset). The only state is the captcha requests on their way: a new
+// captcha withdraws them, since only the newest captcha of the service's session can be answered. Main
+// thread only; the main window owns it and answers it under registry id 7.
 //
 // None of the requests is signed (no user is signed in). Passwords travel only as globalHashPassword
 // digests. The captcha and the request quoting its code go through the one shared HTTP manager, whose
 // cookie store carries the service's captcha session from one to the other.
 
 #include <QNetworkReply>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -17,6 +19,22 @@
 #include "interface/ILogicRegister.h"
 
 #define DEF_LOGIC_REGISTER_LOG_NAME L"logicregister.log"
+
+class CLogicRegister;
+
+// The captcha requests go through a handler of their own, so that a new captcha can withdraw the ones still on
+// their way without touching the other requests; their replies go to the owner.
+class CLogicRegisterCaptchas : public CLogicHttpBase {
+public:
+    explicit CLogicRegisterCaptchas(CLogicRegister* pOwner) : m_pOwner(pOwner) {}
+
+    void DealHttpReplayRaw(QString strKey, QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context) override;
+    void DealHttpReplayJson(QString, QString, cJSON*, const STRU_HTTP_REQUEST_CONTEXT&) override {}
+    void DealHttpReplayJsonError(QString, QString, int, const STRU_HTTP_REQUEST_CONTEXT&) override {}
+
+private:
+    CLogicRegister* m_pOwner;
+};
 
 class CLogicRegister : public CLogicHttpBase, public ILogicRegister {
 public:
@@ -53,4 +71,7 @@ private:
 
     // Owns the decoding of captchas under way: gone with this object, it hands nothing over.
     QObject m_captchaDecodes;
+    // The captcha requests on their way, and the page that asked for each.
+    CLogicRegisterCaptchas m_captchaRequests{this};
+    QList<int> m_listCaptchaPages;
 };

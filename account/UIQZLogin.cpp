@@ -313,6 +313,11 @@ void CUIQZLogin::slot_btnClickLogin() {
 }
 
 void CUIQZLogin::slot_btnClickCancel() {
+    // A sign-in pressed but not sent yet is cancelled with the one on its way.
+    if (m_iLoginTimerId != 0) {
+        killTimer(m_iLoginTimerId);
+        m_iLoginTimerId = 0;
+    }
     SetPage(DEF_LOGIN_PAGE_ACCOUNT);
     if (ILogicLogin* pLogin = globalGetInterface<ILogicLogin>(DEF_QZ_INTERFACE_ID_LOGICLOGIN)) {
         pLogin->CancelLogin();

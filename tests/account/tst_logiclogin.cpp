@@ -11,6 +11,7 @@
 #include "FakeInterfaceMgr.h"
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
+#include "HttpIdle.h"
 #include "LogicLogin.h"
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
@@ -111,7 +112,13 @@ private slots:
         QTest::newRow("first only, no name") << QByteArray(R"({"first_name":"Ann"})") << "" << qint64(0) << false;
         QTest::newRow("big userid") << QByteArray(R"({"userid":8589934597,"flag":true})") << "" << qint64(8589934597LL)
                                     << true;
-        QTest::newRow("fraction cut") << QByteArray(R"({"userid":42.9})") << "" << qint64(42) << false;
+        QTest::newRow("fraction refused") << QByteArray(R"({"userid":42.9})") << "" << qint64(0) << false;
+        QTest::newRow("largest exact userid") << QByteArray(R"({"userid":9007199254740991})") << ""
+                                              << qint64(9007199254740991LL) << false;
+        // From 2^53 on a double no longer holds every whole number: the text may name another user.
+        QTest::newRow("userid 2^53") << QByteArray(R"({"userid":9007199254740992})") << "" << qint64(0) << false;
+        QTest::newRow("userid 2^53 + 1") << QByteArray(R"({"userid":9007199254740993})") << "" << qint64(0) << false;
+        QTest::newRow("userid zero") << QByteArray(R"({"userid":0})") << "" << qint64(0) << false;
         QTest::newRow("userid beyond 64 bits") << QByteArray(R"({"userid":1e300})") << "" << qint64(0) << false;
         QTest::newRow("flag as text") << QByteArray(R"({"flag":"1"})") << "" << qint64(0) << false;
     }
@@ -162,6 +169,17 @@ private slots:
                                      << "json invalid, data==NULL";
         QTest::newRow("token a number") << QByteArray(R"({"code":"20000","data":{"userid":7,"token":5}})")
                                         << "json invalid, data==NULL";
+        QTest::newRow("userid with a fraction")
+            << QByteArray(R"({"code":"20000","data":{"userid":1000001.9,"token":"t","token_secret":"s"}})")
+            << "json invalid, data==NULL";
+        QTest::newRow("userid 2^53 + 1")
+            << QByteArray(R"({"code":"20000","data":{"userid":9007199254740993,"token":"t","token_secret":"s"}})")
+            << "json invalid, data==NULL";
+        QTest::newRow("no token_secret") << QByteArray(R"({"code":"20000","data":{"userid":7,"token":"t"}})")
+                                         << "json invalid, data==NULL";
+        QTest::newRow("token_secret empty")
+            << QByteArray(R"({"code":"20000","data":{"userid":7,"token":"t","token_secret":""}})")
+            << "json invalid, data==NULL";
     }
     void loginFailures() {
         QFETCH(QByteArray, reply);
@@ -182,7 +200,7 @@ private slots:
 
     void afterSignInRequestFailuresLeaveSessionAlone() {
         CLogicLogin logic;
-        CJson json(R"({"code":"20000","data":{"userid":7,"token":"t"}})");
+        CJson json(R"({"code":"20000","data":{"userid":7,"token":"t","token_secret":"s"}})");
         logic.DealLoginResult(json.p);
         g_log.clear();
         for (const char* szKey :
@@ -193,20 +211,68 @@ private slots:
         QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_quzen));
     }
 
-    void cancelledSuccessChangesNoPage() {
+    // A cancelled attempt's request is withdrawn, and a reply of it that still came stores nothing, sends
+    // nothing further and opens nothing: for every kind of attempt and each of its replies.
+    void cancelledAttemptChangesNothing_data() {
+        QTest::addColumn<int>("attempt");  // the account kind the attempt starts, 0 for the QR code
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("reply");
+        const QByteArray user(R"({"code":"20000","data":{"userid":9,"token":"t","token_secret":"s"}})");
+        QTest::newRow("account") << int(enum_account_type_quzen) << DEF_QZHTTP_REQUEST_URL_quzenlogin << user;
+        QTest::newRow("QR-code confirmation")
+            << 0 << DEF_QZHTTP_REQUEST_URL_QuZenCheckQRCodeToken
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":9,"token":"t","token_secret":"s"}})");
+        QTest::newRow("QR-code token") << 0 << DEF_QZHTTP_REQUEST_URL_QuZenGetQRCodeToken
+                                       << QByteArray(R"({"code":"20000","data":{"token":"abc"}})");
+        QTest::newRow("partner profile") << int(enum_account_type_morrow) << DEF_QZHTTP_REQUEST_URL_morrowuserprofile
+                                         << QByteArray(R"({"code":0,"data":{"userId":8800000000123}})");
+        QTest::newRow("partner exchange") << int(enum_account_type_morrow) << DEF_QZHTTP_REQUEST_URL_quzenoauthlogin
+                                          << user;
+        QTest::newRow("Facebook profile") << int(enum_account_type_facebook)
+                                          << DEF_QZHTTP_REQUEST_URL_FaceBookGetUserInfo
+                                          << QByteArray(R"({"id":"10158","name":"Demo"})");
+        QTest::newRow("Facebook exchange") << int(enum_account_type_facebook)
+                                           << DEF_QZHTTP_REQUEST_URL_quzenoauthlogin << user;
+    }
+    void cancelledAttemptChangesNothing() {
+        QFETCH(int, attempt);
+        QFETCH(QString, key);
+        QFETCH(QByteArray, reply);
+        QVERIFY(globalWaitHttpIdle());
         CLogicLogin logic;
+        if (attempt == enum_account_type_quzen) {
+            logic.SendHttpQZLoginRequest("a@b.c", "secret-1");
+        } else if (attempt == enum_account_type_morrow) {
+            logic.SendHttpMorrowUserProfile();
+        } else if (attempt == enum_account_type_facebook) {
+            logic.SendHttpFaceBookGetUserInfo();
+        } else {
+            logic.SendHttpGetQRCodeToken();
+            logic.SendHttpCheckQRCodeToken("tok");
+        }
+        QVERIFY(CQZHttpManager::GetInstance()->HasPendingRequests());
         logic.CancelLogin();
-        CJson json(R"({"code":"20000","data":{"userid":9,"token":"t"}})");
-        logic.DealLoginResult(json.p);
+        QVERIFY(!CQZHttpManager::GetInstance()->HasPendingRequests());
+        STRU_HTTP_REQUEST_CONTEXT context;
+        context.var1 = QStringLiteral("tok");
+        CJson json(reply.constData());
+        logic.DealHttpReplayJson(QString(), key, json.p, context);
+        logic.DealHttpReplayJsonError(QString(), key, 99, context);
+        // Nothing further went out (no exchange after a profile), nothing was shown or stored.
+        QVERIFY(!CQZHttpManager::GetInstance()->HasPendingRequests());
         QVERIFY(g_log.isEmpty());
-        QCOMPARE(CQZUserInfoMgr::GetInstance()->GetUserInfo().userid, qint64(9));
-        QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_none));
+        CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
+        QCOMPARE(pSession->GetUserInfo().userid, qint64(0));
+        QVERIFY(pSession->GetUserInfo().token.empty());
+        QCOMPARE(pSession->GetThirdPartyAuthInfo().userId, qint64(0));
+        QVERIFY(pSession->GetFacebookUserInfo().id.empty());
+        QCOMPARE(pSession->GetAccountType(), int(enum_account_type_none));
     }
 
     void withoutAppConfigSignInStillSucceeds() {
         globalSetLogicAppConfig(nullptr);
         CLogicLogin logic;
-        CJson json(R"({"code":"20000","data":{"userid":7,"token":"t"}})");
+        CJson json(R"({"code":"20000","data":{"userid":7,"token":"t","token_secret":"s"}})");
         logic.DealLoginResult(json.p);
         QCOMPARE(g_log, QStringList({"IUIMain::SetPage(1) kind 1", "OnLoginSuccess() kind 1"}));
     }
@@ -252,27 +318,34 @@ private slots:
         QTest::newRow("confirmed without user") << QByteArray(R"({"code":"20000","data":{"check_after":0}})")
                                                 << QStringList({"SetQRCodeCheckDelay(0)"}) << 0;
         QTest::newRow("confirmed, userid 1e300")
-            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":1e300,"token":"t"}})")
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":1e300,"token":"t","token_secret":"s"}})")
             << QStringList({"SetQRCodeCheckDelay(0)"}) << 0;
         QTest::newRow("confirmed without token") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5}})")
                                                  << QStringList({"SetQRCodeCheckDelay(0)"}) << 0;
+        QTest::newRow("confirmed without token_secret")
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t2"}})")
+            << QStringList({"SetQRCodeCheckDelay(0)"}) << 0;
+        QTest::newRow("confirmed, userid 2^53 + 1")
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":9007199254740993,"token":"t",)"
+                          R"("token_secret":"s"}})")
+            << QStringList({"SetQRCodeCheckDelay(0)"}) << 0;
         const QStringList signedIn{"AppConfig kind 0", "ADSInfo", "IUIMain::SetPage(1) kind %1",
                                    "OnLoginSuccess() kind %1"};
-        QTest::newRow("own account") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t"}})")
+        QTest::newRow("own account") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","token_secret":"s"}})")
                                      << signedIn << 1;
         QTest::newRow("authType 7")
-            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","auth":{"authType":7}}})") << signedIn
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","token_secret":"s","auth":{"authType":7}}})") << signedIn
             << 1;
         QTest::newRow("partner")
             << QByteArray(
-                   R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","auth":{"authType":1,"authCode":"123","accessToken":"at","otherKey":"mk","authName":"Nick","authImg":"https:\/\/i/p.png"}}})")
+                   R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","token_secret":"s","auth":{"authType":1,"authCode":"123","accessToken":"at","otherKey":"mk","authName":"Nick","authImg":"https:\/\/i/p.png"}}})")
             << signedIn << 2;
         QTest::newRow("facebook")
             << QByteArray(
-                   R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","auth":{"authType":9,"authCode":"123","accessToken":"fb","expiresIn":"3600","authName":"Nick","authImg":"https:\/\/i/p.png"}}})")
+                   R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","token_secret":"s","auth":{"authType":9,"authCode":"123","accessToken":"fb","expiresIn":"3600","authName":"Nick","authImg":"https:\/\/i/p.png"}}})")
             << signedIn << 3;
         QTest::newRow("auth not an object")
-            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","auth":[1]}})") << signedIn << 1;
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","token_secret":"s","auth":[1]}})") << signedIn << 1;
     }
     void checkReplies() {
         QFETCH(QByteArray, reply);
@@ -321,7 +394,7 @@ private slots:
         QTest::addColumn<QString>("nick");
         QTest::addColumn<QString>("img");
 
-        QTest::newRow("other code") << QByteArray(R"({"code":"50000","data":{"check_after":0,"userid":5,"token":"t"}})") << false
+        QTest::newRow("other code") << QByteArray(R"({"code":"50000","data":{"check_after":0,"userid":5,"token":"t","token_secret":"s"}})") << false
                                     << 0 << 0 << qint64(0) << ""
                                     << ""
                                     << "";
@@ -358,29 +431,29 @@ private slots:
             << ""
             << "";
         QTest::newRow("confirmed, userid 1e300")
-            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":1e300,"token":"t"}})") << true << 0 << 0
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":1e300,"token":"t","token_secret":"s"}})") << true << 0 << 0
             << qint64(0) << ""
             << ""
             << "";
         QTest::newRow("own account")
-            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","img":"https:\/\/i\/own.png"}})")
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","token_secret":"s","img":"https:\/\/i\/own.png"}})")
             << true << 1 << 0 << qint64(5) << ""
             << ""
             << "https://i/own.png";
         QTest::newRow("auth without type")
-            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","auth":{"accessToken":"at"}}})") << true
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","token_secret":"s","auth":{"accessToken":"at"}}})") << true
             << 1 << 0 << qint64(5) << "at"
             << ""
             << "";
         QTest::newRow("partner picture wins")
             << QByteArray(
-                   R"({"code":"20000","data":{"check_after":0,"userid":7,"token":"t","img":"https:\/\/i\/own.png","auth":{"authType":1,"authCode":"123","accessToken":"at","authName":"Nick","authImg":"https:\/\/i\/p.png"}}})")
+                   R"({"code":"20000","data":{"check_after":0,"userid":7,"token":"t","token_secret":"s","img":"https:\/\/i\/own.png","auth":{"authType":1,"authCode":"123","accessToken":"at","authName":"Nick","authImg":"https:\/\/i\/p.png"}}})")
             << true << 2 << 0 << qint64(7) << "at"
             << "Nick"
             << "https://i/p.png";
         QTest::newRow("facebook")
             << QByteArray(
-                   R"({"code":"20000","data":{"check_after":0,"userid":8,"token":"t","auth":{"authType":9,"authCode":"42","accessToken":"fb","authName":"Fay"}}})")
+                   R"({"code":"20000","data":{"check_after":0,"userid":8,"token":"t","token_secret":"s","auth":{"authType":9,"authCode":"42","accessToken":"fb","authName":"Fay"}}})")
             << true << 3 << 0 << qint64(8) << "fb"
             << "Fay"
             << "";
@@ -417,7 +490,7 @@ private slots:
     void confirmationAfterLeavingQRPageIsDropped() {
         m_uiLogin.m_iPage = 0;
         CLogicLogin logic;
-        CJson json(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t"}})");
+        CJson json(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","token_secret":"s"}})");
         logic.DealCheckQRCodeTokenRequest(json.p, QVariant("tok"));
         QVERIFY(g_log.isEmpty());
         QCOMPARE(CQZUserInfoMgr::GetInstance()->GetUserInfo().userid, qint64(0));
@@ -548,7 +621,7 @@ private slots:
     void exchangeReplies_data() {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QStringList>("log");
-        QTest::newRow("signed in") << QByteArray(R"({"code":"20000","data":{"userid":9,"token":"t"}})")
+        QTest::newRow("signed in") << QByteArray(R"({"code":"20000","data":{"userid":9,"token":"t","token_secret":"s"}})")
                                    << QStringList{"AppConfig kind 0", "ADSInfo", "IUIMain::SetPage(1) kind 3",
                                                   "OnLoginSuccess() kind 3"};
         QTest::newRow("unknown identity")
@@ -556,10 +629,16 @@ private slots:
             << QStringList{"ShowLoginError(Invalid user id or password)", "IUILogin::SetPage(0)"};
         QTest::newRow("no data") << QByteArray(R"({"code":"20000"})")
                                  << QStringList{"ShowLoginError(json invalid data==NULL)", "IUILogin::SetPage(0)"};
-        QTest::newRow("userid 1e300") << QByteArray(R"({"code":"20000","data":{"userid":1e300,"token":"t"}})")
+        QTest::newRow("userid 1e300") << QByteArray(R"({"code":"20000","data":{"userid":1e300,"token":"t","token_secret":"s"}})")
                                       << QStringList{"ShowLoginError(json invalid data==NULL)", "IUILogin::SetPage(0)"};
         QTest::newRow("no token") << QByteArray(R"({"code":"20000","data":{"userid":9}})")
                                   << QStringList{"ShowLoginError(json invalid data==NULL)", "IUILogin::SetPage(0)"};
+        QTest::newRow("no token_secret")
+            << QByteArray(R"({"code":"20000","data":{"userid":9,"token":"t2"}})")
+            << QStringList{"ShowLoginError(json invalid data==NULL)", "IUILogin::SetPage(0)"};
+        QTest::newRow("userid with a fraction")
+            << QByteArray(R"({"code":"20000","data":{"userid":9.5,"token":"t","token_secret":"s"}})")
+            << QStringList{"ShowLoginError(json invalid data==NULL)", "IUILogin::SetPage(0)"};
     }
     void exchangeReplies() {
         QFETCH(QByteArray, reply);

@@ -222,6 +222,24 @@ private slots:
         QCOMPARE(m_register.m_listCaptchas.size() + m_forgot.m_listCaptchas.size(), 0);
     }
 
+    // A new captcha withdraws one still on its way, whose reply would replace the new one's session: the page
+    // that asked for the older hears at once that none came, and only the newer arrives; a request of another
+    // kind stays out meanwhile.
+    void newCaptchaWithdrawsTheOlder() {
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/users/validation_code"}, {"delay_ms", 2000}, {"count", 1}}));
+        m_pLogic->SendHttpGetValidationCode(1);
+        QTRY_COMPARE(m_sim.Requests("/us/v4/users/validation_code").size(), 1);
+        m_pLogic->SendHttpRequestResetPwd("a@lumadesk.test", "0000");
+        m_pLogic->SendHttpGetValidationCode(0);
+        QCOMPARE(m_forgot.m_listCaptchas.size(), 1);
+        QVERIFY(m_forgot.m_listCaptchas[0].isNull());
+        QTRY_COMPARE(m_register.m_listCaptchas.size(), 1);
+        QVERIFY(!m_register.m_listCaptchas[0].isNull());
+        QTRY_COMPARE(m_forgot.m_listSendCode.size(), 1);
+        QVERIFY(globalWaitHttpIdle(10000));
+        QCOMPARE(m_forgot.m_listCaptchas.size(), 1);
+    }
+
     // The result codes as the pages receive them.
     void resultCodes_data() {
         QTest::addColumn<QString>("path");

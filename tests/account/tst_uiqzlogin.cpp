@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "ControlCheck.h"
 #include "FakeInterfaceMgr.h"
@@ -255,6 +256,21 @@ private slots:
         QTest::mouseClick(Child<QPushButton>("pushButton_login_cancel"), Qt::LeftButton);
         QCOMPARE(m_pPage->GetPage(), DEF_LOGIN_PAGE_ACCOUNT);
         QCOMPARE(m_pLogic->m_listCalls.last(), QString("CancelLogin()"));
+    }
+
+    // Cancelled before the pressed sign-in went out: it never goes out.
+    void cancelBeforeTheRequestLeaves() {
+        Account()->setText("a@b.com");
+        Password()->setText("pw");
+        m_pLogic->m_listCalls.clear();
+        QTest::mouseClick(Child<QPushButton>("pushButton_login"), Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>("pushButton_login_cancel"), Qt::LeftButton);
+        // A zero timer started now ends after the page's own sending timer would have.
+        bool bMarker = false;
+        QTimer::singleShot(0, this, [&bMarker] { bMarker = true; });
+        QTRY_VERIFY(bMarker);
+        QCOMPARE(m_pLogic->m_listCalls, QStringList{"CancelLogin()"});
+        QCOMPARE(m_pPage->GetPage(), DEF_LOGIN_PAGE_ACCOUNT);
     }
 
     void withoutLogicTheSigningInPageStays() {

@@ -24,6 +24,7 @@
 #include "CefWebViewBase.h"
 #include "E2EClient.h"
 #include "GlobalSetting.h"
+#include "HttpIdle.h"
 #include "LoginPageChild.h"
 #include "QZClient.h"
 #include "QZLoginOAuth.h"
@@ -351,6 +352,45 @@ private slots:
                      Encoded(kFacebookToken), Encoded(globalGetOSVersion())));
         CheckFormPosted("/facebook/www/login.php", "lumadesk-desktop-fb", "/oauth/facebook/redirect", kFacebookLogin,
                         kFacebookPassword);
+    }
+
+    // The provider's token has come, and the profile or the exchange is held by the server when the user
+    // cancels: the late reply stores nothing, sends nothing further and signs nobody in.
+    void cancelledSignInChangesNothing_data() {
+        QTest::addColumn<int>("provider");
+        QTest::addColumn<QString>("held");
+        QTest::newRow("partner, profile held") << int(DEF_OAUTH_PROVIDER_WQ) << "/partner/user/profile";
+        QTest::newRow("partner, exchange held") << int(DEF_OAUTH_PROVIDER_WQ) << "/us/v2/auth/login";
+        QTest::newRow("Facebook, profile held") << int(DEF_OAUTH_PROVIDER_FACEBOOK) << "/facebook/me";
+        QTest::newRow("Facebook, exchange held") << int(DEF_OAUTH_PROVIDER_FACEBOOK) << "/us/v2/auth/login";
+    }
+    void cancelledSignInChangesNothing() {
+        QFETCH(int, provider);
+        QFETCH(QString, held);
+        const int iHoldMs = 3000;
+        CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
+        pSession->SetUserInfo(STRU_USER_INFO());
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", held}, {"delay_ms", iHoldMs}, {"count", 1}}));
+        QVERIFY(RunFromLoginPage(provider, [this, provider](CQZLoginOAuth* pDialog) {
+            return provider == DEF_OAUTH_PROVIDER_WQ
+                       ? SignInOnProviderPage(pDialog, kPartnerLogin, kPartnerPassword)
+                       : SignInOnProviderPage(pDialog, kFacebookLogin, kFacebookPassword);
+        }));
+        QCOMPARE(LoginPage()->GetPage(), DEF_LOGIN_PAGE_LOGGING_IN);
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.Requests(held).size(), 1, kPageTimeoutMs);
+        QTest::mouseClick(globalRequireLoginChild<QPushButton>(m_pClient, "pushButton_login_cancel"), Qt::LeftButton);
+        QCOMPARE(LoginPage()->GetPage(), DEF_LOGIN_PAGE_ACCOUNT);
+        // The held reply has come (if the client still waited for it), and whatever it led to has run.
+        QVERIFY(globalWaitHttpIdle(iHoldMs + 10000));
+        QCOMPARE(m_pClient->IsMainPage(), 0);
+        QCOMPARE(LoginPage()->GetPage(), DEF_LOGIN_PAGE_ACCOUNT);
+        QCOMPARE(pSession->GetAccountType(), int(enum_account_type_none));
+        QCOMPARE(pSession->GetUserInfo().userid, qint64(0));
+        QVERIFY(pSession->GetUserInfo().token.empty());
+        if (!held.endsWith("/v2/auth/login")) {
+            QCOMPARE(m_sim.Requests("/us/v2/auth/login").size(), 0);
+        }
+        QCOMPARE(m_sim.Requests("/us/v4/devices/list").size(), 0);
     }
 
     // A redirect that reaches the service's redirect path elsewhere, or without this dialog's state, is

@@ -301,6 +301,34 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(RegisterPage() != QString("page_loading"), 10000);
     }
 
+    // The reset page's captcha is held by the service when the user leaves for the sign-up page, whose own
+    // captcha comes at once. The held one, when it comes, changes nothing: the sign-up goes through with the
+    // code of the captcha shown, and the reset page shows a captcha of its own when opened again.
+    void captchaOfALeftPageChangesNothing() {
+        const int iHoldMs = 3000;
+        const char* const szCaptcha = "/us/v4/users/validation_code";
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", szCaptcha}, {"delay_ms", iHoldMs}, {"count", 1}}));
+        LoginPage()->SetPage(DEF_LOGIN_PAGE_ACCOUNT);
+        QTest::mouseClick(Child<QPushButton>("pushButton_login_forgotPassword"), Qt::LeftButton);
+        QCOMPARE(LoginPage()->GetPage(), DEF_LOGIN_PAGE_FORGOTPASSWORD);
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.Requests(szCaptcha).size(), 1, 10000);
+        QTest::mouseClick(F<QPushButton>("pushButton_inputEmailBack"), Qt::LeftButton);
+        OpenSignUp();
+        // Read while the held captcha is not drawn yet: the one the sign-up page shows.
+        const QString strCode = NewestCaptcha();
+        QVERIFY(globalWaitHttpIdle(iHoldMs + 10000));
+        FillSignUp("held@lumadesk.test", "Abcdef12", strCode);
+        QTest::mouseClick(R<QCheckBox>("checkBox_agree"), Qt::LeftButton);
+        QTest::mouseClick(R<QPushButton>("pushButton_register"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(RegisterPage(), QString("page_registersuccess"), 10000);
+
+        QTest::mouseClick(R<QPushButton>("pushButton_registersuccessBack"), Qt::LeftButton);
+        const int iCaptchas = m_sim.Requests(szCaptcha).size();
+        QTest::mouseClick(Child<QPushButton>("pushButton_login_forgotPassword"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.Requests(szCaptcha).size(), iCaptchas + 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsCaptcha(F<QLabel>("label_clientcodeshow")), 10000);
+    }
+
     void untickedTermsSendNothing() {
         OpenSignUp();
         FillSignUp("x4@lumadesk.test", "Abcdef12", NewestCaptcha());

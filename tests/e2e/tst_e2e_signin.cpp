@@ -6,6 +6,7 @@
 // whole account afterwards.
 
 #include <QApplication>
+#include <QDir>
 #include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QLabel>
@@ -267,28 +268,49 @@ private slots:
     }
 
     // A success reply without a usable identity signs nobody in: the attempt fails with the message of an
-    // unusable reply, and no request goes out under an id the service never gave.
+    // unusable reply, no folder is made for a user, and no request goes out under an id the service never
+    // gave. The "data" member is given as text: a user id as the reply states it, digit for digit.
     void signInReplyWithoutIdentity_data() {
-        QTest::addColumn<QJsonObject>("data");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("folders");  // user folders that must not be made
         const QJsonObject good{{"userid", double(kUserId)}, {"email", kEmail}, {"token", kToken},
                                {"token_secret", kTokenSecret}};
-        QJsonObject huge = good;
-        huge["userid"] = 1e300;
-        QJsonObject text = good;
-        text["userid"] = QString::number(kUserId);
+        const auto text = [](const QJsonObject& data) { return QJsonDocument(data).toJson(QJsonDocument::Compact); };
+        const auto withUserId = [&](const char* szUserId) {
+            QJsonObject data = good;
+            data["userid"] = 0;
+            return text(data).replace("\"userid\":0", QByteArray("\"userid\":") + szUserId);
+        };
+        QJsonObject textUserId = good;
+        textUserId["userid"] = QString::number(kUserId);
         QJsonObject noToken = good;
         noToken.remove("token");
         QJsonObject noUser = good;
         noUser.remove("userid");
-        QTest::newRow("userid 1e300") << huge;
-        QTest::newRow("userid a string") << text;
-        QTest::newRow("no token") << noToken;
-        QTest::newRow("no userid") << noUser;
+        QJsonObject noSecret = good;
+        noSecret.remove("token_secret");
+        QJsonObject emptySecret = good;
+        emptySecret["token_secret"] = "";
+        QTest::newRow("userid 1e300") << withUserId("1e300") << QStringList();
+        QTest::newRow("userid a string") << text(textUserId) << QStringList();
+        QTest::newRow("no token") << text(noToken) << QStringList();
+        QTest::newRow("no userid") << text(noUser) << QStringList();
+        QTest::newRow("userid with a fraction") << withUserId("4000001.9") << QStringList{"4000001", "4000002"};
+        QTest::newRow("userid 2^53 + 1") << withUserId("9007199254740993")
+                                         << QStringList{"9007199254740992", "9007199254740993"};
+        QTest::newRow("no token_secret") << text(noSecret) << QStringList{QString::number(kUserId)};
+        QTest::newRow("token_secret empty") << text(emptySecret) << QStringList{QString::number(kUserId)};
     }
     void signInReplyWithoutIdentity() {
-        QFETCH(QJsonObject, data);
+        QFETCH(QByteArray, data);
+        QFETCH(QStringList, folders);
+        const QString strUsers = globalGetAppDataDir() + "users/";
+        for (const QString& strFolder : folders) {
+            QDir(strUsers + strFolder).removeRecursively();
+        }
         QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/users/login"},
-                                         {"json", QJsonObject{{"code", "20000"}, {"data", data}}},
+                                         {"body", QString::fromLatin1(R"({"code":"20000","data":)" + data + "}")},
+                                         {"content_type", "application/json"},
                                          {"count", 1}}));
         TypeAndSignIn(kEmail, kPassword);
         QTRY_COMPARE_WITH_TIMEOUT(LoginPage()->GetPage(), DEF_LOGIN_PAGE_ACCOUNT, 10000);
@@ -307,6 +329,9 @@ private slots:
             }
         }
         QCOMPARE(listPaths, QStringList{"/us/v4/users/login"});
+        for (const QString& strFolder : folders) {
+            QVERIFY2(!QDir(strUsers + strFolder).exists(), qPrintable(strFolder));
+        }
     }
 
     void qrCodeSignIn() {

@@ -1,11 +1,14 @@
 // One account signs out while a reply it asked for is still on its way, a second account signs in, and the
 // late reply arrives: the real main window against the simulated service, the reply held back by the
 // service. For each kind of reply, nothing of the second account changes (its cameras and their list, the
-// app configuration, its photo). And the other way round: after a sign-out and a sign-in again (the same
+// app configuration, its photo). The same for a sign-in of the first account that the user cancelled, or a
+// QR code the phone confirmed for it that the user replaced by a new one: its late reply stores nothing and
+// signs nobody in, whether the second account signed in meanwhile or nobody did. And the other way round: after a sign-out and a sign-in again (the same
 // account, or the first account again after a second one), every kind of request the client makes gets
 // its reply: the device list, the configuration, the photo, the alert list with an alert's picture and
 // clip, a camera's cloud days and thumbnails, the purchase's products.
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,14 +17,18 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QUrlQuery>
 
 #include "E2EClient.h"
+#include "GlobalClock.h"
 #include "GlobalSetting.h"
 #include "HttpIdle.h"
 #include "StartupGlobals.h"
 #include "LogicAlertMsgHttp.h"
 #include "LogicCloudStorageImageHttp.h"
 #include "UICloudStorageBuy.h"
+#include "UILoginQRCode.h"
+#include "UIQZLogin.h"
 #include "interface/ILogicAppConfig.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
 #include "interface/ILogicDeivceList.h"
@@ -37,6 +44,9 @@ const char* const kSecondPassword = "Second-2026";
 const qint64 kSecondUserId = 1000002;
 // Long enough for the sign-out and the second sign-in to finish before the held reply arrives.
 const int kHoldMs = 6000;
+// How long the service holds the first account's sign-in reply: long enough for a cancel and the second
+// sign-in to finish before it arrives.
+const int kCancelHoldMs = 3000;
 // What the held app configuration says, which the second account's own never does.
 const char* const kFirstAccountsMark = "first-account-config";
 
@@ -60,6 +70,20 @@ QJsonObject AlertWithClip(const QString& strJson) {
         }
     }
     return QJsonObject();
+}
+
+// The user ids that the logged requests (analytics aside) were asked under.
+QStringList RequestUserIds(const QJsonArray& requests) {
+    QStringList listIds;
+    for (const QJsonValue& entry : requests) {
+        const QJsonObject request = entry.toObject();
+        const QUrlQuery query(request.value("query").toString());
+        if (!request.value("path").toString().startsWith("/analytics/") && query.hasQueryItem("userid") &&
+            !listIds.contains(query.queryItemValue("userid"))) {
+            listIds << query.queryItemValue("userid");
+        }
+    }
+    return listIds;
 }
 
 // What the second account has: its cameras (it has none), its list page, its configuration, its photo.
@@ -93,6 +117,38 @@ class TestSignInSwitchE2E : public QObject {
         return spy.wait(15000) ? spy.first().at(1).toString() : QString();
     }
 
+    // The phone app confirms a QR code for an account.
+    bool ScanQRCode(const QString& strToken, qint64 i64UserId) {
+        int iStatus = 0;
+        m_sim.Call("POST", "/_control/qrcode/scan",
+                   QJsonDocument(QJsonObject{{"token", strToken}, {"userid", i64UserId}}).toJson(), &iStatus);
+        return iStatus == 200;
+    }
+
+    // After the first account's attempt was given up and its late reply has come: the second account's session
+    // when it signed in, else nobody's and the stored user record as it was before; either way nothing of the
+    // first account, in the session, in the requests made, or as a folder of its own.
+    void CheckFirstAccountLeftOut(bool bSecondSignedIn, const STRU_USER_INFO& before) {
+        const QString strFirstFolder =
+            globalGetAppDataDir() + QStringLiteral("users/%1").arg(m_first.value("userid").toInteger());
+        CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
+        const STRU_USER_INFO user = pSession->GetUserInfo();
+        if (bSecondSignedIn) {
+            QCOMPARE(m_pClient->IsMainPage(), 1);
+            QCOMPARE(user.userid, kSecondUserId);
+            QCOMPARE(QString::fromStdWString(user.token), QStringLiteral("tk-second-%1").arg(kSecondUserId));
+            QCOMPARE(RequestUserIds(m_sim.Requests()), QStringList{QString::number(kSecondUserId)});
+            QCOMPARE(SecondAccountState(m_pClient), QString("rows=0 config=0 photo=0"));
+        } else {
+            QCOMPARE(m_pClient->IsMainPage(), 0);
+            QCOMPARE(pSession->GetAccountType(), int(enum_account_type_none));
+            QCOMPARE(user.userid, before.userid);
+            QVERIFY(user.token == before.token);
+            QCOMPARE(RequestUserIds(m_sim.Requests()), QStringList());
+        }
+        QVERIFY2(!QDir(strFirstFolder).exists(), qPrintable(strFirstFolder));
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(m_sim.Start());
@@ -108,13 +164,79 @@ private slots:
 
     void cleanupTestCase() { globalStopE2EClient(m_pClient); }
 
-    // Each row starts signed out, without held replies.
+    // Each row starts signed out, on the account page, without held replies.
     void cleanup() {
+        globalSetTimerScale(1);
         QVERIFY(m_sim.ClearInjections());
         QVERIFY(globalWaitHttpIdle(kHoldMs + 10000));
         if (m_pClient->IsMainPage() == 1) {
             m_pClient->Logout();
         }
+        globalRequireLoginChild<CUIQZLogin>(m_pClient, "page_login")->SetPage(DEF_LOGIN_PAGE_ACCOUNT);
+    }
+
+    // The first account's sign-in is held by the service and cancelled; then the second account signs in, or
+    // nobody does. The first account's reply, when it comes, changes nothing.
+    void cancelledSignInChangesNothing_data() {
+        QTest::addColumn<bool>("secondSignsIn");
+        QTest::newRow("nobody signs in after") << false;
+        QTest::newRow("the second account signs in") << true;
+    }
+    void cancelledSignInChangesNothing() {
+        QFETCH(bool, secondSignsIn);
+        const STRU_USER_INFO before = CQZUserInfoMgr::GetInstance()->GetUserInfo();
+        QVERIFY(m_sim.ClearRequests());
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/users/login"}, {"delay_ms", kCancelHoldMs}, {"count", 1}}));
+        globalTypeSignIn(m_pClient, kSimEmail, kSimPassword);
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.Requests("/us/v4/users/login").size(), 1, 10000);
+        QTest::mouseClick(globalRequireLoginChild<QPushButton>(m_pClient, "pushButton_login_cancel"), Qt::LeftButton);
+        QCOMPARE(globalRequireLoginChild<CUIQZLogin>(m_pClient, "page_login")->GetPage(), DEF_LOGIN_PAGE_ACCOUNT);
+        if (secondSignsIn) {
+            QVERIFY(globalSignInE2E(m_pClient, kSecondEmail, kSecondPassword));
+            auto* pList = globalFindLoginChild<CUISetDeviceList>(m_pClient, "page_set_devicelist");
+            QVERIFY(pList);
+            QTRY_COMPARE_WITH_TIMEOUT(pList->GetLoadState(), 2, 10000);
+        }
+        // The held reply has come (if the client still waited for it), and whatever it led to has run.
+        QVERIFY(globalWaitHttpIdle(kCancelHoldMs + 10000));
+        CheckFirstAccountLeftOut(secondSignsIn, before);
+    }
+
+    // The QR code is confirmed for the first account while its check is held by the service, and the user
+    // asks for a new code; the second account confirms the new one, or nobody does. The late confirmation of
+    // the old code changes nothing.
+    void replacedQRCodeChangesNothing_data() {
+        QTest::addColumn<bool>("secondSignsIn");
+        QTest::newRow("nobody confirms the new code") << false;
+        QTest::newRow("the second account confirms the new code") << true;
+    }
+    void replacedQRCodeChangesNothing() {
+        QFETCH(bool, secondSignsIn);
+        const char* const szCheck = "/us/v4/users/check_auth_token";
+        globalSetTimerScale(0.1);  // the pauses between checks run ten times faster
+        const STRU_USER_INFO before = CQZUserInfoMgr::GetInstance()->GetUserInfo();
+        QVERIFY(m_sim.ClearRequests());
+        auto* pQRCode = globalRequireLoginChild<CUILoginQRCode>(m_pClient, "widget_QRCode");
+        QTest::mouseClick(globalRequireLoginChild<QPushButton>(m_pClient, "pushButton_switchToQRCode"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(pQRCode->GetState(), int(enum_qrcode_state_show), 10000);
+        const QString strFirstToken = pQRCode->GetToken();
+        // The next check is held; once it is at the service, the phone confirms the code for the first account.
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", szCheck}, {"delay_ms", kCancelHoldMs}, {"count", 1}}));
+        const int iChecks = m_sim.Requests(szCheck).size();
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim.Requests(szCheck).size() > iChecks, 10000);
+        QVERIFY(ScanQRCode(strFirstToken, m_first.value("userid").toInteger()));
+        QTest::mouseClick(globalRequireLoginChild<QPushButton>(m_pClient, "pushButton_QRCodeRefresh"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(pQRCode->GetState() == enum_qrcode_state_show && pQRCode->GetToken() != strFirstToken,
+                                 10000);
+        if (secondSignsIn) {
+            QVERIFY(ScanQRCode(pQRCode->GetToken(), kSecondUserId));
+            QTRY_COMPARE_WITH_TIMEOUT(m_pClient->IsMainPage(), 1, 10000);
+            auto* pList = globalFindLoginChild<CUISetDeviceList>(m_pClient, "page_set_devicelist");
+            QVERIFY(pList);
+            QTRY_COMPARE_WITH_TIMEOUT(pList->GetLoadState(), 2, 10000);
+        }
+        QVERIFY(globalWaitHttpIdle(kCancelHoldMs + 10000));
+        CheckFirstAccountLeftOut(secondSignsIn, before);
     }
 
     void lateReplyOfTheFirstAccount_data() {
