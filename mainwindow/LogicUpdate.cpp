@@ -19,6 +19,7 @@
 #include "http/ApiUrl.h"
 #include "http/ClientTls.h"
 #include "http/QZHttpManager.h"
+#include "http/ReplySizeCap.h"
 #include "log/QZLog.h"
 #include "shell/QZInstallerLauncher.h"
 
@@ -110,6 +111,12 @@ void CLogicUpdate::CheckUpdate() {
         }
         QNetworkReply* pReply = m_pNetworkManager->get(MakeRequest(url));
         pReply->setObjectName(QLatin1String(kUpgradeRequestName));
+        // The reply is read whole once it has come: it is held within the size of any JSON reply.
+        globalCapReplyBody(pReply, DEF_QZHTTP_MAX_REPLY_BYTES, [](qint64 i64Bytes) {
+            QZ_LOG(DEF_UPDATE_LOG_NAME, enum_log_level_error, "CLogicUpdate::CheckUpdate",
+                   "reply aborted: %lld bytes, at most %lld", static_cast<long long>(i64Bytes),
+                   static_cast<long long>(DEF_QZHTTP_MAX_REPLY_BYTES));
+        });
     });
 }
 

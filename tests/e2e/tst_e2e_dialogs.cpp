@@ -4,8 +4,9 @@
 // optional and forced, the download with its progress bar, an installer whose digest differs (deleted,
 // never started), one announced in upper case, a stalled download ending in a message and "Try Again",
 // and a verified installer handed to the launcher with "/UPDATE=true"; an installer address that is not
-// https is never offered; a download dialog closed by the user lets the download run on. Screenshots of
-// the dialogs go to LUMADESK_SHOT_DIR when it is set.
+// https is never offered; a download dialog closed by the user lets the download run on. An update check
+// answered far beyond the size of a JSON reply costs no memory. Screenshots of the dialogs go to
+// LUMADESK_SHOT_DIR when it is set.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +33,7 @@
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
 #include "RegionLanguageMgr.h"
+#include "ResidentMemory.h"
 #include "SimService.h"
 #include "StartupGlobals.h"
 #include "UIFeedBack.h"
@@ -265,6 +267,8 @@ private slots:
         QTest::newRow("code 20300") << QJsonObject{{"json", QJsonObject{{"code", 20300}}}} << 3;
         QTest::newRow("code as text") << QJsonObject{{"json", QJsonObject{{"code", "20000"}}}} << 3;
         QTest::newRow("not JSON") << QJsonObject{{"body", "<html>"}} << 3;
+        QTest::newRow("cut off") << QJsonObject{{"drop", true}} << 3;
+        QTest::newRow("slow, then answered") << QJsonObject{{"delay_ms", 4500}, {"count", 1}} << 2;
         QTest::newRow("no update") << QJsonObject{{"json", QJsonObject{{"code", 20000}, {"needUpdate", "false"}}}} << 1;
         QTest::newRow("needUpdate not a text")
             << QJsonObject{{"json", QJsonObject{{"code", 20000}, {"needUpdate", true}, {"downloadPath", "https://x/"}}}}
@@ -488,6 +492,44 @@ private slots:
         }
         QVERIFY(!update.GetDownloadDialog());
         QCOMPARE(m_sim.Requests("/update/files/NimboLumadeskIntl_UpdateSetup").size(), 1);
+    }
+
+    // An update check answered with a body far beyond the size of any JSON reply, announced or chunked, is
+    // cut off as it arrives: the client's memory stays near where it was, and nothing is offered.
+    void oversizedUpdateReply_data() {
+        QTest::addColumn<bool>("chunked");
+        QTest::newRow("announced length") << false;
+        QTest::newRow("chunked") << true;
+    }
+    void oversizedUpdateReply() {
+        QFETCH(bool, chunked);
+        const qint64 i64Bytes = 256LL * 1024 * 1024;
+        SetUpdate(QJsonObject{
+            {"needUpdate", "true"}, {"forceUpdate", "false"}, {"message", "New"}, {"installer", "INSTALLER"}});
+        QVERIFY(m_sim.Inject(
+            QJsonObject{{"path", "/us/vmanager/upgrade/pc"}, {"fill_bytes", double(i64Bytes)}, {"chunked", chunked}}));
+        m_launcher.m_listCalls.clear();
+        CLogicUpdate update(qApp, m_pClient);
+        QSignalSpy finished(&update, &CLogicUpdate::signal_checkFinished);
+        bool asked = false;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&asked] {
+            if (auto* pDialog = qobject_cast<CUIUpdateAffirm*>(QApplication::activeModalWidget())) {
+                asked = true;
+                pDialog->findChild<QPushButton*>("pushButton_RemindLater")->click();
+            }
+        });
+        answer.start(50);
+        QVERIFY(globalResetPeakResident());
+        const qint64 i64BeforeKiB = globalResidentKiB();
+        update.CheckUpdate();
+        QVERIFY(finished.wait(60000));
+        const qint64 i64GrowthKiB = globalPeakResidentKiB() - i64BeforeKiB;
+        QVERIFY2(i64GrowthKiB < 32 * 1024, qPrintable(QString("grew by %1 KiB").arg(i64GrowthKiB)));
+        QVERIFY(!asked);
+        QVERIFY(!update.GetDownloadDialog());
+        QCOMPARE(m_sim.Requests("/us/vmanager/upgrade/pc").size(), DEF_UPDATE_CHECK_MAX_ATTEMPTS);
+        QCOMPARE(m_launcher.m_listCalls.size(), 0);
     }
 };
 
