@@ -4,9 +4,10 @@
 // optional and forced, the download with its progress bar, an installer whose digest differs (deleted,
 // never started), one announced in upper case, a stalled download ending in a message and "Try Again",
 // and a verified installer handed to the launcher with "/UPDATE=true"; an installer address that is not
-// https is never offered; a download dialog closed by the user lets the download run on. An update check
-// answered far beyond the size of a JSON reply costs no memory. Screenshots of the dialogs go to
-// LUMADESK_SHOT_DIR when it is set.
+// https is never offered; a download dialog closed by the user lets the download run on. An installer the
+// desktop cannot open is kept and the dialog says where, then the main window comes back (a forced update
+// ends the client). An update check answered far beyond the size of a JSON reply costs no memory. Screenshots
+// of the dialogs go to LUMADESK_SHOT_DIR when it is set.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,10 +58,11 @@ public:
         m_listCalls.append({strPath, listArgs});
         QFile file(strPath);
         m_listContents.append(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
-        return true;
+        return m_bSucceed;
     }
     QList<QPair<QString, QStringList>> m_listCalls;
     QList<QByteArray> m_listContents;
+    bool m_bSucceed = true;  // false: no handler takes the installer
 };
 
 QString Encoded(const QString& strText) {
@@ -152,6 +154,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
         }
         QApplication::setQuitOnLastWindowClosed(true);
+        m_launcher.m_bSucceed = true;
     }
 
     void feedbackWithLog() {
@@ -492,6 +495,86 @@ private slots:
         }
         QVERIFY(!update.GetDownloadDialog());
         QCOMPARE(m_sim.Requests("/update/files/NimboLumadeskIntl_UpdateSetup").size(), 1);
+    }
+
+    // A verified installer that the desktop cannot open stays where it was saved, and the dialog says so and
+    // where, also when the user had closed it during the download. Once it is closed, an optional update
+    // gives the main window back; a forced one ends the client.
+    void installerNotOpened_data() {
+        QTest::addColumn<bool>("forced");
+        QTest::addColumn<bool>("closedWhileDownloading");
+        QTest::newRow("optional") << false << false;
+        QTest::newRow("optional, dialog closed during the download") << false << true;
+        QTest::newRow("forced") << true << false;
+    }
+    void installerNotOpened() {
+        QFETCH(bool, forced);
+        QFETCH(bool, closedWhileDownloading);
+        const QByteArray installer = QByteArray(400000, 'i') + "END";
+        SetUpdate(QJsonObject{{"needUpdate", "true"},
+                              {"forceUpdate", forced ? "true" : "false"},
+                              {"message", "New"},
+                              {"installer", QString::fromLatin1(installer)}});
+        if (closedWhileDownloading) {
+            QVERIFY(m_sim.Inject(QJsonObject{
+                {"path", "/update/files/NimboLumadeskIntl_UpdateSetup"}, {"delay_ms", 2000}, {"count", 1}}));
+        }
+        m_launcher.m_listCalls.clear();
+        m_launcher.m_listContents.clear();
+        m_launcher.m_bSucceed = false;
+        CLogicUpdate update(qApp, m_pClient);
+        AnswerAffirm([](CUIUpdateAffirm* pDialog) {
+            QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_download"), Qt::LeftButton);
+        });
+        update.CheckUpdate();
+        if (closedWhileDownloading) {
+            QTRY_VERIFY_WITH_TIMEOUT(update.GetDownloadDialog() && update.GetDownloadDialog()->isVisible(), 10000);
+            QPointer<CUIUpdateDownload> pClosed = update.GetDownloadDialog();
+            QTest::mouseClick(pClosed->findChild<QPushButton*>("pushButton_close"), Qt::LeftButton);
+            QTRY_VERIFY(!pClosed);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_launcher.m_listCalls.size(), 1, 15000);
+        QCOMPARE(m_launcher.m_listContents[0], installer);
+
+        // The client is still here, with the dialog naming the failure and the file.
+        QTRY_VERIFY_WITH_TIMEOUT(update.GetDownloadDialog() && update.GetDownloadDialog()->isVisible(), 5000);
+        QPointer<CUIUpdateDownload> pDownload = update.GetDownloadDialog();
+        QCOMPARE(pDownload->findChild<QLabel*>("label")->text(), QString("The installer could not be opened"));
+        QLabel* pWhere = pDownload->findChild<QLabel*>("label_2");
+        QVERIFY(pWhere->isVisible());
+        QCOMPARE(pWhere->text().remove('\n'), "It was saved as:" + QDir::toNativeSeparators(update.GetLocalPath()));
+        QVERIFY(pDownload->rect().contains(pWhere->geometry()));
+        for (const QString& strLine : pWhere->text().split('\n')) {
+            QVERIFY2(pWhere->fontMetrics().horizontalAdvance(strLine) <= pWhere->width(), qPrintable(strLine));
+        }
+        QVERIFY(!pDownload->findChild<QPushButton*>("pushButton_redownload")->isVisible());
+        QVERIFY(!pDownload->findChild<QProgressBar*>("progressBar")->isVisible());
+        Shoot(pDownload, "update_not_opened_en");
+        QVERIFY(!m_pClient->isVisible());
+        QFile saved(update.GetLocalPath());
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), installer);
+        QCOMPARE(m_launcher.m_listCalls.size(), 1);
+
+        QPushButton* pClose = pDownload->findChild<QPushButton*>("pushButton_close");
+        if (forced) {
+            // The client ends once the dialog is closed: the event loop it runs returns with 0.
+            QTimer::singleShot(0, pClose, [pClose] { QTest::mouseClick(pClose, Qt::LeftButton); });
+            QTimer failSafe;
+            failSafe.setSingleShot(true);
+            connect(&failSafe, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
+            failSafe.start(60000);
+            QCOMPARE(QCoreApplication::exec(), 0);
+            QVERIFY(!m_pClient->isVisible());
+        } else {
+            QTest::mouseClick(pClose, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(m_pClient->isVisible(), 10000);
+            QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+        }
+        QTRY_VERIFY(!pDownload);
+        QVERIFY(QApplication::quitOnLastWindowClosed());
+        QVERIFY(QFile::exists(update.GetLocalPath()));  // kept for the user
+        QCOMPARE(m_launcher.m_listCalls.size(), 1);
     }
 
     // An update check answered with a body far beyond the size of any JSON reply, announced or chunked, is
