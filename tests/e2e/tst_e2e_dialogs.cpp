@@ -49,6 +49,7 @@ namespace {
 
 const char* const kToken = "tk-demo-7f41c2d98e5a4b36";
 const char* const kTokenSecret = "ts-demo-0c9e2b7a51d84f63";
+const char* const kFrontDoor = "RAZ-100001-DEMOA";
 
 class CRecordingLauncher : public IQZInstallerLauncher {
 public:
@@ -138,6 +139,8 @@ private slots:
         QVERIFY(!m_sim.WriteClientConfig(3000).isEmpty());
         QVERIFY(m_sim.DropSignInAdvert());
         globalPrepareE2EClient();
+        // As main() does: the engine bridge exists before the first device list.
+        CPBaseCameraStateMgr::GetInstance();
         QVERIFY(globalStartE2EClient(m_pClient));
     }
 
@@ -490,6 +493,7 @@ private slots:
             QCOMPARE(m_launcher.m_listContents[0], installer);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(QApplication::quitOnLastWindowClosed(), 15000);
+            QTRY_VERIFY(m_pClient->isVisible());  // the optional update's end gives the window back
             QVERIFY(!QFile::exists(update.GetLocalPath()));
             QCOMPARE(m_launcher.m_listCalls.size(), 0);
         }
@@ -510,6 +514,8 @@ private slots:
     void installerNotOpened() {
         QFETCH(bool, forced);
         QFETCH(bool, closedWhileDownloading);
+        SignIn();
+        QTRY_VERIFY_WITH_TIMEOUT(CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFrontDoor), 10000);
         const QByteArray installer = QByteArray(400000, 'i') + "END";
         SetUpdate(QJsonObject{{"needUpdate", "true"},
                               {"forceUpdate", forced ? "true" : "false"},
@@ -570,6 +576,12 @@ private slots:
             QTest::mouseClick(pClose, Qt::LeftButton);
             QTRY_VERIFY_WITH_TIMEOUT(m_pClient->isVisible(), 10000);
             QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+            // The window lists the account's cameras again, which its close for the download had taken down.
+            auto* pList = globalFindLoginChild<CUISetDeviceList>(m_pClient, "page_set_devicelist");
+            QVERIFY(pList);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                pList->GetLoadState() == 0 && CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFrontDoor),
+                10000);
         }
         QTRY_VERIFY(!pDownload);
         QVERIFY(QApplication::quitOnLastWindowClosed());
