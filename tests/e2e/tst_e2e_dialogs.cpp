@@ -5,9 +5,10 @@
 // never started), one announced in upper case, a stalled download ending in a message and "Try Again",
 // and a verified installer handed to the launcher with "/UPDATE=true"; an installer address that is not
 // https is never offered; a download dialog closed by the user lets the download run on. An installer the
-// desktop cannot open is kept and the dialog says where, then the main window comes back (a forced update
-// ends the client). An update check answered far beyond the size of a JSON reply costs no memory. Screenshots
-// of the dialogs go to LUMADESK_SHOT_DIR when it is set.
+// desktop cannot open (the desktop's own launcher finding no handler as well) is kept and the dialog says
+// where, then the main window comes back (a forced update ends the client). An update check answered far
+// beyond the size of a JSON reply costs no memory. Screenshots of the dialogs go to LUMADESK_SHOT_DIR when
+// it is set.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,7 +19,9 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -507,13 +510,41 @@ private slots:
     void installerNotOpened_data() {
         QTest::addColumn<bool>("forced");
         QTest::addColumn<bool>("closedWhileDownloading");
-        QTest::newRow("optional") << false << false;
-        QTest::newRow("optional, dialog closed during the download") << false << true;
-        QTest::newRow("forced") << true << false;
+        QTest::addColumn<bool>("desktopLauncher");  // the desktop's own launcher, which finds no handler
+        QTest::newRow("optional") << false << false << false;
+        QTest::newRow("optional, dialog closed during the download") << false << true << false;
+        QTest::newRow("optional, the desktop's launcher") << false << false << true;
+        QTest::newRow("forced") << true << false << false;
     }
     void installerNotOpened() {
         QFETCH(bool, forced);
         QFETCH(bool, closedWhileDownloading);
+        QFETCH(bool, desktopLauncher);
+        // No program on the path opens a file and no desktop session names one: the desktop's launcher
+        // finds nothing to hand the installer to, as on a desktop without a handler for it.
+        const QTemporaryDir emptyPath;
+        QMap<QByteArray, QByteArray> mapEnvironment;
+        for (const char* szName :
+             {"PATH", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"}) {
+            mapEnvironment.insert(szName, qgetenv(szName));
+        }
+        const auto restore = qScopeGuard([&] {
+            for (auto it = mapEnvironment.cbegin(); it != mapEnvironment.cend(); ++it) {
+                if (it.value().isEmpty()) {
+                    qunsetenv(it.key().constData());
+                } else {
+                    qputenv(it.key().constData(), it.value());
+                }
+            }
+            QZSetInstallerLauncher(&m_launcher);
+        });
+        if (desktopLauncher) {
+            for (auto it = mapEnvironment.cbegin(); it != mapEnvironment.cend(); ++it) {
+                qunsetenv(it.key().constData());
+            }
+            qputenv("PATH", emptyPath.path().toLocal8Bit());
+            QZSetInstallerLauncher(nullptr);
+        }
         SignIn();
         QTRY_VERIFY_WITH_TIMEOUT(CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFrontDoor), 10000);
         const QByteArray installer = QByteArray(400000, 'i') + "END";
@@ -539,13 +570,18 @@ private slots:
             QTest::mouseClick(pClosed->findChild<QPushButton*>("pushButton_close"), Qt::LeftButton);
             QTRY_VERIFY(!pClosed);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(m_launcher.m_listCalls.size(), 1, 15000);
-        QCOMPARE(m_launcher.m_listContents[0], installer);
+        const int iLaunches = desktopLauncher ? 0 : 1;
+        if (!desktopLauncher) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_launcher.m_listCalls.size(), 1, 15000);
+            QCOMPARE(m_launcher.m_listContents[0], installer);
+        }
 
         // The client is still here, with the dialog naming the failure and the file.
-        QTRY_VERIFY_WITH_TIMEOUT(update.GetDownloadDialog() && update.GetDownloadDialog()->isVisible(), 5000);
+        const QString strNotOpened("The installer could not be opened");
+        QTRY_VERIFY_WITH_TIMEOUT(update.GetDownloadDialog() && update.GetDownloadDialog()->isVisible() &&
+                                     update.GetDownloadDialog()->findChild<QLabel*>("label")->text() == strNotOpened,
+                                 15000);
         QPointer<CUIUpdateDownload> pDownload = update.GetDownloadDialog();
-        QCOMPARE(pDownload->findChild<QLabel*>("label")->text(), QString("The installer could not be opened"));
         QLabel* pWhere = pDownload->findChild<QLabel*>("label_2");
         QVERIFY(pWhere->isVisible());
         QCOMPARE(pWhere->text().remove('\n'), "It was saved as:" + QDir::toNativeSeparators(update.GetLocalPath()));
@@ -560,7 +596,7 @@ private slots:
         QFile saved(update.GetLocalPath());
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), installer);
-        QCOMPARE(m_launcher.m_listCalls.size(), 1);
+        QCOMPARE(m_launcher.m_listCalls.size(), iLaunches);
 
         QPushButton* pClose = pDownload->findChild<QPushButton*>("pushButton_close");
         if (forced) {
@@ -586,7 +622,7 @@ private slots:
         QTRY_VERIFY(!pDownload);
         QVERIFY(QApplication::quitOnLastWindowClosed());
         QVERIFY(QFile::exists(update.GetLocalPath()));  // kept for the user
-        QCOMPARE(m_launcher.m_listCalls.size(), 1);
+        QCOMPARE(m_launcher.m_listCalls.size(), iLaunches);
     }
 
     // An update check answered with a body far beyond the size of any JSON reply, announced or chunked, is
