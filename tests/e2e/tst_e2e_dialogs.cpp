@@ -28,6 +28,7 @@
 
 #include <functional>
 
+#include "ControlCheck.h"
 #include "E2EClient.h"
 #include "GlobalCrypto.h"
 #include "GlobalSetting.h"
@@ -591,7 +592,19 @@ private slots:
         }
         QVERIFY(!pDownload->findChild<QPushButton*>("pushButton_redownload")->isVisible());
         QVERIFY(!pDownload->findChild<QProgressBar*>("progressBar")->isVisible());
+        QVERIFY2(globalBlankControls(pDownload).isEmpty(), qPrintable(globalBlankControls(pDownload).join('\n')));
         Shoot(pDownload, "update_not_opened_en");
+        // In Chinese the dialog says the same, whole, and still names the file.
+        int iLanguage = 1;
+        CRegionLanguageMgr::GetInstance()->GetCurLanguageIndex(iLanguage);
+        CRegionLanguageMgr::GetInstance()->SetCurLanguage(0);
+        QTRY_COMPARE(pDownload->findChild<QLabel*>("label")->text(), QString::fromUtf8("无法打开安装程序"));
+        QCOMPARE(pWhere->text().remove('\n'),
+                 QString::fromUtf8("已保存为：") + QDir::toNativeSeparators(update.GetLocalPath()));
+        QVERIFY2(globalBlankControls(pDownload).isEmpty(), qPrintable(globalBlankControls(pDownload).join('\n')));
+        Shoot(pDownload, "update_not_opened_zh");
+        CRegionLanguageMgr::GetInstance()->SetCurLanguage(iLanguage);
+        QTRY_COMPARE(pDownload->findChild<QLabel*>("label")->text(), strNotOpened);
         QVERIFY(!m_pClient->isVisible());
         QFile saved(update.GetLocalPath());
         QVERIFY(saved.open(QIODevice::ReadOnly));
