@@ -19,6 +19,8 @@
 #include "http/ApiUrl.h"
 #include "http/ClientTls.h"
 #include "http/QZHttpManager.h"
+#include "http/ReplySizeCap.h"
+#include "interface/IUIDeviceList.h"
 #include "log/QZLog.h"
 #include "shell/QZInstallerLauncher.h"
 
@@ -110,6 +112,12 @@ void CLogicUpdate::CheckUpdate() {
         }
         QNetworkReply* pReply = m_pNetworkManager->get(MakeRequest(url));
         pReply->setObjectName(QLatin1String(kUpgradeRequestName));
+        // The reply is read whole once it has come: it is held within the size of any JSON reply.
+        globalCapReplyBody(pReply, DEF_QZHTTP_MAX_REPLY_BYTES, [](qint64 i64Bytes) {
+            QZ_LOG(DEF_UPDATE_LOG_NAME, enum_log_level_error, "CLogicUpdate::CheckUpdate",
+                   "reply aborted: %lld bytes, at most %lld", static_cast<long long>(i64Bytes),
+                   static_cast<long long>(DEF_QZHTTP_MAX_REPLY_BYTES));
+        });
     });
 }
 
@@ -241,6 +249,7 @@ void CLogicUpdate::DealCompleteUpdate(bool bForced) {
         emit signal_checkFinished();
         return;
     }
+    m_bForced = bForced;
     // The client must outlive its main window until the installer has been checked and started.
     QApplication::setQuitOnLastWindowClosed(false);
     CUIUpdateDownload* pDownloadDlg = DownloadDialog();
@@ -269,6 +278,7 @@ void CLogicUpdate::SendDownLoad() {
         m_pReplyDownload = nullptr;
         pOld->abort();
     }
+    m_bInstallerKept = false;
     DiscardLocalFile();
     m_localFile.setFileName(m_strLocalPath);
     if (!m_localFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -342,13 +352,30 @@ void CLogicUpdate::DealCompleteDownload(bool bOk, const QString& strFailure) {
         }
         return;
     }
+    // Out of the installer's way; a dialog the user closed during the download is gone already.
+    const bool bDialogKept = m_pDownloadDlg != nullptr;
     if (m_pDownloadDlg) {
         m_pDownloadDlg->hide();
     }
-    if (!QZGetInstallerLauncher()->Launch(m_strLocalPath, {QStringLiteral(DEF_UPDATE_INSTALLER_ARGUMENT)})) {
-        Log(enum_log_level_error, "DealCompleteDownload", "%s", QStringLiteral("the installer could not be started"));
+    if (QZGetInstallerLauncher()->Launch(m_strLocalPath, {QStringLiteral(DEF_UPDATE_INSTALLER_ARGUMENT)})) {
+        QCoreApplication::quit();
+        return;
     }
-    QCoreApplication::quit();
+    Log(enum_log_level_error, "DealCompleteDownload", "%s", QStringLiteral("the installer could not be started"));
+    // The verified installer stays for the user to start, and the dialog (again, if the user had closed it)
+    // says where it is; closing it ends the update as any failure does.
+    m_bInstallerKept = true;
+    CUIUpdateDownload* pDownloadDlg = DownloadDialog();
+    pDownloadDlg->ShowInstallerNotOpened(m_strLocalPath);
+    if (!bDialogKept) {
+        const QRect rect = globalCalcPopupRect(pDownloadDlg, m_pMainWindow);
+        if (!rect.isNull()) {
+            pDownloadDlg->setGeometry(rect);
+        }
+    }
+    pDownloadDlg->show();
+    pDownloadDlg->raise();
+    pDownloadDlg->activateWindow();
 }
 
 void CLogicUpdate::slot_downloaduiBtnClickReDownload() {
@@ -375,10 +402,27 @@ void CLogicUpdate::slot_downloaduiBtnClickClose() {
 
 void CLogicUpdate::EndWithoutInstalling() {
     Log(enum_log_level_info, "EndWithoutInstalling", "enter");
-    DiscardLocalFile();
+    if (!m_bInstallerKept) {
+        DiscardLocalFile();
+    }
     QApplication::setQuitOnLastWindowClosed(true);
-    // Without its window and its dialog the client would run on unseen.
-    if (!m_pMainWindow || !m_pMainWindow->isVisible()) {
+    if (m_pMainWindow && m_pMainWindow->isVisible()) {
+        return;
+    }
+    // A forced update leaves no client to go back to, as its question said; an optional one gives the
+    // window back, which would otherwise be gone with the client running on unseen.
+    if (m_bForced || !m_pMainWindow) {
         QCoreApplication::quit();
+        return;
+    }
+    m_pMainWindow->SetActivateEnabled(true);
+    m_pMainWindow->show();
+    m_pMainWindow->raise();
+    m_pMainWindow->activateWindow();
+    // Its close took the cameras down with the camera list; a signed-in window asks for the list again.
+    if (m_pMainWindow->IsMainPage()) {
+        if (auto* pDeviceList = globalGetInterface<IUIDeviceList>(DEF_QZ_INTERFACE_ID_UIDEVICELIST)) {
+            pDeviceList->StartRefresh();
+        }
     }
 }

@@ -3,9 +3,11 @@
 // tries); if so it asks the user (only "Download" or quit for a forced update), downloads the installer
 // into the private update folder with a progress dialog, checks its MD5 against the announced one and
 // only then hands it to the installer launcher with "/UPDATE=true" and ends the client. A failed or
-// damaged download offers "Try Again"; a damaged file is deleted. It has its own network access (no
-// common headers, nothing signed) with the same certificate checks and transfer timeout as the service
-// requests. Lives on main()'s stack; main thread only.
+// damaged download offers "Try Again"; a damaged file is deleted. An installer the launcher cannot hand
+// over is kept, and the dialog says so and where it is. An update that ends without an installer started
+// gives the main window back, or ends the client when the update was forced. It has its own network access
+// (no common headers, nothing signed) with the same certificate checks, transfer timeout and reply size
+// cap as the service requests. Lives on main()'s stack; main thread only.
 
 #include <QFile>
 #include <QList>
@@ -80,8 +82,9 @@ private:
     QNetworkRequest MakeRequest(const QUrl& url) const;
     void RetryCheck();
     void DiscardLocalFile();
-    // The update ends with no installer started: nothing half-downloaded stays, closing the last window
-    // ends the client again, and a client without a visible window ends now.
+    // The update ends with no installer started: nothing half-downloaded stays (a verified installer that
+    // could not be opened does), closing the last window ends the client again, and a main window that was
+    // closed for the download comes back, or for a forced update the client ends.
     void EndWithoutInstalling();
     // The download dialog, built when the first download starts.
     CUIUpdateDownload* DownloadDialog();
@@ -94,6 +97,8 @@ private:
     QApplication* m_pApp;
     QPointer<QZClient> m_pMainWindow;
     bool m_bStopped = false;
+    bool m_bForced = false;         // the update being downloaded may not be declined
+    bool m_bInstallerKept = false;  // the verified installer could not be opened and stays
     CUIUpdateDownload* m_pDownloadDlg = nullptr;
     QString m_strDownloadUrl;
     QString m_strMd5;

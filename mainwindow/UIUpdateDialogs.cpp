@@ -1,6 +1,9 @@
 #include "UIUpdateDialogs.h"
 
+#include <QDir>
 #include <QIcon>
+#include <QLabel>
+#include <QStringList>
 
 #include "QZHitTest.h"
 #include "ui_UIUpdateAffirm.h"
@@ -31,6 +34,20 @@ bool AnyControlAt(const QWidget* pDialog, std::initializer_list<const QWidget*> 
         }
     }
     return false;
+}
+
+// The path in lines no wider than iWidth, broken after its separators (a path has no spaces to wrap at).
+QString BreakPath(const QString& strPath, const QFontMetrics& metrics, int iWidth) {
+    QStringList listLines{QString()};
+    const QStringList listParts = strPath.split(QLatin1Char('/'));
+    for (int i = 0; i < listParts.size(); ++i) {
+        const QString strPiece = i + 1 < listParts.size() ? listParts[i] + QLatin1Char('/') : listParts[i];
+        if (!listLines.last().isEmpty() && metrics.horizontalAdvance(listLines.last() + strPiece) > iWidth) {
+            listLines.append(QString());
+        }
+        listLines.last() += strPiece;
+    }
+    return listLines.join(QLatin1Char('\n'));
 }
 
 void SetUpWindow(QDialog* pDialog) {
@@ -95,6 +112,7 @@ CUIUpdateDownload::CUIUpdateDownload()
     : CUIDlgPopupParentOwner(nullptr, Qt::FramelessWindowHint), m_pUi(new Ui::CUIUpdateDownload) {
     m_pUi->setupUi(this);
     SetUpWindow(this);
+    m_rectProgressText = m_pUi->label_2->geometry();
     connect(m_pUi->pushButton_close, &QPushButton::clicked, this, &CUIUpdateDownload::slot_btnClickClose);
     connect(m_pUi->pushButton_redownload, &QPushButton::clicked, this, &CUIUpdateDownload::slot_btnClickReDownload);
     SetState(enum_state_downloading);
@@ -122,19 +140,45 @@ int CUIUpdateDownload::GetProgress() const {
 }
 
 void CUIUpdateDownload::SetState(enum_state eState, const QString& strFailure) {
+    m_eState = eState;
+    m_pUi->progressBar->show();
+    m_pUi->label_2->setWordWrap(false);
+    m_pUi->label_2->setGeometry(m_rectProgressText);
     if (eState == enum_state_downloading) {
         m_pUi->label->setText(tr("Downloading to the latest version"));
         m_pUi->pushButton_redownload->hide();
         m_iProgress = 0;
         ShowProgressText();
         m_pUi->label_2->show();
-    } else {
+    } else if (eState == enum_state_failed) {
         if (!strFailure.isEmpty()) {
             m_pUi->label->setText(strFailure);
         }
         m_pUi->pushButton_redownload->show();
         m_pUi->label_2->hide();
+    } else {
+        ShowInstallerPath();
     }
+}
+
+void CUIUpdateDownload::ShowInstallerNotOpened(const QString& strPath) {
+    m_strInstallerPath = QDir::toNativeSeparators(strPath);
+    SetState(enum_state_not_opened);
+}
+
+void CUIUpdateDownload::ShowInstallerPath() {
+    m_pUi->label->setText(tr("The installer could not be opened"));
+    m_pUi->pushButton_redownload->hide();
+    m_pUi->progressBar->hide();
+    // The path takes the progress bar's rows too (below the title, inside the border), on as many lines as
+    // it needs.
+    QLabel* pText = m_pUi->label_2;
+    pText->setGeometry(20, 80, width() - 40, height() - 100);
+    pText->setWordWrap(true);
+    pText->ensurePolished();
+    pText->setText(QStringLiteral("%1\n%2").arg(tr("It was saved as:"),
+                                                BreakPath(m_strInstallerPath, pText->fontMetrics(), pText->width())));
+    pText->show();
 }
 
 void CUIUpdateDownload::slot_btnClickClose() {
@@ -154,10 +198,14 @@ void CUIUpdateDownload::changeEvent(QEvent* pEvent) {
     if (pEvent->type() == QEvent::LanguageChange) {
         const QString title = m_pUi->label->text();
         m_pUi->retranslateUi(this);
-        if (m_pUi->pushButton_redownload->isVisible()) {
+        if (m_eState == enum_state_failed) {
             m_pUi->label->setText(title);
         }
-        ShowProgressText();
+        if (m_eState == enum_state_not_opened) {
+            ShowInstallerPath();
+        } else {
+            ShowProgressText();
+        }
     }
     CUIDlgPopupParentOwner::changeEvent(pEvent);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The two dialogs of the automatic update: the question (release notes; "Download" and, unless the
-// update is forced, "Remind me later") and the download progress with "Try Again" after a failure.
+// update is forced, "Remind me later") and the download progress with "Try Again" after a failure, or the
+// place of an installer that the desktop could not open.
 
+#include <QRect>
 #include <QString>
 
 #include "UIDlgPopupParentOwner.h"
@@ -41,7 +43,7 @@ private:
 class CUIUpdateDownload : public CUIDlgPopupParentOwner {
     Q_OBJECT
 public:
-    enum enum_state { enum_state_downloading, enum_state_failed };
+    enum enum_state { enum_state_downloading, enum_state_failed, enum_state_not_opened };
 
     CUIUpdateDownload();
     ~CUIUpdateDownload() override;
@@ -49,6 +51,8 @@ public:
     void SetProgress(int iPercent);
     // Failed: "Try Again" and the reason in place of the title.
     void SetState(enum_state eState, const QString& strFailure = QString());
+    // The installer was saved but could not be opened: says so and where it is, with no "Try Again".
+    void ShowInstallerNotOpened(const QString& strPath);
     int GetProgress() const;
     bool IsPointOnControl(const QPoint& pt) override;
 
@@ -65,7 +69,11 @@ protected:
 
 private:
     void ShowProgressText();
+    void ShowInstallerPath();
 
     Ui::CUIUpdateDownload* m_pUi;
     int m_iProgress = 0;
+    enum_state m_eState = enum_state_downloading;
+    QString m_strInstallerPath;
+    QRect m_rectProgressText;  // the progress text's place, which the installer's path takes over
 };

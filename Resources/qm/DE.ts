@@ -2296,6 +2296,14 @@ in der App auf Ihrem Smartphone</translation>
         <source>Downloading</source>
         <translation>Wird heruntergeladen</translation>
     </message>
+    <message>
+        <source>The installer could not be opened</source>
+        <translation>Installer kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>It was saved as:</source>
+        <translation>Gespeichert unter:</translation>
+    </message>
 </context>
 <context>
     <name>CUIUserInfoShow</name>

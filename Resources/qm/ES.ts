@@ -2296,6 +2296,14 @@ en la app de su teléfono</translation>
         <source>Downloading</source>
         <translation>Descargando</translation>
     </message>
+    <message>
+        <source>The installer could not be opened</source>
+        <translation>No se pudo abrir el instalador</translation>
+    </message>
+    <message>
+        <source>It was saved as:</source>
+        <translation>Se guardó como:</translation>
+    </message>
 </context>
 <context>
     <name>CUIUserInfoShow</name>

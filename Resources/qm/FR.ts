@@ -2296,6 +2296,14 @@ dans l’application mobile</translation>
         <source>Downloading</source>
         <translation>Téléchargement</translation>
     </message>
+    <message>
+        <source>The installer could not be opened</source>
+        <translation>Impossible d&apos;ouvrir l&apos;installateur</translation>
+    </message>
+    <message>
+        <source>It was saved as:</source>
+        <translation>Enregistré sous :</translation>
+    </message>
 </context>
 <context>
     <name>CUIUserInfoShow</name>

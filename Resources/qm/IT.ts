@@ -2296,6 +2296,14 @@ nell’app sul telefono</translation>
         <source>Downloading</source>
         <translation>Download in corso</translation>
     </message>
+    <message>
+        <source>The installer could not be opened</source>
+        <translation>Impossibile aprire l&apos;installer</translation>
+    </message>
+    <message>
+        <source>It was saved as:</source>
+        <translation>Salvato come:</translation>
+    </message>
 </context>
 <context>
     <name>CUIUserInfoShow</name>

@@ -2297,6 +2297,14 @@ on your mobile app first</source>
         <source>Downloading</source>
         <translation>正在下载</translation>
     </message>
+    <message>
+        <source>The installer could not be opened</source>
+        <translation>无法打开安装程序</translation>
+    </message>
+    <message>
+        <source>It was saved as:</source>
+        <translation>已保存为：</translation>
+    </message>
 </context>
 <context>
     <name>CUIUserInfoShow</name>

@@ -2296,6 +2296,14 @@ on your mobile app first</source>
         <source>Downloading</source>
         <translation>下載中</translation>
     </message>
+    <message>
+        <source>The installer could not be opened</source>
+        <translation>無法開啟安裝程式</translation>
+    </message>
+    <message>
+        <source>It was saved as:</source>
+        <translation>已儲存為：</translation>
+    </message>
 </context>
 <context>
     <name>CUIUserInfoShow</name>

@@ -4,8 +4,11 @@
 // optional and forced, the download with its progress bar, an installer whose digest differs (deleted,
 // never started), one announced in upper case, a stalled download ending in a message and "Try Again",
 // and a verified installer handed to the launcher with "/UPDATE=true"; an installer address that is not
-// https is never offered; a download dialog closed by the user lets the download run on. Screenshots of
-// the dialogs go to LUMADESK_SHOT_DIR when it is set.
+// https is never offered; a download dialog closed by the user lets the download run on. An installer the
+// desktop cannot open (the desktop's own launcher finding no handler as well) is kept and the dialog says
+// where, then the main window comes back (a forced update ends the client). An update check answered far
+// beyond the size of a JSON reply costs no memory. Screenshots of the dialogs go to LUMADESK_SHOT_DIR when
+// it is set.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,13 +19,16 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
 #include <functional>
 
+#include "ControlCheck.h"
 #include "E2EClient.h"
 #include "GlobalCrypto.h"
 #include "GlobalSetting.h"
@@ -32,6 +38,7 @@
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
 #include "RegionLanguageMgr.h"
+#include "ResidentMemory.h"
 #include "SimService.h"
 #include "StartupGlobals.h"
 #include "UIFeedBack.h"
@@ -46,6 +53,7 @@ namespace {
 
 const char* const kToken = "tk-demo-7f41c2d98e5a4b36";
 const char* const kTokenSecret = "ts-demo-0c9e2b7a51d84f63";
+const char* const kFrontDoor = "RAZ-100001-DEMOA";
 
 class CRecordingLauncher : public IQZInstallerLauncher {
 public:
@@ -55,10 +63,11 @@ public:
         m_listCalls.append({strPath, listArgs});
         QFile file(strPath);
         m_listContents.append(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
-        return true;
+        return m_bSucceed;
     }
     QList<QPair<QString, QStringList>> m_listCalls;
     QList<QByteArray> m_listContents;
+    bool m_bSucceed = true;  // false: no handler takes the installer
 };
 
 QString Encoded(const QString& strText) {
@@ -134,6 +143,8 @@ private slots:
         QVERIFY(!m_sim.WriteClientConfig(3000).isEmpty());
         QVERIFY(m_sim.DropSignInAdvert());
         globalPrepareE2EClient();
+        // As main() does: the engine bridge exists before the first device list.
+        CPBaseCameraStateMgr::GetInstance();
         QVERIFY(globalStartE2EClient(m_pClient));
     }
 
@@ -150,6 +161,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
         }
         QApplication::setQuitOnLastWindowClosed(true);
+        m_launcher.m_bSucceed = true;
     }
 
     void feedbackWithLog() {
@@ -265,6 +277,8 @@ private slots:
         QTest::newRow("code 20300") << QJsonObject{{"json", QJsonObject{{"code", 20300}}}} << 3;
         QTest::newRow("code as text") << QJsonObject{{"json", QJsonObject{{"code", "20000"}}}} << 3;
         QTest::newRow("not JSON") << QJsonObject{{"body", "<html>"}} << 3;
+        QTest::newRow("cut off") << QJsonObject{{"drop", true}} << 3;
+        QTest::newRow("slow, then answered") << QJsonObject{{"delay_ms", 4500}, {"count", 1}} << 2;
         QTest::newRow("no update") << QJsonObject{{"json", QJsonObject{{"code", 20000}, {"needUpdate", "false"}}}} << 1;
         QTest::newRow("needUpdate not a text")
             << QJsonObject{{"json", QJsonObject{{"code", 20000}, {"needUpdate", true}, {"downloadPath", "https://x/"}}}}
@@ -483,11 +497,183 @@ private slots:
             QCOMPARE(m_launcher.m_listContents[0], installer);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(QApplication::quitOnLastWindowClosed(), 15000);
+            QTRY_VERIFY(m_pClient->isVisible());  // the optional update's end gives the window back
             QVERIFY(!QFile::exists(update.GetLocalPath()));
             QCOMPARE(m_launcher.m_listCalls.size(), 0);
         }
         QVERIFY(!update.GetDownloadDialog());
         QCOMPARE(m_sim.Requests("/update/files/NimboLumadeskIntl_UpdateSetup").size(), 1);
+    }
+
+    // A verified installer that the desktop cannot open stays where it was saved, and the dialog says so and
+    // where, also when the user had closed it during the download. Once it is closed, an optional update
+    // gives the main window back; a forced one ends the client.
+    void installerNotOpened_data() {
+        QTest::addColumn<bool>("forced");
+        QTest::addColumn<bool>("closedWhileDownloading");
+        QTest::addColumn<bool>("desktopLauncher");  // the desktop's own launcher, which finds no handler
+        QTest::newRow("optional") << false << false << false;
+        QTest::newRow("optional, dialog closed during the download") << false << true << false;
+        QTest::newRow("optional, the desktop's launcher") << false << false << true;
+        QTest::newRow("forced") << true << false << false;
+    }
+    void installerNotOpened() {
+        QFETCH(bool, forced);
+        QFETCH(bool, closedWhileDownloading);
+        QFETCH(bool, desktopLauncher);
+        // No program on the path opens a file and no desktop session names one: the desktop's launcher
+        // finds nothing to hand the installer to, as on a desktop without a handler for it.
+        const QTemporaryDir emptyPath;
+        QMap<QByteArray, QByteArray> mapEnvironment;
+        for (const char* szName :
+             {"PATH", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"}) {
+            mapEnvironment.insert(szName, qgetenv(szName));
+        }
+        const auto restore = qScopeGuard([&] {
+            for (auto it = mapEnvironment.cbegin(); it != mapEnvironment.cend(); ++it) {
+                if (it.value().isEmpty()) {
+                    qunsetenv(it.key().constData());
+                } else {
+                    qputenv(it.key().constData(), it.value());
+                }
+            }
+            QZSetInstallerLauncher(&m_launcher);
+        });
+        if (desktopLauncher) {
+            for (auto it = mapEnvironment.cbegin(); it != mapEnvironment.cend(); ++it) {
+                qunsetenv(it.key().constData());
+            }
+            qputenv("PATH", emptyPath.path().toLocal8Bit());
+            QZSetInstallerLauncher(nullptr);
+        }
+        SignIn();
+        QTRY_VERIFY_WITH_TIMEOUT(CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFrontDoor), 10000);
+        const QByteArray installer = QByteArray(400000, 'i') + "END";
+        SetUpdate(QJsonObject{{"needUpdate", "true"},
+                              {"forceUpdate", forced ? "true" : "false"},
+                              {"message", "New"},
+                              {"installer", QString::fromLatin1(installer)}});
+        if (closedWhileDownloading) {
+            QVERIFY(m_sim.Inject(QJsonObject{
+                {"path", "/update/files/NimboLumadeskIntl_UpdateSetup"}, {"delay_ms", 2000}, {"count", 1}}));
+        }
+        m_launcher.m_listCalls.clear();
+        m_launcher.m_listContents.clear();
+        m_launcher.m_bSucceed = false;
+        CLogicUpdate update(qApp, m_pClient);
+        AnswerAffirm([](CUIUpdateAffirm* pDialog) {
+            QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_download"), Qt::LeftButton);
+        });
+        update.CheckUpdate();
+        if (closedWhileDownloading) {
+            QTRY_VERIFY_WITH_TIMEOUT(update.GetDownloadDialog() && update.GetDownloadDialog()->isVisible(), 10000);
+            QPointer<CUIUpdateDownload> pClosed = update.GetDownloadDialog();
+            QTest::mouseClick(pClosed->findChild<QPushButton*>("pushButton_close"), Qt::LeftButton);
+            QTRY_VERIFY(!pClosed);
+        }
+        const int iLaunches = desktopLauncher ? 0 : 1;
+        if (!desktopLauncher) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_launcher.m_listCalls.size(), 1, 15000);
+            QCOMPARE(m_launcher.m_listContents[0], installer);
+        }
+
+        // The client is still here, with the dialog naming the failure and the file.
+        const QString strNotOpened("The installer could not be opened");
+        QTRY_VERIFY_WITH_TIMEOUT(update.GetDownloadDialog() && update.GetDownloadDialog()->isVisible() &&
+                                     update.GetDownloadDialog()->findChild<QLabel*>("label")->text() == strNotOpened,
+                                 15000);
+        QPointer<CUIUpdateDownload> pDownload = update.GetDownloadDialog();
+        QLabel* pWhere = pDownload->findChild<QLabel*>("label_2");
+        QVERIFY(pWhere->isVisible());
+        QCOMPARE(pWhere->text().remove('\n'), "It was saved as:" + QDir::toNativeSeparators(update.GetLocalPath()));
+        QVERIFY(pDownload->rect().contains(pWhere->geometry()));
+        for (const QString& strLine : pWhere->text().split('\n')) {
+            QVERIFY2(pWhere->fontMetrics().horizontalAdvance(strLine) <= pWhere->width(), qPrintable(strLine));
+        }
+        QVERIFY(!pDownload->findChild<QPushButton*>("pushButton_redownload")->isVisible());
+        QVERIFY(!pDownload->findChild<QProgressBar*>("progressBar")->isVisible());
+        QVERIFY2(globalBlankControls(pDownload).isEmpty(), qPrintable(globalBlankControls(pDownload).join('\n')));
+        Shoot(pDownload, "update_not_opened_en");
+        // In Chinese the dialog says the same, whole, and still names the file.
+        int iLanguage = 1;
+        CRegionLanguageMgr::GetInstance()->GetCurLanguageIndex(iLanguage);
+        CRegionLanguageMgr::GetInstance()->SetCurLanguage(0);
+        QTRY_COMPARE(pDownload->findChild<QLabel*>("label")->text(), QString::fromUtf8("无法打开安装程序"));
+        QCOMPARE(pWhere->text().remove('\n'),
+                 QString::fromUtf8("已保存为：") + QDir::toNativeSeparators(update.GetLocalPath()));
+        QVERIFY2(globalBlankControls(pDownload).isEmpty(), qPrintable(globalBlankControls(pDownload).join('\n')));
+        Shoot(pDownload, "update_not_opened_zh");
+        CRegionLanguageMgr::GetInstance()->SetCurLanguage(iLanguage);
+        QTRY_COMPARE(pDownload->findChild<QLabel*>("label")->text(), strNotOpened);
+        QVERIFY(!m_pClient->isVisible());
+        QFile saved(update.GetLocalPath());
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), installer);
+        QCOMPARE(m_launcher.m_listCalls.size(), iLaunches);
+
+        QPushButton* pClose = pDownload->findChild<QPushButton*>("pushButton_close");
+        if (forced) {
+            // The client ends once the dialog is closed: the event loop it runs returns with 0.
+            QTimer::singleShot(0, pClose, [pClose] { QTest::mouseClick(pClose, Qt::LeftButton); });
+            QTimer failSafe;
+            failSafe.setSingleShot(true);
+            connect(&failSafe, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
+            failSafe.start(60000);
+            QCOMPARE(QCoreApplication::exec(), 0);
+            QVERIFY(!m_pClient->isVisible());
+        } else {
+            QTest::mouseClick(pClose, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(m_pClient->isVisible(), 10000);
+            QVERIFY(QTest::qWaitForWindowExposed(m_pClient));
+            // The window lists the account's cameras again, which its close for the download had taken down.
+            auto* pList = globalFindLoginChild<CUISetDeviceList>(m_pClient, "page_set_devicelist");
+            QVERIFY(pList);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                pList->GetLoadState() == 0 && CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFrontDoor),
+                10000);
+        }
+        QTRY_VERIFY(!pDownload);
+        QVERIFY(QApplication::quitOnLastWindowClosed());
+        QVERIFY(QFile::exists(update.GetLocalPath()));  // kept for the user
+        QCOMPARE(m_launcher.m_listCalls.size(), iLaunches);
+    }
+
+    // An update check answered with a body far beyond the size of any JSON reply, announced or chunked, is
+    // cut off as it arrives: the client's memory stays near where it was, and nothing is offered.
+    void oversizedUpdateReply_data() {
+        QTest::addColumn<bool>("chunked");
+        QTest::newRow("announced length") << false;
+        QTest::newRow("chunked") << true;
+    }
+    void oversizedUpdateReply() {
+        QFETCH(bool, chunked);
+        const qint64 i64Bytes = 256LL * 1024 * 1024;
+        SetUpdate(QJsonObject{
+            {"needUpdate", "true"}, {"forceUpdate", "false"}, {"message", "New"}, {"installer", "INSTALLER"}});
+        QVERIFY(m_sim.Inject(
+            QJsonObject{{"path", "/us/vmanager/upgrade/pc"}, {"fill_bytes", double(i64Bytes)}, {"chunked", chunked}}));
+        m_launcher.m_listCalls.clear();
+        CLogicUpdate update(qApp, m_pClient);
+        QSignalSpy finished(&update, &CLogicUpdate::signal_checkFinished);
+        bool asked = false;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&asked] {
+            if (auto* pDialog = qobject_cast<CUIUpdateAffirm*>(QApplication::activeModalWidget())) {
+                asked = true;
+                pDialog->findChild<QPushButton*>("pushButton_RemindLater")->click();
+            }
+        });
+        answer.start(50);
+        QVERIFY(globalResetPeakResident());
+        const qint64 i64BeforeKiB = globalResidentKiB();
+        update.CheckUpdate();
+        QVERIFY(finished.wait(60000));
+        const qint64 i64GrowthKiB = globalPeakResidentKiB() - i64BeforeKiB;
+        QVERIFY2(i64GrowthKiB < 32 * 1024, qPrintable(QString("grew by %1 KiB").arg(i64GrowthKiB)));
+        QVERIFY(!asked);
+        QVERIFY(!update.GetDownloadDialog());
+        QCOMPARE(m_sim.Requests("/us/vmanager/upgrade/pc").size(), DEF_UPDATE_CHECK_MAX_ATTEMPTS);
+        QCOMPARE(m_launcher.m_listCalls.size(), 0);
     }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// This process's memory figures from /proc/self/status: any "Vm...:" line, and the resident memory (VmRSS).
+// This process's memory figures from /proc/self/status: any "Vm...:" line, the resident memory (VmRSS) and
+// its peak (VmHWM), which can be started afresh to see the highest point of one step.
 
 #include <QByteArray>
 #include <QFile>
@@ -22,4 +23,15 @@ inline qint64 globalProcessStatusKiB(const QByteArray& field) {
 
 inline qint64 globalResidentKiB() {
     return globalProcessStatusKiB("VmRSS:");
+}
+
+// The highest resident memory since the process started or the peak was last reset.
+inline qint64 globalPeakResidentKiB() {
+    return globalProcessStatusKiB("VmHWM:");
+}
+
+// Starts the peak afresh at the current resident memory; false when the kernel refused.
+inline bool globalResetPeakResident() {
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    return clearRefs.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && clearRefs.write("5") == 1;
 }
