@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 #include <QSqlQuery>
 
 #include <limits>
@@ -13,6 +12,7 @@
 #include "GlobalSetting.h"
 #include "LogicAlertMsgFun.h"
 #include "NetworkPicture.h"
+#include "SaveFile.h"
 #include "log/QZLog.h"
 #include "session/DeviceInfo.h"
 
@@ -243,11 +243,11 @@ void CLogicAlertMsgDatabase::slot_decodeAlertVideo(QString astrUrl, QString astr
         return;
     }
     // The whole decryption is written, the zero fill of the last block included.
-    QSaveFile file(astrLocalPath);
+    CSaveFile file(astrLocalPath);
     bool bOk = file.open(QIODevice::WriteOnly);
     if (bOk) {
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        bOk = file.write(plain) == plain.size() && file.commit();
+        bOk = file.write(plain) == plain.size() && file.Commit();
     }
     if (!bOk) {
         QFile::remove(astrLocalPath);
