@@ -13,6 +13,7 @@
 #include "LogicAlertMsgFun.h"
 #include "NetworkPicture.h"
 #include "SaveFile.h"
+#include "SqliteStore.h"
 #include "log/QZLog.h"
 #include "session/DeviceInfo.h"
 
@@ -194,6 +195,10 @@ CLogicAlertMsgDatabase::~CLogicAlertMsgDatabase() = default;
 
 void CLogicAlertMsgDatabase::slot_SetUserId(qint64 ai64UserId) {
     m_i64UserId = ai64UserId;
+    // Each sign-in checks the store once more (a file replaced while nobody was signed in).
+    if (m_i64UserId != 0) {
+        globalRecheckSqliteStore(DbPath());
+    }
 }
 
 QString CLogicAlertMsgDatabase::DbPath() const {
