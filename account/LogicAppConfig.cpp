@@ -3,13 +3,13 @@
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QTime>
 
 #include "GlobalHelper.h"
 #include "GlobalJson.h"
 #include "GlobalSetting.h"
 #include "NetworkPicture.h"
+#include "SaveFile.h"
 #include "StartupGlobals.h"
 #include "cache/ADSImageCache.h"
 #include "cache/ADSInfoCache.h"
@@ -222,8 +222,8 @@ void CLogicAppConfig::DealGetUserPhoto(QNetworkReply* pReply, const STRU_HTTP_RE
 void CLogicAppConfig::ShowUserPhoto(const QImage& downloaded) {
     QPixmap photo;
     if (!downloaded.isNull()) {
-        QSaveFile file(UserPhotoPath());
-        if (!file.open(QIODevice::WriteOnly) || !downloaded.save(&file, "PNG") || !file.commit()) {
+        CSaveFile file(UserPhotoPath());
+        if (!file.open(QIODevice::WriteOnly) || !downloaded.save(&file, "PNG") || !file.Commit()) {
             QZ_LOG(kLogName, enum_log_level_warning, "CLogicLogin::DealGetUserPhoto", "photo not stored");
         }
         photo = globalGetRoundPixmap(QPixmap::fromImage(downloaded), DEF_USER_PHOTO_TITLE_SIZE);

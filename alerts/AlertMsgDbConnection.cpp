@@ -1,40 +1,20 @@
 #include "AlertMsgDbConnection.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <QFile>
 #include <QSqlError>
 
+#include "SqliteStore.h"
 #include "log/QZLog.h"
 
 namespace {
 const wchar_t* const kLogName = L"alertmsglogic.log";
-
-// Creates the file owner-only before SQLite does (SQLite gives its journal the same mode).
-bool PrepareFile(const QString& strPath) {
-    const QByteArray path = QFile::encodeName(strPath);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        return false;
-    }
-    const bool bOk = ::fchmod(fd, 0600) == 0;
-    ::close(fd);
-    return bOk;
-}
 }  // namespace
 
-CAlertMsgDbConnection::CAlertMsgDbConnection(const QString& strPath, const char* szSource) : m_szSource(szSource) {
+CAlertMsgDbConnection::CAlertMsgDbConnection(const QString& strPath, const char* szSource)
+    : m_szSource(szSource), m_strPath(strPath) {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral(DEF_ALERTMSG_DB_CONNECTION_NAME));
-    if (strPath.isEmpty() || !PrepareFile(strPath)) {
-        QZ_LOG(kLogName, enum_log_level_error, m_szSource, "%s", "cannot create the database file");
-        return;
-    }
-    m_db.setDatabaseName(strPath);
-    m_bOpen = m_db.open();
+    m_bOpen = globalOpenSqliteStore(m_db, strPath, kLogName);
     if (!m_bOpen) {
-        LogError(m_db.lastError().text());
+        QZ_LOG(kLogName, enum_log_level_error, m_szSource, "%s", "cannot open the database file");
     }
 }
 
@@ -48,7 +28,7 @@ CAlertMsgDbConnection::~CAlertMsgDbConnection() {
 
 bool CAlertMsgDbConnection::Exec(QSqlQuery& query, const QString& strSql, const QVariantList& listValues) {
     if (!query.prepare(strSql)) {
-        LogError(query.lastError().text());
+        LogError(query.lastError());
         return false;
     }
     return ExecPrepared(query, listValues);
@@ -64,7 +44,7 @@ bool CAlertMsgDbConnection::ExecPrepared(QSqlQuery& query, const QVariantList& l
         query.bindValue(i, listValues[i]);
     }
     if (!query.exec()) {
-        LogError(query.lastError().text());
+        LogError(query.lastError());
         return false;
     }
     return true;
@@ -72,7 +52,7 @@ bool CAlertMsgDbConnection::ExecPrepared(QSqlQuery& query, const QVariantList& l
 
 bool CAlertMsgDbConnection::Transaction() {
     if (!m_db.transaction()) {
-        LogError(m_db.lastError().text());
+        LogError(m_db.lastError());
         return false;
     }
     return true;
@@ -80,7 +60,7 @@ bool CAlertMsgDbConnection::Transaction() {
 
 bool CAlertMsgDbConnection::Commit() {
     if (!m_db.commit()) {
-        LogError(m_db.lastError().text());
+        LogError(m_db.lastError());
         m_db.rollback();
         return false;
     }
@@ -91,7 +71,11 @@ void CAlertMsgDbConnection::Rollback() {
     m_db.rollback();
 }
 
-void CAlertMsgDbConnection::LogError(const QString& strText) {
+void CAlertMsgDbConnection::LogError(const QSqlError& error) {
     // SQLite's messages name tables and columns, never the bound values.
-    QZ_LOG(kLogName, enum_log_level_error, m_szSource, "%s", qPrintable(strText));
+    QZ_LOG(kLogName, enum_log_level_error, m_szSource, "%s", qPrintable(error.text()));
+    // A file damaged while the client runs is checked, and set aside, at its next opening.
+    if (globalIsSqliteDamage(error)) {
+        globalRecheckSqliteStore(m_strPath);
+    }
 }

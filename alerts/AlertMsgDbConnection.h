@@ -2,11 +2,13 @@
 // One use of the alert database file: the connection "sqlite_alertmsg" is added, opened, used and removed
 // on the calling thread (the alert database worker), because Qt refuses a connection used from a thread
 // other than the one that made it. The file is created with mode 0600 (it holds the items' passwords and
-// signed media addresses), and an existing one is set to it.
+// signed media addresses), and an existing one is set to it; a damaged file is set aside and an empty one
+// takes its place (globalOpenSqliteStore).
 //
 // Every statement binds its values; the statements' texts hold only fixed table names and placeholders.
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
@@ -37,9 +39,10 @@ public:
     void Rollback();
 
 private:
-    void LogError(const QString& strText);
+    void LogError(const QSqlError& error);
 
     const char* m_szSource;
+    const QString m_strPath;
     QSqlDatabase m_db;
     bool m_bOpen = false;
 };

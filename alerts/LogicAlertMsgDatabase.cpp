@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 #include <QSqlQuery>
 
 #include <limits>
@@ -13,6 +12,8 @@
 #include "GlobalSetting.h"
 #include "LogicAlertMsgFun.h"
 #include "NetworkPicture.h"
+#include "SaveFile.h"
+#include "SqliteStore.h"
 #include "log/QZLog.h"
 #include "session/DeviceInfo.h"
 
@@ -194,6 +195,10 @@ CLogicAlertMsgDatabase::~CLogicAlertMsgDatabase() = default;
 
 void CLogicAlertMsgDatabase::slot_SetUserId(qint64 ai64UserId) {
     m_i64UserId = ai64UserId;
+    // Each sign-in checks the store once more (a file replaced while nobody was signed in).
+    if (m_i64UserId != 0) {
+        globalRecheckSqliteStore(DbPath());
+    }
 }
 
 QString CLogicAlertMsgDatabase::DbPath() const {
@@ -243,11 +248,11 @@ void CLogicAlertMsgDatabase::slot_decodeAlertVideo(QString astrUrl, QString astr
         return;
     }
     // The whole decryption is written, the zero fill of the last block included.
-    QSaveFile file(astrLocalPath);
+    CSaveFile file(astrLocalPath);
     bool bOk = file.open(QIODevice::WriteOnly);
     if (bOk) {
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        bOk = file.write(plain) == plain.size() && file.commit();
+        bOk = file.write(plain) == plain.size() && file.Commit();
     }
     if (!bOk) {
         QFile::remove(astrLocalPath);

@@ -20,6 +20,7 @@
 #include "QZCommonShowDlg.h"
 #include "RegionLanguageMgr.h"
 #include "RendererProbe.h"
+#include "SessionEnd.h"
 #include "SingleInstance.h"
 #include "StartupMarks.h"
 #include "UIQZLogin.h"
@@ -48,6 +49,12 @@ int main(int argc, char* argv[]) {
     globalLoadFontConfigAhead();
 
     CGlobalApplication app(argc, argv);
+    // The session's end (SIGTERM) and a closed terminal (SIGHUP) close the window, asking nothing, and quit.
+    globalQuitOnTerminationSignals([] {
+        if (!g_pMainWindow || g_pMainWindow->close()) {
+            QCoreApplication::quit();
+        }
+    });
     // While the window is built: the session bus connects (Qt's accessibility asks for it at the first
     // texts) and the sign-in page's background picture decodes, each on a thread of its own.
     globalConnectSessionBusAhead();

@@ -303,6 +303,11 @@ void CCameraShowLogicOne::StopVideo() {
     if (!m_pState) {
         return;
     }
+    // A running recording is completed first, while the engine still has the stream: once the video is
+    // stopped the recorder is gone, and the part file would be dropped with everything recorded.
+    if (!m_strLocalRecordPath.isEmpty()) {
+        StopLocalRecord();
+    }
     CPBaseCameraStateMgr* pMgr = CPBaseCameraStateMgr::GetInstance();
     pMgr->StopVideo(m_pState);
     globalDATileStopped(DeviceID(), true);
@@ -317,9 +322,6 @@ void CCameraShowLogicOne::StopVideo() {
     m_iTileState = enum_camerashow_state_connecting;
     m_iReceivedBytes = 0;
     StopTimer(m_iStreamRateTimer);
-    if (!m_strLocalRecordPath.isEmpty()) {
-        StopLocalRecord();
-    }
 }
 
 void CCameraShowLogicOne::StopVideoAndListening() {

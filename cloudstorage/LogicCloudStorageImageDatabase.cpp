@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTimeZone>
 #include <QUrl>
@@ -20,6 +21,7 @@
 #include "GlobalJson.h"
 #include "GlobalSetting.h"
 #include "NetworkPicture.h"
+#include "SqliteStore.h"
 #include "log/QZLog.h"
 
 namespace {
@@ -52,6 +54,10 @@ QSqlDatabase CLogicCloudStorageImageDatabase::Database() const {
 
 void CLogicCloudStorageImageDatabase::SetUserId(qint64 i64UserId) {
     m_llUserId = i64UserId;
+    // Each sign-in checks the store once more (a file replaced while nobody was signed in).
+    if (m_llUserId != 0) {
+        globalRecheckSqliteStore(globalGetCloudImagesDbPath(m_llUserId));
+    }
 }
 
 void CLogicCloudStorageImageDatabase::ReleaseConnection() {
@@ -83,20 +89,21 @@ bool CLogicCloudStorageImageDatabase::Open() {
     }
     QSqlDatabase db = Database();
     const QString strPath = globalGetCloudImagesDbPath(m_llUserId);
-    // Created owner-only before SQLite opens it: the rows hold the pictures' passwords.
-    QFile file(strPath);
-    if (!file.exists() && file.open(QIODevice::WriteOnly)) {
-        file.close();
+    // Owner-only: the rows hold the pictures' passwords. A damaged file is set aside and an empty one
+    // takes its place; one found damaged now (it was checked before) is checked again and reopened once.
+    for (int iTry = 0; iTry < 2; ++iTry) {
+        if (!globalOpenSqliteStore(db, strPath, kLogName)) {
+            QZ_LOG(kLogName, enum_log_level_error, "CLogicCloudStorageImageDatabase::Open", "open fail");
+            return false;
+        }
+        QSqlQuery query(db);
+        if (query.exec(QLatin1String(kCreate)) || !globalIsSqliteDamage(query.lastError())) {
+            return true;
+        }
+        query.finish();
+        globalRecheckSqliteStore(strPath);
     }
-    QFile::setPermissions(strPath, QFile::ReadOwner | QFile::WriteOwner);
-    db.setDatabaseName(strPath);
-    if (!db.open()) {
-        QZ_LOG(kLogName, enum_log_level_error, "CLogicCloudStorageImageDatabase::Open", "open fail");
-        return false;
-    }
-    QSqlQuery query(db);
-    query.exec(QLatin1String(kCreate));
-    return true;
+    return false;
 }
 
 void CLogicCloudStorageImageDatabase::Close() {

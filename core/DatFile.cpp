@@ -1,13 +1,13 @@
 #include "DatFile.h"
 
 #include "GlobalCrypto.h"
+#include "SaveFile.h"
 #include "log/QZLog.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace {
@@ -184,7 +184,7 @@ bool globalLoadDatFile(const QString& strPath, qint32 iVersion,
 
 bool globalSaveDatFileWithoutCount(const QString& strPath, qint32 iVersion,
                                    const std::function<bool(QIODevice&)>& writeBody, enum_dat_file_mode eMode) {
-    QSaveFile file(strPath);
+    CSaveFile file(strPath);
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
@@ -193,10 +193,10 @@ bool globalSaveDatFileWithoutCount(const QString& strPath, qint32 iVersion,
     }
     const bool ok = globalWriteDatInt32(file, iVersion) && (!writeBody || writeBody(file));
     if (!ok) {
-        file.cancelWriting();
+        file.CancelWriting();
         return false;
     }
-    return file.commit();
+    return file.Commit();
 }
 
 bool globalLoadDatFileWithoutCount(const QString& strPath, qint32 iVersion,

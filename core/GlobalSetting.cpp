@@ -1,11 +1,11 @@
 #include "GlobalSetting.h"
 
 #include "GlobalCrypto.h"
+#include "SaveFile.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -87,16 +87,12 @@ QString globalSafeFileStem(const QString& strText) {
 }
 
 int globalRemoveLeftoverSaveFiles() {
-    // The name a save gives its temporary file: the target's name, a dot and six random letters or digits.
-    static const QRegularExpression kLeftover(
-        QStringLiteral("^.+\\.(ini|dat|png|jpg|jpeg|gif|json)\\.[A-Za-z0-9]{6}$"),
-        QRegularExpression::CaseInsensitiveOption);
     int iRemoved = 0;
     QDirIterator it(globalGetAppDataDir(), QDir::Files | QDir::Hidden | QDir::NoSymLinks,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString strPath = it.next();
-        if (kLeftover.match(it.fileName()).hasMatch() && QFile::remove(strPath)) {
+        if (CSaveFile::IsTemporaryName(it.fileName()) && QFile::remove(strPath)) {
             ++iRemoved;
         }
     }

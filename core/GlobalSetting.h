@@ -29,9 +29,9 @@ void globalWriteEncryptedSetting(const QString& strKey, const QString& strValue)
 QString globalSafeFileStem(const QString& strText);
 
 // Removes what saves ended before their rename (the program killed in the middle) left in the data folder:
-// the temporary file beside its target, "<file>.<six letters or digits>" ("Set.ini.Ab12Cd"), for the kinds
-// of file the client keeps there. Only for the one running client, before any save of its own has started.
-// Answers how many were removed.
+// the temporary files of the client's own saves (CSaveFile), ".<file>.<six letters or digits>.saving". Every
+// other file stays, whatever its name ("Set.ini.backup" is the user's). Only for the one running client,
+// before any save of its own has started. Answers how many were removed.
 int globalRemoveLeftoverSaveFiles();
 
 QString globalGetTempDir();

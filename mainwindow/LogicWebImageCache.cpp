@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 #include "DatFile.h"
@@ -11,6 +10,7 @@
 #include "GlobalSetting.h"
 #include "NetworkPicture.h"
 #include "SafeFileName.h"
+#include "SaveFile.h"
 #include "cache/CachePaths.h"
 #include "log/QZLog.h"
 
@@ -161,9 +161,9 @@ void CLogicWebImageCache::StorePicture(const QString& url, const QImage& image) 
         return;
     }
     const QString path = MakeFilePath(url);
-    QSaveFile file(path);
+    CSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !image.save(&file, QFileInfo(path).suffix().toLatin1().constData()) ||
-        !file.commit()) {
+        !file.Commit()) {
         QZ_LOG(kLogName, enum_log_level_error, kSource, "picture could not be stored");
         EndDownload(url, false, QImage());
         return;

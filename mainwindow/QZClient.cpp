@@ -21,6 +21,7 @@
 #include "LogicWebImageCache.h"
 #include "LumadeskDA.h"
 #include "QZClientDAMgr.h"
+#include "SessionEnd.h"
 #include "SingleInstance.h"
 #include "StartupGlobals.h"
 #include "UIADWidgets.h"
@@ -555,7 +556,8 @@ void QZClient::moveEvent(QMoveEvent* pEvent) {
 
 void QZClient::closeEvent(QCloseEvent* pEvent) {
     ICameraShowMgr* pCameraShow = globalGetCameraShowMgr();
-    if (pCameraShow && !pCameraShow->ConfirmLeaveLiveView()) {
+    // At the session's end nobody answers: a running recording is saved as the tiles close.
+    if (pCameraShow && !globalIsSessionEnding() && !pCameraShow->ConfirmLeaveLiveView()) {
         pEvent->ignore();
         return;
     }

@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QImage>
-#include <QSaveFile>
 
 #include "ADSImageCache.h"
 #include "CachePaths.h"
@@ -11,6 +10,7 @@
 #include "GlobalSetting.h"
 #include "MainThread.h"
 #include "SafeFileName.h"
+#include "SaveFile.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void RemoveImageFile(const QString& strPath) {
 }
 
 bool WriteImageFile(const QString& strPath, const QString& strSuffix, const QByteArray& bytes) {
-    QSaveFile file(strPath);
+    CSaveFile file(strPath);
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
     }
@@ -37,10 +37,10 @@ bool WriteImageFile(const QString& strPath, const QString& strSuffix, const QByt
         ok = image.loadFromData(bytes) && image.save(&file, strSuffix.toLower().toLatin1().constData());
     }
     if (!ok) {
-        file.cancelWriting();
+        file.CancelWriting();
         return false;
     }
-    return file.commit();
+    return file.Commit();
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 // the reply parser, and the front's end joining its worker.
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -328,6 +331,48 @@ private slots:
         QCOMPARE(m_sim.Requests(strPath).size(), 4);
         QCOMPARE(load("file:///etc/hostname", row.imageExpire), QString("/etc/hostname:1"));
         m_pImages->ConnectLoadCloudImgResult(&receiver, SLOT(onResult(QString, int, QImage)), false);
+    }
+
+    // A store that is no database, or whose pages are damaged, is moved aside whole at the next sign-in's
+    // first use; a new one takes its place and the synchronisation fills it as the first one did.
+    void damagedStoreIsSetAsideAndRebuilt_data() {
+        QTest::addColumn<bool>("randomBytes");
+        QTest::newRow("not a database") << true;
+        QTest::newRow("damaged pages") << false;
+    }
+    void damagedStoreIsSetAsideAndRebuilt() {
+        QFETCH(bool, randomBytes);
+        const QString strPath = globalGetCloudImagesDbPath(kUserId);
+        const QDir folder = QFileInfo(strPath).absoluteDir();
+        const QStringList listAsideBefore = folder.entryList({"cloudimages.db.damaged-*"}, QDir::Files);
+        QCOMPARE(sync(dayOf(-5)), QString("OnCloudImageUpdateResult(%1,0,)").arg(kCamera));
+        QByteArray damaged;
+        {
+            QFile file(strPath);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            damaged = file.readAll();
+            QVERIFY(damaged.size() >= 8192);
+            // Random bytes over the whole file, or over every page after the first (the schema stays).
+            const int iFrom = randomBytes ? 0 : 4096;
+            for (int i = iFrom; i < damaged.size(); ++i) {
+                damaged[i] = char(QRandomGenerator::global()->generate());
+            }
+            QVERIFY(file.seek(0));
+            QCOMPARE(file.write(damaged), damaged.size());
+        }
+        m_pImages->SetUserId(kUserId);
+        QCOMPARE(sync(dayOf(-5)), QString("OnCloudImageUpdateResult(%1,0,)").arg(kCamera));
+        QCOMPARE(storedRows(kCamera),
+                 QStringList({"-3 10:00:30", "-2 00:00:00", "-2 23:59:59", "-1 08:00:05", "-1 12:00:10"}));
+        QCOMPARE(testFileMode(strPath), 0600);
+        QStringList listAside = folder.entryList({"cloudimages.db.damaged-*"}, QDir::Files);
+        for (const QString& strOld : listAsideBefore) {
+            listAside.removeAll(strOld);
+        }
+        QCOMPARE(listAside.size(), 1);
+        QFile aside(folder.filePath(listAside.first()));
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), damaged);
     }
 
     // A store that cannot open still answers every chain (no user: no file to open).

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "GlobalSetting.h"
+#include "SaveFile.h"
 #include "TestFiles.h"
 
 class TestGlobalSetting : public QObject {
@@ -182,21 +183,28 @@ private slots:
         QVERIFY(f.remove());
     }
 
-    // The temporary file of a save cut short before its rename goes; every other file stays.
+    // The temporary file of a save cut short before its rename goes; every other file stays, the user's
+    // own copies under names like a save's among them.
     void leftoverSavesAreRemoved_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("settings save") << "Set.ini.Ab12Cd" << true;
-        QTest::newRow("record file save") << "users/7/CloudStorageDownloadInfo.dat.x9Y8z7" << true;
-        QTest::newRow("group file save") << "users/cameragroups/7.dat.000000" << true;
-        QTest::newRow("picture save") << "users/photos/qz/7.png.QWERTY" << true;
+        QTest::newRow("settings save") << ".Set.ini.Ab12Cd.saving" << true;
+        QTest::newRow("record file save") << "users/7/.CloudStorageDownloadInfo.dat.x9Y8z7.saving" << true;
+        QTest::newRow("group file save") << "users/cameragroups/.7.dat.000000.saving" << true;
+        QTest::newRow("picture save") << "users/photos/qz/.7.png.QWERTY.saving" << true;
+        QTest::newRow("user's settings copy") << "Set.ini.backup" << false;
+        QTest::newRow("user's record file copy") << "cameratnpinfo.dat.backup" << false;
+        QTest::newRow("user's copy, six letters and digits") << "Set.ini.bakup1" << false;
+        QTest::newRow("user's copy in a user folder") << "users/cameragroups/7.dat.backup" << false;
+        QTest::newRow("another program's save") << "Set.ini.Ab12Cd" << false;
         QTest::newRow("settings") << "Set.ini" << false;
         QTest::newRow("settings lock") << "Set.ini.lock" << false;
         QTest::newRow("record file") << "cameratnpinfo.dat" << false;
-        QTest::newRow("five characters") << "Set.ini.Ab12C" << false;
-        QTest::newRow("seven characters") << "Set.ini.Ab12Cde" << false;
-        QTest::newRow("not a character of the name") << "Set.ini.Ab-2Cd" << false;
-        QTest::newRow("another kind of file") << "notes.txt.Ab12Cd" << false;
+        QTest::newRow("not hidden") << "Set.ini.Ab12Cd.saving" << false;
+        QTest::newRow("five characters") << ".Set.ini.Ab12C.saving" << false;
+        QTest::newRow("seven characters") << ".Set.ini.Ab12Cde.saving" << false;
+        QTest::newRow("not a character of the name") << ".Set.ini.Ab-2Cd.saving" << false;
+        QTest::newRow("more after the ending") << ".Set.ini.Ab12Cd.saving.old" << false;
     }
     void leftoverSavesAreRemoved() {
         QFETCH(QString, path);
@@ -210,6 +218,53 @@ private slots:
         QCOMPARE(globalRemoveLeftoverSaveFiles(), removed ? 1 : 0);
         QCOMPARE(QFileInfo::exists(full), !removed);
         QFile::remove(full);
+    }
+
+    // A save under way has its temporary file beside the target, under the name the clean-up removes; the
+    // target keeps its old content until the save is committed, and a save that is not committed leaves
+    // nothing.
+    void saveWritesBesideTheTargetUntilCommitted() {
+        const QString target = globalGetAppDataDir() + "users/cameragroups/9.dat";
+        QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        const auto temporaries = [&] {
+            return QDir(QFileInfo(target).absolutePath())
+                .entryList(QStringList{".9.dat.*"}, QDir::Files | QDir::Hidden);
+        };
+        {
+            CSaveFile save(target);
+            QVERIFY(save.open(QIODevice::WriteOnly));
+            QVERIFY(save.write("new") == 3);
+            QVERIFY(save.flush());
+            QCOMPARE(temporaries().size(), 1);
+            QVERIFY(CSaveFile::IsTemporaryName(temporaries().first()));
+            QVERIFY(save.Commit());
+        }
+        QCOMPARE(temporaries(), QStringList());
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("new"));
+        old.close();
+        {
+            CSaveFile save(target);
+            QVERIFY(save.open(QIODevice::WriteOnly));
+            save.write("dropped");
+        }
+        QCOMPARE(temporaries(), QStringList());
+        // The process ends inside a save: the next start's clean-up finds the temporary file.
+        CSaveFile cut(target);
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write("cut");
+        QVERIFY(cut.flush());
+        QCOMPARE(globalRemoveLeftoverSaveFiles(), 1);
+        QCOMPARE(temporaries(), QStringList());
+        QVERIFY(!cut.Commit());
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("new"));
+        old.close();
+        QVERIFY(old.remove());
     }
 
 private:

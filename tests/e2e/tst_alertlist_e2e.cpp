@@ -7,20 +7,23 @@
 // succeeds again; deletions made on the service's side (an own alert deleted, a partner alert dropped from
 // its day's list) go at the next Refresh. The first synchronisation
 // pages through 230 alerts; after a restart of the window in the same process the watched rows stay grey
-// and the synchronisation asks only for what is newer than the newest stored alert. An account without
-// cameras shows the no-camera page.
+// and the synchronisation asks only for what is newer than the newest stored alert. A store of random bytes
+// is set aside at the next start and a new one is filled. An account without cameras shows the no-camera
+// page.
 //
 // LUMADESK_SHOTS_DIR=folder saves screenshots of the window with the list there.
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -499,6 +502,37 @@ private slots:
         closer.stop();
         QVERIFY(m_sim.ClearInjections());
         SignIn();
+    }
+
+    // The store replaced by random bytes while the client was away: at the next start and sign-in it is moved
+    // aside whole (kept), a new store is built and the synchronisation shows today's alerts again.
+    void damagedStoreIsSetAsideAndRebuilt() {
+        StopClient();
+        const QString strPath = globalGetAlertMsgDbPath(kUserId);
+        const QDir folder = QFileInfo(strPath).absoluteDir();
+        QCOMPARE(folder.entryList({"alertmsg.db.damaged-*"}, QDir::Files), QStringList());
+        QByteArray garbage(64 * 1024, '\0');
+        for (char& c : garbage) {
+            c = char(QRandomGenerator::global()->generate());
+        }
+        {
+            QFile file(strPath);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(file.write(garbage), garbage.size());
+        }
+        StartClient();
+        SignIn();
+        QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
+        // The alerts the service still holds (one was deleted there, the partner's camera is not listed).
+        QCOMPARE(Model()->rowCount(), m_listToday.size() - 2);
+        QCOMPARE(RowAt(0).deviceName, QString("Front door"));
+        const QStringList listAside = folder.entryList({"alertmsg.db.damaged-*"}, QDir::Files);
+        QCOMPARE(listAside.size(), 1);
+        QFile aside(folder.filePath(listAside.first()));
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), garbage);
+        QVERIFY(WatchedMarks() >= 0);
     }
 
     void accountWithoutCamerasShowsTheNoCameraPage() {

@@ -1,7 +1,8 @@
 // The real client program, closed through the window manager while the analytics sink holds every
 // reply back: the program still exits, its exit wait ended by its own timer with the close reports
 // unanswered. An update offer that arrives during that wait, after the window has gone, reaches nothing:
-// the program ends normally, without a crash report.
+// the program ends normally, without a crash report. The session's end (SIGTERM) and a closed terminal
+// (SIGHUP) quit the program in order: it ends with code 0 after its close reports reached the sink.
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <csignal>
 
 #include "ClientWindow.h"
 #include "GlobalSetting.h"
@@ -88,6 +91,35 @@ private slots:
         QCOMPARE(client.exitStatus(), QProcess::NormalExit);
         QCOMPARE(client.exitCode(), 0);
         QCOMPARE(QDir(globalGetTempDir(), QStringLiteral("*.dmp")).entryList(QDir::Files), listDumpsBefore);
+    }
+
+    void terminationSignalQuitsInOrder_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("session end") << int(SIGTERM);
+        QTest::newRow("terminal closed") << int(SIGHUP);
+    }
+    void terminationSignalQuitsInOrder() {
+        QFETCH(int, signal);
+        const auto reports = [this](const char* szName) {
+            int iCount = 0;
+            for (const QJsonValue& request : m_sim.Requests(QStringLiteral("/analytics/us/info.gif"))) {
+                iCount += request.toObject().value(QStringLiteral("query")).toString().contains(szName) ? 1 : 0;
+            }
+            return iCount;
+        };
+        QProcess client;
+        client.setProcessChannelMode(QProcess::ForwardedChannels);
+        client.start(CLIENT_PATH, {});
+        QVERIFY(client.waitForStarted());
+        QVERIFY(!globalTestWaitVisibleClientWindow(client, 60000).isEmpty());
+        // The run time counts from the launch's report.
+        QTRY_COMPARE_WITH_TIMEOUT(reports("AppLaunch"), 1, 30000);
+
+        QCOMPARE(::kill(pid_t(client.processId()), signal), 0);
+        QVERIFY(client.waitForFinished(30000));
+        QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(client.exitCode(), 0);
+        QCOMPARE(reports("AppExit"), 1);
     }
 };
 

@@ -49,11 +49,13 @@ private slots:
     }
 
     // The temporary files of saves cut short before their rename are gone once the client is up; the files
-    // they were saving and files of other kinds stay.
+    // they were saving, the user's own copies under names like a save's, and files of other kinds stay.
     void leftoverSavesGoAtStart() {
         const QString strData = globalGetAppDataDir();
-        const QStringList listLeftovers{"Set.ini.Ab12Cd", "users/cameragroups/1000001.dat.x9Y8z7"};
-        const QStringList listKept{"Set.ini", "users/cameragroups/1000001.dat", "notes.txt.Ab12Cd"};
+        const QStringList listLeftovers{".Set.ini.Ab12Cd.saving", "users/cameragroups/.1000001.dat.x9Y8z7.saving"};
+        const QStringList listKept{"Set.ini",        "users/cameragroups/1000001.dat", "notes.txt.Ab12Cd",
+                                   "Set.ini.backup", "cameratnpinfo.dat.backup",       "Set.ini.bakup1",
+                                   "Set.ini.Ab12Cd"};
         for (const QString& strName : listLeftovers + listKept) {
             QVERIFY(QDir().mkpath(QFileInfo(strData + strName).absolutePath()));
             QFile file(strData + strName);

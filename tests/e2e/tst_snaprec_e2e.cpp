@@ -9,7 +9,8 @@
 // gives an MP4 that ffprobe reads (H.264, AAC 16 kHz mono); Cancel leaves no file; Close while recording
 // asks. Pan-tilt: Up held on the pad or as a key sends 0x4012 (up) at once and every 500 ms and one 0x4013
 // at the release; another application taking the activation stops the move; an end stop shows "This is as
-// far as I can go!" for 3 s.
+// far as I can go!" for 3 s. The session's end (SIGTERM) while recording closes the window without a question
+// and saves the recording whole under its final name.
 //
 // LUMADESK_SHOTS_DIR=folder saves screenshots of the main window there.
 
@@ -30,6 +31,9 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <csignal>
 
 #include "CameraShowMgr.h"
 #include "CameraShowOne.h"
@@ -49,6 +53,7 @@
 #include "RecordingFileChooser.h"
 #include "RecordingShell.h"
 #include "RegionLanguageMgr.h"
+#include "SessionEnd.h"
 #include "SimCameraProcess.h"
 #include "SimService.h"
 #include "UICameraPTZDirection.h"
@@ -123,6 +128,7 @@ class TestSnapRecE2E : public QObject {
     QString m_strSaveDir;
     QZClient* m_pClient = nullptr;
     QPointer<CCameraShowOne> m_pView;
+    bool m_bWindowClosed = false;
     CRecordingShell m_shell;
     CRecordingFileChooser m_chooser;
 
@@ -508,6 +514,56 @@ private slots:
         QTest::mouseRelease(pUp, Qt::LeftButton);
         QCOMPARE(m_cameras.control(QString("endstop %1 0 0").arg(kFront)), QString("ok"));
         Close();
+    }
+
+    // The session ends (SIGTERM) while a recording runs and the question of the view's close waits for an
+    // answer: the question goes (the view stays), then the window closes without another question and the
+    // recording is saved whole under its final name (the program's exit code and exit reports:
+    // tst_e2e_analytics_exit). Last: the window is closed afterwards.
+    void sessionEndWhileRecording() {
+        Open(kFront, "Front door");
+        QTest::mouseClick(ViewChild<QPushButton>("pushButton_localRecord"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(TipText(), QString("The video has recorded 00:00:03"), 20000);
+        QCOMPARE(SavedFiles("*_Record.mp4.part.mp4").size(), 1);
+        const QStringList listBefore = SavedFiles("*_Record.mp4");
+        // What the program does at the signal: its window's close.
+        globalQuitOnTerminationSignals([this] { m_bWindowClosed = m_pClient->close(); });
+        QString strQuestion;
+        QVERIFY(globalWithModalDialogs(
+            [&] { QTest::mouseClick(ViewChild<QPushButton>("pushButton_videoclose"), Qt::LeftButton); },
+            {[&strQuestion](QWidget* pDialog) {
+                strQuestion = globalCommonDlgText(pDialog);
+                QCOMPARE(::kill(::getpid(), SIGTERM), 0);
+            }},
+            20000));
+        QVERIFY(strQuestion.startsWith("You are recording a video."));
+        // Nobody is there to answer: every dialog after the signal is noted and rejected.
+        QStringList listAsked;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, this, [&listAsked] {
+            if (QWidget* pModal = QApplication::activeModalWidget()) {
+                listAsked << globalCommonDlgText(pModal);
+                QMetaObject::invokeMethod(pModal, "reject");
+            }
+        });
+        watcher.start(20);
+        QTRY_VERIFY_WITH_TIMEOUT(m_bWindowClosed, 20000);
+        QVERIFY(globalIsSessionEnding());
+        QCOMPARE(listAsked, QStringList());
+        QVERIFY(!m_pClient->isVisible());
+
+        QVERIFY(SavedFiles("*.part.mp4").isEmpty());
+        QStringList listNew = SavedFiles("*_Record.mp4");
+        for (const QString& strOld : listBefore) {
+            listNew.removeAll(strOld);
+        }
+        QCOMPARE(listNew.size(), 1);
+        QMap<QString, QJsonObject> streams;
+        for (const QJsonValue& stream : ffprobe::streams(m_strSaveDir + "/" + listNew[0])) {
+            streams.insert(stream.toObject().value("codec_type").toString(), stream.toObject());
+        }
+        QCOMPARE(streams.value("video").value("codec_name").toString(), QString("h264"));
+        QVERIFY(streams.value("video").value("duration").toString().toDouble() >= 2.5);
     }
 };
 

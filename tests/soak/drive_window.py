@@ -12,9 +12,9 @@ and exits with 1.
       prints READY once its part file is being written
   drive_window.py groupsave <pid>
       makes the group "Kept" (front door and porch) through the group dialogs and notes it in the manifest once
-      its file is saved; then makes the group "Busy" (three cameras) and kills the program's process group
-      with SIGKILL as soon as that save is seen under way (its temporary file) or done (the group file
-      replaced); prints which it was
+      its file is saved; then makes the group "Busy" (three cameras) with its save held before its last step
+      (the file named by LUMADESK_HOLD_SAVES, which tests/soak/hold_saves.c preloaded into the program
+      obeys) and kills the program's process group with SIGKILL once the save's temporary file is there
   drive_window.py open-view <pid>
       opens the front door's live view from the camera list and waits until its picture plays
 
@@ -281,8 +281,9 @@ def groups_dir():
     return None
 
 
-def make_group(app, name, cameras, pressed=None):
-    """Makes a 2x2 group through the grid choice and the group dialog; pressed() runs right after its OK."""
+def make_group(app, name, cameras, pressed=None, hold=None):
+    """Makes a 2x2 group through the grid choice and the group dialog; pressed() runs right after its OK. With
+    hold (a path), that file is made right before the OK: the program's saves wait while it exists."""
     press(app, "Live Feed Group", 60)
     choice = window_with(app, "Choose your viewing preference", ("label",))
     press(choice, "OK")
@@ -292,6 +293,8 @@ def make_group(app, name, cameras, pressed=None):
         click_row(dialog, camera)
     picked = "%d/4" % len(cameras)
     find_one(dialog, picked, ("label",), 10)
+    if hold:
+        open(hold, "w").close()
     press(dialog, "OK")
     if pressed:
         pressed()
@@ -316,27 +319,25 @@ def groupsave(pid):
     say("groupsave: the group \"Kept\" was saved")
 
     before = group_file_state(folder)
+    # The save's last step (the rename of its temporary file over the group file) waits while the hold file
+    # exists (tests/soak/hold_saves.c, preloaded into the program): the kill lands inside the save.
+    hold = os.environ.get("LUMADESK_HOLD_SAVES")
+    if not hold:
+        raise Failure("LUMADESK_HOLD_SAVES is not set: the save of the group \"Busy\" cannot be held")
 
     def kill_at_save():
-        def seen():
-            now = group_file_state(folder)
-            if now[1]:
-                return f"sent during the save (its temporary file {now[1][0]} was there)"
-            if now[0] != before[0]:
-                return "sent right after the save (the group file had been replaced)"
-            return None
-
-        end = time.monotonic() + 10
-        moment = None
-        while not moment and time.monotonic() < end:
-            moment = seen()
-        if not moment:
-            raise Failure(f"the save of the group \"Busy\" was not seen (the group folder holds "
-                          f"{os.listdir(folder)}, before {before}, now {group_file_state(folder)})")
+        temporary = wait("temporary file of the group \"Busy\"'s save", lambda: group_file_state(folder)[1], 30)
+        if group_file_state(folder)[0] != before[0]:
+            raise Failure(f"the group file was replaced while its save was held (the folder holds "
+                          f"{os.listdir(folder)})")
         os.killpg(pid, signal.SIGKILL)
-        say(f"groupsave: the kill was {moment}")
+        say(f"groupsave: the kill was sent during the save (its temporary file {temporary[0]} was there)")
 
-    make_group(app, "Busy", [FRONT_DOOR, "Porch", "Hallway"], kill_at_save)
+    try:
+        make_group(app, "Busy", [FRONT_DOOR, "Porch", "Hallway"], kill_at_save, hold)
+    finally:
+        if os.path.exists(hold):
+            os.remove(hold)
 
 
 def main():

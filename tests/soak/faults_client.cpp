@@ -31,7 +31,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUrlQuery>
@@ -46,6 +45,7 @@
 #include "GlobalApplication.h"
 #include "ListWidgetShowDeviceList.h"
 #include "LoginPageChild.h"
+#include "SaveFile.h"
 #include "UICameraShowWidget.h"
 #include "UISetDeviceList.h"
 #include "cache/CameraGroupCache.h"
@@ -498,12 +498,12 @@ void CheckFinalNames(const QString& strAction) {
             }
         }
     }
-    // The shipped program has run since the kill: the temporary files of saves that the kill cut short
-    // (the target's name, a dot and six letters or digits) are gone.
-    const QRegularExpression leftover(QStringLiteral("\\.(ini|dat)\\.[A-Za-z0-9]{6}$"));
+    // The shipped program has run since the kill: the temporary files of saves that the kill cut short are
+    // gone.
     QDirIterator it(globalGetAppDataDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        if (leftover.match(it.next()).hasMatch()) {
+        it.next();
+        if (CSaveFile::IsTemporaryName(it.fileName())) {
             Finding(it.filePath() + " is the temporary file of a save cut short, left after the restart");
         }
     }

@@ -1,0 +1,14 @@
+#pragma once
+// The end of the desktop session (SIGTERM) and a closed terminal (SIGHUP) quit the client in order, asking
+// nothing: the signal handler only writes a byte to a pipe, which the main thread's event loop reads
+// (QSocketNotifier); then the dialogs that wait for an answer are closed, and once every nested event loop
+// has returned, the quit action runs (the main window's close: a running recording ends whole, the exit
+// reports go, the shutdown runs in its order). globalIsSessionEnding() tells the close path to ask nothing.
+
+#include <functional>
+
+// Installs the handlers for SIGTERM and SIGHUP; quit runs on the main thread once a signal came. Called once,
+// on the main thread, after the application object exists.
+void globalQuitOnTerminationSignals(const std::function<void()>& quit);
+// Whether a termination signal asked the client to quit.
+bool globalIsSessionEnding();
