@@ -4,11 +4,13 @@
 // draw nothing of their own (no text, no icon, no style-sheet image), visible labels whose text needs more
 // room than the label has (wider than a one-line label; more lines than a wrapped label holds, or a word
 // wider than it) and texts that widgets paint (their own paint events, labels and buttons alike) where the
-// widget, or one of the widgets it lies in, cuts them off, or in a font too small to read.
+// widget, or one of the widgets it lies in, cuts them off, where a widget stacked above paints over their
+// first or last character, or in a font too small to read.
 
 #include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -250,9 +252,62 @@ inline bool globalScrolledPartly(QWidget* pWidget) {
     return false;
 }
 
-// The texts the widget paints itself (its children left out) that the shown part of it cuts off, or that are
-// drawn smaller than can be read, as "text: what". Editors and item views, whose texts scroll inside them,
-// are left out.
+// What the widgets stacked above the widget paint over it, in its coordinates: each later sibling of the
+// widget and of every widget it lies in (later siblings are drawn after it), painted with its children onto
+// a transparent picture of the widget's size. A sibling's transparent parts leave the widget seen.
+inline QImage globalPaintedOver(QWidget* pWidget) {
+    QImage over(pWidget->size(), QImage::Format_ARGB32_Premultiplied);
+    over.fill(Qt::transparent);
+    for (QWidget* pChild = pWidget; !pChild->isWindow() && pChild->parentWidget(); pChild = pChild->parentWidget()) {
+        QWidget* pParent = pChild->parentWidget();
+        const QObjectList& listSiblings = pParent->children();
+        for (qsizetype i = listSiblings.indexOf(pChild) + 1; i < listSiblings.size(); ++i) {
+            auto* pSibling = qobject_cast<QWidget*>(listSiblings[i]);
+            if (!pSibling || pSibling->isWindow() || !pSibling->isVisible() ||
+                !pSibling->geometry().intersects(pChild->geometry())) {
+                continue;
+            }
+            pSibling->render(&over, pWidget->mapFrom(pParent, pSibling->pos()), QRegion(), QWidget::DrawChildren);
+        }
+    }
+    return over;
+}
+
+// Whether any pixel inside the polygon is painted over (mostly opaque) in the picture.
+inline bool globalPolygonPaintedOver(const QImage& over, const QPolygonF& polygon) {
+    const QRect box = polygon.boundingRect().toAlignedRect() & over.rect();
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QPointF centre(x + 0.5, y + 0.5);
+            if (qAlpha(over.pixel(x, y)) >= 128 && polygon.containsPoint(centre, Qt::OddEvenFill)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether the picture paints over the first or the last character of the text's box: the text then reads
+// shorter than it is. A thin marker across its middle (the handle of a range over a ruler) leaves it whole.
+inline bool globalTextEndPaintedOver(const QImage& over, const STRU_PAINTED_TEXT& text) {
+    if (over.isNull() || text.box.size() < 4) {
+        return false;
+    }
+    const double dCharacter = 1.0 / std::max<qsizetype>(1, text.strText.size());
+    // The box's corners: top left, top right, bottom right, bottom left.
+    const QPointF top = text.box[0], topSpan = text.box[1] - text.box[0];
+    const QPointF bottom = text.box[3], bottomSpan = text.box[2] - text.box[3];
+    auto slice = [&](double dFrom, double dTo) {
+        return QPolygonF({top + topSpan * dFrom, top + topSpan * dTo, bottom + bottomSpan * dTo,
+                          bottom + bottomSpan * dFrom});
+    };
+    return globalPolygonPaintedOver(over, slice(0, dCharacter)) ||
+           globalPolygonPaintedOver(over, slice(1 - dCharacter, 1));
+}
+
+// The texts the widget paints itself (its children left out) that the shown part of it cuts off, whose first
+// or last character a widget stacked above it paints over, or that are drawn smaller than can be read, as
+// "text: what". Editors and item views, whose texts scroll inside them, are left out.
 inline QStringList globalPaintedTextsCut(QWidget* pWidget) {
     if (pWidget->inherits("QLineEdit") || pWidget->inherits("QAbstractSpinBox") ||
         (pWidget->parentWidget() && (pWidget->parentWidget()->inherits("QAbstractScrollArea") &&
@@ -266,7 +321,9 @@ inline QStringList globalPaintedTextsCut(QWidget* pWidget) {
     CPaintedTextDevice device(pWidget->size());
     pWidget->render(&device, QPoint(), QRegion(shown), QWidget::RenderFlags());
     QStringList listFound;
-    for (const STRU_PAINTED_TEXT& text : device.Texts()) {
+    const QList<STRU_PAINTED_TEXT> listTexts = device.Texts();
+    const QImage over = listTexts.isEmpty() ? QImage() : globalPaintedOver(pWidget);
+    for (const STRU_PAINTED_TEXT& text : listTexts) {
         bool bInside = true;
         for (const QPointF& corner : text.box) {
             bInside = bInside && text.shown.contains(corner);
@@ -284,11 +341,62 @@ inline QStringList globalPaintedTextsCut(QWidget* pWidget) {
                              .arg(room.top())
                              .arg(room.right())
                              .arg(room.bottom());
+        } else if (globalTextEndPaintedOver(over, text)) {
+            const QRect ink = text.box.boundingRect().toRect();
+            listFound << QString("\"%1\" cut: a widget above it paints over its ink %2,%3 to %4,%5")
+                             .arg(text.strText)
+                             .arg(ink.left())
+                             .arg(ink.top())
+                             .arg(ink.right())
+                             .arg(ink.bottom());
         } else if (text.dPixels < kReadablePixels) {
             listFound << QString("\"%1\" in a %2-px font").arg(text.strText).arg(text.dPixels, 0, 'f', 1);
         }
     }
     listFound.removeDuplicates();
+    return listFound;
+}
+
+// The box of the light mark (a padlock, an icon) in the widget's own painting, its children left out: the
+// pixels at least kLightMarkStep lighter than the first pixel of their row (a ground that changes from top
+// to bottom, as a gradient or a shade does, is no mark). Null when the widget paints no such pixel.
+constexpr int kLightMarkStep = 32;
+inline QRect globalLightMarkRect(QWidget* pWidget) {
+    QImage image(pWidget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    pWidget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    QRect mark;
+    for (int y = 0; y < image.height(); ++y) {
+        const int iGround = qGray(image.pixel(0, y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) >= iGround + kLightMarkStep) {
+                mark |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return mark;
+}
+
+// Of these widgets, those shown over the light mark that the painter (a widget they lie in) paints, as
+// "name x,y to x,y over the mark x,y to x,y", in the painter's coordinates.
+inline QStringList globalWidgetsOverLightMark(QWidget* pPainter, const QList<QWidget*>& listWidgets) {
+    const QRect mark = globalLightMarkRect(pPainter);
+    QStringList listFound;
+    for (QWidget* pWidget : listWidgets) {
+        const QRect shown(pWidget->mapTo(pPainter, QPoint(0, 0)), pWidget->size());
+        if (pWidget->isVisible() && shown.intersects(mark)) {
+            listFound << QString("%1 %2,%3 to %4,%5 over the mark %6,%7 to %8,%9")
+                             .arg(pWidget->objectName())
+                             .arg(shown.left())
+                             .arg(shown.top())
+                             .arg(shown.right())
+                             .arg(shown.bottom())
+                             .arg(mark.left())
+                             .arg(mark.top())
+                             .arg(mark.right())
+                             .arg(mark.bottom());
+        }
+    }
     return listFound;
 }
 
