@@ -445,9 +445,9 @@ void CVideoShowFailWidgetGroupItem::LayOutPinCodePage() {
                 dPictureHeight = iHeight / (1.0 - kPadlock.bottom());
             }
             const double dPictureWidth = width() * dPictureHeight / std::max(1, iHeight);
-            m_rectPinPicture = QRectF((width() - dPictureWidth) / 2, dPadlockBottom - kPadlock.bottom() * dPictureHeight,
-                                      dPictureWidth, dPictureHeight)
-                                   .toAlignedRect();
+            const double dPictureTop = dPadlockBottom - kPadlock.bottom() * dPictureHeight;
+            m_rectPinPicture =
+                QRectF((width() - dPictureWidth) / 2, dPictureTop, dPictureWidth, dPictureHeight).toAlignedRect();
         }
     }
     pPage->SetRowsTop(std::max(0, iTop));
