@@ -11,6 +11,7 @@
 #include <QTranslator>
 
 #include "CloudStorageBuyProductItems.h"
+#include "CloudStorageBuyStyle.h"
 #include "ControlCheck.h"
 #include "FakeInterfaceMgr.h"
 #include "QZRecordingDoubles.h"
@@ -208,6 +209,8 @@ private slots:
             QCoreApplication::installTranslator(&translator);
         }
         CUICloudStorageBuyProductsPriceItem card;
+        // In the product page's font, which the page's cards inherit.
+        card.setFont(globalCloudStorageBuyFont(14));
         card.SetData(3, 5900, discount, "USD");
         card.show();
         // As drawn over the card's teal ground, where the card's upper area shows it.
@@ -286,6 +289,7 @@ private slots:
             QCoreApplication::installTranslator(&translator);
         }
         CUICloudStorageBuyProductsPriceItem card;
+        card.setFont(globalCloudStorageBuyFont(14));
         card.SetData(3, price, discount, currency);
         card.show();
         QVERIFY(QTest::qWaitForWindowExposed(&card));

@@ -4,8 +4,8 @@
 // draw nothing of their own (no text, no icon, no style-sheet image), visible labels whose text needs more
 // room than the label has (wider than a one-line label; more lines than a wrapped label holds, or a word
 // wider than it) and texts that widgets paint (their own paint events, labels and buttons alike) where the
-// widget, or one of the widgets it lies in, cuts them off, where a widget stacked above paints over their
-// first or last character, or in a font too small to read.
+// widget, or one of the widgets it lies in, cuts them off, where a sibling stacked above paints over them, or
+// in a font too small to read.
 
 #include <QApplication>
 #include <QFile>
@@ -252,23 +252,25 @@ inline bool globalScrolledPartly(QWidget* pWidget) {
     return false;
 }
 
-// What the widgets stacked above the widget paint over it, in its coordinates: each later sibling of the
-// widget and of every widget it lies in (later siblings are drawn after it), painted with its children onto
-// a transparent picture of the widget's size. A sibling's transparent parts leave the widget seen.
+// What the widget's siblings stacked above it (those after it among its parent's children, drawn after it)
+// paint over it, in its coordinates: each painted with its children onto a transparent picture of the
+// widget's size, so that a sibling's transparent parts leave the widget seen. Widgets over the widget's
+// parents (popups, floating tips, a selection laid over a whole bar) are left out: they cover by design.
 inline QImage globalPaintedOver(QWidget* pWidget) {
     QImage over(pWidget->size(), QImage::Format_ARGB32_Premultiplied);
     over.fill(Qt::transparent);
-    for (QWidget* pChild = pWidget; !pChild->isWindow() && pChild->parentWidget(); pChild = pChild->parentWidget()) {
-        QWidget* pParent = pChild->parentWidget();
-        const QObjectList& listSiblings = pParent->children();
-        for (qsizetype i = listSiblings.indexOf(pChild) + 1; i < listSiblings.size(); ++i) {
-            auto* pSibling = qobject_cast<QWidget*>(listSiblings[i]);
-            if (!pSibling || pSibling->isWindow() || !pSibling->isVisible() ||
-                !pSibling->geometry().intersects(pChild->geometry())) {
-                continue;
-            }
-            pSibling->render(&over, pWidget->mapFrom(pParent, pSibling->pos()), QRegion(), QWidget::DrawChildren);
+    QWidget* pParent = pWidget->parentWidget();
+    if (pWidget->isWindow() || !pParent) {
+        return over;
+    }
+    const QObjectList& listSiblings = pParent->children();
+    for (qsizetype i = listSiblings.indexOf(pWidget) + 1; i < listSiblings.size(); ++i) {
+        auto* pSibling = qobject_cast<QWidget*>(listSiblings[i]);
+        if (!pSibling || pSibling->isWindow() || !pSibling->isVisible() ||
+            !pSibling->geometry().intersects(pWidget->geometry())) {
+            continue;
         }
+        pSibling->render(&over, pSibling->pos() - pWidget->pos(), QRegion(), QWidget::DrawChildren);
     }
     return over;
 }
@@ -287,27 +289,9 @@ inline bool globalPolygonPaintedOver(const QImage& over, const QPolygonF& polygo
     return false;
 }
 
-// Whether the picture paints over the first or the last character of the text's box: the text then reads
-// shorter than it is. A thin marker across its middle (the handle of a range over a ruler) leaves it whole.
-inline bool globalTextEndPaintedOver(const QImage& over, const STRU_PAINTED_TEXT& text) {
-    if (over.isNull() || text.box.size() < 4) {
-        return false;
-    }
-    const double dCharacter = 1.0 / std::max<qsizetype>(1, text.strText.size());
-    // The box's corners: top left, top right, bottom right, bottom left.
-    const QPointF top = text.box[0], topSpan = text.box[1] - text.box[0];
-    const QPointF bottom = text.box[3], bottomSpan = text.box[2] - text.box[3];
-    auto slice = [&](double dFrom, double dTo) {
-        return QPolygonF({top + topSpan * dFrom, top + topSpan * dTo, bottom + bottomSpan * dTo,
-                          bottom + bottomSpan * dFrom});
-    };
-    return globalPolygonPaintedOver(over, slice(0, dCharacter)) ||
-           globalPolygonPaintedOver(over, slice(1 - dCharacter, 1));
-}
-
-// The texts the widget paints itself (its children left out) that the shown part of it cuts off, whose first
-// or last character a widget stacked above it paints over, or that are drawn smaller than can be read, as
-// "text: what". Editors and item views, whose texts scroll inside them, are left out.
+// The texts the widget paints itself (its children left out) that the shown part of it cuts off, that a
+// sibling stacked above it paints over, or that are drawn smaller than can be read, as "text: what". Editors
+// and item views, whose texts scroll inside them, are left out.
 inline QStringList globalPaintedTextsCut(QWidget* pWidget) {
     if (pWidget->inherits("QLineEdit") || pWidget->inherits("QAbstractSpinBox") ||
         (pWidget->parentWidget() && (pWidget->parentWidget()->inherits("QAbstractScrollArea") &&
@@ -341,9 +325,9 @@ inline QStringList globalPaintedTextsCut(QWidget* pWidget) {
                              .arg(room.top())
                              .arg(room.right())
                              .arg(room.bottom());
-        } else if (globalTextEndPaintedOver(over, text)) {
+        } else if (globalPolygonPaintedOver(over, text.box)) {
             const QRect ink = text.box.boundingRect().toRect();
-            listFound << QString("\"%1\" cut: a widget above it paints over its ink %2,%3 to %4,%5")
+            listFound << QString("\"%1\" cut: a sibling above it paints over its ink %2,%3 to %4,%5")
                              .arg(text.strText)
                              .arg(ink.left())
                              .arg(ink.top())
