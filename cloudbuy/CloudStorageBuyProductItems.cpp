@@ -10,6 +10,8 @@
 #include <QStyleOption>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "CloudStorageBuyStyle.h"
 #include "GlobalHelper.h"
 #include "GlobalWidgetHelper.h"
@@ -28,6 +30,15 @@ const int kCardMargin = 5;
 // The discount ribbon: a square in the picture's top right corner, its text at 8 points (11 px) at most.
 const int kRibbonSize = 64;
 const int kRibbonPixels = 11;
+// The band across the ribbon: 20 px wide, at 45 degrees, its upper edge from 30 px along the ribbon's top.
+constexpr int kBandStart = 30;
+constexpr int kBandHeight = 20;
+constexpr double kDiagonal = 1.41421356;
+// The price: 42 px, stepped down to no less than 18 px to stay clear of the ribbon and the picture's edge.
+const int kPricePixels = 42;
+const int kPriceFloorPixels = 18;
+// The least space between the price's ink and the ribbon's band or the picture's right edge.
+const int kPriceGap = 3;
 
 const char* const kBorderSelected =
     "QWidget#%1{border-image: "
@@ -340,6 +351,30 @@ void CUICloudStorageBuyProductsPriceItem::SetData(int iMonths, int iPrice, int i
         m_pDiscount->installEventFilter(this);
         m_pDiscount->show();
     }
+    FitPrice();
+}
+
+void CUICloudStorageBuyProductsPriceItem::FitPrice() {
+    // The price label follows the sign in the upper area, as its layout places them, and is as high as the
+    // area: its text is centred there.
+    auto* pLayout = static_cast<QHBoxLayout*>(m_pUpper->layout());
+    const int iLeft = pLayout->contentsMargins().left() + m_pLabelCurrency->sizeHint().width() +
+                      std::max(0, pLayout->spacing());
+    const int iAreaHeight = m_pUpper->height();
+    const QString strPrice = m_pLabelPrice->text();
+    const bool bRibbon = m_pDiscount && m_iDiscount > 0;
+    auto roomFor = [&](const QFont& font) {
+        const QFontMetrics metrics(font);
+        // The band's lower edge runs down to the right at 45 degrees: the ink's top right corner is the part
+        // of the price that comes nearest to it.
+        const int iInkTop = (iAreaHeight - metrics.height()) / 2 + metrics.ascent() +
+                            metrics.tightBoundingRect(strPrice).top();
+        const int iRight = bRibbon ? m_pDiscount->x() + int((kBandStart - kBandHeight * kDiagonal) + iInkTop)
+                                   : width() - 2 * kCardMargin;
+        return iRight - kPriceGap - iLeft;
+    };
+    m_pLabelPrice->setFont(
+        globalCloudStorageBuyFittedFont(YaHei(kPricePixels), strPrice, kPricePixels, kPriceFloorPixels, roomFor));
 }
 
 QString CUICloudStorageBuyProductsPriceItem::GetDiscountText() const {
@@ -354,28 +389,36 @@ QString CUICloudStorageBuyProductsPriceItem::GetDiscountText() const {
 bool CUICloudStorageBuyProductsPriceItem::eventFilter(QObject* pWatched, QEvent* pEvent) {
     if (pWatched == m_pDiscount && pEvent->type() == QEvent::Paint && m_iDiscount > 0) {
         // An orange band across the top right corner of the card's picture, 20 px wide, at 45 degrees from
-        // 30 px along the top edge. A text of height h centred on it shows between the corner's two edges
-        // from -(20 - h) / 2 to (kRibbonSize - 30) * sqrt(2) + (20 - h) / 2 px along the band: a longer text
-        // gets a smaller font, down to the floor that stays readable, and is elided beyond that.
-        constexpr int kBandStart = 30;
-        constexpr int kBandHeight = 20;
-        constexpr double kDiagonal = 1.41421356;
+        // 30 px along the top edge. A text whose ink (its own glyphs', those of a fallback font too) is h px
+        // high, centred across the band, shows between the corner's two edges from -(20 - h) / 2 to
+        // (kRibbonSize - 30) * sqrt(2) + (20 - h) / 2 px along it: a longer or higher text gets a smaller
+        // font, down to the floor that stays readable, and is elided beyond that.
+        constexpr int kInkMargin = 2;
         QPainter painter(m_pDiscount);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::white);
         const QString strText = GetDiscountText();
-        auto roomFor = [](const QFont& font) {
-            return int((kRibbonSize - kBandStart) * kDiagonal) + kBandHeight - QFontMetrics(font).height();
+        auto roomFor = [&strText](const QFont& font) {
+            const int iInk = QFontMetrics(font).tightBoundingRect(strText).height();
+            if (iInk > kBandHeight - 2 * kInkMargin) {
+                return -1;
+            }
+            return int((kRibbonSize - kBandStart) * kDiagonal) + kBandHeight - iInk - 2 * kInkMargin;
         };
         const QFont font = globalCloudStorageBuyFittedFont(painter.font(), strText, kRibbonPixels,
                                                            kCloudStorageBuyFloorPixels, roomFor);
+        const QFontMetrics metrics(font);
+        const int iRoom = std::max(0, roomFor(font));
+        const QString strShown = metrics.elidedText(strText, Qt::ElideRight, iRoom);
+        const QRect ink = metrics.tightBoundingRect(strShown);
+        const int iInkTop = (kBandHeight - ink.height()) / 2;
         painter.setFont(font);
         painter.translate(kBandStart, 0);
         painter.rotate(45);
         painter.fillRect(QRect(-20, 0, 90, kBandHeight), QColor(255, 130, 1));
-        const int iTop = (kBandHeight - QFontMetrics(font).height()) / 2;
-        painter.drawText(QRect(-iTop, 0, roomFor(font), kBandHeight), Qt::AlignCenter,
-                         QFontMetrics(font).elidedText(strText, Qt::ElideRight, roomFor(font)));
+        // The ink centred across the band, and along its part that shows.
+        painter.drawText(QPointF(-iInkTop + kInkMargin + (iRoom - ink.width()) / 2.0 - ink.left(), iInkTop - ink.top()),
+                         strShown);
     }
     return QWidget::eventFilter(pWatched, pEvent);
 }

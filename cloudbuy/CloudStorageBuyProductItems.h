@@ -118,6 +118,9 @@ protected:
 
 private:
     void UpdateStyle();
+    // The price's font: the largest, down to a floor, at which the price ends before the ribbon's band (or
+    // the picture's right edge without a ribbon).
+    void FitPrice();
 
     int m_iMonths = 0;
     int m_iPrice = 0;

@@ -1,12 +1,16 @@
 #include "VideoShowFailWidgetGroupItem.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimerEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 #include "CameraShowMgr.h"
 #include "GlobalClock.h"
@@ -18,6 +22,13 @@
 namespace {
 
 const char* const kFrameImageSlot = "1slot_updateCameraShowFailBkImg(QString,QImage)";
+
+// The padlock of the PIN picture, in parts of the picture's width and height (274,36 to 365,146 of 639 x 360).
+const QRectF kPadlock(274.0 / 639, 36.0 / 360, 92.0 / 639, 111.0 / 360);
+// The least space between the padlock and the message, and under the entry.
+const int kPinRowsGap = 3;
+// The space between the message row and the entry.
+const int kPinMessageGap = 10;
 
 ILogicLoadCameraFrameImg* FrameImages() {
     return globalGetInterface<ILogicLoadCameraFrameImg>(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG);
@@ -126,11 +137,15 @@ CCameraShowFailWidgetPinCodeInput::CCameraShowFailWidgetPinCodeInput(QWidget* pP
     setWindowTitle(QStringLiteral("CCameraShowFailWidgetPinCodeInput"));
     QVBoxLayout* pLayout = BareVBox(this);
     auto* pTop = new QWidget(this);
+    m_pTop = pTop;
     pTop->setObjectName(QStringLiteral("widget_2"));
+    pTop->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QVBoxLayout* pTopLayout = BareVBox(pTop);
-    pTopLayout->setContentsMargins(0, 0, 0, 10);
-    pTopLayout->addStretch(1);
+    pTopLayout->setContentsMargins(0, 0, 0, kPinMessageGap);
+    m_pSpaceAbove = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    pTopLayout->addSpacerItem(m_pSpaceAbove);
     auto* pMessageRow = new QWidget(pTop);
+    m_pMessageRow = pMessageRow;
     pMessageRow->setObjectName(QStringLiteral("widget"));
     auto* pMessageLayout = new QHBoxLayout(pMessageRow);
     pMessageLayout->setContentsMargins(0, 0, 0, 0);
@@ -150,7 +165,7 @@ CCameraShowFailWidgetPinCodeInput::CCameraShowFailWidgetPinCodeInput(QWidget* pP
     pMessageLayout->addWidget(m_pLabelMessage, 100);
     pMessageLayout->addStretch(1);
     pTopLayout->addWidget(pMessageRow);
-    pLayout->addWidget(pTop, 1);
+    pLayout->addWidget(pTop);
     auto* pEntryRow = new QHBoxLayout;
     pEntryRow->addStretch(1);
     m_pEntry = new CUIPinCodeInputWidget(this);
@@ -163,6 +178,27 @@ CCameraShowFailWidgetPinCodeInput::CCameraShowFailWidgetPinCodeInput(QWidget* pP
     pEntryRow->addStretch(1);
     pLayout->addLayout(pEntryRow);
     pLayout->addStretch(1);
+}
+
+int CCameraShowFailWidgetPinCodeInput::FitRows(int iWidth) {
+    // The label draws all lines of the message only where each fits its width, else the first one cut
+    // with "...": it is given the height of what it draws.
+    const QFontMetrics metrics = m_pLabelMessage->fontMetrics();
+    const QString strShown = globalGetAutoClipText(metrics, m_pLabelMessage->text(), iWidth);
+    m_pLabelMessage->setMaximumHeight(
+        metrics.boundingRect(QRect(0, 0, iWidth, QWIDGETSIZE_MAX), Qt::AlignCenter, strShown).height());
+    return m_pMessageRow->sizeHint().height() + kPinMessageGap + m_pEntry->height();
+}
+
+void CCameraShowFailWidgetPinCodeInput::SetRowsTop(int iTop) {
+    // Laid out at once, for the message's new height too, so that the overlay's picture and the rows move
+    // together.
+    m_pSpaceAbove->changeSize(0, iTop, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_pMessageRow->updateGeometry();
+    m_pTop->layout()->invalidate();
+    m_pTop->updateGeometry();
+    layout()->activate();
+    m_pTop->layout()->activate();
 }
 
 CCameraShowFailWidgetPause::CCameraShowFailWidgetPause(QWidget* pParent) : QWidget(pParent) {
@@ -324,6 +360,8 @@ void CVideoShowFailWidgetGroupItem::ShowPinCodePage() {
     }
     const int iResult =
         globalApplyPinCodePageRule(DeviceID(), pPage->GetErrorFlag(), pPage->GetMessageLabel(), pPage->GetEntry());
+    // The lockout's message takes two lines.
+    LayOutPinCodePage();
     if (iResult == enum_pincode_page_locked) {
         if (m_iLockTimerId == 0) {
             m_iLockTimerId = startTimer(globalTimerInterval(kPinCodeLockRefreshMs));
@@ -369,6 +407,51 @@ void CVideoShowFailWidgetGroupItem::OnPinCodeCheckResult(bool bRequestOk, bool b
     pPage->GetErrorFlag()->setVisible(true);
     pPage->GetMessageLabel()->setText(tr("Send Http Fail(%1)").arg(iCode));
     pPage->GetEntry()->setEnabled(true);
+    LayOutPinCodePage();
+}
+
+QRect CVideoShowFailWidgetGroupItem::GetBkImageRect() const {
+    const bool bPinPage = m_pPages[3] && !m_pPages[3]->isHidden();
+    return bPinPage && m_bPinPicture && m_rectPinPicture.isValid() ? m_rectPinPicture : rect();
+}
+
+void CVideoShowFailWidgetGroupItem::LayOutPinCodePage() {
+    auto* pPage = static_cast<CCameraShowFailWidgetPinCodeInput*>(m_pPages[3]);
+    if (!pPage) {
+        return;
+    }
+    const int iHeight = height();
+    // The label is never wider than the overlay: it reserves no fewer lines than it draws.
+    const int iRows = pPage->FitRows(width());
+    const int iEntry = pPage->GetEntry()->height();
+    // Without the padlock the entry is centred, the message above it.
+    int iTop = (iHeight - iEntry) / 2 - (iRows - iEntry);
+    m_rectPinPicture = QRect();
+    if (m_bPinPicture) {
+        // The rows are centred in the part under the padlock of the picture drawn over the whole overlay.
+        const int iPadlockBottom = int(std::ceil(kPadlock.bottom() * iHeight));
+        const int iBelow = iHeight - iPadlockBottom;
+        if (iBelow >= iRows + 2 * kPinRowsGap) {
+            iTop = iPadlockBottom + (iBelow - iRows) / 2;
+        } else {
+            // Too low for that: the rows go to the bottom and the picture grows about its centre column and
+            // rises, still covering the overlay, until its padlock ends above them. Where the padlock would
+            // then reach over the top, it rises out of sight: the rows show alone.
+            iTop = std::max(0, iHeight - kPinRowsGap - iRows);
+            double dPadlockBottom = iTop - kPinRowsGap;
+            double dPictureHeight = (iHeight - dPadlockBottom) / (1.0 - kPadlock.bottom());
+            if (dPadlockBottom - kPadlock.height() * dPictureHeight < kPinRowsGap) {
+                dPadlockBottom = -1;
+                dPictureHeight = iHeight / (1.0 - kPadlock.bottom());
+            }
+            const double dPictureWidth = width() * dPictureHeight / std::max(1, iHeight);
+            const double dPictureTop = dPadlockBottom - kPadlock.bottom() * dPictureHeight;
+            m_rectPinPicture =
+                QRectF((width() - dPictureWidth) / 2, dPictureTop, dPictureWidth, dPictureHeight).toAlignedRect();
+        }
+    }
+    pPage->SetRowsTop(std::max(0, iTop));
+    update();
 }
 
 // ---- Background ----
@@ -378,6 +461,7 @@ void CVideoShowFailWidgetGroupItem::LoadBkImage(bool bHasPinCode) {
     if (!pImages) {
         return;
     }
+    m_bPinPicture = bHasPinCode;
     if (bHasPinCode) {
         m_imageBk = pImages->GetGroupBkImg(7);
     } else {
@@ -394,17 +478,21 @@ void CVideoShowFailWidgetGroupItem::LoadBkImage(bool bHasPinCode) {
             pImages->RequestBkImg(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, DeviceID());
         }
     }
-    update();
+    LayOutPinCodePage();
 }
 
 void CVideoShowFailWidgetGroupItem::SetBkImage(const QImage& image) {
     m_imageBk = image;
+    m_bPinPicture = false;
+    LayOutPinCodePage();
     update();
 }
 
 void CVideoShowFailWidgetGroupItem::slot_updateCameraShowFailBkImg(QString astrDeviceID, QImage aimgBk) {
     if (astrDeviceID == DeviceID()) {
         m_imageBk = aimgBk;
+        m_bPinPicture = false;
+        LayOutPinCodePage();
         update();
     }
 }
@@ -415,7 +503,7 @@ void CVideoShowFailWidgetGroupItem::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), m_imageBk);
+    painter.drawImage(GetBkImageRect(), m_imageBk);
 }
 
 // ---- Events ----
@@ -453,6 +541,11 @@ void CVideoShowFailWidgetGroupItem::timerEvent(QTimerEvent* pEvent) {
     } else {
         QWidget::timerEvent(pEvent);
     }
+}
+
+void CVideoShowFailWidgetGroupItem::resizeEvent(QResizeEvent* pEvent) {
+    QWidget::resizeEvent(pEvent);
+    LayOutPinCodePage();
 }
 
 void CVideoShowFailWidgetGroupItem::changeEvent(QEvent* pEvent) {

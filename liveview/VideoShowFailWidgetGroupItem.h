@@ -13,6 +13,7 @@
 #include "VideoShowFailForm.h"
 
 class QPushButton;
+class QSpacerItem;
 class CLabelAutoClip;
 class CUIPinCodeInputWidget;
 
@@ -63,6 +64,8 @@ public:
     explicit CCameraShowFailWidgetNotSupport(QWidget* pParent);
 };
 
+// The PIN page: the message row over the entry, their top set by the overlay (below the padlock of the PIN
+// picture, or so that the entry is centred).
 class CCameraShowFailWidgetPinCodeInput : public QWidget {
     Q_OBJECT
 public:
@@ -71,8 +74,15 @@ public:
     CLabelAutoClip* GetMessageLabel() const { return m_pLabelMessage; }
     CUIPinCodeInputWidget* GetEntry() const { return m_pEntry; }
     QWidget* GetEntryWidget() const { return m_pEntryWidget; }
+    // Fits the message to what its label draws at that width; returns the height of the message row, the
+    // space under it and the entry.
+    int FitRows(int iWidth);
+    void SetRowsTop(int iTop);
 
 private:
+    QWidget* m_pTop;
+    QSpacerItem* m_pSpaceAbove;
+    QWidget* m_pMessageRow;
     QWidget* m_pEntryWidget = nullptr;
     QWidget* m_pErrorFlag;
     CLabelAutoClip* m_pLabelMessage;
@@ -113,6 +123,9 @@ public:
     // Read by tests.
     QWidget* GetPageWidget(int iPage) const { return iPage >= 0 && iPage < kPageCount ? m_pPages[iPage] : nullptr; }
     const QImage& GetBkImage() const { return m_imageBk; }
+    // Where the background picture is drawn: the whole overlay, but for the PIN picture behind a PIN page
+    // too low for the rows under its padlock, a larger rect that lifts the padlock above the rows.
+    QRect GetBkImageRect() const;
     int GetAnimationFrame() const;
     bool IsAnimationRunning() const;
 
@@ -131,16 +144,21 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void timerEvent(QTimerEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
     QString DeviceID() const;
     void ShowPageWidget(int iPage);
     void ShowPinCodePage();
+    // Places the PIN page's rows (and the PIN picture) so that the rows lie apart from the padlock.
+    void LayOutPinCodePage();
     void StopTimer(int& iTimerId);
     // A text for a page that is not made yet is kept and given to the page when it is made.
     void SetPageText(int iPage, const QString& strText);
 
     QImage m_imageBk;
+    bool m_bPinPicture = false;
+    QRect m_rectPinPicture;
     int m_iLockTimerId = 0;
     QString m_strPinCode;
     STRU_CAMERASHOW_ITEM m_stItem;

@@ -11,6 +11,7 @@
 #include <QTranslator>
 
 #include "CloudStorageBuyProductItems.h"
+#include "CloudStorageBuyStyle.h"
 #include "ControlCheck.h"
 #include "FakeInterfaceMgr.h"
 #include "QZRecordingDoubles.h"
@@ -193,7 +194,10 @@ private slots:
         QTest::addColumn<int>("discount");
         QTest::newRow("Chinese") << "" << 1000;
         QTest::newRow("Chinese, long") << "" << 12345;
+        QTest::newRow("Chinese, 1.98") << "" << 198;
+        QTest::newRow("Chinese, 11.98") << "" << 1198;
         QTest::newRow("English") << ":/QM/Resources/qm/EN.qm" << 590;
+        QTest::newRow("English, 11.98") << ":/QM/Resources/qm/EN.qm" << 1198;
         QTest::newRow("English, long") << ":/QM/Resources/qm/EN.qm" << 12345;
     }
     void ribbonTextFits() {
@@ -205,6 +209,8 @@ private slots:
             QCoreApplication::installTranslator(&translator);
         }
         CUICloudStorageBuyProductsPriceItem card;
+        // In the product page's font, which the page's cards inherit.
+        card.setFont(globalCloudStorageBuyFont(14));
         card.SetData(3, 5900, discount, "USD");
         card.show();
         // As drawn over the card's teal ground, where the card's upper area shows it.
@@ -240,6 +246,59 @@ private slots:
         }
         const QStringList listCut = globalPaintedTextsCut(pRibbon);
         QVERIFY2(listCut.isEmpty(), qPrintable(listCut.join('\n')));
+        // The ribbon's own painting: no text pixel off the band.
+        QImage alone(pRibbon->size(), QImage::Format_ARGB32_Premultiplied);
+        alone.fill(Qt::transparent);
+        pRibbon->render(&alone, QPoint(), QRegion(), QWidget::RenderFlags());
+        for (int y = 0; y < alone.height(); ++y) {
+            for (int x = 0; x < alone.width(); ++x) {
+                const QColor colour = alone.pixelColor(x, y);
+                const bool bText = colour.alpha() > 128 && colour.red() > 190 && colour.green() > 190;
+                QVERIFY2(!bText || QRectF(-20, 0, 90, 20).contains(toBand.map(QPointF(x + 0.5, y + 0.5))),
+                         qPrintable(QString("off the band at %1,%2: %3").arg(x).arg(y).arg(card.GetDiscountText())));
+            }
+        }
+    }
+
+    // The price shows whole beside the ribbon, in a font that is read, in both languages and for long
+    // amounts: no text of the card cut, none under the ribbon.
+    void priceWholeBesideTheRibbon_data() {
+        QTest::addColumn<QString>("qmFile");
+        QTest::addColumn<int>("price");
+        QTest::addColumn<int>("discount");
+        QTest::addColumn<QString>("currency");
+        const QList<std::pair<const char*, QString>> languages{{"Chinese", ""},
+                                                                 {"English", ":/QM/Resources/qm/EN.qm"}};
+        for (const auto& language : languages) {
+            const QString strName = language.first;
+            QTest::newRow(qPrintable(strName + ", 15.99")) << language.second << 1599 << 198 << "USD";
+            QTest::newRow(qPrintable(strName + ", 59.90")) << language.second << 5990 << 1198 << "USD";
+            QTest::newRow(qPrintable(strName + ", 4.99")) << language.second << 499 << 100 << "USD";
+            QTest::newRow(qPrintable(strName + ", 999.99 in francs")) << language.second << 99999 << 100 << "CHF";
+            QTest::newRow(qPrintable(strName + ", 999.99, no ribbon")) << language.second << 99999 << 0 << "CNY";
+        }
+    }
+    void priceWholeBesideTheRibbon() {
+        QFETCH(QString, qmFile);
+        QFETCH(int, price);
+        QFETCH(int, discount);
+        QFETCH(QString, currency);
+        QTranslator translator;
+        if (!qmFile.isEmpty()) {
+            QVERIFY(translator.load(qmFile));
+            QCoreApplication::installTranslator(&translator);
+        }
+        CUICloudStorageBuyProductsPriceItem card;
+        card.setFont(globalCloudStorageBuyFont(14));
+        card.SetData(3, price, discount, currency);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto* pPrice = card.findChild<QLabel*>("label_price");
+        QCOMPARE(pPrice->text(), globalFormatCents(price));
+        const QStringList listCut = globalBlankControls(&card);
+        QVERIFY2(listCut.isEmpty(), qPrintable(listCut.join('\n')));
+        QVERIFY2(QFontInfo(pPrice->font()).pixelSize() >= 18, qPrintable(QString::number(pPrice->font().pixelSize())));
     }
 
     // Selected wins over hovered, for the style-sheet cards and the painted device card.

@@ -81,6 +81,7 @@
 #include "UIUserInfoShow.h"
 #include "UIVideoShowAlertMsg.h"
 #include "UIVideoShowMainWidget.h"
+#include "VideoShowFailWidgetGroupItem.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
 #include "interface/IUICloudStorageBuy.h"
 #include "interface/IUIQZVideoShowMain.h"
@@ -92,6 +93,7 @@ const char* const kEmail = "demo@lumadesk.test";
 const char* const kPassword = "Demo-2026";
 const qint64 kUserId = 1000001;
 const char* const kFront = "RAZ-100001-DEMOA";  // pan-tilt, sound, SD card, cloud plan
+const char* const kGarden = "RAZ-100002-DEMOB";  // asks for a PIN
 const char* const kPorch = "RAZ-100004-DEMOD";
 const char* const kHallway = "TKDM5A7Q3XWZ9C2B0005";
 const char* const kNewCamera = "RAZ-200001-BINDA";
@@ -177,6 +179,18 @@ class TestJourneyE2E : public QObject {
         for (QWidget* pRoot : listRoots) {
             for (const QString& strBlank : globalBlankControls(pRoot)) {
                 m_listBlankControls << strPage + strBlank;
+            }
+            // A grid cell's PIN page: its rows apart from the padlock of the picture behind them.
+            for (auto* pOverlay : pRoot->findChildren<CVideoShowFailWidgetGroupItem*>()) {
+                QWidget* pPin = pOverlay->GetPageWidget(3);
+                if (!pOverlay->isVisible() || !pPin || !pPin->isVisible()) {
+                    continue;
+                }
+                const QList<QWidget*> listRows{pPin->findChild<QWidget*>("widget"),
+                                               pPin->findChild<QWidget*>("widget_pincode")};
+                for (const QString& strOver : globalWidgetsOverLightMark(pOverlay, listRows)) {
+                    m_listBlankControls << strPage + "PIN page: " + strOver;
+                }
             }
         }
         for (const QString& strMissing : globalControlsNotShown(pPage, listMustShow)) {
@@ -343,7 +357,18 @@ class TestJourneyE2E : public QObject {
              }}));
         QTRY_VERIFY(RowNames().contains(strName));
     }
-    // Opens the group from its row: a grid of iPlaces places in which the given cameras play; then closes it.
+    // A cell of the live-view grid showing its PIN page.
+    static bool CellAsksForPin(const QString& strUid) {
+        STRU_CAMERASHOW_ITEM item;
+        if (!CCameraShowMgr::GetInstance()->GetCameraShowItem(strUid, item) || !item.m_pUIGroupItem) {
+            return false;
+        }
+        auto* pCell = dynamic_cast<CCameraShowGroupItem*>(item.m_pUIGroupItem);
+        QWidget* pPin = pCell ? pCell->GetOverlay()->GetPageWidget(3) : nullptr;
+        return pPin && pPin->isVisible();
+    }
+    // Opens the group from its row: a grid of iPlaces places in which the given cameras play and the PIN
+    // camera asks for its PIN; then closes it.
     void ShowGroup(const QString& strName, int iMode, int iPlaces, const QStringList& listPlaying,
                    const QString& strShot) {
         ClickRow(strName);
@@ -353,6 +378,7 @@ class TestJourneyE2E : public QObject {
         for (const QString& strUid : listPlaying) {
             QTRY_VERIFY2_WITH_TIMEOUT(CellPlaying(strUid), qPrintable(strUid), 30000);
         }
+        QTRY_VERIFY_WITH_TIMEOUT(CellAsksForPin(kGarden), 30000);
         ScreenShot(strShot);
         QTest::mouseClick(globalRequireChild<QPushButton>(LiveArea(), "pushButton_groupclose"), Qt::LeftButton);
         QTRY_COMPARE(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_WELCOME);
@@ -570,9 +596,10 @@ private slots:
         CloseCamera();
     }
 
-    // A group of 4 and one of 9 made through the dialogs; every reachable camera plays in its cell.
+    // A group of 4 and one of 9 made through the dialogs; every reachable camera plays in its cell, the PIN
+    // camera's cell asks for its PIN.
     void groupsOfFourAndNine() {
-        CreateGroup(false, "Outside", {"Front door", "Porch", "Hallway"}, "07-group4");
+        CreateGroup(false, "Outside", {"Front door", "Garden", "Porch", "Hallway"}, "07-group4");
         CreateGroup(true, "Everything", kCameraNames, "07-group9");
         ShowGroup("Outside", DEF_CAMERASHOW_MODE_GROUP4, 4, {kFront, kPorch, kHallway}, "07-group4-live");
         ShowGroup("Everything", DEF_CAMERASHOW_MODE_GROUP9, 9, {kFront, kPorch, kHallway}, "07-group9-live");

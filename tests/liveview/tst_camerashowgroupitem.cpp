@@ -11,18 +11,23 @@
 #include <QTest>
 #include <QTranslator>
 
+#include <cmath>
 #include <vector>
 
 #include "CameraShowGroupItem.h"
 #include "CameraShowGroupItemBottomPanel.h"
 #include "CameraShowMgr.h"
 #include "ControlCheck.h"
+#include "GlobalClock.h"
+#include "LogicLoadCameraFrameImg.h"
 #include "QZRecordingDoubles.h"
+#include "ScreenShot.h"
 #include "SurfacePicture.h"
 #include "UICameraShowWidget.h"
 #include "UICameraVideoShowCommonTip.h"
 #include "UIPinCodeInputWidget.h"
 #include "VideoShowFailWidgetGroupItem.h"
+#include "cache/PinCodeErrorCountCache.h"
 
 namespace {
 
@@ -447,6 +452,103 @@ private slots:
         m_pCell->SetState(info);
         QCOMPARE(m_pCell->GetOverlay()->GetPinCode(), QString());
         m_registry.m_mapInterfaces.remove(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST);
+    }
+
+    // The PIN page's message row and entry lie apart from the padlock of the PIN picture behind them, in the
+    // cells of both grids from the smallest main window to a large one, in both languages, with the prompt
+    // and with the lockout's two lines; the rows inside the cell, the padlock whole and unstretched. Only
+    // a cell too low for both (the lockout in the smallest 3x3 cell) may show the rows alone.
+    void pinRowsApartFromThePadlock_data() {
+        QTest::addColumn<QString>("qmFile");
+        QTest::addColumn<QSize>("page");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<bool>("padlockShown");
+        const QList<std::pair<const char*, QString>> languages{{"English", ""},
+                                                                 {"Chinese", ":/QM/Resources/qm/zh-rCH.qm"}};
+        // The part of a cell under its title bar.
+        const QList<std::pair<const char*, QSize>> cells{{"2x2, smallest window", QSize(366, 246)},
+                                                         {"3x3, smallest window", QSize(243, 156)},
+                                                         {"2x2, large window", QSize(815, 440)},
+                                                         {"3x3, large window", QSize(542, 290)},
+                                                         {"single cell, full screen", QSize(1920, 1050)}};
+        for (const auto& language : languages) {
+            for (const auto& cell : cells) {
+                for (bool bLocked : {false, true}) {
+                    QTest::newRow(qPrintable(QString("%1, %2%3")
+                                                 .arg(language.first, cell.first, bLocked ? ", locked" : "")))
+                        << language.second << cell.second << bLocked
+                        << !(bLocked && QString(cell.first) == "3x3, smallest window");
+                }
+            }
+        }
+    }
+    void pinRowsApartFromThePadlock() {
+        QFETCH(QString, qmFile);
+        QFETCH(QSize, page);
+        QFETCH(bool, locked);
+        QFETCH(bool, padlockShown);
+        QTranslator translator;
+        if (!qmFile.isEmpty()) {
+            QVERIFY(translator.load(qmFile));
+            QCoreApplication::installTranslator(&translator);
+        }
+        CLogicLoadCameraFrameImg images;
+        m_registry.m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG, &images);
+        if (locked) {
+            CPinCodeErrorCountCache::GetInstance()->SetErrorCount(m_state.m_strDeviceID, 5,
+                                                                  globalGetCurrentMSecsSinceEpoch());
+        }
+        STRU_DEVICE_INFO device;
+        device.uid = m_state.m_strDeviceID;
+        device.name = "Garden";
+        device.hasPincode = 1;
+        m_pCell->SetDeviceInfo(device);
+        m_pCell->GetOverlayPage()->resize(page);
+        STRU_CAMERASHOW_STATE_INFO info;
+        info.iState = 1;
+        m_pCell->SetState(info);
+        CVideoShowFailWidgetGroupItem* pOverlay = m_pCell->GetOverlay();
+        QWidget* pPage = pOverlay->GetPageWidget(3);
+        QVERIFY(pPage && pPage->isVisible());
+        QWidget* pMessageRow = pPage->findChild<QWidget*>("widget");
+        QWidget* pEntry = pPage->findChild<QWidget*>("widget_pincode");
+        // Once the page is laid out for its message: the entry 10 px under the message row.
+        QTRY_COMPARE(pMessageRow->height(), pMessageRow->sizeHint().height());
+        QTRY_COMPARE(pEntry->mapTo(pPage, QPoint(0, 0)).y(), pMessageRow->mapTo(pPage, QPoint(0, 0)).y() +
+                                                               pMessageRow->height() + 10);
+        globalSaveTestWidgetShot(pOverlay, QString("pin-page, %1").arg(QTest::currentDataTag()));
+        const QString strMessage = pPage->findChild<QLabel*>("label_pincode_msg")->text();
+        const QStringList listOver = globalWidgetsOverLightMark(pOverlay, {pMessageRow, pEntry});
+        const QRect padlock = globalLightMarkRect(pOverlay);
+        const QRect rows = QRect(pMessageRow->mapTo(pOverlay, QPoint(0, 0)), pMessageRow->size()) |
+                           QRect(pEntry->mapTo(pOverlay, QPoint(0, 0)), pEntry->size());
+        const QRect overlay = pOverlay->rect();
+
+        CPinCodeErrorCountCache::GetInstance()->RemoveErrorCount(m_state.m_strDeviceID);
+        m_registry.m_mapInterfaces.remove(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG);
+        m_pCell->SetDeviceInfo(STRU_DEVICE_INFO());
+        QCoreApplication::removeTranslator(&translator);
+
+        QCOMPARE(strMessage.count('\n'), locked ? 1 : 0);
+        QVERIFY2(listOver.isEmpty(), qPrintable(listOver.join('\n')));
+        QVERIFY2(overlay.contains(rows), qPrintable(QString("rows %1,%2 %3x%4 in %5x%6")
+                                                        .arg(rows.x())
+                                                        .arg(rows.y())
+                                                        .arg(rows.width())
+                                                        .arg(rows.height())
+                                                        .arg(overlay.width())
+                                                        .arg(overlay.height())));
+        // The padlock (92 x 111 in the picture) whole inside the cell, with its own shape; or not at all.
+        const QString strPadlock = QString("padlock %1,%2 %3x%4")
+                                       .arg(padlock.x())
+                                       .arg(padlock.y())
+                                       .arg(padlock.width())
+                                       .arg(padlock.height());
+        if (padlockShown || !padlock.isNull()) {
+            QVERIFY2(padlock.top() > 0 && padlock.left() > 0 && padlock.height() >= 30, qPrintable(strPadlock));
+            const double dShape = double(padlock.width()) / padlock.height();
+            QVERIFY2(std::abs(dShape - 92.0 / 111) < 0.1, qPrintable(strPadlock));
+        }
     }
 
     void childInterface() {

@@ -4,11 +4,13 @@
 // draw nothing of their own (no text, no icon, no style-sheet image), visible labels whose text needs more
 // room than the label has (wider than a one-line label; more lines than a wrapped label holds, or a word
 // wider than it) and texts that widgets paint (their own paint events, labels and buttons alike) where the
-// widget, or one of the widgets it lies in, cuts them off, or in a font too small to read.
+// widget, or one of the widgets it lies in, cuts them off, where a sibling stacked above paints over them, or
+// in a font too small to read.
 
 #include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -250,9 +252,46 @@ inline bool globalScrolledPartly(QWidget* pWidget) {
     return false;
 }
 
-// The texts the widget paints itself (its children left out) that the shown part of it cuts off, or that are
-// drawn smaller than can be read, as "text: what". Editors and item views, whose texts scroll inside them,
-// are left out.
+// What the widget's siblings stacked above it (those after it among its parent's children, drawn after it)
+// paint over it, in its coordinates: each painted with its children onto a transparent picture of the
+// widget's size, so that a sibling's transparent parts leave the widget seen. Widgets over the widget's
+// parents (popups, floating tips, a selection laid over a whole bar) are left out: they cover by design.
+inline QImage globalPaintedOver(QWidget* pWidget) {
+    QImage over(pWidget->size(), QImage::Format_ARGB32_Premultiplied);
+    over.fill(Qt::transparent);
+    QWidget* pParent = pWidget->parentWidget();
+    if (pWidget->isWindow() || !pParent) {
+        return over;
+    }
+    const QObjectList& listSiblings = pParent->children();
+    for (qsizetype i = listSiblings.indexOf(pWidget) + 1; i < listSiblings.size(); ++i) {
+        auto* pSibling = qobject_cast<QWidget*>(listSiblings[i]);
+        if (!pSibling || pSibling->isWindow() || !pSibling->isVisible() ||
+            !pSibling->geometry().intersects(pWidget->geometry())) {
+            continue;
+        }
+        pSibling->render(&over, pSibling->pos() - pWidget->pos(), QRegion(), QWidget::DrawChildren);
+    }
+    return over;
+}
+
+// Whether any pixel inside the polygon is painted over (mostly opaque) in the picture.
+inline bool globalPolygonPaintedOver(const QImage& over, const QPolygonF& polygon) {
+    const QRect box = polygon.boundingRect().toAlignedRect() & over.rect();
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QPointF centre(x + 0.5, y + 0.5);
+            if (qAlpha(over.pixel(x, y)) >= 128 && polygon.containsPoint(centre, Qt::OddEvenFill)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The texts the widget paints itself (its children left out) that the shown part of it cuts off, that a
+// sibling stacked above it paints over, or that are drawn smaller than can be read, as "text: what". Editors
+// and item views, whose texts scroll inside them, are left out.
 inline QStringList globalPaintedTextsCut(QWidget* pWidget) {
     if (pWidget->inherits("QLineEdit") || pWidget->inherits("QAbstractSpinBox") ||
         (pWidget->parentWidget() && (pWidget->parentWidget()->inherits("QAbstractScrollArea") &&
@@ -266,7 +305,9 @@ inline QStringList globalPaintedTextsCut(QWidget* pWidget) {
     CPaintedTextDevice device(pWidget->size());
     pWidget->render(&device, QPoint(), QRegion(shown), QWidget::RenderFlags());
     QStringList listFound;
-    for (const STRU_PAINTED_TEXT& text : device.Texts()) {
+    const QList<STRU_PAINTED_TEXT> listTexts = device.Texts();
+    const QImage over = listTexts.isEmpty() ? QImage() : globalPaintedOver(pWidget);
+    for (const STRU_PAINTED_TEXT& text : listTexts) {
         bool bInside = true;
         for (const QPointF& corner : text.box) {
             bInside = bInside && text.shown.contains(corner);
@@ -284,11 +325,62 @@ inline QStringList globalPaintedTextsCut(QWidget* pWidget) {
                              .arg(room.top())
                              .arg(room.right())
                              .arg(room.bottom());
+        } else if (globalPolygonPaintedOver(over, text.box)) {
+            const QRect ink = text.box.boundingRect().toRect();
+            listFound << QString("\"%1\" cut: a sibling above it paints over its ink %2,%3 to %4,%5")
+                             .arg(text.strText)
+                             .arg(ink.left())
+                             .arg(ink.top())
+                             .arg(ink.right())
+                             .arg(ink.bottom());
         } else if (text.dPixels < kReadablePixels) {
             listFound << QString("\"%1\" in a %2-px font").arg(text.strText).arg(text.dPixels, 0, 'f', 1);
         }
     }
     listFound.removeDuplicates();
+    return listFound;
+}
+
+// The box of the light mark (a padlock, an icon) in the widget's own painting, its children left out: the
+// pixels at least kLightMarkStep lighter than the first pixel of their row (a ground that changes from top
+// to bottom, as a gradient or a shade does, is no mark). Null when the widget paints no such pixel.
+constexpr int kLightMarkStep = 32;
+inline QRect globalLightMarkRect(QWidget* pWidget) {
+    QImage image(pWidget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    pWidget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    QRect mark;
+    for (int y = 0; y < image.height(); ++y) {
+        const int iGround = qGray(image.pixel(0, y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) >= iGround + kLightMarkStep) {
+                mark |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return mark;
+}
+
+// Of these widgets, those shown over the light mark that the painter (a widget they lie in) paints, as
+// "name x,y to x,y over the mark x,y to x,y", in the painter's coordinates.
+inline QStringList globalWidgetsOverLightMark(QWidget* pPainter, const QList<QWidget*>& listWidgets) {
+    const QRect mark = globalLightMarkRect(pPainter);
+    QStringList listFound;
+    for (QWidget* pWidget : listWidgets) {
+        const QRect shown(pWidget->mapTo(pPainter, QPoint(0, 0)), pWidget->size());
+        if (pWidget->isVisible() && shown.intersects(mark)) {
+            listFound << QString("%1 %2,%3 to %4,%5 over the mark %6,%7 to %8,%9")
+                             .arg(pWidget->objectName())
+                             .arg(shown.left())
+                             .arg(shown.top())
+                             .arg(shown.right())
+                             .arg(shown.bottom())
+                             .arg(mark.left())
+                             .arg(mark.top())
+                             .arg(mark.right())
+                             .arg(mark.bottom());
+        }
+    }
     return listFound;
 }
 
