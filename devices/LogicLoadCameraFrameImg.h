@@ -2,7 +2,8 @@
 // The last picture of every camera: a tile hands its current frame over, the worker thread writes it and a
 // 174 x 98 thumbnail as PNG into the user's "lastframes/imgs/", and device rows and tile overlays ask for
 // them back. Pictures shown are dimmed by a mask; the files hold the clean pictures. The last four masked
-// full frames stay in memory for the overlays, until the account changes (sign-out, Reload). Built-in backgrounds come from the compiled-in images.
+// full frames stay in memory for the overlays, until the account changes (sign-out, Reload). Built-in
+// backgrounds come from the compiled-in images.
 //
 // The object lives on its own worker thread: requests from the main thread arrive as queued signals, the
 // pictures go back as signals that the receivers get queued on their own thread.
@@ -62,6 +63,7 @@ private:
         QImage image;
     };
     static void DrawMask(QImage& image);
+    void ClearMaskedFrames();
     void InsertMaskedFrame(const QString& strUid, const QImage& image);
     const char* ResultSignal(int iKind) const;
 

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "CameraShowGroupItemBottomPanel.h"
+#include "GlobalSetting.h"
 #include "LogicAlertMsg.h"
 #include "LogicBindDevice.h"
 #include "LogicDeviceList.h"
@@ -380,6 +381,11 @@ private slots:
                                      10000);
         }
 
+        // A tile closed by the sign-out hands its last frame over just before; the worker stores it after.
+        const QString strThumb = globalGetLastFrameThumbPath(4242, QStringLiteral("CAM-A3"));
+        QFile::remove(strThumb);
+        pFrames->SaveCameraOneFrame(QStringLiteral("CAM-A3"), pixels, frame.width(), frame.height(), false);
+
         client.Logout();
 
         for (const QString& strUid : {QStringLiteral("CAM-A1"), QStringLiteral("CAM-A2")}) {
@@ -387,6 +393,10 @@ private slots:
             QVERIFY2(!pFrames->IsRequestPending(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, strUid, &kept), qPrintable(strUid));
             QVERIFY(kept.isNull());
         }
+        // Its thumbnail is written after its picture is kept, and the sign-out's clear follows on the worker.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(strThumb), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!pFrames->IsRequestPending(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, "CAM-A3", nullptr),
+                                 10000);
     }
 
     void logoutWithoutComponents() {
