@@ -1,8 +1,8 @@
 # lumadesk_add_test(NAME name SOURCES files... LIBS libs... [XVFB] [SIM] [TIMEOUT s])
 # One QtTest executable registered with CTest. Every test runs with its own HOME and XDG folders under
 # the build tree (never the real home) and with the build's client.conf. Other tests run on Qt's offscreen
-# platform; XVFB tests use the X display that scripts/test starts. SIM tests run the simulated service
-# (tests/support/SimService.h), which is built before them.
+# platform; XVFB tests use the X display of scripts/with-display (scripts/test runs through it). SIM tests
+# run the simulated service (tests/support/SimService.h), which is built before them.
 function(lumadesk_add_test)
   cmake_parse_arguments(T "XVFB;SIM" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})

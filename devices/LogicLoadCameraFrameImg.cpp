@@ -132,6 +132,15 @@ bool CLogicLoadCameraFrameImg::IsRequestPending(int iKind, QString strUid, QImag
 }
 
 void CLogicLoadCameraFrameImg::ClearPendingRequests() {
+    ClearMaskedFrames();
+    // Saves queued before the call (the last frames of tiles closed at a sign-out) are dropped too, once the
+    // worker has stored them.
+    if (QThread::currentThread() != &m_thread) {
+        QMetaObject::invokeMethod(this, &CLogicLoadCameraFrameImg::ClearMaskedFrames, Qt::QueuedConnection);
+    }
+}
+
+void CLogicLoadCameraFrameImg::ClearMaskedFrames() {
     QMutexLocker locker(&m_mutexMaskedFrames);
     m_listMaskedFrames.clear();
 }
@@ -165,7 +174,7 @@ void CLogicLoadCameraFrameImg::InsertMaskedFrame(const QString& strUid, const QI
 
 void CLogicLoadCameraFrameImg::slot_reload(qint64 i64UserId) {
     // Pictures read for the account before are dropped here too, after any of its reads still queued.
-    ClearPendingRequests();
+    ClearMaskedFrames();
     CLastFramesCache::GetInstance()->SetUser(i64UserId);
 }
 

@@ -63,6 +63,7 @@ private:
         QImage image;
     };
     static void DrawMask(QImage& image);
+    void ClearMaskedFrames();
     void InsertMaskedFrame(const QString& strUid, const QImage& image);
     const char* ResultSignal(int iKind) const;
 

@@ -103,7 +103,8 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
     // starts on the sign-in page.
     connect(m_pUi->stackedWidget, &QStackedWidget::currentChanged, this, &QZClient::slot_stackedWidgetCurrentChanged);
     CQZClientDAMgr::Instance()->SendShowLoginPage();
-    // A second start of the client finds this window through its wake-up socket.
+    // A second start of the client finds this window through its wake-up socket. Where it cannot listen
+    // (logged by Listen), a second start ends without bringing this window forward.
     connect(m_pWakeUpServer, &CQZWakeUpServer::signal_wakeUp, this, &QZClient::ActivateFromOtherInstance);
     m_pWakeUpServer->Listen(QStringLiteral(DEF_QZ_MAINWND_WAKEUP_NAME));
     connect(m_pPowerMonitor, &CQZPowerMonitor::signal_systemSuspend, this, &QZClient::slot_systemSuspend);

@@ -32,6 +32,7 @@ public:
     virtual void SaveCameraOneFrame(QString strUid, QByteArray data, int iWidth, int iHeight, bool bIsYuv) = 0;
     // Kind 5: the masked full frame of the camera when one is at hand.
     virtual bool IsRequestPending(int iKind, QString strUid, QImage* pImage) = 0;
+    // Drops the masked full frames kept in memory, those of saves queued before the call as well.
     virtual void ClearPendingRequests() = 0;
     // The cameras of the account: the last-frame images of every other camera are deleted.
     virtual void UpdateLastFrames(QSet<QString> setUids) = 0;

@@ -1,11 +1,9 @@
 #include "SessionBusAhead.h"
 
 #include <QDBusConnection>
-#include <QThread>
+
+#include "thread/JoinedAtExit.h"
 
 void globalConnectSessionBusAhead() {
-    QThread* pThread = QThread::create([] { QDBusConnection::sessionBus(); });
-    pThread->setObjectName(QStringLiteral("SessionBusAhead"));
-    QObject::connect(pThread, &QThread::finished, pThread, &QObject::deleteLater);
-    pThread->start();
+    globalRunJoinedAtExit("SessionBusAhead", [] { QDBusConnection::sessionBus(); });
 }

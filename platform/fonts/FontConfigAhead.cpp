@@ -2,8 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <thread>
+#include "thread/JoinedAtExit.h"
 
 void globalLoadFontConfigAhead() {
-    std::thread([] { FcInit(); }).detach();
+    globalRunJoinedAtExit("FontConfigAhead", [] { FcInit(); });
 }

@@ -1,6 +1,7 @@
 #include "instance/QZSingleInstance.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
@@ -12,6 +13,7 @@
 #include <cerrno>
 
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "log/QZLog.h"
@@ -22,8 +24,20 @@ const wchar_t* const kLogName = L"SingleInstance.log";
 const char* const kFolderName = "NimboLumadeskIntl";
 // A peer that connects and says nothing is dropped after this long.
 const int kPeerTimeoutMs = 2000;
+// The longest path Qt's local server listens on: two bytes short of a socket address's 108.
+const qsizetype kLongestSocketPath = qsizetype(sizeof(sockaddr_un::sun_path)) - 2;
+// Asked for access options, Qt's local server binds the socket as "s" in a folder of six characters that it
+// makes beside the path, then moves it into place.
+const char* const kBindingSuffix = "/XXXXXX/s";
 
 // The folder exists, is a real folder owned by this user and nobody else can enter it.
+// Both the path and the one Qt binds on the way fit a socket's address.
+bool FitsSocketAddress(const QString& strPath) {
+    const QByteArray path = QFile::encodeName(strPath);
+    const qsizetype iFolder = path.lastIndexOf('/');
+    return path.size() <= kLongestSocketPath && iFolder + qsizetype(qstrlen(kBindingSuffix)) <= kLongestSocketPath;
+}
+
 bool MakePrivateFolder(const QString& strPath) {
     const QByteArray path = QFile::encodeName(strPath);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
@@ -53,6 +67,30 @@ QString qzGetInstanceDir() {
     return dir + "/";
 }
 
+QString qzWakeUpAddress(const QString& strName) {
+    const QString dir = qzGetInstanceDir();
+    if (dir.isEmpty()) {
+        return QString();
+    }
+    const QString path = dir + strName;
+    if (FitsSocketAddress(path)) {
+        return path;
+    }
+    // Named by the path it stands for: clients of another runtime folder keep sockets of their own.
+    const QString digest = QString::fromLatin1(
+        QCryptographicHash::hash(QFile::encodeName(path), QCryptographicHash::Sha256).toHex().left(32));
+    for (const QString& root : {QDir::tempPath(), QStringLiteral("/tmp")}) {
+        const QString fallback = root + "/" + kFolderName + "-" + QString::number(::getuid());
+        const QString address = fallback + "/" + digest;
+        if (FitsSocketAddress(address) && MakePrivateFolder(fallback)) {
+            return address;
+        }
+    }
+    QZ_LOG(kLogName, enum_log_level_error, "qzWakeUpAddress", "no private folder for the socket of %s",
+           qPrintable(path));
+    return QString();
+}
+
 CQZSingleInstanceLock::CQZSingleInstanceLock(const QString& strName) : m_strName(strName) {}
 
 CQZSingleInstanceLock::~CQZSingleInstanceLock() = default;
@@ -79,18 +117,18 @@ CQZWakeUpServer::CQZWakeUpServer(QObject* pParent) : QObject(pParent) {}
 CQZWakeUpServer::~CQZWakeUpServer() = default;
 
 bool CQZWakeUpServer::Listen(const QString& strName) {
-    const QString dir = qzGetInstanceDir();
-    if (dir.isEmpty()) {
+    const QString path = qzWakeUpAddress(strName);
+    if (path.isEmpty()) {
+        QZ_LOG(kLogName, enum_log_level_error, "CQZWakeUpServer::Listen", "no address to listen on");
         return false;
     }
-    const QString path = dir + strName;
     delete m_pServer;
     m_pServer = new QLocalServer(this);
     m_pServer->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(path);
     if (!m_pServer->listen(path)) {
-        QZ_LOG(kLogName, enum_log_level_error, "CQZWakeUpServer::Listen", "listen failed: %s",
-               qPrintable(m_pServer->errorString()));
+        QZ_LOG(kLogName, enum_log_level_error, "CQZWakeUpServer::Listen", "listen on %s failed: %s",
+               qPrintable(path), qPrintable(m_pServer->errorString()));
         return false;
     }
     connect(m_pServer, &QLocalServer::newConnection, this, &CQZWakeUpServer::OnNewConnection);
@@ -121,12 +159,12 @@ void CQZWakeUpServer::OnReadyRead(QLocalSocket* pSocket) {
 }
 
 bool qzSendWakeUp(const QString& strName, int iTimeoutMs) {
-    const QString dir = qzGetInstanceDir();
-    if (dir.isEmpty()) {
+    const QString path = qzWakeUpAddress(strName);
+    if (path.isEmpty()) {
         return false;
     }
     QLocalSocket socket;
-    socket.connectToServer(dir + strName);
+    socket.connectToServer(path);
     if (!socket.waitForConnected(iTimeoutMs)) {
         return false;
     }

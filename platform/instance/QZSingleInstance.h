@@ -2,7 +2,8 @@
 // One running client per user. The first process holds a lock file for its whole life; its main window
 // listens on a local socket, and a second start connects there, sends "wake" and ends. Lock and socket
 // live in a private runtime folder of the user (0700), so another user can neither hold the lock nor
-// reach the socket.
+// reach the socket. A socket's address is limited in length (106 bytes); where the runtime folder is too
+// long for it, the socket lives in a short private folder of the user under the temporary folder instead.
 
 #include <QObject>
 #include <QString>
@@ -16,6 +17,11 @@ class QLockFile;
 // "<user runtime folder>/NimboLumadeskIntl/", created 0700; "" when no private folder can be had (a folder
 // of that name owned by another user, or one that cannot be created).
 QString qzGetInstanceDir();
+
+// The address of the wake-up socket of that name: "<instance folder><name>" when it fits a socket's address,
+// else "<temporary folder>/NimboLumadeskIntl-<user id>/" (created 0700, owned by the user) followed by a
+// digest of that path, so that each runtime folder keeps a socket of its own. "" when neither can be had.
+QString qzWakeUpAddress(const QString& strName);
 
 class CQZSingleInstanceLock {
 public:
@@ -41,8 +47,8 @@ public:
     explicit CQZWakeUpServer(QObject* pParent = nullptr);
     ~CQZWakeUpServer() override;
 
-    // Listens on the socket of that name in the instance folder; a stale socket left by a crashed
-    // instance is replaced.
+    // Listens on the socket of that name (qzWakeUpAddress); a stale socket left by a crashed instance is
+    // replaced. A failure is logged.
     bool Listen(const QString& strName);
 
 signals:

@@ -3,9 +3,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <signal.h>
@@ -19,7 +22,7 @@
 namespace {
 
 QString SocketPath() {
-    return qzGetInstanceDir() + DEF_QZ_MAINWND_WAKEUP_NAME;
+    return qzWakeUpAddress(DEF_QZ_MAINWND_WAKEUP_NAME);
 }
 
 // Sends raw bytes to the wake-up socket.
@@ -83,6 +86,62 @@ private slots:
         QVERIFY(woken.wait(5000));
         // Connections are served in order: the refused ones came first.
         QCOMPARE(woken.count(), 1);
+    }
+
+    // A second start wakes the first whatever the runtime folder's length: past what a socket's address
+    // holds, the socket lies in a private folder of the user, apart for each runtime folder. The lengths
+    // around 80 are where the instance folder's socket stops fitting.
+    void wakeUpUnderLongRuntimeFolder_data() {
+        QTest::addColumn<int>("runtimeLength");
+        QTest::newRow("the session's runtime folder") << 0;
+        for (int iLength : {60, 78, 79, 80, 81, 82, 120, 300}) {
+            QTest::addRow("%d characters", iLength) << iLength;
+        }
+    }
+    void wakeUpUnderLongRuntimeFolder() {
+        QFETCH(int, runtimeLength);
+        const QByteArray session = qgetenv("XDG_RUNTIME_DIR");
+        const auto restore = qScopeGuard([&session] { qputenv("XDG_RUNTIME_DIR", session); });
+        // Two runtime folders of that length (the test's own when 0), each set up as a session sets it, under
+        // a short temporary folder whatever the build folder's path.
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        QStringList listRuntimes;
+        for (const QString& strKind : {QStringLiteral("a"), QStringLiteral("b")}) {
+            if (runtimeLength == 0) {
+                listRuntimes << QString::fromLocal8Bit(session);
+                continue;
+            }
+            // Folder names of at most 64 characters, as file systems limit a name's length.
+            QString runtime = base.path() + "/" + strKind;
+            QVERIFY(runtime.size() < runtimeLength);
+            while (runtime.size() < runtimeLength) {
+                runtime += QLatin1Char('/') + QString(qMin(64, runtimeLength - runtime.size() - 1), 'r');
+            }
+            QVERIFY(QDir().mkpath(runtime));
+            QVERIFY(::chmod(QFile::encodeName(runtime).constData(), 0700) == 0);
+            listRuntimes << runtime;
+        }
+        QStringList listAddresses;
+        for (const QString& runtime : listRuntimes) {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+            const QString address = qzWakeUpAddress(DEF_QZ_MAINWND_WAKEUP_NAME);
+            QVERIFY(!address.isEmpty());
+            QCOMPARE(testFileMode(QFileInfo(address).absolutePath()), 0700);
+            listAddresses << address;
+
+            CQZWakeUpServer server;
+            QVERIFY2(server.Listen(DEF_QZ_MAINWND_WAKEUP_NAME), qPrintable(address));
+            QVERIFY(QFile::exists(address));
+            QSignalSpy woken(&server, &CQZWakeUpServer::signal_wakeUp);
+            QVERIFY(qzSendWakeUp(DEF_QZ_MAINWND_WAKEUP_NAME, 1000));
+            QVERIFY(woken.wait(5000));
+        }
+        if (runtimeLength == 0) {
+            QCOMPARE(listAddresses.first(), qzGetInstanceDir() + DEF_QZ_MAINWND_WAKEUP_NAME);
+        } else {
+            QVERIFY(listAddresses.first() != listAddresses.last());
+        }
     }
 
     void wakeUpWithoutListener() {

@@ -15,23 +15,27 @@ class TestE2EStartExit : public QObject {
     Q_OBJECT
 
     QProcess m_xvfb;
+    QString m_strDisplay;
 
-    // Starts Xvfb on a free display and points this program (and so xdotool and the client) at it.
+    // Starts Xvfb on a display it picks itself (free and reserved by its lock file) and points this program
+    // (and so xdotool and the client) at it.
     bool StartDisplay() {
-        int iDisplay = 150;
-        while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(iDisplay)) ||
-               QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(iDisplay))) {
-            ++iDisplay;
-        }
-        m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(iDisplay), "-screen", "0", "1600x1000x24",
-                                              "-nolisten", "tcp"});
-        if (!m_xvfb.waitForStarted() ||
-            !QTest::qWaitFor([&] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(iDisplay)); },
-                             10000)) {
+        m_xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
+        // The display's number comes on standard output once the server takes connections.
+        if (!m_xvfb.waitForStarted() || !QTest::qWaitFor([&] { return m_xvfb.canReadLine(); }, 10000)) {
             return false;
         }
-        qputenv("DISPLAY", QStringLiteral(":%1").arg(iDisplay).toLatin1());
-        return true;
+        m_strDisplay = QString::fromLatin1(m_xvfb.readLine().trimmed());
+        qputenv("DISPLAY", ":" + m_strDisplay.toLatin1());
+        return !m_strDisplay.isEmpty();
+    }
+
+    // Ends the X server so that it removes its socket (and lock file, where it makes one).
+    void StopDisplay() {
+        m_xvfb.terminate();
+        QVERIFY(m_xvfb.waitForFinished(10000));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(m_strDisplay)));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(m_strDisplay)));
     }
 
     void StartClient(QProcess& client) {
@@ -44,8 +48,9 @@ class TestE2EStartExit : public QObject {
 private slots:
     void init() { QVERIFY(StartDisplay()); }
     void cleanup() {
-        m_xvfb.kill();
-        m_xvfb.waitForFinished(10000);
+        if (m_xvfb.state() != QProcess::NotRunning) {
+            StopDisplay();
+        }
     }
 
     // The temporary files of saves cut short before their rename are gone once the client is up; the files
@@ -118,7 +123,7 @@ private slots:
         StartClient(client);
         QVERIFY(client.waitForStarted());
         QVERIFY(!globalTestWaitVisibleClientWindow(client, 60000).isEmpty());
-        m_xvfb.kill();
+        StopDisplay();
         QVERIFY(client.waitForFinished(60000));
         const QString strErrors = QString::fromLocal8Bit(client.readAllStandardError());
         QVERIFY2(client.exitStatus() == QProcess::NormalExit, qPrintable(strErrors));

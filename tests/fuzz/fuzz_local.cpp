@@ -42,7 +42,7 @@ void SendWakeUp(const QByteArray& request) {
     STRU_WAKE_UP& wakeUp = WakeUp();
     const int iBefore = wakeUp.iWakeUps;
     QLocalSocket socket;
-    socket.connectToServer(qzGetInstanceDir() + wakeUp.strName);
+    socket.connectToServer(qzWakeUpAddress(wakeUp.strName));
     if (!socket.waitForConnected(5000)) {
         abort();
     }

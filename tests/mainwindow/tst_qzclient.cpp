@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "CameraShowGroupItemBottomPanel.h"
+#include "GlobalSetting.h"
 #include "LogicAlertMsg.h"
 #include "LogicBindDevice.h"
 #include "LogicDeviceList.h"
@@ -25,6 +26,7 @@
 #include "cache/CloudStorageTipBuyCache.h"
 #include "instance/QZSingleInstance.h"
 #include "interface/ILogicAppConfig.h"
+#include "interface/ILogicLoadCameraFrameImg.h"
 #include "power/QZPowerMonitor.h"
 #include "session/QZUserInfoMgr.h"
 
@@ -358,6 +360,43 @@ private slots:
         QVERIFY(pSession->GetUserInfo().token_secret.empty());
         QVERIFY(pSession->GetMWOAuthToken().access_token.empty());
         QCOMPARE(pSession->GetUserInfo().userid, 4242);
+    }
+
+    // The cameras' last pictures that the window's picture logic keeps in memory go with the account at its
+    // sign-out: between it and the next sign-in, nothing of them is handed out (as the next account's
+    // failure overlay would ask for them).
+    void logoutDropsKeptCameraPictures() {
+        SignIn(4242);
+        QZClient client;
+        auto* pFrames =
+            dynamic_cast<ILogicLoadCameraFrameImg*>(client.GetInterface(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG));
+        QVERIFY(pFrames);
+        pFrames->Reload(4242);
+        QImage frame(64, 36, QImage::Format_RGB32);
+        frame.fill(Qt::red);
+        const QByteArray pixels(reinterpret_cast<const char*>(frame.constBits()), qsizetype(frame.sizeInBytes()));
+        for (const QString& strUid : {QStringLiteral("CAM-A1"), QStringLiteral("CAM-A2")}) {
+            pFrames->SaveCameraOneFrame(strUid, pixels, frame.width(), frame.height(), false);
+            QTRY_VERIFY_WITH_TIMEOUT(pFrames->IsRequestPending(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, strUid, nullptr),
+                                     10000);
+        }
+
+        // A tile closed by the sign-out hands its last frame over just before; the worker stores it after.
+        const QString strThumb = globalGetLastFrameThumbPath(4242, QStringLiteral("CAM-A3"));
+        QFile::remove(strThumb);
+        pFrames->SaveCameraOneFrame(QStringLiteral("CAM-A3"), pixels, frame.width(), frame.height(), false);
+
+        client.Logout();
+
+        for (const QString& strUid : {QStringLiteral("CAM-A1"), QStringLiteral("CAM-A2")}) {
+            QImage kept;
+            QVERIFY2(!pFrames->IsRequestPending(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, strUid, &kept), qPrintable(strUid));
+            QVERIFY(kept.isNull());
+        }
+        // Its thumbnail is written after its picture is kept, and the sign-out's clear follows on the worker.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(strThumb), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!pFrames->IsRequestPending(DEF_FRAMEIMG_KIND_CAMERASHOWFAIL, "CAM-A3", nullptr),
+                                 10000);
     }
 
     void logoutWithoutComponents() {

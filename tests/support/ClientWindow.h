@@ -13,8 +13,12 @@ inline QString globalTestXdotool(const QStringList& args) {
     return QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed();
 }
 
-// The id of the client's visible main window, or "" while it has none.
+// The id of the client's visible main window, or "" while it has none. A client that has ended has no
+// process id (0), which xdotool would take for any window of the title: it has no window.
 inline QString globalTestVisibleClientWindow(const QProcess& client) {
+    if (client.state() != QProcess::Running || client.processId() <= 0) {
+        return QString();
+    }
     return globalTestXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                               QString::number(client.processId()), QStringLiteral("--name"),
                               QStringLiteral("^Nimbo Home Camera$")})
