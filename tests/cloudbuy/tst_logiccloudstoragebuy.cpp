@@ -124,8 +124,8 @@ private slots:
         QCOMPARE(m_buy.m_products[7][1].product_id, QString("1"));
     }
 
-    // A plan priced below a cent or with a fraction in one of its integers is skipped: no amount can be
-    // built from it.
+    // A plan priced below a cent, with a fraction in one of its integers, or with an amount, a count or an id
+    // beyond what the service can mean is skipped: no amount can be built from it.
     void oddPlansSkipped_data() {
         QTest::addColumn<QString>("member");
         QTest::addColumn<double>("value");
@@ -137,6 +137,15 @@ private slots:
         QTest::newRow("price 99.5") << "product_price" << 99.5 << false;
         QTest::newRow("months 1.5") << "service_time" << 1.5 << false;
         QTest::newRow("discount 0.5") << "discount" << 0.5 << false;
+        QTest::newRow("price 1000000.00") << "product_price" << 1e8 << true;
+        QTest::newRow("price 1000000.01") << "product_price" << 1e8 + 1 << false;
+        QTest::newRow("price 2^31") << "product_price" << 2147483648.0 << false;
+        QTest::newRow("price 1e300") << "product_price" << 1e300 << false;
+        QTest::newRow("discount 1e300") << "discount" << 1e300 << false;
+        QTest::newRow("discount -1") << "discount" << -1.0 << false;
+        QTest::newRow("months 1e300") << "service_time" << 1e300 << false;
+        QTest::newRow("days -7") << "product_subtype" << -7.0 << false;
+        QTest::newRow("id 2^31") << "product_id" << 2147483648.0 << false;
     }
     void oddPlansSkipped() {
         QFETCH(QString, member);
@@ -166,6 +175,8 @@ private slots:
         QTest::newRow("0") << 0.0 << true;
         QTest::newRow("-500") << -500.0 << false;
         QTest::newRow("99.5") << 99.5 << false;
+        QTest::newRow("1000000.00") << 1e8 << true;
+        QTest::newRow("1e300") << 1e300 << false;
     }
     void oddCouponsDropped() {
         QFETCH(double, value);
@@ -367,6 +378,166 @@ private slots:
         QCOMPARE(m_buy.Calls().last(), QString("OnCheckChargeResult(20000,12)"));
         QCOMPARE(m_buy.m_charge.start_time, 1700000000);
         QCOMPARE(m_buy.m_charge.end_time, 1702592000);
+    }
+
+    // Amounts, counts and times the service cannot mean are never cut into range: an order or a checked code
+    // that carries one fails its step (-1 and an empty record), an order, coupon or period that carries one
+    // is left out of its list; the same records with plausible numbers pass. Times in ms from 2027 on.
+    void outOfRangeRefused_data() {
+        QTest::addColumn<int>("request");
+        QTest::addColumn<QJsonObject>("reply");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("records");  // orders or coupons delivered
+        const double kStart = 1800000000000.0;
+        const double kEnd = kStart + 90 * 86400000.0;
+        const QJsonObject order{{"code", "20000"},  {"final_price", 2500}, {"stat_time", kStart},
+                                {"end_time", kEnd}, {"order_code", "O-1"}, {"product_subtype", 30}};
+        auto orderWith = [&](const char* szName, double dValue) {
+            QJsonObject reply = order;
+            reply[szName] = dValue;
+            return reply;
+        };
+        const QString strOrderOk = "OnGenerateOrderResult(20000,0,U-9,31)";
+        const QString strOrderFail = "OnGenerateOrderResult(-1,0,U-9,31)";
+        QTest::newRow("order ok") << 4 << order << strOrderOk << 0;
+        QTest::newRow("order price 0") << 4 << orderWith("final_price", 0) << strOrderOk << 0;
+        QTest::newRow("order price -1e300") << 4 << orderWith("final_price", -1e300) << strOrderFail << 0;
+        QTest::newRow("order price 1e300") << 4 << orderWith("final_price", 1e300) << strOrderFail << 0;
+        QTest::newRow("order price -1") << 4 << orderWith("final_price", -1) << strOrderFail << 0;
+        QTest::newRow("order price 25.5") << 4 << orderWith("final_price", 25.5) << strOrderFail << 0;
+        QTest::newRow("order start -1e300") << 4 << orderWith("stat_time", -1e300) << strOrderFail << 0;
+        QTest::newRow("order end 1e300") << 4 << orderWith("end_time", 1e300) << strOrderFail << 0;
+        QTest::newRow("order end 2039") << 4 << orderWith("end_time", 2200000000000.0) << strOrderFail << 0;
+        QTest::newRow("order start 1999") << 4 << orderWith("stat_time", 900000000000.0) << strOrderFail << 0;
+        QTest::newRow("order ends first") << 4 << orderWith("end_time", kStart - 86400000.0) << strOrderFail << 0;
+        QTest::newRow("order days 1e300") << 4 << orderWith("product_subtype", 1e300) << strOrderFail << 0;
+
+        const QJsonObject check{{"code", "20000"},  {"service_time", 3},   {"start_time", kStart},
+                                {"end_time", kEnd}, {"expire_time", kEnd}, {"product_subtype", 30}};
+        auto checkWith = [&](const char* szName, double dValue) {
+            QJsonObject reply = check;
+            reply[szName] = dValue;
+            return reply;
+        };
+        QTest::newRow("check ok") << 6 << check << "OnCheckChargeResult(20000,31)" << 0;
+        QTest::newRow("check months 1e300")
+            << 6 << checkWith("service_time", 1e300) << "OnCheckChargeResult(-1,31)" << 0;
+        QTest::newRow("check days -30") << 6 << checkWith("product_subtype", -30) << "OnCheckChargeResult(-1,31)" << 0;
+        QTest::newRow("check start 1e300") << 6 << checkWith("start_time", 1e300) << "OnCheckChargeResult(-1,31)" << 0;
+        QTest::newRow("check expiry -1e300")
+            << 6 << checkWith("expire_time", -1e300) << "OnCheckChargeResult(-1,31)" << 0;
+        QTest::newRow("check ends first")
+            << 6 << checkWith("end_time", kStart - 1000) << "OnCheckChargeResult(-1,31)" << 0;
+
+        // Lists: a good record beside the odd one.
+        const QJsonObject listed{{"uid", "A"},           {"order_code", "O-1"}, {"status", 2},          {"price", 2500},
+                                 {"start_time", kStart}, {"end_time", kEnd},    {"create_time", kStart}};
+        auto ordersWith = [&](const char* szName, double dValue) {
+            QJsonObject odd = listed;
+            odd["order_code"] = "O-2";
+            odd[szName] = dValue;
+            if (QLatin1String(szName) == QLatin1String("coupon_discount")) {
+                odd["ifhascoupon"] = true;
+            }
+            return QJsonObject{{"code", "20000"}, {"order_list", QJsonArray{listed, odd}}};
+        };
+        QTest::newRow("orders ok") << 7 << ordersWith("price", 1000) << "OnOrdersResult(1,31)" << 2;
+        QTest::newRow("orders price 1e300") << 7 << ordersWith("price", 1e300) << "OnOrdersResult(1,31)" << 1;
+        QTest::newRow("orders end -1e300") << 7 << ordersWith("end_time", -1e300) << "OnOrdersResult(1,31)" << 1;
+        QTest::newRow("orders months 1e300") << 7 << ordersWith("service_time", 1e300) << "OnOrdersResult(1,31)" << 1;
+        QTest::newRow("orders coupon -1e300")
+            << 7 << ordersWith("coupon_discount", -1e300) << "OnOrdersResult(1,31)" << 1;
+
+        const QJsonObject usable{{"coupon_code", "C-1"},
+                                 {"coupon_discount", 500},
+                                 {"coupon_status", 0},
+                                 {"created_date", kStart},
+                                 {"expired_date", kEnd}};
+        auto couponsWith = [&](const char* szName, double dValue) {
+            QJsonObject odd = usable;
+            odd["coupon_code"] = "C-2";
+            odd[szName] = dValue;
+            return QJsonObject{{"code", "20000"}, {"coupon_list", QJsonArray{usable, odd}}};
+        };
+        QTest::newRow("coupons ok") << 5 << couponsWith("coupon_discount", 300) << "OnCouponsResult(1,31)" << 2;
+        QTest::newRow("coupon expiry 1e300") << 5 << couponsWith("expired_date", 1e300) << "OnCouponsResult(1,31)" << 1;
+        QTest::newRow("coupon created -1e300")
+            << 5 << couponsWith("created_date", -1e300) << "OnCouponsResult(1,31)" << 1;
+        QTest::newRow("coupon months 1e300") << 5 << couponsWith("service_time", 1e300) << "OnCouponsResult(1,31)" << 1;
+        QTest::newRow("coupon list an object")
+            << 5 << QJsonObject{{"code", "20000"}, {"coupon_list", usable}} << "OnCouponsResult(0,31)" << 0;
+        QTest::newRow("coupon not an object")
+            << 5 << QJsonObject{{"code", "20000"}, {"coupon_list", QJsonArray{7, "x", QJsonArray{usable}}}}
+            << "OnCouponsResult(1,31)" << 0;
+
+        auto statsWith = [&](const char* szName, double dValue) {
+            QJsonObject odd{{"uid", "B"}, {"start", 1700000000}, {"end", 1702592000}};
+            odd[szName] = dValue;
+            return QJsonObject{
+                {"code", "20000"},
+                {"devices", QJsonArray{QJsonObject{{"uid", "A"}, {"start", 1700000000}, {"end", 1702592000}}, odd}}};
+        };
+        QTest::newRow("stats ok") << 2 << statsWith("end", 1702600000)
+                                  << "OnStatsResult(1,A:1700000000-1702592000,B:1700000000-1702600000,31)" << 0;
+        QTest::newRow("stats end 1e300") << 2 << statsWith("end", 1e300)
+                                         << "OnStatsResult(1,A:1700000000-1702592000,31)" << 0;
+        QTest::newRow("stats start -1e300")
+            << 2 << statsWith("start", -1e300) << "OnStatsResult(1,A:1700000000-1702592000,31)" << 0;
+    }
+    void outOfRangeRefused() {
+        QFETCH(int, request);
+        QFETCH(QJsonObject, reply);
+        QFETCH(QString, expected);
+        QFETCH(int, records);
+        const char* const kPaths[] = {"",
+                                      "",
+                                      "v5/cloud/stats",
+                                      "",
+                                      "v5/orderpayment/order/generate",
+                                      "v5/cloudstoragecharge/coupon",
+                                      "v5/cloudstoragecharge/checkcharge",
+                                      "v5/orderpayment/orders"};
+        QVERIFY(inject(kPaths[request], reply));
+        switch (request) {
+        case 2:
+            m_pLogic->SendHttpV5CloudStats(1, 31);
+            break;
+        case 4:
+            m_pLogic->PostHttpV5OrderPaymentOrderGenerate("U-9", QString(), 104, 0, 31);
+            break;
+        case 5:
+            m_pLogic->SendHttpV5CloudStorageChargeCoupon(31);
+            break;
+        case 6:
+            m_pLogic->SendHttpV5CloudStorageChargeCheckCharge("U-9", "123456789012345678", 31);
+            break;
+        default:
+            m_pLogic->SendHttpV5OrderpaymentOrders(31);
+            break;
+        }
+        QVERIFY(waitBuy());
+        QCOMPARE(m_buy.Calls(), QStringList{expected});
+        if (expected.startsWith("OnGenerateOrderResult(-1")) {
+            QCOMPARE(m_buy.m_generated.order_code, QString());
+            QCOMPARE(m_buy.m_generated.final_price, 0);
+        } else if (expected.startsWith("OnGenerateOrderResult")) {
+            QCOMPARE(m_buy.m_generated.order_code, QString("O-1"));
+            QCOMPARE(m_buy.m_generated.stat_time, 1800000000);
+        } else if (expected.startsWith("OnCheckChargeResult(-1")) {
+            QCOMPARE(m_buy.m_charge.service_time, 0);
+            QCOMPARE(m_buy.m_charge.start_time, 0);
+        } else if (expected.startsWith("OnCheckChargeResult")) {
+            QCOMPARE(m_buy.m_charge.service_time, 3);
+            QCOMPARE(m_buy.m_charge.end_time, 1800000000 + 90 * 86400);
+        } else if (expected.startsWith("OnOrdersResult")) {
+            QCOMPARE(int(m_buy.m_orders.size()), records);
+            QCOMPARE(m_buy.m_orders["O-1"].price, 2500);
+        } else if (expected.startsWith("OnCouponsResult")) {
+            QCOMPARE(m_buy.m_coupons.size(), records);
+            if (records > 0) {
+                QCOMPARE(m_buy.m_coupons[0].coupon_code, QString("C-1"));
+            }
+        }
     }
 
     // Every request ends in a failure result: an HTTP error, and a body that is not JSON.
