@@ -441,6 +441,7 @@ void CLogicCloudStorageBuy::DealHttpV5OrderPaymentProducts(cJSON* pRoot, const S
     const char* szSource = "CLogicCloudStorageBuy::DealHttpV5OrderPaymentProducts";
     bool bOk = false;
     typeCloudStorageBuyProductMap mapProducts;
+    int iBeyond = 0;
     if (EnterAndCheckCode(pRoot, szSource)) {
         if (cJSON* pList = ListMember(pRoot, "product_list", szSource)) {
             bOk = true;
@@ -472,12 +473,25 @@ void CLogicCloudStorageBuy::DealHttpV5OrderPaymentProducts(cJSON* pRoot, const S
                     QZ_LOG(kLogName, enum_log_level_warning, szSource, "%s", "plan with an odd number skipped");
                     continue;
                 }
+                // Only the first lengths the list names are kept, and of each length its first durations.
+                const auto itLength = mapProducts.find(iDays);
+                const bool bFull = itLength == mapProducts.end() ? int(mapProducts.size()) >= kMaxPlanLengths
+                                                                 : int(itLength->second.size()) >= kMaxPlanDurations &&
+                                                                       itLength->second.count(iMonths) == 0;
+                if (bFull) {
+                    ++iBeyond;
+                    continue;
+                }
                 product.service_time = QString::number(iMonths);
                 product.product_subtype = QString::number(iDays);
                 product.product_id = QString::number(iProductId);
                 mapProducts[iDays].emplace(iMonths, product);  // the first plan of a pair wins
             }
         }
+    }
+    if (iBeyond > 0) {
+        QZ_LOG(kLogName, enum_log_level_warning, szSource, "%d plans beyond %d lengths or %d durations dropped",
+               iBeyond, kMaxPlanLengths, kMaxPlanDurations);
     }
     if (IUICloudStorageBuy* pPage = BuyPage()) {
         pPage->OnProductsResult(bOk, mapProducts, SeqOf(context));
@@ -523,6 +537,7 @@ void CLogicCloudStorageBuy::DealHttpV5CloudStorageChargeCoupon(cJSON* pRoot, con
     const char* szSource = "CLogicCloudStorageBuy::DealHttpV5CloudStorageChargeCoupon";
     bool bOk = false;
     typeCloudStorageBuyCouponList listCoupons;
+    int iBeyond = 0;
     if (EnterAndCheckCode(pRoot, szSource)) {
         if (cJSON* pList = ListMember(pRoot, "coupon_list", szSource)) {
             bOk = true;
@@ -545,11 +560,19 @@ void CLogicCloudStorageBuy::DealHttpV5CloudStorageChargeCoupon(cJSON* pRoot, con
                     LogRefused(szSource, reader);
                     continue;
                 }
-                if (coupon.coupon_status == 0 && i64Now < qint64(coupon.expired_date)) {
+                if (coupon.coupon_status != 0 || i64Now >= qint64(coupon.expired_date)) {
+                    continue;
+                }
+                if (listCoupons.size() < kMaxCoupons) {
                     listCoupons.append(coupon);
+                } else {
+                    ++iBeyond;
                 }
             }
         }
+    }
+    if (iBeyond > 0) {
+        QZ_LOG(kLogName, enum_log_level_warning, szSource, "%d usable coupons beyond %d dropped", iBeyond, kMaxCoupons);
     }
     if (IUICloudStorageBuy* pPage = BuyPage()) {
         pPage->OnCouponsResult(bOk, listCoupons, SeqOf(context));

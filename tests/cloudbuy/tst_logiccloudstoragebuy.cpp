@@ -1,6 +1,7 @@
 // The purchase request logic against the simulated service: the seven signed requests, their readers
-// (skipped and first-wins entries, usable coupons, millisecond times, result codes), where each result
-// goes, and that every request ends in a result (transport failures and unreadable replies).
+// (skipped and first-wins entries, usable coupons, millisecond times, result codes, lists cut to what the
+// pages lay out), where each result goes, and that every request ends in a result (transport failures and
+// unreadable replies).
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -199,6 +200,90 @@ private slots:
             if (kept) {
                 QCOMPARE(m_buy.m_coupons[0].coupon_discount, int(value));
             }
+        }
+    }
+
+    // A plans reply keeps the first lengths it names, up to the bound, and of each length the first durations
+    // it names, up to the bound, in the list's order (here descending, so the first are the largest); a pair
+    // named again keeps its first plan, and a list within the bounds is kept whole.
+    void plansBounded_data() {
+        QTest::addColumn<int>("count");  // lengths and durations of each length, listed from the largest down
+        QTest::addColumn<int>("kept");   // the smallest length kept
+        QTest::newRow("at the bounds") << CLogicCloudStorageBuy::kMaxPlanLengths << 1;
+        QTest::newRow("beyond the bounds") << 20 << 21 - CLogicCloudStorageBuy::kMaxPlanLengths;
+        QTest::newRow("9999 lengths") << 9999 << 10000 - CLogicCloudStorageBuy::kMaxPlanLengths;
+    }
+    void plansBounded() {
+        QFETCH(int, count);
+        QFETCH(int, kept);
+        const QJsonObject model{{"product_id", 1},   {"product_type", 1},    {"product_subtype", 7},
+                                {"service_time", 1}, {"product_price", 100}, {"product_currency", "USD"},
+                                {"discount", 0},     {"discount_rate", 1.0}, {"coupon", 0},
+                                {"sku", 9}};
+        QJsonArray plans;
+        for (int iDays = count; iDays >= 1; --iDays) {
+            // Only the first 20 lengths name 20 durations each, to keep the reply small.
+            for (int iMonths = qMin(count, 20); iMonths >= 1; --iMonths) {
+                if (count - iDays >= 20 && iMonths != 1) {
+                    continue;
+                }
+                QJsonObject plan = model;
+                plan["product_id"] = iDays * 100 + iMonths;
+                plan["product_subtype"] = iDays;
+                plan["service_time"] = iMonths;
+                plans.append(plan);
+            }
+        }
+        // A pair already kept, named again after the bound was reached: the first one stays.
+        QJsonObject again = model;
+        again["product_id"] = 7;
+        again["product_subtype"] = count;
+        again["service_time"] = qMin(count, 20);
+        plans.append(again);
+        QVERIFY(inject("v5/orderpayment/products", {{"code", "20000"}, {"product_list", plans}}));
+        m_pLogic->SendHttpOrderPaymentProducts(3);
+        QVERIFY(waitBuy());
+        QCOMPARE(m_buy.Calls(), QStringList{"OnProductsResult(1,3)"});
+        QCOMPARE(int(m_buy.m_products.size()), count - kept + 1);
+        QCOMPARE(m_buy.m_products.begin()->first, kept);
+        QCOMPARE(m_buy.m_products.rbegin()->first, count);
+        const auto& mapLargest = m_buy.m_products[count];
+        const int iDurations = qMin(count, 20);
+        QCOMPARE(int(mapLargest.size()), qMin(iDurations, CLogicCloudStorageBuy::kMaxPlanDurations));
+        QCOMPARE(mapLargest.begin()->first, iDurations - int(mapLargest.size()) + 1);
+        QCOMPARE(mapLargest.rbegin()->second.product_id, QString::number(count * 100 + iDurations));
+    }
+
+    // A coupons reply keeps the first usable coupons, up to the bound, in the list's order; coupons that are
+    // used or expired take no room.
+    void couponsBounded_data() {
+        QTest::addColumn<int>("usable");
+        QTest::newRow("at the bound") << CLogicCloudStorageBuy::kMaxCoupons;
+        QTest::newRow("beyond the bound") << CLogicCloudStorageBuy::kMaxCoupons + 10;
+        QTest::newRow("20000") << 20000;
+    }
+    void couponsBounded() {
+        QFETCH(int, usable);
+        const double dExpires = double(QDateTime::currentMSecsSinceEpoch() + 86400000);
+        QJsonArray coupons;
+        for (int i = 0; i < usable; ++i) {
+            // A used coupon before each usable one.
+            coupons.append(QJsonObject{{"coupon_code", QString("U-%1").arg(i)},
+                                       {"coupon_discount", 100},
+                                       {"coupon_status", 1},
+                                       {"expired_date", dExpires}});
+            coupons.append(QJsonObject{{"coupon_code", QString("C-%1").arg(i)},
+                                       {"coupon_discount", 100},
+                                       {"coupon_status", 0},
+                                       {"expired_date", dExpires}});
+        }
+        QVERIFY(inject("v5/cloudstoragecharge/coupon", {{"code", "20000"}, {"coupon_list", coupons}}));
+        m_pLogic->SendHttpV5CloudStorageChargeCoupon(4);
+        QVERIFY(waitBuy());
+        QCOMPARE(m_buy.Calls(), QStringList{"OnCouponsResult(1,4)"});
+        QCOMPARE(m_buy.m_coupons.size(), CLogicCloudStorageBuy::kMaxCoupons);
+        for (int i = 0; i < m_buy.m_coupons.size(); ++i) {
+            QCOMPARE(m_buy.m_coupons[i].coupon_code, QString("C-%1").arg(i));
         }
     }
 

@@ -9,7 +9,8 @@
 // and the cloud page of that camera; the same code again is refused. Last, the analytics sink holds the
 // purchase events, and neither the sink nor the client's logs hold the code, the token or an hmac. A plan
 // priced beyond what the service can mean is not offered; an order with such an amount or time, or with a
-// code no QR code can carry, ends in the failed-order message and never in the payment popup.
+// code no QR code can carry, ends in the failed-order message and never in the payment popup. Replies of
+// 20 000 plans or coupons show promptly, cut to the cards the pages lay out.
 //
 // LUMADESK_SHOTS_DIR=folder saves screenshots of the pages there.
 
@@ -39,6 +40,7 @@
 #include "E2EClient.h"
 #include "GlobalSetting.h"
 #include "LogSecrets.h"
+#include "LogicCloudStorageBuy.h"
 #include "LoginPageChild.h"
 #include "QRCodeDecode.h"
 #include "QZClient.h"
@@ -598,6 +600,84 @@ private slots:
         }
         QCOMPARE(listMessages, QStringList{"生成订单失败"});
         QVERIFY(!bPayPopup);
+        VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
+    }
+
+    // A plans reply of 20 000 plans over 9999 rolling-recording lengths after the service's own plans: the
+    // page shows within the usual wait with the length cards the reader keeps and no more duration cards,
+    // the service's own plans among them, and a plan can still be chosen.
+    void floodOfPlansBounded() {
+        QJsonArray products = m_sim.Section("products").toArray();
+        const QJsonObject model = products.at(0).toObject();
+        for (int i = 0; i < 20000; ++i) {
+            QJsonObject plan = model;
+            plan["product_id"] = 10000 + i;
+            plan["product_subtype"] = i % 9999 + 1;
+            plan["service_time"] = i / 9999 + 1;
+            products.append(plan);
+        }
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v5/orderpayment/products"},
+                                         {"json", QJsonObject{{"code", "20000"}, {"product_list", products}}},
+                                         {"count", 1}}));
+        EnterPurchase();
+        CUICloudStorageBuyProducts* pProducts = Buy()->ProductsPage();
+        QList<int> listDays;
+        for (CUICloudStorageBuyProductsDayItem* pDay : pProducts->GetDayItems()) {
+            listDays << pDay->GetDays();
+            if (pDay->GetDays() == 30) {
+                QTest::mousePress(pDay, Qt::LeftButton);
+            }
+        }
+        QCOMPARE(listDays.size(), CLogicCloudStorageBuy::kMaxPlanLengths);
+        QVERIFY(listDays.contains(7));
+        QVERIFY(listDays.contains(30));
+        QList<int> listMonths;
+        for (CUICloudStorageBuyProductsPriceItem* pPrice : pProducts->GetPriceItems()) {
+            listMonths << pPrice->GetMonths();
+            if (pPrice->GetMonths() == 3) {
+                QTest::mousePress(pPrice, Qt::LeftButton);
+            }
+        }
+        QVERIFY(listMonths.size() <= CLogicCloudStorageBuy::kMaxPlanDurations);
+        QVERIFY(pProducts->GetSelectedPrice());
+        QCOMPARE(pProducts->GetSelectedPrice()->GetMonths(), 3);
+        VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
+    }
+
+    // A coupons reply of 20 000 usable coupons: the order confirmation shows within the usual wait with as
+    // many coupon cards as the reader keeps, in the service's order, and a coupon can still be chosen.
+    void floodOfCouponsBounded() {
+        const double dNow = double(QDateTime::currentMSecsSinceEpoch());
+        QJsonArray coupons;
+        for (int i = 0; i < 20000; ++i) {
+            coupons.append(QJsonObject{{"coupon_code", QString("F-%1").arg(i)},
+                                       {"coupon_discount", 100},
+                                       {"coupon_type", 1},
+                                       {"coupon_status", 0},
+                                       {"expired_date", dNow + 30 * 86400000.0},
+                                       {"sku_id", 0}});
+        }
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v5/cloudstoragecharge/coupon"},
+                                         {"json", QJsonObject{{"code", "20000"}, {"coupon_list", coupons}}},
+                                         {"count", 1}}));
+        EnterPurchase();
+        CUICloudStorageBuyProducts* pProducts = Buy()->ProductsPage();
+        Child<QCheckBox>(pProducts, "checkBox")->click();
+        QTest::mouseClick(Child<QPushButton>(pProducts, "pushButton_pay"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownPage(), QString("page_content/page_orderconfirm"), 10000);
+        CUICloudStorageBuyProductConfirm* pConfirm = Buy()->OrderConfirmPage();
+        const QList<CUICloudStorageBuyCouponItem*> listCards = pConfirm->GetCouponItems();
+        QCOMPARE(listCards.size(), CLogicCloudStorageBuy::kMaxCoupons);
+        QCOMPARE(listCards.first()->GetCoupon().coupon_code, QString("F-0"));
+        QCOMPARE(listCards.last()->GetCoupon().coupon_code,
+                 QString("F-%1").arg(CLogicCloudStorageBuy::kMaxCoupons - 1));
+        QCOMPARE(Child<QPushButton>(pConfirm, "pushButton_showcoupon")->text(),
+                 QString("%1张可用优惠券").arg(CLogicCloudStorageBuy::kMaxCoupons));
+        const QString strFull = Child<QLabel>(pConfirm, "label_pricetotal")->text();
+        QTest::mouseClick(Child<QPushButton>(pConfirm, "pushButton_showcoupon"), Qt::LeftButton);
+        QTest::mousePress(listCards.first(), Qt::LeftButton);
+        QCOMPARE(Child<QLabel>(pConfirm, "label_discount")->text(), QString("已优惠：$1.00"));
+        QVERIFY(Child<QLabel>(pConfirm, "label_pricetotal")->text() != strFull);
         VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
     }
 };
