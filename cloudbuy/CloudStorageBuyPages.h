@@ -109,6 +109,8 @@ private:
     void UpdateOrderBox();
     void UpdateAmount();
     void SetToggleLook(bool bShown);
+    // The order cannot be paid: the message of a failed order, modal over the page.
+    void ShowPayFailure();
 
     STRU_CLOUDSTORAGEBUY_PRODUCT m_product;
     QString m_strUid;

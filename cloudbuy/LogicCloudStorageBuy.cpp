@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 #include "GlobalClock.h"
 #include "GlobalJson.h"
@@ -29,9 +30,8 @@ const char* const kPathOrderGenerate = "v5/orderpayment/order/generate";
 const char* const kPathCoupon = "v5/cloudstoragecharge/coupon";
 const char* const kPathCheckCharge = "v5/cloudstoragecharge/checkcharge";
 const char* const kPathOrders = "v5/orderpayment/orders";
-// The members of a plan that must be whole numbers.
-const char* const kPlanIntegers[] = {"service_time", "product_id",      "product_price", "product_type",
-                                     "sku",          "product_subtype", "coupon",        "discount"};
+// The members of a plan kept as text that must be whole numbers.
+const char* const kPlanIntegers[] = {"product_type", "sku", "coupon"};
 
 typeQueryItemList Items(std::initializer_list<std::pair<const char*, QString>> list) {
     typeQueryItemList items;
@@ -78,7 +78,94 @@ cJSON* ListMember(cJSON* pRoot, const char* szName, const char* szSource) {
     return pList;
 }
 
-// A whole number as 32 bits, saturated; false when the member is missing or not a number.
+// What the purchase service can mean: amounts in whole cents up to 1 000 000.00 (well within 32 bits), months
+// of service and days of recording of at most four digits, and times from 2000 on that 32-bit Unix seconds
+// hold. A number outside these is never cut into range: the record that carries it is refused.
+const qint64 kMaxCents = 100000000;
+const qint64 kMaxCount = 9999;
+const qint64 kEarliestSeconds = 946684800;  // 2000-01-01 00:00:00 UTC
+const qint64 kLatestSeconds = std::numeric_limits<int>::max();
+
+// Reads the numbers of one record and remembers whether any of them lay outside what the service can mean.
+// A member that is missing or of another type keeps its field's default, as for every member of a reply.
+// Each read is true when the member was there and in range.
+class CRangedReader {
+public:
+    explicit CRangedReader(const cJSON* pObject) : m_pObject(pObject) {}
+
+    // Whole cents, never negative.
+    bool Amount(const char* szName, int& iCents) { return Whole(szName, 0, kMaxCents, iCents); }
+    // Months of service, days of recording.
+    bool Count(const char* szName, int& iValue) { return Whole(szName, 0, kMaxCount, iValue); }
+    // A whole number within the bounds.
+    bool Whole(const char* szName, qint64 i64Min, qint64 i64Max, int& iValue) {
+        double dValue = 0;
+        if (!globalcJSON_GetDouble(m_pObject, szName, dValue)) {
+            return false;
+        }
+        if (!std::isfinite(dValue) || dValue != std::trunc(dValue) || dValue < double(i64Min) ||
+            dValue > double(i64Max)) {
+            return Refuse(szName);
+        }
+        iValue = int(dValue);
+        return true;
+    }
+    // A time the service sends in milliseconds, as whole Unix seconds (truncated toward zero); 0 stands for
+    // no time.
+    bool MsTime(const char* szName, int& iSeconds) {
+        double dMs = 0;
+        if (!globalcJSON_GetDouble(m_pObject, szName, dMs)) {
+            return false;
+        }
+        qint64 i64Seconds = 0;
+        if (!Seconds(szName, dMs / 1000.0, i64Seconds)) {
+            return false;
+        }
+        iSeconds = int(i64Seconds);
+        return true;
+    }
+    // A time the service sends in seconds.
+    bool SecondsTime(const char* szName, qint64& i64Seconds) {
+        double dSeconds = 0;
+        return globalcJSON_GetDouble(m_pObject, szName, dSeconds) && Seconds(szName, dSeconds, i64Seconds);
+    }
+    // A period must not end before it starts (a time of 0 is no time).
+    void Period(int iStart, int iEnd) {
+        if (iStart != 0 && iEnd != 0 && iEnd < iStart) {
+            Refuse("period");
+        }
+    }
+    bool Valid() const { return m_bValid; }
+    // The first member that was refused, for the log.
+    const char* Refused() const { return m_szRefused; }
+
+private:
+    bool Seconds(const char* szName, double dSeconds, qint64& i64Seconds) {
+        if (!std::isfinite(dSeconds)) {
+            return Refuse(szName);
+        }
+        const double dWhole = std::trunc(dSeconds);
+        if (dWhole != 0 && (dWhole < double(kEarliestSeconds) || dWhole > double(kLatestSeconds))) {
+            return Refuse(szName);
+        }
+        i64Seconds = qint64(dWhole);
+        return true;
+    }
+    bool Refuse(const char* szName) {
+        if (m_bValid) {
+            m_szRefused = szName;
+        }
+        m_bValid = false;
+        return false;
+    }
+
+    const cJSON* m_pObject;
+    bool m_bValid = true;
+    const char* m_szRefused = "";
+};
+
+// A code or kind the service sends as a number (a status, a type, an id) as 32 bits, saturated: it is only
+// compared, never counted or shown as an amount or a time. False when missing or not a number.
 bool ReadInt(const cJSON* pObject, const char* szName, int& iValue) {
     double dValue = 0;
     if (!globalcJSON_GetDouble(pObject, szName, dValue) || std::isnan(dValue)) {
@@ -88,15 +175,8 @@ bool ReadInt(const cJSON* pObject, const char* szName, int& iValue) {
     return true;
 }
 
-// A time the service sends in milliseconds, as whole Unix seconds (truncated toward zero, 32 bits). It
-// is read as a double: an integer read of the millisecond value would saturate.
-bool ReadMsAsSeconds(const cJSON* pObject, const char* szName, int& iSeconds) {
-    double dMs = 0;
-    if (!globalcJSON_GetDouble(pObject, szName, dMs) || std::isnan(dMs)) {
-        return false;
-    }
-    iSeconds = globalJsonCutToInt(dMs / 1000.0);
-    return true;
+void LogRefused(const char* szSource, const CRangedReader& reader) {
+    QZ_LOG(kLogName, enum_log_level_warning, szSource, "out of range: %s", reader.Refused());
 }
 
 // A number the service sends as an integer, kept as its decimal text; false when missing or not a number.
@@ -324,14 +404,18 @@ void CLogicCloudStorageBuy::DealHttpV5CloudStats(cJSON* pRoot, const STRU_HTTP_R
             const cJSON* pItem = nullptr;
             cJSON_ArrayForEach(pItem, pList) {
                 QString strUid;
-                double dStart = 0;
-                double dEnd = 0;
-                if (!globalcJSON_GetString(pItem, "uid", strUid) || !globalcJSON_GetDouble(pItem, "start", dStart) ||
-                    !globalcJSON_GetDouble(pItem, "end", dEnd)) {
+                CRangedReader reader(pItem);
+                qint64 i64Start = 0;
+                qint64 i64End = 0;
+                if (!globalcJSON_GetString(pItem, "uid", strUid) || !reader.SecondsTime("start", i64Start) ||
+                    !reader.SecondsTime("end", i64End)) {
+                    if (!reader.Valid()) {
+                        LogRefused(szSource, reader);
+                    }
                     continue;
                 }
                 if (mapPeriods.find(strUid) == mapPeriods.end()) {
-                    mapPeriods[strUid] = MakePeriod(globalJsonCutToInt64(dStart), globalJsonCutToInt64(dEnd));
+                    mapPeriods[strUid] = MakePeriod(i64Start, i64End);
                 }
             }
         }
@@ -357,21 +441,29 @@ void CLogicCloudStorageBuy::DealHttpV5OrderPaymentProducts(cJSON* pRoot, const S
     const char* szSource = "CLogicCloudStorageBuy::DealHttpV5OrderPaymentProducts";
     bool bOk = false;
     typeCloudStorageBuyProductMap mapProducts;
+    int iBeyond = 0;
     if (EnterAndCheckCode(pRoot, szSource)) {
         if (cJSON* pList = ListMember(pRoot, "product_list", szSource)) {
             bOk = true;
             const cJSON* pItem = nullptr;
             cJSON_ArrayForEach(pItem, pList) {
                 STRU_CLOUDSTORAGEBUY_PRODUCT product;
-                if (!ReadIntAsText(pItem, "service_time", product.service_time) ||
+                CRangedReader reader(pItem);
+                int iMonths = 0;
+                int iDays = 0;
+                // The id goes back to the service as a 32-bit number.
+                int iProductId = 0;
+                if (!reader.Count("service_time", iMonths) ||
                     !globalcJSON_GetDouble(pItem, "discount_rate", product.discount_rate) ||
-                    !ReadIntAsText(pItem, "product_id", product.product_id) ||
-                    !ReadInt(pItem, "product_price", product.product_price) ||
+                    !reader.Whole("product_id", 0, std::numeric_limits<int>::max(), iProductId) ||
+                    !reader.Amount("product_price", product.product_price) ||
                     !ReadIntAsText(pItem, "product_type", product.product_type) ||
                     !globalcJSON_GetString(pItem, "product_currency", product.product_currency) ||
-                    !ReadIntAsText(pItem, "sku", product.sku) ||
-                    !ReadIntAsText(pItem, "product_subtype", product.product_subtype) ||
-                    !ReadIntAsText(pItem, "coupon", product.coupon) || !ReadInt(pItem, "discount", product.discount)) {
+                    !ReadIntAsText(pItem, "sku", product.sku) || !reader.Count("product_subtype", iDays) ||
+                    !ReadIntAsText(pItem, "coupon", product.coupon) || !reader.Amount("discount", product.discount)) {
+                    if (!reader.Valid()) {
+                        LogRefused(szSource, reader);
+                    }
                     continue;
                 }
                 // The integers must be whole, and a plan is paid with at least one cent.
@@ -381,10 +473,25 @@ void CLogicCloudStorageBuy::DealHttpV5OrderPaymentProducts(cJSON* pRoot, const S
                     QZ_LOG(kLogName, enum_log_level_warning, szSource, "%s", "plan with an odd number skipped");
                     continue;
                 }
-                auto& mapByMonths = mapProducts[product.product_subtype.toInt()];
-                mapByMonths.emplace(product.service_time.toInt(), product);  // the first plan of a pair wins
+                // Only the first lengths the list names are kept, and of each length its first durations.
+                const auto itLength = mapProducts.find(iDays);
+                const bool bFull = itLength == mapProducts.end() ? int(mapProducts.size()) >= kMaxPlanLengths
+                                                                 : int(itLength->second.size()) >= kMaxPlanDurations &&
+                                                                       itLength->second.count(iMonths) == 0;
+                if (bFull) {
+                    ++iBeyond;
+                    continue;
+                }
+                product.service_time = QString::number(iMonths);
+                product.product_subtype = QString::number(iDays);
+                product.product_id = QString::number(iProductId);
+                mapProducts[iDays].emplace(iMonths, product);  // the first plan of a pair wins
             }
         }
+    }
+    if (iBeyond > 0) {
+        QZ_LOG(kLogName, enum_log_level_warning, szSource, "%d plans beyond %d lengths or %d durations dropped",
+               iBeyond, kMaxPlanLengths, kMaxPlanDurations);
     }
     if (IUICloudStorageBuy* pPage = BuyPage()) {
         pPage->OnProductsResult(bOk, mapProducts, SeqOf(context));
@@ -396,20 +503,32 @@ void CLogicCloudStorageBuy::DealHttpV5OrderPaymentOrderGenerate(cJSON* pRoot,
     const char* szSource = "CLogicCloudStorageBuy::DealHttpV5OrderPaymentOrderGenerate";
     QString strCode;
     STRU_CLOUDSTORAGEBUY_GENERATED_ORDER order;
+    int iResult = kResultNoCode;
     if (EnterAndCheckCode(pRoot, szSource, &strCode)) {
+        CRangedReader reader(pRoot);
         ReadTextOrNumber(pRoot, "uid", order.uid);
         ReadTextOrNumber(pRoot, "product_id", order.product_id);
-        ReadInt(pRoot, "final_price", order.final_price);
-        ReadMsAsSeconds(pRoot, "stat_time", order.stat_time);
-        ReadMsAsSeconds(pRoot, "end_time", order.end_time);
+        reader.Amount("final_price", order.final_price);
+        reader.MsTime("stat_time", order.stat_time);
+        reader.MsTime("end_time", order.end_time);
+        reader.Period(order.stat_time, order.end_time);
         ReadTextOrNumber(pRoot, "original_price", order.original_price);
         ReadInt(pRoot, "product_type", order.product_type);
         globalcJSON_GetString(pRoot, "product_currency", order.product_currency);
-        ReadInt(pRoot, "product_subtype", order.product_subtype);
+        reader.Count("product_subtype", order.product_subtype);
         globalcJSON_GetString(pRoot, "order_code", order.order_code);
+        if (reader.Valid()) {
+            iResult = strCode.toInt();
+        } else {
+            // An order the service cannot mean is neither shown nor paid: the step fails.
+            LogRefused(szSource, reader);
+            order = STRU_CLOUDSTORAGEBUY_GENERATED_ORDER();
+        }
+    } else {
+        iResult = strCode.toInt();
     }
     if (IUICloudStorageBuy* pPage = BuyPage()) {
-        pPage->OnGenerateOrderResult(strCode.toInt(), order, context.var1.toInt(), context.var3.toString(),
+        pPage->OnGenerateOrderResult(iResult, order, context.var1.toInt(), context.var3.toString(),
                                      context.var2.toInt());
     }
 }
@@ -418,6 +537,7 @@ void CLogicCloudStorageBuy::DealHttpV5CloudStorageChargeCoupon(cJSON* pRoot, con
     const char* szSource = "CLogicCloudStorageBuy::DealHttpV5CloudStorageChargeCoupon";
     bool bOk = false;
     typeCloudStorageBuyCouponList listCoupons;
+    int iBeyond = 0;
     if (EnterAndCheckCode(pRoot, szSource)) {
         if (cJSON* pList = ListMember(pRoot, "coupon_list", szSource)) {
             bOk = true;
@@ -425,23 +545,34 @@ void CLogicCloudStorageBuy::DealHttpV5CloudStorageChargeCoupon(cJSON* pRoot, con
             const cJSON* pItem = nullptr;
             cJSON_ArrayForEach(pItem, pList) {
                 STRU_CLOUDSTORAGEBUY_COUPON coupon;
-                ReadMsAsSeconds(pItem, "created_date", coupon.created_date);
-                ReadMsAsSeconds(pItem, "expired_date", coupon.expired_date);
-                ReadInt(pItem, "service_time", coupon.service_time);
-                ReadInt(pItem, "subtype", coupon.subtype);
-                ReadInt(pItem, "coupon_discount", coupon.coupon_discount);
+                CRangedReader reader(pItem);
+                reader.MsTime("created_date", coupon.created_date);
+                reader.MsTime("expired_date", coupon.expired_date);
+                reader.Count("service_time", coupon.service_time);
+                reader.Count("subtype", coupon.subtype);
+                // A value that is not a whole number of cents, negative or huge would change the price oddly.
+                reader.Amount("coupon_discount", coupon.coupon_discount);
                 globalcJSON_GetString(pItem, "coupon_code", coupon.coupon_code);
                 ReadInt(pItem, "coupon_type", coupon.coupon_type);
                 ReadInt(pItem, "coupon_status", coupon.coupon_status);
                 ReadInt(pItem, "sku_id", coupon.sku_id);
-                // A value that is not a whole number of cents or is negative would change the price oddly.
-                const bool bValueOk = !cJSON_GetObjectItemCaseSensitive(pItem, "coupon_discount") ||
-                                      (IsWholeNumber(pItem, "coupon_discount") && coupon.coupon_discount >= 0);
-                if (bValueOk && coupon.coupon_status == 0 && i64Now < qint64(coupon.expired_date)) {
+                if (!reader.Valid()) {
+                    LogRefused(szSource, reader);
+                    continue;
+                }
+                if (coupon.coupon_status != 0 || i64Now >= qint64(coupon.expired_date)) {
+                    continue;
+                }
+                if (listCoupons.size() < kMaxCoupons) {
                     listCoupons.append(coupon);
+                } else {
+                    ++iBeyond;
                 }
             }
         }
+    }
+    if (iBeyond > 0) {
+        QZ_LOG(kLogName, enum_log_level_warning, szSource, "%d usable coupons beyond %d dropped", iBeyond, kMaxCoupons);
     }
     if (IUICloudStorageBuy* pPage = BuyPage()) {
         pPage->OnCouponsResult(bOk, listCoupons, SeqOf(context));
@@ -453,16 +584,28 @@ void CLogicCloudStorageBuy::DealHttpV5CloudStorageChargeCheckCharge(cJSON* pRoot
     const char* szSource = "CLogicCloudStorageBuy::DealHttpV5CloudStorageChargeCheckCharge";
     QString strCode;
     STRU_CLOUDSTORAGEBUY_CHECKCHARGE charge;
+    int iResult = kResultNoCode;
     if (EnterAndCheckCode(pRoot, szSource, &strCode)) {
-        ReadInt(pRoot, "service_time", charge.service_time);
+        CRangedReader reader(pRoot);
+        reader.Count("service_time", charge.service_time);
         ReadInt(pRoot, "product_id", charge.product_id);
-        ReadMsAsSeconds(pRoot, "end_time", charge.end_time);
-        ReadMsAsSeconds(pRoot, "start_time", charge.start_time);
-        ReadMsAsSeconds(pRoot, "expire_time", charge.expire_time);
-        ReadInt(pRoot, "product_subtype", charge.product_subtype);
+        reader.MsTime("end_time", charge.end_time);
+        reader.MsTime("start_time", charge.start_time);
+        reader.MsTime("expire_time", charge.expire_time);
+        reader.Count("product_subtype", charge.product_subtype);
+        reader.Period(charge.start_time, charge.end_time);
+        if (reader.Valid()) {
+            iResult = strCode.toInt();
+        } else {
+            // A plan the service cannot mean is not offered for confirmation: the check fails.
+            LogRefused(szSource, reader);
+            charge = STRU_CLOUDSTORAGEBUY_CHECKCHARGE();
+        }
+    } else {
+        iResult = strCode.toInt();
     }
     if (IUICloudStorageBuy* pPage = BuyPage()) {
-        pPage->OnCheckChargeResult(strCode.toInt(), charge, SeqOf(context));
+        pPage->OnCheckChargeResult(iResult, charge, SeqOf(context));
     }
 }
 
@@ -476,25 +619,32 @@ void CLogicCloudStorageBuy::DealHttpV5OrderpaymentOrders(cJSON* pRoot, const STR
             const cJSON* pItem = nullptr;
             cJSON_ArrayForEach(pItem, pList) {
                 STRU_CLOUDSTORAGEBUY_ORDER order;
+                CRangedReader reader(pItem);
                 ReadTextOrNumber(pItem, "uid", order.uid);
                 ReadInt(pItem, "product_id", order.product_id);
                 ReadInt(pItem, "status", order.status);
-                ReadInt(pItem, "product_subType", order.product_subType);
+                reader.Count("product_subType", order.product_subType);
                 ReadInt(pItem, "product_type", order.product_type);
                 globalcJSON_GetString(pItem, "order_code", order.order_code);
                 globalcJSON_GetString(pItem, "currency", order.currency);
-                ReadInt(pItem, "service_time", order.service_time);
-                ReadInt(pItem, "price", order.price);
-                ReadMsAsSeconds(pItem, "end_time", order.end_time);
-                ReadMsAsSeconds(pItem, "create_time", order.create_time);
-                ReadMsAsSeconds(pItem, "start_time", order.start_time);
+                reader.Count("service_time", order.service_time);
+                reader.Amount("price", order.price);
+                reader.MsTime("end_time", order.end_time);
+                reader.MsTime("create_time", order.create_time);
+                reader.MsTime("start_time", order.start_time);
+                reader.Period(order.start_time, order.end_time);
                 ReadTextOrNumber(pItem, "user_id", order.user_id);
                 globalcJSON_GetBool(pItem, "ifhascoupon", order.ifhascoupon);
                 if (order.ifhascoupon) {
-                    ReadInt(pItem, "coupon_discount", order.coupon_discount);
+                    reader.Amount("coupon_discount", order.coupon_discount);
                     globalcJSON_GetString(pItem, "coupon_code", order.coupon_code);
                     ReadInt(pItem, "coupon_type", order.coupon_type);
                     ReadInt(pItem, "sku_id", order.sku_id);
+                }
+                // An order the service cannot mean is left out: it is neither shown nor taken as paid.
+                if (!reader.Valid()) {
+                    LogRefused(szSource, reader);
+                    continue;
                 }
                 mapOrders.emplace(order.order_code, order);  // the first order of a code wins
             }

@@ -9,6 +9,19 @@
 
 class CLogicCloudStorageBuy : public CLogicHttpBase, public ILogicCloudStorageBuyHttp {
 public:
+    // The product page lays out every rolling-recording length of the plans as a card of one row and every
+    // duration of the chosen length as a card of the next, three in view. A real plan list offers a handful
+    // of each (lengths such as 7 and 30 days, durations such as 1, 3, 6 and 12 months); twelve leave room for
+    // a duration of every month of a year while each row stays a few turns of its arrows. A plans reply
+    // yields the first lengths it names up to this bound, and of each the first durations: thousands would
+    // have the page build thousands of cards on the GUI thread and freeze the window for many seconds.
+    static constexpr int kMaxPlanLengths = 12;
+    static constexpr int kMaxPlanDurations = 12;
+    // The order confirmation lays out every usable coupon as a card of its coupon panel, two in view; an
+    // account holds a few. A coupons reply yields its first usable coupons up to this bound, ten turns of the
+    // panel, for the same reason.
+    static constexpr int kMaxCoupons = 20;
+
     CLogicCloudStorageBuy() = default;
 
     void SendHttpV5CloudDevices() override;

@@ -12,6 +12,7 @@
 #include "CloudStorageBuyStyle.h"
 #include "GlobalHelper.h"
 #include "GlobalWidgetHelper.h"
+#include "QZCommonShowDlg.h"
 #include "UICloudStorageBuy.h"
 #include "UICloudStorageBuyScanQRCode.h"
 #include "interface/IUICloudStorageBuy.h"
@@ -293,6 +294,12 @@ void CUICloudStorageBuyProductConfirm::slot_btnClickGotoPay() {
     QPointer<CUICloudStorageBuyProductConfirm> pSelf(this);
     QPointer<CUICloudStorageBuyScanQRCode> pDialog(
         new CUICloudStorageBuyScanQRCode(m_iAmount, m_strUid, m_product, m_order, coupon, this));
+    if (!pDialog->HasCode()) {
+        // No code can carry this order's payment: the order cannot be paid here, as when its generation failed.
+        delete pDialog.data();
+        ShowPayFailure();
+        return;
+    }
     pDialog->setGeometry(globalCalcPopupRect(pDialog, this));
     pDialog->exec();
     // The controller, and this page with it, may have gone while the popup ran.
@@ -308,6 +315,17 @@ void CUICloudStorageBuyProductConfirm::slot_btnClickGotoPay() {
             globalGetInterface<IUICloudStorageBuy>(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY)) {
         pController->QueryOrders();
     }
+}
+
+void CUICloudStorageBuyProductConfirm::ShowPayFailure() {
+    auto* pDlg = new CQZCommonShowDlg(
+        QCoreApplication::translate("CUICloudStorageBuy", "lang_keyword_cloudstoragebuycreateorderfail"),
+        DEF_COMMONDLG_BUTTON_OK, this, QString(), QString(), QString(), true, DEF_COMMONDLG_CHECK_HIDDEN, QString());
+    QPointer<CQZCommonShowDlg> pGuard(pDlg);
+    pDlg->setGeometry(globalCalcPopupRect(pDlg, this));
+    pDlg->exec();
+    // The dialog is this page's child: when the page went while it ran, so did the dialog.
+    delete pGuard.data();
 }
 
 void CUICloudStorageBuyProductConfirm::slot_btnClickBack() {

@@ -121,7 +121,7 @@ void CUICloudStorageBuyScanQRCode::changeEvent(QEvent* pEvent) {
     CUIDlgPopupParentOwner::changeEvent(pEvent);
 }
 
-void CUICloudStorageBuyScanQRCode::BuildPayUrl() {
+bool CUICloudStorageBuyScanQRCode::BuildPayUrl() {
     const STRU_USER_INFO user = CQZUserInfoMgr::GetInstance()->GetUserInfo();
     const QString strSubject =
         tr("lang_keyword_cloudstoragebuyscanqrcodeservicedes")
@@ -149,9 +149,15 @@ void CUICloudStorageBuyScanQRCode::BuildPayUrl() {
         query += "&couponcode=" + PercentEncode(m_coupon.coupon_code);
     }
     query += "&hmac=" + PercentEncode(strHmac);
-    m_strPayUrl = globalJoinApiAddress(g_strApiBaseUrl, QStringLiteral("op/payoneforn")) + QLatin1Char('?') +
-                  QString::fromLatin1(query);
-    m_imageQRCode = globalCreateQRCodeImage(m_strPayUrl);
+    const QString strPayUrl = globalJoinApiAddress(g_strApiBaseUrl, QStringLiteral("op/payoneforn")) +
+                              QLatin1Char('?') + QString::fromLatin1(query);
+    const QImage image = globalCreateQRCodeImage(strPayUrl);
+    if (image.isNull()) {
+        // Too long for a QR code: nothing is offered to pay (an empty area would look like a code).
+        return false;
+    }
+    m_strPayUrl = strPayUrl;
+    m_imageQRCode = image;
 
     // The link that leads here shows only after the previous period ended; stop a running one all the same.
     if (m_iTimerId != 0) {
@@ -161,6 +167,7 @@ void CUICloudStorageBuyScanQRCode::BuildPayUrl() {
     m_iStale = 0;
     m_pBtnRefresh->hide();
     m_pQRCodeArea->update();
+    return true;
 }
 
 void CUICloudStorageBuyScanQRCode::timerEvent(QTimerEvent* pEvent) {

@@ -26,8 +26,11 @@ public:
     ~CUICloudStorageBuyScanQRCode() override;
 
     int GetResult() const { return m_iResult; }
-    // Makes a new address and code (new timestamp and signature) and starts the validity time again.
-    void BuildPayUrl();
+    // Makes a new address and code (new timestamp and signature) and starts the validity time again. False
+    // when the address does not fit a QR code: the previous code, if any, stays veiled.
+    bool BuildPayUrl();
+    // Whether a code could be made for the order: the caller offers the payment only then.
+    bool HasCode() const { return !m_imageQRCode.isNull(); }
 
     bool IsPointOnControl(const QPoint& pt) override;
 

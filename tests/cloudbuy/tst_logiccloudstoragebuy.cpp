@@ -1,6 +1,7 @@
 // The purchase request logic against the simulated service: the seven signed requests, their readers
-// (skipped and first-wins entries, usable coupons, millisecond times, result codes), where each result
-// goes, and that every request ends in a result (transport failures and unreadable replies).
+// (skipped and first-wins entries, usable coupons, millisecond times, result codes, lists cut to what the
+// pages lay out), where each result goes, and that every request ends in a result (transport failures and
+// unreadable replies).
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -124,8 +125,8 @@ private slots:
         QCOMPARE(m_buy.m_products[7][1].product_id, QString("1"));
     }
 
-    // A plan priced below a cent or with a fraction in one of its integers is skipped: no amount can be
-    // built from it.
+    // A plan priced below a cent, with a fraction in one of its integers, or with an amount, a count or an id
+    // beyond what the service can mean is skipped: no amount can be built from it.
     void oddPlansSkipped_data() {
         QTest::addColumn<QString>("member");
         QTest::addColumn<double>("value");
@@ -137,6 +138,15 @@ private slots:
         QTest::newRow("price 99.5") << "product_price" << 99.5 << false;
         QTest::newRow("months 1.5") << "service_time" << 1.5 << false;
         QTest::newRow("discount 0.5") << "discount" << 0.5 << false;
+        QTest::newRow("price 1000000.00") << "product_price" << 1e8 << true;
+        QTest::newRow("price 1000000.01") << "product_price" << 1e8 + 1 << false;
+        QTest::newRow("price 2^31") << "product_price" << 2147483648.0 << false;
+        QTest::newRow("price 1e300") << "product_price" << 1e300 << false;
+        QTest::newRow("discount 1e300") << "discount" << 1e300 << false;
+        QTest::newRow("discount -1") << "discount" << -1.0 << false;
+        QTest::newRow("months 1e300") << "service_time" << 1e300 << false;
+        QTest::newRow("days -7") << "product_subtype" << -7.0 << false;
+        QTest::newRow("id 2^31") << "product_id" << 2147483648.0 << false;
     }
     void oddPlansSkipped() {
         QFETCH(QString, member);
@@ -166,6 +176,8 @@ private slots:
         QTest::newRow("0") << 0.0 << true;
         QTest::newRow("-500") << -500.0 << false;
         QTest::newRow("99.5") << 99.5 << false;
+        QTest::newRow("1000000.00") << 1e8 << true;
+        QTest::newRow("1e300") << 1e300 << false;
     }
     void oddCouponsDropped() {
         QFETCH(double, value);
@@ -188,6 +200,90 @@ private slots:
             if (kept) {
                 QCOMPARE(m_buy.m_coupons[0].coupon_discount, int(value));
             }
+        }
+    }
+
+    // A plans reply keeps the first lengths it names, up to the bound, and of each length the first durations
+    // it names, up to the bound, in the list's order (here descending, so the first are the largest); a pair
+    // named again keeps its first plan, and a list within the bounds is kept whole.
+    void plansBounded_data() {
+        QTest::addColumn<int>("count");  // lengths and durations of each length, listed from the largest down
+        QTest::addColumn<int>("kept");   // the smallest length kept
+        QTest::newRow("at the bounds") << CLogicCloudStorageBuy::kMaxPlanLengths << 1;
+        QTest::newRow("beyond the bounds") << 20 << 21 - CLogicCloudStorageBuy::kMaxPlanLengths;
+        QTest::newRow("9999 lengths") << 9999 << 10000 - CLogicCloudStorageBuy::kMaxPlanLengths;
+    }
+    void plansBounded() {
+        QFETCH(int, count);
+        QFETCH(int, kept);
+        const QJsonObject model{{"product_id", 1},   {"product_type", 1},    {"product_subtype", 7},
+                                {"service_time", 1}, {"product_price", 100}, {"product_currency", "USD"},
+                                {"discount", 0},     {"discount_rate", 1.0}, {"coupon", 0},
+                                {"sku", 9}};
+        QJsonArray plans;
+        for (int iDays = count; iDays >= 1; --iDays) {
+            // Only the first 20 lengths name 20 durations each, to keep the reply small.
+            for (int iMonths = qMin(count, 20); iMonths >= 1; --iMonths) {
+                if (count - iDays >= 20 && iMonths != 1) {
+                    continue;
+                }
+                QJsonObject plan = model;
+                plan["product_id"] = iDays * 100 + iMonths;
+                plan["product_subtype"] = iDays;
+                plan["service_time"] = iMonths;
+                plans.append(plan);
+            }
+        }
+        // A pair already kept, named again after the bound was reached: the first one stays.
+        QJsonObject again = model;
+        again["product_id"] = 7;
+        again["product_subtype"] = count;
+        again["service_time"] = qMin(count, 20);
+        plans.append(again);
+        QVERIFY(inject("v5/orderpayment/products", {{"code", "20000"}, {"product_list", plans}}));
+        m_pLogic->SendHttpOrderPaymentProducts(3);
+        QVERIFY(waitBuy());
+        QCOMPARE(m_buy.Calls(), QStringList{"OnProductsResult(1,3)"});
+        QCOMPARE(int(m_buy.m_products.size()), count - kept + 1);
+        QCOMPARE(m_buy.m_products.begin()->first, kept);
+        QCOMPARE(m_buy.m_products.rbegin()->first, count);
+        const auto& mapLargest = m_buy.m_products[count];
+        const int iDurations = qMin(count, 20);
+        QCOMPARE(int(mapLargest.size()), qMin(iDurations, CLogicCloudStorageBuy::kMaxPlanDurations));
+        QCOMPARE(mapLargest.begin()->first, iDurations - int(mapLargest.size()) + 1);
+        QCOMPARE(mapLargest.rbegin()->second.product_id, QString::number(count * 100 + iDurations));
+    }
+
+    // A coupons reply keeps the first usable coupons, up to the bound, in the list's order; coupons that are
+    // used or expired take no room.
+    void couponsBounded_data() {
+        QTest::addColumn<int>("usable");
+        QTest::newRow("at the bound") << CLogicCloudStorageBuy::kMaxCoupons;
+        QTest::newRow("beyond the bound") << CLogicCloudStorageBuy::kMaxCoupons + 10;
+        QTest::newRow("20000") << 20000;
+    }
+    void couponsBounded() {
+        QFETCH(int, usable);
+        const double dExpires = double(QDateTime::currentMSecsSinceEpoch() + 86400000);
+        QJsonArray coupons;
+        for (int i = 0; i < usable; ++i) {
+            // A used coupon before each usable one.
+            coupons.append(QJsonObject{{"coupon_code", QString("U-%1").arg(i)},
+                                       {"coupon_discount", 100},
+                                       {"coupon_status", 1},
+                                       {"expired_date", dExpires}});
+            coupons.append(QJsonObject{{"coupon_code", QString("C-%1").arg(i)},
+                                       {"coupon_discount", 100},
+                                       {"coupon_status", 0},
+                                       {"expired_date", dExpires}});
+        }
+        QVERIFY(inject("v5/cloudstoragecharge/coupon", {{"code", "20000"}, {"coupon_list", coupons}}));
+        m_pLogic->SendHttpV5CloudStorageChargeCoupon(4);
+        QVERIFY(waitBuy());
+        QCOMPARE(m_buy.Calls(), QStringList{"OnCouponsResult(1,4)"});
+        QCOMPARE(m_buy.m_coupons.size(), CLogicCloudStorageBuy::kMaxCoupons);
+        for (int i = 0; i < m_buy.m_coupons.size(); ++i) {
+            QCOMPARE(m_buy.m_coupons[i].coupon_code, QString("C-%1").arg(i));
         }
     }
 
@@ -367,6 +463,166 @@ private slots:
         QCOMPARE(m_buy.Calls().last(), QString("OnCheckChargeResult(20000,12)"));
         QCOMPARE(m_buy.m_charge.start_time, 1700000000);
         QCOMPARE(m_buy.m_charge.end_time, 1702592000);
+    }
+
+    // Amounts, counts and times the service cannot mean are never cut into range: an order or a checked code
+    // that carries one fails its step (-1 and an empty record), an order, coupon or period that carries one
+    // is left out of its list; the same records with plausible numbers pass. Times in ms from 2027 on.
+    void outOfRangeRefused_data() {
+        QTest::addColumn<int>("request");
+        QTest::addColumn<QJsonObject>("reply");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("records");  // orders or coupons delivered
+        const double kStart = 1800000000000.0;
+        const double kEnd = kStart + 90 * 86400000.0;
+        const QJsonObject order{{"code", "20000"},  {"final_price", 2500}, {"stat_time", kStart},
+                                {"end_time", kEnd}, {"order_code", "O-1"}, {"product_subtype", 30}};
+        auto orderWith = [&](const char* szName, double dValue) {
+            QJsonObject reply = order;
+            reply[szName] = dValue;
+            return reply;
+        };
+        const QString strOrderOk = "OnGenerateOrderResult(20000,0,U-9,31)";
+        const QString strOrderFail = "OnGenerateOrderResult(-1,0,U-9,31)";
+        QTest::newRow("order ok") << 4 << order << strOrderOk << 0;
+        QTest::newRow("order price 0") << 4 << orderWith("final_price", 0) << strOrderOk << 0;
+        QTest::newRow("order price -1e300") << 4 << orderWith("final_price", -1e300) << strOrderFail << 0;
+        QTest::newRow("order price 1e300") << 4 << orderWith("final_price", 1e300) << strOrderFail << 0;
+        QTest::newRow("order price -1") << 4 << orderWith("final_price", -1) << strOrderFail << 0;
+        QTest::newRow("order price 25.5") << 4 << orderWith("final_price", 25.5) << strOrderFail << 0;
+        QTest::newRow("order start -1e300") << 4 << orderWith("stat_time", -1e300) << strOrderFail << 0;
+        QTest::newRow("order end 1e300") << 4 << orderWith("end_time", 1e300) << strOrderFail << 0;
+        QTest::newRow("order end 2039") << 4 << orderWith("end_time", 2200000000000.0) << strOrderFail << 0;
+        QTest::newRow("order start 1999") << 4 << orderWith("stat_time", 900000000000.0) << strOrderFail << 0;
+        QTest::newRow("order ends first") << 4 << orderWith("end_time", kStart - 86400000.0) << strOrderFail << 0;
+        QTest::newRow("order days 1e300") << 4 << orderWith("product_subtype", 1e300) << strOrderFail << 0;
+
+        const QJsonObject check{{"code", "20000"},  {"service_time", 3},   {"start_time", kStart},
+                                {"end_time", kEnd}, {"expire_time", kEnd}, {"product_subtype", 30}};
+        auto checkWith = [&](const char* szName, double dValue) {
+            QJsonObject reply = check;
+            reply[szName] = dValue;
+            return reply;
+        };
+        QTest::newRow("check ok") << 6 << check << "OnCheckChargeResult(20000,31)" << 0;
+        QTest::newRow("check months 1e300")
+            << 6 << checkWith("service_time", 1e300) << "OnCheckChargeResult(-1,31)" << 0;
+        QTest::newRow("check days -30") << 6 << checkWith("product_subtype", -30) << "OnCheckChargeResult(-1,31)" << 0;
+        QTest::newRow("check start 1e300") << 6 << checkWith("start_time", 1e300) << "OnCheckChargeResult(-1,31)" << 0;
+        QTest::newRow("check expiry -1e300")
+            << 6 << checkWith("expire_time", -1e300) << "OnCheckChargeResult(-1,31)" << 0;
+        QTest::newRow("check ends first")
+            << 6 << checkWith("end_time", kStart - 1000) << "OnCheckChargeResult(-1,31)" << 0;
+
+        // Lists: a good record beside the odd one.
+        const QJsonObject listed{{"uid", "A"},           {"order_code", "O-1"}, {"status", 2},          {"price", 2500},
+                                 {"start_time", kStart}, {"end_time", kEnd},    {"create_time", kStart}};
+        auto ordersWith = [&](const char* szName, double dValue) {
+            QJsonObject odd = listed;
+            odd["order_code"] = "O-2";
+            odd[szName] = dValue;
+            if (QLatin1String(szName) == QLatin1String("coupon_discount")) {
+                odd["ifhascoupon"] = true;
+            }
+            return QJsonObject{{"code", "20000"}, {"order_list", QJsonArray{listed, odd}}};
+        };
+        QTest::newRow("orders ok") << 7 << ordersWith("price", 1000) << "OnOrdersResult(1,31)" << 2;
+        QTest::newRow("orders price 1e300") << 7 << ordersWith("price", 1e300) << "OnOrdersResult(1,31)" << 1;
+        QTest::newRow("orders end -1e300") << 7 << ordersWith("end_time", -1e300) << "OnOrdersResult(1,31)" << 1;
+        QTest::newRow("orders months 1e300") << 7 << ordersWith("service_time", 1e300) << "OnOrdersResult(1,31)" << 1;
+        QTest::newRow("orders coupon -1e300")
+            << 7 << ordersWith("coupon_discount", -1e300) << "OnOrdersResult(1,31)" << 1;
+
+        const QJsonObject usable{{"coupon_code", "C-1"},
+                                 {"coupon_discount", 500},
+                                 {"coupon_status", 0},
+                                 {"created_date", kStart},
+                                 {"expired_date", kEnd}};
+        auto couponsWith = [&](const char* szName, double dValue) {
+            QJsonObject odd = usable;
+            odd["coupon_code"] = "C-2";
+            odd[szName] = dValue;
+            return QJsonObject{{"code", "20000"}, {"coupon_list", QJsonArray{usable, odd}}};
+        };
+        QTest::newRow("coupons ok") << 5 << couponsWith("coupon_discount", 300) << "OnCouponsResult(1,31)" << 2;
+        QTest::newRow("coupon expiry 1e300") << 5 << couponsWith("expired_date", 1e300) << "OnCouponsResult(1,31)" << 1;
+        QTest::newRow("coupon created -1e300")
+            << 5 << couponsWith("created_date", -1e300) << "OnCouponsResult(1,31)" << 1;
+        QTest::newRow("coupon months 1e300") << 5 << couponsWith("service_time", 1e300) << "OnCouponsResult(1,31)" << 1;
+        QTest::newRow("coupon list an object")
+            << 5 << QJsonObject{{"code", "20000"}, {"coupon_list", usable}} << "OnCouponsResult(0,31)" << 0;
+        QTest::newRow("coupon not an object")
+            << 5 << QJsonObject{{"code", "20000"}, {"coupon_list", QJsonArray{7, "x", QJsonArray{usable}}}}
+            << "OnCouponsResult(1,31)" << 0;
+
+        auto statsWith = [&](const char* szName, double dValue) {
+            QJsonObject odd{{"uid", "B"}, {"start", 1700000000}, {"end", 1702592000}};
+            odd[szName] = dValue;
+            return QJsonObject{
+                {"code", "20000"},
+                {"devices", QJsonArray{QJsonObject{{"uid", "A"}, {"start", 1700000000}, {"end", 1702592000}}, odd}}};
+        };
+        QTest::newRow("stats ok") << 2 << statsWith("end", 1702600000)
+                                  << "OnStatsResult(1,A:1700000000-1702592000,B:1700000000-1702600000,31)" << 0;
+        QTest::newRow("stats end 1e300") << 2 << statsWith("end", 1e300)
+                                         << "OnStatsResult(1,A:1700000000-1702592000,31)" << 0;
+        QTest::newRow("stats start -1e300")
+            << 2 << statsWith("start", -1e300) << "OnStatsResult(1,A:1700000000-1702592000,31)" << 0;
+    }
+    void outOfRangeRefused() {
+        QFETCH(int, request);
+        QFETCH(QJsonObject, reply);
+        QFETCH(QString, expected);
+        QFETCH(int, records);
+        const char* const kPaths[] = {"",
+                                      "",
+                                      "v5/cloud/stats",
+                                      "",
+                                      "v5/orderpayment/order/generate",
+                                      "v5/cloudstoragecharge/coupon",
+                                      "v5/cloudstoragecharge/checkcharge",
+                                      "v5/orderpayment/orders"};
+        QVERIFY(inject(kPaths[request], reply));
+        switch (request) {
+        case 2:
+            m_pLogic->SendHttpV5CloudStats(1, 31);
+            break;
+        case 4:
+            m_pLogic->PostHttpV5OrderPaymentOrderGenerate("U-9", QString(), 104, 0, 31);
+            break;
+        case 5:
+            m_pLogic->SendHttpV5CloudStorageChargeCoupon(31);
+            break;
+        case 6:
+            m_pLogic->SendHttpV5CloudStorageChargeCheckCharge("U-9", "123456789012345678", 31);
+            break;
+        default:
+            m_pLogic->SendHttpV5OrderpaymentOrders(31);
+            break;
+        }
+        QVERIFY(waitBuy());
+        QCOMPARE(m_buy.Calls(), QStringList{expected});
+        if (expected.startsWith("OnGenerateOrderResult(-1")) {
+            QCOMPARE(m_buy.m_generated.order_code, QString());
+            QCOMPARE(m_buy.m_generated.final_price, 0);
+        } else if (expected.startsWith("OnGenerateOrderResult")) {
+            QCOMPARE(m_buy.m_generated.order_code, QString("O-1"));
+            QCOMPARE(m_buy.m_generated.stat_time, 1800000000);
+        } else if (expected.startsWith("OnCheckChargeResult(-1")) {
+            QCOMPARE(m_buy.m_charge.service_time, 0);
+            QCOMPARE(m_buy.m_charge.start_time, 0);
+        } else if (expected.startsWith("OnCheckChargeResult")) {
+            QCOMPARE(m_buy.m_charge.service_time, 3);
+            QCOMPARE(m_buy.m_charge.end_time, 1800000000 + 90 * 86400);
+        } else if (expected.startsWith("OnOrdersResult")) {
+            QCOMPARE(int(m_buy.m_orders.size()), records);
+            QCOMPARE(m_buy.m_orders["O-1"].price, 2500);
+        } else if (expected.startsWith("OnCouponsResult")) {
+            QCOMPARE(m_buy.m_coupons.size(), records);
+            if (records > 0) {
+                QCOMPARE(m_buy.m_coupons[0].coupon_code, QString("C-1"));
+            }
+        }
     }
 
     // Every request ends in a failure result: an HTTP error, and a body that is not JSON.

@@ -7,7 +7,10 @@
 // the service confirmed it (the success page, the coupon used, the plan extended). Redeeming: an unknown
 // code, then a fixture code with its confirmation, the order of the service-code kind, the success popup
 // and the cloud page of that camera; the same code again is refused. Last, the analytics sink holds the
-// purchase events, and neither the sink nor the client's logs hold the code, the token or an hmac.
+// purchase events, and neither the sink nor the client's logs hold the code, the token or an hmac. A plan
+// priced beyond what the service can mean is not offered; an order with such an amount or time, or with a
+// code no QR code can carry, ends in the failed-order message and never in the payment popup. Replies of
+// 20 000 plans or coupons show promptly, cut to the cards the pages lay out.
 //
 // LUMADESK_SHOTS_DIR=folder saves screenshots of the pages there.
 
@@ -37,6 +40,7 @@
 #include "E2EClient.h"
 #include "GlobalSetting.h"
 #include "LogSecrets.h"
+#include "LogicCloudStorageBuy.h"
 #include "LoginPageChild.h"
 #include "QRCodeDecode.h"
 #include "QZClient.h"
@@ -509,6 +513,172 @@ private slots:
         }
         const QString error = globalFindSecretInFiles({globalGetLogsDir()}, listSecrets, {"*.log", "*.txt"});
         QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
+    // A plan whose price is far beyond 32 bits is left out of the price row, never shown cut into range.
+    void hugePriceNotOffered() {
+        QJsonArray products = m_sim.Section("products").toArray();
+        for (int i = 0; i < products.size(); ++i) {
+            QJsonObject plan = products.at(i).toObject();
+            if (plan["product_subtype"].toInt() == 30 && plan["service_time"].toInt() == 3) {
+                plan["product_price"] = 1e300;
+                products.replace(i, plan);
+            }
+        }
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v5/orderpayment/products"},
+                                         {"json", QJsonObject{{"code", "20000"}, {"product_list", products}}},
+                                         {"count", 1}}));
+        EnterPurchase();
+        CUICloudStorageBuyProducts* pProducts = Buy()->ProductsPage();
+        for (CUICloudStorageBuyProductsDayItem* pDay : pProducts->GetDayItems()) {
+            if (pDay->GetDays() == 30) {
+                QTest::mousePress(pDay, Qt::LeftButton);
+            }
+        }
+        QList<int> listMonths;
+        for (CUICloudStorageBuyProductsPriceItem* pPrice : pProducts->GetPriceItems()) {
+            listMonths << pPrice->GetMonths();
+            for (QLabel* pLabel : pPrice->findChildren<QLabel*>()) {
+                QVERIFY2(!pLabel->text().contains("21474836"), qPrintable(pLabel->text()));
+            }
+        }
+        QVERIFY(!listMonths.isEmpty());
+        QVERIFY(!listMonths.contains(3));
+        VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
+    }
+
+    // An order the service cannot mean: the failed-order message, the product page behind it, no payment
+    // popup. A code too long for a QR code gets as far as the confirmation, and "下一步" gives the message.
+    void oddOrderNeverPaid_data() {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<bool>("confirmed");  // the order reaches the confirmation page
+        QTest::newRow("price -1e300") << "final_price" << QJsonValue(-1e300) << false;
+        QTest::newRow("price 1e300") << "final_price" << QJsonValue(1e300) << false;
+        QTest::newRow("price -100") << "final_price" << QJsonValue(-100) << false;
+        QTest::newRow("start -1e300") << "stat_time" << QJsonValue(-1e300) << false;
+        QTest::newRow("end 1e300") << "end_time" << QJsonValue(1e300) << false;
+        QTest::newRow("code of 5000") << "order_code" << QJsonValue(QString(5000, 'A')) << true;
+    }
+    void oddOrderNeverPaid() {
+        QFETCH(QString, member);
+        QFETCH(QJsonValue, value);
+        QFETCH(bool, confirmed);
+        const double dNow = double(QDateTime::currentMSecsSinceEpoch());
+        QJsonObject order{{"code", "20000"},          {"uid", kCamera},       {"product_id", "104"},
+                          {"final_price", 3000},      {"stat_time", dNow},    {"end_time", dNow + 90 * 86400000.0},
+                          {"original_price", "3000"}, {"product_type", 1},    {"product_currency", "USD"},
+                          {"product_subtype", 30},    {"order_code", "ODD-1"}};
+        order[member] = value;
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", kGeneratePath}, {"json", order}, {"count", 1}}));
+        EnterPurchase();
+        CUICloudStorageBuyProducts* pProducts = Buy()->ProductsPage();
+        Child<QCheckBox>(pProducts, "checkBox")->click();
+        QStringList listMessages;
+        bool bPayPopup = false;
+        auto handler = [&](QWidget* pModal) {
+            if (auto* pQR = qobject_cast<CUICloudStorageBuyScanQRCode*>(pModal)) {
+                bPayPopup = true;
+                QTest::mouseClick(Child<QPushButton>(pQR, "pushButton_close"), Qt::LeftButton);
+            } else {
+                listMessages << MessageText(pModal);
+                qobject_cast<CQZCommonShowDlg*>(pModal)->slot_btnClickOK();
+            }
+        };
+        const QString strConfirm = "page_content/page_orderconfirm";
+        WithModals([&] { QTest::mouseClick(Child<QPushButton>(pProducts, "pushButton_pay"), Qt::LeftButton); }, handler,
+                   [&] { return !listMessages.isEmpty() || ShownPage() == strConfirm; });
+        if (confirmed) {
+            QCOMPARE(ShownPage(), strConfirm);
+            QVERIFY(listMessages.isEmpty());
+            auto* pNext = Child<QPushButton>(Buy()->OrderConfirmPage(), "pushButton_pay");
+            WithModals([&] { QTest::mouseClick(pNext, Qt::LeftButton); }, handler,
+                       [&] { return !listMessages.isEmpty() || bPayPopup; });
+            QCOMPARE(ShownPage(), strConfirm);
+        } else {
+            QCOMPARE(ShownPage(), QString("page_content/page_products"));
+        }
+        QCOMPARE(listMessages, QStringList{"生成订单失败"});
+        QVERIFY(!bPayPopup);
+        VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
+    }
+
+    // A plans reply of 20 000 plans over 9999 rolling-recording lengths after the service's own plans: the
+    // page shows within the usual wait with the length cards the reader keeps and no more duration cards,
+    // the service's own plans among them, and a plan can still be chosen.
+    void floodOfPlansBounded() {
+        QJsonArray products = m_sim.Section("products").toArray();
+        const QJsonObject model = products.at(0).toObject();
+        for (int i = 0; i < 20000; ++i) {
+            QJsonObject plan = model;
+            plan["product_id"] = 10000 + i;
+            plan["product_subtype"] = i % 9999 + 1;
+            plan["service_time"] = i / 9999 + 1;
+            products.append(plan);
+        }
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v5/orderpayment/products"},
+                                         {"json", QJsonObject{{"code", "20000"}, {"product_list", products}}},
+                                         {"count", 1}}));
+        EnterPurchase();
+        CUICloudStorageBuyProducts* pProducts = Buy()->ProductsPage();
+        QList<int> listDays;
+        for (CUICloudStorageBuyProductsDayItem* pDay : pProducts->GetDayItems()) {
+            listDays << pDay->GetDays();
+            if (pDay->GetDays() == 30) {
+                QTest::mousePress(pDay, Qt::LeftButton);
+            }
+        }
+        QCOMPARE(listDays.size(), CLogicCloudStorageBuy::kMaxPlanLengths);
+        QVERIFY(listDays.contains(7));
+        QVERIFY(listDays.contains(30));
+        QList<int> listMonths;
+        for (CUICloudStorageBuyProductsPriceItem* pPrice : pProducts->GetPriceItems()) {
+            listMonths << pPrice->GetMonths();
+            if (pPrice->GetMonths() == 3) {
+                QTest::mousePress(pPrice, Qt::LeftButton);
+            }
+        }
+        QVERIFY(listMonths.size() <= CLogicCloudStorageBuy::kMaxPlanDurations);
+        QVERIFY(pProducts->GetSelectedPrice());
+        QCOMPARE(pProducts->GetSelectedPrice()->GetMonths(), 3);
+        VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
+    }
+
+    // A coupons reply of 20 000 usable coupons: the order confirmation shows within the usual wait with as
+    // many coupon cards as the reader keeps, in the service's order, and a coupon can still be chosen.
+    void floodOfCouponsBounded() {
+        const double dNow = double(QDateTime::currentMSecsSinceEpoch());
+        QJsonArray coupons;
+        for (int i = 0; i < 20000; ++i) {
+            coupons.append(QJsonObject{{"coupon_code", QString("F-%1").arg(i)},
+                                       {"coupon_discount", 100},
+                                       {"coupon_type", 1},
+                                       {"coupon_status", 0},
+                                       {"expired_date", dNow + 30 * 86400000.0},
+                                       {"sku_id", 0}});
+        }
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v5/cloudstoragecharge/coupon"},
+                                         {"json", QJsonObject{{"code", "20000"}, {"coupon_list", coupons}}},
+                                         {"count", 1}}));
+        EnterPurchase();
+        CUICloudStorageBuyProducts* pProducts = Buy()->ProductsPage();
+        Child<QCheckBox>(pProducts, "checkBox")->click();
+        QTest::mouseClick(Child<QPushButton>(pProducts, "pushButton_pay"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(ShownPage(), QString("page_content/page_orderconfirm"), 10000);
+        CUICloudStorageBuyProductConfirm* pConfirm = Buy()->OrderConfirmPage();
+        const QList<CUICloudStorageBuyCouponItem*> listCards = pConfirm->GetCouponItems();
+        QCOMPARE(listCards.size(), CLogicCloudStorageBuy::kMaxCoupons);
+        QCOMPARE(listCards.first()->GetCoupon().coupon_code, QString("F-0"));
+        QCOMPARE(listCards.last()->GetCoupon().coupon_code,
+                 QString("F-%1").arg(CLogicCloudStorageBuy::kMaxCoupons - 1));
+        QCOMPARE(Child<QPushButton>(pConfirm, "pushButton_showcoupon")->text(),
+                 QString("%1张可用优惠券").arg(CLogicCloudStorageBuy::kMaxCoupons));
+        const QString strFull = Child<QLabel>(pConfirm, "label_pricetotal")->text();
+        QTest::mouseClick(Child<QPushButton>(pConfirm, "pushButton_showcoupon"), Qt::LeftButton);
+        QTest::mousePress(listCards.first(), Qt::LeftButton);
+        QCOMPARE(Child<QLabel>(pConfirm, "label_discount")->text(), QString("已优惠：$1.00"));
+        QVERIFY(Child<QLabel>(pConfirm, "label_pricetotal")->text() != strFull);
+        VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
     }
 };
 
