@@ -356,9 +356,10 @@ void CLogicCameraShowCloudStorage::DealHttpReplayRaw(QString strKey, QNetworkRep
     if (iIndex >= 0 && size_t(iIndex) < m_vecArrived.size() && m_vecArrived[size_t(iIndex)]) {
         return;  // that place is answered already
     }
-    if (!pReply || pReply->error() != QNetworkReply::NoError || iIndex < 0 || size_t(iIndex) >= m_vecUrls.size()) {
+    const int iError = pReply ? int(globalGetReplyError(pReply)) : -1;
+    if (iError != QNetworkReply::NoError || iIndex < 0 || size_t(iIndex) >= m_vecUrls.size()) {
         QZ_LOG(kLogName, enum_log_level_error, "CLogicCameraShowCloudStorage::DealHttpReplayRaw", "playlist fail(%d)",
-               pReply ? int(pReply->error()) : -1);
+               iError);
         FailBatch(strUid);
         return;
     }

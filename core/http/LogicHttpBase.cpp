@@ -69,6 +69,14 @@ struct CJsonDeleter {
 };
 }  // namespace
 
+QNetworkReply::NetworkError globalGetReplyError(const QNetworkReply* pReply) {
+    if (pReply->error() != QNetworkReply::NoError) {
+        return pReply->error();
+    }
+    const int iStatus = pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return iStatus >= 200 && iStatus < 300 ? QNetworkReply::NoError : DEF_QZHTTP_ERROR_NOT_SUCCESS_STATUS;
+}
+
 bool globalIsQZServerRequestType(QString strKey) {
     return globalIsRequestKeyIn(kQZServerKeys, strKey);
 }
@@ -112,7 +120,7 @@ bool CLogicHttpBase::HandleHttpReplay(QNetworkReply* pReply, QString strKey, boo
         return true;
     }
     const QString strUrl = pReply->url().toString();
-    const QNetworkReply::NetworkError eError = pReply->error();
+    const QNetworkReply::NetworkError eError = globalGetReplyError(pReply);
     if (eError != QNetworkReply::NoError) {
         LogDispatch("Send Http Fail", strKey);
         DealHttpReplayJsonError(strUrl, strKey, eError, context);
