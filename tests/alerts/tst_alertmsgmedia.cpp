@@ -1,7 +1,7 @@
 // Alert pictures and clips against the simulated service, fetched by the HTTP client on the main thread
 // and decrypted by the database object on a worker thread, wired as the alert controller wires them:
 // pictures in both formats, wrong and short passwords, bodies too short to decrypt, expiry, retries,
-// "the last clip wins", addresses that are not web addresses, and the clip file on disk.
+// "the last clip wins", addresses that are not https (or redirect to plain http), and the clip file on disk.
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // The feedback sender against the simulated service: the signed address request ("file_ext" signed
 // unencoded), the exact body with and without the log, exactly the last 30720 bytes of a long log, and
-// the results the main frame receives for a refused address request, a failed upload and an upload
-// address that is not https.
+// the results the main frame receives for a refused address request, a failed or redirected upload, an
+// upload whose connection closes (not sent again) and an upload address that is not https.
 
 #include <QDir>
 #include <QFile>
