@@ -158,9 +158,9 @@ void CLogicAppConfig::DealADSRequest(cJSON* pRoot) {
         }
         CADSInfoCache::GetInstance()->SetADSInfo(info.slot, info);
         const QUrl imageUrl = QUrl::fromEncoded(info.imgUrl.toUtf8());
-        if (!globalIsWebAddress(imageUrl)) {
+        if (!globalIsHttpsAddress(imageUrl)) {
             // The advert keeps no image and is not shown.
-            QZ_LOG(kLogName, enum_log_level_warning, szSource, "advert image address is not a web address");
+            QZ_LOG(kLogName, enum_log_level_warning, szSource, "advert image address is not an https address");
             continue;
         }
         STRU_HTTP_REQUEST_CONTEXT context;
@@ -172,7 +172,7 @@ void CLogicAppConfig::DealADSRequest(cJSON* pRoot) {
 void CLogicAppConfig::DealGetADImage(QNetworkReply* pReply, QVariant slot) {
     bool ok = false;
     const int iSlot = slot.toString().toInt(&ok);
-    if (pReply->error() != QNetworkReply::NoError || !ok) {
+    if (globalGetReplyError(pReply) != QNetworkReply::NoError || !ok) {
         return;
     }
     const QByteArray bytes = pReply->readAll();
@@ -186,9 +186,9 @@ void CLogicAppConfig::SendHttpGetUserPhoto(QString strUrl, int) {
 }
 
 void CLogicAppConfig::SendUserPhotoRequest(const QUrl& url, int iRedirects) {
-    if (!globalIsWebAddress(url)) {
+    if (!globalIsHttpsAddress(url)) {
         QZ_LOG(kLogName, enum_log_level_warning, "CLogicLogin::SendHttpGetUserPhoto",
-               "photo address is not a web address");
+               "photo address is not an https address");
         return;
     }
     STRU_HTTP_REQUEST_CONTEXT context;
@@ -197,24 +197,25 @@ void CLogicAppConfig::SendUserPhotoRequest(const QUrl& url, int iRedirects) {
 }
 
 void CLogicAppConfig::DealGetUserPhoto(QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context) {
-    if (pReply->error() == QNetworkReply::NoError) {
-        if (pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 302) {
-            const int iRedirects = context.var1.toInt();
-            const QUrl target =
-                pReply->url().resolved(pReply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
-            if (iRedirects < DEF_USER_PHOTO_MAX_REDIRECTS && globalIsWebAddress(target)) {
-                // The photo comes with the reply of the new address.
-                SendUserPhotoRequest(target, iRedirects + 1);
-                return;
-            }
-            QZ_LOG(kLogName, enum_log_level_warning, "CLogicLogin::DealGetUserPhoto",
-                   "photo redirect not followed after %d redirects", iRedirects);
-        } else {
-            // Decoded on a worker thread; stored and shown here afterwards.
-            globalDecodeNetworkPictureLater(this, pReply->readAll(),
-                                            [this](const QImage& image) { ShowUserPhoto(image); });
+    if (pReply->error() == QNetworkReply::NoError &&
+        pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 302) {
+        const int iRedirects = context.var1.toInt();
+        const QUrl target =
+            pReply->url().resolved(pReply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
+        // Followed to another https address only: the photo never travels in clear.
+        if (iRedirects < DEF_USER_PHOTO_MAX_REDIRECTS && globalIsHttpsAddress(target)) {
+            // The photo comes with the reply of the new address.
+            SendUserPhotoRequest(target, iRedirects + 1);
             return;
         }
+        QZ_LOG(kLogName, enum_log_level_warning, "CLogicLogin::DealGetUserPhoto",
+               "photo redirect to scheme \"%s\" not followed after %d redirects",
+               qPrintable(target.scheme().toLower().left(32)), iRedirects);
+    } else if (globalGetReplyError(pReply) == QNetworkReply::NoError) {
+        // Decoded on a worker thread; stored and shown here afterwards.
+        globalDecodeNetworkPictureLater(this, pReply->readAll(),
+                                        [this](const QImage& image) { ShowUserPhoto(image); });
+        return;
     }
     ShowUserPhoto(QImage());
 }

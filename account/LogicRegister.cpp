@@ -138,14 +138,15 @@ void CLogicRegister::DealHttpReplayRaw(QString strKey, QNetworkReply* pReply,
 void CLogicRegister::DealValidationCodeImage(QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context) {
     const int iPage = context.var1.toInt();
     m_listCaptchaPages.removeOne(iPage);
-    if (pReply->error() == QNetworkReply::NoError) {
+    const QNetworkReply::NetworkError eError = globalGetReplyError(pReply);
+    if (eError == QNetworkReply::NoError) {
         // Decoded on a worker thread; the page gets it here afterwards.
         globalDecodeNetworkPictureLater(&m_captchaDecodes, pReply->readAll(),
                                         [this, iPage](const QImage& image) { ShowCaptcha(iPage, image); });
         return;
     }
     QZ_LOG(DEF_LOGIC_REGISTER_LOG_NAME, enum_log_level_error, "CLogicRegister::DealValidationCodeImage", "%s(%d)",
-           "Send Http Fail", int(pReply->error()));
+           "Send Http Fail", int(eError));
     ShowCaptcha(iPage, QImage());
 }
 

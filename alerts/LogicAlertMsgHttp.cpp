@@ -79,7 +79,7 @@ void CLogicAlertMsgHttp::getAlertMsgImg(QString astrUrl, QString astrPassword, u
         return;
     }
     const QUrl url = MediaUrl(astrUrl);
-    if (!globalIsWebAddress(url)) {
+    if (!globalIsHttpsAddress(url)) {
         QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgHttp::getAlertMsgImg",
                "refused an address with scheme \"%s\"", qPrintable(url.scheme().left(32)));
         emit signal_httpGetAlertImgResult(astrUrl, astrPassword, auiExpire, enum_alertmsg_media_failed, QByteArray());
@@ -99,7 +99,7 @@ void CLogicAlertMsgHttp::getAlertMsgVideo(QString astrUrl, QString astrPassword,
     }
     m_strLastClipUrl = astrUrl;
     const QUrl url = MediaUrl(astrUrl);
-    if (!globalIsWebAddress(url)) {
+    if (!globalIsHttpsAddress(url)) {
         QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgHttp::getAlertMsgVideo",
                "refused an address with scheme \"%s\"", qPrintable(url.scheme().left(32)));
         emit signal_httpGetAlertVideoResult(astrUrl, astrPassword, astrLocalPath, auiExpire, enum_alertmsg_media_failed,
@@ -122,7 +122,7 @@ void CLogicAlertMsgHttp::DealHttpReplayRaw(QString strKey, QNetworkReply* pReply
 
 void CLogicAlertMsgHttp::DealGetAlertMsgImg(QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context) {
     const QString strUrl = RequestedUrlOf(context);
-    if (pReply->error() != QNetworkReply::NoError) {
+    if (globalGetReplyError(pReply) != QNetworkReply::NoError) {
         const int iAttempt = AttemptOf(context);
         if (iAttempt >= DEF_ALERTMSG_HTTP_MAX_SENDS - 1) {
             emit signal_httpGetAlertImgResult(strUrl, context.var2.toString(), context.var3.toUInt(),
@@ -134,7 +134,7 @@ void CLogicAlertMsgHttp::DealGetAlertMsgImg(QNetworkReply* pReply, const STRU_HT
         SendRequest(MediaUrl(strUrl), QStringLiteral(DEF_QZHTTP_REQUEST_URL_getAlertMsgImg), false, next);
         return;
     }
-    // A reply without error is a body, an empty one too: it fails to decrypt (bad data).
+    // A successful reply is a body, an empty one too: it fails to decrypt (bad data).
     emit signal_httpGetAlertImgResult(strUrl, context.var2.toString(), context.var3.toUInt(), enum_alertmsg_media_ok,
                                       pReply->readAll());
 }
@@ -147,7 +147,7 @@ void CLogicAlertMsgHttp::DealGetAlertMsgVideo(QNetworkReply* pReply, const STRU_
                "the reply of an earlier clip request is dropped");
         return;
     }
-    if (pReply->error() != QNetworkReply::NoError) {
+    if (globalGetReplyError(pReply) != QNetworkReply::NoError) {
         emit signal_httpGetAlertVideoResult(strUrl, context.var1.toString(), context.var2.toString(),
                                             context.var3.toUInt(), enum_alertmsg_media_failed, QByteArray());
         return;

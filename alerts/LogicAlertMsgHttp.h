@@ -19,10 +19,10 @@
 // clips through a second one, apart from the shared manager of every other request. A picture is fetched
 // at most four times (the retries through the shared manager); a clip once, and only the most recently
 // requested clip is delivered. An expired item is answered at once with enum_alertmsg_media_expired, an
-// address that is not http/https with enum_alertmsg_media_failed, both without a request. Results carry
+// address that is not https with enum_alertmsg_media_failed, both without a request. Results carry
 // the address as it was requested (kept in slot 3 of the context), never Qt's re-encoded form of it, so
-// that the receivers match them to what they asked for. A reply without error is delivered as a body
-// (enum_alertmsg_media_ok), an empty one too: it then fails to decrypt.
+// that the receivers match them to what they asked for. A successful reply (no error, a 2xx status) is
+// delivered as a body (enum_alertmsg_media_ok), an empty one too: it then fails to decrypt; a redirect fails.
 
 #include <QDate>
 #include <QObject>

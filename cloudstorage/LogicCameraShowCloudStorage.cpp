@@ -350,15 +350,16 @@ void CLogicCameraShowCloudStorage::DealHttpReplayRaw(QString strKey, QNetworkRep
         return;  // a reply of an older batch, or of one already answered
     }
     const QString strUid = context.var1.toString();
-    // The reply is matched by its place in the address list, so a redirected reply or an address met
-    // twice in the list completes the batch like any other.
+    // The reply is matched by its place in the address list, so an address met twice in the list completes
+    // the batch like any other.
     const int iIndex = context.var3.toInt();
     if (iIndex >= 0 && size_t(iIndex) < m_vecArrived.size() && m_vecArrived[size_t(iIndex)]) {
         return;  // that place is answered already
     }
-    if (!pReply || pReply->error() != QNetworkReply::NoError || iIndex < 0 || size_t(iIndex) >= m_vecUrls.size()) {
+    const int iError = pReply ? int(globalGetReplyError(pReply)) : -1;
+    if (iError != QNetworkReply::NoError || iIndex < 0 || size_t(iIndex) >= m_vecUrls.size()) {
         QZ_LOG(kLogName, enum_log_level_error, "CLogicCameraShowCloudStorage::DealHttpReplayRaw", "playlist fail(%d)",
-               pReply ? int(pReply->error()) : -1);
+               iError);
         FailBatch(strUid);
         return;
     }

@@ -117,10 +117,11 @@ void CLogicCloudStorageImageHttp::DealHttpReplayRaw(QString strKey, QNetworkRepl
         return;
     }
     QByteArray bytes;
-    if (!pReply || pReply->error() != QNetworkReply::NoError) {
+    const int iError = pReply ? int(globalGetReplyError(pReply)) : -1;
+    if (iError != QNetworkReply::NoError) {
         const int iRetry = context.var1.toString().toInt();
         QZ_LOG(kLogName, enum_log_level_error, "CLogicCloudStorageImageHttp::DealHttpReplayRaw", "picture fail(%d,%d)",
-               pReply ? int(pReply->error()) : -1, iRetry);
+               iError, iRetry);
         if (iRetry < kRetries) {
             STRU_HTTP_REQUEST_CONTEXT next = context;
             next.var1 = QString::number(iRetry + 1);

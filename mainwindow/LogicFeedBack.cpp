@@ -134,11 +134,13 @@ void CLogicFeedBack::DealGetUploadLogUrlResult(cJSON* pRoot) {
 
 void CLogicFeedBack::DealHttpReplayRaw(QString strKey, QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT&) {
     if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuzenUpLoadLog)) {
-        if (pReply->error() != QNetworkReply::NoError) {
-            QZ_LOG(kLogName, enum_log_level_error, "CLogicFeedBack::DealHttpReplayRaw", "upload failed(%d: %s)",
-                   int(pReply->error()), qPrintable(pReply->errorString()));
+        // Only a success status means the service stored the text: a redirect's body stored nothing.
+        const QNetworkReply::NetworkError eError = globalGetReplyError(pReply);
+        if (eError != QNetworkReply::NoError) {
+            QZ_LOG(kLogName, enum_log_level_error, "CLogicFeedBack::DealHttpReplayRaw", "upload failed(%d, HTTP %d)",
+                   int(eError), pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
         }
-        ReportResult(pReply->error() == QNetworkReply::NoError ? 1 : 0);
+        ReportResult(eError == QNetworkReply::NoError ? 1 : 0);
     }
 }
 

@@ -138,13 +138,14 @@ void CLogicWebImageCache::DealHttpReplayRaw(QString strKey, QNetworkReply* pRepl
         return;
     }
     const QString url = context.var2.isValid() ? context.var2.toString() : pReply->url().toString();
-    if (pReply->error() != QNetworkReply::NoError) {
+    const QNetworkReply::NetworkError eError = globalGetReplyError(pReply);
+    if (eError != QNetworkReply::NoError) {
         const int iAttempt = context.var1.toInt();
         if (iAttempt + 1 < DEF_WEBIMAGE_MAX_ATTEMPTS) {
             SendDownload(url, iAttempt + 1);
         } else {
             QZ_LOG(kLogName, enum_log_level_warning, kSource, "download failed after %d attempts (%d)",
-                   DEF_WEBIMAGE_MAX_ATTEMPTS, int(pReply->error()));
+                   DEF_WEBIMAGE_MAX_ATTEMPTS, int(eError));
             EndDownload(url, false, QImage());
         }
         return;

@@ -69,6 +69,21 @@ struct CJsonDeleter {
 };
 }  // namespace
 
+QNetworkReply::NetworkError globalGetReplyError(const QNetworkReply* pReply) {
+    const QVariant status = pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // The manager's requests carry a body that cannot be rewound, so the access manager fails with
+    // ContentReSendError where it would have sent the request again: after a connection closed before any
+    // answer, or to take a 307 or 308 redirect. Said as what happened.
+    if (pReply->error() == QNetworkReply::ContentReSendError) {
+        return status.isValid() ? DEF_QZHTTP_ERROR_NOT_SUCCESS_STATUS : QNetworkReply::RemoteHostClosedError;
+    }
+    if (pReply->error() != QNetworkReply::NoError) {
+        return pReply->error();
+    }
+    const int iStatus = status.toInt();
+    return iStatus >= 200 && iStatus < 300 ? QNetworkReply::NoError : DEF_QZHTTP_ERROR_NOT_SUCCESS_STATUS;
+}
+
 bool globalIsQZServerRequestType(QString strKey) {
     return globalIsRequestKeyIn(kQZServerKeys, strKey);
 }
@@ -112,7 +127,7 @@ bool CLogicHttpBase::HandleHttpReplay(QNetworkReply* pReply, QString strKey, boo
         return true;
     }
     const QString strUrl = pReply->url().toString();
-    const QNetworkReply::NetworkError eError = pReply->error();
+    const QNetworkReply::NetworkError eError = globalGetReplyError(pReply);
     if (eError != QNetworkReply::NoError) {
         LogDispatch("Send Http Fail", strKey);
         DealHttpReplayJsonError(strUrl, strKey, eError, context);

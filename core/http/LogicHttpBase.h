@@ -5,7 +5,8 @@
 //
 // Every request ends in exactly one reply operation: DealHttpReplayRaw for requests sent without the JSON
 // flag; for JSON requests DealHttpReplayJson with the parsed tree, or DealHttpReplayJsonError with a
-// transport error (a network or HTTP failure, a certificate error, the transfer timeout) or with
+// transport error (a network or HTTP failure, a certificate error, the transfer timeout), with
+// DEF_QZHTTP_ERROR_NOT_SUCCESS_STATUS for a reply whose status is not a success (a redirect), or with
 // DEF_QZHTTP_ERROR_INVALID_REPLY when the body is not JSON or a checked reply has no readable "code".
 // The exception: the replies of an object whose replies belong to the sign-in (the default) reach none
 // of them once that sign-in has ended (a sign-out since the request left, or during the session end's
@@ -25,6 +26,13 @@
 
 // Error of a JSON reply whose body could not be used (not JSON, or no "code" of the expected type).
 #define DEF_QZHTTP_ERROR_INVALID_REPLY QNetworkReply::UnknownContentError
+// Error of a reply that finished without a transport error but with an HTTP status other than a success
+// (2xx): a redirect, which no request follows by itself. Its body is not the service's answer.
+#define DEF_QZHTTP_ERROR_NOT_SUCCESS_STATUS QNetworkReply::ProtocolFailure
+
+// How the reply failed: its transport error, else DEF_QZHTTP_ERROR_NOT_SUCCESS_STATUS when its HTTP status is
+// not 2xx; NoError only for a success, whose body is the answer. Every reply is judged by this first.
+QNetworkReply::NetworkError globalGetReplyError(const QNetworkReply* pReply);
 
 // The own-server kinds whose string "code" is checked for the expired session ("20202").
 bool globalIsQZServerRequestType(QString strKey);

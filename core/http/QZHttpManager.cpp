@@ -26,13 +26,6 @@ void LogError(const char* szText) {
     QZ_LOG(kLogName, enum_log_level_error, kSource, "%s", szText);
 }
 
-// Pictures and clips that the service may hand out at plain http addresses: they carry neither the
-// account's identity nor the user's data. Every other kind goes over https only.
-const char* const kPlainHttpAllowedKeys[] = {
-    DEF_QZHTTP_REQUEST_URL_WebImageLoad,   DEF_QZHTTP_REQUEST_URL_getuserphoto,
-    DEF_QZHTTP_REQUEST_URL_quzengetADImage, DEF_QZHTTP_REQUEST_URL_getAlertMsgImg,
-    DEF_QZHTTP_REQUEST_URL_getAlertMsgVideo,
-};
 const char* const kPictureKeys[] = {
     DEF_QZHTTP_REQUEST_URL_WebImageLoad,   DEF_QZHTTP_REQUEST_URL_getuserphoto,
     DEF_QZHTTP_REQUEST_URL_quzengetADImage, DEF_QZHTTP_REQUEST_URL_getAlertMsgImg,
@@ -64,6 +57,33 @@ public:
 protected:
     qint64 readData(char*, qint64) override { return -1; }
 };
+
+// A request body that is read once and cannot be rewound. The access manager sends a request again by itself,
+// whatever its method and up to three times, when its connection closes before the answer; to do that it
+// rewinds the body, and with this one it cannot: the request fails instead (ContentReSendError), and the
+// manager decides whether it goes once more.
+class COneShotBody : public QIODevice {
+public:
+    explicit COneShotBody(const QByteArray& body) : m_body(body) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override { return m_body.size() - m_iRead + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* pData, qint64 i64Max) override {
+        const qint64 i64Count = qMin(i64Max, qint64(m_body.size()) - m_iRead);
+        memcpy(pData, m_body.constData() + m_iRead, size_t(i64Count));
+        m_iRead += i64Count;
+        return i64Count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray m_body;
+    qint64 m_iRead = 0;
+};
+
+const char* const kVerbs[] = {"GET", "POST", "PUT", "DELETE"};
 
 }  // namespace
 
@@ -97,7 +117,7 @@ CQZHttpManager::~CQZHttpManager() {
     disconnect(m_pAccessManager, nullptr, this, nullptr);
     m_mapPending.clear();
     m_mapReplies.clear();
-    m_mapUnsent.clear();
+    m_mapResendable.clear();
     delete m_pAccessManager;
 }
 
@@ -151,42 +171,42 @@ void CQZHttpManager::Send(enum_http_method eMethod, const QUrl& url, const QByte
     entry.context.uiSignIn = CQZUserInfoMgr::GetInstance()->GetSignInGeneration();
     m_mapPending.insert(uiNumber, entry);
 
-    STRU_HTTP_UNSENT_REQUEST unsent;
-    unsent.eMethod = eMethod;
-    unsent.request.setUrl(url);
-    unsent.body = body;
-    SetCommonHeaders(unsent.request);
+    STRU_HTTP_OUTGOING_REQUEST outgoing;
+    outgoing.eMethod = eMethod;
+    outgoing.request.setUrl(url);
+    outgoing.body = body;
+    SetCommonHeaders(outgoing.request);
     // Read when the first request goes (and at start-up off the GUI thread), not when the manager is made.
-    unsent.request.setSslConfiguration(globalMakeClientSslConfiguration());
-    globalAskForUncodedReply(unsent.request);
-    unsent.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    unsent.request.setTransferTimeout(m_iTransferTimeoutMs);
+    outgoing.request.setSslConfiguration(globalMakeClientSslConfiguration());
+    globalAskForUncodedReply(outgoing.request);
+    outgoing.request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    outgoing.request.setTransferTimeout(m_iTransferTimeoutMs);
     if (eMethod == enum_http_post || eMethod == enum_http_put) {
         // Parameters travel in the address: an empty body gets what the access manager would fill in itself
         // (set here so it need not warn about it). The one body the client sends, the feedback upload, is
         // UTF-8 text and says so; declared as a form, servers would parse and limit it as one.
-        unsent.request.setHeader(
+        outgoing.request.setHeader(
             QNetworkRequest::ContentTypeHeader,
             body.isEmpty() ? QByteArray("application/x-www-form-urlencoded") : QByteArray("text/plain; charset=utf-8"));
     }
-    unsent.i64CapBytes = ReplyCapBytes(strKey);
+    outgoing.i64CapBytes = ReplyCapBytes(strKey);
     ++m_uiCounter;
-    const QString strRefusal = RefusalReason(url, strKey);
+    const QString strRefusal = RefusalReason(url);
     if (!strRefusal.isEmpty()) {
         QZ_LOG(kLogName, enum_log_level_error, kSource, "refused %s(%s): %s", qPrintable(strKey),
                qPrintable(url.scheme().toLower().left(32)), qPrintable(strRefusal));
-        Refuse(uiNumber, unsent.request);
+        Refuse(uiNumber, outgoing.request);
         return;
     }
-    m_mapUnsent.insert(uiNumber, unsent);
-    Start(uiNumber, unsent);
+    m_mapResendable.insert(uiNumber, outgoing);
+    Start(uiNumber, outgoing);
 }
 
-QString CQZHttpManager::RefusalReason(const QUrl& url, const QString& strKey) {
+QString CQZHttpManager::RefusalReason(const QUrl& url) {
     if (!globalIsWebAddress(url)) {
         return QStringLiteral("not a web address");
     }
-    if (!globalIsHttpsAddress(url) && !globalIsRequestKeyIn(kPlainHttpAllowedKeys, strKey)) {
+    if (!globalIsHttpsAddress(url)) {
         return QStringLiteral("only https carries this request");
     }
     return QString();
@@ -210,27 +230,20 @@ void CQZHttpManager::AbortOversized(QNetworkReply* pReply, qint64 i64Bytes, qint
     pReply->abort();
 }
 
-void CQZHttpManager::Start(quint64 uiNumber, const STRU_HTTP_UNSENT_REQUEST& unsent) {
-    QNetworkReply* pReply = nullptr;
-    switch (unsent.eMethod) {
-    case enum_http_get:
-        pReply = m_pAccessManager->get(unsent.request);
-        break;
-    case enum_http_post:
-        pReply = m_pAccessManager->post(unsent.request, unsent.body);
-        break;
-    case enum_http_put:
-        pReply = m_pAccessManager->put(unsent.request, unsent.body);
-        break;
-    case enum_http_delete:
-        pReply = m_pAccessManager->deleteResource(unsent.request);
-        break;
-    }
+void CQZHttpManager::Start(quint64 uiNumber, const STRU_HTTP_OUTGOING_REQUEST& outgoing) {
+    // Every request, with or without a body, goes with one that cannot be rewound, so that the access
+    // manager never sends it again by itself: whether it goes once more is decided here (ResendOnce).
+    QNetworkRequest request = outgoing.request;
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, outgoing.body.size());
+    COneShotBody* pBody = new COneShotBody(outgoing.body);
+    QNetworkReply* pReply = m_pAccessManager->sendCustomRequest(request, kVerbs[outgoing.eMethod], pBody);
+    pBody->setParent(pReply);
     pReply->setObjectName(QString::number(uiNumber));
     m_mapReplies.insert(uiNumber, pReply);
     // The body is held whole until the handler reads it: a reply beyond its kind's size is cut off, as
     // soon as its announced length or the bytes received pass the cap.
-    const qint64 i64CapBytes = unsent.i64CapBytes;
+    const qint64 i64CapBytes = outgoing.i64CapBytes;
     connect(pReply, &QNetworkReply::metaDataChanged, this, [this, pReply, i64CapBytes]() {
         const QVariant length = pReply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > i64CapBytes) {
@@ -244,22 +257,32 @@ void CQZHttpManager::Start(quint64 uiNumber, const STRU_HTTP_UNSENT_REQUEST& uns
             AbortOversized(pReply, pReply->bytesAvailable(), i64CapBytes);
         }
     });
-    connect(pReply, &QNetworkReply::requestSent, this, [this, uiNumber, pReply]() {
-        if (m_mapReplies.value(uiNumber) == pReply) {
-            m_mapUnsent.remove(uiNumber);
-        }
-    });
+    // A request that changes something may have been carried out once a connection was made for it (the
+    // notice that it was written can come after the connection closed): it is not sent again.
+    if (!IsSafeToRepeat(outgoing.eMethod)) {
+        const auto fnMayHaveGone = [this, uiNumber, pReply]() {
+            if (m_mapReplies.value(uiNumber) == pReply) {
+                m_mapResendable.remove(uiNumber);
+            }
+        };
+        connect(pReply, &QNetworkReply::socketStartedConnecting, this, fnMayHaveGone);
+        connect(pReply, &QNetworkReply::requestSent, this, fnMayHaveGone);
+    }
 }
 
-bool CQZHttpManager::ResendUnsent(quint64 uiNumber, QNetworkReply* pReply) {
-    if (pReply->error() != QNetworkReply::RemoteHostClosedError || !m_mapUnsent.contains(uiNumber)) {
+bool CQZHttpManager::ResendOnce(quint64 uiNumber, QNetworkReply* pReply) {
+    // Only a connection that closed before any answer came: a reply whose status arrived was answered.
+    const bool bClosed = pReply->error() == QNetworkReply::RemoteHostClosedError ||
+                         pReply->error() == QNetworkReply::ContentReSendError;
+    if (!bClosed || pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() ||
+        !m_mapResendable.contains(uiNumber)) {
         return false;
     }
-    // Once only: a request that fails unsent a second time reaches its handler with that error.
-    const STRU_HTTP_UNSENT_REQUEST unsent = m_mapUnsent.take(uiNumber);
-    QZ_LOG(kLogName, enum_log_level_info, kSource, "resending unsent request %llu (%s)",
+    // Once only: a request whose connection closes again reaches its handler with that error.
+    const STRU_HTTP_OUTGOING_REQUEST outgoing = m_mapResendable.take(uiNumber);
+    QZ_LOG(kLogName, enum_log_level_info, kSource, "resending request %llu (%s)",
            static_cast<unsigned long long>(uiNumber), qPrintable(pReply->errorString()));
-    Start(uiNumber, unsent);
+    Start(uiNumber, outgoing);
     return true;
 }
 
@@ -274,7 +297,7 @@ void CQZHttpManager::slots_HttpReqReplyFinished(QNetworkReply* pReply) {
     } else if (!m_mapPending.contains(uiNumber) || m_mapReplies.value(uiNumber) != pReply) {
         LogError("QNetworkReply::objectName is number but cannot find hander from the map");
     } else {
-        if (ResendUnsent(uiNumber, pReply)) {
+        if (ResendOnce(uiNumber, pReply)) {
             pReply->deleteLater();
             return;
         }
@@ -288,7 +311,7 @@ void CQZHttpManager::slots_HttpReqReplyFinished(QNetworkReply* pReply) {
         if (m_mapReplies.value(uiNumber) == pReply) {
             m_mapPending.remove(uiNumber);
             m_mapReplies.remove(uiNumber);
-            m_mapUnsent.remove(uiNumber);
+            m_mapResendable.remove(uiNumber);
         }
     }
     pReply->deleteLater();
@@ -313,7 +336,7 @@ void CQZHttpManager::RemoveHandler(IHttpReplay* pHandler) {
     for (auto it = m_mapPending.begin(); it != m_mapPending.end();) {
         if (it.value().pHandler == pHandler) {
             listWithdrawn.append(m_mapReplies.take(it.key()));
-            m_mapUnsent.remove(it.key());
+            m_mapResendable.remove(it.key());
             it = m_mapPending.erase(it);
         } else {
             ++it;

@@ -8,16 +8,18 @@
 // Every request has a transfer timeout ("Http/TransferTimeoutMs", 30000 when absent) that fails it, so
 // each request ends in exactly one handler call.
 //
-// Only http and https addresses with a host reach the access manager (never file:, data:, qrc: or ftp:),
-// and only the pictures and clips that the service may serve in clear go over plain http: every other
-// request carries the account's identity or the user's data and goes over https only. A refused request
+// Only https addresses with a host reach the access manager (never file:, data:, qrc:, ftp: or plain http):
+// every request carries the account's identity or the user's data (their photo, their cameras' pictures and
+// clips), or shows the user something they take for the service's (adverts, web images). A refused request
 // reaches its handler later with ProtocolUnknownError, as a failed transfer. A reply whose body passes the
 // cap of its kind (DEF_QZHTTP_MAX_*_REPLY_BYTES), announced or received, is aborted: its handler gets
 // OperationCanceledError. Every reply body comes as sent, without a content coding (globalAskForUncodedReply).
 //
-// When one connection to a host fails, the access manager fails every request still queued for that host
-// with the same error, though none of them was ever written. Such a request, failed with
-// RemoteHostClosedError before it went out, is sent once more instead of reaching its handler.
+// A request whose connection closes before any answer (RemoteHostClosedError without a status) is sent once
+// more instead of reaching its handler, when that cannot do the service's work twice: when it was never
+// written (the access manager fails every request still queued for a host when one connection to it fails),
+// or when it is a GET or a DELETE. A PUT or POST that was written is never repeated. The access manager's
+// own repeats (up to three) are off.
 
 #include <QMap>
 #include <QNetworkRequest>
@@ -84,8 +86,8 @@ private slots:
 private:
     enum enum_http_method { enum_http_get, enum_http_post, enum_http_put, enum_http_delete };
 
-    // A request that no connection has written yet, kept so that it can go out again.
-    struct STRU_HTTP_UNSENT_REQUEST {
+    // A request as it goes out, kept so that it can go out again.
+    struct STRU_HTTP_OUTGOING_REQUEST {
         enum_http_method eMethod = enum_http_get;
         QNetworkRequest request;
         QByteArray body;
@@ -95,14 +97,20 @@ private:
     void Send(enum_http_method eMethod, const QUrl& url, const QByteArray& body, IHttpReplay* pHandler,
               const QString& strKey, bool bExpectJson, const STRU_HTTP_REQUEST_CONTEXT& context);
     // Why the address may not carry a request of the kind; empty when it may.
-    static QString RefusalReason(const QUrl& url, const QString& strKey);
+    static QString RefusalReason(const QUrl& url);
+    // Whether a request of the method may go out twice with the effect of one: a read, or a deletion of what
+    // the first one removed.
+    static bool IsSafeToRepeat(enum_http_method eMethod) {
+        return eMethod == enum_http_get || eMethod == enum_http_delete;
+    }
     // Makes request number uiNumber fail without sending it.
     void Refuse(quint64 uiNumber, const QNetworkRequest& request);
     void AbortOversized(QNetworkReply* pReply, qint64 i64Bytes, qint64 i64CapBytes);
     // Hands the request to the access manager as request number uiNumber.
-    void Start(quint64 uiNumber, const STRU_HTTP_UNSENT_REQUEST& unsent);
-    // Sends the request again when it failed before any connection wrote it; true when it did.
-    bool ResendUnsent(quint64 uiNumber, QNetworkReply* pReply);
+    void Start(quint64 uiNumber, const STRU_HTTP_OUTGOING_REQUEST& outgoing);
+    // Sends the request once more when its connection closed before an answer and it may go again; true when
+    // it did.
+    bool ResendOnce(quint64 uiNumber, QNetworkReply* pReply);
 
     QNetworkAccessManager* m_pAccessManager = nullptr;
     QMap<quint64, STRU_HTTP_PENDING_REQUEST> m_mapPending;
@@ -110,7 +118,8 @@ private:
     // The reply object of each pending entry. A reply is dispatched only to the entry that was made for
     // it, so a number taken again after the counter restarted never receives another request's reply.
     QMap<quint64, QNetworkReply*> m_mapReplies;
-    // The requests whose current reply has not been written to a connection yet and were not sent again.
-    QMap<quint64, STRU_HTTP_UNSENT_REQUEST> m_mapUnsent;
+    // The requests that may still go once more: not sent again yet, and either not written to a connection yet
+    // or safe to repeat.
+    QMap<quint64, STRU_HTTP_OUTGOING_REQUEST> m_mapResendable;
     int m_iTransferTimeoutMs = DEF_QZHTTP_DEFAULT_TRANSFER_TIMEOUT_MS;
 };

@@ -21,6 +21,7 @@ bool CSimControl::ParseInjection(const QJsonObject& object, STRU_SIM_INJECTION& 
         return false;
     }
     injection.bDrop = object.value(QStringLiteral("drop")).toBool();
+    injection.bReset = object.value(QStringLiteral("reset")).toBool();
     injection.iDropAfter = static_cast<long long>(object.value(QStringLiteral("drop_after")).toDouble(-1));
     injection.iStatus = object.value(QStringLiteral("status")).toInt();
     injection.iRemaining = object.value(QStringLiteral("count")).toInt(-1);
@@ -44,9 +45,10 @@ bool CSimControl::ParseInjection(const QJsonObject& object, STRU_SIM_INJECTION& 
     if (injection.iStatus == 0 && (injection.bHasBody || injection.iFillBytes >= 0)) {
         injection.iStatus = 200;
     }
-    if (!injection.bDrop && !injection.ReplacesReply() && !injection.CutsBody() && injection.iDelayMs <= 0) {
-        strError = "an injection needs \"delay_ms\", \"drop\", \"drop_after\", \"status\", \"body\", \"json\" or "
-                   "\"fill_bytes\"";
+    if (!injection.bDrop && !injection.bReset && !injection.ReplacesReply() && !injection.CutsBody() &&
+        injection.iDelayMs <= 0) {
+        strError = "an injection needs \"delay_ms\", \"drop\", \"reset\", \"drop_after\", \"status\", \"body\", "
+                   "\"json\" or \"fill_bytes\"";
         return false;
     }
     return true;

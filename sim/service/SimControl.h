@@ -20,6 +20,7 @@ struct STRU_SIM_INJECTION {
     std::string strReleasePath;
     std::string strReleaseQuery;
     bool bDrop = false;         // close the connection without a complete reply
+    bool bReset = false;        // close the connection once the request has arrived, without any answer
     long long iDropAfter = -1;  // send this many bytes of the route's own body, then close; -1: off
     int iStatus = 0;            // HTTP status of the replacement reply; 0: no replacement
     bool bHasBody = false;      // the replacement carries strBody (otherwise an empty body)

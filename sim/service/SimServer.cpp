@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <sys/socket.h>
+
 #include <httplib.h>
 
 #include "SimReply.h"
@@ -105,6 +107,12 @@ bool CSimServer::Gate(const httplib::Request& request, httplib::Response& respon
     t_iDropAfter = bInjected ? injection.iDropAfter : -1;
     if (bInjected && injection.iDelayMs > 0 && !m_context.control.Hold(injection)) {
         return true;  // stopping
+    }
+    if (bInjected && injection.bReset && request.ssl) {
+        // Both directions of the connection end here: the client reads its end before any byte of an answer,
+        // and the reply the server still writes goes nowhere.
+        ::shutdown(SSL_get_fd(request.ssl), SHUT_RDWR);
+        return true;
     }
     if (bInjected && injection.bDrop) {
         // The status line and headers go out, then the connection closes before the announced body.

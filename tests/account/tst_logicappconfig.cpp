@@ -1,6 +1,7 @@
 // The requests that follow a sign-in, against the simulated service: the app configuration and its
 // video-quality policy, the advert list with its date rules and image downloads into the advert caches,
-// and the user's photo behind redirects, with the redirect cap and the fallback to the stored photo.
+// and the user's photo behind redirects, with the redirect cap and the fallback to the stored photo; no
+// picture fetched in clear, at a plain http address or behind a redirect to one.
 
 #include <QDateTime>
 #include <QDir>
@@ -14,7 +15,9 @@
 #include "FakeInterfaceMgr.h"
 #include "GlobalHelper.h"
 #include "GlobalSetting.h"
+#include "HttpIdle.h"
 #include "LogicAppConfig.h"
+#include "PlainHttpServer.h"
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
@@ -325,6 +328,61 @@ private slots:
         QCOMPARE(QImage(photoPath()).pixelColor(15, 15), QColor(Qt::cyan));
         QTest::qWait(200);
         QCOMPARE(m_sim.Requests().size(), requests);
+    }
+
+    // The photo and the advert pictures come over https only: at a plain http address, or behind a redirect
+    // to one, nothing reaches that address (a listener there counts the connections, and would serve the
+    // picture), the stored photo stays, and the advert keeps no picture.
+    void picturesNeverTravelInClear_data() {
+        QTest::addColumn<bool>("photo");       // false: an advert's picture
+        QTest::addColumn<bool>("redirected");  // the service's https address redirects to the plain one
+        QTest::newRow("photo at a plain address") << true << false;
+        QTest::newRow("photo redirected to a plain address") << true << true;
+        QTest::newRow("advert at a plain address") << false << false;
+        QTest::newRow("advert redirected to a plain address") << false << true;
+    }
+    void picturesNeverTravelInClear() {
+        QFETCH(bool, photo);
+        QFETCH(bool, redirected);
+        CPlainHttpServer plain;
+        QVERIFY(plain.Start());
+        QFile picture(QFINDTESTDATA("../../sim/service/fixtures/media/user_photo.png"));
+        QVERIFY(picture.open(QIODevice::ReadOnly));
+        plain.SetReply(picture.readAll(), "image/png");
+        QString address = plain.Url("/user_photo.png");
+        if (redirected) {
+            QVERIFY(m_sim.Inject({{"path", "/media/moved.png"},
+                                  {"status", 302},
+                                  {"headers", QJsonObject{{"Location", address}}},
+                                  {"body", "moved"}}));
+            address = m_sim.Origin() + "/media/moved.png";
+        }
+        if (photo) {
+            QImage previous(30, 30, QImage::Format_RGB32);
+            previous.fill(Qt::cyan);
+            QVERIFY(previous.save(photoPath()));
+            m_pLogic->SendHttpGetUserPhoto(address, 0);
+        } else {
+            CADSInfoCache::GetInstance()->RemoveADSInfo(1);
+            QJsonObject advert = ad(7201, 3, "x.png", dateFromNow(-1), dateFromNow(1));
+            advert["imgUrl"] = address;
+            QVERIFY(m_sim.SetSection("ads", QJsonArray{advert}));
+            m_pLogic->SendHttpGetADSInfo();
+            QTRY_COMPARE(m_sim.Requests("/us/v5/app/pc/ads").size(), 1);
+        }
+        QVERIFY(globalWaitHttpIdle());
+        QCOMPARE(m_sim.Requests("/media/moved.png").size(), redirected ? 1 : 0);
+        QCOMPARE(plain.Connections(), 0);
+        if (photo) {
+            QCOMPARE(QImage(photoPath()).pixelColor(15, 15), QColor(Qt::cyan));
+            for (const QImage& shown : m_mainFrame.m_listPhotos) {
+                QCOMPARE(shown.pixelColor(26, 26), QColor(Qt::cyan));
+            }
+        } else {
+            STRU_QZLOGIC_ADS_IMAGE_INFO ready;
+            QVERIFY(!CADSImageCache::GetInstance()->GetADSImageInfo(1, ready));
+            QVERIFY(m_sim.SetSection("ads", QJsonArray()));
+        }
     }
 
     void localPhotoAddressIsNotFetched() {

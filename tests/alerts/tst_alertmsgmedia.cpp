@@ -1,7 +1,7 @@
 // Alert pictures and clips against the simulated service, fetched by the HTTP client on the main thread
 // and decrypted by the database object on a worker thread, wired as the alert controller wires them:
 // pictures in both formats, wrong and short passwords, bodies too short to decrypt, expiry, retries,
-// "the last clip wins", addresses that are not web addresses, and the clip file on disk.
+// "the last clip wins", addresses that are not https (or redirect to plain http), and the clip file on disk.
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +20,7 @@
 #include "LogicAlertMsgDatabase.h"
 #include "LogicAlertMsgFun.h"
 #include "LogicAlertMsgHttp.h"
+#include "PlainHttpServer.h"
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
 #include "log/QZLog.h"
@@ -289,6 +290,38 @@ private slots:
         QCOMPARE(LoadPicture(url, kDoorPwd, Later()).first, 1);
         QCOMPARE(LoadClip(url, kClipPwd, Later()), 1);
         QCOMPARE(m_sim.Requests().size(), 0);
+    }
+
+    // Pictures and clips come over https only: at a plain http address, or behind a redirect to one, the
+    // item fails and nothing reaches that address, whose listener would serve the very file; a redirect's
+    // body is not the file either.
+    void plainAddressesFail_data() {
+        QTest::addColumn<bool>("clip");
+        QTest::addColumn<bool>("redirected");
+        QTest::newRow("picture at a plain address") << false << false;
+        QTest::newRow("picture redirected to a plain address") << false << true;
+        QTest::newRow("clip at a plain address") << true << false;
+        QTest::newRow("clip redirected to a plain address") << true << true;
+    }
+    void plainAddressesFail() {
+        QFETCH(bool, clip);
+        QFETCH(bool, redirected);
+        const QUrl served(clip ? m_mapAlerts["jpeg"].videoUrl : Picture("png"));
+        CPlainHttpServer plain;
+        QVERIFY(plain.Start());
+        plain.SetReply(ReadFile(Folder() + served.fileName()), "application/octet-stream");
+        QString address = plain.Url(served.path());
+        if (redirected) {
+            QVERIFY(m_sim.Inject({{"path", served.path()},
+                                  {"status", 302},
+                                  {"headers", QJsonObject{{"Location", address}}},
+                                  {"body", "moved"}}));
+            address = served.toString();
+        }
+        const int result = clip ? LoadClip(address, kClipPwd, Later()) : LoadPicture(address, kDoorPwd, Later()).first;
+        QCOMPARE(result, 1);
+        QCOMPARE(plain.Connections(), 0);
+        QCOMPARE(m_sim.Requests(served.path()).size(), redirected ? (clip ? 1 : 4) : 0);
     }
 
     // The clip file is the plain MP4 with the zero fill of its last block, owner-only.

@@ -11,6 +11,7 @@
 
 #include "FakeInterfaceMgr.h"
 #include "GlobalClock.h"
+#include "HttpIdle.h"
 #include "LogicCameraShowCloudStorage.h"
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
@@ -351,7 +352,8 @@ private slots:
         QCOMPARE(int(m_sim.Requests(strSecond).size()), iSecondBefore + 1);
     }
 
-    // An address answered with a redirect still completes its batch (the batch goes on by list place).
+    // An address answered with a redirect fails its batch: the HTTP road follows no redirect, and the
+    // redirect's body is not the playlist.
     void redirectedPlaylist() {
         const QStringList urls = yesterdayUrls(kCamera);
         QCOMPARE(urls.size(), 3);
@@ -361,10 +363,10 @@ private slots:
         m_log.clear();
         m_pLogic->RequestPlaylists(kCamera, {strMoved, urls[1]});
         QVERIFY(waitFor("OnPlaylistsResult"));
-        QCOMPARE(lastCall("OnPlaylistsResult"), QString("OnPlaylistsResult(%1,1,2)").arg(kCamera));
-        // The HTTP road follows no redirect: the first list is the one asked for, read as it came.
-        QCOMPARE(m_pPlayback->m_vecLastPlaylists[0].strUrl, strMoved);
-        QCOMPARE(m_pPlayback->m_vecLastPlaylists[1].mapSpans.size(), size_t(3));
+        QCOMPARE(m_log.filter("OnPlaylistsResult"), QStringList{QString("OnPlaylistsResult(%1,0,0)").arg(kCamera)});
+        QCOMPARE(m_sim.Requests("/moved/list.m3u8").size(), 1);
+        QVERIFY(globalWaitHttpIdle());
+        QCOMPARE(m_log.filter("OnPlaylistsResult").size(), 1);
     }
 
     void playlistFailures_data() {

@@ -361,6 +361,13 @@ private slots:
         QTest::newRow("not json") << QJsonObject{{"body", "<html/>"}, {"content_type", "text/html"}} << 0;
         QTest::newRow("connection dropped") << QJsonObject{{"drop", true}} << 0;
         QTest::newRow("http 500") << QJsonObject{{"status", 500}, {"body", "busy"}} << 0;
+        // A redirect is not followed, and its body is not the list, however good it looks.
+        QTest::newRow("redirect with a list")
+            << QJsonObject{{"status", 302},
+                           {"headers", QJsonObject{{"Location", "http://127.0.0.1:9/us/v4/devices/list"}}},
+                           {"json", QJsonObject{{"code", "20000"},
+                                                {"data", QJsonArray{camera("a1", "A", QJsonValue::Undefined)}}}}}
+            << 0;
         QTest::newRow("session expired") << QJsonObject{{"json", QJsonObject{{"code", "20202"}}}} << 1;
         QTest::newRow("no record a camera")
             << QJsonObject{{"json", QJsonObject{{"code", "20000"},

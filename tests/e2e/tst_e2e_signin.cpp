@@ -238,19 +238,44 @@ private slots:
     void signInFailures_data() {
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("password");
-        QTest::addColumn<int>("status");  // injected HTTP status, 0 for none
+        QTest::addColumn<QJsonObject>("injection");  // on the sign-in request; none when empty
         QTest::addColumn<QString>("error");
-        QTest::newRow("wrong password") << kEmail << "Demo-2027" << 0 << "Invalid user id or password";
-        QTest::newRow("unknown account") << "no+body@lumadesk.test" << kPassword << 0 << "Invalid user id or password";
-        QTest::newRow("server failure") << kEmail << kPassword << 500 << "Send Http Fail(401)";
+        QTest::addColumn<int>("requests");  // sign-in requests that reach the service
+        QTest::newRow("wrong password") << kEmail << "Demo-2027" << QJsonObject() << "Invalid user id or password" << 1;
+        QTest::newRow("unknown account") << "no+body@lumadesk.test" << kPassword << QJsonObject()
+                                         << "Invalid user id or password" << 1;
+        QTest::newRow("server failure") << kEmail << kPassword << QJsonObject{{"status", 500}} << "Send Http Fail(401)"
+                                        << 1;
+        // A redirect is not followed, and its body signs nobody in, however good it looks.
+        const QJsonObject success{{"code", "20000"},
+                                  {"data", QJsonObject{{"userid", double(kUserId)},
+                                                       {"email", kEmail},
+                                                       {"token", kToken},
+                                                       {"token_secret", kTokenSecret}}}};
+        QTest::newRow("redirect with a success body")
+            << kEmail << kPassword
+            << QJsonObject{{"status", 302},
+                           {"headers", QJsonObject{{"Location", "http://127.0.0.1:9/us/v4/users/login"}}},
+                           {"json", success}}
+            << "Send Http Fail(399)" << 1;
+        QTest::newRow("temporary redirect with a success body")
+            << kEmail << kPassword
+            << QJsonObject{
+                   {"status", 307}, {"headers", QJsonObject{{"Location", "/us/v4/users/login"}}}, {"json", success}}
+            << "Send Http Fail(399)" << 1;
+        // A connection closed before any answer: the sign-in is asked once more, not again and again.
+        QTest::newRow("connection reset") << kEmail << kPassword << QJsonObject{{"reset", true}}
+                                          << "Send Http Fail(2)" << 2;
     }
     void signInFailures() {
         QFETCH(QString, account);
         QFETCH(QString, password);
-        QFETCH(int, status);
+        QFETCH(QJsonObject, injection);
         QFETCH(QString, error);
-        if (status != 0) {
-            QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/users/login"}, {"status", status}, {"count", 1}}));
+        QFETCH(int, requests);
+        if (!injection.isEmpty()) {
+            injection.insert("path", "/us/v4/users/login");
+            QVERIFY(m_sim.Inject(injection));
         }
         TypeAndSignIn(account, password);
         QCOMPARE(LoginPage()->GetPage(), DEF_LOGIN_PAGE_LOGGING_IN);
@@ -259,10 +284,12 @@ private slots:
         QVERIFY(Child<QWidget>("widget_loginerror")->isVisible());
         QCOMPARE(m_pClient->IsMainPage(), 0);
         QCOMPARE(CQZUserInfoMgr::GetInstance()->GetAccountType(), int(enum_account_type_none));
-        const QJsonArray requests = m_sim.Requests("/us/v4/users/login");
-        QCOMPARE(requests.size(), 1);
+        QVERIFY(globalWaitHttpIdle());
+        QCOMPARE(m_pClient->IsMainPage(), 0);
+        const QJsonArray listRequests = m_sim.Requests("/us/v4/users/login");
+        QCOMPARE(listRequests.size(), requests);
         // "+" and "@" travel percent-encoded; the password never travels in clear.
-        const QString query = requests[0].toObject().value("query").toString();
+        const QString query = listRequests[0].toObject().value("query").toString();
         QVERIFY(query.contains("&account=" + Encoded(account) + "&"));
         QVERIFY(!query.contains(password));
     }

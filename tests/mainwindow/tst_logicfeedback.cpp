@@ -1,7 +1,7 @@
 // The feedback sender against the simulated service: the signed address request ("file_ext" signed
 // unencoded), the exact body with and without the log, exactly the last 30720 bytes of a long log, and
-// the results the main frame receives for a refused address request, a failed upload and an upload
-// address that is not https.
+// the results the main frame receives for a refused address request, a failed or redirected upload, an
+// upload whose connection closes (not sent again) and an upload address that is not https.
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +13,7 @@
 #include "DatBytes.h"
 #include "FakeInterfaceMgr.h"
 #include "GlobalSetting.h"
+#include "HttpIdle.h"
 #include "LogLines.h"
 #include "LogicFeedBack.h"
 #include "PlainHttpServer.h"
@@ -118,6 +119,18 @@ private slots:
         QTest::newRow("address request stalls")
             << QJsonObject{{"path", "/us/v3/devices/upload_log"}, {"delay_ms", 4000}};
         QTest::newRow("upload fails") << QJsonObject{{"path", "/upload/feedback/.*"}, {"status", 500}};
+        // A redirect is not followed, and stores nothing, whatever its body says.
+        QTest::newRow("address request redirected")
+            << QJsonObject{{"path", "/us/v3/devices/upload_log"},
+                           {"status", 302},
+                           {"headers", QJsonObject{{"Location", "http://127.0.0.1:9/us/v3/devices/upload_log"}}},
+                           {"json", QJsonObject{{"code", "20000"}, {"uploadUrl", "https://127.0.0.1:9/upload"}}}};
+        QTest::newRow("upload redirected")
+            << QJsonObject{{"path", "/upload/feedback/.*"},
+                           {"status", 302},
+                           {"headers", QJsonObject{{"Location", "http://127.0.0.1:9/upload"}}},
+                           {"body", "stored"}};
+        QTest::newRow("upload answered 304") << QJsonObject{{"path", "/upload/feedback/.*"}, {"status", 304}};
     }
     void failures() {
         QFETCH(QJsonObject, injection);
@@ -130,6 +143,38 @@ private slots:
         CLogicFeedBack logic;
         logic.SendGetUploadLogUrl("Q", "c@d.test", false);
         QTRY_COMPARE_WITH_TIMEOUT(m_mainFrame.Calls(), QStringList{"OnFeedBackResult(0)"}, 10000);
+        QVERIFY(globalWaitHttpIdle());
+        QCOMPARE(m_mainFrame.Calls(), QStringList{"OnFeedBackResult(0)"});
+    }
+
+    // Every success status of the upload is a success.
+    void uploadSuccessStatuses_data() {
+        QTest::addColumn<int>("status");
+        QTest::newRow("200") << 200;
+        QTest::newRow("201") << 201;
+        QTest::newRow("204") << 204;
+    }
+    void uploadSuccessStatuses() {
+        QFETCH(int, status);
+        const int next = m_sim.Section("feedback_uploads").toArray().size() + 1;
+        QVERIFY(m_sim.Inject({{"path", QString("/upload/feedback/%1").arg(next)}, {"status", status}}));
+        CLogicFeedBack logic;
+        logic.SendGetUploadLogUrl("Q", "c@d.test", false);
+        QTRY_COMPARE_WITH_TIMEOUT(m_mainFrame.Calls(), QStringList{"OnFeedBackResult(1)"}, 10000);
+    }
+
+    // An upload whose connection closes before any answer may have been stored: it is not sent again, and
+    // the user is told it failed. The address request before it is a read and goes once more.
+    void resetUploadIsNotRepeated() {
+        const int next = m_sim.Section("feedback_uploads").toArray().size() + 1;
+        const QString uploadPath = QString("/upload/feedback/%1").arg(next);
+        QVERIFY(m_sim.Inject({{"path", uploadPath}, {"reset", true}}));
+        CLogicFeedBack logic;
+        logic.SendGetUploadLogUrl("Q", "c@d.test", false);
+        QTRY_COMPARE_WITH_TIMEOUT(m_mainFrame.Calls(), QStringList{"OnFeedBackResult(0)"}, 10000);
+        QVERIFY(globalWaitHttpIdle());
+        QCOMPARE(m_sim.Requests(uploadPath).size(), 1);
+        QCOMPARE(m_sim.Requests("/us/v3/devices/upload_log").size(), 1);
     }
 
     // The upload address of the reply goes nowhere but https: a local file stays as it was, a plain http

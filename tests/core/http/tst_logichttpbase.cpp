@@ -35,8 +35,9 @@ public:
     QStringList m_listCalls;
     std::function<void()> m_fnOnJson;
 
+    // A raw reply is judged as every receiver of one judges it.
     void DealHttpReplayRaw(QString strKey, QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT&) override {
-        m_listCalls << QString("raw:%1:%2").arg(strKey).arg(pReply->error());
+        m_listCalls << QString("raw:%1:%2").arg(strKey).arg(globalGetReplyError(pReply));
     }
     void DealHttpReplayJson(QString, QString strKey, cJSON* pRoot, const STRU_HTTP_REQUEST_CONTEXT&) override {
         const cJSON* pCode = cJSON_GetObjectItemCaseSensitive(pRoot, "code");
@@ -140,6 +141,25 @@ private slots:
                                       << QJsonObject{{"status", 500}, {"json", QJsonObject{{"code", "1"}}}}
                                       << "error:" + own + ":" + QString::number(QNetworkReply::InternalServerError)
                                       << 0;
+        // A status other than 2xx is a failure whatever the body says: a redirect is never followed, and its
+        // body is not the service's answer.
+        const QString notSuccess = QString::number(DEF_QZHTTP_ERROR_NOT_SUCCESS_STATUS);
+        const QJsonObject success{{"code", "20000"}, {"data", QJsonObject()}};
+        for (const int iStatus : {301, 302, 303, 307, 308}) {
+            QTest::newRow(qPrintable(QString("own %1 with a success body").arg(iStatus)))
+                << own << true
+                << QJsonObject{{"status", iStatus},
+                               {"headers", QJsonObject{{"Location", "http://127.0.0.1:9/us/v4/dispatch"}}},
+                               {"json", success}}
+                << "error:" + own + ":" + notSuccess << 0;
+        }
+        QTest::newRow("partner redirect") << partner << true
+                                          << QJsonObject{{"status", 302},
+                                                         {"headers", QJsonObject{{"Location", "/partner/x"}}},
+                                                         {"json", QJsonObject{{"code", -13}}}}
+                                          << "error:" + partner + ":" + notSuccess << 0;
+        QTest::newRow("own 201") << own << true << QJsonObject{{"status", 201}, {"json", success}}
+                                 << "json:" + own + ":20000" << 0;
         QTest::newRow("partner success") << partner << true << json({{"code", 0}}) << "json:" + partner + ":0" << 0;
         QTest::newRow("partner expired") << partner << true << json({{"code", -13}}) << "json:" + partner + ":-13" << 1;
         QTest::newRow("partner string code")
@@ -153,6 +173,11 @@ private slots:
         QTest::newRow("raw dropped") << own << false << QJsonObject{{"drop", true}}
                                      << "raw:" + own + ":" + QString::number(QNetworkReply::RemoteHostClosedError) << 0;
         QTest::newRow("raw html") << own << false << text("<html/>", "text/html") << "raw:" + own + ":0" << 0;
+        QTest::newRow("raw redirect with a body")
+            << own << false
+            << QJsonObject{{"status", 302}, {"headers", QJsonObject{{"Location", "/x"}}}, {"body", "picture"}}
+            << "raw:" + own + ":" + notSuccess << 0;
+        QTest::newRow("raw 204") << own << false << QJsonObject{{"status", 204}} << "raw:" + own + ":0" << 0;
     }
 
     void dispatch() {

@@ -1,6 +1,7 @@
 // The transport against the simulated service over HTTPS on loopback: headers, request numbering, the
 // sign-in stamp, certificate checking, redirects, the transfer timeout, withdrawn requests and requests
-// failed unsent; refused addresses (not web, or plain http for a request that carries identity) and
+// failed unsent, and connections closed before an answer (sent once more only when that is harmless);
+// refused addresses (not web, or plain http, which no request takes) and
 // oversized replies, one of them endless, also in this program started again with its memory bounded.
 
 #include <QDir>
@@ -290,6 +291,54 @@ private slots:
         QVERIFY(handler.m_listSeen[0].iError != QNetworkReply::NoError);
     }
 
+    // A connection closed before any answer: the request goes once more only when repeating it is harmless
+    // (a read, a deletion); an upload or a POST that was written may have been carried out and reaches its
+    // handler with the failure. Never more than one repeat.
+    void resetConnectionIsResentOnlyWhenHarmless_data() {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<int>("resets");  // requests that find their connection closed; 0 every one
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("GET, every try reset") << "GET" << 0 << 2 << false;
+        QTest::newRow("GET, first try reset") << "GET" << 1 << 2 << true;
+        QTest::newRow("DELETE, every try reset") << "DELETE" << 0 << 2 << false;
+        QTest::newRow("PUT") << "PUT" << 1 << 1 << false;
+        QTest::newRow("POST") << "POST" << 1 << 1 << false;
+    }
+    void resetConnectionIsResentOnlyWhenHarmless() {
+        QFETCH(QString, method);
+        QFETCH(int, resets);
+        QFETCH(int, requests);
+        QFETCH(bool, succeeds);
+        InjectJson("/v4/reset");
+        QJsonObject reset{{"path", "/us/v4/reset"}, {"reset", true}};
+        if (resets > 0) {
+            reset.insert("count", resets);
+        }
+        QVERIFY(m_sim.Inject(reset));
+        CRecordingHandler handler;
+        CQZHttpManager* pManager = CQZHttpManager::GetInstance();
+        const QString key = DEF_QZHTTP_REQUEST_URL_quzendevicelist;
+        if (method == "GET") {
+            pManager->Get(Url("/v4/reset"), &handler, key, true, STRU_HTTP_REQUEST_CONTEXT());
+        } else if (method == "DELETE") {
+            pManager->DeleteResource(Url("/v4/reset"), &handler, key, true, STRU_HTTP_REQUEST_CONTEXT());
+        } else if (method == "PUT") {
+            pManager->Put(Url("/v4/reset"), "upload", &handler, key, false, STRU_HTTP_REQUEST_CONTEXT());
+        } else {
+            pManager->Post(Url("/v4/reset"), &handler, key, true, STRU_HTTP_REQUEST_CONTEXT());
+        }
+        QVERIFY(handler.WaitFor(1));
+        QVERIFY(!pManager->HasPendingRequests());
+        QCOMPARE(handler.m_listSeen.size(), 1);
+        QCOMPARE(handler.m_listSeen[0].iError == QNetworkReply::NoError, succeeds);
+        const QJsonArray listRequests = m_sim.Requests("/us/v4/reset");
+        QCOMPARE(listRequests.size(), requests);
+        for (const QJsonValue& request : listRequests) {
+            QCOMPARE(request.toObject().value("method").toString(), method);
+        }
+    }
+
     // With every connection to the host busy, later requests wait for one. When a connection loses its
     // reply, the access manager fails the waiting requests as well; they still go out and succeed, and the
     // request that was written is not repeated.
@@ -316,7 +365,7 @@ private slots:
         }
         QCOMPARE(m_sim.Requests("/us/v4/waiting").size(), iWaiting);
         QCOMPARE(m_sim.Requests("/us/v4/lost").size(), 1);
-        QVERIFY(ReadNetworkLog().contains("resending unsent request"));
+        QVERIFY(ReadNetworkLog().contains("resending request"));
     }
 
     void redirectReachesTheHandlerAsAReply() {
@@ -392,8 +441,8 @@ private slots:
         QVERIFY(handler.m_listSeen.isEmpty());
     }
 
-    // Only web addresses reach the access manager, and plain http only for the pictures and clips that
-    // may come in clear: a refused request fails later, through its handler, and nothing is sent.
+    // Only https addresses reach the access manager, pictures and clips included: a refused request fails
+    // later, through its handler, and nothing is sent.
     void refusedAddresses_data() {
         QTest::addColumn<QString>("address");  // "PLAIN" the plain-http listener
         QTest::addColumn<QString>("key");
@@ -407,8 +456,13 @@ private slots:
         QTest::newRow("https without host") << "https:///x" << api << false;
         QTest::newRow("plain http, service request") << "PLAIN" << api << false;
         QTest::newRow("plain http, upload") << "PLAIN" << DEF_QZHTTP_REQUEST_URL_QuzenUpLoadLog << false;
-        QTest::newRow("plain http, advert picture") << "PLAIN" << DEF_QZHTTP_REQUEST_URL_quzengetADImage << true;
-        QTest::newRow("plain http, alert clip") << "PLAIN" << DEF_QZHTTP_REQUEST_URL_getAlertMsgVideo << true;
+        QTest::newRow("plain http, advert picture") << "PLAIN" << DEF_QZHTTP_REQUEST_URL_quzengetADImage << false;
+        QTest::newRow("plain http, user photo") << "PLAIN" << DEF_QZHTTP_REQUEST_URL_getuserphoto << false;
+        QTest::newRow("plain http, web image") << "PLAIN" << DEF_QZHTTP_REQUEST_URL_WebImageLoad << false;
+        QTest::newRow("plain http, alert picture") << "PLAIN" << DEF_QZHTTP_REQUEST_URL_getAlertMsgImg << false;
+        QTest::newRow("plain http, cloud picture") << "PLAIN" << DEF_QZHTTP_REQUEST_URL_downloadCloudImage << false;
+        QTest::newRow("plain http, alert clip") << "PLAIN" << DEF_QZHTTP_REQUEST_URL_getAlertMsgVideo << false;
+        QTest::newRow("https, picture") << "HTTPS" << DEF_QZHTTP_REQUEST_URL_getAlertMsgImg << true;
     }
     void refusedAddresses() {
         QFETCH(QString, address);
@@ -425,7 +479,9 @@ private slots:
         }
         const QUrl url = address == "FILE"    ? QUrl::fromLocalFile(file)
                          : address == "PLAIN" ? QUrl(plain.Url("/x"))
+                         : address == "HTTPS" ? Url("/v4/x")
                                               : QUrl(address);
+        InjectJson("/v4/x");
         CRecordingHandler handler;
         CQZHttpManager::GetInstance()->Put(url, "overwritten", &handler, key, false, STRU_HTTP_REQUEST_CONTEXT());
         QVERIFY(handler.m_listSeen.isEmpty());  // never inside the request call
@@ -435,7 +491,8 @@ private slots:
         QCOMPARE(local.readAll(), QByteArray("untouched"));
         if (sent) {
             QCOMPARE(handler.m_listSeen[0].iError, int(QNetworkReply::NoError));
-            QCOMPARE(plain.Connections(), 1);
+            QCOMPARE(m_sim.Requests("/us/v4/x").size(), 1);
+            QCOMPARE(plain.Connections(), 0);
         } else {
             QCOMPARE(handler.m_listSeen[0].iError, int(QNetworkReply::ProtocolUnknownError));
             QCOMPARE(plain.Connections(), 0);
