@@ -85,7 +85,7 @@ int readThread(void* opaque) {
         failed = true;
     }
     AVFormatContext* format = input.context();
-    if (!failed && mediaLibrary().avformat_find_stream_info(format, nullptr) < 0) {
+    if (!failed && input.findStreamInfo() < 0) {
         failed = true;
     }
     if (!failed) {

@@ -4,7 +4,8 @@
 // x8; x1 <-> x4 switches address and list; the spans at every speed are the recordings; Play at the day's
 // end plays again; a seek shows its time at once; a late end of a replaced player skips no part; a segment cut
 // halfway skips its part, or, in the last part, fails the day with state 9, and Retry resumes where
-// playback got to; AES-128 playlists play; segments or the key from an untrusted server fail with 9.
+// playback got to; AES-128 playlists play; segments or the key from an untrusted server fail with 9, and so
+// does a part whose playlist never lets the clip open.
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -145,6 +146,7 @@ private slots:
     void cleanup() {
         m_pLogic->ClearDevice();
         globalSetTimerScale(1);
+        pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 5000);
     }
 
     // Yesterday plays from the sought time, part after part, to the day's end.
@@ -390,6 +392,43 @@ private slots:
         // A new load of the day asks again.
         m_pLogic->Reload();
         QTRY_COMPARE_WITH_TIMEOUT(playRequests().count("10:01:00"), 5, 15000);
+    }
+
+    // A part's playlist that never lets the clip open (one naming itself as its variant, each read of it quick;
+    // one answered later than the opening may take) fails the day with state 9, without a picture, and the
+    // service is asked for it a bounded number of times.
+    void partThatNeverOpensFails_data() {
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<int>("limitMs");  // how long the opening may take
+        QTest::newRow("itself as its variant")
+            << QJsonObject{{"body", "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=200000\nPLAYLIST\n"},
+                           {"content_type", "application/vnd.apple.mpegurl"}}
+            << pbase::kDefaultMediaOpenLimitMs;
+        // Within the transfer time-out.
+        QTest::newRow("answered after the opening's limit") << QJsonObject{{"delay_ms", 4000}} << 1500;
+    }
+    void partThatNeverOpensFails() {
+        QFETCH(QJsonObject, fault);
+        QFETCH(int, limitMs);
+        pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 5000, limitMs);
+        const QString strName = QString("%1_%2.m3u8")
+                                    .arg(partStart(2).toSecsSinceEpoch())
+                                    .arg(partStart(2).addSecs(20).toSecsSinceEpoch());
+        const QString strPath = QString("/cloudhls/%1/%2").arg(kCamera, strName);
+        fault.insert("path", strPath);
+        if (fault.contains("body")) {
+            fault.insert("body", fault["body"].toString().replace("PLAYLIST", strName));
+        }
+        QVERIFY(m_sim.Inject(fault));
+        const int iFrames = m_pWatch->FrameCount();
+        QVERIFY(playYesterday(kCamera, partStart(2).addSecs(5)));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playfailed, 40000));
+        QCOMPARE(m_pWatch->FrameCount(), iFrames);
+        QVERIFY(!m_pWatch->m_listStates.contains(enum_cloudstoragewatch_state_playing));
+        QVERIFY(!m_pWatch->m_listStates.contains(enum_cloudstoragewatch_state_finished));
+        // The player is gone: what reached the service is all there will be.
+        const qsizetype iRequests = m_sim.Requests(strPath).size();
+        QVERIFY2(iRequests >= 1 && iRequests <= pbase::kMaxHeaderInputs + 1, qPrintable(QString::number(iRequests)));
     }
 
     void aesPlaylistsPlay() {
