@@ -26,8 +26,10 @@ void globalConfigureCameraEngine() {
     if (!strDirectory.isEmpty()) {
         pppp::setDirectoryFile(strDirectory.toStdString());
     }
-    // Clips and playlists the engine fetches itself trust what the HTTP road trusts, with its time-out.
+    // Clips and playlists the engine fetches itself trust what the HTTP road trusts, with its time-out; a
+    // clip's opening (its playlists and first data) has a limit of its own.
     pbase::setMediaNetworkOptions(config.GetPath(QStringLiteral("Tls/ExtraCaBundle")).toStdString(),
-                                  globalGetConfiguredTransferTimeoutMs());
+                                  globalGetConfiguredTransferTimeoutMs(),
+                                  globalTimerInterval(pbase::kDefaultMediaOpenLimitMs));
     pbase::setCommandReplyLimitMs(unsigned(globalTimerInterval(kCommandReplyLimitMs)));
 }

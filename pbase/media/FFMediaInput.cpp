@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -25,6 +26,12 @@ constexpr int kMaxRedirects = 5;
 std::mutex g_optionsMutex;
 std::string g_caFile;
 int g_transferTimeoutMs = 0;
+int g_openLimitMs = kDefaultMediaOpenLimitMs;
+
+int64_t steadyNowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // A nested input seen through our own I/O context, so that its read errors are noticed.
 struct WrappedInput {
@@ -89,10 +96,11 @@ std::string resolveAddress(const std::string& base, const std::string& reference
 
 }  // namespace
 
-void setMediaNetworkOptions(const std::string& caFile, int transferTimeoutMs) {
+void setMediaNetworkOptions(const std::string& caFile, int transferTimeoutMs, int openLimitMs) {
     std::lock_guard<std::mutex> guard(g_optionsMutex);
     g_caFile = caFile;
     g_transferTimeoutMs = transferTimeoutMs;
+    g_openLimitMs = openLimitMs;
 }
 
 std::string localMediaName(const std::string& path) {
@@ -160,15 +168,22 @@ int FFMediaInput::open(const char* address, const AVIOInterruptCB* interrupt, co
     if (!m_context) {
         return AVERROR(ENOMEM);
     }
-    if (interrupt) {
-        m_context->interrupt_callback = *interrupt;
+    m_interruptCallback = interrupt ? interrupt->callback : nullptr;
+    m_interruptOpaque = interrupt ? interrupt->opaque : nullptr;
+    {
+        std::lock_guard<std::mutex> guard(g_optionsMutex);
+        m_openDeadlineNs = g_openLimitMs > 0 ? steadyNowNs() + int64_t(g_openLimitMs) * 1000000 : 0;
     }
+    m_timedOut = false;
+    // Every blocking step of the input and of the inputs its demuxer opens asks this one.
+    m_context->interrupt_callback = AVIOInterruptCB{&FFMediaInput::interrupted, this};
     m_defaultOpen = m_context->io_open;
     m_defaultClose2 = m_context->io_close2;
     m_context->opaque = this;
     m_context->io_open = &FFMediaInput::ioOpen;
     m_context->io_close2 = &FFMediaInput::ioClose2;
     m_opens = 0;
+    m_headerInputs = 0;
     m_nestedError = 0;
 
     AVDictionary* options = nullptr;
@@ -178,12 +193,38 @@ int FFMediaInput::open(const char* address, const AVIOInterruptCB* interrupt, co
     // input does not expose; every segment gets a connection of its own.
     mediaLibrary().av_dict_set(&options, "http_persistent", "0", 0);
     addOptions(&options);
+    m_readingHeader = true;
     const int result = mediaLibrary().avformat_open_input(&m_context, name.c_str(), nullptr, &options);
+    m_readingHeader = false;
     mediaLibrary().av_dict_free(&options);
     if (result < 0) {
         m_context = nullptr;  // freed by avformat_open_input
+        m_openDeadlineNs = 0;
     }
-    return result;
+    return openingResult(result);
+}
+
+int FFMediaInput::findStreamInfo() {
+    const int result = m_context ? mediaLibrary().avformat_find_stream_info(m_context, nullptr) : AVERROR(EINVAL);
+    const int reported = openingResult(result);
+    m_openDeadlineNs = 0;  // reading goes on under the transfer time-out alone
+    return reported;
+}
+
+int FFMediaInput::openingResult(int result) const {
+    return m_timedOut && result < 0 ? AVERROR(ETIMEDOUT) : result;
+}
+
+int FFMediaInput::interrupted(void* opaque) {
+    auto* self = static_cast<FFMediaInput*>(opaque);
+    if (self->m_interruptCallback && self->m_interruptCallback(self->m_interruptOpaque)) {
+        return 1;
+    }
+    if (self->m_openDeadlineNs != 0 && steadyNowNs() >= self->m_openDeadlineNs) {
+        self->m_timedOut = true;
+        return 1;
+    }
+    return 0;
 }
 
 void FFMediaInput::close() {
@@ -197,6 +238,16 @@ int FFMediaInput::ioOpen(AVFormatContext* context, AVIOContext** pb, const char*
     auto* self = static_cast<FFMediaInput*>(context->opaque);
     self->addOptions(options);
     const bool nested = self->m_opens++ > 0;
+    if (nested && self->m_readingHeader && !(flags & AVIO_FLAG_WRITE) && ++self->m_headerInputs > kMaxHeaderInputs) {
+        // Playlists that lead to one another (or to themselves) without end: nothing more is fetched.
+        if (self->m_headerInputs == kMaxHeaderInputs + 1) {
+            mediaLibrary().av_log(nullptr, AV_LOG_ERROR, "An input leads to more than %d others before it opens\n",
+                                  kMaxHeaderInputs);
+        }
+        int none = 0;
+        self->m_nestedError.compare_exchange_strong(none, AVERROR(ELOOP));
+        return AVERROR(ELOOP);
+    }
     int result = self->m_network && !(flags & AVIO_FLAG_WRITE)
                      ? self->openFollowingRedirects(context, pb, url, flags, options)
                      : self->m_defaultOpen(context, pb, url, flags, options);

@@ -132,7 +132,7 @@ void PBHLSDownloaderImpl::download() {
         return;
     }
     AVFormatContext* in = input.context();
-    result = mediaLibrary().avformat_find_stream_info(in, nullptr);
+    result = input.findStreamInfo();
     if (result < 0) {
         reportState(result);
         return;

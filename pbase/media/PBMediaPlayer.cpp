@@ -85,7 +85,7 @@ int readThread(void* opaque) {
         failed = true;
     }
     AVFormatContext* format = input.context();
-    if (!failed && mediaLibrary().avformat_find_stream_info(format, nullptr) < 0) {
+    if (!failed && input.findStreamInfo() < 0) {
         failed = true;
     }
     if (!failed) {
@@ -106,7 +106,9 @@ int readThread(void* opaque) {
         const int audio = mediaLibrary().av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, video, nullptr, 0);
         const int subtitle = mediaLibrary().av_find_best_stream(format, AVMEDIA_TYPE_SUBTITLE, -1,
                                                                 audio >= 0 ? audio : video, nullptr, 0);
-        if (audio >= 0) {
+        // Sound plays at its own rate: at another speed of the master clock it would fall behind, and every
+        // 10 s behind it would pull the clock (and so the reported position) back. A faster clip is silent.
+        if (audio >= 0 && (video < 0 || state->externalClock.speed == 1.0)) {
             openStreamComponent(state, audio);
         }
         if (video >= 0) {

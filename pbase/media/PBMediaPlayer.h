@@ -48,7 +48,8 @@ public:
     void setHandler(QZPlayViewHandler* handler);
     // A position in seconds (> 0) where the next open starts; 0 or less changes nothing.
     static void setStartTime(int64_t seconds);
-    // Opens the address and plays with the master clock at `speed`; false when the player could not be set
+    // Opens the address and plays with the master clock at `speed` (a clip with pictures plays without sound at
+    // a speed other than 1); false when the player could not be set
     // up (failures of the address come later as onPlayError(1)).
     bool open(float speed);
     // Opened: toggles pause; otherwise opens at speed 1.

@@ -4,7 +4,12 @@
 // x8; x1 <-> x4 switches address and list; the spans at every speed are the recordings; Play at the day's
 // end plays again; a seek shows its time at once; a late end of a replaced player skips no part; a segment cut
 // halfway skips its part, or, in the last part, fails the day with state 9, and Retry resumes where
-// playback got to; AES-128 playlists play; segments or the key from an untrusted server fail with 9.
+// playback got to; AES-128 playlists play; segments or the key from an untrusted server fail with 9, and so
+// does a part whose playlist never lets the clip open; after a speed change inside a recording the shown
+// time moves on at the new speed, with the picture.
+
+#include <atomic>
+#include <cmath>
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -23,6 +28,7 @@
 #include "SimSession.h"
 #include "interface/ICameraShowMgr.h"
 #include "media/FFMediaInput.h"
+#include "media/PBPlayerState.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
@@ -32,6 +38,16 @@ const char* const kCamera = "RAZ-100001-DEMOA";
 const char* const kAesCamera = "RAZ-100003-DEMOC";
 // Three 20-second recordings of yesterday.
 const char* const kParts[3][2] = {{"10:00:00", "10:00:20"}, {"10:01:00", "10:01:20"}, {"10:02:00", "10:02:20"}};
+
+// The largest amount by which the player's clock fell behind the picture it showed.
+std::atomic<double> g_maxClockLag{0.0};
+
+void recordClockLag(double pictureTime, double masterTime) {
+    const double lag = pictureTime - masterTime;
+    double seen = g_maxClockLag.load();
+    while (!std::isnan(lag) && lag > seen && !g_maxClockLag.compare_exchange_weak(seen, lag)) {
+    }
+}
 
 QDate yesterday() {
     return QDate::currentDate().addDays(-1);
@@ -143,8 +159,10 @@ private slots:
         m_pWatch->m_listStates.clear();
     }
     void cleanup() {
+        pbase::setPlayerDisplayProbe(nullptr);
         m_pLogic->ClearDevice();
         globalSetTimerScale(1);
+        pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 5000);
     }
 
     // Yesterday plays from the sought time, part after part, to the day's end.
@@ -390,6 +408,90 @@ private slots:
         // A new load of the day asks again.
         m_pLogic->Reload();
         QTRY_COMPARE_WITH_TIMEOUT(playRequests().count("10:01:00"), 5, 15000);
+    }
+
+    // A speed change inside a recording: the shown time moves on at the new speed, in step with the picture.
+    // The player's clock never falls behind the picture shown (sound that cannot follow a faster clock pulled
+    // it back 10 s at a time, and the time stood still while the picture moved). The time is followed for as
+    // long as such a fall took at the slowest fast speed.
+    void speedChangeInsideARecording_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        const QList<int> speeds{1, 4, 8, 16, 32};
+        for (int from : speeds) {
+            for (int to : speeds) {
+                if (from != to) {
+                    QTest::addRow("x%d to x%d", from, to) << from << to;
+                }
+            }
+        }
+    }
+    void speedChangeInsideARecording() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QJsonObject entry = cameraEntry();
+        entry.insert("recordings", QJsonArray{QJsonObject{{"day", -1}, {"start", "08:00:00"}, {"end", "08:05:00"}}});
+        QVERIFY(m_sim.SetSection("cloud", QJsonObject{{kCamera, entry}}));
+        const QDateTime start(yesterday(), QTime(8, 0, 10));
+        QVERIFY(playYesterday(kCamera, start));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        if (from != 1) {
+            m_pLogic->SetPlaySpeed(from);
+            QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(m_pWatch->m_dtTimeLabel >= start.addSecs(from), 20000);
+        m_pLogic->SetPlaySpeed(to);
+        // The old player has stopped: what the probe sees from now on is the new one's.
+        g_maxClockLag = 0.0;
+        pbase::setPlayerDisplayProbe(&recordClockLag);
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        const QDateTime switched = m_pWatch->m_dtTimeLabel;
+        QVERIFY(switched.isValid());
+        // Seconds of the clip: at player speed 2 the sound fell 10 s behind after about 22 of them.
+        const int iClipSeconds = to == 1 || to == 4 ? 4 : 24;
+        const int iRecordingSeconds = iClipSeconds * (to == 1 ? 1 : 4);
+        QTRY_VERIFY_WITH_TIMEOUT(m_pWatch->m_dtTimeLabel >= switched.addSecs(iRecordingSeconds), 60000);
+        pbase::setPlayerDisplayProbe(nullptr);
+        QVERIFY2(g_maxClockLag.load() < 2.0, qPrintable(QString::number(g_maxClockLag.load())));
+        QVERIFY(m_pWatch->m_dtTimeLabel < QDateTime(yesterday(), QTime(8, 5, 0)));
+        QCOMPARE(m_pLogic->GetPlaySpeed(), to);
+    }
+
+    // A part's playlist that never lets the clip open (one naming itself as its variant, each read of it quick;
+    // one answered later than the opening may take) fails the day with state 9, without a picture, and the
+    // service is asked for it a bounded number of times.
+    void partThatNeverOpensFails_data() {
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<int>("limitMs");  // how long the opening may take
+        QTest::newRow("itself as its variant")
+            << QJsonObject{{"body", "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=200000\nPLAYLIST\n"},
+                           {"content_type", "application/vnd.apple.mpegurl"}}
+            << pbase::kDefaultMediaOpenLimitMs;
+        // Within the transfer time-out.
+        QTest::newRow("answered after the opening's limit") << QJsonObject{{"delay_ms", 4000}} << 1500;
+    }
+    void partThatNeverOpensFails() {
+        QFETCH(QJsonObject, fault);
+        QFETCH(int, limitMs);
+        pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 5000, limitMs);
+        const QString strName = QString("%1_%2.m3u8")
+                                    .arg(partStart(2).toSecsSinceEpoch())
+                                    .arg(partStart(2).addSecs(20).toSecsSinceEpoch());
+        const QString strPath = QString("/cloudhls/%1/%2").arg(kCamera, strName);
+        fault.insert("path", strPath);
+        if (fault.contains("body")) {
+            fault.insert("body", fault["body"].toString().replace("PLAYLIST", strName));
+        }
+        QVERIFY(m_sim.Inject(fault));
+        const int iFrames = m_pWatch->FrameCount();
+        QVERIFY(playYesterday(kCamera, partStart(2).addSecs(5)));
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playfailed, 40000));
+        QCOMPARE(m_pWatch->FrameCount(), iFrames);
+        QVERIFY(!m_pWatch->m_listStates.contains(enum_cloudstoragewatch_state_playing));
+        QVERIFY(!m_pWatch->m_listStates.contains(enum_cloudstoragewatch_state_finished));
+        // The player is gone: what reached the service is all there will be.
+        const qsizetype iRequests = m_sim.Requests(strPath).size();
+        QVERIFY2(iRequests >= 1 && iRequests <= pbase::kMaxHeaderInputs + 1, qPrintable(QString::number(iRequests)));
     }
 
     void aesPlaylistsPlay() {

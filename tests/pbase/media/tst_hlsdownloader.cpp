@@ -283,6 +283,35 @@ private slots:
         }
     }
 
+    // A playlist that never lets the copy open fails it, and the service is asked for it a bounded number of
+    // times: one naming itself as its variant (each read of it quick), one answered later than the opening may
+    // take though within the transfer time-out.
+    void playlistThatNeverOpens_data() {
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::addColumn<int>("limitMs");  // how long the opening may take
+        QTest::newRow("itself as its variant")
+            << QJsonObject{{"body", "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=200000\nindex.m3u8\n"},
+                           {"content_type", "application/vnd.apple.mpegurl"}}
+            << kDefaultMediaOpenLimitMs;
+        QTest::newRow("answered after the opening's limit") << QJsonObject{{"delay_ms", 4000}} << 1500;
+    }
+    void playlistThatNeverOpens() {
+        QFETCH(QJsonObject, fault);
+        QFETCH(int, limitMs);
+        setMediaNetworkOptions(CSimService::CaPath().toStdString(), kTransferTimeoutMs, limitMs);
+        const QString playlist = QStringLiteral("/media/hls/clip60/index.m3u8");
+        fault.insert("path", playlist);
+        QVERIFY(m_sim.Inject(fault));
+        QVERIFY(m_sim.ClearRequests());
+        Download download(url(playlist), output(QStringLiteral("never.mp4")));
+        QTRY_VERIFY_WITH_TIMEOUT(!download.handler.states().empty(), 40000);
+        const int result = download.finish();
+        QVERIFY2(result < 0 && result != 12345, qPrintable(QString::number(result)));
+        QVERIFY(download.handler.progress().empty());
+        const qsizetype requests = m_sim.Requests(playlist).size();
+        QVERIFY2(requests >= 1 && requests <= kMaxHeaderInputs + 1, qPrintable(QString::number(requests)));
+    }
+
     void untrustedCertificate() {
         CSimService untrusted;
         QVERIFY(untrusted.Start(CSimService::DefaultFixture(), true));
