@@ -14,6 +14,9 @@
 #include "StartupGlobals.h"
 #include "SystemInfo.h"
 #include "http/ApiUrl.h"
+#include "http/QZHttpManager.h"
+#include "http/ReplySizeCap.h"
+#include "http/SendOnce.h"
 #include "interface/ICameraShowMgr.h"
 #include "log/QZLog.h"
 #include "session/QZUserInfoMgr.h"
@@ -199,7 +202,20 @@ QNetworkRequest globalDAMakeNetworkRequest(const QUrl& url, const QSslConfigurat
     request.setSslConfiguration(sslConfiguration);
     request.setTransferTimeout(iTransferTimeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    globalAskForUncodedReply(request);
     return request;
+}
+
+QNetworkReply* globalDASendRequest(QNetworkAccessManager* pManager, const QUrl& url,
+                                   const QSslConfiguration& sslConfiguration, int iTransferTimeoutMs) {
+    QNetworkReply* pReply =
+        globalSendOnce(pManager, globalDAMakeNetworkRequest(url, sslConfiguration, iTransferTimeoutMs), "GET");
+    // The address stays out of the log: its query holds account identifiers.
+    globalCapReplyBody(pReply, DEF_QZDA_MAX_REPLY_BYTES, [pReply](qint64 i64Bytes) {
+        QZ_LOG(L"Network.log", enum_log_level_error, "globalDASendRequest", "reply from %s aborted: %lld bytes",
+               qPrintable(pReply->url().host()), static_cast<long long>(i64Bytes));
+    });
+    return pReply;
 }
 
 void globalDALogTlsErrors(const char* szSource, QNetworkReply* pReply, const QList<QSslError>& listErrors) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QUrl>
 
+class QNetworkAccessManager;
 class QNetworkReply;
 
 // Appends key=value to the address's query, the value percent-encoded over the unreserved set.
@@ -61,10 +62,20 @@ QString globalDABuildEventJsonWithParams(const QString& strType, const QString& 
 QString globalDABuildEntryJson(const QString& strType, const QString& strName, const QStringList& listPairs,
                                bool bWithResult, const QString& strResult);
 
-// The GET of an analytics address: verified TLS with the client's trust, the transfer time-out, and no
-// redirect followed.
+// The GET of an analytics address: verified TLS with the client's trust, the transfer time-out, no redirect
+// followed, and the reply asked for uncoded (a compressed one is expanded in large blocks on the access
+// manager's thread, megabytes of it before the reply's size cap can see them).
 QNetworkRequest globalDAMakeNetworkRequest(const QUrl& url, const QSslConfiguration& sslConfiguration,
                                            int iTransferTimeoutMs);
+// The largest reply body an analytics request takes. The service answers a 1x1 picture of a few dozen bytes
+// that nobody reads, but the access manager holds whatever comes until the reply is deleted; this leaves
+// room for a proxy's error page and cuts anything larger off as it arrives.
+#define DEF_QZDA_MAX_REPLY_BYTES (64 * 1024)
+// Sends the GET of an analytics address through pManager: the access manager never sends it again by
+// itself (a report whose connection closes is lost rather than recorded twice), and its reply is aborted
+// once it passes DEF_QZDA_MAX_REPLY_BYTES.
+QNetworkReply* globalDASendRequest(QNetworkAccessManager* pManager, const QUrl& url,
+                                   const QSslConfiguration& sslConfiguration, int iTransferTimeoutMs);
 // Logs the TLS errors of a failed analytics request with the peer's host only: the address stays out of
 // the log, as its query holds account identifiers.
 void globalDALogTlsErrors(const char* szSource, QNetworkReply* pReply, const QList<QSslError>& listErrors);

@@ -228,8 +228,7 @@ void CLumadeskDA::timerEvent(QTimerEvent* pEvent) {
 void CLumadeskDA::Send(const QUrl& url) {
     // The reports of the start-up leave once the client's trust is read, without the GUI thread waiting.
     globalWhenClientTlsReady(this, [this, url] {
-        AccessManager()->get(
-            globalDAMakeNetworkRequest(url, globalMakeClientSslConfiguration(), m_iTransferTimeoutMs));
+        globalDASendRequest(AccessManager(), url, globalMakeClientSslConfiguration(), m_iTransferTimeoutMs);
     });
 }
 

@@ -145,8 +145,8 @@ void CQZClientDAMgr::Send(const QString& strData, const char* szReplyName, int i
     }
     // The reports of the start-up leave once the client's trust is read, without the GUI thread waiting.
     globalWhenClientTlsReady(this, [this, url, strReplyName] {
-        QNetworkReply* pReply = AccessManager()->get(
-            globalDAMakeNetworkRequest(url, globalMakeClientSslConfiguration(), m_iTransferTimeoutMs));
+        QNetworkReply* pReply =
+            globalDASendRequest(AccessManager(), url, globalMakeClientSslConfiguration(), m_iTransferTimeoutMs);
         pReply->setObjectName(strReplyName);
     });
 }

@@ -18,8 +18,10 @@
 #include "UIUpdateDialogs.h"
 #include "http/ApiUrl.h"
 #include "http/ClientTls.h"
+#include "http/LogicHttpBase.h"
 #include "http/QZHttpManager.h"
 #include "http/ReplySizeCap.h"
+#include "http/SendOnce.h"
 #include "interface/IUIDeviceList.h"
 #include "log/QZLog.h"
 #include "shell/QZInstallerLauncher.h"
@@ -110,7 +112,9 @@ void CLogicUpdate::CheckUpdate() {
         if (m_bStopped) {
             return;
         }
-        QNetworkReply* pReply = m_pNetworkManager->get(MakeRequest(url));
+        // A check whose connection closes before the answer fails and is tried again as any failed check is,
+        // never sent again unseen by the access manager.
+        QNetworkReply* pReply = globalSendOnce(m_pNetworkManager, MakeRequest(url), "GET");
         pReply->setObjectName(QLatin1String(kUpgradeRequestName));
         // The reply is read whole once it has come: it is held within the size of any JSON reply.
         globalCapReplyBody(pReply, DEF_QZHTTP_MAX_REPLY_BYTES, [](qint64 i64Bytes) {
@@ -197,9 +201,11 @@ bool CLogicUpdate::ReadUpgradeReply(const QByteArray& body, STRU_UPDATE_OFFER* p
 }
 
 void CLogicUpdate::DealResultUpgrade(QNetworkReply* pReply) {
-    if (pReply->error() != QNetworkReply::NoError) {
-        QZ_LOG(DEF_UPDATE_LOG_NAME, enum_log_level_error, "CLogicUpdate::DealResultUpgrade", "%s(%d)", "Send Http Fail",
-               int(pReply->error()));
+    // A reply with a status other than 2xx fails the check, whatever its body: a redirect is not followed.
+    const QNetworkReply::NetworkError eError = globalGetReplyError(pReply);
+    if (eError != QNetworkReply::NoError) {
+        QZ_LOG(DEF_UPDATE_LOG_NAME, enum_log_level_error, "CLogicUpdate::DealResultUpgrade", "%s(%d, status %d)",
+               "Send Http Fail", int(eError), pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
         RetryCheck();
         return;
     }

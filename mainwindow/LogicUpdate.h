@@ -7,7 +7,8 @@
 // over is kept, and the dialog says so and where it is. An update that ends without an installer started
 // gives the main window back, or ends the client when the update was forced. It has its own network access
 // (no common headers, nothing signed) with the same certificate checks, transfer timeout and reply size
-// cap as the service requests. Lives on main()'s stack; main thread only.
+// cap as the service requests; a check answered with a status other than 2xx, or whose connection closes
+// before the answer, is a failed one. Lives on main()'s stack; main thread only.
 
 #include <QFile>
 #include <QList>

@@ -71,9 +71,9 @@ struct CJsonDeleter {
 
 QNetworkReply::NetworkError globalGetReplyError(const QNetworkReply* pReply) {
     const QVariant status = pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    // The manager's requests carry a body that cannot be rewound, so the access manager fails with
-    // ContentReSendError where it would have sent the request again: after a connection closed before any
-    // answer, or to take a 307 or 308 redirect. Said as what happened.
+    // A request sent with globalSendOnce (every one of the manager's) carries a body that cannot be rewound,
+    // so the access manager fails with ContentReSendError where it would have sent the request again: after a
+    // connection closed before any answer, or to take a 307 or 308 redirect. Said as what happened.
     if (pReply->error() == QNetworkReply::ContentReSendError) {
         return status.isValid() ? DEF_QZHTTP_ERROR_NOT_SUCCESS_STATUS : QNetworkReply::RemoteHostClosedError;
     }

@@ -13,6 +13,8 @@
 #include "GlobalHelper.h"
 #include "HttpRequestKeys.h"
 #include "MainThread.h"
+#include "ReplySizeCap.h"
+#include "SendOnce.h"
 #include "StartupGlobals.h"
 #include "SystemInfo.h"
 #include "log/QZLog.h"
@@ -56,31 +58,6 @@ public:
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
-};
-
-// A request body that is read once and cannot be rewound. The access manager sends a request again by itself,
-// whatever its method and up to three times, when its connection closes before the answer; to do that it
-// rewinds the body, and with this one it cannot: the request fails instead (ContentReSendError), and the
-// manager decides whether it goes once more.
-class COneShotBody : public QIODevice {
-public:
-    explicit COneShotBody(const QByteArray& body) : m_body(body) { open(QIODevice::ReadOnly); }
-    bool isSequential() const override { return true; }
-    bool reset() override { return false; }
-    qint64 bytesAvailable() const override { return m_body.size() - m_iRead + QIODevice::bytesAvailable(); }
-
-protected:
-    qint64 readData(char* pData, qint64 i64Max) override {
-        const qint64 i64Count = qMin(i64Max, qint64(m_body.size()) - m_iRead);
-        memcpy(pData, m_body.constData() + m_iRead, size_t(i64Count));
-        m_iRead += i64Count;
-        return i64Count;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    const QByteArray m_body;
-    qint64 m_iRead = 0;
 };
 
 const char* const kVerbs[] = {"GET", "POST", "PUT", "DELETE"};
@@ -221,41 +198,17 @@ void CQZHttpManager::Refuse(quint64 uiNumber, const QNetworkRequest& request) {
         this, [this, pReply]() { slots_HttpReqReplyFinished(pReply); }, Qt::QueuedConnection);
 }
 
-void CQZHttpManager::AbortOversized(QNetworkReply* pReply, qint64 i64Bytes, qint64 i64CapBytes) {
-    if (!pReply->isRunning()) {
-        return;
-    }
-    QZ_LOG(kLogName, enum_log_level_error, kSource, "reply %s aborted: %lld bytes, at most %lld",
-           qPrintable(pReply->objectName()), static_cast<long long>(i64Bytes), static_cast<long long>(i64CapBytes));
-    pReply->abort();
-}
-
 void CQZHttpManager::Start(quint64 uiNumber, const STRU_HTTP_OUTGOING_REQUEST& outgoing) {
-    // Every request, with or without a body, goes with one that cannot be rewound, so that the access
-    // manager never sends it again by itself: whether it goes once more is decided here (ResendOnce).
-    QNetworkRequest request = outgoing.request;
-    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    request.setHeader(QNetworkRequest::ContentLengthHeader, outgoing.body.size());
-    COneShotBody* pBody = new COneShotBody(outgoing.body);
-    QNetworkReply* pReply = m_pAccessManager->sendCustomRequest(request, kVerbs[outgoing.eMethod], pBody);
-    pBody->setParent(pReply);
+    // The access manager never sends the request again by itself: whether it goes once more is decided here
+    // (ResendOnce).
+    QNetworkReply* pReply = globalSendOnce(m_pAccessManager, outgoing.request, kVerbs[outgoing.eMethod], outgoing.body);
     pReply->setObjectName(QString::number(uiNumber));
     m_mapReplies.insert(uiNumber, pReply);
-    // The body is held whole until the handler reads it: a reply beyond its kind's size is cut off, as
-    // soon as its announced length or the bytes received pass the cap.
+    // The body is held whole until the handler reads it: a reply beyond its kind's size is cut off.
     const qint64 i64CapBytes = outgoing.i64CapBytes;
-    connect(pReply, &QNetworkReply::metaDataChanged, this, [this, pReply, i64CapBytes]() {
-        const QVariant length = pReply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > i64CapBytes) {
-            AbortOversized(pReply, length.toLongLong(), i64CapBytes);
-        }
-    });
-    // Counted at every arrival of data: the progress signal comes at most every 100 ms, and its last one
-    // after the reply has finished, too late to stop a body that came faster.
-    connect(pReply, &QNetworkReply::readyRead, this, [this, pReply, i64CapBytes]() {
-        if (pReply->bytesAvailable() > i64CapBytes) {
-            AbortOversized(pReply, pReply->bytesAvailable(), i64CapBytes);
-        }
+    globalCapReplyBody(pReply, i64CapBytes, [pReply, i64CapBytes](qint64 i64Bytes) {
+        QZ_LOG(kLogName, enum_log_level_error, kSource, "reply %s aborted: %lld bytes, at most %lld",
+               qPrintable(pReply->objectName()), static_cast<long long>(i64Bytes), static_cast<long long>(i64CapBytes));
     });
     // A request that changes something may have been carried out once a connection was made for it (the
     // notice that it was written can come after the connection closed): it is not sent again.

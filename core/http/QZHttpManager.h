@@ -105,7 +105,6 @@ private:
     }
     // Makes request number uiNumber fail without sending it.
     void Refuse(quint64 uiNumber, const QNetworkRequest& request);
-    void AbortOversized(QNetworkReply* pReply, qint64 i64Bytes, qint64 i64CapBytes);
     // Hands the request to the access manager as request number uiNumber.
     void Start(quint64 uiNumber, const STRU_HTTP_OUTGOING_REQUEST& outgoing);
     // Sends the request once more when its connection closed before an answer and it may go again; true when

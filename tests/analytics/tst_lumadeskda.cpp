@@ -15,6 +15,7 @@
 #include "LumadeskDA.h"
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
+#include "ResidentMemory.h"
 #include "http/ClientTls.h"
 #include "session/QZUserInfoMgr.h"
 
@@ -398,6 +399,43 @@ private slots:
         QVERIFY(!strQuery.contains(QStringLiteral("tok-secret-value")));
         QVERIFY(!strQuery.contains(QStringLiteral("tok-second-secret")));
         QVERIFY(!strQuery.contains(QStringLiteral("hmac")));
+    }
+
+    // The sink answers each report with a body far beyond a 1x1 picture, announced or chunked: the reply is
+    // cut off as it arrives, so the client's memory stays near where it was.
+    void oversizedReply_data() {
+        QTest::addColumn<bool>("chunked");
+        QTest::newRow("announced length") << false;
+        QTest::newRow("chunked") << true;
+    }
+    void oversizedReply() {
+        QFETCH(bool, chunked);
+        QVERIFY(m_sim.Inject(QJsonObject{
+            {"path", "/analytics/us/info.gif"}, {"fill_bytes", 256.0 * 1024 * 1024}, {"chunked", chunked}}));
+        CLumadeskDA* pDA = CLumadeskDA::Instance();
+        QVERIFY(globalResetPeakResident());
+        const qint64 i64BeforeKiB = globalResidentKiB();
+        pDA->StartStayOnTopTime();
+        pDA->FlushAllEvents();
+        QCOMPARE(pDA->PendingCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(pDA->PendingCount(), 0, 60000);
+        const qint64 i64GrowthKiB = globalPeakResidentKiB() - i64BeforeKiB;
+        QVERIFY2(i64GrowthKiB < 8 * 1024, qPrintable(QString("grew by %1 KiB").arg(i64GrowthKiB)));
+    }
+
+    // A connection closed by the service as soon as a report has arrived ends that report: it is not sent
+    // again, so the service holds each report at most once.
+    void resetConnectionSendsOnce() {
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/analytics/us/info.gif"}, {"reset", true}}));
+        QVERIFY(m_sim.ClearRequests());
+        CLumadeskDA* pDA = CLumadeskDA::Instance();
+        pDA->StartStayOnTopTime();
+        pDA->StartHomePageTime();
+        pDA->FlushAllEvents();
+        QCOMPARE(pDA->PendingCount(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(pDA->PendingCount(), 0, 30000);
+        QCOMPARE(m_sim.Requests("/analytics/us/info.gif").size(), 2);
+        QCOMPARE(SinkRecords(m_sim).size(), 0);
     }
 
     void exitWaitNothingPending() {

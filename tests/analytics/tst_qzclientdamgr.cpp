@@ -15,6 +15,7 @@
 #include "QZClientDAMgr.h"
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
+#include "ResidentMemory.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
@@ -771,6 +772,42 @@ private slots:
         listEvents.sort();
         QCOMPARE(listEvents, (QStringList{"AppExit", "HideHomePage", "VideoShowDurationDetail",
                                           "VideoShowDurationDetail", "VideoShowDurationDetail", "batch"}));
+    }
+
+    // The sink answers a report with a body far beyond a 1x1 picture, announced or chunked: the reply is cut
+    // off as it arrives, so the client's memory stays near where it was.
+    void oversizedReply_data() {
+        QTest::addColumn<bool>("chunked");
+        QTest::newRow("announced length") << false;
+        QTest::newRow("chunked") << true;
+    }
+    void oversizedReply() {
+        QFETCH(bool, chunked);
+        QVERIFY(m_sim.Inject(QJsonObject{
+            {"path", "/analytics/us/info.gif"}, {"fill_bytes", 256.0 * 1024 * 1024}, {"chunked", chunked}}));
+        QVERIFY(globalResetPeakResident());
+        const qint64 i64BeforeKiB = globalResidentKiB();
+        Mgr()->SendAppLaunch();
+        QCOMPARE(Mgr()->GetUnansweredCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(Mgr()->GetUnansweredCount(), 0, 60000);
+        const qint64 i64GrowthKiB = globalPeakResidentKiB() - i64BeforeKiB;
+        QVERIFY2(i64GrowthKiB < 8 * 1024, qPrintable(QString("grew by %1 KiB").arg(i64GrowthKiB)));
+    }
+
+    // A connection closed by the service as soon as a report has arrived ends that report, the exit report
+    // waited for included: it is not sent again, so the service holds each report at most once.
+    void resetConnectionSendsOnce() {
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/analytics/us/info.gif"}, {"reset", true}}));
+        QVERIFY(m_sim.ClearRequests());
+        Mgr()->SendAppLaunch();
+        Mgr()->SendShowLoginPage();
+        s_i64Now += 2000;
+        Mgr()->SendAppExit(true);
+        QCOMPARE(Mgr()->GetPendingBits(), DEF_QZDA_PENDING_AppExit);
+        QTRY_COMPARE_WITH_TIMEOUT(Mgr()->GetUnansweredCount(), 0, 30000);
+        QCOMPARE(Mgr()->GetPendingBits(), 0);
+        QCOMPARE(m_sim.Requests("/analytics/us/info.gif").size(), 3);
+        QCOMPARE(SinkRecords(m_sim).size(), 0);
     }
 
     void noSecretInAnyQuery() {

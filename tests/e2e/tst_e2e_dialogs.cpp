@@ -7,8 +7,9 @@
 // https is never offered; a download dialog closed by the user lets the download run on. An installer the
 // desktop cannot open (the desktop's own launcher finding no handler as well) is kept and the dialog says
 // where, then the main window comes back (a forced update ends the client). An update check answered far
-// beyond the size of a JSON reply costs no memory. Screenshots of the dialogs go to LUMADESK_SHOT_DIR when
-// it is set.
+// beyond the size of a JSON reply costs no memory; one answered with a redirect, or whose connection
+// closes before the answer, fails and asks nothing, and goes no more often than its own tries.
+// Screenshots of the dialogs go to LUMADESK_SHOT_DIR when it is set.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -136,6 +137,18 @@ class TestE2EDialogs : public QObject {
     }
 
     void SetUpdate(const QJsonObject& update) { QVERIFY(m_sim.SetSection("update", update)); }
+
+    // While the timer runs, an update question that opens is noted in *pAsked and answered "later", so that
+    // a check which should have asked nothing fails its test instead of waiting on the question.
+    void NoteAndPutOffQuestion(QTimer* pTimer, bool* pAsked) {
+        connect(pTimer, &QTimer::timeout, this, [pAsked] {
+            if (auto* pDialog = qobject_cast<CUIUpdateAffirm*>(QApplication::activeModalWidget())) {
+                *pAsked = true;
+                pDialog->findChild<QPushButton*>("pushButton_RemindLater")->click();
+            }
+        });
+        pTimer->start(50);
+    }
 
 private slots:
     void initTestCase() {
@@ -269,11 +282,26 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
-    // Checks that find no update end quietly: a failing check is made three times, a plain answer once.
+    // Checks that find no update end quietly, without a question: a failing check is made three times, a
+    // plain answer once. A redirect is not followed and fails the check even when its body reads as an
+    // offer; a connection closed before any answer fails the check without the request being sent again.
     void updateChecksEndQuietly_data() {
         QTest::addColumn<QJsonObject>("injection");
         QTest::addColumn<int>("checks");
+        const QJsonObject offer{{"code", 20000},
+                                {"needUpdate", "true"},
+                                {"forceUpdate", "false"},
+                                {"message", "Redirected offer"},
+                                {"md5Code", "0123456789abcdef0123456789abcdef"},
+                                {"downloadPath", "https://update.invalid/files/"}};
+        const QJsonObject elsewhere{{"Location", "https://update.invalid/upgrade/pc"}};
         QTest::newRow("server error") << QJsonObject{{"status", 500}} << 3;
+        for (const int iStatus : {302, 307}) {
+            QTest::newRow(qPrintable(QString("%1 with an offer").arg(iStatus)))
+                << QJsonObject{{"status", iStatus}, {"headers", elsewhere}, {"json", offer}} << 3;
+        }
+        QTest::newRow("300 with an offer") << QJsonObject{{"status", 300}, {"json", offer}} << 3;
+        QTest::newRow("connection reset") << QJsonObject{{"reset", true}} << 3;
         QTest::newRow("code 20300") << QJsonObject{{"json", QJsonObject{{"code", 20300}}}} << 3;
         QTest::newRow("code as text") << QJsonObject{{"json", QJsonObject{{"code", "20000"}}}} << 3;
         QTest::newRow("not JSON") << QJsonObject{{"body", "<html>"}} << 3;
@@ -291,9 +319,13 @@ private slots:
         QVERIFY(m_sim.Inject(injection));
         CLogicUpdate update(qApp, m_pClient);
         QSignalSpy finished(&update, &CLogicUpdate::signal_checkFinished);
+        bool asked = false;
+        QTimer answer;
+        NoteAndPutOffQuestion(&answer, &asked);
         update.CheckUpdate();
         QVERIFY(finished.wait(10000));
         QTest::qWait(300);
+        QVERIFY(!asked);
         QCOMPARE(m_sim.Requests("/us/vmanager/upgrade/pc").size(), checks);
         QCOMPARE(finished.size(), 1);
         QVERIFY(!QApplication::activeModalWidget());
@@ -657,13 +689,7 @@ private slots:
         QSignalSpy finished(&update, &CLogicUpdate::signal_checkFinished);
         bool asked = false;
         QTimer answer;
-        connect(&answer, &QTimer::timeout, this, [&asked] {
-            if (auto* pDialog = qobject_cast<CUIUpdateAffirm*>(QApplication::activeModalWidget())) {
-                asked = true;
-                pDialog->findChild<QPushButton*>("pushButton_RemindLater")->click();
-            }
-        });
-        answer.start(50);
+        NoteAndPutOffQuestion(&answer, &asked);
         QVERIFY(globalResetPeakResident());
         const qint64 i64BeforeKiB = globalResidentKiB();
         update.CheckUpdate();
