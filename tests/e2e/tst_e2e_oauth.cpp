@@ -255,6 +255,8 @@ private slots:
 
     void init() {
         m_sim.ClearInjections();
+        // What an earlier test's session still had on its way reaches the service before the log is emptied.
+        QVERIFY(globalWaitHttpIdle(30000));
         m_sim.ClearRequests();
         CQZUserInfoMgr::GetInstance()->SetMWOAuthToken(STRU_WQ_OAUTH_TOKEN());
         CQZUserInfoMgr::GetInstance()->SetFacebookToken(STRU_FACEBOOK_TOKEN());
