@@ -61,3 +61,12 @@ function(lumadesk_sanitize target)
   set_property(TEST ${target} APPEND PROPERTY ENVIRONMENT
     "ASAN_OPTIONS=detect_leaks=0" "UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()
+
+# lumadesk_keep_freed_memory_out(<test> ...): for tests that bound how much resident memory a step may take.
+# AddressSanitizer's quarantine keeps every freed block resident (up to 256 MB), so a reply read in many small
+# freed buffers would look like a reply kept whole; in the sanitizer build these tests run without it.
+function(lumadesk_keep_freed_memory_out)
+  if(LUMADESK_SANITIZE_ADDRESS)
+    set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=0")
+  endif()
+endfunction()
