@@ -797,8 +797,10 @@ CCameraShowLogicCloudStorage::STRU_PLAY_POINT CCameraShowLogicCloudStorage::Find
                 break;
             }
             if (t < segment.dtStart.addSecs(Whole(segment.fDuration * float(iDivisor)))) {
-                point = {int(i), t,
-                         int(segment.dtStart.secsTo(t) / iDivisor) + Whole(segment.fOffset) - Whole(first.fOffset)};
+                // The part opens at whole playlist seconds: what is shown first is the time of that second.
+                const qint64 iSeconds = segment.dtStart.secsTo(t) / iDivisor;
+                point = {int(i), segment.dtStart.addSecs(iSeconds * iDivisor),
+                         int(iSeconds) + Whole(segment.fOffset) - Whole(first.fOffset)};
                 break;
             }
         }
@@ -1130,6 +1132,11 @@ void CCameraShowLogicCloudStorage::PlayFromTime(QDateTime dtTime) {
                 if (float(iPos) > fLength - kTailSeconds) {
                     shown = shown.addSecs(-Whole((float(iPos) - (fLength - kTailSeconds)) * float(m_iDivisor)));
                     iPos = Whole(fLength - kTailSeconds);
+                }
+                // The player goes to whole playlist seconds: what is shown first is the time of that second.
+                const QDateTime sought = PositionToTime(part, float(iPos), m_iDivisor);
+                if (sought.isValid()) {
+                    shown = sought;
                 }
                 if (auto* pControl = Control()) {
                     pControl->SetPlayTime(shown, false);

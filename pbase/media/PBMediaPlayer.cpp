@@ -70,6 +70,13 @@ void waitForReadCondition(PBPlayerState* state, SDL_mutex* waitMutex) {
     sdlLibrary().SDL_UnlockMutex(waitMutex);
 }
 
+// Pictures from here on are shown only from `fromUs` (µs from the start) on.
+void showFrom(PBPlayerState* state, int64_t fromUs) {
+    std::lock_guard<std::mutex> guard(state->showFromMutex);
+    state->showFromUs = fromUs;
+    state->showFromSerial = state->videoq.serial();
+}
+
 int readThread(void* opaque) {
     auto* state = static_cast<PBPlayerState*>(opaque);
     SDL_mutex* waitMutex = sdlLibrary().SDL_CreateMutex();
@@ -129,11 +136,16 @@ int readThread(void* opaque) {
             failed = true;
         }
     }
+    // Sound before the time sought is dropped here, pictures before it by the video thread (showFromUs).
+    int64_t soundFromUs = AV_NOPTS_VALUE;
     if (!failed) {
         const int64_t start = g_startTime.exchange(kNoStartTime);
         if (start != kNoStartTime) {
             const int64_t target = start + (format->start_time != AV_NOPTS_VALUE ? format->start_time : 0);
-            mediaLibrary().avformat_seek_file(format, -1, INT64_MIN, target, INT64_MAX, 0);
+            if (mediaLibrary().avformat_seek_file(format, -1, INT64_MIN, target, INT64_MAX, 0) >= 0) {
+                soundFromUs = start;
+                showFrom(state, start);
+            }
         }
     }
 
@@ -166,6 +178,9 @@ int readThread(void* opaque) {
                     state->videoq.put(PBPacketQueue::flushPacket());
                 }
                 setClock(&state->externalClock, target / static_cast<double>(AV_TIME_BASE), 0);
+                const int64_t start = state->startTimeUs;
+                soundFromUs = target - (start != AV_NOPTS_VALUE ? start : 0);
+                showFrom(state, soundFromUs);
             }
             state->seekRequest = false;
             state->eof = false;
@@ -240,6 +255,13 @@ int readThread(void* opaque) {
                 packet->pts -= stream->start_time;  // every stream's times count from 0
             }
             state->lastQueuedUs = mediaLibrary().av_rescale_q(packet->pts, stream->time_base, AVRational{1, 1000000});
+            if (index == state->audioIndex && soundFromUs != AV_NOPTS_VALUE) {
+                if (state->lastQueuedUs < soundFromUs) {
+                    mediaLibrary().av_packet_unref(packet);
+                    continue;
+                }
+                soundFromUs = AV_NOPTS_VALUE;
+            }
         }
         if (index == state->audioIndex) {
             state->audioq.put(packet);

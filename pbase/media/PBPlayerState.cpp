@@ -854,6 +854,20 @@ static int queuePicture(PBPlayerState* state, AVFrame* source, double pts, doubl
     return 0;
 }
 
+// Whether a decoded picture of `serial` at `pts` (seconds) lies before the time sought; the first one that
+// does not ends the wait.
+static bool beforeShowFrom(PBPlayerState* state, double pts, int serial) {
+    std::lock_guard<std::mutex> guard(state->showFromMutex);
+    if (state->showFromUs == AV_NOPTS_VALUE || serial != state->showFromSerial) {
+        return false;
+    }
+    if (!std::isnan(pts) && pts * 1000000.0 < static_cast<double>(state->showFromUs)) {
+        return true;
+    }
+    state->showFromUs = AV_NOPTS_VALUE;
+    return false;
+}
+
 static int videoThread(void* opaque) {
     auto* state = static_cast<PBPlayerState*>(opaque);
     AVFrame* frame = mediaLibrary().av_frame_alloc();
@@ -868,6 +882,10 @@ static int videoThread(void* opaque) {
             continue;
         }
         const double pts = frame->pts == AV_NOPTS_VALUE ? NAN : frame->pts * av_q2d(tb);
+        if (beforeShowFrom(state, pts, state->viddec.packetSerial)) {
+            mediaLibrary().av_frame_unref(frame);
+            continue;
+        }
         // Drop a picture that is already late while others wait.
         if (!std::isnan(pts)) {
             const double diff = pts - masterClock(state);

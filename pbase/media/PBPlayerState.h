@@ -311,6 +311,14 @@ struct PBPlayerState {
 
     // Video output.
     double frameTimer = 0;
+    // After a seek (the start position's too) the pictures of the packet queue's serial `showFromSerial` are
+    // shown only from the time sought (µs from the start; AV_NOPTS_VALUE: all of them): a container may go
+    // back to the start of what holds the target (an HLS segment) and deliver everything from there, which
+    // is decoded, as the pictures after it need, but not shown. Set by the read thread, ended by the video
+    // thread at the first picture it reaches.
+    std::mutex showFromMutex;
+    int64_t showFromUs = AV_NOPTS_VALUE;
+    int showFromSerial = -1;
     std::atomic<PBShowMode> showMode{PBShowMode::None};
     SwsContext* scaler = nullptr;
 

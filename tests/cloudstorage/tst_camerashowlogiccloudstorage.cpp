@@ -562,7 +562,8 @@ private slots:
         QTest::newRow("inside the second part") << "08:00:52" << 1 << 1 << "08:00:52" << 12;
         QTest::newRow("on the next part's start") << "08:01:00" << 1 << 2 << "08:01:00" << 0;
         QTest::newRow("after the last") << "12:00:00" << 1 << 2 << "08:01:17" << 17;
-        QTest::newRow("x4 inside a segment") << "08:00:15" << 4 << 0 << "08:00:15" << 3;
+        // Offset 3 is 1 playlist second into the second segment: 4 s of wall clock after its start.
+        QTest::newRow("x4 inside a segment") << "08:00:15" << 4 << 0 << "08:00:14" << 3;
         // At x4 the last segment is 2.5 playlist seconds: whole(2.5) - 3 steps back before it, 4 s a step.
         QTest::newRow("x4 after the last") << "12:00:00" << 4 << 2 << "08:01:06" << 2;
     }

@@ -5,16 +5,22 @@
 // end plays again; a seek shows its time at once; a late end of a replaced player skips no part; a segment cut
 // halfway skips its part, or, in the last part, fails the day with state 9, and Retry resumes where
 // playback got to; AES-128 playlists play; segments or the key from an untrusted server fail with 9, and so
-// does a part whose playlist never lets the clip open; after a speed change inside a recording the shown
-// time moves on at the new speed, with the picture.
+// does a part whose playlist never lets the clip open; after a speed change inside a recording every picture
+// shown lies within 2 s of the time shown beside it.
 
 #include <atomic>
-#include <cmath>
+#include <limits>
 
+#include <QEventLoop>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMutex>
+#include <QMutex>
 #include <QTest>
 #include <QTimeZone>
+#include <QTimer>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include "CameraShowLogicCloudStorage.h"
@@ -28,7 +34,6 @@
 #include "SimSession.h"
 #include "interface/ICameraShowMgr.h"
 #include "media/FFMediaInput.h"
-#include "media/PBPlayerState.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
@@ -39,15 +44,107 @@ const char* const kAesCamera = "RAZ-100003-DEMOC";
 // Three 20-second recordings of yesterday.
 const char* const kParts[3][2] = {{"10:00:00", "10:00:20"}, {"10:01:00", "10:01:20"}, {"10:02:00", "10:02:20"}};
 
-// The largest amount by which the player's clock fell behind the picture it showed.
-std::atomic<double> g_maxClockLag{0.0};
+// The simulated recordings' pictures show their own time in the recording (sim/service/make-hls-media):
+// fifths of a second in Gray code, bit i the 16x16 block at x = 16 i of the top row, white for 1.
+const int kStampBits = 11;
 
-void recordClockLag(double pictureTime, double masterTime) {
-    const double lag = pictureTime - masterTime;
-    double seen = g_maxClockLag.load();
-    while (!std::isnan(lag) && lag > seen && !g_maxClockLag.compare_exchange_weak(seen, lag)) {
+// The time a picture shows, in milliseconds from its recording's start; -1 for a picture without it.
+qint64 pictureTimeMs(const unsigned char* i420, int iWidth, int iHeight) {
+    if (!i420 || iWidth < 16 * kStampBits || iHeight < 16) {
+        return -1;
     }
+    int iGray = 0;
+    for (int i = 0; i < kStampBits; ++i) {
+        int iSum = 0;  // the block's middle 4x4 luma samples
+        for (int y = 6; y < 10; ++y) {
+            for (int x = 6; x < 10; ++x) {
+                iSum += i420[y * iWidth + 16 * i + x];
+            }
+        }
+        if (iSum > 128 * 16) {
+            iGray |= 1 << i;
+        }
+    }
+    int iFifths = 0;
+    for (; iGray != 0; iGray >>= 1) {
+        iFifths ^= iGray;
+    }
+    return qint64(iFifths) * 200;
 }
+
+QString clockText(qint64 iMs, const char* pFormat) {
+    return iMs < 0 ? QString("(none)") : QTime::fromMSecsSinceStartOfDay(int(iMs)).toString(pFormat);
+}
+
+// The watch page's double that compares each picture it is handed with the time its label shows then, as the
+// user reads it ("hh:mm:ss": that whole second), and keeps the picture furthest from it.
+class CTimedCloudWatch : public CRecordingCloudWatch {
+public:
+    using CRecordingCloudWatch::CRecordingCloudWatch;
+
+    void SetTimeLabel(bool bVisible, QDateTime dtTime) override {
+        CRecordingCloudWatch::SetTimeLabel(bVisible, dtTime);
+        const QTime shown = QTime::fromString(dtTime.toString("hh:mm:ss"), "hh:mm:ss");
+        m_iLabelMs = bVisible && shown.isValid() ? shown.msecsSinceStartOfDay() : -1;
+    }
+    void ShowVideoFrame(const unsigned char* pData, int iLength, int iWidth, int iHeight) override {
+        CRecordingCloudWatch::ShowVideoFrame(pData, iLength, iWidth, iHeight);
+        QMutexLocker locker(&m_mutex);
+        if (!m_bComparing) {
+            return;
+        }
+        const qint64 iPictureMs = pictureTimeMs(pData, iWidth, iHeight);
+        const qint64 iPicture = iPictureMs < 0 ? -1 : m_iRecordingStartMs + iPictureMs;
+        const qint64 iLabel = m_iLabelMs;
+        // How far the picture lies outside the second the label names; a picture that shows no time, or one
+        // without a label, is as far as it gets.
+        qint64 iApart = std::numeric_limits<qint64>::max();
+        if (iPicture >= 0 && iLabel >= 0) {
+            iApart = iPicture < iLabel ? iLabel - iPicture : qMax<qint64>(0, iPicture - iLabel - 999);
+        }
+        ++m_iCompared;
+        if (m_iCompared == 1 || iApart > m_iWorstApartMs) {
+            m_iWorstApartMs = iApart;
+            m_strWorst = QString("picture %1 shows %2 beside %3")
+                             .arg(m_iCompared)
+                             .arg(clockText(iPicture, "hh:mm:ss.zzz"), clockText(iLabel, "hh:mm:ss"));
+        }
+    }
+    // From now on every picture is compared; the recording the pictures come from starts at `start`.
+    void StartComparing(const QTime& start) {
+        QMutexLocker locker(&m_mutex);
+        m_iRecordingStartMs = start.msecsSinceStartOfDay();
+        m_bComparing = true;
+        m_iCompared = 0;
+        m_iWorstApartMs = 0;
+        m_strWorst.clear();
+    }
+    void StopComparing() {
+        QMutexLocker locker(&m_mutex);
+        m_bComparing = false;
+    }
+    int Compared() {
+        QMutexLocker locker(&m_mutex);
+        return m_iCompared;
+    }
+    qint64 WorstApartMs() {
+        QMutexLocker locker(&m_mutex);
+        return m_iWorstApartMs;
+    }
+    QString Worst() {
+        QMutexLocker locker(&m_mutex);
+        return m_strWorst;
+    }
+
+private:
+    std::atomic<qint64> m_iLabelMs{-1};
+    QMutex m_mutex;
+    bool m_bComparing = false;
+    qint64 m_iRecordingStartMs = 0;
+    int m_iCompared = 0;
+    qint64 m_iWorstApartMs = 0;
+    QString m_strWorst;
+};
 
 QDate yesterday() {
     return QDate::currentDate().addDays(-1);
@@ -84,7 +181,7 @@ class TestCloudPlayback : public QObject {
     CFakeInterfaceMgr* m_pRegistry = nullptr;
     CRecordingUIMain* m_pMain = nullptr;
     CRecordingVideoShowMain* m_pVideo = nullptr;
-    CRecordingCloudWatch* m_pWatch = nullptr;
+    CTimedCloudWatch* m_pWatch = nullptr;
     CLogicCameraShowCloudStorage* m_pHttp = nullptr;
     CCameraShowLogicCloudStorage* m_pLogic = nullptr;
 
@@ -132,7 +229,7 @@ private slots:
         m_pMain = new CRecordingUIMain(&m_log);
         m_pVideo = new CRecordingVideoShowMain(&m_log);
         m_pVideo->m_iPage = DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE;
-        m_pWatch = new CRecordingCloudWatch(&m_log);
+        m_pWatch = new CTimedCloudWatch(&m_log);
         m_pHttp = new CLogicCameraShowCloudStorage;
         m_pLogic = new CCameraShowLogicCloudStorage;
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIMAIN, m_pMain);
@@ -159,7 +256,7 @@ private slots:
         m_pWatch->m_listStates.clear();
     }
     void cleanup() {
-        pbase::setPlayerDisplayProbe(nullptr);
+        m_pWatch->StopComparing();
         m_pLogic->ClearDevice();
         globalSetTimerScale(1);
         pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 5000);
@@ -410,10 +507,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(playRequests().count("10:01:00"), 5, 15000);
     }
 
-    // A speed change inside a recording: the shown time moves on at the new speed, in step with the picture.
-    // The player's clock never falls behind the picture shown (sound that cannot follow a faster clock pulled
-    // it back 10 s at a time, and the time stood still while the picture moved). The time is followed for as
-    // long as such a fall took at the slowest fast speed.
+    // A speed change inside a recording: every picture shown after it lies within 2 s of the time shown beside
+    // it, from the first picture on, for as long as sound that could not follow a faster clock took to pull the
+    // clock back at the slowest fast speed.
     void speedChangeInsideARecording_data() {
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
@@ -429,10 +525,11 @@ private slots:
     void speedChangeInsideARecording() {
         QFETCH(int, from);
         QFETCH(int, to);
+        const QTime recordingStart(8, 0, 0);
         QJsonObject entry = cameraEntry();
         entry.insert("recordings", QJsonArray{QJsonObject{{"day", -1}, {"start", "08:00:00"}, {"end", "08:05:00"}}});
         QVERIFY(m_sim.SetSection("cloud", QJsonObject{{kCamera, entry}}));
-        const QDateTime start(yesterday(), QTime(8, 0, 10));
+        const QDateTime start(yesterday(), recordingStart.addSecs(10));
         QVERIFY(playYesterday(kCamera, start));
         QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
         if (from != 1) {
@@ -441,18 +538,29 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(m_pWatch->m_dtTimeLabel >= start.addSecs(from), 20000);
         m_pLogic->SetPlaySpeed(to);
-        // The old player has stopped: what the probe sees from now on is the new one's.
-        g_maxClockLag = 0.0;
-        pbase::setPlayerDisplayProbe(&recordClockLag);
-        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        // The old player has stopped: every picture from now on is the new one's.
+        m_pWatch->StartComparing(recordingStart);
         const QDateTime switched = m_pWatch->m_dtTimeLabel;
         QVERIFY(switched.isValid());
         // Seconds of the clip: at player speed 2 the sound fell 10 s behind after about 22 of them.
         const int iClipSeconds = to == 1 || to == 4 ? 4 : 24;
-        const int iRecordingSeconds = iClipSeconds * (to == 1 ? 1 : 4);
-        QTRY_VERIFY_WITH_TIMEOUT(m_pWatch->m_dtTimeLabel >= switched.addSecs(iRecordingSeconds), 60000);
-        pbase::setPlayerDisplayProbe(nullptr);
-        QVERIFY2(g_maxClockLag.load() < 2.0, qPrintable(QString::number(g_maxClockLag.load())));
+        const QDateTime until = switched.addSecs(iClipSeconds * (to == 1 ? 1 : 4));
+        // Waited for in an event loop of its own, which takes each time as soon as it is queued.
+        QEventLoop loop;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (m_pWatch->m_dtTimeLabel >= until) {
+                loop.quit();
+            }
+        });
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        poll.start(50);
+        loop.exec();
+        m_pWatch->StopComparing();
+        QVERIFY(m_pWatch->m_dtTimeLabel >= until);
+        QVERIFY(m_pWatch->Compared() > 0);
+        QVERIFY2(m_pWatch->WorstApartMs() <= 2000,
+                 qPrintable(QString("%1 ms apart: %2").arg(m_pWatch->WorstApartMs()).arg(m_pWatch->Worst())));
         QVERIFY(m_pWatch->m_dtTimeLabel < QDateTime(yesterday(), QTime(8, 5, 0)));
         QCOMPARE(m_pLogic->GetPlaySpeed(), to);
     }

@@ -1,15 +1,41 @@
 // The clip player against the simulated service over HTTPS: an HLS playlist plays; a connection dropped
 // halfway, data that ends early, an untrusted certificate, a plain http address and a missing file end in
-// the matching error.
+// the matching error; a start position or a seek inside a segment shows no picture before it.
 #include <QtTest>
+
+#include <atomic>
+#include <limits>
 
 #include "PlainHttpServer.h"
 #include "PlayerHandler.h"
 #include "SimService.h"
 #include "media/FFMediaInput.h"
 #include "media/PBMediaPlayer.h"
+#include "media/PBPlayerState.h"
 
 using namespace pbase;
+
+namespace {
+
+// The earliest and the latest picture shown (seconds of the clip) since the last reset.
+std::atomic<double> g_earliestShown{0.0};
+std::atomic<double> g_latestShown{0.0};
+
+void recordShown(double pictureTime, double) {
+    double seen = g_earliestShown.load();
+    while (pictureTime < seen && !g_earliestShown.compare_exchange_weak(seen, pictureTime)) {
+    }
+    seen = g_latestShown.load();
+    while (pictureTime > seen && !g_latestShown.compare_exchange_weak(seen, pictureTime)) {
+    }
+}
+
+void resetShown() {
+    g_earliestShown = std::numeric_limits<double>::infinity();
+    g_latestShown = -std::numeric_limits<double>::infinity();
+}
+
+}  // namespace
 
 class TestPBMediaPlayerHttps : public QObject {
     Q_OBJECT
@@ -22,7 +48,10 @@ private slots:
         setMediaNetworkOptions(CSimService::CaPath().toStdString(), 5000);
     }
 
-    void cleanup() { m_sim.ClearInjections(); }
+    void cleanup() {
+        setPlayerDisplayProbe(nullptr);
+        m_sim.ClearInjections();
+    }
 
     void playsHlsOverHttps() {
         PlayerHandler handler;
@@ -31,6 +60,37 @@ private slots:
         QVERIFY(player.open(1.0f));
         QTRY_VERIFY_WITH_TIMEOUT(handler.frameCount() > 25, 15000);
         QCOMPARE(handler.durationList(), std::vector<int>{60});
+        player.stop();
+        QVERIFY(handler.errorList().empty());
+    }
+
+    // The playlist's segments are 6 s long: HLS goes back to the start of the segment that holds the time
+    // sought and reads everything from there, which is decoded but never shown.
+    void noPictureBeforeTheTimeSought_data() {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("seek");  // -1: none
+        QTest::newRow("start position inside a segment") << 8 << -1;
+        QTest::newRow("seek back inside a segment") << 40 << 20;
+    }
+    void noPictureBeforeTheTimeSought() {
+        QFETCH(int, start);
+        QFETCH(int, seek);
+        PlayerHandler handler;
+        PBMediaPlayer player((m_sim.Origin() + QStringLiteral("/media/hls/clip60/index.m3u8")).toUtf8().constData());
+        player.setHandler(&handler);
+        resetShown();
+        setPlayerDisplayProbe(&recordShown);
+        PBMediaPlayer::setStartTime(start);
+        QVERIFY(player.open(1.0f));
+        QTRY_VERIFY_WITH_TIMEOUT(g_latestShown.load() >= start + 1, 15000);
+        QVERIFY2(g_earliestShown.load() >= start - 0.05, qPrintable(QString::number(g_earliestShown.load())));
+        if (seek >= 0) {
+            // Pictures of the old position still shown lie after the new one.
+            resetShown();
+            player.seekToSeconds(seek);
+            QTRY_VERIFY_WITH_TIMEOUT(g_earliestShown.load() < start && g_latestShown.load() >= seek + 1, 15000);
+            QVERIFY2(g_earliestShown.load() >= seek - 0.05, qPrintable(QString::number(g_earliestShown.load())));
+        }
         player.stop();
         QVERIFY(handler.errorList().empty());
     }
