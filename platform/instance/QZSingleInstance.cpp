@@ -30,7 +30,6 @@ const qsizetype kLongestSocketPath = qsizetype(sizeof(sockaddr_un::sun_path)) - 
 // makes beside the path, then moves it into place.
 const char* const kBindingSuffix = "/XXXXXX/s";
 
-// The folder exists, is a real folder owned by this user and nobody else can enter it.
 // Both the path and the one Qt binds on the way fit a socket's address.
 bool FitsSocketAddress(const QString& strPath) {
     const QByteArray path = QFile::encodeName(strPath);
@@ -38,6 +37,7 @@ bool FitsSocketAddress(const QString& strPath) {
     return path.size() <= kLongestSocketPath && iFolder + qsizetype(qstrlen(kBindingSuffix)) <= kLongestSocketPath;
 }
 
+// The folder exists, is a real folder owned by this user and nobody else can enter it.
 bool MakePrivateFolder(const QString& strPath) {
     const QByteArray path = QFile::encodeName(strPath);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
