@@ -320,7 +320,8 @@ private slots:
         QTest::newRow("confirmed, userid 1e300")
             << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":1e300,"token":"t","token_secret":"s"}})")
             << QStringList({"SetQRCodeCheckDelay(0)"}) << 0;
-        QTest::newRow("confirmed without token") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5}})")
+        QTest::newRow("confirmed without token") << QByteArray(R"({"code":"20000","data":{"check_after":0,)"
+                                                               R"("userid":5}})")
                                                  << QStringList({"SetQRCodeCheckDelay(0)"}) << 0;
         QTest::newRow("confirmed without token_secret")
             << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t2"}})")
@@ -331,21 +332,28 @@ private slots:
             << QStringList({"SetQRCodeCheckDelay(0)"}) << 0;
         const QStringList signedIn{"AppConfig kind 0", "ADSInfo", "IUIMain::SetPage(1) kind %1",
                                    "OnLoginSuccess() kind %1"};
-        QTest::newRow("own account") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","token_secret":"s"}})")
+        QTest::newRow("own account") << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t",)"
+                                                   R"("token_secret":"s"}})")
                                      << signedIn << 1;
         QTest::newRow("authType 7")
-            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","token_secret":"s","auth":{"authType":7}}})") << signedIn
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","token_secret":"s",)"
+                          R"("auth":{"authType":7}}})") << signedIn
             << 1;
         QTest::newRow("partner")
             << QByteArray(
-                   R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","token_secret":"s","auth":{"authType":1,"authCode":"123","accessToken":"at","otherKey":"mk","authName":"Nick","authImg":"https:\/\/i/p.png"}}})")
+                   R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","token_secret":"s",)"
+                   R"("auth":{"authType":1,"authCode":"123","accessToken":"at","otherKey":"mk","authName":"Nick",)"
+                   R"("authImg":"https:\/\/i/p.png"}}})")
             << signedIn << 2;
         QTest::newRow("facebook")
             << QByteArray(
-                   R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","token_secret":"s","auth":{"authType":9,"authCode":"123","accessToken":"fb","expiresIn":"3600","authName":"Nick","authImg":"https:\/\/i/p.png"}}})")
+                   R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","token_secret":"s",)"
+                   R"("auth":{"authType":9,"authCode":"123","accessToken":"fb","expiresIn":"3600","authName":"Nick",)"
+                   R"("authImg":"https:\/\/i/p.png"}}})")
             << signedIn << 3;
         QTest::newRow("auth not an object")
-            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","token_secret":"s","auth":[1]}})") << signedIn << 1;
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","token_secret":"s",)"
+                          R"("auth":[1]}})") << signedIn << 1;
     }
     void checkReplies() {
         QFETCH(QByteArray, reply);
@@ -394,7 +402,8 @@ private slots:
         QTest::addColumn<QString>("nick");
         QTest::addColumn<QString>("img");
 
-        QTest::newRow("other code") << QByteArray(R"({"code":"50000","data":{"check_after":0,"userid":5,"token":"t","token_secret":"s"}})") << false
+        QTest::newRow("other code") << QByteArray(R"({"code":"50000","data":{"check_after":0,"userid":5,"token":"t",)"
+                                                  R"("token_secret":"s"}})") << false
                                     << 0 << 0 << qint64(0) << ""
                                     << ""
                                     << "";
@@ -431,29 +440,35 @@ private slots:
             << ""
             << "";
         QTest::newRow("confirmed, userid 1e300")
-            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":1e300,"token":"t","token_secret":"s"}})") << true << 0 << 0
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":1e300,"token":"t","token_secret":"s"}})")
+            << true << 0 << 0
             << qint64(0) << ""
             << ""
             << "";
         QTest::newRow("own account")
-            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","token_secret":"s","img":"https:\/\/i\/own.png"}})")
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","token_secret":"s",)"
+                          R"("img":"https:\/\/i\/own.png"}})")
             << true << 1 << 0 << qint64(5) << ""
             << ""
             << "https://i/own.png";
         QTest::newRow("auth without type")
-            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","token_secret":"s","auth":{"accessToken":"at"}}})") << true
+            << QByteArray(R"({"code":"20000","data":{"check_after":0,"userid":5,"token":"t","token_secret":"s",)"
+                          R"("auth":{"accessToken":"at"}}})") << true
             << 1 << 0 << qint64(5) << "at"
             << ""
             << "";
         QTest::newRow("partner picture wins")
             << QByteArray(
-                   R"({"code":"20000","data":{"check_after":0,"userid":7,"token":"t","token_secret":"s","img":"https:\/\/i\/own.png","auth":{"authType":1,"authCode":"123","accessToken":"at","authName":"Nick","authImg":"https:\/\/i\/p.png"}}})")
+                   R"({"code":"20000","data":{"check_after":0,"userid":7,"token":"t","token_secret":"s",)"
+                   R"("img":"https:\/\/i\/own.png","auth":{"authType":1,"authCode":"123","accessToken":"at",)"
+                   R"("authName":"Nick","authImg":"https:\/\/i\/p.png"}}})")
             << true << 2 << 0 << qint64(7) << "at"
             << "Nick"
             << "https://i/p.png";
         QTest::newRow("facebook")
             << QByteArray(
-                   R"({"code":"20000","data":{"check_after":0,"userid":8,"token":"t","token_secret":"s","auth":{"authType":9,"authCode":"42","accessToken":"fb","authName":"Fay"}}})")
+                   R"({"code":"20000","data":{"check_after":0,"userid":8,"token":"t","token_secret":"s",)"
+                   R"("auth":{"authType":9,"authCode":"42","accessToken":"fb","authName":"Fay"}}})")
             << true << 3 << 0 << qint64(8) << "fb"
             << "Fay"
             << "";
@@ -621,7 +636,8 @@ private slots:
     void exchangeReplies_data() {
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<QStringList>("log");
-        QTest::newRow("signed in") << QByteArray(R"({"code":"20000","data":{"userid":9,"token":"t","token_secret":"s"}})")
+        QTest::newRow("signed in") << QByteArray(R"({"code":"20000","data":{"userid":9,"token":"t",)"
+                                                 R"("token_secret":"s"}})")
                                    << QStringList{"AppConfig kind 0", "ADSInfo", "IUIMain::SetPage(1) kind 3",
                                                   "OnLoginSuccess() kind 3"};
         QTest::newRow("unknown identity")
@@ -629,7 +645,8 @@ private slots:
             << QStringList{"ShowLoginError(Invalid user id or password)", "IUILogin::SetPage(0)"};
         QTest::newRow("no data") << QByteArray(R"({"code":"20000"})")
                                  << QStringList{"ShowLoginError(json invalid data==NULL)", "IUILogin::SetPage(0)"};
-        QTest::newRow("userid 1e300") << QByteArray(R"({"code":"20000","data":{"userid":1e300,"token":"t","token_secret":"s"}})")
+        QTest::newRow("userid 1e300") << QByteArray(R"({"code":"20000","data":{"userid":1e300,"token":"t",)"
+                                                    R"("token_secret":"s"}})")
                                       << QStringList{"ShowLoginError(json invalid data==NULL)", "IUILogin::SetPage(0)"};
         QTest::newRow("no token") << QByteArray(R"({"code":"20000","data":{"userid":9}})")
                                   << QStringList{"ShowLoginError(json invalid data==NULL)", "IUILogin::SetPage(0)"};

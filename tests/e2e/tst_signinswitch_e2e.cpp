@@ -3,10 +3,10 @@
 // service. For each kind of reply, nothing of the second account changes (its cameras and their list, the
 // app configuration, its photo). The same for a sign-in of the first account that the user cancelled, or a
 // QR code the phone confirmed for it that the user replaced by a new one: its late reply stores nothing and
-// signs nobody in, whether the second account signed in meanwhile or nobody did. And the other way round: after a sign-out and a sign-in again (the same
-// account, or the first account again after a second one), every kind of request the client makes gets
-// its reply: the device list, the configuration, the photo, the alert list with an alert's picture and
-// clip, a camera's cloud days and thumbnails, the purchase's products.
+// signs nobody in, whether the second account signed in meanwhile or nobody did. And the other way round:
+// after a sign-out and a sign-in again (the same account, or the first account again after a second one),
+// every kind of request the client makes gets its reply: the device list, the configuration, the photo, the
+// alert list with an alert's picture and clip, a camera's cloud days and thumbnails, the purchase's products.
 
 #include <QDir>
 #include <QFile>
