@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 #include "CameraShowGroupItemBottomPanel.h"
@@ -500,7 +501,10 @@ QRect CCameraShowGroupItem::OverlayBox(int iWidth, int iHeight) {
 bool CCameraShowGroupItem::eventFilter(QObject* pWatched, QEvent* pEvent) {
     if (pWatched == m_pPageOverlay && pEvent->type() == QEvent::Resize) {
         const QSize size = static_cast<QResizeEvent*>(pEvent)->size();
-        m_pOverlay->setGeometry(OverlayBox(size.width(), size.height()));
+        const QRect box = OverlayBox(size.width(), size.height());
+        // The page ends at the cell's bottom, over which the control bar lies when it shows.
+        m_pOverlay->SetBarCover(std::max(0, kBarHeight - (size.height() - box.y() - box.height())));
+        m_pOverlay->setGeometry(box);
     }
     return QWidget::eventFilter(pWatched, pEvent);
 }

@@ -1,7 +1,6 @@
 #include "VideoShowFailWidgetGroupItem.h"
 
 #include <QEvent>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,7 +13,6 @@
 
 #include "CameraShowMgr.h"
 #include "GlobalClock.h"
-#include "LabelAutoClip.h"
 #include "UIPinCodeInputWidget.h"
 #include "interface/ILogicDeivceList.h"
 #include "interface/ILogicLoadCameraFrameImg.h"
@@ -25,9 +23,9 @@ const char* const kFrameImageSlot = "1slot_updateCameraShowFailBkImg(QString,QIm
 
 // The padlock of the PIN picture, in parts of the picture's width and height (274,36 to 365,146 of 639 x 360).
 const QRectF kPadlock(274.0 / 639, 36.0 / 360, 92.0 / 639, 111.0 / 360);
-// The least space between the padlock and the message, and under the entry.
+// The least space between the padlock and the message, and under the entry, where the overlay has room.
 const int kPinRowsGap = 3;
-// The space between the message row and the entry.
+// The space between the message row and the entry, where the overlay has room.
 const int kPinMessageGap = 10;
 
 ILogicLoadCameraFrameImg* FrameImages() {
@@ -141,7 +139,6 @@ CCameraShowFailWidgetPinCodeInput::CCameraShowFailWidgetPinCodeInput(QWidget* pP
     pTop->setObjectName(QStringLiteral("widget_2"));
     pTop->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QVBoxLayout* pTopLayout = BareVBox(pTop);
-    pTopLayout->setContentsMargins(0, 0, 0, kPinMessageGap);
     m_pSpaceAbove = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
     pTopLayout->addSpacerItem(m_pSpaceAbove);
     auto* pMessageRow = new QWidget(pTop);
@@ -156,12 +153,15 @@ CCameraShowFailWidgetPinCodeInput::CCameraShowFailWidgetPinCodeInput(QWidget* pP
     m_pErrorFlag->setAttribute(Qt::WA_StyledBackground);
     m_pErrorFlag->setStyleSheet(QStringLiteral("image: url(:/QZClient/Resources/mainlogin_errorshow_flag.png);"));
     pMessageLayout->addWidget(m_pErrorFlag);
-    m_pLabelMessage = new CLabelAutoClip(pMessageRow);
+    m_pLabelMessage = new QLabel(pMessageRow);
     m_pLabelMessage->setObjectName(QStringLiteral("label_pincode_msg"));
     m_pLabelMessage->setStyleSheet(
         QStringLiteral("color:rgb(240,240,240);\nfont-family:\"微软雅黑\";\nfont-size:14px;"));
     m_pLabelMessage->setAlignment(Qt::AlignCenter);
+    m_pLabelMessage->setTextFormat(Qt::PlainText);
     m_pLabelMessage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The whole message shows: its lines wrap to the cell's width.
+    m_pLabelMessage->setWordWrap(true);
     pMessageLayout->addWidget(m_pLabelMessage, 100);
     pMessageLayout->addStretch(1);
     pTopLayout->addWidget(pMessageRow);
@@ -180,21 +180,20 @@ CCameraShowFailWidgetPinCodeInput::CCameraShowFailWidgetPinCodeInput(QWidget* pP
     pLayout->addStretch(1);
 }
 
-int CCameraShowFailWidgetPinCodeInput::FitRows(int iWidth) {
-    // The label draws all lines of the message only where each fits its width, else the first one cut
-    // with "...": it is given the height of what it draws.
-    const QFontMetrics metrics = m_pLabelMessage->fontMetrics();
-    const QString strShown = globalGetAutoClipText(metrics, m_pLabelMessage->text(), iWidth);
-    m_pLabelMessage->setMaximumHeight(
-        metrics.boundingRect(QRect(0, 0, iWidth, QWIDGETSIZE_MAX), Qt::AlignCenter, strShown).height());
-    return m_pMessageRow->sizeHint().height() + kPinMessageGap + m_pEntry->height();
+int CCameraShowFailWidgetPinCodeInput::FitMessage(int iWidth) {
+    // The row, as the layout shares the width out between the error mark and the label, is as high as
+    // the wrapped lines of the message.
+    const int iHeight = m_pMessageRow->layout()->totalHeightForWidth(iWidth);
+    m_pMessageRow->setFixedHeight(iHeight);
+    return iHeight;
 }
 
-void CCameraShowFailWidgetPinCodeInput::SetRowsTop(int iTop) {
+void CCameraShowFailWidgetPinCodeInput::SetRows(int iTop, int iMessageGap, bool bEntryShown) {
     // Laid out at once, for the message's new height too, so that the overlay's picture and the rows move
     // together.
     m_pSpaceAbove->changeSize(0, iTop, QSizePolicy::Minimum, QSizePolicy::Fixed);
-    m_pMessageRow->updateGeometry();
+    m_pTop->layout()->setContentsMargins(0, 0, 0, iMessageGap);
+    m_pEntry->setVisible(bEntryShown);
     m_pTop->layout()->invalidate();
     m_pTop->updateGeometry();
     layout()->activate();
@@ -360,7 +359,8 @@ void CVideoShowFailWidgetGroupItem::ShowPinCodePage() {
     }
     const int iResult =
         globalApplyPinCodePageRule(DeviceID(), pPage->GetErrorFlag(), pPage->GetMessageLabel(), pPage->GetEntry());
-    // The lockout's message takes two lines.
+    m_bPinLocked = iResult == enum_pincode_page_locked;
+    // The message's lines change with it.
     LayOutPinCodePage();
     if (iResult == enum_pincode_page_locked) {
         if (m_iLockTimerId == 0) {
@@ -415,29 +415,44 @@ QRect CVideoShowFailWidgetGroupItem::GetBkImageRect() const {
     return bPinPage && m_bPinPicture && m_rectPinPicture.isValid() ? m_rectPinPicture : rect();
 }
 
+void CVideoShowFailWidgetGroupItem::SetBarCover(int iPixels) {
+    if (iPixels != m_iBarCover) {
+        m_iBarCover = iPixels;
+        LayOutPinCodePage();
+    }
+}
+
 void CVideoShowFailWidgetGroupItem::LayOutPinCodePage() {
     auto* pPage = static_cast<CCameraShowFailWidgetPinCodeInput*>(m_pPages[3]);
     if (!pPage) {
         return;
     }
     const int iHeight = height();
-    // The label is never wider than the overlay: it reserves no fewer lines than it draws.
-    const int iRows = pPage->FitRows(width());
+    // The rows stay above the overlay's bottom part that the cell's control bar covers while it shows.
+    const int iRoom = std::max(0, iHeight - m_iBarCover);
+    const int iMessage = pPage->FitMessage(width());
     const int iEntry = pPage->GetEntry()->height();
-    // Without the padlock the entry is centred, the message above it.
-    int iTop = (iHeight - iEntry) / 2 - (iRows - iEntry);
+    // Where the room is short for the whole message and the entry, the padlock yields first (below), then
+    // the space between them; and in the lockout, when the room is still too short, the entry, which takes
+    // no digits then, leaves sight, so that the message shows whole.
+    const bool bEntryShown = !m_bPinLocked || iMessage + iEntry <= iRoom;
+    const int iShownEntry = bEntryShown ? iEntry : 0;
+    const int iMessageGap = bEntryShown ? std::clamp(iRoom - iMessage - iEntry, 0, kPinMessageGap) : 0;
+    const int iRows = iMessage + iMessageGap + iShownEntry;
+    // Without the padlock the entry is centred in the room, the message above it.
+    int iTop = (iRoom - iShownEntry) / 2 - (iRows - iShownEntry);
     m_rectPinPicture = QRect();
     if (m_bPinPicture) {
-        // The rows are centred in the part under the padlock of the picture drawn over the whole overlay.
+        // The rows are centred in the room under the padlock of the picture drawn over the whole overlay.
         const int iPadlockBottom = int(std::ceil(kPadlock.bottom() * iHeight));
-        const int iBelow = iHeight - iPadlockBottom;
+        const int iBelow = iRoom - iPadlockBottom;
         if (iBelow >= iRows + 2 * kPinRowsGap) {
             iTop = iPadlockBottom + (iBelow - iRows) / 2;
         } else {
-            // Too low for that: the rows go to the bottom and the picture grows about its centre column and
-            // rises, still covering the overlay, until its padlock ends above them. Where the padlock would
-            // then reach over the top, it rises out of sight: the rows show alone.
-            iTop = std::max(0, iHeight - kPinRowsGap - iRows);
+            // Too low for that: the rows go to the bottom of the room and the picture grows about its centre
+            // column and rises, still covering the overlay, until its padlock ends above them. Where the
+            // padlock would then reach over the top, it rises out of sight: the rows show alone.
+            iTop = std::max(0, iRoom - kPinRowsGap - iRows);
             double dPadlockBottom = iTop - kPinRowsGap;
             double dPictureHeight = (iHeight - dPadlockBottom) / (1.0 - kPadlock.bottom());
             if (dPadlockBottom - kPadlock.height() * dPictureHeight < kPinRowsGap) {
@@ -450,7 +465,8 @@ void CVideoShowFailWidgetGroupItem::LayOutPinCodePage() {
                 QRectF((width() - dPictureWidth) / 2, dPictureTop, dPictureWidth, dPictureHeight).toAlignedRect();
         }
     }
-    pPage->SetRowsTop(std::max(0, iTop));
+    // The rows end above the bar; only rows higher than the whole room begin at the top and reach under it.
+    pPage->SetRows(std::clamp(iTop, 0, std::max(0, iRoom - iRows)), iMessageGap, bEntryShown);
     update();
 }
 

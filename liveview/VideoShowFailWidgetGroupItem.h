@@ -14,7 +14,6 @@
 
 class QPushButton;
 class QSpacerItem;
-class CLabelAutoClip;
 class CUIPinCodeInputWidget;
 
 // Pages 0 to 2 share one look: an icon over a text that hides itself when the page is too small for it.
@@ -64,20 +63,20 @@ public:
     explicit CCameraShowFailWidgetNotSupport(QWidget* pParent);
 };
 
-// The PIN page: the message row over the entry, their top set by the overlay (below the padlock of the PIN
-// picture, or so that the entry is centred).
+// The PIN page: the message row, its lines wrapped to the page's width, over the entry; their top set by the
+// overlay (below the padlock of the PIN picture, or so that the entry is centred).
 class CCameraShowFailWidgetPinCodeInput : public QWidget {
     Q_OBJECT
 public:
     explicit CCameraShowFailWidgetPinCodeInput(QWidget* pParent);
     QWidget* GetErrorFlag() const { return m_pErrorFlag; }
-    CLabelAutoClip* GetMessageLabel() const { return m_pLabelMessage; }
+    QLabel* GetMessageLabel() const { return m_pLabelMessage; }
     CUIPinCodeInputWidget* GetEntry() const { return m_pEntry; }
     QWidget* GetEntryWidget() const { return m_pEntryWidget; }
-    // Fits the message to what its label draws at that width; returns the height of the message row, the
-    // space under it and the entry.
-    int FitRows(int iWidth);
-    void SetRowsTop(int iTop);
+    // Gives the message row the height of the message's lines at that page width and returns it.
+    int FitMessage(int iWidth);
+    // The rows' top, the space between the message and the entry, and whether the entry shows.
+    void SetRows(int iTop, int iMessageGap, bool bEntryShown);
 
 private:
     QWidget* m_pTop;
@@ -85,7 +84,7 @@ private:
     QWidget* m_pMessageRow;
     QWidget* m_pEntryWidget = nullptr;
     QWidget* m_pErrorFlag;
-    CLabelAutoClip* m_pLabelMessage;
+    QLabel* m_pLabelMessage;
     CUIPinCodeInputWidget* m_pEntry;
 };
 
@@ -119,6 +118,9 @@ public:
     void LoadBkImage(bool bHasPinCode);
     void SetBkImage(const QImage& image);
     void FocusPinCodeOnSelect(bool bSelected, bool bTakeFocus);
+    // The bottom rows of the overlay that the cell's control bar covers while it shows; the PIN page keeps
+    // its message and entry above them.
+    void SetBarCover(int iPixels);
 
     // Read by tests.
     QWidget* GetPageWidget(int iPage) const { return iPage >= 0 && iPage < kPageCount ? m_pPages[iPage] : nullptr; }
@@ -159,6 +161,8 @@ private:
     QImage m_imageBk;
     bool m_bPinPicture = false;
     QRect m_rectPinPicture;
+    int m_iBarCover = 0;
+    bool m_bPinLocked = false;
     int m_iLockTimerId = 0;
     QString m_strPinCode;
     STRU_CAMERASHOW_ITEM m_stItem;

@@ -8,12 +8,16 @@
 //   pauses the group after a minute (scaled); the close button brings the welcome page.
 // - A group of four with a PIN camera: three cells play with their names and "hh:mm:ss live", the fourth
 //   shows its PIN page; a click into the entry selects the cell and keeps the entry's focus, also through
-//   full screen and back, and the right PIN starts its video; hovering shows the control bar; Pause on an unselected cell selects and pauses it; a
-//   double click shows one cell alone with the others paused, and back; with the pan-tilt switch on the
-//   arrow keys turn the selected camera; the PIN camera never gets a thumbnail.
+//   full screen and back, and the right PIN starts its video; hovering shows the control bar; Pause on an
+//   unselected cell selects and pauses it; a double click shows one cell alone with the others paused, and
+//   back; with the pan-tilt switch on the arrow keys turn the selected camera; the PIN camera never gets a
+//   thumbnail.
+// - The PIN page in grids of 4 and 9, the smallest and the maximised window, both languages, prompt and
+//   lockout: its whole message drawn, message and boxes clear of the hover bar, each box taking clicks.
 
 #include <QCursor>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QJsonArray>
@@ -21,6 +25,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -28,6 +33,7 @@
 #include "CameraShowGroupItemBottomPanel.h"
 #include "CameraShowMgr.h"
 #include "ClientWindow.h"
+#include "ControlCheck.h"
 #include "E2EClient.h"
 #include "GlobalApplication.h"
 #include "GlobalClock.h"
@@ -36,6 +42,7 @@
 #include "PBaseCameraStateMgr.h"
 #include "QZClient.h"
 #include "RegionLanguageMgr.h"
+#include "ScreenShot.h"
 #include "SimCameraProcess.h"
 #include "SimService.h"
 #include "SurfacePicture.h"
@@ -47,6 +54,7 @@
 #include "VideoShowFailWidgetGroupItem.h"
 #include "cache/CameraGroupCache.h"
 #include "cache/LastFramesCache.h"
+#include "cache/PinCodeErrorCountCache.h"
 #include "interface/ILogicLogin.h"
 #include "interface/IUIDeviceList.h"
 #include "log/QZLog.h"
@@ -141,14 +149,47 @@ class TestLiveViewE2E : public QObject {
     int PTZDirection(const QString& strUid) {
         return m_cameras.control("stats " + strUid).section("ptz=", 1).section(' ', 0, 0).toInt();
     }
-    void OpenGroup(const QString& strName, const typeCameraGroupMembers& members) {
-        const int iId = CCameraGroupCache::GetInstance()->AddCameraGroup(strName, 0, members);
+    // Opens a new group of the members from its row: a grid of 4 places, or of 9 with bNine.
+    void OpenGroup(const QString& strName, const typeCameraGroupMembers& members, bool bNine = false) {
+        const int iId = CCameraGroupCache::GetInstance()->AddCameraGroup(strName, bNine ? 1 : 0, members);
         auto* pDeviceList = globalGetInterface<IUIDeviceList>(DEF_QZ_INTERFACE_ID_UIDEVICELIST);
         QVERIFY(pDeviceList);
         pDeviceList->BuildDeviceList();
         QVERIFY(pDeviceList->SelectItemAndOpenWithMode(true, QString::number(iId), false, false));
         QTRY_COMPARE(VideoArea()->GetCurrentPage(), 1);
-        QTRY_COMPARE(CCameraShowMgr::GetInstance()->GetShowMode(), DEF_CAMERASHOW_MODE_GROUP4);
+        QTRY_COMPARE(CCameraShowMgr::GetInstance()->GetShowMode(),
+                     bNine ? DEF_CAMERASHOW_MODE_GROUP9 : DEF_CAMERASHOW_MODE_GROUP4);
+    }
+    void ChooseLanguage(const QString& strKey) {
+        const auto& table = CRegionLanguageMgr::GetLanguageTable();
+        for (int i = 0; i < table.size(); ++i) {
+            if (table[i].strKey == strKey) {
+                CRegionLanguageMgr::GetInstance()->SetCurLanguage(i);
+            }
+        }
+    }
+    // Brings the main window to the screen's whole work area (bMaximised) or restores it at that size, and
+    // waits until the window manager has done so. A window manager still busy with the last change may drop
+    // a request that came too early: it is asked again every half second.
+    bool PlaceWindow(bool bMaximised, QSize size = QSize()) {
+        QElapsedTimer sinceRequest;
+        return QTest::qWaitFor(
+            [&] {
+                const bool bDone = bMaximised ? m_pClient->isMaximized() && m_pClient->frameGeometry() ==
+                                                                                m_pClient->screen()->availableGeometry()
+                                              : !m_pClient->isMaximized() && m_pClient->size() == size;
+                if (!bDone && (!sinceRequest.isValid() || sinceRequest.elapsed() >= 500)) {
+                    if (bMaximised) {
+                        m_pClient->showMaximized();
+                    } else {
+                        m_pClient->showNormal();
+                        m_pClient->resize(size);
+                    }
+                    sinceRequest.start();
+                }
+                return bDone;
+            },
+            30000);
     }
     // Moves the pointer of the X server into the middle of the widget (an enter event follows).
     void HoverOver(QWidget* pWidget) {
@@ -448,6 +489,140 @@ private slots:
         QString strPath;
         QTRY_VERIFY(CLastFramesCache::GetInstance()->GetThumbnailPath(kFrontDoor, strPath));
         QVERIFY(!CLastFramesCache::GetInstance()->GetThumbnailPath(kGarden, strPath));
+    }
+
+    // A grid cell's PIN page in the grids of 4 and 9, in the main window at its smallest and maximised, in
+    // both languages, asking for the PIN, after a wrong one and locked. With the pointer on the cell, its
+    // control bar shown: the label draws the whole message, none of it under the bar; the four boxes lie
+    // clear of the bar, and a click into the lower part of each reaches it (on the screen the box lies
+    // there; while the entry takes input, the click gives it the focus and the digit typed next goes in, and
+    // the right PIN typed so starts the camera). The English lockout's four lines and the boxes do not both
+    // fit above the bar in the smallest 3x3 cell: there the boxes, which take no digits while locked, yield.
+    void pinPageWholeAndClearOfTheBar_data() {
+        QTest::addColumn<bool>("nine");
+        QTest::addColumn<bool>("maximised");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("wrongPins");
+        QTest::addColumn<bool>("boxesShown");
+        for (bool bNine : {false, true}) {
+            for (bool bMaximised : {false, true}) {
+                for (const char* szLanguage : {"English", "SimpChinese"}) {
+                    for (int iWrong : {0, 1, kPinCodeAttempts}) {
+                        const char* szKind = iWrong == 0 ? "asks" : iWrong == 1 ? "one wrong" : "locked";
+                        QTest::newRow(qPrintable(QString("%1, %2, %3, %4")
+                                                     .arg(bNine ? "3x3" : "2x2", bMaximised ? "maximised" : "1024x700",
+                                                          szLanguage, szKind)))
+                            << bNine << bMaximised << QString(szLanguage) << iWrong
+                            << !(bNine && !bMaximised && iWrong == kPinCodeAttempts &&
+                                 QString(szLanguage) == "English");
+                    }
+                }
+            }
+        }
+    }
+    void pinPageWholeAndClearOfTheBar() {
+        QFETCH(bool, nine);
+        QFETCH(bool, maximised);
+        QFETCH(QString, language);
+        QFETCH(int, wrongPins);
+        QFETCH(bool, boxesShown);
+        ChooseLanguage(language);
+        QVERIFY(PlaceWindow(maximised, QSize(1024, 700)));
+        QVERIFY(globalActivateE2EWindow(m_pClient));
+        // A lock that began 15 s ago reads 29 minutes for 45 s more.
+        const qint64 llWrongAt = globalGetCurrentMSecsSinceEpoch() - 15000;
+        CPinCodeErrorCountCache::GetInstance()->RemoveErrorCount(kGarden);
+        if (wrongPins > 0) {
+            CPinCodeErrorCountCache::GetInstance()->SetErrorCount(kGarden, wrongPins, llWrongAt);
+        }
+        const bool bLocked = wrongPins >= kPinCodeAttempts;
+        QString strMessage = CUIPinCodeInputWidget::tr("Require PIN to access camera,enter your PIN");
+        if (bLocked) {
+            strMessage = CUIPinCodeInputWidget::tr("You have entered an incorrect PIN code 5 times\nPlease try again "
+                                                   "in %1 minutes or reset the camera")
+                             .arg(globalPinLockMinutesText(llWrongAt + kPinCodeLockMs -
+                                                           globalGetCurrentMSecsSinceEpoch()));
+        } else if (wrongPins > 0) {
+            strMessage = CUIPinCodeInputWidget::tr("Incorrect PIN. %1 attempted, %2 remaining.")
+                             .arg(wrongPins)
+                             .arg(kPinCodeAttempts - wrongPins);
+        }
+        const int iLast = nine ? 8 : 3;
+        OpenGroup(QString("PIN page, ") + QTest::currentDataTag(),
+                  {{0, kFrontDoor}, {1, kPorch}, {2, kHallway}, {iLast, kGarden}}, nine);
+        CCameraShowGroupItem* pGarden = Cell(kGarden);
+        QTRY_COMPARE_WITH_TIMEOUT(OverlayPage(pGarden), 3, 30000);
+        QWidget* pPage = pGarden->GetOverlay()->GetPageWidget(3);
+        auto* pMessage = pPage->findChild<QLabel*>("label_pincode_msg");
+        auto* pEntry = pPage->findChild<CUIPinCodeInputWidget*>("widget_pincode");
+        QCOMPARE(pMessage->text(), strMessage);
+        QCOMPARE(pEntry->isEnabled(), !bLocked);
+
+        // The pointer on the cell (coming from the grid's title): its bar shows over the cell's bottom, on the
+        // screen too.
+        HoverOver(LiveArea()->findChild<QWidget*>("label_groupname"));
+        HoverOver(pGarden);
+        QTRY_VERIFY(pGarden->GetBottomPanel() && pGarden->GetBottomPanel()->isVisible());
+        const QRect bar(pGarden->mapToGlobal(QPoint(0, pGarden->height() - CCameraShowGroupItem::kBarHeight)),
+                        QSize(pGarden->width(), CCameraShowGroupItem::kBarHeight));
+        QTRY_COMPARE_WITH_TIMEOUT(ScreenRect(pGarden->GetBottomPanel()), bar, 30000);
+        QTRY_COMPARE(pGarden->GetBottomPanel()->windowOpacity(), 1.0);
+        globalSaveTestShot(m_pClient, QString("pin-page, ") + QTest::currentDataTag());
+
+        // What the label draws: all of the message (its lines without the blanks where they wrap), inside
+        // the label and the part of the window that shows it, and none of it under the bar.
+        const STRU_DRAWN_TEXT drawn = globalDrawnText(pMessage);
+        const QRegularExpression blanks("\\s");
+        QCOMPARE(QString(drawn.strText).remove(blanks), QString(strMessage).remove(blanks));
+        const QStringList listCut = globalPaintedTextsCut(pMessage);
+        QVERIFY2(listCut.isEmpty(), qPrintable(listCut.join('\n')));
+        const QRect inkOnScreen = drawn.ink.translated(pMessage->mapToGlobal(QPoint(0, 0)));
+        const QRect boxes(pEntry->mapToGlobal(QPoint(0, 0)), pEntry->size());
+        auto describe = [&bar](const char* szWhat, const QRect& rect) {
+            return QString("%1 %2,%3 to %4,%5, the bar %6,%7 to %8,%9")
+                .arg(szWhat)
+                .arg(rect.left())
+                .arg(rect.top())
+                .arg(rect.right())
+                .arg(rect.bottom())
+                .arg(bar.left())
+                .arg(bar.top())
+                .arg(bar.right())
+                .arg(bar.bottom());
+        };
+        QVERIFY2(!inkOnScreen.intersects(bar), qPrintable(describe("message", inkOnScreen)));
+        QCOMPARE(pEntry->isVisible(), boxesShown);
+        if (boxesShown) {
+            QVERIFY2(!boxes.intersects(bar), qPrintable(describe("boxes", boxes)));
+            QCOMPARE(globalShownRect(pEntry), pEntry->rect());
+        }
+
+        // The cell is the selected one, as after an earlier click into it, and the focus is elsewhere: only
+        // a click that reaches a box gives the entry the focus.
+        CCameraShowMgr::GetInstance()->SetSelectedGroupItem(kGarden, 0);
+        for (int i = 0; boxesShown && i < CUIPinCodeInputWidget::kCellCount; ++i) {
+            const QPoint ptLow = pEntry->mapToGlobal(QPoint(49 * i + 24, pEntry->height() - 4));
+            QCOMPARE(QApplication::widgetAt(ptLow), static_cast<QWidget*>(pEntry));
+            if (bLocked) {
+                continue;
+            }
+            if (QWidget* pFocus = QApplication::focusWidget()) {
+                pFocus->clearFocus();
+            }
+            globalTestXdotool({"mousemove", QString::number(ptLow.x()), QString::number(ptLow.y()), "click", "1"});
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pEntry));
+            QTest::keyClick(m_pClient->windowHandle(), Qt::Key(Qt::Key_0 + (kPin[i] - '0')));
+            QTRY_COMPARE(pEntry->GetPinCode(), QString(kPin).left(i + 1));
+        }
+        if (!bLocked) {
+            QTRY_VERIFY_WITH_TIMEOUT(OverlayPage(pGarden) != 3, 30000);
+        }
+
+        QTest::mouseClick(LiveArea()->findChild<QPushButton*>("pushButton_groupclose"), Qt::LeftButton);
+        QTRY_COMPARE(VideoArea()->GetCurrentPage(), 0);
+        CPinCodeErrorCountCache::GetInstance()->RemoveErrorCount(kGarden);
+        ChooseLanguage("English");
+        QVERIFY(PlaceWindow(false, QSize(1300, 860)));
     }
 };
 

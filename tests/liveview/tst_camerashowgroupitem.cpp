@@ -6,6 +6,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -456,13 +457,17 @@ private slots:
 
     // The PIN page's message row and entry lie apart from the padlock of the PIN picture behind them, in the
     // cells of both grids from the smallest main window to a large one, in both languages, with the prompt
-    // and with the lockout's two lines; the rows inside the cell, the padlock whole and unstretched. Only
-    // a cell too low for both (the lockout in the smallest 3x3 cell) may show the rows alone.
+    // and with the lockout's two lines; the rows inside the cell and above the place of its control bar,
+    // the message drawn whole, the padlock whole and unstretched. In the cells of the smallest window the
+    // wrapped message may leave no room for the padlock, which then yields: the rows show alone; in the
+    // smallest 3x3 cell the English lockout's four lines leave no room for the entry either, which takes
+    // no digits while locked.
     void pinRowsApartFromThePadlock_data() {
         QTest::addColumn<QString>("qmFile");
         QTest::addColumn<QSize>("page");
         QTest::addColumn<bool>("locked");
         QTest::addColumn<bool>("padlockShown");
+        QTest::addColumn<bool>("entryShown");
         const QList<std::pair<const char*, QString>> languages{{"English", ""},
                                                                  {"Chinese", ":/QM/Resources/qm/zh-rCH.qm"}};
         // The part of a cell under its title bar.
@@ -474,10 +479,12 @@ private slots:
         for (const auto& language : languages) {
             for (const auto& cell : cells) {
                 for (bool bLocked : {false, true}) {
+                    const bool bSmallest = QString(cell.first) == "3x3, smallest window";
                     QTest::newRow(qPrintable(QString("%1, %2%3")
                                                  .arg(language.first, cell.first, bLocked ? ", locked" : "")))
                         << language.second << cell.second << bLocked
-                        << !(bLocked && QString(cell.first) == "3x3, smallest window");
+                        << !QString(cell.first).endsWith("smallest window")
+                        << !(bLocked && bSmallest && language.second.isEmpty());
                 }
             }
         }
@@ -487,6 +494,7 @@ private slots:
         QFETCH(QSize, page);
         QFETCH(bool, locked);
         QFETCH(bool, padlockShown);
+        QFETCH(bool, entryShown);
         QTranslator translator;
         if (!qmFile.isEmpty()) {
             QVERIFY(translator.load(qmFile));
@@ -512,17 +520,25 @@ private slots:
         QVERIFY(pPage && pPage->isVisible());
         QWidget* pMessageRow = pPage->findChild<QWidget*>("widget");
         QWidget* pEntry = pPage->findChild<QWidget*>("widget_pincode");
-        // Once the page is laid out for its message: the entry 10 px under the message row.
-        QTRY_COMPARE(pMessageRow->height(), pMessageRow->sizeHint().height());
-        QTRY_COMPARE(pEntry->mapTo(pPage, QPoint(0, 0)).y(), pMessageRow->mapTo(pPage, QPoint(0, 0)).y() +
-                                                               pMessageRow->height() + 10);
+        // Once the page is laid out over the whole overlay: the entry at most 10 px under the message row.
+        QTRY_COMPARE(pPage->geometry(), pOverlay->rect());
+        const int iRowBottom = pMessageRow->mapTo(pPage, QPoint(0, pMessageRow->height())).y();
+        QTRY_VERIFY(pEntry->isHidden() || (pEntry->y() >= iRowBottom && pEntry->y() <= iRowBottom + 10));
         globalSaveTestWidgetShot(pOverlay, QString("pin-page, %1").arg(QTest::currentDataTag()));
-        const QString strMessage = pPage->findChild<QLabel*>("label_pincode_msg")->text();
+        QLabel* pMessage = pPage->findChild<QLabel*>("label_pincode_msg");
+        const QString strMessage = pMessage->text();
+        const STRU_DRAWN_TEXT drawn = globalDrawnText(pMessage);
         const QStringList listOver = globalWidgetsOverLightMark(pOverlay, {pMessageRow, pEntry});
         const QRect padlock = globalLightMarkRect(pOverlay);
-        const QRect rows = QRect(pMessageRow->mapTo(pOverlay, QPoint(0, 0)), pMessageRow->size()) |
-                           QRect(pEntry->mapTo(pOverlay, QPoint(0, 0)), pEntry->size());
+        QRect rows = QRect(pMessageRow->mapTo(pOverlay, QPoint(0, 0)), pMessageRow->size());
+        if (pEntry->isVisible()) {
+            rows |= QRect(pEntry->mapTo(pOverlay, QPoint(0, 0)), pEntry->size());
+        }
         const QRect overlay = pOverlay->rect();
+        // The page ends at the cell's bottom, where the control bar shows over the last 40 px.
+        const QRect bar(pOverlay->mapFrom(m_pCell->GetOverlayPage(), QPoint(0, page.height() - 40)),
+                        QSize(page.width(), 40));
+        const bool bEntryShown = pEntry->isVisible();
 
         CPinCodeErrorCountCache::GetInstance()->RemoveErrorCount(m_state.m_strDeviceID);
         m_registry.m_mapInterfaces.remove(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG);
@@ -530,6 +546,15 @@ private slots:
         QCoreApplication::removeTranslator(&translator);
 
         QCOMPARE(strMessage.count('\n'), locked ? 1 : 0);
+        const QRegularExpression blanks("\\s");
+        QCOMPARE(QString(drawn.strText).remove(blanks), QString(strMessage).remove(blanks));
+        QCOMPARE(bEntryShown, entryShown);
+        QVERIFY2(!rows.intersects(bar), qPrintable(QString("rows %1,%2 %3x%4, the bar from %5")
+                                                       .arg(rows.x())
+                                                       .arg(rows.y())
+                                                       .arg(rows.width())
+                                                       .arg(rows.height())
+                                                       .arg(bar.y())));
         QVERIFY2(listOver.isEmpty(), qPrintable(listOver.join('\n')));
         QVERIFY2(overlay.contains(rows), qPrintable(QString("rows %1,%2 %3x%4 in %5x%6")
                                                         .arg(rows.x())
@@ -549,6 +574,48 @@ private slots:
             const double dShape = double(padlock.width()) / padlock.height();
             QVERIFY2(std::abs(dShape - 92.0 / 111) < 0.1, qPrintable(strPadlock));
         }
+    }
+
+    // In the smallest 3x3 cell the lockout's English lines leave no room for the entry above the bar; when
+    // the lock runs out while the page shows, the next refresh brings the prompt and the entry back, above
+    // the bar and taking digits.
+    void pinEntryBackWhenTheLockRunsOut() {
+        CLogicLoadCameraFrameImg images;
+        m_registry.m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG, &images);
+        // Paused first, which stops a refresh an earlier lockout left running.
+        STRU_CAMERASHOW_STATE_INFO info;
+        info.iState = 7;
+        m_pCell->SetState(info);
+        // Two seconds of the lock left; the minute's refresh runs every 0.6 s.
+        CPinCodeErrorCountCache::GetInstance()->SetErrorCount(
+            m_state.m_strDeviceID, kPinCodeAttempts, globalGetCurrentMSecsSinceEpoch() - kPinCodeLockMs + 2000);
+        globalSetTimerScale(0.01);
+        STRU_DEVICE_INFO device;
+        device.uid = m_state.m_strDeviceID;
+        device.hasPincode = 1;
+        m_pCell->SetDeviceInfo(device);
+        const QSize page(243, 156);
+        m_pCell->GetOverlayPage()->resize(page);
+        info.iState = 1;
+        m_pCell->SetState(info);
+        QWidget* pPage = m_pCell->GetOverlay()->GetPageWidget(3);
+        auto* pEntry = pPage->findChild<CUIPinCodeInputWidget*>("widget_pincode");
+        auto* pMessage = pPage->findChild<QLabel*>("label_pincode_msg");
+        const bool bLockedWithoutEntry = pMessage->text().startsWith("You have entered") && pEntry->isHidden();
+        QTRY_VERIFY_WITH_TIMEOUT(pEntry->isVisible(), 20000);
+        const QString strMessage = pMessage->text();
+        const QRect entry(pEntry->mapTo(m_pCell->GetOverlayPage(), QPoint(0, 0)), pEntry->size());
+        const bool bEnabled = pEntry->isEnabled();
+
+        globalSetTimerScale(0);
+        CPinCodeErrorCountCache::GetInstance()->RemoveErrorCount(m_state.m_strDeviceID);
+        m_registry.m_mapInterfaces.remove(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG);
+        m_pCell->SetDeviceInfo(STRU_DEVICE_INFO());
+
+        QVERIFY(bLockedWithoutEntry);
+        QCOMPARE(strMessage, "Require PIN to access camera,enter your PIN");
+        QVERIFY(bEnabled);
+        QVERIFY2(entry.bottom() < page.height() - 40, qPrintable(QString("entry ends at %1").arg(entry.bottom())));
     }
 
     void childInterface() {

@@ -341,6 +341,24 @@ inline QStringList globalPaintedTextsCut(QWidget* pWidget) {
     return listFound;
 }
 
+// What the widget paints itself (its children left out) where its window shows it: its texts joined in the
+// order painted (the lines of a wrapped text, an elided line with its "..."), and the box of their ink in
+// the widget's coordinates.
+struct STRU_DRAWN_TEXT {
+    QString strText;
+    QRect ink;
+};
+inline STRU_DRAWN_TEXT globalDrawnText(QWidget* pWidget) {
+    CPaintedTextDevice device(pWidget->size());
+    pWidget->render(&device, QPoint(), QRegion(globalShownRect(pWidget)), QWidget::RenderFlags());
+    STRU_DRAWN_TEXT drawn;
+    for (const STRU_PAINTED_TEXT& text : device.Texts()) {
+        drawn.strText += text.strText;
+        drawn.ink |= text.box.boundingRect().toAlignedRect();
+    }
+    return drawn;
+}
+
 // The box of the light mark (a padlock, an icon) in the widget's own painting, its children left out: the
 // pixels at least kLightMarkStep lighter than the first pixel of their row (a ground that changes from top
 // to bottom, as a gradient or a shade does, is no mark). Null when the widget paints no such pixel.
