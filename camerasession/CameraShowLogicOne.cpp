@@ -757,6 +757,10 @@ void CCameraShowLogicOne::slot_NotfiySuccess(unsigned int uiRunMode) {
     m_pView->EnableControlsByMask(1, m_iSDCardState != -1);
     m_pView->EnableControlsByMask(64, true);
     m_pView->EnableControlsByMask(14, true);
+    // The card's failure page took the speed button away; playback running again gives it back.
+    if (m_iPlayMode == 1) {
+        m_pView->EnableControlsByMask(0x200, m_stItem.m_stDeviceInfo.SupportSpeedControl());
+    }
     if (IsRelay()) {
         RestartTimer(m_iInactivityTimer, kInactivityMs);
     }

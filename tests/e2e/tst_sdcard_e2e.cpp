@@ -4,7 +4,8 @@
 // on the strip seeks and the camera plays back from there ("hh:mm:ss Playback"); the date popup offers
 // exactly the recorded days and plays the chosen day from its first recording; 4X disables listening;
 // dragging past the last span shows "Can't move any more" and ends on "All video in the MicroSD card have
-// been played"; "Go back to live" returns to live video.
+// been played"; "Go back to live" returns to live video. A camera whose card has nothing today opens on the
+// failure page and gets its speed button back once a recorded day plays.
 //
 // LUMADESK_SHOTS_DIR=folder saves screenshots of the main window there.
 
@@ -51,6 +52,8 @@
 namespace {
 
 const char* const kFront = "RAZ-100001-DEMOA";
+// A camera with speed control whose card holds one recording, two days ago at 10:00, and nothing today.
+const char* const kGarden = "RAZ-100002-DEMOB";
 
 // The recordings, in local time: two days ago 09:00 for 10 minutes, yesterday 23:40 for 30 minutes
 // (into today), today 01:00 for 10 minutes.
@@ -140,7 +143,7 @@ class TestSDCardE2E : public QObject {
         return iColumns;
     }
 
-    void Open(const QString& strUid) {
+    void Open(const QString& strUid, const QString& strName) {
         QListWidgetItem* pItem = nullptr;
         for (int i = 0; i < List()->count(); ++i) {
             if (Page()->RowOf(List()->item(i))->GetKey() == strUid) {
@@ -150,14 +153,78 @@ class TestSDCardE2E : public QObject {
         QVERIFY(pItem);
         List()->scrollToItem(pItem);
         QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualItemRect(pItem).center());
-        QTRY_VERIFY(!m_pClient->findChildren<CCameraShowOne*>().isEmpty());
-        m_pView = m_pClient->findChildren<CCameraShowOne*>().constFirst();
+        // The view of the camera clicked, by the name it shows (one of another camera may still be on its way
+        // out).
+        const auto fnView = [&]() -> CCameraShowOne* {
+            for (CCameraShowOne* pView : m_pClient->findChildren<CCameraShowOne*>()) {
+                if (pView->findChild<QLabel*>("label_videocameraname")->text() == strName) {
+                    return pView;
+                }
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(fnView());
+        m_pView = fnView();
+    }
+
+    // Opens the date popup, collects every day it lets the user press (into pOffered when given), and
+    // plays the target day.
+    void ChooseDay(QDate target, QList<QDate>* pOffered) {
+        bool bHandled = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&]() {
+            auto* pPopup = qobject_cast<CUICalendarSelectValidDateSDCard*>(QApplication::activeModalWidget());
+            if (!pPopup || bHandled || !pPopup->isVisible()) {
+                return;
+            }
+            bHandled = true;
+            globalSaveTestWidgetShot(pPopup, "sdcard-date-popup");
+            auto* pCalendar = pPopup->findChild<CUICalendarSelectValidDate*>("widget_Calendar");
+            // Walk back to the earliest month with recordings, collecting every pressable day.
+            while (pCalendar->findChild<QPushButton*>("pushButton_preMonth")->isEnabled()) {
+                pCalendar->slot_btnClickPreMonth();
+            }
+            for (;;) {
+                for (int i = 0; i < 42; ++i) {
+                    CUIButtonSelectValidDate* pCell = pCalendar->DayCell(i);
+                    if (pOffered && pCell->IsInMonth() && pCell->isEnabled()) {
+                        *pOffered << pCell->GetDate();
+                    }
+                }
+                if (!pCalendar->findChild<QPushButton*>("pushButton_nextMonth")->isEnabled()) {
+                    break;
+                }
+                pCalendar->slot_btnClickNextMonth();
+            }
+            while (pCalendar->GetShownMonth() > QDate(target.year(), target.month(), 1)) {
+                pCalendar->slot_btnClickPreMonth();
+            }
+            for (int i = 0; i < 42; ++i) {
+                if (pCalendar->DayCell(i)->GetDate() == target && pCalendar->DayCell(i)->IsInMonth()) {
+                    QTest::mouseClick(pCalendar->DayCell(i), Qt::LeftButton);
+                }
+            }
+            QTest::mouseClick(pPopup->findChild<QPushButton*>("pushButton_Ok"), Qt::LeftButton);
+        });
+        poll.start(20);
+        QTest::mouseClick(ViewChild<QPushButton>("pushButton_SDCard_Calendar"), Qt::LeftButton);
+        QTRY_VERIFY(bHandled);
     }
 
 private slots:
     void initTestCase() {
         QVERIFY(m_sim.Start(CSimService::DefaultFixture()));
         QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
+        // Garden plays without asking for its PIN here.
+        QJsonArray devices = m_sim.Section("devices").toArray();
+        for (int i = 0; i < devices.size(); ++i) {
+            QJsonObject device = devices[i].toObject();
+            if (device.value("uid").toString() == kGarden) {
+                device.remove("pincode");
+            }
+            devices[i] = device;
+        }
+        QVERIFY(m_sim.SetSection("devices", devices));
         const QString error = globalStartSimCameras(m_cameras, [](QJsonObject& root) {
             QJsonArray list = root.value("cameras").toArray();
             for (int i = 0; i < list.size(); ++i) {
@@ -166,6 +233,8 @@ private slots:
                     camera.insert("recordings",
                                   QJsonArray{Recording(Local(-2, 9, 0), 600), Recording(Local(-1, 23, 40), 1800),
                                              Recording(Local(0, 1, 0), 600)});
+                } else if (camera.value("did").toString() == kGarden) {
+                    camera.insert("recordings", QJsonArray{Recording(Local(-2, 10, 0), 600)});
                 }
                 list[i] = camera;
             }
@@ -179,6 +248,7 @@ private slots:
         QVERIFY(globalStartE2EClient(m_pClient, QSize(1280, 860)));
         QVERIFY(globalSignInE2E(m_pClient));
         QVERIFY(globalWaitCameraReady(m_pClient, kFront));
+        QVERIFY(globalWaitCameraReady(m_pClient, kGarden));
     }
 
     void cleanupTestCase() {
@@ -193,7 +263,7 @@ private slots:
     // Live first; the card's list arrives; the MicroSD Card button plays today from its first recorded
     // moment, midnight (the recording that started yesterday at 23:40).
     void sdModeShowsTheSpans() {
-        Open(kFront);
+        Open(kFront, "Front door");
         QTRY_VERIFY_WITH_TIMEOUT(PlayingLive(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!Bar()->IsRecordEmpty(), 10000);
         QPushButton* pSDCard = ViewChild<QPushButton>("pushButton_SDCard");
@@ -222,48 +292,9 @@ private slots:
 
     // The date popup offers the three recorded days only; the day two days ago plays from 09:00.
     void datePopupPlaysTheDay() {
-        QList<QDate> listOffered;
-        bool bHandled = false;
         const QDate target = QDate::currentDate().addDays(-2);
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&]() {
-            auto* pPopup = qobject_cast<CUICalendarSelectValidDateSDCard*>(QApplication::activeModalWidget());
-            if (!pPopup || bHandled || !pPopup->isVisible()) {
-                return;
-            }
-            bHandled = true;
-            globalSaveTestWidgetShot(pPopup, "sdcard-date-popup");
-            auto* pCalendar = pPopup->findChild<CUICalendarSelectValidDate*>("widget_Calendar");
-            // Walk back to the earliest month with recordings, collecting every pressable day.
-            while (pCalendar->findChild<QPushButton*>("pushButton_preMonth")->isEnabled()) {
-                pCalendar->slot_btnClickPreMonth();
-            }
-            for (;;) {
-                for (int i = 0; i < 42; ++i) {
-                    CUIButtonSelectValidDate* pCell = pCalendar->DayCell(i);
-                    if (pCell->IsInMonth() && pCell->isEnabled()) {
-                        listOffered << pCell->GetDate();
-                    }
-                }
-                if (!pCalendar->findChild<QPushButton*>("pushButton_nextMonth")->isEnabled()) {
-                    break;
-                }
-                pCalendar->slot_btnClickNextMonth();
-            }
-            while (pCalendar->GetShownMonth() > QDate(target.year(), target.month(), 1)) {
-                pCalendar->slot_btnClickPreMonth();
-            }
-            for (int i = 0; i < 42; ++i) {
-                if (pCalendar->DayCell(i)->GetDate() == target && pCalendar->DayCell(i)->IsInMonth()) {
-                    QTest::mouseClick(pCalendar->DayCell(i), Qt::LeftButton);
-                }
-            }
-            QTest::mouseClick(pPopup->findChild<QPushButton*>("pushButton_Ok"), Qt::LeftButton);
-        });
-        poll.start(20);
-        QTest::mouseClick(ViewChild<QPushButton>("pushButton_SDCard_Calendar"), Qt::LeftButton);
-        QTRY_VERIFY(bHandled);
-        poll.stop();
+        QList<QDate> listOffered;
+        ChooseDay(target, &listOffered);
         QCOMPARE(listOffered, (QList<QDate>{target, target.addDays(1), target.addDays(2)}));
         QTRY_VERIFY2_WITH_TIMEOUT(PlayingBackFrom(QTime(9, 0)), qPrintable(State()), 10000);
         QTRY_VERIFY(ViewChild<QPushButton>("pushButton_SDCard_Calendar")
@@ -335,6 +366,33 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(PlayingLive(), 20000);
         QVERIFY(ViewChild<QPushButton>("pushButton_SDCard")->isVisible());
         QVERIFY(!ViewChild<QPushButton>("pushButton_SDCard_Calendar")->isVisible());
+    }
+
+    // The card has nothing today: the MicroSD Card button shows the failure page with the speed button
+    // disabled; a day with recordings chosen in the date popup plays, and the speed button is usable again.
+    void recordedDayAfterAnEmptyTodayGivesTheSpeedBack() {
+        Open(kGarden, "Garden");
+        QTRY_VERIFY_WITH_TIMEOUT(PlayingLive(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Bar()->IsRecordEmpty(), 10000);
+        QPushButton* pSDCard = ViewChild<QPushButton>("pushButton_SDCard");
+        QTRY_VERIFY(pSDCard->isVisible() && pSDCard->isEnabled());
+        QTest::mouseClick(pSDCard, Qt::LeftButton);
+        QTRY_COMPARE(m_pView->PlayMode(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(OverlayShown(), 10000);
+        QPushButton* pSpeed = ViewChild<QPushButton>("pushButton_changeSpeed");
+        QVERIFY(pSpeed->isVisible());
+        QVERIFY(!pSpeed->isEnabled());
+        const QDate day = QDate::currentDate().addDays(-2);
+        ChooseDay(day, nullptr);
+        QTRY_VERIFY2_WITH_TIMEOUT(PlayingBackFrom(QTime(10, 0)), qPrintable(State()), 20000);
+        QTRY_VERIFY(pSpeed->isVisible() && pSpeed->isEnabled());
+        QTest::mouseClick(pSpeed, Qt::LeftButton);
+        QPointer<CMenuSelectSDCardPlaySpeed> menu = m_pView->SpeedMenu();
+        QVERIFY(menu);
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseClick(menu->findChild<QPushButton*>("pushButton_X4"), Qt::LeftButton);
+        QTRY_VERIFY(menu.isNull());
+        QCOMPARE(pSpeed->text(), QString("4X"));
     }
 };
 
