@@ -179,6 +179,7 @@ private slots:
 
     void feedbackWithLog() {
         SignIn();
+        const int iUploadsBefore = Uploads().size();
         CUIFeedBack* pDialog = OpenFeedBack();
         QVERIFY(pDialog);
         QCOMPARE(OpenFeedBack(), pDialog);  // a second press shows the same popup
@@ -207,8 +208,8 @@ private slots:
         QCOMPARE(request.value("signature").toString(), QString("good"));
         QVERIFY(request.value("query").toString().startsWith("seq=1&userid=1000001&file_ext=pc_me%40x.test&hmac="));
         const QJsonArray uploads = Uploads();
-        QCOMPARE(uploads.size(), 1);
-        const QString body = uploads[0].toObject().value("body").toString();
+        QCOMPARE(uploads.size(), iUploadsBefore + 1);
+        const QString body = uploads[iUploadsBefore].toObject().value("body").toString();
         const QStringList lines = body.split('\n');
         QCOMPARE(lines[0], "ClientVer=" + globalGetClientVersion());
         // The machine: twelve entries in key order per group (values may hold line breaks of their own).
@@ -238,6 +239,7 @@ private slots:
 
     void feedbackWithoutLog() {
         SignIn();
+        const int iUploadsBefore = Uploads().size();
         CUIFeedBack* pDialog = OpenFeedBack();
         QVERIFY(pDialog);
         QTextEdit* pText = pDialog->findChild<QTextEdit*>("textEdit");
@@ -246,8 +248,9 @@ private slots:
         QTest::keyClicks(pDialog->findChild<QLineEdit*>("lineEdit"), "a.b-c_d@e.test");
         QTest::mouseClick(pDialog->findChild<QCheckBox*>("checkBox"), Qt::LeftButton);
         QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_feedback"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(Uploads().size() == 2 && Uploads()[1].toObject().contains("body"), 10000);
-        const QString body = Uploads()[1].toObject().value("body").toString();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Uploads().size() == iUploadsBefore + 1 && Uploads()[iUploadsBefore].toObject().contains("body"), 10000);
+        const QString body = Uploads()[iUploadsBefore].toObject().value("body").toString();
         QVERIFY2(body.endsWith("\nAdvice=Hello\nContact=a.b-c_d@e.test\n"), qPrintable(body.right(200)));
         QTRY_VERIFY_WITH_TIMEOUT(!MainFrame()->GetFeedBackDlg(), 10000);
     }
