@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include "ClientConfig.h"
+#include "GlobalClock.h"
 #include "GlobalHelper.h"
 #include "GlobalJson.h"
 #include "GlobalSetting.h"
@@ -139,6 +141,9 @@ void CLogicUpdate::Stop() {
     if (bDownloading) {
         DiscardLocalFile();
     }
+    // No one waits for the desktop's answer any more: an opener still running is ended.
+    delete m_pHandOver;
+    m_pHandOver = nullptr;
 }
 
 void CLogicUpdate::slots_HttpReqReplyFinished(QNetworkReply* pReply) {
@@ -319,9 +324,11 @@ void CLogicUpdate::slot_updateDataReadProgress(qint64 i64BytesRead, qint64 i64To
 void CLogicUpdate::DealResultDownload(QNetworkReply* pReply) {
     Log(enum_log_level_info, "DealResultDownload", "enter");
     m_pReplyDownload = nullptr;
-    if (pReply->error() != QNetworkReply::NoError) {
-        QZ_LOG(DEF_UPDATE_LOG_NAME, enum_log_level_error, "CLogicUpdate::DealResultDownload", "%s(%d)",
-               "send requset fail", int(pReply->error()));
+    // A reply with a status other than 2xx is a failed download whatever its body: a redirect is not followed.
+    const QNetworkReply::NetworkError eError = globalGetReplyError(pReply);
+    if (eError != QNetworkReply::NoError) {
+        QZ_LOG(DEF_UPDATE_LOG_NAME, enum_log_level_error, "CLogicUpdate::DealResultDownload", "%s(%d, status %d)",
+               "send requset fail", int(eError), pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
         DiscardLocalFile();
         DealCompleteDownload(false, tr("Download failed, please try again"));
         return;
@@ -358,19 +365,44 @@ void CLogicUpdate::DealCompleteDownload(bool bOk, const QString& strFailure) {
         }
         return;
     }
-    // Out of the installer's way; a dialog the user closed during the download is gone already.
-    const bool bDialogKept = m_pDownloadDlg != nullptr;
-    if (m_pDownloadDlg) {
-        m_pDownloadDlg->hide();
+    // One hand-over at a time: the desktop's answer to the one under way decides.
+    if (m_pHandOver) {
+        return;
     }
-    if (QZGetInstallerLauncher()->Launch(m_strLocalPath, {QStringLiteral(DEF_UPDATE_INSTALLER_ARGUMENT)})) {
+    // The dialog stays until the desktop has answered: the client neither vanishes nor quits before a program
+    // has taken the installer. An opener that has not answered in time is ended.
+    auto* pHandOver = new QObject(this);
+    m_pHandOver = pHandOver;
+    const auto answer = [this, pHandOver](bool bTaken) {
+        if (m_pHandOver != pHandOver) {
+            return;
+        }
+        m_pHandOver = nullptr;
+        pHandOver->deleteLater();
+        DealInstallerHandedOver(bTaken);
+    };
+    QTimer::singleShot(globalTimerInterval(DEF_UPDATE_OPENER_ANSWER_MS), pHandOver, [answer] {
+        Log(enum_log_level_error, "DealCompleteDownload", "%s", QStringLiteral("the desktop did not answer in time"));
+        answer(false);
+    });
+    QZGetInstallerLauncher()->Launch(m_strLocalPath, {QStringLiteral(DEF_UPDATE_INSTALLER_ARGUMENT)}, pHandOver,
+                                     answer);
+}
+
+void CLogicUpdate::DealInstallerHandedOver(bool bTaken) {
+    if (bTaken) {
+        Log(enum_log_level_info, "DealInstallerHandedOver", "%s", QStringLiteral("the installer was opened"));
+        if (m_pDownloadDlg) {
+            m_pDownloadDlg->hide();
+        }
         QCoreApplication::quit();
         return;
     }
-    Log(enum_log_level_error, "DealCompleteDownload", "%s", QStringLiteral("the installer could not be started"));
+    Log(enum_log_level_error, "DealInstallerHandedOver", "%s", QStringLiteral("the installer could not be started"));
     // The verified installer stays for the user to start, and the dialog (again, if the user had closed it)
     // says where it is; closing it ends the update as any failure does.
     m_bInstallerKept = true;
+    const bool bDialogKept = m_pDownloadDlg != nullptr;
     CUIUpdateDownload* pDownloadDlg = DownloadDialog();
     pDownloadDlg->ShowInstallerNotOpened(m_strLocalPath);
     if (!bDialogKept) {
@@ -395,13 +427,14 @@ void CLogicUpdate::slot_downloaduiBtnClickReDownload() {
 
 void CLogicUpdate::slot_downloaduiBtnClickClose() {
     Log(enum_log_level_info, "slot_downloaduiBtnClickClose", "enter");
-    // The dialog goes; a download still running goes on without it and, once verified, starts the installer.
+    // The dialog goes; a download still running goes on without it and, once verified, starts the installer, and
+    // a hand-over under way waits for the desktop's answer.
     if (m_pDownloadDlg) {
         m_pDownloadDlg->hide();
         m_pDownloadDlg->deleteLater();
         m_pDownloadDlg = nullptr;
     }
-    if (!m_pReplyDownload) {
+    if (!m_pReplyDownload && !m_pHandOver) {
         EndWithoutInstalling();
     }
 }

@@ -2,9 +2,10 @@
 // The automatic update. At start-up it asks the service whether a newer client exists (up to three
 // tries); if so it asks the user (only "Download" or quit for a forced update), downloads the installer
 // into the private update folder with a progress dialog, checks its MD5 against the announced one and
-// only then hands it to the installer launcher with "/UPDATE=true" and ends the client. A failed or
-// damaged download offers "Try Again"; a damaged file is deleted. An installer the launcher cannot hand
-// over is kept, and the dialog says so and where it is. An update that ends without an installer started
+// only then hands it to the installer launcher with "/UPDATE=true"; the client ends once the desktop has
+// said that a program took it. A failed (a status other than 2xx too) or damaged download offers "Try
+// Again"; a damaged file is deleted. An installer that no program took, or whose opener did not answer in
+// time, is kept, and the dialog says so and where it is. An update that ends without an installer started
 // gives the main window back, or ends the client when the update was forced. It has its own network access
 // (no common headers, nothing signed) with the same certificate checks, transfer timeout and reply size
 // cap as the service requests; a check answered with a status other than 2xx, or whose connection closes
@@ -30,6 +31,9 @@ class CUIUpdateDownload;
 #define DEF_UPDATE_INSTALLER_NAME "NimboLumadeskIntl_UpdateSetup"
 #define DEF_UPDATE_INSTALLER_SUFFIX ".exe"
 #define DEF_UPDATE_INSTALLER_ARGUMENT "/UPDATE=true"
+// How long the desktop may take to say whether a program took the installer; past it, none did. Openers
+// that find no program answer at once; a desktop that starts one answers within a few seconds.
+#define DEF_UPDATE_OPENER_ANSWER_MS 30000
 
 // What a successful reply of the update check offers.
 struct STRU_UPDATE_OFFER {
@@ -61,6 +65,9 @@ public:
     void SendDownLoad();
     void DealResultDownload(QNetworkReply* pReply);
     void DealCompleteDownload(bool bOk, const QString& strFailure = QString());
+    // The desktop's answer to the hand-over of the verified installer: taken, the client ends; otherwise the
+    // installer stays and the dialog says where.
+    void DealInstallerHandedOver(bool bTaken);
 
     QString GetLocalPath() const { return m_strLocalPath; }
     int GetCheckAttempts() const { return m_iCheckAttempts; }
@@ -100,6 +107,8 @@ private:
     bool m_bStopped = false;
     bool m_bForced = false;         // the update being downloaded may not be declined
     bool m_bInstallerKept = false;  // the verified installer could not be opened and stays
+    // The installer's hand-over while the desktop has not answered.
+    QObject* m_pHandOver = nullptr;
     CUIUpdateDownload* m_pDownloadDlg = nullptr;
     QString m_strDownloadUrl;
     QString m_strMd5;

@@ -1,16 +1,58 @@
 #include "shell/QZInstallerLauncher.h"
 
-#include <QDesktopServices>
-#include <QUrl>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
 
 #include <atomic>
 
 namespace {
 
+// How long an opener that is ended may take to go.
+const int kOpenerEndMs = 5000;
+
+// The desktop's opener on one file; ended when its owner goes, and its answer then reaches no one.
+class CQZOpenerProcess : public QProcess {
+public:
+    using QProcess::QProcess;
+    ~CQZOpenerProcess() override {
+        disconnect(this, nullptr, nullptr, nullptr);
+        if (state() != NotRunning) {
+            kill();
+            waitForFinished(kOpenerEndMs);
+        }
+    }
+};
+
 class CQZDesktopInstallerLauncher : public IQZInstallerLauncher {
 public:
-    bool Launch(const QString& strPath, const QStringList&) override {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(strPath));
+    void Launch(const QString& strPath, const QStringList&, QObject* pOwner,
+                const std::function<void(bool)>& fnDone) override {
+        const QString strOpener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (strOpener.isEmpty()) {
+            QTimer::singleShot(0, pOwner, [fnDone] { fnDone(false); });
+            return;
+        }
+        auto* pProcess = new CQZOpenerProcess(pOwner);
+        // The first of the opener's end and its failure to start answers, once (the failure after Launch).
+        const auto answer = [pProcess, fnDone](bool bTaken) {
+            QObject::disconnect(pProcess, nullptr, nullptr, nullptr);
+            fnDone(bTaken);
+        };
+        QObject::connect(pProcess, &QProcess::finished, pProcess, [answer](int iCode, QProcess::ExitStatus eStatus) {
+            answer(eStatus == QProcess::NormalExit && iCode == 0);
+        });
+        QObject::connect(
+            pProcess, &QProcess::errorOccurred, pProcess,
+            [answer](QProcess::ProcessError eError) {
+                if (eError == QProcess::FailedToStart) {
+                    answer(false);
+                }
+            },
+            Qt::QueuedConnection);
+        pProcess->setStandardInputFile(QProcess::nullDevice());
+        pProcess->setProcessChannelMode(QProcess::ForwardedChannels);
+        pProcess->start(strOpener, {strPath});
     }
 };
 

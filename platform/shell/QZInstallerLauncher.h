@@ -1,16 +1,24 @@
 #pragma once
-// Starts a downloaded and verified update installer. The desktop's launcher hands the file to the
-// desktop's default handler for it (no command line is built, so the arguments cannot travel with it);
-// tests replace the launcher with one that records what would be started.
+// Hands a downloaded and verified update installer to the desktop. The desktop's launcher runs the desktop's
+// opener ("xdg-open", found on the path) on the file and takes the opener's exit status as the answer: 0 when
+// a program took the file. No command line is built, so the arguments cannot travel with the file. Tests
+// replace the launcher with one that records what would be started.
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QObject;
+
 class IQZInstallerLauncher {
 public:
     virtual ~IQZInstallerLauncher() = default;
-    // False when the file could not be handed over.
-    virtual bool Launch(const QString& strPath, const QStringList& listArgs) = 0;
+    // Starts handing the file over. fnDone gets the answer once, later (never within Launch), on the main
+    // thread: true when a program took the file, false when none did or there is nothing to hand it to.
+    // Deleting pOwner abandons the hand-over: fnDone is not called, and an opener still running is ended.
+    virtual void Launch(const QString& strPath, const QStringList& listArgs, QObject* pOwner,
+                        const std::function<void(bool)>& fnDone) = 0;
 };
 
 // The launcher in use: the desktop's by default.

@@ -2,11 +2,14 @@
 // display against the simulated service. Feedback with and without the log reaches the service with its
 // fields and without any secret of the signed-in user; a refused upload says so. The update question,
 // optional and forced, the download with its progress bar, an installer whose digest differs (deleted,
-// never started), one announced in upper case, a stalled download ending in a message and "Try Again",
-// and a verified installer handed to the launcher with "/UPDATE=true"; an installer address that is not
-// https is never offered; a download dialog closed by the user lets the download run on. An installer the
-// desktop cannot open (the desktop's own launcher finding no handler as well) is kept and the dialog says
-// where, then the main window comes back (a forced update ends the client). An update check answered far
+// never started), one announced in upper case, a stalled or redirected download ending in a message and "Try
+// Again", and a verified installer handed to the launcher with "/UPDATE=true"; an installer address that is
+// not https is never offered; a download dialog closed by the user lets the download run on. The desktop's
+// launcher is driven through stand-in openers on the path: an installer no program takes (no opener, one
+// answering 3 or 4, one that never answers) is kept and the dialog says where, then the main window comes
+// back (a forced update ends the client); one the opener takes (0) ends the client in order; the session's
+// end ends an opener still running. Each test starts from the signed-in window with its cameras, whatever
+// the one before left. An update check answered far
 // beyond the size of a JSON reply costs no memory; one answered with a redirect, or whose connection
 // closes before the answer, fails and asks nothing, and goes no more often than its own tries.
 // Screenshots of the dialogs go to LUMADESK_SHOT_DIR when it is set.
@@ -28,9 +31,13 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+
+#include <signal.h>
 
 #include "ControlCheck.h"
 #include "E2EClient.h"
+#include "GlobalClock.h"
 #include "GlobalCrypto.h"
 #include "GlobalSetting.h"
 #include "LoginPageChild.h"
@@ -46,6 +53,7 @@
 #include "UIQZLogin.h"
 #include "UIQZMainFrame.h"
 #include "UIUpdateDialogs.h"
+#include "interface/IUIDeviceList.h"
 #include "log/QZLog.h"
 #include "session/QZUserInfoMgr.h"
 #include "shell/QZInstallerLauncher.h"
@@ -60,16 +68,64 @@ class CRecordingLauncher : public IQZInstallerLauncher {
 public:
     CRecordingLauncher() { QZSetInstallerLauncher(this); }
     ~CRecordingLauncher() override { QZSetInstallerLauncher(nullptr); }
-    bool Launch(const QString& strPath, const QStringList& listArgs) override {
+    void Launch(const QString& strPath, const QStringList& listArgs, QObject* pOwner,
+                const std::function<void(bool)>& fnDone) override {
         m_listCalls.append({strPath, listArgs});
         QFile file(strPath);
         m_listContents.append(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
-        return m_bSucceed;
+        QTimer::singleShot(0, pOwner, [fnDone, bSucceed = m_bSucceed] { fnDone(bSucceed); });
     }
     QList<QPair<QString, QStringList>> m_listCalls;
     QList<QByteArray> m_listContents;
     bool m_bSucceed = true;  // false: no handler takes the installer
 };
+
+// A desktop opener of the test's own, first on the path while it lives: it notes each call (its process id and
+// its arguments) and then runs its shell lines, which may wait with kHeld until Release().
+class CStandInOpener {
+public:
+    explicit CStandInOpener(const QString& strLines) : m_oldPath(qgetenv("PATH")) {
+        QFile hold(m_dir.filePath("hold"));
+        QFile script(m_dir.filePath("xdg-open"));
+        m_bReady = m_dir.isValid() && hold.open(QIODevice::WriteOnly) && script.open(QIODevice::WriteOnly) &&
+                   script.write(QStringLiteral("#!/bin/sh\nhere='%1'\necho \"$$ $*\" >> \"$here/calls\"\n%2\n")
+                                    .arg(m_dir.path(), strLines)
+                                    .toLocal8Bit()) > 0 &&
+                   script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", QFile::encodeName(m_dir.path()) + ':' + m_oldPath);
+    }
+    // A held opener goes on when its folder goes.
+    ~CStandInOpener() { qputenv("PATH", m_oldPath); }
+    bool IsReady() const { return m_bReady; }
+    // Each call: the opener's process id and the file it was given (as a path or a file address).
+    QList<QPair<qint64, QString>> Calls() const {
+        QList<QPair<qint64, QString>> listCalls;
+        QFile file(m_dir.filePath("calls"));
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QString& strLine : QString::fromLocal8Bit(file.readAll()).split('\n', Qt::SkipEmptyParts)) {
+                listCalls.append({strLine.section(' ', 0, 0).toLongLong(),
+                                  QUrl::fromUserInput(strLine.section(' ', 1)).toLocalFile()});
+            }
+        }
+        return listCalls;
+    }
+    void Release() { QFile::remove(m_dir.filePath("hold")); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldPath;
+    bool m_bReady = false;
+};
+
+// Lines of a stand-in opener: wait until the test releases it.
+const QString kHeld = QStringLiteral("while [ -e \"$here/hold\" ]; do sleep 0.05; done\n");
+// Not a stand-in: the test's recording launcher, or the desktop's launcher with no opener on the path.
+const QString kRecording = QStringLiteral("recording");
+const QString kNoOpener = QStringLiteral("none");
+
+bool ProcessRuns(qint64 i64Pid) {
+    return i64Pid > 0 && ::kill(pid_t(i64Pid), 0) == 0;
+}
 
 QString Encoded(const QString& strText) {
     return QString::fromLatin1(QUrl::toPercentEncoding(strText));
@@ -103,6 +159,18 @@ class TestE2EDialogs : public QObject {
             return;
         }
         QVERIFY(globalSignInE2E(m_pClient));
+    }
+
+    // The signed-in main window with the account's cameras, whatever an earlier test left: a window closed for a
+    // download took the cameras down with the camera list, which is asked for again then.
+    void SignInWithCameras() {
+        SignIn();
+        if (!CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFrontDoor)) {
+            auto* pDeviceList = globalGetInterface<IUIDeviceList>(DEF_QZ_INTERFACE_ID_UIDEVICELIST);
+            QVERIFY(pDeviceList);
+            pDeviceList->StartRefresh();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFrontDoor), 10000);
     }
 
     CUIFeedBack* OpenFeedBack() {
@@ -150,6 +218,15 @@ class TestE2EDialogs : public QObject {
         pTimer->start(50);
     }
 
+    // Runs the client's event loop as main() does, until the client quits; 1 when it has not quit in a minute.
+    int RunClientLoop() {
+        QTimer failSafe;
+        failSafe.setSingleShot(true);
+        connect(&failSafe, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
+        failSafe.start(60000);
+        return QCoreApplication::exec();
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(m_sim.Start());
@@ -177,8 +254,11 @@ private slots:
         m_launcher.m_bSucceed = true;
     }
 
+    void cleanup() { globalSetTimerScale(1); }
+
     void feedbackWithLog() {
         SignIn();
+        const int iUploadsBefore = Uploads().size();
         CUIFeedBack* pDialog = OpenFeedBack();
         QVERIFY(pDialog);
         QCOMPARE(OpenFeedBack(), pDialog);  // a second press shows the same popup
@@ -207,8 +287,8 @@ private slots:
         QCOMPARE(request.value("signature").toString(), QString("good"));
         QVERIFY(request.value("query").toString().startsWith("seq=1&userid=1000001&file_ext=pc_me%40x.test&hmac="));
         const QJsonArray uploads = Uploads();
-        QCOMPARE(uploads.size(), 1);
-        const QString body = uploads[0].toObject().value("body").toString();
+        QCOMPARE(uploads.size(), iUploadsBefore + 1);
+        const QString body = uploads[iUploadsBefore].toObject().value("body").toString();
         const QStringList lines = body.split('\n');
         QCOMPARE(lines[0], "ClientVer=" + globalGetClientVersion());
         // The machine: twelve entries in key order per group (values may hold line breaks of their own).
@@ -238,6 +318,7 @@ private slots:
 
     void feedbackWithoutLog() {
         SignIn();
+        const int iUploadsBefore = Uploads().size();
         CUIFeedBack* pDialog = OpenFeedBack();
         QVERIFY(pDialog);
         QTextEdit* pText = pDialog->findChild<QTextEdit*>("textEdit");
@@ -246,8 +327,9 @@ private slots:
         QTest::keyClicks(pDialog->findChild<QLineEdit*>("lineEdit"), "a.b-c_d@e.test");
         QTest::mouseClick(pDialog->findChild<QCheckBox*>("checkBox"), Qt::LeftButton);
         QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_feedback"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(Uploads().size() == 2 && Uploads()[1].toObject().contains("body"), 10000);
-        const QString body = Uploads()[1].toObject().value("body").toString();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Uploads().size() == iUploadsBefore + 1 && Uploads()[iUploadsBefore].toObject().contains("body"), 10000);
+        const QString body = Uploads()[iUploadsBefore].toObject().value("body").toString();
         QVERIFY2(body.endsWith("\nAdvice=Hello\nContact=a.b-c_d@e.test\n"), qPrintable(body.right(200)));
         QTRY_VERIFY_WITH_TIMEOUT(!MainFrame()->GetFeedBackDlg(), 10000);
     }
@@ -382,18 +464,28 @@ private slots:
 
     void downloads_data() {
         QTest::addColumn<QString>("md5");  // "" the right one, "UPPER" the right one in upper case
-        QTest::addColumn<int>("delayMs");  // a stalled download first
+        QTest::addColumn<QJsonObject>("first");  // how the first download is answered, {} as the service does
         QTest::addColumn<bool>("launched");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("verified") << "" << 0 << true << "";
-        QTest::newRow("announced in upper case") << "UPPER" << 0 << true << "";
-        QTest::newRow("digest differs") << "0123456789abcdef0123456789abcdef" << 0 << false
+        const QString installer = QString(400000, 'i') + "END";
+        const QJsonObject elsewhere{{"Location", "https://update.invalid/files/NimboLumadeskIntl_UpdateSetup"}};
+        QTest::newRow("verified") << "" << QJsonObject() << true << "";
+        QTest::newRow("announced in upper case") << "UPPER" << QJsonObject() << true << "";
+        QTest::newRow("digest differs") << "0123456789abcdef0123456789abcdef" << QJsonObject() << false
                                         << "The file was damaged and deleted";
-        QTest::newRow("stalled, then again") << "" << 6000 << true << "Download failed, please try again";
+        QTest::newRow("stalled, then again")
+            << "" << QJsonObject{{"delay_ms", 6000}} << true << "Download failed, please try again";
+        // A redirect is not followed, and its body is not the installer, even one that reads as it.
+        QTest::newRow("redirected with the installer, then again")
+            << "" << QJsonObject{{"status", 302}, {"headers", elsewhere}, {"body", installer}} << true
+            << "Download failed, please try again";
+        QTest::newRow("redirected with a page, then again")
+            << "" << QJsonObject{{"status", 302}, {"headers", elsewhere}, {"body", "<html>Moved</html>"}} << true
+            << "Download failed, please try again";
     }
     void downloads() {
         QFETCH(QString, md5);
-        QFETCH(int, delayMs);
+        QFETCH(QJsonObject, first);
         QFETCH(bool, launched);
         QFETCH(QString, failure);
         const QByteArray installer = QByteArray(400000, 'i') + "END";
@@ -409,9 +501,10 @@ private slots:
             section.insert("md5Code", md5);
         }
         SetUpdate(section);
-        if (delayMs > 0) {
-            QVERIFY(m_sim.Inject(QJsonObject{
-                {"path", "/update/files/NimboLumadeskIntl_UpdateSetup"}, {"delay_ms", delayMs}, {"count", 1}}));
+        if (!first.isEmpty()) {
+            first.insert("path", "/update/files/NimboLumadeskIntl_UpdateSetup");
+            first.insert("count", 1);
+            QVERIFY(m_sim.Inject(first));
         }
         m_launcher.m_listCalls.clear();
         m_launcher.m_listContents.clear();
@@ -450,7 +543,7 @@ private slots:
                  QFileDevice::Permissions());
         QCOMPARE(QFileInfo(globalGetUpdateDir()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
                  QFileDevice::Permissions());
-        QCOMPARE(m_sim.Requests("/update/files/NimboLumadeskIntl_UpdateSetup").size(), delayMs > 0 ? 2 : 1);
+        QCOMPARE(m_sim.Requests("/update/files/NimboLumadeskIntl_UpdateSetup").size(), first.isEmpty() ? 1 : 2);
     }
 
     // An installer address that is not https is not offered: no question, nothing fetched.
@@ -537,24 +630,32 @@ private slots:
         QCOMPARE(m_sim.Requests("/update/files/NimboLumadeskIntl_UpdateSetup").size(), 1);
     }
 
-    // A verified installer that the desktop cannot open stays where it was saved, and the dialog says so and
-    // where, also when the user had closed it during the download. Once it is closed, an optional update
-    // gives the main window back; a forced one ends the client.
+    // A verified installer that the desktop does not open stays where it was saved, and the dialog says so and
+    // where, also when the user had closed it during the download or while the desktop's opener ran. The
+    // opener's own answer decides: none on the path, one that finds no program for the file (3), fails
+    // otherwise (4) or does not answer in time leaves the client running; an opener that outlived its time is
+    // ended. Once the dialog is closed, an optional update gives the main window back; a forced one ends the
+    // client.
     void installerNotOpened_data() {
         QTest::addColumn<bool>("forced");
-        QTest::addColumn<bool>("closedWhileDownloading");
-        QTest::addColumn<bool>("desktopLauncher");  // the desktop's own launcher, which finds no handler
-        QTest::newRow("optional") << false << false << false;
-        QTest::newRow("optional, dialog closed during the download") << false << true << false;
-        QTest::newRow("optional, the desktop's launcher") << false << false << true;
-        QTest::newRow("forced") << true << false << false;
+        QTest::addColumn<QString>("opener");        // a stand-in opener's shell lines, kRecording or kNoOpener
+        QTest::addColumn<QString>("closedDuring");  // "download", "opener" or ""
+        QTest::newRow("optional") << false << kRecording << "";
+        QTest::newRow("optional, dialog closed during the download") << false << kRecording << "download";
+        QTest::newRow("optional, no opener on the desktop") << false << kNoOpener << "";
+        QTest::newRow("optional, no program for the installer") << false << "exit 3" << "";
+        QTest::newRow("optional, the opener fails") << false << "exit 4" << "";
+        QTest::newRow("optional, the opener never answers") << false << "exec sleep 600" << "";
+        QTest::newRow("optional, dialog closed while the opener runs") << false << kHeld + "exit 3" << "opener";
+        QTest::newRow("forced") << true << kRecording << "";
+        QTest::newRow("forced, no program for the installer") << true << "exit 3" << "";
     }
     void installerNotOpened() {
         QFETCH(bool, forced);
-        QFETCH(bool, closedWhileDownloading);
-        QFETCH(bool, desktopLauncher);
-        // No program on the path opens a file and no desktop session names one: the desktop's launcher
-        // finds nothing to hand the installer to, as on a desktop without a handler for it.
+        QFETCH(QString, opener);
+        QFETCH(QString, closedDuring);
+        // Without an opener on the path no desktop session names one either: the desktop's launcher finds
+        // nothing to hand the installer to. A stand-in opener comes first on the path.
         const QTemporaryDir emptyPath;
         QMap<QByteArray, QByteArray> mapEnvironment;
         for (const char* szName :
@@ -571,42 +672,66 @@ private slots:
             }
             QZSetInstallerLauncher(&m_launcher);
         });
-        if (desktopLauncher) {
+        const bool bStandIn = opener != kRecording && opener != kNoOpener;
+        if (opener == kNoOpener) {
             for (auto it = mapEnvironment.cbegin(); it != mapEnvironment.cend(); ++it) {
                 qunsetenv(it.key().constData());
             }
             qputenv("PATH", emptyPath.path().toLocal8Bit());
+        }
+        std::unique_ptr<CStandInOpener> pOpener(bStandIn ? new CStandInOpener(opener) : nullptr);
+        QVERIFY(!pOpener || pOpener->IsReady());
+        if (opener != kRecording) {
             QZSetInstallerLauncher(nullptr);
         }
-        SignIn();
-        QTRY_VERIFY_WITH_TIMEOUT(CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kFrontDoor), 10000);
+        SignInWithCameras();
         const QByteArray installer = QByteArray(400000, 'i') + "END";
         SetUpdate(QJsonObject{{"needUpdate", "true"},
                               {"forceUpdate", forced ? "true" : "false"},
                               {"message", "New"},
                               {"installer", QString::fromLatin1(installer)}});
-        if (closedWhileDownloading) {
+        if (closedDuring == "download") {
             QVERIFY(m_sim.Inject(QJsonObject{
                 {"path", "/update/files/NimboLumadeskIntl_UpdateSetup"}, {"delay_ms", 2000}, {"count", 1}}));
         }
         m_launcher.m_listCalls.clear();
         m_launcher.m_listContents.clear();
         m_launcher.m_bSucceed = false;
+        if (opener.startsWith("exec sleep")) {
+            // The desktop's time to answer passes in a tenth.
+            globalSetTimerScale(0.1);
+        }
         CLogicUpdate update(qApp, m_pClient);
         AnswerAffirm([](CUIUpdateAffirm* pDialog) {
             QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_download"), Qt::LeftButton);
         });
         update.CheckUpdate();
-        if (closedWhileDownloading) {
+        if (closedDuring == "download") {
             QTRY_VERIFY_WITH_TIMEOUT(update.GetDownloadDialog() && update.GetDownloadDialog()->isVisible(), 10000);
             QPointer<CUIUpdateDownload> pClosed = update.GetDownloadDialog();
             QTest::mouseClick(pClosed->findChild<QPushButton*>("pushButton_close"), Qt::LeftButton);
             QTRY_VERIFY(!pClosed);
         }
-        const int iLaunches = desktopLauncher ? 0 : 1;
-        if (!desktopLauncher) {
+        const int iLaunches = opener == kRecording ? 1 : 0;
+        if (opener == kRecording) {
             QTRY_COMPARE_WITH_TIMEOUT(m_launcher.m_listCalls.size(), 1, 15000);
             QCOMPARE(m_launcher.m_listContents[0], installer);
+        }
+        if (pOpener) {
+            QTRY_COMPARE_WITH_TIMEOUT(pOpener->Calls().size(), 1, 15000);
+            QCOMPARE(pOpener->Calls()[0].second, update.GetLocalPath());
+        }
+        if (closedDuring == "opener") {
+            // The dialog stays while the opener runs; closed then, the client waits for the opener's answer.
+            QVERIFY(update.GetDownloadDialog() && update.GetDownloadDialog()->isVisible());
+            QPointer<CUIUpdateDownload> pClosed = update.GetDownloadDialog();
+            QTest::mouseClick(pClosed->findChild<QPushButton*>("pushButton_close"), Qt::LeftButton);
+            QTRY_VERIFY(!pClosed);
+            QVERIFY(ProcessRuns(pOpener->Calls()[0].first));
+            QVERIFY(!m_pClient->isVisible());
+            QVERIFY(!QApplication::quitOnLastWindowClosed());
+            QVERIFY(QFile::exists(update.GetLocalPath()));
+            pOpener->Release();
         }
 
         // The client is still here, with the dialog naming the failure and the file.
@@ -614,6 +739,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(update.GetDownloadDialog() && update.GetDownloadDialog()->isVisible() &&
                                      update.GetDownloadDialog()->findChild<QLabel*>("label")->text() == strNotOpened,
                                  15000);
+        if (pOpener) {
+            // Asked once, and gone: an opener that did not answer in time is ended.
+            QCOMPARE(pOpener->Calls().size(), 1);
+            QTRY_VERIFY(!ProcessRuns(pOpener->Calls()[0].first));
+        }
         QPointer<CUIUpdateDownload> pDownload = update.GetDownloadDialog();
         QLabel* pWhere = pDownload->findChild<QLabel*>("label_2");
         QVERIFY(pWhere->isVisible());
@@ -629,6 +759,8 @@ private slots:
         // In Chinese the dialog says the same, whole, and still names the file.
         int iLanguage = 1;
         CRegionLanguageMgr::GetInstance()->GetCurLanguageIndex(iLanguage);
+        auto restoreLanguage =
+            qScopeGuard([iLanguage] { CRegionLanguageMgr::GetInstance()->SetCurLanguage(iLanguage); });
         CRegionLanguageMgr::GetInstance()->SetCurLanguage(0);
         QTRY_COMPARE(pDownload->findChild<QLabel*>("label")->text(), QString::fromUtf8("无法打开安装程序"));
         QCOMPARE(pWhere->text().remove('\n'),
@@ -636,6 +768,7 @@ private slots:
         QVERIFY2(globalBlankControls(pDownload).isEmpty(), qPrintable(globalBlankControls(pDownload).join('\n')));
         Shoot(pDownload, "update_not_opened_zh");
         CRegionLanguageMgr::GetInstance()->SetCurLanguage(iLanguage);
+        restoreLanguage.dismiss();
         QTRY_COMPARE(pDownload->findChild<QLabel*>("label")->text(), strNotOpened);
         QVERIFY(!m_pClient->isVisible());
         QFile saved(update.GetLocalPath());
@@ -647,11 +780,7 @@ private slots:
         if (forced) {
             // The client ends once the dialog is closed: the event loop it runs returns with 0.
             QTimer::singleShot(0, pClose, [pClose] { QTest::mouseClick(pClose, Qt::LeftButton); });
-            QTimer failSafe;
-            failSafe.setSingleShot(true);
-            connect(&failSafe, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
-            failSafe.start(60000);
-            QCOMPARE(QCoreApplication::exec(), 0);
+            QCOMPARE(RunClientLoop(), 0);
             QVERIFY(!m_pClient->isVisible());
         } else {
             QTest::mouseClick(pClose, Qt::LeftButton);
@@ -668,6 +797,83 @@ private slots:
         QVERIFY(QApplication::quitOnLastWindowClosed());
         QVERIFY(QFile::exists(update.GetLocalPath()));  // kept for the user
         QCOMPARE(m_launcher.m_listCalls.size(), iLaunches);
+        if (pOpener) {
+            QCOMPARE(pOpener->Calls().size(), 1);
+        }
+    }
+
+    // An opener that takes the installer (it answers 0) ends the client in order, optional or forced, also when
+    // the user closed the dialog while the opener ran: the client's event loop returns 0 with the installer
+    // saved and handed over once.
+    void installerTakenByOpener_data() {
+        QTest::addColumn<bool>("forced");
+        QTest::addColumn<bool>("closedWhileOpenerRuns");
+        QTest::newRow("optional") << false << false;
+        QTest::newRow("forced") << true << false;
+        QTest::newRow("dialog closed while the opener runs") << false << true;
+    }
+    void installerTakenByOpener() {
+        QFETCH(bool, forced);
+        QFETCH(bool, closedWhileOpenerRuns);
+        CStandInOpener opener(closedWhileOpenerRuns ? kHeld + "exit 0" : QStringLiteral("exit 0"));
+        QVERIFY(opener.IsReady());
+        QZSetInstallerLauncher(nullptr);
+        const auto restore = qScopeGuard([this] { QZSetInstallerLauncher(&m_launcher); });
+        const QByteArray installer = QByteArray(400000, 'i') + "END";
+        SetUpdate(QJsonObject{{"needUpdate", "true"},
+                              {"forceUpdate", forced ? "true" : "false"},
+                              {"message", "New"},
+                              {"installer", QString::fromLatin1(installer)}});
+        CLogicUpdate update(qApp, m_pClient);
+        AnswerAffirm([](CUIUpdateAffirm* pDialog) {
+            QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_download"), Qt::LeftButton);
+        });
+        // Closes the dialog once the held opener runs, then lets the opener answer.
+        bool bClosed = false;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, this, [&] {
+            CUIUpdateDownload* pDialog = update.GetDownloadDialog();
+            if (opener.Calls().size() == 1 && pDialog && pDialog->isVisible()) {
+                closer.stop();
+                QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_close"), Qt::LeftButton);
+                bClosed = !update.GetDownloadDialog();
+                opener.Release();
+            }
+        });
+        if (closedWhileOpenerRuns) {
+            closer.start(50);
+        }
+        update.CheckUpdate();
+        QCOMPARE(RunClientLoop(), 0);
+        QCOMPARE(bClosed, closedWhileOpenerRuns);
+        QCOMPARE(opener.Calls().size(), 1);
+        QCOMPARE(opener.Calls()[0].second, update.GetLocalPath());
+        QFile saved(update.GetLocalPath());
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), installer);
+        QVERIFY(!m_pClient->isVisible());
+        QVERIFY(!update.GetDownloadDialog() || !update.GetDownloadDialog()->isVisible());
+    }
+
+    // The session ends while the desktop's opener runs: main() stops the update once the event loop has
+    // returned, and the opener is ended with it; no answer of the update comes afterwards.
+    void sessionEndsWhileOpenerRuns() {
+        CStandInOpener opener(kHeld + "exit 3");
+        QVERIFY(opener.IsReady());
+        QZSetInstallerLauncher(nullptr);
+        const auto restore = qScopeGuard([this] { QZSetInstallerLauncher(&m_launcher); });
+        SetUpdate(QJsonObject{
+            {"needUpdate", "true"}, {"forceUpdate", "false"}, {"message", "New"}, {"installer", "INSTALLER"}});
+        CLogicUpdate update(qApp, m_pClient);
+        AnswerAffirm([](CUIUpdateAffirm* pDialog) {
+            QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_download"), Qt::LeftButton);
+        });
+        update.CheckUpdate();
+        QTRY_COMPARE_WITH_TIMEOUT(opener.Calls().size(), 1, 15000);
+        update.Stop();
+        QVERIFY(!ProcessRuns(opener.Calls()[0].first));
+        QVERIFY(!update.GetDownloadDialog() ||
+                update.GetDownloadDialog()->findChild<QLabel*>("label")->text() != "The installer could not be opened");
     }
 
     // An update check answered with a body far beyond the size of any JSON reply, announced or chunked, is
