@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QTime>
 
+#include <map>
+
 #include "GlobalHelper.h"
 #include "GlobalJson.h"
 #include "GlobalSetting.h"
@@ -22,6 +24,7 @@
 namespace {
 
 const wchar_t* const kLogName = L"NimboLumadeskIntl.log";
+const char* const kAdvertsLogSource = "CLogicLogin::DealADSRequest";
 
 // The configuration and the advert list are asked for in these fixed terms, whatever region and
 // language the user chose.
@@ -110,24 +113,27 @@ void CLogicAppConfig::SendHttpGetADSInfo() {
 }
 
 void CLogicAppConfig::DealADSRequest(cJSON* pRoot) {
-    const char* szSource = "CLogicLogin::DealADSRequest";
     QString code;
     if (!globalcJSON_GetString(pRoot, "code", code) || code != QLatin1String("20000")) {
         // The fixed text of this log line; the code itself is not written.
-        QZ_LOG(kLogName, enum_log_level_error, szSource, "%s", "code =%d");
+        QZ_LOG(kLogName, enum_log_level_error, kAdvertsLogSource, "%s", "code =%d");
         return;
     }
     const cJSON* pData = globalcJSON_GetDataObject(pRoot);
     if (!pData) {
-        QZ_LOG(kLogName, enum_log_level_error, szSource, "get data fail");
+        QZ_LOG(kLogName, enum_log_level_error, kAdvertsLogSource, "get data fail");
         return;
     }
     const cJSON* pAds = cJSON_GetObjectItem(pData, "ads");
     if (!cJSON_IsArray(pAds)) {
-        QZ_LOG(kLogName, enum_log_level_error, szSource, "get AD fail");
+        QZ_LOG(kLogName, enum_log_level_error, kAdvertsLogSource, "get AD fail");
         return;
     }
     CADSImageCache::GetInstance()->Clear();
+    // A slot shows one advert: of those the list names for a slot the last one decides, so only that one is
+    // kept and only its picture fetched, however long the list.
+    std::map<int, STRU_QZLOGIC_ADS_INFO> mapLast;
+    int iUsable = 0;
     const cJSON* pAd = nullptr;
     cJSON_ArrayForEach(pAd, pAds) {
         STRU_QZLOGIC_ADS_INFO info;
@@ -145,28 +151,40 @@ void CLogicAppConfig::DealADSRequest(cJSON* pRoot) {
         info.id = globalJsonCutToInt64(id);
         info.adsUrl = info.adsUrl.simplified();
         info.slot = globalADSPositionToSlot(position);
-        if (!globalIsNowInTimeRange(info.startDate, info.expireDate)) {
-            CADSInfoCache::GetInstance()->RemoveADSInfo(info.slot);
-            continue;
-        }
-        STRU_QZLOGIC_ADS_INFO stored;
-        if (CADSInfoCache::GetInstance()->GetValidADSInfo(info.slot, stored) && stored == info) {
-            STRU_QZLOGIC_ADS_IMAGE_INFO ready;
-            static_cast<STRU_QZLOGIC_ADS_INFO&>(ready) = stored;
-            CADSImageCache::GetInstance()->SetADSImageInfo(info.slot, ready);
-            continue;
-        }
-        CADSInfoCache::GetInstance()->SetADSInfo(info.slot, info);
-        const QUrl imageUrl = QUrl::fromEncoded(info.imgUrl.toUtf8());
-        if (!globalIsHttpsAddress(imageUrl)) {
-            // The advert keeps no image and is not shown.
-            QZ_LOG(kLogName, enum_log_level_warning, szSource, "advert image address is not an https address");
-            continue;
-        }
-        STRU_HTTP_REQUEST_CONTEXT context;
-        context.var1 = QString::number(info.slot);
-        SendRequest(imageUrl, QStringLiteral(DEF_QZHTTP_REQUEST_URL_quzengetADImage), false, context);
+        mapLast[info.slot] = info;
+        ++iUsable;
     }
+    if (iUsable > int(mapLast.size())) {
+        QZ_LOG(kLogName, enum_log_level_warning, kAdvertsLogSource, "%d adverts dropped for a later one of their slot",
+               iUsable - int(mapLast.size()));
+    }
+    for (const auto& entry : mapLast) {
+        ApplyAdvert(entry.second);
+    }
+}
+
+void CLogicAppConfig::ApplyAdvert(const STRU_QZLOGIC_ADS_INFO& info) {
+    if (!globalIsNowInTimeRange(info.startDate, info.expireDate)) {
+        CADSInfoCache::GetInstance()->RemoveADSInfo(info.slot);
+        return;
+    }
+    STRU_QZLOGIC_ADS_INFO stored;
+    if (CADSInfoCache::GetInstance()->GetValidADSInfo(info.slot, stored) && stored == info) {
+        STRU_QZLOGIC_ADS_IMAGE_INFO ready;
+        static_cast<STRU_QZLOGIC_ADS_INFO&>(ready) = stored;
+        CADSImageCache::GetInstance()->SetADSImageInfo(info.slot, ready);
+        return;
+    }
+    CADSInfoCache::GetInstance()->SetADSInfo(info.slot, info);
+    const QUrl imageUrl = QUrl::fromEncoded(info.imgUrl.toUtf8());
+    if (!globalIsHttpsAddress(imageUrl)) {
+        // The advert keeps no image and is not shown.
+        QZ_LOG(kLogName, enum_log_level_warning, kAdvertsLogSource, "advert image address is not an https address");
+        return;
+    }
+    STRU_HTTP_REQUEST_CONTEXT context;
+    context.var1 = QString::number(info.slot);
+    SendRequest(imageUrl, QStringLiteral(DEF_QZHTTP_REQUEST_URL_quzengetADImage), false, context);
 }
 
 void CLogicAppConfig::DealGetADImage(QNetworkReply* pReply, QVariant slot) {

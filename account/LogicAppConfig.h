@@ -11,6 +11,7 @@
 #include "interface/ILogicAppConfig.h"
 
 class QImage;
+struct STRU_QZLOGIC_ADS_INFO;
 
 // Redirects of the photo address followed in a row before the stored photo is used instead.
 #define DEF_USER_PHOTO_MAX_REDIRECTS 5
@@ -41,6 +42,9 @@ public:
                                  const STRU_HTTP_REQUEST_CONTEXT& context) override;
 
 private:
+    // The advert a reply leaves for its slot: removed when out of its dates, shown from the store when
+    // unchanged, otherwise stored and its picture fetched.
+    void ApplyAdvert(const STRU_QZLOGIC_ADS_INFO& info);
     // iRedirects: how many redirects led to this address.
     void SendUserPhotoRequest(const QUrl& url, int iRedirects);
 };

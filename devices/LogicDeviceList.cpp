@@ -134,10 +134,12 @@ STRU_DEVICE_LIST_ANSWER globalParseDeviceListReply(const cJSON* pRoot) {
         return answer;
     }
     answer.bSuccess = true;
-    const int iCount = cJSON_GetArraySize(pData);
-    for (int i = 0; i < iCount; ++i) {
-        const cJSON* pItem = cJSON_GetArrayItem(pData, i);
-        if (!pItem || !cJSON_IsObject(pItem)) {
+    int iCount = 0;
+    int iBeyond = 0;
+    const cJSON* pItem = nullptr;
+    cJSON_ArrayForEach(pItem, pData) {
+        const int i = iCount++;
+        if (!cJSON_IsObject(pItem)) {
             continue;
         }
         STRU_DEVICE_INFO info;
@@ -145,6 +147,11 @@ STRU_DEVICE_LIST_ANSWER globalParseDeviceListReply(const cJSON* pRoot) {
         // A record without a uid could never be told apart from another: dropped.
         if (!globalcJSON_GetString(pItem, "uid", info.uid) || info.uid.isEmpty()) {
             QZ_LOG(kLogName, enum_log_level_error, szSource, "%s(%d)", "get uid fail", i);
+            continue;
+        }
+        // Once the list is full, only a camera already kept is read again (its first record stays).
+        if (int(answer.mapDevices.size()) >= CLogicDeviceList::kMaxDevices && answer.mapDevices.count(info.uid) == 0) {
+            ++iBeyond;
             continue;
         }
         if (globalcJSON_GetString(pItem, "name", info.name)) {
@@ -172,6 +179,10 @@ STRU_DEVICE_LIST_ANSWER globalParseDeviceListReply(const cJSON* pRoot) {
         }
         // The first record of a uid stays.
         answer.mapDevices.emplace(info.uid, info);
+    }
+    if (iBeyond > 0) {
+        QZ_LOG(kLogName, enum_log_level_warning, szSource, "%d records beyond %d cameras dropped", iBeyond,
+               CLogicDeviceList::kMaxDevices);
     }
     // A list with records none of which is a camera is no account without cameras (that is "20200"): taken
     // as it is, it would drop every camera and what is kept for them.

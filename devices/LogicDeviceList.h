@@ -25,9 +25,9 @@
 #define DEF_DEVICELIST_ERROR_UNKNOWN_DEVICE QNetworkReply::ContentNotFoundError
 
 // What a reply to the list request says. bSuccess: a list came (an empty one for code "20200"); strCode: the
-// reply's "code". The records with a uid and a model, the first of each uid, with their passwords
-// deciphered; listWithoutPin: the uids of the records (duplicates too) without a PIN, whose wrong-PIN
-// counters the list clears.
+// reply's "code". The records with a uid and a model, the first of each uid, of the first
+// CLogicDeviceList::kMaxDevices cameras, with their passwords deciphered; listWithoutPin: the uids of those
+// records (duplicates too) without a PIN, whose wrong-PIN counters the list clears.
 struct STRU_DEVICE_LIST_ANSWER {
     bool bSuccess = false;
     QString strCode;
@@ -39,6 +39,12 @@ STRU_DEVICE_LIST_ANSWER globalParseDeviceListReply(const cJSON* pRoot);
 
 class CLogicDeviceList : public CLogicHttpBase, public ILogicDeivceList {
 public:
+    // A home holds a handful of cameras and the largest accounts a few dozen; each camera kept costs a row of
+    // the device-list page, a record with the camera engine and a request for its connection data. A list
+    // yields its first cameras up to this bound, far above any real account, and the rest are dropped and
+    // logged: a list of 20 000 froze the window for seconds and asked for connection data for many minutes.
+    static constexpr int kMaxDevices = 1000;
+
     CLogicDeviceList();
     ~CLogicDeviceList() override;
 

@@ -240,6 +240,42 @@ private slots:
         QVERIFY(m_sim.SetSection("ads", QJsonArray()));
     }
 
+    // A slot shows one advert: of several the list names for it, the last one decides, and only its picture is
+    // fetched.
+    void severalAdvertsForASlot_data() {
+        QTest::addColumn<QJsonArray>("ads");
+        QTest::addColumn<int>("pictures");
+        QTest::addColumn<int>("shownId");  // 0: none
+        const QString now = dateFromNow(-1);
+        const QString later = dateFromNow(1);
+        const QString past = dateFromNow(-2);
+        QTest::newRow("the last one wins")
+            << QJsonArray{ad(7201, 2, "ads_title.gif", now, later), ad(7202, 2, "ads_title.gif", now, later)} << 1
+            << 7202;
+        QTest::newRow("an expired last one leaves the slot empty")
+            << QJsonArray{ad(7211, 2, "ads_title.gif", now, later), ad(7212, 2, "ads_title.gif", past, now)} << 0 << 0;
+        QTest::newRow("an expired one before a current one")
+            << QJsonArray{ad(7221, 2, "ads_title.gif", past, now), ad(7222, 2, "ads_title.gif", now, later)} << 1
+            << 7222;
+    }
+    void severalAdvertsForASlot() {
+        QFETCH(QJsonArray, ads);
+        QFETCH(int, pictures);
+        QFETCH(int, shownId);
+        CADSInfoCache::GetInstance()->RemoveADSInfo(0);
+        CADSImageCache::GetInstance()->Clear();
+        QVERIFY(m_sim.SetSection("ads", ads));
+        m_pLogic->SendHttpGetADSInfo();
+        QTRY_COMPARE(m_sim.Requests("/us/v5/app/pc/ads").size(), 1);
+        QVERIFY(globalWaitHttpIdle());
+        QCOMPARE(imageRequests("ads_title.gif"), pictures);
+        STRU_QZLOGIC_ADS_IMAGE_INFO ready;
+        QCOMPARE(CADSImageCache::GetInstance()->GetADSImageInfo(0, ready) ? int(ready.id) : 0, shownId);
+        STRU_QZLOGIC_ADS_INFO stored;
+        QCOMPARE(CADSInfoCache::GetInstance()->GetValidADSInfo(0, stored) ? int(stored.id) : 0, shownId);
+        QVERIFY(m_sim.SetSection("ads", QJsonArray()));
+    }
+
     void failedImageDownload() {
         CADSInfoCache::GetInstance()->RemoveADSInfo(1);
         QVERIFY(m_sim.SetSection("ads", QJsonArray{ad(7101, 3, "ads_pause.png", dateFromNow(-1), dateFromNow(1)),

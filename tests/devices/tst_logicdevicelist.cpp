@@ -312,6 +312,18 @@ private slots:
         QTest::newRow("20000 records without a model")
             << QJsonDocument(QJsonObject{{"code", "20000"}, {"data", broken}}).toJson(QJsonDocument::Compact) << false
             << "20000" << QStringList() << QStringList();
+        QJsonArray flood;
+        QStringList firstUids;
+        for (int i = 0; i < 20000; ++i) {
+            const QString strUid = QString("cam%1").arg(i, 5, 10, QChar('0'));
+            flood.append(QJsonObject{{"uid", strUid}, {"name", "x"}, {"model", "2"}});
+            if (i < CLogicDeviceList::kMaxDevices) {
+                firstUids << strUid;
+            }
+        }
+        QTest::newRow("20000 cameras: the first up to the bound")
+            << QJsonDocument(QJsonObject{{"code", "20000"}, {"data", flood}}).toJson(QJsonDocument::Compact) << true
+            << "20000" << firstUids << firstUids;
     }
     void parseReplies() {
         QFETCH(QByteArray, reply);
