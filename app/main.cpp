@@ -49,12 +49,6 @@ int main(int argc, char* argv[]) {
     globalLoadFontConfigAhead();
 
     CGlobalApplication app(argc, argv);
-    // The session's end (SIGTERM) and a closed terminal (SIGHUP) close the window, asking nothing, and quit.
-    globalQuitOnTerminationSignals([] {
-        if (!g_pMainWindow || g_pMainWindow->close()) {
-            QCoreApplication::quit();
-        }
-    });
     // While the window is built: the session bus connects (Qt's accessibility asks for it at the first
     // texts) and the sign-in page's background picture decodes, each on a thread of its own.
     globalConnectSessionBusAhead();
@@ -110,6 +104,14 @@ int main(int argc, char* argv[]) {
         videoshow::startRendererProbe();
     });
 
+    // From the event loop on, the session's end (SIGTERM) and a closed terminal (SIGHUP) close the window,
+    // asking nothing, and quit; until then nothing would read them, and they end the process as they would
+    // any other.
+    globalQuitOnTerminationSignals([] {
+        if (!g_pMainWindow || g_pMainWindow->close()) {
+            QCoreApplication::quit();
+        }
+    });
     const int result = app.exec();
 
     // Nothing of the update flow may reach the window once it is gone, in the waits below neither.

@@ -78,6 +78,10 @@ void globalQuitOnTerminationSignals(const std::function<void()>& quit) {
     action.sa_flags = SA_RESTART;
     ::sigemptyset(&action.sa_mask);
     for (int iSignal : kSignals) {
-        ::sigaction(iSignal, &action, nullptr);
+        // A signal the process was started to ignore (nohup) stays ignored.
+        struct sigaction started {};
+        if (::sigaction(iSignal, nullptr, &started) == 0 && started.sa_handler != SIG_IGN) {
+            ::sigaction(iSignal, &action, nullptr);
+        }
     }
 }

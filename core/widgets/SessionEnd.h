@@ -8,7 +8,9 @@
 #include <functional>
 
 // Installs the handlers for SIGTERM and SIGHUP; quit runs on the main thread once a signal came. Called once,
-// on the main thread, after the application object exists.
+// on the main thread, just before the event loop runs: until the loop reads the pipe, a signal keeps its
+// default action and ends the process (a start can wait long before its loop, for a session bus that takes
+// the connection and never answers). A signal the process was started to ignore (nohup) stays ignored.
 void globalQuitOnTerminationSignals(const std::function<void()>& quit);
 // Whether a termination signal asked the client to quit.
 bool globalIsSessionEnding();

@@ -2,13 +2,18 @@
 // reply back: the program still exits, its exit wait ended by its own timer with the close reports
 // unanswered. An update offer that arrives during that wait, after the window has gone, reaches nothing:
 // the program ends normally, without a crash report. The session's end (SIGTERM) and a closed terminal
-// (SIGHUP) quit the program in order: it ends with code 0 after its close reports reached the sink.
+// (SIGHUP) quit the program in order: it ends with code 0 after its close reports reached the sink; a
+// closed terminal that the program was started to ignore (nohup) stays ignored. Before its event loop runs,
+// either signal ends the program as it ends any process.
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -21,6 +26,22 @@ class TestE2EAnalyticsExit : public QObject {
     Q_OBJECT
 
     CSimService m_sim;
+
+    // The bit of a signal in the signal masks of /proc/<pid>/status.
+    static quint64 SignalBit(int iSignal) { return quint64(1) << (iSignal - 1); }
+    // The signals the running client ignores.
+    static quint64 IgnoredSignals(const QProcess& client) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(client.processId()));
+        if (!status.open(QIODevice::ReadOnly)) {
+            return 0;
+        }
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("SigIgn:")) {
+                return line.mid(int(qstrlen("SigIgn:"))).trimmed().toULongLong(nullptr, 16);
+            }
+        }
+        return 0;
+    }
 
 private slots:
     void initTestCase() {
@@ -93,13 +114,20 @@ private slots:
         QCOMPARE(QDir(globalGetTempDir(), QStringLiteral("*.dmp")).entryList(QDir::Files), listDumpsBefore);
     }
 
+    // Each row sends its signals one after another once the window is up; a signal the client was started
+    // with ignored (nohup) stays ignored: the client keeps its window, and the session's end then quits it.
     void terminationSignalQuitsInOrder_data() {
-        QTest::addColumn<int>("signal");
-        QTest::newRow("session end") << int(SIGTERM);
-        QTest::newRow("terminal closed") << int(SIGHUP);
+        QTest::addColumn<QList<int>>("sent");
+        QTest::addColumn<bool>("hangUpIgnoredAtStart");
+        QTest::newRow("session end") << QList<int>{SIGTERM} << false;
+        QTest::newRow("terminal closed") << QList<int>{SIGHUP} << false;
+        QTest::newRow("terminal closed, then session end") << QList<int>{SIGHUP, SIGTERM} << false;
+        QTest::newRow("terminal closed under nohup") << QList<int>{SIGHUP, SIGTERM} << true;
+        QTest::newRow("session end under nohup") << QList<int>{SIGTERM} << true;
     }
     void terminationSignalQuitsInOrder() {
-        QFETCH(int, signal);
+        QFETCH(QList<int>, sent);
+        QFETCH(bool, hangUpIgnoredAtStart);
         const auto reports = [this](const char* szName) {
             int iCount = 0;
             for (const QJsonValue& request : m_sim.Requests(QStringLiteral("/analytics/us/info.gif"))) {
@@ -109,17 +137,60 @@ private slots:
         };
         QProcess client;
         client.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (hangUpIgnoredAtStart) {
+            client.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+        }
         client.start(CLIENT_PATH, {});
         QVERIFY(client.waitForStarted());
         QVERIFY(!globalTestWaitVisibleClientWindow(client, 60000).isEmpty());
         // The run time counts from the launch's report.
         QTRY_COMPARE_WITH_TIMEOUT(reports("AppLaunch"), 1, 30000);
 
-        QCOMPARE(::kill(pid_t(client.processId()), signal), 0);
+        for (int iSignal : sent) {
+            const bool bIgnored = hangUpIgnoredAtStart && iSignal == SIGHUP;
+            QCOMPARE(::kill(pid_t(client.processId()), iSignal), 0);
+            if (bIgnored) {
+                // Still ignored, so discarded as it was sent: the client keeps its window.
+                QVERIFY(IgnoredSignals(client) & SignalBit(SIGHUP));
+                QVERIFY(!globalTestVisibleClientWindow(client).isEmpty());
+            }
+        }
         QVERIFY(client.waitForFinished(30000));
         QCOMPARE(client.exitStatus(), QProcess::NormalExit);
         QCOMPARE(client.exitCode(), 0);
         QCOMPARE(reports("AppExit"), 1);
+    }
+
+    // A start that waits before its event loop runs (here for a session bus that takes the connection and
+    // never answers; the window's first texts ask for it) still ends on the session's end or a closed
+    // terminal, as the signal's default action ends a process.
+    void stuckStartEndsOnSignal_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("session end") << int(SIGTERM);
+        QTest::newRow("terminal closed") << int(SIGHUP);
+    }
+    void stuckStartEndsOnSignal() {
+        QFETCH(int, signal);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QLocalServer silentBus;
+        QVERIFY(silentBus.listen(dir.filePath(QStringLiteral("bus"))));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), "unix:path=" + silentBus.fullServerName());
+        QProcess client;
+        client.setProcessChannelMode(QProcess::ForwardedChannels);
+        client.setProcessEnvironment(env);
+        client.start(CLIENT_PATH, {});
+        QVERIFY(client.waitForStarted());
+        // Taken and kept open; nothing is ever written to it.
+        QTRY_VERIFY_WITH_TIMEOUT(silentBus.hasPendingConnections(), 60000);
+        QLocalSocket* pConnection = silentBus.nextPendingConnection();
+        QVERIFY(pConnection);
+
+        QCOMPARE(::kill(pid_t(client.processId()), signal), 0);
+        QVERIFY2(client.waitForFinished(30000), "the client still runs");
+        QCOMPARE(client.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(client.exitCode(), signal);
     }
 };
 
