@@ -297,7 +297,7 @@ void CLogicAlertMsgDatabase::StartTotal(int aiDeviceType) {
         return;
     }
     const qint64 i64To = NowSeconds();
-    m_mapTotalTo.insert(aiDeviceType, i64To);
+    m_mapTotalPaging.insert(aiDeviceType, STRU_QZLOGIC_ALERTMSG_PAGING{i64To});
     emit signal_updatetotalSendHttpGetNewAlertMsg(aiDeviceType, Text(i64From), Text(i64To),
                                                   QString::fromLatin1(kLimit));
 }
@@ -334,14 +334,21 @@ void CLogicAlertMsgDatabase::ClearRefreshFrom(const QString& strKey) {
     }
 }
 
-bool CLogicAlertMsgDatabase::NextPageGoesBack(qint64& i64LastTo, uint uiOldest) {
+bool CLogicAlertMsgDatabase::MayAskNextPage(STRU_QZLOGIC_ALERTMSG_PAGING& paging, uint uiOldest) {
     const qint64 i64NextTo = qint64(uiOldest) - 1;
-    if (i64NextTo >= i64LastTo) {
-        QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgDatabase::NextPageGoesBack", "%s",
+    if (i64NextTo >= paging.to) {
+        QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgDatabase::MayAskNextPage", "%s",
                "a full page does not go back in time");
         return false;
     }
-    i64LastTo = i64NextTo;
+    if (paging.pages >= DEF_ALERTMSG_MAX_PAGES) {
+        QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgDatabase::MayAskNextPage",
+               "the list goes on past %d full pages, down to %lld: it is not asked further", paging.pages,
+               static_cast<long long>(paging.to));
+        return false;
+    }
+    paging.to = i64NextTo;
+    ++paging.pages;
     return true;
 }
 
@@ -380,8 +387,8 @@ void CLogicAlertMsgDatabase::FailTotal(int aiDeviceType) {
 void CLogicAlertMsgDatabase::slot_updatetotalSendHttpGetNewAlertMsgResult(int aiDeviceType, QString astrJson,
                                                                           QString astrFrom) {
     const qint64 i64From = astrFrom.toLongLong();
-    qint64& i64LastTo = m_mapTotalTo[aiDeviceType];
-    STRU_QZLOGIC_ALERTMSG_PAGE page{i64From, i64LastTo};
+    STRU_QZLOGIC_ALERTMSG_PAGING& paging = m_mapTotalPaging[aiDeviceType];
+    STRU_QZLOGIC_ALERTMSG_PAGE page{i64From, paging.to};
     QList<STRU_QZLOGIC_ALERTMSG_ROW> rows;
     uint uiOldest = 0;
     const bool bRead = aiDeviceType == enum_device_type_Morrow
@@ -396,7 +403,7 @@ void CLogicAlertMsgDatabase::slot_updatetotalSendHttpGetNewAlertMsgResult(int ai
     // A full page asks for the next, older one unless it already reached the start of the range.
     if (bFull && qint64(uiOldest) > i64From) {
         // The own server's rows older than the paging time come again with the next page.
-        if (!NextPageGoesBack(i64LastTo, uiOldest) ||
+        if (!MayAskNextPage(paging, uiOldest) ||
             !InsertAlertMsg(aiDeviceType, rows, aiDeviceType == enum_device_type_Morrow ? 0 : uiOldest)) {
             FailTotal(aiDeviceType);
             return;
@@ -496,7 +503,7 @@ void CLogicAlertMsgDatabase::slot_updateonedayDatabase(int aiDeviceType, QDate a
         emit signal_updateonedayCompeleteResult(TotalResult(aiDeviceType, false), aoDate);
         return;
     }
-    m_mapOneDayTo.insert(aiDeviceType, EndOfDay(aoDate));
+    m_mapOneDayPaging.insert(aiDeviceType, STRU_QZLOGIC_ALERTMSG_PAGING{EndOfDay(aoDate)});
     emit signal_updateonedaySendHttpGetDelOrNewMsg(aiDeviceType, Text(StartOfDay(aoDate)), Text(EndOfDay(aoDate)),
                                                    QString::fromLatin1(kLimit), aoDate);
 }
@@ -512,8 +519,8 @@ void CLogicAlertMsgDatabase::slot_updateonedaySendHttpGetDelOrNewMsgResult(int a
 
 void CLogicAlertMsgDatabase::DealOneDayResultQZ(const QString& astrJson, const QDate& date, const QString& astrFrom) {
     const qint64 i64From = astrFrom.toLongLong();
-    qint64& i64LastTo = m_mapOneDayTo[enum_device_type_Quzen];
-    STRU_QZLOGIC_ALERTMSG_PAGE page{i64From, i64LastTo};
+    STRU_QZLOGIC_ALERTMSG_PAGING& paging = m_mapOneDayPaging[enum_device_type_Quzen];
+    STRU_QZLOGIC_ALERTMSG_PAGE page{i64From, paging.to};
     QList<STRU_QZLOGIC_ALERTMSG_DEL_ROW> entries;
     uint uiOldest = 0;
     const bool bRead = CLogicAlertMsgFun::GetAlertMsgDelInfoByJsonQZ(astrJson, entries, uiOldest, &page);
@@ -524,7 +531,7 @@ void CLogicAlertMsgDatabase::DealOneDayResultQZ(const QString& astrJson, const Q
     }
     KeepInRange(entries, page);
     if (bFull && qint64(uiOldest) > i64From) {
-        if (!NextPageGoesBack(i64LastTo, uiOldest) || !InsertAlertMsgOneDayQZ(entries, uiOldest)) {
+        if (!MayAskNextPage(paging, uiOldest) || !InsertAlertMsgOneDayQZ(entries, uiOldest)) {
             emit signal_updateonedayCompeleteResult(kOwnFail, date);
             return;
         }
@@ -538,8 +545,8 @@ void CLogicAlertMsgDatabase::DealOneDayResultQZ(const QString& astrJson, const Q
 
 void CLogicAlertMsgDatabase::DealOneDayResultWQ(const QString& astrJson, const QDate& date, const QString& astrFrom) {
     const qint64 i64From = astrFrom.toLongLong();
-    qint64& i64LastTo = m_mapOneDayTo[enum_device_type_Morrow];
-    STRU_QZLOGIC_ALERTMSG_PAGE page{i64From, i64LastTo};
+    STRU_QZLOGIC_ALERTMSG_PAGING& paging = m_mapOneDayPaging[enum_device_type_Morrow];
+    STRU_QZLOGIC_ALERTMSG_PAGE page{i64From, paging.to};
     QList<STRU_QZLOGIC_ALERTMSG_ROW> rows;
     uint uiOldest = 0;
     const bool bRead = CLogicAlertMsgFun::GetAlertMsgInfoByJsonWQ(astrJson, rows, uiOldest, &page);
@@ -552,7 +559,7 @@ void CLogicAlertMsgDatabase::DealOneDayResultWQ(const QString& astrJson, const Q
     }
     KeepInRange(rows, page);
     const bool bNext = bFull && qint64(uiOldest) > i64From;
-    if ((bNext && !NextPageGoesBack(i64LastTo, uiOldest)) || !InsertAlertMsgOneDayWQ(rows)) {
+    if ((bNext && !MayAskNextPage(paging, uiOldest)) || !InsertAlertMsgOneDayWQ(rows)) {
         emit signal_updateonedayCompeleteResult(kPartnerFail, date);
         return;
     }

@@ -19,8 +19,9 @@
 // whose time lies outside the range they were asked for are not stored: the newest stored time decides
 // where the next refresh starts, and times are compared as (ten-digit) text; nor do they move the paging,
 // which goes on below the oldest time of the range. A page is full by the elements the server sent, those
-// the readers do not keep included. The expiry purge restarts a refresh at most once. Stage results: 4 own
-// succeeded, 8 partner succeeded, 16 own failed, 32 partner failed.
+// the readers do not keep included. A list's paging ends as a failure past DEF_ALERTMSG_MAX_PAGES pages.
+// The expiry purge restarts a refresh at most once. Stage results: 4 own succeeded, 8 partner succeeded,
+// 16 own failed, 32 partner failed.
 
 #include <QDate>
 #include <QImage>
@@ -38,6 +39,17 @@ class CAlertMsgDbConnection;
 
 // Rows of a full page: another, older page follows.
 #define DEF_ALERTMSG_PAGE_ROWS 100
+// Pages that the paging of one list (a server's refresh, or its list of one day) asks for at most, the first
+// included: 100 000 alerts, ten times the week of ten cameras that each alert every ten minutes day and night.
+// A service that went on answering full pages, each a second older than the last, would otherwise be asked
+// for hours while the store grows with every page; past the bound the refresh fails.
+#define DEF_ALERTMSG_MAX_PAGES 1000
+
+// The paging of one list: the "to" asked last and the pages asked so far.
+struct STRU_QZLOGIC_ALERTMSG_PAGING {
+    qint64 to = 0;
+    int pages = 1;
+};
 // Days that the list keeps, today included, and days that the calendar looks back.
 #define DEF_ALERTMSG_KEEP_DAYS 7
 #define DEF_ALERTMSG_CALENDAR_DAYS 10
@@ -69,10 +81,11 @@ public:
     static bool UndoUnfinishedRefresh(CAlertMsgDbConnection& db, const QString& strKey, const QString& strDelete);
     static bool RecordRefreshFrom(CAlertMsgDbConnection& db, const QString& strKey, qint64 i64From);
     void ClearRefreshFrom(const QString& strKey);
-    // Whether a full page whose oldest time is uiOldest goes back before i64LastTo, the "to" asked last;
-    // if so i64LastTo becomes the next page's "to". A server that answers outside the asked range would
-    // otherwise be asked for the same page for ever.
-    static bool NextPageGoesBack(qint64& i64LastTo, uint uiOldest);
+    // Whether the page after a full one whose oldest time is uiOldest may be asked for: it goes back before
+    // the "to" asked last (a server that answers outside the asked range would otherwise be asked for the
+    // same page for ever), and the paging has not reached DEF_ALERTMSG_MAX_PAGES. If so the paging takes
+    // the next page's "to" and counts it.
+    static bool MayAskNextPage(STRU_QZLOGIC_ALERTMSG_PAGING& paging, uint uiOldest);
     // A full page must tell where the next, older page starts (uiOldest not 0): ending at one that does
     // not would take the rest of the range as fetched. False (logged) for such a page.
     static bool FullPageHasOldest(bool bFull, uint uiOldest);
@@ -128,7 +141,7 @@ private:
     qint64 m_i64UserId = 0;
     // Kinds whose running total refresh has already purged expired alerts once.
     QSet<int> m_setPurged;
-    // The "to" of the last request of each kind's running refresh and reconcile.
-    QMap<int, qint64> m_mapTotalTo;
-    QMap<int, qint64> m_mapOneDayTo;
+    // The paging of each kind's running refresh and reconcile.
+    QMap<int, STRU_QZLOGIC_ALERTMSG_PAGING> m_mapTotalPaging;
+    QMap<int, STRU_QZLOGIC_ALERTMSG_PAGING> m_mapOneDayPaging;
 };

@@ -89,8 +89,9 @@ void CLogicMemomotionDataBase::StartTotal() {
         emit signal_updatetotalMemomotionCompeleteResult(kFailed);
         return;
     }
-    m_i64TotalTo = NowSeconds();
-    emit signal_updatetotalMemomotionSendHttpGetNew(Text(i64From), Text(m_i64TotalTo), QString::fromLatin1(kLimit));
+    m_totalPaging = STRU_QZLOGIC_ALERTMSG_PAGING{NowSeconds()};
+    emit signal_updatetotalMemomotionSendHttpGetNew(Text(i64From), Text(m_totalPaging.to),
+                                                    QString::fromLatin1(kLimit));
 }
 
 void CLogicMemomotionDataBase::FailTotal() {
@@ -108,7 +109,7 @@ void CLogicMemomotionDataBase::FailTotal() {
 
 void CLogicMemomotionDataBase::slot_updatetotalMemomotionSendHttpGetNewResult(QString astrJson, QString astrFrom) {
     const qint64 i64From = astrFrom.toLongLong();
-    STRU_QZLOGIC_ALERTMSG_PAGE page{i64From, m_i64TotalTo};
+    STRU_QZLOGIC_ALERTMSG_PAGE page{i64From, m_totalPaging.to};
     QList<STRU_QZLOGIC_ALERTMSG_ROW> rows;
     uint uiOldest = 0;
     const bool bRead = CLogicAlertMsgFun::GetMemonotionInfoByJsonQZ(astrJson, rows, uiOldest, &page);
@@ -119,7 +120,7 @@ void CLogicMemomotionDataBase::slot_updatetotalMemomotionSendHttpGetNewResult(QS
     }
     CLogicAlertMsgDatabase::KeepInRange(rows, page);
     if (bFull && qint64(uiOldest) > i64From) {
-        if (!CLogicAlertMsgDatabase::NextPageGoesBack(m_i64TotalTo, uiOldest) ||
+        if (!CLogicAlertMsgDatabase::MayAskNextPage(m_totalPaging, uiOldest) ||
             !m_pAlertDatabase->InsertRows(kOwnTable, rows, uiOldest, "CLogicMemomotionDataBase::InsertMemomotion")) {
             FailTotal();
             return;
@@ -186,15 +187,15 @@ void CLogicMemomotionDataBase::slot_updateonedayMemomotionDatabase(QDate aoDate)
         emit signal_updateonedayMemomotionCompeleteResult(kFailed, aoDate);
         return;
     }
-    m_i64OneDayTo = EndOfDay(aoDate);
-    emit signal_updateonedayMemomotionSendHttpGetNew(Text(StartOfDay(aoDate)), Text(m_i64OneDayTo),
+    m_oneDayPaging = STRU_QZLOGIC_ALERTMSG_PAGING{EndOfDay(aoDate)};
+    emit signal_updateonedayMemomotionSendHttpGetNew(Text(StartOfDay(aoDate)), Text(m_oneDayPaging.to),
                                                      QString::fromLatin1(kLimit), aoDate);
 }
 
 void CLogicMemomotionDataBase::slot_updateonedayMemomotionSendHttpGetNewResult(QString astrJson, QDate aDate,
                                                                                QString astrFrom) {
     const qint64 i64From = astrFrom.toLongLong();
-    STRU_QZLOGIC_ALERTMSG_PAGE page{i64From, m_i64OneDayTo};
+    STRU_QZLOGIC_ALERTMSG_PAGE page{i64From, m_oneDayPaging.to};
     QList<STRU_QZLOGIC_ALERTMSG_ROW> rows;
     uint uiOldest = 0;
     const bool bRead = CLogicAlertMsgFun::GetMemonotionInfoByJsonQZ(astrJson, rows, uiOldest, &page);
@@ -206,7 +207,7 @@ void CLogicMemomotionDataBase::slot_updateonedayMemomotionSendHttpGetNewResult(Q
     }
     CLogicAlertMsgDatabase::KeepInRange(rows, page);
     const bool bNext = bFull && qint64(uiOldest) > i64From;
-    if ((bNext && !CLogicAlertMsgDatabase::NextPageGoesBack(m_i64OneDayTo, uiOldest)) ||
+    if ((bNext && !CLogicAlertMsgDatabase::MayAskNextPage(m_oneDayPaging, uiOldest)) ||
         !m_pAlertDatabase->InsertRows(kOneDayTable, rows, bNext ? uiOldest : 0,
                                       "CLogicMemomotionDataBase::InsertMemomotionOneDay")) {
         emit signal_updateonedayMemomotionCompeleteResult(kFailed, aDate);

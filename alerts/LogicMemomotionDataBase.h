@@ -9,16 +9,15 @@
 // refresh removes the memomotion rows it stored (from its "from" on) so the next refresh leaves no gap,
 // and so does the next start for a refresh cut short between two pages (its "from" is kept in the file);
 // rows outside the asked range are not stored; a full page that does not go back in time ends the stage
-// as failed; the expiry purge restarts a refresh at most once. Times come from the application's clock
-// (GlobalClock). Results: 4 succeeded, 16 failed.
+// as failed, and so does a paging past DEF_ALERTMSG_MAX_PAGES pages; the expiry purge restarts a refresh at
+// most once. Times come from the application's clock (GlobalClock). Results: 4 succeeded, 16 failed.
 
 #include <QDate>
 #include <QObject>
 #include <QString>
 
+#include "LogicAlertMsgDatabase.h"
 #include "interface/AlertMsgDefine.h"
-
-class CLogicAlertMsgDatabase;
 
 class CLogicMemomotionDataBase : public QObject {
     Q_OBJECT
@@ -50,7 +49,7 @@ private:
     CLogicAlertMsgDatabase* m_pAlertDatabase;
     // Whether the running total refresh has purged expired items once.
     bool m_bPurged = false;
-    // The "to" of the last request of the running total refresh and reconcile.
-    qint64 m_i64TotalTo = 0;
-    qint64 m_i64OneDayTo = 0;
+    // The paging of the running total refresh and reconcile.
+    STRU_QZLOGIC_ALERTMSG_PAGING m_totalPaging;
+    STRU_QZLOGIC_ALERTMSG_PAGING m_oneDayPaging;
 };

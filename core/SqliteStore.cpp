@@ -22,13 +22,26 @@ const int kSqliteNotADatabase = 26;
 QMutex g_mutexChecked;
 QSet<QString> g_setChecked;
 
+// Whether something of any kind (a dangling link too) has this name; pInfo receives what it is.
+bool IsPresent(const QString& strPath, struct stat* pInfo = nullptr) {
+    struct stat info {};
+    const bool bPresent = ::lstat(QFile::encodeName(strPath).constData(), &info) == 0;
+    if (pInfo) {
+        *pInfo = info;
+    }
+    return bPresent;
+}
+
+// Creates or opens the store's file, which must be a regular file: a link is not followed, and a FIFO made
+// in its place meanwhile neither blocks nor is taken.
 bool PrepareFile(const QString& strPath) {
     const QByteArray path = QFile::encodeName(strPath);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) {
         return false;
     }
-    const bool bOk = ::fchmod(fd, 0600) == 0;
+    struct stat info {};
+    const bool bOk = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::fchmod(fd, 0600) == 0;
     ::close(fd);
     return bOk;
 }
@@ -54,18 +67,39 @@ bool SetAside(const QString& strPath, QString& strAside) {
     const QString strBase = strPath + QStringLiteral(".damaged-") +
                             QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     strAside = strBase;
-    for (int i = 1; QFile::exists(strAside) || QFile::exists(strAside + QStringLiteral("-journal")); ++i) {
+    for (int i = 1; IsPresent(strAside) || IsPresent(strAside + QStringLiteral("-journal")); ++i) {
         strAside = strBase + QStringLiteral("-%1").arg(i);
     }
-    if (!QFile::rename(strPath, strAside)) {
+    // rename() moves a link itself, a folder whole, and leaves what a link points to alone.
+    if (::rename(QFile::encodeName(strPath).constData(), QFile::encodeName(strAside).constData()) != 0) {
         return false;
     }
     for (const char* szSuffix : {"-journal", "-wal", "-shm"}) {
         const QString strCompanion = strPath + QLatin1String(szSuffix);
-        if (QFile::exists(strCompanion)) {
-            QFile::rename(strCompanion, strAside + QLatin1String(szSuffix));
+        if (IsPresent(strCompanion)) {
+            ::rename(QFile::encodeName(strCompanion).constData(),
+                     QFile::encodeName(strAside + QLatin1String(szSuffix)).constData());
         }
     }
+    return true;
+}
+
+// Something in the store's place that is not a regular file (a link, a folder, a FIFO, ...) is moved aside
+// as a damaged store is, untouched: SQLite would follow a link, and the store could never be made there.
+// False when it stays.
+bool SetAsideUnlessFile(const QString& strPath, const wchar_t* szLogName) {
+    struct stat info {};
+    if (!IsPresent(strPath, &info) || S_ISREG(info.st_mode)) {
+        return true;
+    }
+    QString strAside;
+    if (!SetAside(strPath, strAside)) {
+        QZ_LOG(szLogName, enum_log_level_error, "globalOpenSqliteStore", "%s",
+               "the store is no file and cannot be set aside");
+        return false;
+    }
+    QZ_LOG(szLogName, enum_log_level_error, "globalOpenSqliteStore", "the store was no file (mode %o): set aside as %s",
+           unsigned(info.st_mode & S_IFMT), qPrintable(strAside));
     return true;
 }
 }  // namespace
@@ -82,7 +116,7 @@ void globalRecheckSqliteStore(const QString& strPath) {
 }
 
 bool globalOpenSqliteStore(QSqlDatabase& db, const QString& strPath, const wchar_t* szLogName) {
-    if (strPath.isEmpty() || !PrepareFile(strPath)) {
+    if (strPath.isEmpty() || !SetAsideUnlessFile(strPath, szLogName) || !PrepareFile(strPath)) {
         QZ_LOG(szLogName, enum_log_level_error, "globalOpenSqliteStore", "%s", "cannot create the database file");
         return false;
     }

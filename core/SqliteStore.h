@@ -4,7 +4,9 @@
 // of its own, "<file>.damaged-<yyyyMMdd-hhmmss>" (kept for the user, never removed by the client), with its
 // journal, and an empty store takes its place: the next synchronisation fills it again. The check runs the
 // first time a store is opened in the process, again after globalRecheckSqliteStore (a new sign-in, or an
-// answer of SQLite that says the file is damaged).
+// answer of SQLite that says the file is damaged). Anything in the store's place that is not a regular file
+// (a link, a folder, a FIFO) is moved aside the same way at every opening, as it is: what a link points to
+// is neither read nor written.
 
 #include <QString>
 

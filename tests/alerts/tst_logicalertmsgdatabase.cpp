@@ -800,7 +800,12 @@ private slots:
     // A file that cannot be opened answers empty, so the page leaves its loading state.
     void unopenableFile() {
         const qint64 otherUser = 4242;
-        QVERIFY(QDir().mkpath(globalGetAlertMsgDbPath(otherUser)));  // a folder where the file would be
+        // A file where the store's folder would be: the store cannot be made.
+        const QString strFolder = QFileInfo(globalGetAlertMsgDbPath(otherUser)).path();
+        QVERIFY(QDir(strFolder).removeRecursively());
+        QFile blocker(strFolder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
         SetUser(otherUser);
         QCOMPARE(List({"cam1"}, {}, {0}, QDate::currentDate()).size(), 0);
         QCOMPARE(Days({"cam1"}, {}, {0}), QList<QDate>());

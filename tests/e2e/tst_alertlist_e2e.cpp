@@ -7,9 +7,12 @@
 // succeeds again; deletions made on the service's side (an own alert deleted, a partner alert dropped from
 // its day's list) go at the next Refresh. The first synchronisation
 // pages through 230 alerts; after a restart of the window in the same process the watched rows stay grey
-// and the synchronisation asks only for what is newer than the newest stored alert. A store of random bytes
-// is set aside at the next start and a new one is filled. An account without cameras shows the no-camera
-// page.
+// and the synchronisation asks only for what is newer than the newest stored alert. A store of random bytes,
+// or anything in the store's place that is not a file (a link, a folder, a FIFO), is set aside at the next
+// start and a new one is filled; what a link points to stays untouched. A service whose lists never end
+// (every page full and one second older than the last) is asked for a bounded number of pages, and the page
+// ends with "Unable to download". An account without cameras shows the no-camera page. Each test function
+// brings the page to the state it needs, so that it also passes run alone.
 //
 // LUMADESK_SHOTS_DIR=folder saves screenshots of the window with the list there.
 
@@ -28,13 +31,18 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "AlertMsgListView.h"
 #include "E2EClient.h"
 #include "GlobalSetting.h"
+#include "LogicAlertMsgDatabase.h"
 #include "LoginPageChild.h"
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
@@ -85,6 +93,7 @@ class TestAlertListE2E : public QObject {
     QList<ExpectedRow> m_listToday;  // newest first
     QList<qint64> m_listAllTimes;    // every alert of the account, newest first
     QDate m_dayOld;
+    bool m_bFilterTodayAll = true;  // the page's filter: every camera, every type, today
 
     template <typename T>
     T* Child(const char* szName) {
@@ -107,6 +116,60 @@ class TestAlertListE2E : public QObject {
             listRows << QString("%1 %2 %3").arg(alert.deviceId).arg(alert.time).arg(alert.type);
         }
         return listRows;
+    }
+    // "uid time type" of today's alerts that the list shows now: those the service still holds (not deleted
+    // there, the partner's only while its list has it and the device list names its camera).
+    QStringList ExpectedToday() {
+        QSet<QString> setDeleted;
+        const QJsonArray deletedList = m_sim.Section("alerts_deleted").toObject()[QString::number(kUserId)].toArray();
+        for (const QJsonValue& value : deletedList) {
+            const qint64 i64Second = qint64(value.toObject()["time_ms"].toDouble()) / 1000;
+            setDeleted.insert(QString("%1 %2").arg(value.toObject()["uid"].toString()).arg(i64Second));
+        }
+        const bool bPartner = m_sim.Section("partner_alerts").toObject().contains(kPartnerCam) &&
+                              CQZUserInfoMgr::GetInstance()->GetDeviceMap().count(kPartnerCam) > 0;
+        QStringList listRows;
+        for (const ExpectedRow& row : m_listToday) {
+            const bool bShown = row.uid != kPartnerCam || bPartner;
+            if (bShown && !setDeleted.contains(QString("%1 %2").arg(row.uid).arg(row.time))) {
+                listRows << QString("%1 %2 %3").arg(row.uid).arg(row.time).arg(row.type);
+            }
+        }
+        return listRows;
+    }
+    // Signed in, on the Alerts page, with its loading ended.
+    void ShowAlerts() {
+        if (m_pClient->IsMainPage() == 0) {
+            SignIn();
+        }
+        if (!Page()->isVisible()) {
+            QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(Page()->findChild<QPushButton*>("pushButton_refresh")->isEnabled(), 20000);
+    }
+    // The Alerts page with today's alerts of every camera and type.
+    void ShowToday() {
+        ShowAlerts();
+        if (!m_bFilterTodayAll || Stack()->currentIndex() != DEF_ALERTMSGLIST_PAGE_LIST) {
+            Page()->slot_alertMsgFilterSetClose(true, true, {}, {}, {0}, QDate::currentDate());
+            m_bFilterTodayAll = true;
+            QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
+        }
+    }
+    // The partner brand's camera and token, as a partner sign-in would leave them.
+    static void AddPartnerCamera() {
+        STRU_WQ_OAUTH_TOKEN token;
+        token.access_token = QString(kPartnerToken).toStdWString();
+        CQZUserInfoMgr::GetInstance()->SetMWOAuthToken(token);
+        typeDeviceInfoMap devices = CQZUserInfoMgr::GetInstance()->GetDeviceMap();
+        STRU_DEVICE_INFO partner;
+        partner.uid = partner.did = kPartnerCam;
+        partner.name = "Partner porch";
+        partner.source = enum_device_type_Morrow;
+        devices[partner.uid] = partner;
+        CQZUserInfoMgr::GetInstance()->ClearPendingDeviceMap();
+        CQZUserInfoMgr::GetInstance()->AddPendingDevices(devices);
+        CQZUserInfoMgr::GetInstance()->CommitPendingDevices();
     }
     QSet<int> RowsInView() {
         CAlertMsgListView* pView = Page()->GetListView();
@@ -232,19 +295,7 @@ private slots:
         QVERIFY(m_sim.ClearRequests());
         StartClient();
         SignIn();
-        // The partner brand's camera and token, as a partner sign-in would leave them.
-        STRU_WQ_OAUTH_TOKEN token;
-        token.access_token = QString(kPartnerToken).toStdWString();
-        CQZUserInfoMgr::GetInstance()->SetMWOAuthToken(token);
-        typeDeviceInfoMap devices = CQZUserInfoMgr::GetInstance()->GetDeviceMap();
-        STRU_DEVICE_INFO partner;
-        partner.uid = partner.did = kPartnerCam;
-        partner.name = "Partner porch";
-        partner.source = enum_device_type_Morrow;
-        devices[partner.uid] = partner;
-        CQZUserInfoMgr::GetInstance()->ClearPendingDeviceMap();
-        CQZUserInfoMgr::GetInstance()->AddPendingDevices(devices);
-        CQZUserInfoMgr::GetInstance()->CommitPendingDevices();
+        AddPartnerCamera();
     }
 
     void cleanupTestCase() { StopClient(); }
@@ -296,6 +347,7 @@ private slots:
     }
 
     void thumbnailsOnlyForRowsInView() {
+        ShowToday();
         // The rows in view get their pictures, decrypted: the colours of the fixture's pictures.
         const QSet<int> setInView = RowsInView();
         QVERIFY(setInView.size() >= 2 && setInView.size() < m_listToday.size());
@@ -323,6 +375,7 @@ private slots:
     }
 
     void selectingARowMarksItWatchedOnce() {
+        ShowToday();
         QCOMPARE(WatchedMarks(), 0);
         QVERIFY(!RowAt(0).watched);
         ClickRow(0);
@@ -342,6 +395,7 @@ private slots:
     }
 
     void filterNarrowsToACameraATypeAndAnOlderDay() {
+        ShowToday();
         QTest::mouseClick(Page()->findChild<QPushButton*>("pushButton_alertMsgListFilter"), Qt::LeftButton);
         CUIAlertMsgListFilterSet* pPopup = Page()->GetFilterPopup();
         QVERIFY(pPopup);
@@ -395,6 +449,7 @@ private slots:
         QTest::mouseClick(pOldDay, Qt::LeftButton);
         m_sim.ClearRequests();
         QTest::mouseClick(pPopup->findChild<QPushButton*>("pushButton_Ok"), Qt::LeftButton);
+        m_bFilterTodayAll = false;
         QVERIFY(!Page()->GetFilterPopup());
 
         QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
@@ -409,6 +464,8 @@ private slots:
     }
 
     void failingListShowsUnableToDownloadUntilRefresh() {
+        ShowAlerts();
+        const QStringList listShown = Rows();
         QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v2/alert/list"}, {"status", 500}}));
         m_sim.ClearRequests();
         QTest::mouseClick(Page()->findChild<QPushButton*>("pushButton_refresh"), Qt::LeftButton);
@@ -422,11 +479,16 @@ private slots:
         QVERIFY(m_sim.ClearInjections());
         QTest::mouseClick(Page()->findChild<QPushButton*>("pushButton_refresh"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
-        QCOMPARE(Model()->rowCount(), 1);
+        QCOMPARE(Rows(), listShown);
     }
 
     void deletionOnTheServiceGoesAtRefresh() {
+        // The front door's motion alerts of the older day: one.
+        ShowAlerts();
+        Page()->slot_alertMsgFilterSetClose(true, false, {kCamA}, {}, {1}, m_dayOld);
+        m_bFilterTodayAll = false;
         const qint64 i64Old = QDateTime(m_dayOld, QTime(12, 0)).toSecsSinceEpoch();
+        QTRY_COMPARE_WITH_TIMEOUT(Rows(), QStringList{QString("%1 %2 1").arg(kCamA).arg(i64Old)}, 20000);
         const QJsonObject deleted{
             {"uid", kCamA}, {"type", 0}, {"sub_type", 1}, {"time_ms", i64Old * 1000 + 120}, {"category", 0}};
         QVERIFY(m_sim.SetSection("alerts_deleted", QJsonObject{{QString::number(kUserId), QJsonArray{deleted}}}));
@@ -436,11 +498,8 @@ private slots:
     }
 
     void todaysDeletionAndDroppedPartnerAlertGoAtRefresh() {
-        // Back to today's alerts of every camera.
-        const QDate today = QDate::currentDate();
-        Page()->slot_alertMsgFilterSetClose(true, true, {}, {}, {0}, today);
-        QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
-        QCOMPARE(Model()->rowCount(), m_listToday.size());
+        ShowToday();
+        QCOMPARE(Rows(), ExpectedToday());
         QCOMPARE(RowAt(Model()->rowCount() - 1).deviceId, QString(kPartnerCam));
 
         // The service deletes the third row's alert; the partner's day list no longer has its alert.
@@ -464,17 +523,28 @@ private slots:
             }
         }
         QCOMPARE(Rows(), listExpected);
+        QCOMPARE(ExpectedToday(), listExpected);
     }
 
     void restartKeepsWatchedMarksAndAsksOnlyForNewer() {
+        ShowToday();
+        // A row watched before is not marked again.
+        const int iMarks = WatchedMarks() + (RowAt(0).watched ? 0 : 1) + (RowAt(1).watched ? 0 : 1);
+        ClickRow(0);
+        ClickRow(1);
+        QTRY_COMPARE_WITH_TIMEOUT(WatchedMarks(), iMarks, 10000);
+        const QStringList listWatched = Rows().mid(0, 2);
         StopClient();
         StartClient();
         SignIn();
         m_sim.ClearRequests();
         QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
+        m_bFilterTodayAll = true;
         QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
-        // The deleted alert stays away, and so does the partner's (its camera is not listed by the service).
-        QCOMPARE(Model()->rowCount(), m_listToday.size() - 2);
+        // Alerts deleted on the service stay away, and so does the partner's (its camera is not listed by the
+        // service).
+        QCOMPARE(Rows(), ExpectedToday());
+        QCOMPARE(Rows().mid(0, 2), listWatched);
         QVERIFY(RowAt(0).watched && RowAt(1).watched && !RowAt(2).watched);
         const QJsonArray lists = m_sim.Requests("/us/v2/alert/list");
         QVERIFY(!lists.isEmpty());
@@ -484,6 +554,7 @@ private slots:
 
     // The service ends the session while the list synchronises: one message, and the sign-in page.
     void sessionEndDuringRefreshSignsOut() {
+        ShowAlerts();
         QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v2/alert/list"},
                                          {"json", QJsonObject{{"code", "20202"}, {"msg", "session expired"}}}}));
         QStringList listMessages;
@@ -504,35 +575,172 @@ private slots:
         SignIn();
     }
 
-    // The store replaced by random bytes while the client was away: at the next start and sign-in it is moved
-    // aside whole (kept), a new store is built and the synchronisation shows today's alerts again.
+    // A service whose list never ends: every page full, its oldest alert one second before the page's "to".
+    // The client asks for a bounded number of pages, then the refresh fails as any failed list does: the
+    // page stops loading and says "Unable to download", what the refresh stored goes, and the next refresh
+    // (the service back to normal) lists today's alerts. Rows: the own list and the partner's list of a
+    // first synchronisation (an empty store: the last seven days), the own deleted list and the partner's
+    // list of today's reconcile.
+    void endlessListEndsAtTheBound_data() {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QJsonObject>("flood");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("others");  // requests of the path besides the endless paging
+        QTest::addColumn<bool>("fresh");  // the refresh starts from an empty store
+        const QJsonObject own{{"type", 0}, {"sub_type", 1}, {"pictures", QJsonArray{"alert_yard.jpg"}},
+                              {"pic_pwd", kYardPwd}, {"video_pwd", "Vk3p9QmZ2xR7tL4c"}, {"clip", "alert_clip.mp4"}};
+        QJsonObject partner{{"uid", kPartnerCam}, {"picture", "alert_door.png"}, {"pic_pwd", kDoorPwd}};
+        QJsonObject ownAlerts = own;
+        ownAlerts["uid"] = kCamA;
+        QJsonObject ownDeleted = own;
+        ownDeleted["uid"] = kCamB;
+        QTest::newRow("own alerts") << "list" << ownAlerts << "/us/v2/alert/list" << 0 << true;
+        QTest::newRow("own deleted of today") << "del_list" << ownDeleted << "/us/v5/alert/del_list" << 0 << false;
+        QTest::newRow("partner alerts") << "partner" << partner << "/partner/" << 0 << true;
+        // The refresh of every day asks once, then today's list pages without end.
+        partner["from"] = QDateTime(QDate::currentDate(), QTime(0, 0)).toSecsSinceEpoch();
+        QTest::newRow("partner's list of today") << "partner" << partner << "/partner/" << 1 << false;
+    }
+    void endlessListEndsAtTheBound() {
+        QFETCH(QString, list);
+        QFETCH(QJsonObject, flood);
+        QFETCH(QString, path);
+        QFETCH(int, others);
+        QFETCH(bool, fresh);
+        const QString strStore = globalGetAlertMsgDbPath(kUserId);
+        if (fresh) {
+            StopClient();
+            QVERIFY(QFile::remove(strStore));
+            QVERIFY(m_sim.SetSection("alert_flood", QJsonObject{{list, flood}}));
+            QVERIFY(m_sim.ClearRequests());
+            StartClient();
+            SignIn();
+            AddPartnerCamera();
+            QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
+            m_bFilterTodayAll = true;
+        } else {
+            if (CQZUserInfoMgr::GetInstance()->GetDeviceMap().count(kPartnerCam) == 0) {
+                AddPartnerCamera();
+            }
+            ShowToday();
+            QVERIFY(m_sim.SetSection("alert_flood", QJsonObject{{list, flood}}));
+            QVERIFY(m_sim.ClearRequests());
+            QTest::mouseClick(Page()->findChild<QPushButton*>("pushButton_refresh"), Qt::LeftButton);
+        }
+        const qint64 i64StoreBytes = QFileInfo(strStore).size();
+        QCOMPARE(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LOADING);
+        QLabel* pResult = Page()->findChild<QLabel*>("label_loadResult");
+        QTRY_VERIFY2_WITH_TIMEOUT(pResult->isVisible(),
+                                  qPrintable(QString("still loading after %1 requests of %2")
+                                                 .arg(CountRequests(path))
+                                                 .arg(path)),
+                                  200000);
+        QCOMPARE(pResult->text(), QString("Unable to download"));
+        QVERIFY(Page()->findChild<QPushButton*>("pushButton_refresh")->isEnabled());
+        QCOMPARE(CountRequests(path), DEF_ALERTMSG_MAX_PAGES + others);
+        // At most the bound's alerts were stored on the way, each with its addresses (about 400 bytes).
+        const qint64 i64Grown = QFileInfo(strStore).size() - i64StoreBytes;
+        QVERIFY2(i64Grown < qint64(DEF_ALERTMSG_MAX_PAGES) * DEF_ALERTMSG_PAGE_ROWS * 1024,
+                 qPrintable(QString::number(i64Grown)));
+        SaveShot(m_pClient, "alertlist_flood");
+
+        // The service is back to normal: refresh again lists today's alerts, the flood's rows gone.
+        QVERIFY(m_sim.SetSection("alert_flood", QJsonObject()));
+        QTest::mouseClick(Page()->findChild<QPushButton*>("pushButton_refresh"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 60000);
+        QCOMPARE(Rows(), ExpectedToday());
+    }
+
+    // The store replaced while the client was away, by random bytes or by something that is not a file: at
+    // the next start and sign-in it is moved aside whole (kept as it is), a new store is built and the
+    // synchronisation shows today's alerts again; what a link points to is neither read nor written.
+    void damagedStoreIsSetAsideAndRebuilt_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("random bytes") << "bytes";
+        QTest::newRow("link to a file elsewhere") << "link to file";
+        QTest::newRow("link to a folder") << "link to folder";
+        QTest::newRow("dangling link") << "dangling link";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("FIFO") << "fifo";
+    }
     void damagedStoreIsSetAsideAndRebuilt() {
+        QFETCH(QString, kind);
         StopClient();
         const QString strPath = globalGetAlertMsgDbPath(kUserId);
         const QDir folder = QFileInfo(strPath).absoluteDir();
-        QCOMPARE(folder.entryList({"alertmsg.db.damaged-*"}, QDir::Files), QStringList());
+        const QDir::Filters filters = QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot;
+        for (const QString& strEntry : folder.entryList({"alertmsg.db*"}, filters)) {
+            const QFileInfo entry(folder.filePath(strEntry));
+            QVERIFY(entry.isDir() && !entry.isSymLink() ? QDir(entry.filePath()).removeRecursively()
+                                                        : QFile::remove(entry.filePath()));
+        }
         QByteArray garbage(64 * 1024, '\0');
         for (char& c : garbage) {
             c = char(QRandomGenerator::global()->generate());
         }
-        {
-            QFile file(strPath);
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            QCOMPARE(file.write(garbage), garbage.size());
+        auto write = [&garbage](const QString& strFile) {
+            QFile file(strFile);
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(garbage) == garbage.size();
+        };
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const QString strOutside = elsewhere.filePath(kind == "link to folder" ? "folder/alertmsg.db" : "alertmsg.db");
+        const QString strTarget = kind == "link to folder" ? QFileInfo(strOutside).path() : strOutside;
+        if (kind == "bytes") {
+            QVERIFY(write(strPath));
+        } else if (kind == "link to file" || kind == "link to folder") {
+            QVERIFY(QDir().mkpath(QFileInfo(strOutside).path()));
+            QVERIFY(write(strOutside));
+            QVERIFY(QFile::link(strTarget, strPath));
+        } else if (kind == "dangling link") {
+            QVERIFY(QFile::link(strTarget, strPath));
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkpath(strPath));
+            QVERIFY(write(strPath + "/kept"));
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(strPath).constData(), 0600), 0);
         }
         StartClient();
         SignIn();
         QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
+        m_bFilterTodayAll = true;
         QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
-        // The alerts the service still holds (one was deleted there, the partner's camera is not listed).
-        QCOMPARE(Model()->rowCount(), m_listToday.size() - 2);
+        // The alerts the service still holds.
+        QCOMPARE(Rows(), ExpectedToday());
         QCOMPARE(RowAt(0).deviceName, QString("Front door"));
-        const QStringList listAside = folder.entryList({"alertmsg.db.damaged-*"}, QDir::Files);
-        QCOMPARE(listAside.size(), 1);
-        QFile aside(folder.filePath(listAside.first()));
-        QVERIFY(aside.open(QIODevice::ReadOnly));
-        QCOMPARE(aside.readAll(), garbage);
+        QVERIFY(QFileInfo(strPath).isFile() && !QFileInfo(strPath).isSymLink());
         QVERIFY(WatchedMarks() >= 0);
+
+        const QStringList listAside = folder.entryList({"alertmsg.db.damaged-*"}, filters);
+        QCOMPARE(listAside.size(), 1);
+        const QString strAside = folder.filePath(listAside.first());
+        const QFileInfo aside(strAside);
+        struct stat asideStat {};
+        QCOMPARE(::lstat(QFile::encodeName(strAside).constData(), &asideStat), 0);
+        if (kind == "bytes") {
+            QFile file(strAside);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), garbage);
+        } else if (kind == "folder") {
+            QVERIFY(aside.isDir() && !aside.isSymLink());
+            QFile file(strAside + "/kept");
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), garbage);
+        } else if (kind == "fifo") {
+            QVERIFY(S_ISFIFO(asideStat.st_mode));
+        } else {
+            QVERIFY(aside.isSymLink());
+            QCOMPARE(aside.symLinkTarget(), strTarget);
+        }
+        // What the link pointed to: unchanged, or still absent.
+        if (kind == "dangling link") {
+            QVERIFY(!QFileInfo::exists(strTarget));
+        } else if (kind.startsWith("link")) {
+            QCOMPARE(QDir(QFileInfo(strOutside).path()).entryList(filters), QStringList{"alertmsg.db"});
+            QFile file(strOutside);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), garbage);
+        }
     }
 
     void accountWithoutCamerasShowsTheNoCameraPage() {

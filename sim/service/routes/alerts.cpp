@@ -49,6 +49,7 @@ const QString kSectionAlerts = QStringLiteral("alerts");
 const QString kSectionDeleted = QStringLiteral("alerts_deleted");
 const QString kSectionPartner = QStringLiteral("partner_alerts");
 const QString kSectionPartnerTokens = QStringLiteral("partner_tokens");
+const QString kSectionFlood = QStringLiteral("alert_flood");
 
 qint64 NowMs() {
     return QDateTime::currentMSecsSinceEpoch();
@@ -286,6 +287,36 @@ std::vector<const SimAlert*> Page(const typeSimAlerts& listAlerts, qint64 i64Fro
         listPage.push_back(&*it);
     }
     return listPage;
+}
+
+// The page a list ("list", "del_list", "partner") answers: with the list named in "alert_flood", "limit"
+// alerts of its "uid" (and its alert fields), all at "to" but the last, one second before it, so that every
+// page is full and the next one goes back two seconds; the flood answers only requests starting at its
+// "from" when it has one. Otherwise the newest alerts of the range. pFlood keeps the flood's alerts.
+std::vector<const SimAlert*> ListPage(CSimContext& context, const char* szList, const typeSimAlerts& listAlerts,
+                                      qint64 i64From, qint64 i64To, int iLimit, typeSimAlerts* pFlood) {
+    const QJsonObject flood = context.state.Section(kSectionFlood).toObject().value(QLatin1String(szList)).toObject();
+    const QJsonValue floodFrom = flood.value(QStringLiteral("from"));
+    if (flood.isEmpty() || (!floodFrom.isUndefined() && floodFrom.toInteger() != i64From)) {
+        return Page(listAlerts, i64From, i64To, iLimit);
+    }
+    SimAlert alert = ReadAlert(flood.value(QStringLiteral("uid")).toString(), flood);
+    for (int i = 0; i < iLimit; ++i) {
+        alert.i64TimeMs = (i + 1 < iLimit ? i64To : i64To - 1) * 1000;
+        pFlood->push_back(alert);
+    }
+    std::vector<const SimAlert*> listPage;
+    for (const SimAlert& floodAlert : *pFlood) {
+        listPage.push_back(&floodAlert);
+    }
+    return listPage;
+}
+
+// The alerts of a user in one of the index's maps; none for a user without any.
+const typeSimAlerts& UserAlerts(const std::map<qint64, typeSimAlerts>& mapAlerts, qint64 i64UserId) {
+    static const typeSimAlerts kNone;
+    const auto it = mapAlerts.find(i64UserId);
+    return it != mapAlerts.end() ? it->second : kNone;
 }
 
 // Key of the media signatures: made once per run of the service.
@@ -536,13 +567,12 @@ void RegisterAlertRoutes(CSimRouter& router) {
                    SimAlertIndex& index = Index();
                    std::lock_guard<std::mutex> lock(index.mutex);
                    RefreshIndex(context, index);
-                   const auto it = index.mapOwn.find(i64UserId);
-                   if (it != index.mapOwn.end()) {
-                       for (const SimAlert* pAlert :
-                            Page(it->second, SimQueryValue(items, "from").toLongLong(),
-                                 SimQueryValue(items, "to").toLongLong(), SimQueryValue(items, "limit").toInt())) {
-                           data.append(OwnAlertJson(request, *pAlert, i64Minutes));
-                       }
+                   typeSimAlerts flood;
+                   for (const SimAlert* pAlert :
+                        ListPage(context, "list", UserAlerts(index.mapOwn, i64UserId),
+                                 SimQueryValue(items, "from").toLongLong(), SimQueryValue(items, "to").toLongLong(),
+                                 SimQueryValue(items, "limit").toInt(), &flood)) {
+                       data.append(OwnAlertJson(request, *pAlert, i64Minutes));
                    }
                    SimReplyOk(response, data);
                });
@@ -555,17 +585,17 @@ void RegisterAlertRoutes(CSimRouter& router) {
                    SimAlertIndex& index = Index();
                    std::lock_guard<std::mutex> lock(index.mutex);
                    RefreshIndex(context, index);
-                   const auto it = index.mapDeleted.find(SimQueryValue(items, "userid").toLongLong());
-                   if (it != index.mapDeleted.end()) {
-                       for (const SimAlert* pAlert :
-                            Page(it->second, SimQueryValue(items, "from").toLongLong(),
-                                 SimQueryValue(items, "to").toLongLong(), SimQueryValue(items, "limit").toInt())) {
-                           data.append(QJsonObject{{QStringLiteral("uid"), pAlert->strDeviceId},
-                                                   {QStringLiteral("type"), pAlert->iType},
-                                                   {QStringLiteral("sub_type"), pAlert->iSubType},
-                                                   {QStringLiteral("time"), double(pAlert->i64TimeMs)},
-                                                   {QStringLiteral("category"), pAlert->iCategory}});
-                       }
+                   typeSimAlerts flood;
+                   for (const SimAlert* pAlert :
+                        ListPage(context, "del_list",
+                                 UserAlerts(index.mapDeleted, SimQueryValue(items, "userid").toLongLong()),
+                                 SimQueryValue(items, "from").toLongLong(), SimQueryValue(items, "to").toLongLong(),
+                                 SimQueryValue(items, "limit").toInt(), &flood)) {
+                       data.append(QJsonObject{{QStringLiteral("uid"), pAlert->strDeviceId},
+                                               {QStringLiteral("type"), pAlert->iType},
+                                               {QStringLiteral("sub_type"), pAlert->iSubType},
+                                               {QStringLiteral("time"), double(pAlert->i64TimeMs)},
+                                               {QStringLiteral("category"), pAlert->iCategory}});
                    }
                    SimReplyOk(response, data);
                });
@@ -694,9 +724,11 @@ void RegisterAlertRoutes(CSimRouter& router) {
             SimAlertIndex& index = Index();
             std::lock_guard<std::mutex> lock(index.mutex);
             RefreshIndex(context, index);
-            for (const SimAlert* pAlert : Page(index.listPartner, data.value(QStringLiteral("time_start")).toInteger(),
-                                               data.value(QStringLiteral("time_end")).toInteger(),
-                                               data.value(QStringLiteral("limit")).toInt())) {
+            typeSimAlerts flood;
+            for (const SimAlert* pAlert :
+                 ListPage(context, "partner", index.listPartner, data.value(QStringLiteral("time_start")).toInteger(),
+                          data.value(QStringLiteral("time_end")).toInteger(),
+                          data.value(QStringLiteral("limit")).toInt(), &flood)) {
                 result.append(PartnerAlertJson(request, *pAlert));
             }
             ReplyPartner(response, kPartnerCodeOk, result);
