@@ -175,7 +175,13 @@ void CQZHttpManager::Send(enum_http_method eMethod, const QUrl& url, const QByte
         Refuse(uiNumber, outgoing.request);
         return;
     }
-    m_mapResendable.insert(uiNumber, outgoing);
+    // A PUT or a POST may have been carried out once the access manager had it, whether or not it says so
+    // before the connection fails: on a connection kept alive from an earlier request it announces no
+    // connecting, and the notice that it was written can come after the failure, or not at all. It is never
+    // sent again; its handler hears of the failure.
+    if (IsSafeToRepeat(eMethod)) {
+        m_mapResendable.insert(uiNumber, outgoing);
+    }
     Start(uiNumber, outgoing);
 }
 
@@ -210,17 +216,6 @@ void CQZHttpManager::Start(quint64 uiNumber, const STRU_HTTP_OUTGOING_REQUEST& o
         QZ_LOG(kLogName, enum_log_level_error, kSource, "reply %s aborted: %lld bytes, at most %lld",
                qPrintable(pReply->objectName()), static_cast<long long>(i64Bytes), static_cast<long long>(i64CapBytes));
     });
-    // A request that changes something may have been carried out once a connection was made for it (the
-    // notice that it was written can come after the connection closed): it is not sent again.
-    if (!IsSafeToRepeat(outgoing.eMethod)) {
-        const auto fnMayHaveGone = [this, uiNumber, pReply]() {
-            if (m_mapReplies.value(uiNumber) == pReply) {
-                m_mapResendable.remove(uiNumber);
-            }
-        };
-        connect(pReply, &QNetworkReply::socketStartedConnecting, this, fnMayHaveGone);
-        connect(pReply, &QNetworkReply::requestSent, this, fnMayHaveGone);
-    }
 }
 
 bool CQZHttpManager::ResendOnce(quint64 uiNumber, QNetworkReply* pReply) {

@@ -15,10 +15,11 @@
 // cap of its kind (DEF_QZHTTP_MAX_*_REPLY_BYTES), announced or received, is aborted: its handler gets
 // OperationCanceledError. Every reply body comes as sent, without a content coding (globalAskForUncodedReply).
 //
-// A request whose connection closes before any answer (RemoteHostClosedError without a status) is sent once
-// more instead of reaching its handler, when that cannot do the service's work twice: when it was never
-// written (the access manager fails every request still queued for a host when one connection to it fails),
-// or when it is a GET or a DELETE. A PUT or POST that was written is never repeated. The access manager's
+// A GET or a DELETE whose connection closes before any answer (RemoteHostClosedError without a status) is
+// sent once more instead of reaching its handler: a second read or deletion does not do the service's work
+// twice. A PUT or a POST is never repeated: nothing the access manager tells proves that it was not written
+// (a connection kept alive from an earlier request announces no connecting), so it reaches its handler with
+// the failure, also when it was still queued behind another request's failed connection. The access manager's
 // own repeats (up to three) are off.
 
 #include <QMap>
@@ -117,8 +118,7 @@ private:
     // The reply object of each pending entry. A reply is dispatched only to the entry that was made for
     // it, so a number taken again after the counter restarted never receives another request's reply.
     QMap<quint64, QNetworkReply*> m_mapReplies;
-    // The requests that may still go once more: not sent again yet, and either not written to a connection yet
-    // or safe to repeat.
+    // The GETs and DELETEs that may still go once more: not sent again yet.
     QMap<quint64, STRU_HTTP_OUTGOING_REQUEST> m_mapResendable;
     int m_iTransferTimeoutMs = DEF_QZHTTP_DEFAULT_TRANSFER_TIMEOUT_MS;
 };

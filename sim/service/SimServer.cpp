@@ -42,6 +42,8 @@ QJsonObject LogEntry(const httplib::Request& request, ESimSignature eSignature) 
     entry.insert(QStringLiteral("headers"), headers);
     entry.insert(QStringLiteral("body"), QString::fromUtf8(QByteArray::fromStdString(request.body)));
     entry.insert(QStringLiteral("signature"), QString::fromLatin1(SimSignatureName(eSignature)));
+    // Requests that share it came over one kept-alive connection.
+    entry.insert(QStringLiteral("client_port"), request.remote_port);
     return entry;
 }
 }  // namespace

@@ -386,28 +386,41 @@ private slots:
         QVERIFY(log.readAll().contains("CLogicAlertMsgHttp::DealDeleteAlertMsgQZ: lstrVal != 20000(50000)"));
     }
 
+    // A failed deletion is sent again by the logic, up to its four sends, and by nothing else: a connection
+    // closed once the deletion arrived (over the connection kept alive from the list asked just before) is
+    // one send.
     void partnerDeleteRetriedAsPost_data() {
         QTest::addColumn<QJsonObject>("fault");
-        QTest::newRow("server error") << QJsonObject{{"status", 500}, {"body", "busy"}};
-        QTest::newRow("refused") << QJsonObject{{"json", QJsonObject{{"code", 5}}}};
-        QTest::newRow("dropped connection") << QJsonObject{{"drop", true}};
+        QTest::addColumn<int>("sends");
+        QTest::addColumn<bool>("success");
+        QTest::newRow("server error") << QJsonObject{{"status", 500}, {"body", "busy"}, {"count", 2}} << 3 << true;
+        QTest::newRow("refused") << QJsonObject{{"json", QJsonObject{{"code", 5}}}, {"count", 2}} << 3 << true;
+        QTest::newRow("dropped connection") << QJsonObject{{"drop", true}, {"count", 2}} << 3 << true;
+        QTest::newRow("connection closed on arrival, every send") << QJsonObject{{"reset", true}} << 4 << false;
     }
     void partnerDeleteRetriedAsPost() {
         QFETCH(QJsonObject, fault);
+        QFETCH(int, sends);
+        QFETCH(bool, success);
         const qint64 second = Now() - 600;
         QVERIFY(m_sim.SetSection("partner_alerts",
                                  QJsonObject{{kPartnerCamera, QJsonArray{QJsonObject{{"time", second}}}}}));
+        QSignalSpy spyList(m_pHttp, &CLogicAlertMsgHttp::signal_updatetotalSendHttpGetNewAlertMsgResult);
+        m_pHttp->slot_updatetotalSendHttpGetNewAlertMsg(1, QString::number(second - 60), QString::number(second), "1");
+        QVERIFY(spyList.wait(10000));
         fault.insert("path", PartnerPath("user/del_user_device_data_batch"));
-        fault.insert("count", 2);
         QVERIFY(m_sim.Inject(fault));
         QSignalSpy spy(m_pHttp, &CLogicAlertMsgHttp::signal_DeleteAlertMsgResult);
         m_pHttp->DeleteAlertMsg(1, kPartnerCamera, uint(second), 1);
         QVERIFY(spy.wait(15000));
-        QCOMPARE(spy[0][0].toBool(), true);
+        QCOMPARE(spy[0][0].toBool(), success);
         const QJsonArray requests = m_sim.Requests(PartnerPath("user/del_user_device_data_batch"));
-        QCOMPARE(Methods(requests), QStringList(3, "POST"));
-        QCOMPARE(requests[2]["query"].toString(), requests[0]["query"].toString());
-        QCOMPARE(m_sim.Section("partner_alerts")[kPartnerCamera].toArray().size(), 0);
+        QCOMPARE(Methods(requests), QStringList(sends, "POST"));
+        QCOMPARE(requests[sends - 1]["query"].toString(), requests[0]["query"].toString());
+        QCOMPARE(m_sim.Section("partner_alerts")[kPartnerCamera].toArray().size(), success ? 0 : 1);
+        const QJsonArray lists = m_sim.Requests(PartnerPath("user/get_user_device_data"));
+        QCOMPARE(lists.size(), 1);
+        QCOMPARE(requests[0]["client_port"], lists[0]["client_port"]);
     }
 
     // Transport failures of the lists of a day end with an empty text, the day and the from.

@@ -410,6 +410,25 @@ private slots:
         QCOMPARE(m_buy.m_orders[order.order_code].status, 1);
     }
 
+    // The connection of an order closes once the order has arrived, before the answer: the order may have been
+    // made, so it is not sent again, also over a connection kept alive from the plans asked just before; the
+    // page hears of the failure and the account has no second order.
+    void orderNotSentAgainAfterItsConnectionClosed() {
+        m_pLogic->SendHttpOrderPaymentProducts(12);
+        QVERIFY(waitBuy());
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v5/orderpayment/order/generate"}, {"reset", true}}));
+        m_buy.ClearCalls();
+        m_pLogic->PostHttpV5OrderPaymentOrderGenerate("RAZ-100001-DEMOA", QString(), 104,
+                                                      enum_cloudstoragebuy_ordermode_product, 13);
+        QVERIFY(waitBuy());
+        const QJsonArray orders = m_sim.Requests("/us/v5/orderpayment/order/generate");
+        QCOMPARE(orders.size(), 1);
+        QCOMPARE(m_buy.Calls(), QStringList{"OnGenerateOrderResult(-1,0,RAZ-100001-DEMOA,13)"});
+        const QJsonArray plans = m_sim.Requests("/us/v5/orderpayment/products");
+        QCOMPARE(plans.size(), 1);
+        QCOMPARE(orders[0]["client_port"], plans[0]["client_port"]);
+    }
+
     // A service code is checked, redeemed once (a paid order), then refused; unknown and used codes too.
     void serviceCode() {
         const QString strCode = "100200300400500600";

@@ -291,25 +291,34 @@ private slots:
         QVERIFY(handler.m_listSeen[0].iError != QNetworkReply::NoError);
     }
 
-    // A connection closed before any answer: the request goes once more only when repeating it is harmless
-    // (a read, a deletion); an upload or a POST that was written may have been carried out and reaches its
-    // handler with the failure. Never more than one repeat.
+    // A connection closed once the request arrived, before any answer: the request goes once more only when
+    // repeating it is harmless (a read, a deletion); a PUT or a POST may have been carried out and reaches its
+    // handler with the failure, also when it went over a connection kept alive from an earlier request (which
+    // announces no new connection). Never more than one repeat. Each row has a manager of its own, so that
+    // "fresh" finds no connection kept alive and "warmed" finds exactly the one its first request left.
     void resetConnectionIsResentOnlyWhenHarmless_data() {
         QTest::addColumn<QString>("method");
-        QTest::addColumn<int>("resets");  // requests that find their connection closed; 0 every one
+        QTest::addColumn<bool>("warmed");  // an earlier answered request left its connection open
+        QTest::addColumn<int>("resets");   // requests that find their connection closed; 0 every one
         QTest::addColumn<int>("requests");
         QTest::addColumn<bool>("succeeds");
-        QTest::newRow("GET, every try reset") << "GET" << 0 << 2 << false;
-        QTest::newRow("GET, first try reset") << "GET" << 1 << 2 << true;
-        QTest::newRow("DELETE, every try reset") << "DELETE" << 0 << 2 << false;
-        QTest::newRow("PUT") << "PUT" << 1 << 1 << false;
-        QTest::newRow("POST") << "POST" << 1 << 1 << false;
+        for (const bool bWarmed : {false, true}) {
+            const char* szConnection = bWarmed ? "warmed" : "fresh";
+            QTest::addRow("GET, %s, every try reset", szConnection) << "GET" << bWarmed << 0 << 2 << false;
+            QTest::addRow("GET, %s, first try reset", szConnection) << "GET" << bWarmed << 1 << 2 << true;
+            QTest::addRow("DELETE, %s, every try reset", szConnection) << "DELETE" << bWarmed << 0 << 2 << false;
+            QTest::addRow("DELETE, %s, first try reset", szConnection) << "DELETE" << bWarmed << 1 << 2 << true;
+            QTest::addRow("PUT with a body, %s", szConnection) << "PUT" << bWarmed << 1 << 1 << false;
+            QTest::addRow("POST without a body, %s", szConnection) << "POST" << bWarmed << 1 << 1 << false;
+        }
     }
     void resetConnectionIsResentOnlyWhenHarmless() {
         QFETCH(QString, method);
+        QFETCH(bool, warmed);
         QFETCH(int, resets);
         QFETCH(int, requests);
         QFETCH(bool, succeeds);
+        InjectJson("/v4/warm");
         InjectJson("/v4/reset");
         QJsonObject reset{{"path", "/us/v4/reset"}, {"reset", true}};
         if (resets > 0) {
@@ -317,25 +326,37 @@ private slots:
         }
         QVERIFY(m_sim.Inject(reset));
         CRecordingHandler handler;
-        CQZHttpManager* pManager = CQZHttpManager::GetInstance();
-        const QString key = DEF_QZHTTP_REQUEST_URL_quzendevicelist;
+        CQZHttpManager manager;
+        if (warmed) {
+            manager.Get(Url("/v4/warm"), &handler, "warm", true, STRU_HTTP_REQUEST_CONTEXT());
+            QVERIFY(handler.WaitFor(1));
+            QCOMPARE(handler.m_listSeen[0].iError, int(QNetworkReply::NoError));
+            handler.m_listSeen.clear();
+        }
+        const QString key = DEF_QZHTTP_REQUEST_URL_QuZENV5OrderpaymentOrderGenerate;
         if (method == "GET") {
-            pManager->Get(Url("/v4/reset"), &handler, key, true, STRU_HTTP_REQUEST_CONTEXT());
+            manager.Get(Url("/v4/reset"), &handler, key, true, STRU_HTTP_REQUEST_CONTEXT());
         } else if (method == "DELETE") {
-            pManager->DeleteResource(Url("/v4/reset"), &handler, key, true, STRU_HTTP_REQUEST_CONTEXT());
+            manager.DeleteResource(Url("/v4/reset"), &handler, key, true, STRU_HTTP_REQUEST_CONTEXT());
         } else if (method == "PUT") {
-            pManager->Put(Url("/v4/reset"), "upload", &handler, key, false, STRU_HTTP_REQUEST_CONTEXT());
+            manager.Put(Url("/v4/reset"), "upload", &handler, key, false, STRU_HTTP_REQUEST_CONTEXT());
         } else {
-            pManager->Post(Url("/v4/reset"), &handler, key, true, STRU_HTTP_REQUEST_CONTEXT());
+            manager.Post(Url("/v4/reset"), &handler, key, true, STRU_HTTP_REQUEST_CONTEXT());
         }
         QVERIFY(handler.WaitFor(1));
-        QVERIFY(!pManager->HasPendingRequests());
-        QCOMPARE(handler.m_listSeen.size(), 1);
-        QCOMPARE(handler.m_listSeen[0].iError == QNetworkReply::NoError, succeeds);
+        QVERIFY(!manager.HasPendingRequests());
         const QJsonArray listRequests = m_sim.Requests("/us/v4/reset");
         QCOMPARE(listRequests.size(), requests);
+        QCOMPARE(handler.m_listSeen.size(), 1);
+        QCOMPARE(handler.m_listSeen[0].iError == QNetworkReply::NoError, succeeds);
         for (const QJsonValue& request : listRequests) {
             QCOMPARE(request.toObject().value("method").toString(), method);
+        }
+        // The first try went over the connection the warming request left open, or over a new one.
+        const QJsonArray listWarm = m_sim.Requests("/us/v4/warm");
+        QCOMPARE(listWarm.size(), warmed ? 1 : 0);
+        if (warmed) {
+            QCOMPARE(listRequests[0].toObject().value("client_port"), listWarm[0].toObject().value("client_port"));
         }
     }
 
