@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStackedWidget>
 #include <QTest>
 
 #include "CameraShowOne.h"
@@ -46,6 +45,8 @@ enum enum_place {
     enum_place_cloudspeed,
 };
 
+// The language of that key, as the sign-in page's language dialog sets it; every widget has seen the change
+// on return.
 void ChooseLanguage(const QString& strKey) {
     const auto& table = CRegionLanguageMgr::GetLanguageTable();
     for (int i = 0; i < table.size(); ++i) {
