@@ -49,7 +49,7 @@ CUIUserInfoShow::~CUIUserInfoShow() = default;
 
 void CUIUserInfoShow::SetupUi() {
     setObjectName(QStringLiteral("CUIUserInfoShow"));
-    setWindowTitle(QStringLiteral("CUIUserInfoShow"));
+    setWindowTitle(tr("Account"));
     setFixedSize(384, 480);
     setStyleSheet(QLatin1String(kStyle));
 
@@ -67,6 +67,7 @@ void CUIUserInfoShow::SetupUi() {
     m_pBtnClose->setGeometry(357, 10, 18, 18);
     m_pBtnClose->setCursor(Qt::PointingHandCursor);
     m_pBtnClose->setFocusPolicy(Qt::NoFocus);
+    m_pBtnClose->setAccessibleName(tr("Close"));
 
     m_pLabelPhoto = NewLabel(m_pWidgetMain, "label_photo", QRect(125, 73, 134, 134));
     m_pLabelNickname = NewLabel(m_pWidgetMain, "label_nickname", QRect(0, 240, 384, 35));

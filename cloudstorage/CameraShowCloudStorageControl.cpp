@@ -139,12 +139,12 @@ void CCameraShowCloudStorageControl::BuildForm() {
 }
 
 void CCameraShowCloudStorageControl::RetranslateToolTips() {
-    m_pBtnPre->setToolTip(tr("Rewind"));
-    m_pBtnPause->setToolTip(tr("Pause"));
-    m_pBtnPlay->setToolTip(tr("Play"));
-    m_pBtnNext->setToolTip(tr("Fast Forward"));
-    m_pBtnLarge->setToolTip(tr("Zoom In"));
-    m_pBtnSmall->setToolTip(tr("Zoom Out"));
+    globalSetControlWords(m_pBtnPre, tr("Rewind"));
+    globalSetControlWords(m_pBtnPause, tr("Pause"));
+    globalSetControlWords(m_pBtnPlay, tr("Play"));
+    globalSetControlWords(m_pBtnNext, tr("Fast Forward"));
+    globalSetControlWords(m_pBtnLarge, tr("Zoom In"));
+    globalSetControlWords(m_pBtnSmall, tr("Zoom Out"));
 }
 
 void CCameraShowCloudStorageControl::BindLogic(IUIQZCloudStorageWatch* pWatch, ILogicCameraShowCloudStorage* pLogic) {

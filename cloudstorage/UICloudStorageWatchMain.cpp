@@ -258,15 +258,15 @@ void CUICloudStorageWatchMain::BuildForm() {
 }
 
 void CUICloudStorageWatchMain::RetranslateUi() {
-    m_pShowCloudImage->setToolTip(tr("Thumbnail"));
-    m_pBackToLive->setToolTip(tr("Go back to live"));
-    m_pSnapshot->setToolTip(tr("Taking photo"));
-    m_pSave->setToolTip(tr("Download"));
-    m_pDelete->setToolTip(tr("Delete"));
-    m_pStopListen->setToolTip(tr("Mute"));
-    m_pMute->setToolTip(tr("Unmute"));
-    m_pShowNormal->setToolTip(tr("Restore"));
-    m_pShowFullScreen->setToolTip(tr("Full screen"));
+    globalSetControlWords(m_pShowCloudImage, tr("Thumbnail"));
+    globalSetControlWords(m_pBackToLive, tr("Go back to live"));
+    globalSetControlWords(m_pSnapshot, tr("Taking photo"));
+    globalSetControlWords(m_pSave, tr("Download"));
+    globalSetControlWords(m_pDelete, tr("Delete"));
+    globalSetControlWords(m_pStopListen, tr("Mute"));
+    globalSetControlWords(m_pMute, tr("Unmute"));
+    globalSetControlWords(m_pShowNormal, tr("Restore"));
+    globalSetControlWords(m_pShowFullScreen, tr("Full screen"));
 }
 
 void CUICloudStorageWatchMain::changeEvent(QEvent* pEvent) {

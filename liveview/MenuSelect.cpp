@@ -15,11 +15,11 @@ const char* const kMenuStyle =
 
 }  // namespace
 
-CMenuSelectBase::CMenuSelectBase(QWidget* pParent, const QString& strClassName, int iHeight, int iTopSpace,
-                                 int iBottomSpace)
+CMenuSelectBase::CMenuSelectBase(QWidget* pParent, const QString& strClassName, const QString& strTitle,
+                                 int iHeight, int iTopSpace, int iBottomSpace)
     : CUIDlgPopupParentOwner(pParent, Qt::WindowFlags()), m_iBottomSpace(iBottomSpace) {
     setObjectName(strClassName);
-    setWindowTitle(strClassName);
+    setWindowTitle(strTitle);
     resize(96, iHeight);
     setStyleSheet(kMenuStyle);
     auto* pLayout = new QVBoxLayout(this);
@@ -80,7 +80,7 @@ void CMenuSelectBase::slot_Deactivated() {
 // ---- quality ----
 
 CMenuSelectVideoResolution::CMenuSelectVideoResolution(QWidget* pParent)
-    : CMenuSelectBase(pParent, "CMenuSelectVideoResolution", 182, 40, 40) {
+    : CMenuSelectBase(pParent, "CMenuSelectVideoResolution", tr("Quality"), 182, 40, 40) {
     m_pHD = AddButton("pushButton_HD", tr("HD"));
     m_pSD = AddButton("pushButton_SD", tr("SD"));
     m_pAuto = AddButton("pushButton_Auto", tr("Auto"));
@@ -111,7 +111,7 @@ void CMenuSelectVideoResolution::slot_btnClickHD() {
 // ---- SD-card speed ----
 
 CMenuSelectSDCardPlaySpeed::CMenuSelectSDCardPlaySpeed(QWidget* pParent)
-    : CMenuSelectBase(pParent, "CMenuSelectSDCardPlaySpeed", 68, 1, 0) {
+    : CMenuSelectBase(pParent, "CMenuSelectSDCardPlaySpeed", tr("Playback speed"), 68, 1, 0) {
     m_pX8 = AddButton("pushButton_X8", tr("8X"));
     m_pX4 = AddButton("pushButton_X4", tr("4X"));
     m_pX1 = AddButton("pushButton_X1", tr("1X"));
@@ -138,7 +138,7 @@ void CMenuSelectSDCardPlaySpeed::slot_btnClickX8() {
 // ---- cloud speed ----
 
 CMenuSelectCloudStoragePlaySpeed::CMenuSelectCloudStoragePlaySpeed(QWidget* pParent)
-    : CMenuSelectBase(pParent, "CMenuSelectCloudStoragePlaySpeed", 124, 2, 4) {
+    : CMenuSelectBase(pParent, "CMenuSelectCloudStoragePlaySpeed", tr("Playback speed"), 124, 2, 4) {
     m_pX32 = AddButton("pushButton_X32", tr("32X"));
     m_pX16 = AddButton("pushButton_X16", tr("16X"));
     m_pX8 = AddButton("pushButton_X8", tr("8X"));

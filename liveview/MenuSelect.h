@@ -26,9 +26,10 @@ signals:
     void signal_SelectResult(int);
 
 protected:
-    // Builds the form: object name and window title strClassName, design size 96 x iHeight, the spacers
-    // above and below the buttons iTopSpace and iBottomSpace high.
-    CMenuSelectBase(QWidget* pParent, const QString& strClassName, int iHeight, int iTopSpace, int iBottomSpace);
+    // Builds the form: object name strClassName, window title (what screen readers call the menu) strTitle,
+    // design size 96 x iHeight, the spacers above and below the buttons iTopSpace and iBottomSpace high.
+    CMenuSelectBase(QWidget* pParent, const QString& strClassName, const QString& strTitle, int iHeight,
+                    int iTopSpace, int iBottomSpace);
     // Adds the next button (top to bottom) with its translated text and object name.
     QPushButton* AddButton(const QString& strObjectName, const QString& strText);
     // Puts the lower spacer under the buttons; called after the last AddButton.

@@ -250,6 +250,7 @@ CUIQZMainFrame* QZClient::EnsureMainFrame() {
     pMainFrame->setObjectName(QStringLiteral("page_mainframe"));
     m_pUi->stackedWidget->insertWidget(DEF_QZCLIENT_PAGE_MAINFRAME, pMainFrame);
     m_bBuildingMainFrame = false;
+    CQZUserInfoMgr::GetInstance()->RefreshTitlePhoto();
     if (m_bInitDone) {
         JoinSignalBus();
         pMainFrame->Init();

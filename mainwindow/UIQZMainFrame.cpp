@@ -213,14 +213,16 @@ void CUIQZMainFrame::SetupUi() {
 
 void CUIQZMainFrame::RetranslateUi() {
     setWindowTitle(tr("CUIQZMainFrame"));
-    m_pBtnDeviceList->setToolTip(tr("Cameras"));
-    m_pBtnCloudStorageList->setToolTip(tr("云存储"));
-    m_pBtnAlertMsgList->setToolTip(tr("Alerts"));
-    m_pBtnDeviceSet->setToolTip(tr("Information"));
-    m_pBtnCloudStorageDownload->setToolTip(tr("Download"));
-    m_pBtnFeedback->setToolTip(tr("Feedback"));
-    m_pBtnShop->setToolTip(tr("Store"));
-    m_pBtnSet->setToolTip(tr("Settings"));
+    // The photo opens the account popup.
+    m_pLabelPhoto->setAccessibleName(tr("Account"));
+    globalSetControlWords(m_pBtnDeviceList, tr("Cameras"));
+    globalSetControlWords(m_pBtnCloudStorageList, tr("云存储"));
+    globalSetControlWords(m_pBtnAlertMsgList, tr("Alerts"));
+    globalSetControlWords(m_pBtnDeviceSet, tr("Information"));
+    globalSetControlWords(m_pBtnCloudStorageDownload, tr("Download"));
+    globalSetControlWords(m_pBtnFeedback, tr("Feedback"));
+    globalSetControlWords(m_pBtnShop, tr("Store"));
+    globalSetControlWords(m_pBtnSet, tr("Settings"));
 }
 
 void CUIQZMainFrame::SetUserPhoto(const QPixmap& photo) {

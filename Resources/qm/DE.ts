@@ -575,6 +575,10 @@ schalten Sie die Kamera aus und wieder ein.</translation>
         <source>1X</source>
         <translation>1x</translation>
     </message>
+    <message>
+        <source>Playback speed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMenuSelectSDCardPlaySpeed</name>
@@ -590,6 +594,10 @@ schalten Sie die Kamera aus und wieder ein.</translation>
         <source>1X</source>
         <translation>1x</translation>
     </message>
+    <message>
+        <source>Playback speed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMenuSelectVideoResolution</name>
@@ -604,6 +612,10 @@ schalten Sie die Kamera aus und wieder ein.</translation>
     <message>
         <source>Auto</source>
         <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation type="unfinished">Qualität</translation>
     </message>
 </context>
 <context>
@@ -1706,10 +1718,6 @@ in der Liste</translation>
 <context>
     <name>CUIFeedBack</name>
     <message>
-        <source>CUIFeedBack</source>
-        <translation>Feedback</translation>
-    </message>
-    <message>
         <source>Contact info required!</source>
         <translation>Kontaktangaben erforderlich!</translation>
     </message>
@@ -1736,6 +1744,14 @@ in der Liste</translation>
     <message>
         <source>Unable to submit</source>
         <translation>Senden nicht möglich</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation type="unfinished">Feedback</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Schließen</translation>
     </message>
 </context>
 <context>
@@ -1839,10 +1855,6 @@ Versuchen Sie es in %1 Minuten erneut oder setzen Sie die Kamera zurück</transl
 <context>
     <name>CUIQZClientCommonSet</name>
     <message>
-        <source>CUIQZClientCommonSet</source>
-        <translation>Einstellungen</translation>
-    </message>
-    <message>
         <source>Select photo/video path of live video streaming:</source>
         <translation>Speicherort für Fotos/Videos aus dem Live-Bild:</translation>
     </message>
@@ -1865,6 +1877,18 @@ Versuchen Sie es in %1 Minuten erneut oder setzen Sie die Kamera zurück</transl
     <message>
         <source>The client cannot save files into this folder. Please choose another one.</source>
         <translation>In diesem Ordner können keine Dateien gespeichert werden. Bitte wählen Sie einen anderen.</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished">Einstellungen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Schließen</translation>
+    </message>
+    <message>
+        <source>Choose folder</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2050,6 +2074,14 @@ Bitte bestätigen Sie ihn innerhalb von 10 Minuten</translation>
         <source>Must fill in the password</source>
         <translation>Bitte Passwort eingeben</translation>
     </message>
+    <message>
+        <source>Log in with QR code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log in with account</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIQZMainFrame</name>
@@ -2088,6 +2120,10 @@ Bitte bestätigen Sie ihn innerhalb von 10 Minuten</translation>
     <message>
         <source>Settings</source>
         <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2258,6 +2294,10 @@ in der App auf Ihrem Smartphone</translation>
         <translation>Sie können bis zu %1 Kameragruppen anlegen,
  die Höchstzahl ist erreicht</translation>
     </message>
+    <message>
+        <source>Cameras</source>
+        <translation type="unfinished">Kameras</translation>
+    </message>
 </context>
 <context>
     <name>CUIUpdateAffirm</name>
@@ -2318,6 +2358,14 @@ in der App auf Ihrem Smartphone</translation>
     <message>
         <source>Version</source>
         <translation>Version</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Schließen</translation>
     </message>
 </context>
 <context>
@@ -2674,6 +2722,25 @@ Bitte erneut verbinden (%1)</translation>
     <message>
         <source>Nimbo Home Camera</source>
         <translation>Nimbo Home Camera</translation>
+    </message>
+</context>
+<context>
+    <name>QZClientClass</name>
+    <message>
+        <source>Minimize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation type="unfinished">Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Schließen</translation>
     </message>
 </context>
 </TS>

@@ -575,6 +575,10 @@ apague la cámara y vuelva a encenderla.</translation>
         <source>1X</source>
         <translation>1x</translation>
     </message>
+    <message>
+        <source>Playback speed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMenuSelectSDCardPlaySpeed</name>
@@ -590,6 +594,10 @@ apague la cámara y vuelva a encenderla.</translation>
         <source>1X</source>
         <translation>1x</translation>
     </message>
+    <message>
+        <source>Playback speed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMenuSelectVideoResolution</name>
@@ -604,6 +612,10 @@ apague la cámara y vuelva a encenderla.</translation>
     <message>
         <source>Auto</source>
         <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation type="unfinished">Calidad</translation>
     </message>
 </context>
 <context>
@@ -1706,10 +1718,6 @@ de la lista</translation>
 <context>
     <name>CUIFeedBack</name>
     <message>
-        <source>CUIFeedBack</source>
-        <translation>Comentarios</translation>
-    </message>
-    <message>
         <source>Contact info required!</source>
         <translation>¡Se requiere información de contacto!</translation>
     </message>
@@ -1736,6 +1744,14 @@ de la lista</translation>
     <message>
         <source>Unable to submit</source>
         <translation>No se puede enviar</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation type="unfinished">Comentarios</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Cerrar</translation>
     </message>
 </context>
 <context>
@@ -1839,10 +1855,6 @@ Inténtelo de nuevo dentro de %1 minutos o restablezca la cámara</translation>
 <context>
     <name>CUIQZClientCommonSet</name>
     <message>
-        <source>CUIQZClientCommonSet</source>
-        <translation>Ajustes</translation>
-    </message>
-    <message>
         <source>Select photo/video path of live video streaming:</source>
         <translation>Carpeta de fotos/vídeos del directo:</translation>
     </message>
@@ -1865,6 +1877,18 @@ Inténtelo de nuevo dentro de %1 minutos o restablezca la cámara</translation>
     <message>
         <source>The client cannot save files into this folder. Please choose another one.</source>
         <translation>No se pueden guardar archivos en esta carpeta. Elija otra.</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished">Ajustes</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Cerrar</translation>
+    </message>
+    <message>
+        <source>Choose folder</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2050,6 +2074,14 @@ Verifíquelo en un plazo de 10 minutos</translation>
         <source>Must fill in the password</source>
         <translation>Debe introducir la contraseña</translation>
     </message>
+    <message>
+        <source>Log in with QR code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log in with account</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIQZMainFrame</name>
@@ -2088,6 +2120,10 @@ Verifíquelo en un plazo de 10 minutos</translation>
     <message>
         <source>Settings</source>
         <translation>Ajustes</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2258,6 +2294,10 @@ en la app de su teléfono</translation>
         <translation>Puede crear hasta %1 grupos de cámaras
  y ya ha alcanzado el máximo</translation>
     </message>
+    <message>
+        <source>Cameras</source>
+        <translation type="unfinished">Cámaras</translation>
+    </message>
 </context>
 <context>
     <name>CUIUpdateAffirm</name>
@@ -2318,6 +2358,14 @@ en la app de su teléfono</translation>
     <message>
         <source>Version</source>
         <translation>Versión</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Cerrar</translation>
     </message>
 </context>
 <context>
@@ -2674,6 +2722,25 @@ Vuelva a conectarla (%1)</translation>
     <message>
         <source>Nimbo Home Camera</source>
         <translation>Nimbo Home Camera</translation>
+    </message>
+</context>
+<context>
+    <name>QZClientClass</name>
+    <message>
+        <source>Minimize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation type="unfinished">Restaurar</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Cerrar</translation>
     </message>
 </context>
 </TS>

@@ -575,6 +575,10 @@ Si la dernière version est déjà installée,
         <source>1X</source>
         <translation>x1</translation>
     </message>
+    <message>
+        <source>Playback speed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMenuSelectSDCardPlaySpeed</name>
@@ -590,6 +594,10 @@ Si la dernière version est déjà installée,
         <source>1X</source>
         <translation>x1</translation>
     </message>
+    <message>
+        <source>Playback speed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMenuSelectVideoResolution</name>
@@ -604,6 +612,10 @@ Si la dernière version est déjà installée,
     <message>
         <source>Auto</source>
         <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation type="unfinished">Qualité</translation>
     </message>
 </context>
 <context>
@@ -1706,10 +1718,6 @@ dans la liste</translation>
 <context>
     <name>CUIFeedBack</name>
     <message>
-        <source>CUIFeedBack</source>
-        <translation>Avis</translation>
-    </message>
-    <message>
         <source>Contact info required!</source>
         <translation>Coordonnées obligatoires !</translation>
     </message>
@@ -1736,6 +1744,14 @@ dans la liste</translation>
     <message>
         <source>Unable to submit</source>
         <translation>Envoi impossible</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation type="unfinished">Avis</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Fermer</translation>
     </message>
 </context>
 <context>
@@ -1839,10 +1855,6 @@ Réessayez dans %1 minutes ou réinitialisez la caméra</translation>
 <context>
     <name>CUIQZClientCommonSet</name>
     <message>
-        <source>CUIQZClientCommonSet</source>
-        <translation>Paramètres</translation>
-    </message>
-    <message>
         <source>Select photo/video path of live video streaming:</source>
         <translation>Dossier des photos/vidéos du direct :</translation>
     </message>
@@ -1865,6 +1877,18 @@ Réessayez dans %1 minutes ou réinitialisez la caméra</translation>
     <message>
         <source>The client cannot save files into this folder. Please choose another one.</source>
         <translation>Impossible d’enregistrer des fichiers dans ce dossier. Choisissez-en un autre.</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished">Paramètres</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Fermer</translation>
+    </message>
+    <message>
+        <source>Choose folder</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2050,6 +2074,14 @@ Validez-le dans les 10 minutes</translation>
         <source>Must fill in the password</source>
         <translation>Le mot de passe est obligatoire</translation>
     </message>
+    <message>
+        <source>Log in with QR code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log in with account</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIQZMainFrame</name>
@@ -2088,6 +2120,10 @@ Validez-le dans les 10 minutes</translation>
     <message>
         <source>Settings</source>
         <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2258,6 +2294,10 @@ dans l’application mobile</translation>
         <translation>Vous pouvez créer jusqu’à %1 groupes de caméras,
  le maximum est atteint</translation>
     </message>
+    <message>
+        <source>Cameras</source>
+        <translation type="unfinished">Caméras</translation>
+    </message>
 </context>
 <context>
     <name>CUIUpdateAffirm</name>
@@ -2318,6 +2358,14 @@ dans l’application mobile</translation>
     <message>
         <source>Version</source>
         <translation>Version</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Fermer</translation>
     </message>
 </context>
 <context>
@@ -2674,6 +2722,25 @@ Reconnectez-la (%1)</translation>
     <message>
         <source>Nimbo Home Camera</source>
         <translation>Nimbo Home Camera</translation>
+    </message>
+</context>
+<context>
+    <name>QZClientClass</name>
+    <message>
+        <source>Minimize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation type="unfinished">Restaurer</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Fermer</translation>
     </message>
 </context>
 </TS>

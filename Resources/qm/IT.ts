@@ -575,6 +575,10 @@ spegni la telecamera e riaccendila.</translation>
         <source>1X</source>
         <translation>1x</translation>
     </message>
+    <message>
+        <source>Playback speed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMenuSelectSDCardPlaySpeed</name>
@@ -590,6 +594,10 @@ spegni la telecamera e riaccendila.</translation>
         <source>1X</source>
         <translation>1x</translation>
     </message>
+    <message>
+        <source>Playback speed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMenuSelectVideoResolution</name>
@@ -604,6 +612,10 @@ spegni la telecamera e riaccendila.</translation>
     <message>
         <source>Auto</source>
         <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation type="unfinished">Qualità</translation>
     </message>
 </context>
 <context>
@@ -1706,10 +1718,6 @@ dall’elenco</translation>
 <context>
     <name>CUIFeedBack</name>
     <message>
-        <source>CUIFeedBack</source>
-        <translation>Feedback</translation>
-    </message>
-    <message>
         <source>Contact info required!</source>
         <translation>Recapito obbligatorio!</translation>
     </message>
@@ -1736,6 +1744,14 @@ dall’elenco</translation>
     <message>
         <source>Unable to submit</source>
         <translation>Impossibile inviare</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation type="unfinished">Feedback</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Chiudi</translation>
     </message>
 </context>
 <context>
@@ -1839,10 +1855,6 @@ Riprova tra %1 minuti o reimposta la telecamera</translation>
 <context>
     <name>CUIQZClientCommonSet</name>
     <message>
-        <source>CUIQZClientCommonSet</source>
-        <translation>Impostazioni</translation>
-    </message>
-    <message>
         <source>Select photo/video path of live video streaming:</source>
         <translation>Cartella per foto/video della diretta:</translation>
     </message>
@@ -1865,6 +1877,18 @@ Riprova tra %1 minuti o reimposta la telecamera</translation>
     <message>
         <source>The client cannot save files into this folder. Please choose another one.</source>
         <translation>Impossibile salvare file in questa cartella. Scegline un’altra.</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished">Impostazioni</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Chiudi</translation>
+    </message>
+    <message>
+        <source>Choose folder</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2050,6 +2074,14 @@ Verificalo entro 10 minuti</translation>
         <source>Must fill in the password</source>
         <translation>La password è obbligatoria</translation>
     </message>
+    <message>
+        <source>Log in with QR code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log in with account</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIQZMainFrame</name>
@@ -2088,6 +2120,10 @@ Verificalo entro 10 minuti</translation>
     <message>
         <source>Settings</source>
         <translation>Impostazioni</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2258,6 +2294,10 @@ nell’app sul telefono</translation>
         <translation>Puoi creare fino a %1 gruppi di telecamere,
  hai raggiunto il limite</translation>
     </message>
+    <message>
+        <source>Cameras</source>
+        <translation type="unfinished">Telecamere</translation>
+    </message>
 </context>
 <context>
     <name>CUIUpdateAffirm</name>
@@ -2318,6 +2358,14 @@ nell’app sul telefono</translation>
     <message>
         <source>Version</source>
         <translation>Versione</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Chiudi</translation>
     </message>
 </context>
 <context>
@@ -2674,6 +2722,25 @@ Riconnettila (%1)</translation>
     <message>
         <source>Nimbo Home Camera</source>
         <translation>Nimbo Home Camera</translation>
+    </message>
+</context>
+<context>
+    <name>QZClientClass</name>
+    <message>
+        <source>Minimize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation type="unfinished">Ripristina</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Chiudi</translation>
     </message>
 </context>
 </TS>

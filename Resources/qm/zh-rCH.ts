@@ -575,6 +575,10 @@ please turn the camera off and restart.</source>
         <source>1X</source>
         <translation>1倍速</translation>
     </message>
+    <message>
+        <source>Playback speed</source>
+        <translation>播放速度</translation>
+    </message>
 </context>
 <context>
     <name>CMenuSelectSDCardPlaySpeed</name>
@@ -590,6 +594,10 @@ please turn the camera off and restart.</source>
         <source>1X</source>
         <translation>1倍速</translation>
     </message>
+    <message>
+        <source>Playback speed</source>
+        <translation>播放速度</translation>
+    </message>
 </context>
 <context>
     <name>CMenuSelectVideoResolution</name>
@@ -604,6 +612,10 @@ please turn the camera off and restart.</source>
     <message>
         <source>Auto</source>
         <translation>自动</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>画质</translation>
     </message>
 </context>
 <context>
@@ -1707,10 +1719,6 @@ in the list</source>
 <context>
     <name>CUIFeedBack</name>
     <message>
-        <source>CUIFeedBack</source>
-        <translation>意见反馈</translation>
-    </message>
-    <message>
         <source>Contact info required!</source>
         <translation>请填写联系方式！</translation>
     </message>
@@ -1737,6 +1745,14 @@ in the list</source>
     <message>
         <source>Unable to submit</source>
         <translation>提交失败</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation>意见反馈</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -1840,10 +1856,6 @@ Please try again in %1 minutes or reset the camera</source>
 <context>
     <name>CUIQZClientCommonSet</name>
     <message>
-        <source>CUIQZClientCommonSet</source>
-        <translation>设置</translation>
-    </message>
-    <message>
         <source>Select photo/video path of live video streaming:</source>
         <translation>选择实时视频的照片/视频保存路径：</translation>
     </message>
@@ -1866,6 +1878,18 @@ Please try again in %1 minutes or reset the camera</source>
     <message>
         <source>The client cannot save files into this folder. Please choose another one.</source>
         <translation>无法在此文件夹中保存文件，请选择其他文件夹。</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Choose folder</source>
+        <translation>选择文件夹</translation>
     </message>
 </context>
 <context>
@@ -2051,6 +2075,14 @@ uppercase characters, lowercase characters, symbols</source>
         <source>Must fill in the password</source>
         <translation>请填写密码</translation>
     </message>
+    <message>
+        <source>Log in with QR code</source>
+        <translation>扫码登录</translation>
+    </message>
+    <message>
+        <source>Log in with account</source>
+        <translation>账号登录</translation>
+    </message>
 </context>
 <context>
     <name>CUIQZMainFrame</name>
@@ -2089,6 +2121,10 @@ uppercase characters, lowercase characters, symbols</source>
     <message>
         <source>CUIQZMainFrame</source>
         <translation>CUIQZMainFrame</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>账户</translation>
     </message>
 </context>
 <context>
@@ -2259,6 +2295,10 @@ on your mobile app first</source>
         <source>CUISetDeviceList</source>
         <translation>CUISetDeviceList</translation>
     </message>
+    <message>
+        <source>Cameras</source>
+        <translation>摄像机</translation>
+    </message>
 </context>
 <context>
     <name>CUIUpdateAffirm</name>
@@ -2319,6 +2359,14 @@ on your mobile app first</source>
     <message>
         <source>Version</source>
         <translation>版本</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>账户</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -2675,6 +2723,25 @@ please reconnect it(%1)</source>
     <message>
         <source>Nimbo Home Camera</source>
         <translation>Nimbo Home Camera</translation>
+    </message>
+</context>
+<context>
+    <name>QZClientClass</name>
+    <message>
+        <source>Minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 </TS>

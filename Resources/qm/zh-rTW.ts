@@ -575,6 +575,10 @@ please turn the camera off and restart.</source>
         <source>1X</source>
         <translation>1倍速</translation>
     </message>
+    <message>
+        <source>Playback speed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMenuSelectSDCardPlaySpeed</name>
@@ -590,6 +594,10 @@ please turn the camera off and restart.</source>
         <source>1X</source>
         <translation>1倍速</translation>
     </message>
+    <message>
+        <source>Playback speed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMenuSelectVideoResolution</name>
@@ -604,6 +612,10 @@ please turn the camera off and restart.</source>
     <message>
         <source>Auto</source>
         <translation>自動</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation type="unfinished">畫質</translation>
     </message>
 </context>
 <context>
@@ -1706,10 +1718,6 @@ in the list</source>
 <context>
     <name>CUIFeedBack</name>
     <message>
-        <source>CUIFeedBack</source>
-        <translation>意見回饋</translation>
-    </message>
-    <message>
         <source>Contact info required!</source>
         <translation>請填寫聯絡方式！</translation>
     </message>
@@ -1736,6 +1744,14 @@ in the list</source>
     <message>
         <source>Unable to submit</source>
         <translation>送出失敗</translation>
+    </message>
+    <message>
+        <source>Feedback</source>
+        <translation type="unfinished">意見回饋</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">關閉</translation>
     </message>
 </context>
 <context>
@@ -1839,10 +1855,6 @@ Please try again in %1 minutes or reset the camera</source>
 <context>
     <name>CUIQZClientCommonSet</name>
     <message>
-        <source>CUIQZClientCommonSet</source>
-        <translation>設定</translation>
-    </message>
-    <message>
         <source>Select photo/video path of live video streaming:</source>
         <translation>選擇即時影像的相片/影片儲存路徑：</translation>
     </message>
@@ -1865,6 +1877,18 @@ Please try again in %1 minutes or reset the camera</source>
     <message>
         <source>The client cannot save files into this folder. Please choose another one.</source>
         <translation>無法在此資料夾中儲存檔案，請選擇其他資料夾。</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished">設定</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">關閉</translation>
+    </message>
+    <message>
+        <source>Choose folder</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2050,6 +2074,14 @@ Please verify the code within 10 minutes</source>
         <source>Must fill in the password</source>
         <translation>請填寫密碼</translation>
     </message>
+    <message>
+        <source>Log in with QR code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log in with account</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIQZMainFrame</name>
@@ -2088,6 +2120,10 @@ Please verify the code within 10 minutes</source>
     <message>
         <source>Settings</source>
         <translation>設定</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2258,6 +2294,10 @@ on your mobile app first</source>
         <translation>最多可建立 %1 個攝影機群組，
 您已達到群組數量上限</translation>
     </message>
+    <message>
+        <source>Cameras</source>
+        <translation type="unfinished">攝影機</translation>
+    </message>
 </context>
 <context>
     <name>CUIUpdateAffirm</name>
@@ -2318,6 +2358,14 @@ on your mobile app first</source>
     <message>
         <source>Version</source>
         <translation>版本</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">關閉</translation>
     </message>
 </context>
 <context>
@@ -2674,6 +2722,25 @@ please reconnect it(%1)</source>
     <message>
         <source>Nimbo Home Camera</source>
         <translation>Nimbo Home Camera</translation>
+    </message>
+</context>
+<context>
+    <name>QZClientClass</name>
+    <message>
+        <source>Minimize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation type="unfinished">還原</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">關閉</translation>
     </message>
 </context>
 </TS>

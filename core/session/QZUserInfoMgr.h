@@ -82,6 +82,10 @@ public:
     // Counts the sign-outs. A service reply asked for under an earlier generation belongs to a sign-in that
     // has ended (CLogicHttpBase drops it).
     quint64 GetSignInGeneration() const { return m_uiSignInGeneration; }
+    // Shows the title-bar photo of the session's kind (the stored photo of a signed-in user, else the
+    // built-in picture) on the main frame, when there is one. A main frame built after the kind was set
+    // asks for it, so that it never shows an empty circle.
+    void RefreshTitlePhoto();
 
     STRU_USER_INFO GetUserInfo() const;
     void SetUserInfo(const STRU_USER_INFO& info);
@@ -126,7 +130,6 @@ signals:
 
 private:
     CQZUserInfoMgr();
-    void RefreshTitlePhoto();
 
     int m_iAccountType = enum_account_type_none;
     quint64 m_uiSignInGeneration = 0;

@@ -50,6 +50,11 @@ QString globalPlainToolTip(const QString& strText) {
     return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(strText.toHtmlEscaped());
 }
 
+void globalSetControlWords(QWidget* pControl, const QString& strWords) {
+    pControl->setToolTip(globalPlainToolTip(strWords));
+    pControl->setAccessibleName(strWords);
+}
+
 QRect globalCalcPopupRect(QWidget* pPopup, QWidget* pParent) {
     IUIMain* pMain = globalGetInterface<IUIMain>(DEF_QZ_INTERFACE_ID_UIMAIN);
     if (!pMain || !pPopup) {

@@ -1,6 +1,7 @@
 #pragma once
-// The core's helpers that work on widgets: popup placement and screen clamping, right elision of labels
-// and line edits, the plain error message box, and work put off until a window is on screen. Main thread.
+// The core's helpers that work on widgets: popup placement and screen clamping, the words of controls
+// that show only a picture, right elision of labels and line edits, the plain error message box, and work
+// put off until a window is on screen. Main thread.
 
 #include <QRect>
 #include <QString>
@@ -19,6 +20,9 @@ void globalMoveWidgetIntoScreen(QWidget* pWidget);
 
 // A tooltip that shows the text as typed: text Qt would take for markup is escaped inside a paragraph.
 QString globalPlainToolTip(const QString& strText);
+// The words of a control that shows only a picture: its tooltip, and its accessible name, by which screen
+// readers (and the tools that drive the window) find it. Set again on a language change.
+void globalSetControlWords(QWidget* pControl, const QString& strWords);
 
 // Long texts in a label or line edit: the tooltip keeps the whole text, the widget shows it elided on the
 // right to its contents width minus the margin. The reset forms elide the tooltip's text again after a

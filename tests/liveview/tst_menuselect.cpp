@@ -68,19 +68,20 @@ void TestMenuSelect::form_data() {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("title");
     QTest::newRow("quality") << "quality"
                              << "CMenuSelectVideoResolution"
                              << QStringList{"pushButton_HD", "pushButton_SD", "pushButton_Auto"}
-                             << QStringList{"HD", "SD", "Auto"} << 182;
+                             << QStringList{"HD", "SD", "Auto"} << 182 << "Quality";
     QTest::newRow("sd") << "sd"
                         << "CMenuSelectSDCardPlaySpeed"
                         << QStringList{"pushButton_X8", "pushButton_X4", "pushButton_X1"}
-                        << QStringList{"8X", "4X", "1X"} << 68;
+                        << QStringList{"8X", "4X", "1X"} << 68 << "Playback speed";
     QTest::newRow("cloud") << "cloud"
                            << "CMenuSelectCloudStoragePlaySpeed"
                            << QStringList{"pushButton_X32", "pushButton_X16", "pushButton_X8", "pushButton_X4",
                                           "pushButton_X1"}
-                           << QStringList{"32X", "16X", "8X", "4X", "1X"} << 124;
+                           << QStringList{"32X", "16X", "8X", "4X", "1X"} << 124 << "Playback speed";
 }
 
 void TestMenuSelect::form() {
@@ -89,10 +90,11 @@ void TestMenuSelect::form() {
     QFETCH(QStringList, names);
     QFETCH(QStringList, texts);
     QFETCH(int, height);
+    QFETCH(QString, title);
 
     QScopedPointer<CMenuSelectBase> menu(MakeMenu(kind));
     QCOMPARE(menu->objectName(), className);
-    QCOMPARE(menu->windowTitle(), className);
+    QCOMPARE(menu->windowTitle(), title);
     QCOMPARE(menu->size(), QSize(96, height));
     QCOMPARE(menu->windowFlags() & (Qt::Window | Qt::FramelessWindowHint), Qt::Window | Qt::FramelessWindowHint);
     QVERIFY((menu->windowFlags() & Qt::Popup) != Qt::Popup);

@@ -5,13 +5,17 @@
 // room than the label has (wider than a one-line label; more lines than a wrapped label holds, or a word
 // wider than it) and texts that widgets paint (their own paint events, labels and buttons alike) where the
 // widget, or one of the widgets it lies in, cuts them off, where a sibling stacked above paints over them, or
-// in a font too small to read.
+// in a font too small to read; and the accessible names of the controls shown.
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMap>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -447,4 +451,42 @@ inline QStringList globalControlsNotShown(QWidget* pRoot, const QStringList& lis
         }
     }
     return listMissing;
+}
+
+// What a screen reader calls the widget: its accessible interface's name.
+inline QString globalAccessibleName(QWidget* pWidget) {
+    QAccessibleInterface* pInterface = QAccessible::queryAccessibleInterface(pWidget);
+    return pInterface ? pInterface->text(QAccessible::Name) : QString();
+}
+
+// The accessible names of the shown windows and of the shown, enabled controls in them that a user reaches
+// (buttons, fields, lists, sliders and whatever else takes the focus by the tab key), keyed by the object
+// names of the window, the control's parent and the control ("window/parent/control").
+inline QMap<QString, QString> globalShownControlNames() {
+    QMap<QString, QString> mapNames;
+    for (QWidget* pWindow : QApplication::topLevelWidgets()) {
+        if (!pWindow->isVisible()) {
+            continue;
+        }
+        mapNames.insert(pWindow->objectName(), globalAccessibleName(pWindow));
+        for (QWidget* pWidget : pWindow->findChildren<QWidget*>()) {
+            const bool bControl = qobject_cast<QAbstractButton*>(pWidget) || qobject_cast<QLineEdit*>(pWidget) ||
+                                  (pWidget->focusPolicy() & Qt::TabFocus);
+            if (!bControl || !pWidget->isVisible() || !pWidget->isEnabled() || pWidget->window() != pWindow ||
+                globalShownRect(pWidget).isEmpty()) {
+                continue;
+            }
+            const QStringList listPath{pWindow->objectName(), pWidget->parentWidget()->objectName(),
+                                       pWidget->objectName()};
+            mapNames.insert(listPath.join('/'), globalAccessibleName(pWidget));
+        }
+    }
+    return mapNames;
+}
+
+// Whether an accessible name is a class's name rather than words: one word of capitalised parts after a
+// "C" or "Q" ("CUIFeedBack", "CMenuSelectCloudStoragePlaySpeed", "QWidget").
+inline bool globalIsClassLikeName(const QString& strName) {
+    static const QRegularExpression kClass(QStringLiteral("^[CQ][A-Z]?[A-Za-z0-9_]*[a-z][A-Z][A-Za-z0-9_]*$"));
+    return kClass.match(strName).hasMatch();
 }
