@@ -211,6 +211,18 @@ class TestSDCardE2E : public QObject {
         QTRY_VERIFY(bHandled);
     }
 
+    // Opens the speed menu with the speed button, once it can be pressed, and picks the speed.
+    void ChooseSpeed(const char* szSpeedButton) {
+        QPushButton* pSpeed = ViewChild<QPushButton>("pushButton_changeSpeed");
+        QTRY_VERIFY(pSpeed->isVisible() && pSpeed->isEnabled());
+        QTest::mouseClick(pSpeed, Qt::LeftButton);
+        QPointer<CMenuSelectSDCardPlaySpeed> menu = m_pView->SpeedMenu();
+        QVERIFY(menu);
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseClick(menu->findChild<QPushButton*>(QLatin1String(szSpeedButton)), Qt::LeftButton);
+        QTRY_VERIFY(menu.isNull());
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(m_sim.Start(CSimService::DefaultFixture()));
@@ -304,22 +316,11 @@ private slots:
 
     // 4X: the listening buttons are disabled; 1X enables them again.
     void speed4XDisablesListening() {
-        QPushButton* pSpeed = ViewChild<QPushButton>("pushButton_changeSpeed");
-        QTRY_VERIFY(pSpeed->isVisible() && pSpeed->isEnabled());
-        QTest::mouseClick(pSpeed, Qt::LeftButton);
-        QPointer<CMenuSelectSDCardPlaySpeed> menu = m_pView->SpeedMenu();
-        QVERIFY(menu);
-        QVERIFY(QTest::qWaitForWindowExposed(menu));
-        QTest::mouseClick(menu->findChild<QPushButton*>("pushButton_X4"), Qt::LeftButton);
-        QTRY_VERIFY(menu.isNull());
-        QCOMPARE(pSpeed->text(), QString("4X"));
+        ChooseSpeed("pushButton_X4");
+        QCOMPARE(ViewChild<QPushButton>("pushButton_changeSpeed")->text(), QString("4X"));
         QVERIFY(!ViewChild<QPushButton>("pushButton_mute")->isEnabled());
         QVERIFY(!ViewChild<QPushButton>("pushButton_stopListen")->isEnabled());
-        QTest::mouseClick(pSpeed, Qt::LeftButton);
-        menu = m_pView->SpeedMenu();
-        QVERIFY(QTest::qWaitForWindowExposed(menu));
-        QTest::mouseClick(menu->findChild<QPushButton*>("pushButton_X1"), Qt::LeftButton);
-        QTRY_VERIFY(menu.isNull());
+        ChooseSpeed("pushButton_X1");
         QVERIFY(ViewChild<QPushButton>("pushButton_mute")->isEnabled());
     }
 
@@ -386,12 +387,7 @@ private slots:
         ChooseDay(day, nullptr);
         QTRY_VERIFY2_WITH_TIMEOUT(PlayingBackFrom(QTime(10, 0)), qPrintable(State()), 20000);
         QTRY_VERIFY(pSpeed->isVisible() && pSpeed->isEnabled());
-        QTest::mouseClick(pSpeed, Qt::LeftButton);
-        QPointer<CMenuSelectSDCardPlaySpeed> menu = m_pView->SpeedMenu();
-        QVERIFY(menu);
-        QVERIFY(QTest::qWaitForWindowExposed(menu));
-        QTest::mouseClick(menu->findChild<QPushButton*>("pushButton_X4"), Qt::LeftButton);
-        QTRY_VERIFY(menu.isNull());
+        ChooseSpeed("pushButton_X4");
         QCOMPARE(pSpeed->text(), QString("4X"));
     }
 };
