@@ -509,9 +509,17 @@ void CPBaseCameraStateMgr::CallPBStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_
         }
     }
     if (pState->m_ePBaseStartVideoResult == enum_pbase_start_video_requested) {
-        return;
+        if (pState->m_i64RequestedStart == i64StartTime) {
+            return;  // the same start is on its way
+        }
+        // The user asked for another position (or for live) before the last start was answered: the new
+        // one goes out too, and the answers come back in order, so the earlier one's is passed over.
+        ++pState->m_iSupersededStarts;
+    } else {
+        pState->m_iSupersededStarts = 0;
     }
     pState->m_ePBaseStartVideoResult = enum_pbase_start_video_requested;
+    pState->m_i64RequestedStart = i64StartTime;
     int iQuality = pbase::PB_VIDEO_QUALITY_KEEP;
     if (!pState->m_bFrameSeen || pState->m_bRestored) {
         STRU_CAMERASHOW_ITEM item;
@@ -994,6 +1002,10 @@ void CPBaseCameraStateMgr::slot_OnResultCallAPI(QString strPBaseID, int iType, i
     const QString& strDeviceID = pInfo->m_strDeviceID;
     if (iType == DEF_PBASE_API_START_VIDEO) {
         if (pState->m_ePBaseStartVideoResult != enum_pbase_start_video_requested) {
+            return;
+        }
+        if (pState->m_iSupersededStarts > 0) {
+            --pState->m_iSupersededStarts;
             return;
         }
         Log(enum_log_level_info, "slot_OnResultCallAPI", "PBaseID=%s",

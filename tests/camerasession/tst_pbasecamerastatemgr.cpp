@@ -1,7 +1,8 @@
 // The camera-state manager with a recording engine, against the simulated service for the connection
 // data: registration from the device list (RAZ data, the TUTK fallback, refreshes), the start decision
-// table, the engine-error table with its retries, the fetcher's attempt limits, the connection-data
-// failures, the bridge's slots and the frame path's end-stop signals.
+// table, a start asked for while another is unanswered, the engine-error table with its retries, the
+// fetcher's attempt limits, the connection-data failures, the bridge's slots and the frame path's end-stop
+// signals.
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -413,6 +414,56 @@ private slots:
         QCOMPARE(m_tile.m_listCalls.filter("OnResultCallAPI"),
                  QStringList{QString("OnResultCallAPI(%1,0,0,-7)").arg(kRazCamera)});
         QCOMPARE(m_engine.CallsOf("startLiveVideo").size(), 4);
+    }
+
+    // A start asked for while another is unanswered: the same one again stays one request; another playback
+    // position, or live, goes out too. The earlier start's answer is passed over and the last one's decides:
+    // its failure is retried with what it asked for.
+    void startWhileAnotherIsUnanswered_data() {
+        QTest::addColumn<bool>("live");
+        QTest::addColumn<int>("later");
+        QTest::addColumn<int>("starts");
+        QTest::newRow("the same position again") << false << 0 << 1;
+        QTest::newRow("another position") << false << 600 << 2;
+        QTest::newRow("live") << true << 0 << 2;
+    }
+    void startWhileAnotherIsUnanswered() {
+        QFETCH(bool, live);
+        QFETCH(int, later);
+        QFETCH(int, starts);
+        setDevices({device(kRazCamera, "Cam-2026")});
+        QTRY_COMPARE(m_engine.CallsOf("registerCamera").size(), 1);
+        m_engine.m_setConnected.insert(kRazCamera);
+        showTile(kRazCamera);
+        m_pMgr->StartCameraVideo(m_pState, 2);
+        m_engine.m_pStartFunc(kRazCamera, 0, nullptr, 0);
+        QTRY_COMPARE(m_pState->m_ePBaseStartVideoResult, int(enum_pbase_start_video_started));
+        m_engine.Clear();
+        m_tile.m_listCalls.clear();
+        const QRegularExpression kStart("^start(Live)?Video\\(");
+        const int iFirst = int(QDateTime(QDate(2026, 3, 10), QTime(8, 0)).toSecsSinceEpoch());
+        m_pMgr->showVideoRecord(m_pState, iFirst, 2);
+        if (live) {
+            m_pMgr->StartCameraVideo(m_pState, 2);
+        } else {
+            m_pMgr->showVideoRecord(m_pState, iFirst + later, 2);
+        }
+        const QStringList listStarts = m_engine.Calls().filter(kStart);
+        QCOMPARE(listStarts.size(), starts);
+        QCOMPARE(listStarts.first().startsWith("startVideo("), true);
+        if (starts == 1) {
+            m_engine.m_pStartFunc(kRazCamera, 0, nullptr, 0);
+            QTRY_COMPARE(m_pState->m_ePBaseStartVideoResult, int(enum_pbase_start_video_started));
+            return;
+        }
+        QVERIFY(listStarts.last() != listStarts.first());
+        m_engine.m_pStartFunc(kRazCamera, 0, nullptr, 0);
+        QVERIFY(drainQueued());
+        QCOMPARE(m_pState->m_ePBaseStartVideoResult, int(enum_pbase_start_video_requested));
+        QVERIFY(m_tile.m_listCalls.filter("OnResultCallAPI").isEmpty());
+        m_engine.m_pStartFunc(kRazCamera, -7, nullptr, 0);
+        QTRY_COMPARE(m_engine.Calls().filter(kStart).size(), starts + 1);
+        QCOMPARE(m_engine.Calls().filter(kStart).last(), listStarts.last());
     }
 
     // The fetcher: one request per camera and kind at a time, limits summed while one is out, a server
