@@ -456,13 +456,15 @@ bool CPBaseCameraStateMgr::showVideoRecord(STRU_PBASE_CAMERA_STATE* pState, int 
     pState->m_bSDCardPlayback = true;
     pState->m_i64FrameValue = iTime;
     pInfo->m_iVideoQuality = iQuality;
-    ConnectOrStartVideo(pInfo, pState);
+    // The position goes along itself: a frame of the stream being left may overwrite the field meanwhile.
+    ConnectOrStartVideo(pInfo, pState, iTime);
     return true;
 }
 
-void CPBaseCameraStateMgr::ConnectOrStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState) {
+void CPBaseCameraStateMgr::ConnectOrStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState,
+                                               qint64 i64Position) {
     if (m_pPBase->isCameraConnected(Narrow(pInfo->m_strPBaseID))) {
-        CallPBStartVideo(pInfo, pState);
+        CallPBStartVideo(pInfo, pState, i64Position);
     } else {
         CallPBConnectCamera(pInfo, 1);
     }
@@ -492,7 +494,8 @@ void CPBaseCameraStateMgr::CallPBConnectCamera(STRU_PBASE_CAMERA_INFO* pInfo, in
     }
 }
 
-void CPBaseCameraStateMgr::CallPBStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState) {
+void CPBaseCameraStateMgr::CallPBStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState,
+                                            qint64 i64Position) {
     Log(enum_log_level_info, "CallPBStartVideo", "PBaseID=%s",
         pInfo->m_strPBaseID + QStringLiteral(", start video result=%1").arg(int(pState->m_ePBaseStartVideoResult)));
     if (pState->m_bPaused) {
@@ -500,7 +503,7 @@ void CPBaseCameraStateMgr::CallPBStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_
     }
     qint64 i64StartTime = 0;
     if (pState->m_bSDCardPlayback) {
-        i64StartTime = pState->m_i64FrameValue;
+        i64StartTime = i64Position >= 0 ? i64Position : pState->m_i64FrameValue.load();
         if (!globalIsCameraRecordTimeUTC(Narrow(pInfo->m_strPBaseID))) {
             // The camera counts in its wall-clock time: the same clock reading, taken as UTC.
             QDateTime local = QDateTime::fromSecsSinceEpoch(i64StartTime, Qt::LocalTime);

@@ -1,8 +1,8 @@
 // The camera-state manager with a recording engine, against the simulated service for the connection
 // data: registration from the device list (RAZ data, the TUTK fallback, refreshes), the start decision
-// table, a start asked for while another is unanswered, the engine-error table with its retries, the
-// fetcher's attempt limits, the connection-data failures, the bridge's slots and the frame path's end-stop
-// signals.
+// table, a start asked for while another is unanswered or while a frame of the stream left comes, the
+// engine-error table with its retries, the fetcher's attempt limits, the connection-data failures, the
+// bridge's slots and the frame path's end-stop signals.
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -149,6 +149,7 @@ private slots:
         m_engine.m_iConnectResult = 0;
         m_engine.m_iStartResult = 0;
         m_tile.m_listCalls.clear();
+        m_tile.m_iFrames = 0;
         m_log.clear();
     }
 
@@ -323,7 +324,8 @@ private slots:
         m_pMgr->onConnectResult(kRazCamera, pbase::PB_CONNECT_MODE_P2P, true);
         QTRY_COMPARE(m_engine.CallsOf("getCameraVersion").size(), 1);
         emit m_pMgr->signal_onGetCameraVersion(0, kRazCamera, "1.0.0-sim");
-        QTRY_COMPARE(m_log.filter("ShowRenewTip"), QStringList{QString("ShowRenewTip(%1,0,1.0.0-sim)").arg(kRazCamera)});
+        QTRY_COMPARE(m_log.filter("ShowRenewTip"),
+                     QStringList{QString("ShowRenewTip(%1,0,1.0.0-sim)").arg(kRazCamera)});
     }
 
     // The engine's callbacks come back through queued signals: a failed connect retries, a connect
@@ -464,6 +466,36 @@ private slots:
         m_engine.m_pStartFunc(kRazCamera, -7, nullptr, 0);
         QTRY_COMPARE(m_engine.Calls().filter(kStart).size(), starts + 1);
         QCOMPARE(m_engine.Calls().filter(kStart).last(), listStarts.last());
+    }
+
+    // A frame of the stream being left that the frame path hands on while a playback position is being asked
+    // for leaves the position asked for as it was.
+    void askedPositionOutlastsAFrameOfTheStreamLeft() {
+        setDevices({device(kRazCamera, "Cam-2026")});
+        QTRY_COMPARE(m_engine.CallsOf("registerCamera").size(), 1);
+        m_engine.m_setConnected.insert(kRazCamera);
+        showTile(kRazCamera);
+        m_pMgr->StartCameraVideo(m_pState, 2);
+        m_engine.m_pStartFunc(kRazCamera, 0, nullptr, 0);
+        QTRY_COMPARE(m_pState->m_ePBaseStartVideoResult, int(enum_pbase_start_video_started));
+        const int iAsked = int(QDateTime(QDate(2026, 3, 10), QTime(8, 0)).toSecsSinceEpoch());
+        m_pMgr->showVideoRecord(m_pState, iAsked, 2);
+        const QStringList listAsked = m_engine.CallsOf("startVideo");
+        QCOMPARE(listAsked.size(), 1);
+        m_engine.m_pStartFunc(kRazCamera, 0, nullptr, 0);
+        QTRY_COMPARE(m_pState->m_ePBaseStartVideoResult, int(enum_pbase_start_video_started));
+        m_engine.m_fnWhileAsked = [this, iAsked] {
+            pbase::PBMediaFrame frame(kRazCamera, "x", 1);
+            frame.timestamp = uint32_t(iAsked + 3600);
+            m_pMgr->onVideoFrameReadyForRender(&frame);
+        };
+        m_pMgr->showVideoRecord(m_pState, iAsked, 2);
+        m_engine.m_fnWhileAsked = nullptr;
+        QCOMPARE(m_tile.m_iFrames, 1);
+        // The position of each start (its quality may differ once a frame was seen).
+        QStringList listPositions = m_engine.CallsOf("startVideo");
+        listPositions.replaceInStrings(QRegularExpression(",\\d+\\)$"), QString());
+        QCOMPARE(listPositions, QStringList(2, listPositions.first()));
     }
 
     // The fetcher: one request per camera and kind at a time, limits summed while one is out, a server
