@@ -45,6 +45,10 @@ struct STRU_PBASE_CAMERA_STATE {
     QString m_strDeviceID;
     std::string m_strPBaseCameraID;  // engine id while the tile's video runs; the frame path finds tiles by it
     int m_ePBaseStartVideoResult = enum_pbase_start_video_none;
+    // What the start in flight asked for: 0 live, else the playback position.
+    qint64 m_i64RequestedStart = 0;
+    // Starts in flight that a later one replaced: their answers are passed over.
+    int m_iSupersededStarts = 0;
     std::atomic<int> m_iStartRetries{0};  // 0 to 3
     bool m_bPaused = false;
     std::atomic<int> m_iPTZBorderX{1};  // end-stop values of the last frame

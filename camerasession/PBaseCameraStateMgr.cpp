@@ -456,13 +456,15 @@ bool CPBaseCameraStateMgr::showVideoRecord(STRU_PBASE_CAMERA_STATE* pState, int 
     pState->m_bSDCardPlayback = true;
     pState->m_i64FrameValue = iTime;
     pInfo->m_iVideoQuality = iQuality;
-    ConnectOrStartVideo(pInfo, pState);
+    // The position goes along itself: a frame of the stream being left may overwrite the field meanwhile.
+    ConnectOrStartVideo(pInfo, pState, iTime);
     return true;
 }
 
-void CPBaseCameraStateMgr::ConnectOrStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState) {
+void CPBaseCameraStateMgr::ConnectOrStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState,
+                                               qint64 i64Position) {
     if (m_pPBase->isCameraConnected(Narrow(pInfo->m_strPBaseID))) {
-        CallPBStartVideo(pInfo, pState);
+        CallPBStartVideo(pInfo, pState, i64Position);
     } else {
         CallPBConnectCamera(pInfo, 1);
     }
@@ -492,7 +494,8 @@ void CPBaseCameraStateMgr::CallPBConnectCamera(STRU_PBASE_CAMERA_INFO* pInfo, in
     }
 }
 
-void CPBaseCameraStateMgr::CallPBStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState) {
+void CPBaseCameraStateMgr::CallPBStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState,
+                                            qint64 i64Position) {
     Log(enum_log_level_info, "CallPBStartVideo", "PBaseID=%s",
         pInfo->m_strPBaseID + QStringLiteral(", start video result=%1").arg(int(pState->m_ePBaseStartVideoResult)));
     if (pState->m_bPaused) {
@@ -500,7 +503,7 @@ void CPBaseCameraStateMgr::CallPBStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_
     }
     qint64 i64StartTime = 0;
     if (pState->m_bSDCardPlayback) {
-        i64StartTime = pState->m_i64FrameValue;
+        i64StartTime = i64Position >= 0 ? i64Position : pState->m_i64FrameValue.load();
         if (!globalIsCameraRecordTimeUTC(Narrow(pInfo->m_strPBaseID))) {
             // The camera counts in its wall-clock time: the same clock reading, taken as UTC.
             QDateTime local = QDateTime::fromSecsSinceEpoch(i64StartTime, Qt::LocalTime);
@@ -509,9 +512,17 @@ void CPBaseCameraStateMgr::CallPBStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_
         }
     }
     if (pState->m_ePBaseStartVideoResult == enum_pbase_start_video_requested) {
-        return;
+        if (pState->m_i64RequestedStart == i64StartTime) {
+            return;  // the same start is on its way
+        }
+        // The user asked for another position (or for live) before the last start was answered: the new
+        // one goes out too, and the answers come back in order, so the earlier one's is passed over.
+        ++pState->m_iSupersededStarts;
+    } else {
+        pState->m_iSupersededStarts = 0;
     }
     pState->m_ePBaseStartVideoResult = enum_pbase_start_video_requested;
+    pState->m_i64RequestedStart = i64StartTime;
     int iQuality = pbase::PB_VIDEO_QUALITY_KEEP;
     if (!pState->m_bFrameSeen || pState->m_bRestored) {
         STRU_CAMERASHOW_ITEM item;
@@ -994,6 +1005,10 @@ void CPBaseCameraStateMgr::slot_OnResultCallAPI(QString strPBaseID, int iType, i
     const QString& strDeviceID = pInfo->m_strDeviceID;
     if (iType == DEF_PBASE_API_START_VIDEO) {
         if (pState->m_ePBaseStartVideoResult != enum_pbase_start_video_requested) {
+            return;
+        }
+        if (pState->m_iSupersededStarts > 0) {
+            --pState->m_iSupersededStarts;
             return;
         }
         Log(enum_log_level_info, "slot_OnResultCallAPI", "PBaseID=%s",

@@ -180,9 +180,11 @@ private:
     bool RegisterIfComplete(STRU_PBASE_CAMERA_INFO* pInfo);
     // Step 4 of a start: connect or start, else fetch what is missing.
     void ContinueStart(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState, int iMaxTryCount);
-    void ConnectOrStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState);
+    // i64Position: an SD-card position just asked for (seconds); without one (-1) playback goes on from the
+    // last frame's time, which the frame path keeps writing.
+    void ConnectOrStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState, qint64 i64Position = -1);
     void CallPBConnectCamera(STRU_PBASE_CAMERA_INFO* pInfo, int iFlag);
-    void CallPBStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState);
+    void CallPBStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState, qint64 i64Position = -1);
     bool DealPBError(int iCode, STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState);
     void NotifyError(const QString& strDeviceID, bool bOffline, const QString& strText, int iCode);
     void ShowRenewTip(const QString& strDeviceID, int iCode, const QString& strVersion);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <mutex>
 
 #include "PBase.h"
@@ -17,6 +18,9 @@ public:
     QSet<QString> m_setConnected;  // engine ids isCameraConnected answers true for
     int m_iConnectResult = 0;
     int m_iStartResult = 0;
+    // Run when the manager asks whether a camera is connected, in the middle of a start: what the frame path
+    // could do on its thread at that moment.
+    std::function<void()> m_fnWhileAsked;
 
     void Record(const QString& strCall) {
         std::lock_guard<std::mutex> guard(m_mutex);
@@ -54,6 +58,9 @@ public:
         return 0;
     }
     bool isCameraConnected(const std::string& id) override {
+        if (m_fnWhileAsked) {
+            m_fnWhileAsked();
+        }
         return m_setConnected.contains(QString::fromStdString(id));
     }
     int startVideo(const std::string& id, int64_t startTime, int quality, pbase::typePBResultFunc func) override {

@@ -1,7 +1,8 @@
 // The camera-state manager with a recording engine, against the simulated service for the connection
 // data: registration from the device list (RAZ data, the TUTK fallback, refreshes), the start decision
-// table, the engine-error table with its retries, the fetcher's attempt limits, the connection-data
-// failures, the bridge's slots and the frame path's end-stop signals.
+// table, a start asked for while another is unanswered or while a frame of the stream left comes, the
+// engine-error table with its retries, the fetcher's attempt limits, the connection-data failures, the
+// bridge's slots and the frame path's end-stop signals.
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -148,6 +149,7 @@ private slots:
         m_engine.m_iConnectResult = 0;
         m_engine.m_iStartResult = 0;
         m_tile.m_listCalls.clear();
+        m_tile.m_iFrames = 0;
         m_log.clear();
     }
 
@@ -322,7 +324,8 @@ private slots:
         m_pMgr->onConnectResult(kRazCamera, pbase::PB_CONNECT_MODE_P2P, true);
         QTRY_COMPARE(m_engine.CallsOf("getCameraVersion").size(), 1);
         emit m_pMgr->signal_onGetCameraVersion(0, kRazCamera, "1.0.0-sim");
-        QTRY_COMPARE(m_log.filter("ShowRenewTip"), QStringList{QString("ShowRenewTip(%1,0,1.0.0-sim)").arg(kRazCamera)});
+        QTRY_COMPARE(m_log.filter("ShowRenewTip"),
+                     QStringList{QString("ShowRenewTip(%1,0,1.0.0-sim)").arg(kRazCamera)});
     }
 
     // The engine's callbacks come back through queued signals: a failed connect retries, a connect
@@ -413,6 +416,86 @@ private slots:
         QCOMPARE(m_tile.m_listCalls.filter("OnResultCallAPI"),
                  QStringList{QString("OnResultCallAPI(%1,0,0,-7)").arg(kRazCamera)});
         QCOMPARE(m_engine.CallsOf("startLiveVideo").size(), 4);
+    }
+
+    // A start asked for while another is unanswered: the same one again stays one request; another playback
+    // position, or live, goes out too. The earlier start's answer is passed over and the last one's decides:
+    // its failure is retried with what it asked for.
+    void startWhileAnotherIsUnanswered_data() {
+        QTest::addColumn<bool>("live");
+        QTest::addColumn<int>("later");
+        QTest::addColumn<int>("starts");
+        QTest::newRow("the same position again") << false << 0 << 1;
+        QTest::newRow("another position") << false << 600 << 2;
+        QTest::newRow("live") << true << 0 << 2;
+    }
+    void startWhileAnotherIsUnanswered() {
+        QFETCH(bool, live);
+        QFETCH(int, later);
+        QFETCH(int, starts);
+        setDevices({device(kRazCamera, "Cam-2026")});
+        QTRY_COMPARE(m_engine.CallsOf("registerCamera").size(), 1);
+        m_engine.m_setConnected.insert(kRazCamera);
+        showTile(kRazCamera);
+        m_pMgr->StartCameraVideo(m_pState, 2);
+        m_engine.m_pStartFunc(kRazCamera, 0, nullptr, 0);
+        QTRY_COMPARE(m_pState->m_ePBaseStartVideoResult, int(enum_pbase_start_video_started));
+        m_engine.Clear();
+        m_tile.m_listCalls.clear();
+        const QRegularExpression kStart("^start(Live)?Video\\(");
+        const int iFirst = int(QDateTime(QDate(2026, 3, 10), QTime(8, 0)).toSecsSinceEpoch());
+        m_pMgr->showVideoRecord(m_pState, iFirst, 2);
+        if (live) {
+            m_pMgr->StartCameraVideo(m_pState, 2);
+        } else {
+            m_pMgr->showVideoRecord(m_pState, iFirst + later, 2);
+        }
+        const QStringList listStarts = m_engine.Calls().filter(kStart);
+        QCOMPARE(listStarts.size(), starts);
+        QCOMPARE(listStarts.first().startsWith("startVideo("), true);
+        if (starts == 1) {
+            m_engine.m_pStartFunc(kRazCamera, 0, nullptr, 0);
+            QTRY_COMPARE(m_pState->m_ePBaseStartVideoResult, int(enum_pbase_start_video_started));
+            return;
+        }
+        QVERIFY(listStarts.last() != listStarts.first());
+        m_engine.m_pStartFunc(kRazCamera, 0, nullptr, 0);
+        QVERIFY(drainQueued());
+        QCOMPARE(m_pState->m_ePBaseStartVideoResult, int(enum_pbase_start_video_requested));
+        QVERIFY(m_tile.m_listCalls.filter("OnResultCallAPI").isEmpty());
+        m_engine.m_pStartFunc(kRazCamera, -7, nullptr, 0);
+        QTRY_COMPARE(m_engine.Calls().filter(kStart).size(), starts + 1);
+        QCOMPARE(m_engine.Calls().filter(kStart).last(), listStarts.last());
+    }
+
+    // A frame of the stream being left that the frame path hands on while a playback position is being asked
+    // for leaves the position asked for as it was.
+    void askedPositionOutlastsAFrameOfTheStreamLeft() {
+        setDevices({device(kRazCamera, "Cam-2026")});
+        QTRY_COMPARE(m_engine.CallsOf("registerCamera").size(), 1);
+        m_engine.m_setConnected.insert(kRazCamera);
+        showTile(kRazCamera);
+        m_pMgr->StartCameraVideo(m_pState, 2);
+        m_engine.m_pStartFunc(kRazCamera, 0, nullptr, 0);
+        QTRY_COMPARE(m_pState->m_ePBaseStartVideoResult, int(enum_pbase_start_video_started));
+        const int iAsked = int(QDateTime(QDate(2026, 3, 10), QTime(8, 0)).toSecsSinceEpoch());
+        m_pMgr->showVideoRecord(m_pState, iAsked, 2);
+        const QStringList listAsked = m_engine.CallsOf("startVideo");
+        QCOMPARE(listAsked.size(), 1);
+        m_engine.m_pStartFunc(kRazCamera, 0, nullptr, 0);
+        QTRY_COMPARE(m_pState->m_ePBaseStartVideoResult, int(enum_pbase_start_video_started));
+        m_engine.m_fnWhileAsked = [this, iAsked] {
+            pbase::PBMediaFrame frame(kRazCamera, "x", 1);
+            frame.timestamp = uint32_t(iAsked + 3600);
+            m_pMgr->onVideoFrameReadyForRender(&frame);
+        };
+        m_pMgr->showVideoRecord(m_pState, iAsked, 2);
+        m_engine.m_fnWhileAsked = nullptr;
+        QCOMPARE(m_tile.m_iFrames, 1);
+        // The position of each start (its quality may differ once a frame was seen).
+        QStringList listPositions = m_engine.CallsOf("startVideo");
+        listPositions.replaceInStrings(QRegularExpression(",\\d+\\)$"), QString());
+        QCOMPARE(listPositions, QStringList(2, listPositions.first()));
     }
 
     // The fetcher: one request per camera and kind at a time, limits summed while one is out, a server

@@ -1,11 +1,12 @@
 // SD-card playback end to end: the real main window under X, signed in against the simulated service, the
 // real camera engine and a simulated camera whose card holds recordings on three days, one across
 // midnight. The MicroSD Card button enters SD mode and the time line shows the camera's spans; a click
-// on the strip seeks and the camera plays back from there ("hh:mm:ss Playback"); the date popup offers
-// exactly the recorded days and plays the chosen day from its first recording; 4X disables listening;
-// dragging past the last span shows "Can't move any more" and ends on "All video in the MicroSD card have
-// been played"; "Go back to live" returns to live video. A camera whose card has nothing today opens on the
-// failure page and gets its speed button back once a recorded day plays.
+// on the strip seeks and the camera plays back from there ("hh:mm:ss Playback"), from the later of two
+// clicks made before the camera answered the first; the date popup offers exactly the recorded days and
+// plays the chosen day from its first recording; 4X disables listening; dragging past the last span shows
+// "Can't move any more" and ends on "All video in the MicroSD card have been played"; "Go back to live"
+// returns to live video. A camera whose card has nothing today opens on the failure page and gets its
+// speed button back once a recorded day plays.
 //
 // LUMADESK_SHOTS_DIR=folder saves screenshots of the main window there.
 
@@ -300,6 +301,17 @@ private slots:
         QTest::mouseClick(Strip(), Qt::LeftButton, {}, QPoint(Strip()->width() / 2 + 30, Strip()->height() / 2));
         QTRY_VERIFY_WITH_TIMEOUT(History().count("0x2346") > iStarts || History().size() == 16, 10000);
         QTRY_VERIFY2_WITH_TIMEOUT(PlayingBackFrom(before.addSecs(300).time()), qPrintable(State()), 10000);
+    }
+
+    // Two clicks 30 px left of the centre, the second before the camera answered the first: the camera plays
+    // from the second spot, 10 minutes earlier, not from the first.
+    void secondSeekBeforeTheFirstPlays() {
+        QTRY_VERIFY(Bar()->isEnabled());
+        const QDateTime before = Bar()->GetCenterTime();
+        const QPoint left(Strip()->width() / 2 - 30, Strip()->height() / 2);
+        QTest::mouseClick(Strip(), Qt::LeftButton, {}, left);
+        QTest::mouseClick(Strip(), Qt::LeftButton, {}, left);
+        QTRY_VERIFY2_WITH_TIMEOUT(PlayingBackFrom(before.addSecs(-600).time()), qPrintable(State()), 20000);
     }
 
     // The date popup offers the three recorded days only; the day two days ago plays from 09:00.
