@@ -106,6 +106,16 @@ class TestPBaseCameraStateMgr : public QObject {
             m_pState = nullptr;
         }
     }
+    // A tile of the connected RAZ camera whose live start was made and answered.
+    void showLiveTile() {
+        setDevices({device(kRazCamera, "Cam-2026")});
+        QTRY_COMPARE(m_engine.CallsOf("registerCamera").size(), 1);
+        m_engine.m_setConnected.insert(kRazCamera);
+        showTile(kRazCamera);
+        m_pMgr->StartCameraVideo(m_pState, 2);
+        m_engine.m_pStartFunc(kRazCamera, 0, nullptr, 0);
+        QTRY_COMPARE(m_pState->m_ePBaseStartVideoResult, int(enum_pbase_start_video_started));
+    }
     // Every fetch the manager started has ended.
     void settle() { QVERIFY(globalWaitHttpIdle()); }
     // The marker that results queued to the manager before it were dealt with, and what those queued in
@@ -433,13 +443,10 @@ private slots:
         QFETCH(bool, live);
         QFETCH(int, later);
         QFETCH(int, starts);
-        setDevices({device(kRazCamera, "Cam-2026")});
-        QTRY_COMPARE(m_engine.CallsOf("registerCamera").size(), 1);
-        m_engine.m_setConnected.insert(kRazCamera);
-        showTile(kRazCamera);
-        m_pMgr->StartCameraVideo(m_pState, 2);
-        m_engine.m_pStartFunc(kRazCamera, 0, nullptr, 0);
-        QTRY_COMPARE(m_pState->m_ePBaseStartVideoResult, int(enum_pbase_start_video_started));
+        showLiveTile();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         m_engine.Clear();
         m_tile.m_listCalls.clear();
         const QRegularExpression kStart("^start(Live)?Video\\(");
@@ -471,13 +478,10 @@ private slots:
     // A frame of the stream being left that the frame path hands on while a playback position is being asked
     // for leaves the position asked for as it was.
     void askedPositionOutlastsAFrameOfTheStreamLeft() {
-        setDevices({device(kRazCamera, "Cam-2026")});
-        QTRY_COMPARE(m_engine.CallsOf("registerCamera").size(), 1);
-        m_engine.m_setConnected.insert(kRazCamera);
-        showTile(kRazCamera);
-        m_pMgr->StartCameraVideo(m_pState, 2);
-        m_engine.m_pStartFunc(kRazCamera, 0, nullptr, 0);
-        QTRY_COMPARE(m_pState->m_ePBaseStartVideoResult, int(enum_pbase_start_video_started));
+        showLiveTile();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         const int iAsked = int(QDateTime(QDate(2026, 3, 10), QTime(8, 0)).toSecsSinceEpoch());
         m_pMgr->showVideoRecord(m_pState, iAsked, 2);
         const QStringList listAsked = m_engine.CallsOf("startVideo");
