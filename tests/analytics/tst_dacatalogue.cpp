@@ -90,6 +90,7 @@ class TestDACatalogue : public QObject {
 
     CSimService m_sim;
     CRecordingPBase m_engine;
+    int m_iStartsAnswered = 0;  // video starts of the engine's that were answered
     CPBaseCameraStateMgr* m_pStates = nullptr;
     CCameraShowMgr* m_pShows = nullptr;
     CRecordingTileFactory m_tiles;
@@ -155,9 +156,13 @@ class TestDACatalogue : public QObject {
         STRU_CAMERASHOW_ITEM item;
         return m_pShows->GetCameraShowItem(kDevice, item) && item.m_pLogicOne ? item.m_pLogicOne->GetState() : -1;
     }
-    // The engine's good answer to the video start has reached the tile: the camera is watched.
+    // The engine's good answers to the video starts it was asked for have reached the tile (a start made while
+    // another was unanswered has an answer of its own): the camera is watched.
     bool EngineVideoStarted() {
-        m_pStates->OnResultCallAPI(kDevice, DEF_PBASE_API_START_VIDEO, 0);
+        const int iStarts = int(m_engine.Calls().filter(QRegularExpression("^start(Live)?Video\\(")).size());
+        do {
+            m_pStates->OnResultCallAPI(kDevice, DEF_PBASE_API_START_VIDEO, 0);
+        } while (++m_iStartsAnswered < iStarts);
         return QTest::qWaitFor([] { return Tracker()->OpenEventNames().contains("CameraWatchDuration"); });
     }
     // The engine reports the started stream and hands over its first picture, from a thread of its own as a
