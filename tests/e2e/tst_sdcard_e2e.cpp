@@ -224,6 +224,38 @@ class TestSDCardE2E : public QObject {
         QTRY_VERIFY(menu.isNull());
     }
 
+    // Opens the camera live and, once its card's list arrived, presses the MicroSD Card button (with a
+    // screenshot of the live view under the name given).
+    void EnterCard(const char* szUid, const QString& strName, const char* szLiveShot = nullptr) {
+        Open(szUid, strName);
+        QTRY_VERIFY_WITH_TIMEOUT(PlayingLive(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Bar()->IsRecordEmpty(), 10000);
+        QPushButton* pSDCard = ViewChild<QPushButton>("pushButton_SDCard");
+        QTRY_VERIFY(pSDCard->isVisible() && pSDCard->isEnabled());
+        if (szLiveShot) {
+            globalSaveTestShot(m_pClient, szLiveShot);
+        }
+        QTest::mouseClick(pSDCard, Qt::LeftButton);
+        QTRY_COMPARE(m_pView->PlayMode(), 1);
+    }
+    // Front door's card: playback of today from its first recorded moment, midnight (the recording that
+    // started yesterday at 23:40).
+    void EnterFrontDoorCard() {
+        EnterCard(kFront, "Front door", "sdcard-live");
+        if (!QTest::currentTestFailed()) {
+            QTRY_VERIFY2_WITH_TIMEOUT(PlayingBackFrom(QTime(0, 0)), qPrintable(State()), 20000);
+        }
+    }
+    // The tests after the first go on from Front door's card where the one before left it; one run alone
+    // enters the card first.
+    void OnFrontDoorCard() {
+        const bool bThere = m_pView && m_pView->PlayMode() == 1 &&
+                            ViewChild<QLabel>("label_videocameraname")->text() == QLatin1String("Front door");
+        if (!bThere) {
+            EnterFrontDoorCard();
+        }
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(m_sim.Start(CSimService::DefaultFixture()));
@@ -276,16 +308,11 @@ private slots:
     // Live first; the card's list arrives; the MicroSD Card button plays today from its first recorded
     // moment, midnight (the recording that started yesterday at 23:40).
     void sdModeShowsTheSpans() {
-        Open(kFront, "Front door");
-        QTRY_VERIFY_WITH_TIMEOUT(PlayingLive(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!Bar()->IsRecordEmpty(), 10000);
-        QPushButton* pSDCard = ViewChild<QPushButton>("pushButton_SDCard");
-        QTRY_VERIFY(pSDCard->isVisible() && pSDCard->isEnabled());
-        globalSaveTestShot(m_pClient, "sdcard-live");
-        QTest::mouseClick(pSDCard, Qt::LeftButton);
-        QTRY_COMPARE(m_pView->PlayMode(), 1);
+        EnterFrontDoorCard();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QCOMPARE(ViewChild<QStackedWidget>("stackedWidget_videobottom_left")->currentWidget(), Bar());
-        QTRY_VERIFY2_WITH_TIMEOUT(PlayingBackFrom(QTime(0, 0)), qPrintable(State()), 20000);
         QVERIFY(History().contains("0x2346"));
         // At 10 s per pixel the strip shows the span from 23:40 to 00:10 around the centre.
         QTRY_VERIFY(SpanColumns() >= 150);
@@ -295,6 +322,10 @@ private slots:
 
     // A click 30 px right of the centre moves 5 minutes later; the camera is asked to play from there.
     void clickSeeks() {
+        OnFrontDoorCard();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QTRY_VERIFY(Bar()->isEnabled());
         const QDateTime before = Bar()->GetCenterTime();
         const int iStarts = int(History().count("0x2346"));
@@ -306,6 +337,10 @@ private slots:
     // Two clicks 30 px left of the centre, the second before the camera answered the first: the camera plays
     // from the second spot, 10 minutes earlier, not from the first.
     void secondSeekBeforeTheFirstPlays() {
+        OnFrontDoorCard();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QTRY_VERIFY(Bar()->isEnabled());
         const QDateTime before = Bar()->GetCenterTime();
         const QPoint left(Strip()->width() / 2 - 30, Strip()->height() / 2);
@@ -316,6 +351,10 @@ private slots:
 
     // The date popup offers the three recorded days only; the day two days ago plays from 09:00.
     void datePopupPlaysTheDay() {
+        OnFrontDoorCard();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         const QDate target = QDate::currentDate().addDays(-2);
         QList<QDate> listOffered;
         ChooseDay(target, &listOffered);
@@ -328,6 +367,10 @@ private slots:
 
     // 4X: the listening buttons are disabled; 1X enables them again.
     void speed4XDisablesListening() {
+        OnFrontDoorCard();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         ChooseSpeed("pushButton_X4");
         QCOMPARE(ViewChild<QPushButton>("pushButton_changeSpeed")->text(), QString("4X"));
         QVERIFY(!ViewChild<QPushButton>("pushButton_mute")->isEnabled());
@@ -339,6 +382,10 @@ private slots:
     // Dragging far to the left runs into the end of the last recording: the tip says so, and the release
     // shows that everything was played.
     void dragPastTheEnd() {
+        OnFrontDoorCard();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QTRY_VERIFY(Bar()->isEnabled());
         QPushButton* pZoomOut = Bar()->findChild<QPushButton*>("pushButton_SDCard_Small");
         while (pZoomOut->isEnabled()) {
@@ -372,6 +419,10 @@ private slots:
     }
 
     void backToLive() {
+        OnFrontDoorCard();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QPushButton* pBack = ViewChild<QPushButton>("pushButton_SDCardBackOff");
         QTRY_VERIFY(pBack->isVisible() && pBack->isEnabled());
         QTest::mouseClick(pBack, Qt::LeftButton);
@@ -384,13 +435,10 @@ private slots:
     // The card has nothing today: the MicroSD Card button shows the failure page with the speed button
     // disabled; a day with recordings chosen in the date popup plays, and the speed button is usable again.
     void recordedDayAfterAnEmptyTodayGivesTheSpeedBack() {
-        Open(kGarden, "Garden");
-        QTRY_VERIFY_WITH_TIMEOUT(PlayingLive(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!Bar()->IsRecordEmpty(), 10000);
-        QPushButton* pSDCard = ViewChild<QPushButton>("pushButton_SDCard");
-        QTRY_VERIFY(pSDCard->isVisible() && pSDCard->isEnabled());
-        QTest::mouseClick(pSDCard, Qt::LeftButton);
-        QTRY_COMPARE(m_pView->PlayMode(), 1);
+        EnterCard(kGarden, "Garden");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QTRY_VERIFY_WITH_TIMEOUT(OverlayShown(), 10000);
         QPushButton* pSpeed = ViewChild<QPushButton>("pushButton_changeSpeed");
         QVERIFY(pSpeed->isVisible());
