@@ -2,6 +2,7 @@
 // A camera engine that records the calls the camera-state manager makes ("name(arguments)"), answers them
 // with scripted results and keeps the result callbacks, so tests can play the engine's side.
 
+#include <QList>
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
@@ -18,6 +19,8 @@ public:
     QSet<QString> m_setConnected;  // engine ids isCameraConnected answers true for
     int m_iConnectResult = 0;
     int m_iStartResult = 0;
+    // Results of the next connect calls, first to last; once used up, m_iConnectResult.
+    QList<int> m_listConnectResults;
     // Run when the manager asks whether a camera is connected, in the middle of a start: what the frame path
     // could do on its thread at that moment.
     std::function<void()> m_fnWhileAsked;
@@ -51,7 +54,7 @@ public:
     }
     int connectCamera(const std::string& id, bool skipLimit) override {
         Record(QString("connectCamera(%1,%2)").arg(QString::fromStdString(id)).arg(skipLimit));
-        return m_iConnectResult;
+        return m_listConnectResults.isEmpty() ? m_iConnectResult : m_listConnectResults.takeFirst();
     }
     int disconnectCamera(const std::string& id) override {
         Record(QString("disconnectCamera(%1)").arg(QString::fromStdString(id)));

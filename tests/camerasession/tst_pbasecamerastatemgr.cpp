@@ -158,6 +158,7 @@ private slots:
         m_engine.m_setConnected.clear();
         m_engine.m_iConnectResult = 0;
         m_engine.m_iStartResult = 0;
+        m_engine.m_listConnectResults.clear();
         m_tile.m_listCalls.clear();
         m_tile.m_iFrames = 0;
         m_log.clear();
@@ -270,7 +271,12 @@ private slots:
         QTRY_COMPARE(m_engine.CallsOf("registerCamera").size(), 1);
         QVERIFY(m_sim.ClearRequests());
         m_engine.Clear();
-        m_engine.m_iConnectResult = code;
+        if (passwordRequests) {
+            // Only the first connect is refused: the one made with the fetched password is taken.
+            m_engine.m_listConnectResults = {code};
+        } else {
+            m_engine.m_iConnectResult = code;
+        }
         showTile(kRazCamera);
         m_pMgr->StartCameraVideo(m_pState, 2);
         QCOMPARE(m_engine.CallsOf("connectCamera").size(), connects);
@@ -279,11 +285,14 @@ private slots:
         if (passwordRequests) {
             // The refused password is forgotten at once (the new one can only come through the event loop).
             QVERIFY(m_pMgr->GetCameraStateByDeviceID(kRazCamera)->m_strPassword.isEmpty());
-            QTRY_COMPARE(m_sim.Requests("/us/v2/devices/password").size(), passwordRequests);
-            // The fetched password registers the camera again and the start goes on.
-            m_engine.m_iConnectResult = 0;
-            QTRY_VERIFY(m_engine.CallsOf("connectCamera").size() == connects + 1);
+            // The fetched password registers the camera again and the start goes on, once.
+            QTRY_COMPARE(m_engine.CallsOf("connectCamera").size(), connects + 1);
+            settle();
+            QCOMPARE(m_sim.Requests("/us/v2/devices/password").size(), passwordRequests);
+            QCOMPARE(m_engine.CallsOf("connectCamera").size(), connects + 1);
+            QCOMPARE(m_engine.CallsOf("registerCamera").size(), 1);
             QCOMPARE(m_pState->m_iStartRetries.load(), 1);
+            QCOMPARE(m_tile.m_listCalls, tileCalls);
         }
     }
 
