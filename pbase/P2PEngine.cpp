@@ -365,7 +365,8 @@ void P2PEngine::onRecvVideoFrame(PBCamera* camera, PBMediaFrame* frame) {
         return;
     }
     if (frame->sessionCount == camera->nextSessionCount) {
-        // The camera has begun the session the last start asked for.
+        // The camera has begun the next session, one a command asked for without beginning it (a start of
+        // video begins its own at once).
         camera->curSessionCount = frame->sessionCount;
         camera->nextSessionCount = static_cast<uint8_t>(frame->sessionCount + 1);
     }

@@ -22,6 +22,13 @@ int PBCamera::reset() {
     return 0;
 }
 
+uint8_t PBCamera::beginVideoSession() {
+    const uint8_t session = nextSessionCount;
+    curSessionCount = session;
+    nextSessionCount = static_cast<uint8_t>(session + 1);
+    return session;
+}
+
 bool PBCamera::hasPassword() {
     return !getPassword().empty();
 }

@@ -60,6 +60,10 @@ public:
 
     std::atomic<uint8_t> curSessionCount{0};   // video session the frames are taken from
     std::atomic<uint8_t> nextSessionCount{0};  // video session the next start-video command asks for
+    // The session a start-video command asks for: the next one, made current at once, the one after it
+    // becoming the next. So a start sent before the first frame of the one before it still has a number of
+    // its own, and the frames of every earlier start are told apart and dropped.
+    uint8_t beginVideoSession();
     std::atomic<int> state{PB_CAMERA_STATE_IDLE};
     std::atomic<int> connectMode{PB_CONNECT_MODE_P2P};
     std::atomic<int> videoQuality{PB_VIDEO_QUALITY_AUTO};  // the quality last sent

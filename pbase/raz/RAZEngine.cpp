@@ -621,7 +621,7 @@ int RAZEngine::doStartVideo(PBCamera* base, int64_t startTime) {
         return PB_ERROR_EMPTY_CAMERA_ID;
     }
     camera->clearFrameQueue();
-    const uint8_t session = camera->nextSessionCount;
+    const uint8_t session = camera->beginVideoSession();
     const uint8_t quality = static_cast<uint8_t>(camera->videoQuality.load() & 0xFF);
     P2PCommand* command = nullptr;
     if (startTime == 0) {
@@ -635,7 +635,6 @@ int RAZEngine::doStartVideo(PBCamera* base, int64_t startTime) {
     command->data[1] = static_cast<char>(quality);
     command->data[2] = 1;
     command->data[3] = 0;
-    camera->curSessionCount = session;
     // The camera answers with a key frame at once, possibly before this call returns: video counts as
     // started from the request on, so that key frame is not thrown away (a failed request clears it again).
     camera->streamFlags |= PB_STREAM_FLAG_VIDEO;

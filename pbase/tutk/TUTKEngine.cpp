@@ -457,7 +457,7 @@ int TUTKEngine::doStartVideo(PBCamera* base, int64_t startTime) {
     sendP2PCommand(camera, resolution);
     resolution->release();
 
-    const uint8_t session = camera->nextSessionCount;
+    const uint8_t session = camera->beginVideoSession();
     P2PCommand* start = nullptr;
     if (startTime == 0) {
         start = new P2PCommand(camera->hasPassword() ? PB_CMD_START_LIVE_AUTH : PB_CMD_START_LIVE, 8);
@@ -473,7 +473,6 @@ int TUTKEngine::doStartVideo(PBCamera* base, int64_t startTime) {
     }
     const int result = sendP2PCommand(camera, start);
     start->release();
-    camera->curSessionCount = session;
     if (result >= 0) {
         camera->streamFlags |= PB_STREAM_FLAG_VIDEO;
     }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <fstream>
 #include <functional>
 
@@ -110,6 +111,22 @@ public:
     bool closed() override { return m_session->status() != 0; }
     bool ended() override { return closed() && m_finished == static_cast<int>(m_threads.size()); }
 
+    int releaseStarts(bool all) override {
+        std::lock_guard<std::mutex> guard(m_heldMutex);
+        int released = 0;
+        while (!m_heldStarts.empty() && (all || released == 0)) {
+            const std::function<void()> start = std::move(m_heldStarts.front());
+            m_heldStarts.pop_front();
+            start();
+            ++released;
+        }
+        return released;
+    }
+    int heldStarts() override {
+        std::lock_guard<std::mutex> guard(m_heldMutex);
+        return static_cast<int>(m_heldStarts.size());
+    }
+
 protected:
     // Runs the loops on threads of their own; called once the object is complete.
     void run(const std::vector<std::function<void()>>& loops) {
@@ -134,6 +151,17 @@ protected:
     // frame as the encoder made it.
     virtual void emitVideo(const pbase::PBFrameInfo& info, std::vector<char>& data, bool key) = 0;
     virtual void emitAudio(const pbase::PBFrameInfo& info, std::vector<char>& data) = 0;
+
+    // Carries out a start command (starting the stream and answering), or keeps it behind those held while
+    // the camera holds its starts.
+    void startOrHold(const std::function<void()>& start) {
+        std::lock_guard<std::mutex> guard(m_heldMutex);
+        if (m_camera->holdStarts || !m_heldStarts.empty()) {
+            m_heldStarts.push_back(start);
+            return;
+        }
+        start();
+    }
 
     // Starts live video (position 0) or playback from the UTC position for the video session.
     void startVideo(uint8_t sessionCount, int64_t position) {
@@ -288,6 +316,8 @@ private:
         emitAudio(info, data);
     }
 
+    std::mutex m_heldMutex;
+    std::deque<std::function<void()>> m_heldStarts;
     std::mutex m_streamMutex;
     uint8_t m_sessionCount = 0;
     int64_t m_playbackPosition = 0;
@@ -406,15 +436,19 @@ private:
             break;
         case pbase::RAZ_CMD_START_LIVE:
         case pbase::RAZ_CMD_START_PLAYBACK:
-            if (request.size() >= 4) {
-                const int64_t position = type == pbase::RAZ_CMD_START_PLAYBACK && request.size() >= 12
-                                             ? utcFromDeviceTime(request.data() + 4)
-                                             : 0;
-                startVideo(static_cast<uint8_t>(request[0]), position);
-                if (forced != 0) {
-                    m_video = false;
+            startOrHold([this, head, request, forced] {
+                if (request.size() >= 4) {
+                    const int64_t position = head.commandType == pbase::RAZ_CMD_START_PLAYBACK && request.size() >= 12
+                                                 ? utcFromDeviceTime(request.data() + 4)
+                                                 : 0;
+                    startVideo(static_cast<uint8_t>(request[0]), position);
+                    if (forced != 0) {
+                        m_video = false;
+                    }
                 }
-            }
+                send(head.commandNumber, head.commandType, forced, nullptr, 0);
+            });
+            answer = false;
             break;
         case pbase::PB_CMD_STOP_VIDEO:
             m_video = false;
@@ -696,12 +730,14 @@ private:
             break;
         case pbase::PB_CMD_START_LIVE:
         case pbase::PB_CMD_START_LIVE_AUTH:
-            startVideo(static_cast<uint8_t>(firstWord(request, 0)), 0);
+            startOrHold([this, request] { startVideo(static_cast<uint8_t>(firstWord(request, 0)), 0); });
             break;
         case pbase::PB_CMD_PLAYBACK_CONTROL:
         case pbase::PB_CMD_PLAYBACK_CONTROL_AUTH:
             if (request.size() >= 24 && firstWordAt(request, 4) == pbase::PB_PLAYBACK_ACTION_START) {
-                startVideo(static_cast<uint8_t>(request[20]), utcFromDeviceTime(request.data() + 12));
+                startOrHold([this, request] {
+                    startVideo(static_cast<uint8_t>(request[20]), utcFromDeviceTime(request.data() + 12));
+                });
             } else if (request.size() >= 8 && firstWordAt(request, 4) == pbase::PB_PLAYBACK_ACTION_STOP) {
                 stopPlayback();
             }
@@ -859,6 +895,25 @@ int Camera::sendNotice(uint8_t status) {
         if (!session->closed() && session->sendNotice(status)) {
             ++count;
         }
+    }
+    return count;
+}
+
+int Camera::releaseStarts(bool all) {
+    int count = 0;
+    for (const auto& session : sessions()) {
+        if (!all && count > 0) {
+            break;
+        }
+        count += session->releaseStarts(all);
+    }
+    return count;
+}
+
+int Camera::heldStarts() {
+    int count = 0;
+    for (const auto& session : sessions()) {
+        count += session->heldStarts();
     }
     return count;
 }

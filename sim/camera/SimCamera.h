@@ -60,6 +60,10 @@ public:
     virtual bool ended() = 0;
     // A notice of the camera; false when its protocol has none.
     virtual bool sendNotice(uint8_t status) = 0;
+    // Carries out the oldest start command held (Camera::holdStarts), or every one with `all`; how many.
+    virtual int releaseStarts(bool all) = 0;
+    // Start commands held.
+    virtual int heldStarts() = 0;
 };
 
 std::shared_ptr<ClientSession> makeRazSession(std::shared_ptr<Camera> camera, int fd);
@@ -81,6 +85,8 @@ public:
     std::atomic<int> connectError{0};
     std::atomic<int> refuseCount{0};     // connects still to refuse with connectError; 0: all of them
     std::atomic<bool> holdLogin{false};  // TUTK: AV logins are not answered
+    // Start commands (live or playback) wait, unanswered and in order, until released.
+    std::atomic<bool> holdStarts{false};
     std::atomic<int> replyResult{0};     // forced result of command replies; 0 normal
     std::atomic<uint64_t> videoFrames{0};
     std::atomic<uint64_t> audioFrames{0};
@@ -126,6 +132,10 @@ public:
     int dropSessions();
     // Sends a camera notice with the status byte on every session.
     int sendNotice(uint8_t status);
+    // Carries out the oldest start command held on a session, or every one held with `all`; how many.
+    int releaseStarts(bool all);
+    // Start commands held on all sessions.
+    int heldStarts();
     std::vector<std::shared_ptr<ClientSession>> sessions();
     // The sessions that have not ended: once it is 0, no more media leaves the camera.
     int openSessions();

@@ -14,6 +14,9 @@
 //                       camera, the answers to connects, which are refused on resuming)
 //   refuse DID CODE [N] answers new connects (the next N only) with the error CODE (0: accept again)
 //   holdlogin DID 1|0   leaves TUTK AV logins unanswered (1) or answers them again (0)
+//   holdstarts DID 1|0  holds start commands (live or playback) unanswered and in order (1), or carries out
+//                       the ones held and the ones to come (0)
+//   releasestart DID    carries out the oldest start command held; "ok <starts carried out>"
 //   result DID CODE     answers commands with the result CODE (0: normal)
 //   reorder DID 1|0     sends pairs of P-frames in swapped order
 //   off DID 1|0         reports the camera switched off in its camera information
@@ -208,7 +211,7 @@ std::string control(simcam::Server& server, const std::string& line, bool* quit)
             << " talkRejected=" << camera->talkRejected << " commands=" << camera->commands
             << " authFailures=" << camera->authFailures << " lastCommand=" << camera->lastCommand
             << " ptz=" << camera->lastPtz << " quality=" << camera->lastQuality << " connects=" << camera->connects
-            << " history=";
+            << " held=" << camera->heldStarts() << " history=";
         const std::vector<uint32_t> history = camera->commandHistory();
         for (size_t i = 0; i < history.size(); ++i) {
             out << (i ? "," : "") << std::hex << "0x" << history[i] << std::dec;
@@ -228,6 +231,9 @@ std::string control(simcam::Server& server, const std::string& line, bool* quit)
         camera->clearPtzCommands();
         return "ok";
     }
+    if (command == "releasestart") {
+        return "ok " + std::to_string(camera->releaseStarts(false));
+    }
     if (!hasValue) {
         return "error missing value";
     }
@@ -243,6 +249,11 @@ std::string control(simcam::Server& server, const std::string& line, bool* quit)
         camera->connectError = static_cast<int>(value);
     } else if (command == "holdlogin") {
         camera->holdLogin = value != 0;
+    } else if (command == "holdstarts") {
+        camera->holdStarts = value != 0;
+        if (value == 0) {
+            camera->releaseStarts(true);
+        }
     } else if (command == "result") {
         camera->replyResult = static_cast<int>(value);
     } else if (command == "reorder") {

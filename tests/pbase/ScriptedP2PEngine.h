@@ -121,7 +121,7 @@ public:
         Call call = makeCall("startVideo", camera);
         call.startTime = startTime;
         record(call);
-        camera->curSessionCount = camera->nextSessionCount.load();
+        camera->beginVideoSession();
         std::lock_guard<std::mutex> guard(m_mutex);
         if (startVideoResults.empty()) {
             return 0;

@@ -1,8 +1,9 @@
 // The RAZ transport against the simulated cameras over loopback: connect by DID with its states,
 // authenticated commands and their replies in host order, wrong passwords, refused and sleeping cameras,
 // live H.264 and HEVC video in sequence (also across a sequence wrap and with frames sent out of order),
-// audio, talk, the forced close while streaming, a camera that goes away and a disconnect on another thread
-// as a connect returns or starts its receive threads.
+// audio, talk, playback, two playback starts sent before the camera carried out the first, the forced close
+// while streaming, a camera that goes away and a disconnect on another thread as a connect returns or starts
+// its receive threads.
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,7 @@ extern "C" {
 
 #include "ActionOnCondition.h"
 #include "HeldReturn.h"
+#include "HeldStarts.h"
 #include "PBAuth.h"
 #include "PBCamera.h"
 #include "PBaseDefine.h"
@@ -262,8 +264,9 @@ private slots:
         QCOMPARE(m_engine->startEngine(), 0);
     }
 
-    // A failed test leaves no session behind for the next.
+    // A failed test leaves no session behind for the next, nor start commands held.
     void cleanup() {
+        QCOMPARE(control(QStringLiteral("holdstarts %1 0").arg(kH264)), QStringLiteral("ok"));
         for (const char* did : {kH264, kHevc, kReorder, kSleepy, kResend}) {
             if (PBCamera* record = PBCameraManager::getInstance()->getCamera(did)) {
                 m_engine->disconnectCamera(record);
@@ -487,6 +490,14 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(firstRecorded() >= 0, 10000);
         QCOMPARE(firstRecorded(), start);
+    }
+
+    // Two playback starts sent before the camera carried out the first: only the second spot's frames are
+    // handed on.
+    void secondStartBeforeTheFirstIsCarriedOut() {
+        RAZCamera* raz = camera(kH264, kPassword);
+        QVERIFY(m_engine->connectCamera(raz, false) >= 0);
+        checkSecondStartBeforeTheFirst(m_sim, m_engine, raz, g_handler);
     }
 
     void forceCloseWhileStreaming() {

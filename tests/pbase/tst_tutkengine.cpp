@@ -1,9 +1,9 @@
 // The TUTK transport against the simulated cameras over loopback: connect by UID through its states with
 // the AV login checked by the camera, wrong passwords, IO-control commands in host order, the stream
-// starts with their commands, live video that decodes, audio, talk on the AV server channel, playback,
-// the receive-error table, a camera that goes away, aborted connects and logins, closed ids, the retry on
-// a full session table, a disconnect on another thread as a connect returns or starts its threads and the
-// log without secrets.
+// starts with their commands, live video that decodes, audio, talk on the AV server channel, playback, two
+// playback starts sent before the camera carried out the first, the receive-error table, a camera that goes
+// away, aborted connects and logins, closed ids, the retry on a full session table, a disconnect on another
+// thread as a connect returns or starts its threads and the log without secrets.
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -22,6 +22,7 @@ extern "C" {
 
 #include "ActionOnCondition.h"
 #include "HeldReturn.h"
+#include "HeldStarts.h"
 #include "CapturedOutput.h"
 #include "PBCamera.h"
 #include "PBaseDefine.h"
@@ -240,7 +241,9 @@ private slots:
         QCOMPARE(m_engine->startEngine(), 0);
     }
 
+    // A failed test leaves no session behind for the next, nor start commands held.
     void cleanup() {
+        QCOMPARE(control(QStringLiteral("holdstarts %1 0").arg(kSecured)), QStringLiteral("ok"));
         for (const char* uid : {kSecured, kOpen, kHeld, kSleepy}) {
             if (PBCamera* record = PBCameraManager::getInstance()->getCamera(uid)) {
                 m_engine->disconnectCamera(record);
@@ -421,6 +424,14 @@ private slots:
         const QStringList commands = history(kSecured);
         QVERIFY2(commands.size() >= 2 && commands.mid(commands.size() - 2) == QStringList({"0x1311", "0x31ae"}),
                  qPrintable(commands.join(',')));
+    }
+
+    // Two playback starts sent before the camera carried out the first: only the second spot's frames are
+    // handed on.
+    void secondStartBeforeTheFirstIsCarriedOut() {
+        TUTKCamera* tutk = camera(kSecured, kPassword);
+        QVERIFY(m_engine->connectCamera(tutk, false) >= 0);
+        checkSecondStartBeforeTheFirst(m_sim, m_engine, tutk, g_handler);
     }
 
     void receiveErrors_data() {
