@@ -151,10 +151,12 @@ bool globalDecodeVideoRecordList(const char* pData, int iDataSize, bool bRazLayo
 
 namespace CCameraResultFunc {
 
-void OnResultFuncStartVideo(const std::string& strCameraID, int iResultCode, const char*, int iDataSize) {
+void OnResultFuncStartVideo(const std::string& strCameraID, int iResultCode, const char* pData, int iDataSize) {
     LogEnter("CCameraResultFunc::OnResultFuncStartVideo", iDataSize, iResultCode);
+    // The one byte given is the video session the start began.
+    const int iSession = pData && iDataSize >= 1 ? static_cast<unsigned char>(pData[0]) : -1;
     CPBaseCameraStateMgr::GetInstance()->OnResultCallAPI(QString::fromStdString(strCameraID), DEF_PBASE_API_START_VIDEO,
-                                                         iResultCode);
+                                                         iResultCode, iSession);
 }
 
 void OnResultFuncStartListen(const std::string& strCameraID, int iResultCode, const char*, int iDataSize) {

@@ -56,6 +56,12 @@ struct STRU_PBASE_CAMERA_STATE {
     bool m_bListening = false;
     unsigned char m_cTFState = 255;
     std::atomic<qint64> m_i64FrameValue{0};  // last frame time, or the SD-card playback start (seconds)
+    // An SD-card position asked for (seconds; -1 none): every start of that request (a retry, the start once
+    // connected) goes there, whatever frames of the stream being left come, until a frame of the video
+    // session its answered start began (m_iAskedSession; -1 until a start is answered) arrives. Written on
+    // the main thread under the show manager's lock; the frame path clears the position under it.
+    std::atomic<qint64> m_i64AskedPosition{-1};
+    std::atomic<int> m_iAskedSession{-1};
     bool m_bSDCardPlayback = false;
     bool m_bVideoRequested = false;
     bool m_bCameraOff = false;

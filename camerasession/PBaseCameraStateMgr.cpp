@@ -406,6 +406,7 @@ void CPBaseCameraStateMgr::ContinueStart(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBA
 
 void CPBaseCameraStateMgr::StartCameraVideo(STRU_PBASE_CAMERA_STATE* pState, int iQuality) {
     pState->m_bSDCardPlayback = false;
+    SetAskedPosition(pState, -1, -1);
     pState->m_bCameraOff = false;
     pState->m_bPBErrorSeen = false;
     pState->m_iStartRetries = 0;
@@ -455,16 +456,24 @@ bool CPBaseCameraStateMgr::showVideoRecord(STRU_PBASE_CAMERA_STATE* pState, int 
     pState->m_bVideoRequested = false;
     pState->m_bSDCardPlayback = true;
     pState->m_i64FrameValue = iTime;
+    // Frames of the stream being left keep writing the frame value: the position asked for is kept apart.
+    SetAskedPosition(pState, iTime, -1);
     pInfo->m_iVideoQuality = iQuality;
-    // The position goes along itself: a frame of the stream being left may overwrite the field meanwhile.
-    ConnectOrStartVideo(pInfo, pState, iTime);
+    ConnectOrStartVideo(pInfo, pState);
     return true;
 }
 
-void CPBaseCameraStateMgr::ConnectOrStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState,
-                                               qint64 i64Position) {
+void CPBaseCameraStateMgr::SetAskedPosition(STRU_PBASE_CAMERA_STATE* pState, qint64 i64Position, int iSession) {
+    CCameraShowMgr* pShows = CCameraShowMgr::GetInstance();
+    pShows->Lock();
+    pState->m_i64AskedPosition = i64Position;
+    pState->m_iAskedSession = iSession;
+    pShows->Unlock();
+}
+
+void CPBaseCameraStateMgr::ConnectOrStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState) {
     if (m_pPBase->isCameraConnected(Narrow(pInfo->m_strPBaseID))) {
-        CallPBStartVideo(pInfo, pState, i64Position);
+        CallPBStartVideo(pInfo, pState);
     } else {
         CallPBConnectCamera(pInfo, 1);
     }
@@ -494,16 +503,16 @@ void CPBaseCameraStateMgr::CallPBConnectCamera(STRU_PBASE_CAMERA_INFO* pInfo, in
     }
 }
 
-void CPBaseCameraStateMgr::CallPBStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState,
-                                            qint64 i64Position) {
+void CPBaseCameraStateMgr::CallPBStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState) {
     Log(enum_log_level_info, "CallPBStartVideo", "PBaseID=%s",
         pInfo->m_strPBaseID + QStringLiteral(", start video result=%1").arg(int(pState->m_ePBaseStartVideoResult)));
     if (pState->m_bPaused) {
         return;
     }
     qint64 i64StartTime = 0;
+    const qint64 i64Asked = pState->m_i64AskedPosition;
     if (pState->m_bSDCardPlayback) {
-        i64StartTime = i64Position >= 0 ? i64Position : pState->m_i64FrameValue.load();
+        i64StartTime = i64Asked >= 0 ? i64Asked : pState->m_i64FrameValue.load();
         if (!globalIsCameraRecordTimeUTC(Narrow(pInfo->m_strPBaseID))) {
             // The camera counts in its wall-clock time: the same clock reading, taken as UTC.
             QDateTime local = QDateTime::fromSecsSinceEpoch(i64StartTime, Qt::LocalTime);
@@ -523,6 +532,8 @@ void CPBaseCameraStateMgr::CallPBStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_
     }
     pState->m_ePBaseStartVideoResult = enum_pbase_start_video_requested;
     pState->m_i64RequestedStart = i64StartTime;
+    // This start begins a session of its own: the position stays asked for until its answer names it.
+    SetAskedPosition(pState, i64Asked, -1);
     int iQuality = pbase::PB_VIDEO_QUALITY_KEEP;
     if (!pState->m_bFrameSeen || pState->m_bRestored) {
         STRU_CAMERASHOW_ITEM item;
@@ -833,6 +844,10 @@ void CPBaseCameraStateMgr::onVideoFrameReadyForRender(pbase::PBMediaFrame* frame
     if (frame && pShows->GetCameraShowItemByPBaseID(frame->cameraID, item) && item.m_pPBaseCameraStateCur) {
         STRU_PBASE_CAMERA_STATE* pState = item.m_pPBaseCameraStateCur;
         pState->m_i64FrameValue = frame->timestamp;
+        if (pState->m_i64AskedPosition >= 0 && frame->sessionCount == pState->m_iAskedSession) {
+            // The stream the position was asked for has begun: restarts go on from its frames.
+            pState->m_i64AskedPosition = -1;
+        }
         if (pState->m_bPBErrorSeen.exchange(false)) {
             Log(enum_log_level_info, "onVideoFrameReadyForRender", "get video after pberror(curid=%s)",
                 pState->m_strDeviceID);
@@ -872,10 +887,10 @@ void CPBaseCameraStateMgr::SetIsCameraOff(QString strPBaseID, bool bOff) {
     emit signal_IsCameraOff(strPBaseID, bOff);
 }
 
-void CPBaseCameraStateMgr::OnResultCallAPI(QString strPBaseID, int iType, int iResult) {
+void CPBaseCameraStateMgr::OnResultCallAPI(QString strPBaseID, int iType, int iResult, int iSession) {
     Log(enum_log_level_info, "OnResultCallAPI", "PBaseID=%s",
-        strPBaseID + QStringLiteral(", type=%1, result=%2").arg(iType).arg(iResult));
-    emit signal_OnResultCallAPI(strPBaseID, iType, iResult);
+        strPBaseID + QStringLiteral(", type=%1, result=%2, session=%3").arg(iType).arg(iResult).arg(iSession));
+    emit signal_OnResultCallAPI(strPBaseID, iType, iResult, iSession);
 }
 
 // ---- Slots (main thread) ----------------------------------------------------------------------------------
@@ -991,7 +1006,7 @@ void CPBaseCameraStateMgr::slot_IsCameraOff(QString strPBaseID, bool bOff) {
     }
 }
 
-void CPBaseCameraStateMgr::slot_OnResultCallAPI(QString strPBaseID, int iType, int iCode) {
+void CPBaseCameraStateMgr::slot_OnResultCallAPI(QString strPBaseID, int iType, int iCode, int iSession) {
     STRU_CAMERASHOW_ITEM item;
     if (!FindTileByPBaseID(strPBaseID, item)) {
         return;
@@ -1017,6 +1032,7 @@ void CPBaseCameraStateMgr::slot_OnResultCallAPI(QString strPBaseID, int iType, i
             item.m_pCallBack->OnResultCallAPI(strDeviceID, DEF_PBASE_API_START_VIDEO, iCode >= 0, iCode);
         }
         if (iCode >= 0) {
+            SetAskedPosition(pState, pState->m_i64AskedPosition, iSession);
             if (pState->m_bVideoRequested) {
                 globalSetCameraAnswerModel(Narrow(strPBaseID), item.m_stDeviceInfo.model.toInt());
                 m_pPBase->getCameraInfo(Narrow(strPBaseID), CCameraResultFunc::OnGetCameraInfoResultFunc);

@@ -123,9 +123,9 @@ public:
     bool StopLocalRecord(STRU_PBASE_CAMERA_STATE* pState);
     void SetResolutionPolicy(const STRU_APP_P2P_CONFIG& policy);
 
-    // Called by the result callbacks on engine threads.
+    // Called by the result callbacks on engine threads. iSession: the video session a start began (-1 unknown).
     void SetIsCameraOff(QString strPBaseID, bool bOff);
-    void OnResultCallAPI(QString strPBaseID, int iType, int iResult);
+    void OnResultCallAPI(QString strPBaseID, int iType, int iResult, int iSession = -1);
 
     // pbase::PBaseHandler (engine threads)
     void onCameraState(const std::string& cameraID, int state) override;
@@ -146,7 +146,7 @@ signals:
     void signal_onPBError(QString, int);
     void signal_onConnectResult(QString astrID, int result, bool doConnect);
     void signal_IsCameraOff(QString astrID, bool abOff);
-    void signal_OnResultCallAPI(QString astrID, int aiType, int aiResultCode);
+    void signal_OnResultCallAPI(QString astrID, int aiType, int aiResultCode, int aiSession);
     void signal_PTZDirectionBorder(QString astrDeviceID, bool abIsX);
     void signal_OnSetTFStatCur(QString astrPBaseID, char acTFStat);
     void signal_OnGetVideoRecordInfo(QString astrID, QMap<QDateTime, uint> vRecordInfo, bool abIsEnd);
@@ -160,7 +160,7 @@ private slots:
     void slot_onPBError(QString strPBaseID, int iCode);
     void slot_onConnectResult(QString strPBaseID, int iResult, bool bDoConnect);
     void slot_IsCameraOff(QString strPBaseID, bool bOff);
-    void slot_OnResultCallAPI(QString strPBaseID, int iType, int iCode);
+    void slot_OnResultCallAPI(QString strPBaseID, int iType, int iCode, int iSession);
     void slot_PTZDirectionBorder(QString strDeviceID, bool bIsX);
     void slot_OnSetTFStatCur(QString strPBaseID, char cTFStat);
     void slot_OnGetVideoRecordInfo(QString strPBaseID, QMap<QDateTime, uint> mapSpans, bool bEnd);
@@ -180,11 +180,13 @@ private:
     bool RegisterIfComplete(STRU_PBASE_CAMERA_INFO* pInfo);
     // Step 4 of a start: connect or start, else fetch what is missing.
     void ContinueStart(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState, int iMaxTryCount);
-    // i64Position: an SD-card position just asked for (seconds); without one (-1) playback goes on from the
-    // last frame's time, which the frame path keeps writing.
-    void ConnectOrStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState, qint64 i64Position = -1);
+    void ConnectOrStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState);
     void CallPBConnectCamera(STRU_PBASE_CAMERA_INFO* pInfo, int iFlag);
-    void CallPBStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState, qint64 i64Position = -1);
+    // An SD-card start goes to the position asked for while one is held, otherwise on from the last frame.
+    void CallPBStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState);
+    // Sets the SD-card position asked for and the video session of its answered start (-1 for none) under
+    // the show manager's lock, under which the frame path compares and clears them.
+    void SetAskedPosition(STRU_PBASE_CAMERA_STATE* pState, qint64 i64Position, int iSession);
     bool DealPBError(int iCode, STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState);
     void NotifyError(const QString& strDeviceID, bool bOffline, const QString& strText, int iCode);
     void ShowRenewTip(const QString& strDeviceID, int iCode, const QString& strVersion);

@@ -16,7 +16,8 @@
 namespace pbase {
 
 // A request's result. For device commands it is called with the response's result, payload and length;
-// for the starts of video, audio and talk with the result of carrying the request out (no data).
+// for the starts of video, audio and talk with the result of carrying the request out: no data, except
+// for a start of video one byte, the video session it began (its frames carry that sessionCount).
 // A callback is kept under its key (the response type, or the request's message type) until a later
 // request gives another one under the same key; it then serves answers of that key for every camera.
 typedef void (*typePBResultFunc)(const std::string& cameraID, int resultCode, const char* data, int dataSize);

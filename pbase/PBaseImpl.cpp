@@ -832,7 +832,12 @@ void PBaseImpl::processMessage(PBCamera* camera, PBMessage* message) {
     PB_LOG(1, 8, "Process Message(Type:%d,CameraID:%s) Return:%d...", message->type, camera->cameraID.c_str(), result);
     if (typePBResultFunc func = messageCallback(message->type)) {
         PB_LOG(1, 8, "onResult(Type:%d,CameraID:%s,resultCode:%d)...", message->type, camera->cameraID.c_str(), result);
-        func(camera->cameraID, result, nullptr, 0);
+        if (message->type == PB_MSG_START_VIDEO) {
+            const char session = static_cast<char>(camera->curSessionCount.load());
+            func(camera->cameraID, result, &session, 1);
+        } else {
+            func(camera->cameraID, result, nullptr, 0);
+        }
     }
     destroyMessage(message);
 }

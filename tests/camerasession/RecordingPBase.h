@@ -19,8 +19,9 @@ public:
     QSet<QString> m_setConnected;  // engine ids isCameraConnected answers true for
     int m_iConnectResult = 0;
     int m_iStartResult = 0;
-    // Results of the next connect calls, first to last; once used up, m_iConnectResult.
+    // Results of the next connect and start calls, first to last; once used up, the two results above.
     QList<int> m_listConnectResults;
+    QList<int> m_listStartResults;
     // Run when the manager asks whether a camera is connected, in the middle of a start: what the frame path
     // could do on its thread at that moment.
     std::function<void()> m_fnWhileAsked;
@@ -69,12 +70,12 @@ public:
     int startVideo(const std::string& id, int64_t startTime, int quality, pbase::typePBResultFunc func) override {
         Record(QString("startVideo(%1,%2,%3)").arg(QString::fromStdString(id)).arg(startTime).arg(quality));
         m_pStartFunc = func;
-        return m_iStartResult;
+        return NextStartResult();
     }
     int startLiveVideo(const std::string& id, int quality, pbase::typePBResultFunc func) override {
         Record(QString("startLiveVideo(%1,%2)").arg(QString::fromStdString(id)).arg(quality));
         m_pStartFunc = func;
-        return m_iStartResult;
+        return NextStartResult();
     }
     int stopVideo(const std::string& id) override {
         Record(QString("stopVideo(%1)").arg(QString::fromStdString(id)));
@@ -147,6 +148,7 @@ public:
 
     // The result callback of the last start of video.
     pbase::typePBResultFunc m_pStartFunc = nullptr;
+    int NextStartResult() { return m_listStartResults.isEmpty() ? m_iStartResult : m_listStartResults.takeFirst(); }
 
     // Everything else answers 0.
     int uninitialize() override { return 0; }

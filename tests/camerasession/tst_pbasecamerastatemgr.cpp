@@ -1,7 +1,8 @@
 // The camera-state manager with a recording engine, against the simulated service for the connection
 // data: registration from the device list (RAZ data, the TUTK fallback, refreshes), the start decision
 // table, a start asked for while another is unanswered or while a frame of the stream left comes, the
-// engine-error table with its retries, the fetcher's attempt limits, the connection-data failures, the
+// playback position asked for kept through failed starts until a frame of its stream, the engine-error
+// table with its retries, the fetcher's attempt limits, the connection-data failures, the
 // bridge's slots and the frame path's end-stop signals.
 
 #include <QJsonArray>
@@ -159,6 +160,8 @@ private slots:
         m_engine.m_iConnectResult = 0;
         m_engine.m_iStartResult = 0;
         m_engine.m_listConnectResults.clear();
+        m_engine.m_listStartResults.clear();
+        m_engine.m_fnWhileAsked = nullptr;
         m_tile.m_listCalls.clear();
         m_tile.m_iFrames = 0;
         m_log.clear();
@@ -509,6 +512,102 @@ private slots:
         QStringList listPositions = m_engine.CallsOf("startVideo");
         listPositions.replaceInStrings(QRegularExpression(",\\d+\\)$"), QString());
         QCOMPARE(listPositions, QStringList(2, listPositions.first()));
+    }
+
+    // A playback position asked for is the position of every start of that request, whatever frames of the
+    // stream being left come meanwhile, until a frame of the session its answered start began arrives: the
+    // retry of a start answered with a failure or refused by the engine, the start made once the camera is
+    // connected, and the retry after an engine error. From that frame on, a restart goes on from the last
+    // frame.
+    void askedPositionHoldsUntilAFrameOfItsSession_data() {
+        QTest::addColumn<bool>("fromLive");
+        QTest::addColumn<QString>("firstStart");
+        QTest::newRow("seek while playing back, the start answered with a failure") << false << "failed";
+        QTest::newRow("seek while playing back, the start refused by the engine") << false << "refused";
+        QTest::newRow("leaving live, the start answered with a failure") << true << "failed";
+        QTest::newRow("asked while the session was down, the start after the connect") << false << "connect";
+    }
+    void askedPositionHoldsUntilAFrameOfItsSession() {
+        QFETCH(bool, fromLive);
+        QFETCH(QString, firstStart);
+        showLiveTile();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        globalSetCameraRecordTimeUTC(kRazCamera, true);
+        const auto fnFrame = [this](int iSession, qint64 i64Time) {
+            pbase::PBMediaFrame frame(kRazCamera, "x", 1);
+            frame.sessionCount = uint8_t(iSession);
+            frame.timestamp = uint32_t(i64Time);
+            m_pMgr->onVideoFrameReadyForRender(&frame);
+        };
+        // The engine's answer to the last start, with the video session the start began.
+        const auto fnAnswer = [this](int iResult, int iSession) {
+            const char cSession = char(iSession);
+            m_engine.m_pStartFunc(kRazCamera, iResult, &cSession, 1);
+        };
+        // The playback positions of the starts made since the last look.
+        const auto fnPositions = [this] {
+            QList<qint64> listPositions;
+            for (const QString& strCall : m_engine.CallsOf("startVideo")) {
+                listPositions << strCall.section(',', 1, 1).toLongLong();
+            }
+            m_engine.Clear();
+            return listPositions;
+        };
+        const qint64 i64Day = QDateTime(QDate(2026, 3, 10), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+        const qint64 i64Asked = i64Day + 14 * 3600;
+        int iLeft = 0;  // the session of the stream being left
+        qint64 i64Left = QDateTime::currentSecsSinceEpoch();
+        if (!fromLive) {
+            iLeft = 1;
+            i64Left = i64Day + 10 * 3600;
+            m_pMgr->showVideoRecord(m_pState, int(i64Left), 2);
+            fnAnswer(0, iLeft);
+            QTRY_COMPARE(m_pState->m_ePBaseStartVideoResult, int(enum_pbase_start_video_started));
+        }
+        fnFrame(iLeft, ++i64Left);
+        m_engine.Clear();
+
+        if (firstStart == "refused") {
+            // Refused at once; the frame comes between the refusal and the retry.
+            m_engine.m_listStartResults = {-7};
+            m_engine.m_fnWhileAsked = [&] { fnFrame(iLeft, ++i64Left); };
+            m_pMgr->showVideoRecord(m_pState, int(i64Asked), 2);
+            m_engine.m_fnWhileAsked = nullptr;
+        } else if (firstStart == "failed") {
+            m_pMgr->showVideoRecord(m_pState, int(i64Asked), 2);
+            QCOMPARE(fnPositions(), QList<qint64>{i64Asked});
+            fnFrame(iLeft, ++i64Left);
+            fnAnswer(-7, iLeft + 1);
+        } else {
+            m_engine.m_setConnected.remove(kRazCamera);
+            m_pMgr->showVideoRecord(m_pState, int(i64Asked), 2);
+            QCOMPARE(m_engine.CallsOf("connectCamera").size(), 1);
+            fnFrame(iLeft, ++i64Left);
+            m_engine.m_setConnected.insert(kRazCamera);
+            m_pMgr->onConnectResult(kRazCamera, pbase::PB_CONNECT_MODE_P2P, true);
+        }
+        QTRY_VERIFY(!m_engine.CallsOf("startVideo").isEmpty());
+        QCOMPARE(fnPositions(), QList<qint64>(firstStart == "refused" ? 2 : 1, i64Asked));
+
+        // Started; a frame of the stream left, then an engine error: restarted at the position asked.
+        const int iStarted = iLeft + 2;
+        fnAnswer(0, iStarted);
+        QTRY_COMPARE(m_pState->m_ePBaseStartVideoResult, int(enum_pbase_start_video_started));
+        fnFrame(iLeft, ++i64Left);
+        m_pMgr->onPBError(kRazCamera, -5);
+        QTRY_VERIFY(!m_engine.CallsOf("startVideo").isEmpty());
+        QCOMPARE(fnPositions(), QList<qint64>{i64Asked});
+
+        // A frame of the session the start began: the next restart goes on from it.
+        fnAnswer(0, iStarted + 1);
+        QTRY_COMPARE(m_pState->m_ePBaseStartVideoResult, int(enum_pbase_start_video_started));
+        fnFrame(iStarted + 1, i64Asked + 5);
+        m_pMgr->onPBError(kRazCamera, -5);
+        QTRY_VERIFY(!m_engine.CallsOf("startVideo").isEmpty());
+        QCOMPARE(fnPositions(), QList<qint64>{i64Asked + 5});
+        QCOMPARE(m_tile.m_listCalls.filter("OnConnectFail"), QStringList());
     }
 
     // The fetcher: one request per camera and kind at a time, limits summed while one is out, a server

@@ -606,7 +606,9 @@ private slots:
         QCOMPARE(engine()->startLiveVideo("starts", PB_VIDEO_QUALITY_HD, &resultFunc<8>), 0);
         QVERIFY(waitForResult(8, "starts"));
         QCOMPARE(resultsOf(8)[0].result, 0);
-        QVERIFY(resultsOf(8)[0].data.isNull());
+        // The one byte of a start's answer is the video session it began.
+        const char session = char(camera("starts")->curSessionCount.load());
+        QCOMPARE(resultsOf(8)[0].data, QByteArray(1, session));
         const auto started = g_tutk.calls("startVideo", "starts");
         QCOMPARE(started.size(), 1);
         QCOMPARE(started[0].startTime, int64_t(0));
@@ -616,12 +618,15 @@ private slots:
         QCOMPARE(engine()->startAudio("starts", &resultFunc<10>), 0);
         QVERIFY(waitForResult(10, "starts"));
         QCOMPARE(resultsOf(10)[0].result, 0);
+        QVERIFY(resultsOf(10)[0].data.isNull());
         QVERIFY(m_media.events().contains("listen starts"));
 
         g_tutk.startVideoResults = {-33};
         QCOMPARE(engine()->startVideo("starts", 1700000000, PB_VIDEO_QUALITY_KEEP, &resultFunc<9>), 0);
         QVERIFY(waitForResult(9, "starts"));
         QCOMPARE(resultsOf(9)[0].result, -33);
+        // Sent before a frame of the first, the second start began a session of its own.
+        QCOMPARE(resultsOf(9)[0].data, QByteArray(1, char(session + 1)));
         QCOMPARE(g_tutk.calls("startVideo", "starts")[1].startTime, int64_t(1700000000));
     }
 
