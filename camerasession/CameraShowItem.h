@@ -117,6 +117,21 @@ struct STRU_CAMERASHOW_STATE_INFO {
 struct STRU_CAMERASHOW_ITEM;
 class QWidget;
 
+// The single view's controls, one bit each, that IUIQZVideoShowOne::EnableControlsByMask enables or
+// disables; the time line's own EnableByMask takes its three bits.
+enum enum_showone_control {
+    enum_showone_control_sdcard = 0x1,            // the MicroSD Card button (where the device may be operated)
+    enum_showone_control_play_pause = 0x2,        // the time line's Play and Pause
+    enum_showone_control_timeline = 0x4,          // the whole time line
+    enum_showone_control_calendar = 0x8,          // the SD-card date button
+    enum_showone_control_quality = 0x10,          // the quality button (not while a local recording runs)
+    enum_showone_control_media = 0x20,            // listening (at normal speed only), snapshot, local recording
+    enum_showone_control_back_to_live = 0x40,     // back to live from SD-card playback
+    enum_showone_control_cloud = 0x80,            // the cloud button
+    enum_showone_control_timeline_strip = 0x100,  // the time line's strip of recordings
+    enum_showone_control_speed = 0x200,           // the SD-card speed button
+};
+
 // The single view's widget, as the camera sessions use it. Everything on the main thread except
 // OnVideoFrame, which runs on a camera's decode thread under the show manager's lock.
 class IUIQZVideoShowOne : public IQZInterface {

@@ -141,13 +141,14 @@ void CCameraShowLogicOne::ApplyState(const STRU_CAMERASHOW_STATE_INFO& info) {
         globalDATileConnectStart(DeviceID());
     }
     if (iState == enum_camerashow_state_connecting || iState == enum_camerashow_state_reconnecting) {
-        m_pView->EnableControlsByMask(13, false);
+        m_pView->EnableControlsByMask(
+            enum_showone_control_sdcard | enum_showone_control_timeline | enum_showone_control_calendar, false);
         m_pView->EnableListenButtons(false);
     }
     if (m_iPlayMode == 1 &&
         (iState == enum_camerashow_state_connectfail || iState == enum_camerashow_state_notsupport ||
          iState == enum_camerashow_state_cameraoff || iState == enum_camerashow_state_sdcardfail)) {
-        m_pView->EnableControlsByMask(64, true);
+        m_pView->EnableControlsByMask(enum_showone_control_back_to_live, true);
     }
     if (iState != enum_camerashow_state_playing && iState != enum_camerashow_state_inactivitypause) {
         CQZClientDAMgr::Instance()->EndVideoShowDetail(DeviceID());
@@ -273,18 +274,18 @@ void CCameraShowLogicOne::StartVideo(const STRU_DEVICE_INFO& device, bool bHideQ
     m_pView->SetVideoQuality(bHideQuality ? 4 : m_iEffectiveQuality);
     if (device.hasPincode && globalGetLastAcceptedPinCode(device.uid).isEmpty()) {
         SetState(enum_camerashow_state_disconnected);
-        m_pView->EnableControlsByMask(128, false);
+        m_pView->EnableControlsByMask(enum_showone_control_cloud, false);
     } else {
         SetState(enum_camerashow_state_connecting);
         CPBaseCameraStateMgr::GetInstance()->StartCameraVideo(m_pState, m_iEffectiveQuality);
-        m_pView->EnableControlsByMask(128, device.CanOperate());
+        m_pView->EnableControlsByMask(enum_showone_control_cloud, device.CanOperate());
     }
     StopAllTimers();
     m_pView->EnableControls(false);
     m_pView->EnableListenButtons(false);
     m_pView->SetDeviceInfo(device);
     m_pView->SetStreamRate(0);
-    m_pView->EnableControlsByMask(1, false);
+    m_pView->EnableControlsByMask(enum_showone_control_sdcard, false);
     m_pView->ClearSDCardRecordInfo();
     m_iReceivedBytes = 0;
     RestartTimer(m_iStreamRateTimer, kStreamRateMs);
@@ -391,7 +392,7 @@ void CCameraShowLogicOne::SetListening(bool bOn) {
     if (bOn) {
         CCameraShowMgr::GetInstance()->StartListening(DeviceID(), false);
         if (m_pView) {
-            m_pView->EnableControlsByMask(32, false);
+            m_pView->EnableControlsByMask(enum_showone_control_media, false);
         }
     } else {
         CCameraShowMgr::GetInstance()->StopListening(DeviceID(), false);
@@ -538,7 +539,7 @@ void CCameraShowLogicOne::OnPinCodeCheckResult(QString strDeviceID, bool bReques
         SetState(enum_camerashow_state_connecting);
         CPBaseCameraStateMgr::GetInstance()->StartCameraVideo(m_pState, m_iEffectiveQuality);
         if (m_pView) {
-            m_pView->EnableControlsByMask(128, m_stItem.m_stDeviceInfo.CanOperate());
+            m_pView->EnableControlsByMask(enum_showone_control_cloud, m_stItem.m_stDeviceInfo.CanOperate());
         }
     }
 }
@@ -613,7 +614,7 @@ void CCameraShowLogicOne::OnConnectFail(QString strDeviceID, bool bOffline, int 
         return;
     }
     if (m_iPlayMode == 1 && m_pView) {
-        m_pView->EnableControlsByMask(4, false);
+        m_pView->EnableControlsByMask(enum_showone_control_timeline, false);
     }
     StopAllTimers();
     globalDATileFailed(DeviceID(), QString::number(iCode), m_iPlayMode == 1, false);
@@ -627,7 +628,7 @@ void CCameraShowLogicOne::OnConnectFail(QString strDeviceID, bool bOffline, int 
     info.iErrorCode = iCode;
     ApplyState(info);
     if (m_pView) {
-        m_pView->EnableControlsByMask(1, false);
+        m_pView->EnableControlsByMask(enum_showone_control_sdcard, false);
     }
 }
 
@@ -642,7 +643,7 @@ void CCameraShowLogicOne::OnResultCallAPI(QString strDeviceID, int iType, bool b
             m_pView->SetPlayButtonState(true);
             break;
         case DEF_PBASE_API_START_LISTEN:
-            m_pView->EnableControlsByMask(32, true);
+            m_pView->EnableControlsByMask(enum_showone_control_media, true);
             m_pView->SetListenButtonState(true);
             break;
         case DEF_PBASE_API_PAUSE_VIDEO:
@@ -651,7 +652,7 @@ void CCameraShowLogicOne::OnResultCallAPI(QString strDeviceID, int iType, bool b
             m_pView->ShowTip(0, tr("Pause"));
             break;
         case DEF_PBASE_API_STOP_LISTEN:
-            m_pView->EnableControlsByMask(32, true);
+            m_pView->EnableControlsByMask(enum_showone_control_media, true);
             m_pView->SetListenButtonState(false);
             break;
         default:
@@ -660,7 +661,7 @@ void CCameraShowLogicOne::OnResultCallAPI(QString strDeviceID, int iType, bool b
         return;
     }
     if (iType == DEF_PBASE_API_START_LISTEN) {
-        m_pView->EnableControlsByMask(32, true);
+        m_pView->EnableControlsByMask(enum_showone_control_media, true);
         if (CCameraShowMgr::GetInstance()->GetListeningDeviceID() == DeviceID()) {
             CCameraShowMgr::GetInstance()->StopListening(DeviceID(), false);
         }
@@ -684,7 +685,7 @@ void CCameraShowLogicOne::OnAuthorizationFail(bool bHadCachedInfo) {
                                 "installed the latest version,\nplease turn the camera off and restart."));
     }
     if (m_pView) {
-        m_pView->EnableControlsByMask(1, false);
+        m_pView->EnableControlsByMask(enum_showone_control_sdcard, false);
     }
 }
 
@@ -703,7 +704,7 @@ void CCameraShowLogicOne::OnCameraOff(QString strDeviceID) {
     }
     SetState(enum_camerashow_state_cameraoff);
     if (m_pView) {
-        m_pView->EnableControlsByMask(1, false);
+        m_pView->EnableControlsByMask(enum_showone_control_sdcard, false);
     }
 }
 
@@ -754,12 +755,13 @@ void CCameraShowLogicOne::slot_NotfiySuccess(unsigned int uiRunMode) {
     m_iRunMode = static_cast<int>(uiRunMode);
     m_pView->EnableControls(true);
     m_pView->EnableListenButtons(true);
-    m_pView->EnableControlsByMask(1, m_iSDCardState != -1);
-    m_pView->EnableControlsByMask(64, true);
-    m_pView->EnableControlsByMask(14, true);
+    m_pView->EnableControlsByMask(enum_showone_control_sdcard, m_iSDCardState != -1);
+    m_pView->EnableControlsByMask(enum_showone_control_back_to_live, true);
+    m_pView->EnableControlsByMask(
+        enum_showone_control_play_pause | enum_showone_control_timeline | enum_showone_control_calendar, true);
     // The card's failure page took the speed button away; playback running again gives it back.
     if (m_iPlayMode == 1) {
-        m_pView->EnableControlsByMask(0x200, m_stItem.m_stDeviceInfo.SupportSpeedControl());
+        m_pView->EnableControlsByMask(enum_showone_control_speed, m_stItem.m_stDeviceInfo.SupportSpeedControl());
     }
     if (IsRelay()) {
         RestartTimer(m_iInactivityTimer, kInactivityMs);
@@ -818,9 +820,9 @@ void CCameraShowLogicOne::slot_VideoTimestampChanged(unsigned int aiTime) {
 void CCameraShowLogicOne::slot_VideoSessionCountChange() {
     m_bWaitingSession = false;
     if (m_pView) {
-        m_pView->EnableControlsByMask(64, true);
+        m_pView->EnableControlsByMask(enum_showone_control_back_to_live, true);
         if (m_iPlayMode == 1) {
-            m_pView->EnableControlsByMask(4, true);
+            m_pView->EnableControlsByMask(enum_showone_control_timeline, true);
         }
     }
 }
@@ -873,7 +875,7 @@ void CCameraShowLogicOne::SetSDCardMode(bool bSDCard) {
         if (!s_bListeningWish) {
             m_pView->SetListenButtonState(false);
         }
-        m_pView->EnableControlsByMask(1, false);
+        m_pView->EnableControlsByMask(enum_showone_control_sdcard, false);
     } else {
         if (m_stItem.m_stDeviceInfo.SupportSpeedControl()) {
             SetSDCardPlaySpeed(1);
@@ -885,7 +887,7 @@ void CCameraShowLogicOne::SetSDCardMode(bool bSDCard) {
         } else if (m_pView->IsSDCardRecordInfoEmpty()) {
             ShowSDCardFail(1);
         } else {
-            m_pView->EnableControlsByMask(12, true);
+            m_pView->EnableControlsByMask(enum_showone_control_timeline | enum_showone_control_calendar, true);
             const QDateTime start = m_pView->GetSDCardPlayStartTime(today);
             if (!start.isValid()) {
                 ShowSDCardFail(2);
@@ -903,7 +905,7 @@ void CCameraShowLogicOne::SetSDCardMode(bool bSDCard) {
                 UpdateSDCardSummary(true, today);
                 m_pView->SetSDCardCurrentTime(start);
                 m_pView->ShowTip(2, tr("MicroSD Card"));
-                m_pView->EnableControlsByMask(64, false);
+                m_pView->EnableControlsByMask(enum_showone_control_back_to_live, false);
             }
         }
         if (m_iTileState == enum_camerashow_state_sdcardfail && m_pState->m_bListening) {
@@ -945,7 +947,12 @@ void CCameraShowLogicOne::ShowSDCardFail(int iReason) {
     info.iSDCardReason = iReason;
     ApplyState(info);
     if (m_pView) {
-        m_pView->EnableControlsByMask(iReason <= 1 ? 572 : 562, false);
+        // Without a card or a recording the time line and the date go too; with recordings on other days
+        // (nothing today, everything played) they stay, to choose another spot, and Play and Pause go.
+        const int iControls = enum_showone_control_speed | enum_showone_control_media | enum_showone_control_quality |
+                              (iReason <= 1 ? enum_showone_control_timeline | enum_showone_control_calendar
+                                            : enum_showone_control_play_pause);
+        m_pView->EnableControlsByMask(static_cast<short>(iControls), false);
         m_pView->SetTimeLabel(0, QDateTime());
         if (iReason == 0) {
             UpdateSDCardSummary(false, QDate());
@@ -999,7 +1006,7 @@ void CCameraShowLogicOne::OnSetTFStat(int iState) {
     const int iTile = m_iTileState;
     if (m_pView && (iTile == enum_camerashow_state_playing || iTile == enum_camerashow_state_pause ||
                     iTile == enum_camerashow_state_inactivitypause)) {
-        m_pView->EnableControlsByMask(1, true);
+        m_pView->EnableControlsByMask(enum_showone_control_sdcard, true);
     }
     if (m_iPlayMode == 1) {
         if (iState == 0 || iState == 1) {

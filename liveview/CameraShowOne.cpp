@@ -733,37 +733,37 @@ void CCameraShowOne::SetPlayMode(int iMode) {
 }
 
 void CCameraShowOne::EnableControlsByMask(short sMask, bool bEnable) {
-    if (sMask & 0x1) {
+    if (sMask & enum_showone_control_sdcard) {
         m_pSDCard->setEnabled(bEnable && m_stItem.m_stDeviceInfo.CanOperate());
     }
-    if (sMask & 0x2) {
-        m_pSDCardControl->EnableByMask(0x2, bEnable);
+    if (sMask & enum_showone_control_play_pause) {
+        m_pSDCardControl->EnableByMask(enum_showone_control_play_pause, bEnable);
     }
-    if (sMask & 0x4) {
-        m_pSDCardControl->EnableByMask(0x4, bEnable);
+    if (sMask & enum_showone_control_timeline) {
+        m_pSDCardControl->EnableByMask(enum_showone_control_timeline, bEnable);
     }
-    if (sMask & 0x8) {
+    if (sMask & enum_showone_control_calendar) {
         m_pCalendar->setEnabled(bEnable);
     }
-    if (sMask & 0x10) {
+    if (sMask & enum_showone_control_quality) {
         m_pResolution->setEnabled(bEnable && !m_pLocalRecord->isChecked());
     }
-    if (sMask & 0x20) {
+    if (sMask & enum_showone_control_media) {
         const bool bNormalSpeed = !Logic() || Logic()->GetSDCardPlaySpeed() == 1;
         EnableListenButtons(bEnable && bNormalSpeed);
         m_pSnapCamera->setEnabled(bEnable);
         m_pLocalRecord->setEnabled(bEnable || m_pLocalRecord->isChecked());
     }
-    if (sMask & 0x40) {
+    if (sMask & enum_showone_control_back_to_live) {
         m_pSDCardBackOff->setEnabled(bEnable);
     }
-    if (sMask & 0x80) {
+    if (sMask & enum_showone_control_cloud) {
         m_pCloudStorage->setEnabled(bEnable);
     }
-    if (sMask & 0x100) {
-        m_pSDCardControl->EnableByMask(0x100, bEnable);
+    if (sMask & enum_showone_control_timeline_strip) {
+        m_pSDCardControl->EnableByMask(enum_showone_control_timeline_strip, bEnable);
     }
-    if (sMask & 0x200) {
+    if (sMask & enum_showone_control_speed) {
         m_pChangeSpeed->setEnabled(bEnable);
     }
 }
@@ -1000,7 +1000,7 @@ void CCameraShowOne::slot_SDCardPlaySelectSpeedResult(int aiResult) {
         return;
     }
     Logic()->SetSDCardPlaySpeed(aiResult);
-    EnableControlsByMask(0x20, aiResult == 1);
+    EnableControlsByMask(enum_showone_control_media, aiResult == 1);
     m_pChangeSpeed->setText(QString("%1X").arg(Logic()->GetSDCardPlaySpeed()));
 }
 

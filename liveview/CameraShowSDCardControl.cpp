@@ -261,14 +261,14 @@ void CCameraShowSDCardControl::SetPlaying(bool bPlaying) {
 }
 
 void CCameraShowSDCardControl::EnableByMask(int iMask, bool bEnable) {
-    if (iMask & 0x2) {
+    if (iMask & enum_showone_control_play_pause) {
         m_pBtnPlay->setEnabled(bEnable);
         m_pBtnPause->setEnabled(bEnable);
     }
-    if (iMask & 0x4) {
+    if (iMask & enum_showone_control_timeline) {
         setEnabled(bEnable);
     }
-    if (iMask & 0x100) {
+    if (iMask & enum_showone_control_timeline_strip) {
         m_pControlBk->setEnabled(bEnable);
     }
 }

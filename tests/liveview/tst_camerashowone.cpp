@@ -476,22 +476,22 @@ void TestCameraShowOne::playModes() {
 void TestCameraShowOne::maskBits_data() {
     QTest::addColumn<int>("mask");
     QTest::addColumn<QStringList>("buttons");
-    QTest::newRow("0x8 date") << 0x8 << QStringList{"pushButton_SDCard_Calendar"};
-    QTest::newRow("0x10 quality") << 0x10 << QStringList{"pushButton_videoResolution"};
-    QTest::newRow("0x20 listening, snapshot, record")
-        << 0x20
+    QTest::newRow("date") << int(enum_showone_control_calendar) << QStringList{"pushButton_SDCard_Calendar"};
+    QTest::newRow("quality") << int(enum_showone_control_quality) << QStringList{"pushButton_videoResolution"};
+    QTest::newRow("listening, snapshot, record")
+        << int(enum_showone_control_media)
         << QStringList{"pushButton_mute", "pushButton_stopListen", "pushButton_snapCamera", "pushButton_localRecord"};
-    QTest::newRow("0x40 back to live") << 0x40 << QStringList{"pushButton_SDCardBackOff"};
-    QTest::newRow("0x80 cloud") << 0x80 << QStringList{"pushButton_CloudStorage"};
-    QTest::newRow("0x200 speed") << 0x200 << QStringList{"pushButton_changeSpeed"};
-    QTest::newRow("0x1 MicroSD card") << 0x1 << QStringList{"pushButton_SDCard"};
+    QTest::newRow("back to live") << int(enum_showone_control_back_to_live) << QStringList{"pushButton_SDCardBackOff"};
+    QTest::newRow("cloud") << int(enum_showone_control_cloud) << QStringList{"pushButton_CloudStorage"};
+    QTest::newRow("speed") << int(enum_showone_control_speed) << QStringList{"pushButton_changeSpeed"};
+    QTest::newRow("MicroSD card") << int(enum_showone_control_sdcard) << QStringList{"pushButton_SDCard"};
 }
 
 void TestCameraShowOne::maskBits() {
     QFETCH(int, mask);
     QFETCH(QStringList, buttons);
     const QList<QPushButton*> listAll = m_pView->findChildren<QPushButton*>();
-    m_pView->EnableControlsByMask(0x3FF, true);
+    m_pView->EnableControlsByMask(static_cast<short>((enum_showone_control_speed << 1) - 1), true);  // every bit
     for (QPushButton* pButton : listAll) {
         QVERIFY2(pButton->isEnabled(), qPrintable(pButton->objectName()));
     }
@@ -510,7 +510,7 @@ void TestCameraShowOne::maskBits() {
 void TestCameraShowOne::speedMenuGatesListening() {
     m_pLogic->m_iPlayMode = 1;
     m_pView->SetPlayMode(1);
-    m_pView->EnableControlsByMask(0x20, true);
+    m_pView->EnableControlsByMask(enum_showone_control_media, true);
     QVERIFY(Button("pushButton_mute")->isEnabled());
 
     QTest::mouseClick(Button("pushButton_changeSpeed"), Qt::LeftButton);

@@ -351,13 +351,13 @@ private slots:
         Load(TwoSpans(), At("08:10:00"));
         m_pBar->OnFastForwardPressed();
         QTRY_VERIFY(Tips().size() >= 2);  // the first repeat after 100 ms
-        m_pBar->EnableByMask(0x4, false);
+        m_pBar->EnableByMask(enum_showone_control_timeline, false);
         m_pBar->OnFastForwardReleased();
         const int iTips = Tips().size();
         QTest::qWait(200);
         QCOMPARE(Tips().size(), iTips);
         QVERIFY(m_listLog.isEmpty());
-        m_pBar->EnableByMask(0x4, true);
+        m_pBar->EnableByMask(enum_showone_control_timeline, true);
         m_pBar->SetCurrentTime(At("08:20:00"));  // the player moves the strip again
         QCOMPARE(Text(m_pBar->GetCenterTime()), Text(At("08:20:00")));
         m_pBar->OnRewindPressed();
@@ -404,13 +404,13 @@ private slots:
         QVERIFY(m_listLog.isEmpty());  // a click on the centre seeks nowhere
         m_pBar->SetCurrentTime(At("08:40:00"));
         QCOMPARE(Text(m_pBar->GetCenterTime()), Text(At("08:40:00")));
-        m_pBar->EnableByMask(0x4, false);
+        m_pBar->EnableByMask(enum_showone_control_timeline, false);
         m_pBar->SetCurrentTime(At("08:50:00"));
         QCOMPARE(Text(m_pBar->GetCenterTime()), Text(At("08:40:00")));
         // A disabled bar takes no clicks either.
         QTest::mouseClick(Strip(), Qt::LeftButton, {}, QPoint(x - 30, 17));
         QCOMPARE(Text(m_pBar->GetCenterTime()), Text(At("08:40:00")));
-        m_pBar->EnableByMask(0x4, true);
+        m_pBar->EnableByMask(enum_showone_control_timeline, true);
         m_pBar->SetCurrentTime(At("11:00:00"));
         QCOMPARE(Text(m_pBar->GetCenterTime()), Text(At("08:40:00")));
         QCOMPARE(m_listLog, QStringList{"OnSDCardFail(3)"});
@@ -492,9 +492,9 @@ private slots:
         QVERIFY(Button("pushButton_SDCardPlay")->isVisible());
         QTest::mouseClick(Button("pushButton_SDCardPlay"), Qt::LeftButton);
         QCOMPARE(m_listLog, (QStringList{"Pause()", "ContinuePlay()"}));
-        m_pBar->EnableByMask(0x2, false);
+        m_pBar->EnableByMask(enum_showone_control_play_pause, false);
         QVERIFY(!Button("pushButton_SDCardPlay")->isEnabled());
-        m_pBar->EnableByMask(0x100, false);
+        m_pBar->EnableByMask(enum_showone_control_timeline_strip, false);
         QVERIFY(!Strip()->isEnabled());
     }
 
