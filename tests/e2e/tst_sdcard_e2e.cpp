@@ -2,11 +2,11 @@
 // real camera engine and a simulated camera whose card holds recordings on three days, one across
 // midnight. The MicroSD Card button enters SD mode and the time line shows the camera's spans; a click
 // on the strip seeks and the camera plays back from there ("hh:mm:ss Playback"), from the later of two
-// clicks made before the camera answered the first; the date popup offers exactly the recorded days and
-// plays the chosen day from its first recording; 4X disables listening; dragging past the last span shows
-// "Can't move any more" and ends on "All video in the MicroSD card have been played"; "Go back to live"
-// returns to live video. A camera whose card has nothing today opens on the failure page and gets its
-// speed button back once a recorded day plays.
+// clicks made before the camera answered the first, whose spot is never shown; the date popup offers
+// exactly the recorded days and plays the chosen day from its first recording; 4X disables listening;
+// dragging past the last span shows "Can't move any more" and ends on "All video in the MicroSD card have
+// been played"; "Go back to live" returns to live video. A camera whose card has nothing today opens on the
+// failure page and gets its speed button back once a recorded day plays. Each function also runs alone.
 //
 // LUMADESK_SHOTS_DIR=folder saves screenshots of the main window there.
 
@@ -296,6 +296,9 @@ private slots:
         QVERIFY(globalWaitCameraReady(m_pClient, kGarden));
     }
 
+    // A failed function leaves the camera answering its starts.
+    void cleanup() { QCOMPARE(m_cameras.control(QStringLiteral("holdstarts %1 0").arg(kFront)), QStringLiteral("ok")); }
+
     void cleanupTestCase() {
         if (ICameraShowMgr* pShows = globalGetCameraShowMgr()) {
             pShows->CloseAll(false);
@@ -335,7 +338,8 @@ private slots:
     }
 
     // Two clicks 30 px left of the centre, the second before the camera answered the first: the camera plays
-    // from the second spot, 10 minutes earlier, not from the first.
+    // the first spot (5 minutes earlier) for a while, then the second (10 minutes earlier). The view never
+    // shows the first spot and plays from the second.
     void secondSeekBeforeTheFirstPlays() {
         OnFrontDoorCard();
         if (QTest::currentTestFailed()) {
@@ -344,9 +348,21 @@ private slots:
         QTRY_VERIFY(Bar()->isEnabled());
         const QDateTime before = Bar()->GetCenterTime();
         const QPoint left(Strip()->width() / 2 - 30, Strip()->height() / 2);
+        QCOMPARE(m_cameras.control(QStringLiteral("holdstarts %1 1").arg(kFront)), QStringLiteral("ok"));
         QTest::mouseClick(Strip(), Qt::LeftButton, {}, left);
         QTest::mouseClick(Strip(), Qt::LeftButton, {}, left);
+        QTRY_COMPARE(m_cameras.counter(kFront, "held"), 2);
+        bool bFirstShown = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this,
+                [&] { bFirstShown = bFirstShown || PlayingBackFrom(before.addSecs(-300).time()); });
+        watch.start(10);
+        const int iSent = m_cameras.counter(kFront, "video");
+        QCOMPARE(m_cameras.control(QStringLiteral("releasestart %1").arg(kFront)), QStringLiteral("ok 1"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_cameras.counter(kFront, "video") >= iSent + 10, 10000);
+        QCOMPARE(m_cameras.control(QStringLiteral("holdstarts %1 0").arg(kFront)), QStringLiteral("ok"));
         QTRY_VERIFY2_WITH_TIMEOUT(PlayingBackFrom(before.addSecs(-600).time()), qPrintable(State()), 20000);
+        QVERIFY(!bFirstShown);
     }
 
     // The date popup offers the three recorded days only; the day two days ago plays from 09:00.
