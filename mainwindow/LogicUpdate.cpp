@@ -53,6 +53,9 @@ QString ProtocolOfApiBase() {
     return QStringLiteral("rwus");
 }
 
+// What the download holds in memory at most before it is written to the file: the network waits for it.
+const qint64 kDownloadReadBufferBytes = 1024 * 1024;
+
 QString StripLeadingBreak(const QString& strText) {
     if (strText.startsWith(QLatin1String("\r\n"))) {
         return strText.mid(2);
@@ -298,7 +301,19 @@ void CLogicUpdate::SendDownLoad() {
         return;
     }
     m_localFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    m_pReplyDownload = m_pNetworkManager->get(MakeRequest(QUrl(m_strDownloadUrl)));
+    m_i64InstallerBytes = 0;
+    // The installer goes to its file as it comes: what waits in memory stays within the read buffer, and an
+    // installer announced beyond its largest size fails at once. Over HTTP/2 the access manager would take
+    // the body as fast as it comes whatever the read buffer; over HTTP/1.1 a full buffer holds the connection.
+    QNetworkRequest request = MakeRequest(QUrl(m_strDownloadUrl));
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    m_pReplyDownload = m_pNetworkManager->get(request);
+    m_pReplyDownload->setReadBufferSize(kDownloadReadBufferBytes);
+    globalCapReplyBody(m_pReplyDownload, DEF_UPDATE_MAX_INSTALLER_BYTES, [](qint64 i64Bytes) {
+        QZ_LOG(DEF_UPDATE_LOG_NAME, enum_log_level_error, "CLogicUpdate::SendDownLoad",
+               "download aborted: %lld bytes announced, at most %lld", static_cast<long long>(i64Bytes),
+               static_cast<long long>(DEF_UPDATE_MAX_INSTALLER_BYTES));
+    });
     connect(m_pReplyDownload, &QNetworkReply::readyRead, this, &CLogicUpdate::slot_HttpReadyRead);
     connect(m_pReplyDownload, &QNetworkReply::downloadProgress, this, &CLogicUpdate::slot_updateDataReadProgress);
 }
@@ -312,7 +327,22 @@ void CLogicUpdate::slot_HttpReadyRead() {
         Log(enum_log_level_error, "slot_HttpReadyRead", "%s", QStringLiteral("LocalFile is not open"));
         return;
     }
-    m_localFile.write(m_pReplyDownload->readAll());
+    // Past its largest size the download is aborted, and finishes as a failed one.
+    if (!KeepArrivedBytes(m_pReplyDownload)) {
+        m_pReplyDownload->abort();
+    }
+}
+
+bool CLogicUpdate::KeepArrivedBytes(QNetworkReply* pReply) {
+    const QByteArray bytes = pReply->readAll();
+    m_i64InstallerBytes += bytes.size();
+    if (m_i64InstallerBytes > DEF_UPDATE_MAX_INSTALLER_BYTES) {
+        QZ_LOG(DEF_UPDATE_LOG_NAME, enum_log_level_error, "CLogicUpdate::KeepArrivedBytes",
+               "the installer passed %lld bytes", static_cast<long long>(DEF_UPDATE_MAX_INSTALLER_BYTES));
+        return false;
+    }
+    m_localFile.write(bytes);
+    return true;
 }
 
 void CLogicUpdate::slot_updateDataReadProgress(qint64 i64BytesRead, qint64 i64TotalBytes) {
@@ -329,11 +359,12 @@ void CLogicUpdate::DealResultDownload(QNetworkReply* pReply) {
     if (eError != QNetworkReply::NoError) {
         QZ_LOG(DEF_UPDATE_LOG_NAME, enum_log_level_error, "CLogicUpdate::DealResultDownload", "%s(%d, status %d)",
                "send requset fail", int(eError), pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+    }
+    if (eError != QNetworkReply::NoError || !KeepArrivedBytes(pReply)) {
         DiscardLocalFile();
         DealCompleteDownload(false, tr("Download failed, please try again"));
         return;
     }
-    m_localFile.write(pReply->readAll());
     m_localFile.flush();
     m_localFile.close();
     QFile file(m_strLocalPath);

@@ -3,7 +3,8 @@
 // tries); if so it asks the user (only "Download" or quit for a forced update), downloads the installer
 // into the private update folder with a progress dialog, checks its MD5 against the announced one and
 // only then hands it to the installer launcher with "/UPDATE=true"; the client ends once the desktop has
-// said that a program took it. A failed (a status other than 2xx too) or damaged download offers "Try
+// said that a program took it. The download is written as it comes, in bounded pieces, up to the largest
+// installer taken. A failed (a status other than 2xx or past that size too) or damaged download offers "Try
 // Again"; a damaged file is deleted. An installer that no program took, or whose opener did not answer in
 // time, is kept, and the dialog says so and where it is. An update that ends without an installer started
 // gives the main window back, or ends the client when the update was forced. It has its own network access
@@ -34,6 +35,9 @@ class CUIUpdateDownload;
 // How long the desktop may take to say whether a program took the installer; past it, none did. Openers
 // that find no program answer at once; a desktop that starts one answers within a few seconds.
 #define DEF_UPDATE_OPENER_ANSWER_MS 30000
+// The largest installer taken: far above any real one (tens of MB), so that an answer without end cannot fill
+// the disk. A download past it fails.
+#define DEF_UPDATE_MAX_INSTALLER_BYTES (1024LL * 1024 * 1024)
 
 // What a successful reply of the update check offers.
 struct STRU_UPDATE_OFFER {
@@ -90,6 +94,9 @@ private:
     QNetworkRequest MakeRequest(const QUrl& url) const;
     void RetryCheck();
     void DiscardLocalFile();
+    // Writes what has arrived of the installer to its file; false, writing nothing, once the installer has
+    // passed its largest size.
+    bool KeepArrivedBytes(QNetworkReply* pReply);
     // The update ends with no installer started: nothing half-downloaded stays (a verified installer that
     // could not be opened does), closing the last window ends the client again, and a main window that was
     // closed for the download comes back, or for a forced update the client ends.
@@ -100,6 +107,7 @@ private:
     QNetworkAccessManager* m_pNetworkManager;
     QNetworkReply* m_pReplyDownload = nullptr;
     QFile m_localFile;
+    qint64 m_i64InstallerBytes = 0;  // of the download under way, arrived so far
     QString m_strLocalPath;
     int m_iCheckAttempts = 0;
     QApplication* m_pApp;

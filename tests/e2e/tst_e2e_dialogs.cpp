@@ -4,7 +4,8 @@
 // optional and forced, the download with its progress bar, an installer whose digest differs (deleted,
 // never started), one announced in upper case, a stalled or redirected download ending in a message and "Try
 // Again", and a verified installer handed to the launcher with "/UPDATE=true"; an installer address that is
-// not https is never offered; a download dialog closed by the user lets the download run on. The desktop's
+// not https is never offered; a download dialog closed by the user lets the download run on; an installer of
+// several GB costs no memory and fails past the largest size. The desktop's
 // launcher is driven through stand-in openers on the path: an installer no program takes (no opener, one
 // answering 3 or 4, one that never answers) is kept and the dialog says where, then the main window comes
 // back (a forced update ends the client); one the opener takes (0) ends the client in order; the session's
@@ -905,6 +906,48 @@ private slots:
         QVERIFY(!asked);
         QVERIFY(!update.GetDownloadDialog());
         QCOMPARE(m_sim.Requests("/us/vmanager/upgrade/pc").size(), DEF_UPDATE_CHECK_MAX_ATTEMPTS);
+        QCOMPARE(m_launcher.m_listCalls.size(), 0);
+    }
+
+    // An installer of several GB, announced or chunked, is written as it comes and given up past the largest
+    // size an installer may have (one announced beyond it before any of its body is taken: its progress never
+    // moves): the client's memory stays near where it was, the download fails as a failed download does, and
+    // nothing of it stays in the update folder.
+    void oversizedInstaller_data() {
+        QTest::addColumn<bool>("chunked");
+        QTest::newRow("announced length") << false;
+        QTest::newRow("chunked") << true;
+    }
+    void oversizedInstaller() {
+        QFETCH(bool, chunked);
+        const qint64 i64Bytes = 3LL * 1024 * 1024 * 1024;
+        SetUpdate(QJsonObject{
+            {"needUpdate", "true"}, {"forceUpdate", "false"}, {"message", "New"}, {"installer", "INSTALLER"}});
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/update/files/NimboLumadeskIntl_UpdateSetup"},
+                                         {"fill_bytes", double(i64Bytes)},
+                                         {"chunked", chunked},
+                                         {"count", 1}}));
+        m_launcher.m_listCalls.clear();
+        CLogicUpdate update(qApp, m_pClient);
+        AnswerAffirm([](CUIUpdateAffirm* pDialog) {
+            QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_download"), Qt::LeftButton);
+        });
+        QVERIFY(globalResetPeakResident());
+        const qint64 i64BeforeKiB = globalResidentKiB();
+        update.CheckUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(update.GetDownloadDialog() &&
+                                     update.GetDownloadDialog()->findChild<QPushButton*>("pushButton_redownload")
+                                         ->isVisible(),
+                                 150000);
+        const qint64 i64GrowthKiB = globalPeakResidentKiB() - i64BeforeKiB;
+        QVERIFY2(i64GrowthKiB < 64 * 1024, qPrintable(QString("grew by %1 KiB").arg(i64GrowthKiB)));
+        QCOMPARE(update.GetDownloadDialog()->findChild<QLabel*>("label")->text(),
+                 QString("Download failed, please try again"));
+        if (!chunked) {
+            QCOMPARE(update.GetDownloadDialog()->findChild<QProgressBar*>("progressBar")->value(), 0);
+        }
+        QCOMPARE(QDir(globalGetUpdateDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
         QCOMPARE(m_launcher.m_listCalls.size(), 0);
     }
 };
