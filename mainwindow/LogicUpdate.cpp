@@ -56,6 +56,14 @@ QString ProtocolOfApiBase() {
 // What the download holds in memory at most before it is written to the file: the network waits for it.
 const qint64 kDownloadReadBufferBytes = 1024 * 1024;
 
+// Shows a top-level window in front of the others, out of the minimised state.
+void BringForward(QWidget* pWindow) {
+    pWindow->show();
+    pWindow->setWindowState(pWindow->windowState() & ~Qt::WindowMinimized);
+    pWindow->raise();
+    pWindow->activateWindow();
+}
+
 QString StripLeadingBreak(const QString& strText) {
     if (strText.startsWith(QLatin1String("\r\n"))) {
         return strText.mid(2);
@@ -77,6 +85,9 @@ CLogicUpdate::CLogicUpdate(QApplication* pApp, QZClient* pMainWindow)
     m_pNetworkManager->setCache(nullptr);
     connect(m_pNetworkManager, &QNetworkAccessManager::finished, this, &CLogicUpdate::slots_HttpReqReplyFinished);
     connect(m_pNetworkManager, &QNetworkAccessManager::sslErrors, this, &CLogicUpdate::slot_sslErrors);
+    if (m_pMainWindow) {
+        connect(m_pMainWindow, &QZClient::signal_wakeUpHeld, this, &CLogicUpdate::slot_wakeUp);
+    }
 }
 
 CUIUpdateDownload* CLogicUpdate::DownloadDialog() {
@@ -86,6 +97,10 @@ CUIUpdateDownload* CLogicUpdate::DownloadDialog() {
                 &CLogicUpdate::slot_downloaduiBtnClickClose);
         connect(m_pDownloadDlg, &CUIUpdateDownload::signal_btnClickReDownd, this,
                 &CLogicUpdate::slot_downloaduiBtnClickReDownload);
+        const QRect rect = globalCalcPopupRect(m_pDownloadDlg, m_pMainWindow);
+        if (!rect.isNull()) {
+            m_pDownloadDlg->setGeometry(rect);
+        }
     }
     return m_pDownloadDlg;
 }
@@ -144,7 +159,8 @@ void CLogicUpdate::Stop() {
     if (bDownloading) {
         DiscardLocalFile();
     }
-    // No one waits for the desktop's answer any more: an opener still running is ended.
+    // No one waits for the desktop's answer any more. An opener still running goes on: a program it started
+    // may hold the installer.
     delete m_pHandOver;
     m_pHandOver = nullptr;
 }
@@ -269,10 +285,6 @@ void CLogicUpdate::DealCompleteUpdate(bool bForced) {
     CUIUpdateDownload* pDownloadDlg = DownloadDialog();
     pDownloadDlg->SetState(CUIUpdateDownload::enum_state_downloading);
     pDownloadDlg->SetProgress(0);
-    const QRect downloadRect = globalCalcPopupRect(pDownloadDlg, m_pMainWindow);
-    if (!downloadRect.isNull()) {
-        pDownloadDlg->setGeometry(downloadRect);
-    }
     pDownloadDlg->show();
     if (m_pMainWindow) {
         m_pMainWindow->close();
@@ -400,8 +412,12 @@ void CLogicUpdate::DealCompleteDownload(bool bOk, const QString& strFailure) {
     if (m_pHandOver) {
         return;
     }
-    // The dialog stays until the desktop has answered: the client neither vanishes nor quits before a program
-    // has taken the installer. An opener that has not answered in time is ended.
+    // The dialog stays, without a close, until the desktop has answered: the client neither vanishes nor quits
+    // before a program has taken the installer. An opener still running at its time limit runs the program
+    // itself: the installer is taken, and the opener goes on.
+    if (m_pDownloadDlg) {
+        m_pDownloadDlg->SetState(CUIUpdateDownload::enum_state_opening);
+    }
     auto* pHandOver = new QObject(this);
     m_pHandOver = pHandOver;
     const auto answer = [this, pHandOver](bool bTaken) {
@@ -413,8 +429,9 @@ void CLogicUpdate::DealCompleteDownload(bool bOk, const QString& strFailure) {
         DealInstallerHandedOver(bTaken);
     };
     QTimer::singleShot(globalTimerInterval(DEF_UPDATE_OPENER_ANSWER_MS), pHandOver, [answer] {
-        Log(enum_log_level_error, "DealCompleteDownload", "%s", QStringLiteral("the desktop did not answer in time"));
-        answer(false);
+        Log(enum_log_level_info, "DealCompleteDownload", "%s",
+            QStringLiteral("the desktop's opener still runs: a program holds the installer"));
+        answer(true);
     });
     QZGetInstallerLauncher()->Launch(m_strLocalPath, {QStringLiteral(DEF_UPDATE_INSTALLER_ARGUMENT)}, pHandOver,
                                      answer);
@@ -433,18 +450,9 @@ void CLogicUpdate::DealInstallerHandedOver(bool bTaken) {
     // The verified installer stays for the user to start, and the dialog (again, if the user had closed it)
     // says where it is; closing it ends the update as any failure does.
     m_bInstallerKept = true;
-    const bool bDialogKept = m_pDownloadDlg != nullptr;
     CUIUpdateDownload* pDownloadDlg = DownloadDialog();
     pDownloadDlg->ShowInstallerNotOpened(m_strLocalPath);
-    if (!bDialogKept) {
-        const QRect rect = globalCalcPopupRect(pDownloadDlg, m_pMainWindow);
-        if (!rect.isNull()) {
-            pDownloadDlg->setGeometry(rect);
-        }
-    }
-    pDownloadDlg->show();
-    pDownloadDlg->raise();
-    pDownloadDlg->activateWindow();
+    BringForward(pDownloadDlg);
 }
 
 void CLogicUpdate::slot_downloaduiBtnClickReDownload() {
@@ -458,8 +466,8 @@ void CLogicUpdate::slot_downloaduiBtnClickReDownload() {
 
 void CLogicUpdate::slot_downloaduiBtnClickClose() {
     Log(enum_log_level_info, "slot_downloaduiBtnClickClose", "enter");
-    // The dialog goes; a download still running goes on without it and, once verified, starts the installer, and
-    // a hand-over under way waits for the desktop's answer.
+    // The dialog goes; a download still running goes on without it and, once verified, starts the installer.
+    // (No close is offered while the installer is handed over.)
     if (m_pDownloadDlg) {
         m_pDownloadDlg->hide();
         m_pDownloadDlg->deleteLater();
@@ -468,6 +476,20 @@ void CLogicUpdate::slot_downloaduiBtnClickClose() {
     if (!m_pReplyDownload && !m_pHandOver) {
         EndWithoutInstalling();
     }
+}
+
+void CLogicUpdate::slot_wakeUp() {
+    // The question, when it is up, stays where it is; once the main window has gone for the download, the
+    // download dialog comes forward, shown again when the user had closed it during the download or the
+    // installer's hand-over goes on.
+    if (!m_pDownloadDlg) {
+        if (!m_pReplyDownload && !m_pHandOver) {
+            return;
+        }
+        DownloadDialog()->SetState(m_pHandOver ? CUIUpdateDownload::enum_state_opening
+                                               : CUIUpdateDownload::enum_state_downloading);
+    }
+    BringForward(m_pDownloadDlg);
 }
 
 void CLogicUpdate::EndWithoutInstalling() {
