@@ -53,6 +53,17 @@ QString ProtocolOfApiBase() {
     return QStringLiteral("rwus");
 }
 
+// What the download holds in memory at most before it is written to the file: the network waits for it.
+const qint64 kDownloadReadBufferBytes = 1024 * 1024;
+
+// Shows a top-level window in front of the others, out of the minimised state.
+void BringForward(QWidget* pWindow) {
+    pWindow->show();
+    pWindow->setWindowState(pWindow->windowState() & ~Qt::WindowMinimized);
+    pWindow->raise();
+    pWindow->activateWindow();
+}
+
 QString StripLeadingBreak(const QString& strText) {
     if (strText.startsWith(QLatin1String("\r\n"))) {
         return strText.mid(2);
@@ -74,6 +85,9 @@ CLogicUpdate::CLogicUpdate(QApplication* pApp, QZClient* pMainWindow)
     m_pNetworkManager->setCache(nullptr);
     connect(m_pNetworkManager, &QNetworkAccessManager::finished, this, &CLogicUpdate::slots_HttpReqReplyFinished);
     connect(m_pNetworkManager, &QNetworkAccessManager::sslErrors, this, &CLogicUpdate::slot_sslErrors);
+    if (m_pMainWindow) {
+        connect(m_pMainWindow, &QZClient::signal_wakeUpHeld, this, &CLogicUpdate::slot_wakeUp);
+    }
 }
 
 CUIUpdateDownload* CLogicUpdate::DownloadDialog() {
@@ -83,6 +97,10 @@ CUIUpdateDownload* CLogicUpdate::DownloadDialog() {
                 &CLogicUpdate::slot_downloaduiBtnClickClose);
         connect(m_pDownloadDlg, &CUIUpdateDownload::signal_btnClickReDownd, this,
                 &CLogicUpdate::slot_downloaduiBtnClickReDownload);
+        const QRect rect = globalCalcPopupRect(m_pDownloadDlg, m_pMainWindow);
+        if (!rect.isNull()) {
+            m_pDownloadDlg->setGeometry(rect);
+        }
     }
     return m_pDownloadDlg;
 }
@@ -141,7 +159,8 @@ void CLogicUpdate::Stop() {
     if (bDownloading) {
         DiscardLocalFile();
     }
-    // No one waits for the desktop's answer any more: an opener still running is ended.
+    // No one waits for the desktop's answer any more. An opener still running goes on: a program it started
+    // may hold the installer.
     delete m_pHandOver;
     m_pHandOver = nullptr;
 }
@@ -266,10 +285,6 @@ void CLogicUpdate::DealCompleteUpdate(bool bForced) {
     CUIUpdateDownload* pDownloadDlg = DownloadDialog();
     pDownloadDlg->SetState(CUIUpdateDownload::enum_state_downloading);
     pDownloadDlg->SetProgress(0);
-    const QRect downloadRect = globalCalcPopupRect(pDownloadDlg, m_pMainWindow);
-    if (!downloadRect.isNull()) {
-        pDownloadDlg->setGeometry(downloadRect);
-    }
     pDownloadDlg->show();
     if (m_pMainWindow) {
         m_pMainWindow->close();
@@ -298,7 +313,19 @@ void CLogicUpdate::SendDownLoad() {
         return;
     }
     m_localFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    m_pReplyDownload = m_pNetworkManager->get(MakeRequest(QUrl(m_strDownloadUrl)));
+    m_i64InstallerBytes = 0;
+    // The installer goes to its file as it comes: what waits in memory stays within the read buffer, and an
+    // installer announced beyond its largest size fails at once. Over HTTP/2 the access manager would take
+    // the body as fast as it comes whatever the read buffer; over HTTP/1.1 a full buffer holds the connection.
+    QNetworkRequest request = MakeRequest(QUrl(m_strDownloadUrl));
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    m_pReplyDownload = m_pNetworkManager->get(request);
+    m_pReplyDownload->setReadBufferSize(kDownloadReadBufferBytes);
+    globalCapReplyBody(m_pReplyDownload, DEF_UPDATE_MAX_INSTALLER_BYTES, [](qint64 i64Bytes) {
+        QZ_LOG(DEF_UPDATE_LOG_NAME, enum_log_level_error, "CLogicUpdate::SendDownLoad",
+               "download aborted: %lld bytes announced, at most %lld", static_cast<long long>(i64Bytes),
+               static_cast<long long>(DEF_UPDATE_MAX_INSTALLER_BYTES));
+    });
     connect(m_pReplyDownload, &QNetworkReply::readyRead, this, &CLogicUpdate::slot_HttpReadyRead);
     connect(m_pReplyDownload, &QNetworkReply::downloadProgress, this, &CLogicUpdate::slot_updateDataReadProgress);
 }
@@ -312,7 +339,22 @@ void CLogicUpdate::slot_HttpReadyRead() {
         Log(enum_log_level_error, "slot_HttpReadyRead", "%s", QStringLiteral("LocalFile is not open"));
         return;
     }
-    m_localFile.write(m_pReplyDownload->readAll());
+    // Past its largest size the download is aborted, and finishes as a failed one.
+    if (!KeepArrivedBytes(m_pReplyDownload)) {
+        m_pReplyDownload->abort();
+    }
+}
+
+bool CLogicUpdate::KeepArrivedBytes(QNetworkReply* pReply) {
+    const QByteArray bytes = pReply->readAll();
+    m_i64InstallerBytes += bytes.size();
+    if (m_i64InstallerBytes > DEF_UPDATE_MAX_INSTALLER_BYTES) {
+        QZ_LOG(DEF_UPDATE_LOG_NAME, enum_log_level_error, "CLogicUpdate::KeepArrivedBytes",
+               "the installer passed %lld bytes", static_cast<long long>(DEF_UPDATE_MAX_INSTALLER_BYTES));
+        return false;
+    }
+    m_localFile.write(bytes);
+    return true;
 }
 
 void CLogicUpdate::slot_updateDataReadProgress(qint64 i64BytesRead, qint64 i64TotalBytes) {
@@ -329,11 +371,12 @@ void CLogicUpdate::DealResultDownload(QNetworkReply* pReply) {
     if (eError != QNetworkReply::NoError) {
         QZ_LOG(DEF_UPDATE_LOG_NAME, enum_log_level_error, "CLogicUpdate::DealResultDownload", "%s(%d, status %d)",
                "send requset fail", int(eError), pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+    }
+    if (eError != QNetworkReply::NoError || !KeepArrivedBytes(pReply)) {
         DiscardLocalFile();
         DealCompleteDownload(false, tr("Download failed, please try again"));
         return;
     }
-    m_localFile.write(pReply->readAll());
     m_localFile.flush();
     m_localFile.close();
     QFile file(m_strLocalPath);
@@ -369,8 +412,12 @@ void CLogicUpdate::DealCompleteDownload(bool bOk, const QString& strFailure) {
     if (m_pHandOver) {
         return;
     }
-    // The dialog stays until the desktop has answered: the client neither vanishes nor quits before a program
-    // has taken the installer. An opener that has not answered in time is ended.
+    // The dialog stays, without a close, until the desktop has answered: the client neither vanishes nor quits
+    // before a program has taken the installer. An opener still running at its time limit runs the program
+    // itself: the installer is taken, and the opener goes on.
+    if (m_pDownloadDlg) {
+        m_pDownloadDlg->SetState(CUIUpdateDownload::enum_state_opening);
+    }
     auto* pHandOver = new QObject(this);
     m_pHandOver = pHandOver;
     const auto answer = [this, pHandOver](bool bTaken) {
@@ -382,8 +429,9 @@ void CLogicUpdate::DealCompleteDownload(bool bOk, const QString& strFailure) {
         DealInstallerHandedOver(bTaken);
     };
     QTimer::singleShot(globalTimerInterval(DEF_UPDATE_OPENER_ANSWER_MS), pHandOver, [answer] {
-        Log(enum_log_level_error, "DealCompleteDownload", "%s", QStringLiteral("the desktop did not answer in time"));
-        answer(false);
+        Log(enum_log_level_info, "DealCompleteDownload", "%s",
+            QStringLiteral("the desktop's opener still runs: a program holds the installer"));
+        answer(true);
     });
     QZGetInstallerLauncher()->Launch(m_strLocalPath, {QStringLiteral(DEF_UPDATE_INSTALLER_ARGUMENT)}, pHandOver,
                                      answer);
@@ -402,18 +450,9 @@ void CLogicUpdate::DealInstallerHandedOver(bool bTaken) {
     // The verified installer stays for the user to start, and the dialog (again, if the user had closed it)
     // says where it is; closing it ends the update as any failure does.
     m_bInstallerKept = true;
-    const bool bDialogKept = m_pDownloadDlg != nullptr;
     CUIUpdateDownload* pDownloadDlg = DownloadDialog();
     pDownloadDlg->ShowInstallerNotOpened(m_strLocalPath);
-    if (!bDialogKept) {
-        const QRect rect = globalCalcPopupRect(pDownloadDlg, m_pMainWindow);
-        if (!rect.isNull()) {
-            pDownloadDlg->setGeometry(rect);
-        }
-    }
-    pDownloadDlg->show();
-    pDownloadDlg->raise();
-    pDownloadDlg->activateWindow();
+    BringForward(pDownloadDlg);
 }
 
 void CLogicUpdate::slot_downloaduiBtnClickReDownload() {
@@ -427,8 +466,8 @@ void CLogicUpdate::slot_downloaduiBtnClickReDownload() {
 
 void CLogicUpdate::slot_downloaduiBtnClickClose() {
     Log(enum_log_level_info, "slot_downloaduiBtnClickClose", "enter");
-    // The dialog goes; a download still running goes on without it and, once verified, starts the installer, and
-    // a hand-over under way waits for the desktop's answer.
+    // The dialog goes; a download still running goes on without it and, once verified, starts the installer.
+    // (No close is offered while the installer is handed over.)
     if (m_pDownloadDlg) {
         m_pDownloadDlg->hide();
         m_pDownloadDlg->deleteLater();
@@ -437,6 +476,20 @@ void CLogicUpdate::slot_downloaduiBtnClickClose() {
     if (!m_pReplyDownload && !m_pHandOver) {
         EndWithoutInstalling();
     }
+}
+
+void CLogicUpdate::slot_wakeUp() {
+    // The question, when it is up, stays where it is; once the main window has gone for the download, the
+    // download dialog comes forward, shown again when the user had closed it during the download or the
+    // installer's hand-over goes on.
+    if (!m_pDownloadDlg) {
+        if (!m_pReplyDownload && !m_pHandOver) {
+            return;
+        }
+        DownloadDialog()->SetState(m_pHandOver ? CUIUpdateDownload::enum_state_opening
+                                               : CUIUpdateDownload::enum_state_downloading);
+    }
+    BringForward(m_pDownloadDlg);
 }
 
 void CLogicUpdate::EndWithoutInstalling() {

@@ -3,10 +3,13 @@
 // tries); if so it asks the user (only "Download" or quit for a forced update), downloads the installer
 // into the private update folder with a progress dialog, checks its MD5 against the announced one and
 // only then hands it to the installer launcher with "/UPDATE=true"; the client ends once the desktop has
-// said that a program took it. A failed (a status other than 2xx too) or damaged download offers "Try
-// Again"; a damaged file is deleted. An installer that no program took, or whose opener did not answer in
-// time, is kept, and the dialog says so and where it is. An update that ends without an installer started
-// gives the main window back, or ends the client when the update was forced. It has its own network access
+// said that a program took it, or once the opener still runs at its time limit. The download is written as it
+// comes, in bounded pieces, up to the largest installer taken. A failed (a status other than 2xx or past that
+// size too) or damaged download offers "Try Again"; a damaged file is deleted. An installer that no program
+// took is kept, and the dialog says so and where it is. While the opener runs the dialog stays, without a
+// close. A second start of the client while the main window is away brings the dialog forward (again, if the
+// user had closed it while the download or the hand-over goes on). An update that ends without an installer started gives the main window back, or ends
+// the client when the update was forced. It has its own network access
 // (no common headers, nothing signed) with the same certificate checks, transfer timeout and reply size
 // cap as the service requests; a check answered with a status other than 2xx, or whose connection closes
 // before the answer, is a failed one. Lives on main()'s stack; main thread only.
@@ -31,9 +34,13 @@ class CUIUpdateDownload;
 #define DEF_UPDATE_INSTALLER_NAME "NimboLumadeskIntl_UpdateSetup"
 #define DEF_UPDATE_INSTALLER_SUFFIX ".exe"
 #define DEF_UPDATE_INSTALLER_ARGUMENT "/UPDATE=true"
-// How long the desktop may take to say whether a program took the installer; past it, none did. Openers
-// that find no program answer at once; a desktop that starts one answers within a few seconds.
+// How long the desktop may take to say whether a program took the installer. Openers that find no program
+// answer at once; a desktop that starts one answers within a few seconds; an opener still running past it runs
+// the program itself (the generic opener does, in the foreground): the installer is taken.
 #define DEF_UPDATE_OPENER_ANSWER_MS 30000
+// The largest installer taken: far above any real one (tens of MB), so that an answer without end cannot fill
+// the disk. A download past it fails.
+#define DEF_UPDATE_MAX_INSTALLER_BYTES (1024LL * 1024 * 1024)
 
 // What a successful reply of the update check offers.
 struct STRU_UPDATE_OFFER {
@@ -85,21 +92,28 @@ public slots:
     void slot_updateDataReadProgress(qint64 i64BytesRead, qint64 i64TotalBytes);
     void slot_downloaduiBtnClickClose();
     void slot_downloaduiBtnClickReDownload();
+    // A second start of the client while the main window is away for the update.
+    void slot_wakeUp();
 
 private:
     QNetworkRequest MakeRequest(const QUrl& url) const;
     void RetryCheck();
     void DiscardLocalFile();
+    // Writes what has arrived of the installer to its file; false, writing nothing, once the installer has
+    // passed its largest size.
+    bool KeepArrivedBytes(QNetworkReply* pReply);
     // The update ends with no installer started: nothing half-downloaded stays (a verified installer that
     // could not be opened does), closing the last window ends the client again, and a main window that was
     // closed for the download comes back, or for a forced update the client ends.
     void EndWithoutInstalling();
-    // The download dialog, built when the first download starts.
+    // The download dialog, built (and placed over the main window) when the first download starts, or again
+    // after the user closed it.
     CUIUpdateDownload* DownloadDialog();
 
     QNetworkAccessManager* m_pNetworkManager;
     QNetworkReply* m_pReplyDownload = nullptr;
     QFile m_localFile;
+    qint64 m_i64InstallerBytes = 0;  // of the download under way, arrived so far
     QString m_strLocalPath;
     int m_iCheckAttempts = 0;
     QApplication* m_pApp;

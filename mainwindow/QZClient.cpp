@@ -265,6 +265,7 @@ void QZClient::SetActivateEnabled(bool bEnabled) {
 
 void QZClient::ActivateFromOtherInstance() {
     if (!m_bActivateEnabled) {
+        emit signal_wakeUpHeld();
         return;
     }
     if (!isVisible()) {

@@ -46,9 +46,10 @@ public:
     // for here. Until then the registry answers null for the ids of its pages and video area; once built it
     // is wired as Init wires the pages that exist at start-up. Null when another widget stands in its place.
     CUIQZMainFrame* EnsureMainFrame();
-    // Whether a second start may bring the window to the front (cleared while the update question is open).
+    // Whether a second start may bring the window to the front (cleared while the update holds it).
     void SetActivateEnabled(bool bEnabled);
-    // A second start of the client asked for the window: shown, restored, raised and activated.
+    // A second start of the client asked for the window: shown, restored, raised and activated; while that is
+    // not enabled, signal_wakeUpHeld goes to the update instead.
     void ActivateFromOtherInstance();
 
     // IUIMain
@@ -74,6 +75,10 @@ public:
     int NcHitTest(const QPoint& ptGlobal) override;
     void OnNcLButtonDown() override;
     void OnNcLButtonDblClk(const QPoint& ptGlobal) override;
+
+signals:
+    // A second start of the client asked for the window while the update holds it.
+    void signal_wakeUpHeld();
 
 public slots:
     void slot_btnClickMin();

@@ -144,12 +144,16 @@ void CUIUpdateDownload::SetState(enum_state eState, const QString& strFailure) {
     m_pUi->progressBar->show();
     m_pUi->label_2->setWordWrap(false);
     m_pUi->label_2->setGeometry(m_rectProgressText);
-    if (eState == enum_state_downloading) {
+    m_pUi->pushButton_close->setVisible(eState != enum_state_opening);
+    if (eState == enum_state_downloading || eState == enum_state_opening) {
         m_pUi->label->setText(tr("Downloading to the latest version"));
         m_pUi->pushButton_redownload->hide();
         m_iProgress = 0;
         ShowProgressText();
         m_pUi->label_2->show();
+        if (eState == enum_state_opening) {
+            SetProgress(100);
+        }
     } else if (eState == enum_state_failed) {
         if (!strFailure.isEmpty()) {
             m_pUi->label->setText(strFailure);

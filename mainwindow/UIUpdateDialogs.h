@@ -43,7 +43,9 @@ private:
 class CUIUpdateDownload : public CUIDlgPopupParentOwner {
     Q_OBJECT
 public:
-    enum enum_state { enum_state_downloading, enum_state_failed, enum_state_not_opened };
+    // Opening: the installer is downloaded and being handed over; the progress stays full and no close is
+    // offered until the desktop answers.
+    enum enum_state { enum_state_downloading, enum_state_failed, enum_state_not_opened, enum_state_opening };
 
     CUIUpdateDownload();
     ~CUIUpdateDownload() override;

@@ -1,7 +1,8 @@
 #pragma once
 // Holds a reply's body within a size while the access manager gathers it for a reader that takes it whole
 // once the reply has finished: the reply is aborted (it finishes with OperationCanceledError) as soon as its
-// announced length or the bytes it holds pass the cap. A body written elsewhere as it arrives needs none.
+// announced length or the bytes it holds pass the cap. A body written elsewhere as it arrives holds little:
+// its writer counts what it wrote, and the cap still stops one announced beyond it before it comes.
 
 #include <QtGlobal>
 

@@ -8,22 +8,6 @@
 
 namespace {
 
-// How long an opener that is ended may take to go.
-const int kOpenerEndMs = 5000;
-
-// The desktop's opener on one file; ended when its owner goes, and its answer then reaches no one.
-class CQZOpenerProcess : public QProcess {
-public:
-    using QProcess::QProcess;
-    ~CQZOpenerProcess() override {
-        disconnect(this, nullptr, nullptr, nullptr);
-        if (state() != NotRunning) {
-            kill();
-            waitForFinished(kOpenerEndMs);
-        }
-    }
-};
-
 class CQZDesktopInstallerLauncher : public IQZInstallerLauncher {
 public:
     void Launch(const QString& strPath, const QStringList&, QObject* pOwner,
@@ -33,20 +17,25 @@ public:
             QTimer::singleShot(0, pOwner, [fnDone] { fnDone(false); });
             return;
         }
-        auto* pProcess = new CQZOpenerProcess(pOwner);
-        // The first of the opener's end and its failure to start answers, once (the failure after Launch).
-        const auto answer = [pProcess, fnDone](bool bTaken) {
-            QObject::disconnect(pProcess, nullptr, nullptr, nullptr);
-            fnDone(bTaken);
-        };
-        QObject::connect(pProcess, &QProcess::finished, pProcess, [answer](int iCode, QProcess::ExitStatus eStatus) {
-            answer(eStatus == QProcess::NormalExit && iCode == 0);
+        // The opener belongs to no one: a program it started may hold the file (the generic opener runs the
+        // file's program in the foreground, as its child), so it is never ended, and goes once it has ended or
+        // failed to start. Its answer reaches the owner while the owner lives: its end, or, after Launch, its
+        // failure to start (the two never both come).
+        auto* pProcess = new QProcess;
+        QObject::connect(pProcess, &QProcess::finished, pProcess, &QObject::deleteLater);
+        QObject::connect(pProcess, &QProcess::finished, pOwner, [fnDone](int iCode, QProcess::ExitStatus eStatus) {
+            fnDone(eStatus == QProcess::NormalExit && iCode == 0);
+        });
+        QObject::connect(pProcess, &QProcess::errorOccurred, pProcess, [pProcess](QProcess::ProcessError eError) {
+            if (eError == QProcess::FailedToStart) {
+                pProcess->deleteLater();
+            }
         });
         QObject::connect(
-            pProcess, &QProcess::errorOccurred, pProcess,
-            [answer](QProcess::ProcessError eError) {
+            pProcess, &QProcess::errorOccurred, pOwner,
+            [fnDone](QProcess::ProcessError eError) {
                 if (eError == QProcess::FailedToStart) {
-                    answer(false);
+                    fnDone(false);
                 }
             },
             Qt::QueuedConnection);

@@ -16,7 +16,8 @@ public:
     virtual ~IQZInstallerLauncher() = default;
     // Starts handing the file over. fnDone gets the answer once, later (never within Launch), on the main
     // thread: true when a program took the file, false when none did or there is nothing to hand it to.
-    // Deleting pOwner abandons the hand-over: fnDone is not called, and an opener still running is ended.
+    // Deleting pOwner abandons the hand-over: fnDone is not called. An opener still running is never ended, then
+    // or later: a program it started may hold the file.
     virtual void Launch(const QString& strPath, const QStringList& listArgs, QObject* pOwner,
                         const std::function<void(bool)>& fnDone) = 0;
 };

@@ -4,11 +4,13 @@
 // optional and forced, the download with its progress bar, an installer whose digest differs (deleted,
 // never started), one announced in upper case, a stalled or redirected download ending in a message and "Try
 // Again", and a verified installer handed to the launcher with "/UPDATE=true"; an installer address that is
-// not https is never offered; a download dialog closed by the user lets the download run on. The desktop's
-// launcher is driven through stand-in openers on the path: an installer no program takes (no opener, one
-// answering 3 or 4, one that never answers) is kept and the dialog says where, then the main window comes
-// back (a forced update ends the client); one the opener takes (0) ends the client in order; the session's
-// end ends an opener still running. Each test starts from the signed-in window with its cameras, whatever
+// not https is never offered; a download dialog closed by the user lets the download run on; an installer of
+// several GB costs no memory and fails past the largest size. The desktop's launcher is driven through
+// stand-in openers on the path: an installer no program takes (no opener, one answering 3 or 4) is kept and
+// the dialog says where, then the main window comes back (a forced update ends the client); one the opener
+// takes (0), or whose opener still runs at its time limit, ends the client in order, and nothing the opener
+// started is ended, at the session's end neither. While the opener runs the dialog stays; a second start
+// brings the update's dialog forward. Each test starts from the signed-in window with its cameras, whatever
 // the one before left. An update check answered far
 // beyond the size of a JSON reply costs no memory; one answered with a redirect, or whose connection
 // closes before the answer, fails and asks nothing, and goes no more often than its own tries.
@@ -29,6 +31,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -48,6 +51,7 @@
 #include "RegionLanguageMgr.h"
 #include "ResidentMemory.h"
 #include "SimService.h"
+#include "SingleInstance.h"
 #include "StartupGlobals.h"
 #include "UIFeedBack.h"
 #include "UIQZLogin.h"
@@ -56,6 +60,7 @@
 #include "interface/IUIDeviceList.h"
 #include "log/QZLog.h"
 #include "session/QZUserInfoMgr.h"
+#include "instance/QZSingleInstance.h"
 #include "shell/QZInstallerLauncher.h"
 
 namespace {
@@ -80,6 +85,10 @@ public:
     bool m_bSucceed = true;  // false: no handler takes the installer
 };
 
+bool ProcessRuns(qint64 i64Pid) {
+    return i64Pid > 0 && ::kill(pid_t(i64Pid), 0) == 0;
+}
+
 // A desktop opener of the test's own, first on the path while it lives: it notes each call (its process id and
 // its arguments) and then runs its shell lines, which may wait with kHeld until Release().
 class CStandInOpener {
@@ -94,8 +103,16 @@ public:
                    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("PATH", QFile::encodeName(m_dir.path()) + ':' + m_oldPath);
     }
-    // A held opener goes on when its folder goes.
-    ~CStandInOpener() { qputenv("PATH", m_oldPath); }
+    // What the opener left running, itself or the program it ran, is the test's own to end, whatever the
+    // outcome.
+    ~CStandInOpener() {
+        qputenv("PATH", m_oldPath);
+        for (qint64 i64Pid : {Program(), Calls().value(0).first}) {
+            if (ProcessRuns(i64Pid)) {
+                ::kill(pid_t(i64Pid), SIGKILL);
+            }
+        }
+    }
     bool IsReady() const { return m_bReady; }
     // Each call: the opener's process id and the file it was given (as a path or a file address).
     QList<QPair<qint64, QString>> Calls() const {
@@ -110,6 +127,11 @@ public:
         return listCalls;
     }
     void Release() { QFile::remove(m_dir.filePath("hold")); }
+    // The process id of the program the opener ran of its own (kRunsProgram), 0 until it has started.
+    qint64 Program() const {
+        QFile file(m_dir.filePath("program"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+    }
 
 private:
     QTemporaryDir m_dir;
@@ -119,13 +141,12 @@ private:
 
 // Lines of a stand-in opener: wait until the test releases it.
 const QString kHeld = QStringLiteral("while [ -e \"$here/hold\" ]; do sleep 0.05; done\n");
+// Lines of a stand-in opener that runs a program of its own in the foreground, as the generic desktop opener
+// runs the file's program: it notes the program's process id and waits for the program to end.
+const QString kRunsProgram = QStringLiteral("sleep 600 &\necho $! > \"$here/program\"\nwait\n");
 // Not a stand-in: the test's recording launcher, or the desktop's launcher with no opener on the path.
 const QString kRecording = QStringLiteral("recording");
 const QString kNoOpener = QStringLiteral("none");
-
-bool ProcessRuns(qint64 i64Pid) {
-    return i64Pid > 0 && ::kill(pid_t(i64Pid), 0) == 0;
-}
 
 QString Encoded(const QString& strText) {
     return QString::fromLatin1(QUrl::toPercentEncoding(strText));
@@ -631,22 +652,20 @@ private slots:
     }
 
     // A verified installer that the desktop does not open stays where it was saved, and the dialog says so and
-    // where, also when the user had closed it during the download or while the desktop's opener ran. The
-    // opener's own answer decides: none on the path, one that finds no program for the file (3), fails
-    // otherwise (4) or does not answer in time leaves the client running; an opener that outlived its time is
-    // ended. Once the dialog is closed, an optional update gives the main window back; a forced one ends the
-    // client.
+    // where, also when the user had closed it during the download. The opener's own answer decides: none on the
+    // path, one that finds no program for the file (3) or fails otherwise (4), also after a while, leaves the
+    // client running; while the opener runs the dialog stays on screen and offers no close. Once the dialog is
+    // closed, an optional update gives the main window back; a forced one ends the client.
     void installerNotOpened_data() {
         QTest::addColumn<bool>("forced");
         QTest::addColumn<QString>("opener");        // a stand-in opener's shell lines, kRecording or kNoOpener
-        QTest::addColumn<QString>("closedDuring");  // "download", "opener" or ""
+        QTest::addColumn<QString>("closedDuring");  // "download" or ""
         QTest::newRow("optional") << false << kRecording << "";
         QTest::newRow("optional, dialog closed during the download") << false << kRecording << "download";
         QTest::newRow("optional, no opener on the desktop") << false << kNoOpener << "";
         QTest::newRow("optional, no program for the installer") << false << "exit 3" << "";
         QTest::newRow("optional, the opener fails") << false << "exit 4" << "";
-        QTest::newRow("optional, the opener never answers") << false << "exec sleep 600" << "";
-        QTest::newRow("optional, dialog closed while the opener runs") << false << kHeld + "exit 3" << "opener";
+        QTest::newRow("optional, the opener answers late") << false << kHeld + "exit 3" << "";
         QTest::newRow("forced") << true << kRecording << "";
         QTest::newRow("forced, no program for the installer") << true << "exit 3" << "";
     }
@@ -697,10 +716,6 @@ private slots:
         m_launcher.m_listCalls.clear();
         m_launcher.m_listContents.clear();
         m_launcher.m_bSucceed = false;
-        if (opener.startsWith("exec sleep")) {
-            // The desktop's time to answer passes in a tenth.
-            globalSetTimerScale(0.1);
-        }
         CLogicUpdate update(qApp, m_pClient);
         AnswerAffirm([](CUIUpdateAffirm* pDialog) {
             QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_download"), Qt::LeftButton);
@@ -721,12 +736,10 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(pOpener->Calls().size(), 1, 15000);
             QCOMPARE(pOpener->Calls()[0].second, update.GetLocalPath());
         }
-        if (closedDuring == "opener") {
-            // The dialog stays while the opener runs; closed then, the client waits for the opener's answer.
+        if (opener.startsWith(kHeld)) {
+            // While the opener runs, the dialog stays on screen without a close, and the client waits.
             QVERIFY(update.GetDownloadDialog() && update.GetDownloadDialog()->isVisible());
-            QPointer<CUIUpdateDownload> pClosed = update.GetDownloadDialog();
-            QTest::mouseClick(pClosed->findChild<QPushButton*>("pushButton_close"), Qt::LeftButton);
-            QTRY_VERIFY(!pClosed);
+            QVERIFY(!update.GetDownloadDialog()->findChild<QPushButton*>("pushButton_close")->isVisible());
             QVERIFY(ProcessRuns(pOpener->Calls()[0].first));
             QVERIFY(!m_pClient->isVisible());
             QVERIFY(!QApplication::quitOnLastWindowClosed());
@@ -740,7 +753,7 @@ private slots:
                                      update.GetDownloadDialog()->findChild<QLabel*>("label")->text() == strNotOpened,
                                  15000);
         if (pOpener) {
-            // Asked once, and gone: an opener that did not answer in time is ended.
+            // Asked once, and gone.
             QCOMPARE(pOpener->Calls().size(), 1);
             QTRY_VERIFY(!ProcessRuns(pOpener->Calls()[0].first));
         }
@@ -754,6 +767,7 @@ private slots:
         }
         QVERIFY(!pDownload->findChild<QPushButton*>("pushButton_redownload")->isVisible());
         QVERIFY(!pDownload->findChild<QProgressBar*>("progressBar")->isVisible());
+        QVERIFY(pDownload->findChild<QPushButton*>("pushButton_close")->isVisible());
         QVERIFY2(globalBlankControls(pDownload).isEmpty(), qPrintable(globalBlankControls(pDownload).join('\n')));
         Shoot(pDownload, "update_not_opened_en");
         // In Chinese the dialog says the same, whole, and still names the file.
@@ -802,23 +816,34 @@ private slots:
         }
     }
 
-    // An opener that takes the installer (it answers 0) ends the client in order, optional or forced, also when
-    // the user closed the dialog while the opener ran: the client's event loop returns 0 with the installer
-    // saved and handed over once.
+    // An opener that takes the installer ends the client in order, optional or forced: one that answers 0, and
+    // one still running when its time to answer has passed, which means a program holds the installer (the
+    // generic desktop opener runs the file's program in the foreground, as its child) or that it never
+    // answers. Nothing the opener started is ended: it runs on after the client's event loop has returned.
+    // While the opener runs the dialog stays on screen and offers no close. The event loop returns 0 with the
+    // installer saved and handed over once.
     void installerTakenByOpener_data() {
         QTest::addColumn<bool>("forced");
-        QTest::addColumn<bool>("closedWhileOpenerRuns");
-        QTest::newRow("optional") << false << false;
-        QTest::newRow("forced") << true << false;
-        QTest::newRow("dialog closed while the opener runs") << false << true;
+        QTest::addColumn<QString>("opener");  // the stand-in opener's lines
+        QTest::newRow("optional") << false << "exit 0";
+        QTest::newRow("forced") << true << "exit 0";
+        QTest::newRow("answered while the dialog waits") << false << kHeld + "exit 0";
+        QTest::newRow("its program runs past the opener's time") << false << kRunsProgram;
+        QTest::newRow("forced, its program runs past the opener's time") << true << kRunsProgram;
+        QTest::newRow("the opener never answers") << false << "exec sleep 600";
     }
     void installerTakenByOpener() {
         QFETCH(bool, forced);
-        QFETCH(bool, closedWhileOpenerRuns);
-        CStandInOpener opener(closedWhileOpenerRuns ? kHeld + "exit 0" : QStringLiteral("exit 0"));
-        QVERIFY(opener.IsReady());
+        QFETCH(QString, opener);
+        CStandInOpener standIn(opener);
+        QVERIFY(standIn.IsReady());
         QZSetInstallerLauncher(nullptr);
         const auto restore = qScopeGuard([this] { QZSetInstallerLauncher(&m_launcher); });
+        const bool bPastTime = opener == kRunsProgram || opener.startsWith("exec sleep");
+        if (bPastTime) {
+            // The desktop's time to answer passes in a fifth.
+            globalSetTimerScale(0.2);
+        }
         const QByteArray installer = QByteArray(400000, 'i') + "END";
         SetUpdate(QJsonObject{{"needUpdate", "true"},
                               {"forceUpdate", forced ? "true" : "false"},
@@ -828,37 +853,120 @@ private slots:
         AnswerAffirm([](CUIUpdateAffirm* pDialog) {
             QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_download"), Qt::LeftButton);
         });
-        // Closes the dialog once the held opener runs, then lets the opener answer.
-        bool bClosed = false;
-        QTimer closer;
-        connect(&closer, &QTimer::timeout, this, [&] {
+        // While an opener that does not answer at once runs: the dialog is on screen, and whether it offers a
+        // close; then a held opener may answer.
+        bool bSeenWaiting = false;
+        bool bCloseOffered = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
             CUIUpdateDownload* pDialog = update.GetDownloadDialog();
-            if (opener.Calls().size() == 1 && pDialog && pDialog->isVisible()) {
-                closer.stop();
-                QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_close"), Qt::LeftButton);
-                bClosed = !update.GetDownloadDialog();
-                opener.Release();
+            if (standIn.Calls().size() == 1 && (opener != kRunsProgram || standIn.Program() != 0)) {
+                watch.stop();
+                bSeenWaiting = pDialog && pDialog->isVisible();
+                bCloseOffered = pDialog && pDialog->findChild<QPushButton*>("pushButton_close")->isVisible();
+                standIn.Release();
             }
         });
-        if (closedWhileOpenerRuns) {
-            closer.start(50);
+        if (opener != "exit 0") {
+            watch.start(50);
         }
         update.CheckUpdate();
         QCOMPARE(RunClientLoop(), 0);
-        QCOMPARE(bClosed, closedWhileOpenerRuns);
-        QCOMPARE(opener.Calls().size(), 1);
-        QCOMPARE(opener.Calls()[0].second, update.GetLocalPath());
+        QCOMPARE(bSeenWaiting, opener != "exit 0");
+        QVERIFY(!bCloseOffered);
+        QCOMPARE(standIn.Calls().size(), 1);
+        QCOMPARE(standIn.Calls()[0].second, update.GetLocalPath());
         QFile saved(update.GetLocalPath());
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), installer);
         QVERIFY(!m_pClient->isVisible());
         QVERIFY(!update.GetDownloadDialog() || !update.GetDownloadDialog()->isVisible());
+        if (bPastTime) {
+            // The opener and the program it runs go on; once the program ends, the opener ends too.
+            const qint64 i64Opener = standIn.Calls()[0].first;
+            const qint64 i64Program = opener == kRunsProgram ? standIn.Program() : i64Opener;
+            QVERIFY(ProcessRuns(i64Program));
+            QVERIFY(ProcessRuns(i64Opener));
+            QCOMPARE(::kill(pid_t(i64Program), SIGTERM), 0);
+            QTRY_VERIFY(!ProcessRuns(i64Opener));
+        }
     }
 
-    // The session ends while the desktop's opener runs: main() stops the update once the event loop has
-    // returned, and the opener is ended with it; no answer of the update comes afterwards.
-    void sessionEndsWhileOpenerRuns() {
+    // A second start of the client while the update has put the main window away brings the update's dialog
+    // to the front, during the download and while the desktop's opener runs: minimised, or closed by the user
+    // during the download (it comes back, and the download or the hand-over goes on). The main window stays
+    // away.
+    void secondStartShowsTheUpdate_data() {
+        QTest::addColumn<bool>("duringOpener");  // woken while the opener runs, else during the download
+        QTest::addColumn<bool>("closed");        // closed by the user during the download, else minimised
+        QTest::newRow("download, minimised") << false << false;
+        QTest::newRow("download, closed") << false << true;
+        QTest::newRow("opener, minimised") << true << false;
+        QTest::newRow("opener, closed during the download") << true << true;
+    }
+    void secondStartShowsTheUpdate() {
+        QFETCH(bool, duringOpener);
+        QFETCH(bool, closed);
         CStandInOpener opener(kHeld + "exit 3");
+        QVERIFY(opener.IsReady());
+        QZSetInstallerLauncher(nullptr);
+        const auto restore = qScopeGuard([this] { QZSetInstallerLauncher(&m_launcher); });
+        SetUpdate(QJsonObject{{"needUpdate", "true"},
+                              {"forceUpdate", "false"},
+                              {"message", "New"},
+                              {"installer", QString(400000, 'i') + "END"}});
+        // The download waits at the service: long enough to be woken in, or to be closed in before the opener.
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/update/files/NimboLumadeskIntl_UpdateSetup"},
+                                         {"delay_ms", duringOpener ? 2000 : 60000},
+                                         {"count", 1}}));
+        CLogicUpdate update(qApp, m_pClient);
+        AnswerAffirm([](CUIUpdateAffirm* pDialog) {
+            QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_download"), Qt::LeftButton);
+        });
+        update.CheckUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(update.GetDownloadDialog() && update.GetDownloadDialog()->isVisible(), 10000);
+        if (closed) {
+            QPointer<CUIUpdateDownload> pClosed = update.GetDownloadDialog();
+            QTest::mouseClick(pClosed->findChild<QPushButton*>("pushButton_close"), Qt::LeftButton);
+            QTRY_VERIFY(!pClosed);
+        }
+        if (duringOpener) {
+            QTRY_COMPARE_WITH_TIMEOUT(opener.Calls().size(), 1, 15000);
+        }
+        if (!closed) {
+            // Minimised once the window system has it on screen, and off the screen then.
+            CUIUpdateDownload* pShown = update.GetDownloadDialog();
+            QVERIFY(QTest::qWaitForWindowExposed(pShown));
+            pShown->showMinimized();
+            QTRY_VERIFY_WITH_TIMEOUT(pShown->isMinimized() && !pShown->windowHandle()->isExposed(), 10000);
+        }
+        QVERIFY(qzSendWakeUp(DEF_QZ_MAINWND_WAKEUP_NAME, 1000));
+        QTRY_VERIFY_WITH_TIMEOUT(update.GetDownloadDialog() && !update.GetDownloadDialog()->isMinimized() &&
+                                     update.GetDownloadDialog()->windowHandle() &&
+                                     update.GetDownloadDialog()->windowHandle()->isExposed(),
+                                 10000);
+        CUIUpdateDownload* pDialog = update.GetDownloadDialog();
+        QVERIFY(!m_pClient->isVisible());
+        // As it was: the progress, and a close only during the download.
+        QCOMPARE(pDialog->findChild<QPushButton*>("pushButton_close")->isVisible(), !duringOpener);
+        QCOMPARE(pDialog->findChild<QLabel*>("label")->text(), QString("Downloading to the latest version"));
+        if (duringOpener) {
+            QCOMPARE(pDialog->findChild<QProgressBar*>("progressBar")->value(), 100);
+            QVERIFY(ProcessRuns(opener.Calls()[0].first));
+            // The opener answers: the installer could not be opened, and the dialog can be closed again.
+            opener.Release();
+            QTRY_COMPARE_WITH_TIMEOUT(pDialog->findChild<QLabel*>("label")->text(),
+                                      QString("The installer could not be opened"), 15000);
+            QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_close"), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(m_pClient->isVisible(), 10000);
+        }
+    }
+
+    // The session ends while the desktop's opener runs the file's program: main() stops the update once the
+    // event loop has returned, and nothing the opener started is ended (the program may hold the installer);
+    // when the opener ends later on, its answer reaches no one.
+    void sessionEndsWhileOpenerRuns() {
+        CStandInOpener opener(kRunsProgram);
         QVERIFY(opener.IsReady());
         QZSetInstallerLauncher(nullptr);
         const auto restore = qScopeGuard([this] { QZSetInstallerLauncher(&m_launcher); });
@@ -869,9 +977,14 @@ private slots:
             QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_download"), Qt::LeftButton);
         });
         update.CheckUpdate();
-        QTRY_COMPARE_WITH_TIMEOUT(opener.Calls().size(), 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(opener.Calls().size() == 1 && opener.Program() != 0, 15000);
         update.Stop();
-        QVERIFY(!ProcessRuns(opener.Calls()[0].first));
+        const qint64 i64Opener = opener.Calls()[0].first;
+        QVERIFY(ProcessRuns(opener.Program()));
+        QVERIFY(ProcessRuns(i64Opener));
+        // The program ends; the opener with it, answering 143 to no one.
+        QCOMPARE(::kill(pid_t(opener.Program()), SIGTERM), 0);
+        QTRY_VERIFY(!ProcessRuns(i64Opener));
         QVERIFY(!update.GetDownloadDialog() ||
                 update.GetDownloadDialog()->findChild<QLabel*>("label")->text() != "The installer could not be opened");
     }
@@ -905,6 +1018,48 @@ private slots:
         QVERIFY(!asked);
         QVERIFY(!update.GetDownloadDialog());
         QCOMPARE(m_sim.Requests("/us/vmanager/upgrade/pc").size(), DEF_UPDATE_CHECK_MAX_ATTEMPTS);
+        QCOMPARE(m_launcher.m_listCalls.size(), 0);
+    }
+
+    // An installer of several GB, announced or chunked, is written as it comes and given up past the largest
+    // size an installer may have (one announced beyond it before any of its body is taken: its progress never
+    // moves): the client's memory stays near where it was, the download fails as a failed download does, and
+    // nothing of it stays in the update folder.
+    void oversizedInstaller_data() {
+        QTest::addColumn<bool>("chunked");
+        QTest::newRow("announced length") << false;
+        QTest::newRow("chunked") << true;
+    }
+    void oversizedInstaller() {
+        QFETCH(bool, chunked);
+        const qint64 i64Bytes = 3LL * 1024 * 1024 * 1024;
+        SetUpdate(QJsonObject{
+            {"needUpdate", "true"}, {"forceUpdate", "false"}, {"message", "New"}, {"installer", "INSTALLER"}});
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/update/files/NimboLumadeskIntl_UpdateSetup"},
+                                         {"fill_bytes", double(i64Bytes)},
+                                         {"chunked", chunked},
+                                         {"count", 1}}));
+        m_launcher.m_listCalls.clear();
+        CLogicUpdate update(qApp, m_pClient);
+        AnswerAffirm([](CUIUpdateAffirm* pDialog) {
+            QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_download"), Qt::LeftButton);
+        });
+        QVERIFY(globalResetPeakResident());
+        const qint64 i64BeforeKiB = globalResidentKiB();
+        update.CheckUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(update.GetDownloadDialog() &&
+                                     update.GetDownloadDialog()->findChild<QPushButton*>("pushButton_redownload")
+                                         ->isVisible(),
+                                 150000);
+        const qint64 i64GrowthKiB = globalPeakResidentKiB() - i64BeforeKiB;
+        QVERIFY2(i64GrowthKiB < 64 * 1024, qPrintable(QString("grew by %1 KiB").arg(i64GrowthKiB)));
+        QCOMPARE(update.GetDownloadDialog()->findChild<QLabel*>("label")->text(),
+                 QString("Download failed, please try again"));
+        if (!chunked) {
+            QCOMPARE(update.GetDownloadDialog()->findChild<QProgressBar*>("progressBar")->value(), 0);
+        }
+        QCOMPARE(QDir(globalGetUpdateDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
         QCOMPARE(m_launcher.m_listCalls.size(), 0);
     }
 };
