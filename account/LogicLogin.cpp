@@ -395,6 +395,10 @@ void CLogicLogin::DealHttpReplayJson(QString strUrl, QString strKey, cJSON* pRoo
     }
 }
 
+bool CLogicLogin::RetriesItself(const QString& strKey) const {
+    return strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuZenCheckQRCodeToken);
+}
+
 void CLogicLogin::DealHttpReplayJsonError(QString strUrl, QString strKey, int iError,
                                           const STRU_HTTP_REQUEST_CONTEXT& context) {
     (void)strUrl;

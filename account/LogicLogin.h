@@ -72,6 +72,8 @@ public:
                             const STRU_HTTP_REQUEST_CONTEXT& context) override;
     void DealHttpReplayJsonError(QString strUrl, QString strKey, int iError,
                                  const STRU_HTTP_REQUEST_CONTEXT& context) override;
+    // The QR-code check, asked again after its own pauses.
+    bool RetriesItself(const QString& strKey) const override;
 
     // The exchange of the provider's identity for a session: iType 2 partner brand, 3 Facebook.
     void SendHttpQuzenAuthLogin(int iType);

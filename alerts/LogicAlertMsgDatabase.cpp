@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "AlertMsgDbConnection.h"
@@ -116,6 +118,30 @@ void KeepRowsInRange(QList<Row>& rows, const STRU_QZLOGIC_ALERTMSG_PAGE& page) {
                "%lld rows outside the asked range %lld-%lld are dropped", static_cast<long long>(iDropped),
                static_cast<long long>(page.from), static_cast<long long>(page.to));
     }
+}
+
+// A page that holds more rows than were asked for keeps the newest: the rows below the cut come with the next
+// page, which ends below the cut's second. When the rows of that second go on past the cut, the whole second
+// is left to the next page, which then ends at it: kept in part, the rest of it would never be asked for.
+template <typename Row>
+uint KeepRowsAsked(QList<Row>& rows, uint uiOldest) {
+    if (rows.size() <= DEF_ALERTMSG_PAGE_ROWS) {
+        return uiOldest;
+    }
+    QList<uint> listTimes;
+    listTimes.reserve(rows.size());
+    for (const Row& row : rows) {
+        listTimes.append(row.time);
+    }
+    std::sort(listTimes.begin(), listTimes.end(), std::greater<uint>());
+    const uint uiCut = listTimes[DEF_ALERTMSG_PAGE_ROWS - 1];
+    const uint uiKeptFrom = listTimes[DEF_ALERTMSG_PAGE_ROWS] == uiCut ? uiCut + 1 : uiCut;
+    const qsizetype iRows = rows.size();
+    rows.removeIf([uiKeptFrom](const Row& row) { return row.time < uiKeptFrom; });
+    QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgDatabase::KeepAskedRows",
+           "a page of %lld rows where %d were asked: %lld below %u are not kept", static_cast<long long>(iRows),
+           DEF_ALERTMSG_PAGE_ROWS, static_cast<long long>(iRows - rows.size()), uiKeptFrom);
+    return qMax(uiOldest, uiKeptFrom);
 }
 
 bool CreateAlertTable(CAlertMsgDbConnection& db, const char* szTable) {
@@ -334,22 +360,33 @@ void CLogicAlertMsgDatabase::ClearRefreshFrom(const QString& strKey) {
     }
 }
 
-bool CLogicAlertMsgDatabase::MayAskNextPage(STRU_QZLOGIC_ALERTMSG_PAGING& paging, uint uiOldest) {
+bool CLogicAlertMsgDatabase::AdvancePaging(STRU_QZLOGIC_ALERTMSG_PAGING& paging, const STRU_QZLOGIC_ALERTMSG_PAGE& page,
+                                           qint64 i64Chars, uint uiOldest) {
     const qint64 i64NextTo = qint64(uiOldest) - 1;
     if (i64NextTo >= paging.to) {
-        QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgDatabase::MayAskNextPage", "%s",
+        QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgDatabase::AdvancePaging", "%s",
                "a full page does not go back in time");
         return false;
     }
-    if (paging.pages >= DEF_ALERTMSG_MAX_PAGES) {
-        QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgDatabase::MayAskNextPage",
-               "the list goes on past %d full pages, down to %lld: it is not asked further", paging.pages,
+    paging.alerts += page.elements;
+    paging.chars += i64Chars;
+    if (paging.alerts >= DEF_ALERTMSG_MAX_ALERTS || paging.chars >= DEF_ALERTMSG_MAX_LIST_CHARS) {
+        QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgDatabase::AdvancePaging",
+               "the list goes on past %lld alerts in %lld characters, down to %lld: it is not asked further",
+               static_cast<long long>(paging.alerts), static_cast<long long>(paging.chars),
                static_cast<long long>(paging.to));
         return false;
     }
     paging.to = i64NextTo;
-    ++paging.pages;
     return true;
+}
+
+uint CLogicAlertMsgDatabase::KeepAskedRows(QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows, uint uiOldest) {
+    return KeepRowsAsked(rows, uiOldest);
+}
+
+uint CLogicAlertMsgDatabase::KeepAskedRows(QList<STRU_QZLOGIC_ALERTMSG_DEL_ROW>& entries, uint uiOldest) {
+    return KeepRowsAsked(entries, uiOldest);
 }
 
 void CLogicAlertMsgDatabase::KeepInRange(QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows,
@@ -400,10 +437,11 @@ void CLogicAlertMsgDatabase::slot_updatetotalSendHttpGetNewAlertMsgResult(int ai
         return;
     }
     KeepInRange(rows, page);
+    uiOldest = KeepAskedRows(rows, uiOldest);
     // A full page asks for the next, older one unless it already reached the start of the range.
     if (bFull && qint64(uiOldest) > i64From) {
         // The own server's rows older than the paging time come again with the next page.
-        if (!MayAskNextPage(paging, uiOldest) ||
+        if (!AdvancePaging(paging, page, astrJson.size(), uiOldest) ||
             !InsertAlertMsg(aiDeviceType, rows, aiDeviceType == enum_device_type_Morrow ? 0 : uiOldest)) {
             FailTotal(aiDeviceType);
             return;
@@ -530,8 +568,9 @@ void CLogicAlertMsgDatabase::DealOneDayResultQZ(const QString& astrJson, const Q
         return;
     }
     KeepInRange(entries, page);
+    uiOldest = KeepAskedRows(entries, uiOldest);
     if (bFull && qint64(uiOldest) > i64From) {
-        if (!MayAskNextPage(paging, uiOldest) || !InsertAlertMsgOneDayQZ(entries, uiOldest)) {
+        if (!AdvancePaging(paging, page, astrJson.size(), uiOldest) || !InsertAlertMsgOneDayQZ(entries, uiOldest)) {
             emit signal_updateonedayCompeleteResult(kOwnFail, date);
             return;
         }
@@ -558,8 +597,9 @@ void CLogicAlertMsgDatabase::DealOneDayResultWQ(const QString& astrJson, const Q
         return;
     }
     KeepInRange(rows, page);
+    uiOldest = KeepAskedRows(rows, uiOldest);
     const bool bNext = bFull && qint64(uiOldest) > i64From;
-    if ((bNext && !MayAskNextPage(paging, uiOldest)) || !InsertAlertMsgOneDayWQ(rows)) {
+    if ((bNext && !AdvancePaging(paging, page, astrJson.size(), uiOldest)) || !InsertAlertMsgOneDayWQ(rows)) {
         emit signal_updateonedayCompeleteResult(kPartnerFail, date);
         return;
     }

@@ -19,7 +19,10 @@
 // whose time lies outside the range they were asked for are not stored: the newest stored time decides
 // where the next refresh starts, and times are compared as (ten-digit) text; nor do they move the paging,
 // which goes on below the oldest time of the range. A page is full by the elements the server sent, those
-// the readers do not keep included. A list's paging ends as a failure past DEF_ALERTMSG_MAX_PAGES pages.
+// the readers do not keep included. Of a page no more rows are kept than were asked for, the newest: the
+// next page ends below them, or at the second in which they were cut off when that second's rows did not all
+// fit. A list's paging ends as a failure once its pages brought DEF_ALERTMSG_MAX_ALERTS elements or
+// DEF_ALERTMSG_MAX_LIST_CHARS characters.
 // The expiry purge restarts a refresh at most once. Stage results: 4 own succeeded, 8 partner succeeded,
 // 16 own failed, 32 partner failed.
 
@@ -37,18 +40,26 @@
 
 class CAlertMsgDbConnection;
 
-// Rows of a full page: another, older page follows.
+// Rows that a page is asked for, and that a full page has: another, older page follows. A page keeps no
+// more rows than this.
 #define DEF_ALERTMSG_PAGE_ROWS 100
-// Pages that the paging of one list (a server's refresh, or its list of one day) asks for at most, the first
-// included: 100 000 alerts, ten times the week of ten cameras that each alert every ten minutes day and night.
-// A service that went on answering full pages, each a second older than the last, would otherwise be asked
-// for hours while the store grows with every page; past the bound the refresh fails.
-#define DEF_ALERTMSG_MAX_PAGES 1000
+// Alerts that the pages of one list (a server's refresh, or its list of one day) may bring, counted as the
+// server sent them: 100 000, ten times the week of ten cameras that each alert every ten minutes day and
+// night, 1 000 pages of the size asked for. A service that went on answering full pages, each older than the
+// last, would otherwise be asked for hours while the store grows with every page, however many alerts the
+// pages hold; at the bound the list fails.
+#define DEF_ALERTMSG_MAX_ALERTS 100000
+// Characters of reply text that the pages of one list may bring: 128 Mi, 64 Ki alerts of 2 KiB each (an
+// alert with its signed addresses takes a few hundred characters). Pages of a hundred alerts of the largest
+// size a reply may have (4 MiB) would otherwise be stored for the alert bound's thousand pages; at the bound
+// the list fails.
+#define DEF_ALERTMSG_MAX_LIST_CHARS (128LL * 1024 * 1024)
 
-// The paging of one list: the "to" asked last and the pages asked so far.
+// The paging of one list: the "to" asked last, and what the pages answered so far brought.
 struct STRU_QZLOGIC_ALERTMSG_PAGING {
     qint64 to = 0;
-    int pages = 1;
+    qint64 alerts = 0;  // elements of their lists
+    qint64 chars = 0;   // characters of their reply text
 };
 // Days that the list keeps, today included, and days that the calendar looks back.
 #define DEF_ALERTMSG_KEEP_DAYS 7
@@ -81,11 +92,13 @@ public:
     static bool UndoUnfinishedRefresh(CAlertMsgDbConnection& db, const QString& strKey, const QString& strDelete);
     static bool RecordRefreshFrom(CAlertMsgDbConnection& db, const QString& strKey, qint64 i64From);
     void ClearRefreshFrom(const QString& strKey);
-    // Whether the page after a full one whose oldest time is uiOldest may be asked for: it goes back before
-    // the "to" asked last (a server that answers outside the asked range would otherwise be asked for the
-    // same page for ever), and the paging has not reached DEF_ALERTMSG_MAX_PAGES. If so the paging takes
-    // the next page's "to" and counts it.
-    static bool MayAskNextPage(STRU_QZLOGIC_ALERTMSG_PAGING& paging, uint uiOldest);
+    // Moves the paging on to the page after a full one, which brought i64Chars characters of reply text and
+    // whose oldest kept time is uiOldest: the paging counts what the page brought and takes the next page's
+    // "to". False (logged) when that "to" does not go back before the one asked last (a server that answers
+    // outside the asked range would otherwise be asked for the same page for ever), or the pages so far
+    // brought DEF_ALERTMSG_MAX_ALERTS alerts or DEF_ALERTMSG_MAX_LIST_CHARS characters.
+    static bool AdvancePaging(STRU_QZLOGIC_ALERTMSG_PAGING& paging, const STRU_QZLOGIC_ALERTMSG_PAGE& page,
+                              qint64 i64Chars, uint uiOldest);
     // A full page must tell where the next, older page starts (uiOldest not 0): ending at one that does
     // not would take the rest of the range as fetched. False (logged) for such a page.
     static bool FullPageHasOldest(bool bFull, uint uiOldest);
@@ -93,6 +106,12 @@ public:
     // them (the range the readers took the page's oldest time from).
     static void KeepInRange(QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows, const STRU_QZLOGIC_ALERTMSG_PAGE& page);
     static void KeepInRange(QList<STRU_QZLOGIC_ALERTMSG_DEL_ROW>& entries, const STRU_QZLOGIC_ALERTMSG_PAGE& page);
+    // Keeps of a page's rows no more than DEF_ALERTMSG_PAGE_ROWS, the newest: when there are more, those
+    // below the cut go (logged), and so do the rows of the second it falls in when that second does not fit
+    // whole. Returns the oldest time of the page for the paging (the next page ends a second before it): the
+    // later of uiOldest and the cut's second, or of uiOldest and the second after it when its rows went.
+    static uint KeepAskedRows(QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows, uint uiOldest);
+    static uint KeepAskedRows(QList<STRU_QZLOGIC_ALERTMSG_DEL_ROW>& entries, uint uiOldest);
 
 signals:
     void signal_decodeAlertImageResult(QString astrImgUrl, int aiResult, QImage aoImg);

@@ -16,6 +16,13 @@ namespace {
 
 const wchar_t* const kLogName = L"alertmsglogic.log";
 
+// The lists and deletes, tried up to DEF_ALERTMSG_HTTP_MAX_SENDS times.
+const char* const kListAndDeleteKeys[] = {
+    DEF_QZHTTP_REQUEST_URL_qz_GetAlertList,    DEF_QZHTTP_REQUEST_URL_wq_GetUserDeviceData,
+    DEF_QZHTTP_REQUEST_URL_qz_GetAlertListDel, DEF_QZHTTP_REQUEST_URL_wq_GetUserDeviceDataOneDay,
+    DEF_QZHTTP_REQUEST_URL_qz_DeleteAlertMsg,  DEF_QZHTTP_REQUEST_URL_wq_deleteUserDeviceAlertMsg,
+};
+
 // Fixed terms of the partner cloud's alert requests.
 const char* const kPartnerModel = "tallow.camera.v1";
 const char* const kPartnerType = "event";
@@ -337,15 +344,13 @@ void CLogicAlertMsgHttp::DealDeleteAlertMsgWQ(const QString& strUrl, cJSON* pRoo
 
 void CLogicAlertMsgHttp::DealHttpReplayJsonError(QString strUrl, QString strKey, int,
                                                  const STRU_HTTP_REQUEST_CONTEXT& context) {
-    for (const char* szKey :
-         {DEF_QZHTTP_REQUEST_URL_qz_GetAlertList, DEF_QZHTTP_REQUEST_URL_wq_GetUserDeviceData,
-          DEF_QZHTTP_REQUEST_URL_qz_GetAlertListDel, DEF_QZHTTP_REQUEST_URL_wq_GetUserDeviceDataOneDay,
-          DEF_QZHTTP_REQUEST_URL_qz_DeleteAlertMsg, DEF_QZHTTP_REQUEST_URL_wq_deleteUserDeviceAlertMsg}) {
-        if (IsKey(strKey, szKey)) {
-            RetryOrFail(strUrl, strKey, context);
-            return;
-        }
+    if (globalIsRequestKeyIn(kListAndDeleteKeys, strKey)) {
+        RetryOrFail(strUrl, strKey, context);
     }
+}
+
+bool CLogicAlertMsgHttp::RetriesItself(const QString& strKey) const {
+    return globalIsRequestKeyIn(kListAndDeleteKeys, strKey) || IsKey(strKey, DEF_QZHTTP_REQUEST_URL_getAlertMsgImg);
 }
 
 void CLogicAlertMsgHttp::RetryOrFail(const QString& strUrl, const QString& strKey,

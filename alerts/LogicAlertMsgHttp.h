@@ -13,7 +13,8 @@
 // in transport, or a delete that the server refuses, is sent again with the method of its first send, at
 // most four sends in all; then the list ends with an empty text and the delete with a failure. Every
 // request therefore ends in exactly one result signal (the transport's transfer timeout ends a silent
-// server), unless this object is destroyed first.
+// server), unless this object is destroyed first. Each send reaches the service at most once: the HTTP
+// layer leaves repeating these requests to this object (RetriesItself).
 //
 // Media: the list's thumbnails travel through a manager of their own, the clip viewer's pictures and
 // clips through a second one, apart from the shared manager of every other request. A picture is fetched
@@ -57,6 +58,8 @@ public:
                             const STRU_HTTP_REQUEST_CONTEXT& context) override;
     void DealHttpReplayJsonError(QString strUrl, QString strKey, int iError,
                                  const STRU_HTTP_REQUEST_CONTEXT& context) override;
+    // The lists, the deletes and the pictures.
+    bool RetriesItself(const QString& strKey) const override;
 
 signals:
     // The encrypted body of a picture or clip (empty unless aiResult is 0).

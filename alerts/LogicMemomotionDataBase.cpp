@@ -119,8 +119,9 @@ void CLogicMemomotionDataBase::slot_updatetotalMemomotionSendHttpGetNewResult(QS
         return;
     }
     CLogicAlertMsgDatabase::KeepInRange(rows, page);
+    uiOldest = CLogicAlertMsgDatabase::KeepAskedRows(rows, uiOldest);
     if (bFull && qint64(uiOldest) > i64From) {
-        if (!CLogicAlertMsgDatabase::MayAskNextPage(m_totalPaging, uiOldest) ||
+        if (!CLogicAlertMsgDatabase::AdvancePaging(m_totalPaging, page, astrJson.size(), uiOldest) ||
             !m_pAlertDatabase->InsertRows(kOwnTable, rows, uiOldest, "CLogicMemomotionDataBase::InsertMemomotion")) {
             FailTotal();
             return;
@@ -206,8 +207,9 @@ void CLogicMemomotionDataBase::slot_updateonedayMemomotionSendHttpGetNewResult(Q
         return;
     }
     CLogicAlertMsgDatabase::KeepInRange(rows, page);
+    uiOldest = CLogicAlertMsgDatabase::KeepAskedRows(rows, uiOldest);
     const bool bNext = bFull && qint64(uiOldest) > i64From;
-    if ((bNext && !CLogicAlertMsgDatabase::MayAskNextPage(m_oneDayPaging, uiOldest)) ||
+    if ((bNext && !CLogicAlertMsgDatabase::AdvancePaging(m_oneDayPaging, page, astrJson.size(), uiOldest)) ||
         !m_pAlertDatabase->InsertRows(kOneDayTable, rows, bNext ? uiOldest : 0,
                                       "CLogicMemomotionDataBase::InsertMemomotionOneDay")) {
         emit signal_updateonedayMemomotionCompeleteResult(kFailed, aDate);

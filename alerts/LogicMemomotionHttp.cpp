@@ -164,6 +164,11 @@ void CLogicMemomotionHttp::DealHttpReplayJsonError(QString strUrl, QString strKe
     }
 }
 
+bool CLogicMemomotionHttp::RetriesItself(const QString& strKey) const {
+    return strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_qz_v5cloudmemomotions) ||
+           strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_qz_Deletev5cloudmemomotion);
+}
+
 qint64 CLogicMemomotionHttp::NowSeconds() {
     return globalGetCurrentMSecsSinceEpoch() / 1000;
 }

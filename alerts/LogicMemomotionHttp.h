@@ -4,8 +4,9 @@
 // clip by its id, and the download of a clip, offered as an HLS playlist, into a local MP4 file through
 // the engine's HLS downloader (which copies on its own thread and reports its end here).
 //
-// Lists and deletes are sent at most four times (slot 0 of the context counts the sends); then a list
-// ends with an empty text and a delete with a failure.
+// Lists and deletes are sent at most four times (slot 0 of the context counts the sends), each send
+// reaching the service at most once (RetriesItself); then a list ends with an empty text and a delete with
+// a failure.
 //
 // A clip download reports exactly once: 3 when expired (no request), 1 when the address is not
 // http/https, the downloader cannot be made or it ends with an error, 0 when the downloader ended with
@@ -39,6 +40,8 @@ public:
                             const STRU_HTTP_REQUEST_CONTEXT& context) override;
     void DealHttpReplayJsonError(QString strUrl, QString strKey, int iError,
                                  const STRU_HTTP_REQUEST_CONTEXT& context) override;
+    // The lists and the deletes.
+    bool RetriesItself(const QString& strKey) const override;
 
     // The downloader's callbacks, on its thread.
     void onDownloadProgress(const char* url, int percent) override;

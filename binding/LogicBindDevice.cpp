@@ -218,6 +218,10 @@ void CLogicBindDevice::DealHttpReplayJson(QString, QString strKey, cJSON* pRoot,
     }
 }
 
+bool CLogicBindDevice::RetriesItself(const QString& strKey) const {
+    return strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_qz_binddevice_CheckBindkey);
+}
+
 void CLogicBindDevice::DealHttpReplayJsonError(QString, QString strKey, int iError,
                                                const STRU_HTTP_REQUEST_CONTEXT& context) {
     if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_qz_binddevice_GetBindkey)) {

@@ -43,6 +43,8 @@ public:
                             const STRU_HTTP_REQUEST_CONTEXT& context) override;
     void DealHttpReplayJsonError(QString strUrl, QString strKey, int iError,
                                  const STRU_HTTP_REQUEST_CONTEXT& context) override;
+    // The bind check, asked again by the next poll.
+    bool RetriesItself(const QString& strKey) const override;
 
     // ILogicBindDevice
     void Cancel() override;

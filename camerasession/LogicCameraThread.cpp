@@ -127,6 +127,11 @@ void CLogicCameraThread::DealHttpReplayJson(QString strUrl, QString strKey, cJSO
     }
 }
 
+bool CLogicCameraThread::RetriesItself(const QString& strKey) const {
+    return strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_quzentnpdeviceinfo) ||
+           strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_quzendevicepassword);
+}
+
 void CLogicCameraThread::DealHttpReplayJsonError(QString strUrl, QString strKey, int iError,
                                                  const STRU_HTTP_REQUEST_CONTEXT& context) {
     const QString strCameraID = context.var1.toString();

@@ -30,6 +30,8 @@ public:
                             const STRU_HTTP_REQUEST_CONTEXT& context) override;
     void DealHttpReplayJsonError(QString strUrl, QString strKey, int iError,
                                  const STRU_HTTP_REQUEST_CONTEXT& context) override;
+    // Both fetches: each attempt is sent once.
+    bool RetriesItself(const QString& strKey) const override;
 
 private:
     void SendRazRequest(const QString& strCameraID);

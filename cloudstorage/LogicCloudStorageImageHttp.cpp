@@ -76,6 +76,11 @@ void CLogicCloudStorageImageHttp::DealHttpReplayJson(QString, QString strKey, cJ
     AnswerList(context, strJson);
 }
 
+bool CLogicCloudStorageImageHttp::RetriesItself(const QString& strKey) const {
+    return strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_qzget_v5cloudimages) ||
+           strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_downloadCloudImage);
+}
+
 void CLogicCloudStorageImageHttp::DealHttpReplayJsonError(QString, QString strKey, int iError,
                                                           const STRU_HTTP_REQUEST_CONTEXT& context) {
     if (strKey != QLatin1String(DEF_QZHTTP_REQUEST_URL_qzget_v5cloudimages)) {

@@ -29,6 +29,8 @@ public:
                             const STRU_HTTP_REQUEST_CONTEXT& context) override;
     void DealHttpReplayJsonError(QString strUrl, QString strKey, int iError,
                                  const STRU_HTTP_REQUEST_CONTEXT& context) override;
+    // The list and the pictures: each try is sent once.
+    bool RetriesItself(const QString& strKey) const override;
 
 public slots:
     void slot_updatetotalSendHttpGetNew(QString astrDeviceID, QString astrPinCode, QDate adate);

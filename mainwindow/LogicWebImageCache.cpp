@@ -185,6 +185,10 @@ void CLogicWebImageCache::DealHttpReplayJson(QString, QString, cJSON*, const STR
     // The cache sends no JSON request.
 }
 
+bool CLogicWebImageCache::RetriesItself(const QString& strKey) const {
+    return strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_WebImageLoad);
+}
+
 void CLogicWebImageCache::DealHttpReplayJsonError(QString, QString, int, const STRU_HTTP_REQUEST_CONTEXT&) {
     // The cache sends no JSON request.
 }

@@ -41,6 +41,8 @@ public:
                             const STRU_HTTP_REQUEST_CONTEXT& context) override;
     void DealHttpReplayJsonError(QString strUrl, QString strKey, int iError,
                                  const STRU_HTTP_REQUEST_CONTEXT& context) override;
+    // The downloads: each attempt is sent once.
+    bool RetriesItself(const QString& strKey) const override;
 
     // The file a picture of that address is stored in: the folder, a name made from the address, a
     // counter that makes it new, and an allowed picture suffix.

@@ -36,6 +36,9 @@ public:
     // The manager ignores the result.
     virtual bool HandleHttpReplay(QNetworkReply* pReply, QString strKey, bool bExpectJson,
                                   const STRU_HTTP_REQUEST_CONTEXT& context);
+    // Whether the receiver sends a failed request of the kind (its request-type key) again itself, counting
+    // its tries: the manager then never repeats it, so that each try reaches the service at most once.
+    virtual bool RetriesItself(const QString&) const { return false; }
 };
 
 // One request in flight, as the manager remembers it.

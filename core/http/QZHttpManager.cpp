@@ -178,8 +178,9 @@ void CQZHttpManager::Send(enum_http_method eMethod, const QUrl& url, const QByte
     // A PUT or a POST may have been carried out once the access manager had it, whether or not it says so
     // before the connection fails: on a connection kept alive from an earlier request it announces no
     // connecting, and the notice that it was written can come after the failure, or not at all. It is never
-    // sent again; its handler hears of the failure.
-    if (IsSafeToRepeat(eMethod)) {
+    // sent again; its handler hears of the failure. Nor is a request whose handler counts its own tries:
+    // sent again here as well, each of its tries could reach the service twice.
+    if (IsSafeToRepeat(eMethod) && !(pHandler && pHandler->RetriesItself(strKey))) {
         m_mapResendable.insert(uiNumber, outgoing);
     }
     Start(uiNumber, outgoing);

@@ -259,18 +259,23 @@ private slots:
         QCOMPARE(spy[0][1].toInt(), 3);
     }
 
+    // A picture is tried four times, each try sent once: also when its connection closes as soon as the
+    // request arrived.
     void pictureRetries_data() {
+        QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("drops");  // -1: every send
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("sends");
-        QTest::newRow("dropped twice, then served") << 2 << 0 << 3;
-        QTest::newRow("dropped four times") << -1 << 1 << 4;
+        QTest::newRow("dropped twice, then served") << "drop" << 2 << 0 << 3;
+        QTest::newRow("dropped four times") << "drop" << -1 << 1 << 4;
+        QTest::newRow("closed on arrival every time") << "reset" << -1 << 1 << 4;
     }
     void pictureRetries() {
+        QFETCH(QString, fault);
         QFETCH(int, drops);
         QFETCH(int, result);
         QFETCH(int, sends);
-        QJsonObject injection{{"path", "/media/alerts/alert_door.png"}, {"drop", true}};
+        QJsonObject injection{{"path", "/media/alerts/alert_door.png"}, {fault, true}};
         if (drops > 0) {
             injection.insert("count", drops);
         }

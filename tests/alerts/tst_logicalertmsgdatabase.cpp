@@ -384,6 +384,106 @@ private slots:
         QCOMPARE(Rows("alarm_orbo").size(), 0);
     }
 
+    // A page of more rows than were asked for keeps the newest hundred, and the next page ends below them, or
+    // at the second they were cut off in when that second's rows did not all fit (none of its rows is kept,
+    // so none is kept twice and none is lost). A page that is its "to" second alone, with more rows than a
+    // page, ends the refresh: that second can be neither kept whole nor asked for again.
+    void pageOfMoreThanAsked_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QList<int>>("seconds");  // of the page's rows, after a base second two hours before "to"
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<int>("nextTo");  // after the base second; -1: the refresh fails
+        QList<int> apart;
+        for (int i = 0; i < 150; ++i) {
+            apart << 149 - i;
+        }
+        QList<int> cutSecond;
+        for (int i = 0; i < 98; ++i) {
+            cutSecond << 107 - i;
+        }
+        cutSecond << 5 << 5 << 5 << 5;
+        const QList<int> oneSecond(150, 7200);
+        for (int kind : {0, 1}) {
+            const char* szServer = kind == 0 ? "own" : "partner";
+            QTest::addRow("%s, 150 a second apart", szServer) << kind << apart << 100 << 49;
+            QTest::addRow("%s, cut inside a second", szServer) << kind << cutSecond << 98 << 5;
+            QTest::addRow("%s, 150 in one second", szServer) << kind << oneSecond << 0 << -1;
+        }
+    }
+    void pageOfMoreThanAsked() {
+        QFETCH(int, kind);
+        QFETCH(QList<int>, seconds);
+        QFETCH(int, kept);
+        QFETCH(int, nextTo);
+        WireToService(false);
+        QSignalSpy requests(&m_relay, &CRelay::totalRequest);
+        QSignalSpy results(&m_relay, &CRelay::totalResult);
+        QMetaObject::invokeMethod(m_pDb, "slot_updatetotalGetNew", Qt::QueuedConnection, Q_ARG(int, kind));
+        QVERIFY(WaitFor(requests, 1));
+        const qint64 base = requests[0][2].toLongLong() - 7200;
+        QJsonArray items;
+        for (int second : seconds) {
+            items.append(kind == 0 ? OwnItem("cam", base + second) : PartnerItem("mw", base + second));
+        }
+        AnswerTotal(
+            requests, kind,
+            kind == 0 ? OwnPage(items)
+                      : QString::fromUtf8(
+                            QJsonDocument(QJsonObject{{"code", 0}, {"result", items}}).toJson(QJsonDocument::Compact)));
+        const QString table = kind == 0 ? "alarm_orbo" : "alarm_rw";
+        if (nextTo < 0) {
+            QVERIFY(WaitFor(results, 1));
+            QCOMPARE(results[0][0].toInt(), kind == 0 ? 16 : 32);
+            QCOMPARE(requests.size(), 1);
+            QCOMPARE(Rows(table).size(), kept);
+            return;
+        }
+        QVERIFY(WaitFor(requests, 2));
+        QCOMPARE(requests[1][2].toString(), QString::number(base + nextTo));
+        const QStringList rows = Rows(table);
+        QCOMPARE(rows.size(), kept);
+        QCOMPARE(rows.last().section('|', 2).toLongLong(), base + seconds[kept - 1]);
+    }
+
+    // The pages of one list bring at most the bound's alerts and characters, whatever they keep: at the
+    // bound the refresh fails. Pages of 25 000 alerts a second apart, and pages of a hundred alerts of
+    // 40 000 characters each (the partner's, which are not stored: their value is unreadable).
+    void listBoundCountsWhatPagesBring_data() {
+        QTest::addColumn<int>("alerts");  // of each page
+        QTest::addColumn<int>("filler");  // characters of each alert's value
+        QTest::newRow("25 000 alerts a page") << 25000 << 1;
+        QTest::newRow("a hundred large alerts a page") << 100 << 40000;
+    }
+    void listBoundCountsWhatPagesBring() {
+        QFETCH(int, alerts);
+        QFETCH(int, filler);
+        WireToService(false);
+        QSignalSpy requests(&m_relay, &CRelay::totalRequest);
+        QSignalSpy results(&m_relay, &CRelay::totalResult);
+        const auto page = [alerts, filler](qint64 to) {
+            QJsonArray items;
+            for (int i = 0; i < alerts; ++i) {
+                items.append(QJsonObject{{"did", "mw"}, {"time", double(to - i)}, {"value", QString(filler, 'x')}});
+            }
+            return QString::fromUtf8(
+                QJsonDocument(QJsonObject{{"code", 0}, {"result", items}}).toJson(QJsonDocument::Compact));
+        };
+        // Every page has the same length: its times have ten digits.
+        const qint64 pageChars = page(Now()).size();
+        const qint64 expected = qMin((DEF_ALERTMSG_MAX_ALERTS + alerts - 1) / alerts,
+                                     (DEF_ALERTMSG_MAX_LIST_CHARS + pageChars - 1) / pageChars);
+        QMetaObject::invokeMethod(m_pDb, "slot_updatetotalGetNew", Qt::QueuedConnection, Q_ARG(int, 1));
+        QVERIFY(WaitFor(requests, 1));
+        while (results.isEmpty() && requests.size() <= expected) {
+            const qsizetype asked = requests.size();
+            AnswerTotal(requests, 1, page(requests.last()[2].toLongLong()));
+            QVERIFY(QTest::qWaitFor([&] { return requests.size() > asked || !results.isEmpty(); }, 20000));
+        }
+        QCOMPARE(requests.size(), expected);
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(results[0][0].toInt(), 32);
+    }
+
     // A server time outside the asked range is not stored: the next refresh starts after the newest alert
     // in range, so it neither fetches the period again (rows twice) nor waits for a time far ahead.
     void serverTimesOutsideTheRange_data() {

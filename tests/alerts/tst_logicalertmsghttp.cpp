@@ -423,6 +423,45 @@ private slots:
         QCOMPARE(requests[0]["client_port"], lists[0]["client_port"]);
     }
 
+    // The client tries a list or a deletion four times itself, and each try goes out once: a connection that
+    // closes as soon as the request arrived, every time, is four requests and one failure.
+    void everyTryCutGoesOutOnce_data() {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("method");
+        QTest::newRow("own range list") << "own range" << kListPath << "GET";
+        QTest::newRow("partner range list") << "partner range" << PartnerPath("user/get_user_device_data") << "GET";
+        QTest::newRow("own deleted list of a day") << "own day" << kDelListPath << "GET";
+        QTest::newRow("partner list of a day") << "partner day" << PartnerPath("user/get_user_device_data") << "GET";
+        QTest::newRow("own delete") << "own delete" << kDeletePath << "DELETE";
+        QTest::newRow("partner delete") << "partner delete" << PartnerPath("user/del_user_device_data_batch") << "POST";
+    }
+    void everyTryCutGoesOutOnce() {
+        QFETCH(QString, request);
+        QFETCH(QString, path);
+        QFETCH(QString, method);
+        QVERIFY(m_sim.Inject({{"path", path}, {"reset", true}}));
+        const QDate day = QDate::currentDate();
+        QSignalSpy spyRange(m_pHttp, &CLogicAlertMsgHttp::signal_updatetotalSendHttpGetNewAlertMsgResult);
+        QSignalSpy spyDay(m_pHttp, &CLogicAlertMsgHttp::signal_updateonedaySendHttpDelOrNewMsgResult);
+        QSignalSpy spyDelete(m_pHttp, &CLogicAlertMsgHttp::signal_DeleteAlertMsgResult);
+        const int kind = request.startsWith("own") ? 0 : 1;
+        if (request.endsWith("range")) {
+            m_pHttp->slot_updatetotalSendHttpGetNewAlertMsg(kind, "1700000000", "1700086399", "100");
+        } else if (request.endsWith("day")) {
+            m_pHttp->slot_updateonedaySendHttpGetDelOrNewMsg(kind, "1700000000", "1700086399", "100", day);
+        } else {
+            m_pHttp->DeleteAlertMsg(kind, kind == 0 ? kOwnCamera : kPartnerCamera, 1700000000, 1);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(spyRange.size() + spyDay.size() + spyDelete.size(), 1, 20000);
+        if (!spyDelete.isEmpty()) {
+            QCOMPARE(spyDelete[0][0].toBool(), false);
+        } else {
+            QCOMPARE((spyRange.isEmpty() ? spyDay : spyRange)[0][1].toString(), QString());
+        }
+        QCOMPARE(Methods(m_sim.Requests(path)), QStringList(DEF_ALERTMSG_HTTP_MAX_SENDS, method));
+    }
+
     // Transport failures of the lists of a day end with an empty text, the day and the from.
     void dayListFailures_data() {
         QTest::addColumn<int>("kind");

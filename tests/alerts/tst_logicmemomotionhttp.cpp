@@ -113,6 +113,38 @@ private slots:
         QCOMPARE(requests[0]["signature"].toString(), QString("good"));
     }
 
+    // The list and the deletion are tried four times by the client, each try sent once: a connection that
+    // closes as soon as the request arrived, every time, is four requests and one failure.
+    void everyTryCutGoesOutOnce_data() {
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("method");
+        QTest::newRow("list") << true << kListPath << "GET";
+        QTest::newRow("delete") << false << "/us/v5/cloud/memomotion/7"
+                                << "DELETE";
+    }
+    void everyTryCutGoesOutOnce() {
+        QFETCH(bool, list);
+        QFETCH(QString, path);
+        QFETCH(QString, method);
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", path}, {"reset", true}}));
+        QSignalSpy spyList(m_pHttp, &CLogicMemomotionHttp::signal_updatetotalMemonotionSendHttpGetNewResult);
+        QSignalSpy spyDelete(m_pHttp, &CLogicMemomotionHttp::signal_DeleteMemomotionMsgResult);
+        if (list) {
+            m_pHttp->slot_updatetotalMemonotionSendHttpGetNew(QString::number(Now() - 3600), QString::number(Now()),
+                                                              "100");
+        } else {
+            m_pHttp->SendHttpDeleteMemomotion(kCamera, 1234, "7", enum_alertmsg_type_memomotion);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(spyList.size() + spyDelete.size(), 1, 20000);
+        QCOMPARE(list ? spyList[0][0].toString().isEmpty() : !spyDelete[0][0].toBool(), true);
+        const QJsonArray requests = m_sim.Requests(path);
+        QCOMPARE(requests.size(), 4);
+        for (const QJsonValue& request : requests) {
+            QCOMPARE(request["method"].toString(), method);
+        }
+    }
+
     void downloadWritesTheClip() {
         const QString path = m_dir.filePath("memo.mp4");
         QSignalSpy spy(m_pHttp, &CLogicMemomotionHttp::signal_downloadMemomotionVideoResult);

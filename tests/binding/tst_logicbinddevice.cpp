@@ -348,6 +348,16 @@ private slots:
         QVERIFY(bListed);
     }
 
+    // A check whose connection closes as soon as it arrived is tried again by the next check, and only by
+    // it: one request, then the wait for the next.
+    void cutCheckWaitsForTheNextOne() {
+        QVERIFY(!requestKey().isEmpty());
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", kCheckPath}, {"reset", true}}));
+        m_pLogic->StartCheckBindResult();
+        QVERIFY(QTest::qWaitFor([this] { return m_pLogic->PendingCheckDelayMs() >= 0; }, 10000));
+        QCOMPARE(m_sim.Requests(kCheckPath).size(), 1);
+    }
+
     // A reply for a key that is no longer the present one causes nothing.
     void oldKeyReplyIgnored() {
         QVERIFY(!requestKey().isEmpty());

@@ -611,11 +611,19 @@ private slots:
     }
 
     // The fetcher: one request per camera and kind at a time, limits summed while one is out, a server
-    // that always fails gets exactly the allowed attempts and one failure report.
+    // that always fails gets exactly the allowed attempts (each sent once, also when its connection closes as
+    // soon as it arrived) and one failure report.
+    void fetcherAttemptLimits_data() {
+        QTest::addColumn<QJsonObject>("fault");
+        QTest::newRow("server error") << QJsonObject{{"status", 500}, {"body", "busy"}};
+        QTest::newRow("closed on arrival") << QJsonObject{{"reset", true}};
+    }
     void fetcherAttemptLimits() {
+        QFETCH(QJsonObject, fault);
         setDevices({device(kRazCamera, "Cam-2026")});
         QTRY_COMPARE(m_engine.CallsOf("registerCamera").size(), 1);
-        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v2/devices/password"}, {"status", 500}, {"body", "busy"}}));
+        fault.insert("path", "/us/v2/devices/password");
+        QVERIFY(m_sim.Inject(fault));
         QVERIFY(m_sim.ClearRequests());
         CLogicCameraThread fetcher;
         fetcher.SendRequestGetPassword(kRazCamera, 3);

@@ -268,11 +268,12 @@ private slots:
         QCOMPARE(m_sim.Requests(kImagesPath).size(), 2);
     }
 
-    // Failures: four sendings then a failed chain; a wrong code; rows already stored stay.
+    // Failures: four sendings (each sent once) then a failed chain; a wrong code; rows already stored stay.
     void listFailures_data() {
         QTest::addColumn<QJsonObject>("injection");
         QTest::addColumn<int>("sendings");
         QTest::newRow("dropped") << QJsonObject{{"drop", true}} << 4;
+        QTest::newRow("closed on arrival") << QJsonObject{{"reset", true}} << 4;
         QTest::newRow("not JSON") << QJsonObject{{"body", "<html>"}, {"content_type", "text/html"}} << 4;
         QTest::newRow("wrong code") << QJsonObject{{"json", QJsonObject{{"code", "20240"}}}} << 1;
     }
@@ -327,6 +328,11 @@ private slots:
         QCOMPARE(load(row.imageUrl, row.imageExpire), strPath + ":2");
         QVERIFY(m_sim.ClearRequests());
         QVERIFY(m_sim.Inject(QJsonObject{{"path", strPath}, {"drop", true}}));
+        QCOMPARE(load(row.imageUrl, row.imageExpire), strPath + ":1");
+        QCOMPARE(m_sim.Requests(strPath).size(), 4);
+        // Each try goes out once, also when its connection closes as soon as the request arrived.
+        QVERIFY(m_sim.ClearRequests());
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", strPath}, {"reset", true}}));
         QCOMPARE(load(row.imageUrl, row.imageExpire), strPath + ":1");
         QCOMPARE(m_sim.Requests(strPath).size(), 4);
         QCOMPARE(load("file:///etc/hostname", row.imageExpire), QString("/etc/hostname:1"));

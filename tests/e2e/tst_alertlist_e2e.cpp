@@ -10,8 +10,8 @@
 // and the synchronisation asks only for what is newer than the newest stored alert. A store of random bytes,
 // or anything in the store's place that is not a file (a link, a folder, a FIFO), is set aside at the next
 // start and a new one is filled; what a link points to stays untouched. A service whose lists never end
-// (every page full and one second older than the last) is asked for a bounded number of pages, and the page
-// ends with "Unable to download". An account without cameras shows the no-camera page. Each test function
+// (every page full and older than the last, of the size asked for or of 30 000 alerts) is asked for a bounded
+// number of pages, each kept only up to the size asked for, and the page ends with "Unable to download". An account without cameras shows the no-camera page. Each test function
 // brings the page to the state it needs, so that it also passes run alone.
 //
 // LUMADESK_SHOTS_DIR=folder saves screenshots of the window with the list there.
@@ -63,6 +63,10 @@ const char* const kYardPwd = "Pq8w2Ey6Rt1Yu5Io";
 const char* const kDoorPwd = "Zx7c4Vb1Nm8As5Df";
 const char* const kPartnerCam = "MW-DEMO-0001";  // a partner-server camera, committed by the test
 const char* const kPartnerToken = "pt-demo-4f1b8c2e9a7d3065";
+// How long a list that never ends may page until the client gives up on it: its bound's pages, answered by the
+// local service on a busy machine, take well under this. The test function's watchdog (300 s) allows it, a
+// sign-in and the next refresh.
+const int kEndlessPagingMs = 180000;
 
 void SaveShot(QWidget* pWidget, const QString& strName) {
     const QString dir = qEnvironmentVariable("LUMADESK_SHOTS_DIR");
@@ -575,16 +579,20 @@ private slots:
         SignIn();
     }
 
-    // A service whose list never ends: every page full, its oldest alert one second before the page's "to".
-    // The client asks for a bounded number of pages, then the refresh fails as any failed list does: the
-    // page stops loading and says "Unable to download", what the refresh stored goes, and the next refresh
-    // (the service back to normal) lists today's alerts. Rows: the own list and the partner's list of a
-    // first synchronisation (an empty store: the last seven days), the own deleted list and the partner's
-    // list of today's reconcile.
+    // A service whose list never ends: every page full, one alert a second before the page's "to" and the
+    // rest at it, or (apart) each a second older than the one before. The client keeps of a page at most the
+    // alerts it asked for, and asks for pages until they brought the bound's alerts: the refresh then fails as
+    // any failed list does: the page stops loading and says "Unable to download", what the refresh stored
+    // goes, and the next refresh (the service back to normal) lists today's alerts. A page of far more alerts
+    // than asked, all in one second, ends the paging at once: its second cannot be kept whole, and the next
+    // page would not go back in time. Rows: the own list and the partner's list of a first synchronisation
+    // (an empty store: the last seven days), the own deleted list and the partner's list of today's
+    // reconcile, with pages of the size asked for (100) and of 30 000 alerts.
     void endlessListEndsAtTheBound_data() {
         QTest::addColumn<QString>("list");
         QTest::addColumn<QJsonObject>("flood");
         QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("pages");   // requests of the endless paging
         QTest::addColumn<int>("others");  // requests of the path besides the endless paging
         QTest::addColumn<bool>("fresh");  // the refresh starts from an empty store
         const QJsonObject own{{"type", 0}, {"sub_type", 1}, {"pictures", QJsonArray{"alert_yard.jpg"}},
@@ -594,17 +602,31 @@ private slots:
         ownAlerts["uid"] = kCamA;
         QJsonObject ownDeleted = own;
         ownDeleted["uid"] = kCamB;
-        QTest::newRow("own alerts") << "list" << ownAlerts << "/us/v2/alert/list" << 0 << true;
-        QTest::newRow("own deleted of today") << "del_list" << ownDeleted << "/us/v5/alert/del_list" << 0 << false;
-        QTest::newRow("partner alerts") << "partner" << partner << "/partner/" << 0 << true;
+        const int iBoundPages = DEF_ALERTMSG_MAX_ALERTS / DEF_ALERTMSG_PAGE_ROWS;
+        QTest::newRow("own alerts") << "list" << ownAlerts << "/us/v2/alert/list" << iBoundPages << 0 << true;
+        QTest::newRow("own deleted of today")
+            << "del_list" << ownDeleted << "/us/v5/alert/del_list" << iBoundPages << 0 << false;
+        QTest::newRow("partner alerts") << "partner" << partner << "/partner/" << iBoundPages << 0 << true;
         // The refresh of every day asks once, then today's list pages without end.
         partner["from"] = QDateTime(QDate::currentDate(), QTime(0, 0)).toSecsSinceEpoch();
-        QTest::newRow("partner's list of today") << "partner" << partner << "/partner/" << 1 << false;
+        QTest::newRow("partner's list of today") << "partner" << partner << "/partner/" << iBoundPages << 1 << false;
+        // Pages of 30 000 alerts without addresses, so that a reply stays within its size cap.
+        const int iHuge = 30000;
+        const QJsonObject hugeOwn{{"uid", kCamA}, {"count", iHuge}};
+        QTest::newRow("own alerts, 30 000 in one second") << "list" << hugeOwn << "/us/v2/alert/list" << 1 << 0 << true;
+        QJsonObject hugeApart = hugeOwn;
+        hugeApart["apart"] = true;
+        QTest::newRow("own alerts, 30 000 a second apart")
+            << "list" << hugeApart << "/us/v2/alert/list" << (DEF_ALERTMSG_MAX_ALERTS + iHuge - 1) / iHuge << 0 << true;
+        QTest::newRow("own deleted of today, 30 000 in one second")
+            << "del_list" << QJsonObject{{"uid", kCamB}, {"count", iHuge}} << "/us/v5/alert/del_list" << 1 << 0
+            << false;
     }
     void endlessListEndsAtTheBound() {
         QFETCH(QString, list);
         QFETCH(QJsonObject, flood);
         QFETCH(QString, path);
+        QFETCH(int, pages);
         QFETCH(int, others);
         QFETCH(bool, fresh);
         const QString strStore = globalGetAlertMsgDbPath(kUserId);
@@ -630,18 +652,19 @@ private slots:
         const qint64 i64StoreBytes = QFileInfo(strStore).size();
         QCOMPARE(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LOADING);
         QLabel* pResult = Page()->findChild<QLabel*>("label_loadResult");
-        QTRY_VERIFY2_WITH_TIMEOUT(pResult->isVisible(),
-                                  qPrintable(QString("still loading after %1 requests of %2")
-                                                 .arg(CountRequests(path))
-                                                 .arg(path)),
-                                  200000);
+        // A plain wait for the paging's end: a QTRY macro that times out waits twice as long again before it
+        // fails, past the test function's watchdog.
+        const bool bEnded = QTest::qWaitFor([pResult] { return pResult->isVisible(); }, kEndlessPagingMs);
+        QVERIFY2(bEnded, qPrintable(QString("still loading after %1 requests of %2 in %3 s")
+                                        .arg(CountRequests(path))
+                                        .arg(path)
+                                        .arg(kEndlessPagingMs / 1000)));
         QCOMPARE(pResult->text(), QString("Unable to download"));
         QVERIFY(Page()->findChild<QPushButton*>("pushButton_refresh")->isEnabled());
-        QCOMPARE(CountRequests(path), DEF_ALERTMSG_MAX_PAGES + others);
-        // At most the bound's alerts were stored on the way, each with its addresses (about 400 bytes).
+        QCOMPARE(CountRequests(path), pages + others);
+        // Each page kept at most the alerts asked for, each with its addresses (about 400 bytes).
         const qint64 i64Grown = QFileInfo(strStore).size() - i64StoreBytes;
-        QVERIFY2(i64Grown < qint64(DEF_ALERTMSG_MAX_PAGES) * DEF_ALERTMSG_PAGE_ROWS * 1024,
-                 qPrintable(QString::number(i64Grown)));
+        QVERIFY2(i64Grown < qint64(pages) * DEF_ALERTMSG_PAGE_ROWS * 1024, qPrintable(QString::number(i64Grown)));
         SaveShot(m_pClient, "alertlist_flood");
 
         // The service is back to normal: refresh again lists today's alerts, the flood's rows gone.

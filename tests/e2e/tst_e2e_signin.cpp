@@ -29,6 +29,7 @@
 #include "GlobalSetting.h"
 #include "HttpIdle.h"
 #include "LogSecrets.h"
+#include "LogicLogin.h"
 #include "LoginPageChild.h"
 #include "QZClient.h"
 #include "RegionLanguageMgr.h"
@@ -411,6 +412,17 @@ private slots:
         const int checks = m_sim.Requests("/us/v4/users/check_auth_token").size();
         QVERIFY2(checks >= 1 && checks <= 3, qPrintable(QString::number(checks)));
         QCOMPARE(QRCode()->GetState(), int(enum_qrcode_state_show));
+    }
+
+    // A check whose connection closes as soon as it arrived is asked again after the sign-in's own pauses,
+    // and only then: after its failed checks, one request each, the code shows as expired.
+    void qrCodeCheckCutGoesOutOncePerTry() {
+        globalSetTimerScale(0.1);
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/users/check_auth_token"}, {"reset", true}}));
+        ShowQRCodePage();
+        QTRY_COMPARE_WITH_TIMEOUT(QRCode()->GetState(), int(enum_qrcode_state_expired), 20000);
+        QVERIFY(globalWaitHttpIdle());
+        QCOMPARE(m_sim.Requests("/us/v4/users/check_auth_token").size(), DEF_QRCODE_RECHECK_MAX_FAILURES);
     }
 
     void leavingQRPageEndsPolling() {

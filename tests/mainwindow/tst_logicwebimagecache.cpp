@@ -193,16 +193,23 @@ private slots:
         QVERIFY(!cache.GetIndex().contains(url("ads_login.png")));
     }
 
+    // Four tries, each sent once: also when the connection closes as soon as the request arrived.
     void retries_data() {
+        QTest::addColumn<QJsonObject>("fault");
         QTest::addColumn<int>("failures");
         QTest::addColumn<bool>("success");
-        QTest::newRow("three failures, then the picture") << 3 << true;
-        QTest::newRow("four failures") << 4 << false;
+        const QJsonObject unavailable{{"status", 503}};
+        QTest::newRow("three failures, then the picture") << unavailable << 3 << true;
+        QTest::newRow("four failures") << unavailable << 4 << false;
+        QTest::newRow("closed on arrival four times") << QJsonObject{{"reset", true}} << 4 << false;
     }
     void retries() {
+        QFETCH(QJsonObject, fault);
         QFETCH(int, failures);
         QFETCH(bool, success);
-        QVERIFY(m_sim.Inject({{"path", "/media/user_photo.png"}, {"status", 503}, {"count", failures}}));
+        fault.insert("path", "/media/user_photo.png");
+        fault.insert("count", failures);
+        QVERIFY(m_sim.Inject(fault));
         CLogicWebImageCache cache;
         QSignalSpy results(&cache, &CLogicWebImageCache::signal_WebImageDownloadResult);
         cache.Download(url("user_photo.png"));

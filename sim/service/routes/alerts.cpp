@@ -289,10 +289,11 @@ std::vector<const SimAlert*> Page(const typeSimAlerts& listAlerts, qint64 i64Fro
     return listPage;
 }
 
-// The page a list ("list", "del_list", "partner") answers: with the list named in "alert_flood", "limit"
-// alerts of its "uid" (and its alert fields), all at "to" but the last, one second before it, so that every
-// page is full and the next one goes back two seconds; the flood answers only requests starting at its
-// "from" when it has one. Otherwise the newest alerts of the range. pFlood keeps the flood's alerts.
+// The page a list ("list", "del_list", "partner") answers: with the list named in "alert_flood", "count"
+// alerts ("limit" when absent) of its "uid" (and its alert fields), all at "to" but the last, one second
+// before it, so that every page is full and the next one goes back two seconds; with "apart", each one
+// second older than the one before, from "to" on. The flood answers only requests starting at its "from"
+// when it has one. Otherwise the newest alerts of the range. pFlood keeps the flood's alerts.
 std::vector<const SimAlert*> ListPage(CSimContext& context, const char* szList, const typeSimAlerts& listAlerts,
                                       qint64 i64From, qint64 i64To, int iLimit, typeSimAlerts* pFlood) {
     const QJsonObject flood = context.state.Section(kSectionFlood).toObject().value(QLatin1String(szList)).toObject();
@@ -301,8 +302,11 @@ std::vector<const SimAlert*> ListPage(CSimContext& context, const char* szList, 
         return Page(listAlerts, i64From, i64To, iLimit);
     }
     SimAlert alert = ReadAlert(flood.value(QStringLiteral("uid")).toString(), flood);
-    for (int i = 0; i < iLimit; ++i) {
-        alert.i64TimeMs = (i + 1 < iLimit ? i64To : i64To - 1) * 1000;
+    const int iCount = flood.value(QStringLiteral("count")).toInt(iLimit);
+    const bool bApart = flood.value(QStringLiteral("apart")).toBool(false);
+    for (int i = 0; i < iCount; ++i) {
+        const qint64 i64Second = bApart ? i64To - i : (i + 1 < iCount ? i64To : i64To - 1);
+        alert.i64TimeMs = i64Second * 1000;
         pFlood->push_back(alert);
     }
     std::vector<const SimAlert*> listPage;

@@ -50,6 +50,8 @@ struct STRU_SEEN_REPLY {
 class CRecordingHandler : public IHttpReplay {
 public:
     QList<STRU_SEEN_REPLY> m_listSeen;
+    // The kinds this handler would send again itself.
+    QStringList m_listRetriedKeys;
     // Runs inside the reply call, after the reply has been recorded.
     std::function<void()> m_fnOnReply;
 
@@ -72,6 +74,8 @@ public:
         }
         return true;
     }
+
+    bool RetriesItself(const QString& strKey) const override { return m_listRetriedKeys.contains(strKey); }
 
     bool WaitFor(int iCount, int iTimeoutMs = 10000) {
         QDeadlineTimer deadline(iTimeoutMs);
@@ -294,26 +298,35 @@ private slots:
     // A connection closed once the request arrived, before any answer: the request goes once more only when
     // repeating it is harmless (a read, a deletion); a PUT or a POST may have been carried out and reaches its
     // handler with the failure, also when it went over a connection kept alive from an earlier request (which
-    // announces no new connection). Never more than one repeat. Each row has a manager of its own, so that
-    // "fresh" finds no connection kept alive and "warmed" finds exactly the one its first request left.
+    // announces no new connection). Never more than one repeat, and none of a request whose handler tries it
+    // again itself. Each row has a manager of its own, so that "fresh" finds no connection kept alive and
+    // "warmed" finds exactly the one its first request left.
     void resetConnectionIsResentOnlyWhenHarmless_data() {
         QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("handlerRetries");
         QTest::addColumn<bool>("warmed");  // an earlier answered request left its connection open
         QTest::addColumn<int>("resets");   // requests that find their connection closed; 0 every one
         QTest::addColumn<int>("requests");
         QTest::addColumn<bool>("succeeds");
         for (const bool bWarmed : {false, true}) {
             const char* szConnection = bWarmed ? "warmed" : "fresh";
-            QTest::addRow("GET, %s, every try reset", szConnection) << "GET" << bWarmed << 0 << 2 << false;
-            QTest::addRow("GET, %s, first try reset", szConnection) << "GET" << bWarmed << 1 << 2 << true;
-            QTest::addRow("DELETE, %s, every try reset", szConnection) << "DELETE" << bWarmed << 0 << 2 << false;
-            QTest::addRow("DELETE, %s, first try reset", szConnection) << "DELETE" << bWarmed << 1 << 2 << true;
-            QTest::addRow("PUT with a body, %s", szConnection) << "PUT" << bWarmed << 1 << 1 << false;
-            QTest::addRow("POST without a body, %s", szConnection) << "POST" << bWarmed << 1 << 1 << false;
+            QTest::addRow("GET, %s, every try reset", szConnection) << "GET" << false << bWarmed << 0 << 2 << false;
+            QTest::addRow("GET, %s, first try reset", szConnection) << "GET" << false << bWarmed << 1 << 2 << true;
+            QTest::addRow("DELETE, %s, every try reset", szConnection)
+                << "DELETE" << false << bWarmed << 0 << 2 << false;
+            QTest::addRow("DELETE, %s, first try reset", szConnection)
+                << "DELETE" << false << bWarmed << 1 << 2 << true;
+            QTest::addRow("PUT with a body, %s", szConnection) << "PUT" << false << bWarmed << 1 << 1 << false;
+            QTest::addRow("POST without a body, %s", szConnection) << "POST" << false << bWarmed << 1 << 1 << false;
+            QTest::addRow("GET its handler tries again, %s", szConnection)
+                << "GET" << true << bWarmed << 1 << 1 << false;
+            QTest::addRow("DELETE its handler tries again, %s", szConnection)
+                << "DELETE" << true << bWarmed << 1 << 1 << false;
         }
     }
     void resetConnectionIsResentOnlyWhenHarmless() {
         QFETCH(QString, method);
+        QFETCH(bool, handlerRetries);
         QFETCH(bool, warmed);
         QFETCH(int, resets);
         QFETCH(int, requests);
@@ -334,6 +347,9 @@ private slots:
             handler.m_listSeen.clear();
         }
         const QString key = DEF_QZHTTP_REQUEST_URL_QuZENV5OrderpaymentOrderGenerate;
+        if (handlerRetries) {
+            handler.m_listRetriedKeys << key;
+        }
         if (method == "GET") {
             manager.Get(Url("/v4/reset"), &handler, key, true, STRU_HTTP_REQUEST_CONTEXT());
         } else if (method == "DELETE") {
