@@ -432,9 +432,9 @@ void PBMediaPlayer::setHandler(QZPlayViewHandler* handler) {
     g_handler = handler;
 }
 
-void PBMediaPlayer::setStartTime(int64_t seconds) {
+void PBMediaPlayer::setStartTime(double seconds) {
     if (seconds > 0) {
-        g_startTime = seconds * 1000000;
+        g_startTime = std::llround(seconds * 1000000);
     }
 }
 
@@ -503,12 +503,12 @@ void PBMediaPlayer::seekToFraction(double fraction) {
     postEvent(kEventSeek);
 }
 
-void PBMediaPlayer::seekToSeconds(int64_t seconds) {
+void PBMediaPlayer::seekToSeconds(double seconds) {
     if (!m_opened) {
         return;
     }
     GlobalLock lock;
-    m_state->seekTarget = seconds * 1000000;
+    m_state->seekTarget = std::llround(seconds * 1000000);
     postEvent(kEventSeek);
 }
 
