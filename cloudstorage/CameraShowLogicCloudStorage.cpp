@@ -778,43 +778,49 @@ int CCameraShowLogicCloudStorage::GetState() {
 
 // ---- playing ----
 
+CCameraShowLogicCloudStorage::STRU_PLAY_POINT CCameraShowLogicCloudStorage::FindInPart(const typeCloudStoragePart& part,
+                                                                                       const QDateTime& t,
+                                                                                       int iDivisor) {
+    if (part.empty()) {
+        return STRU_PLAY_POINT();
+    }
+    const STRU_CLOUDSTORAGE_SEGMENT& first = part.begin()->second;
+    for (const auto& item : part) {
+        const STRU_CLOUDSTORAGE_SEGMENT& segment = item.second;
+        const int iSegmentMs = (Whole(segment.fOffset) - Whole(first.fOffset)) * 1000;
+        if (t < segment.dtStart) {
+            return STRU_PLAY_POINT{0, segment.dtStart, iSegmentMs};
+        }
+        if (t < segment.dtStart.addSecs(Whole(segment.fDuration * float(iDivisor)))) {
+            return STRU_PLAY_POINT{0, t, iSegmentMs + int(segment.dtStart.msecsTo(t) / iDivisor)};
+        }
+    }
+    return STRU_PLAY_POINT();
+}
+
 CCameraShowLogicCloudStorage::STRU_PLAY_POINT CCameraShowLogicCloudStorage::FindPlayPoint(
     const std::vector<typeCloudStoragePart>& vecParts, const QDateTime& t, int iDivisor) {
-    STRU_PLAY_POINT point;
     if (iDivisor < 1) {
         iDivisor = 1;
     }
-    for (size_t i = 0; i < vecParts.size() && point.iPart < 0; ++i) {
-        const typeCloudStoragePart& part = vecParts[i];
-        if (part.empty()) {
+    for (size_t i = 0; i < vecParts.size(); ++i) {
+        STRU_PLAY_POINT point = FindInPart(vecParts[i], t, iDivisor);
+        if (point.iPart < 0) {
             continue;
         }
-        const STRU_CLOUDSTORAGE_SEGMENT& first = part.begin()->second;
-        for (const auto& item : part) {
-            const STRU_CLOUDSTORAGE_SEGMENT& segment = item.second;
-            if (t < segment.dtStart) {
-                point = {int(i), segment.dtStart, Whole(segment.fOffset) - Whole(first.fOffset)};
-                break;
-            }
-            if (t < segment.dtStart.addSecs(Whole(segment.fDuration * float(iDivisor)))) {
-                // The part opens at whole playlist seconds: what is shown first is the time of that second.
-                const qint64 iSeconds = segment.dtStart.secsTo(t) / iDivisor;
-                point = {int(i), segment.dtStart.addSecs(iSeconds * iDivisor),
-                         int(iSeconds) + Whole(segment.fOffset) - Whole(first.fOffset)};
-                break;
-            }
+        if (i + 1 < vecParts.size() && !vecParts[i + 1].empty() && point.dtStart >= vecParts[i + 1].begin()->first) {
+            return STRU_PLAY_POINT{int(i) + 1, vecParts[i + 1].begin()->first, 0};
         }
-        if (point.iPart >= 0 && i + 1 < vecParts.size() && !vecParts[i + 1].empty() &&
-            point.dtStart >= vecParts[i + 1].begin()->first) {
-            point = {int(i) + 1, vecParts[i + 1].begin()->first, 0};
-        }
+        point.iPart = int(i);
+        return point;
     }
-    if (point.iPart < 0 && !vecParts.empty() && !vecParts.back().empty()) {
+    STRU_PLAY_POINT point;
+    if (!vecParts.empty() && !vecParts.back().empty()) {
         const typeCloudStoragePart& part = vecParts.back();
         const STRU_CLOUDSTORAGE_SEGMENT& first = part.begin()->second;
         const STRU_CLOUDSTORAGE_SEGMENT& last = part.rbegin()->second;
         point.iPart = int(vecParts.size()) - 1;
-        point.iOffset = Whole(last.fOffset) + Whole(last.fDuration) - kTailSeconds - Whole(first.fOffset);
+        point.iOffsetMs = (Whole(last.fOffset) + Whole(last.fDuration) - kTailSeconds - Whole(first.fOffset)) * 1000;
         point.dtStart = last.dtStart.addSecs(qint64(Whole(last.fDuration) - kTailSeconds) * iDivisor);
     }
     return point;
@@ -896,7 +902,7 @@ void CCameraShowLogicCloudStorage::PlayAt(QDateTime t) {
             partEnd = nextStart.addSecs(-1);
         }
     }
-    m_nextPlay = STRU_PLAY_REQUEST{partStart, partEnd, point.iPart, point.iOffset};
+    m_nextPlay = STRU_PLAY_REQUEST{partStart, partEnd, point.iPart, point.iOffsetMs};
     if (partStart != m_dtFailedPart || m_iDivisor != m_iFailedDivisor) {
         SendPlayRequest();
         return;
@@ -924,20 +930,20 @@ void CCameraShowLogicCloudStorage::SendPlayRequest() {
     }
     if (ILogicCameraShowCloudStorageHttp* pHttp = CloudHttp()) {
         pHttp->SendHttpV5CloudVideosWithUid(m_device.uid, m_nextPlay.dtStart, m_nextPlay.dtEnd, PinCode(),
-                                            enum_cloudvideos_request_play, m_nextPlay.iPart, m_nextPlay.iOffset,
+                                            enum_cloudvideos_request_play, m_nextPlay.iPart, m_nextPlay.iOffsetMs,
                                             m_uiAwaitedPlay);
     }
 }
 
-void CCameraShowLogicCloudStorage::OpenPart(const STRU_CLOUDSTORAGE_PLAYLIST* pUrls, int iIndex, int iOffset) {
+void CCameraShowLogicCloudStorage::OpenPart(const STRU_CLOUDSTORAGE_PLAYLIST* pUrls, int iIndex, int iOffsetMs) {
     const std::vector<typeCloudStoragePart>& vecParts = CurrentParts();
     if (iIndex >= 0 && size_t(iIndex) < vecParts.size()) {
         const float fLength = PartLength(vecParts[size_t(iIndex)]);
-        if (float(iOffset) > fLength - kTailSeconds) {
-            iOffset = Whole(fLength - kTailSeconds);
+        if (float(iOffsetMs) / 1000.0f > fLength - kTailSeconds) {
+            iOffsetMs = Whole(fLength - kTailSeconds) * 1000;
         }
-        if (iOffset < 0) {
-            iOffset = 0;
+        if (iOffsetMs < 0) {
+            iOffsetMs = 0;
         }
     }
     StopPlayer();
@@ -949,11 +955,11 @@ void CCameraShowLogicCloudStorage::OpenPart(const STRU_CLOUDSTORAGE_PLAYLIST* pU
         SetState(enum_cloudstoragewatch_state_playfailed);
         return;
     }
-    m_fLastPosition = float(iOffset);
+    m_fLastPosition = float(iOffsetMs) / 1000.0f;
     m_pPlayer = std::make_unique<pbase::PBMediaPlayer>(strUrl.toUtf8().constData());
     m_pPlayer->setHandler(this);
     m_iPartIndex = iIndex;
-    pbase::PBMediaPlayer::setStartTime(iOffset);
+    pbase::PBMediaPlayer::setStartTime(iOffsetMs / 1000.0);
     m_pPlayer->open(m_iSpeed == 1 ? 1.0f : float(m_iSpeed / 4));
     m_pPlayer->setMute(m_bSoundOn ? 128 : 0);
 }
@@ -1107,57 +1113,40 @@ void CCameraShowLogicCloudStorage::PlayFromTime(QDateTime dtTime) {
         const STRU_CLOUDSTORAGE_SEGMENT& first = part.begin()->second;
         const STRU_CLOUDSTORAGE_SEGMENT& last = part.rbegin()->second;
         const QDateTime partEnd = last.dtStart.addSecs(qint64(Whole(last.fDuration)) * m_iDivisor);
-        if (dtTime >= first.dtStart && dtTime < partEnd) {
-            bool bFound = false;
-            int iPos = 0;
-            QDateTime shown;
-            for (const auto& item : part) {
-                const STRU_CLOUDSTORAGE_SEGMENT& segment = item.second;
-                if (dtTime < segment.dtStart) {
-                    iPos = Whole(segment.fOffset) - Whole(first.fOffset);
-                    shown = segment.dtStart;
-                    bFound = true;
-                    break;
-                }
-                if (dtTime < segment.dtStart.addSecs(Whole(segment.fDuration * float(m_iDivisor)))) {
-                    iPos = Whole(float(segment.dtStart.secsTo(dtTime)) / float(m_iDivisor) + segment.fOffset -
-                                 float(Whole(first.fOffset)));
-                    shown = dtTime;
-                    bFound = true;
-                    break;
-                }
+        const STRU_PLAY_POINT point =
+            dtTime >= first.dtStart && dtTime < partEnd ? FindInPart(part, dtTime, m_iDivisor) : STRU_PLAY_POINT();
+        if (point.iPart >= 0) {
+            QDateTime shown = point.dtStart;
+            int iPosMs = point.iOffsetMs;
+            const float fLength = PartLength(part);
+            if (float(iPosMs) / 1000.0f > fLength - kTailSeconds) {
+                shown = shown.addSecs(-Whole((float(iPosMs) / 1000.0f - (fLength - kTailSeconds)) * float(m_iDivisor)));
+                iPosMs = Whole(fLength - kTailSeconds) * 1000;
             }
-            if (bFound) {
-                const float fLength = PartLength(part);
-                if (float(iPos) > fLength - kTailSeconds) {
-                    shown = shown.addSecs(-Whole((float(iPos) - (fLength - kTailSeconds)) * float(m_iDivisor)));
-                    iPos = Whole(fLength - kTailSeconds);
-                }
-                // The player goes to whole playlist seconds: what is shown first is the time of that second.
-                const QDateTime sought = PositionToTime(part, float(iPos), m_iDivisor);
-                if (sought.isValid()) {
-                    shown = sought;
-                }
-                if (auto* pControl = Control()) {
-                    pControl->SetPlayTime(shown, false);
-                }
-                if (m_pPage) {
-                    m_pPage->SetTimeLabel(true, shown);
-                }
-                m_dtReached = shown;
-                // Positions and an end queued before the seek belong to the old position.
-                ++m_uiGeneration;
-                m_pPlayer->seekToSeconds(iPos);
-                m_fLastPosition = float(iPos);
-                SetState(enum_cloudstoragewatch_state_opening);
-                // A seek leaves a pause, the user's or the selection's.
-                ResumePlayer();
-                m_bPausedByUser = false;
-                if (auto* pControl = Control()) {
-                    pControl->SetPlayState(true);
-                }
-                return;
+            // What is shown first is the time of the position the player goes to.
+            const QDateTime sought = PositionToTime(part, float(iPosMs) / 1000.0f, m_iDivisor);
+            if (sought.isValid()) {
+                shown = sought;
             }
+            if (auto* pControl = Control()) {
+                pControl->SetPlayTime(shown, false);
+            }
+            if (m_pPage) {
+                m_pPage->SetTimeLabel(true, shown);
+            }
+            m_dtReached = shown;
+            // Positions and an end queued before the seek belong to the old position.
+            ++m_uiGeneration;
+            m_pPlayer->seekToSeconds(iPosMs / 1000.0);
+            m_fLastPosition = float(iPosMs) / 1000.0f;
+            SetState(enum_cloudstoragewatch_state_opening);
+            // A seek leaves a pause, the user's or the selection's.
+            ResumePlayer();
+            m_bPausedByUser = false;
+            if (auto* pControl = Control()) {
+                pControl->SetPlayState(true);
+            }
+            return;
         }
     }
     PlayAt(dtTime);

@@ -78,11 +78,13 @@ public:
     void onPlayEnd() override;
     void onPlayError(int code) override;
 
-    // Where playing a time starts: the part, the wall-clock start shown and the offset in the part.
+    // Where playing a time starts: the part, the wall-clock start shown and the offset in the part, in
+    // milliseconds of the playlist (a quarter of a wall-clock second is one of them on the fast list). The
+    // part opens at that offset exactly and shows no picture before it, so the time shown never steps back.
     struct STRU_PLAY_POINT {
         int iPart = -1;
         QDateTime dtStart;
-        int iOffset = 0;
+        int iOffsetMs = 0;
     };
     // The part and offset that hold t in a part list (divisor: wall-clock seconds per playlist second);
     // after the last recording, its last 3 seconds. iPart -1 for an empty list.
@@ -127,12 +129,16 @@ private:
     void StartForToday();
     void DaySummary();
     void SetBadgeForPlan();
+    // Where t lies in one part: on a segment that starts after it, that start; inside a segment, t itself
+    // (iPart 0, the offset from the part's first segment). iPart -1 when t lies after the part.
+    static STRU_PLAY_POINT FindInPart(const typeCloudStoragePart& part, const QDateTime& t, int iDivisor);
     // Stops and deletes the player; no play request is awaited any more.
     void StopPlayer();
     void PlayAt(QDateTime t);
     // Asks for the view address of a part (numbered, so that only its answer opens it).
     void SendPlayRequest();
-    void OpenPart(const STRU_CLOUDSTORAGE_PLAYLIST* pUrls, int iIndex, int iOffset);
+    // Opens a part at an offset in milliseconds (the play request's, handed back with its answer).
+    void OpenPart(const STRU_CLOUDSTORAGE_PLAYLIST* pUrls, int iIndex, int iOffsetMs);
     void PausePlayer();
     void ResumePlayer();
     void EndOfPart(bool bFailed);
@@ -180,7 +186,7 @@ private:
         QDateTime dtStart;
         QDateTime dtEnd;
         int iPart = -1;
-        int iOffset = 0;
+        int iOffsetMs = 0;
     };
     STRU_PLAY_REQUEST m_nextPlay;
     QTimer* m_pPlayRetry = nullptr;

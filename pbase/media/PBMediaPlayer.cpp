@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <optional>
 
 #include "audio/SdlAudio.h"
 #include "audio/SdlLibrary.h"
@@ -77,204 +78,271 @@ void showFrom(PBPlayerState* state, int64_t fromUs) {
     state->showFromSerial = state->videoq.serial();
 }
 
-int readThread(void* opaque) {
-    auto* state = static_cast<PBPlayerState*>(opaque);
-    SDL_mutex* waitMutex = sdlLibrary().SDL_CreateMutex();
-    FFMediaInput input;
-    state->videoIndex = state->audioIndex = state->subtitleIndex = -1;
-    bool failed = false;
-    bool aborted = false;
-
-    const AVIOInterruptCB interrupt{&interruptCallback, state};
-    if (input.open(state->address.c_str(), &interrupt, nullptr) < 0) {
+// Opens the address and reads its stream information; false when either fails.
+bool openInput(PBPlayerState* state, FFMediaInput& input, const AVIOInterruptCB* interrupt) {
+    if (input.open(state->address.c_str(), interrupt, nullptr) < 0) {
         mediaLibrary().av_log(nullptr, AV_LOG_ERROR, "Failed to open file '%s'\n",
                               loggableAddress(state->address).c_str());
-        failed = true;
+        return false;
     }
-    AVFormatContext* format = input.context();
-    if (!failed && input.findStreamInfo() < 0) {
-        failed = true;
+    return input.findStreamInfo() >= 0;
+}
+
+// What the container tells of itself: its length and start, how long a frame may last, whether it is live.
+void takeFormat(PBPlayerState* state, AVFormatContext* format) {
+    state->format = format;
+    state->durationUs = format->duration;
+    state->startTimeUs = format->start_time;
+    if (format->pb) {
+        format->pb->eof_reached = 0;
     }
-    if (!failed) {
-        state->format = format;
-        state->durationUs = format->duration;
-        state->startTimeUs = format->start_time;
-        if (format->pb) {
-            format->pb->eof_reached = 0;
-        }
-        state->maxFrameDuration = (format->iformat->flags & AVFMT_TS_DISCONT) ? 10.0 : 3600.0;
-        const char* name = format->iformat->name;
-        state->realtime = !std::strcmp(name, "rtp") || !std::strcmp(name, "rtsp") || !std::strcmp(name, "sdp") ||
-                          state->address.rfind("rtp:", 0) == 0 || state->address.rfind("udp:", 0) == 0;
-        for (unsigned i = 0; i < format->nb_streams; ++i) {
-            format->streams[i]->discard = AVDISCARD_NONKEY;
-        }
-        const int video = mediaLibrary().av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-        const int audio = mediaLibrary().av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, video, nullptr, 0);
-        const int subtitle = mediaLibrary().av_find_best_stream(format, AVMEDIA_TYPE_SUBTITLE, -1,
-                                                                audio >= 0 ? audio : video, nullptr, 0);
-        // Sound plays at its own rate: at another speed of the master clock it would fall behind, and every
-        // 10 s behind it would pull the clock (and so the reported position) back. A faster clip is silent.
-        if (audio >= 0 && (video < 0 || state->externalClock.speed == 1.0)) {
-            openStreamComponent(state, audio);
-        }
-        if (video >= 0) {
-            openStreamComponent(state, video);
-        }
-        if (subtitle >= 0) {
-            openStreamComponent(state, subtitle);
-        }
-        state->showMode = state->videoIndex >= 0 ? PBShowMode::Video : PBShowMode::None;
-        if (QZPlayViewHandler* handler = g_handler.load()) {
-            // An unknown duration (a live playlist) is reported as 0, never as a negative number.
-            const int64_t seconds = format->duration > 0 ? format->duration / 1000000 : 0;
-            handler->onDuration(static_cast<int>(std::min<int64_t>(seconds, std::numeric_limits<int>::max())));
-        }
-        if (state->videoIndex < 0 && state->audioIndex < 0) {
-            mediaLibrary().av_log(nullptr, AV_LOG_FATAL, "Failed to open file '%s' or configure filtergraph\n",
-                                  loggableAddress(state->address).c_str());
-            failed = true;
-        }
+    state->maxFrameDuration = (format->iformat->flags & AVFMT_TS_DISCONT) ? 10.0 : 3600.0;
+    const char* name = format->iformat->name;
+    state->realtime = !std::strcmp(name, "rtp") || !std::strcmp(name, "rtsp") || !std::strcmp(name, "sdp") ||
+                      state->address.rfind("rtp:", 0) == 0 || state->address.rfind("udp:", 0) == 0;
+}
+
+// Opens the best stream of each kind (pictures, sound, subtitles), the sound first.
+void openStreams(PBPlayerState* state, AVFormatContext* format) {
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        format->streams[i]->discard = AVDISCARD_NONKEY;
     }
-    // Sound before the time sought is dropped here, pictures before it by the video thread (showFromUs).
-    int64_t soundFromUs = AV_NOPTS_VALUE;
-    if (!failed) {
-        const int64_t start = g_startTime.exchange(kNoStartTime);
-        if (start != kNoStartTime) {
-            const int64_t target = start + (format->start_time != AV_NOPTS_VALUE ? format->start_time : 0);
-            if (mediaLibrary().avformat_seek_file(format, -1, INT64_MIN, target, INT64_MAX, 0) >= 0) {
-                soundFromUs = start;
-                showFrom(state, start);
+    const int video = mediaLibrary().av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const int audio = mediaLibrary().av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, video, nullptr, 0);
+    const int subtitle =
+        mediaLibrary().av_find_best_stream(format, AVMEDIA_TYPE_SUBTITLE, -1, audio >= 0 ? audio : video, nullptr, 0);
+    // Sound plays at its own rate: at another speed of the master clock it would fall behind, and every
+    // 10 s behind it would pull the clock (and so the reported position) back. A faster clip is silent.
+    if (audio >= 0 && (video < 0 || state->externalClock.speed == 1.0)) {
+        openStreamComponent(state, audio);
+    }
+    if (video >= 0) {
+        openStreamComponent(state, video);
+    }
+    if (subtitle >= 0) {
+        openStreamComponent(state, subtitle);
+    }
+    state->showMode = state->videoIndex >= 0 ? PBShowMode::Video : PBShowMode::None;
+}
+
+void reportDuration(const AVFormatContext* format) {
+    if (QZPlayViewHandler* handler = g_handler.load()) {
+        // An unknown duration (a live playlist) is reported as 0, never as a negative number.
+        const int64_t seconds = format->duration > 0 ? format->duration / 1000000 : 0;
+        handler->onDuration(static_cast<int>(std::min<int64_t>(seconds, std::numeric_limits<int>::max())));
+    }
+}
+
+// The container's description, its streams and the duration report; false when neither pictures nor sound
+// can be played.
+bool setUpStreams(PBPlayerState* state, AVFormatContext* format) {
+    takeFormat(state, format);
+    openStreams(state, format);
+    reportDuration(format);
+    if (state->videoIndex < 0 && state->audioIndex < 0) {
+        mediaLibrary().av_log(nullptr, AV_LOG_FATAL, "Failed to open file '%s' or configure filtergraph\n",
+                              loggableAddress(state->address).c_str());
+        return false;
+    }
+    return true;
+}
+
+// Goes to the start position the open was given, if any. Returns the time (µs from the start) before which
+// sound is dropped, AV_NOPTS_VALUE for none; pictures before it are held back by the video thread.
+int64_t seekToStartPosition(PBPlayerState* state, AVFormatContext* format) {
+    const int64_t start = g_startTime.exchange(kNoStartTime);
+    if (start == kNoStartTime) {
+        return AV_NOPTS_VALUE;
+    }
+    const int64_t target = start + (format->start_time != AV_NOPTS_VALUE ? format->start_time : 0);
+    if (mediaLibrary().avformat_seek_file(format, -1, INT64_MIN, target, INT64_MAX, 0) < 0) {
+        return AV_NOPTS_VALUE;
+    }
+    showFrom(state, start);
+    return start;
+}
+
+// Pauses or resumes the demuxer when the pause state changed.
+void followPause(PBPlayerState* state, AVFormatContext* format) {
+    if (state->paused != state->lastPaused) {
+        state->lastPaused = state->paused;
+        state->readPauseReturn =
+            state->paused ? mediaLibrary().av_read_pause(format) : mediaLibrary().av_read_play(format);
+    }
+}
+
+// Serves the pending seek: the queues start again from the target, and so does the time before which sound is
+// dropped (`soundFromUs`) and pictures are held back.
+void serveSeek(PBPlayerState* state, AVFormatContext* format, int64_t* soundFromUs) {
+    const int64_t target = state->seekPos;
+    const int64_t minimum = state->seekRel > 0 ? target - state->seekRel + 2 : INT64_MIN;
+    const int64_t maximum = state->seekRel < 0 ? target - state->seekRel - 2 : INT64_MAX;
+    if (mediaLibrary().avformat_seek_file(format, -1, minimum, target, maximum, state->seekFlags) >= 0) {
+        for (PBPacketQueue* queue : {&state->audioq, &state->subtitleq, &state->videoq}) {
+            queue->flush();
+        }
+        if (state->audioIndex >= 0) {
+            state->audioq.put(PBPacketQueue::flushPacket());
+        }
+        if (state->subtitleIndex >= 0) {
+            state->subtitleq.put(PBPacketQueue::flushPacket());
+        }
+        if (state->videoIndex >= 0) {
+            state->videoq.put(PBPacketQueue::flushPacket());
+        }
+        setClock(&state->externalClock, target / static_cast<double>(AV_TIME_BASE), 0);
+        const int64_t start = state->startTimeUs;
+        *soundFromUs = target - (start != AV_NOPTS_VALUE ? start : 0);
+        showFrom(state, *soundFromUs);
+    }
+    state->seekRequest = false;
+    state->eof = false;
+    state->endedEarly = false;
+    if (state->paused && state->address.compare(0, 4, "http") != 0) {
+        std::lock_guard<std::mutex> guard(state->eventMutex);
+        state->events.push_back(kEventStep);
+        state->eventCondition.notify_all();
+    }
+}
+
+// Whether the queues hold enough for now (a live source is never held back).
+bool queuesAreFull(const PBPlayerState* state) {
+    return !state->realtime &&
+           (state->audioq.size() + state->videoq.size() + state->subtitleq.size() > kMaxQueueSize ||
+            (streamHasEnoughPackets(state->audioStream, state->audioIndex, state->audioq) &&
+             streamHasEnoughPackets(state->videoStream, state->videoIndex, state->videoq) &&
+             streamHasEnoughPackets(state->subtitleStream, state->subtitleIndex, state->subtitleq)));
+}
+
+// Once everything read has been played (and not paused): the end, or the early end, reported once.
+void reportPlayedOut(PBPlayerState* state) {
+    if (!state->paused &&
+        (!state->audioStream || (state->auddec.finished == state->audioq.serial() && state->sampq.remaining() == 0)) &&
+        (!state->videoStream || (state->viddec.finished == state->videoq.serial() && state->pictq.remaining() == 0))) {
+        if (!state->endReported.exchange(true)) {
+            if (QZPlayViewHandler* handler = g_handler.load()) {
+                if (state->endedEarly) {
+                    handler->onPlayError(PB_PLAY_ERROR_EARLY_END);
+                } else {
+                    handler->onPlayEnd();
+                }
             }
         }
     }
+}
 
+// The end of the data: an empty packet in every open queue, and whether the data stopped before the duration.
+void markEndOfFile(PBPlayerState* state, const AVFormatContext* format) {
+    for (int index : {state->videoIndex.load(), state->audioIndex.load(), state->subtitleIndex.load()}) {
+        if (index >= 0) {
+            (index == state->videoIndex   ? state->videoq
+             : index == state->audioIndex ? state->audioq
+                                          : state->subtitleq)
+                .putNull(index);
+        }
+    }
+    state->eof = true;
+    if (format->duration > 0 && state->lastQueuedUs < format->duration - kEarlyEndUs) {
+        state->endedEarly = true;
+    }
+}
+
+enum class ReadEnd { Aborted, Failed };
+
+// After a read that gave no packet: the end of the data is marked once; a read error of the input or of a
+// segment ends the reading, anything else is tried again.
+std::optional<ReadEnd> afterFailedRead(PBPlayerState* state, FFMediaInput& input, int result) {
+    AVFormatContext* format = input.context();
+    if ((result == AVERROR_EOF || mediaLibrary().avio_feof(format->pb)) && !state->eof) {
+        markEndOfFile(state, format);
+    }
+    if (format->pb && format->pb->error) {
+        // A read error of the input: the clip could not be read, unless it was being closed.
+        return state->abortRequest ? ReadEnd::Aborted : ReadEnd::Failed;
+    }
+    if (input.nestedError() != 0 && !state->abortRequest) {
+        return ReadEnd::Failed;  // a segment of the playlist could not be read
+    }
+    return std::nullopt;
+}
+
+// Puts a packet into its stream's queue, its time counted from the stream's start; sound before
+// `soundFromUs` is dropped, and the first sound from there on ends the dropping.
+void queuePacket(PBPlayerState* state, AVFormatContext* format, AVPacket* packet, int64_t* soundFromUs) {
+    const int index = packet->stream_index;
+    AVStream* stream = format->streams[index];
+    const bool picture = index == state->videoIndex && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC);
+    if ((index == state->audioIndex || picture) && packet->pts != AV_NOPTS_VALUE) {
+        if (stream->start_time != AV_NOPTS_VALUE) {
+            packet->pts -= stream->start_time;  // every stream's times count from 0
+        }
+        state->lastQueuedUs = mediaLibrary().av_rescale_q(packet->pts, stream->time_base, AVRational{1, 1000000});
+        if (index == state->audioIndex && *soundFromUs != AV_NOPTS_VALUE) {
+            if (state->lastQueuedUs < *soundFromUs) {
+                mediaLibrary().av_packet_unref(packet);
+                return;
+            }
+            *soundFromUs = AV_NOPTS_VALUE;
+        }
+    }
+    if (index == state->audioIndex) {
+        state->audioq.put(packet);
+    } else if (picture) {
+        state->videoq.put(packet);
+    } else if (index == state->subtitleIndex) {
+        state->subtitleq.put(packet);
+    } else {
+        mediaLibrary().av_packet_unref(packet);
+    }
+}
+
+// Reads the opened input into the queues until it is closed or fails, serving pauses and seeks.
+ReadEnd readPackets(PBPlayerState* state, FFMediaInput& input, SDL_mutex* waitMutex) {
+    AVFormatContext* format = input.context();
+    int64_t soundFromUs = seekToStartPosition(state, format);
     AVPacket* packet = mediaLibrary().av_packet_alloc();
-    while (!failed) {
+    ReadEnd end = ReadEnd::Aborted;
+    for (;;) {
         if (state->abortRequest) {
-            aborted = true;
             break;
         }
-        if (state->paused != state->lastPaused) {
-            state->lastPaused = state->paused;
-            state->readPauseReturn =
-                state->paused ? mediaLibrary().av_read_pause(format) : mediaLibrary().av_read_play(format);
-        }
+        followPause(state, format);
         if (state->seekRequest) {
-            const int64_t target = state->seekPos;
-            const int64_t minimum = state->seekRel > 0 ? target - state->seekRel + 2 : INT64_MIN;
-            const int64_t maximum = state->seekRel < 0 ? target - state->seekRel - 2 : INT64_MAX;
-            if (mediaLibrary().avformat_seek_file(format, -1, minimum, target, maximum, state->seekFlags) >= 0) {
-                for (PBPacketQueue* queue : {&state->audioq, &state->subtitleq, &state->videoq}) {
-                    queue->flush();
-                }
-                if (state->audioIndex >= 0) {
-                    state->audioq.put(PBPacketQueue::flushPacket());
-                }
-                if (state->subtitleIndex >= 0) {
-                    state->subtitleq.put(PBPacketQueue::flushPacket());
-                }
-                if (state->videoIndex >= 0) {
-                    state->videoq.put(PBPacketQueue::flushPacket());
-                }
-                setClock(&state->externalClock, target / static_cast<double>(AV_TIME_BASE), 0);
-                const int64_t start = state->startTimeUs;
-                soundFromUs = target - (start != AV_NOPTS_VALUE ? start : 0);
-                showFrom(state, soundFromUs);
-            }
-            state->seekRequest = false;
-            state->eof = false;
-            state->endedEarly = false;
-            if (state->paused && state->address.compare(0, 4, "http") != 0) {
-                std::lock_guard<std::mutex> guard(state->eventMutex);
-                state->events.push_back(kEventStep);
-                state->eventCondition.notify_all();
-            }
+            serveSeek(state, format, &soundFromUs);
         }
-        if (!state->realtime &&
-            (state->audioq.size() + state->videoq.size() + state->subtitleq.size() > kMaxQueueSize ||
-             (streamHasEnoughPackets(state->audioStream, state->audioIndex, state->audioq) &&
-              streamHasEnoughPackets(state->videoStream, state->videoIndex, state->videoq) &&
-              streamHasEnoughPackets(state->subtitleStream, state->subtitleIndex, state->subtitleq)))) {
+        if (queuesAreFull(state)) {
             waitForReadCondition(state, waitMutex);
             continue;
         }
-        if (!state->paused &&
-            (!state->audioStream ||
-             (state->auddec.finished == state->audioq.serial() && state->sampq.remaining() == 0)) &&
-            (!state->videoStream ||
-             (state->viddec.finished == state->videoq.serial() && state->pictq.remaining() == 0))) {
-            if (!state->endReported.exchange(true)) {
-                if (QZPlayViewHandler* handler = g_handler.load()) {
-                    if (state->endedEarly) {
-                        handler->onPlayError(PB_PLAY_ERROR_EARLY_END);
-                    } else {
-                        handler->onPlayEnd();
-                    }
-                }
-            }
-        }
+        reportPlayedOut(state);
         const int result = mediaLibrary().av_read_frame(format, packet);
         if (result < 0) {
-            if ((result == AVERROR_EOF || mediaLibrary().avio_feof(format->pb)) && !state->eof) {
-                for (int index : {state->videoIndex.load(), state->audioIndex.load(), state->subtitleIndex.load()}) {
-                    if (index >= 0) {
-                        (index == state->videoIndex   ? state->videoq
-                         : index == state->audioIndex ? state->audioq
-                                                      : state->subtitleq)
-                            .putNull(index);
-                    }
-                }
-                state->eof = true;
-                if (format->duration > 0 && state->lastQueuedUs < format->duration - kEarlyEndUs) {
-                    state->endedEarly = true;
-                }
-            }
-            if (format->pb && format->pb->error) {
-                if (state->abortRequest) {
-                    aborted = true;
-                } else {
-                    failed = true;  // a read error of the input: the clip could not be read
-                }
-                break;
-            }
-            if (input.nestedError() != 0 && !state->abortRequest) {
-                failed = true;  // a segment of the playlist could not be read
+            if (const std::optional<ReadEnd> stop = afterFailedRead(state, input, result)) {
+                end = *stop;
                 break;
             }
             waitForReadCondition(state, waitMutex);
             continue;
         }
         state->eof = false;
-        const int index = packet->stream_index;
-        AVStream* stream = format->streams[index];
-        if ((index == state->audioIndex ||
-             (index == state->videoIndex && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC))) &&
-            packet->pts != AV_NOPTS_VALUE) {
-            if (stream->start_time != AV_NOPTS_VALUE) {
-                packet->pts -= stream->start_time;  // every stream's times count from 0
-            }
-            state->lastQueuedUs = mediaLibrary().av_rescale_q(packet->pts, stream->time_base, AVRational{1, 1000000});
-            if (index == state->audioIndex && soundFromUs != AV_NOPTS_VALUE) {
-                if (state->lastQueuedUs < soundFromUs) {
-                    mediaLibrary().av_packet_unref(packet);
-                    continue;
-                }
-                soundFromUs = AV_NOPTS_VALUE;
-            }
-        }
-        if (index == state->audioIndex) {
-            state->audioq.put(packet);
-        } else if (index == state->videoIndex && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
-            state->videoq.put(packet);
-        } else if (index == state->subtitleIndex) {
-            state->subtitleq.put(packet);
-        } else {
-            mediaLibrary().av_packet_unref(packet);
-        }
+        queuePacket(state, format, packet, &soundFromUs);
     }
     mediaLibrary().av_packet_free(&packet);
+    return end;
+}
 
+// The read thread: opens the address, reads it until it is closed or fails, then closes it and reports a
+// failure, or an early end not yet reported.
+int readThread(void* opaque) {
+    auto* state = static_cast<PBPlayerState*>(opaque);
+    SDL_mutex* waitMutex = sdlLibrary().SDL_CreateMutex();
+    FFMediaInput input;
+    state->videoIndex = state->audioIndex = state->subtitleIndex = -1;
+    const AVIOInterruptCB interrupt{&interruptCallback, state};
+    ReadEnd end = ReadEnd::Failed;
+    if (openInput(state, input, &interrupt) && setUpStreams(state, input.context())) {
+        end = readPackets(state, input, waitMutex);
+    }
     for (int index : {state->audioIndex.load(), state->videoIndex.load(), state->subtitleIndex.load()}) {
         closeStreamComponent(state, index);
     }
@@ -282,15 +350,13 @@ int readThread(void* opaque) {
     input.close();
     sdlLibrary().SDL_DestroyMutex(waitMutex);
     if (QZPlayViewHandler* handler = g_handler.load()) {
-        if (failed) {
+        if (end == ReadEnd::Failed) {
             handler->onPlayError(PB_PLAY_ERROR_OPEN);
         } else if (state->endedEarly && !state->endReported) {
             handler->onPlayError(PB_PLAY_ERROR_EARLY_END);  // reported once, not again on closing
-        } else if (!aborted && !state->endReported) {
-            handler->onPlayEnd();
         }
     }
-    state->readFailed = failed;
+    state->readFailed = end == ReadEnd::Failed;
     return 0;
 }
 
@@ -366,9 +432,9 @@ void PBMediaPlayer::setHandler(QZPlayViewHandler* handler) {
     g_handler = handler;
 }
 
-void PBMediaPlayer::setStartTime(int64_t seconds) {
+void PBMediaPlayer::setStartTime(double seconds) {
     if (seconds > 0) {
-        g_startTime = seconds * 1000000;
+        g_startTime = std::llround(seconds * 1000000);
     }
 }
 
@@ -437,12 +503,12 @@ void PBMediaPlayer::seekToFraction(double fraction) {
     postEvent(kEventSeek);
 }
 
-void PBMediaPlayer::seekToSeconds(int64_t seconds) {
+void PBMediaPlayer::seekToSeconds(double seconds) {
     if (!m_opened) {
         return;
     }
     GlobalLock lock;
-    m_state->seekTarget = seconds * 1000000;
+    m_state->seekTarget = std::llround(seconds * 1000000);
     postEvent(kEventSeek);
 }
 

@@ -46,8 +46,9 @@ public:
 
     // The process-wide handler; set after constructing and before opening.
     void setHandler(QZPlayViewHandler* handler);
-    // A position in seconds (> 0) where the next open starts; 0 or less changes nothing.
-    static void setStartTime(int64_t seconds);
+    // A position in seconds (> 0, to the microsecond) where the next open starts; 0 or less changes nothing.
+    // No picture before it is shown and no sound before it played.
+    static void setStartTime(double seconds);
     // Opens the address and plays with the master clock at `speed` (a clip with pictures plays without sound at
     // a speed other than 1); false when the player could not be set
     // up (failures of the address come later as onPlayError(1)).
@@ -56,7 +57,8 @@ public:
     void play();
     void togglePause();
     void seekToFraction(double fraction);
-    void seekToSeconds(int64_t seconds);
+    // To a position in seconds, to the microsecond; as after a start position, nothing before it is shown.
+    void seekToSeconds(double seconds);
     // 128 plays the sound unchanged, 0 is silence; a new stream starts at 0.
     void setMute(int volume);
     // Closes the stream; no handler call comes after it returns. The player can be opened again.

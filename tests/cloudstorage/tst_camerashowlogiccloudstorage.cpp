@@ -522,11 +522,11 @@ private slots:
     // A list that names its recordings from the latest back: the parts are taken in time order, so each
     // range asked for is its own part's, ending after it starts and cut short only by a later part.
     void partsListedNewestFirst_data() {
-        QTest::addColumn<QString>("seek");  // empty: where the loaded day starts
-        QTest::addColumn<QString>("request");  // start, end, part index (in time order), offset
+        QTest::addColumn<QString>("seek");     // empty: where the loaded day starts
+        QTest::addColumn<QString>("request");  // start, end, part index (in time order), offset (ms)
         QTest::newRow("latest span") << QString() << "09:00:00 09:00:20 2 0";
-        QTest::newRow("earlier part") << "08:00:05" << "08:00:00 08:00:30 0 5";
-        QTest::newRow("part cut by a later one") << "08:30:05" << "08:30:00 08:59:59 1 5";
+        QTest::newRow("earlier part") << "08:00:05" << "08:00:00 08:00:30 0 5000";
+        QTest::newRow("part cut by a later one") << "08:30:05" << "08:30:00 08:59:59 1 5000";
     }
     void partsListedNewestFirst() {
         QFETCH(QString, seek);
@@ -553,19 +553,19 @@ private slots:
         QTest::addColumn<int>("divisor");
         QTest::addColumn<int>("part");
         QTest::addColumn<QString>("start");
-        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("offset");  // milliseconds of the playlist
         // Part 0: 08:00:00-08:00:30 (offsets 0..30), part 1: 08:00:40-08:01:00 (offsets 30..50), part 2 joins
         // part 1's end at 08:01:00.
         QTest::newRow("before the first segment") << "07:00:00" << 1 << 0 << "08:00:00" << 0;
-        QTest::newRow("inside a segment") << "08:00:15" << 1 << 0 << "08:00:15" << 15;
+        QTest::newRow("inside a segment") << "08:00:15" << 1 << 0 << "08:00:15" << 15000;
         QTest::newRow("in the gap") << "08:00:35" << 1 << 1 << "08:00:40" << 0;
-        QTest::newRow("inside the second part") << "08:00:52" << 1 << 1 << "08:00:52" << 12;
+        QTest::newRow("inside the second part") << "08:00:52" << 1 << 1 << "08:00:52" << 12000;
         QTest::newRow("on the next part's start") << "08:01:00" << 1 << 2 << "08:01:00" << 0;
-        QTest::newRow("after the last") << "12:00:00" << 1 << 2 << "08:01:17" << 17;
-        // Offset 3 is 1 playlist second into the second segment: 4 s of wall clock after its start.
-        QTest::newRow("x4 inside a segment") << "08:00:15" << 4 << 0 << "08:00:14" << 3;
+        QTest::newRow("after the last") << "12:00:00" << 1 << 2 << "08:01:17" << 17000;
+        // 5 s of wall clock into the second segment (whole offset 2): 1.25 playlist seconds, the time asked.
+        QTest::newRow("x4 inside a segment") << "08:00:15" << 4 << 0 << "08:00:15" << 3250;
         // At x4 the last segment is 2.5 playlist seconds: whole(2.5) - 3 steps back before it, 4 s a step.
-        QTest::newRow("x4 after the last") << "12:00:00" << 4 << 2 << "08:01:06" << 2;
+        QTest::newRow("x4 after the last") << "12:00:00" << 4 << 2 << "08:01:06" << 2000;
     }
     void playPoint() {
         QFETCH(QString, time);
@@ -581,7 +581,7 @@ private slots:
         const auto point = CCameraShowLogicCloudStorage::FindPlayPoint(parts, at(day, time), divisor);
         QCOMPARE(point.iPart, part);
         QCOMPARE(globalTestTimeText(point.dtStart), globalTestTimeText(at(day, start)));
-        QCOMPARE(point.iOffset, offset);
+        QCOMPARE(point.iOffsetMs, offset);
     }
 
     void positionToTime_data() {
@@ -662,7 +662,8 @@ private slots:
         QCOMPARE(callsOf("SetDaySegments("),
                  QStringList{QString("SetDaySegments(%1,1)").arg(m_today.toString(Qt::ISODate))});
         QCOMPARE(m_pWatch->m_control.FindDaySegments(m_today)->at(at(m_today, "08:00:00")), 28u);
-        QCOMPARE(callsOf("Videos(").last(), QString("Videos(%1,%2,%3,1,0,2,%4)")
+        // 08:00:12 lies 2 s into the fast list's second segment (whole offset 2): half a playlist second on.
+        QCOMPARE(callsOf("Videos(").last(), QString("Videos(%1,%2,%3,1,0,2500,%4)")
                                                 .arg(kCamera, globalTestTimeText(at(m_today, "08:00:00")),
                                                      globalTestTimeText(at(m_today, "08:00:28")))
                                                 .arg(m_pHttp->m_uiLastNumber));

@@ -5,22 +5,16 @@
 // end plays again; a seek shows its time at once; a late end of a replaced player skips no part; a segment cut
 // halfway skips its part, or, in the last part, fails the day with state 9, and Retry resumes where
 // playback got to; AES-128 playlists play; segments or the key from an untrusted server fail with 9, and so
-// does a part whose playlist never lets the clip open; after a speed change inside a recording every picture
-// shown lies within 2 s of the time shown beside it.
+// does a part whose playlist never lets the clip open; after a speed change or a seek back inside a
+// recording neither the time shown nor a picture lies before the time asked for, and no picture lies more
+// than 2 s after the time shown beside it.
 
-#include <atomic>
-#include <limits>
-
-#include <QEventLoop>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QMutex>
+#include <QList>
 #include <QMutex>
 #include <QTest>
 #include <QTimeZone>
-#include <QTimer>
-#include <QTimer>
 #include <QUrlQuery>
 
 #include "CameraShowLogicCloudStorage.h"
@@ -43,6 +37,9 @@ const char* const kCamera = "RAZ-100001-DEMOA";
 const char* const kAesCamera = "RAZ-100003-DEMOC";
 // Three 20-second recordings of yesterday.
 const char* const kParts[3][2] = {{"10:00:00", "10:00:20"}, {"10:01:00", "10:01:20"}, {"10:02:00", "10:02:20"}};
+// Or one of five minutes.
+const QTime kLongStart(8, 0, 0);
+const QTime kLongEnd(8, 5, 0);
 
 // The simulated recordings' pictures show their own time in the recording (sim/service/make-hls-media):
 // fifths of a second in Gray code, bit i the 16x16 block at x = 16 i of the top row, white for 1.
@@ -76,74 +73,111 @@ QString clockText(qint64 iMs, const char* pFormat) {
     return iMs < 0 ? QString("(none)") : QTime::fromMSecsSinceStartOfDay(int(iMs)).toString(pFormat);
 }
 
-// The watch page's double that compares each picture it is handed with the time its label shows then, as the
-// user reads it ("hh:mm:ss": that whole second), and keeps the picture furthest from it.
+// How far before the time asked for (a seek's, or the time at a speed change) the time shown or a picture may
+// lie: a picture shows its time to a fifth of a second, and the fast clip has a picture every 160 ms of the
+// recording. A part opened at a whole second of the fast clip, four seconds of recording each, lies up to 3 s
+// before it.
+const qint64 kStepBackToleranceMs = 500;
+// How far a picture may lie after the second shown for the position the player reported beside it.
+const qint64 kAheadToleranceMs = 2000;
+
+// The watch page's double that follows, while it watches, the time its label shows as the user reads it
+// ("hh:mm:ss": that whole second) and the time each picture shows: the lowest of each, and how far pictures
+// lie after the label. A picture and the position the player reports after it leave the player together;
+// the position reaches the label later, on the main thread. So each label set for a position is compared
+// with the newest picture at the moment the player reported that position: NotePosition runs where the
+// position is handed on (the player's thread), ComparePosition once the logic has shown it (main thread).
 class CTimedCloudWatch : public CRecordingCloudWatch {
 public:
     using CRecordingCloudWatch::CRecordingCloudWatch;
 
     void SetTimeLabel(bool bVisible, QDateTime dtTime) override {
         CRecordingCloudWatch::SetTimeLabel(bVisible, dtTime);
-        const QTime shown = QTime::fromString(dtTime.toString("hh:mm:ss"), "hh:mm:ss");
-        m_iLabelMs = bVisible && shown.isValid() ? shown.msecsSinceStartOfDay() : -1;
+        QMutexLocker locker(&m_mutex);
+        m_iLabelMs = LabelMs(bVisible, dtTime);
+        if (m_bWatching) {
+            m_seen.iLowestLabelMs = qMin(m_seen.iLowestLabelMs, m_iLabelMs);
+        }
     }
     void ShowVideoFrame(const unsigned char* pData, int iLength, int iWidth, int iHeight) override {
         CRecordingCloudWatch::ShowVideoFrame(pData, iLength, iWidth, iHeight);
+        const qint64 iPictureMs = pictureTimeMs(pData, iWidth, iHeight);
         QMutexLocker locker(&m_mutex);
-        if (!m_bComparing) {
+        if (!m_bWatching) {
             return;
         }
-        const qint64 iPictureMs = pictureTimeMs(pData, iWidth, iHeight);
-        const qint64 iPicture = iPictureMs < 0 ? -1 : m_iRecordingStartMs + iPictureMs;
-        const qint64 iLabel = m_iLabelMs;
-        // How far the picture lies outside the second the label names; a picture that shows no time, or one
-        // without a label, is as far as it gets.
-        qint64 iApart = std::numeric_limits<qint64>::max();
-        if (iPicture >= 0 && iLabel >= 0) {
-            iApart = iPicture < iLabel ? iLabel - iPicture : qMax<qint64>(0, iPicture - iLabel - 999);
-        }
-        ++m_iCompared;
-        if (m_iCompared == 1 || iApart > m_iWorstApartMs) {
-            m_iWorstApartMs = iApart;
-            m_strWorst = QString("picture %1 shows %2 beside %3")
-                             .arg(m_iCompared)
-                             .arg(clockText(iPicture, "hh:mm:ss.zzz"), clockText(iLabel, "hh:mm:ss"));
+        // A picture that shows no time lies before every time.
+        m_iNewestPictureMs = iPictureMs < 0 ? -1 : m_iRecordingStartMs + iPictureMs;
+        ++m_seen.iPictures;
+        if (m_seen.iPictures == 1 || m_iNewestPictureMs < m_seen.iLowestPictureMs) {
+            m_seen.iLowestPictureMs = m_iNewestPictureMs;
+            m_seen.strLowestPicture =
+                QString("picture %1 shows %2").arg(m_seen.iPictures).arg(clockText(m_iNewestPictureMs, "hh:mm:ss.zzz"));
         }
     }
-    // From now on every picture is compared; the recording the pictures come from starts at `start`.
-    void StartComparing(const QTime& start) {
+    void NotePosition() {
+        QMutexLocker locker(&m_mutex);
+        m_listPictureAtPosition << (m_bWatching ? m_iNewestPictureMs : -1);
+    }
+    // bShown: the logic took the position (it was not of a replaced player).
+    void ComparePosition(bool bShown) {
+        QMutexLocker locker(&m_mutex);
+        const qint64 iPicture = m_listPictureAtPosition.isEmpty() ? -1 : m_listPictureAtPosition.takeFirst();
+        if (!m_bWatching || !bShown || iPicture < 0 || m_iLabelMs < 0) {
+            return;
+        }
+        ++m_seen.iCompared;
+        const qint64 iAhead = qMax<qint64>(0, iPicture - m_iLabelMs - 999);
+        if (m_seen.iCompared == 1 || iAhead > m_seen.iMostAheadMs) {
+            m_seen.iMostAheadMs = iAhead;
+            m_seen.strMostAhead = QString("a picture of %1 beside %2")
+                                      .arg(clockText(iPicture, "hh:mm:ss.zzz"), clockText(m_iLabelMs, "hh:mm:ss"));
+        }
+    }
+    // From now on (the label shown now included) until StopWatching; the recording the pictures come from
+    // starts at `start`, and none of them may be from before now.
+    void StartWatching(const QTime& start) {
         QMutexLocker locker(&m_mutex);
         m_iRecordingStartMs = start.msecsSinceStartOfDay();
-        m_bComparing = true;
-        m_iCompared = 0;
-        m_iWorstApartMs = 0;
-        m_strWorst.clear();
+        m_bWatching = true;
+        m_iNewestPictureMs = -1;
+        m_seen = STRU_SEEN();
+        m_seen.iLowestLabelMs = m_iLabelMs;
     }
-    void StopComparing() {
+    void StopWatching() {
         QMutexLocker locker(&m_mutex);
-        m_bComparing = false;
+        m_bWatching = false;
     }
-    int Compared() {
+    // What was seen while watching; times in milliseconds of the day, -1 for a hidden label or a picture
+    // without a time.
+    struct STRU_SEEN {
+        qint64 iLowestLabelMs = -1;
+        int iPictures = 0;
+        qint64 iLowestPictureMs = -1;
+        QString strLowestPicture;
+        int iCompared = 0;  // labels compared with the picture beside them
+        qint64 iMostAheadMs = 0;
+        QString strMostAhead;
+    };
+    STRU_SEEN Seen() {
         QMutexLocker locker(&m_mutex);
-        return m_iCompared;
-    }
-    qint64 WorstApartMs() {
-        QMutexLocker locker(&m_mutex);
-        return m_iWorstApartMs;
-    }
-    QString Worst() {
-        QMutexLocker locker(&m_mutex);
-        return m_strWorst;
+        return m_seen;
     }
 
 private:
-    std::atomic<qint64> m_iLabelMs{-1};
+    static qint64 LabelMs(bool bVisible, const QDateTime& dtTime) {
+        const QTime shown = QTime::fromString(dtTime.toString("hh:mm:ss"), "hh:mm:ss");
+        return bVisible && shown.isValid() ? shown.msecsSinceStartOfDay() : -1;
+    }
+
     QMutex m_mutex;
-    bool m_bComparing = false;
+    bool m_bWatching = false;
     qint64 m_iRecordingStartMs = 0;
-    int m_iCompared = 0;
-    qint64 m_iWorstApartMs = 0;
-    QString m_strWorst;
+    qint64 m_iLabelMs = -1;
+    qint64 m_iNewestPictureMs = -1;
+    // The newest picture when each position was handed on, oldest first.
+    QList<qint64> m_listPictureAtPosition;
+    STRU_SEEN m_seen;
 };
 
 QDate yesterday() {
@@ -217,6 +251,36 @@ class TestCloudPlayback : public QObject {
     bool waitForState(int iState, int iTimeoutMs = 30000) {
         return QTest::qWaitFor([&] { return state() == iState; }, iTimeoutMs);
     }
+    // Plays the one long recording from t at a speed.
+    bool playLongRecording(const QDateTime& t, int iSpeed) {
+        QJsonObject entry = cameraEntry();
+        entry.insert("recordings", QJsonArray{QJsonObject{{"day", -1},
+                                                          {"start", kLongStart.toString("hh:mm:ss")},
+                                                          {"end", kLongEnd.toString("hh:mm:ss")}}});
+        if (!m_sim.SetSection("cloud", QJsonObject{{kCamera, entry}}) || !playYesterday(kCamera, t) ||
+            !waitForState(enum_cloudstoragewatch_state_playing)) {
+            return false;
+        }
+        m_pLogic->SetPlaySpeed(iSpeed);
+        return waitForState(enum_cloudstoragewatch_state_playing);
+    }
+    // Seconds from the long recording's start to t.
+    static qint64 intoLongRecording(const QDateTime& t) { return QDateTime(yesterday(), kLongStart).secsTo(t); }
+    // The watch page's lowest label and picture since it started watching lie no more than the tolerance before
+    // t, and no picture lay too far after the label beside it.
+    void verifyNothingBefore(const QDateTime& t) {
+        const qint64 iMs = t.time().msecsSinceStartOfDay();
+        const CTimedCloudWatch::STRU_SEEN seen = m_pWatch->Seen();
+        QVERIFY2(seen.iLowestLabelMs >= iMs - kStepBackToleranceMs,
+                 qPrintable(QString("%1 shown after %2")
+                                .arg(clockText(seen.iLowestLabelMs, "hh:mm:ss"), clockText(iMs, "hh:mm:ss"))));
+        QVERIFY(seen.iPictures > 0);
+        QVERIFY2(seen.iLowestPictureMs >= iMs - kStepBackToleranceMs,
+                 qPrintable(QString("%1 after %2").arg(seen.strLowestPicture, clockText(iMs, "hh:mm:ss"))));
+        QVERIFY(seen.iCompared > 0);
+        QVERIFY2(seen.iMostAheadMs <= kAheadToleranceMs,
+                 qPrintable(QString("%1 ms ahead: %2").arg(seen.iMostAheadMs).arg(seen.strMostAhead)));
+    }
 
 private slots:
     void initTestCase() {
@@ -238,6 +302,14 @@ private slots:
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP, m_pHttp);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE, m_pLogic);
         m_pLogic->BindWatchPage();
+        // Each position as the player hands it on, and again once the logic (connected first) has shown it.
+        connect(
+            m_pLogic, &CCameraShowLogicCloudStorage::signal_onPlayPositionChanged, this,
+            [this] { m_pWatch->NotePosition(); }, Qt::DirectConnection);
+        connect(
+            m_pLogic, &CCameraShowLogicCloudStorage::signal_onPlayPositionChanged, this,
+            [this](float, quint64 uiGeneration) { m_pWatch->ComparePosition(uiGeneration == m_pLogic->Generation()); },
+            Qt::QueuedConnection);
     }
     void cleanupTestCase() {
         delete m_pLogic;
@@ -256,7 +328,7 @@ private slots:
         m_pWatch->m_listStates.clear();
     }
     void cleanup() {
-        m_pWatch->StopComparing();
+        m_pWatch->StopWatching();
         m_pLogic->ClearDevice();
         globalSetTimerScale(1);
         pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 5000);
@@ -507,8 +579,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(playRequests().count("10:01:00"), 5, 15000);
     }
 
-    // A speed change inside a recording: every picture shown after it lies within 2 s of the time shown beside
-    // it, from the first picture on, for as long as sound that could not follow a faster clock took to pull the
+    // A speed change inside a recording: from the change on, neither the time shown nor a picture lies before
+    // the time at the change, and no picture lies more than 2 s after the time shown for the position the
+    // player reported beside it, for as long as sound that could not follow a faster clock took to pull the
     // clock back at the slowest fast speed.
     void speedChangeInsideARecording_data() {
         QTest::addColumn<int>("from");
@@ -525,44 +598,46 @@ private slots:
     void speedChangeInsideARecording() {
         QFETCH(int, from);
         QFETCH(int, to);
-        const QTime recordingStart(8, 0, 0);
-        QJsonObject entry = cameraEntry();
-        entry.insert("recordings", QJsonArray{QJsonObject{{"day", -1}, {"start", "08:00:00"}, {"end", "08:05:00"}}});
-        QVERIFY(m_sim.SetSection("cloud", QJsonObject{{kCamera, entry}}));
-        const QDateTime start(yesterday(), recordingStart.addSecs(10));
-        QVERIFY(playYesterday(kCamera, start));
-        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
-        if (from != 1) {
-            m_pLogic->SetPlaySpeed(from);
-            QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(m_pWatch->m_dtTimeLabel >= start.addSecs(from), 20000);
+        const QDateTime start(yesterday(), kLongStart.addSecs(10));
+        QVERIFY(playLongRecording(start, from));
+        // The change comes 3 s after a whole second of the fast clip (four seconds of the recording each).
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_pWatch->m_dtTimeLabel >= start.addSecs(from) && intoLongRecording(m_pWatch->m_dtTimeLabel) % 4 == 3,
+            20000);
+        const QDateTime changed = m_pWatch->m_dtTimeLabel;
         m_pLogic->SetPlaySpeed(to);
         // The old player has stopped: every picture from now on is the new one's.
-        m_pWatch->StartComparing(recordingStart);
-        const QDateTime switched = m_pWatch->m_dtTimeLabel;
-        QVERIFY(switched.isValid());
+        m_pWatch->StartWatching(kLongStart);
         // Seconds of the clip: at player speed 2 the sound fell 10 s behind after about 22 of them.
         const int iClipSeconds = to == 1 || to == 4 ? 4 : 24;
-        const QDateTime until = switched.addSecs(iClipSeconds * (to == 1 ? 1 : 4));
-        // Waited for in an event loop of its own, which takes each time as soon as it is queued.
-        QEventLoop loop;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (m_pWatch->m_dtTimeLabel >= until) {
-                loop.quit();
-            }
-        });
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        poll.start(50);
-        loop.exec();
-        m_pWatch->StopComparing();
-        QVERIFY(m_pWatch->m_dtTimeLabel >= until);
-        QVERIFY(m_pWatch->Compared() > 0);
-        QVERIFY2(m_pWatch->WorstApartMs() <= 2000,
-                 qPrintable(QString("%1 ms apart: %2").arg(m_pWatch->WorstApartMs()).arg(m_pWatch->Worst())));
-        QVERIFY(m_pWatch->m_dtTimeLabel < QDateTime(yesterday(), QTime(8, 5, 0)));
+        const QDateTime until = changed.addSecs(iClipSeconds * (to == 1 ? 1 : 4));
+        QTRY_VERIFY_WITH_TIMEOUT(m_pWatch->m_dtTimeLabel >= until, 60000);
+        m_pWatch->StopWatching();
+        verifyNothingBefore(changed);
+        QVERIFY(m_pWatch->m_dtTimeLabel < QDateTime(yesterday(), kLongEnd));
         QCOMPARE(m_pLogic->GetPlaySpeed(), to);
+    }
+
+    // A seek back inside the open part, at every speed, shows the time asked for at once, and from then on
+    // neither the time shown nor a picture of the new position lies before it (pictures of the old position,
+    // still on their way, lie after it).
+    void seekBackShowsNothingBeforeIt_data() {
+        QTest::addColumn<int>("speed");
+        for (int speed : {1, 4, 8, 16, 32}) {
+            QTest::addRow("x%d", speed) << speed;
+        }
+    }
+    void seekBackShowsNothingBeforeIt() {
+        QFETCH(int, speed);
+        QVERIFY(playLongRecording(QDateTime(yesterday(), kLongStart.addSecs(60)), speed));
+        // 3 s after a whole second of the fast clip.
+        const QDateTime sought(yesterday(), kLongStart.addSecs(23));
+        m_pWatch->StartWatching(kLongStart);
+        m_pLogic->PlayFromTime(sought);
+        QCOMPARE(m_pWatch->m_dtTimeLabel, sought);
+        QTRY_VERIFY_WITH_TIMEOUT(m_pWatch->m_dtTimeLabel >= sought.addSecs(2 * speed), 30000);
+        m_pWatch->StopWatching();
+        verifyNothingBefore(sought);
     }
 
     // A part's playlist that never lets the clip open (one naming itself as its variant, each read of it quick;

@@ -65,16 +65,19 @@ private slots:
     }
 
     // The playlist's segments are 6 s long: HLS goes back to the start of the segment that holds the time
-    // sought and reads everything from there, which is decoded but never shown.
+    // sought and reads everything from there, which is decoded but never shown. Times sought need not be
+    // whole seconds (the clip has a picture every 40 ms).
     void noPictureBeforeTheTimeSought_data() {
-        QTest::addColumn<int>("start");
-        QTest::addColumn<int>("seek");  // -1: none
-        QTest::newRow("start position inside a segment") << 8 << -1;
-        QTest::newRow("seek back inside a segment") << 40 << 20;
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("seek");  // -1: none
+        QTest::newRow("start position inside a segment") << 8.0 << -1.0;
+        QTest::newRow("seek back inside a segment") << 40.0 << 20.0;
+        QTest::newRow("start position between whole seconds") << 8.6 << -1.0;
+        QTest::newRow("seek back between whole seconds") << 40.0 << 20.7;
     }
     void noPictureBeforeTheTimeSought() {
-        QFETCH(int, start);
-        QFETCH(int, seek);
+        QFETCH(double, start);
+        QFETCH(double, seek);
         PlayerHandler handler;
         PBMediaPlayer player((m_sim.Origin() + QStringLiteral("/media/hls/clip60/index.m3u8")).toUtf8().constData());
         player.setHandler(&handler);
