@@ -1,11 +1,14 @@
 #include "VideoShowFailForm.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <algorithm>
 
 #include "interface/ILogicLoadCameraFrameImg.h"
 
@@ -91,6 +94,35 @@ QPushButton* globalNewRetryButton(const QString& strName, QWidget* pParent) {
         "QPushButton:pressed\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 0 0 "
         "80;\n}");
     return pButton;
+}
+
+STRU_PIN_MESSAGE_ROW globalNewPinMessageRow(QWidget* pRow) {
+    STRU_PIN_MESSAGE_ROW row;
+    row.pMark = new QWidget(pRow);
+    row.pMark->setObjectName("widget_pincode_flag");
+    row.pMark->setFixedSize(18, 16);
+    row.pMark->setAttribute(Qt::WA_StyledBackground);
+    row.pMark->setStyleSheet("image: url(:/QZClient/Resources/mainlogin_errorshow_flag.png);");
+    row.pMessage = new QLabel(pRow);
+    row.pMessage->setObjectName("label_pincode_msg");
+    row.pMessage->setStyleSheet("color:rgb(240,240,240);\nfont-family:\"微软雅黑\";\nfont-size:14px;");
+    row.pMessage->setAlignment(Qt::AlignCenter);
+    row.pMessage->setTextFormat(Qt::PlainText);
+    // The mark in a column of its own, at the top of the row (the message's lines begin there), lowered to the
+    // middle of the first line.
+    row.pMessage->ensurePolished();
+    const int iMarkTop = std::max(0, (row.pMessage->fontMetrics().height() - row.pMark->height()) / 2);
+    auto* pMarkColumn = new QVBoxLayout;
+    pMarkColumn->setContentsMargins(0, iMarkTop, 0, 0);
+    pMarkColumn->addWidget(row.pMark);
+    pMarkColumn->addStretch(1);
+    auto* pLayout = new QHBoxLayout(pRow);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->addStretch(1);
+    pLayout->addLayout(pMarkColumn);
+    pLayout->addWidget(row.pMessage);
+    pLayout->addStretch(1);
+    return row;
 }
 
 bool globalLoadFailBackground(QObject* pReceiver, const QString& strUid, bool bHasPinCode, QImage* pImage) {

@@ -48,6 +48,14 @@ QVBoxLayout* globalNewCentredColumn(QWidget* pPage);
 QLabel* globalNewFailText(const QString& strName, QWidget* pParent);
 // The round Retry button of a failure page, 80 x 80.
 QPushButton* globalNewRetryButton(const QString& strName, QWidget* pParent);
+// The message row of a PIN page, laid out in pRow: the message "label_pincode_msg" (plain text, centred) and on
+// its left the orange warning mark "widget_pincode_flag", which the PIN page rule shows in a lockout and after a
+// failed check, its middle on the message's first line; the two centred in the row.
+struct STRU_PIN_MESSAGE_ROW {
+    QWidget* pMark = nullptr;
+    QLabel* pMessage = nullptr;
+};
+STRU_PIN_MESSAGE_ROW globalNewPinMessageRow(QWidget* pRow);
 // The background of the layer for a camera: the PIN picture for a camera with a PIN, else the camera's
 // cached last frame, else the default picture while the last frame is asked for (the answer goes to
 // pReceiver's slot_updateCameraShowFailBkImg(QString,QImage), connected once). False, and the image left

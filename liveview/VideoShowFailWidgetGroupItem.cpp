@@ -144,26 +144,11 @@ CCameraShowFailWidgetPinCodeInput::CCameraShowFailWidgetPinCodeInput(QWidget* pP
     auto* pMessageRow = new QWidget(pTop);
     m_pMessageRow = pMessageRow;
     pMessageRow->setObjectName(QStringLiteral("widget"));
-    auto* pMessageLayout = new QHBoxLayout(pMessageRow);
-    pMessageLayout->setContentsMargins(0, 0, 0, 0);
-    pMessageLayout->addStretch(1);
-    m_pErrorFlag = new QWidget(pMessageRow);
-    m_pErrorFlag->setObjectName(QStringLiteral("widget_pincode_flag"));
-    m_pErrorFlag->setFixedSize(18, 16);
-    m_pErrorFlag->setAttribute(Qt::WA_StyledBackground);
-    m_pErrorFlag->setStyleSheet(QStringLiteral("image: url(:/QZClient/Resources/mainlogin_errorshow_flag.png);"));
-    pMessageLayout->addWidget(m_pErrorFlag);
-    m_pLabelMessage = new QLabel(pMessageRow);
-    m_pLabelMessage->setObjectName(QStringLiteral("label_pincode_msg"));
-    m_pLabelMessage->setStyleSheet(
-        QStringLiteral("color:rgb(240,240,240);\nfont-family:\"微软雅黑\";\nfont-size:14px;"));
-    m_pLabelMessage->setAlignment(Qt::AlignCenter);
-    m_pLabelMessage->setTextFormat(Qt::PlainText);
-    m_pLabelMessage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    // The whole message shows: its lines wrap to the cell's width.
+    const STRU_PIN_MESSAGE_ROW messageRow = globalNewPinMessageRow(pMessageRow);
+    m_pErrorFlag = messageRow.pMark;
+    m_pLabelMessage = messageRow.pMessage;
+    // The whole message shows: its lines wrap to the cell's width (FitMessage).
     m_pLabelMessage->setWordWrap(true);
-    pMessageLayout->addWidget(m_pLabelMessage, 100);
-    pMessageLayout->addStretch(1);
     pTopLayout->addWidget(pMessageRow);
     pLayout->addWidget(pTop);
     auto* pEntryRow = new QHBoxLayout;
@@ -181,8 +166,13 @@ CCameraShowFailWidgetPinCodeInput::CCameraShowFailWidgetPinCodeInput(QWidget* pP
 }
 
 int CCameraShowFailWidgetPinCodeInput::FitMessage(int iWidth) {
-    // The row, as the layout shares the width out between the error mark and the label, is as high as
-    // the wrapped lines of the message.
+    // The message wraps to the width the mark leaves it, and its label is as wide as its widest line, so that
+    // the mark stands beside the text; the row is as high as the wrapped lines.
+    const int iMarkWidth = m_pErrorFlag->isHidden() ? 0 : m_pErrorFlag->width() + m_pMessageRow->layout()->spacing();
+    const int iRoom = std::max(1, iWidth - iMarkWidth);
+    const QRect text = m_pLabelMessage->fontMetrics().boundingRect(
+        QRect(0, 0, iRoom, QWIDGETSIZE_MAX), int(Qt::TextWordWrap | Qt::AlignHCenter), m_pLabelMessage->text());
+    m_pLabelMessage->setFixedWidth(std::min(text.width(), iRoom));
     const int iHeight = m_pMessageRow->layout()->totalHeightForWidth(iWidth);
     m_pMessageRow->setFixedHeight(iHeight);
     return iHeight;

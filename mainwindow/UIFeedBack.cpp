@@ -17,6 +17,8 @@ const char* const kStyleSheet =
     "#pushButton_close:hover{border-image:url(:/QZClient/Resources/popwnd_btn_close.png) 0 0 0 18;}"
     "#lineEdit{border:1px solid rgb(233,233,233);color:rgb(150,150,150);padding-left:10px;"
     "font-family:\"微软雅黑\";font-size:13px;}"
+    "#textEdit{border:1px solid rgb(233,233,233);padding-left:10px;font-family:\"微软雅黑\";font-size:13px;"
+    "color:rgb(150,150,150);}"
     "#checkBox{color:rgb(142,142,142);font-family:\"微软雅黑\";font-size:13px;}"
     "#checkBox::indicator{width:12px;height:12px;}"
     "#checkBox::indicator:unchecked{border-image:url(:/QZClient/Resources/checkbox_common.png) 0 48 0 0;}"
@@ -27,13 +29,6 @@ const char* const kStyleSheet =
     "#pushButton_feedback{background-color:#30C67E;border:none;border-radius:5px;color:#FFFFFF;"
     "font-family:\"微软雅黑\";font-size:15px;}"
     "#pushButton_feedback:hover{background-color:#38DA8C;}";
-
-QString QuestionStyle(bool bHint) {
-    return QStringLiteral(
-               "#textEdit{border:1px solid rgb(233,233,233);padding-left:10px;font-family:\"微软雅黑\";"
-               "font-size:13px;color:%1;}")
-        .arg(bHint ? QStringLiteral("rgb(202,202,202)") : QStringLiteral("rgb(150,150,150)"));
-}
 
 }  // namespace
 
@@ -46,9 +41,12 @@ CUIFeedBack::CUIFeedBack(QWidget* pParent)
     setStyleSheet(QString::fromUtf8(kStyleSheet));
     connect(m_pUi->pushButton_close, &QPushButton::clicked, this, &CUIFeedBack::slot_btnClickClose);
     connect(m_pUi->pushButton_feedback, &QPushButton::clicked, this, &CUIFeedBack::slot_btnClickFeedBack);
-    connect(m_pUi->textEdit, &QTextEdit::textChanged, this, &CUIFeedBack::slot_textChanged);
     connect(m_pUi->checkBox, &QCheckBox::clicked, this, &CUIFeedBack::slot_checkClickUploadLog);
-    ShowPlaceholder();
+    // The hint is drawn while the box is empty and is never its text, whatever way text comes in.
+    QPalette palette = m_pUi->textEdit->palette();
+    palette.setColor(QPalette::PlaceholderText, QColor(202, 202, 202));
+    m_pUi->textEdit->setPalette(palette);
+    SetQuestionHint();
     m_pUi->textEdit->installEventFilter(this);
     m_pUi->lineEdit->installEventFilter(this);
     // The strip keeps its place while hidden, so nothing below it moves when a message shows.
@@ -66,44 +64,17 @@ CUIFeedBack::~CUIFeedBack() {
     delete m_pUi;
 }
 
-void CUIFeedBack::SetTextSilently(const QString& strText) {
-    m_bSuppressTextChange = true;
-    m_pUi->textEdit->setPlainText(strText);
-    m_bSuppressTextChange = false;
-}
-
-void CUIFeedBack::SetQuestionLook(bool bHint) {
-    m_pUi->textEdit->setStyleSheet(QuestionStyle(bHint));
-}
-
-void CUIFeedBack::ShowPlaceholder() {
-    SetTextSilently(
+void CUIFeedBack::SetQuestionHint() {
+    m_pUi->textEdit->setPlaceholderText(
         tr("Thanks for your feedback. We are constantly improving our products and we appreciate your "
            "suggestions"));
-    SetQuestionLook(true);
 }
 
 bool CUIFeedBack::eventFilter(QObject* pWatched, QEvent* pEvent) {
-    if (pWatched == m_pUi->textEdit) {
-        if (pEvent->type() == QEvent::FocusIn) {
-            m_pUi->widget_feedback_msg->hide();
-            if (m_bQuestionEmpty) {
-                SetTextSilently(QString());
-                SetQuestionLook(false);
-            }
-        } else if (pEvent->type() == QEvent::FocusOut && m_bQuestionEmpty) {
-            ShowPlaceholder();
-        }
-    } else if (pWatched == m_pUi->lineEdit && pEvent->type() == QEvent::FocusIn) {
+    if ((pWatched == m_pUi->textEdit || pWatched == m_pUi->lineEdit) && pEvent->type() == QEvent::FocusIn) {
         m_pUi->widget_feedback_msg->hide();
     }
     return CUIDlgPopupParentOwner::eventFilter(pWatched, pEvent);
-}
-
-void CUIFeedBack::slot_textChanged() {
-    if (!m_bSuppressTextChange) {
-        m_bQuestionEmpty = m_pUi->textEdit->toPlainText().isEmpty();
-    }
 }
 
 void CUIFeedBack::slot_checkClickUploadLog() {
@@ -112,9 +83,8 @@ void CUIFeedBack::slot_checkClickUploadLog() {
 
 void CUIFeedBack::slot_btnClickFeedBack() {
     m_pUi->widget_feedback_msg->hide();
-    QString question = m_bQuestionEmpty ? QString() : m_pUi->textEdit->toPlainText();
+    const QString question = m_pUi->textEdit->toPlainText().simplified();
     const QString contact = m_pUi->lineEdit->text();
-    question = question.simplified();
     if (question.isEmpty()) {
         ShowTip(true, tr("Please enter your questions or suggestions"));
         return;
@@ -189,9 +159,7 @@ bool CUIFeedBack::IsPointOnControl(const QPoint& pt) {
 void CUIFeedBack::changeEvent(QEvent* pEvent) {
     if (pEvent->type() == QEvent::LanguageChange) {
         m_pUi->retranslateUi(this);
-        if (m_bQuestionEmpty && !m_pUi->textEdit->hasFocus()) {
-            ShowPlaceholder();
-        }
+        SetQuestionHint();
     }
     CUIDlgPopupParentOwner::changeEvent(pEvent);
 }

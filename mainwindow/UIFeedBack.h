@@ -31,7 +31,6 @@ public:
 public slots:
     void slot_btnClickClose();
     void slot_btnClickFeedBack();
-    void slot_textChanged();
     void slot_checkClickUploadLog();
 
 protected:
@@ -41,13 +40,10 @@ protected:
 
 private:
     void ShowTip(bool bError, const QString& strText);
-    void ShowPlaceholder();
-    void SetQuestionLook(bool bHint);
-    void SetTextSilently(const QString& strText);
+    // The grey hint of the empty question box, in the current language.
+    void SetQuestionHint();
 
     Ui::CUIFeedBack* m_pUi;
-    bool m_bSuppressTextChange = false;
-    bool m_bQuestionEmpty = true;
     CLogicFeedBack m_logicFeedBack;
     int m_iTipTimerId = 0;
     int m_iCloseTimerId = 0;

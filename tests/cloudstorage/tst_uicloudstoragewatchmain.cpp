@@ -22,6 +22,7 @@
 
 #include "CloudBuyDoubles.h"
 #include "CloudStorageWatchFailWidget.h"
+#include "ControlCheck.h"
 #include "DlgCloudStorageWatchLeadBuy.h"
 #include "FakeInterfaceMgr.h"
 #include "GlobalClock.h"
@@ -561,6 +562,15 @@ private slots:
         QCOMPARE(pFail->findChild<QLabel*>("label_pincode_msg")->text(), message);
         QCOMPARE(pFail->findChild<CUIPinCodeInputWidget*>("widget_pincode")->isEnabled(), entryEnabled);
         QCOMPARE(pFail->IsLockRefreshRunning(), refreshRunning);
+        // In the lockout the warning mark stands beside the centred message, on its first line, once the page
+        // is laid out for the message.
+        if (refreshRunning) {
+            QString strMark;
+            QTRY_VERIFY2((strMark = globalMarkBesideText(pFail->findChild<QWidget*>("widget_pincode_flag"),
+                                                         pFail->findChild<QLabel*>("label_pincode_msg")))
+                             .isEmpty(),
+                         qPrintable(strMark));
+        }
     }
 
     void pinEntrySendsAndStoresAcceptedPin() {

@@ -1,6 +1,7 @@
 // The main frame's client dialogs and the automatic update end to end: the real main window on the X
 // display against the simulated service. Feedback with and without the log reaches the service with its
-// fields and without any secret of the signed-in user; a refused upload says so. The update question,
+// fields and without any secret of the signed-in user, and a question that came into its box without the
+// box's focus (keys, a paste, a screen reader) without the box's hint; a refused upload says so. The update question,
 // optional and forced, the download with its progress bar, an installer whose digest differs (deleted,
 // never started), one announced in upper case, a stalled or redirected download ending in a message and "Try
 // Again", and a verified installer handed to the launcher with "/UPDATE=true"; an installer address that is
@@ -16,8 +17,10 @@
 // closes before the answer, fails and asks nothing, and goes no more often than its own tries.
 // Screenshots of the dialogs go to LUMADESK_SHOT_DIR when it is set.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QLabel>
@@ -211,6 +214,33 @@ class TestE2EDialogs : public QObject {
 
     QJsonArray Uploads() { return m_sim.Section("feedback_uploads").toArray(); }
 
+    // The body of the upload that follows the first iBefore, once the service has it; empty when none came
+    // within 10 s.
+    QString UploadBody(int iBefore) {
+        QString strBody;
+        (void)QTest::qWaitFor(
+            [&] {
+                const QJsonArray uploads = Uploads();
+                strBody = uploads.size() > iBefore ? uploads[iBefore].toObject().value("body").toString() : QString();
+                return !strBody.isEmpty();
+            },
+            10000);
+        return strBody;
+    }
+
+    // Types into the box once it has the keyboard, as a user does after clicking into it.
+    static bool TypeWithFocus(QWidget* pBox, QWidget* pClickTarget, const QString& strText) {
+        if (!globalActivateE2EWindow(pBox->window())) {
+            return false;
+        }
+        QTest::mouseClick(pClickTarget, Qt::LeftButton);
+        if (!QTest::qWaitFor([pBox] { return pBox->hasFocus(); }, 5000)) {
+            return false;
+        }
+        QTest::keyClicks(pBox, strText);
+        return true;
+    }
+
     // Runs fn on the update question once it is open.
     void AnswerAffirm(const std::function<void(CUIUpdateAffirm*)>& fn) {
         auto* pPoll = new std::function<void()>;
@@ -275,7 +305,17 @@ private slots:
         m_launcher.m_bSucceed = true;
     }
 
-    void cleanup() { globalSetTimerScale(1); }
+    void cleanup() {
+        globalSetTimerScale(1);
+        // A feedback popup a failed case left open (it may be closing itself after a success) is gone before
+        // the next case opens its own.
+        if (m_pClient->IsMainPage()) {
+            CUIQZMainFrame* pMainFrame = MainFrame();
+            QPointer<CUIFeedBack> pDialog = pMainFrame->GetFeedBackDlg();
+            pMainFrame->CloseFeedBackDlg();
+            QTRY_VERIFY(!pDialog);
+        }
+    }
 
     void feedbackWithLog() {
         SignIn();
@@ -289,9 +329,7 @@ private slots:
         Shoot(pDialog, "feedback_tip_en");
 
         QTextEdit* pText = pDialog->findChild<QTextEdit*>("textEdit");
-        QTest::mouseClick(pText->viewport(), Qt::LeftButton);
-        QCOMPARE(pText->toPlainText(), QString());
-        QTest::keyClicks(pText, "  Door   camera");
+        QVERIFY(TypeWithFocus(pText, pText->viewport(), "  Door   camera"));
         QTest::keyClick(pText, Qt::Key_Return);
         QTest::keyClicks(pText, " offline  ");
         QLineEdit* pContact = pDialog->findChild<QLineEdit*>("lineEdit");
@@ -337,38 +375,64 @@ private slots:
         }
     }
 
+    // The question as the user types it after a click into the box, and text that reaches the box while the box
+    // never had the keyboard (keys sent to it, a paste, a screen reader's insertion): each is sent as it stands,
+    // never with the box's grey hint.
+    void feedbackWithoutLog_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("typed after a click") << "typed";
+        QTest::newRow("keys without the focus") << "keys";
+        QTest::newRow("paste") << "paste";
+        QTest::newRow("screen reader") << "screen reader";
+    }
     void feedbackWithoutLog() {
+        QFETCH(QString, way);
         SignIn();
         const int iUploadsBefore = Uploads().size();
-        CUIFeedBack* pDialog = OpenFeedBack();
+        QPointer<CUIFeedBack> pDialog = OpenFeedBack();
         QVERIFY(pDialog);
         QTextEdit* pText = pDialog->findChild<QTextEdit*>("textEdit");
-        QTest::mouseClick(pText->viewport(), Qt::LeftButton);
-        QTest::keyClicks(pText, "Hello");
+        if (way == "typed") {
+            QVERIFY(TypeWithFocus(pText, pText->viewport(), "Hello"));
+        } else {
+            QVERIFY(!pText->hasFocus());
+            if (way == "keys") {
+                QTest::keyClicks(pText, "Hello");
+            } else if (way == "paste") {
+                QGuiApplication::clipboard()->setText("Hello");
+                pText->paste();
+            } else {
+                QAccessibleInterface* pAccessible = QAccessible::queryAccessibleInterface(pText);
+                QVERIFY(pAccessible && pAccessible->editableTextInterface());
+                pAccessible->editableTextInterface()->insertText(0, "Hello");
+            }
+            QVERIFY(!pText->hasFocus());
+        }
         QTest::keyClicks(pDialog->findChild<QLineEdit*>("lineEdit"), "a.b-c_d@e.test");
         QTest::mouseClick(pDialog->findChild<QCheckBox*>("checkBox"), Qt::LeftButton);
         QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_feedback"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            Uploads().size() == iUploadsBefore + 1 && Uploads()[iUploadsBefore].toObject().contains("body"), 10000);
-        const QString body = Uploads()[iUploadsBefore].toObject().value("body").toString();
+        const QString body = UploadBody(iUploadsBefore);
         QVERIFY2(body.endsWith("\nAdvice=Hello\nContact=a.b-c_d@e.test\n"), qPrintable(body.right(200)));
-        QTRY_VERIFY_WITH_TIMEOUT(!MainFrame()->GetFeedBackDlg(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!pDialog, 10000);
     }
 
     void feedbackRefused() {
         SignIn();
         QVERIFY(m_sim.Inject(QJsonObject{
             {"path", "/us/v3/devices/upload_log"}, {"json", QJsonObject{{"code", "20300"}}}, {"count", 1}}));
-        CUIFeedBack* pDialog = OpenFeedBack();
-        QTest::mouseClick(pDialog->findChild<QTextEdit*>("textEdit")->viewport(), Qt::LeftButton);
-        QTest::keyClicks(pDialog->findChild<QTextEdit*>("textEdit"), "Again");
+        QPointer<CUIFeedBack> pDialog = OpenFeedBack();
+        QVERIFY(pDialog);
+        QTextEdit* pText = pDialog->findChild<QTextEdit*>("textEdit");
+        QVERIFY(TypeWithFocus(pText, pText->viewport(), "Again"));
         QTest::keyClicks(pDialog->findChild<QLineEdit*>("lineEdit"), "me@x.test");
         QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_feedback"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(Tip(pDialog), QString("Unable to submit"), 10000);
         QVERIFY(pDialog->findChild<QWidget*>("widget_feedbackerrorflag")->isVisible());
         Shoot(pDialog, "feedback_error_en");
         QTest::qWait(700);
-        QCOMPARE(MainFrame()->GetFeedBackDlg(), pDialog);  // stays open for another try
+        // Still open for another try, past the pause after which a success closes it.
+        QVERIFY(pDialog);
+        QVERIFY(MainFrame()->GetFeedBackDlg() == pDialog);
         QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_close"), Qt::LeftButton);
         QVERIFY(!MainFrame()->GetFeedBackDlg());
     }

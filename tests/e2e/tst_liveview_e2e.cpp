@@ -13,7 +13,8 @@
 //   back; with the pan-tilt switch on the arrow keys turn the selected camera; the PIN camera never gets a
 //   thumbnail.
 // - The PIN page in grids of 4 and 9, the smallest and the maximised window, both languages, prompt and
-//   lockout: its whole message drawn, message and boxes clear of the hover bar, each box taking clicks.
+//   lockout: its whole message drawn, the lockout's warning mark beside it, message and boxes clear of the
+//   hover bar, each box taking clicks.
 
 #include <QCursor>
 #include <QDirIterator>
@@ -591,6 +592,11 @@ private slots:
                 .arg(bar.bottom());
         };
         QVERIFY2(!inkOnScreen.intersects(bar), qPrintable(describe("message", inkOnScreen)));
+        // The lockout's warning mark stands beside the centred message, on its first line.
+        if (bLocked) {
+            const QString strMark = globalMarkBesideText(pPage->findChild<QWidget*>("widget_pincode_flag"), pMessage);
+            QVERIFY2(strMark.isEmpty(), qPrintable(strMark));
+        }
         QCOMPARE(pEntry->isVisible(), boxesShown);
         if (boxesShown) {
             QVERIFY2(!boxes.intersects(bar), qPrintable(describe("boxes", boxes)));

@@ -458,7 +458,7 @@ private slots:
     // The PIN page's message row and entry lie apart from the padlock of the PIN picture behind them, in the
     // cells of both grids from the smallest main window to a large one, in both languages, with the prompt
     // and with the lockout's two lines; the rows inside the cell and above the place of its control bar,
-    // the message drawn whole, the padlock whole and unstretched. In the cells of the smallest window the
+    // the message drawn whole, the lockout's warning mark beside it, the padlock whole and unstretched. In the cells of the smallest window the
     // wrapped message may leave no room for the padlock, which then yields: the rows show alone; in the
     // smallest 3x3 cell the English lockout's four lines leave no room for the entry either, which takes
     // no digits while locked.
@@ -539,6 +539,9 @@ private slots:
         const QRect bar(pOverlay->mapFrom(m_pCell->GetOverlayPage(), QPoint(0, page.height() - 40)),
                         QSize(page.width(), 40));
         const bool bEntryShown = pEntry->isVisible();
+        // The lockout's warning mark stands beside the centred message, on its first line.
+        const QString strMark =
+            locked ? globalMarkBesideText(pPage->findChild<QWidget*>("widget_pincode_flag"), pMessage) : QString();
 
         CPinCodeErrorCountCache::GetInstance()->RemoveErrorCount(m_state.m_strDeviceID);
         m_registry.m_mapInterfaces.remove(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG);
@@ -549,6 +552,7 @@ private slots:
         const QRegularExpression blanks("\\s");
         QCOMPARE(QString(drawn.strText).remove(blanks), QString(strMessage).remove(blanks));
         QCOMPARE(bEntryShown, entryShown);
+        QVERIFY2(strMark.isEmpty(), qPrintable(strMark));
         QVERIFY2(!rows.intersects(bar), qPrintable(QString("rows %1,%2 %3x%4, the bar from %5")
                                                        .arg(rows.x())
                                                        .arg(rows.y())

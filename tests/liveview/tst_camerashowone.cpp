@@ -15,6 +15,7 @@
 
 #include "CameraShowMgr.h"
 #include "CameraShowOne.h"
+#include "ControlCheck.h"
 #include "GlobalClock.h"
 #include "KeptAdvert.h"
 #include "LiveViewTileFactory.h"
@@ -22,6 +23,7 @@
 #include "QZClientDAMgr.h"
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
+#include "ScreenShot.h"
 #include "StartupGlobals.h"
 #include "UIADWidgets.h"
 #include "UICalendarSelectValidDate.h"
@@ -749,6 +751,10 @@ void TestCameraShowOne::pinLockoutRunsOut() {
         pMessage->text(),
         QString("You have entered an incorrect PIN code 5 times\nPlease try again in 30 minutes or reset the camera"));
     QVERIFY(pFlag->isVisible());
+    // The warning mark stands beside the centred message, on its first line.
+    globalSaveTestWidgetShot(pOverlay, "single view, pin lockout");
+    const QString strMark = globalMarkBesideText(pFlag, pMessage);
+    QVERIFY2(strMark.isEmpty(), qPrintable(strMark));
     QVERIFY(!pEntry->isEnabled());
     QVERIFY(pOverlay->IsLockRefreshRunning());
 

@@ -1,6 +1,6 @@
-// The feedback popup on its own: the grey hint of the question box (gone on focus, back when the box is
-// left empty), the checks before anything is sent (no question, only blanks, no contact), the contact
-// validator, the message strip and its timer, and closing after a success.
+// The feedback popup on its own: the grey hint of the empty question box (never part of its text), the checks
+// before anything is sent (no question, only blanks, no contact), the contact validator, the message strip and
+// its timer, and closing after a success.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTranslator>
+
+#include <algorithm>
 
 #include "FakeInterfaceMgr.h"
 #include "GlobalClock.h"
@@ -32,6 +35,17 @@ class TestUIFeedBack : public QObject {
         return m_pDialog->findChild<T*>(szName);
     }
     QString Tip() { return C<QWidget>("widget_feedback_msg")->isVisible() ? C<QLabel>("label")->text() : QString(); }
+    // The darkest grey the box's page draws: the colour of its letters where they cover whole pixels.
+    static int Darkest(QTextEdit* pText) {
+        const QImage image = pText->viewport()->grab().toImage();
+        int iDarkest = 255;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                iDarkest = std::min(iDarkest, qGray(image.pixel(x, y)));
+            }
+        }
+        return iDarkest;
+    }
 
 private slots:
     void init() {
@@ -53,19 +67,29 @@ private slots:
         globalSetTimerScale(1);
     }
 
-    void hintComesAndGoes() {
+    // The grey hint is drawn in the empty box and is never its text: not before the box has the keyboard,
+    // nor after; typed text shows in its own grey; the hint follows the language.
+    void hintIsNeverText() {
         QTextEdit* pText = C<QTextEdit>("textEdit");
-        QCOMPARE(pText->toPlainText(), QString(kHint));
+        QCOMPARE(pText->placeholderText(), QString(kHint));
+        QCOMPARE(pText->toPlainText(), QString());
+        QCOMPARE(Darkest(pText), 202);
         QVERIFY(C<QCheckBox>("checkBox")->isChecked());
         pText->setFocus();
-        QTRY_COMPARE(pText->toPlainText(), QString());
-        C<QLineEdit>("lineEdit")->setFocus();
-        QTRY_COMPARE(pText->toPlainText(), QString(kHint));
-        pText->setFocus();
+        QTRY_VERIFY(pText->hasFocus());
+        QCOMPARE(pText->toPlainText(), QString());
         QTest::keyClicks(pText, "text");
         C<QLineEdit>("lineEdit")->setFocus();
         QTRY_VERIFY(!pText->hasFocus());
         QCOMPARE(pText->toPlainText(), QString("text"));
+        QCOMPARE(Darkest(pText), 150);
+        pText->clear();
+        QTranslator translator;
+        QVERIFY(translator.load(":/QM/Resources/qm/zh-rCH.qm"));
+        QCoreApplication::installTranslator(&translator);
+        QTRY_COMPARE(pText->placeholderText(), QString("感谢您的反馈。我们一直在改进产品，非常感谢您的建议"));
+        QCoreApplication::removeTranslator(&translator);
+        QTRY_COMPARE(pText->placeholderText(), QString(kHint));
     }
 
     void checksBeforeSending_data() {

@@ -146,6 +146,9 @@ struct STRU_PAINTED_TEXT {
     QPolygonF box;
     QPainterPath shown;
     qreal dPixels = 0;
+    // The whole ink of the glyphs, and the height of their baseline, on the device.
+    QRectF ink;
+    qreal dBaseline = 0;
 };
 
 class CPaintedTextEngine : public QPaintEngine {
@@ -186,6 +189,8 @@ public:
         }
         text.shown = shown;
         text.dPixels = QFontInfo(item.font()).pixelSize() * std::sqrt(std::abs(transform.determinant()));
+        text.ink = transform.mapRect(box);
+        text.dBaseline = transform.map(point).y();
         m_listTexts << text;
     }
     QList<STRU_PAINTED_TEXT> m_listTexts;
@@ -361,6 +366,61 @@ inline STRU_DRAWN_TEXT globalDrawnText(QWidget* pWidget) {
         drawn.ink |= text.box.boundingRect().toAlignedRect();
     }
     return drawn;
+}
+
+// The lines of text the widget paints itself (its children left out), top to bottom: the box of each line's
+// ink in the widget's coordinates. The pieces of one line (a text of two scripts is painted in pieces) share
+// its baseline and are joined.
+inline QList<QRect> globalDrawnLines(QWidget* pWidget) {
+    CPaintedTextDevice device(pWidget->size());
+    pWidget->render(&device, QPoint(), QRegion(globalShownRect(pWidget)), QWidget::RenderFlags());
+    QList<std::pair<qreal, QRectF>> listLines;
+    for (const STRU_PAINTED_TEXT& text : device.Texts()) {
+        auto line = std::find_if(listLines.begin(), listLines.end(),
+                                 [&text](const auto& each) { return std::abs(each.first - text.dBaseline) < 1; });
+        if (line == listLines.end()) {
+            listLines.append({text.dBaseline, text.ink});
+        } else {
+            line->second |= text.ink;
+        }
+    }
+    std::sort(listLines.begin(), listLines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<QRect> listBoxes;
+    for (const auto& line : listLines) {
+        listBoxes << line.second.toAlignedRect();
+    }
+    return listBoxes;
+}
+
+// Where a mark (a warning sign, an icon) stands against the text a label paints: empty when it is shown on
+// the text's left, at most kMarkBesideTextGap pixels from the leftmost ink of its lines (a layout's spacing and
+// the first letter's side bearing), with its middle on the first line; else what is wrong, in the label's
+// coordinates.
+constexpr int kMarkBesideTextGap = 10;
+inline QString globalMarkBesideText(QWidget* pMark, QWidget* pLabel) {
+    const QList<QRect> listLines = globalDrawnLines(pLabel);
+    if (!pMark->isVisible() || listLines.isEmpty()) {
+        return QStringLiteral("the mark or the text is not shown");
+    }
+    const QRect mark(pLabel->mapFromGlobal(pMark->mapToGlobal(QPoint(0, 0))), pMark->size());
+    int iTextLeft = INT_MAX;
+    for (const QRect& line : listLines) {
+        iTextLeft = std::min(iTextLeft, line.left());
+    }
+    const QRect first = listLines.first();
+    const int iGap = iTextLeft - mark.right() - 1;
+    const int iMiddle = mark.center().y();
+    if (iGap >= 0 && iGap <= kMarkBesideTextGap && iMiddle >= first.top() && iMiddle <= first.bottom()) {
+        return QString();
+    }
+    return QString("the mark %1,%2 to %3,%4, the text from x %5 with its first line from y %6 to %7")
+        .arg(mark.left())
+        .arg(mark.top())
+        .arg(mark.right())
+        .arg(mark.bottom())
+        .arg(iTextLeft)
+        .arg(first.top())
+        .arg(first.bottom());
 }
 
 // The box of the light mark (a padlock, an icon) in the widget's own painting, its children left out: the
