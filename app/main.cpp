@@ -109,7 +109,10 @@ int main(int argc, char* argv[]) {
     // any other.
     globalQuitOnTerminationSignals([] {
         if (!g_pMainWindow || g_pMainWindow->close()) {
-            QCoreApplication::quit();
+            // The loop ends whatever else is on the screen: a quit() would first ask every window to close and
+            // be cancelled by the first that refuses, as a popup refuses the window system's close (the update's
+            // download dialog has no parent, and answers only its own buttons).
+            QCoreApplication::exit(0);
         }
     });
     const int result = app.exec();

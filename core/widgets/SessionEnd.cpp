@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "log/QZLog.h"
+
 namespace {
 const int kSignals[] = {SIGTERM, SIGHUP};
 // How often, and how many times, the quit looks again for dialogs still open before it runs anyway.
@@ -23,10 +25,10 @@ int g_aiPipe[2] = {-1, -1};
 bool g_bEnding = false;
 std::function<void()> g_quit;
 
-// Async-signal-safe: one byte into the pipe, errno as it was.
-void OnSignal(int) {
+// Async-signal-safe: the signal's number into the pipe as one byte, errno as it was.
+void OnSignal(int iSignal) {
     const int iSavedErrno = errno;
-    const char cByte = 1;
+    const char cByte = char(iSignal);
     [[maybe_unused]] const ssize_t iWritten = ::write(g_aiPipe[1], &cByte, 1);
     errno = iSavedErrno;
 }
@@ -65,12 +67,16 @@ void globalQuitOnTerminationSignals(const std::function<void()>& quit) {
     auto* pNotifier = new QSocketNotifier(g_aiPipe[0], QSocketNotifier::Read, qApp);
     QObject::connect(pNotifier, &QSocketNotifier::activated, qApp, [] {
         char acBytes[64];
+        int iSignal = 0;
         while (::read(g_aiPipe[0], acBytes, sizeof acBytes) > 0) {
+            iSignal = iSignal ? iSignal : acBytes[0];
         }
         if (g_bEnding) {
             return;
         }
         g_bEnding = true;
+        QZ_LOG(L"NimboLumadeskIntl.log", enum_log_level_info, "globalQuitOnTerminationSignals",
+               "signal %d: the open dialogs close, then the window, and the client quits", iSignal);
         Unwind(0);
     });
     struct sigaction action {};

@@ -10,7 +10,7 @@
 //       first downloads a whole cloud clip and notes it in <home>/faults-manifest.json, then starts the next
 //       download and prints "READY" on stdout while it is under way; it never ends by itself (the recording
 //       and the group save are made by the shipped program itself, driven through its window by
-//       tests/soak/drive_window.py, which notes them in the same manifest)
+//       tests/support/drive_window.py, which notes them in the same manifest)
 //   faults_client check <same> <simulators.json>
 //       starts the client again in the same home and checks that every noted file is intact and readable
 //       through the client, that the interrupted one is not taken for a whole one and that nothing else lies

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""Drives the shipped program's window as a user does, for scripts/kill-restart: through the accessibility
-interface (AT-SPI, as screen readers and UI testers do on Linux) it finds widgets by their accessible role and
-name, presses buttons through their action, and clicks list rows and types with xdotool where a user clicks
-and types (at the places the accessibility tree gives). Every wait is bounded; a failure prints "FAILED: ..."
-and exits with 1.
+"""Drives the shipped program's window as a user does, for scripts/kill-restart and the tests that run the
+program itself (tests/e2e/tst_e2e_sessionend): through the accessibility interface (AT-SPI, as screen readers
+and UI testers do on Linux) it finds widgets by their accessible role and name, presses buttons through their
+action, and clicks list rows and types with xdotool where a user clicks and types (at the places the
+accessibility tree gives). Every wait is bounded; a failure prints "FAILED: ..." and exits with 1.
 
   drive_window.py recording <pid>
       opens the front door's live view from the camera list, records three seconds and saves them (choosing
@@ -17,6 +17,9 @@ and exits with 1.
       obeys) and kills the program's process group with SIGKILL once the save's temporary file is there
   drive_window.py open-view <pid>
       opens the front door's live view from the camera list and waits until its picture plays
+  drive_window.py show-<what> <pid>
+      brings up what a user can have on the screen (SHOWN below: a dialog, a popup, a page or a menu), signing
+      in first where it needs the main page, and prints READY once it is shown
 
 The program runs with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 on the session bus of DBUS_SESSION_BUS_ADDRESS,
 which this driver joins too, with the program's HOME and XDG folders.
@@ -162,6 +165,14 @@ def click_row(root, name):
     raise Failure(f"the list row \"{name}\" did not come into view")
 
 
+def holds(node, text):
+    """Whether the text field holds the text; of a password field only its length can be read."""
+    field = node.queryText()
+    if node.getRoleName() == "password text":
+        return field.characterCount == len(text)
+    return field.getText(0, -1) == text
+
+
 def type_into(node, text):
     """Clicks into the text field and replaces what it holds with the keyboard; typed again (three times at
     most) when the field then holds something else, as keys typed while a new window takes the focus from the
@@ -172,11 +183,11 @@ def type_into(node, text):
         subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=True)
         subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
         try:
-            wait(f"\"{text}\" in the text field", lambda: node.queryText().getText(0, -1) == text, 3)
+            wait("the typed text in the text field", lambda: holds(node, text), 3)
             return
         except Failure:
             pass
-    raise Failure(f"the text field holds \"{node.queryText().getText(0, -1)}\", not \"{text}\"")
+    raise Failure(f"the text field \"{node.name}\" does not hold what was typed")
 
 
 def sha256(path):
@@ -340,10 +351,138 @@ def groupsave(pid):
             os.remove(hold)
 
 
+# ---- a window held open: what a user has on the screen when the session ends
+
+ACCOUNT = "demo@lumadesk.test"
+PASSWORD = "Demo-2026"
+# A service code of the simulated service's fixture, for any camera, not used yet.
+SERVICE_CODE = "100200300400500600"
+
+
+def sign_in(app):
+    """Signs in with the simulated service's first account through the sign-in page and waits for the main
+    page."""
+    page = window_with(app, "E-mail", ("text",), 60)
+    type_into(find_one(page, "E-mail", ("text",)), ACCOUNT)
+    type_into(find_one(page, "Password", ("password text",)), PASSWORD)
+    press(page, "Login")
+    find_one(app, "Feedback", BUTTONS, 60)
+
+
+def update_offer(app):
+    """The update's question, which comes by itself once the service has offered an update."""
+    return window_with(app, "New Versional Available", ("label",), 60)
+
+
+def held_download(app):
+    press(update_offer(app), "Download")
+    find_one(app, "Downloading to the latest version", ("label",), 60)
+
+
+def installer_not_opened(app):
+    press(update_offer(app), "Download")
+    find_one(app, "The installer could not be opened", ("label",), 60)
+
+
+def viewing_front_door(app):
+    sign_in(app)
+    open_front_door(app)
+
+
+def signed_in_press(button, shown, roles=None, first=sign_in):
+    """The action that signs in (and what else first does), presses the button and waits for what that shows."""
+    def show(app):
+        first(app)
+        press(app, button)
+        find_one(app, shown, roles, 60)
+    return show
+
+
+feedback = signed_in_press("Feedback", "Please enter your questions or suggestions")
+
+
+def account(app):
+    sign_in(app)
+    click(find_one(app, "Account", ("image",)))
+    find_one(app, "Log out", BUTTONS, 30)
+
+
+def location(app):
+    press(window_with(app, "Change Location", BUTTONS, 60), "Change Location")
+    find_one(app, "Select your current country", ("label",), 30)
+
+
+def session_expired(app):
+    """Sends feedback, which the service answers as a session it no longer knows: the message says so."""
+    feedback(app)
+    type_into(find_one(app, "Please enter your questions or suggestions", ("text",)), "Hello")
+    type_into(find_one(app, "Contact info required!", ("text",)), "me@x.test")
+    press(app, "Submit")
+    find_one(app, "Your login session has expired, please log in again", ("label",), 30)
+
+
+def shown_windows(app):
+    """The program's windows on the screen, as the X server has them (a menu among them, which the
+    accessibility tree leaves out)."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(app.get_process_id())],
+                           capture_output=True, text=True)
+    return set(found.stdout.split())
+
+
+def group_menu(app):
+    """Makes the group "Kept" and opens its menu with the button at the bottom right of its row (a 34 x 20
+    button 6 pixels inside the row's corner): one window more is on the screen."""
+    sign_in(app)
+    make_group(app, "Kept", [FRONT_DOOR, "Porch"])
+    x, y, width, height = extents(find_one(app, "Kept", ("list item",), 30))
+    before = wait("the main window alone on the screen",
+                  lambda: len(shown_windows(app)) == 1 and shown_windows(app), 30)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x + width - 23), str(y + height - 16), "click", "1"],
+                   check=True)
+    wait("the group's menu", lambda: shown_windows(app) - before, 30)
+
+
+# The front door's cloud videos, whose plan ends within days: the prompt to renew it.
+renew_prompt = signed_in_press("Cloud Videos", "Renew", BUTTONS, viewing_front_door)
+
+
+def service_code(app):
+    """The purchase page from the renew prompt, a service code typed and redeemed: the question whether to
+    use it."""
+    renew_prompt(app)
+    press(app, "Renew")
+    press(app, "Redeem a service code >", 60)
+    field = wait("service code field", lambda: [node for node in nodes(app) if node.getRoleName() == "text"
+                                                and node.getState().contains(pyatspi.STATE_EDITABLE)], 30)
+    type_into(field[0], SERVICE_CODE)
+    press(app, "Redeem")
+    find_one(app, "Use the service code?", BUTTONS, 30)
+
+
+# What each "show-..." action leaves on the screen.
+SHOWN = {
+    "update-offer": update_offer,
+    "download": held_download,
+    "installer-not-opened": installer_not_opened,
+    "feedback": feedback,
+    "settings": signed_in_press("Settings", "Select the activity alerts path:", ("label",)),
+    "account": account,
+    "location": location,
+    "session-expired": session_expired,
+    "renew-prompt": renew_prompt,
+    "service-code": service_code,
+    "wizard": signed_in_press("Tap here to add a camera", 'I heard "Waiting to connect"', BUTTONS),
+    "group-menu": group_menu,
+    "full-screen": signed_in_press("Full screen", "Restore", BUTTONS, viewing_front_door),
+}
+
+
 def main():
     actions = {"recording": recording, "groupsave": groupsave, "open-view": open_view}
+    for name, show in SHOWN.items():
+        actions["show-" + name] = lambda pid, show=show: show(application(pid))
     if len(sys.argv) != 3 or sys.argv[1] not in actions:
-        print("usage: drive_window.py recording|groupsave|open-view <pid>", file=sys.stderr)
+        print(f"usage: drive_window.py {'|'.join(actions)} <pid>", file=sys.stderr)
         return 2
     try:
         actions[sys.argv[1]](int(sys.argv[2]))
