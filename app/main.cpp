@@ -104,9 +104,9 @@ int main(int argc, char* argv[]) {
         videoshow::startRendererProbe();
     });
 
-    // From the event loop on, the session's end (SIGTERM) and a closed terminal (SIGHUP) close the window,
-    // asking nothing, and quit; until then nothing would read them, and they end the process as they would
-    // any other.
+    // From the event loop on, the session's end (SIGTERM), a closed terminal (SIGHUP) and Ctrl-C (SIGINT) close
+    // the window, asking nothing, and quit; until then nothing would read them, and they end the process as
+    // they would any other.
     globalQuitOnTerminationSignals([] {
         if (!g_pMainWindow || g_pMainWindow->close()) {
             // The loop ends whatever else is on the screen: a quit() would first ask every window to close and

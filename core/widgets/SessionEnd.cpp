@@ -16,7 +16,7 @@
 #include "log/QZLog.h"
 
 namespace {
-const int kSignals[] = {SIGTERM, SIGHUP};
+const int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 // How often, and how many times, the quit looks again for dialogs still open before it runs anyway.
 const int kUnwindStepMs = 50;
 const int kUnwindSteps = 200;

@@ -1,10 +1,10 @@
 // The real client program, closed through the window manager while the analytics sink holds every
 // reply back: the program still exits, its exit wait ended by its own timer with the close reports
 // unanswered. An update offer that arrives during that wait, after the window has gone, reaches nothing:
-// the program ends normally, without a crash report. The session's end (SIGTERM) and a closed terminal
-// (SIGHUP) quit the program in order: it ends with code 0 after its close reports reached the sink; a
-// closed terminal that the program was started to ignore (nohup) stays ignored. Before its event loop runs,
-// either signal ends the program as it ends any process.
+// the program ends normally, without a crash report. The session's end (SIGTERM), a closed terminal (SIGHUP)
+// and Ctrl-C (SIGINT) quit the program in order: it ends with code 0 after its close reports reached the
+// sink; a signal that the program was started to ignore (nohup, a shell's background job) stays ignored.
+// Before its event loop runs, the session's end or a closed terminal ends the program as it ends any process.
 
 #include <QDir>
 #include <QFile>
@@ -115,19 +115,22 @@ private slots:
     }
 
     // Each row sends its signals one after another once the window is up; a signal the client was started
-    // with ignored (nohup) stays ignored: the client keeps its window, and the session's end then quits it.
+    // with ignored (nohup, or Ctrl-C for a background job of a shell) stays ignored: the client keeps its
+    // window, and the session's end then quits it.
     void terminationSignalQuitsInOrder_data() {
         QTest::addColumn<QList<int>>("sent");
-        QTest::addColumn<bool>("hangUpIgnoredAtStart");
-        QTest::newRow("session end") << QList<int>{SIGTERM} << false;
-        QTest::newRow("terminal closed") << QList<int>{SIGHUP} << false;
-        QTest::newRow("terminal closed, then session end") << QList<int>{SIGHUP, SIGTERM} << false;
-        QTest::newRow("terminal closed under nohup") << QList<int>{SIGHUP, SIGTERM} << true;
-        QTest::newRow("session end under nohup") << QList<int>{SIGTERM} << true;
+        QTest::addColumn<int>("ignoredAtStart");  // 0: none
+        QTest::newRow("session end") << QList<int>{SIGTERM} << 0;
+        QTest::newRow("terminal closed") << QList<int>{SIGHUP} << 0;
+        QTest::newRow("Ctrl-C") << QList<int>{SIGINT} << 0;
+        QTest::newRow("terminal closed, then session end") << QList<int>{SIGHUP, SIGTERM} << 0;
+        QTest::newRow("terminal closed under nohup") << QList<int>{SIGHUP, SIGTERM} << int(SIGHUP);
+        QTest::newRow("session end under nohup") << QList<int>{SIGTERM} << int(SIGHUP);
+        QTest::newRow("Ctrl-C to a background job") << QList<int>{SIGINT, SIGTERM} << int(SIGINT);
     }
     void terminationSignalQuitsInOrder() {
         QFETCH(QList<int>, sent);
-        QFETCH(bool, hangUpIgnoredAtStart);
+        QFETCH(int, ignoredAtStart);
         const auto reports = [this](const char* szName) {
             int iCount = 0;
             for (const QJsonValue& request : m_sim.Requests(QStringLiteral("/analytics/us/info.gif"))) {
@@ -137,9 +140,12 @@ private slots:
         };
         QProcess client;
         client.setProcessChannelMode(QProcess::ForwardedChannels);
-        if (hangUpIgnoredAtStart) {
-            client.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
-        }
+        // The termination signals at their default actions, but the one the row ignores.
+        client.setChildProcessModifier([ignoredAtStart] {
+            for (int iSignal : {SIGTERM, SIGHUP, SIGINT}) {
+                ::signal(iSignal, iSignal == ignoredAtStart ? SIG_IGN : SIG_DFL);
+            }
+        });
         client.start(CLIENT_PATH, {});
         QVERIFY(client.waitForStarted());
         QVERIFY(!globalTestWaitVisibleClientWindow(client, 60000).isEmpty());
@@ -147,11 +153,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(reports("AppLaunch"), 1, 30000);
 
         for (int iSignal : sent) {
-            const bool bIgnored = hangUpIgnoredAtStart && iSignal == SIGHUP;
             QCOMPARE(::kill(pid_t(client.processId()), iSignal), 0);
-            if (bIgnored) {
+            if (iSignal == ignoredAtStart) {
                 // Still ignored, so discarded as it was sent: the client keeps its window.
-                QVERIFY(IgnoredSignals(client) & SignalBit(SIGHUP));
+                QVERIFY(IgnoredSignals(client) & SignalBit(iSignal));
                 QVERIFY(!globalTestVisibleClientWindow(client).isEmpty());
             }
         }

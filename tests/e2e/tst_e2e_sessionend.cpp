@@ -2,7 +2,8 @@
 // it shows: each dialog, popup, menu and page a user can have up, opened as the user opens it
 // (tests/support/drive_window.py, through the accessibility interface), then the signal. The client ends in
 // order within 10 s with code 0: its window closes (its cameras let go) and then, the event loop returned, the
-// update flow stops. Each row starts the program afresh, in a data folder of its own.
+// update flow stops. Ctrl-C (SIGINT) while it records ends it the same way, the recording saved whole. Each row
+// starts the program afresh, in a data folder of its own.
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <csignal>
 
 #include "ClientWindow.h"
+#include "FFprobe.h"
 #include "GlobalSetting.h"
 #include "SimCameraProcess.h"
 #include "SimService.h"
@@ -100,6 +102,9 @@ private slots:
     }
 
     void init() {
+        // Where recordings go, empty (the driver chooses it when the client asks for a folder).
+        QVERIFY(QDir(QDir::home().filePath(QStringLiteral("Live clips"))).removeRecursively());
+        QVERIFY(QDir::home().mkpath(QStringLiteral("Live clips")));
         QVERIFY(m_sim.ClearInjections());
         QVERIFY(m_sim.SetSection("update", QJsonObject()));
         QVERIFY(m_sim.SetSection("cloud", m_cloud));
@@ -177,6 +182,36 @@ private slots:
         QVERIFY2(iSignal >= 0 && iStopped > iSignal, qPrintable(strLog.right(3000)));
         QVERIFY2(strLog.lastIndexOf(QLatin1String("CPBaseCameraStateMgr::UnInit: enter"), iStopped) >= 0,
                  qPrintable(strLog.right(3000)));
+    }
+
+    // Ctrl-C on the terminal the client was started from, while it records the front door, ends it as the
+    // session's end does: code 0, and the recording saved whole under its final name.
+    void signalWhileRecording_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("Ctrl-C") << int(SIGINT);
+        QTest::newRow("session end") << int(SIGTERM);
+    }
+    void signalWhileRecording() {
+        QFETCH(int, signal);
+        StartClient();
+        QVERIFY(m_pClient->waitForStarted());
+        QVERIFY(!globalTestWaitVisibleClientWindow(*m_pClient, 60000).isEmpty());
+        const QString strDriven = Drive("record");
+        QVERIFY2(strDriven.isEmpty(), qPrintable(strDriven));
+        const QDir clips(QDir::home().filePath(QStringLiteral("Live clips")));
+        QCOMPARE(clips.entryList({"*.part.mp4"}, QDir::Files).size(), 1);
+
+        QCOMPARE(::kill(pid_t(m_pClient->processId()), signal), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->state(), QProcess::NotRunning, 10000);
+        QCOMPARE(m_pClient->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_pClient->exitCode(), 0);
+        QCOMPARE(clips.entryList({"*.part.mp4"}, QDir::Files), QStringList());
+        const QStringList listSaved = clips.entryList({"*_Record.mp4"}, QDir::Files);
+        QCOMPARE(listSaved.size(), 1);
+        const QJsonArray streams = ffprobe::streams(clips.filePath(listSaved[0]));
+        QCOMPARE(streams.size(), 1);
+        QCOMPARE(streams[0]["codec_name"].toString(), QString("h264"));
+        QVERIFY2(streams[0]["duration"].toString().toDouble() >= 3.0, qPrintable(streams[0]["duration"].toString()));
     }
 };
 

@@ -17,6 +17,9 @@ accessibility tree gives). Every wait is bounded; a failure prints "FAILED: ..."
       obeys) and kills the program's process group with SIGKILL once the save's temporary file is there
   drive_window.py open-view <pid>
       opens the front door's live view from the camera list and waits until its picture plays
+  drive_window.py record <pid>
+      signs in, opens the front door's live view and records, choosing ~/Live clips as the folder when the
+      program asks for one; prints READY once three seconds are recorded, with the recording going on
   drive_window.py show-<what> <pid>
       brings up what a user can have on the screen (SHOWN below: a dialog, a popup, a page or a menu), signing
       in first where it needs the main page, and prints READY once it is shown
@@ -261,6 +264,13 @@ def open_view(pid):
     say("open-view: the front door's live view plays")
 
 
+def record(pid):
+    app = application(pid)
+    sign_in(app)
+    open_front_door(app)
+    record_seconds(app, 3)
+
+
 def recording(pid):
     app = application(pid)
     open_front_door(app)
@@ -478,7 +488,7 @@ SHOWN = {
 
 
 def main():
-    actions = {"recording": recording, "groupsave": groupsave, "open-view": open_view}
+    actions = {"recording": recording, "groupsave": groupsave, "open-view": open_view, "record": record}
     for name, show in SHOWN.items():
         actions["show-" + name] = lambda pid, show=show: show(application(pid))
     if len(sys.argv) != 3 or sys.argv[1] not in actions:
