@@ -27,6 +27,7 @@
 #include "http/ClientTls.h"
 #include "interface/QZInterface.h"
 #include "log/QZLog.h"
+#include "power/QZPowerMonitor.h"
 
 int main(int argc, char* argv[]) {
     globalStartupMark("main");
@@ -50,8 +51,10 @@ int main(int argc, char* argv[]) {
 
     CGlobalApplication app(argc, argv);
     // While the window is built: the session bus connects (Qt's accessibility asks for it at the first
-    // texts) and the sign-in page's background picture decodes, each on a thread of its own.
+    // texts), the system bus too (for the notice of a suspend), and the sign-in page's background picture
+    // decodes, each on a thread of its own.
     globalConnectSessionBusAhead();
+    CQZPowerMonitor::ListenAhead();
     CUIQZLogin::DecodeBackgroundAhead();
     globalStartupMark("application");
     CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(&app);

@@ -108,6 +108,7 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
     connect(m_pWakeUpServer, &CQZWakeUpServer::signal_wakeUp, this, &QZClient::ActivateFromOtherInstance);
     m_pWakeUpServer->Listen(QStringLiteral(DEF_QZ_MAINWND_WAKEUP_NAME));
     connect(m_pPowerMonitor, &CQZPowerMonitor::signal_systemSuspend, this, &QZClient::slot_systemSuspend);
+    m_pPowerMonitor->Start();
 }
 
 QZClient::~QZClient() {
@@ -600,13 +601,6 @@ void QZClient::slot_stackedWidgetCurrentChanged(int iIndex) {
 void QZClient::showEvent(QShowEvent* pEvent) {
     m_bShown = true;
     m_pFramelessFilter->Attach();
-    // Suspend notices are listened for once the window is first on screen: its first picture does not wait
-    // for the connection to the system bus.
-    if (!m_bPowerMonitorStarting) {
-        m_bPowerMonitorStarting = true;
-        CQZPowerMonitor* pPowerMonitor = m_pPowerMonitor;
-        globalRunAfterFirstPaint(this, [pPowerMonitor] { pPowerMonitor->Start(); });
-    }
     // The group cells' control bars are shown again by their group view.
     for (const QPointer<QDialog>& pDialog : std::as_const(m_listHiddenDialogs)) {
         if (pDialog && !pDialog->inherits("CCameraShowGroupItemBottomPanel")) {

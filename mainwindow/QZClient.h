@@ -123,8 +123,6 @@ private:
     QSet<int> m_setBusIds;
     bool m_bActivateEnabled = true;
     bool m_bShown = false;
-    // Set at the first show: the power monitor starts once the window has been painted.
-    bool m_bPowerMonitorStarting = false;
     CQZFramelessWindowFilter* m_pFramelessFilter;
     CQZWakeUpServer* m_pWakeUpServer;
     CQZPowerMonitor* m_pPowerMonitor;

@@ -81,7 +81,9 @@ void globalQuitOnTerminationSignals(const std::function<void()>& quit) {
     });
     struct sigaction action {};
     action.sa_handler = OnSignal;
-    action.sa_flags = SA_RESTART;
+    // Once per signal: the same signal again takes its default action and ends the process at once, whatever
+    // holds its end up (a thread it waits for).
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
     ::sigemptyset(&action.sa_mask);
     for (int iSignal : kSignals) {
         // A signal the process was started to ignore (nohup) stays ignored.

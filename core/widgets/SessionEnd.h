@@ -12,7 +12,7 @@
 // Called once, on the main thread, just before the event loop runs: until the loop reads the pipe, a signal
 // keeps its default action and ends the process (a start can wait long before its loop, for a session bus
 // that takes the connection and never answers). A signal the process was started to ignore (nohup; Ctrl-C
-// for a background job of a shell) stays ignored.
+// for a background job of a shell) stays ignored. The same signal a second time ends the process at once.
 void globalQuitOnTerminationSignals(const std::function<void()>& quit);
 // Whether a termination signal asked the client to quit.
 bool globalIsSessionEnding();

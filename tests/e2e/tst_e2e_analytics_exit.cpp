@@ -5,6 +5,7 @@
 // and Ctrl-C (SIGINT) quit the program in order: it ends with code 0 after its close reports reached the
 // sink; a signal that the program was started to ignore (nohup, a shell's background job) stays ignored.
 // Before its event loop runs, the session's end or a closed terminal ends the program as it ends any process.
+// A system bus that never answers holds none of it up.
 
 #include <QDir>
 #include <QFile>
@@ -20,27 +21,34 @@
 
 #include "ClientWindow.h"
 #include "GlobalSetting.h"
+#include "ProcessSignals.h"
 #include "SimService.h"
+#include "log/QZLog.h"
 
 class TestE2EAnalyticsExit : public QObject {
     Q_OBJECT
 
     CSimService m_sim;
 
-    // The bit of a signal in the signal masks of /proc/<pid>/status.
-    static quint64 SignalBit(int iSignal) { return quint64(1) << (iSignal - 1); }
-    // The signals the running client ignores.
-    static quint64 IgnoredSignals(const QProcess& client) {
-        QFile status(QStringLiteral("/proc/%1/status").arg(client.processId()));
-        if (!status.open(QIODevice::ReadOnly)) {
-            return 0;
+    // Listens in the folder where the bus of that environment variable is looked for, and starts the client
+    // with it, its termination signals at their default actions: the socket takes the client's connection and
+    // never answers. False when either does not start.
+    static bool StartWithSilentBus(QProcess& client, QLocalServer& silentBus, const QTemporaryDir& dir,
+                                   const char* szVariable) {
+        if (!dir.isValid() || !silentBus.listen(dir.filePath(QStringLiteral("bus")))) {
+            return false;
         }
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("SigIgn:")) {
-                return line.mid(int(qstrlen("SigIgn:"))).trimmed().toULongLong(nullptr, 16);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QLatin1String(szVariable), "unix:path=" + silentBus.fullServerName());
+        client.setProcessChannelMode(QProcess::ForwardedChannels);
+        client.setProcessEnvironment(env);
+        client.setChildProcessModifier([] {
+            for (int iSignal : {SIGTERM, SIGHUP}) {
+                ::signal(iSignal, SIG_DFL);
             }
-        }
-        return 0;
+        });
+        client.start(CLIENT_PATH, {});
+        return client.waitForStarted();
     }
 
 private slots:
@@ -155,9 +163,11 @@ private slots:
         for (int iSignal : sent) {
             QCOMPARE(::kill(pid_t(client.processId()), iSignal), 0);
             if (iSignal == ignoredAtStart) {
-                // Still ignored, so discarded as it was sent: the client keeps its window.
-                QVERIFY(IgnoredSignals(client) & SignalBit(iSignal));
-                QVERIFY(!globalTestVisibleClientWindow(client).isEmpty());
+                // Still ignored, so discarded as it was sent: the client keeps its window (which a window
+                // manager may hide for a moment).
+                QVERIFY(globalProcessSignalMask(client.processId(), "SigIgn") & globalSignalBit(iSignal));
+                QCOMPARE(client.state(), QProcess::Running);
+                QVERIFY(!globalTestWaitVisibleClientWindow(client, 10000).isEmpty());
             }
         }
         QVERIFY(client.waitForFinished(30000));
@@ -177,16 +187,9 @@ private slots:
     void stuckStartEndsOnSignal() {
         QFETCH(int, signal);
         QTemporaryDir dir;
-        QVERIFY(dir.isValid());
         QLocalServer silentBus;
-        QVERIFY(silentBus.listen(dir.filePath(QStringLiteral("bus"))));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), "unix:path=" + silentBus.fullServerName());
         QProcess client;
-        client.setProcessChannelMode(QProcess::ForwardedChannels);
-        client.setProcessEnvironment(env);
-        client.start(CLIENT_PATH, {});
-        QVERIFY(client.waitForStarted());
+        QVERIFY(StartWithSilentBus(client, silentBus, dir, "DBUS_SESSION_BUS_ADDRESS"));
         // Taken and kept open; nothing is ever written to it.
         QTRY_VERIFY_WITH_TIMEOUT(silentBus.hasPendingConnections(), 60000);
         QLocalSocket* pConnection = silentBus.nextPendingConnection();
@@ -196,6 +199,31 @@ private slots:
         QVERIFY2(client.waitForFinished(30000), "the client still runs");
         QCOMPARE(client.exitStatus(), QProcess::CrashExit);
         QCOMPARE(client.exitCode(), signal);
+    }
+
+    // A system bus that takes the connection and never answers holds nothing of the client up: the window
+    // comes, and the session's end closes it and ends the program in order with code 0 within 10 s (its end
+    // waits for the bus's answer no longer than that); the client notes that it left the bus alone.
+    void silentSystemBus() {
+        QTemporaryDir dir;
+        QLocalServer silentBus;
+        QProcess client;
+        QVERIFY(StartWithSilentBus(client, silentBus, dir, "DBUS_SYSTEM_BUS_ADDRESS"));
+        QVERIFY(!globalTestWaitVisibleClientWindow(client, 60000).isEmpty());
+        // Taken and kept open; nothing is ever written to it.
+        QTRY_VERIFY_WITH_TIMEOUT(silentBus.hasPendingConnections(), 60000);
+        QLocalSocket* pConnection = silentBus.nextPendingConnection();
+        QVERIFY(pConnection);
+
+        QCOMPARE(::kill(pid_t(client.processId()), SIGTERM), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(client.state(), QProcess::NotRunning, 10000);
+        QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(client.exitCode(), 0);
+        QFile log(QDir(globalGetLogsDir()).filePath(QLatin1String(qzlog::kClientLogName)));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString strLog = QString::fromUtf8(log.readAll());
+        QVERIFY(strLog.contains(QStringLiteral("the system bus (unix:path=%1) is missing or did not answer")
+                                    .arg(silentBus.fullServerName())));
     }
 };
 

@@ -1,0 +1,25 @@
+#pragma once
+// The signal masks of a running process, as /proc/<pid>/status gives them.
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+// The mask of the field ("SigIgn": ignored, "SigCgt": caught, ...) of the process; 0 when it cannot be read.
+inline quint64 globalProcessSignalMask(qint64 i64Pid, const QByteArray& field) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(i64Pid));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':')) {
+            return line.mid(field.size() + 1).trimmed().toULongLong(nullptr, 16);
+        }
+    }
+    return 0;
+}
+
+// The bit of a signal in such a mask.
+inline quint64 globalSignalBit(int iSignal) {
+    return quint64(1) << (iSignal - 1);
+}
