@@ -15,8 +15,6 @@ int PBCamera::reset() {
     state = PB_CAMERA_STATE_IDLE;
     connectMode = PB_CONNECT_MODE_P2P;
     streamFlags = 0;
-    curSessionCount = 0;
-    nextSessionCount = 0;
     setSessionPassword(std::string());
     lastVideoSeqNumber = 0;
     return 0;

@@ -32,8 +32,10 @@ public:
 
     // state >= 80 and not 85.
     virtual bool isConnected();
-    // Back to a camera without a session: state 10, connectMode 0, no streams, session numbers 0, no session
-    // password. Credentials, videoQuality, talkChannel and the thread stay.
+    // Back to a camera without a session: state 10, connectMode 0, no streams, no session password.
+    // Credentials, videoQuality, talkChannel, the thread and the video session numbers stay: the first
+    // start after a new connect does not take the number of the stream before it, which a tile still
+    // waiting for a new stream has seen.
     virtual int reset();
     virtual bool hasPassword();
     virtual bool hasEncryptedAudio();

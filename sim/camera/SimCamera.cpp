@@ -111,13 +111,13 @@ public:
     bool closed() override { return m_session->status() != 0; }
     bool ended() override { return closed() && m_finished == static_cast<int>(m_threads.size()); }
 
-    int releaseStarts(bool all) override {
+    int releaseStarts(bool all, int32_t result) override {
         std::lock_guard<std::mutex> guard(m_heldMutex);
         int released = 0;
         while (!m_heldStarts.empty() && (all || released == 0)) {
-            const std::function<void()> start = std::move(m_heldStarts.front());
+            const std::function<void(int32_t)> start = std::move(m_heldStarts.front());
             m_heldStarts.pop_front();
-            start();
+            start(result);
             ++released;
         }
         return released;
@@ -153,14 +153,14 @@ protected:
     virtual void emitAudio(const pbase::PBFrameInfo& info, std::vector<char>& data) = 0;
 
     // Carries out a start command (starting the stream and answering), or keeps it behind those held while
-    // the camera holds its starts.
-    void startOrHold(const std::function<void()>& start) {
+    // the camera holds its starts. The start is given 0, or the result of its refusal when released with one.
+    void startOrHold(const std::function<void(int32_t)>& start) {
         std::lock_guard<std::mutex> guard(m_heldMutex);
         if (m_camera->holdStarts || !m_heldStarts.empty()) {
             m_heldStarts.push_back(start);
             return;
         }
-        start();
+        start(0);
     }
 
     // Starts live video (position 0) or playback from the UTC position for the video session.
@@ -317,7 +317,7 @@ private:
     }
 
     std::mutex m_heldMutex;
-    std::deque<std::function<void()>> m_heldStarts;
+    std::deque<std::function<void(int32_t)>> m_heldStarts;
     std::mutex m_streamMutex;
     uint8_t m_sessionCount = 0;
     int64_t m_playbackPosition = 0;
@@ -436,17 +436,18 @@ private:
             break;
         case pbase::RAZ_CMD_START_LIVE:
         case pbase::RAZ_CMD_START_PLAYBACK:
-            startOrHold([this, head, request, forced] {
+            startOrHold([this, head, request, forced](int32_t refusal) {
+                const int32_t result = refusal != 0 ? refusal : forced;
                 if (request.size() >= 4) {
                     const int64_t position = head.commandType == pbase::RAZ_CMD_START_PLAYBACK && request.size() >= 12
                                                  ? utcFromDeviceTime(request.data() + 4)
                                                  : 0;
                     startVideo(static_cast<uint8_t>(request[0]), position);
-                    if (forced != 0) {
+                    if (result != 0) {
                         m_video = false;
                     }
                 }
-                send(head.commandNumber, head.commandType, forced, nullptr, 0);
+                send(head.commandNumber, head.commandType, result, nullptr, 0);
             });
             answer = false;
             break;
@@ -730,13 +731,19 @@ private:
             break;
         case pbase::PB_CMD_START_LIVE:
         case pbase::PB_CMD_START_LIVE_AUTH:
-            startOrHold([this, request] { startVideo(static_cast<uint8_t>(firstWord(request, 0)), 0); });
+            startOrHold([this, request](int32_t refusal) {
+                if (refusal == 0) {
+                    startVideo(static_cast<uint8_t>(firstWord(request, 0)), 0);
+                }
+            });
             break;
         case pbase::PB_CMD_PLAYBACK_CONTROL:
         case pbase::PB_CMD_PLAYBACK_CONTROL_AUTH:
             if (request.size() >= 24 && firstWordAt(request, 4) == pbase::PB_PLAYBACK_ACTION_START) {
-                startOrHold([this, request] {
-                    startVideo(static_cast<uint8_t>(request[20]), utcFromDeviceTime(request.data() + 12));
+                startOrHold([this, request](int32_t refusal) {
+                    if (refusal == 0) {
+                        startVideo(static_cast<uint8_t>(request[20]), utcFromDeviceTime(request.data() + 12));
+                    }
                 });
             } else if (request.size() >= 8 && firstWordAt(request, 4) == pbase::PB_PLAYBACK_ACTION_STOP) {
                 stopPlayback();
@@ -899,13 +906,13 @@ int Camera::sendNotice(uint8_t status) {
     return count;
 }
 
-int Camera::releaseStarts(bool all) {
+int Camera::releaseStarts(bool all, int32_t result) {
     int count = 0;
     for (const auto& session : sessions()) {
         if (!all && count > 0) {
             break;
         }
-        count += session->releaseStarts(all);
+        count += session->releaseStarts(all, result);
     }
     return count;
 }

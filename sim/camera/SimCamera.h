@@ -60,8 +60,9 @@ public:
     virtual bool ended() = 0;
     // A notice of the camera; false when its protocol has none.
     virtual bool sendNotice(uint8_t status) = 0;
-    // Carries out the oldest start command held (Camera::holdStarts), or every one with `all`; how many.
-    virtual int releaseStarts(bool all) = 0;
+    // Carries out the oldest start command held (Camera::holdStarts), or every one with `all`; a result
+    // other than 0 refuses them instead (RAZ: answered with it); how many.
+    virtual int releaseStarts(bool all, int32_t result) = 0;
     // Start commands held.
     virtual int heldStarts() = 0;
 };
@@ -132,8 +133,9 @@ public:
     int dropSessions();
     // Sends a camera notice with the status byte on every session.
     int sendNotice(uint8_t status);
-    // Carries out the oldest start command held on a session, or every one held with `all`; how many.
-    int releaseStarts(bool all);
+    // Carries out (or refuses with a result other than 0) the oldest start command held on a session, or
+    // every one held with `all`; how many.
+    int releaseStarts(bool all, int32_t result);
     // Start commands held on all sessions.
     int heldStarts();
     std::vector<std::shared_ptr<ClientSession>> sessions();

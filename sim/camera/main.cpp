@@ -16,7 +16,8 @@
 //   holdlogin DID 1|0   leaves TUTK AV logins unanswered (1) or answers them again (0)
 //   holdstarts DID 1|0  holds start commands (live or playback) unanswered and in order (1), or carries out
 //                       the ones held and the ones to come (0)
-//   releasestart DID    carries out the oldest start command held; "ok <starts carried out>"
+//   releasestart DID [CODE]  carries out the oldest start command held, or refuses it with the result CODE
+//                       (RAZ: answered with it; nothing streams); "ok <starts carried out>"
 //   result DID CODE     answers commands with the result CODE (0: normal)
 //   reorder DID 1|0     sends pairs of P-frames in swapped order
 //   off DID 1|0         reports the camera switched off in its camera information
@@ -232,7 +233,7 @@ std::string control(simcam::Server& server, const std::string& line, bool* quit)
         return "ok";
     }
     if (command == "releasestart") {
-        return "ok " + std::to_string(camera->releaseStarts(false));
+        return "ok " + std::to_string(camera->releaseStarts(false, hasValue ? static_cast<int32_t>(value) : 0));
     }
     if (!hasValue) {
         return "error missing value";
@@ -252,7 +253,7 @@ std::string control(simcam::Server& server, const std::string& line, bool* quit)
     } else if (command == "holdstarts") {
         camera->holdStarts = value != 0;
         if (value == 0) {
-            camera->releaseStarts(true);
+            camera->releaseStarts(true, 0);
         }
     } else if (command == "result") {
         camera->replyResult = static_cast<int>(value);

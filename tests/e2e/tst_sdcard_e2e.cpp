@@ -5,8 +5,9 @@
 // clicks made before the camera answered the first, whose spot is never shown; the date popup offers
 // exactly the recorded days and plays the chosen day from its first recording; 4X disables listening;
 // dragging past the last span shows "Can't move any more" and ends on "All video in the MicroSD card have
-// been played"; "Go back to live" returns to live video. A camera whose card has nothing today opens on the
-// failure page and gets its speed button back once a recorded day plays. Each function also runs alone.
+// been played"; "Go back to live" returns to live video; a card start the camera refuses on leaving live is
+// made again at midnight once connected anew. A camera whose card has nothing today opens on the failure
+// page and gets its speed button back once a recorded day plays. Each function also runs alone.
 //
 // LUMADESK_SHOTS_DIR=folder saves screenshots of the main window there.
 
@@ -224,10 +225,16 @@ class TestSDCardE2E : public QObject {
         QTRY_VERIFY(menu.isNull());
     }
 
-    // Opens the camera live and, once its card's list arrived, presses the MicroSD Card button (with a
+    // The view open shows the camera of that name.
+    bool Showing(const QString& strName) {
+        return m_pView && ViewChild<QLabel>("label_videocameraname")->text() == strName;
+    }
+    // Opens the camera live (unless its view is open) until its card's list arrived and the MicroSD Card button can be pressed (with a
     // screenshot of the live view under the name given).
-    void EnterCard(const char* szUid, const QString& strName, const char* szLiveShot = nullptr) {
-        Open(szUid, strName);
+    void OpenLiveWithCard(const char* szUid, const QString& strName, const char* szLiveShot = nullptr) {
+        if (!Showing(strName)) {
+            Open(szUid, strName);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(PlayingLive(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!Bar()->IsRecordEmpty(), 10000);
         QPushButton* pSDCard = ViewChild<QPushButton>("pushButton_SDCard");
@@ -235,7 +242,14 @@ class TestSDCardE2E : public QObject {
         if (szLiveShot) {
             globalSaveTestShot(m_pClient, szLiveShot);
         }
-        QTest::mouseClick(pSDCard, Qt::LeftButton);
+    }
+    // Opens the camera live and presses the MicroSD Card button.
+    void EnterCard(const char* szUid, const QString& strName, const char* szLiveShot = nullptr) {
+        OpenLiveWithCard(szUid, strName, szLiveShot);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QTest::mouseClick(ViewChild<QPushButton>("pushButton_SDCard"), Qt::LeftButton);
         QTRY_COMPARE(m_pView->PlayMode(), 1);
     }
     // Front door's card: playback of today from its first recorded moment, midnight (the recording that
@@ -249,9 +263,7 @@ class TestSDCardE2E : public QObject {
     // The tests after the first go on from Front door's card where the one before left it; one run alone
     // enters the card first.
     void OnFrontDoorCard() {
-        const bool bThere = m_pView && m_pView->PlayMode() == 1 &&
-                            ViewChild<QLabel>("label_videocameraname")->text() == QLatin1String("Front door");
-        if (!bThere) {
+        if (!Showing("Front door") || m_pView->PlayMode() != 1) {
             EnterFrontDoorCard();
         }
     }
@@ -446,6 +458,25 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(PlayingLive(), 20000);
         QVERIFY(ViewChild<QPushButton>("pushButton_SDCard")->isVisible());
         QVERIFY(!ViewChild<QPushButton>("pushButton_SDCard_Calendar")->isVisible());
+    }
+
+    // Leaving live, the camera refuses the card's start while live pictures still come: the client connects
+    // anew and starts again at the moment asked for, midnight, and the view plays it (not the live time,
+    // past every recording).
+    void refusedStartLeavingLive() {
+        OpenLiveWithCard(kFront, "Front door");
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const int iConnects = m_cameras.counter(kFront, "connects");
+        QCOMPARE(m_cameras.control(QStringLiteral("holdstarts %1 1").arg(kFront)), QStringLiteral("ok"));
+        QTest::mouseClick(ViewChild<QPushButton>("pushButton_SDCard"), Qt::LeftButton);
+        QTRY_COMPARE(m_cameras.counter(kFront, "held"), 1);
+        QCOMPARE(m_cameras.control(QStringLiteral("releasestart %1 2").arg(kFront)), QStringLiteral("ok 1"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_cameras.counter(kFront, "connects") > iConnects && m_cameras.counter(kFront, "held") == 1, 10000);
+        QCOMPARE(m_cameras.control(QStringLiteral("holdstarts %1 0").arg(kFront)), QStringLiteral("ok"));
+        QTRY_VERIFY2_WITH_TIMEOUT(PlayingBackFrom(QTime(0, 0)), qPrintable(State()), 20000);
     }
 
     // The card has nothing today: the MicroSD Card button shows the failure page with the speed button

@@ -143,8 +143,11 @@ private slots:
         tutk.streamFlags = 0x07;
         tutk.setSessionPassword("pw");
         tutk.setPassword("pw");
+        QCOMPARE(int(tutk.beginVideoSession()), 0);
         QVERIFY(tutk.isConnected());
         QCOMPARE(tutk.reset(), 0);
+        // The next start takes a number of its own, not the one of the stream before the reset.
+        QCOMPARE(int(tutk.beginVideoSession()), 1);
         tutk.state = 90;
         QVERIFY(!tutk.isConnected());
         QCOMPARE(tutk.avServerChannelID.load(), -100);

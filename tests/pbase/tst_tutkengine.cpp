@@ -406,7 +406,8 @@ private slots:
         QFile talk(QDir(m_sim.talkDir()).filePath(QStringLiteral("%1-talk.bin").arg(kSecured)));
         QVERIFY(talk.open(QIODevice::ReadOnly));
         QVERIFY(talk.readAll().endsWith(QByteArray(40, 0x6B)));
-        QVERIFY(history(kSecured).contains("0x350"));
+        // The talk start went out on the command channel, which the camera reads apart from the talk frames.
+        QTRY_VERIFY(history(kSecured).contains("0x350"));
     }
 
     void playback() {
