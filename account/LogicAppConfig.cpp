@@ -1,6 +1,5 @@
 #include "LogicAppConfig.h"
 
-#include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QTime>
@@ -11,6 +10,7 @@
 #include "GlobalJson.h"
 #include "GlobalSetting.h"
 #include "NetworkPicture.h"
+#include "OwnFile.h"
 #include "SaveFile.h"
 #include "StartupGlobals.h"
 #include "cache/ADSImageCache.h"
@@ -241,16 +241,14 @@ void CLogicAppConfig::DealGetUserPhoto(QNetworkReply* pReply, const STRU_HTTP_RE
 void CLogicAppConfig::ShowUserPhoto(const QImage& downloaded) {
     QPixmap photo;
     if (!downloaded.isNull()) {
-        CSaveFile file(UserPhotoPath());
-        if (!file.open(QIODevice::WriteOnly) || !downloaded.save(&file, "PNG") || !file.Commit()) {
+        if (!globalSaveOwnPicture(downloaded, UserPhotoPath(), "PNG")) {
             QZ_LOG(kLogName, enum_log_level_warning, "CLogicLogin::DealGetUserPhoto", "photo not stored");
         }
         photo = globalGetRoundPixmap(QPixmap::fromImage(downloaded), DEF_USER_PHOTO_TITLE_SIZE);
     }
     if (photo.isNull()) {
-        QImage image;
-        const QString path = UserPhotoPath();
-        if (QFile::exists(path) && image.load(path)) {
+        const QImage image = globalReadOwnPicture(UserPhotoPath());
+        if (!image.isNull()) {
             photo = globalGetRoundPixmap(QPixmap::fromImage(image), DEF_USER_PHOTO_TITLE_SIZE);
         }
     }
