@@ -1,6 +1,5 @@
 #include "LogicAppConfig.h"
 
-#include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QTime>
@@ -11,6 +10,7 @@
 #include "GlobalJson.h"
 #include "GlobalSetting.h"
 #include "NetworkPicture.h"
+#include "OwnFile.h"
 #include "SaveFile.h"
 #include "StartupGlobals.h"
 #include "cache/ADSImageCache.h"
@@ -24,7 +24,7 @@
 namespace {
 
 const wchar_t* const kLogName = L"NimboLumadeskIntl.log";
-const char* const kAdvertsLogSource = "CLogicLogin::DealADSRequest";
+const char* const kAdvertsLogSource = "CLogicAppConfig::DealADSRequest";
 
 // The configuration and the advert list are asked for in these fixed terms, whatever region and
 // language the user chose.
@@ -62,7 +62,7 @@ void CLogicAppConfig::DealQuzenGetV5AppConfig(cJSON* pRoot) {
     }
     const cJSON* pData = globalcJSON_GetDataObject(pRoot);
     if (!pData) {
-        QZ_LOG(kLogName, enum_log_level_error, "CLogicLogin::DealQuzenGetV5AppConfig", "get data fail");
+        QZ_LOG(kLogName, enum_log_level_error, "CLogicAppConfig::DealQuzenGetV5AppConfig", "get data fail");
         return;
     }
     STRU_APP_P2P_CONFIG config;
@@ -205,7 +205,7 @@ void CLogicAppConfig::SendHttpGetUserPhoto(QString strUrl, int) {
 
 void CLogicAppConfig::SendUserPhotoRequest(const QUrl& url, int iRedirects) {
     if (!globalIsHttpsAddress(url)) {
-        QZ_LOG(kLogName, enum_log_level_warning, "CLogicLogin::SendHttpGetUserPhoto",
+        QZ_LOG(kLogName, enum_log_level_warning, "CLogicAppConfig::SendUserPhotoRequest",
                "photo address is not an https address");
         return;
     }
@@ -226,7 +226,7 @@ void CLogicAppConfig::DealGetUserPhoto(QNetworkReply* pReply, const STRU_HTTP_RE
             SendUserPhotoRequest(target, iRedirects + 1);
             return;
         }
-        QZ_LOG(kLogName, enum_log_level_warning, "CLogicLogin::DealGetUserPhoto",
+        QZ_LOG(kLogName, enum_log_level_warning, "CLogicAppConfig::DealGetUserPhoto",
                "photo redirect to scheme \"%s\" not followed after %d redirects",
                qPrintable(target.scheme().toLower().left(32)), iRedirects);
     } else if (globalGetReplyError(pReply) == QNetworkReply::NoError) {
@@ -241,16 +241,14 @@ void CLogicAppConfig::DealGetUserPhoto(QNetworkReply* pReply, const STRU_HTTP_RE
 void CLogicAppConfig::ShowUserPhoto(const QImage& downloaded) {
     QPixmap photo;
     if (!downloaded.isNull()) {
-        CSaveFile file(UserPhotoPath());
-        if (!file.open(QIODevice::WriteOnly) || !downloaded.save(&file, "PNG") || !file.Commit()) {
-            QZ_LOG(kLogName, enum_log_level_warning, "CLogicLogin::DealGetUserPhoto", "photo not stored");
+        if (!globalSaveOwnPicture(downloaded, UserPhotoPath(), "PNG")) {
+            QZ_LOG(kLogName, enum_log_level_warning, "CLogicAppConfig::ShowUserPhoto", "photo not stored");
         }
         photo = globalGetRoundPixmap(QPixmap::fromImage(downloaded), DEF_USER_PHOTO_TITLE_SIZE);
     }
     if (photo.isNull()) {
-        QImage image;
-        const QString path = UserPhotoPath();
-        if (QFile::exists(path) && image.load(path)) {
+        const QImage image = globalReadOwnPicture(UserPhotoPath());
+        if (!image.isNull()) {
             photo = globalGetRoundPixmap(QPixmap::fromImage(image), DEF_USER_PHOTO_TITLE_SIZE);
         }
     }
@@ -282,6 +280,6 @@ void CLogicAppConfig::DealHttpReplayJson(QString, QString strKey, cJSON* pRoot, 
 void CLogicAppConfig::DealHttpReplayJsonError(QString, QString strKey, int iError, const STRU_HTTP_REQUEST_CONTEXT&) {
     // A failure of these requests does not undo the sign-in: the video-quality policy and the adverts stay
     // as they were.
-    QZ_LOG(kLogName, enum_log_level_error, "CLogicLogin::DealHttpReplayJsonError", "%s failed (%d)", qPrintable(strKey),
-           iError);
+    QZ_LOG(kLogName, enum_log_level_error, "CLogicAppConfig::DealHttpReplayJsonError", "%s failed (%d)",
+           qPrintable(strKey), iError);
 }

@@ -1,14 +1,14 @@
 #include "UIUserInfoShow.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 
 #include "GlobalHelper.h"
-#include "GlobalWidgetHelper.h"
 #include "GlobalSetting.h"
+#include "GlobalWidgetHelper.h"
+#include "OwnFile.h"
 #include "StartupGlobals.h"
 #include "session/QZUserInfoMgr.h"
 
@@ -101,9 +101,9 @@ void CUIUserInfoShow::FillContents() {
 
     const QString path = QStringLiteral("%1%2%3").arg(globalGetUserPhotoDir(QStringLiteral("qz")),
                                                       QString::number(user.userid), QStringLiteral(".png"));
-    QImage image;
+    const QImage image = globalReadOwnPicture(path);
     QPixmap photo;
-    if (QFile::exists(path) && image.load(path)) {
+    if (!image.isNull()) {
         photo = QPixmap::fromImage(image);
     } else {
         photo.load(QStringLiteral(":/QZClient/Resources/userphoto_134.png"));

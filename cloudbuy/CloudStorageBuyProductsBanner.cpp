@@ -10,6 +10,7 @@
 #include <QTimerEvent>
 
 #include "GlobalClock.h"
+#include "OwnFile.h"
 #include "StartupGlobals.h"
 #include "interface/ILogicWebImageCache.h"
 
@@ -104,7 +105,7 @@ void CUICloudStorageBuyProductsBanner::LoadItems() {
     for (STRU_BANNER_ITEM& item : m_listItems) {
         QString strPath;
         if (pCache->GetCachedFile(item.strUrl, &strPath)) {
-            item.image.load(strPath);
+            item.image = globalReadOwnPicture(strPath);
         } else if (!pCache->IsDownloading(item.strUrl)) {
             pCache->Download(item.strUrl);
         }

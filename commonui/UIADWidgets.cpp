@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QEvent>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QMovie>
@@ -11,6 +12,7 @@
 
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
+#include "OwnFile.h"
 #include "QZClientDAMgr.h"
 #include "cache/ADSImageCache.h"
 #include "cache/ADSInfoCache.h"
@@ -61,12 +63,16 @@ bool CADImagePlayer::Load(int iSlot) {
     if (CADSImageCache::GetInstance()->GetADSImageInfo(iSlot, info)) {
         m_strLink = info.adsUrl;
         if (!m_strLink.isEmpty()) {
-            if (!info.localImagePath.isEmpty()) {
-                auto* pMovie = new QMovie(info.localImagePath);
+            auto* pFile = new QFile;
+            if (!info.localImagePath.isEmpty() && globalOpenOwnFileForReading(*pFile, info.localImagePath)) {
+                auto* pMovie = new QMovie(pFile);
+                pFile->setParent(pMovie);
                 loaded = StartMovie(pMovie);
                 if (!loaded) {
                     delete pMovie;
                 }
+            } else {
+                delete pFile;
             }
             if (!loaded && !info.imageData.isEmpty()) {
                 m_bytesImage = info.imageData;

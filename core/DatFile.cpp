@@ -1,6 +1,7 @@
 #include "DatFile.h"
 
 #include "GlobalCrypto.h"
+#include "OwnFile.h"
 #include "SaveFile.h"
 #include "log/QZLog.h"
 
@@ -201,8 +202,8 @@ bool globalSaveDatFileWithoutCount(const QString& strPath, qint32 iVersion,
 
 bool globalLoadDatFileWithoutCount(const QString& strPath, qint32 iVersion,
                                    const std::function<bool(QIODevice&)>& readBody) {
-    QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!globalOpenOwnFileForReading(file, strPath)) {
         return false;
     }
     qint32 version = 0;

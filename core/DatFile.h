@@ -76,9 +76,10 @@ bool globalSaveDatRecords(const QString& strPath, qint32 iVersion, const Contain
     return body.Save(iVersion, eMode);
 }
 
-// Loads a whole file. Returns false without touching the file when it cannot be opened. Reads the version
-// (must equal iVersion) and the count, then calls readRecords with the count when it is above zero; a
-// count of zero or less loads nothing and succeeds. A wrong version, a short read or readRecords
+// Loads a whole file. Returns false without touching the file when it cannot be opened; what is in its
+// place and is not a file of the client's own (a link, a FIFO, ...) is set aside unread (core/OwnFile.h).
+// Reads the version (must equal iVersion) and the count, then calls readRecords with the count when it is
+// above zero; a count of zero or less loads nothing and succeeds. A wrong version, a short read or readRecords
 // answering false deletes the file and returns false (the caller empties its container).
 bool globalLoadDatFile(const QString& strPath, qint32 iVersion,
                        const std::function<bool(QIODevice&, qint32 iCount)>& readRecords);

@@ -1,11 +1,13 @@
 #include "GlobalSetting.h"
 
 #include "GlobalCrypto.h"
+#include "OwnFile.h"
 #include "SaveFile.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -13,21 +15,32 @@ namespace {
 
 const QString kProductFolder = QStringLiteral("NimboLumadeskIntl");
 
-// Creates the folder (and its parents) when missing. Private folders get mode 0700.
-// Failures are ignored: the caller's own file operation then fails.
-QString EnsureDir(const QString& strPath, bool bPrivate = true) {
-    QDir dir;
-    if (!dir.exists(strPath)) {
-        dir.mkpath(strPath);
-        if (bPrivate) {
-            QFile::setPermissions(strPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
+// The client's folder strRoot + strSub (strSub "" or "a/b/"): the folders above the root are the user's and
+// are made when missing; the root and every level below it are made folders of the client's own, private to
+// the user (globalMakeOwnFolder). Failures are ignored: the caller's own file operation then fails.
+QString OwnFolder(const QString& strLocation, const QString& strSub = QString()) {
+    if (!QFileInfo::exists(strLocation)) {
+        QDir().mkpath(strLocation);
+    }
+    QString strPath = globalMakeOwnFolder(strLocation + QLatin1Char('/') + kProductFolder + QLatin1Char('/'));
+    for (const QString& strLevel : strSub.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        strPath = globalMakeOwnFolder(strPath + strLevel + QLatin1Char('/'));
     }
     return strPath;
 }
 
+QString DataFolder(const QString& strSub = QString()) {
+    return OwnFolder(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), strSub);
+}
+
+// Before each opening by QSettings, which would follow a link, wait on a FIFO and write into a file that has
+// a second name elsewhere, the file and the lock file QSettings makes beside it while it writes (which it
+// would wait for without end when it cannot make it) are made files of the client's own.
 QString SettingsPath() {
-    return globalGetAppDataDir() + QStringLiteral("Set.ini");
+    const QString strPath = globalGetAppDataDir() + QStringLiteral("Set.ini");
+    globalKeepOwnFile(strPath);
+    globalKeepOwnFile(strPath + QStringLiteral(".lock"));
+    return strPath;
 }
 
 }  // namespace
@@ -100,44 +113,41 @@ int globalRemoveLeftoverSaveFiles() {
 }
 
 QString globalGetTempDir() {
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    return EnsureDir(cache + QLatin1Char('/') + kProductFolder + QLatin1Char('/'));
+    return OwnFolder(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation));
 }
 
 QString globalGetLogsDir() {
-    return EnsureDir(globalGetTempDir() + QStringLiteral("logs/"));
+    return globalMakeOwnFolder(globalGetTempDir() + QStringLiteral("logs/"));
 }
 
 QString globalGetAppDataDir() {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return EnsureDir(data + QLatin1Char('/') + kProductFolder + QLatin1Char('/'));
+    return DataFolder();
 }
 
 QString globalGetUserDir(qint64 i64UserId) {
-    return EnsureDir(globalGetAppDataDir() + QStringLiteral("users/%1/").arg(i64UserId));
+    return DataFolder(QStringLiteral("users/%1/").arg(i64UserId));
 }
 
 QString globalGetUserPhotoDir(const QString& strSource) {
-    return EnsureDir(globalGetAppDataDir() + QStringLiteral("users/photos/") + globalSafeFileStem(strSource) +
-                     QLatin1Char('/'));
+    return DataFolder(QStringLiteral("users/photos/") + globalSafeFileStem(strSource) + QLatin1Char('/'));
 }
 
 QString globalGetLastFramesIndexPath(qint64 i64UserId) {
-    return EnsureDir(globalGetUserDir(i64UserId) + QStringLiteral("lastframes/")) + QStringLiteral("lastframes.dat");
+    return DataFolder(QStringLiteral("users/%1/lastframes/").arg(i64UserId)) + QStringLiteral("lastframes.dat");
 }
 
 QString globalGetLastFrameImagePath(qint64 i64UserId, const QString& strUid) {
-    return EnsureDir(globalGetUserDir(i64UserId) + QStringLiteral("lastframes/imgs/")) + globalSafeFileStem(strUid) +
+    return DataFolder(QStringLiteral("users/%1/lastframes/imgs/").arg(i64UserId)) + globalSafeFileStem(strUid) +
            QStringLiteral(".png");
 }
 
 QString globalGetLastFrameThumbPath(qint64 i64UserId, const QString& strUid) {
-    return EnsureDir(globalGetUserDir(i64UserId) + QStringLiteral("lastframes/imgs/")) + globalSafeFileStem(strUid) +
+    return DataFolder(QStringLiteral("users/%1/lastframes/imgs/").arg(i64UserId)) + globalSafeFileStem(strUid) +
            QStringLiteral("_tumb.png");
 }
 
 QString globalGetCefCacheDir() {
-    return EnsureDir(globalGetAppDataDir() + QStringLiteral("CefCache/"));
+    return DataFolder(QStringLiteral("CefCache/"));
 }
 
 QString globalGetPinCodeErrorCountPath() {
@@ -145,7 +155,7 @@ QString globalGetPinCodeErrorCountPath() {
 }
 
 QString globalGetUpdateDir() {
-    return EnsureDir(globalGetAppDataDir() + QStringLiteral("update/"));
+    return DataFolder(QStringLiteral("update/"));
 }
 
 QString globalGetCameraRazInfoPath() {
@@ -157,24 +167,23 @@ QString globalGetVideoResolutionPath() {
 }
 
 QString globalGetAdsDataPath() {
-    return EnsureDir(globalGetAppDataDir() + QStringLiteral("ADS/")) + QStringLiteral("ADS.dat");
+    return DataFolder(QStringLiteral("ADS/")) + QStringLiteral("ADS.dat");
 }
 
 QString globalGetAdsImagesDir() {
-    return EnsureDir(globalGetAppDataDir() + QStringLiteral("ADS/Images/"));
+    return DataFolder(QStringLiteral("ADS/Images/"));
 }
 
 QString globalGetAlertMsgDbPath(qint64 i64UserId) {
-    return EnsureDir(globalGetUserDir(i64UserId) + QStringLiteral("alertmsg/")) + QStringLiteral("alertmsg.db");
+    return DataFolder(QStringLiteral("users/%1/alertmsg/").arg(i64UserId)) + QStringLiteral("alertmsg.db");
 }
 
 QString globalGetAlertVideoPath(qint64 i64UserId) {
-    return EnsureDir(globalGetUserDir(i64UserId) + QStringLiteral("alertmsg/")) + QStringLiteral("alertvideo.mp4");
+    return DataFolder(QStringLiteral("users/%1/alertmsg/").arg(i64UserId)) + QStringLiteral("alertvideo.mp4");
 }
 
 QString globalGetCameraGroupsPath(qint64 i64UserId) {
-    return EnsureDir(globalGetAppDataDir() + QStringLiteral("users/cameragroups/")) +
-           QStringLiteral("%1.dat").arg(i64UserId);
+    return DataFolder(QStringLiteral("users/cameragroups/")) + QStringLiteral("%1.dat").arg(i64UserId);
 }
 
 QString globalGetCloudStorageDownloadInfoPath(qint64 i64UserId) {
@@ -182,7 +191,7 @@ QString globalGetCloudStorageDownloadInfoPath(qint64 i64UserId) {
 }
 
 QString globalGetWebImageDownloadDir() {
-    return EnsureDir(globalGetAppDataDir() + QStringLiteral("WebImageDownload/"));
+    return DataFolder(QStringLiteral("WebImageDownload/"));
 }
 
 QString globalGetCloudStorageLastTipBuyPath(qint64 i64UserId) {
@@ -190,5 +199,5 @@ QString globalGetCloudStorageLastTipBuyPath(qint64 i64UserId) {
 }
 
 QString globalGetCloudImagesDbPath(qint64 i64UserId) {
-    return EnsureDir(globalGetUserDir(i64UserId) + QStringLiteral("CloudStorage/")) + QStringLiteral("cloudimages.db");
+    return DataFolder(QStringLiteral("users/%1/CloudStorage/").arg(i64UserId)) + QStringLiteral("cloudimages.db");
 }

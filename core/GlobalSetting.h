@@ -1,8 +1,9 @@
 #pragma once
 // "Set.ini" in the per-user data folder, and the getters of every folder and file path of the client.
-// Getters create missing folders on their way, so the caller can open the returned path at once.
-// Folders: data folder = <XDG data home>/NimboLumadeskIntl/, temporary folder (logs, crash reports) =
-// <XDG cache home>/NimboLumadeskIntl/; both private to the user (0700).
+// Getters make the folders on their way, so the caller can open the returned path at once: each a real
+// folder of the client's own, private to the user (0700), with whatever was in its place and is not one (a
+// link, a file) set aside (core/OwnFile.h). Folders: data folder = <XDG data home>/NimboLumadeskIntl/,
+// temporary folder (logs, crash reports) = <XDG cache home>/NimboLumadeskIntl/.
 
 #include <QString>
 

@@ -5,8 +5,11 @@
 #include <cstdio>
 
 #include <QFileInfo>
+#include <QImage>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+
+#include "OwnFile.h"
 
 namespace {
 const char kSuffix[] = ".saving";
@@ -24,6 +27,9 @@ bool CSaveFile::open(OpenMode flags) {
         return false;
     }
     m_bWriteFailed = false;
+    // What is in the target's place and is not a file of the client's own is kept, set aside, rather than
+    // replaced by the rename; a folder there would stop every save.
+    globalKeepOwnFile(m_strTarget);
     const QFileInfo target(m_strTarget);
     // The new file is readable by those who could read the old one; a new target gets the usual mode.
     const Permissions permissions = target.exists()
@@ -81,6 +87,11 @@ void CSaveFile::Discard() {
         close();
         remove();
     }
+}
+
+bool globalSaveOwnPicture(const QImage& image, const QString& strTarget, const char* szFormat) {
+    CSaveFile file(strTarget);
+    return file.open(QIODevice::WriteOnly) && image.save(&file, szFormat) && file.Commit();
 }
 
 bool CSaveFile::IsTemporaryName(const QString& strFileName) {

@@ -9,12 +9,16 @@
 #include <QFile>
 #include <QString>
 
+class QImage;
+
 class CSaveFile : public QFile {
 public:
     explicit CSaveFile(const QString& strTarget);
     ~CSaveFile() override;
 
-    // Opens the temporary file (write modes only); a target that exists lends it its permissions.
+    // Opens the temporary file (write modes only); a target that exists lends it its permissions. What is in
+    // the target's place and is not a file of the client's own (a link, a FIFO, a folder, ...) is set aside
+    // first (core/OwnFile.h).
     bool open(OpenMode flags) override;
     // Renames the temporary file over the target once every byte was written and reached the disk;
     // false (and the temporary file gone) otherwise.
@@ -36,3 +40,6 @@ private:
     const QString m_strTarget;
     bool m_bWriteFailed = false;
 };
+
+// Saves a picture whole, in the format named, through a CSaveFile; false when it was not written.
+bool globalSaveOwnPicture(const QImage& image, const QString& strTarget, const char* szFormat);

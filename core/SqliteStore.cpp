@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDateTime>
 #include <QFile>
 #include <QMutex>
 #include <QSet>
@@ -12,6 +11,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "OwnFile.h"
+#include "file/OwnEntry.h"
 #include "log/QZLog.h"
 
 namespace {
@@ -22,26 +23,16 @@ const int kSqliteNotADatabase = 26;
 QMutex g_mutexChecked;
 QSet<QString> g_setChecked;
 
-// Whether something of any kind (a dangling link too) has this name; pInfo receives what it is.
-bool IsPresent(const QString& strPath, struct stat* pInfo = nullptr) {
-    struct stat info {};
-    const bool bPresent = ::lstat(QFile::encodeName(strPath).constData(), &info) == 0;
-    if (pInfo) {
-        *pInfo = info;
-    }
-    return bPresent;
-}
+// The files SQLite keeps beside a store.
+const QStringList kCompanionSuffixes = {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
 
-// Creates or opens the store's file, which must be a regular file: a link is not followed, and a FIFO made
-// in its place meanwhile neither blocks nor is taken.
+// Creates or opens the store's file, which must be a file of the client's own, and makes it owner-only.
 bool PrepareFile(const QString& strPath) {
-    const QByteArray path = QFile::encodeName(strPath);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    const int fd = platform::openOwnFile(QFile::encodeName(strPath).toStdString(), O_WRONLY | O_CREAT, 0600);
     if (fd < 0) {
         return false;
     }
-    struct stat info {};
-    const bool bOk = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::fchmod(fd, 0600) == 0;
+    const bool bOk = ::fchmod(fd, 0600) == 0;
     ::close(fd);
     return bOk;
 }
@@ -62,44 +53,18 @@ bool PassesCheck(QSqlDatabase& db, QString& strWhy) {
     return strWhy == QLatin1String("ok");
 }
 
-// Moves the store and its journal aside under a name no other file has.
-bool SetAside(const QString& strPath, QString& strAside) {
-    const QString strBase = strPath + QStringLiteral(".damaged-") +
-                            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    strAside = strBase;
-    for (int i = 1; IsPresent(strAside) || IsPresent(strAside + QStringLiteral("-journal")); ++i) {
-        strAside = strBase + QStringLiteral("-%1").arg(i);
-    }
-    // rename() moves a link itself, a folder whole, and leaves what a link points to alone.
-    if (::rename(QFile::encodeName(strPath).constData(), QFile::encodeName(strAside).constData()) != 0) {
+// Anything in the place of the store or of one of its companions that is not a file of the client's own (a
+// link, a folder, a FIFO, a second name of a file elsewhere) is moved aside untouched: SQLite would follow a
+// link and write into a file elsewhere, and the store could never be made there. False when it stays.
+bool KeepStoreFiles(const QString& strPath, const wchar_t* szLogName) {
+    if (!globalKeepOwnFile(strPath, szLogName, kCompanionSuffixes)) {
         return false;
     }
-    for (const char* szSuffix : {"-journal", "-wal", "-shm"}) {
-        const QString strCompanion = strPath + QLatin1String(szSuffix);
-        if (IsPresent(strCompanion)) {
-            ::rename(QFile::encodeName(strCompanion).constData(),
-                     QFile::encodeName(strAside + QLatin1String(szSuffix)).constData());
+    for (const QString& strSuffix : kCompanionSuffixes) {
+        if (!globalKeepOwnFile(strPath + strSuffix, szLogName)) {
+            return false;
         }
     }
-    return true;
-}
-
-// Something in the store's place that is not a regular file (a link, a folder, a FIFO, ...) is moved aside
-// as a damaged store is, untouched: SQLite would follow a link, and the store could never be made there.
-// False when it stays.
-bool SetAsideUnlessFile(const QString& strPath, const wchar_t* szLogName) {
-    struct stat info {};
-    if (!IsPresent(strPath, &info) || S_ISREG(info.st_mode)) {
-        return true;
-    }
-    QString strAside;
-    if (!SetAside(strPath, strAside)) {
-        QZ_LOG(szLogName, enum_log_level_error, "globalOpenSqliteStore", "%s",
-               "the store is no file and cannot be set aside");
-        return false;
-    }
-    QZ_LOG(szLogName, enum_log_level_error, "globalOpenSqliteStore", "the store was no file (mode %o): set aside as %s",
-           unsigned(info.st_mode & S_IFMT), qPrintable(strAside));
     return true;
 }
 }  // namespace
@@ -116,7 +81,7 @@ void globalRecheckSqliteStore(const QString& strPath) {
 }
 
 bool globalOpenSqliteStore(QSqlDatabase& db, const QString& strPath, const wchar_t* szLogName) {
-    if (strPath.isEmpty() || !SetAsideUnlessFile(strPath, szLogName) || !PrepareFile(strPath)) {
+    if (strPath.isEmpty() || !KeepStoreFiles(strPath, szLogName) || !PrepareFile(strPath)) {
         QZ_LOG(szLogName, enum_log_level_error, "globalOpenSqliteStore", "%s", "cannot create the database file");
         return false;
     }
@@ -132,8 +97,8 @@ bool globalOpenSqliteStore(QSqlDatabase& db, const QString& strPath, const wchar
     QString strWhy;
     if (!PassesCheck(db, strWhy)) {
         db.close();
-        QString strAside;
-        if (!SetAside(strPath, strAside) || !PrepareFile(strPath)) {
+        const QString strAside = globalSetAside(strPath, kCompanionSuffixes);
+        if (strAside.isEmpty() || !PrepareFile(strPath)) {
             QZ_LOG(szLogName, enum_log_level_error, "globalOpenSqliteStore", "damaged store not set aside: %s",
                    qPrintable(strWhy));
             return false;

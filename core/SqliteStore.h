@@ -4,9 +4,10 @@
 // of its own, "<file>.damaged-<yyyyMMdd-hhmmss>" (kept for the user, never removed by the client), with its
 // journal, and an empty store takes its place: the next synchronisation fills it again. The check runs the
 // first time a store is opened in the process, again after globalRecheckSqliteStore (a new sign-in, or an
-// answer of SQLite that says the file is damaged). Anything in the store's place that is not a regular file
-// (a link, a folder, a FIFO) is moved aside the same way at every opening, as it is: what a link points to
-// is neither read nor written.
+// answer of SQLite that says the file is damaged). Anything in the place of the store or of its journal that
+// is not a file of the client's own (a link, a folder, a FIFO, a second name of a file elsewhere) is moved
+// aside the same way at every opening, as it is (core/OwnFile.h): what a link points to is neither read nor
+// written.
 
 #include <QString>
 

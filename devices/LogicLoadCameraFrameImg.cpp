@@ -1,6 +1,5 @@
 #include "LogicLoadCameraFrameImg.h"
 
-#include <QFile>
 #include <QMutexLocker>
 #include <QPainter>
 
@@ -8,6 +7,8 @@
 
 #include "GlobalSetting.h"
 #include "I420ToRGB32.h"
+#include "OwnFile.h"
+#include "SaveFile.h"
 #include "cache/LastFramesCache.h"
 
 namespace {
@@ -183,7 +184,7 @@ void CLogicLoadCameraFrameImg::slot_GetDeviceListItemBkImg(QString astrDeviceID)
     if (!CLastFramesCache::GetInstance()->GetThumbnailPath(astrDeviceID, strPath)) {
         return;
     }
-    QImage image(strPath);
+    QImage image = globalReadOwnPicture(strPath);
     if (image.isNull()) {
         return;
     }
@@ -197,7 +198,7 @@ void CLogicLoadCameraFrameImg::slot_GetCameraShowFailBkImg(QString astrDeviceID)
     if (!CLastFramesCache::GetInstance()->GetFrameImagePath(astrDeviceID, strPath)) {
         return;
     }
-    QImage image(strPath);
+    QImage image = globalReadOwnPicture(strPath);
     if (image.isNull()) {
         return;
     }
@@ -233,7 +234,7 @@ void CLogicLoadCameraFrameImg::slot_SaveCameraOneFrame(QString astrDeviceID, QBy
     if (image.isNull()) {
         return;
     }
-    if (image.save(strPath, "PNG")) {
+    if (globalSaveOwnPicture(image, strPath, "PNG")) {
         pCache->SetFrameImagePath(astrDeviceID, strPath);
     }
     QImage thumb = image.scaled(DEF_FRAMEIMG_THUMB_WIDTH, DEF_FRAMEIMG_THUMB_HEIGHT, Qt::IgnoreAspectRatio,
@@ -241,7 +242,7 @@ void CLogicLoadCameraFrameImg::slot_SaveCameraOneFrame(QString astrDeviceID, QBy
     QImage masked = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     DrawMask(masked);
     InsertMaskedFrame(astrDeviceID, masked);
-    thumb.save(globalGetLastFrameThumbPath(pCache->GetUserId(), astrDeviceID), "PNG");
+    globalSaveOwnPicture(thumb, globalGetLastFrameThumbPath(pCache->GetUserId(), astrDeviceID), "PNG");
     thumb = thumb.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     DrawMask(thumb);
     emit signal_updateDeviceListItemBKImg(astrDeviceID, thumb);

@@ -7,6 +7,7 @@
 #include "GlobalHelper.h"
 #include "GlobalJson.h"
 #include "GlobalSetting.h"
+#include "OwnFile.h"
 #include "StartupGlobals.h"
 #include "SystemInfo.h"
 #include "http/SignedRequest.h"
@@ -76,8 +77,9 @@ QString CLogicFeedBack::ReadClientLog() {
     const QString path = globalGetLogsDir() + QLatin1String(qzlog::kClientLogName);
     QByteArray tail;
     for (const QString& name : {path, path + QLatin1String(qzlog::kRotatedSuffix)}) {
-        QFile file(name);
-        if (!file.open(QIODevice::ReadOnly)) {
+        // Only the client's own log is sent: what a link in its place leads to is not read.
+        QFile file;
+        if (!globalOpenOwnFileForReading(file, name)) {
             continue;
         }
         const qint64 want = DEF_FEEDBACK_LOG_TAIL_BYTES - tail.size();

@@ -78,9 +78,9 @@ QString StripLeadingBreak(const QString& strText) {
 
 CLogicUpdate::CLogicUpdate(QApplication* pApp, QZClient* pMainWindow)
     : m_pNetworkManager(new QNetworkAccessManager), m_pApp(pApp), m_pMainWindow(pMainWindow) {
-    // The installer waits in a folder only this user can enter.
+    // The installer waits in a folder only this user can enter (the getter makes it so, and never through a
+    // link).
     const QString folder = globalGetUpdateDir();
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     m_strLocalPath = QDir(folder).filePath(QStringLiteral(DEF_UPDATE_INSTALLER_NAME DEF_UPDATE_INSTALLER_SUFFIX));
     m_pNetworkManager->setCache(nullptr);
     connect(m_pNetworkManager, &QNetworkAccessManager::finished, this, &CLogicUpdate::slots_HttpReqReplyFinished);

@@ -162,9 +162,7 @@ void CLogicWebImageCache::StorePicture(const QString& url, const QImage& image) 
         return;
     }
     const QString path = MakeFilePath(url);
-    CSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, QFileInfo(path).suffix().toLatin1().constData()) ||
-        !file.Commit()) {
+    if (!globalSaveOwnPicture(image, path, QFileInfo(path).suffix().toLatin1().constData())) {
         QZ_LOG(kLogName, enum_log_level_error, kSource, "picture could not be stored");
         EndDownload(url, false, QImage());
         return;

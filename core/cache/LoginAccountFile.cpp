@@ -1,19 +1,13 @@
 #include "LoginAccountFile.h"
 
-#include <QDir>
-#include <QFile>
-
 #include "DatFile.h"
 #include "GlobalSetting.h"
+#include "OwnFile.h"
 
 namespace {
 
 QString LoginFilePath() {
-    const QString dir = globalGetAppDataDir() + QStringLiteral("login/");
-    if (!QDir(dir).exists() && QDir().mkpath(dir)) {
-        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    return dir + QStringLiteral("Login.dat");
+    return globalMakeOwnFolder(globalGetAppDataDir() + QStringLiteral("login/")) + QStringLiteral("Login.dat");
 }
 
 }  // namespace

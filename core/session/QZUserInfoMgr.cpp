@@ -1,12 +1,12 @@
 #include "QZUserInfoMgr.h"
 
-#include <QFile>
 #include <QImage>
 #include <QPixmap>
 
 #include "GlobalHelper.h"
 #include "GlobalSetting.h"
 #include "MainThread.h"
+#include "OwnFile.h"
 #include "interface/ILogicLogin.h"
 #include "interface/IUIMainFrame.h"
 
@@ -44,8 +44,8 @@ void CQZUserInfoMgr::RefreshTitlePhoto() {
         // The own-account photo folder is looked in for every account kind.
         const QString path = QStringLiteral("%1%2%3").arg(globalGetUserPhotoDir(QStringLiteral("qz")),
                                                           QString::number(m_stUserInfo.userid), QStringLiteral(".png"));
-        QImage image;
-        if (QFile::exists(path) && image.load(path)) {
+        const QImage image = globalReadOwnPicture(path);
+        if (!image.isNull()) {
             photo = QPixmap::fromImage(image);
         }
     }

@@ -1,5 +1,7 @@
 #include "log/QZLog.h"
 
+#include "file/OwnEntry.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -385,21 +387,6 @@ std::string SafeFileName(const std::string& name) {
     return out;
 }
 
-LogFile& OpenLocked(LogState& s, const std::string& name) {
-    auto it = s.files.find(name);
-    if (it != s.files.end()) {
-        return it->second;
-    }
-    LogFile& file = s.files[name];
-    const std::string path = s.folder + name;
-    file.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
-    struct stat st {};
-    if (file.fd >= 0 && ::fstat(file.fd, &st) == 0) {
-        file.size = st.st_size;
-    }
-    return file;
-}
-
 void CloseAllLocked(LogState& s) {
     for (auto& entry : s.files) {
         if (entry.second.fd >= 0) {
@@ -452,6 +439,28 @@ void WriteAll(int fd, const std::string& text) {
     }
 }
 
+LogFile& OpenLocked(LogState& s, const std::string& name) {
+    auto it = s.files.find(name);
+    if (it != s.files.end()) {
+        return it->second;
+    }
+    LogFile& file = s.files[name];
+    const std::string path = s.folder + name;
+    // A log is a file of the client's own: a link, a FIFO or a second name of a file elsewhere in its place is
+    // set aside (platform/file/OwnEntry.h) and a new log begun, which says so.
+    platform::OwnPlace place;
+    file.fd = platform::openOwnFile(path, O_WRONLY | O_CREAT | O_APPEND, 0600, &place);
+    struct stat st {};
+    if (file.fd >= 0 && ::fstat(file.fd, &st) == 0) {
+        file.size = st.st_size;
+    }
+    if (!place.aside.empty()) {
+        WriteAll(file.fd, TimeStamp() + " [ERROR] " + name +
+                              " QZ_LOG: the log was not a file of the client's: set aside as " + place.aside + "\n");
+    }
+    return file;
+}
+
 // A file of the folder as the bound sees it.
 struct FolderFile {
     std::string name;
@@ -468,7 +477,7 @@ std::vector<FolderFile> FolderFilesLocked(const LogState& s) {
     while (const dirent* entry = ::readdir(dir)) {
         struct stat st {};
         const std::string name = entry->d_name;
-        if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+        if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && platform::isOwnFile(st)) {
             files.push_back({name, static_cast<long long>(st.st_size), {st.st_mtim.tv_sec, st.st_mtim.tv_nsec}});
         }
     }
@@ -536,9 +545,11 @@ void AppendLocked(LogState& s, const std::string& name, const std::string& line)
         const std::string path = s.folder + name;
         const std::string rotated = path + qzlog::kRotatedSuffix;
         struct stat st {};
-        if (::lstat(rotated.c_str(), &st) == 0) {
+        if (::lstat(rotated.c_str(), &st) == 0 && platform::isOwnFile(st)) {
             s.folderBytes -= st.st_size;
         }
+        // What the rename would replace is kept when it is not the client's.
+        platform::keepOwnFile(rotated);
         ::rename(path.c_str(), rotated.c_str());
         file = &OpenLocked(s, name);
     }

@@ -24,6 +24,7 @@
 #include "StartupGlobals.h"
 #include "cache/ADSImageCache.h"
 #include "cache/ADSInfoCache.h"
+#include "log/QZLog.h"
 #include "session/DeviceInfo.h"
 #include "session/QZUserInfoMgr.h"
 
@@ -419,6 +420,42 @@ private slots:
             QVERIFY(!CADSImageCache::GetInstance()->GetADSImageInfo(1, ready));
             QVERIFY(m_sim.SetSection("ads", QJsonArray()));
         }
+    }
+
+    // The lines this object writes to the log name its own class as their source.
+    void logLinesNameTheirClass_data() {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("advert list without adverts") << "adverts"
+                                                     << "CLogicAppConfig::DealADSRequest: get AD fail";
+        QTest::newRow("configuration without data") << "configuration"
+                                                    << "CLogicAppConfig::DealQuzenGetV5AppConfig: get data fail";
+        QTest::newRow("photo at a plain address")
+            << "photo"
+            << "CLogicAppConfig::SendUserPhotoRequest: photo address is not an https address";
+    }
+    void logLinesNameTheirClass() {
+        QFETCH(QString, reply);
+        QFETCH(QString, line);
+        LogInit(globalGetLogsDir().toStdWString());
+        QFile log(globalGetLogsDir() + "NimboLumadeskIntl.log");
+        QVERIFY(log.open(QIODevice::ReadOnly | QIODevice::Append));
+        const qint64 iBefore = log.size();
+        if (reply == "adverts") {
+            QVERIFY(m_sim.Inject(
+                {{"path", "/us/v5/app/pc/ads"}, {"json", QJsonObject{{"code", "20000"}, {"data", QJsonObject()}}}}));
+            m_pLogic->SendHttpGetADSInfo();
+        } else if (reply == "configuration") {
+            QVERIFY(m_sim.Inject(
+                {{"path", "/us/v5/app/config"}, {"json", QJsonObject{{"code", "20000"}, {"data", "none"}}}}));
+            m_pLogic->SendHttpGetV5AppConfig();
+        } else {
+            m_pLogic->SendHttpGetUserPhoto("http://127.0.0.1:1/photo.png", 0);
+        }
+        QString strWritten;
+        QTRY_VERIFY2((log.seek(iBefore), strWritten = QString::fromUtf8(log.readAll())).contains(" " + line),
+                     qPrintable(strWritten));
+        QVERIFY2(!strWritten.contains("CLogicLogin::"), qPrintable(strWritten));
     }
 
     void localPhotoAddressIsNotFetched() {

@@ -900,18 +900,24 @@ private slots:
     // A file that cannot be opened answers empty, so the page leaves its loading state.
     void unopenableFile() {
         const qint64 otherUser = 4242;
-        // A file where the store's folder would be: the store cannot be made.
-        const QString strFolder = QFileInfo(globalGetAlertMsgDbPath(otherUser)).path();
-        QVERIFY(QDir(strFolder).removeRecursively());
-        QFile blocker(strFolder);
+        // The data folder's location lies under a file (what is in the client's own folders would be set
+        // aside and made anew): the store cannot be made, whoever runs the test.
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        QFile blocker(QString::fromLocal8Bit(dataHome) + "/blocker");
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(blocker.fileName() + "/data"));
         SetUser(otherUser);
-        QCOMPARE(List({"cam1"}, {}, {0}, QDate::currentDate()).size(), 0);
-        QCOMPARE(Days({"cam1"}, {}, {0}), QList<QDate>());
-        QCOMPARE(Total(0), 16);
-        QCOMPARE(OneDay(1, QDate::currentDate()), 32);
+        const int iListed = List({"cam1"}, {}, {0}, QDate::currentDate()).size();
+        const QList<QDate> listDays = Days({"cam1"}, {}, {0});
+        const int iTotal = Total(0);
+        const int iOneDay = OneDay(1, QDate::currentDate());
+        qputenv("XDG_DATA_HOME", dataHome);
         SetUser(kUserId);
+        QCOMPARE(iListed, 0);
+        QCOMPARE(listDays, QList<QDate>());
+        QCOMPARE(iTotal, 16);
+        QCOMPARE(iOneDay, 32);
     }
 
     void fileIsOwnerOnly() {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "PlantedEntry.h"
 #include "log/QZLog.h"
 
 class TestQZLog : public QObject {
@@ -222,6 +223,50 @@ private slots:
             const int first = all.first().section("seq=", 1).section(' ', 0, 0).toInt();
             QCOMPARE(all.size(), lines - first);
         }
+        LogInit(m_dir.path().toStdWString());
+    }
+
+    // A log whose place holds what is not a file of the client's own (a link, a FIFO, a second name of a file
+    // elsewhere, a folder) is set aside as it is and a new log begun, which says so; nothing elsewhere is
+    // written and no line waits on the FIFO. So is what holds the name a full log is renamed to.
+    void logThatIsNoFileIsSetAside_data() {
+        QTest::addColumn<bool>("rotated");
+        QTest::addColumn<QString>("kind");
+        for (bool bRotated : {false, true}) {
+            for (const char* szKind : {"link", "dangling link", "FIFO", "hard link", "folder"}) {
+                QTest::addRow("%s at the %s", szKind, bRotated ? "full log's new name" : "log")
+                    << bRotated << QString(szKind);
+            }
+        }
+    }
+    void logThatIsNoFileIsSetAside() {
+        QFETCH(bool, rotated);
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QTemporaryDir outside;
+        const QString strLog = dir.filePath("Network.log");
+        CPlantedEntry planted;
+        QVERIFY(planted.Plant(kind, rotated ? strLog + ".1" : strLog, outside.path()));
+        LogInit(dir.path().toStdWString());
+        const QByteArray pad(400, 'x');
+        const int lines = rotated ? int(1.5 * qzlog::kMaxLogFileBytes / 460) : 1;
+        QVERIFY2(testReturnsInTime(
+                     [&] {
+                         for (int i = 0; i < lines; ++i) {
+                             QZ_LOG(L"Network.log", 0, "Test::Fill", "seq=%d %s", i, pad.constData());
+                         }
+                     },
+                     {strLog}),
+                 "waited on the FIFO");
+        QVERIFY(testIsOwnEntry(strLog, false));
+        QVERIFY(ReadLines(strLog).last().contains(QString("seq=%1 ").arg(lines - 1)));
+        if (rotated) {
+            QVERIFY(testIsOwnEntry(strLog + ".1", false));
+        } else {
+            QVERIFY(ReadLines(strLog).first().contains("set aside as " + strLog + ".damaged-"));
+        }
+        QVERIFY(planted.KeptAside());
+        QVERIFY(planted.OutsideUnchanged());
         LogInit(m_dir.path().toStdWString());
     }
 

@@ -289,18 +289,18 @@ private slots:
     }
 
     void failedSaveIsNotSuccess() {
-        // A file stands where the web-image folder should be: nothing can be stored.
-        const QString dir = globalGetWebImageDownloadDir();
-        QVERIFY(QDir(dir).removeRecursively());
-        QFile blocker(dir.chopped(1));
+        // The data folder's location lies under a file (what is in the client's own folders would be set
+        // aside and made anew): nothing can be stored, whoever runs the test.
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        QFile blocker(QString::fromLocal8Bit(dataHome) + "/blocker");
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(blocker.fileName() + "/data"));
         CLogicWebImageCache cache;
         QSignalSpy results(&cache, &CLogicWebImageCache::signal_WebImageDownloadResult);
         cache.Download(url("ads_pause.png"));
         const bool replied = results.wait();
-        QFile::remove(blocker.fileName());
-        QVERIFY(QDir().mkpath(dir));
+        qputenv("XDG_DATA_HOME", dataHome);
         QVERIFY(replied);
         QCOMPARE(results[0][0].toBool(), false);
         QVERIFY(!cache.IsDownloading(url("ads_pause.png")));

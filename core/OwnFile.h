@@ -1,0 +1,35 @@
+#pragma once
+// The files and folders of the client's data folder and temporary folder, kept the client's own: a file there
+// is a regular file with one link, a folder a real folder, and anything else in such a place (a link, a FIFO,
+// a second name of a file elsewhere, a folder for a file or a file for a folder) is moved aside untouched,
+// as "<name>.damaged-<yyyyMMdd-hhmmss>", with a line in the log, and the place made anew
+// (platform/file/OwnEntry.h). The path getters (GlobalSetting.h) make their folders so; the files are read,
+// saved (CSaveFile) and opened (the SQLite stores, the logs) through these functions.
+
+#include <QString>
+#include <QStringList>
+
+class QFile;
+class QImage;
+
+// Sets aside whatever is at the path unless it is a file of the client's own, with the files that belong to
+// it (the path + each companion suffix, as a database's journal). True when the place is now free or holds
+// such a file. The line goes to the named log (the client's own when none is named).
+bool globalKeepOwnFile(const QString& strPath, const wchar_t* szLogName = nullptr,
+                       const QStringList& listCompanionSuffixes = QStringList());
+
+// Moves the entry at the path aside, as "<name>.damaged-<yyyyMMdd-hhmmss>", with the files that belong to it
+// (the path + each companion suffix) moved to the new name + their suffix. Answers the new name, empty when
+// the entry could not be moved.
+QString globalSetAside(const QString& strPath, const QStringList& listCompanionSuffixes = QStringList());
+
+// Opens a file of the client's own for reading, without following a link and without waiting; what is in
+// the place and is not such a file is set aside and the opening fails as for a missing file.
+bool globalOpenOwnFileForReading(QFile& file, const QString& strPath);
+
+// A picture read from a file of the client's own (as above); a null image when there is none.
+QImage globalReadOwnPicture(const QString& strPath);
+
+// Makes the path (one level: its parent is a folder of the client's own already) a real folder of the
+// client's own, private to the user. Answers the path as given.
+QString globalMakeOwnFolder(const QString& strPath);

@@ -1,0 +1,177 @@
+// The client's files and folders stay its own. In the place of a file that it loads, saves, keeps its settings
+// in or keeps a store in, a link (to a file, to a folder, to nothing), a FIFO, a second name of a file
+// elsewhere or a folder is set aside as it is and the file made anew, with nothing elsewhere read or changed
+// and without waiting on the FIFO. In the place of one of its folders, a link, a file or a FIFO is set aside
+// and a private folder made; a folder of its own that others may enter is closed to them.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QTest>
+
+#include "DatFile.h"
+#include "GlobalSetting.h"
+#include "PlantedEntry.h"
+#include "SqliteStore.h"
+#include "TestFiles.h"
+
+namespace {
+
+QString DataRoot() {
+    return qEnvironmentVariable("XDG_DATA_HOME") + "/NimboLumadeskIntl/";
+}
+QString CacheRoot() {
+    return qEnvironmentVariable("XDG_CACHE_HOME") + "/NimboLumadeskIntl/";
+}
+QString Outside() {
+    return qEnvironmentVariable("XDG_DATA_HOME") + "/outside/";
+}
+
+// A file as the client leaves it, for each use.
+bool WriteOwnFile(const QString& strUse, const QString& strPath) {
+    QFile file(strPath);
+    const QByteArray content = strUse == "settings" ? QByteArray("[General]\nCurLocation=Europe\n")
+                               : strUse == "store"  ? QByteArray()
+                                                    : QByteArray(8, '\0');  // version 0, no records
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+}  // namespace
+
+class TestOwnFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The client's folders, and what earlier rows set aside beside them, are gone (a link itself, never what
+    // it leads to).
+    void init() {
+        const auto remove = [](const QString& strPath) {
+            const QFileInfo entry(QDir::cleanPath(strPath));
+            if (entry.isDir() && !entry.isSymLink()) {
+                return QDir(entry.filePath()).removeRecursively();
+            }
+            return (!entry.exists() && !entry.isSymLink()) || QFile::remove(entry.filePath());
+        };
+        for (const QString& strRoot : {DataRoot(), CacheRoot()}) {
+            QVERIFY(remove(strRoot));
+            const QDir above = QFileInfo(QDir::cleanPath(strRoot)).absoluteDir();
+            for (const QString& strAside : testSetAsideBeside(strRoot)) {
+                QVERIFY(remove(above.filePath(strAside)));
+            }
+        }
+        QVERIFY(remove(Outside()));
+    }
+
+    void filesOfTheClient_data() {
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<QString>("kind");
+        for (const char* szUse : {"record file loaded", "record file saved", "settings", "settings lock", "store"}) {
+            for (const char* szKind :
+                 {"own file", "link", "link to folder", "dangling link", "FIFO", "hard link", "folder"}) {
+                // (A lock file of its own that QSettings finds is another writer's, waited for until stale.)
+                if (QByteArray(szUse) != "settings lock" || QByteArray(szKind) != "own file") {
+                    QTest::addRow("%s, %s", szUse, szKind) << QString(szUse) << QString(szKind);
+                }
+            }
+        }
+    }
+    void filesOfTheClient() {
+        QFETCH(QString, use);
+        QFETCH(QString, kind);
+        const QString strPlace = use == "settings"        ? globalGetAppDataDir() + "Set.ini"
+                                 : use == "settings lock" ? globalGetAppDataDir() + "Set.ini.lock"
+                                 : use == "store"         ? globalGetCloudImagesDbPath(7)
+                                                          : globalGetCameraRazInfoPath();
+        CPlantedEntry planted;
+        if (kind == "own file") {
+            QVERIFY(WriteOwnFile(use, strPlace));
+        } else {
+            QVERIFY(planted.Plant(kind, strPlace, Outside()));
+        }
+
+        bool bDone = false;
+        const auto work = [&] {
+            if (use == "record file loaded") {
+                bDone = globalLoadDatFile(strPlace, 0, nullptr);
+            } else if (use == "record file saved") {
+                bDone = globalSaveDatFile(strPlace, 0, 0, nullptr);
+            } else if (use.startsWith("settings")) {
+                QString strRead;
+                globalWriteSetting(DEF_SETTING_KEY_CURLANGUAGE, "English");
+                bDone = globalReadSetting(DEF_SETTING_KEY_CURLANGUAGE, strRead) && strRead == "English";
+            } else {
+                {
+                    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "ownfile");
+                    bDone = globalOpenSqliteStore(db, strPlace, L"ownfile.log");
+                    db.close();
+                }
+                QSqlDatabase::removeDatabase("ownfile");
+            }
+        };
+        QVERIFY2(testReturnsInTime(work, {strPlace}), "waited on the FIFO");
+
+        // A load only reads: it makes no file, and QSettings removes its lock file when it is done. Every other
+        // use leaves a file of the client's own.
+        const bool bLoadOfNoFile = use == "record file loaded" && kind != "own file";
+        QCOMPARE(bDone, !bLoadOfNoFile);
+        QCOMPARE(testIsOwnEntry(strPlace, false), !bLoadOfNoFile && use != "settings lock");
+        if (kind == "own file") {
+            QCOMPARE(testSetAsideBeside(strPlace), QStringList());
+        } else {
+            QVERIFY(planted.KeptAside());
+            QVERIFY(planted.OutsideUnchanged());
+        }
+    }
+
+    void foldersOfTheClient_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("kind");
+        for (const char* szFolder : {"data folder", "update", "alert store's", "logs"}) {
+            for (const char* szKind :
+                 {"missing", "own folder others may enter", "link to folder", "dangling link", "file", "FIFO"}) {
+                QTest::addRow("%s, %s", szFolder, szKind) << QString(szFolder) << QString(szKind);
+            }
+        }
+    }
+    void foldersOfTheClient() {
+        QFETCH(QString, folder);
+        QFETCH(QString, kind);
+        const QString strPlace = folder == "data folder"     ? DataRoot()
+                                 : folder == "update"        ? DataRoot() + "update/"
+                                 : folder == "alert store's" ? DataRoot() + "users/7/alertmsg/"
+                                                             : CacheRoot() + "logs/";
+        const auto getter = [&] {
+            return folder == "data folder"     ? globalGetAppDataDir()
+                   : folder == "update"        ? globalGetUpdateDir()
+                   : folder == "alert store's" ? QFileInfo(globalGetAlertMsgDbPath(7)).path() + "/"
+                                               : globalGetLogsDir();
+        };
+        QVERIFY(QDir().mkpath(QFileInfo(QDir::cleanPath(strPlace)).path()));
+        CPlantedEntry planted;
+        if (kind == "own folder others may enter") {
+            QVERIFY(QDir().mkpath(strPlace));
+            QVERIFY(QFile::setPermissions(strPlace, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                        QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                        QFile::ExeOther));
+            QFile kept(strPlace + "kept");
+            QVERIFY(kept.open(QIODevice::WriteOnly));
+        } else if (kind != "missing") {
+            QVERIFY(planted.Plant(kind, strPlace, Outside()));
+        }
+
+        QCOMPARE(getter(), strPlace);
+        QVERIFY(testIsOwnEntry(strPlace, true));
+        QCOMPARE(testFileMode(strPlace), 0700);
+        if (kind == "missing" || kind.startsWith("own")) {
+            QCOMPARE(testSetAsideBeside(strPlace), QStringList());
+            QCOMPARE(QFileInfo::exists(strPlace + "kept"), kind.startsWith("own"));
+        } else {
+            QVERIFY(planted.KeptAside());
+            QVERIFY(planted.OutsideUnchanged());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOwnFile)
+#include "tst_ownfile.moc"
