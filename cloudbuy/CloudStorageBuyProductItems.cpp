@@ -116,7 +116,7 @@ CUICloudStorageBuyProductsDeviceItem::CUICloudStorageBuyProductsDeviceItem(QWidg
 void CUICloudStorageBuyProductsDeviceItem::SetDevice(const STRU_DEVICE_INFO& device) {
     m_device = device;
     m_pLabelName->setText(globalGetElidedText(m_pLabelName->fontMetrics(), device.name, kNameWidth));
-    m_pLabelName->setToolTip(globalPlainToolTip(device.name));
+    globalSetPlainToolTip(m_pLabelName, device.name);
     m_pPinIcon->setVisible(device.hasPincode);
     LoadBackground();
 }
