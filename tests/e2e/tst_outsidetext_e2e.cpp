@@ -291,14 +291,8 @@ private slots:
             {[&](QWidget* pModal) {
                 auto* pQR = qobject_cast<CUICloudStorageBuyScanQRCode*>(pModal);
                 QVERIFY(pQR);
-                const QUrl url(QString::fromLatin1(globalTestDecodeQRCode(pQR->GetQRCodeArea()->grab().toImage())));
-                int iStatus = 0;
-                m_client.m_sim.Call("GET", url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority), QByteArray(),
-                                    &iStatus);
-                QCOMPARE(iStatus, 200);
-                m_client.m_sim.Call("POST", "/_control/payment/confirm",
-                                    QJsonDocument(QJsonObject{{"order_code", strOrderCode}}).toJson(), &iStatus);
-                QCOMPARE(iStatus, 200);
+                QVERIFY(m_client.m_sim.PayLikePhone(globalTestDecodeQRCode(pQR->GetQRCodeArea()->grab().toImage()),
+                                                    strOrderCode));
                 QTest::mouseClick(globalRequireChild<QPushButton>(pQR, "pushButton_haspayed"), Qt::LeftButton);
             }},
             15000));
