@@ -9,12 +9,13 @@
 // every row of the lists shown is named in words (not empty, not a class or object name, not markup) and no
 // description holds markup; in English and again in Chinese (chosen on the sign-in page, as a user does),
 // where each name that is words is another than the English one unless it is a text from outside (a camera's
-// name). The alert rows read their camera, time and type, the calendar's days their day, and each cloud
-// picture its time.
+// name). The alert rows read their camera, time and type, the calendar's days their day, each cloud picture
+// its time, and the SD-card speed menu is where the screen has it.
 
 #include <QAccessible>
 #include <QCheckBox>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -35,6 +36,7 @@
 #include "CameraShowMgr.h"
 #include "CameraShowOne.h"
 #include "CameraShowSDCardControl.h"
+#include "ClientWindow.h"
 #include "CloudStorageBuyPages.h"
 #include "CloudStorageBuyProductItems.h"
 #include "ControlCheck.h"
@@ -326,6 +328,57 @@ class TestAccessNamesE2E : public QObject {
             }}));
     }
 
+    // The menu reads its place as the screen has it, next to its button; moved away by the window system
+    // (as a window manager that answers late reports a new window's place from before it placed it), it goes
+    // back there.
+    static QStringList MenuPlaceProblems(QWidget* pMenu) {
+        QAccessibleInterface* pInterface = QAccessible::queryAccessibleInterface(pMenu);
+        const auto describe = [pInterface](const QString& strWhat, QRect shown) {
+            const QRect read = pInterface->rect();
+            return QStringLiteral("%1 reads its place as %2,%3 %4x%5, the screen has it at %6,%7 %8x%9")
+                .arg(strWhat)
+                .arg(read.x())
+                .arg(read.y())
+                .arg(read.width())
+                .arg(read.height())
+                .arg(shown.x())
+                .arg(shown.y())
+                .arg(shown.width())
+                .arg(shown.height());
+        };
+        QRect shown;
+        if (!QTest::qWaitFor([&] { return (shown = globalTestScreenRect(pMenu)) == pInterface->rect(); }, 10000) ||
+            shown.topLeft() == QPoint(0, 0)) {
+            return {describe(pMenu->objectName(), shown)};
+        }
+        const QRect placed = shown;
+        // The window manager, still busy with the menu's showing on a busy machine, may drop a request that
+        // came too early: it is asked again every half second until the menu was moved.
+        CMoveLog moves(pMenu);
+        QElapsedTimer sinceRequest;
+        const bool bMoved = QTest::qWaitFor(
+            [&] {
+                if (!sinceRequest.isValid() || sinceRequest.elapsed() >= 500) {
+                    globalTestXdotool({"windowmove", QString::number(pMenu->winId()), "0", "0"});
+                    sinceRequest.start();
+                }
+                return moves.m_listPlaces.contains(QPoint(0, 0));
+            },
+            20000);
+        if (!bMoved) {
+            QStringList listPlaces;
+            for (const QPoint& place : moves.m_listPlaces) {
+                listPlaces << QStringLiteral("%1,%2").arg(place.x()).arg(place.y());
+            }
+            return {pMenu->objectName() + " never moved to 0,0, only to " + listPlaces.join(' ')};
+        }
+        if (!QTest::qWaitFor(
+                [&] { return (shown = globalTestScreenRect(pMenu)) == placed && pInterface->rect() == placed; },
+                10000)) {
+            return {describe(pMenu->objectName() + " moved to 0,0", shown)};
+        }
+        return {};
+    }
     // Each alert row reads its camera's name, its time as the list shows it and, in English, its type.
     static QStringList AlertRowProblems(CUIMainFrameAlertMsgList* pPage, bool bEnglish) {
         QStringList listProblems;
@@ -530,6 +583,7 @@ class TestAccessNamesE2E : public QObject {
             QVERIFY(pMenu);
             QVERIFY(QTest::qWaitForWindowExposed(pMenu));
             note("menu");
+            pSeen->listProblems << MenuPlaceProblems(pMenu);
             QTest::mouseClick(pMenu->findChild<QPushButton*>("pushButton_X1"), Qt::LeftButton);
             QTRY_VERIFY(pMenu.isNull());
             break;
@@ -556,6 +610,7 @@ class TestAccessNamesE2E : public QObject {
                               Qt::LeftButton);
             QTRY_VERIFY(Watch()->SpeedMenu() && Watch()->SpeedMenu()->isVisible());
             note("menu");
+            pSeen->listProblems << MenuPlaceProblems(Watch()->SpeedMenu());
             QTest::mouseClick(Watch()->SpeedMenu()->findChild<QPushButton*>("pushButton_X1"), Qt::LeftButton);
             QTRY_VERIFY(!Watch()->SpeedMenu());
             break;
