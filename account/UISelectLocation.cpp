@@ -48,6 +48,7 @@ CUISelectLocationListWidgetItemShow::~CUISelectLocationListWidgetItemShow() {
 
 void CUISelectLocationListWidgetItemShow::SetText(QString strText) {
     m_pUi->label->setText(strText);
+    m_pUi->radioButton->setAccessibleName(strText);
 }
 
 void CUISelectLocationListWidgetItemShow::SetChecked(bool bChecked) {
@@ -115,6 +116,9 @@ CUISelectLocation::~CUISelectLocation() {
 void CUISelectLocation::SetTitle() {
     m_pUi->label->setText(m_iMode == DEF_SELECT_LOCATION_MODE_LANGUAGE ? tr("Select Language")
                                                                        : tr("Select your current country"));
+    // The title names the dialog and its list for screen readers too.
+    setWindowTitle(m_pUi->label->text());
+    m_pUi->listWidget->setAccessibleName(m_pUi->label->text());
 }
 
 void CUISelectLocation::FillList() {
@@ -129,6 +133,7 @@ void CUISelectLocation::FillList() {
     for (int i = 0; i < names.size(); ++i) {
         auto* pItem = new QListWidgetItem(m_pUi->listWidget);
         pItem->setSizeHint(QSize(100, 42));
+        pItem->setData(Qt::AccessibleTextRole, names[i]);
         auto* pRow = new CUISelectLocationListWidgetItemShow(m_pUi->listWidget);
         pRow->SetChecked(i == m_iCurIndex);
         pRow->SetText(names[i]);

@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include "GlobalHelper.h"
+#include "LogicAlertMsgFun.h"
 #include "interface/ILogicAlertMsg.h"
 #include "interface/ILogicLoadCameraFrameImg.h"
 #include "interface/IUIQZVideoShowAlertMsg.h"
@@ -79,10 +80,21 @@ int CAlertMsgListViewModel::rowCount(const QModelIndex&) const {
 }
 
 QVariant CAlertMsgListViewModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::UserRole || !index.isValid() || index.row() < 0 || index.row() >= m_listRows.size()) {
+    if ((role != Qt::UserRole && role != Qt::AccessibleTextRole) || !index.isValid() || index.row() < 0 ||
+        index.row() >= m_listRows.size()) {
         return QVariant();
     }
     STRU_QZLOGIC_ALERTMSG_INFO_UI& row = m_listRows[index.row()];
+    if (role == Qt::AccessibleTextRole) {
+        // What the cell shows in words: the camera, the time of day and the type the icon stands for.
+        QStringList listWords{row.deviceName,
+                              QDateTime::fromSecsSinceEpoch(row.time).toString(QStringLiteral("hh:mm"))};
+        const QString strType = CLogicAlertMsgFun::GetAlertMsgTypeName(row.type);
+        if (!strType.isEmpty()) {
+            listWords << strType;
+        }
+        return listWords.join(QStringLiteral(", "));
+    }
     if (row.thumbnailRequested == 0 && !row.videoImageUrl.isEmpty()) {
         if (ILogicAlertMsg* pLogic = AlertLogic()) {
             const QString strPassword = row.pic_pwd.isEmpty() ? QString() : row.pic_pwd.first();

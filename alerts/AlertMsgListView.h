@@ -46,7 +46,8 @@ public:
     ~CAlertMsgListViewModel() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    // The row (Qt::UserRole) as STRU_QZLOGIC_ALERTMSG_INFO_UI; asks for its thumbnail on the first call.
+    // The row (Qt::UserRole) as STRU_QZLOGIC_ALERTMSG_INFO_UI, asking for its thumbnail on the first call; its
+    // words for screen readers (Qt::AccessibleTextRole): the camera, the time of day and the type.
     QVariant data(const QModelIndex& index, int role) const override;
 
     // Replaces the rows: alerts of cameras of the account, type 6 left out, in the list's order.

@@ -140,6 +140,7 @@ void CUIAlertMsgListFilterSetAllDeviceListItem::GetId(QString* pId, bool* pIsOwn
 
 void CUIAlertMsgListFilterSetAllDeviceListItem::SetName(QString strName) {
     m_pLabelName->setText(globalGetElidedText(m_pLabelName->fontMetrics(), strName, 260));
+    m_pCheckBox->setAccessibleName(strName);
 }
 
 bool CUIAlertMsgListFilterSetAllDeviceListItem::IsChecked() const {
@@ -311,17 +312,27 @@ void CUIAlertMsgListFilterSet::SetupUi() {
     m_pBtnOk->setText(tr("OK"));
     findChild<QLabel*>(QStringLiteral("label_3"))->setText(tr("Select All"));
     findChild<QLabel*>(QStringLiteral("label_5"))->setText(tr("Select All"));
+    // What screen readers call the popup and the controls that show no words of their own.
+    setWindowTitle(tr("Search Activities"));
+    m_pBtnClose->setAccessibleName(tr("Close"));
+    m_pCheckSelectAll->setAccessibleName(tr("Select All"));
+    m_pCheckSelectAllType->setAccessibleName(tr("Select All"));
+    m_pListDevice->setAccessibleName(tr("Cameras"));
+    m_pListType->setAccessibleName(tr("Activities"));
 }
 
 CUIAlertMsgListFilterSetAllDeviceListItem* CUIAlertMsgListFilterSet::Row(QListWidget* pList, int i) {
     return qobject_cast<CUIAlertMsgListFilterSetAllDeviceListItem*>(pList->itemWidget(pList->item(i)));
 }
 
-void CUIAlertMsgListFilterSet::AppendRow(QListWidget* pList, CUIAlertMsgListFilterSetAllDeviceListItem** ppRow) {
+void CUIAlertMsgListFilterSet::AppendRow(QListWidget* pList, const QString& strName,
+                                         CUIAlertMsgListFilterSetAllDeviceListItem** ppRow) {
     auto* pItem = new QListWidgetItem(pList);
     pItem->setSizeHint(QSize(100, 48));
+    pItem->setData(Qt::AccessibleTextRole, strName);
     auto* pRow = new CUIAlertMsgListFilterSetAllDeviceListItem(pList);
     pList->setItemWidget(pItem, pRow);
+    pRow->SetName(strName);
     *ppRow = pRow;
 }
 
@@ -337,12 +348,11 @@ void CUIAlertMsgListFilterSet::InitFilterLists() {
             continue;
         }
         CUIAlertMsgListFilterSetAllDeviceListItem* pRow = nullptr;
-        AppendRow(m_pListDevice, &pRow);
+        AppendRow(m_pListDevice, device.name, &pRow);
         connect(pRow, &CUIAlertMsgListFilterSetAllDeviceListItem::signal_itemSelectedChanged, this,
                 &CUIAlertMsgListFilterSet::slot_itemSelectedChanged);
         const bool bOwn = device.source == enum_device_type_Quzen;
         pRow->SetId(device.did, bOwn);
-        pRow->SetName(device.name);
         if (m_filter.isAll) {
             pRow->SetChecked(true);
         } else {
@@ -364,9 +374,8 @@ void CUIAlertMsgListFilterSet::InitFilterLists() {
     }
     for (int iType : listTypes) {
         CUIAlertMsgListFilterSetAllDeviceListItem* pRow = nullptr;
-        AppendRow(m_pListType, &pRow);
+        AppendRow(m_pListType, CLogicAlertMsgFun::GetAlertMsgTypeName(iType), &pRow);
         pRow->SetId(QString::number(iType), false);
-        pRow->SetName(CLogicAlertMsgFun::GetAlertMsgTypeName(iType));
         pRow->SetChecked(bAllTypes || m_filter.listType.contains(iType));
         connect(pRow, &CUIAlertMsgListFilterSetAllDeviceListItem::signal_itemSelectedChanged, this,
                 &CUIAlertMsgListFilterSet::slot_itemSelectedChangedType);

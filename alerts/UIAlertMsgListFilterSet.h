@@ -93,7 +93,8 @@ private:
     void MoveArrow(int iTab);
     QList<int> CheckedTypes() const;
     static CUIAlertMsgListFilterSetAllDeviceListItem* Row(QListWidget* pList, int i);
-    void AppendRow(QListWidget* pList, CUIAlertMsgListFilterSetAllDeviceListItem** ppRow);
+    // A row of that name; its item carries the name for screen readers.
+    void AppendRow(QListWidget* pList, const QString& strName, CUIAlertMsgListFilterSetAllDeviceListItem** ppRow);
 
     STRU_ALERTMSG_FILTER m_filter;
     bool m_bSelectAllGuard = false;

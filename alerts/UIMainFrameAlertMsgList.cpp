@@ -207,7 +207,8 @@ void CUIMainFrameAlertMsgList::SetupUi() {
 
 void CUIMainFrameAlertMsgList::RetranslateUi() {
     m_pLabelName->setText(tr("All Activities"));
-    m_pBtnRefresh->setToolTip(tr("Refresh"));
+    globalSetControlWords(m_pBtnRefresh, tr("Refresh"));
+    m_pListView->setAccessibleName(tr("Alerts"));
     m_pBtnFilter->setText(tr("Search Activities"));
     m_pLabelLoadResult->setText(tr("Unable to download"));
     m_pLabelEmpty->setText(tr("No Alerts Today"));

@@ -311,17 +311,18 @@ void CUIVideoShowAlertMsg::SetupUi() {
 }
 
 void CUIVideoShowAlertMsg::RetranslateUi() {
-    m_pBtnBackOff->setToolTip(tr("Close alarm video"));
-    m_pBtnPre->setToolTip(tr("Previous"));
-    m_pBtnPause->setToolTip(tr("Pause"));
-    m_pBtnPlay->setToolTip(tr("Play"));
-    m_pBtnNext->setToolTip(tr("Next"));
-    m_pBtnDelete->setToolTip(tr("Delete"));
-    m_pBtnSave->setToolTip(tr("Save"));
-    m_pBtnShowNormal->setToolTip(tr("Restore"));
-    m_pBtnShowFullScreen->setToolTip(tr("Full screen"));
-    m_pBtnUnMute->setToolTip(tr("Mute"));
-    m_pBtnMute->setToolTip(tr("Unmute"));
+    globalSetControlWords(m_pBtnBackOff, tr("Close alarm video"));
+    globalSetControlWords(m_pBtnPre, tr("Previous"));
+    globalSetControlWords(m_pBtnPause, tr("Pause"));
+    globalSetControlWords(m_pBtnPlay, tr("Play"));
+    globalSetControlWords(m_pBtnNext, tr("Next"));
+    globalSetControlWords(m_pBtnDelete, tr("Delete"));
+    globalSetControlWords(m_pBtnSave, tr("Save"));
+    globalSetControlWords(m_pBtnShowNormal, tr("Restore"));
+    globalSetControlWords(m_pBtnShowFullScreen, tr("Full screen"));
+    globalSetControlWords(m_pBtnUnMute, tr("Mute"));
+    globalSetControlWords(m_pBtnMute, tr("Unmute"));
+    m_pSlider->setAccessibleName(tr("Video progress"));
     if (m_alert.deviceId.isEmpty()) {
         return;
     }

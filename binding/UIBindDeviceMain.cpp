@@ -460,6 +460,17 @@ void CUIBindDeviceMain::RetranslateForm() {
     f.lineEdit_wifiName->setPlaceholderText(tr("Please enter Wifi name"));
     f.label_2->setText(tr("Note: Please make sure your device supports 5G Wi-Fi."));
     f.lineEdit_wifiPassword->setPlaceholderText(tr("Please enter password"));
+    // A screen reader reads a field's placeholder as its description only: the fields are named by it too.
+    for (QLineEdit* pField : {f.lineEdit_wifiName, f.lineEdit_wifiPassword}) {
+        pField->setAccessibleName(pField->placeholderText());
+    }
+    for (QPushButton* pBack :
+         {f.pushButton_inputWifiInfoBack, f.pushButton_resetCameraBack, f.pushButton_scanQRCodeBack,
+          f.pushButton_pollBindResultBack, f.pushButton_bindSuccessBack, f.pushButton_bindFailBack,
+          f.pushButton_pollBindResultFAQ1Back, f.pushButton_pollBindResultSuggest1Back,
+          f.pushButton_pollBindResultSuggest2Back, f.pushButton_pollBindResultSuggest3Back}) {
+        pBack->setAccessibleName(tr("Back"));
+    }
     f.label_3->setText(tr("Tips: Place camera close to the router."));
     f.pushButton_inputWifiInfoFAQ->setText(tr("Minimum network requirement"));
     f.pushButton_inputWifiInfoNext->setText(tr("Please choose Wi-Fi"));
@@ -478,6 +489,7 @@ void CUIBindDeviceMain::RetranslateForm() {
     f.pushButton_pollBindResultFAQ2->setText(tr("I heard \"Invaid QR code\"?"));
     f.label_12->setText(tr("Congratulations!"));
     f.label_13->setText(tr("Camera name"));
+    f.lineEdit_deviceName->setAccessibleName(f.label_13->text());
     const char* const szRooms[8] = {QT_TR_NOOP("Living room"), QT_TR_NOOP("Bedroom"),    QT_TR_NOOP("Kitchen"),
                                     QT_TR_NOOP("Garden"),      QT_TR_NOOP("Front door"), QT_TR_NOOP("Patio"),
                                     QT_TR_NOOP("Office"),      QT_TR_NOOP("Storage")};

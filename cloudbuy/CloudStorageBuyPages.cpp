@@ -175,6 +175,9 @@ void CUICloudStorageBuyCouponItem::UpdateTexts() {
     const QDate created = QDateTime::fromSecsSinceEpoch(m_coupon.created_date).date();
     const QDate expired = QDateTime::fromSecsSinceEpoch(m_coupon.expired_date).date();
     m_pLabelCouponTime->setText(globalFormatDateRange(tr("%1/%2/%3-%4/%5/%6"), created, expired));
+    globalCloudStorageBuyNameCard(
+        this, {(m_pLabelSign->isHidden() ? QString() : m_pLabelSign->text()) + m_pLabelAmount->text(),
+               m_pLabelServiceTime->text(), m_pLabelCouponTip->text(), m_pLabelCouponTime->text()});
 }
 
 void CUICloudStorageBuyCouponItem::SetChecked(bool bChecked) {
@@ -242,8 +245,9 @@ CUICloudStorageBuyChargeUseSuccess::CUICloudStorageBuyChargeUseSuccess(QWidget* 
 }
 
 void CUICloudStorageBuyChargeUseSuccess::RetranslateUi() {
-    setWindowTitle(tr("CUICloudStorageBuyChargeUseSuccess"));
     m_pLabelText->setText(tr("服务码兑换成功"));
+    setWindowTitle(m_pLabelText->text());
+    m_pBtnClose->setAccessibleName(tr("Close"));
     m_pBtnToWatch->setText(tr("现在体验"));
 }
 

@@ -116,7 +116,8 @@ CUICloudStorageBuyProductsDeviceItem::CUICloudStorageBuyProductsDeviceItem(QWidg
 void CUICloudStorageBuyProductsDeviceItem::SetDevice(const STRU_DEVICE_INFO& device) {
     m_device = device;
     m_pLabelName->setText(globalGetElidedText(m_pLabelName->fontMetrics(), device.name, kNameWidth));
-    m_pLabelName->setToolTip(globalPlainToolTip(device.name));
+    globalSetPlainToolTip(m_pLabelName, device.name);
+    setAccessibleName(device.name);
     m_pPinIcon->setVisible(device.hasPincode);
     LoadBackground();
 }
@@ -261,6 +262,7 @@ void CUICloudStorageBuyProductsDayItem::RetranslateUi() {
     m_pLabelTip->setText(QCoreApplication::translate("CUICloudStorageBuyProductsDayItem",
                                                      "lang_keyword_cloudstoragebuyproductsdayitemservicedes")
                              .arg(m_iDays));
+    globalCloudStorageBuyNameCard(this, {m_pLabelDay->text() + m_pLabelUnit->text(), m_pLabelTip->text()});
 }
 
 void CUICloudStorageBuyProductsDayItem::SetSelected(bool bSelected) {
@@ -352,6 +354,8 @@ void CUICloudStorageBuyProductsPriceItem::SetData(int iMonths, int iPrice, int i
         m_pDiscount->show();
     }
     FitPrice();
+    globalCloudStorageBuyNameCard(
+        this, {m_pLabelServiceTime->text(), m_pLabelCurrency->text() + m_pLabelPrice->text(), GetDiscountText()});
 }
 
 void CUICloudStorageBuyProductsPriceItem::FitPrice() {

@@ -125,6 +125,14 @@ void CUICloudStorageBuyProductsBanner::LoadItems() {
     }
 }
 
+void CUICloudStorageBuyProductsBanner::NameIndicators() {
+    for (int i = 0; i < m_listItems.size(); ++i) {
+        if (m_listItems[i].pIndicator) {
+            m_listItems[i].pIndicator->setAccessibleName(tr("Picture %1").arg(i + 1));
+        }
+    }
+}
+
 QStringList CUICloudStorageBuyProductsBanner::GetItemUrls() const {
     QStringList list;
     for (const STRU_BANNER_ITEM& item : m_listItems) {

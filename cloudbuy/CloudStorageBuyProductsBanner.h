@@ -35,6 +35,9 @@ public:
     int GetSlideStep() const { return m_iSlideStep; }
     bool IsShowTimerRunning() const { return m_iShowTimerId != 0; }
     bool IsSlideTimerRunning() const { return m_iSlideTimerId != 0; }
+    // What screen readers call the indicators, which show their picture when clicked: "Picture 1",
+    // "Picture 2", ... The page names them again on a language change.
+    void NameIndicators();
 
 public slots:
     void slot_WebImageDownloadResult(bool abSuccess, QString astrUrl, QImage aoImg);

@@ -31,6 +31,12 @@ CCloudStorageBuyScrollLeftRight::~CCloudStorageBuyScrollLeftRight() {
     delete m_pUi;
 }
 
+void CCloudStorageBuyScrollLeftRight::SetRowName(const QString& strName) {
+    m_pUi->scrollArea->setAccessibleName(strName);
+    m_pUi->pushButton_pre->setAccessibleName(tr("Previous"));
+    m_pUi->pushButton_next->setAccessibleName(tr("Next"));
+}
+
 QWidget* CCloudStorageBuyScrollLeftRight::GetContentWidget() const {
     return m_pUi->scrollAreaWidgetContents;
 }

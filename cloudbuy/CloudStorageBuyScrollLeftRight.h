@@ -23,6 +23,10 @@ public:
     // Lays the cards out from the first one; a running animation stops.
     void SetItems(int iItemWidth, int iVisibleCount, int iSpacing, QList<QWidget*> listItems);
 
+    // What screen readers call the row (its scroll area, which takes the focus) and its arrows. The owner
+    // names the row again on a language change.
+    void SetRowName(const QString& strName);
+
     // The index of the first fully visible card.
     int CurrentIndex() const { return m_iIndex; }
     bool IsAnimating() const { return m_iTimerId != 0; }

@@ -1,11 +1,12 @@
 #pragma once
-// Looks the purchase pages share: their font, the green button, the back arrow and the painting of a
-// page's style-sheet background.
+// Looks the purchase pages share: their font, the green button, the back arrow, the names of the cards and
+// the painting of a page's style-sheet background.
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPushButton>
+#include <QStringList>
 #include <QStyleOption>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -58,6 +59,18 @@ inline QPushButton* globalCloudStorageBuyMakeBackButton(QWidget* pParent) {
                        "QPushButton:hover{border-image: "
                        "url(:/QZClient/Resources/CloudStorageBuy/cloudstoragebuy_product_leftright_lefthover.png);}"));
     return pButton;
+}
+
+// What screen readers call a card that takes a click: the texts it shows, in reading order, the empty ones
+// left out.
+inline void globalCloudStorageBuyNameCard(QWidget* pCard, const QStringList& listTexts) {
+    QStringList listShown;
+    for (const QString& strText : listTexts) {
+        if (!strText.isEmpty()) {
+            listShown << strText;
+        }
+    }
+    pCard->setAccessibleName(listShown.join(QStringLiteral(", ")));
 }
 
 inline void globalCloudStorageBuyPaintStyled(QWidget* pWidget) {

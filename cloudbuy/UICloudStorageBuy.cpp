@@ -152,6 +152,7 @@ void CUICloudStorageBuy::SetupForm() {
     auto* pProductsLayout = new QHBoxLayout(pPageProducts);
     pProductsLayout->setContentsMargins(0, 0, 0, 0);
     auto* pScroll = new QScrollArea(pPageProducts);
+    m_pScrollProducts = pScroll;
     pScroll->setObjectName(QStringLiteral("scrollArea_Products"));
     pScroll->setFrameShape(QFrame::NoFrame);
     pScroll->setWidgetResizable(true);
@@ -210,6 +211,7 @@ void CUICloudStorageBuy::SetupForm() {
 void CUICloudStorageBuy::RetranslateUi() {
     setWindowTitle(tr("CUICloudStorageBuy"));
     m_pLabelLoadFail->setText(tr("Load Fail"));
+    m_pScrollProducts->setAccessibleName(tr("Store"));
 }
 
 void CUICloudStorageBuy::paintEvent(QPaintEvent* pEvent) {

@@ -17,6 +17,7 @@
 #include "interface/IUICloudStorageBuy.h"
 
 class QLabel;
+class QScrollArea;
 class QStackedWidget;
 class QHBoxLayout;
 class CQZCommonShowLoadingWidget;
@@ -87,6 +88,7 @@ private:
     QLabel* m_pLabelLoadFail = nullptr;
     CQZCommonShowLoadingWidget* m_pLoading = nullptr;
     CUICloudStorageBuyProducts* m_pProducts = nullptr;
+    QScrollArea* m_pScrollProducts = nullptr;  // the products page, which scrolls
     CUICloudStorageBuyProductConfirm* m_pOrderConfirm = nullptr;
     CUICloudStorageBuyChargeUse* m_pChargeUse = nullptr;
     CUICloudStorageBuySuccess* m_pSuccess = nullptr;

@@ -131,6 +131,9 @@ void CUICloudStorageBuyChargeUse::RetranslateUi() {
     m_pLabelDeviceCaption->setText(tr("选择设备"));
     m_pLabelCodeCaption->setText(tr("服务码："));
     m_pEditCode->setPlaceholderText(tr("请输入18位服务码"));
+    m_pBtnBack->setAccessibleName(tr("Back"));
+    m_pDeviceRow->SetRowName(m_pLabelDeviceCaption->text());
+    m_pEditCode->setAccessibleName(m_pLabelCodeCaption->text());
     QString strNotes;
     for (const char* szLine :
          {QT_TR_NOOP("服务说明："), QT_TR_NOOP("1、使用云存储服务，每台设备至少需要4M带宽，请确保您的网络符合要求"),
@@ -139,6 +142,7 @@ void CUICloudStorageBuyChargeUse::RetranslateUi() {
         strNotes += QStringLiteral("<p style=\"margin:0;\">%1</p>").arg(tr(szLine).toHtmlEscaped());
     }
     m_pNotes->setHtml(QStringLiteral("<div style=\"font-size:10pt; color:#666666;\">%1</div>").arg(strNotes));
+    m_pNotes->setAccessibleName(tr("服务说明："));
     m_pBtnDetail->setText(tr("查看详情>"));
     m_pBtnConvert->setText(tr("兑换"));
 }

@@ -145,6 +145,8 @@ void CUICloudStorageBuyProductConfirm::RetranslateUi() {
     setWindowTitle(tr("CUICloudStorageBuyProductConfirm"));
     m_pLabelCouponCaption->setText(tr("优惠券："));
     m_pLabelTotalCaption->setText(tr("合计："));
+    m_pBtnBack->setAccessibleName(tr("Back"));
+    m_pCouponRow->SetRowName(m_pLabelCouponCaption->text());
     m_pBtnPay->setText(tr("下一步"));
     UpdateOrderBox();
     m_pBtnShowCoupon->setText(m_pBtnShowCoupon->isEnabled()

@@ -241,6 +241,11 @@ void CUICloudStorageBuyProducts::RetranslateUi() {
         strNotes += QStringLiteral("<p style=\"margin:0;\">%1</p>").arg(tr(szLine).toHtmlEscaped());
     }
     m_pNotes->setHtml(QStringLiteral("<div style=\"font-size:10pt; color:#666666;\">%1</div>").arg(strNotes));
+    m_pNotes->setAccessibleName(tr("服务说明："));
+    m_pDeviceRow->SetRowName(m_pTitleDevice->text());
+    m_pDayRow->SetRowName(m_pTitleDays->text());
+    m_pPriceRow->SetRowName(m_pTitlePrice->text());
+    m_pBanner->NameIndicators();
     m_pBtnDetail->setText(tr("查看详情>"));
     m_pCheckAgree->setText(tr("我已同意"));
     m_pBtnAgreement->setText(tr("《服务协议》"));

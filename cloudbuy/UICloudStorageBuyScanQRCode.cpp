@@ -99,8 +99,9 @@ void CUICloudStorageBuyScanQRCode::SetupForm() {
 }
 
 void CUICloudStorageBuyScanQRCode::RetranslateUi() {
-    setWindowTitle(tr("CUICloudStorageBuyScanQRCode"));
     m_pLabelTitle->setText(tr("订单支付"));
+    setWindowTitle(m_pLabelTitle->text());
+    m_pBtnClose->setAccessibleName(tr("Close"));
     m_pBtnRefresh->setText(tr("点击刷新二维码"));
     m_pLabelHint->setText(tr("请打开手机支付宝扫码支付"));
     m_pBtnHasPayed->setText(tr("我已完成支付"));

@@ -79,6 +79,7 @@ void CUICloudStorageBuySuccess::SetupForm() {
 void CUICloudStorageBuySuccess::RetranslateUi() {
     setWindowTitle(tr("CUICloudStorageBuySuccess"));
     m_pBtnToWatch->setText(tr("开始体验"));
+    m_pBtnBack->setAccessibleName(tr("Back"));
     UpdateLabels();
 }
 

@@ -145,6 +145,8 @@ void CCameraShowCloudStorageControl::RetranslateToolTips() {
     globalSetControlWords(m_pBtnNext, tr("Fast Forward"));
     globalSetControlWords(m_pBtnLarge, tr("Zoom In"));
     globalSetControlWords(m_pBtnSmall, tr("Zoom Out"));
+    // The time line takes a click (a seek): a screen reader names it too.
+    m_pTimeLine->setAccessibleName(tr("Time line"));
 }
 
 void CCameraShowCloudStorageControl::BindLogic(IUIQZCloudStorageWatch* pWatch, ILogicCameraShowCloudStorage* pLogic) {

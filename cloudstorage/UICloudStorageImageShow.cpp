@@ -1,5 +1,8 @@
 #include "UICloudStorageImageShow.h"
 
+#include <QAccessible>
+#include <QAccessibleObject>
+#include <QAccessibleWidget>
 #include <QDateTime>
 #include <QEvent>
 #include <QGraphicsScene>
@@ -13,6 +16,8 @@
 #include <QStackedWidget>
 #include <QStyleOption>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "GlobalHelper.h"
 #include "GlobalWidgetHelper.h"
@@ -80,6 +85,122 @@ QImage Placeholder() {
     return pFrames ? pFrames->GetGroupBkImg(kPlaceholderKind) : QImage();
 }
 
+// The thumbnails a view shows, in reading order: row by row, left to right.
+QList<CUICloudStorageImageShowItemImage*> Thumbnails(const QGraphicsView* pView) {
+    QList<CUICloudStorageImageShowItemImage*> listThumbnails;
+    if (!pView->scene()) {
+        return listThumbnails;
+    }
+    for (QGraphicsItem* pItem : pView->scene()->items()) {
+        if (auto* pThumbnail = dynamic_cast<CUICloudStorageImageShowItemImage*>(pItem)) {
+            listThumbnails << pThumbnail;
+        }
+    }
+    std::sort(listThumbnails.begin(), listThumbnails.end(),
+              [](const QGraphicsItem* pLeft, const QGraphicsItem* pRight) {
+                  return pLeft->pos().y() < pRight->pos().y() ||
+                         (pLeft->pos().y() == pRight->pos().y() && pLeft->pos().x() < pRight->pos().x());
+              });
+    return listThumbnails;
+}
+
+// A thumbnail as screen readers have it: a button named by its time, where the grid shows it, pressed as a
+// click presses it.
+class CThumbnailAccessible : public QAccessibleObject, public QAccessibleActionInterface {
+public:
+    explicit CThumbnailAccessible(CUICloudStorageImageShowItemImage* pItem) : QAccessibleObject(pItem) {}
+
+    QWindow* window() const override {
+        const QGraphicsView* pView = View();
+        return pView ? pView->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        QGraphicsView* pView = View();
+        return pView ? QAccessible::queryAccessibleInterface(pView) : nullptr;
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text eText) const override {
+        return eText == QAccessible::Name ? Item()->toolTip() : QString();
+    }
+    QRect rect() const override {
+        const QGraphicsView* pView = View();
+        if (!pView) {
+            return QRect();
+        }
+        const QRect shown = pView->mapFromScene(Item()->sceneBoundingRect()).boundingRect();
+        return QRect(pView->viewport()->mapToGlobal(shown.topLeft()), shown.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        const QGraphicsView* pView = View();
+        state.invisible = !pView || !pView->isVisible();
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType eType) override {
+        return eType == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& strAction) override {
+        if (strAction == pressAction()) {
+            Item()->Press();
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    CUICloudStorageImageShowItemImage* Item() const {
+        return static_cast<CUICloudStorageImageShowItemImage*>(object());
+    }
+    QGraphicsView* View() const {
+        const QGraphicsScene* pScene = Item()->scene();
+        return pScene && !pScene->views().isEmpty() ? pScene->views().first() : nullptr;
+    }
+};
+
+// The grid's view as screen readers have it: a list whose children are its thumbnails.
+class CThumbnailViewAccessible : public QAccessibleWidget {
+public:
+    explicit CThumbnailViewAccessible(QWidget* pView) : QAccessibleWidget(pView, QAccessible::List) {}
+
+    int childCount() const override { return int(Thumbnails(View()).size()); }
+    QAccessibleInterface* child(int iIndex) const override {
+        const QList<CUICloudStorageImageShowItemImage*> listThumbnails = Thumbnails(View());
+        return iIndex >= 0 && iIndex < listThumbnails.size()
+                   ? QAccessible::queryAccessibleInterface(listThumbnails.at(iIndex))
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* pChild) const override {
+        return pChild
+                   ? int(Thumbnails(View()).indexOf(qobject_cast<CUICloudStorageImageShowItemImage*>(pChild->object())))
+                   : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int i = 0; i < childCount(); ++i) {
+            QAccessibleInterface* pChild = child(i);
+            if (pChild && pChild->rect().contains(x, y)) {
+                return pChild;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    QGraphicsView* View() const { return static_cast<QGraphicsView*>(widget()); }
+};
+
+QAccessibleInterface* ThumbnailAccessibleFactory(const QString& strClass, QObject* pObject) {
+    if (strClass == QLatin1String("CUICloudStorageImageShowItemImage")) {
+        return new CThumbnailAccessible(static_cast<CUICloudStorageImageShowItemImage*>(pObject));
+    }
+    if (strClass == QLatin1String("CUICloudStorageImageShowView")) {
+        return new CThumbnailViewAccessible(static_cast<QWidget*>(pObject));
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int globalCloudImagePeriodOf(QDate day, uint uiTime) {
@@ -134,9 +255,13 @@ void CUICloudStorageImageShowItemImage::slot_loadCloudImageResult(QString astrIm
     update();
 }
 
+void CUICloudStorageImageShowItemImage::Press() {
+    emit signal_btnClickItem(m_row.time);
+}
+
 void CUICloudStorageImageShowItemImage::mousePressEvent(QGraphicsSceneMouseEvent* pEvent) {
     pEvent->accept();
-    emit signal_btnClickItem(m_row.time);
+    Press();
 }
 
 // ---- period header ----
@@ -211,6 +336,8 @@ CUICloudStorageImageShow::CUICloudStorageImageShow(QString strDeviceId, QString 
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     setFixedSize(530, 450);
+    static const bool bAccessible = (QAccessible::installFactory(ThumbnailAccessibleFactory), true);
+    (void)bAccessible;
     BuildForm();
     RetranslateUi();
     connect(m_pBtnClose, &QPushButton::clicked, this, &CUICloudStorageImageShow::slot_btnClickClose);
@@ -309,7 +436,7 @@ void CUICloudStorageImageShow::BuildForm() {
     auto* pContentLayout = new QVBoxLayout(pContent);
     pContentLayout->setContentsMargins(25, 0, 5, 10);
     m_pScene = new QGraphicsScene(this);
-    m_pView = new QGraphicsView(m_pScene, pContent);
+    m_pView = new CUICloudStorageImageShowView(m_pScene, pContent);
     m_pView->setObjectName("graphicsView");
     m_pView->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_pView->setRenderHint(QPainter::Antialiasing, false);
@@ -344,6 +471,12 @@ void CUICloudStorageImageShow::RetranslateUi() {
     m_pTitle->setText(tr("Cloud Image"));
     m_pLabelEmpty->setText(tr("empty"));
     m_pLabelLoadFail->setText(tr("load fail"));
+    // What screen readers call the dialog, its grid and the buttons that show pictures only.
+    setWindowTitle(m_pTitle->text());
+    m_pView->setAccessibleName(m_pTitle->text());
+    m_pBtnPreDate->setAccessibleName(tr("Previous day"));
+    m_pBtnNextDate->setAccessibleName(tr("Next day"));
+    m_pBtnClose->setAccessibleName(tr("Close"));
 }
 
 void CUICloudStorageImageShow::changeEvent(QEvent* pEvent) {

@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QGraphicsObject>
+#include <QGraphicsView>
 #include <QHash>
 #include <QImage>
 #include <QPointer>
@@ -21,7 +22,6 @@
 #include "interface/IUIQZCloudStorageWatch.h"
 
 class QGraphicsScene;
-class QGraphicsView;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -29,7 +29,8 @@ class CUICalendarSelectValidDate;
 class CUICloudStorageImageShow;
 class ILogicCloudStorageImage;
 
-// One thumbnail of the grid. Its picture is asked for the first time the item is painted, once.
+// One thumbnail of the grid. Its picture is asked for the first time the item is painted, once. Screen
+// readers find it, named by its time, among the children of the grid's view.
 class CUICloudStorageImageShowItemImage : public QGraphicsObject {
     Q_OBJECT
 public:
@@ -44,6 +45,8 @@ public:
     const STRU_CLOUDIMAGE_INFO& Row() const { return m_row; }
     int LoadState() const { return m_iLoadState; }
     QImage Picture() const { return m_picture; }
+    // What a click does: plays from the thumbnail's time.
+    void Press();
 
 signals:
     void signal_btnClickItem(uint auiTime);
@@ -77,6 +80,14 @@ public:
 private:
     QString m_strName;
     QString m_strRange;
+};
+
+// The grid's view. Qt gives the items of a scene no accessible interfaces: this view's interface lists the
+// thumbnails, row by row, as its children.
+class CUICloudStorageImageShowView : public QGraphicsView {
+    Q_OBJECT
+public:
+    using QGraphicsView::QGraphicsView;
 };
 
 // The day picker over the dialog's panel: a dimming layer with a month calendar in its centre. A press
@@ -176,7 +187,7 @@ private:
     QLabel* m_pLabelEmpty = nullptr;
     QLabel* m_pLabelLoadFail = nullptr;
     QGraphicsScene* m_pScene = nullptr;
-    QGraphicsView* m_pView = nullptr;
+    CUICloudStorageImageShowView* m_pView = nullptr;
     QPointer<CUICloudStorageImageShowSelectValidDate> m_pDatePicker;
 };
 

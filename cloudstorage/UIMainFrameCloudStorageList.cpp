@@ -113,7 +113,7 @@ CUIMainFrameCloudStorageListItemShow::~CUIMainFrameCloudStorageListItemShow() {
 void CUIMainFrameCloudStorageListItemShow::SetDevice(const STRU_DEVICE_INFO& device) {
     m_device = device;
     m_pName->setText(globalGetElidedText(m_pName->fontMetrics(), device.name, kNameWidth));
-    m_pName->setToolTip(globalPlainToolTip(device.name));
+    globalSetPlainToolTip(m_pName, device.name);
     m_pPinIcon->setVisible(device.hasPincode != 0);
     ILogicLoadCameraFrameImg* pImages = FrameImages();
     if (!pImages) {

@@ -46,7 +46,7 @@ CPathLineEdit::CPathLineEdit(QWidget* pParent) : QLineEdit(pParent) {
     setReadOnly(true);
     // The whole path as the tooltip, shown as it stands even where Qt would take it for markup.
     connect(this, &QLineEdit::textChanged, this,
-            [this](const QString& strText) { setToolTip(globalPlainToolTip(strText)); });
+            [this](const QString& strText) { globalSetPlainToolTip(this, strText); });
 }
 
 QString CPathLineEdit::ShownText() const {

@@ -124,6 +124,7 @@ void CADImagePlayer::Paint(QPainter& painter) const {
 CUIADMainTitle::CUIADMainTitle(QWidget* pParent) : QWidget(pParent), m_player(this) {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(tr("Advertisement"));
 }
 
 bool CUIADMainTitle::LoadAd() {
@@ -163,6 +164,13 @@ void CUIADMainTitle::mousePressEvent(QMouseEvent*) {
 void CUIADMainTitle::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     m_player.Paint(painter);
+}
+
+void CUIADMainTitle::changeEvent(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::LanguageChange) {
+        setAccessibleName(tr("Advertisement"));
+    }
+    QWidget::changeEvent(pEvent);
 }
 
 CUIADPopupBase::CUIADPopupBase(QWidget* pParent, int iSlot, Qt::WindowType type)

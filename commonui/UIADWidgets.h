@@ -55,7 +55,7 @@ private:
     QByteArray m_bytesImage;
 };
 
-// The advert in the main window's title bar.
+// The advert in the main window's title bar; a click opens its link. Screen readers call it "Advertisement".
 class CUIADMainTitle : public QWidget {
     Q_OBJECT
 public:
@@ -70,6 +70,7 @@ protected:
     void timerEvent(QTimerEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
 
 private:
     CADImagePlayer m_player;

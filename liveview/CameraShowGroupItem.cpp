@@ -180,6 +180,12 @@ void CCameraShowGroupItem::SetCameraShowItem(const STRU_CAMERASHOW_ITEM& item) {
 void CCameraShowGroupItem::SetDeviceInfo(const STRU_DEVICE_INFO& device) {
     m_stItem.m_stDeviceInfo = device;
     m_pLabelName->setText(device.name);
+    // A click selects the cell, and its bar holds the camera's controls: screen readers name both by the
+    // camera.
+    setAccessibleName(device.name);
+    if (m_pBottomPanel) {
+        m_pBottomPanel->setWindowTitle(device.name);
+    }
     m_pOverlay->LoadBkImage(device.hasPincode);
 }
 
@@ -432,6 +438,7 @@ void CCameraShowGroupItem::RefreshControls() {
 void CCameraShowGroupItem::enterEvent(QEnterEvent* pEvent) {
     if (!m_pBottomPanel) {
         m_pBottomPanel = new CCameraShowGroupItemBottomPanel(&m_stItem, this);
+        m_pBottomPanel->setWindowTitle(m_stItem.m_stDeviceInfo.name);
         STRU_DEVICE_INFO device;
         CQZUserInfoMgr::GetInstance()->GetCameraDeviceInfoByDeviceID(DeviceID(), &device);
         m_pBottomPanel->SetPTZSupported(device.IsPTZModel());

@@ -9,6 +9,7 @@
 #include <QTimerEvent>
 
 #include "CameraShowMgr.h"
+#include "GlobalWidgetHelper.h"
 #include "PBaseCameraStateMgr.h"
 
 namespace {
@@ -123,13 +124,13 @@ CCameraShowGroupItemBottomPanel::~CCameraShowGroupItemBottomPanel() {
 }
 
 void CCameraShowGroupItemBottomPanel::RetranslateUi() {
-    m_pBtnVideoPause->setToolTip(tr("Pause"));
-    m_pBtnVideoPlay->setToolTip(tr("Play"));
-    m_pBtnPTZDirection->setToolTip(tr("Navigation Control"));
-    m_pBtnStopListen->setToolTip(tr("Mute"));
-    m_pBtnMute->setToolTip(tr("Unmute"));
-    m_pBtnShowNormal->setToolTip(tr("Restore"));
-    m_pBtnShowFullScreen->setToolTip(tr("Full screen"));
+    globalSetControlWords(m_pBtnVideoPause, tr("Pause"));
+    globalSetControlWords(m_pBtnVideoPlay, tr("Play"));
+    globalSetControlWords(m_pBtnPTZDirection, tr("Navigation Control"));
+    globalSetControlWords(m_pBtnStopListen, tr("Mute"));
+    globalSetControlWords(m_pBtnMute, tr("Unmute"));
+    globalSetControlWords(m_pBtnShowNormal, tr("Restore"));
+    globalSetControlWords(m_pBtnShowFullScreen, tr("Full screen"));
 }
 
 QString CCameraShowGroupItemBottomPanel::DeviceID() const {

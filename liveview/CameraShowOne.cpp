@@ -323,9 +323,8 @@ void CCameraShowOne::BuildForm() {
 QPushButton* CCameraShowOne::MakeButton(const QString& strName, const QString& strToolTip, QWidget* pParent) {
     auto* pButton = new QPushButton(pParent);
     pButton->setObjectName(strName);
-    pButton->setToolTip(strToolTip);
     // The buttons show pictures only: their tooltip is also the name a screen reader gives them.
-    pButton->setAccessibleName(strToolTip);
+    globalSetControlWords(pButton, strToolTip);
     return pButton;
 }
 

@@ -8,6 +8,7 @@
 #include <QTimerEvent>
 
 #include "GlobalClock.h"
+#include "GlobalWidgetHelper.h"
 #include "PBaseCameraStateMgr.h"
 #include "QZClientDAMgr.h"
 
@@ -162,12 +163,14 @@ void CCameraShowSDCardControl::BuildForm() {
 }
 
 void CCameraShowSDCardControl::RetranslateUi() {
-    m_pBtnPre->setToolTip(tr("Rewind"));
-    m_pBtnPause->setToolTip(tr("Pause"));
-    m_pBtnPlay->setToolTip(tr("Play"));
-    m_pBtnNext->setToolTip(tr("Fast Forward"));
-    m_pBtnLarge->setToolTip(tr("Zoom In"));
-    m_pBtnSmall->setToolTip(tr("Zoom Out"));
+    globalSetControlWords(m_pBtnPre, tr("Rewind"));
+    globalSetControlWords(m_pBtnPause, tr("Pause"));
+    globalSetControlWords(m_pBtnPlay, tr("Play"));
+    globalSetControlWords(m_pBtnNext, tr("Fast Forward"));
+    globalSetControlWords(m_pBtnLarge, tr("Zoom In"));
+    globalSetControlWords(m_pBtnSmall, tr("Zoom Out"));
+    // The strip of recordings takes a click (a seek): a screen reader names it too.
+    m_pShowRecord->setAccessibleName(tr("Time line"));
 }
 
 void CCameraShowSDCardControl::changeEvent(QEvent* pEvent) {

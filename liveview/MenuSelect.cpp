@@ -2,7 +2,9 @@
 
 #include <QEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -69,8 +71,29 @@ bool CMenuSelectBase::event(QEvent* pEvent) {
         // Answered from the event loop, after the deactivation itself: a click that moved the activation
         // elsewhere has been handled by then.
         QMetaObject::invokeMethod(this, &CMenuSelectBase::slot_Deactivated, Qt::QueuedConnection);
+    } else if (pEvent->type() == QEvent::Show) {
+        m_ptPlace = pos();
+        m_bPlaced = true;
+    } else if (pEvent->type() == QEvent::Move && pEvent->spontaneous() && m_bPlaced) {
+        // The window system can report a new window's place from before its window manager put it where
+        // it was asked (the corner of the screen), and nothing corrects that: the menu, which is never
+        // dragged, stays where its opener put it, and reports that place (to screen readers too).
+        m_iPlaceRequests = 0;
+        KeepPlace();
     }
     return CUIDlgPopupParentOwner::event(pEvent);
+}
+
+void CMenuSelectBase::KeepPlace() {
+    // The window's position is the place the window system last reported. A window manager busy with
+    // another change of the window can let a request pass unanswered: it is asked again a few times.
+    QWindow* pWindow = windowHandle();
+    if (!pWindow || pWindow->position() == m_ptPlace || m_iPlaceRequests >= kPlaceRequests) {
+        return;
+    }
+    ++m_iPlaceRequests;
+    pWindow->setPosition(m_ptPlace);
+    QTimer::singleShot(kPlaceRequestMs, this, &CMenuSelectBase::KeepPlace);
 }
 
 void CMenuSelectBase::slot_Deactivated() {

@@ -1,13 +1,15 @@
 #pragma once
 // The pick-one menus: a column of checkable text buttons on a dark frameless window that reports one choice
 // as soon as a button is clicked, or 0 when the window loses activation first (signal_SelectResult, at
-// most once per menu). The opener closes the menu (CloseDialog, which deletes it) whatever the result.
+// most once per menu). The opener places the menu before showing it, and the menu stays there; the opener
+// closes it (CloseDialog, which deletes it) whatever the result.
 // - CMenuSelectVideoResolution: HD 3, SD 2, Auto 1 (the single view's quality);
 // - CMenuSelectSDCardPlaySpeed: 8X, 4X, 1X (the single view's SD-card playback speed);
 // - CMenuSelectCloudStoragePlaySpeed: 32X, 16X, 8X, 4X, 1X (cloud playback speed).
 // GUI thread only.
 
 #include <QList>
+#include <QPoint>
 
 #include "UIDlgPopupParentOwner.h"
 
@@ -45,8 +47,19 @@ private slots:
     void slot_Deactivated();
 
 private:
+    // How often, and how far apart, the menu asks the window system again for its place.
+    static constexpr int kPlaceRequests = 10;
+    static constexpr int kPlaceRequestMs = 100;
+
+    // Asks the window system for the place the opener gave while it reports another.
+    void KeepPlace();
+
     bool m_bSelected = false;
     int m_iBottomSpace = 0;
+    // Where the opener put the menu, kept from its showing on, and the requests made since it was moved.
+    QPoint m_ptPlace;
+    bool m_bPlaced = false;
+    int m_iPlaceRequests = 0;
     QList<QPushButton*> m_listButtons;
 };
 

@@ -50,6 +50,8 @@ CUIButtonSelectValidDate::CUIButtonSelectValidDate(QWidget* pParent) : QWidget(p
 void CUIButtonSelectValidDate::SetDate(QDate date) {
     if (m_date != date) {
         m_date = date;
+        //: The date a screen reader reads for a day of the calendar, as QDate::toString formats it.
+        setAccessibleName(date.toString(tr("MMMM d, yyyy")));
         update();
     }
 }
@@ -189,6 +191,8 @@ CUICalendarSelectValidDate::CUICalendarSelectValidDate(QWidget* pParent) : QWidg
     m_pLabelCurMonth->setAlignment(Qt::AlignCenter);
     m_pBtnNextMonth = new QPushButton(pTop);
     m_pBtnNextMonth->setObjectName(QStringLiteral("pushButton_nextMonth"));
+    m_pBtnPreMonth->setAccessibleName(tr("Previous month"));
+    m_pBtnNextMonth->setAccessibleName(tr("Next month"));
     for (QPushButton* pButton : {m_pBtnPreMonth, m_pBtnNextMonth}) {
         pButton->setFixedSize(20, 20);
         pButton->setCursor(Qt::PointingHandCursor);
@@ -406,7 +410,7 @@ CUICalendarSelectValidDatePopup::CUICalendarSelectValidDatePopup(QWidget* pParen
     m_pCalendar->setObjectName(QStringLiteral("widget_Calendar"));
     m_pCalendar->move(91, iCalendarY);
 
-    m_pBtnOk = new QPushButton(tr("OK"), m_pMain);
+    m_pBtnOk = new QPushButton(m_pMain);
     m_pBtnOk->setObjectName(QStringLiteral("pushButton_Ok"));
     m_pBtnOk->setGeometry(80, iOkY, 290, 38);
     m_pBtnClose = new QPushButton(m_pMain);
@@ -418,6 +422,13 @@ CUICalendarSelectValidDatePopup::CUICalendarSelectValidDatePopup(QWidget* pParen
     }
     connect(m_pBtnClose, &QPushButton::clicked, this, &CUICalendarSelectValidDatePopup::slot_btnClickClose);
     connect(m_pBtnOk, &QPushButton::clicked, this, &CUICalendarSelectValidDatePopup::slot_btnClickOK);
+    CUICalendarSelectValidDatePopup::RetranslatePopup();
+}
+
+void CUICalendarSelectValidDatePopup::RetranslatePopup() {
+    m_pBtnOk->setText(tr("OK"));
+    m_pBtnClose->setAccessibleName(tr("Close"));
+    setWindowTitle(tr("Select date"));
 }
 
 QDate CUICalendarSelectValidDatePopup::GetSelectedDate() const {
@@ -431,7 +442,7 @@ void CUICalendarSelectValidDatePopup::slot_btnClickClose() {
 
 void CUICalendarSelectValidDatePopup::changeEvent(QEvent* pEvent) {
     if (pEvent->type() == QEvent::LanguageChange) {
-        m_pBtnOk->setText(tr("OK"));
+        RetranslatePopup();
     }
     CUIDlgPopupParentOwner::changeEvent(pEvent);
 }
@@ -459,20 +470,15 @@ CUICalendarSelectValidDateSDCard::CUICalendarSelectValidDateSDCard(const typeCal
     m_pLabel->setObjectName(QStringLiteral("label"));
     m_pLabel->setGeometry(0, 40, 450, 41);
     m_pLabel->setAlignment(Qt::AlignCenter);
-    RetranslateUi();
+    RetranslatePopup();
     m_pCalendar->SetCalendarMode(enum_calendar_mode_sdcard);
     m_pCalendar->SetValidDates(setDays, QDate());
 }
 
-void CUICalendarSelectValidDateSDCard::RetranslateUi() {
+void CUICalendarSelectValidDateSDCard::RetranslatePopup() {
+    CUICalendarSelectValidDatePopup::RetranslatePopup();
     m_pLabel->setText(tr("Select microSD card playback date"));
-}
-
-void CUICalendarSelectValidDateSDCard::changeEvent(QEvent* pEvent) {
-    if (pEvent->type() == QEvent::LanguageChange) {
-        RetranslateUi();
-    }
-    CUICalendarSelectValidDatePopup::changeEvent(pEvent);
+    setWindowTitle(m_pLabel->text());
 }
 
 // ---------------------------------------------------------------------------------------------------------

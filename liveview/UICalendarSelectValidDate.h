@@ -24,7 +24,7 @@ enum enum_calendar_mode {
 
 typedef std::set<QDate> typeCalendarDays;
 
-// One day cell.
+// One day cell; screen readers read its date.
 class CUIButtonSelectValidDate : public QWidget {
     Q_OBJECT
 public:
@@ -133,6 +133,8 @@ protected:
     // The calendar at (91, iCalendarY) and "OK" at (80, iOkY) on the 450 x 480 panel.
     CUICalendarSelectValidDatePopup(QWidget* pParent, int iCalendarY, int iOkY);
     void changeEvent(QEvent* pEvent) override;
+    // "OK", the close button's name and the popup's title ("Select date" unless a popup names itself).
+    virtual void RetranslatePopup();
 
     QWidget* m_pMain = nullptr;
     CUICalendarSelectValidDate* m_pCalendar = nullptr;
@@ -147,11 +149,9 @@ public:
     explicit CUICalendarSelectValidDateSDCard(const typeCalendarDays& setDays, QWidget* pParent = nullptr);
 
 protected:
-    void changeEvent(QEvent* pEvent) override;
+    void RetranslatePopup() override;
 
 private:
-    void RetranslateUi();
-
     QLabel* m_pLabel = nullptr;
 };
 

@@ -18,6 +18,7 @@
 #include "CameraShowGroupTopHelp.h"
 #include "CameraShowMgr.h"
 #include "GlobalClock.h"
+#include "GlobalWidgetHelper.h"
 #include "LiveViewTileFactory.h"
 #include "UICameraShowNotifyPauseVideo.h"
 #include "UICameraShowPromptForm.h"
@@ -175,9 +176,9 @@ CUICameraShowMainWidget::~CUICameraShowMainWidget() {
 }
 
 void CUICameraShowMainWidget::RetranslateUi() {
-    m_pBtnShowFullScreen->setToolTip(tr("Full screen"));
-    m_pBtnShowNormal->setToolTip(tr("Restore"));
-    m_pBtnGroupClose->setToolTip(tr("Close Live Window"));
+    globalSetControlWords(m_pBtnShowFullScreen, tr("Full screen"));
+    globalSetControlWords(m_pBtnShowNormal, tr("Restore"));
+    globalSetControlWords(m_pBtnGroupClose, tr("Close Live Window"));
 }
 
 IQZInterface* CUICameraShowMainWidget::GetInterface(int iId) {

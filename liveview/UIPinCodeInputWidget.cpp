@@ -19,6 +19,7 @@ CUIPinCodeInputWidget::CUIPinCodeInputWidget(QWidget* parent) : QWidget(parent) 
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setInputMethodHints(Qt::ImhPreferNumbers);
+    setAccessibleName(tr("PIN"));
 }
 
 void CUIPinCodeInputWidget::ClearPinCode() {
@@ -85,6 +86,8 @@ void CUIPinCodeInputWidget::inputMethodEvent(QInputMethodEvent* event) {
 void CUIPinCodeInputWidget::changeEvent(QEvent* event) {
     if (event->type() == QEvent::EnabledChange) {
         update();  // the outline colour follows the enabled state
+    } else if (event->type() == QEvent::LanguageChange) {
+        setAccessibleName(tr("PIN"));
     }
     QWidget::changeEvent(event);
 }

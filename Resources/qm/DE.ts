@@ -55,6 +55,10 @@ delete the selected videos?</source>
         <translation>Möchten Sie die ausgewählten
 Videos wirklich löschen?</translation>
     </message>
+    <message>
+        <source>Time line</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CCameraShowGroupItem</name>
@@ -452,12 +456,24 @@ schalten Sie die Kamera aus und wieder ein.</translation>
         <source>Zoom Out</source>
         <translation>Verkleinern</translation>
     </message>
+    <message>
+        <source>Time line</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CCloudStorageBuyScrollLeftRight</name>
     <message>
         <source>CCloudStorageBuyScrollLeftRight</source>
         <translation>CCloudStorageBuyScrollLeftRight</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation type="unfinished">Vorherige</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -529,6 +545,10 @@ schalten Sie die Kamera aus und wieder ein.</translation>
     <message>
         <source>Cancel group</source>
         <translation>Gruppe auflösen</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -664,6 +684,13 @@ schalten Sie die Kamera aus und wieder ein.</translation>
     </message>
 </context>
 <context>
+    <name>CUIADMainTitle</name>
+    <message>
+        <source>Advertisement</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CUIAlertMsgListFilterSet</name>
     <message>
         <source>All Activities</source>
@@ -680,6 +707,22 @@ schalten Sie die Kamera aus und wieder ein.</translation>
     <message>
         <source>All Cameras</source>
         <translation>Alle Kameras</translation>
+    </message>
+    <message>
+        <source>Search Activities</source>
+        <translation type="unfinished">Aktivitäten filtern</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Schließen</translation>
+    </message>
+    <message>
+        <source>Cameras</source>
+        <translation type="unfinished">Kameras</translation>
+    </message>
+    <message>
+        <source>Activities</source>
+        <translation type="unfinished">Aktivitäten</translation>
     </message>
 </context>
 <context>
@@ -860,6 +903,10 @@ Bitte setzen Sie die Kamera zurück</translation>
         <translation>Eine Kamera, die länger nicht benutzt wurde, braucht eventuell ein manuelles Firmware-Update:
 %1</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIButtonSelectValidDate</name>
@@ -870,6 +917,11 @@ Bitte setzen Sie die Kamera zurück</translation>
     <message>
         <source>The date you selected is not in the storage time range</source>
         <translation>Das gewählte Datum liegt nicht im Speicherzeitraum</translation>
+    </message>
+    <message>
+        <source>MMMM d, yyyy</source>
+        <extracomment>The date a screen reader reads for a day of the calendar, as QDate::toString formats it.</extracomment>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -901,6 +953,14 @@ Bitte setzen Sie die Kamera zurück</translation>
     <message>
         <source>Sat</source>
         <translation>Sa</translation>
+    </message>
+    <message>
+        <source>Previous month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -936,6 +996,14 @@ Bitte setzen Sie die Kamera zurück</translation>
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Schließen</translation>
+    </message>
+    <message>
+        <source>Select date</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICalendarSelectValidDateSDCard</name>
@@ -966,6 +1034,18 @@ Bitte setzen Sie die Kamera zurück</translation>
         <source>Please enter group name</source>
         <translation>Bitte Gruppennamen eingeben</translation>
     </message>
+    <message>
+        <source>Live Feed Group</source>
+        <translation type="unfinished">Live-Gruppe</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished">Suchen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Schließen</translation>
+    </message>
 </context>
 <context>
     <name>CUICameraGroupCreateSelectType</name>
@@ -984,6 +1064,10 @@ Bitte setzen Sie die Kamera zurück</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Schließen</translation>
     </message>
 </context>
 <context>
@@ -1113,6 +1197,10 @@ Bitte setzen Sie die Kamera zurück</translation>
         <source>lang_keyword_cloudstoragebuypayfail</source>
         <translation>Zahlung fehlgeschlagen</translation>
     </message>
+    <message>
+        <source>Store</source>
+        <translation type="unfinished">Shop</translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageBuyChargeUse</name>
@@ -1160,13 +1248,13 @@ Bitte setzen Sie die Kamera zurück</translation>
         <source>lang_keyword_cloudstoragechargeusecodenotempty</source>
         <translation>Bitte geben Sie den Servicecode ein</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageBuyChargeUseSuccess</name>
-    <message>
-        <source>CUICloudStorageBuyChargeUseSuccess</source>
-        <translation>Servicecode eingelöst</translation>
-    </message>
     <message>
         <source>服务码兑换成功</source>
         <translation type="unfinished"></translation>
@@ -1174,6 +1262,10 @@ Bitte setzen Sie die Kamera zurück</translation>
     <message>
         <source>现在体验</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Schließen</translation>
     </message>
 </context>
 <context>
@@ -1276,6 +1368,10 @@ Bitte setzen Sie die Kamera zurück</translation>
         <source>lang_keyword_cloudstoragebuyproductconfirmdiscountsame</source>
         <translation>Gespart: %1</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageBuyProducts</name>
@@ -1341,6 +1437,13 @@ Bitte setzen Sie die Kamera zurück</translation>
     </message>
 </context>
 <context>
+    <name>CUICloudStorageBuyProductsBanner</name>
+    <message>
+        <source>Picture %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CUICloudStorageBuyProductsDayItem</name>
     <message>
         <source>天滚动云录制</source>
@@ -1361,10 +1464,6 @@ Bitte setzen Sie die Kamera zurück</translation>
 <context>
     <name>CUICloudStorageBuyScanQRCode</name>
     <message>
-        <source>CUICloudStorageBuyScanQRCode</source>
-        <translation>Bestellung bezahlen</translation>
-    </message>
-    <message>
         <source>订单支付</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1383,6 +1482,10 @@ Bitte setzen Sie die Kamera zurück</translation>
     <message>
         <source>lang_keyword_cloudstoragebuyscanqrcodeservicedes</source>
         <translation>%1, %2 Tage fortlaufende Cloud-Aufzeichnung</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Schließen</translation>
     </message>
 </context>
 <context>
@@ -1431,6 +1534,10 @@ Bitte setzen Sie die Kamera zurück</translation>
         <source>lang_keyword_cloudstoragebuysuccessneedpricehascoupon</source>
         <translation>Bezahlt: %1&lt;span style=&quot; color:#ff5500;&quot;&gt;(%2)&lt;/span&gt;</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageDownload</name>
@@ -1472,6 +1579,18 @@ Bitte setzen Sie die Kamera zurück</translation>
     <message>
         <source>load fail</source>
         <translation>Laden fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Previous day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Schließen</translation>
     </message>
 </context>
 <context>
@@ -1807,6 +1926,10 @@ noch keine Kamera gekoppelt
 Koppeln Sie zuerst eine Nimbo Home Kamera 
 in der App auf Ihrem Smartphone</translation>
     </message>
+    <message>
+        <source>Alerts</source>
+        <translation type="unfinished">Meldungen</translation>
+    </message>
 </context>
 <context>
     <name>CUIMainFrameCloudStorageList</name>
@@ -1850,6 +1973,10 @@ in der App auf Ihrem Smartphone</translation>
 Please try again in %1 minutes or reset the camera</source>
         <translation>Sie haben 5-mal eine falsche PIN eingegeben
 Versuchen Sie es in %1 Minuten erneut oder setzen Sie die Kamera zurück</translation>
+    </message>
+    <message>
+        <source>PIN</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2241,6 +2368,10 @@ using the activation link sent to your email
         <source>Select Language</source>
         <translation>Sprache wählen</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Schließen</translation>
+    </message>
 </context>
 <context>
     <name>CUISetDeviceList</name>
@@ -2317,6 +2448,14 @@ in der App auf Ihrem Smartphone</translation>
         <source>Remind me later</source>
         <translation>Später erinnern</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Schließen</translation>
+    </message>
+    <message>
+        <source>Release notes</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIUpdateDownload</name>
@@ -2343,6 +2482,10 @@ in der App auf Ihrem Smartphone</translation>
     <message>
         <source>It was saved as:</source>
         <translation>Gespeichert unter:</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Schließen</translation>
     </message>
 </context>
 <context>
@@ -2459,6 +2602,10 @@ können Sie sie nicht mehr ansehen.</translation>
     <message>
         <source>Success</source>
         <translation>Erfolgreich</translation>
+    </message>
+    <message>
+        <source>Video progress</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

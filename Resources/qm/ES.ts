@@ -55,6 +55,10 @@ delete the selected videos?</source>
         <translation>¿Seguro que desea
 eliminar los vídeos seleccionados?</translation>
     </message>
+    <message>
+        <source>Time line</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CCameraShowGroupItem</name>
@@ -452,12 +456,24 @@ apague la cámara y vuelva a encenderla.</translation>
         <source>Zoom Out</source>
         <translation>Reducir</translation>
     </message>
+    <message>
+        <source>Time line</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CCloudStorageBuyScrollLeftRight</name>
     <message>
         <source>CCloudStorageBuyScrollLeftRight</source>
         <translation>CCloudStorageBuyScrollLeftRight</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation type="unfinished">Anterior</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished">Siguiente</translation>
     </message>
 </context>
 <context>
@@ -529,6 +545,10 @@ apague la cámara y vuelva a encenderla.</translation>
     <message>
         <source>Cancel group</source>
         <translation>Deshacer grupo</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -664,6 +684,13 @@ apague la cámara y vuelva a encenderla.</translation>
     </message>
 </context>
 <context>
+    <name>CUIADMainTitle</name>
+    <message>
+        <source>Advertisement</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CUIAlertMsgListFilterSet</name>
     <message>
         <source>All Activities</source>
@@ -680,6 +707,22 @@ apague la cámara y vuelva a encenderla.</translation>
     <message>
         <source>All Cameras</source>
         <translation>Todas las cámaras</translation>
+    </message>
+    <message>
+        <source>Search Activities</source>
+        <translation type="unfinished">Filtrar actividad</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Cerrar</translation>
+    </message>
+    <message>
+        <source>Cameras</source>
+        <translation type="unfinished">Cámaras</translation>
+    </message>
+    <message>
+        <source>Activities</source>
+        <translation type="unfinished">Actividad</translation>
     </message>
 </context>
 <context>
@@ -860,6 +903,10 @@ Restablezca la cámara</translation>
         <translation>Una cámara que no se ha usado en un tiempo puede necesitar una actualización manual del firmware:
 %1</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIButtonSelectValidDate</name>
@@ -870,6 +917,11 @@ Restablezca la cámara</translation>
     <message>
         <source>The date you selected is not in the storage time range</source>
         <translation>La fecha elegida no está dentro del periodo de almacenamiento</translation>
+    </message>
+    <message>
+        <source>MMMM d, yyyy</source>
+        <extracomment>The date a screen reader reads for a day of the calendar, as QDate::toString formats it.</extracomment>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -901,6 +953,14 @@ Restablezca la cámara</translation>
     <message>
         <source>Sat</source>
         <translation>S</translation>
+    </message>
+    <message>
+        <source>Previous month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -936,6 +996,14 @@ Restablezca la cámara</translation>
         <source>OK</source>
         <translation>Aceptar</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Cerrar</translation>
+    </message>
+    <message>
+        <source>Select date</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICalendarSelectValidDateSDCard</name>
@@ -966,6 +1034,18 @@ Restablezca la cámara</translation>
         <source>Please enter group name</source>
         <translation>Introduzca el nombre del grupo</translation>
     </message>
+    <message>
+        <source>Live Feed Group</source>
+        <translation type="unfinished">Grupo en directo</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished">Buscar</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Cerrar</translation>
+    </message>
 </context>
 <context>
     <name>CUICameraGroupCreateSelectType</name>
@@ -984,6 +1064,10 @@ Restablezca la cámara</translation>
     <message>
         <source>OK</source>
         <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Cerrar</translation>
     </message>
 </context>
 <context>
@@ -1113,6 +1197,10 @@ Restablezca la cámara</translation>
         <source>lang_keyword_cloudstoragebuypayfail</source>
         <translation>Error en el pago</translation>
     </message>
+    <message>
+        <source>Store</source>
+        <translation type="unfinished">Tienda</translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageBuyChargeUse</name>
@@ -1160,13 +1248,13 @@ Restablezca la cámara</translation>
         <source>lang_keyword_cloudstoragechargeusecodenotempty</source>
         <translation>Introduzca el código de servicio</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageBuyChargeUseSuccess</name>
-    <message>
-        <source>CUICloudStorageBuyChargeUseSuccess</source>
-        <translation>Código de servicio canjeado</translation>
-    </message>
     <message>
         <source>服务码兑换成功</source>
         <translation type="unfinished"></translation>
@@ -1174,6 +1262,10 @@ Restablezca la cámara</translation>
     <message>
         <source>现在体验</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Cerrar</translation>
     </message>
 </context>
 <context>
@@ -1276,6 +1368,10 @@ Restablezca la cámara</translation>
         <source>lang_keyword_cloudstoragebuyproductconfirmdiscountsame</source>
         <translation>Ahorro: %1</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageBuyProducts</name>
@@ -1341,6 +1437,13 @@ Restablezca la cámara</translation>
     </message>
 </context>
 <context>
+    <name>CUICloudStorageBuyProductsBanner</name>
+    <message>
+        <source>Picture %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CUICloudStorageBuyProductsDayItem</name>
     <message>
         <source>天滚动云录制</source>
@@ -1361,10 +1464,6 @@ Restablezca la cámara</translation>
 <context>
     <name>CUICloudStorageBuyScanQRCode</name>
     <message>
-        <source>CUICloudStorageBuyScanQRCode</source>
-        <translation>Pagar el pedido</translation>
-    </message>
-    <message>
         <source>订单支付</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1383,6 +1482,10 @@ Restablezca la cámara</translation>
     <message>
         <source>lang_keyword_cloudstoragebuyscanqrcodeservicedes</source>
         <translation>%1, grabación continua en la nube de %2 días</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Cerrar</translation>
     </message>
 </context>
 <context>
@@ -1431,6 +1534,10 @@ Restablezca la cámara</translation>
         <source>lang_keyword_cloudstoragebuysuccessneedpricehascoupon</source>
         <translation>Importe pagado: %1&lt;span style=&quot; color:#ff5500;&quot;&gt;(%2)&lt;/span&gt;</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageDownload</name>
@@ -1472,6 +1579,18 @@ Restablezca la cámara</translation>
     <message>
         <source>load fail</source>
         <translation>Error al cargar</translation>
+    </message>
+    <message>
+        <source>Previous day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Cerrar</translation>
     </message>
 </context>
 <context>
@@ -1807,6 +1926,10 @@ emparejada con esta cuenta
 Empareje primero una cámara Nimbo Home 
 en la app de su teléfono</translation>
     </message>
+    <message>
+        <source>Alerts</source>
+        <translation type="unfinished">Alertas</translation>
+    </message>
 </context>
 <context>
     <name>CUIMainFrameCloudStorageList</name>
@@ -1850,6 +1973,10 @@ en la app de su teléfono</translation>
 Please try again in %1 minutes or reset the camera</source>
         <translation>Ha introducido un PIN incorrecto 5 veces
 Inténtelo de nuevo dentro de %1 minutos o restablezca la cámara</translation>
+    </message>
+    <message>
+        <source>PIN</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2241,6 +2368,10 @@ con el enlace de activación enviado a su correo
         <source>Select Language</source>
         <translation>Seleccionar idioma</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Cerrar</translation>
+    </message>
 </context>
 <context>
     <name>CUISetDeviceList</name>
@@ -2317,6 +2448,14 @@ en la app de su teléfono</translation>
         <source>Remind me later</source>
         <translation>Recordármelo más tarde</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Cerrar</translation>
+    </message>
+    <message>
+        <source>Release notes</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIUpdateDownload</name>
@@ -2343,6 +2482,10 @@ en la app de su teléfono</translation>
     <message>
         <source>It was saved as:</source>
         <translation>Se guardó como:</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Cerrar</translation>
     </message>
 </context>
 <context>
@@ -2459,6 +2602,10 @@ ya no podrá verlos.</translation>
     <message>
         <source>Success</source>
         <translation>Correcto</translation>
+    </message>
+    <message>
+        <source>Video progress</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

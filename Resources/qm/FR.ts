@@ -55,6 +55,10 @@ delete the selected videos?</source>
         <translation>Voulez-vous vraiment
 supprimer les vidéos sélectionnées ?</translation>
     </message>
+    <message>
+        <source>Time line</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CCameraShowGroupItem</name>
@@ -452,12 +456,24 @@ Si la dernière version est déjà installée,
         <source>Zoom Out</source>
         <translation>Zoom arrière</translation>
     </message>
+    <message>
+        <source>Time line</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CCloudStorageBuyScrollLeftRight</name>
     <message>
         <source>CCloudStorageBuyScrollLeftRight</source>
         <translation>CCloudStorageBuyScrollLeftRight</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation type="unfinished">Précédente</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -529,6 +545,10 @@ Si la dernière version est déjà installée,
     <message>
         <source>Cancel group</source>
         <translation>Dissoudre le groupe</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -664,6 +684,13 @@ Si la dernière version est déjà installée,
     </message>
 </context>
 <context>
+    <name>CUIADMainTitle</name>
+    <message>
+        <source>Advertisement</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CUIAlertMsgListFilterSet</name>
     <message>
         <source>All Activities</source>
@@ -680,6 +707,22 @@ Si la dernière version est déjà installée,
     <message>
         <source>All Cameras</source>
         <translation>Toutes les caméras</translation>
+    </message>
+    <message>
+        <source>Search Activities</source>
+        <translation type="unfinished">Filtrer les activités</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Fermer</translation>
+    </message>
+    <message>
+        <source>Cameras</source>
+        <translation type="unfinished">Caméras</translation>
+    </message>
+    <message>
+        <source>Activities</source>
+        <translation type="unfinished">Activités</translation>
     </message>
 </context>
 <context>
@@ -860,6 +903,10 @@ Réinitialisez la caméra</translation>
         <translation>Une caméra inutilisée depuis un moment peut nécessiter une mise à jour manuelle du micrologiciel :
 %1</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIButtonSelectValidDate</name>
@@ -870,6 +917,11 @@ Réinitialisez la caméra</translation>
     <message>
         <source>The date you selected is not in the storage time range</source>
         <translation>La date choisie n’est pas dans la période de stockage</translation>
+    </message>
+    <message>
+        <source>MMMM d, yyyy</source>
+        <extracomment>The date a screen reader reads for a day of the calendar, as QDate::toString formats it.</extracomment>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -901,6 +953,14 @@ Réinitialisez la caméra</translation>
     <message>
         <source>Sat</source>
         <translation>Sa</translation>
+    </message>
+    <message>
+        <source>Previous month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -936,6 +996,14 @@ Réinitialisez la caméra</translation>
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Fermer</translation>
+    </message>
+    <message>
+        <source>Select date</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICalendarSelectValidDateSDCard</name>
@@ -966,6 +1034,18 @@ Réinitialisez la caméra</translation>
         <source>Please enter group name</source>
         <translation>Saisissez le nom du groupe</translation>
     </message>
+    <message>
+        <source>Live Feed Group</source>
+        <translation type="unfinished">Groupe de direct</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished">Rechercher</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Fermer</translation>
+    </message>
 </context>
 <context>
     <name>CUICameraGroupCreateSelectType</name>
@@ -984,6 +1064,10 @@ Réinitialisez la caméra</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Fermer</translation>
     </message>
 </context>
 <context>
@@ -1113,6 +1197,10 @@ Réinitialisez la caméra</translation>
         <source>lang_keyword_cloudstoragebuypayfail</source>
         <translation>Échec du paiement</translation>
     </message>
+    <message>
+        <source>Store</source>
+        <translation type="unfinished">Boutique</translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageBuyChargeUse</name>
@@ -1160,13 +1248,13 @@ Réinitialisez la caméra</translation>
         <source>lang_keyword_cloudstoragechargeusecodenotempty</source>
         <translation>Saisissez le code de service</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageBuyChargeUseSuccess</name>
-    <message>
-        <source>CUICloudStorageBuyChargeUseSuccess</source>
-        <translation>Code de service utilisé</translation>
-    </message>
     <message>
         <source>服务码兑换成功</source>
         <translation type="unfinished"></translation>
@@ -1174,6 +1262,10 @@ Réinitialisez la caméra</translation>
     <message>
         <source>现在体验</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Fermer</translation>
     </message>
 </context>
 <context>
@@ -1276,6 +1368,10 @@ Réinitialisez la caméra</translation>
         <source>lang_keyword_cloudstoragebuyproductconfirmdiscountsame</source>
         <translation>Économie : %1</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageBuyProducts</name>
@@ -1341,6 +1437,13 @@ Réinitialisez la caméra</translation>
     </message>
 </context>
 <context>
+    <name>CUICloudStorageBuyProductsBanner</name>
+    <message>
+        <source>Picture %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CUICloudStorageBuyProductsDayItem</name>
     <message>
         <source>天滚动云录制</source>
@@ -1361,10 +1464,6 @@ Réinitialisez la caméra</translation>
 <context>
     <name>CUICloudStorageBuyScanQRCode</name>
     <message>
-        <source>CUICloudStorageBuyScanQRCode</source>
-        <translation>Payer la commande</translation>
-    </message>
-    <message>
         <source>订单支付</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1383,6 +1482,10 @@ Réinitialisez la caméra</translation>
     <message>
         <source>lang_keyword_cloudstoragebuyscanqrcodeservicedes</source>
         <translation>%1, enregistrement cloud en continu sur %2 jours</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Fermer</translation>
     </message>
 </context>
 <context>
@@ -1431,6 +1534,10 @@ Réinitialisez la caméra</translation>
         <source>lang_keyword_cloudstoragebuysuccessneedpricehascoupon</source>
         <translation>Montant payé : %1&lt;span style=&quot; color:#ff5500;&quot;&gt;(%2)&lt;/span&gt;</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageDownload</name>
@@ -1472,6 +1579,18 @@ Réinitialisez la caméra</translation>
     <message>
         <source>load fail</source>
         <translation>Échec du chargement</translation>
+    </message>
+    <message>
+        <source>Previous day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Fermer</translation>
     </message>
 </context>
 <context>
@@ -1807,6 +1926,10 @@ n’est associée à ce compte
 Associez d’abord une caméra Nimbo Home 
 dans l’application mobile</translation>
     </message>
+    <message>
+        <source>Alerts</source>
+        <translation type="unfinished">Alertes</translation>
+    </message>
 </context>
 <context>
     <name>CUIMainFrameCloudStorageList</name>
@@ -1850,6 +1973,10 @@ dans l’application mobile</translation>
 Please try again in %1 minutes or reset the camera</source>
         <translation>Vous avez saisi un PIN incorrect 5 fois
 Réessayez dans %1 minutes ou réinitialisez la caméra</translation>
+    </message>
+    <message>
+        <source>PIN</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2241,6 +2368,10 @@ avec le lien d’activation envoyé à votre adresse
         <source>Select Language</source>
         <translation>Choisir la langue</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Fermer</translation>
+    </message>
 </context>
 <context>
     <name>CUISetDeviceList</name>
@@ -2317,6 +2448,14 @@ dans l’application mobile</translation>
         <source>Remind me later</source>
         <translation>Me le rappeler plus tard</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Fermer</translation>
+    </message>
+    <message>
+        <source>Release notes</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIUpdateDownload</name>
@@ -2343,6 +2482,10 @@ dans l’application mobile</translation>
     <message>
         <source>It was saved as:</source>
         <translation>Enregistré sous :</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Fermer</translation>
     </message>
 </context>
 <context>
@@ -2459,6 +2602,10 @@ vous ne pourrez plus les visionner.</translation>
     <message>
         <source>Success</source>
         <translation>Réussi</translation>
+    </message>
+    <message>
+        <source>Video progress</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

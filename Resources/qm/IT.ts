@@ -55,6 +55,10 @@ delete the selected videos?</source>
         <translation>Eliminare davvero
 i video selezionati?</translation>
     </message>
+    <message>
+        <source>Time line</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CCameraShowGroupItem</name>
@@ -452,12 +456,24 @@ spegni la telecamera e riaccendila.</translation>
         <source>Zoom Out</source>
         <translation>Riduci</translation>
     </message>
+    <message>
+        <source>Time line</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CCloudStorageBuyScrollLeftRight</name>
     <message>
         <source>CCloudStorageBuyScrollLeftRight</source>
         <translation>CCloudStorageBuyScrollLeftRight</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation type="unfinished">Precedente</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -529,6 +545,10 @@ spegni la telecamera e riaccendila.</translation>
     <message>
         <source>Cancel group</source>
         <translation>Sciogli gruppo</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -664,6 +684,13 @@ spegni la telecamera e riaccendila.</translation>
     </message>
 </context>
 <context>
+    <name>CUIADMainTitle</name>
+    <message>
+        <source>Advertisement</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CUIAlertMsgListFilterSet</name>
     <message>
         <source>All Activities</source>
@@ -680,6 +707,22 @@ spegni la telecamera e riaccendila.</translation>
     <message>
         <source>All Cameras</source>
         <translation>Tutte le telecamere</translation>
+    </message>
+    <message>
+        <source>Search Activities</source>
+        <translation type="unfinished">Filtra attività</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Chiudi</translation>
+    </message>
+    <message>
+        <source>Cameras</source>
+        <translation type="unfinished">Telecamere</translation>
+    </message>
+    <message>
+        <source>Activities</source>
+        <translation type="unfinished">Attività</translation>
     </message>
 </context>
 <context>
@@ -860,6 +903,10 @@ Reimposta la telecamera</translation>
         <translation>Una telecamera non usata da tempo può richiedere un aggiornamento manuale del firmware:
 %1</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIButtonSelectValidDate</name>
@@ -870,6 +917,11 @@ Reimposta la telecamera</translation>
     <message>
         <source>The date you selected is not in the storage time range</source>
         <translation>La data scelta non rientra nel periodo di archiviazione</translation>
+    </message>
+    <message>
+        <source>MMMM d, yyyy</source>
+        <extracomment>The date a screen reader reads for a day of the calendar, as QDate::toString formats it.</extracomment>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -901,6 +953,14 @@ Reimposta la telecamera</translation>
     <message>
         <source>Sat</source>
         <translation>Sa</translation>
+    </message>
+    <message>
+        <source>Previous month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -936,6 +996,14 @@ Reimposta la telecamera</translation>
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Chiudi</translation>
+    </message>
+    <message>
+        <source>Select date</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICalendarSelectValidDateSDCard</name>
@@ -966,6 +1034,18 @@ Reimposta la telecamera</translation>
         <source>Please enter group name</source>
         <translation>Inserisci il nome del gruppo</translation>
     </message>
+    <message>
+        <source>Live Feed Group</source>
+        <translation type="unfinished">Gruppo diretta</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished">Cerca</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Chiudi</translation>
+    </message>
 </context>
 <context>
     <name>CUICameraGroupCreateSelectType</name>
@@ -984,6 +1064,10 @@ Reimposta la telecamera</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Chiudi</translation>
     </message>
 </context>
 <context>
@@ -1113,6 +1197,10 @@ Reimposta la telecamera</translation>
         <source>lang_keyword_cloudstoragebuypayfail</source>
         <translation>Pagamento non riuscito</translation>
     </message>
+    <message>
+        <source>Store</source>
+        <translation type="unfinished">Negozio</translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageBuyChargeUse</name>
@@ -1160,13 +1248,13 @@ Reimposta la telecamera</translation>
         <source>lang_keyword_cloudstoragechargeusecodenotempty</source>
         <translation>Inserisci il codice servizio</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageBuyChargeUseSuccess</name>
-    <message>
-        <source>CUICloudStorageBuyChargeUseSuccess</source>
-        <translation>Codice servizio riscattato</translation>
-    </message>
     <message>
         <source>服务码兑换成功</source>
         <translation type="unfinished"></translation>
@@ -1174,6 +1262,10 @@ Reimposta la telecamera</translation>
     <message>
         <source>现在体验</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Chiudi</translation>
     </message>
 </context>
 <context>
@@ -1276,6 +1368,10 @@ Reimposta la telecamera</translation>
         <source>lang_keyword_cloudstoragebuyproductconfirmdiscountsame</source>
         <translation>Risparmio: %1</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageBuyProducts</name>
@@ -1341,6 +1437,13 @@ Reimposta la telecamera</translation>
     </message>
 </context>
 <context>
+    <name>CUICloudStorageBuyProductsBanner</name>
+    <message>
+        <source>Picture %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CUICloudStorageBuyProductsDayItem</name>
     <message>
         <source>天滚动云录制</source>
@@ -1361,10 +1464,6 @@ Reimposta la telecamera</translation>
 <context>
     <name>CUICloudStorageBuyScanQRCode</name>
     <message>
-        <source>CUICloudStorageBuyScanQRCode</source>
-        <translation>Paga l’ordine</translation>
-    </message>
-    <message>
         <source>订单支付</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1383,6 +1482,10 @@ Reimposta la telecamera</translation>
     <message>
         <source>lang_keyword_cloudstoragebuyscanqrcodeservicedes</source>
         <translation>%1, registrazione cloud continua di %2 giorni</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Chiudi</translation>
     </message>
 </context>
 <context>
@@ -1431,6 +1534,10 @@ Reimposta la telecamera</translation>
         <source>lang_keyword_cloudstoragebuysuccessneedpricehascoupon</source>
         <translation>Importo pagato: %1&lt;span style=&quot; color:#ff5500;&quot;&gt;(%2)&lt;/span&gt;</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageDownload</name>
@@ -1472,6 +1579,18 @@ Reimposta la telecamera</translation>
     <message>
         <source>load fail</source>
         <translation>Caricamento non riuscito</translation>
+    </message>
+    <message>
+        <source>Previous day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Chiudi</translation>
     </message>
 </context>
 <context>
@@ -1807,6 +1926,10 @@ on your mobile app first</source>
 Associa prima una telecamera Nimbo Home 
 nell’app sul telefono</translation>
     </message>
+    <message>
+        <source>Alerts</source>
+        <translation type="unfinished">Avvisi</translation>
+    </message>
 </context>
 <context>
     <name>CUIMainFrameCloudStorageList</name>
@@ -1850,6 +1973,10 @@ nell’app sul telefono</translation>
 Please try again in %1 minutes or reset the camera</source>
         <translation>Hai inserito un PIN errato 5 volte
 Riprova tra %1 minuti o reimposta la telecamera</translation>
+    </message>
+    <message>
+        <source>PIN</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2241,6 +2368,10 @@ con il link di attivazione inviato al tuo indirizzo
         <source>Select Language</source>
         <translation>Seleziona lingua</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Chiudi</translation>
+    </message>
 </context>
 <context>
     <name>CUISetDeviceList</name>
@@ -2317,6 +2448,14 @@ nell’app sul telefono</translation>
         <source>Remind me later</source>
         <translation>Ricordamelo più tardi</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Chiudi</translation>
+    </message>
+    <message>
+        <source>Release notes</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIUpdateDownload</name>
@@ -2343,6 +2482,10 @@ nell’app sul telefono</translation>
     <message>
         <source>It was saved as:</source>
         <translation>Salvato come:</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Chiudi</translation>
     </message>
 </context>
 <context>
@@ -2459,6 +2602,10 @@ non potranno più essere visualizzati.</translation>
     <message>
         <source>Success</source>
         <translation>Riuscito</translation>
+    </message>
+    <message>
+        <source>Video progress</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

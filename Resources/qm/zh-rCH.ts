@@ -55,6 +55,10 @@ delete the selected videos?</source>
         <source>Please reset your download window in 1 hour</source>
         <translation>请将下载时间段重设为1小时以内</translation>
     </message>
+    <message>
+        <source>Time line</source>
+        <translation>时间轴</translation>
+    </message>
 </context>
 <context>
     <name>CCameraShowGroupItem</name>
@@ -452,12 +456,24 @@ please turn the camera off and restart.</source>
         <source>Zoom Out</source>
         <translation>缩小</translation>
     </message>
+    <message>
+        <source>Time line</source>
+        <translation>时间轴</translation>
+    </message>
 </context>
 <context>
     <name>CCloudStorageBuyScrollLeftRight</name>
     <message>
         <source>CCloudStorageBuyScrollLeftRight</source>
         <translation>CCloudStorageBuyScrollLeftRight</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>上一个</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下一个</translation>
     </message>
 </context>
 <context>
@@ -529,6 +545,10 @@ please turn the camera off and restart.</source>
     <message>
         <source>CListWidgetItemShowDevice</source>
         <translation>CListWidgetItemShowDevice</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>更多</translation>
     </message>
 </context>
 <context>
@@ -664,6 +684,13 @@ please turn the camera off and restart.</source>
     </message>
 </context>
 <context>
+    <name>CUIADMainTitle</name>
+    <message>
+        <source>Advertisement</source>
+        <translation>广告</translation>
+    </message>
+</context>
+<context>
     <name>CUIAlertMsgListFilterSet</name>
     <message>
         <source>All Cameras</source>
@@ -680,6 +707,22 @@ please turn the camera off and restart.</source>
     <message>
         <source>OK</source>
         <translation>确定</translation>
+    </message>
+    <message>
+        <source>Search Activities</source>
+        <translation>筛选动态</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Cameras</source>
+        <translation>摄像机</translation>
+    </message>
+    <message>
+        <source>Activities</source>
+        <translation>动态</translation>
     </message>
 </context>
 <context>
@@ -860,6 +903,10 @@ Please reset the camera</source>
         <translation>长时间未使用的摄像机可能需要手动升级固件：
 %1</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
 </context>
 <context>
     <name>CUIButtonSelectValidDate</name>
@@ -870,6 +917,11 @@ Please reset the camera</source>
     <message>
         <source>The date you selected is not in the storage time range</source>
         <translation>所选日期不在存储时间范围内</translation>
+    </message>
+    <message>
+        <source>MMMM d, yyyy</source>
+        <extracomment>The date a screen reader reads for a day of the calendar, as QDate::toString formats it.</extracomment>
+        <translation>yyyy年M月d日</translation>
     </message>
 </context>
 <context>
@@ -901,6 +953,14 @@ Please reset the camera</source>
     <message>
         <source>Sat</source>
         <translation>六</translation>
+    </message>
+    <message>
+        <source>Previous month</source>
+        <translation>上个月</translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation>下个月</translation>
     </message>
 </context>
 <context>
@@ -936,6 +996,14 @@ Please reset the camera</source>
         <source>OK</source>
         <translation>确定</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Select date</source>
+        <translation>选择日期</translation>
+    </message>
 </context>
 <context>
     <name>CUICalendarSelectValidDateSDCard</name>
@@ -966,6 +1034,18 @@ Please reset the camera</source>
         <source>Please enter group name</source>
         <translation>请输入分组名称</translation>
     </message>
+    <message>
+        <source>Live Feed Group</source>
+        <translation>实时画面分组</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>CUICameraGroupCreateSelectType</name>
@@ -984,6 +1064,10 @@ Please reset the camera</source>
     <message>
         <source>OK</source>
         <translation>确定</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -1114,6 +1198,10 @@ Please reset the camera</source>
         <translation>%1
 %2</translation>
     </message>
+    <message>
+        <source>Store</source>
+        <translation>商店</translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageBuyChargeUse</name>
@@ -1161,13 +1249,13 @@ Please reset the camera</source>
         <source>兑换</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageBuyChargeUseSuccess</name>
-    <message>
-        <source>CUICloudStorageBuyChargeUseSuccess</source>
-        <translation>服务码兑换成功</translation>
-    </message>
     <message>
         <source>服务码兑换成功</source>
         <translation type="unfinished"></translation>
@@ -1175,6 +1263,10 @@ Please reset the camera</source>
     <message>
         <source>现在体验</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -1277,6 +1369,10 @@ Please reset the camera</source>
         <source>服务时间：</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageBuyProducts</name>
@@ -1342,6 +1438,13 @@ Please reset the camera</source>
     </message>
 </context>
 <context>
+    <name>CUICloudStorageBuyProductsBanner</name>
+    <message>
+        <source>Picture %1</source>
+        <translation>图片 %1</translation>
+    </message>
+</context>
+<context>
     <name>CUICloudStorageBuyProductsDayItem</name>
     <message>
         <source>lang_keyword_cloudstoragebuyproductsdayitemservicedes</source>
@@ -1366,10 +1469,6 @@ Please reset the camera</source>
         <translation>%1%2天滚动云录制</translation>
     </message>
     <message>
-        <source>CUICloudStorageBuyScanQRCode</source>
-        <translation>订单支付</translation>
-    </message>
-    <message>
         <source>订单支付</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1384,6 +1483,10 @@ Please reset the camera</source>
     <message>
         <source>我已完成支付</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -1432,6 +1535,10 @@ Please reset the camera</source>
         <source>开始体验</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageDownload</name>
@@ -1473,6 +1580,18 @@ Please reset the camera</source>
     <message>
         <source>Early morning</source>
         <translation>凌晨</translation>
+    </message>
+    <message>
+        <source>Previous day</source>
+        <translation>前一天</translation>
+    </message>
+    <message>
+        <source>Next day</source>
+        <translation>后一天</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -1808,6 +1927,10 @@ on your mobile app first</source>
 请先在手机应用中
 配对 Nimbo Home 摄像机</translation>
     </message>
+    <message>
+        <source>Alerts</source>
+        <translation>告警</translation>
+    </message>
 </context>
 <context>
     <name>CUIMainFrameCloudStorageList</name>
@@ -1851,6 +1974,10 @@ on your mobile app first</source>
 Please try again in %1 minutes or reset the camera</source>
         <translation>您已连续 5 次输入错误的 PIN 码
 请 %1 分钟后重试或重置摄像机</translation>
+    </message>
+    <message>
+        <source>PIN</source>
+        <translation>PIN码</translation>
     </message>
 </context>
 <context>
@@ -2242,6 +2369,10 @@ uppercase characters, lowercase characters, symbols</source>
         <source>Select Language</source>
         <translation>选择语言</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>CUISetDeviceList</name>
@@ -2318,6 +2449,14 @@ on your mobile app first</source>
         <source>Remind me later</source>
         <translation>稍后提醒</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Release notes</source>
+        <translation>更新说明</translation>
+    </message>
 </context>
 <context>
     <name>CUIUpdateDownload</name>
@@ -2344,6 +2483,10 @@ on your mobile app first</source>
     <message>
         <source>It was saved as:</source>
         <translation>已保存为：</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -2460,6 +2603,10 @@ you will not be able to preview them anymore.</source>
     <message>
         <source>Failed</source>
         <translation>失败</translation>
+    </message>
+    <message>
+        <source>Video progress</source>
+        <translation>视频进度</translation>
     </message>
 </context>
 <context>

@@ -55,6 +55,10 @@ delete the selected videos?</source>
         <translation>確定要刪除
 所選的影片嗎？</translation>
     </message>
+    <message>
+        <source>Time line</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CCameraShowGroupItem</name>
@@ -452,12 +456,24 @@ please turn the camera off and restart.</source>
         <source>Zoom Out</source>
         <translation>縮小</translation>
     </message>
+    <message>
+        <source>Time line</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CCloudStorageBuyScrollLeftRight</name>
     <message>
         <source>CCloudStorageBuyScrollLeftRight</source>
         <translation>CCloudStorageBuyScrollLeftRight</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation type="unfinished">上一個</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -529,6 +545,10 @@ please turn the camera off and restart.</source>
     <message>
         <source>Cancel group</source>
         <translation>取消群組</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -664,6 +684,13 @@ please turn the camera off and restart.</source>
     </message>
 </context>
 <context>
+    <name>CUIADMainTitle</name>
+    <message>
+        <source>Advertisement</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CUIAlertMsgListFilterSet</name>
     <message>
         <source>All Activities</source>
@@ -680,6 +707,22 @@ please turn the camera off and restart.</source>
     <message>
         <source>All Cameras</source>
         <translation>全部攝影機</translation>
+    </message>
+    <message>
+        <source>Search Activities</source>
+        <translation type="unfinished">篩選動態</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">關閉</translation>
+    </message>
+    <message>
+        <source>Cameras</source>
+        <translation type="unfinished">攝影機</translation>
+    </message>
+    <message>
+        <source>Activities</source>
+        <translation type="unfinished">動態</translation>
     </message>
 </context>
 <context>
@@ -860,6 +903,10 @@ Please reset the camera</source>
         <translation>長時間未使用的攝影機可能需要手動更新韌體：
 %1</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIButtonSelectValidDate</name>
@@ -870,6 +917,11 @@ Please reset the camera</source>
     <message>
         <source>The date you selected is not in the storage time range</source>
         <translation>所選日期不在儲存時間範圍內</translation>
+    </message>
+    <message>
+        <source>MMMM d, yyyy</source>
+        <extracomment>The date a screen reader reads for a day of the calendar, as QDate::toString formats it.</extracomment>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -901,6 +953,14 @@ Please reset the camera</source>
     <message>
         <source>Sat</source>
         <translation>六</translation>
+    </message>
+    <message>
+        <source>Previous month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next month</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -936,6 +996,14 @@ Please reset the camera</source>
         <source>OK</source>
         <translation>確定</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">關閉</translation>
+    </message>
+    <message>
+        <source>Select date</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICalendarSelectValidDateSDCard</name>
@@ -966,6 +1034,18 @@ Please reset the camera</source>
         <source>Please enter group name</source>
         <translation>請輸入群組名稱</translation>
     </message>
+    <message>
+        <source>Live Feed Group</source>
+        <translation type="unfinished">即時畫面群組</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished">搜尋</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">關閉</translation>
+    </message>
 </context>
 <context>
     <name>CUICameraGroupCreateSelectType</name>
@@ -984,6 +1064,10 @@ Please reset the camera</source>
     <message>
         <source>OK</source>
         <translation>確定</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">關閉</translation>
     </message>
 </context>
 <context>
@@ -1113,6 +1197,10 @@ Please reset the camera</source>
         <source>lang_keyword_cloudstoragebuypayfail</source>
         <translation>付款失敗</translation>
     </message>
+    <message>
+        <source>Store</source>
+        <translation type="unfinished">商店</translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageBuyChargeUse</name>
@@ -1160,13 +1248,13 @@ Please reset the camera</source>
         <source>lang_keyword_cloudstoragechargeusecodenotempty</source>
         <translation>服務碼不能為空</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageBuyChargeUseSuccess</name>
-    <message>
-        <source>CUICloudStorageBuyChargeUseSuccess</source>
-        <translation>服務碼兌換成功</translation>
-    </message>
     <message>
         <source>服务码兑换成功</source>
         <translation type="unfinished"></translation>
@@ -1174,6 +1262,10 @@ Please reset the camera</source>
     <message>
         <source>现在体验</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">關閉</translation>
     </message>
 </context>
 <context>
@@ -1276,6 +1368,10 @@ Please reset the camera</source>
         <source>lang_keyword_cloudstoragebuyproductconfirmdiscountsame</source>
         <translation>已優惠：%1</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageBuyProducts</name>
@@ -1341,6 +1437,13 @@ Please reset the camera</source>
     </message>
 </context>
 <context>
+    <name>CUICloudStorageBuyProductsBanner</name>
+    <message>
+        <source>Picture %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CUICloudStorageBuyProductsDayItem</name>
     <message>
         <source>天滚动云录制</source>
@@ -1361,10 +1464,6 @@ Please reset the camera</source>
 <context>
     <name>CUICloudStorageBuyScanQRCode</name>
     <message>
-        <source>CUICloudStorageBuyScanQRCode</source>
-        <translation>訂單付款</translation>
-    </message>
-    <message>
         <source>订单支付</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1383,6 +1482,10 @@ Please reset the camera</source>
     <message>
         <source>lang_keyword_cloudstoragebuyscanqrcodeservicedes</source>
         <translation>%1 %2 天循環雲端錄影</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">關閉</translation>
     </message>
 </context>
 <context>
@@ -1431,6 +1534,10 @@ Please reset the camera</source>
         <source>lang_keyword_cloudstoragebuysuccessneedpricehascoupon</source>
         <translation>付款金額：%1&lt;span style=&quot; color:#ff5500;&quot;&gt;(%2)&lt;/span&gt;</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageDownload</name>
@@ -1472,6 +1579,18 @@ Please reset the camera</source>
     <message>
         <source>load fail</source>
         <translation>載入失敗</translation>
+    </message>
+    <message>
+        <source>Previous day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">關閉</translation>
     </message>
 </context>
 <context>
@@ -1807,6 +1926,10 @@ on your mobile app first</source>
 請先在手機 App 中
 配對 Nimbo Home 攝影機</translation>
     </message>
+    <message>
+        <source>Alerts</source>
+        <translation type="unfinished">警報</translation>
+    </message>
 </context>
 <context>
     <name>CUIMainFrameCloudStorageList</name>
@@ -1850,6 +1973,10 @@ on your mobile app first</source>
 Please try again in %1 minutes or reset the camera</source>
         <translation>您已連續 5 次輸入錯誤的 PIN 碼
 請 %1 分鐘後重試或重設攝影機</translation>
+    </message>
+    <message>
+        <source>PIN</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2241,6 +2368,10 @@ using the activation link sent to your email
         <source>Select Language</source>
         <translation>選擇語言</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">關閉</translation>
+    </message>
 </context>
 <context>
     <name>CUISetDeviceList</name>
@@ -2317,6 +2448,14 @@ on your mobile app first</source>
         <source>Remind me later</source>
         <translation>稍後提醒</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">關閉</translation>
+    </message>
+    <message>
+        <source>Release notes</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIUpdateDownload</name>
@@ -2343,6 +2482,10 @@ on your mobile app first</source>
     <message>
         <source>It was saved as:</source>
         <translation>已儲存為：</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">關閉</translation>
     </message>
 </context>
 <context>
@@ -2459,6 +2602,10 @@ you will not be able to preview them anymore.</source>
     <message>
         <source>Success</source>
         <translation>成功</translation>
+    </message>
+    <message>
+        <source>Video progress</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

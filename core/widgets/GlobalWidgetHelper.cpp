@@ -41,17 +41,23 @@ QPoint ClampIntoScreen(int iLeft, int iTop, const QSize& size) {
     return QPoint(iLeft, iTop);
 }
 
-}  // namespace
-
-QString globalPlainToolTip(const QString& strText) {
+// A tooltip that shows the text as typed: text Qt would take for markup is escaped inside a paragraph.
+QString PlainToolTip(const QString& strText) {
     if (!Qt::mightBeRichText(strText)) {
         return strText;
     }
     return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(strText.toHtmlEscaped());
 }
 
+}  // namespace
+
+void globalSetPlainToolTip(QWidget* pWidget, const QString& strText) {
+    pWidget->setToolTip(PlainToolTip(strText));
+    pWidget->setAccessibleDescription(strText);
+}
+
 void globalSetControlWords(QWidget* pControl, const QString& strWords) {
-    pControl->setToolTip(globalPlainToolTip(strWords));
+    globalSetPlainToolTip(pControl, strWords);
     pControl->setAccessibleName(strWords);
 }
 
@@ -88,7 +94,7 @@ void globalSetLabelElidedText(QLabel* pLabel, const QString& strText, int iMargi
     }
     // Names are the user's own text: shown as typed, never read as markup.
     pLabel->setTextFormat(Qt::PlainText);
-    pLabel->setToolTip(globalPlainToolTip(strText));
+    globalSetPlainToolTip(pLabel, strText);
     pLabel->setProperty("lumadesk_fulltext", strText);
     pLabel->setText(globalGetElidedText(pLabel->fontMetrics(), strText, pLabel->contentsRect().width() - iMargin));
 }
@@ -97,7 +103,7 @@ void globalSetLineEditElidedText(QLineEdit* pLineEdit, const QString& strText, i
     if (!pLineEdit) {
         return;
     }
-    pLineEdit->setToolTip(globalPlainToolTip(strText));
+    globalSetPlainToolTip(pLineEdit, strText);
     pLineEdit->setProperty("lumadesk_fulltext", strText);
     pLineEdit->setText(
         globalGetElidedText(pLineEdit->fontMetrics(), strText, pLineEdit->contentsRect().width() - iMargin));

@@ -18,10 +18,12 @@ QRect globalCalcPopupRect(QWidget* pPopup, QWidget* pParent = nullptr);
 // Moves the widget (size unchanged) into the primary screen's available area.
 void globalMoveWidgetIntoScreen(QWidget* pWidget);
 
-// A tooltip that shows the text as typed: text Qt would take for markup is escaped inside a paragraph.
-QString globalPlainToolTip(const QString& strText);
-// The words of a control that shows only a picture: its tooltip, and its accessible name, by which screen
-// readers (and the tools that drive the window) find it. Set again on a language change.
+// Gives the widget a tooltip that shows the text as typed (text Qt would take for markup is escaped inside a
+// paragraph), and the text as it stands as the description a screen reader reads (which would otherwise be
+// the tooltip, markup and all).
+void globalSetPlainToolTip(QWidget* pWidget, const QString& strText);
+// The words of a control that shows only a picture: its tooltip and description, and its accessible name,
+// by which screen readers (and the tools that drive the window) find it. Set again on a language change.
 void globalSetControlWords(QWidget* pControl, const QString& strWords);
 
 // Long texts in a label or line edit: the tooltip keeps the whole text, the widget shows it elided on the

@@ -1,48 +1,151 @@
 // What a screen reader reads: the real client against the simulated service and cameras, walked place by
-// place (the sign-in page and its QR code, the main frame with its title bar and navigation column, the
-// camera list, the account popup, the feedback and settings dialogs, a cloud day playing and its speed
-// menu). In each place every shown window, and every shown and enabled control a user reaches in it, has an
-// accessible name made of words, not a class name; in English and again in Chinese (chosen on the sign-in
-// page, as a user does), where each name that is words is another than the English one.
+// place: the sign-in page, its QR code and its region and language popups; the main frame with its title
+// bar and navigation column; the account popup, the feedback and settings dialogs; the group's 4/9 choice
+// and the group editor; a grid of nine with a PIN camera and a cell's control bar; the single view, its
+// SD-card playback with the speed menu and the date popup; a cloud day playing with its speed menu, its date
+// popup and the cloud picture browser; the Alerts list, its filter and an alert's clip; the purchase pages;
+// the add-camera wizard; the update's offer and its download dialog (downloading, failed, installer not
+// opened). In each place every shown window, every shown and enabled control that takes a click or text and
+// every row of the lists shown is named in words (not empty, not a class or object name, not markup) and no
+// description holds markup; in English and again in Chinese (chosen on the sign-in page, as a user does),
+// where each name that is words is another than the English one unless it is a text from outside (a camera's
+// name). The alert rows read their camera, time and type, the calendar's days their day, each cloud picture
+// its time, and the SD-card speed menu is where the screen has it.
 
+#include <QAccessible>
+#include <QCheckBox>
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTest>
 
+#include "AlertMsgListView.h"
+#include "CameraShowGroupItem.h"
+#include "CameraShowGroupItemBottomPanel.h"
+#include "CameraShowMgr.h"
 #include "CameraShowOne.h"
+#include "CameraShowSDCardControl.h"
+#include "ClientWindow.h"
+#include "CloudStorageBuyPages.h"
+#include "CloudStorageBuyProductItems.h"
 #include "ControlCheck.h"
 #include "E2EClient.h"
 #include "ListWidgetShowDeviceList.h"
 #include "ModalDialogs.h"
+#include "PBaseCameraStateMgr.h"
+#include "QRCodeDecode.h"
 #include "RegionLanguageMgr.h"
+#include "UIBindDeviceMain.h"
+#include "UICalendarSelectValidDate.h"
+#include "UICameraGroupCreate.h"
+#include "UICameraShowMainWidget.h"
 #include "UICameraShowWidget.h"
+#include "UICloudStorageBuy.h"
+#include "UICloudStorageBuyProducts.h"
+#include "UICloudStorageBuyScanQRCode.h"
+#include "UICloudStorageImageShow.h"
 #include "UICloudStorageWatchMain.h"
+#include "UIMainFrameAlertMsgList.h"
 #include "UIQZClientCommonSet.h"
+#include "UISelectLocation.h"
+#include "UIUpdateDialogs.h"
 #include "UIUserInfoShow.h"
+#include "UIVideoShowAlertMsg.h"
+#include "UIVideoShowMainWidget.h"
+#include "VideoShowFailWidgetGroupItem.h"
+#include "cache/CameraGroupCache.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
+#include "interface/ILogicCameraShowCloudStorageHttp.h"
+#include "interface/IUICloudStorageBuy.h"
+#include "interface/IUIDeviceList.h"
 #include "interface/IUIQZVideoShowMain.h"
 
 namespace {
 
 const char* const kFront = "RAZ-100001-DEMOA";
-// The main window's title, the same in every language.
-const char* const kProductName = "Nimbo Home Camera";
+const char* const kGarden = "RAZ-100002-DEMOB";  // asks for its PIN
+const char* const kPorch = "RAZ-100004-DEMOD";
+const char* const kHallway = "TKDM5A7Q3XWZ9C2B0005";
+// The name of the grid of nine the test makes.
+const char* const kGroupName = "Nine";
+// Texts the same in every language: the main window's title, the names of the cameras and of the group, and
+// the regions and languages, each named in its own language.
+QStringList OutsideTexts() {
+    QStringList listTexts{"Nimbo Home Camera", "Front door", "Garden", "Garage", "Porch", "Attic",
+                          "Hallway",           kGroupName};
+    for (const STRU_REGION_INFO& region : CRegionLanguageMgr::GetRegionTable()) {
+        listTexts << region.strName;
+    }
+    for (const STRU_LANGUAGE_INFO& language : CRegionLanguageMgr::GetLanguageTable()) {
+        listTexts << language.strName;
+    }
+    return listTexts;
+}
+// The English words of the alert types the fixture's alerts have.
+const QMap<int, QString> kAlertTypeWords{{enum_alertmsg_type_move, "Motion Detection"},
+                                         {enum_alertmsg_type_people, "Human Figure Detection"},
+                                         {enum_alertmsg_type_soundabnormal, "Abnormal sound"}};
+// Widgets that take a click through a mouse-press handler of their own (those that a page's event filter
+// makes take a click show the pointing hand): the calendar's days, the purchase cards, the grid's cells and
+// its top bar's tab, the cloud list's cameras, the alert filter's rows, the cloud time choice and the
+// adverts' title.
+const QStringList kClickTakers{"CUIButtonSelectValidDate",
+                               "CUICloudStorageBuyProductsDeviceItem",
+                               "CUICloudStorageBuyProductsDayItem",
+                               "CUICloudStorageBuyProductsPriceItem",
+                               "CUICloudStorageBuyCouponItem",
+                               "CCameraShowGroupItem",
+                               "CCameraShowGroupTopHelp",
+                               "CUIMainFrameCloudStorageListItemShow",
+                               "CUIAlertMsgListFilterSetAllDeviceListItem",
+                               "CUICloudStorageSelectTime",
+                               "CUIADMainTitle"};
 
 enum enum_place {
     enum_place_signin,
     enum_place_qrcode,
+    enum_place_regionpopup,
+    enum_place_languagepopup,
     enum_place_mainframe,
     enum_place_accountpopup,
     enum_place_feedback,
     enum_place_settings,
+    enum_place_grouptype,
+    enum_place_groupeditor,
+    enum_place_grid9,
+    enum_place_singleview,
+    enum_place_sdcard,
+    enum_place_sdcardspeed,
+    enum_place_sdcarddate,
     enum_place_cloudwatch,
     enum_place_cloudspeed,
+    enum_place_clouddate,
+    enum_place_cloudpictures,
+    enum_place_alerts,
+    enum_place_alertfilter,
+    enum_place_alertclip,
+    enum_place_purchase,
+    enum_place_wizard,
+    enum_place_updateoffer,
+    enum_place_updatedownload,
+};
+
+// What a place showed in one language: the accessible texts, keyed by the step and the control, and what
+// was wrong with the words of its rows, days and pictures or with the place of its menu.
+struct STRU_PLACE_SEEN {
+    QMap<QString, STRU_ACCESSIBLE_TEXT> mapTexts;
+    QStringList listProblems;
 };
 
 // The language of that key, as the sign-in page's language dialog sets it; every widget has seen the change
@@ -58,6 +161,35 @@ void ChooseLanguage(const QString& strKey) {
     QCoreApplication::processEvents();
 }
 
+// Whether the text is words a screen reader can read for the widget of that object name.
+QString WordsProblem(const STRU_ACCESSIBLE_TEXT& text) {
+    if (text.strName.trimmed().isEmpty()) {
+        return QStringLiteral("no name");
+    }
+    if (globalIsClassLikeName(text.strName) || text.strName == text.strObjectName) {
+        return QStringLiteral("a class or object name \"%1\"").arg(text.strName);
+    }
+    if (Qt::mightBeRichText(text.strName)) {
+        return QStringLiteral("markup \"%1\"").arg(text.strName);
+    }
+    if (Qt::mightBeRichText(text.strDescription)) {
+        return QStringLiteral("a description with markup \"%1\"").arg(text.strDescription);
+    }
+    return QString();
+}
+
+// The name with the texts from outside taken out.
+QString WithoutOutsideTexts(QString strName) {
+    for (const QString& strOutside : OutsideTexts()) {
+        strName.remove(strOutside);
+    }
+    return strName;
+}
+
+QJsonObject SdRecording(const QDateTime& start, int iSeconds) {
+    return QJsonObject{{"start", start.toUTC().toString(Qt::ISODate)}, {"length", iSeconds}};
+}
+
 }  // namespace
 
 class TestAccessNamesE2E : public QObject {
@@ -71,28 +203,52 @@ class TestAccessNamesE2E : public QObject {
         return globalRequireLoginChild<T>(Client(), szName);
     }
     CUICloudStorageWatchMain* Watch() { return Client()->findChild<CUICloudStorageWatchMain*>(); }
+    CUIVideoShowMainWidget* VideoArea() { return Client()->findChild<CUIVideoShowMainWidget*>("widget_videoshowmain"); }
+    CUIMainFrameAlertMsgList* AlertsPage() { return Child<CUIMainFrameAlertMsgList>("page_alertmsglist"); }
+    CCameraShowOne* View() { return Client()->findChild<CCameraShowOne*>(); }
 
-    // What is wrong with the names of the place's windows and controls, seen in English and in Chinese.
-    static QStringList NamesProblems(const QMap<QString, QString>& mapEnglish,
-                                     const QMap<QString, QString>& mapChinese) {
-        static const QRegularExpression kWords(QStringLiteral("[A-Za-z]{2}"));
-        QStringList listProblems;
-        for (auto it = mapEnglish.cbegin(); it != mapEnglish.cend(); ++it) {
-            const QString strChinese = mapChinese.value(it.key());
-            if (it.value().isEmpty() || globalIsClassLikeName(it.value())) {
-                listProblems << QStringLiteral("%1: \"%2\"").arg(it.key(), it.value());
-            } else if (strChinese.isEmpty() || globalIsClassLikeName(strChinese)) {
-                listProblems << QStringLiteral("%1 in Chinese: \"%2\"").arg(it.key(), strChinese);
-            } else if (strChinese == it.value() && kWords.match(it.value()).hasMatch() &&
-                       it.value() != QLatin1String(kProductName)) {
-                listProblems << QStringLiteral("%1: \"%2\" in both languages").arg(it.key(), it.value());
+    // What is wrong with the words of the place, seen in English and in Chinese: each language's own, and a name
+    // of words (not a text from outside) that the other language shows unchanged. A control shown in one
+    // language only (an advert still on its way) is judged in that language.
+    static QStringList Problems(const STRU_PLACE_SEEN& english, const STRU_PLACE_SEEN& chinese) {
+        static const QRegularExpression kLetters(QStringLiteral("[A-Za-z]{2}"));
+        QStringList listProblems = english.listProblems + chinese.listProblems;
+        for (auto it = english.mapTexts.cbegin(); it != english.mapTexts.cend(); ++it) {
+            const QString strProblem = WordsProblem(it.value());
+            const auto chineseText = chinese.mapTexts.constFind(it.key());
+            if (!strProblem.isEmpty()) {
+                listProblems << QStringLiteral("%1: %2").arg(it.key(), strProblem);
+            } else if (chineseText != chinese.mapTexts.cend() && chineseText->strName == it.value().strName &&
+                       kLetters.match(WithoutOutsideTexts(it.value().strName)).hasMatch()) {
+                listProblems << QStringLiteral("%1: \"%2\" in both languages").arg(it.key(), it.value().strName);
+            }
+        }
+        for (auto it = chinese.mapTexts.cbegin(); it != chinese.mapTexts.cend(); ++it) {
+            const QString strProblem = WordsProblem(it.value());
+            if (!strProblem.isEmpty()) {
+                listProblems << QStringLiteral("%1 in Chinese: %2").arg(it.key(), strProblem);
             }
         }
         return listProblems;
     }
 
+    // Before a sign-out, what the session still asks the service for: answers that a sign-out overtakes are
+    // dropped, and a camera whose connection details or password were being asked, or the cloud pictures'
+    // update, then stays without them for the rest of the run.
+    void SettleSession() {
+        for (const char* szUid : {kFront, kGarden, kPorch, kHallway}) {
+            QVERIFY2(globalWaitCameraReady(Client(), szUid, 20000), szUid);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(szUid)->HasPassword(), 20000);
+        }
+        auto* pHttp =
+            globalGetInterface<ILogicCameraShowCloudStorageHttp>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGEHTTP);
+        ILogicCloudStorageImage* pPictures = pHttp ? pHttp->GetCloudStorageImage() : nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(!pPictures || !pPictures->IsBusy(), 30000);
+    }
     void SignOut() {
         if (Client()->IsMainPage() == 1) {
+            SettleSession();
             Client()->Logout();
         }
         QTRY_VERIFY(Child<QWidget>("lineEdit_username")->isVisible());
@@ -104,60 +260,233 @@ class TestAccessNamesE2E : public QObject {
         QVERIFY(globalSignInE2E(Client(), kSimEmail, kSimPassword, 20000));
         QVERIFY(globalWaitCameraReady(Client(), kFront, 20000));
     }
+    // The camera's single view, opened by a click on its row of the device list.
+    void OpenSingleView(const QString& strUid) {
+        SignIn();
+        auto* pList = Child<CUISetDeviceList>("page_set_devicelist");
+        QListWidget* pRows = pList->GetListWidget();
+        QListWidgetItem* pRow = nullptr;
+        for (int i = 0; i < pRows->count(); ++i) {
+            if (pList->RowOf(pRows->item(i))->GetKey() == strUid) {
+                pRow = pRows->item(i);
+            }
+        }
+        QVERIFY(pRow);
+        pRows->scrollToItem(pRow);
+        QTest::mouseClick(pRows->viewport(), Qt::LeftButton, {}, pRows->visualItemRect(pRow).center());
+        QTRY_VERIFY(View() && View()->isVisible());
+        auto* pCloud = globalRequireChild<QPushButton>(View(), "pushButton_CloudStorage");
+        QTRY_VERIFY_WITH_TIMEOUT(pCloud->isVisible() && pCloud->isEnabled(), 30000);
+    }
+    // Today's recording on the front door's card playing back.
+    void OpenSDCard() {
+        OpenSingleView(kFront);
+        auto* pSDCard = globalRequireChild<QPushButton>(View(), "pushButton_SDCard");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pSDCard->isVisible() && pSDCard->isEnabled() && !View()->SDCardControl()->IsRecordEmpty(), 30000);
+        QTest::mouseClick(pSDCard, Qt::LeftButton);
+        QTRY_COMPARE(View()->PlayMode(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(View()->SDCardControl()->isEnabled() && View()->VideoSurface()->HasFrame(), 30000);
+    }
     // Today's cloud recording of the front door playing, opened from its live view's cloud button.
     void OpenCloudDay() {
-        SignIn();
+        OpenSingleView(kFront);
         auto* pVideoArea = globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN);
-        if (pVideoArea->GetCurrentPage() != DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE) {
-            auto* pList = Child<CUISetDeviceList>("page_set_devicelist");
-            QListWidget* pRows = pList->GetListWidget();
-            QListWidgetItem* pFront = nullptr;
-            for (int i = 0; i < pRows->count(); ++i) {
-                if (pList->RowOf(pRows->item(i))->GetKey() == kFront) {
-                    pFront = pRows->item(i);
-                }
-            }
-            QVERIFY(pFront);
-            pRows->scrollToItem(pFront);
-            QTest::mouseClick(pRows->viewport(), Qt::LeftButton, {}, pRows->visualItemRect(pFront).center());
-            QPointer<CCameraShowOne> pView;
-            QTRY_VERIFY((pView = Client()->findChild<CCameraShowOne*>()) && pView->isVisible());
-            auto* pCloud = globalRequireChild<QPushButton>(pView.data(), "pushButton_CloudStorage");
-            QTRY_VERIFY_WITH_TIMEOUT(pCloud->isVisible() && pCloud->isEnabled(), 30000);
-            QTest::mouseClick(pCloud, Qt::LeftButton);
-            QTRY_COMPARE(pVideoArea->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE);
-        }
+        QTest::mouseClick(globalRequireChild<QPushButton>(View(), "pushButton_CloudStorage"), Qt::LeftButton);
+        QTRY_COMPARE(pVideoArea->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE);
         auto* pLogic =
             globalGetInterface<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE);
         QTRY_VERIFY_WITH_TIMEOUT(
             pLogic->GetState() == enum_cloudstoragewatch_state_playing && Watch()->VideoWidget()->HasFrame(), 30000);
     }
+    // The Alerts page with today's alerts listed.
+    void OpenAlerts() {
+        SignIn();
+        QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(globalRequireChild<QStackedWidget>(AlertsPage(), "stackedWidget")->currentIndex(),
+                                  DEF_ALERTMSGLIST_PAGE_LIST, 20000);
+        QTRY_VERIFY(AlertsPage()->GetModel()->rowCount() > 0);
+    }
+    CUICloudStorageBuy* Buy() {
+        return dynamic_cast<CUICloudStorageBuy*>(
+            globalGetInterface<IUICloudStorageBuy>(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY));
+    }
+    // The purchase page with its products.
+    void OpenPurchase() {
+        SignIn();
+        VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_CLOUDSTORAGEBUY);
+        CUICloudStorageBuyProducts* pProducts = Buy()->ProductsPage();
+        QTRY_VERIFY_WITH_TIMEOUT(pProducts->isVisible() && !pProducts->GetPriceItems().isEmpty(), 15000);
+    }
+    // Runs start(), which opens a modal popup, notes the popup's step with note() and closes it with its
+    // close button.
+    static void NoteModal(const std::function<void()>& start, const std::function<void()>& note) {
+        QVERIFY(globalWithModalDialogs(
+            start, {[&note](QWidget* pModal) {
+                note();
+                QTest::mouseClick(globalRequireChild<QPushButton>(pModal, "pushButton_close"), Qt::LeftButton);
+            }}));
+    }
 
-    // Goes to the place as a user does, notes the names shown there and leaves it again.
-    void Visit(int iPlace, QMap<QString, QString>* pNames) {
-        const auto note = [pNames] { *pNames = globalShownControlNames(); };
+    // The menu reads its place as the screen has it, next to its button; moved away by the window system
+    // (as a window manager that answers late reports a new window's place from before it placed it), it goes
+    // back there.
+    static QStringList MenuPlaceProblems(QWidget* pMenu) {
+        QAccessibleInterface* pInterface = QAccessible::queryAccessibleInterface(pMenu);
+        const auto describe = [pInterface](const QString& strWhat, QRect shown) {
+            const QRect read = pInterface->rect();
+            return QStringLiteral("%1 reads its place as %2,%3 %4x%5, the screen has it at %6,%7 %8x%9")
+                .arg(strWhat)
+                .arg(read.x())
+                .arg(read.y())
+                .arg(read.width())
+                .arg(read.height())
+                .arg(shown.x())
+                .arg(shown.y())
+                .arg(shown.width())
+                .arg(shown.height());
+        };
+        QRect shown;
+        if (!QTest::qWaitFor([&] { return (shown = globalTestScreenRect(pMenu)) == pInterface->rect(); }, 10000) ||
+            shown.topLeft() == QPoint(0, 0)) {
+            return {describe(pMenu->objectName(), shown)};
+        }
+        const QRect placed = shown;
+        // The window manager, still busy with the menu's showing on a busy machine, may drop a request that
+        // came too early: it is asked again every half second until the menu was moved.
+        CMoveLog moves(pMenu);
+        QElapsedTimer sinceRequest;
+        const bool bMoved = QTest::qWaitFor(
+            [&] {
+                if (!sinceRequest.isValid() || sinceRequest.elapsed() >= 500) {
+                    globalTestXdotool({"windowmove", QString::number(pMenu->winId()), "0", "0"});
+                    sinceRequest.start();
+                }
+                return moves.m_listPlaces.contains(QPoint(0, 0));
+            },
+            20000);
+        if (!bMoved) {
+            QStringList listPlaces;
+            for (const QPoint& place : moves.m_listPlaces) {
+                listPlaces << QStringLiteral("%1,%2").arg(place.x()).arg(place.y());
+            }
+            return {pMenu->objectName() + " never moved to 0,0, only to " + listPlaces.join(' ')};
+        }
+        if (!QTest::qWaitFor(
+                [&] { return (shown = globalTestScreenRect(pMenu)) == placed && pInterface->rect() == placed; },
+                10000)) {
+            return {describe(pMenu->objectName() + " moved to 0,0", shown)};
+        }
+        return {};
+    }
+    // Each alert row reads its camera's name, its time as the list shows it and, in English, its type.
+    static QStringList AlertRowProblems(CUIMainFrameAlertMsgList* pPage, bool bEnglish) {
+        QStringList listProblems;
+        QAccessibleInterface* pView = globalFreshViewInterface(pPage->GetListView());
+        for (int i = 0; i < pPage->GetModel()->rowCount(); ++i) {
+            QString strCamera;
+            QImage thumbnail;
+            STRU_QZLOGIC_ALERTMSG_INFO alert;
+            pPage->GetModel()->GetAlertMsg(i, &strCamera, &thumbnail, &alert);
+            const QString strText = pView->child(i) ? pView->child(i)->text(QAccessible::Name) : QString();
+            QStringList listWords{strCamera, QDateTime::fromSecsSinceEpoch(alert.time).toString("hh:mm")};
+            if (bEnglish) {
+                listWords << kAlertTypeWords.value(alert.type, QStringLiteral("type %1").arg(alert.type));
+            }
+            for (const QString& strWord : listWords) {
+                if (!strText.contains(strWord)) {
+                    listProblems << QStringLiteral("alert row %1 \"%2\" lacks \"%3\"").arg(i).arg(strText, strWord);
+                }
+            }
+        }
+        return listProblems;
+    }
+    // Each day of the calendar that can be chosen reads its day of the month.
+    static QStringList DayProblems(QWidget* pPopup) {
+        QStringList listProblems;
+        for (CUIButtonSelectValidDate* pDay : pPopup->findChildren<CUIButtonSelectValidDate*>()) {
+            const QString strName = globalAccessibleName(pDay);
+            if (pDay->isVisible() && pDay->isEnabled() && pDay->GetDate().isValid() &&
+                !strName.contains(QString::number(pDay->GetDate().day()))) {
+                listProblems
+                    << QStringLiteral("day %1 reads \"%2\"").arg(pDay->GetDate().toString(Qt::ISODate), strName);
+            }
+        }
+        return listProblems;
+    }
+    // Each picture of the browser is a part of its view that a screen reader reaches, reading its time.
+    static QStringList PictureProblems(CUICloudStorageImageShow* pBrowser) {
+        QStringList listProblems;
+        QAccessibleInterface* pView = QAccessible::queryAccessibleInterface(pBrowser->View());
+        int iPictures = 0;
+        for (QGraphicsItem* pItem : pBrowser->Scene()->items()) {
+            auto* pPicture = dynamic_cast<CUICloudStorageImageShowItemImage*>(pItem);
+            if (!pPicture) {
+                continue;
+            }
+            ++iPictures;
+            const QString strTime = QDateTime::fromSecsSinceEpoch(pPicture->Row().time).toString("hh:mm:ss");
+            QAccessibleInterface* pInterface = QAccessible::queryAccessibleInterface(pPicture);
+            const int iIndex = pInterface ? pView->indexOfChild(pInterface) : -1;
+            const QString strName = pInterface ? pInterface->text(QAccessible::Name) : QString();
+            if (iIndex < 0 || pView->child(iIndex) != pInterface || !strName.contains(strTime) ||
+                !pInterface->rect().intersects(pView->rect())) {
+                listProblems << QStringLiteral("picture %1: %2, \"%3\"")
+                                    .arg(strTime, iIndex < 0 ? QStringLiteral("not in the view") : QString(), strName);
+            }
+        }
+        if (iPictures == 0) {
+            listProblems << QStringLiteral("no pictures shown");
+        }
+        return listProblems;
+    }
+
+    // Goes to the place as a user does, notes what is shown there (pSeen) and leaves it again.
+    void Visit(int iPlace, STRU_PLACE_SEEN* pSeen) {
+        const auto note = [pSeen](const QString& strStep) {
+            const QMap<QString, STRU_ACCESSIBLE_TEXT> mapTexts = globalShownAccessibleTexts(kClickTakers);
+            for (auto it = mapTexts.cbegin(); it != mapTexts.cend(); ++it) {
+                pSeen->mapTexts.insert(strStep + ": " + it.key(), it.value());
+            }
+        };
+        int iLanguage = 0;
+        CRegionLanguageMgr::GetInstance()->GetCurLanguageIndex(iLanguage);
+        const bool bEnglish =
+            CRegionLanguageMgr::GetLanguageTable().value(iLanguage).strKey == QLatin1String("English");
         switch (iPlace) {
         case enum_place_signin:
             SignOut();
-            note();
+            note("sign-in");
             break;
         case enum_place_qrcode:
             SignOut();
             QTest::mouseClick(Child<QPushButton>("pushButton_switchToQRCode"), Qt::LeftButton);
             QTRY_VERIFY(Child<QWidget>("pushButton_switchToAccount")->isVisible());
-            note();
+            note("QR code");
             QTest::mouseClick(Child<QPushButton>("pushButton_switchToAccount"), Qt::LeftButton);
+            break;
+        case enum_place_regionpopup:
+        case enum_place_languagepopup:
+            SignOut();
+            NoteModal(
+                [&] {
+                    QTest::mouseClick(
+                        Child<QPushButton>(iPlace == enum_place_regionpopup ? "pushButton_selectLocation"
+                                                                            : "pushButton_changelanguage"),
+                        Qt::LeftButton);
+                },
+                [&] { note("popup"); });
             break;
         case enum_place_mainframe:
             SignIn();
-            note();
+            note("main frame");
             break;
         case enum_place_accountpopup:
             SignIn();
             QVERIFY(globalWithModalDialogs([this] { QTest::mouseClick(Child<QWidget>("label_photo"), Qt::LeftButton); },
                                            {[&note](QWidget* pModal) {
                                                QVERIFY(qobject_cast<CUIUserInfoShow*>(pModal));
-                                               note();
+                                               note("popup");
                                                QMetaObject::invokeMethod(pModal, "reject");
                                            }}));
             break;
@@ -166,7 +495,7 @@ class TestAccessNamesE2E : public QObject {
             QTest::mouseClick(Child<QPushButton>("pushButton_feedback"), Qt::LeftButton);
             QWidget* pFeedback = nullptr;
             QTRY_VERIFY((pFeedback = Client()->findChild<QWidget*>("CUIFeedBack")) && pFeedback->isVisible());
-            note();
+            note("dialog");
             QTest::mouseClick(globalRequireChild<QPushButton>(pFeedback, "pushButton_close"), Qt::LeftButton);
             QTRY_VERIFY(!pFeedback->isVisible());
             break;
@@ -177,41 +506,283 @@ class TestAccessNamesE2E : public QObject {
                 [this] { QTest::mouseClick(Child<QPushButton>("pushButton_set"), Qt::LeftButton); },
                 {[&note](QWidget* pModal) {
                     QVERIFY(qobject_cast<CUIQZClientCommonSet*>(pModal));
-                    note();
+                    note("dialog");
                     QMetaObject::invokeMethod(pModal, "reject");
                 }}));
             break;
+        case enum_place_grouptype:
+            SignIn();
+            NoteModal([this] { QTest::mouseClick(Child<QPushButton>("pushButton_CreateCameraGroup"), Qt::LeftButton); },
+                      [&] { note("4 or 9"); });
+            break;
+        case enum_place_groupeditor:
+            SignIn();
+            QVERIFY(globalWithModalDialogs(
+                [this] { QTest::mouseClick(Child<QPushButton>("pushButton_CreateCameraGroup"), Qt::LeftButton); },
+                {[](QWidget* pType) {
+                     QTest::mouseClick(globalRequireChild<QWidget>(pType, "widget_3x3"), Qt::LeftButton);
+                     QTest::mouseClick(globalRequireChild<QPushButton>(pType, "pushButton_OK"), Qt::LeftButton);
+                 },
+                 [&note](QWidget* pEditor) {
+                     QVERIFY(qobject_cast<CUICameraGroupCreate*>(pEditor));
+                     note("editor");
+                     QMetaObject::invokeMethod(pEditor, "reject");
+                 }}));
+            break;
+        case enum_place_grid9: {
+            SignIn();
+            for (const char* szUid : {kGarden, kPorch, kHallway}) {
+                QVERIFY2(globalWaitCameraReady(Client(), szUid, 20000), szUid);
+            }
+            const int iGroup = CCameraGroupCache::GetInstance()->AddCameraGroup(
+                kGroupName, 1, {{0, kFront}, {1, kGarden}, {2, kPorch}, {3, kHallway}});
+            auto* pDeviceList = globalGetInterface<IUIDeviceList>(DEF_QZ_INTERFACE_ID_UIDEVICELIST);
+            pDeviceList->BuildDeviceList();
+            QVERIFY(pDeviceList->SelectItemAndOpenWithMode(true, QString::number(iGroup), false, false));
+            QTRY_COMPARE(CCameraShowMgr::GetInstance()->GetShowMode(), DEF_CAMERASHOW_MODE_GROUP9);
+            const auto cell = [](const char* szUid) -> CCameraShowGroupItem* {
+                STRU_CAMERASHOW_ITEM item;
+                return CCameraShowMgr::GetInstance()->GetCameraShowItem(szUid, item)
+                           ? dynamic_cast<CCameraShowGroupItem*>(item.m_pUIGroupItem)
+                           : nullptr;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(cell(kFront) && cell(kFront)->GetSurface()->HasFrame(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(cell(kGarden) && cell(kGarden)->GetOverlay()->GetPageWidget(3) &&
+                                         cell(kGarden)->GetOverlay()->GetPageWidget(3)->isVisible(),
+                                     30000);
+            // The pointer onto the front door's cell, from outside the grid: its bar shows, its controls enabled.
+            CCameraShowGroupItem* pFrontCell = cell(kFront);
+            QCursor::setPos(Client()->mapToGlobal(QPoint(1, 1)));
+            QCursor::setPos(pFrontCell->mapToGlobal(pFrontCell->rect().center()));
+            QTRY_VERIFY(pFrontCell->GetBottomPanel() && pFrontCell->GetBottomPanel()->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(
+                globalRequireChild<QPushButton>(pFrontCell->GetBottomPanel(), "pushButton_videoPause")->isEnabled(),
+                30000);
+            note("grid");
+            QTest::mouseClick(VideoArea()->GetCameraShowMain()->findChild<QPushButton*>("pushButton_groupclose"),
+                              Qt::LeftButton);
+            QTRY_COMPARE(VideoArea()->GetCurrentPage(), 0);
+            CCameraGroupCache::GetInstance()->RemoveCameraGroup(iGroup);
+            pDeviceList->BuildDeviceList();
+            break;
+        }
+        case enum_place_singleview:
+            OpenSingleView(kFront);
+            note("view");
+            break;
+        case enum_place_sdcard:
+            OpenSDCard();
+            note("playback");
+            break;
+        case enum_place_sdcardspeed: {
+            OpenSDCard();
+            auto* pSpeed = globalRequireChild<QPushButton>(View(), "pushButton_changeSpeed");
+            QTRY_VERIFY(pSpeed->isVisible() && pSpeed->isEnabled());
+            QTest::mouseClick(pSpeed, Qt::LeftButton);
+            QPointer<CMenuSelectSDCardPlaySpeed> pMenu = View()->SpeedMenu();
+            QVERIFY(pMenu);
+            QVERIFY(QTest::qWaitForWindowExposed(pMenu));
+            note("menu");
+            pSeen->listProblems << MenuPlaceProblems(pMenu);
+            QTest::mouseClick(pMenu->findChild<QPushButton*>("pushButton_X1"), Qt::LeftButton);
+            QTRY_VERIFY(pMenu.isNull());
+            break;
+        }
+        case enum_place_sdcarddate:
+            OpenSDCard();
+            NoteModal(
+                [this] {
+                    QTest::mouseClick(globalRequireChild<QPushButton>(View(), "pushButton_SDCard_Calendar"),
+                                      Qt::LeftButton);
+                },
+                [&] {
+                    note("date");
+                    pSeen->listProblems << DayProblems(QApplication::activeModalWidget());
+                });
+            break;
         case enum_place_cloudwatch:
             OpenCloudDay();
-            note();
+            note("cloud day");
             break;
         case enum_place_cloudspeed:
             OpenCloudDay();
             QTest::mouseClick(globalRequireChild<QPushButton>(Watch(), "pushButton_CloudStoragePlaySelectSpeed"),
                               Qt::LeftButton);
             QTRY_VERIFY(Watch()->SpeedMenu() && Watch()->SpeedMenu()->isVisible());
-            note();
+            note("menu");
+            pSeen->listProblems << MenuPlaceProblems(Watch()->SpeedMenu());
             QTest::mouseClick(Watch()->SpeedMenu()->findChild<QPushButton*>("pushButton_X1"), Qt::LeftButton);
             QTRY_VERIFY(!Watch()->SpeedMenu());
             break;
+        case enum_place_clouddate:
+            OpenCloudDay();
+            NoteModal(
+                [this] {
+                    QTest::mouseClick(globalRequireChild<QPushButton>(Watch(), "pushButton_CloudStorage_Calendar"),
+                                      Qt::LeftButton);
+                },
+                [&] {
+                    note("date");
+                    pSeen->listProblems << DayProblems(QApplication::activeModalWidget());
+                });
+            break;
+        case enum_place_cloudpictures: {
+            OpenCloudDay();
+            QPushButton* pButton = Watch()->ThumbnailButton();
+            QTRY_VERIFY(pButton->isVisible() && pButton->isEnabled());
+            QTest::mouseClick(pButton, Qt::LeftButton);
+            QPointer<CUICloudStorageImageShow> pBrowser = Watch()->ImageBrowser();
+            QVERIFY(pBrowser);
+            QTRY_COMPARE_WITH_TIMEOUT(pBrowser->Stacked()->currentIndex(), int(CUICloudStorageImageShow::kPageContent),
+                                      30000);
+            note("pictures");
+            pSeen->listProblems << PictureProblems(pBrowser);
+            QTest::mouseClick(pBrowser->CloseButton(), Qt::LeftButton);
+            QTRY_VERIFY(pBrowser.isNull());
+            break;
+        }
+        case enum_place_alerts:
+            OpenAlerts();
+            note("list");
+            pSeen->listProblems << AlertRowProblems(AlertsPage(), bEnglish);
+            break;
+        case enum_place_alertfilter: {
+            OpenAlerts();
+            QTest::mouseClick(globalRequireChild<QPushButton>(AlertsPage(), "pushButton_alertMsgListFilter"),
+                              Qt::LeftButton);
+            CUIAlertMsgListFilterSet* pPopup = AlertsPage()->GetFilterPopup();
+            QVERIFY(pPopup);
+            QTRY_VERIFY(pPopup->isVisible());
+            note("filter");
+            QTest::mouseClick(globalRequireChild<QPushButton>(pPopup, "pushButton_close"), Qt::LeftButton);
+            QTRY_VERIFY(!pPopup->isVisible());
+            break;
+        }
+        case enum_place_alertclip: {
+            OpenAlerts();
+            CAlertMsgListViewModel* pModel = AlertsPage()->GetModel();
+            int iClipRow = -1;
+            for (int i = 0; i < pModel->rowCount() && iClipRow < 0; ++i) {
+                QString strName;
+                QImage thumbnail;
+                STRU_QZLOGIC_ALERTMSG_INFO alert;
+                pModel->GetAlertMsg(i, &strName, &thumbnail, &alert);
+                iClipRow = alert.videoUrl.isEmpty() ? -1 : i;
+            }
+            QVERIFY(iClipRow >= 0);
+            CAlertMsgListView* pList = AlertsPage()->GetListView();
+            pList->scrollTo(pModel->index(iClipRow));
+            QTest::mouseClick(pList->viewport(), Qt::LeftButton, {},
+                              pList->visualRect(pModel->index(iClipRow)).center());
+            auto* pClip = Child<CUIVideoShowAlertMsg>("widget_alertMsgVideo");
+            QTRY_VERIFY(pClip->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(globalRequireChild<QPushButton>(pClip, "pushButton_alertVideoPause")->isVisible(),
+                                     30000);
+            note("clip");
+            QTest::mouseClick(Child<QPushButton>("pushButton_devicelist"), Qt::LeftButton);
+            break;
+        }
+        case enum_place_purchase: {
+            OpenPurchase();
+            CUICloudStorageBuy* pBuy = Buy();
+            CUICloudStorageBuyProducts* pProducts = pBuy->ProductsPage();
+            note("products");
+            QTest::mousePress(pProducts->GetPriceItems().first(), Qt::LeftButton);
+            globalRequireChild<QCheckBox>(pProducts, "checkBox")->click();
+            QTest::mouseClick(globalRequireChild<QPushButton>(pProducts, "pushButton_pay"), Qt::LeftButton);
+            CUICloudStorageBuyProductConfirm* pConfirm = pBuy->OrderConfirmPage();
+            QTRY_VERIFY_WITH_TIMEOUT(pConfirm->isVisible() && !pConfirm->GetOrderInfo().order_code.isEmpty(), 15000);
+            QTest::mouseClick(globalRequireChild<QPushButton>(pConfirm, "pushButton_showcoupon"), Qt::LeftButton);
+            QTRY_VERIFY(!pConfirm->GetCouponItems().isEmpty() && pConfirm->GetCouponItems().first()->isVisible());
+            note("order");
+            const QString strOrderCode = pConfirm->GetOrderInfo().order_code;
+            QVERIFY(globalWithModalDialogs(
+                [&] { QTest::mouseClick(globalRequireChild<QPushButton>(pConfirm, "pushButton_pay"), Qt::LeftButton); },
+                {[&](QWidget* pModal) {
+                    auto* pQR = qobject_cast<CUICloudStorageBuyScanQRCode*>(pModal);
+                    QVERIFY(pQR);
+                    note("pay");
+                    QVERIFY(m_client.m_sim.PayLikePhone(globalTestDecodeQRCode(pQR->GetQRCodeArea()->grab().toImage()),
+                                                        strOrderCode));
+                    QTest::mouseClick(globalRequireChild<QPushButton>(pQR, "pushButton_haspayed"), Qt::LeftButton);
+                }},
+                15000));
+            QTRY_VERIFY_WITH_TIMEOUT(pBuy->SuccessPage()->isVisible(), 15000);
+            note("paid");
+            OpenPurchase();
+            QTest::mouseClick(globalRequireChild<QPushButton>(Buy()->ProductsPage(), "pushButton_charge"),
+                              Qt::LeftButton);
+            QTRY_VERIFY(Buy()->ChargeConvertPage()->isVisible());
+            note("service code");
+            VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
+            break;
+        }
+        case enum_place_wizard: {
+            SignIn();
+            QTest::mouseClick(Child<QPushButton>("pushButton_bindDevice"), Qt::LeftButton);
+            CUIBindDeviceMain* pWizard = nullptr;
+            QTRY_VERIFY((pWizard = Client()->findChild<CUIBindDeviceMain*>()) && pWizard->isVisible());
+            note("setup");
+            QTest::mouseClick(globalRequireChild<QPushButton>(pWizard, "pushButton_setupCameraNext"), Qt::LeftButton);
+            QTRY_COMPARE(pWizard->CurrentPage(), int(enum_binddevice_page_inputWifiInfo));
+            note("Wi-Fi");
+            VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
+            break;
+        }
+        case enum_place_updateoffer: {
+            SignIn();
+            CUIUpdateAffirm offer(QStringLiteral("Faster video"), false, Client());
+            offer.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&offer));
+            note("offer");
+            break;
+        }
+        case enum_place_updatedownload: {
+            SignIn();
+            CUIUpdateDownload download;
+            download.SetProgress(40);
+            download.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&download));
+            note("downloading");
+            download.SetState(CUIUpdateDownload::enum_state_failed,
+                              QStringLiteral("Download failed, please try again"));
+            note("failed");
+            download.ShowInstallerNotOpened(QStringLiteral("/home/user/update/NimboLumadeskIntl_UpdateSetup"));
+            note("not opened");
+            break;
+        }
         }
     }
 
 private slots:
     void initTestCase() {
-        // A recording of today on the front door, which its live view's cloud button plays.
+        // Today (the service keeps local time a little after noon): a cloud recording ten minutes ago with a
+        // picture on the front door, and ten minutes from midnight on its card; the alerts of the fixture.
+        const QTime now = QTime::currentTime();
         QFile fixture(CSimService::DefaultFixture());
         QVERIFY(fixture.open(QIODevice::ReadOnly));
         QJsonObject cloud = QJsonDocument::fromJson(fixture.readAll()).object().value("cloud").toObject();
         QJsonObject front = cloud.value(kFront).toObject();
         QJsonArray recordings = front.value("recordings").toArray();
-        const QTime now = QTime::currentTime();
         recordings.append(QJsonObject{{"day", 0},
                                       {"start", now.addSecs(-600).toString("hh:mm:ss")},
                                       {"end", now.addSecs(-540).toString("hh:mm:ss")}});
         front.insert("recordings", recordings);
+        QJsonArray thumbnails = front.value("thumbnails").toArray();
+        thumbnails.append(QJsonObject{{"day", 0}, {"time", now.addSecs(-590).toString("hh:mm:ss")}, {"type", 1}});
+        front.insert("thumbnails", thumbnails);
         cloud.insert(kFront, front);
-        const QString error = m_client.StartSimulators(globalSimCameraFixture(), QJsonObject{{"cloud", cloud}});
+        QJsonObject cameras = globalSimCameraFixture();
+        QJsonArray list = cameras.value("cameras").toArray();
+        for (QJsonValueRef camera : list) {
+            QJsonObject object = camera.toObject();
+            if (object.value("did").toString() == kFront) {
+                object.insert("recordings", QJsonArray{SdRecording(QDateTime(QDate::currentDate(), QTime(0, 0)), 600)});
+            }
+            camera = object;
+        }
+        cameras.insert("cameras", list);
+        const QString error = m_client.StartSimulators(cameras, QJsonObject{{"cloud", cloud}});
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(m_client.m_sim.DropSignInAdvert());
         const QString shown = m_client.ShowClient();
@@ -224,35 +795,55 @@ private slots:
         QTest::addColumn<int>("iPlace");
         QTest::newRow("sign-in") << int(enum_place_signin);
         QTest::newRow("QR code sign-in") << int(enum_place_qrcode);
+        QTest::newRow("region popup") << int(enum_place_regionpopup);
+        QTest::newRow("language popup") << int(enum_place_languagepopup);
         QTest::newRow("main frame") << int(enum_place_mainframe);
         QTest::newRow("account popup") << int(enum_place_accountpopup);
         QTest::newRow("feedback") << int(enum_place_feedback);
         QTest::newRow("settings") << int(enum_place_settings);
+        QTest::newRow("group 4/9 choice") << int(enum_place_grouptype);
+        QTest::newRow("group editor") << int(enum_place_groupeditor);
+        QTest::newRow("grid of nine") << int(enum_place_grid9);
+        QTest::newRow("single view") << int(enum_place_singleview);
+        QTest::newRow("SD card") << int(enum_place_sdcard);
+        QTest::newRow("SD card speed menu") << int(enum_place_sdcardspeed);
+        QTest::newRow("SD card date popup") << int(enum_place_sdcarddate);
         QTest::newRow("cloud day") << int(enum_place_cloudwatch);
         QTest::newRow("cloud speed menu") << int(enum_place_cloudspeed);
+        QTest::newRow("cloud date popup") << int(enum_place_clouddate);
+        QTest::newRow("cloud pictures") << int(enum_place_cloudpictures);
+        QTest::newRow("alerts") << int(enum_place_alerts);
+        QTest::newRow("alert filter") << int(enum_place_alertfilter);
+        QTest::newRow("alert clip") << int(enum_place_alertclip);
+        QTest::newRow("purchase") << int(enum_place_purchase);
+        QTest::newRow("add-camera wizard") << int(enum_place_wizard);
+        QTest::newRow("update offer") << int(enum_place_updateoffer);
+        QTest::newRow("update download") << int(enum_place_updatedownload);
     }
 
     // The place visited in English, then in Chinese, each chosen on the sign-in page as a user does (the
     // pages built before see the change), and English again for the next row.
     void placeIsNamed() {
         QFETCH(int, iPlace);
-        QMap<QString, QString> mapEnglish;
-        QMap<QString, QString> mapChinese;
+        STRU_PLACE_SEEN english;
+        STRU_PLACE_SEEN chinese;
         SignOut();
         ChooseLanguage("English");
-        Visit(iPlace, &mapEnglish);
+        Visit(iPlace, &english);
         SignOut();
         ChooseLanguage("SimpChinese");
         if (!QTest::currentTestFailed()) {
-            Visit(iPlace, &mapChinese);
+            Visit(iPlace, &chinese);
         }
         SignOut();
         ChooseLanguage("English");
         QVERIFY(!QTest::currentTestFailed());
-        QVERIFY(!mapEnglish.isEmpty());
-        const QStringList listProblems = NamesProblems(mapEnglish, mapChinese);
-        QVERIFY2(listProblems.isEmpty(), qPrintable(QString::number(listProblems.size()) + " unnamed:\n" +
-                                                    listProblems.join('\n')));
+        QVERIFY(!english.mapTexts.isEmpty());
+        const QStringList listProblems = Problems(english, chinese);
+        for (const QString& strProblem : listProblems) {
+            qWarning("%s", qPrintable(strProblem));
+        }
+        QVERIFY2(listProblems.isEmpty(), qPrintable(QString::number(listProblems.size()) + " problems, listed above"));
     }
 };
 

@@ -71,30 +71,6 @@ const char* const kPin = "2468";
 // How long a cell may take from the start of connecting to its first picture on a busy machine.
 const int kFirstPictureLimitMs = 20000;
 
-// The places a window was moved to, in order.
-class CMoveLog : public QObject {
-public:
-    explicit CMoveLog(QWidget* pWindow) { pWindow->installEventFilter(this); }
-    QList<QPoint> m_listPlaces;
-
-protected:
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
-        if (pEvent->type() == QEvent::Move) {
-            m_listPlaces << static_cast<QMoveEvent*>(pEvent)->pos();
-        }
-        return QObject::eventFilter(pWatched, pEvent);
-    }
-};
-
-// Where the X server has the window (its top left corner on the screen and its size).
-QRect ScreenRect(QWidget* pWindow) {
-    const QString strShell = globalTestXdotool({"getwindowgeometry", "--shell", QString::number(pWindow->winId())});
-    auto value = [&strShell](const char* szName) {
-        return strShell.section(QLatin1String(szName) + QLatin1Char('='), 1).section('\n', 0, 0).toInt();
-    };
-    return QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
-}
-
 }  // namespace
 
 class TestLiveViewE2E : public QObject {
@@ -408,14 +384,14 @@ private slots:
         // The bar lies on the cell's bottom, on the screen and as the client has it (a window manager that
         // answers late can report a new window's place from before it placed the window).
         const QRect barRect(pPorch->mapToGlobal(QPoint(0, pPorch->height() - 40)), QSize(pPorch->width(), 40));
-        QTRY_COMPARE_WITH_TIMEOUT(ScreenRect(pBar), barRect, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(globalTestScreenRect(pBar), barRect, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(pBar->geometry(), barRect, 30000);
         // Moved away by the window system, it goes back.
         CMoveLog moves(pBar);
         globalTestXdotool({"windowmove", QString::number(pBar->winId()), "0", "0"});
         QTRY_VERIFY_WITH_TIMEOUT(moves.m_listPlaces.contains(QPoint(0, 0)), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(pBar->geometry(), barRect, 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(ScreenRect(pBar), barRect, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(globalTestScreenRect(pBar), barRect, 30000);
         QPushButton* pPause = pBar->findChild<QPushButton*>("pushButton_videoPause");
         QTRY_VERIFY(pPause->isEnabled());
         QTest::mouseClick(pPause, Qt::LeftButton);
@@ -566,7 +542,7 @@ private slots:
         QTRY_VERIFY(pGarden->GetBottomPanel() && pGarden->GetBottomPanel()->isVisible());
         const QRect bar(pGarden->mapToGlobal(QPoint(0, pGarden->height() - CCameraShowGroupItem::kBarHeight)),
                         QSize(pGarden->width(), CCameraShowGroupItem::kBarHeight));
-        QTRY_COMPARE_WITH_TIMEOUT(ScreenRect(pGarden->GetBottomPanel()), bar, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(globalTestScreenRect(pGarden->GetBottomPanel()), bar, 30000);
         QTRY_COMPARE(pGarden->GetBottomPanel()->windowOpacity(), 1.0);
         globalSaveTestShot(m_pClient, QString("pin-page, ") + QTest::currentDataTag());
 

@@ -1,8 +1,10 @@
 // Texts that come from outside (camera names, the account's nick name, alert messages) are shown as they
 // are, never read as markup: the real client against the simulated service, whose texts all carry markup,
 // walked page by page. On each page the markup is seen in a label, and no label (nor tooltip) anywhere in
-// the application that shows it would render it as rich text.
+// the application that shows it would render it as rich text, nor does any description a screen reader
+// reads hold the markup of a tooltip.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -109,6 +111,11 @@ class TestOutsideTextE2E : public QObject {
             }
             if (pWidget->toolTip().contains(kMarkup) && Qt::mightBeRichText(pWidget->toolTip())) {
                 m_listRich << strPage + ": the tooltip of " + describe(pWidget);
+            }
+            // A screen reader reads the description as it stands: the text, not the markup of its tooltip.
+            QAccessibleInterface* pInterface = QAccessible::queryAccessibleInterface(pWidget);
+            if (pInterface && pInterface->text(QAccessible::Description).contains(kMarkup.toHtmlEscaped())) {
+                m_listRich << strPage + ": the description of " + describe(pWidget);
             }
         }
         m_listRich.removeDuplicates();
@@ -284,14 +291,8 @@ private slots:
             {[&](QWidget* pModal) {
                 auto* pQR = qobject_cast<CUICloudStorageBuyScanQRCode*>(pModal);
                 QVERIFY(pQR);
-                const QUrl url(QString::fromLatin1(globalTestDecodeQRCode(pQR->GetQRCodeArea()->grab().toImage())));
-                int iStatus = 0;
-                m_client.m_sim.Call("GET", url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority), QByteArray(),
-                                    &iStatus);
-                QCOMPARE(iStatus, 200);
-                m_client.m_sim.Call("POST", "/_control/payment/confirm",
-                                    QJsonDocument(QJsonObject{{"order_code", strOrderCode}}).toJson(), &iStatus);
-                QCOMPARE(iStatus, 200);
+                QVERIFY(m_client.m_sim.PayLikePhone(globalTestDecodeQRCode(pQR->GetQRCodeArea()->grab().toImage()),
+                                                    strOrderCode));
                 QTest::mouseClick(globalRequireChild<QPushButton>(pQR, "pushButton_haspayed"), Qt::LeftButton);
             }},
             15000));

@@ -1,10 +1,18 @@
 #pragma once
-// The client program's main window on the X display, found with xdotool by the program's process id and
-// the window's title.
+// The client's windows on the X display: the client program's main window, found with xdotool by the
+// program's process id and the window's title; where the X server has a window; the places a window was
+// moved to.
 
+#include <QEvent>
+#include <QList>
+#include <QMoveEvent>
+#include <QObject>
+#include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QStringList>
 #include <QTest>
+#include <QWidget>
 
 inline QString globalTestXdotool(const QStringList& args) {
     QProcess xdotool;
@@ -12,6 +20,31 @@ inline QString globalTestXdotool(const QStringList& args) {
     xdotool.waitForFinished(10000);
     return QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed();
 }
+
+// Where the X server has the window (its top left corner on the screen and its size).
+inline QRect globalTestScreenRect(QWidget* pWindow) {
+    const QString strShell = globalTestXdotool(
+        {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(pWindow->winId())});
+    auto value = [&strShell](const char* szName) {
+        return strShell.section(QLatin1String(szName) + QLatin1Char('='), 1).section(QLatin1Char('\n'), 0, 0).toInt();
+    };
+    return QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
+}
+
+// The places a window was moved to, in order, while the log lives.
+class CMoveLog : public QObject {
+public:
+    explicit CMoveLog(QWidget* pWindow) { pWindow->installEventFilter(this); }
+    QList<QPoint> m_listPlaces;
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::Move) {
+            m_listPlaces << static_cast<QMoveEvent*>(pEvent)->pos();
+        }
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+};
 
 // The id of the client's visible main window, or "" while it has none. A client that has ended has no
 // process id (0), which xdotool would take for any window of the title: it has no window.

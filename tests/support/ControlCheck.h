@@ -5,9 +5,11 @@
 // room than the label has (wider than a one-line label; more lines than a wrapped label holds, or a word
 // wider than it) and texts that widgets paint (their own paint events, labels and buttons alike) where the
 // widget, or one of the widgets it lies in, cuts them off, where a sibling stacked above paints over them, or
-// in a font too small to read; and the accessible names of the controls shown.
+// in a font too small to read; and what a screen reader reads of the windows, controls and rows shown.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
@@ -519,29 +521,108 @@ inline QString globalAccessibleName(QWidget* pWidget) {
     return pInterface ? pInterface->text(QAccessible::Name) : QString();
 }
 
-// The accessible names of the shown windows and of the shown, enabled controls in them that a user reaches
-// (buttons, fields, lists, sliders and whatever else takes the focus by the tab key), keyed by the object
-// names of the window, the control's parent and the control ("window/parent/control").
-inline QMap<QString, QString> globalShownControlNames() {
-    QMap<QString, QString> mapNames;
+// What a screen reader reads of a window, a control or a row of an item view: its accessible name and
+// description, and the object name of its widget (empty for a row).
+struct STRU_ACCESSIBLE_TEXT {
+    QString strName;
+    QString strDescription;
+    QString strObjectName;
+};
+
+inline STRU_ACCESSIBLE_TEXT globalAccessibleText(QAccessibleInterface* pInterface, const QString& strObjectName) {
+    if (!pInterface) {
+        return STRU_ACCESSIBLE_TEXT{QString(), QString(), strObjectName};
+    }
+    return STRU_ACCESSIBLE_TEXT{pInterface->text(QAccessible::Name), pInterface->text(QAccessible::Description),
+                                strObjectName};
+}
+
+// Whether the widget takes a click or text: a button, field, text box, list, combo box, slider (a scroll bar
+// is part of its scroll area) or spin box; whatever takes the focus by the tab key, or typed text; a widget
+// that shows the pointing hand of its own (not one it inherits); a widget of the classes or object names
+// listed, which take a click through a handler of their own (a mouse-press override, or a page's event
+// filter on them).
+inline bool globalTakesInput(QWidget* pWidget, const QStringList& listClickTakers) {
+    if (pWidget->inherits("QScrollBar")) {
+        return false;
+    }
+    const bool bControl = pWidget->inherits("QAbstractButton") || pWidget->inherits("QLineEdit") ||
+                          pWidget->inherits("QTextEdit") || pWidget->inherits("QPlainTextEdit") ||
+                          pWidget->inherits("QComboBox") || pWidget->inherits("QAbstractSlider") ||
+                          pWidget->inherits("QAbstractSpinBox") || pWidget->inherits("QAbstractItemView");
+    const bool bHand = pWidget->testAttribute(Qt::WA_SetCursor) && pWidget->cursor().shape() == Qt::PointingHandCursor;
+    bool bListed = listClickTakers.contains(pWidget->objectName());
+    for (const QString& strClass : listClickTakers) {
+        bListed = bListed || pWidget->inherits(qPrintable(strClass));
+    }
+    return bControl || bHand || bListed || (pWidget->focusPolicy() & Qt::TabFocus) ||
+           pWidget->testAttribute(Qt::WA_InputMethodEnabled);
+}
+
+// Whether the widget is the viewport of a scroll area (a part of the area), or the item widget of a row of an
+// item view (the row's accessible text stands for it).
+inline bool globalIsPartOfView(QWidget* pWidget) {
+    auto* pArea = qobject_cast<QAbstractScrollArea*>(pWidget->parentWidget());
+    if (pArea && pArea->viewport() == pWidget) {
+        return true;
+    }
+    QWidget* pViewport = pWidget->parentWidget();
+    auto* pView = pViewport ? qobject_cast<QAbstractItemView*>(pViewport->parentWidget()) : nullptr;
+    return pView && pView->viewport() == pViewport;
+}
+
+// The item view's accessible interface as a screen reader has it. Qt keeps a view's interface up to date with
+// the view's rows only while a screen reader is connected; without one, the rows it read once stay as they
+// were: the interface is built afresh.
+inline QAccessibleInterface* globalFreshViewInterface(QAbstractItemView* pView) {
+    if (QAccessibleInterface* pOld = QAccessible::queryAccessibleInterface(pView)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(pOld));
+    }
+    return QAccessible::queryAccessibleInterface(pView);
+}
+
+// The accessible texts of the shown windows, of the shown and enabled controls in them that take a click or
+// text (globalTakesInput; the parts of views left out) and of every row of the item views among those,
+// keyed by the object names of the window, the control's parent and the control ("window/parent/control";
+// a row "window/view/row N"). A key met again gets "#2", "#3", ... in the order found.
+inline QMap<QString, STRU_ACCESSIBLE_TEXT> globalShownAccessibleTexts(const QStringList& listClickTakers) {
+    QMap<QString, STRU_ACCESSIBLE_TEXT> mapTexts;
+    const auto insert = [&mapTexts](const QString& strKey, const STRU_ACCESSIBLE_TEXT& text) {
+        QString strUnique = strKey;
+        for (int i = 2; mapTexts.contains(strUnique); ++i) {
+            strUnique = QStringLiteral("%1#%2").arg(strKey).arg(i);
+        }
+        mapTexts.insert(strUnique, text);
+    };
     for (QWidget* pWindow : QApplication::topLevelWidgets()) {
         if (!pWindow->isVisible()) {
             continue;
         }
-        mapNames.insert(pWindow->objectName(), globalAccessibleName(pWindow));
+        insert(pWindow->objectName(),
+               globalAccessibleText(QAccessible::queryAccessibleInterface(pWindow), pWindow->objectName()));
         for (QWidget* pWidget : pWindow->findChildren<QWidget*>()) {
-            const bool bControl = qobject_cast<QAbstractButton*>(pWidget) || qobject_cast<QLineEdit*>(pWidget) ||
-                                  (pWidget->focusPolicy() & Qt::TabFocus);
-            if (!bControl || !pWidget->isVisible() || !pWidget->isEnabled() || pWidget->window() != pWindow ||
-                globalShownRect(pWidget).isEmpty()) {
+            if (!pWidget->isVisible() || !pWidget->isEnabled() || pWidget->window() != pWindow ||
+                globalShownRect(pWidget).isEmpty() || globalIsPartOfView(pWidget) ||
+                !globalTakesInput(pWidget, listClickTakers)) {
                 continue;
             }
-            const QStringList listPath{pWindow->objectName(), pWidget->parentWidget()->objectName(),
-                                       pWidget->objectName()};
-            mapNames.insert(listPath.join('/'), globalAccessibleName(pWidget));
+            const QString strKey =
+                QStringList{pWindow->objectName(), pWidget->parentWidget()->objectName(), pWidget->objectName()}.join(
+                    '/');
+            auto* pView = qobject_cast<QAbstractItemView*>(pWidget);
+            QAccessibleInterface* pInterface =
+                pView ? globalFreshViewInterface(pView) : QAccessible::queryAccessibleInterface(pWidget);
+            insert(strKey, globalAccessibleText(pInterface, pWidget->objectName()));
+            for (int i = 0; pView && pInterface && i < pInterface->childCount(); ++i) {
+                QAccessibleInterface* pRow = pInterface->child(i);
+                if (pRow && (pRow->role() == QAccessible::ListItem || pRow->role() == QAccessible::Cell ||
+                             pRow->role() == QAccessible::TreeItem)) {
+                    insert(QStringLiteral("%1/row %2").arg(strKey).arg(i), globalAccessibleText(pRow, QString()));
+                }
+            }
         }
     }
-    return mapNames;
+    return mapTexts;
 }
 
 // Whether an accessible name is a class's name rather than words: one word of capitalised parts after a

@@ -162,6 +162,19 @@ public:
         }
         return SetSection(QStringLiteral("ads"), ads);
     }
+    // The phone's part of a purchase: opens the payment address that the client's QR code holds (the code's
+    // text), then confirms the order paid. True when the service answered both with 200.
+    bool PayLikePhone(const QByteArray& codeText, const QString& strOrderCode) {
+        const QUrl url(QString::fromLatin1(codeText));
+        int iStatus = 0;
+        Call("GET", url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority), QByteArray(), &iStatus);
+        if (iStatus != 200) {
+            return false;
+        }
+        Call("POST", "/_control/payment/confirm", QJsonDocument(QJsonObject{{"order_code", strOrderCode}}).toJson(),
+             &iStatus);
+        return iStatus == 200;
+    }
     // Every request the service received (oldest first), or those of one path: objects with "method",
     // "path", "query" (raw, as sent), "headers", "body" and "signature" ("none", "good", "bad").
     QJsonArray Requests(const QString& strPath = QString()) {
