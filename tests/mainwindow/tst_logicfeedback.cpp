@@ -1,7 +1,8 @@
 // The feedback sender against the simulated service: the signed address request ("file_ext" signed
 // unencoded), the exact body with and without the log, exactly the last 30720 bytes of a long log, and
 // the results the main frame receives for a refused address request, a failed or redirected upload, an
-// upload whose connection closes (not sent again) and an upload address that is not https.
+// upload whose connection closes (not sent again) and an upload address that is not https; a log that is not
+// the client's own file is not sent.
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include "LogLines.h"
 #include "LogicFeedBack.h"
 #include "PlainHttpServer.h"
+#include "PlantedEntry.h"
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
@@ -100,6 +102,40 @@ private slots:
         current.close();
         QCOMPARE(CLogicFeedBack::ReadClientLog(), QString(30000, 'p') + QString(720, 'n'));
         QVERIFY(QFile::remove(path + ".1"));
+    }
+
+    // Only the client's own log is sent: a link, a second name of a file elsewhere or a FIFO in the place of
+    // the log or of the log set aside before it is set aside unread, and what it leads to stays where it is.
+    void logThatIsNoFileIsNotSent_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        for (const char* szName : {"NimboLumadeskIntl.log", "NimboLumadeskIntl.log.1"}) {
+            for (const char* szKind : {"link", "hard link", "FIFO"}) {
+                QTest::addRow("%s at %s", szKind, szName) << QString(szName) << QString(szKind);
+            }
+        }
+    }
+    void logThatIsNoFileIsNotSent() {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        const QString strPath = globalGetLogsDir() + name;
+        QFile::remove(globalGetLogsDir() + "NimboLumadeskIntl.log");
+        QFile::remove(globalGetLogsDir() + "NimboLumadeskIntl.log.1");
+        QTemporaryDir outside(qEnvironmentVariable("HOME") + "/outside-XXXXXX");
+        CPlantedEntry planted;
+        QVERIFY(planted.Plant(kind, strPath, outside.path(), [](const QString& strTarget) {
+            QFile secret(strTarget);
+            return secret.open(QIODevice::WriteOnly) && secret.write("SECRET OF ANOTHER PROGRAM") > 0;
+        }));
+        QString strSent;
+        QVERIFY2(testReturnsInTime([&] { strSent = CLogicFeedBack::ReadClientLog(); }, {strPath}),
+                 "waited on the FIFO");
+        QVERIFY2(!strSent.contains("SECRET"), qPrintable(strSent));
+        QVERIFY(planted.KeptAside());
+        QVERIFY(planted.OutsideUnchanged());
+        for (const QString& strAside : testSetAsideBeside(strPath)) {
+            QVERIFY(QFile::remove(globalGetLogsDir() + strAside));
+        }
     }
 
     void bodyWithoutLog() {
