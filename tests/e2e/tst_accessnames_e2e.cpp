@@ -347,7 +347,8 @@ class TestAccessNamesE2E : public QObject {
                 .arg(shown.height());
         };
         QRect shown;
-        if (!QTest::qWaitFor([&] { return (shown = globalTestScreenRect(pMenu)) == pInterface->rect(); }, 10000) ||
+        if (!QTest::qWaitFor([&] { return (shown = globalTestScreenRect(pMenu->winId())) == pInterface->rect(); },
+                             10000) ||
             shown.topLeft() == QPoint(0, 0)) {
             return {describe(pMenu->objectName(), shown)};
         }
@@ -373,7 +374,9 @@ class TestAccessNamesE2E : public QObject {
             return {pMenu->objectName() + " never moved to 0,0, only to " + listPlaces.join(' ')};
         }
         if (!QTest::qWaitFor(
-                [&] { return (shown = globalTestScreenRect(pMenu)) == placed && pInterface->rect() == placed; },
+                [&] {
+                    return (shown = globalTestScreenRect(pMenu->winId())) == placed && pInterface->rect() == placed;
+                },
                 10000)) {
             return {describe(pMenu->objectName() + " moved to 0,0", shown)};
         }

@@ -384,14 +384,14 @@ private slots:
         // The bar lies on the cell's bottom, on the screen and as the client has it (a window manager that
         // answers late can report a new window's place from before it placed the window).
         const QRect barRect(pPorch->mapToGlobal(QPoint(0, pPorch->height() - 40)), QSize(pPorch->width(), 40));
-        QTRY_COMPARE_WITH_TIMEOUT(globalTestScreenRect(pBar), barRect, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(globalTestScreenRect(pBar->winId()), barRect, 30000);
         QTRY_COMPARE_WITH_TIMEOUT(pBar->geometry(), barRect, 30000);
         // Moved away by the window system, it goes back.
         CMoveLog moves(pBar);
         globalTestXdotool({"windowmove", QString::number(pBar->winId()), "0", "0"});
         QTRY_VERIFY_WITH_TIMEOUT(moves.m_listPlaces.contains(QPoint(0, 0)), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(pBar->geometry(), barRect, 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(globalTestScreenRect(pBar), barRect, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(globalTestScreenRect(pBar->winId()), barRect, 30000);
         QPushButton* pPause = pBar->findChild<QPushButton*>("pushButton_videoPause");
         QTRY_VERIFY(pPause->isEnabled());
         QTest::mouseClick(pPause, Qt::LeftButton);
@@ -542,7 +542,7 @@ private slots:
         QTRY_VERIFY(pGarden->GetBottomPanel() && pGarden->GetBottomPanel()->isVisible());
         const QRect bar(pGarden->mapToGlobal(QPoint(0, pGarden->height() - CCameraShowGroupItem::kBarHeight)),
                         QSize(pGarden->width(), CCameraShowGroupItem::kBarHeight));
-        QTRY_COMPARE_WITH_TIMEOUT(globalTestScreenRect(pGarden->GetBottomPanel()), bar, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(globalTestScreenRect(pGarden->GetBottomPanel()->winId()), bar, 30000);
         QTRY_COMPARE(pGarden->GetBottomPanel()->windowOpacity(), 1.0);
         globalSaveTestShot(m_pClient, QString("pin-page, ") + QTest::currentDataTag());
 

@@ -12,7 +12,7 @@
 #include <QRect>
 #include <QStringList>
 #include <QTest>
-#include <QWidget>
+#include <qwindowdefs.h>
 
 inline QString globalTestXdotool(const QStringList& args) {
     QProcess xdotool;
@@ -22,9 +22,9 @@ inline QString globalTestXdotool(const QStringList& args) {
 }
 
 // Where the X server has the window (its top left corner on the screen and its size).
-inline QRect globalTestScreenRect(QWidget* pWindow) {
+inline QRect globalTestScreenRect(WId window) {
     const QString strShell = globalTestXdotool(
-        {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(pWindow->winId())});
+        {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(window)});
     auto value = [&strShell](const char* szName) {
         return strShell.section(QLatin1String(szName) + QLatin1Char('='), 1).section(QLatin1Char('\n'), 0, 0).toInt();
     };
@@ -34,7 +34,7 @@ inline QRect globalTestScreenRect(QWidget* pWindow) {
 // The places a window was moved to, in order, while the log lives.
 class CMoveLog : public QObject {
 public:
-    explicit CMoveLog(QWidget* pWindow) { pWindow->installEventFilter(this); }
+    explicit CMoveLog(QObject* pWindow) { pWindow->installEventFilter(this); }
     QList<QPoint> m_listPlaces;
 
 protected:
