@@ -775,7 +775,8 @@ private slots:
     }
 
     // The sink answers a report with a body far beyond a 1x1 picture, announced or chunked: the reply is cut
-    // off as it arrives, so the client's memory stays near where it was.
+    // off as it arrives, so the client's memory grows by little more than what the kernel holds for the
+    // connection.
     void oversizedReply_data() {
         QTest::addColumn<bool>("chunked");
         QTest::newRow("announced length") << false;
@@ -791,7 +792,7 @@ private slots:
         QCOMPARE(Mgr()->GetUnansweredCount(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(Mgr()->GetUnansweredCount(), 0, 60000);
         const qint64 i64GrowthKiB = globalPeakResidentKiB() - i64BeforeKiB;
-        QVERIFY2(i64GrowthKiB < 8 * 1024, qPrintable(QString("grew by %1 KiB").arg(i64GrowthKiB)));
+        QVERIFY2(i64GrowthKiB < 8 * 1024 + globalSocketReadAheadKiB(), qPrintable(QString("grew by %1 KiB").arg(i64GrowthKiB)));
     }
 
     // A connection closed by the service as soon as a report has arrived ends that report, the exit report

@@ -1054,7 +1054,8 @@ private slots:
     }
 
     // An update check answered with a body far beyond the size of any JSON reply, announced or chunked, is
-    // cut off as it arrives: the client's memory stays near where it was, and nothing is offered.
+    // cut off as it arrives: the client's memory grows by little more than what the kernel holds for the
+    // connection, and nothing is offered.
     void oversizedUpdateReply_data() {
         QTest::addColumn<bool>("chunked");
         QTest::newRow("announced length") << false;
@@ -1078,7 +1079,7 @@ private slots:
         update.CheckUpdate();
         QVERIFY(finished.wait(60000));
         const qint64 i64GrowthKiB = globalPeakResidentKiB() - i64BeforeKiB;
-        QVERIFY2(i64GrowthKiB < 32 * 1024, qPrintable(QString("grew by %1 KiB").arg(i64GrowthKiB)));
+        QVERIFY2(i64GrowthKiB < 32 * 1024 + globalSocketReadAheadKiB(), qPrintable(QString("grew by %1 KiB").arg(i64GrowthKiB)));
         QVERIFY(!asked);
         QVERIFY(!update.GetDownloadDialog());
         QCOMPARE(m_sim.Requests("/us/vmanager/upgrade/pc").size(), DEF_UPDATE_CHECK_MAX_ATTEMPTS);
