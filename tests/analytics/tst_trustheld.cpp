@@ -3,7 +3,8 @@
 // when it is released, or at once for a caller that needs the trust before that, which never waits on a
 // release that has not come. The trust is read once per process, so each way of starting it is its own
 // test program (TRUST_HELD_STARTED_BY_CALLER picks the caller's). The extra bundle is a pipe: while nothing
-// has it open for reading, opening it to write without blocking fails.
+// has it open for reading, opening it to write without blocking fails; and a reading that finds it empty with
+// no writer left reads an empty bundle, so the write end that finds the reading stays open until it is fed.
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -22,9 +23,14 @@
 
 namespace {
 
+// The pipe's write end, -1 while nothing has the pipe open for reading.
+int OpenWriteEnd(const QString& strPipe) {
+    return ::open(QFile::encodeName(strPipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
 // Whether the reading has the pipe open.
 bool PipeHasReader(const QString& strPipe) {
-    const int fd = ::open(QFile::encodeName(strPipe).constData(), O_WRONLY | O_NONBLOCK);
+    const int fd = OpenWriteEnd(strPipe);
     if (fd < 0) {
         return false;
     }
@@ -33,16 +39,19 @@ bool PipeHasReader(const QString& strPipe) {
 }
 
 // Waits for the reading to open the pipe without running the event loop, where the held reading's
-// latest start would fire: only the release or the caller can start it here.
-bool WaitForReader(const QString& strPipe) {
+// latest start would fire: only the release or the caller can start it here. The write end that found
+// the reading is kept open in pWriteEnd: closed before the pipe is fed, it would end the reading with an
+// empty bundle.
+bool WaitForReader(const QString& strPipe, QFile* pWriteEnd) {
     QDeadlineTimer deadline(10000);
-    while (!PipeHasReader(strPipe)) {
+    int fd = -1;
+    while ((fd = OpenWriteEnd(strPipe)) < 0) {
         if (deadline.hasExpired()) {
             return false;
         }
         QThread::msleep(5);
     }
-    return true;
+    return pWriteEnd->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
 }
 
 }  // namespace
@@ -80,17 +89,21 @@ private slots:
         // A caller on another thread that needs the trust starts the reading and gets the whole trust.
         std::future<QSslConfiguration> caller =
             std::async(std::launch::async, [] { return globalMakeClientSslConfiguration(); });
-        const bool bStartedByCaller = WaitForReader(m_strPipe);
-        if (!bStartedByCaller && (globalReleaseClientTlsLoading(), WaitForReader(m_strPipe))) {
+        // Closed before the caller's future, whose end waits for the reading's.
+        QFile writeEnd;
+        const bool bStartedByCaller = WaitForReader(m_strPipe, &writeEnd);
+        if (!bStartedByCaller && (globalReleaseClientTlsLoading(), WaitForReader(m_strPipe, &writeEnd))) {
             globalFeedTrustPipe(m_strPipe);  // so that the waiting caller ends with the test
         }
         QVERIFY(bStartedByCaller);
 #else
+        QFile writeEnd;
         globalReleaseClientTlsLoading();
-        QVERIFY(WaitForReader(m_strPipe));
+        QVERIFY(WaitForReader(m_strPipe, &writeEnd));
         QVERIFY(listRan.isEmpty());
 #endif
         const QByteArray pem = globalFeedTrustPipe(m_strPipe);
+        writeEnd.close();
         QVERIFY(!pem.isEmpty());
         // Reading the system's authorities takes a good while on a busy machine.
         QTRY_COMPARE_WITH_TIMEOUT(listRan, (QStringList{QStringLiteral("first"), QStringLiteral("second")}), 30000);
