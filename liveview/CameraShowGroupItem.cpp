@@ -167,6 +167,11 @@ void CCameraShowGroupItem::Release() {
     if (m_pBottomPanel) {
         m_pBottomPanel->CancelPTZ();
     }
+    // The manager deletes the camera's state record and the tile logic right after this call: nothing that
+    // reaches the cell before its deletion (a frame picture's late answer) may use them.
+    m_stItem.m_pPBaseCameraStateCur = nullptr;
+    m_stItem.m_pLogicGroupItem = nullptr;
+    m_pOverlay->SetCameraShowItem(m_stItem);
     hide();
     // Later: the call may come from inside one of the cell's own event handlers.
     deleteLater();

@@ -637,6 +637,34 @@ private slots:
         QVERIFY(pCell->isHidden());
         QTRY_VERIFY(guard.isNull());
     }
+
+    // The manager deletes the camera's state record right after it releases the cell, and a frame picture
+    // asked for earlier (a sign-out while the pictures load) can still reach the cell before it is gone: the
+    // cell reads nothing of the record from the release on. Here the record's memory serves another camera
+    // afterwards, as freed memory does; read after the release, it crashed the client or took that camera's
+    // picture.
+    void releasedCellLeavesTheStateRecordAlone() {
+        auto* pCell = new CCameraShowGroupItem(m_pGrid);
+        STRU_PBASE_CAMERA_STATE record;
+        record.m_strDeviceID = QStringLiteral("RAZ-100001-DEMOA");
+        STRU_CAMERASHOW_ITEM item;
+        item.m_pUIGroupItem = pCell;
+        item.m_pPBaseCameraStateCur = &record;
+        pCell->SetCameraShowItem(item);
+        pCell->show();
+        QPointer<CCameraShowGroupItem> guard(pCell);
+        CVideoShowFailWidgetGroupItem* pOverlay = pCell->GetOverlay();
+        QImage picture(64, 36, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(QMetaObject::invokeMethod(pOverlay, "slot_updateCameraShowFailBkImg", Qt::QueuedConnection,
+                                          Q_ARG(QString, QStringLiteral("RAZ-100002-DEMOB")), Q_ARG(QImage, picture)));
+        pCell->Release();
+        record.m_strDeviceID = QStringLiteral("RAZ-100002-DEMOB");
+        // The picture's answer, not yet the cell's deletion.
+        QCoreApplication::sendPostedEvents(pOverlay, QEvent::MetaCall);
+        QVERIFY(pOverlay->GetBkImage().isNull());
+        QTRY_VERIFY(guard.isNull());
+    }
 };
 
 QTEST_MAIN(TestCameraShowGroupItem)
