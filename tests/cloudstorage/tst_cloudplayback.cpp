@@ -264,6 +264,20 @@ class TestCloudPlayback : public QObject {
         m_pLogic->SetPlaySpeed(iSpeed);
         return waitForState(enum_cloudstoragewatch_state_playing);
     }
+    // Waits, watching, until the label shows `until` or later and a label was compared with the picture
+    // beside it: on a busy machine the player's positions, and the label with them, can run seconds ahead of
+    // the first picture it shows after a change. Empty, or what was seen when the wait ran out.
+    QString watchUntil(const QDateTime& until, int iTimeoutMs) {
+        if (QTest::qWaitFor([&] { return m_pWatch->m_dtTimeLabel >= until && m_pWatch->Seen().iCompared > 0; },
+                            iTimeoutMs)) {
+            return QString();
+        }
+        const CTimedCloudWatch::STRU_SEEN seen = m_pWatch->Seen();
+        return QString("waiting for %1: label %2, %3 pictures, %4 compared")
+            .arg(until.toString("hh:mm:ss"), m_pWatch->m_dtTimeLabel.toString("hh:mm:ss"))
+            .arg(seen.iPictures)
+            .arg(seen.iCompared);
+    }
     // Seconds from the long recording's start to t.
     static qint64 intoLongRecording(const QDateTime& t) { return QDateTime(yesterday(), kLongStart).secsTo(t); }
     // The watch page's lowest label and picture since it started watching lie no more than the tolerance before
@@ -611,7 +625,8 @@ private slots:
         // Seconds of the clip: at player speed 2 the sound fell 10 s behind after about 22 of them.
         const int iClipSeconds = to == 1 || to == 4 ? 4 : 24;
         const QDateTime until = changed.addSecs(iClipSeconds * (to == 1 ? 1 : 4));
-        QTRY_VERIFY_WITH_TIMEOUT(m_pWatch->m_dtTimeLabel >= until, 60000);
+        const QString strWaited = watchUntil(until, 60000);
+        QVERIFY2(strWaited.isEmpty(), qPrintable(strWaited));
         m_pWatch->StopWatching();
         verifyNothingBefore(changed);
         QVERIFY(m_pWatch->m_dtTimeLabel < QDateTime(yesterday(), kLongEnd));
@@ -635,7 +650,8 @@ private slots:
         m_pWatch->StartWatching(kLongStart);
         m_pLogic->PlayFromTime(sought);
         QCOMPARE(m_pWatch->m_dtTimeLabel, sought);
-        QTRY_VERIFY_WITH_TIMEOUT(m_pWatch->m_dtTimeLabel >= sought.addSecs(2 * speed), 30000);
+        const QString strWaited = watchUntil(sought.addSecs(2 * speed), 30000);
+        QVERIFY2(strWaited.isEmpty(), qPrintable(strWaited));
         m_pWatch->StopWatching();
         verifyNothingBefore(sought);
     }
