@@ -30,6 +30,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include "AlertClipOverlay.h"
 #include "AlertMsgListView.h"
 #include "CameraShowGroupItem.h"
 #include "CameraShowGroupItemBottomPanel.h"
@@ -663,20 +664,7 @@ class TestAccessNamesE2E : public QObject {
         }
         case enum_place_alertclip: {
             OpenAlerts();
-            CAlertMsgListViewModel* pModel = AlertsPage()->GetModel();
-            int iClipRow = -1;
-            for (int i = 0; i < pModel->rowCount() && iClipRow < 0; ++i) {
-                QString strName;
-                QImage thumbnail;
-                STRU_QZLOGIC_ALERTMSG_INFO alert;
-                pModel->GetAlertMsg(i, &strName, &thumbnail, &alert);
-                iClipRow = alert.videoUrl.isEmpty() ? -1 : i;
-            }
-            QVERIFY(iClipRow >= 0);
-            CAlertMsgListView* pList = AlertsPage()->GetListView();
-            pList->scrollTo(pModel->index(iClipRow));
-            QTest::mouseClick(pList->viewport(), Qt::LeftButton, {},
-                              pList->visualRect(pModel->index(iClipRow)).center());
+            QVERIFY(globalClickFirstAlertWithClip(AlertsPage()->GetListView(), AlertsPage()->GetModel()));
             auto* pClip = Child<CUIVideoShowAlertMsg>("widget_alertMsgVideo");
             QTRY_VERIFY(pClip->isVisible());
             QTRY_VERIFY_WITH_TIMEOUT(globalRequireChild<QPushButton>(pClip, "pushButton_alertVideoPause")->isVisible(),

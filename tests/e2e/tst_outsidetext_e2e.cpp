@@ -19,6 +19,7 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include "AlertClipOverlay.h"
 #include "AlertMsgListView.h"
 #include "CameraShowOne.h"
 #include "CloudStorageBuyPages.h"
@@ -245,21 +246,7 @@ private slots:
         QTest::mouseClick(globalRequireChild<QPushButton>(pPopup, "pushButton_close"), Qt::LeftButton);
         QTRY_VERIFY(!pPopup->isVisible());
 
-        CAlertMsgListViewModel* pModel = pPage->GetModel();
-        int iClipRow = -1;
-        for (int i = 0; i < pModel->rowCount() && iClipRow < 0; ++i) {
-            QString strName;
-            QImage thumbnail;
-            STRU_QZLOGIC_ALERTMSG_INFO alert;
-            pModel->GetAlertMsg(i, &strName, &thumbnail, &alert);
-            if (!alert.videoUrl.isEmpty()) {
-                iClipRow = i;
-            }
-        }
-        QVERIFY(iClipRow >= 0);
-        CAlertMsgListView* pView = pPage->GetListView();
-        pView->scrollTo(pModel->index(iClipRow));
-        QTest::mouseClick(pView->viewport(), Qt::LeftButton, {}, pView->visualRect(pModel->index(iClipRow)).center());
+        QVERIFY(globalClickFirstAlertWithClip(pPage->GetListView(), pPage->GetModel()));
         Visit("alert clip", Child<CUIVideoShowAlertMsg>("widget_alertMsgVideo"));
         QTest::mouseClick(Child<QPushButton>("pushButton_devicelist"), Qt::LeftButton);
         QTRY_VERIFY(DeviceList()->isVisible());
