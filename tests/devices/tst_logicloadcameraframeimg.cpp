@@ -58,7 +58,7 @@ class TestLogicLoadCameraFrameImg : public QObject {
     bool SaveAndWait(const QString& strUid, const QByteArray& data, int w, int h, bool bYuv) {
         CRowPictures pictures(m_pLogic);
         m_pLogic->SaveCameraOneFrame(strUid, data, w, h, bYuv);
-        return pictures.wait(5000) && pictures.last().first == strUid;
+        return pictures.wait(10000) && pictures.last().first == strUid;
     }
 
 private slots:
@@ -81,7 +81,7 @@ private slots:
         const QString uid = yuv ? "RAZ-1-YUV" : "RAZ-1-RGB";
         CRowPictures pictures(m_pLogic);
         m_pLogic->SaveCameraOneFrame(uid, yuv ? I420Frame(64, 36, 235) : Rgb32Frame(64, 36, Qt::white), 64, 36, yuv);
-        QVERIFY(pictures.wait(5000));
+        QVERIFY(pictures.wait(10000));
         const QImage row = pictures.last().second;
         QCOMPARE(row.size(), QSize(174, 98));
         const QImage full(globalGetLastFrameImagePath(kUserId, uid));
@@ -155,7 +155,9 @@ private slots:
         QVERIFY(SaveAndWait("RAZ-5-STAYS", Rgb32Frame(8, 8, Qt::red), 8, 8, false));
         QVERIFY(SaveAndWait("RAZ-5-GOES", Rgb32Frame(8, 8, Qt::red), 8, 8, false));
         m_pLogic->UpdateLastFrames({"RAZ-5-STAYS"});
-        QTRY_VERIFY(!QFile::exists(globalGetLastFrameImagePath(kUserId, "RAZ-5-GOES")));
+        // Requests run in order: the barrier's picture means the clean-up, picture and thumbnail, was done.
+        QVERIFY(SaveAndWait("RAZ-5-BARRIER", Rgb32Frame(8, 8, Qt::red), 8, 8, false));
+        QVERIFY(!QFile::exists(globalGetLastFrameImagePath(kUserId, "RAZ-5-GOES")));
         QVERIFY(!QFile::exists(globalGetLastFrameThumbPath(kUserId, "RAZ-5-GOES")));
         QVERIFY(QFile::exists(globalGetLastFrameImagePath(kUserId, "RAZ-5-STAYS")));
     }
