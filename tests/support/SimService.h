@@ -196,14 +196,17 @@ public:
             m_bUntrusted ? ProgramFolder() + QStringLiteral("/sim-ca/untrusted.crt") : CaPath()));
         socket.setSslConfiguration(configuration);
         socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), quint16(m_iPort), QStringLiteral("127.0.0.1"));
-        if (!socket.waitForEncrypted(5000)) {
+        // Each wait is bounded, generously: on a busy machine the handshake, or the time from sending a body of
+        // megabytes to the reply's first bytes (the service reads and parses it all first), takes seconds.
+        const int iWaitMs = 30000;
+        if (!socket.waitForEncrypted(iWaitMs)) {
             return QByteArray();
         }
         QByteArray request = method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
         request += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
         socket.write(request + body);
         QByteArray response;
-        while (socket.waitForReadyRead(5000) || socket.bytesAvailable() > 0) {
+        while (socket.waitForReadyRead(iWaitMs) || socket.bytesAvailable() > 0) {
             response += socket.readAll();
         }
         const int iHeaderEnd = response.indexOf("\r\n\r\n");
