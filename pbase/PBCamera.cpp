@@ -110,6 +110,7 @@ void RAZCamera::clearFrameQueue() {
         delete frame;
     }
     videoFrameQueue.clear();
+    videoKeyFrameSeen = false;
     unlockQueue();
 }
 

@@ -141,6 +141,9 @@ public:
     PBLock receiveThreadsLock;
     // Frames waiting for their turn, owned; guarded by the queue lock (lockQueue/unlockQueue).
     std::deque<PBMediaFrame*> videoFrameQueue;
+    // A key frame was passed on since the queue was last cleared (a start, a stop, a disconnect): until
+    // then lastVideoSeqNumber belongs to an earlier stream and frames wait for the key frame. Queue lock.
+    bool videoKeyFrameSeen = false;
     // Requests waiting for their reply by request number, one reference each; guarded by pendingLock.
     std::map<int, P2PCommand*> pendingCommands;
     PBLock pendingLock;

@@ -1,5 +1,6 @@
 #include "RAZEngine.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -575,6 +576,18 @@ void RAZEngine::processVideoData(RAZCamera* camera, const char* body, size_t siz
 
 void RAZEngine::deliverInOrder(RAZCamera* camera, PBMediaFrame* frame) {
     std::deque<PBMediaFrame*>& queue = camera->videoFrameQueue;
+    if (!camera->videoKeyFrameSeen) {
+        if (!frame->isIFrame) {
+            // A stream begins at its key frame: frames that overtook it wait for it in the queue, where those
+            // older than the key frame are dropped once it came.
+            queue.push_back(frame);
+            return;
+        }
+        camera->videoKeyFrameSeen = true;
+        std::stable_sort(queue.begin(), queue.end(), [frame](const PBMediaFrame* a, const PBMediaFrame* b) {
+            return seqDistance(a->seqNumber, frame->seqNumber) < seqDistance(b->seqNumber, frame->seqNumber);
+        });
+    }
     const int distance = seqDistance(frame->seqNumber, camera->lastVideoSeqNumber);
     if (frame->isIFrame || distance == 1) {
         camera->lastVideoSeqNumber = frame->seqNumber;

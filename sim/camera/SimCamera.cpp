@@ -582,6 +582,24 @@ private:
 
     void emitVideo(const pbase::PBFrameInfo& info, std::vector<char>& data, bool key) override {
         const int channel = pbase::RAZ_CHANNEL_VIDEO_FIRST + info.seqNumber % 4;
+        if (m_camera->config.lateKey) {
+            // A key frame waits for the frame after it and then follows it on that frame's channel.
+            if (key) {
+                if (!m_lateKey.empty()) {
+                    sendMedia(m_lateKeyChannel, m_lateKeyInfo, m_lateKey);  // two key frames in a row
+                }
+                m_lateKey = data;
+                m_lateKeyInfo = info;
+                m_lateKeyChannel = channel;
+                return;
+            }
+            sendMedia(channel, info, data);
+            if (!m_lateKey.empty()) {
+                sendMedia(channel, m_lateKeyInfo, m_lateKey);
+                m_lateKey.clear();
+            }
+            return;
+        }
         if (m_camera->reorder && !key) {
             if (!m_held.empty()) {
                 // The later frame goes first, on its own channel.
@@ -613,6 +631,9 @@ private:
     std::vector<char> m_held;
     pbase::PBFrameInfo m_heldInfo;
     int m_heldChannel = 0;
+    std::vector<char> m_lateKey;
+    pbase::PBFrameInfo m_lateKeyInfo;
+    int m_lateKeyChannel = 0;
 };
 
 // A TUTK connection: the AV server of IOTC channel 0 (login, IO-control commands, video and audio) and

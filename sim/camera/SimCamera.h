@@ -44,6 +44,7 @@ struct CameraConfig {
     // Faults.
     bool reorder = false;     // send pairs of P-frames swapped
     bool resendOnce = false;  // answer the first command after the session start with "send again"
+    bool lateKey = false;     // RAZ: send each key frame after the frame that follows it, on that one's channel
     int connectError = 0;     // answer connects with this error (PPPP or IOTC code)
 };
 

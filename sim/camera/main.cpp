@@ -115,6 +115,7 @@ bool loadFixture(const QString& path, std::vector<simcam::CameraConfig>* cameras
         const QJsonObject faults = object.value("faults").toObject();
         camera.reorder = faults.value("reorder").toBool(false);
         camera.resendOnce = faults.value("resendOnce").toBool(false);
+        camera.lateKey = faults.value("lateKey").toBool(false);
         camera.connectError = faults.value("connectError").toInt(0);
         if (camera.width <= 0 || camera.height <= 0 || camera.width % 2 || camera.height % 2) {
             *error = "fixture: width and height must be even and positive";

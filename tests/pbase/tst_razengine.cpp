@@ -1,6 +1,7 @@
 // The RAZ transport against the simulated cameras over loopback: connect by DID with its states,
 // authenticated commands and their replies in host order, wrong passwords, refused and sleeping cameras,
-// live H.264 and HEVC video in sequence (also across a sequence wrap and with frames sent out of order),
+// live H.264 and HEVC video in sequence (also across a sequence wrap, with frames sent out of order and with
+// each key frame sent after the frame that follows it),
 // audio, talk, playback, two playback starts sent before the camera carried out the first, the forced close
 // while streaming, a camera that goes away and a disconnect on another thread as a connect returns or starts
 // its receive threads.
@@ -43,6 +44,7 @@ const char kHevc[] = "RAZ-000002-HEVCF";
 const char kReorder[] = "RAZ-000003-ORDER";
 const char kSleepy[] = "RAZ-000004-SLEEP";
 const char kResend[] = "RAZ-000005-AGAIN";
+const char kLateKey[] = "RAZ-000006-LATEK";
 const char kPassword[] = "cam-pass-1";
 
 struct VideoRecord {
@@ -251,9 +253,12 @@ private slots:
             {"did": "%3", "codec": "h264", "width": 160, "height": 96, "fps": 30, "gop": 60,
              "faults": {"reorder": true}},
             {"did": "%4", "codec": "h264", "width": 160, "height": 96, "sleeping": true},
-            {"did": "%5", "password": "%6", "width": 160, "height": 96, "faults": {"resendOnce": true}}
+            {"did": "%5", "password": "%6", "width": 160, "height": 96, "faults": {"resendOnce": true}},
+            {"did": "%7", "codec": "h264", "width": 320, "height": 180, "fps": 30, "gop": 15,
+             "faults": {"lateKey": true}}
         ]})")
-                                                        .arg(kH264, kHevc, kReorder, kSleepy, kResend, kPassword)
+                                                        .arg(kH264, kHevc, kReorder, kSleepy, kResend, kPassword,
+                                                             kLateKey)
                                                         .toUtf8());
         QVERIFY2(started.isEmpty(), qPrintable(started));
         // The configuration's keys have the shapes of the protocol.
@@ -267,7 +272,7 @@ private slots:
     // A failed test leaves no session behind for the next, nor start commands held.
     void cleanup() {
         QCOMPARE(control(QStringLiteral("holdstarts %1 0").arg(kH264)), QStringLiteral("ok"));
-        for (const char* did : {kH264, kHevc, kReorder, kSleepy, kResend}) {
+        for (const char* did : {kH264, kHevc, kReorder, kSleepy, kResend, kLateKey}) {
             if (PBCamera* record = PBCameraManager::getInstance()->getCamera(did)) {
                 m_engine->disconnectCamera(record);
             }
@@ -358,6 +363,7 @@ private slots:
         QTest::newRow("H.264 with encrypted key frames") << QString(kH264) << int(PB_CODEC_H264);
         QTest::newRow("HEVC across the sequence wrap") << QString(kHevc) << int(PB_CODEC_HEVC);
         QTest::newRow("frames sent out of order") << QString(kReorder) << int(PB_CODEC_H264);
+        QTest::newRow("key frames overtaken") << QString(kLateKey) << int(PB_CODEC_H264);
     }
     void liveVideoInOrder() {
         QFETCH(QString, did);
