@@ -26,8 +26,8 @@
 
 namespace videoshow {
 
-// Bits of the flags word: set by any thread, tested and cleared by the render thread, each change one
-// atomic OR or AND-NOT.
+// Bits of the flags word: set by any thread, taken (tested and cleared at once) by the render thread, each
+// change one atomic OR or AND-NOT.
 enum : int {
     kFlagInit = 0x01,    // the drawing backend must be set up
     kFlagSize = 0x02,    // the picture size changed
@@ -88,6 +88,9 @@ protected:
     void SetFlags(int bits) { m_flags.fetch_or(bits); }
     void ClearFlags(int bits) { m_flags.fetch_and(~bits); }
     bool TestFlag(int bit) const { return (m_flags.load() & bit) != 0; }
+    // Clears the bit and tells whether it was set: the work it asks for is taken before it is done, so a
+    // bit set again meanwhile (a picture that came during the copy) stays for the next pass.
+    bool TakeFlag(int bit) { return (m_flags.fetch_and(~bit) & bit) != 0; }
 
     // Under the frame lock: a buffer for a picture of this size (a new one, with the size bit, when the size
     // changed); false for a size the store does not take.

@@ -513,34 +513,31 @@ void CVideoShowD3D::RenderThreadProc() {
                 CopyFrameToSurface();
             }
         }
-        if (TestFlag(kFlagSize)) {
+        if (TakeFlag(kFlagSize)) {
             if (!CreateVideoSurface(&reason)) {
                 break;
             }
-            ClearFlags(kFlagSize);
             redraw = true;
         }
-        if (TestFlag(kFlagResize)) {
+        if (TakeFlag(kFlagResize)) {
             // The window's drawing buffer follows the window; only the picture's place changes.
-            ClearFlags(kFlagResize);
             redraw = true;
         }
-        if (TestFlag(kFlagFrame)) {
+        if (TakeFlag(kFlagFrame)) {
             if (!CopyFrameToSurface()) {
                 if (StopRequested()) {
                     break;
                 }
-                continue;  // the picture changed size meanwhile: the next pass remakes the surface
+                // The picture changed size meanwhile: the next pass remakes the surface and takes it then.
+                SetFlags(kFlagFrame);
+                continue;
             }
-            ClearFlags(kFlagFrame);
             redraw = true;
         }
-        if (TestFlag(kFlagPaint)) {
-            ClearFlags(kFlagPaint);
+        if (TakeFlag(kFlagPaint)) {
             redraw = true;
         }
-        if (TestFlag(kFlagRate)) {
-            ClearFlags(kFlagRate);
+        if (TakeFlag(kFlagRate)) {
             std::lock_guard<std::recursive_mutex> lock(m_frameLock);
             m_rateText = QString::number(m_rate.load()) + QStringLiteral("KB/s");
         }

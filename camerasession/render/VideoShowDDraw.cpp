@@ -134,27 +134,25 @@ void CVideoShowDDraw::RenderThreadProc() {
             }
             CreateBackSurface();
         }
-        if (TestFlag(kFlagSize)) {
+        if (TakeFlag(kFlagSize)) {
             CreateVideoSurface();
-            ClearFlags(kFlagSize);
             CalcDestRect();
             redraw = true;
         }
-        if (TestFlag(kFlagResize)) {
-            ClearFlags(kFlagResize);
+        if (TakeFlag(kFlagResize)) {
             CreateBackSurface();
             CalcDestRect();
             redraw = true;
         }
-        if (TestFlag(kFlagFrame)) {
+        if (TakeFlag(kFlagFrame)) {
             if (!CopyFrameToSurface()) {
-                continue;  // the picture changed size meanwhile: the size bit is set for the next pass
+                // The surface is not of the picture's size yet: the size bit is set, the picture waits a pass.
+                SetFlags(kFlagFrame);
+                continue;
             }
-            ClearFlags(kFlagFrame);
             redraw = true;
         }
-        if (TestFlag(kFlagPaint)) {
-            ClearFlags(kFlagPaint);
+        if (TakeFlag(kFlagPaint)) {
             redraw = true;
         }
         if (redraw) {
@@ -189,9 +187,10 @@ bool CVideoShowDDraw::CreateBackSurface() {
 
 bool CVideoShowDDraw::CopyFrameToSurface() {
     std::lock_guard<std::recursive_mutex> lock(m_frameLock);
-    if (m_frameBuffer.empty() || m_videoSurface.isNull()) {
+    if (m_frameBuffer.empty()) {
         return true;  // nothing to take
     }
+    // A surface not made yet (null) counts as one of another size.
     if (m_videoSurface.width() != m_frameWidth || m_videoSurface.height() != m_frameHeight) {
         SetFlags(kFlagSize);
         return false;

@@ -1,6 +1,7 @@
 // The alert viewer's video surface: its software renderer (render thread, letterbox, background, no
 // overlay), the widget's own painted mode when the renderer gives up, a new try on every showing,
-// ClearFrame in painted mode, a picture size change mid-clip, snapshots and double-clicks.
+// ClearFrame in painted mode, a picture size change mid-clip, a picture that comes in the middle of the render
+// thread's pass, snapshots and double-clicks.
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -43,6 +44,26 @@ struct Viewer {
 };
 
 const QRect kWide(QPoint(0, 37), QPoint(399, 261));
+
+// The renderer with its flags in view: a test can tell when the render thread has taken a piece of work.
+class ProbedRenderer : public CVideoShowDDraw {
+public:
+    using CVideoShowBase::TestFlag;
+
+    // Holds the frame lock once the render thread has taken a new window size and waits for that lock. The
+    // thread may be waiting for the lock at another step when it is taken: then it is let go and taken again.
+    bool HoldLockAsTheResizeIsTaken(const QRect& rect) {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            LockFrame(nullptr, nullptr, nullptr);
+            SetWindowRect(rect);
+            if (QTest::qWaitFor([this] { return !TestFlag(videoshow::kFlagResize); }, 2000)) {
+                return true;
+            }
+            UnlockFrame();
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -107,6 +128,31 @@ private slots:
         int difference = 0;
         QTRY_VERIFY2((difference = largestDifference(viewer.grab(), QRect(QPoint(0, 0), size), reference)) <= 8,
                      qPrintable(QString::number(difference)));
+    }
+
+    // The first picture, with its size, comes while the render thread is in the middle of a pass (here: it
+    // has taken a new window size and waits for the frame lock): it is shown, not a black surface of its size.
+    void pictureThatComesMidPassIsShown() {
+        const QSize size(344, 196);
+        QWidget window;
+        window.resize(size);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ProbedRenderer renderer;
+        QVERIFY(renderer.Create(&window, window.rect(), nullptr));
+        renderer.ShowWindow(true);
+        QTRY_VERIFY(!renderer.TestFlag(videoshow::kFlagInit));
+        QVERIFY(renderer.HoldLockAsTheResizeIsTaken(window.rect()));
+        const auto picture = gradientPicture(size.width(), size.height());
+        renderer.SetFrame(picture.data(), unsigned(picture.size()), size.width(), size.height());
+        renderer.UnlockFrame();
+        const QImage reference = swscaleRGB(picture, size.width(), size.height());
+        int difference = 0;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            (difference = largestDifference(window.grab().toImage().convertToFormat(QImage::Format_RGB32),
+                                            QRect(QPoint(0, 0), size), reference)) <= 8,
+            qPrintable(QString::number(difference)), 10000);
+        renderer.Destroy();
     }
 
     // Before a picture the renderer's window shows the background colour.
