@@ -515,6 +515,7 @@ void CVideoShowD3D::RenderThreadProc() {
         }
         if (TakeFlag(kFlagSize)) {
             if (!CreateVideoSurface(&reason)) {
+                SetFlags(kFlagSize);  // still owed, should the surface be shown again
                 break;
             }
             redraw = true;
