@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -22,8 +22,8 @@
 #include "GlobalClock.h"
 #include "KeptAdvert.h"
 #include "LiveViewTileFactory.h"
-#include "LogicLoadCameraFrameImg.h"
 #include "LogicCameraShowOneDouble.h"
+#include "LogicLoadCameraFrameImg.h"
 #include "QZClientDAMgr.h"
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
@@ -848,18 +848,18 @@ void TestCameraShowOne::pinRowsUnderThePadlock() {
     const QRegularExpression blanks("\\s");
     QCOMPARE(QString(drawn.strText).remove(blanks), QString(strMessage).remove(blanks));
     QVERIFY2(padlock.height() >= 30, qPrintable(QString("padlock %1,%2 %3x%4")
-                                                      .arg(padlock.x())
-                                                      .arg(padlock.y())
-                                                      .arg(padlock.width())
-                                                      .arg(padlock.height())));
+                                                    .arg(padlock.x())
+                                                    .arg(padlock.y())
+                                                    .arg(padlock.width())
+                                                    .arg(padlock.height())));
     QVERIFY2(listOver.isEmpty(), qPrintable(listOver.join('\n')));
     QVERIFY2(layer.contains(rows), qPrintable(QString("rows %1,%2 %3x%4 in %5x%6")
-                                                   .arg(rows.x())
-                                                   .arg(rows.y())
-                                                   .arg(rows.width())
-                                                   .arg(rows.height())
-                                                   .arg(layer.width())
-                                                   .arg(layer.height())));
+                                                  .arg(rows.x())
+                                                  .arg(rows.y())
+                                                  .arg(rows.width())
+                                                  .arg(rows.height())
+                                                  .arg(layer.width())
+                                                  .arg(layer.height())));
 }
 
 void TestCameraShowOne::pinCheckTransportFailure() {
