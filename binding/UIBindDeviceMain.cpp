@@ -23,6 +23,8 @@
 
 namespace {
 
+// The code panel's side before there is a code.
+const int kEmptyCodeSide = 260;
 const char* const kImageBase = ":/binddevice/Resources/BindDevice/";
 const char* const kActionStyle =
     "QPushButton{min-width:290px;max-width:290px;min-height:38px;max-height:38px;color:white;"
@@ -217,6 +219,7 @@ CUIBindDeviceMain::CUIBindDeviceMain(QWidget* pParent) : QWidget(pParent), m_pUi
     m_pUi->pages[enum_binddevice_page_loading]->installEventFilter(this);
     m_pUi->pages[enum_binddevice_page_pollBindResult]->installEventFilter(this);
     m_pUi->widget_QRCode->installEventFilter(this);
+    m_pUi->pages[enum_binddevice_page_scanQRCode]->installEventFilter(this);
     for (QWidget* pDevice : m_pUi->widget_resetCamera_device) {
         pDevice->installEventFilter(this);
     }
@@ -331,7 +334,7 @@ void CUIBindDeviceMain::SetupForm() {
     c->addStretch();
     Add(c, f.label_7 = Text(p, "label_7", 16, true));
     Add(c, f.widget_QRCode = Make<QWidget>(p, "widget_QRCode"));
-    f.widget_QRCode->setFixedSize(260, 260);
+    f.widget_QRCode->setFixedSize(kEmptyCodeSide, kEmptyCodeSide);
     {
         auto* pOver = new QVBoxLayout(f.widget_QRCode);
         pOver->setAlignment(Qt::AlignCenter);
@@ -548,14 +551,25 @@ void CUIBindDeviceMain::OnBindQRCodeResult(bool bOk, QImage imageQRCode) {
         m_imageQRCode = imageQRCode;
         m_pUi->label_scanQRCodeInvalid->hide();
         m_pUi->pushButton_scanQRCodeRefresh->hide();
-        const QSize size = m_imageQRCode.isNull() ? QSize(260, 260) : m_imageQRCode.size();
-        m_pUi->widget_QRCode->setMinimumSize(size);
-        m_pUi->widget_QRCode->setMaximumSize(size);
+        FitCodePage();
         m_pUi->widget_QRCode->update();
         ShowPage(enum_binddevice_page_scanQRCode);
     } else {
         ShowPage(enum_binddevice_page_inputWifiInfo);
         globalShowCommonDlg(QObject::tr("Generate QRCode Fail"), 1);
+    }
+}
+
+void CUIBindDeviceMain::FitCodePage() {
+    Form& f = *m_pUi;
+    QWidget* pPage = f.pages[enum_binddevice_page_scanQRCode];
+    const int iNatural = m_imageQRCode.isNull() ? kEmptyCodeSide : m_imageQRCode.width();
+    f.widget_QRCode->setFixedSize(iNatural, iNatural);
+    f.widget_10->setVisible(true);
+    // Where the page is too short for its column (a real code is larger than the empty panel), the picture
+    // under the code yields, so that nothing is laid over the code.
+    if (pPage->layout()->minimumSize().height() > pPage->height()) {
+        f.widget_10->setVisible(false);
     }
 }
 
@@ -640,6 +654,9 @@ bool CUIBindDeviceMain::eventFilter(QObject* pWatched, QEvent* pEvent) {
             painter.drawImage(0, 0, veil);
         }
         return true;
+    }
+    if (pWatched == f.pages[enum_binddevice_page_scanQRCode] && pEvent->type() == QEvent::Resize) {
+        FitCodePage();
     }
     if (pWatched == f.pages[enum_binddevice_page_loading]) {
         if (pEvent->type() == QEvent::Show) {

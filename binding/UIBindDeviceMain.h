@@ -111,6 +111,9 @@ private slots:
     void on_pushButton_bindFailNext_clicked();
 
 private:
+    // Sizes the code panel to the code and fits the code page's column into the page (at a resize and for
+    // each new code).
+    void FitCodePage();
     // Timer handlers, connected by pointer (not by name).
     void on_timeout_loading();
     void on_timeout_pollBindResult();

@@ -96,16 +96,8 @@ CUICloudStorageBuyProductsDeviceItem::CUICloudStorageBuyProductsDeviceItem(QWidg
     auto* pBkLayout = new QVBoxLayout(pBk);
     pBkLayout->setContentsMargins(2, 2, 2, 2);
     pBkLayout->setSpacing(0);
+    // A PIN camera's card says so by its picture, a padlock (no second one of its own under it).
     pBkLayout->addStretch();
-    m_pPinIcon = new QWidget(pBk);
-    m_pPinIcon->setObjectName(QStringLiteral("widget"));
-    m_pPinIcon->setFixedHeight(20);
-    m_pPinIcon->setStyleSheet(
-        QStringLiteral("QWidget#widget{background-image: url(:/QZClient/Resources/devicelist_item_needpincode.png);"
-                       "background-position: center; background-repeat: no-repeat;}"));
-    m_pPinIcon->setAttribute(Qt::WA_StyledBackground);
-    m_pPinIcon->hide();
-    pBkLayout->addWidget(m_pPinIcon);
     m_pLabelName = MakeLabel(pBk, "label_deviceName", 16, "color: white;");
     m_pLabelName->setTextFormat(Qt::PlainText);  // a camera's name, as it was typed
     m_pLabelName->setFixedHeight(30);
@@ -118,7 +110,6 @@ void CUICloudStorageBuyProductsDeviceItem::SetDevice(const STRU_DEVICE_INFO& dev
     m_pLabelName->setText(globalGetElidedText(m_pLabelName->fontMetrics(), device.name, kNameWidth));
     globalSetPlainToolTip(m_pLabelName, device.name);
     setAccessibleName(device.name);
-    m_pPinIcon->setVisible(device.hasPincode);
     LoadBackground();
 }
 

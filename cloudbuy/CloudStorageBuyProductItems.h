@@ -53,7 +53,6 @@ private:
     QImage m_imageBk;
     int m_iExpireState = DEF_BUYITEM_EXPIRE_NONE;
     int m_iState = 0;
-    QWidget* m_pPinIcon = nullptr;
     QLabel* m_pLabelName = nullptr;
 };
 

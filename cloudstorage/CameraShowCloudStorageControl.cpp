@@ -15,6 +15,7 @@
 #include "GlobalHelper.h"
 #include "GlobalSetting.h"
 #include "GlobalWidgetHelper.h"
+#include "PlaybackButtonWords.h"
 #include "QZCommonShowDlg.h"
 #include "StartupGlobals.h"
 #include "interface/ICloudStorageDownloadMgr.h"
@@ -139,12 +140,7 @@ void CCameraShowCloudStorageControl::BuildForm() {
 }
 
 void CCameraShowCloudStorageControl::RetranslateToolTips() {
-    globalSetControlWords(m_pBtnPre, tr("Rewind"));
-    globalSetControlWords(m_pBtnPause, tr("Pause"));
-    globalSetControlWords(m_pBtnPlay, tr("Play"));
-    globalSetControlWords(m_pBtnNext, tr("Fast Forward"));
-    globalSetControlWords(m_pBtnLarge, tr("Zoom In"));
-    globalSetControlWords(m_pBtnSmall, tr("Zoom Out"));
+    CPlaybackButtonWords::Apply({m_pBtnPre, m_pBtnPause, m_pBtnPlay, m_pBtnNext, m_pBtnLarge, m_pBtnSmall});
     // The time line takes a click (a seek): a screen reader names it too.
     m_pTimeLine->setAccessibleName(tr("Time line"));
 }

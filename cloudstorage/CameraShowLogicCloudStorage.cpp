@@ -1023,7 +1023,9 @@ void CCameraShowLogicCloudStorage::slot_onPlayPositionChanged(float auiPos, quin
     if (auto* pControl = Control()) {
         pControl->SetPlayTime(t, false);
     }
-    if (m_pPage) {
+    // The label is read beside the picture: until the first picture of a new place shows, it keeps the time
+    // it was given there, and the player's clock (its sound may run ahead of a busy decoder) does not move it.
+    if (m_pPage && m_iState != enum_cloudstoragewatch_state_opening) {
         m_pPage->SetTimeLabel(true, t);
     }
 }

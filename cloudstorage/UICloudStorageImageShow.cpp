@@ -21,6 +21,7 @@
 
 #include "GlobalHelper.h"
 #include "GlobalWidgetHelper.h"
+#include "QZCommonShowLoadingWidget.h"
 #include "UICalendarSelectValidDate.h"
 #include "interface/ILogicCameraShowCloudStorageHttp.h"
 #include "interface/ILogicLoadCameraFrameImg.h"
@@ -431,6 +432,12 @@ void CUICloudStorageImageShow::BuildForm() {
     m_pStacked->setObjectName("stackedWidget");
     auto* pLoading = new QWidget(m_pStacked);
     pLoading->setObjectName("page_loading");
+    // While a day's list loads: the common three dots, centred; they move only while shown.
+    auto* pLoadingLayout = new QHBoxLayout(pLoading);
+    auto* pLoadingDots = new CQZCommonShowLoadingWidget(pLoading);
+    pLoadingDots->setObjectName("widget_loadbk");
+    pLoadingDots->setFixedSize(100, 100);
+    pLoadingLayout->addWidget(pLoadingDots, 0, Qt::AlignCenter);
     auto* pContent = new QWidget(m_pStacked);
     pContent->setObjectName("page_content");
     auto* pContentLayout = new QVBoxLayout(pContent);

@@ -8,8 +8,8 @@
 #include <QTimerEvent>
 
 #include "GlobalClock.h"
-#include "GlobalWidgetHelper.h"
 #include "PBaseCameraStateMgr.h"
+#include "PlaybackButtonWords.h"
 #include "QZClientDAMgr.h"
 
 const int DEF_SDCARD_TIMELINE_SCALE[4] = {1, 10, 60, 600};
@@ -163,12 +163,7 @@ void CCameraShowSDCardControl::BuildForm() {
 }
 
 void CCameraShowSDCardControl::RetranslateUi() {
-    globalSetControlWords(m_pBtnPre, tr("Rewind"));
-    globalSetControlWords(m_pBtnPause, tr("Pause"));
-    globalSetControlWords(m_pBtnPlay, tr("Play"));
-    globalSetControlWords(m_pBtnNext, tr("Fast Forward"));
-    globalSetControlWords(m_pBtnLarge, tr("Zoom In"));
-    globalSetControlWords(m_pBtnSmall, tr("Zoom Out"));
+    CPlaybackButtonWords::Apply({m_pBtnPre, m_pBtnPause, m_pBtnPlay, m_pBtnNext, m_pBtnLarge, m_pBtnSmall});
     // The strip of recordings takes a click (a seek): a screen reader names it too.
     m_pShowRecord->setAccessibleName(tr("Time line"));
 }

@@ -6,6 +6,7 @@
 #include <QBasicTimer>
 #include <QImage>
 #include <QObject>
+#include <QRectF>
 #include <QString>
 
 class QLabel;
@@ -40,6 +41,9 @@ private:
     QBasicTimer m_timer;
     int m_iFrame = 0;
 };
+// The padlock of the PIN picture, in parts of the picture's width and height (274,36 to 365,146 of 639 x 360): a
+// PIN page keeps its rows clear of it.
+inline constexpr QRectF kPinPicturePadlock(274.0 / 639, 36.0 / 360, 92.0 / 639, 111.0 / 360);
 // A page of the layer's stack with a transparent background.
 QWidget* globalNewFailPage(const QString& strName);
 // The page's layout: its widgets centred vertically (the caller ends it with addStretch).

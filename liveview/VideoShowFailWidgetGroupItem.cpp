@@ -21,8 +21,7 @@ namespace {
 
 const char* const kFrameImageSlot = "1slot_updateCameraShowFailBkImg(QString,QImage)";
 
-// The padlock of the PIN picture, in parts of the picture's width and height (274,36 to 365,146 of 639 x 360).
-const QRectF kPadlock(274.0 / 639, 36.0 / 360, 92.0 / 639, 111.0 / 360);
+const QRectF kPadlock = kPinPicturePadlock;
 // The least space between the padlock and the message, and under the entry, where the overlay has room.
 const int kPinRowsGap = 3;
 // The space between the message row and the entry, where the overlay has room.

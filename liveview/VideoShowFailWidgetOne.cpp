@@ -10,6 +10,8 @@
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include "CameraShowOne.h"
 #include "GlobalClock.h"
 #include "StartupGlobals.h"
@@ -18,6 +20,9 @@
 #include "interface/ILogicLoadCameraFrameImg.h"
 
 namespace {
+
+// The least space between the PIN picture's padlock and the message under it.
+const int kPinRowsGap = 10;
 
 const char* const kLinkStyle =
     "color:rgb(192,157,58);\nfont-family: \"微软雅黑\";\nfont-size: 16px;\nborder-top:none;\nborder-bottom:1px solid "
@@ -120,6 +125,7 @@ void CVideoShowFailWidgetOne::BuildForm() {
     // 3 PIN
     pPage = globalNewFailPage("page_pincodeinput");
     pColumn = globalNewCentredColumn(pPage);
+    m_pPinColumn = pColumn;
     auto* pRowWidget = new QWidget(pPage);
     pRowWidget->setObjectName("widget");
     const STRU_PIN_MESSAGE_ROW messageRow = globalNewPinMessageRow(pRowWidget);
@@ -340,6 +346,14 @@ void CVideoShowFailWidgetOne::paintEvent(QPaintEvent* pEvent) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(rect(), m_imgBk);
+}
+
+void CVideoShowFailWidgetOne::resizeEvent(QResizeEvent* pEvent) {
+    // The PIN picture covers the whole layer: the message and the entry are centred in the room under its
+    // padlock, not across it.
+    const int iPadlockBottom = int(std::ceil(kPinPicturePadlock.bottom() * height()));
+    m_pPinColumn->setContentsMargins(0, iPadlockBottom + kPinRowsGap, 0, 0);
+    QWidget::resizeEvent(pEvent);
 }
 
 void CVideoShowFailWidgetOne::mouseDoubleClickEvent(QMouseEvent* pEvent) {

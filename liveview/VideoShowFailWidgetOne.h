@@ -15,6 +15,7 @@
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QVBoxLayout;
 class CUIPinCodeInputWidget;
 
 // Pages of SetPage.
@@ -81,6 +82,7 @@ protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
     void BuildForm();
@@ -98,6 +100,7 @@ private:
     QWidget* m_pPinFlag = nullptr;
     QLabel* m_pPinMessage = nullptr;
     CUIPinCodeInputWidget* m_pPinEntry = nullptr;
+    QVBoxLayout* m_pPinColumn = nullptr;
     QPushButton* m_pRetryCameraOff = nullptr;
     QLabel* m_pOfflineText = nullptr;
     QStackedWidget* m_pSDCardStack = nullptr;

@@ -4,30 +4,6 @@
 <context>
     <name>CCameraShowCloudStorageControl</name>
     <message>
-        <source>Rewind</source>
-        <translation>Zurückspulen</translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation>Pause</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>Wiedergabe</translation>
-    </message>
-    <message>
-        <source>Fast Forward</source>
-        <translation>Vorspulen</translation>
-    </message>
-    <message>
-        <source>Zoom In</source>
-        <translation>Vergrößern</translation>
-    </message>
-    <message>
-        <source>Zoom Out</source>
-        <translation>Verkleinern</translation>
-    </message>
-    <message>
         <source>%1 hrs %2 mins %3 secs video has been selected</source>
         <translation>%1 Std. %2 Min. %3 Sek. Video ausgewählt</translation>
     </message>
@@ -433,30 +409,6 @@ schalten Sie die Kamera aus und wieder ein.</translation>
 <context>
     <name>CCameraShowSDCardControl</name>
     <message>
-        <source>Rewind</source>
-        <translation>Zurückspulen</translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation>Pause</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>Wiedergabe</translation>
-    </message>
-    <message>
-        <source>Fast Forward</source>
-        <translation>Vorspulen</translation>
-    </message>
-    <message>
-        <source>Zoom In</source>
-        <translation>Vergrößern</translation>
-    </message>
-    <message>
-        <source>Zoom Out</source>
-        <translation>Verkleinern</translation>
-    </message>
-    <message>
         <source>Time line</source>
         <translation type="unfinished"></translation>
     </message>
@@ -647,6 +599,33 @@ schalten Sie die Kamera aus und wieder ein.</translation>
     <message>
         <source>Video quality will be lowered because the network is busy</source>
         <translation>Das Netzwerk ist ausgelastet, die Videoqualität wird verringert</translation>
+    </message>
+</context>
+<context>
+    <name>CPlaybackButtonWords</name>
+    <message>
+        <source>Rewind</source>
+        <translation>Zurückspulen</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Fast Forward</source>
+        <translation>Vorspulen</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Verkleinern</translation>
     </message>
 </context>
 <context>

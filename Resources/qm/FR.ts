@@ -4,30 +4,6 @@
 <context>
     <name>CCameraShowCloudStorageControl</name>
     <message>
-        <source>Rewind</source>
-        <translation>Retour rapide</translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation>Pause</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>Lecture</translation>
-    </message>
-    <message>
-        <source>Fast Forward</source>
-        <translation>Avance rapide</translation>
-    </message>
-    <message>
-        <source>Zoom In</source>
-        <translation>Zoom avant</translation>
-    </message>
-    <message>
-        <source>Zoom Out</source>
-        <translation>Zoom arrière</translation>
-    </message>
-    <message>
         <source>%1 hrs %2 mins %3 secs video has been selected</source>
         <translation>%1 h %2 min %3 s de vidéo sélectionnées</translation>
     </message>
@@ -433,30 +409,6 @@ Si la dernière version est déjà installée,
 <context>
     <name>CCameraShowSDCardControl</name>
     <message>
-        <source>Rewind</source>
-        <translation>Retour rapide</translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation>Pause</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>Lecture</translation>
-    </message>
-    <message>
-        <source>Fast Forward</source>
-        <translation>Avance rapide</translation>
-    </message>
-    <message>
-        <source>Zoom In</source>
-        <translation>Zoom avant</translation>
-    </message>
-    <message>
-        <source>Zoom Out</source>
-        <translation>Zoom arrière</translation>
-    </message>
-    <message>
         <source>Time line</source>
         <translation type="unfinished"></translation>
     </message>
@@ -647,6 +599,33 @@ Si la dernière version est déjà installée,
     <message>
         <source>Video quality will be lowered because the network is busy</source>
         <translation>Le réseau est saturé : la qualité vidéo va baisser</translation>
+    </message>
+</context>
+<context>
+    <name>CPlaybackButtonWords</name>
+    <message>
+        <source>Rewind</source>
+        <translation>Retour rapide</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Lecture</translation>
+    </message>
+    <message>
+        <source>Fast Forward</source>
+        <translation>Avance rapide</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Zoom avant</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Zoom arrière</translation>
     </message>
 </context>
 <context>

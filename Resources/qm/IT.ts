@@ -4,30 +4,6 @@
 <context>
     <name>CCameraShowCloudStorageControl</name>
     <message>
-        <source>Rewind</source>
-        <translation>Indietro veloce</translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation>Pausa</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>Riproduci</translation>
-    </message>
-    <message>
-        <source>Fast Forward</source>
-        <translation>Avanti veloce</translation>
-    </message>
-    <message>
-        <source>Zoom In</source>
-        <translation>Ingrandisci</translation>
-    </message>
-    <message>
-        <source>Zoom Out</source>
-        <translation>Riduci</translation>
-    </message>
-    <message>
         <source>%1 hrs %2 mins %3 secs video has been selected</source>
         <translation>Selezionati %1 h %2 min %3 s di video</translation>
     </message>
@@ -433,30 +409,6 @@ spegni la telecamera e riaccendila.</translation>
 <context>
     <name>CCameraShowSDCardControl</name>
     <message>
-        <source>Rewind</source>
-        <translation>Indietro veloce</translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation>Pausa</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>Riproduci</translation>
-    </message>
-    <message>
-        <source>Fast Forward</source>
-        <translation>Avanti veloce</translation>
-    </message>
-    <message>
-        <source>Zoom In</source>
-        <translation>Ingrandisci</translation>
-    </message>
-    <message>
-        <source>Zoom Out</source>
-        <translation>Riduci</translation>
-    </message>
-    <message>
         <source>Time line</source>
         <translation type="unfinished"></translation>
     </message>
@@ -647,6 +599,33 @@ spegni la telecamera e riaccendila.</translation>
     <message>
         <source>Video quality will be lowered because the network is busy</source>
         <translation>La rete è congestionata: la qualità video verrà ridotta</translation>
+    </message>
+</context>
+<context>
+    <name>CPlaybackButtonWords</name>
+    <message>
+        <source>Rewind</source>
+        <translation>Indietro veloce</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pausa</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Riproduci</translation>
+    </message>
+    <message>
+        <source>Fast Forward</source>
+        <translation>Avanti veloce</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Ingrandisci</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Riduci</translation>
     </message>
 </context>
 <context>

@@ -4,30 +4,6 @@
 <context>
     <name>CCameraShowCloudStorageControl</name>
     <message>
-        <source>Rewind</source>
-        <translation>快退</translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation>暂停</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>播放</translation>
-    </message>
-    <message>
-        <source>Fast Forward</source>
-        <translation>快进</translation>
-    </message>
-    <message>
-        <source>Zoom In</source>
-        <translation>放大</translation>
-    </message>
-    <message>
-        <source>Zoom Out</source>
-        <translation>缩小</translation>
-    </message>
-    <message>
         <source>%1 hrs %2 mins %3 secs video has been selected</source>
         <translation>已选择%1小时%2分%3秒的视频</translation>
     </message>
@@ -433,30 +409,6 @@ please turn the camera off and restart.</source>
 <context>
     <name>CCameraShowSDCardControl</name>
     <message>
-        <source>Rewind</source>
-        <translation>快退</translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation>暂停</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>播放</translation>
-    </message>
-    <message>
-        <source>Fast Forward</source>
-        <translation>快进</translation>
-    </message>
-    <message>
-        <source>Zoom In</source>
-        <translation>放大</translation>
-    </message>
-    <message>
-        <source>Zoom Out</source>
-        <translation>缩小</translation>
-    </message>
-    <message>
         <source>Time line</source>
         <translation>时间轴</translation>
     </message>
@@ -647,6 +599,33 @@ please turn the camera off and restart.</source>
     <message>
         <source>Video quality will be lowered because the network is busy</source>
         <translation>网络繁忙，视频画质将会降低</translation>
+    </message>
+</context>
+<context>
+    <name>CPlaybackButtonWords</name>
+    <message>
+        <source>Rewind</source>
+        <translation>快退</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Fast Forward</source>
+        <translation>快进</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>缩小</translation>
     </message>
 </context>
 <context>

@@ -4,30 +4,6 @@
 <context>
     <name>CCameraShowCloudStorageControl</name>
     <message>
-        <source>Rewind</source>
-        <translation>倒轉</translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation>暫停</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>播放</translation>
-    </message>
-    <message>
-        <source>Fast Forward</source>
-        <translation>快轉</translation>
-    </message>
-    <message>
-        <source>Zoom In</source>
-        <translation>放大</translation>
-    </message>
-    <message>
-        <source>Zoom Out</source>
-        <translation>縮小</translation>
-    </message>
-    <message>
         <source>%1 hrs %2 mins %3 secs video has been selected</source>
         <translation>已選取 %1 小時 %2 分 %3 秒的影片</translation>
     </message>
@@ -433,30 +409,6 @@ please turn the camera off and restart.</source>
 <context>
     <name>CCameraShowSDCardControl</name>
     <message>
-        <source>Rewind</source>
-        <translation>倒轉</translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation>暫停</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>播放</translation>
-    </message>
-    <message>
-        <source>Fast Forward</source>
-        <translation>快轉</translation>
-    </message>
-    <message>
-        <source>Zoom In</source>
-        <translation>放大</translation>
-    </message>
-    <message>
-        <source>Zoom Out</source>
-        <translation>縮小</translation>
-    </message>
-    <message>
         <source>Time line</source>
         <translation type="unfinished"></translation>
     </message>
@@ -647,6 +599,33 @@ please turn the camera off and restart.</source>
     <message>
         <source>Video quality will be lowered because the network is busy</source>
         <translation>網路繁忙，影像畫質將會降低</translation>
+    </message>
+</context>
+<context>
+    <name>CPlaybackButtonWords</name>
+    <message>
+        <source>Rewind</source>
+        <translation>倒轉</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暫停</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Fast Forward</source>
+        <translation>快轉</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>縮小</translation>
     </message>
 </context>
 <context>

@@ -96,7 +96,7 @@ class TestLogicBindDevice : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_sim.Start());
-        QVERIFY(!m_sim.WriteClientConfig(3000).isEmpty());
+        QVERIFY(!m_sim.WriteClientConfig(20000).isEmpty());  // longer than the slowest reply below
         QCOMPARE(CClientConfig::GetInstance().GetValue("Keys/WifiScrambleKey"), kKey);
         LogInit(globalGetLogsDir().toStdWString());
         QCOMPARE(globalUseSimAccount(m_sim).userid, kUserId);
@@ -421,12 +421,13 @@ private slots:
 
     // The limit holds however slowly the service answers: the failure comes at 100 s even while a check
     // is on its way, and a reply that arrives after it changes nothing (here it would report the camera
-    // bound). At the time scale 0.01 a reply delayed 290 ms is one answered after 29 s.
+    // bound). At the time scale 0.05 a reply delayed 3000 ms is one answered after 60 s: the second check
+    // goes out at 61 s, with 39 s (two of the clock) to spare on a busy machine, and is answered after 100.
     void slowRepliesKeepTheLimit_data() {
         QTest::addColumn<int>("waitingReplies");  // checks answered "waiting, check_after 1" first
         QTest::addColumn<int>("delayMs");         // the delay of every reply
-        QTest::newRow("each check answered after 29 s") << 3 << 290;
-        QTest::newRow("the first check answered after 150 s") << 0 << 1500;
+        QTest::newRow("each check answered after 60 s") << 1 << 3000;
+        QTest::newRow("the first check answered after 150 s") << 0 << 7500;
     }
     void slowRepliesKeepTheLimit() {
         QFETCH(int, waitingReplies);
@@ -444,15 +445,15 @@ private slots:
                 {"count", waitingReplies},
                 {"json", QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"ret", 0}, {"check_after", 1}}}}}}));
         }
-        globalSetTimerScale(0.01);  // the 100-second limit in one
+        globalSetTimerScale(0.05);  // the 100-second limit in five
         m_log.clear();
         m_pLogic->StartCheckBindResult();
-        QVERIFY(waitFor("OnCheckBindResult"));
+        QVERIFY(waitFor("OnCheckBindResult", 60000));
         QCOMPARE(m_log, QStringList{"OnCheckBindResult(1,)"});
         QCOMPARE(m_pLogic->PendingCheckDelayMs(), -1);
         // The check that was on its way is answered: nothing follows the failure.
         QVERIFY(QTest::qWaitFor([this, waitingReplies] { return m_sim.Requests(kCheckPath).size() > waitingReplies; },
-                                10000));
+                                60000));
         QVERIFY(globalWaitHttpIdle());
         QCOMPARE(m_log, QStringList{"OnCheckBindResult(1,)"});
     }

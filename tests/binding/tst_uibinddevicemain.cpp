@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -14,8 +15,11 @@
 #include "ClientConfig.h"
 #include "FakeInterfaceMgr.h"
 #include "GlobalClock.h"
+#include "GlobalHelper.h"
+#include "LogicBindDevice.h"
 #include "QZRecordingDoubles.h"
 #include "RecordingShell.h"
+#include "ScreenShot.h"
 #include "UIBindDeviceMain.h"
 #include "interface/ILogicBindDevice.h"
 #include "interface/QZCommonDlg.h"
@@ -346,6 +350,83 @@ private slots:
         QVERIFY(!m_pWizard->IsQRCodeExpired());
         QVERIFY(!child("label_scanQRCodeInvalid")->isVisible());
         QCOMPARE(pCode->grab().toImage().pixelColor(5, 5), QColor(Qt::white));
+    }
+
+    // The code page shows its rows apart, each whole inside the page, with a code of the size a real bind key,
+    // network and password make, in both languages, in the wizard of the main window's first size and of a
+    // 1600 x 1000 screen: no shown widget lies over another (where the room is short the picture under the code
+    // yields).
+    void codePageRowsApart_data() {
+        QTest::addColumn<QString>("qmFile");
+        QTest::addColumn<QSize>("size");
+        for (const auto& language : {std::pair<const char*, QString>{"English", ""},
+                                     std::pair<const char*, QString>{"Chinese", ":/QM/Resources/qm/zh-rCH.qm"}}) {
+            for (const auto& size : {std::pair<const char*, QSize>{"907x640", QSize(907, 640)},
+                                     std::pair<const char*, QSize>{"1240x860", QSize(1240, 860)}}) {
+                QTest::addRow("%s, %s", language.first, size.first) << language.second << size.second;
+            }
+        }
+    }
+    void codePageRowsApart() {
+        QFETCH(QString, qmFile);
+        QFETCH(QSize, size);
+        // As in the main window, the wizard lies in the video area, which gives it its size.
+        auto* pHost = new QWidget;
+        pHost->resize(size);
+        m_pWizard->setParent(pHost);
+        m_pWizard->setGeometry(QRect(QPoint(), size));
+        pHost->show();
+        QTranslator translator;
+        if (!qmFile.isEmpty()) {
+            QVERIFY(translator.load(qmFile));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto restore = qScopeGuard([&] {
+            QCoreApplication::removeTranslator(&translator);
+            m_pWizard->setParent(nullptr);
+            delete pHost;
+        });
+        QTRY_VERIFY(qmFile.isEmpty() || child<QLabel>("label_7")->text() != "QR code faces camera directly");
+        setPage(enum_binddevice_page_loading);
+        const QString strKey(70, QChar('k'));
+        const QString strText = CLogicBindDevice::MakeQRCodeText(strKey, "Home Net", "secret-pass", strKey);
+        QVERIFY(!strText.isEmpty());
+        m_pWizard->OnBindQRCodeResult(true, globalCreateQRCodeImage(strText));
+        QCOMPARE(m_pWizard->CurrentPage(), int(enum_binddevice_page_scanQRCode));
+        QWidget* pPage = child("page_scanQRCode");
+        QTRY_VERIFY(pPage->isVisible() && pPage->size() == size);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        globalSaveTestWidgetShot(m_pWizard, QString("wizard, code page, %1").arg(QTest::currentDataTag()));
+        QList<QWidget*> listShown;
+        for (const char* szName : {"label_7", "widget_QRCode", "widget_10", "label_5", "pushButton_scanQRCodeFAQ",
+                                   "pushButton_scanQRCodeNext"}) {
+            if (child(szName)->isVisible()) {
+                listShown << child(szName);
+            }
+        }
+        QVERIFY(listShown.contains(child("widget_QRCode")));
+        auto text = [pPage](QWidget* pWidget) {
+            const QRect rect(pWidget->mapTo(pPage, QPoint(0, 0)), pWidget->size());
+            return QString("%1 %2,%3 to %4,%5")
+                .arg(pWidget->objectName())
+                .arg(rect.left())
+                .arg(rect.top())
+                .arg(rect.right())
+                .arg(rect.bottom());
+        };
+        QStringList listFaults;
+        for (int i = 0; i < listShown.size(); ++i) {
+            const QRect rect(listShown[i]->mapTo(pPage, QPoint(0, 0)), listShown[i]->size());
+            if (!pPage->rect().contains(rect)) {
+                listFaults << text(listShown[i]) + " outside the page";
+            }
+            for (int j = i + 1; j < listShown.size(); ++j) {
+                if (rect.intersects(QRect(listShown[j]->mapTo(pPage, QPoint(0, 0)), listShown[j]->size()))) {
+                    listFaults << text(listShown[i]) + " over " + text(listShown[j]);
+                }
+            }
+        }
+        QVERIFY2(listFaults.isEmpty(), qPrintable(listFaults.join('\n')));
     }
 
     void animationsOnlyWhileVisible() {

@@ -1,7 +1,7 @@
 // The product cards: the day cards' colour variants, the price and discount texts (from whole cents), the
 // ribbon's text inside the band, the look of hover and selection, the device card's pictures from a
-// recording frame-image logic (a picture for another camera changes nothing, a PIN camera asks for none)
-// and its expiry mark.
+// recording frame-image logic (a picture for another camera changes nothing, a PIN camera asks for none and
+// shows one padlock) and its expiry mark.
 
 #include <QApplication>
 #include <QLabel>
@@ -14,7 +14,9 @@
 #include "CloudStorageBuyStyle.h"
 #include "ControlCheck.h"
 #include "FakeInterfaceMgr.h"
+#include "LogicLoadCameraFrameImg.h"
 #include "QZRecordingDoubles.h"
+#include "ScreenShot.h"
 #include "UICloudStorageBuy.h"
 
 // The frame-image logic's device-row result signal, for the double to emit.
@@ -345,7 +347,6 @@ private slots:
                               "RequestBkImg(2,RAZ-A)"}));
         QCOMPARE(pCard->GetBackgroundImage().pixelColor(0, 0), QColor(40, 50, 60));
         QCOMPARE(pCard->findChild<QLabel*>("label_deviceName")->toolTip(), QString("Front door"));
-        QVERIFY(!pCard->findChild<QWidget*>("widget")->isVisibleTo(pCard.data()));
         // A picture for another camera changes nothing; the card's own replaces the default.
         emit m_signal.signal_updateDeviceListItemBKImg("RAZ-B", CPictureFrameImages::Plain(Qt::red));
         QCOMPARE(pCard->GetBackgroundImage().pixelColor(0, 0), QColor(40, 50, 60));
@@ -359,7 +360,36 @@ private slots:
         QScopedPointer<CUICloudStorageBuyProductsDeviceItem> pCard(makeDeviceCard("RAZ-P", true));
         QCOMPARE(m_log, QStringList({"GetGroupBkImg(4)"}));
         QCOMPARE(pCard->GetBackgroundImage().pixelColor(0, 0), QColor(10, 20, 30));
-        QVERIFY(pCard->findChild<QWidget*>("widget")->isVisibleTo(pCard.data()));
+    }
+
+    // A PIN camera's card shows one padlock, the PIN picture's, above its name: no second one stacked under it.
+    // Counted as the bands of rows above the name where something lighter than the picture's ground shows.
+    void pinCardShowsOnePadlock() {
+        CLogicLoadCameraFrameImg images;  // the PIN picture itself
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG, &images);
+        QScopedPointer<CUICloudStorageBuyProductsDeviceItem> pCard(makeDeviceCard("RAZ-P", true));
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG, m_pImages);
+        pCard->show();
+        QVERIFY(QTest::qWaitForWindowExposed(pCard.data()));
+        globalSaveTestWidgetShot(pCard.data(), "purchase, device card of a PIN camera");
+        const QImage image = pCard->grab().toImage();
+        const int iNameTop = pCard->findChild<QLabel*>("label_deviceName")->mapTo(pCard.data(), QPoint(0, 0)).y();
+        QStringList listBands;
+        int iBandTop = -1;
+        for (int y = 2; y <= iNameTop; ++y) {
+            bool bLight = false;
+            const int iGround = qGray(image.pixel(2, y));
+            for (int x = 2; x < image.width() - 2 && y < iNameTop && !bLight; ++x) {
+                bLight = qGray(image.pixel(x, y)) >= iGround + kLightMarkStep;
+            }
+            if (bLight && iBandTop < 0) {
+                iBandTop = y;
+            } else if (!bLight && iBandTop >= 0) {
+                listBands << QString("rows %1 to %2").arg(iBandTop).arg(y - 1);
+                iBandTop = -1;
+            }
+        }
+        QVERIFY2(listBands.size() == 1, qPrintable(listBands.join(", ")));
     }
 
     void deviceCardWithoutFrameImages() {

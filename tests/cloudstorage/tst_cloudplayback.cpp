@@ -119,7 +119,8 @@ public:
         QMutexLocker locker(&m_mutex);
         m_listPictureAtPosition << (m_bWatching ? m_iNewestPictureMs : -1);
     }
-    // bShown: the logic took the position (it was not of a replaced player).
+    // bShown: the logic showed the position on the label (it was not of a replaced player, and a picture of
+    // the player's place has been shown).
     void ComparePosition(bool bShown) {
         QMutexLocker locker(&m_mutex);
         const qint64 iPicture = m_listPictureAtPosition.isEmpty() ? -1 : m_listPictureAtPosition.takeFirst();
@@ -322,7 +323,10 @@ private slots:
             [this] { m_pWatch->NotePosition(); }, Qt::DirectConnection);
         connect(
             m_pLogic, &CCameraShowLogicCloudStorage::signal_onPlayPositionChanged, this,
-            [this](float, quint64 uiGeneration) { m_pWatch->ComparePosition(uiGeneration == m_pLogic->Generation()); },
+            [this](float, quint64 uiGeneration) {
+                m_pWatch->ComparePosition(uiGeneration == m_pLogic->Generation() &&
+                                          state() != enum_cloudstoragewatch_state_opening);
+            },
             Qt::QueuedConnection);
     }
     void cleanupTestCase() {
@@ -654,6 +658,23 @@ private slots:
         QVERIFY2(strWaited.isEmpty(), qPrintable(strWaited));
         m_pWatch->StopWatching();
         verifyNothingBefore(sought);
+    }
+
+    // After a seek the label keeps the time asked for until the first picture there has been shown: a
+    // position the player reports before it (its sound runs ahead of a busy decoder) does not move the label
+    // beside the last picture from before the seek. Positions move it again once that picture has shown.
+    void labelWaitsForThePictureAfterASeek() {
+        QVERIFY(playLongRecording(QDateTime(yesterday(), kLongStart.addSecs(60)), 1));
+        const QDateTime sought(yesterday(), kLongStart.addSecs(23));
+        m_pLogic->PlayFromTime(sought);
+        QCOMPARE(state(), int(enum_cloudstoragewatch_state_opening));
+        QCOMPARE(m_pWatch->m_dtTimeLabel, sought);
+        // 5 s further into the recording (it starts at the playlist's start), before any picture can be taken.
+        QVERIFY(QMetaObject::invokeMethod(m_pLogic, "slot_onPlayPositionChanged", Qt::DirectConnection,
+                                          Q_ARG(float, 28.5f), Q_ARG(quint64, m_pLogic->Generation())));
+        QCOMPARE(m_pWatch->m_dtTimeLabel, sought);
+        QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
+        QTRY_VERIFY_WITH_TIMEOUT(m_pWatch->m_dtTimeLabel > sought, 20000);
     }
 
     // A part's playlist that never lets the clip open (one naming itself as its variant, each read of it quick;

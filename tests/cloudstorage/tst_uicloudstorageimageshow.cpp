@@ -86,6 +86,22 @@ bool near(QColor a, QColor b) {
     return qAbs(a.red() - b.red()) <= 12 && qAbs(a.green() - b.green()) <= 12 && qAbs(a.blue() - b.blue()) <= 12;
 }
 
+// The box of what the widget shows over its ground (the colour of its top left pixel), in its coordinates;
+// null for a blank widget.
+QRect inkOverGround(QWidget* pWidget) {
+    const QImage image = pWidget->grab().toImage();
+    const QColor ground = image.pixelColor(0, 0);
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!near(image.pixelColor(x, y), ground)) {
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return ink;
+}
+
 }  // namespace
 
 class TestUICloudStorageImageShow : public QObject {
@@ -415,6 +431,27 @@ private slots:
         QVERIFY(shows(pBrowser, CUICloudStorageImageShow::kPageContent));
         QVERIFY(!m_sim.Requests("/us/v5/cloud/images").isEmpty());
         QCOMPARE(imageItems(pBrowser->Scene()).size(), 14);
+    }
+
+    // While a day's list loads, the page says so in its middle: it is not blank.
+    void loadingShows() {
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v5/cloud/images"}, {"delay_ms", 2000}, {"count", 1}}));
+        CUICloudStorageImageShow* pBrowser = open(dayOf(-5), dayOf(0), dayOf(-2));
+        QCOMPARE(pBrowser->Stacked()->currentIndex(), int(CUICloudStorageImageShow::kPageLoading));
+        QWidget* pPage = pBrowser->Stacked()->currentWidget();
+        QTRY_VERIFY(pPage->isVisible());
+        const QRect ink = inkOverGround(pPage);
+        globalSaveTestWidgetShot(pBrowser, "thumbnail browser, loading");
+        const QString strInk = QString("ink %1,%2 %3x%4 in a page of %5x%6")
+                                   .arg(ink.x())
+                                   .arg(ink.y())
+                                   .arg(ink.width())
+                                   .arg(ink.height())
+                                   .arg(pPage->width())
+                                   .arg(pPage->height());
+        QVERIFY2(!ink.isNull(), qPrintable(strInk));
+        QVERIFY2((ink.center() - pPage->rect().center()).manhattanLength() <= 20, qPrintable(strInk));
+        QVERIFY(shows(pBrowser, CUICloudStorageImageShow::kPageContent));
     }
 
     // A failed synchronisation shows "load fail"; the day buttons stay usable.

@@ -182,14 +182,16 @@ private slots:
                      .arg(Encoded(kEmail), Encoded(digest), Encoded(globalGetOSVersion())));
         QCOMPARE(request.value("signature").toString(), QString("none"));
 
-        // The configuration and the advert list follow the sign-in.
-        QTRY_VERIFY_WITH_TIMEOUT(!m_sim.Requests("/us/v5/app/pc/ads").isEmpty(), 10000);
+        // The configuration and the advert list follow the sign-in. The two leave back to back on connections
+        // of their own, so the service may see either first.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !m_sim.Requests("/us/v5/app/config").isEmpty() && !m_sim.Requests("/us/v5/app/pc/ads").isEmpty(), 10000);
         QStringList paths;
         for (const QJsonValue& entry : m_sim.Requests()) {
             paths << entry.toObject().value("path").toString();
         }
         QVERIFY2(paths.indexOf("/us/v4/users/login") < paths.indexOf("/us/v5/app/config") &&
-                     paths.indexOf("/us/v5/app/config") < paths.indexOf("/us/v5/app/pc/ads"),
+                     paths.indexOf("/us/v4/users/login") < paths.indexOf("/us/v5/app/pc/ads"),
                  qPrintable(paths.join(' ')));
 
         // The account's cameras reach the session store, passwords deciphered.

@@ -8,10 +8,13 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include "CameraShowMgr.h"
 #include "CameraShowOne.h"
@@ -20,6 +23,7 @@
 #include "KeptAdvert.h"
 #include "LiveViewTileFactory.h"
 #include "LogicCameraShowOneDouble.h"
+#include "LogicLoadCameraFrameImg.h"
 #include "QZClientDAMgr.h"
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
@@ -105,6 +109,8 @@ private slots:
     void pinRoundTrip();
     void pinLockoutRunsOut();
     void pinCheckTransportFailure();
+    void pinRowsUnderThePadlock_data();
+    void pinRowsUnderThePadlock();
     void backgrounds();
     void lastFrameNeverForPinCamera();
     void timeAndTips();
@@ -775,6 +781,85 @@ void TestCameraShowOne::pinLockoutRunsOut() {
     qint64 llTime = 0;
     QVERIFY(!CPinCodeErrorCountCache::GetInstance()->GetErrorCount(kCam, iCount, llTime));
     globalSetTimerScale(1);
+}
+
+// The PIN page's message and entry lie under the padlock of the PIN picture behind them, never across it: in
+// the view as the main window first shows it and in a larger one, in both languages, asking for the PIN and
+// locked (two lines); the message drawn whole, the padlock painted, the rows inside the layer.
+void TestCameraShowOne::pinRowsUnderThePadlock_data() {
+    QTest::addColumn<QString>("qmFile");
+    QTest::addColumn<QSize>("view");
+    QTest::addColumn<bool>("locked");
+    const QList<std::pair<const char*, QString>> languages{{"English", ""}, {"Chinese", ":/QM/Resources/qm/zh-rCH.qm"}};
+    const QList<std::pair<const char*, QSize>> views{{"907x600", QSize(907, 600)}, {"1240x860", QSize(1240, 860)}};
+    for (const auto& language : languages) {
+        for (const auto& view : views) {
+            for (bool bLocked : {false, true}) {
+                QTest::addRow("%s, %s%s", language.first, view.first, bLocked ? ", locked" : "")
+                    << language.second << view.second << bLocked;
+            }
+        }
+    }
+}
+
+void TestCameraShowOne::pinRowsUnderThePadlock() {
+    QFETCH(QString, qmFile);
+    QFETCH(QSize, view);
+    QFETCH(bool, locked);
+    QTranslator translator;
+    if (!qmFile.isEmpty()) {
+        QVERIFY(translator.load(qmFile));
+        QCoreApplication::installTranslator(&translator);
+    }
+    CLogicLoadCameraFrameImg images;  // the PIN picture itself
+    m_registry.m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG, &images);
+    const auto restore = qScopeGuard([&] {
+        m_registry.m_mapInterfaces.insert(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG, m_pFrames);
+        CPinCodeErrorCountCache::GetInstance()->RemoveErrorCount(kCam);
+        QCoreApplication::removeTranslator(&translator);
+    });
+    if (locked) {
+        CPinCodeErrorCountCache::GetInstance()->SetErrorCount(kCam, kPinCodeAttempts, s_llNow);
+    }
+    STRU_DEVICE_INFO device;
+    device.uid = kCam;
+    device.name = "Front door";
+    device.hasPincode = 1;
+    m_pView->SetDeviceInfo(device);
+    m_pView->resize(view);
+    m_pView->SetState(State(1));
+    CVideoShowFailWidgetOne* pOverlay = m_pView->FailOverlay();
+    QWidget* pPage = pOverlay->findChild<QWidget*>("page_pincodeinput");
+    QWidget* pRow = pPage->findChild<QWidget*>("widget");
+    QWidget* pEntry = pPage->findChild<QWidget*>("widget_pincode");
+    auto* pMessage = pPage->findChild<QLabel*>("label_pincode_msg");
+    QTRY_VERIFY(pRow->isVisible() && pEntry->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    globalSaveTestWidgetShot(pOverlay, QString("single view, pin page, %1").arg(QTest::currentDataTag()));
+    const QString strMessage = pMessage->text();
+    const STRU_DRAWN_TEXT drawn = globalDrawnText(pMessage);
+    const QRect padlock = globalLightMarkRect(pOverlay);
+    const QStringList listOver = globalWidgetsOverLightMark(pOverlay, {pRow, pEntry});
+    const QRect rows = QRect(pRow->mapTo(pOverlay, QPoint(0, 0)), pRow->size()) |
+                       QRect(pEntry->mapTo(pOverlay, QPoint(0, 0)), pEntry->size());
+    const QRect layer = pOverlay->rect();
+
+    QCOMPARE(strMessage.count('\n'), locked ? 1 : 0);
+    const QRegularExpression blanks("\\s");
+    QCOMPARE(QString(drawn.strText).remove(blanks), QString(strMessage).remove(blanks));
+    QVERIFY2(padlock.height() >= 30, qPrintable(QString("padlock %1,%2 %3x%4")
+                                                    .arg(padlock.x())
+                                                    .arg(padlock.y())
+                                                    .arg(padlock.width())
+                                                    .arg(padlock.height())));
+    QVERIFY2(listOver.isEmpty(), qPrintable(listOver.join('\n')));
+    QVERIFY2(layer.contains(rows), qPrintable(QString("rows %1,%2 %3x%4 in %5x%6")
+                                                  .arg(rows.x())
+                                                  .arg(rows.y())
+                                                  .arg(rows.width())
+                                                  .arg(rows.height())
+                                                  .arg(layer.width())
+                                                  .arg(layer.height())));
 }
 
 void TestCameraShowOne::pinCheckTransportFailure() {
