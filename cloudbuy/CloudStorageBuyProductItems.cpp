@@ -85,6 +85,8 @@ QLabel* MakeLabel(QWidget* pParent, const char* szName, int iPixelSize, const ch
 // ---- device card ----
 
 CUICloudStorageBuyProductsDeviceItem::CUICloudStorageBuyProductsDeviceItem(QWidget* pParent) : QWidget(pParent) {
+    globalSetClickTaker(this, [this] { return IsSelected(); });
+
     setObjectName(QStringLiteral("CUICloudStorageBuyProductsDeviceItem"));
     setFixedSize(178, 102);
     setCursor(Qt::PointingHandCursor);
@@ -208,6 +210,8 @@ void CUICloudStorageBuyProductsDeviceItem::paintEvent(QPaintEvent* pEvent) {
 // ---- rolling-days card ----
 
 CUICloudStorageBuyProductsDayItem::CUICloudStorageBuyProductsDayItem(QWidget* pParent) : QWidget(pParent) {
+    globalSetClickTaker(this, [this] { return IsSelected(); });
+
     setObjectName(QStringLiteral("CUICloudStorageBuyProductsDayItem"));
     setFixedSize(178, 104);
     setCursor(Qt::PointingHandCursor);
@@ -306,6 +310,8 @@ void CUICloudStorageBuyProductsDayItem::changeEvent(QEvent* pEvent) {
 // ---- price card ----
 
 CUICloudStorageBuyProductsPriceItem::CUICloudStorageBuyProductsPriceItem(QWidget* pParent) : QWidget(pParent) {
+    globalSetClickTaker(this, [this] { return IsSelected(); });
+
     setObjectName(QStringLiteral("CUICloudStorageBuyProductsPriceItem"));
     setFixedSize(178, 102);
     setCursor(Qt::PointingHandCursor);
