@@ -19,6 +19,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsScene>
@@ -697,6 +698,10 @@ class TestAccessNamesE2E : public QObject {
                 note("saved");
                 globalClickCommonDlg("pushButton_Cancel")(pMessage);
             }};
+            // The folder emptied: a snapshot of the same second in the other language is not asked about.
+            for (const QString& strFile : QDir(m_saveFolder.path()).entryList(QDir::Files)) {
+                QVERIFY(QFile::remove(m_saveFolder.filePath(strFile)));
+            }
             QString strFolder;
             if (!globalReadSetting(DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH, strFolder) || !QFileInfo(strFolder).isDir()) {
                 // Answered once on screen: an answer while the chooser is still being shown can go unheard.
