@@ -151,15 +151,15 @@ public:
         }
         if (!WidgetRoles().contains(pRow)) {
             QPointer<QListWidget> pList = List();
-            SetWidgetRole(pRow, STRU_WIDGET_ROLE{QAccessible::ListItem, {}, pList, [pList, pRow] {
-                                                     for (int i = 0; pList && i < pList->count(); ++i) {
-                                                         if (pList->itemWidget(pList->item(i)) == pRow) {
-                                                             return pList->item(i)->data(Qt::AccessibleTextRole)
-                                                                 .toString();
-                                                         }
-                                                     }
-                                                     return QString();
-                                                 }});
+            SetWidgetRole(pRow,
+                          STRU_WIDGET_ROLE{QAccessible::ListItem, {}, pList, [pList, pRow] {
+                                               for (int i = 0; pList && i < pList->count(); ++i) {
+                                                   if (pList->itemWidget(pList->item(i)) == pRow) {
+                                                       return pList->item(i)->data(Qt::AccessibleTextRole).toString();
+                                                   }
+                                               }
+                                               return QString();
+                                           }});
         }
         return QAccessible::queryAccessibleInterface(pRow);
     }
@@ -205,8 +205,7 @@ QAccessibleInterface* WidgetRoleFactory(const QString&, QObject* pObject) {
         return new CItemWidgetListAccessible(static_cast<QListWidget*>(pObject));
     }
     const auto it = WidgetRoles().constFind(pObject);
-    return it != WidgetRoles().cend() ? new CWidgetRoleAccessible(static_cast<QWidget*>(pObject), it.value())
-                                      : nullptr;
+    return it != WidgetRoles().cend() ? new CWidgetRoleAccessible(static_cast<QWidget*>(pObject), it.value()) : nullptr;
 }
 
 void InstallWidgetRoleFactory() {

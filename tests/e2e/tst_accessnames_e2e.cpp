@@ -49,6 +49,7 @@
 #include "CloudStorageBuyProductItems.h"
 #include "ControlCheck.h"
 #include "E2EClient.h"
+#include "GlobalSetting.h"
 #include "ListWidgetShowDeviceList.h"
 #include "ModalDialogs.h"
 #include "PBaseCameraStateMgr.h"
@@ -72,7 +73,6 @@
 #include "UIVideoShowAlertMsg.h"
 #include "UIVideoShowMainWidget.h"
 #include "VideoShowFailWidgetGroupItem.h"
-#include "GlobalSetting.h"
 #include "cache/CameraGroupCache.h"
 #include "cache/CloudStorageTipBuyCache.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
@@ -190,7 +190,9 @@ QString WordsProblem(const STRU_ACCESSIBLE_TEXT& text) {
         return QStringLiteral("a description with markup \"%1\"").arg(text.strDescription);
     }
     if (text.bControl && !globalIsControlRole(text.eRole)) {
-        return QStringLiteral("\"%1\" is no control to a screen reader (role %2)").arg(text.strName).arg(int(text.eRole));
+        return QStringLiteral("\"%1\" is no control to a screen reader (role %2)")
+            .arg(text.strName)
+            .arg(int(text.eRole));
     }
     if (text.bControl && !text.bReachable) {
         return QStringLiteral("\"%1\" is not reached from its window").arg(text.strName);
@@ -423,7 +425,8 @@ class TestAccessNamesE2E : public QObject {
         return {};
     }
     // A speed button keeps its name when the speed changes, and reads the speed as its description.
-    static QStringList SpeedButtonProblems(QPushButton* pButton, const QString& strNameBefore, const QString& strSpeed) {
+    static QStringList SpeedButtonProblems(QPushButton* pButton, const QString& strNameBefore,
+                                           const QString& strSpeed) {
         QAccessibleInterface* pInterface = QAccessible::queryAccessibleInterface(pButton);
         const QString strName = pInterface->text(QAccessible::Name);
         const QString strDescription = pInterface->text(QAccessible::Description);
@@ -528,8 +531,9 @@ class TestAccessNamesE2E : public QObject {
                                             }
                                             mapTexts.insert(strUnique, text);
                                         });
-            const QString strStep =
-                QStringLiteral("shown %1 %2").arg(++iShown).arg(QString::fromLatin1(pWindow->metaObject()->className()));
+            const QString strStep = QStringLiteral("shown %1 %2")
+                                        .arg(++iShown)
+                                        .arg(QString::fromLatin1(pWindow->metaObject()->className()));
             for (auto it = mapTexts.cbegin(); it != mapTexts.cend(); ++it) {
                 pSeen->mapTexts.insert(strStep + ": " + it.key(), it.value());
             }
@@ -574,7 +578,8 @@ class TestAccessNamesE2E : public QObject {
             SignOut();
             QVERIFY(m_client.m_sim.SetSection(QStringLiteral("ads"), m_signInAds));
             bool bShown = false;
-            CShownWindows advert([&bShown](QWidget* pWindow) { bShown = bShown || pWindow->inherits("CUIADPopupBase"); });
+            CShownWindows advert(
+                [&bShown](QWidget* pWindow) { bShown = bShown || pWindow->inherits("CUIADPopupBase"); });
             SignIn();
             QTRY_VERIFY_WITH_TIMEOUT(bShown, 30000);
             for (QWidget* pWindow : QApplication::topLevelWidgets()) {
@@ -588,8 +593,9 @@ class TestAccessNamesE2E : public QObject {
         }
         case enum_place_downloads:
             SignIn();
-            NoteModal([this] { QTest::mouseClick(Child<QPushButton>("pushButton_cloudstoragedownload"), Qt::LeftButton); },
-                      [&] { note("list"); });
+            NoteModal(
+                [this] { QTest::mouseClick(Child<QPushButton>("pushButton_cloudstoragedownload"), Qt::LeftButton); },
+                [&] { note("list"); });
             break;
         case enum_place_accountpopup:
             SignIn();
@@ -703,7 +709,8 @@ class TestAccessNamesE2E : public QObject {
                 QVERIFY(QFile::remove(m_saveFolder.filePath(strFile)));
             }
             QString strFolder;
-            if (!globalReadSetting(DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH, strFolder) || !QFileInfo(strFolder).isDir()) {
+            if (!globalReadSetting(DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH, strFolder) ||
+                !QFileInfo(strFolder).isDir()) {
                 // Answered once on screen: an answer while the chooser is still being shown can go unheard.
                 listDialogs.prepend([this](QWidget* pChooser) {
                     QVERIFY(QTest::qWaitForWindowExposed(pChooser));

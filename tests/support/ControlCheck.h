@@ -32,8 +32,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <functional>
 #include <cmath>
+#include <functional>
 
 // The paths of a style sheet's url(...) entries.
 inline QStringList globalStyleSheetPictures(const QString& strSheet) {
@@ -257,7 +257,8 @@ inline QRect globalShownRect(QWidget* pWidget) {
 // Whether the widget lies in a scrolled view (a list, a scroll area) that shows only part of it: its texts
 // are cut by the scrolling, not by the widget.
 inline bool globalScrolledPartly(QWidget* pWidget) {
-    for (QWidget* pParent = pWidget->parentWidget(); pParent && !pParent->isWindow(); pParent = pParent->parentWidget()) {
+    for (QWidget* pParent = pWidget->parentWidget(); pParent && !pParent->isWindow();
+         pParent = pParent->parentWidget()) {
         if (pParent->parentWidget() && pParent->parentWidget()->inherits("QAbstractScrollArea")) {
             return globalShownRect(pWidget) != pWidget->rect();
         }
@@ -604,12 +605,12 @@ inline QSet<QAccessibleInterface*> globalReachableInterfaces(QAccessibleInterfac
 // The roles by which a screen reader offers a control to be used.
 inline bool globalIsControlRole(QAccessible::Role eRole) {
     static const QSet<QAccessible::Role> kRoles{
-        QAccessible::Button,         QAccessible::CheckBox,       QAccessible::RadioButton,  QAccessible::ComboBox,
-        QAccessible::EditableText,   QAccessible::List,           QAccessible::Table,        QAccessible::Tree,
-        QAccessible::Slider,         QAccessible::SpinBox,        QAccessible::ScrollBar,    QAccessible::PageTab,
-        QAccessible::PageTabList,    QAccessible::Link,           QAccessible::ButtonMenu,   QAccessible::ButtonDropDown,
-        QAccessible::ButtonDropGrid, QAccessible::Dial,           QAccessible::ListItem,     QAccessible::TreeItem,
-        QAccessible::Cell,           QAccessible::MenuItem,       QAccessible::HotkeyField};
+        QAccessible::Button,         QAccessible::CheckBox, QAccessible::RadioButton, QAccessible::ComboBox,
+        QAccessible::EditableText,   QAccessible::List,     QAccessible::Table,       QAccessible::Tree,
+        QAccessible::Slider,         QAccessible::SpinBox,  QAccessible::ScrollBar,   QAccessible::PageTab,
+        QAccessible::PageTabList,    QAccessible::Link,     QAccessible::ButtonMenu,  QAccessible::ButtonDropDown,
+        QAccessible::ButtonDropGrid, QAccessible::Dial,     QAccessible::ListItem,    QAccessible::TreeItem,
+        QAccessible::Cell,           QAccessible::MenuItem, QAccessible::HotkeyField};
     return kRoles.contains(eRole);
 }
 
@@ -617,8 +618,9 @@ inline bool globalIsControlRole(QAccessible::Role eRole) {
 // (globalTakesInput; the parts of views left out) and of every row of the item views among those, each
 // given to insert(key, text) with the key of the object names of the window, the control's parent and the
 // control ("window/parent/control"; a row "window/view/row N").
-inline void globalWindowAccessibleTexts(QWidget* pWindow, const QStringList& listClickTakers,
-                                        const std::function<void(const QString&, const STRU_ACCESSIBLE_TEXT&)>& insert) {
+inline void globalWindowAccessibleTexts(
+    QWidget* pWindow, const QStringList& listClickTakers,
+    const std::function<void(const QString&, const STRU_ACCESSIBLE_TEXT&)>& insert) {
     insert(pWindow->objectName(),
            globalAccessibleText(QAccessible::queryAccessibleInterface(pWindow), pWindow->objectName()));
     QList<QPair<QString, STRU_ACCESSIBLE_TEXT>> listControls;
