@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QStyleOption>
 
+#include "GlobalWidgetHelper.h"
 #include "RegionLanguageMgr.h"
 #include "ui_UISelectLocation.h"
 #include "ui_UISelectLocationListWidgetItemShow.h"
@@ -96,6 +97,8 @@ CUISelectLocation::CUISelectLocation(int iMode, QWidget* pParent)
         m_pfnGetName = &CRegionLanguageMgr::GetRegionName;
     }
     m_pUi->setupUi(this);
+    // Each row's radio button is reached through its row.
+    globalSetItemWidgetList(m_pUi->listWidget);
     setAttribute(Qt::WA_TranslucentBackground);
     setStyleSheet(kDialogStyleSheet);
     // A dialog's push button clicks itself on Return while it has the focus; here only a click or Space

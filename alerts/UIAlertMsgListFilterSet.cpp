@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "GlobalHelper.h"
+#include "GlobalWidgetHelper.h"
 #include "LogicAlertMsgFun.h"
 #include "UICalendarSelectValidDate.h"
 #include "interface/ILogicAlertMsg.h"
@@ -319,6 +320,8 @@ void CUIAlertMsgListFilterSet::SetupUi() {
     m_pCheckSelectAllType->setAccessibleName(tr("Select All"));
     m_pListDevice->setAccessibleName(tr("Cameras"));
     m_pListType->setAccessibleName(tr("Activities"));
+    globalSetScrollBarWords(m_pListDevice);
+    globalSetScrollBarWords(m_pListType);
 }
 
 CUIAlertMsgListFilterSetAllDeviceListItem* CUIAlertMsgListFilterSet::Row(QListWidget* pList, int i) {
@@ -327,6 +330,8 @@ CUIAlertMsgListFilterSetAllDeviceListItem* CUIAlertMsgListFilterSet::Row(QListWi
 
 void CUIAlertMsgListFilterSet::AppendRow(QListWidget* pList, const QString& strName,
                                          CUIAlertMsgListFilterSetAllDeviceListItem** ppRow) {
+    // Each row's check box is reached through its row.
+    globalSetItemWidgetList(pList);
     auto* pItem = new QListWidgetItem(pList);
     pItem->setSizeHint(QSize(100, 48));
     pItem->setData(Qt::AccessibleTextRole, strName);

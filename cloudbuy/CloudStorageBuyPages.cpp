@@ -72,6 +72,8 @@ void globalCloudStorageBuyStartWatch(const QString& strUid, QWidget* pMessagePar
 // ---- coupon card ----
 
 CUICloudStorageBuyCouponItem::CUICloudStorageBuyCouponItem(QWidget* pParent) : QWidget(pParent) {
+    globalSetClickTaker(this, [this] { return IsChecked(); });
+
     setObjectName(QStringLiteral("CUICloudStorageBuyCouponItem"));
     setFixedSize(270, 90);
     setCursor(Qt::PointingHandCursor);

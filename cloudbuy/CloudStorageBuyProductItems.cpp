@@ -85,6 +85,8 @@ QLabel* MakeLabel(QWidget* pParent, const char* szName, int iPixelSize, const ch
 // ---- device card ----
 
 CUICloudStorageBuyProductsDeviceItem::CUICloudStorageBuyProductsDeviceItem(QWidget* pParent) : QWidget(pParent) {
+    globalSetClickTaker(this, [this] { return IsSelected(); });
+
     setObjectName(QStringLiteral("CUICloudStorageBuyProductsDeviceItem"));
     setFixedSize(178, 102);
     setCursor(Qt::PointingHandCursor);
@@ -199,6 +201,8 @@ void CUICloudStorageBuyProductsDeviceItem::paintEvent(QPaintEvent* pEvent) {
 // ---- rolling-days card ----
 
 CUICloudStorageBuyProductsDayItem::CUICloudStorageBuyProductsDayItem(QWidget* pParent) : QWidget(pParent) {
+    globalSetClickTaker(this, [this] { return IsSelected(); });
+
     setObjectName(QStringLiteral("CUICloudStorageBuyProductsDayItem"));
     setFixedSize(178, 104);
     setCursor(Qt::PointingHandCursor);
@@ -297,6 +301,8 @@ void CUICloudStorageBuyProductsDayItem::changeEvent(QEvent* pEvent) {
 // ---- price card ----
 
 CUICloudStorageBuyProductsPriceItem::CUICloudStorageBuyProductsPriceItem(QWidget* pParent) : QWidget(pParent) {
+    globalSetClickTaker(this, [this] { return IsSelected(); });
+
     setObjectName(QStringLiteral("CUICloudStorageBuyProductsPriceItem"));
     setFixedSize(178, 102);
     setCursor(Qt::PointingHandCursor);

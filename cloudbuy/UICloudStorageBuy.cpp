@@ -212,6 +212,7 @@ void CUICloudStorageBuy::RetranslateUi() {
     setWindowTitle(tr("CUICloudStorageBuy"));
     m_pLabelLoadFail->setText(tr("Load Fail"));
     m_pScrollProducts->setAccessibleName(tr("Store"));
+    globalSetScrollBarWords(m_pScrollProducts);
 }
 
 void CUICloudStorageBuy::paintEvent(QPaintEvent* pEvent) {

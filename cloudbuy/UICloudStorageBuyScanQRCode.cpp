@@ -15,6 +15,7 @@
 #include "GlobalClock.h"
 #include "GlobalCrypto.h"
 #include "GlobalHelper.h"
+#include "GlobalWidgetHelper.h"
 #include "QZClientDAMgr.h"
 #include "RegionLanguageMgr.h"
 #include "UICloudStorageBuy.h"
@@ -74,6 +75,7 @@ void CUICloudStorageBuyScanQRCode::SetupForm() {
     m_pQRCodeArea = new QWidget(pMain);
     m_pQRCodeArea->setObjectName(QStringLiteral("widget_qrcode"));
     m_pQRCodeArea->setFixedSize(kQRCodeSide, kQRCodeSide);
+    globalSetAccessibleRole(m_pQRCodeArea, QAccessible::Graphic);
     auto* pAreaLayout = new QVBoxLayout(m_pQRCodeArea);
     m_pBtnRefresh = new QPushButton(m_pQRCodeArea);
     m_pBtnRefresh->setObjectName(QStringLiteral("pushButton_refresh"));
@@ -102,6 +104,7 @@ void CUICloudStorageBuyScanQRCode::RetranslateUi() {
     m_pLabelTitle->setText(tr("订单支付"));
     setWindowTitle(m_pLabelTitle->text());
     m_pBtnClose->setAccessibleName(tr("Close"));
+    m_pQRCodeArea->setAccessibleName(tr("QR code of the payment"));
     m_pBtnRefresh->setText(tr("点击刷新二维码"));
     m_pLabelHint->setText(tr("请打开手机支付宝扫码支付"));
     m_pBtnHasPayed->setText(tr("我已完成支付"));

@@ -110,6 +110,7 @@ void CCameraShowCloudStorageControl::BuildForm() {
     m_pTimeLine->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_pTimeLine->setAttribute(Qt::WA_OpaquePaintEvent);
     m_pTimeLine->setCursor(Qt::PointingHandCursor);
+    globalSetAccessibleRole(m_pTimeLine, QAccessible::Slider);
     m_pTimeLine->setMouseTracking(false);
     pFrameLayout->addWidget(m_pTimeLine);
 

@@ -1,9 +1,11 @@
 #include "DlgCloudStorageWatchLeadBuy.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
+#include "GlobalWidgetHelper.h"
 #include "UICameraShowPromptForm.h"
 
 CDlgCloudStorageWatchLeadBuy::CDlgCloudStorageWatchLeadBuy(int aiType, QWidget* pParent)
@@ -23,7 +25,7 @@ CDlgCloudStorageWatchLeadBuy::CDlgCloudStorageWatchLeadBuy(int aiType, QWidget* 
     m_pLabel = new QLabel(pMain);
     m_pLabel->setObjectName("label");
     m_pLabel->setStyleSheet("border:none;color:rgb(220,220,220);font-family:\"微软雅黑\";font-size:12px;");
-    m_pToBuy = new QPushButton(tr("Renew"), pMain);
+    m_pToBuy = new QPushButton(pMain);
     m_pToBuy->setObjectName("pushButton_tobuy");
     m_pToBuy->setCursor(Qt::PointingHandCursor);
     m_pToBuy->setStyleSheet(
@@ -44,6 +46,20 @@ CDlgCloudStorageWatchLeadBuy::CDlgCloudStorageWatchLeadBuy(int aiType, QWidget* 
     pLayout->addWidget(m_pClose);
     connect(m_pClose, &QPushButton::clicked, this, &CDlgCloudStorageWatchLeadBuy::slot_btnClickClose);
     connect(m_pToBuy, &QPushButton::clicked, this, &CDlgCloudStorageWatchLeadBuy::slot_btnClickToBuy);
+    RetranslateUi();
+}
+
+void CDlgCloudStorageWatchLeadBuy::RetranslateUi() {
+    setWindowTitle(tr("Cloud plan renewal"));
+    m_pToBuy->setText(tr("Renew"));
+    globalSetControlWords(m_pClose, tr("Close"));
+}
+
+void CDlgCloudStorageWatchLeadBuy::changeEvent(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::LanguageChange) {
+        RetranslateUi();
+    }
+    CUIDlgPopupParentOwner::changeEvent(pEvent);
 }
 
 void CDlgCloudStorageWatchLeadBuy::SetText(QString strText) {

@@ -26,7 +26,12 @@ public slots:
     void slot_btnClickClose();
     void slot_btnClickToBuy();
 
+protected:
+    void changeEvent(QEvent* pEvent) override;
+
 private:
+    void RetranslateUi();
+
     int m_iType = 0;
     QLabel* m_pLabel = nullptr;
     QPushButton* m_pToBuy = nullptr;

@@ -343,6 +343,8 @@ CUICloudStorageDownload::CUICloudStorageDownload(QWidget* pParent)
 }
 
 void CUICloudStorageDownload::SetTexts() {
+    setWindowTitle(tr("Downloads"));
+    globalSetControlWords(m_pBtnClose, tr("Close"));
     m_pLabelEmpty->setText(tr("No video waiting to be downloaded"));
     m_pBtnClearAll->setText(tr("Empty download records"));
 }

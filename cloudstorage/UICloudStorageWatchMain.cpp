@@ -267,6 +267,13 @@ void CUICloudStorageWatchMain::RetranslateUi() {
     globalSetControlWords(m_pMute, tr("Unmute"));
     globalSetControlWords(m_pShowNormal, tr("Restore"));
     globalSetControlWords(m_pShowFullScreen, tr("Full screen"));
+    m_pSpeed->setAccessibleName(tr("Playback speed"));
+}
+
+void CUICloudStorageWatchMain::SetSpeedText(const QString& strSpeed) {
+    // The button shows the speed; screen readers keep its name and read the speed as its description.
+    m_pSpeed->setText(strSpeed);
+    m_pSpeed->setAccessibleDescription(strSpeed);
 }
 
 void CUICloudStorageWatchMain::changeEvent(QEvent* pEvent) {
@@ -278,7 +285,7 @@ void CUICloudStorageWatchMain::changeEvent(QEvent* pEvent) {
         m_pTime->clear();
         m_pBadge->clear();
         m_pCalendar->setText(QString());
-        m_pSpeed->setText(QString());
+        SetSpeedText(QString());
     }
     QWidget::changeEvent(pEvent);
 }
@@ -421,7 +428,7 @@ void CUICloudStorageWatchMain::SetDevice(const STRU_DEVICE_INFO& device) {
     m_pFailWidget->LoadDeviceBackground(device.hasPincode);
     m_pCalendar->hide();
     m_pShowCloudImage->hide();
-    m_pSpeed->setText(tr("speed"));
+    SetSpeedText(tr("speed"));
     m_pSpeed->setVisible(device.SupportCloudSpeedControl());
 }
 
@@ -956,7 +963,7 @@ void CUICloudStorageWatchMain::slot_cloudStoragePlaySelectSpeedResult(int aiResu
     }
     m_pLogic->SetPlaySpeed(aiResult);
     EnableControls(enum_cloudwatch_controls_sound, aiResult == 1);
-    m_pSpeed->setText(QString("%1X").arg(m_pLogic->GetPlaySpeed()));
+    SetSpeedText(QString("%1X").arg(m_pLogic->GetPlaySpeed()));
 }
 
 // ---- snapshot ----

@@ -115,6 +115,7 @@ protected:
 private:
     void BuildForm();
     void RetranslateUi();
+    void SetSpeedText(const QString& strSpeed);
     void SetBackToLiveImages();
     STRU_DEVICE_INFO Device() const;
     bool MayShowPopups() const;

@@ -54,6 +54,9 @@ CQZCommonShowDlg::CQZCommonShowDlg(const QString& strText, int iButtonMask, QWid
     m_pUi->pushButton_OK->setVisible(iButtonMask & DEF_COMMONDLG_BUTTON_OK);
     m_pUi->pushButton_Cancel->setVisible(iButtonMask & DEF_COMMONDLG_BUTTON_CANCEL);
 
+    // Screen readers call the box by its title, or by what it is when it has none.
+    setWindowTitle(strTitle.isEmpty() ? tr("Message") : strTitle);
+    globalSetControlWords(m_pUi->pushButton_close, tr("Close"));
     m_pUi->label_title->setText(strTitle);
     m_pUi->label_title->setVisible(!strTitle.isEmpty());
     if (!strOKText.isEmpty()) {
@@ -69,6 +72,7 @@ CQZCommonShowDlg::CQZCommonShowDlg(const QString& strText, int iButtonMask, QWid
     } else {
         m_pUi->stackedWidget->setCurrentWidget(m_pUi->page_textBrowser);
         m_pUi->textBrowser->setHtml(strText);
+        m_pUi->textBrowser->setAccessibleName(m_pUi->textBrowser->toPlainText().simplified());
         m_pUi->label_title->setText(QString());
         m_pUi->label_title->setVisible(true);
     }

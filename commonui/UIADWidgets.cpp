@@ -12,6 +12,7 @@
 
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
+#include "GlobalWidgetHelper.h"
 #include "OwnFile.h"
 #include "QZClientDAMgr.h"
 #include "cache/ADSImageCache.h"
@@ -124,6 +125,7 @@ void CADImagePlayer::Paint(QPainter& painter) const {
 CUIADMainTitle::CUIADMainTitle(QWidget* pParent) : QWidget(pParent), m_player(this) {
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    globalSetClickTaker(this);
     setAccessibleName(tr("Advertisement"));
 }
 
@@ -199,6 +201,21 @@ CUIADPopupBase::CUIADPopupBase(QWidget* pParent, int iSlot, Qt::WindowType type)
     pMainLayout->addWidget(m_pBtnClose, 0, Qt::AlignRight | Qt::AlignTop);
 
     m_pWidgetMain->installEventFilter(this);
+    globalSetClickTaker(m_pWidgetMain);
+    RetranslateUi();
+}
+
+void CUIADPopupBase::RetranslateUi() {
+    setWindowTitle(tr("Advertisement"));
+    m_pWidgetMain->setAccessibleName(tr("Advertisement"));
+    globalSetControlWords(m_pBtnClose, tr("Close"));
+}
+
+void CUIADPopupBase::changeEvent(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::LanguageChange) {
+        RetranslateUi();
+    }
+    CUIDlgPopupParentOwner::changeEvent(pEvent);
 }
 
 bool CUIADPopupBase::LoadAd() {

@@ -94,10 +94,13 @@ public:
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void timerEvent(QTimerEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
 
     CADImagePlayer m_player;
 
 private:
+    void RetranslateUi();
+
     int m_iSlot;
     QWidget* m_pWidgetMain;
     QPushButton* m_pBtnClose;

@@ -10,6 +10,7 @@
 #include <QStyleFactory>
 
 #include "GlobalHelper.h"
+#include "GlobalWidgetHelper.h"
 #include "interface/ICameraShowMgr.h"
 #include "interface/ILogicLoadCameraFrameImg.h"
 #include "interface/IUIDeviceList.h"
@@ -77,6 +78,7 @@ void CListWidgetItemShowDevice::SetKind(int iKind) {
 
 void CListWidgetItemShowDevice::SetName(const QString& strName) {
     m_strName = strName;
+    globalSetControlWords(m_pUi->pushButton, tr("More for %1").arg(strName));
     if (!parentWidget()) {
         return;  // measured once the row has its place in the list
     }

@@ -47,6 +47,8 @@ CUICameraGroupCreateSelectType::CUICameraGroupCreateSelectType(QWidget* pParent)
     setAttribute(Qt::WA_TranslucentBackground);
     m_pUi->widget_2x2->installEventFilter(this);
     m_pUi->widget_3x3->installEventFilter(this);
+    globalSetClickTaker(m_pUi->widget_2x2, [this] { return m_iSelectedType == DEF_CAMERA_GROUP_TYPE_CHOICE_4; });
+    globalSetClickTaker(m_pUi->widget_3x3, [this] { return m_iSelectedType == DEF_CAMERA_GROUP_TYPE_CHOICE_9; });
 }
 
 CUICameraGroupCreateSelectType::~CUICameraGroupCreateSelectType() {
@@ -173,6 +175,7 @@ void CListWidgetItemShowDeviceGroup::UpdateSelectMark() {
 
 void CListWidgetItemShowDeviceGroup::SetName(const QString& strName) {
     m_strName = strName;
+    globalSetControlWords(m_pUi->pushButton, tr("Remove %1").arg(strName));
     // The label's font comes from a style sheet: it must be applied before the text is measured.
     m_pUi->label_deviceName->ensurePolished();
     m_pUi->label_deviceName->setText(
@@ -270,6 +273,10 @@ CUICameraGroupCreate::CUICameraGroupCreate(int iCapacity, QWidget* pParent, int 
       m_mapInitMembers(mapMembers) {
     setAttribute(Qt::WA_TranslucentBackground);
     m_pUi->setupUi(this);
+    // The tiles are the lists' rows for screen readers, with the picked tiles' remove buttons.
+    globalSetItemWidgetList(m_pUi->listWidget);
+    globalSetItemWidgetList(m_pUi->listWidget_Group);
+    globalSetScrollBarWords(m_pUi->listWidget);
     globalSetNoFocusRectangleStyle(m_pUi->listWidget);
     globalSetNoFocusRectangleStyle(m_pUi->listWidget_Group);
     connect(m_pUi->pushButton_close, &QPushButton::clicked, this, &CUICameraGroupCreate::slot_btnClickClose);

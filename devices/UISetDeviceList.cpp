@@ -53,6 +53,9 @@ QString DotStyle(int iImage) {
 
 CUISetDeviceList::CUISetDeviceList(QWidget* pParent) : QWidget(pParent), m_pUi(new Ui::CUISetDeviceList) {
     m_pUi->setupUi(this);
+    // Each row's "More" button is reached through its row.
+    globalSetItemWidgetList(m_pUi->listWidget);
+    globalSetScrollBarWords(m_pUi->listWidget);
     connect(m_pUi->listWidget, &QListWidget::itemClicked, this, &CUISetDeviceList::slot_itemClicked);
     connect(m_pUi->pushButton_bindDevice, &QPushButton::clicked, this, &CUISetDeviceList::slot_btnClickBindDevice);
     connect(m_pUi->pushButton_refresh, &QPushButton::clicked, this, &CUISetDeviceList::slot_btnClickRefresh);
@@ -141,6 +144,7 @@ void CUISetDeviceList::RetranslateTexts() {
 void CUISetDeviceList::changeEvent(QEvent* pEvent) {
     if (pEvent->type() == QEvent::LanguageChange) {
         m_pUi->retranslateUi(this);
+        globalSetScrollBarWords(m_pUi->listWidget);
         RetranslateTexts();
     }
     QWidget::changeEvent(pEvent);

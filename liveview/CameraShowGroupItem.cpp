@@ -15,6 +15,7 @@
 
 #include "CameraShowGroupItemBottomPanel.h"
 #include "CameraShowMgr.h"
+#include "GlobalWidgetHelper.h"
 #include "I420ToRGB32.h"
 #include "LabelAutoClip.h"
 #include "TransparentWidgets.h"
@@ -55,6 +56,8 @@ public:
 }  // namespace
 
 CCameraShowGroupItem::CCameraShowGroupItem(QWidget* pParent) : QWidget(pParent) {
+    globalSetClickTaker(this);
+
     setObjectName(QStringLiteral("CCameraShowGroupItem"));
     setFocusPolicy(Qt::ClickFocus);
     auto* pLayout = new QVBoxLayout(this);

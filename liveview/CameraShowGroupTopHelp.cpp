@@ -5,9 +5,12 @@
 #include <QMouseEvent>
 #include <QTimerEvent>
 
+#include "GlobalWidgetHelper.h"
 #include "interface/IUIQZCameraVideoShowMain.h"
 
 CCameraShowGroupTopHelp::CCameraShowGroupTopHelp(QWidget* pParent) : QWidget(pParent) {
+    globalSetClickTaker(this);
+
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);

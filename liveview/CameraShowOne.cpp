@@ -282,6 +282,8 @@ void CCameraShowOne::BuildForm() {
     m_pChangeSpeed = MakeButton("pushButton_changeSpeed", QString(), pBottomRight);
     m_pChangeSpeed->setMinimumSize(40, 20);
     m_pChangeSpeed->setStyleSheet(strTextButton);
+    // Shows the speed, which screen readers read as its description (SetSpeedText), under a name that stays.
+    m_pChangeSpeed->setAccessibleName(tr("Playback speed"));
     m_pResolution = MakeButton("pushButton_videoResolution", tr("Quality"), pBottomRight);
     m_pResolution->setMinimumSize(40, 20);
     m_pResolution->setStyleSheet(strTextButton);
@@ -318,6 +320,11 @@ void CCameraShowOne::BuildForm() {
     }
     pBottomLayout->addWidget(pBottomRight);
     pMain->addWidget(pBottom);
+}
+
+void CCameraShowOne::SetSpeedText(const QString& strSpeed) {
+    m_pChangeSpeed->setText(strSpeed);
+    m_pChangeSpeed->setAccessibleDescription(strSpeed);
 }
 
 QPushButton* CCameraShowOne::MakeButton(const QString& strName, const QString& strToolTip, QWidget* pParent) {
@@ -696,7 +703,7 @@ void CCameraShowOne::SetPlayMode(int iMode) {
     if (iMode == 1) {
         m_pLocalRecord->hide();
         m_pSnapCamera->hide();
-        m_pChangeSpeed->setText(tr("speed"));
+        SetSpeedText(tr("speed"));
         const bool bSpeed = m_stItem.m_stDeviceInfo.SupportSpeedControl();
         m_pChangeSpeed->setVisible(bSpeed);
         m_pChangeSpeed->setEnabled(bSpeed);
@@ -1000,7 +1007,7 @@ void CCameraShowOne::slot_SDCardPlaySelectSpeedResult(int aiResult) {
     }
     Logic()->SetSDCardPlaySpeed(aiResult);
     EnableControlsByMask(enum_showone_control_media, aiResult == 1);
-    m_pChangeSpeed->setText(QString("%1X").arg(Logic()->GetSDCardPlaySpeed()));
+    SetSpeedText(QString("%1X").arg(Logic()->GetSDCardPlaySpeed()));
 }
 
 void CCameraShowOne::slot_btnClickSDCardCalendar() {

@@ -147,6 +147,8 @@ protected:
 private:
     void BuildForm();
     QPushButton* MakeButton(const QString& strName, const QString& strToolTip, QWidget* pParent);
+    // The SD-card speed button's text, and its description for screen readers.
+    void SetSpeedText(const QString& strSpeed);
     ILogicCameraShowOne* Logic() const { return m_stItem.m_pLogicOne; }
     QString DeviceID() const;
     // Close the pause advert, the inactivity notice and the pan-tilt pad (and uncheck its button).

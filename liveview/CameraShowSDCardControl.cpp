@@ -150,6 +150,7 @@ void CCameraShowSDCardControl::BuildForm() {
     m_pShowRecord->setFixedHeight(34);
     m_pShowRecord->setMouseTracking(false);
     m_pShowRecord->setCursor(Qt::PointingHandCursor);
+    globalSetAccessibleRole(m_pShowRecord, QAccessible::Slider);
     pStripLayout->addWidget(m_pShowRecord);
     pLayout->addWidget(m_pControlBk, 1);
     pLayout->addSpacing(15);

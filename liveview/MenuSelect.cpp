@@ -1,10 +1,9 @@
 #include "MenuSelect.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
 
@@ -29,8 +28,8 @@ CMenuSelectBase::CMenuSelectBase(QWidget* pParent, const QString& strClassName, 
     pLayout->setSpacing(2);
     pLayout->setContentsMargins(5, 0, 5, 0);
     pLayout->addItem(new QSpacerItem(20, iTopSpace, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    // A top-level window of its own (not a Qt popup): clicking elsewhere deactivates it.
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // A popup: shown where the opener put it (no window manager places it again), closed by a click outside.
+    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
@@ -66,38 +65,11 @@ void CMenuSelectBase::CheckByValue(const QList<QPair<QPushButton*, int>>& listVa
     }
 }
 
-bool CMenuSelectBase::event(QEvent* pEvent) {
-    if (pEvent->type() == QEvent::WindowDeactivate) {
-        // Answered from the event loop, after the deactivation itself: a click that moved the activation
-        // elsewhere has been handled by then.
-        QMetaObject::invokeMethod(this, &CMenuSelectBase::slot_Deactivated, Qt::QueuedConnection);
-    } else if (pEvent->type() == QEvent::Show) {
-        m_ptPlace = pos();
-        m_bPlaced = true;
-    } else if (pEvent->type() == QEvent::Move && pEvent->spontaneous() && m_bPlaced) {
-        // The window system can report a new window's place from before its window manager put it where
-        // it was asked (the corner of the screen), and nothing corrects that: the menu, which is never
-        // dragged, stays where its opener put it, and reports that place (to screen readers too).
-        m_iPlaceRequests = 0;
-        KeepPlace();
-    }
-    return CUIDlgPopupParentOwner::event(pEvent);
-}
-
-void CMenuSelectBase::KeepPlace() {
-    // The window's position is the place the window system last reported. A window manager busy with
-    // another change of the window can let a request pass unanswered: it is asked again a few times.
-    QWindow* pWindow = windowHandle();
-    if (!pWindow || pWindow->position() == m_ptPlace || m_iPlaceRequests >= kPlaceRequests) {
-        return;
-    }
-    ++m_iPlaceRequests;
-    pWindow->setPosition(m_ptPlace);
-    QTimer::singleShot(kPlaceRequestMs, this, &CMenuSelectBase::KeepPlace);
-}
-
-void CMenuSelectBase::slot_Deactivated() {
+void CMenuSelectBase::closeEvent(QCloseEvent* pEvent) {
+    // Qt closes a popup on a click outside it or when another window is activated: no choice was made. The
+    // opener's answer closes it for good.
     Select(0);
+    pEvent->accept();
 }
 
 // ---- quality ----

@@ -1,15 +1,15 @@
 #pragma once
-// The pick-one menus: a column of checkable text buttons on a dark frameless window that reports one choice
-// as soon as a button is clicked, or 0 when the window loses activation first (signal_SelectResult, at
-// most once per menu). The opener places the menu before showing it, and the menu stays there; the opener
-// closes it (CloseDialog, which deletes it) whatever the result.
+// The pick-one menus: a column of checkable text buttons on a dark popup window that reports one choice
+// as soon as a button is clicked, or 0 when it closes first, on a click outside it or when another window is
+// activated (signal_SelectResult, at most once per menu). The opener places the menu before showing it; as
+// a popup no window manager places it again. The opener closes it (CloseDialog, which deletes it) whatever
+// the result.
 // - CMenuSelectVideoResolution: HD 3, SD 2, Auto 1 (the single view's quality);
 // - CMenuSelectSDCardPlaySpeed: 8X, 4X, 1X (the single view's SD-card playback speed);
 // - CMenuSelectCloudStoragePlaySpeed: 32X, 16X, 8X, 4X, 1X (cloud playback speed).
 // GUI thread only.
 
 #include <QList>
-#include <QPoint>
 
 #include "UIDlgPopupParentOwner.h"
 
@@ -41,25 +41,11 @@ protected:
     // Checks the button of the value among (button, value) pairs; a value not in the list checks none.
     void CheckByValue(const QList<QPair<QPushButton*, int>>& listValues, int iValue);
 
-    bool event(QEvent* pEvent) override;
-
-private slots:
-    void slot_Deactivated();
+    void closeEvent(QCloseEvent* pEvent) override;
 
 private:
-    // How often, and how far apart, the menu asks the window system again for its place.
-    static constexpr int kPlaceRequests = 10;
-    static constexpr int kPlaceRequestMs = 100;
-
-    // Asks the window system for the place the opener gave while it reports another.
-    void KeepPlace();
-
     bool m_bSelected = false;
     int m_iBottomSpace = 0;
-    // Where the opener put the menu, kept from its showing on, and the requests made since it was moved.
-    QPoint m_ptPlace;
-    bool m_bPlaced = false;
-    int m_iPlaceRequests = 0;
     QList<QPushButton*> m_listButtons;
 };
 

@@ -10,6 +10,7 @@
 #include <QStyleOption>
 #include <QVBoxLayout>
 
+#include "GlobalWidgetHelper.h"
 #include "QZHitTest.h"
 
 namespace {
@@ -44,6 +45,8 @@ QString ResourcePath(const char* szName) {
 }  // namespace
 
 CUIButtonSelectValidDate::CUIButtonSelectValidDate(QWidget* pParent) : QWidget(pParent) {
+    globalSetClickTaker(this, [this] { return IsSelected(); });
+
     setCursor(Qt::PointingHandCursor);
 }
 

@@ -1,5 +1,7 @@
 #include "UIPinCodeInputWidget.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -13,9 +15,36 @@ namespace {
 
 const int kCellWidth = 49;
 
+// The entry as screen readers have it: a password field that shows a dot for each digit typed.
+class CPinCodeAccessible : public QAccessibleWidget {
+public:
+    explicit CPinCodeAccessible(CUIPinCodeInputWidget* pEntry) : QAccessibleWidget(pEntry, QAccessible::EditableText) {}
+
+    QString text(QAccessible::Text eText) const override {
+        if (eText == QAccessible::Value) {
+            return QString(static_cast<const CUIPinCodeInputWidget*>(widget())->GetPinCode().size(), QChar(0x25CF));
+        }
+        return QAccessibleWidget::text(eText);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;
+        state.passwordEdit = true;
+        return state;
+    }
+};
+
+QAccessibleInterface* PinCodeAccessibleFactory(const QString& strClass, QObject* pObject) {
+    return strClass == QLatin1String("CUIPinCodeInputWidget")
+               ? new CPinCodeAccessible(static_cast<CUIPinCodeInputWidget*>(pObject))
+               : nullptr;
+}
+
 }  // namespace
 
 CUIPinCodeInputWidget::CUIPinCodeInputWidget(QWidget* parent) : QWidget(parent) {
+    static const bool bAccessible = (QAccessible::installFactory(PinCodeAccessibleFactory), true);
+    (void)bAccessible;
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     setInputMethodHints(Qt::ImhPreferNumbers);

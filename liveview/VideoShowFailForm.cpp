@@ -1,5 +1,6 @@
 #include "VideoShowFailForm.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 
+#include "GlobalWidgetHelper.h"
 #include "interface/ILogicLoadCameraFrameImg.h"
 
 namespace {
@@ -20,6 +22,23 @@ const int kPinPictureKind = 7;
 ILogicLoadCameraFrameImg* FrameImages() {
     return globalGetInterface<ILogicLoadCameraFrameImg>(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG);
 }
+
+// The Retry button: a picture, named for screen readers in the language of the moment.
+class CRetryButton : public QPushButton {
+public:
+    explicit CRetryButton(QWidget* pParent) : QPushButton(pParent) { Retranslate(); }
+
+protected:
+    void changeEvent(QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::LanguageChange) {
+            Retranslate();
+        }
+        QPushButton::changeEvent(pEvent);
+    }
+
+private:
+    void Retranslate() { globalSetControlWords(this, QCoreApplication::translate("CVideoShowFailForm", "Retry")); }
+};
 
 }  // namespace
 
@@ -83,7 +102,7 @@ QLabel* globalNewFailText(const QString& strName, QWidget* pParent) {
 }
 
 QPushButton* globalNewRetryButton(const QString& strName, QWidget* pParent) {
-    auto* pButton = new QPushButton(pParent);
+    auto* pButton = new CRetryButton(pParent);
     pButton->setObjectName(strName);
     pButton->setFixedSize(80, 80);
     pButton->setCursor(Qt::PointingHandCursor);

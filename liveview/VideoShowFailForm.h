@@ -50,7 +50,7 @@ QWidget* globalNewFailPage(const QString& strName);
 QVBoxLayout* globalNewCentredColumn(QWidget* pPage);
 // A centred grey text of a page.
 QLabel* globalNewFailText(const QString& strName, QWidget* pParent);
-// The round Retry button of a failure page, 80 x 80.
+// The round Retry button of a failure page, 80 x 80, named "Retry" for screen readers.
 QPushButton* globalNewRetryButton(const QString& strName, QWidget* pParent);
 // The message row of a PIN page, laid out in pRow: the message "label_pincode_msg" (plain text, centred) and on
 // its left the orange warning mark "widget_pincode_flag", which the PIN page rule shows in a lockout and after a

@@ -92,20 +92,6 @@ QLabel* NewConnectImage() {
     return pLabel;
 }
 
-QPushButton* NewRetryButton() {
-    auto* pButton = new QPushButton;
-    pButton->setObjectName(QStringLiteral("pushButton_retry"));
-    pButton->setFixedSize(80, 80);
-    pButton->setCursor(Qt::PointingHandCursor);
-    pButton->setStyleSheet(QStringLiteral(
-        "QPushButton\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 80 0 0;\n}\n"
-        "QPushButton:hover\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 0 0 "
-        "80;\n}\n\n"
-        "QPushButton:pressed\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 0 0 "
-        "80;\n}"));
-    return pButton;
-}
-
 QLabel* NewNotSupportIcon() {
     auto* pLabel = new QLabel;
     pLabel->setObjectName(QStringLiteral("label"));
@@ -123,7 +109,7 @@ CCameraShowFailWidgetConnecting::CCameraShowFailWidgetConnecting(QWidget* pParen
 }
 
 CCameraShowFailWidgetConnectFail::CCameraShowFailWidgetConnectFail(QWidget* pParent)
-    : CCameraShowFailWidgetTextPage(pParent, NewRetryButton(), "label_5", 0) {
+    : CCameraShowFailWidgetTextPage(pParent, globalNewRetryButton("pushButton_retry", nullptr), "label_5", 0) {
     m_pBtnRetry = findChild<QPushButton*>(QStringLiteral("pushButton_retry"));
 }
 

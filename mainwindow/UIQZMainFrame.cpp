@@ -142,6 +142,7 @@ void CUIQZMainFrame::SetupUi() {
     m_pLabelPhoto->setFixedSize(60, 60);
     m_pLabelPhoto->setAlignment(Qt::AlignCenter);
     m_pLabelPhoto->setCursor(Qt::PointingHandCursor);
+    globalSetClickTaker(m_pLabelPhoto);
     pTabLayout->addWidget(m_pLabelPhoto);
     pTabLayout->addSpacing(4);
 
@@ -220,6 +221,8 @@ void CUIQZMainFrame::RetranslateUi() {
     globalSetControlWords(m_pBtnAlertMsgList, tr("Alerts"));
     globalSetControlWords(m_pBtnDeviceSet, tr("Information"));
     globalSetControlWords(m_pBtnCloudStorageDownload, tr("Download"));
+    // Screen readers tell it from the cloud page's Download button: it opens the list of downloads.
+    m_pBtnCloudStorageDownload->setAccessibleName(tr("Downloads"));
     globalSetControlWords(m_pBtnFeedback, tr("Feedback"));
     globalSetControlWords(m_pBtnShop, tr("Store"));
     globalSetControlWords(m_pBtnSet, tr("Settings"));

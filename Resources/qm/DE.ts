@@ -405,6 +405,10 @@ schalten Sie die Kamera aus und wieder ein.</translation>
         <source>Leave</source>
         <translation>Verlassen</translation>
     </message>
+    <message>
+        <source>Playback speed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CCameraShowSDCardControl</name>
@@ -447,6 +451,14 @@ schalten Sie die Kamera aus und wieder ein.</translation>
     <message>
         <source>Renew</source>
         <translation>Verlängern</translation>
+    </message>
+    <message>
+        <source>Cloud plan renewal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Schließen</translation>
     </message>
 </context>
 <context>
@@ -502,12 +514,20 @@ schalten Sie die Kamera aus und wieder ein.</translation>
         <source>More</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>More for %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CListWidgetItemShowDeviceGroup</name>
     <message>
         <source>CListWidgetItemShowDeviceGroup</source>
         <translation>CListWidgetItemShowDeviceGroup</translation>
+    </message>
+    <message>
+        <source>Remove %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -638,6 +658,14 @@ schalten Sie die Kamera aus und wieder ein.</translation>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Schließen</translation>
+    </message>
 </context>
 <context>
     <name>CQZLoginOAuth</name>
@@ -667,6 +695,17 @@ schalten Sie die Kamera aus und wieder ein.</translation>
     <message>
         <source>Advertisement</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CUIADPopupBase</name>
+    <message>
+        <source>Advertisement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Schließen</translation>
     </message>
 </context>
 <context>
@@ -1466,6 +1505,10 @@ Bitte setzen Sie die Kamera zurück</translation>
         <source>Close</source>
         <translation type="unfinished">Schließen</translation>
     </message>
+    <message>
+        <source>QR code of the payment</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageBuySuccess</name>
@@ -1527,6 +1570,14 @@ Bitte setzen Sie die Kamera zurück</translation>
     <message>
         <source>Empty download records</source>
         <translation>Downloadliste leeren</translation>
+    </message>
+    <message>
+        <source>Downloads</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Schließen</translation>
     </message>
 </context>
 <context>
@@ -1764,6 +1815,10 @@ Jetzt Orbo Cloud abonnieren!</translation>
         <source>Play the video at the select time</source>
         <translation>Video ab der gewählten Zeit abspielen</translation>
     </message>
+    <message>
+        <source>Playback speed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIDeviceInfo</name>
@@ -1993,7 +2048,15 @@ Versuchen Sie es in %1 Minuten erneut oder setzen Sie die Kamera zurück</transl
         <translation type="unfinished">Schließen</translation>
     </message>
     <message>
-        <source>Choose folder</source>
+        <source>Choose the folder of live video photos and recordings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the folder of activity alert videos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the folder of cloud videos</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2229,6 +2292,10 @@ Bitte bestätigen Sie ihn innerhalb von 10 Minuten</translation>
     </message>
     <message>
         <source>Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downloads</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2592,6 +2659,13 @@ können Sie sie nicht mehr ansehen.</translation>
     <message>
         <source>Welcome to Nimbo Home PC Version! More features are coming soon...</source>
         <translation>Willkommen bei Nimbo Home für den PC! Weitere Funktionen folgen in Kürze …</translation>
+    </message>
+</context>
+<context>
+    <name>CVideoShowFailForm</name>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -405,6 +405,10 @@ apague la cámara y vuelva a encenderla.</translation>
         <source>Leave</source>
         <translation>Salir</translation>
     </message>
+    <message>
+        <source>Playback speed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CCameraShowSDCardControl</name>
@@ -447,6 +451,14 @@ apague la cámara y vuelva a encenderla.</translation>
     <message>
         <source>Renew</source>
         <translation>Renovar</translation>
+    </message>
+    <message>
+        <source>Cloud plan renewal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Cerrar</translation>
     </message>
 </context>
 <context>
@@ -502,12 +514,20 @@ apague la cámara y vuelva a encenderla.</translation>
         <source>More</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>More for %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CListWidgetItemShowDeviceGroup</name>
     <message>
         <source>CListWidgetItemShowDeviceGroup</source>
         <translation>CListWidgetItemShowDeviceGroup</translation>
+    </message>
+    <message>
+        <source>Remove %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -638,6 +658,14 @@ apague la cámara y vuelva a encenderla.</translation>
         <source>Cancel</source>
         <translation>Cancelar</translation>
     </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Cerrar</translation>
+    </message>
 </context>
 <context>
     <name>CQZLoginOAuth</name>
@@ -667,6 +695,17 @@ apague la cámara y vuelva a encenderla.</translation>
     <message>
         <source>Advertisement</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CUIADPopupBase</name>
+    <message>
+        <source>Advertisement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Cerrar</translation>
     </message>
 </context>
 <context>
@@ -1466,6 +1505,10 @@ Restablezca la cámara</translation>
         <source>Close</source>
         <translation type="unfinished">Cerrar</translation>
     </message>
+    <message>
+        <source>QR code of the payment</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageBuySuccess</name>
@@ -1527,6 +1570,14 @@ Restablezca la cámara</translation>
     <message>
         <source>Empty download records</source>
         <translation>Vaciar historial de descargas</translation>
+    </message>
+    <message>
+        <source>Downloads</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Cerrar</translation>
     </message>
 </context>
 <context>
@@ -1764,6 +1815,10 @@ Subscribe for  Orbo Cloud now!</source>
         <source>Play the video at the select time</source>
         <translation>Reproducir el vídeo desde la hora elegida</translation>
     </message>
+    <message>
+        <source>Playback speed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIDeviceInfo</name>
@@ -1993,7 +2048,15 @@ Inténtelo de nuevo dentro de %1 minutos o restablezca la cámara</translation>
         <translation type="unfinished">Cerrar</translation>
     </message>
     <message>
-        <source>Choose folder</source>
+        <source>Choose the folder of live video photos and recordings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the folder of activity alert videos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the folder of cloud videos</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2229,6 +2292,10 @@ Verifíquelo en un plazo de 10 minutos</translation>
     </message>
     <message>
         <source>Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downloads</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2592,6 +2659,13 @@ ya no podrá verlos.</translation>
     <message>
         <source>Welcome to Nimbo Home PC Version! More features are coming soon...</source>
         <translation>¡Bienvenido a Nimbo Home para PC! Pronto habrá más funciones...</translation>
+    </message>
+</context>
+<context>
+    <name>CVideoShowFailForm</name>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -405,6 +405,10 @@ Si la dernière version est déjà installée,
         <source>Leave</source>
         <translation>Quitter</translation>
     </message>
+    <message>
+        <source>Playback speed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CCameraShowSDCardControl</name>
@@ -447,6 +451,14 @@ Si la dernière version est déjà installée,
     <message>
         <source>Renew</source>
         <translation>Renouveler</translation>
+    </message>
+    <message>
+        <source>Cloud plan renewal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Fermer</translation>
     </message>
 </context>
 <context>
@@ -502,12 +514,20 @@ Si la dernière version est déjà installée,
         <source>More</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>More for %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CListWidgetItemShowDeviceGroup</name>
     <message>
         <source>CListWidgetItemShowDeviceGroup</source>
         <translation>CListWidgetItemShowDeviceGroup</translation>
+    </message>
+    <message>
+        <source>Remove %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -638,6 +658,14 @@ Si la dernière version est déjà installée,
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Fermer</translation>
+    </message>
 </context>
 <context>
     <name>CQZLoginOAuth</name>
@@ -667,6 +695,17 @@ Si la dernière version est déjà installée,
     <message>
         <source>Advertisement</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CUIADPopupBase</name>
+    <message>
+        <source>Advertisement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Fermer</translation>
     </message>
 </context>
 <context>
@@ -1466,6 +1505,10 @@ Réinitialisez la caméra</translation>
         <source>Close</source>
         <translation type="unfinished">Fermer</translation>
     </message>
+    <message>
+        <source>QR code of the payment</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageBuySuccess</name>
@@ -1527,6 +1570,14 @@ Réinitialisez la caméra</translation>
     <message>
         <source>Empty download records</source>
         <translation>Vider la liste des téléchargements</translation>
+    </message>
+    <message>
+        <source>Downloads</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Fermer</translation>
     </message>
 </context>
 <context>
@@ -1764,6 +1815,10 @@ Abonnez-vous dès maintenant à Orbo Cloud !</translation>
         <source>Play the video at the select time</source>
         <translation>Lire la vidéo à partir de l’heure choisie</translation>
     </message>
+    <message>
+        <source>Playback speed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIDeviceInfo</name>
@@ -1993,7 +2048,15 @@ Réessayez dans %1 minutes ou réinitialisez la caméra</translation>
         <translation type="unfinished">Fermer</translation>
     </message>
     <message>
-        <source>Choose folder</source>
+        <source>Choose the folder of live video photos and recordings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the folder of activity alert videos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the folder of cloud videos</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2229,6 +2292,10 @@ Validez-le dans les 10 minutes</translation>
     </message>
     <message>
         <source>Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downloads</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2592,6 +2659,13 @@ vous ne pourrez plus les visionner.</translation>
     <message>
         <source>Welcome to Nimbo Home PC Version! More features are coming soon...</source>
         <translation>Bienvenue dans Nimbo Home pour PC ! D’autres fonctions arrivent bientôt…</translation>
+    </message>
+</context>
+<context>
+    <name>CVideoShowFailForm</name>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

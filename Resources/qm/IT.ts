@@ -405,6 +405,10 @@ spegni la telecamera e riaccendila.</translation>
         <source>Leave</source>
         <translation>Esci</translation>
     </message>
+    <message>
+        <source>Playback speed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CCameraShowSDCardControl</name>
@@ -447,6 +451,14 @@ spegni la telecamera e riaccendila.</translation>
     <message>
         <source>Renew</source>
         <translation>Rinnova</translation>
+    </message>
+    <message>
+        <source>Cloud plan renewal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Chiudi</translation>
     </message>
 </context>
 <context>
@@ -502,12 +514,20 @@ spegni la telecamera e riaccendila.</translation>
         <source>More</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>More for %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CListWidgetItemShowDeviceGroup</name>
     <message>
         <source>CListWidgetItemShowDeviceGroup</source>
         <translation>CListWidgetItemShowDeviceGroup</translation>
+    </message>
+    <message>
+        <source>Remove %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -638,6 +658,14 @@ spegni la telecamera e riaccendila.</translation>
         <source>Cancel</source>
         <translation>Annulla</translation>
     </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Chiudi</translation>
+    </message>
 </context>
 <context>
     <name>CQZLoginOAuth</name>
@@ -667,6 +695,17 @@ spegni la telecamera e riaccendila.</translation>
     <message>
         <source>Advertisement</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CUIADPopupBase</name>
+    <message>
+        <source>Advertisement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Chiudi</translation>
     </message>
 </context>
 <context>
@@ -1466,6 +1505,10 @@ Reimposta la telecamera</translation>
         <source>Close</source>
         <translation type="unfinished">Chiudi</translation>
     </message>
+    <message>
+        <source>QR code of the payment</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageBuySuccess</name>
@@ -1527,6 +1570,14 @@ Reimposta la telecamera</translation>
     <message>
         <source>Empty download records</source>
         <translation>Svuota elenco download</translation>
+    </message>
+    <message>
+        <source>Downloads</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Chiudi</translation>
     </message>
 </context>
 <context>
@@ -1764,6 +1815,10 @@ Abbonati subito a Orbo Cloud!</translation>
         <source>Play the video at the select time</source>
         <translation>Riproduci il video dall’ora scelta</translation>
     </message>
+    <message>
+        <source>Playback speed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIDeviceInfo</name>
@@ -1993,7 +2048,15 @@ Riprova tra %1 minuti o reimposta la telecamera</translation>
         <translation type="unfinished">Chiudi</translation>
     </message>
     <message>
-        <source>Choose folder</source>
+        <source>Choose the folder of live video photos and recordings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the folder of activity alert videos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the folder of cloud videos</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2229,6 +2292,10 @@ Verificalo entro 10 minuti</translation>
     </message>
     <message>
         <source>Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downloads</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2592,6 +2659,13 @@ non potranno più essere visualizzati.</translation>
     <message>
         <source>Welcome to Nimbo Home PC Version! More features are coming soon...</source>
         <translation>Benvenuto in Nimbo Home per PC! Presto arriveranno altre funzioni...</translation>
+    </message>
+</context>
+<context>
+    <name>CVideoShowFailForm</name>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -405,6 +405,10 @@ please turn the camera off and restart.</source>
         <source>OK</source>
         <translation>确定</translation>
     </message>
+    <message>
+        <source>Playback speed</source>
+        <translation>播放速度</translation>
+    </message>
 </context>
 <context>
     <name>CCameraShowSDCardControl</name>
@@ -447,6 +451,14 @@ please turn the camera off and restart.</source>
     <message>
         <source>Renew</source>
         <translation>续费</translation>
+    </message>
+    <message>
+        <source>Cloud plan renewal</source>
+        <translation>云存储续费</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -502,12 +514,20 @@ please turn the camera off and restart.</source>
         <source>More</source>
         <translation>更多</translation>
     </message>
+    <message>
+        <source>More for %1</source>
+        <translation>%1 的更多操作</translation>
+    </message>
 </context>
 <context>
     <name>CListWidgetItemShowDeviceGroup</name>
     <message>
         <source>CListWidgetItemShowDeviceGroup</source>
         <translation>CListWidgetItemShowDeviceGroup</translation>
+    </message>
+    <message>
+        <source>Remove %1</source>
+        <translation>移除 %1</translation>
     </message>
 </context>
 <context>
@@ -638,6 +658,14 @@ please turn the camera off and restart.</source>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>Message</source>
+        <translation>消息</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 <context>
     <name>CQZLoginOAuth</name>
@@ -667,6 +695,17 @@ please turn the camera off and restart.</source>
     <message>
         <source>Advertisement</source>
         <translation>广告</translation>
+    </message>
+</context>
+<context>
+    <name>CUIADPopupBase</name>
+    <message>
+        <source>Advertisement</source>
+        <translation>广告</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -1467,6 +1506,10 @@ Please reset the camera</source>
         <source>Close</source>
         <translation>关闭</translation>
     </message>
+    <message>
+        <source>QR code of the payment</source>
+        <translation>支付二维码</translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageBuySuccess</name>
@@ -1528,6 +1571,14 @@ Please reset the camera</source>
     <message>
         <source>Empty download records</source>
         <translation>清空下载记录</translation>
+    </message>
+    <message>
+        <source>Downloads</source>
+        <translation>下载列表</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>
@@ -1765,6 +1816,10 @@ Subscribe for  Orbo Cloud now!</source>
         <source>Play the video at the select time</source>
         <translation>播放所选时间的视频</translation>
     </message>
+    <message>
+        <source>Playback speed</source>
+        <translation>播放速度</translation>
+    </message>
 </context>
 <context>
     <name>CUIDeviceInfo</name>
@@ -1994,8 +2049,16 @@ Please try again in %1 minutes or reset the camera</source>
         <translation>关闭</translation>
     </message>
     <message>
-        <source>Choose folder</source>
-        <translation>选择文件夹</translation>
+        <source>Choose the folder of live video photos and recordings</source>
+        <translation>选择实时视频照片和录像的文件夹</translation>
+    </message>
+    <message>
+        <source>Choose the folder of activity alert videos</source>
+        <translation>选择活动提醒视频的文件夹</translation>
+    </message>
+    <message>
+        <source>Choose the folder of cloud videos</source>
+        <translation>选择云视频的文件夹</translation>
     </message>
 </context>
 <context>
@@ -2231,6 +2294,10 @@ uppercase characters, lowercase characters, symbols</source>
     <message>
         <source>Account</source>
         <translation>账户</translation>
+    </message>
+    <message>
+        <source>Downloads</source>
+        <translation>下载列表</translation>
     </message>
 </context>
 <context>
@@ -2593,6 +2660,13 @@ you will not be able to preview them anymore.</source>
     <message>
         <source>Welcome to Nimbo Home PC Version! More features are coming soon...</source>
         <translation>欢迎使用 Nimbo Home 电脑版！更多功能即将推出...</translation>
+    </message>
+</context>
+<context>
+    <name>CVideoShowFailForm</name>
+    <message>
+        <source>Retry</source>
+        <translation>重试</translation>
     </message>
 </context>
 <context>

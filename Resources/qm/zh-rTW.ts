@@ -405,6 +405,10 @@ please turn the camera off and restart.</source>
         <source>Leave</source>
         <translation>離開</translation>
     </message>
+    <message>
+        <source>Playback speed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CCameraShowSDCardControl</name>
@@ -447,6 +451,14 @@ please turn the camera off and restart.</source>
     <message>
         <source>Renew</source>
         <translation>續訂</translation>
+    </message>
+    <message>
+        <source>Cloud plan renewal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">關閉</translation>
     </message>
 </context>
 <context>
@@ -502,12 +514,20 @@ please turn the camera off and restart.</source>
         <source>More</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>More for %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CListWidgetItemShowDeviceGroup</name>
     <message>
         <source>CListWidgetItemShowDeviceGroup</source>
         <translation>CListWidgetItemShowDeviceGroup</translation>
+    </message>
+    <message>
+        <source>Remove %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -638,6 +658,14 @@ please turn the camera off and restart.</source>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">關閉</translation>
+    </message>
 </context>
 <context>
     <name>CQZLoginOAuth</name>
@@ -667,6 +695,17 @@ please turn the camera off and restart.</source>
     <message>
         <source>Advertisement</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CUIADPopupBase</name>
+    <message>
+        <source>Advertisement</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">關閉</translation>
     </message>
 </context>
 <context>
@@ -1466,6 +1505,10 @@ Please reset the camera</source>
         <source>Close</source>
         <translation type="unfinished">關閉</translation>
     </message>
+    <message>
+        <source>QR code of the payment</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICloudStorageBuySuccess</name>
@@ -1527,6 +1570,14 @@ Please reset the camera</source>
     <message>
         <source>Empty download records</source>
         <translation>清除下載紀錄</translation>
+    </message>
+    <message>
+        <source>Downloads</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">關閉</translation>
     </message>
 </context>
 <context>
@@ -1764,6 +1815,10 @@ Subscribe for  Orbo Cloud now!</source>
         <source>Play the video at the select time</source>
         <translation>從所選時間播放影片</translation>
     </message>
+    <message>
+        <source>Playback speed</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIDeviceInfo</name>
@@ -1993,7 +2048,15 @@ Please try again in %1 minutes or reset the camera</source>
         <translation type="unfinished">關閉</translation>
     </message>
     <message>
-        <source>Choose folder</source>
+        <source>Choose the folder of live video photos and recordings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the folder of activity alert videos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the folder of cloud videos</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2229,6 +2292,10 @@ Please verify the code within 10 minutes</source>
     </message>
     <message>
         <source>Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Downloads</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2592,6 +2659,13 @@ you will not be able to preview them anymore.</source>
     <message>
         <source>Welcome to Nimbo Home PC Version! More features are coming soon...</source>
         <translation>歡迎使用 Nimbo Home 電腦版！更多功能即將推出...</translation>
+    </message>
+</context>
+<context>
+    <name>CVideoShowFailForm</name>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

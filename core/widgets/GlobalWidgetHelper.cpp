@@ -3,12 +3,22 @@
 #include "GlobalHelper.h"
 #include "interface/IUIMain.h"
 
+#include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSet>
 #include <QTextDocument>
 #include <QWidget>
 #include <QWindow>
@@ -49,7 +59,196 @@ QString PlainToolTip(const QString& strText) {
     return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(strText.toHtmlEscaped());
 }
 
+// The widgets that read as another role than their class gives: a click taker (a button, or a radio button
+// with the function that tells its checked state, or a list's row), a slider or a picture.
+struct STRU_WIDGET_ROLE {
+    QAccessible::Role eRole;
+    std::function<bool()> fnChecked;
+    // A row of a list: the list, and the words of its item.
+    QPointer<QListWidget> pList;
+    std::function<QString()> fnName;
+};
+
+QHash<const QObject*, STRU_WIDGET_ROLE>& WidgetRoles() {
+    static QHash<const QObject*, STRU_WIDGET_ROLE> hashRoles;
+    return hashRoles;
+}
+
+class CWidgetRoleAccessible : public QAccessibleWidget {
+public:
+    CWidgetRoleAccessible(QWidget* pWidget, STRU_WIDGET_ROLE role)
+        : QAccessibleWidget(pWidget, role.eRole), m_role(std::move(role)) {}
+
+    QAccessibleInterface* parent() const override {
+        return m_role.pList ? QAccessible::queryAccessibleInterface(m_role.pList.data()) : QAccessibleWidget::parent();
+    }
+    QString text(QAccessible::Text eText) const override {
+        QString strText = QAccessibleWidget::text(eText);
+        if (eText == QAccessible::Name && strText.isEmpty() && m_role.fnName) {
+            strText = m_role.fnName();
+        }
+        if (eText == QAccessible::Name && strText.isEmpty()) {
+            if (const auto* pLabel = qobject_cast<const QLabel*>(widget())) {
+                strText = pLabel->text();
+            }
+        }
+        return strText;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = bool(m_role.fnChecked);
+        state.checked = m_role.fnChecked && m_role.fnChecked();
+        return state;
+    }
+    QStringList actionNames() const override {
+        return IsClickTaker() ? QStringList{pressAction()} + QAccessibleWidget::actionNames()
+                              : QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& strAction) override {
+        if (!IsClickTaker() || strAction != pressAction()) {
+            QAccessibleWidget::doAction(strAction);
+            return;
+        }
+        QWidget* pWidget = widget();
+        const QPointF local = QRectF(pWidget->rect()).center();
+        const QPointF global = pWidget->mapToGlobal(local);
+        const QPointF inWindow = pWidget->mapTo(pWidget->window(), local);
+        QMouseEvent press(QEvent::MouseButtonPress, local, inWindow, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(pWidget, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, inWindow, global, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(pWidget, &release);
+    }
+
+private:
+    bool IsClickTaker() const {
+        return m_role.eRole == QAccessible::Button || m_role.eRole == QAccessible::RadioButton ||
+               m_role.eRole == QAccessible::ListItem;
+    }
+
+    STRU_WIDGET_ROLE m_role;
+};
+
+void SetWidgetRole(QWidget* pWidget, STRU_WIDGET_ROLE role);
+
+// The list with its item widgets as its rows, then its shown scroll bars.
+class CItemWidgetListAccessible : public QAccessibleWidget {
+public:
+    explicit CItemWidgetListAccessible(QListWidget* pList) : QAccessibleWidget(pList, QAccessible::List) {}
+
+    int childCount() const override { return List()->count() + int(ScrollBars().size()); }
+    QAccessibleInterface* child(int iIndex) const override {
+        if (iIndex >= List()->count()) {
+            const QList<QScrollBar*> listBars = ScrollBars();
+            const int iBar = iIndex - List()->count();
+            return iBar < listBars.size() ? QAccessible::queryAccessibleInterface(listBars.at(iBar)) : nullptr;
+        }
+        QListWidgetItem* pItem = List()->item(iIndex);
+        QWidget* pRow = pItem ? List()->itemWidget(pItem) : nullptr;
+        if (!pRow) {
+            return nullptr;
+        }
+        if (!WidgetRoles().contains(pRow)) {
+            QPointer<QListWidget> pList = List();
+            SetWidgetRole(pRow,
+                          STRU_WIDGET_ROLE{QAccessible::ListItem, {}, pList, [pList, pRow] {
+                                               for (int i = 0; pList && i < pList->count(); ++i) {
+                                                   if (pList->itemWidget(pList->item(i)) == pRow) {
+                                                       return pList->item(i)->data(Qt::AccessibleTextRole).toString();
+                                                   }
+                                               }
+                                               return QString();
+                                           }});
+        }
+        return QAccessible::queryAccessibleInterface(pRow);
+    }
+    int indexOfChild(const QAccessibleInterface* pChild) const override {
+        for (int i = 0; pChild && i < childCount(); ++i) {
+            if (child(i) == pChild) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int i = 0; i < childCount(); ++i) {
+            QAccessibleInterface* pChild = child(i);
+            if (pChild && pChild->rect().contains(x, y)) {
+                return pChild;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    QListWidget* List() const { return static_cast<QListWidget*>(widget()); }
+    QList<QScrollBar*> ScrollBars() const {
+        QList<QScrollBar*> listBars;
+        for (QScrollBar* pBar : {List()->verticalScrollBar(), List()->horizontalScrollBar()}) {
+            if (pBar->isVisible()) {
+                listBars << pBar;
+            }
+        }
+        return listBars;
+    }
+};
+
+// The lists whose rows are their item widgets.
+QSet<const QObject*>& ItemWidgetLists() {
+    static QSet<const QObject*> setLists;
+    return setLists;
+}
+
+QAccessibleInterface* WidgetRoleFactory(const QString&, QObject* pObject) {
+    if (ItemWidgetLists().contains(pObject)) {
+        return new CItemWidgetListAccessible(static_cast<QListWidget*>(pObject));
+    }
+    const auto it = WidgetRoles().constFind(pObject);
+    return it != WidgetRoles().cend() ? new CWidgetRoleAccessible(static_cast<QWidget*>(pObject), it.value()) : nullptr;
+}
+
+void InstallWidgetRoleFactory() {
+    static const bool bInstalled = (QAccessible::installFactory(WidgetRoleFactory), true);
+    (void)bInstalled;
+}
+
+void SetWidgetRole(QWidget* pWidget, STRU_WIDGET_ROLE role) {
+    InstallWidgetRoleFactory();
+    WidgetRoles().insert(pWidget, std::move(role));
+    QObject::connect(pWidget, &QObject::destroyed, [pWidget] { WidgetRoles().remove(pWidget); });
+    // An interface made before (a screen reader told of a name set by the form) gives way to the new one.
+    QAccessibleInterface* pMade = QAccessible::queryAccessibleInterface(pWidget);
+    if (pMade && !dynamic_cast<CWidgetRoleAccessible*>(pMade)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(pMade));
+    }
+}
+
 }  // namespace
+
+void globalSetClickTaker(QWidget* pWidget, std::function<bool()> fnChecked) {
+    const QAccessible::Role eRole = fnChecked ? QAccessible::RadioButton : QAccessible::Button;
+    SetWidgetRole(pWidget, STRU_WIDGET_ROLE{eRole, std::move(fnChecked), {}, {}});
+}
+
+void globalSetItemWidgetList(QListWidget* pList) {
+    InstallWidgetRoleFactory();
+    ItemWidgetLists().insert(pList);
+    QObject::connect(pList, &QObject::destroyed, [pList] { ItemWidgetLists().remove(pList); });
+    QAccessibleInterface* pMade = QAccessible::queryAccessibleInterface(pList);
+    if (pMade && !dynamic_cast<CItemWidgetListAccessible*>(pMade)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(pMade));
+    }
+}
+
+void globalSetScrollBarWords(QAbstractScrollArea* pArea) {
+    pArea->verticalScrollBar()->setAccessibleName(pArea->accessibleName());
+    pArea->horizontalScrollBar()->setAccessibleName(pArea->accessibleName());
+}
+
+void globalSetAccessibleRole(QWidget* pWidget, QAccessible::Role eRole) {
+    SetWidgetRole(pWidget, STRU_WIDGET_ROLE{eRole, {}, {}, {}});
+}
 
 void globalSetPlainToolTip(QWidget* pWidget, const QString& strText) {
     pWidget->setToolTip(PlainToolTip(strText));

@@ -3,13 +3,16 @@
 // that show only a picture, right elision of labels and line edits, the plain error message box, and work
 // put off until a window is on screen. Main thread.
 
+#include <QAccessible>
 #include <QRect>
 #include <QString>
 
 #include <functional>
 
+class QAbstractScrollArea;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QWidget;
 
 // Where to show a popup: centred over pParent (the main window's widget when null) and kept inside the
@@ -25,6 +28,19 @@ void globalSetPlainToolTip(QWidget* pWidget, const QString& strText);
 // The words of a control that shows only a picture: its tooltip and description, and its accessible name,
 // by which screen readers (and the tools that drive the window) find it. Set again on a language change.
 void globalSetControlWords(QWidget* pControl, const QString& strWords);
+// A widget that takes a click through a handler of its own (a mouse-press override, a page's event filter)
+// reads as a button to screen readers, or as a radio button whose checked state fnChecked tells, and their
+// press clicks its centre as the mouse does. Its name stays its accessible name (a label's text without one).
+void globalSetClickTaker(QWidget* pWidget, std::function<bool()> fnChecked = {});
+// A list whose rows are item widgets (QListWidget::setItemWidget) reads with those widgets as its rows: each
+// a list item named by its item's Qt::AccessibleTextRole, pressed as a click presses it, and holding its own
+// controls (a row's remove button), which a screen reader reaches through it.
+void globalSetItemWidgetList(QListWidget* pList);
+// The scroll bars of the area read the area's accessible name; called again when that name is set again.
+void globalSetScrollBarWords(QAbstractScrollArea* pArea);
+// A widget that paints a control or a picture that Qt does not know reads with that role: QAccessible::Slider
+// for a time line, QAccessible::Graphic for a QR code. Its name stays its accessible name.
+void globalSetAccessibleRole(QWidget* pWidget, QAccessible::Role eRole);
 
 // Long texts in a label or line edit: the tooltip keeps the whole text, the widget shows it elided on the
 // right to its contents width minus the margin. The reset forms elide the tooltip's text again after a

@@ -129,7 +129,9 @@ private slots:
             QStringList names;
             QAccessibleInterface* pAccessible = QAccessible::queryAccessibleInterface(pList);
             for (int i = 0; i < pAccessible->childCount(); ++i) {
-                names << pAccessible->child(i)->text(QAccessible::Name);
+                if (pAccessible->child(i)->role() == QAccessible::ListItem) {
+                    names << pAccessible->child(i)->text(QAccessible::Name);
+                }
             }
             return names;
         };

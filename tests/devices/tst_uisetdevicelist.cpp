@@ -164,7 +164,9 @@ private slots:
         QAccessibleInterface* pList = QAccessible::queryAccessibleInterface(List());
         QStringList names;
         for (int i = 0; i < pList->childCount(); ++i) {
-            names << pList->child(i)->text(QAccessible::Name);
+            if (pList->child(i)->role() == QAccessible::ListItem) {
+                names << pList->child(i)->text(QAccessible::Name);
+            }
         }
         QCOMPARE(names, (QStringList{"Group A", "Group B", "Camera 1", "Camera 2", "Camera 3", "Camera 4",
                                      "The camera over the back garden <i>gate</i> by the shed"}));

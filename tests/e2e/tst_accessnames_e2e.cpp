@@ -1,22 +1,27 @@
 // What a screen reader reads: the real client against the simulated service and cameras, walked place by
 // place: the sign-in page, its QR code and its region and language popups; the main frame with its title
-// bar and navigation column; the account popup, the feedback and settings dialogs; the group's 4/9 choice
-// and the group editor; a grid of nine with a PIN camera and a cell's control bar; the single view, its
-// SD-card playback with the speed menu and the date popup; a cloud day playing with its speed menu, its date
-// popup and the cloud picture browser; the Alerts list, its filter and an alert's clip; the purchase pages;
-// the add-camera wizard; the update's offer and its download dialog (downloading, failed, installer not
-// opened). In each place every shown window, every shown and enabled control that takes a click or text and
-// every row of the lists shown is named in words (not empty, not a class or object name, not markup) and no
+// bar and navigation column, the advert a sign-in shows and the download list; the account popup, the
+// feedback and settings dialogs; the group's 4/9 choice and the group editor; a grid of nine with a PIN camera,
+// a camera that never answers and a cell's control bar; the single view and the message of a snapshot saved,
+// its SD-card playback with the speed menu and the date popup; a cloud day with its renew prompt, its speed
+// menu, its date popup and the cloud picture browser; the Alerts list, its filter and an alert's clip; the
+// purchase pages; the add-camera wizard; the update's offer and its download dialog (downloading, failed,
+// installer not opened). In each place every window shown on the way (as it shows: message boxes and popups
+// too) and at each step, every shown and enabled control in them that takes a click or text and every row of
+// the lists shown is named in words (not empty, not a class or object name, not markup), a control reads as
+// a control and is reached walking down from its window, no two buttons of a window share a name, and no
 // description holds markup; in English and again in Chinese (chosen on the sign-in page, as a user does),
 // where each name that is words is another than the English one unless it is a text from outside (a camera's
 // name). The alert rows read their camera, time and type, the calendar's days their day, each cloud picture
-// its time, and the SD-card speed menu is where the screen has it.
+// its time, the payment's QR code reads as a picture, the speed buttons keep their names as the speed changes,
+// and the speed menus are where the screen has them, placed by no window manager.
 
 #include <QAccessible>
 #include <QCheckBox>
 #include <QCursor>
-#include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QJsonArray>
@@ -25,9 +30,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "AlertClipOverlay.h"
@@ -42,6 +49,7 @@
 #include "CloudStorageBuyProductItems.h"
 #include "ControlCheck.h"
 #include "E2EClient.h"
+#include "GlobalSetting.h"
 #include "ListWidgetShowDeviceList.h"
 #include "ModalDialogs.h"
 #include "PBaseCameraStateMgr.h"
@@ -66,6 +74,7 @@
 #include "UIVideoShowMainWidget.h"
 #include "VideoShowFailWidgetGroupItem.h"
 #include "cache/CameraGroupCache.h"
+#include "cache/CloudStorageTipBuyCache.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
 #include "interface/ILogicCameraShowCloudStorageHttp.h"
 #include "interface/IUICloudStorageBuy.h"
@@ -78,6 +87,7 @@ const char* const kFront = "RAZ-100001-DEMOA";
 const char* const kGarden = "RAZ-100002-DEMOB";  // asks for its PIN
 const char* const kPorch = "RAZ-100004-DEMOD";
 const char* const kHallway = "TKDM5A7Q3XWZ9C2B0005";
+const char* const kAttic = "RAZ-100009-DEMOX";  // no camera answers for it
 // The name of the grid of nine the test makes.
 const char* const kGroupName = "Nine";
 // Texts the same in every language: the main window's title, the names of the cameras and of the group, and
@@ -119,6 +129,8 @@ enum enum_place {
     enum_place_regionpopup,
     enum_place_languagepopup,
     enum_place_mainframe,
+    enum_place_signinadvert,
+    enum_place_downloads,
     enum_place_accountpopup,
     enum_place_feedback,
     enum_place_settings,
@@ -126,6 +138,7 @@ enum enum_place {
     enum_place_groupeditor,
     enum_place_grid9,
     enum_place_singleview,
+    enum_place_snapshot,
     enum_place_sdcard,
     enum_place_sdcardspeed,
     enum_place_sdcarddate,
@@ -176,8 +189,57 @@ QString WordsProblem(const STRU_ACCESSIBLE_TEXT& text) {
     if (Qt::mightBeRichText(text.strDescription)) {
         return QStringLiteral("a description with markup \"%1\"").arg(text.strDescription);
     }
+    if (text.bControl && !globalIsControlRole(text.eRole)) {
+        return QStringLiteral("\"%1\" is no control to a screen reader (role %2)")
+            .arg(text.strName)
+            .arg(int(text.eRole));
+    }
+    if (text.bControl && !text.bReachable) {
+        return QStringLiteral("\"%1\" is not reached from its window").arg(text.strName);
+    }
     return QString();
 }
+
+// The buttons of one window that share a name: a screen reader cannot tell them apart.
+QStringList SameNameProblems(const QMap<QString, STRU_ACCESSIBLE_TEXT>& mapTexts) {
+    QMap<QString, QStringList> mapKeysByName;
+    for (auto it = mapTexts.cbegin(); it != mapTexts.cend(); ++it) {
+        if (it->bControl && it->eRole == QAccessible::Button && !it->strName.isEmpty()) {
+            mapKeysByName[it.key().section('/', 0, 0) + '\n' + it->strName] << it.key();
+        }
+    }
+    QStringList listProblems;
+    for (auto it = mapKeysByName.cbegin(); it != mapKeysByName.cend(); ++it) {
+        if (it->size() > 1) {
+            listProblems << QStringLiteral("%1 share the name \"%2\"").arg(it->join(", "), it.key().section('\n', 1));
+        }
+    }
+    return listProblems;
+}
+
+// While it lives, hands every window of the client that shows (message boxes and popups too, however briefly
+// shown; not tooltips, nor Qt's file dialog, which names its own controls) to fnShown as it shows.
+class CShownWindows : public QObject {
+public:
+    explicit CShownWindows(std::function<void(QWidget*)> fnShown) : m_fnShown(std::move(fnShown)) {
+        qApp->installEventFilter(this);
+    }
+    ~CShownWindows() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::Show && pWatched->isWidgetType()) {
+            auto* pWidget = static_cast<QWidget*>(pWatched);
+            if (pWidget->isWindow() && pWidget->windowType() != Qt::ToolTip && !pWidget->inherits("QFileDialog")) {
+                m_fnShown(pWidget);
+            }
+        }
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+
+private:
+    std::function<void(QWidget*)> m_fnShown;
+};
 
 // The name with the texts from outside taken out.
 QString WithoutOutsideTexts(QString strName) {
@@ -197,6 +259,9 @@ class TestAccessNamesE2E : public QObject {
     Q_OBJECT
 
     CE2EClient m_client;
+    // The service's adverts with the one a sign-in shows, and the folder of the snapshots.
+    QJsonValue m_signInAds;
+    QTemporaryDir m_saveFolder;
 
     QZClient* Client() { return m_client.m_pClient; }
     template <typename T>
@@ -329,57 +394,55 @@ class TestAccessNamesE2E : public QObject {
             }}));
     }
 
-    // The menu reads its place as the screen has it, next to its button; moved away by the window system
-    // (as a window manager that answers late reports a new window's place from before it placed it), it goes
-    // back there.
+    // The menu reads its place as the screen has it, next to its button, and no window manager places it
+    // (an override-redirect window: a window manager that placed it would trade moves with the client).
     static QStringList MenuPlaceProblems(QWidget* pMenu) {
         QAccessibleInterface* pInterface = QAccessible::queryAccessibleInterface(pMenu);
-        const auto describe = [pInterface](const QString& strWhat, QRect shown) {
-            const QRect read = pInterface->rect();
-            return QStringLiteral("%1 reads its place as %2,%3 %4x%5, the screen has it at %6,%7 %8x%9")
-                .arg(strWhat)
-                .arg(read.x())
-                .arg(read.y())
-                .arg(read.width())
-                .arg(read.height())
-                .arg(shown.x())
-                .arg(shown.y())
-                .arg(shown.width())
-                .arg(shown.height());
-        };
         QRect shown;
         if (!QTest::qWaitFor([&] { return (shown = globalTestScreenRect(pMenu->winId())) == pInterface->rect(); },
                              10000) ||
             shown.topLeft() == QPoint(0, 0)) {
-            return {describe(pMenu->objectName(), shown)};
+            const QRect read = pInterface->rect();
+            return {QStringLiteral("%1 reads its place as %2,%3 %4x%5, the screen has it at %6,%7 %8x%9")
+                        .arg(pMenu->objectName())
+                        .arg(read.x())
+                        .arg(read.y())
+                        .arg(read.width())
+                        .arg(read.height())
+                        .arg(shown.x())
+                        .arg(shown.y())
+                        .arg(shown.width())
+                        .arg(shown.height())};
         }
-        const QRect placed = shown;
-        // The window manager, still busy with the menu's showing on a busy machine, may drop a request that
-        // came too early: it is asked again every half second until the menu was moved.
-        CMoveLog moves(pMenu);
-        QElapsedTimer sinceRequest;
-        const bool bMoved = QTest::qWaitFor(
-            [&] {
-                if (!sinceRequest.isValid() || sinceRequest.elapsed() >= 500) {
-                    globalTestXdotool({"windowmove", QString::number(pMenu->winId()), "0", "0"});
-                    sinceRequest.start();
-                }
-                return moves.m_listPlaces.contains(QPoint(0, 0));
-            },
-            20000);
-        if (!bMoved) {
-            QStringList listPlaces;
-            for (const QPoint& place : moves.m_listPlaces) {
-                listPlaces << QStringLiteral("%1,%2").arg(place.x()).arg(place.y());
-            }
-            return {pMenu->objectName() + " never moved to 0,0, only to " + listPlaces.join(' ')};
+        QProcess info;
+        info.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(pMenu->winId())});
+        info.waitForFinished(10000);
+        const QString strInfo = QString::fromLatin1(info.readAllStandardOutput());
+        if (!strInfo.contains(QLatin1String("Override Redirect State: yes"))) {
+            return {pMenu->objectName() + " is placed by the window manager: " +
+                    strInfo.section(QLatin1String("Override Redirect State:"), 1).section('\n', 0, 0).trimmed()};
         }
-        if (!QTest::qWaitFor(
-                [&] {
-                    return (shown = globalTestScreenRect(pMenu->winId())) == placed && pInterface->rect() == placed;
-                },
-                10000)) {
-            return {describe(pMenu->objectName() + " moved to 0,0", shown)};
+        return {};
+    }
+    // A speed button keeps its name when the speed changes, and reads the speed as its description.
+    static QStringList SpeedButtonProblems(QPushButton* pButton, const QString& strNameBefore,
+                                           const QString& strSpeed) {
+        QAccessibleInterface* pInterface = QAccessible::queryAccessibleInterface(pButton);
+        const QString strName = pInterface->text(QAccessible::Name);
+        const QString strDescription = pInterface->text(QAccessible::Description);
+        if (strName != strNameBefore || !strDescription.contains(strSpeed)) {
+            return {QStringLiteral("%1 at %2 reads \"%3\" (\"%4\" before), described as \"%5\"")
+                        .arg(pButton->objectName(), strSpeed, strName, strNameBefore, strDescription)};
+        }
+        return {};
+    }
+    // A painted picture reads as a picture with a name.
+    static QStringList PictureRoleProblems(QWidget* pPicture) {
+        QAccessibleInterface* pInterface = QAccessible::queryAccessibleInterface(pPicture);
+        if (pInterface->role() != QAccessible::Graphic || pInterface->text(QAccessible::Name).trimmed().isEmpty()) {
+            return {QStringLiteral("%1 reads \"%2\" with role %3, not as a picture")
+                        .arg(pPicture->objectName(), pInterface->text(QAccessible::Name))
+                        .arg(int(pInterface->role()))};
         }
         return {};
     }
@@ -452,7 +515,32 @@ class TestAccessNamesE2E : public QObject {
             for (auto it = mapTexts.cbegin(); it != mapTexts.cend(); ++it) {
                 pSeen->mapTexts.insert(strStep + ": " + it.key(), it.value());
             }
+            for (const QString& strProblem : SameNameProblems(mapTexts)) {
+                pSeen->listProblems << strStep + ": " + strProblem;
+            }
         };
+        // Every window shown on the way, as it shows, keyed by its class and the order of showing.
+        int iShown = 0;
+        CShownWindows shown([pSeen, &iShown](QWidget* pWindow) {
+            QMap<QString, STRU_ACCESSIBLE_TEXT> mapTexts;
+            globalWindowAccessibleTexts(pWindow, kClickTakers,
+                                        [&mapTexts](const QString& strKey, const STRU_ACCESSIBLE_TEXT& text) {
+                                            QString strUnique = strKey;
+                                            for (int i = 2; mapTexts.contains(strUnique); ++i) {
+                                                strUnique = QStringLiteral("%1#%2").arg(strKey).arg(i);
+                                            }
+                                            mapTexts.insert(strUnique, text);
+                                        });
+            const QString strStep = QStringLiteral("shown %1 %2")
+                                        .arg(++iShown)
+                                        .arg(QString::fromLatin1(pWindow->metaObject()->className()));
+            for (auto it = mapTexts.cbegin(); it != mapTexts.cend(); ++it) {
+                pSeen->mapTexts.insert(strStep + ": " + it.key(), it.value());
+            }
+            for (const QString& strProblem : SameNameProblems(mapTexts)) {
+                pSeen->listProblems << strStep + ": " + strProblem;
+            }
+        });
         int iLanguage = 0;
         CRegionLanguageMgr::GetInstance()->GetCurLanguageIndex(iLanguage);
         const bool bEnglish =
@@ -484,6 +572,30 @@ class TestAccessNamesE2E : public QObject {
         case enum_place_mainframe:
             SignIn();
             note("main frame");
+            break;
+        case enum_place_signinadvert: {
+            // The advert a sign-in delivers, shown over the main frame (it closes by itself after a while).
+            SignOut();
+            QVERIFY(m_client.m_sim.SetSection(QStringLiteral("ads"), m_signInAds));
+            bool bShown = false;
+            CShownWindows advert(
+                [&bShown](QWidget* pWindow) { bShown = bShown || pWindow->inherits("CUIADPopupBase"); });
+            SignIn();
+            QTRY_VERIFY_WITH_TIMEOUT(bShown, 30000);
+            for (QWidget* pWindow : QApplication::topLevelWidgets()) {
+                if (pWindow->inherits("CUIADPopupBase") && pWindow->isVisible()) {
+                    note("advert");
+                    globalRequireChild<QPushButton>(pWindow, "pushButton_close")->click();
+                }
+            }
+            QVERIFY(m_client.m_sim.DropSignInAdvert());
+            break;
+        }
+        case enum_place_downloads:
+            SignIn();
+            NoteModal(
+                [this] { QTest::mouseClick(Child<QPushButton>("pushButton_cloudstoragedownload"), Qt::LeftButton); },
+                [&] { note("list"); });
             break;
         case enum_place_accountpopup:
             SignIn();
@@ -529,6 +641,11 @@ class TestAccessNamesE2E : public QObject {
                  },
                  [&note](QWidget* pEditor) {
                      QVERIFY(qobject_cast<CUICameraGroupCreate*>(pEditor));
+                     // A camera picked: its tile in the grid's list with its remove button.
+                     auto* pCameras = globalRequireChild<QListWidget>(pEditor, "listWidget");
+                     QTRY_VERIFY(pCameras->count() > 0);
+                     QTest::mouseClick(pCameras->itemWidget(pCameras->item(0)), Qt::LeftButton);
+                     QTRY_COMPARE(globalRequireChild<QListWidget>(pEditor, "listWidget_Group")->count(), 1);
                      note("editor");
                      QMetaObject::invokeMethod(pEditor, "reject");
                  }}));
@@ -539,7 +656,7 @@ class TestAccessNamesE2E : public QObject {
                 QVERIFY2(globalWaitCameraReady(Client(), szUid, 20000), szUid);
             }
             const int iGroup = CCameraGroupCache::GetInstance()->AddCameraGroup(
-                kGroupName, 1, {{0, kFront}, {1, kGarden}, {2, kPorch}, {3, kHallway}});
+                kGroupName, 1, {{0, kFront}, {1, kGarden}, {2, kPorch}, {3, kHallway}, {4, kAttic}});
             auto* pDeviceList = globalGetInterface<IUIDeviceList>(DEF_QZ_INTERFACE_ID_UIDEVICELIST);
             pDeviceList->BuildDeviceList();
             QVERIFY(pDeviceList->SelectItemAndOpenWithMode(true, QString::number(iGroup), false, false));
@@ -554,6 +671,10 @@ class TestAccessNamesE2E : public QObject {
             QTRY_VERIFY_WITH_TIMEOUT(cell(kGarden) && cell(kGarden)->GetOverlay()->GetPageWidget(3) &&
                                          cell(kGarden)->GetOverlay()->GetPageWidget(3)->isVisible(),
                                      30000);
+            // The camera that never answers: its cell offers to try again.
+            QTRY_VERIFY_WITH_TIMEOUT(cell(kAttic) && cell(kAttic)->findChild<QPushButton*>("pushButton_retry") &&
+                                         cell(kAttic)->findChild<QPushButton*>("pushButton_retry")->isVisible(),
+                                     90000);
             // The pointer onto the front door's cell, from outside the grid: its bar shows, its controls enabled.
             CCameraShowGroupItem* pFrontCell = cell(kFront);
             QCursor::setPos(Client()->mapToGlobal(QPoint(1, 1)));
@@ -574,6 +695,31 @@ class TestAccessNamesE2E : public QObject {
             OpenSingleView(kFront);
             note("view");
             break;
+        case enum_place_snapshot: {
+            // A snapshot (the first asks for the folder): the message that tells where it was saved.
+            OpenSingleView(kFront);
+            auto* pSnap = globalRequireChild<QPushButton>(View(), "pushButton_snapCamera");
+            QTRY_VERIFY_WITH_TIMEOUT(pSnap->isEnabled() && View()->VideoSurface()->HasFrame(), 30000);
+            QList<typeModalHandler> listDialogs{[&note](QWidget* pMessage) {
+                note("saved");
+                globalClickCommonDlg("pushButton_Cancel")(pMessage);
+            }};
+            // The folder emptied: a snapshot of the same second in the other language is not asked about.
+            for (const QString& strFile : QDir(m_saveFolder.path()).entryList(QDir::Files)) {
+                QVERIFY(QFile::remove(m_saveFolder.filePath(strFile)));
+            }
+            QString strFolder;
+            if (!globalReadSetting(DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH, strFolder) ||
+                !QFileInfo(strFolder).isDir()) {
+                // Answered once on screen: an answer while the chooser is still being shown can go unheard.
+                listDialogs.prepend([this](QWidget* pChooser) {
+                    QVERIFY(QTest::qWaitForWindowExposed(pChooser));
+                    globalAnswerFolderChooser(m_saveFolder.path())(pChooser);
+                });
+            }
+            QVERIFY(globalWithModalDialogs([pSnap] { QTest::mouseClick(pSnap, Qt::LeftButton); }, listDialogs, 15000));
+            break;
+        }
         case enum_place_sdcard:
             OpenSDCard();
             note("playback");
@@ -582,14 +728,20 @@ class TestAccessNamesE2E : public QObject {
             OpenSDCard();
             auto* pSpeed = globalRequireChild<QPushButton>(View(), "pushButton_changeSpeed");
             QTRY_VERIFY(pSpeed->isVisible() && pSpeed->isEnabled());
+            const QString strName = globalAccessibleName(pSpeed);
             QTest::mouseClick(pSpeed, Qt::LeftButton);
             QPointer<CMenuSelectSDCardPlaySpeed> pMenu = View()->SpeedMenu();
             QVERIFY(pMenu);
             QVERIFY(QTest::qWaitForWindowExposed(pMenu));
             note("menu");
             pSeen->listProblems << MenuPlaceProblems(pMenu);
-            QTest::mouseClick(pMenu->findChild<QPushButton*>("pushButton_X1"), Qt::LeftButton);
+            QTest::mouseClick(pMenu->findChild<QPushButton*>("pushButton_X4"), Qt::LeftButton);
             QTRY_VERIFY(pMenu.isNull());
+            pSeen->listProblems << SpeedButtonProblems(pSpeed, strName, "4X");
+            QTest::mouseClick(pSpeed, Qt::LeftButton);
+            QTRY_VERIFY(View()->SpeedMenu() && View()->SpeedMenu()->isVisible());
+            QTest::mouseClick(View()->SpeedMenu()->findChild<QPushButton*>("pushButton_X1"), Qt::LeftButton);
+            QTRY_VERIFY(!View()->SpeedMenu());
             break;
         }
         case enum_place_sdcarddate:
@@ -605,19 +757,31 @@ class TestAccessNamesE2E : public QObject {
                 });
             break;
         case enum_place_cloudwatch:
+            // The front door's plan ends soon: the renew prompt, which shows once a day, shows again.
+            SignIn();
+            CCloudStorageTipBuyCache::GetInstance()->SetLastTipDate(kFront, QDate::currentDate().addDays(-1));
             OpenCloudDay();
+            QTRY_VERIFY_WITH_TIMEOUT(Watch()->RenewPrompt() && Watch()->RenewPrompt()->isVisible(), 20000);
             note("cloud day");
             break;
-        case enum_place_cloudspeed:
+        case enum_place_cloudspeed: {
             OpenCloudDay();
-            QTest::mouseClick(globalRequireChild<QPushButton>(Watch(), "pushButton_CloudStoragePlaySelectSpeed"),
-                              Qt::LeftButton);
+            auto* pSpeed = globalRequireChild<QPushButton>(Watch(), "pushButton_CloudStoragePlaySelectSpeed");
+            const QString strName = globalAccessibleName(pSpeed);
+            QTest::mouseClick(pSpeed, Qt::LeftButton);
             QTRY_VERIFY(Watch()->SpeedMenu() && Watch()->SpeedMenu()->isVisible());
             note("menu");
             pSeen->listProblems << MenuPlaceProblems(Watch()->SpeedMenu());
+            QTest::mouseClick(Watch()->SpeedMenu()->findChild<QPushButton*>("pushButton_X4"), Qt::LeftButton);
+            QTRY_VERIFY(!Watch()->SpeedMenu());
+            pSeen->listProblems << SpeedButtonProblems(pSpeed, strName, "4X");
+            QTRY_VERIFY_WITH_TIMEOUT(pSpeed->isVisible() && pSpeed->isEnabled(), 30000);
+            QTest::mouseClick(pSpeed, Qt::LeftButton);
+            QTRY_VERIFY(Watch()->SpeedMenu() && Watch()->SpeedMenu()->isVisible());
             QTest::mouseClick(Watch()->SpeedMenu()->findChild<QPushButton*>("pushButton_X1"), Qt::LeftButton);
             QTRY_VERIFY(!Watch()->SpeedMenu());
             break;
+        }
         case enum_place_clouddate:
             OpenCloudDay();
             NoteModal(
@@ -693,6 +857,7 @@ class TestAccessNamesE2E : public QObject {
                     auto* pQR = qobject_cast<CUICloudStorageBuyScanQRCode*>(pModal);
                     QVERIFY(pQR);
                     note("pay");
+                    pSeen->listProblems << PictureRoleProblems(pQR->GetQRCodeArea());
                     QVERIFY(m_client.m_sim.PayLikePhone(globalTestDecodeQRCode(pQR->GetQRCodeArea()->grab().toImage()),
                                                         strOrderCode));
                     QTest::mouseClick(globalRequireChild<QPushButton>(pQR, "pushButton_haspayed"), Qt::LeftButton);
@@ -752,7 +917,9 @@ private slots:
         const QTime now = QTime::currentTime();
         QFile fixture(CSimService::DefaultFixture());
         QVERIFY(fixture.open(QIODevice::ReadOnly));
-        QJsonObject cloud = QJsonDocument::fromJson(fixture.readAll()).object().value("cloud").toObject();
+        const QJsonObject service = QJsonDocument::fromJson(fixture.readAll()).object();
+        m_signInAds = service.value("ads");
+        QJsonObject cloud = service.value("cloud").toObject();
         QJsonObject front = cloud.value(kFront).toObject();
         QJsonArray recordings = front.value("recordings").toArray();
         recordings.append(QJsonObject{{"day", 0},
@@ -762,6 +929,10 @@ private slots:
         QJsonArray thumbnails = front.value("thumbnails").toArray();
         thumbnails.append(QJsonObject{{"day", 0}, {"time", now.addSecs(-590).toString("hh:mm:ss")}, {"type", 1}});
         front.insert("thumbnails", thumbnails);
+        // Its plan ends in five days: the cloud day shows the renew prompt.
+        QJsonObject plan = front.value("plan").toObject();
+        plan.insert("end_day", 5);
+        front.insert("plan", plan);
         cloud.insert(kFront, front);
         QJsonObject cameras = globalSimCameraFixture();
         QJsonArray list = cameras.value("cameras").toArray();
@@ -789,6 +960,8 @@ private slots:
         QTest::newRow("region popup") << int(enum_place_regionpopup);
         QTest::newRow("language popup") << int(enum_place_languagepopup);
         QTest::newRow("main frame") << int(enum_place_mainframe);
+        QTest::newRow("sign-in advert") << int(enum_place_signinadvert);
+        QTest::newRow("download list") << int(enum_place_downloads);
         QTest::newRow("account popup") << int(enum_place_accountpopup);
         QTest::newRow("feedback") << int(enum_place_feedback);
         QTest::newRow("settings") << int(enum_place_settings);
@@ -796,6 +969,7 @@ private slots:
         QTest::newRow("group editor") << int(enum_place_groupeditor);
         QTest::newRow("grid of nine") << int(enum_place_grid9);
         QTest::newRow("single view") << int(enum_place_singleview);
+        QTest::newRow("snapshot saved") << int(enum_place_snapshot);
         QTest::newRow("SD card") << int(enum_place_sdcard);
         QTest::newRow("SD card speed menu") << int(enum_place_sdcardspeed);
         QTest::newRow("SD card date popup") << int(enum_place_sdcarddate);

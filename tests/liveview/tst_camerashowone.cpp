@@ -552,16 +552,10 @@ void TestCameraShowOne::qualityMenu() {
     QVERIFY(!menu->findChild<QPushButton*>("pushButton_SD")->isChecked());
     QCOMPARE(menu->pos(), pQuality->mapToGlobal(QPoint(0, 0)) + QPoint(-5, -80));
 
-    // Opening again replaces the menu.
+    // A click on its button while it is open closes it without a choice, as a click anywhere outside it does.
     QTest::mouseClick(pQuality, Qt::LeftButton);
     QTRY_VERIFY(menu.isNull());
-    menu = m_pView->QualityMenu();
-    QVERIFY(menu);
-
-    // Losing the activation without a choice closes it and changes nothing.
-    QEvent deactivate(QEvent::WindowDeactivate);
-    QCoreApplication::sendEvent(menu, &deactivate);
-    QTRY_VERIFY(menu.isNull());
+    QTRY_VERIFY(!m_pView->QualityMenu());
     QVERIFY(!m_log.join(' ').contains("SetVideoQuality"));
 
     QTest::mouseClick(pQuality, Qt::LeftButton);

@@ -38,9 +38,9 @@ CMenuSelectBase* MakeMenu(const QString& strKind) {
     return new CMenuSelectCloudStoragePlaySpeed(nullptr);
 }
 
-void Deactivate(QWidget* pMenu) {
-    QEvent event(QEvent::WindowDeactivate);
-    QCoreApplication::sendEvent(pMenu, &event);
+// What Qt does to an open popup on a click outside it or when another window is activated.
+void Leave(QWidget* pMenu) {
+    pMenu->close();
 }
 
 }  // namespace
@@ -54,8 +54,8 @@ private slots:
     void clickEmitsValue_data();
     void clickEmitsValue();
     void secondClickEmitsNothing();
-    void deactivationWithoutChoiceEmitsZero();
-    void deactivationAfterChoiceEmitsNothing();
+    void leavingWithoutChoiceEmitsZero();
+    void leavingAfterChoiceEmitsNothing();
     void currentSpeed_data();
     void currentSpeed();
     void currentResolutionByText();
@@ -96,8 +96,9 @@ void TestMenuSelect::form() {
     QCOMPARE(menu->objectName(), className);
     QCOMPARE(menu->windowTitle(), title);
     QCOMPARE(menu->size(), QSize(96, height));
-    QCOMPARE(menu->windowFlags() & (Qt::Window | Qt::FramelessWindowHint), Qt::Window | Qt::FramelessWindowHint);
-    QVERIFY((menu->windowFlags() & Qt::Popup) != Qt::Popup);
+    // A popup: placed by the client, never by a window manager.
+    QCOMPARE(menu->windowType(), Qt::Popup);
+    QVERIFY(menu->windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(menu->testAttribute(Qt::WA_DeleteOnClose));
     QStringList actualNames, actualTexts;
     for (QPushButton* pButton : menu->Buttons()) {
@@ -172,31 +173,26 @@ void TestMenuSelect::secondClickEmitsNothing() {
     QCOMPARE(spy.at(0).at(0).toInt(), 4);
 }
 
-void TestMenuSelect::deactivationWithoutChoiceEmitsZero() {
-    CMenuSelectCloudStoragePlaySpeed menu(nullptr);
-    menu.show();
-    QSignalSpy spy(&menu, &CMenuSelectBase::signal_SelectResult);
-    Deactivate(&menu);
-    // Answered from the event loop, not inside the deactivation.
-    QCOMPARE(spy.count(), 0);
-    QTRY_COMPARE(spy.count(), 1);
-    QCOMPARE(spy.at(0).at(0).toInt(), 0);
-    Deactivate(&menu);
-    QTest::mouseClick(Button(&menu, "pushButton_X1"), Qt::LeftButton);
-    QCoreApplication::processEvents();
+void TestMenuSelect::leavingWithoutChoiceEmitsZero() {
+    QPointer<CMenuSelectCloudStoragePlaySpeed> menu = new CMenuSelectCloudStoragePlaySpeed(nullptr);
+    menu->show();
+    QSignalSpy spy(menu.data(), &CMenuSelectBase::signal_SelectResult);
+    Leave(menu);
     QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), 0);
+    // Closed, it is deleted (the opener only forgets it).
+    QTRY_VERIFY(menu.isNull());
 }
 
-void TestMenuSelect::deactivationAfterChoiceEmitsNothing() {
-    CMenuSelectVideoResolution menu(nullptr);
-    menu.show();
-    QSignalSpy spy(&menu, &CMenuSelectBase::signal_SelectResult);
-    QTest::mouseClick(Button(&menu, "pushButton_SD"), Qt::LeftButton);
-    Deactivate(&menu);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+void TestMenuSelect::leavingAfterChoiceEmitsNothing() {
+    QPointer<CMenuSelectVideoResolution> menu = new CMenuSelectVideoResolution(nullptr);
+    menu->show();
+    QSignalSpy spy(menu.data(), &CMenuSelectBase::signal_SelectResult);
+    QTest::mouseClick(Button(menu, "pushButton_SD"), Qt::LeftButton);
+    Leave(menu);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toInt(), 2);
+    QTRY_VERIFY(menu.isNull());
 }
 
 void TestMenuSelect::currentSpeed_data() {
@@ -238,11 +234,16 @@ void TestMenuSelect::currentResolutionByText() {
 void TestMenuSelect::closeDeletes() {
     QWidget opener;
     QPointer<CMenuSelectVideoResolution> menu = new CMenuSelectVideoResolution(&opener);
+    QSignalSpy spy(menu.data(), &CMenuSelectBase::signal_SelectResult);
     menu->show();
     QVERIFY(menu->isWindow());
-    QVERIFY(!menu->close());  // only the opener's CloseDialog closes it
+    // Qt closes a popup on a click outside it: no choice, reported once; the opener's CloseDialog follows.
+    QVERIFY(menu->close());
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), 0);
     QVERIFY(menu->CloseDialog());
     QTRY_VERIFY(menu.isNull());
+    QCOMPARE(spy.count(), 1);
 }
 
 QTEST_MAIN(TestMenuSelect)

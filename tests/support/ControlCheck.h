@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QStringList>
 #include <QTextDocument>
 #include <QWidget>
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 
 // The paths of a style sheet's url(...) entries.
 inline QStringList globalStyleSheetPictures(const QString& strSheet) {
@@ -255,7 +257,8 @@ inline QRect globalShownRect(QWidget* pWidget) {
 // Whether the widget lies in a scrolled view (a list, a scroll area) that shows only part of it: its texts
 // are cut by the scrolling, not by the widget.
 inline bool globalScrolledPartly(QWidget* pWidget) {
-    for (QWidget* pParent = pWidget->parentWidget(); pParent && !pParent->isWindow(); pParent = pParent->parentWidget()) {
+    for (QWidget* pParent = pWidget->parentWidget(); pParent && !pParent->isWindow();
+         pParent = pParent->parentWidget()) {
         if (pParent->parentWidget() && pParent->parentWidget()->inherits("QAbstractScrollArea")) {
             return globalShownRect(pWidget) != pWidget->rect();
         }
@@ -522,11 +525,15 @@ inline QString globalAccessibleName(QWidget* pWidget) {
 }
 
 // What a screen reader reads of a window, a control or a row of an item view: its accessible name and
-// description, and the object name of its widget (empty for a row).
+// description, and the object name of its widget (empty for a row); for a control, its role and whether a
+// screen reader walking down from its window reaches it.
 struct STRU_ACCESSIBLE_TEXT {
     QString strName;
     QString strDescription;
     QString strObjectName;
+    bool bControl = false;
+    QAccessible::Role eRole = QAccessible::NoRole;
+    bool bReachable = true;
 };
 
 inline STRU_ACCESSIBLE_TEXT globalAccessibleText(QAccessibleInterface* pInterface, const QString& strObjectName) {
@@ -537,15 +544,12 @@ inline STRU_ACCESSIBLE_TEXT globalAccessibleText(QAccessibleInterface* pInterfac
                                 strObjectName};
 }
 
-// Whether the widget takes a click or text: a button, field, text box, list, combo box, slider (a scroll bar
-// is part of its scroll area) or spin box; whatever takes the focus by the tab key, or typed text; a widget
+// Whether the widget takes a click or text: a button, field, text box, list, combo box, slider, scroll bar or
+// spin box; whatever takes the focus by the tab key, or typed text; a widget
 // that shows the pointing hand of its own (not one it inherits); a widget of the classes or object names
 // listed, which take a click through a handler of their own (a mouse-press override, or a page's event
 // filter on them).
 inline bool globalTakesInput(QWidget* pWidget, const QStringList& listClickTakers) {
-    if (pWidget->inherits("QScrollBar")) {
-        return false;
-    }
     const bool bControl = pWidget->inherits("QAbstractButton") || pWidget->inherits("QLineEdit") ||
                           pWidget->inherits("QTextEdit") || pWidget->inherits("QPlainTextEdit") ||
                           pWidget->inherits("QComboBox") || pWidget->inherits("QAbstractSlider") ||
@@ -581,10 +585,84 @@ inline QAccessibleInterface* globalFreshViewInterface(QAbstractItemView* pView) 
     return QAccessible::queryAccessibleInterface(pView);
 }
 
-// The accessible texts of the shown windows, of the shown and enabled controls in them that take a click or
-// text (globalTakesInput; the parts of views left out) and of every row of the item views among those,
-// keyed by the object names of the window, the control's parent and the control ("window/parent/control";
-// a row "window/view/row N"). A key met again gets "#2", "#3", ... in the order found.
+// The accessible interfaces a screen reader reaches walking down from pRoot: its children, theirs, and so on.
+inline QSet<QAccessibleInterface*> globalReachableInterfaces(QAccessibleInterface* pRoot) {
+    QSet<QAccessibleInterface*> setSeen;
+    QList<QAccessibleInterface*> listToSee{pRoot};
+    while (!listToSee.isEmpty()) {
+        QAccessibleInterface* pInterface = listToSee.takeLast();
+        if (!pInterface || setSeen.contains(pInterface)) {
+            continue;
+        }
+        setSeen.insert(pInterface);
+        for (int i = 0; i < pInterface->childCount(); ++i) {
+            listToSee << pInterface->child(i);
+        }
+    }
+    return setSeen;
+}
+
+// The roles by which a screen reader offers a control to be used.
+inline bool globalIsControlRole(QAccessible::Role eRole) {
+    static const QSet<QAccessible::Role> kRoles{
+        QAccessible::Button,         QAccessible::CheckBox, QAccessible::RadioButton, QAccessible::ComboBox,
+        QAccessible::EditableText,   QAccessible::List,     QAccessible::Table,       QAccessible::Tree,
+        QAccessible::Slider,         QAccessible::SpinBox,  QAccessible::ScrollBar,   QAccessible::PageTab,
+        QAccessible::PageTabList,    QAccessible::Link,     QAccessible::ButtonMenu,  QAccessible::ButtonDropDown,
+        QAccessible::ButtonDropGrid, QAccessible::Dial,     QAccessible::ListItem,    QAccessible::TreeItem,
+        QAccessible::Cell,           QAccessible::MenuItem, QAccessible::HotkeyField};
+    return kRoles.contains(eRole);
+}
+
+// The accessible texts of the window, of the shown and enabled controls in it that take a click or text
+// (globalTakesInput; the parts of views left out) and of every row of the item views among those, each
+// given to insert(key, text) with the key of the object names of the window, the control's parent and the
+// control ("window/parent/control"; a row "window/view/row N").
+inline void globalWindowAccessibleTexts(
+    QWidget* pWindow, const QStringList& listClickTakers,
+    const std::function<void(const QString&, const STRU_ACCESSIBLE_TEXT&)>& insert) {
+    insert(pWindow->objectName(),
+           globalAccessibleText(QAccessible::queryAccessibleInterface(pWindow), pWindow->objectName()));
+    QList<QPair<QString, STRU_ACCESSIBLE_TEXT>> listControls;
+    QList<QWidget*> listWidgets;
+    for (QWidget* pWidget : pWindow->findChildren<QWidget*>()) {
+        if (!pWidget->isVisible() || !pWidget->isEnabled() || pWidget->window() != pWindow ||
+            globalShownRect(pWidget).isEmpty() || globalIsPartOfView(pWidget) ||
+            !globalTakesInput(pWidget, listClickTakers)) {
+            continue;
+        }
+        const QString strKey =
+            QStringList{pWindow->objectName(), pWidget->parentWidget()->objectName(), pWidget->objectName()}.join('/');
+        auto* pView = qobject_cast<QAbstractItemView*>(pWidget);
+        QAccessibleInterface* pInterface =
+            pView ? globalFreshViewInterface(pView) : QAccessible::queryAccessibleInterface(pWidget);
+        STRU_ACCESSIBLE_TEXT text = globalAccessibleText(pInterface, pWidget->objectName());
+        text.eRole = pInterface ? pInterface->role() : QAccessible::NoRole;
+        // A scroll area, or a text only to be read, is the pane it shows, whose name a screen reader reads.
+        text.bControl = !(pWidget->inherits("QAbstractScrollArea") && !pView &&
+                          (text.eRole == QAccessible::Client || text.eRole == QAccessible::StaticText));
+        listControls << qMakePair(strKey, text);
+        listWidgets << pWidget;
+        for (int i = 0; pView && pInterface && i < pInterface->childCount(); ++i) {
+            QAccessibleInterface* pRow = pInterface->child(i);
+            if (pRow && (pRow->role() == QAccessible::ListItem || pRow->role() == QAccessible::Cell ||
+                         pRow->role() == QAccessible::TreeItem)) {
+                insert(QStringLiteral("%1/row %2").arg(strKey).arg(i), globalAccessibleText(pRow, QString()));
+            }
+        }
+    }
+    // Walked once every view's interface is the fresh one.
+    const QSet<QAccessibleInterface*> setReachable =
+        globalReachableInterfaces(QAccessible::queryAccessibleInterface(pWindow));
+    for (int i = 0; i < listControls.size(); ++i) {
+        listControls[i].second.bReachable =
+            setReachable.contains(QAccessible::queryAccessibleInterface(listWidgets.at(i)));
+        insert(listControls.at(i).first, listControls.at(i).second);
+    }
+}
+
+// The accessible texts of the shown windows (globalWindowAccessibleTexts). A key met again gets "#2", "#3",
+// ... in the order found.
 inline QMap<QString, STRU_ACCESSIBLE_TEXT> globalShownAccessibleTexts(const QStringList& listClickTakers) {
     QMap<QString, STRU_ACCESSIBLE_TEXT> mapTexts;
     const auto insert = [&mapTexts](const QString& strKey, const STRU_ACCESSIBLE_TEXT& text) {
@@ -595,31 +673,8 @@ inline QMap<QString, STRU_ACCESSIBLE_TEXT> globalShownAccessibleTexts(const QStr
         mapTexts.insert(strUnique, text);
     };
     for (QWidget* pWindow : QApplication::topLevelWidgets()) {
-        if (!pWindow->isVisible()) {
-            continue;
-        }
-        insert(pWindow->objectName(),
-               globalAccessibleText(QAccessible::queryAccessibleInterface(pWindow), pWindow->objectName()));
-        for (QWidget* pWidget : pWindow->findChildren<QWidget*>()) {
-            if (!pWidget->isVisible() || !pWidget->isEnabled() || pWidget->window() != pWindow ||
-                globalShownRect(pWidget).isEmpty() || globalIsPartOfView(pWidget) ||
-                !globalTakesInput(pWidget, listClickTakers)) {
-                continue;
-            }
-            const QString strKey =
-                QStringList{pWindow->objectName(), pWidget->parentWidget()->objectName(), pWidget->objectName()}.join(
-                    '/');
-            auto* pView = qobject_cast<QAbstractItemView*>(pWidget);
-            QAccessibleInterface* pInterface =
-                pView ? globalFreshViewInterface(pView) : QAccessible::queryAccessibleInterface(pWidget);
-            insert(strKey, globalAccessibleText(pInterface, pWidget->objectName()));
-            for (int i = 0; pView && pInterface && i < pInterface->childCount(); ++i) {
-                QAccessibleInterface* pRow = pInterface->child(i);
-                if (pRow && (pRow->role() == QAccessible::ListItem || pRow->role() == QAccessible::Cell ||
-                             pRow->role() == QAccessible::TreeItem)) {
-                    insert(QStringLiteral("%1/row %2").arg(strKey).arg(i), globalAccessibleText(pRow, QString()));
-                }
-            }
+        if (pWindow->isVisible()) {
+            globalWindowAccessibleTexts(pWindow, listClickTakers, insert);
         }
     }
     return mapTexts;
