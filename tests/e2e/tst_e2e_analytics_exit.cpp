@@ -20,6 +20,7 @@
 #include <csignal>
 
 #include "ClientWindow.h"
+#include "EndsWithTest.h"
 #include "GlobalSetting.h"
 #include "ProcessSignals.h"
 #include "SimService.h"
@@ -46,7 +47,7 @@ class TestE2EAnalyticsExit : public QObject {
         }
         client.setProcessChannelMode(QProcess::ForwardedChannels);
         client.setProcessEnvironment(env);
-        client.setChildProcessModifier([] {
+        globalEndWithTest(client, [] {
             for (int iSignal : {SIGTERM, SIGHUP}) {
                 ::signal(iSignal, SIG_DFL);
             }
@@ -71,6 +72,7 @@ private slots:
 
         QProcess client;
         client.setProcessChannelMode(QProcess::ForwardedChannels);
+        globalEndWithTest(client);
         client.start(CLIENT_PATH, {});
         QVERIFY(client.waitForStarted());
         const QString window = globalTestWaitVisibleClientWindow(client, 60000);
@@ -112,6 +114,7 @@ private slots:
 
         QProcess client;
         client.setProcessChannelMode(QProcess::ForwardedChannels);
+        globalEndWithTest(client);
         client.start(CLIENT_PATH, {});
         QVERIFY(client.waitForStarted());
         const QString window = globalTestWaitVisibleClientWindow(client, 60000);
@@ -153,7 +156,7 @@ private slots:
         QProcess client;
         client.setProcessChannelMode(QProcess::ForwardedChannels);
         // The termination signals at their default actions, but the one the row ignores.
-        client.setChildProcessModifier([ignoredAtStart] {
+        globalEndWithTest(client, [ignoredAtStart] {
             for (int iSignal : {SIGTERM, SIGHUP, SIGINT}) {
                 ::signal(iSignal, iSignal == ignoredAtStart ? SIG_IGN : SIG_DFL);
             }

@@ -25,6 +25,7 @@
 #include <cstdlib>
 
 #include "ClientWindow.h"
+#include "EndsWithTest.h"
 #include "FFprobe.h"
 #include "GlobalSetting.h"
 #include "SimCameraProcess.h"
@@ -160,7 +161,7 @@ class TestE2ESessionEnd : public QObject {
         m_pClient = std::make_unique<QProcess>();
         m_pClient->setProcessEnvironment(ClientEnvironment());
         m_pClient->setProcessChannelMode(QProcess::ForwardedChannels);
-        m_pClient->setChildProcessModifier([] {
+        globalEndWithTest(*m_pClient, [] {
             for (int iSignal : {SIGTERM, SIGINT, SIGHUP}) {
                 ::signal(iSignal, SIG_DFL);
             }
