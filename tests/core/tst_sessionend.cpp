@@ -61,11 +61,12 @@ private slots:
             }
             // Its event loop still answers.
             QCOMPARE(helper.write("still there?\n"), 13);
-            QTRY_VERIFY2_WITH_TIMEOUT((output += helper.readAllStandardOutput()).count("alive\n") == i + 1,
-                                      qPrintable(QStringLiteral("ended by signal %1 after signal number %2")
-                                                     .arg(helper.state() == QProcess::NotRunning ? helper.exitCode() : 0)
-                                                     .arg(i + 1)),
-                                      10000);
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                (output += helper.readAllStandardOutput()).count("alive\n") == i + 1,
+                qPrintable(QStringLiteral("ended by signal %1 after signal number %2")
+                               .arg(helper.state() == QProcess::NotRunning ? helper.exitCode() : 0)
+                               .arg(i + 1)),
+                10000);
         }
         if (endsAtOnce) {
             QTRY_COMPARE_WITH_TIMEOUT(helper.state(), QProcess::NotRunning, 10000);

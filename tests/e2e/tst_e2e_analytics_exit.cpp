@@ -220,8 +220,8 @@ private slots:
                                     << "the system bus (unix:path=%1) is missing or did not answer";
         QTest::newRow("session bus") << QByteArray("DBUS_SESSION_BUS_ADDRESS") << false
                                      << "the session bus (unix:path=%1) did not answer";
-        QTest::newRow("session bus, accessibility on") << QByteArray("DBUS_SESSION_BUS_ADDRESS") << true
-                                                       << "the session bus (unix:path=%1) did not answer";
+        QTest::newRow("session bus, accessibility on")
+            << QByteArray("DBUS_SESSION_BUS_ADDRESS") << true << "the session bus (unix:path=%1) did not answer";
     }
     void silentBus() {
         QFETCH(QByteArray, variable);

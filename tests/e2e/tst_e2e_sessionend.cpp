@@ -43,11 +43,16 @@ QString ClientLog() {
     return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
 }
 
-// How the program ended ("code 0", "signal 11"), and the end of its log, for a failure's message.
+// How the program ended ("code 0", "signal 11"), the end of its log and the newest crash report (the signal,
+// the thread, its backtrace), for a failure's message.
 QString EndAndLog(const QProcess& process) {
+    const QFileInfoList listReports =
+        QDir(globalGetTempDir()).entryInfoList({QStringLiteral("*.dmp")}, QDir::Files, QDir::Time);
+    QFile report(listReports.isEmpty() ? QString() : listReports.first().filePath());
     return (process.exitStatus() == QProcess::NormalExit ? QStringLiteral("code %1") : QStringLiteral("signal %1"))
                .arg(process.exitCode()) +
-           QStringLiteral("; the log ends:\n") + ClientLog().right(6000);
+           QStringLiteral("; the log ends:\n") + ClientLog().right(6000) + QStringLiteral("\nnewest crash report:\n") +
+           (report.open(QIODevice::ReadOnly) ? QString::fromUtf8(report.read(6000)) : QStringLiteral("none"));
 }
 
 // A shell on a terminal of its own, as a terminal window runs one: interactive, with job control, so that a
@@ -180,7 +185,8 @@ class TestE2ESessionEnd : public QObject {
     QString Drive(const QString& strAction, qint64 i64Pid) {
         QProcess driver;
         driver.setProcessChannelMode(QProcess::MergedChannels);
-        driver.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(DRIVER_PATH), strAction, QString::number(i64Pid)});
+        driver.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral(DRIVER_PATH), strAction, QString::number(i64Pid)});
         if (!QTest::qWaitFor([&driver] { return driver.state() == QProcess::NotRunning; }, 240000)) {
             driver.kill();
             driver.waitForFinished(5000);
