@@ -15,6 +15,7 @@
 #include "GlobalWidgetHelper.h"
 #include "LogicUpdate.h"
 #include "LumadeskDA.h"
+#include "QZClientDAMgr.h"
 #include "PBaseCameraStateMgr.h"
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
@@ -25,6 +26,7 @@
 #include "StartupMarks.h"
 #include "UIQZLogin.h"
 #include "http/ClientTls.h"
+#include "http/QZHttpManager.h"
 #include "interface/QZInterface.h"
 #include "log/QZLog.h"
 #include "power/QZPowerMonitor.h"
@@ -130,5 +132,10 @@ int main(int argc, char* argv[]) {
     globalCefShutdown();
     // The analytics sent at close get one short period to leave.
     CLumadeskDA::Instance()->WaitForPendingRequests();
+    // The access managers of the process-wide singletons each run an HTTP thread whose event loop reads the
+    // application object: they end before it goes (one read as it went ended the client by SIGSEGV).
+    CQZHttpManager::GetInstance()->EndAccess();
+    CQZClientDAMgr::Instance()->EndAccess();
+    CLumadeskDA::Instance()->EndAccess();
     return result;
 }
