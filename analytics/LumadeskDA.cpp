@@ -28,6 +28,14 @@ CLumadeskDA* CLumadeskDA::Instance() {
 
 CLumadeskDA::CLumadeskDA() : m_iTransferTimeoutMs(globalGetConfiguredTransferTimeoutMs()) {}
 
+void CLumadeskDA::EndAccess() {
+    if (m_pAccessManager) {
+        disconnect(m_pAccessManager, nullptr, this, nullptr);
+        delete m_pAccessManager;
+        m_pAccessManager = nullptr;
+    }
+}
+
 QNetworkAccessManager* CLumadeskDA::AccessManager() {
     if (!m_pAccessManager) {
         m_pAccessManager = new QNetworkAccessManager;

@@ -38,6 +38,9 @@ public:
     void FlushAllEvents();
     // Waits at most one exit-timer period for the pending requests; returns at once when none is pending.
     void WaitForPendingRequests();
+    // At the program's end, before the application object goes: the access manager's HTTP thread, whose event
+    // loop reads the application object, ends with it; the replies still in flight are dropped unheard.
+    void EndAccess();
 
     int PendingCount() const { return m_setPending.size(); }
     // Tests: the open event names.

@@ -99,6 +99,14 @@ CQZClientDAMgr::CQZClientDAMgr()
     m_iBatchTimerId = startTimer(globalTimerInterval(kBatchPeriodMs));
 }
 
+void CQZClientDAMgr::EndAccess() {
+    if (m_pAccessManager) {
+        disconnect(m_pAccessManager, nullptr, this, nullptr);
+        delete m_pAccessManager;
+        m_pAccessManager = nullptr;
+    }
+}
+
 QNetworkAccessManager* CQZClientDAMgr::AccessManager() {
     if (!m_pAccessManager) {
         m_pAccessManager = new QNetworkAccessManager(this);

@@ -42,6 +42,9 @@ class CQZClientDAMgr : public QObject {
 public:
     // Made on the first call; never destroyed. The batch timer runs from then on.
     static CQZClientDAMgr* Instance();
+    // At the program's end, before the application object goes: the access manager's HTTP thread, whose event
+    // loop reads the application object, ends with it; the replies still in flight are dropped unheard.
+    void EndAccess();
     // The batch period before the time scale (core/GlobalClock.h).
     static const int kBatchPeriodMs = 60000;
 

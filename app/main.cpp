@@ -15,6 +15,7 @@
 #include "GlobalWidgetHelper.h"
 #include "LogicUpdate.h"
 #include "LumadeskDA.h"
+#include "QZClientDAMgr.h"
 #include "PBaseCameraStateMgr.h"
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
@@ -25,9 +26,11 @@
 #include "StartupMarks.h"
 #include "UIQZLogin.h"
 #include "http/ClientTls.h"
+#include "http/QZHttpManager.h"
 #include "interface/QZInterface.h"
 #include "log/QZLog.h"
 #include "power/QZPowerMonitor.h"
+#include "thread/JoinedAtExit.h"
 
 int main(int argc, char* argv[]) {
     globalStartupMark("main");
@@ -51,10 +54,8 @@ int main(int argc, char* argv[]) {
 
     CGlobalApplication app(argc, argv);
     // While the window is built: the session bus connects (Qt's accessibility asks for it at the first
-    // texts), the system bus too (for the notice of a suspend), and the sign-in page's background picture
-    // decodes, each on a thread of its own.
+    // texts), and the sign-in page's background picture decodes, each on a thread of its own.
     globalConnectSessionBusAhead();
-    CQZPowerMonitor::ListenAhead();
     CUIQZLogin::DecodeBackgroundAhead();
     globalStartupMark("application");
     CRegionLanguageMgr::GetInstance()->ApplyStartupSettings(&app);
@@ -66,6 +67,10 @@ int main(int argc, char* argv[]) {
     if (const int iLeftovers = globalRemoveLeftoverSaveFiles()) {
         QZ_LOG(L"NimboLumadeskIntl.log", enum_log_level_info, "main", "removed %d unfinished saves", iLeftovers);
     }
+    // A session bus that has not answered is left out of this run before anything asks for a bus; then the
+    // system bus is joined on a thread of its own (for the notice of a suspend).
+    globalSettleSessionBus();
+    CQZPowerMonitor::ListenAhead();
     // Every HTTPS request waits for the system's authorities from here on; they are read once the window
     // has been painted, so that their reading (a good part of a processor for a while) leaves the window's
     // build alone.
@@ -119,6 +124,7 @@ int main(int argc, char* argv[]) {
         }
     });
     const int result = app.exec();
+    globalSetJoinedAtExitCode(result);
 
     // Nothing of the update flow may reach the window once it is gone, in the waits below neither.
     update.Stop();
@@ -126,5 +132,10 @@ int main(int argc, char* argv[]) {
     globalCefShutdown();
     // The analytics sent at close get one short period to leave.
     CLumadeskDA::Instance()->WaitForPendingRequests();
+    // The access managers of the process-wide singletons each run an HTTP thread whose event loop reads the
+    // application object: they end before it goes (one read as it went ended the client by SIGSEGV).
+    CQZHttpManager::GetInstance()->EndAccess();
+    CQZClientDAMgr::Instance()->EndAccess();
+    CLumadeskDA::Instance()->EndAccess();
     return result;
 }

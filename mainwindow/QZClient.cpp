@@ -81,7 +81,6 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
       m_pUi(new Ui::QZClientClass),
       m_pFramelessFilter(new CQZFramelessWindowFilter(this, this)),
       m_pWakeUpServer(new CQZWakeUpServer(this)),
-      m_pPowerMonitor(new CQZPowerMonitor(this)),
       m_pLogicDeviceList(new CLogicDeviceList),
       m_pLogicLogin(new CLogicLogin),
       m_pLogicAlertMsg(new CLogicAlertMsg) {
@@ -107,8 +106,9 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
     // (logged by Listen), a second start ends without bringing this window forward.
     connect(m_pWakeUpServer, &CQZWakeUpServer::signal_wakeUp, this, &QZClient::ActivateFromOtherInstance);
     m_pWakeUpServer->Listen(QStringLiteral(DEF_QZ_MAINWND_WAKEUP_NAME));
-    connect(m_pPowerMonitor, &CQZPowerMonitor::signal_systemSuspend, this, &QZClient::slot_systemSuspend);
-    m_pPowerMonitor->Start();
+    connect(CQZPowerMonitor::GetInstance(), &CQZPowerMonitor::signal_systemSuspend, this,
+            &QZClient::slot_systemSuspend);
+    CQZPowerMonitor::ListenAhead();
 }
 
 QZClient::~QZClient() {

@@ -29,7 +29,6 @@ class CLogicLoadCameraFrameImg;
 class CLogicCameraShowCloudStorage;
 class CCameraShowLogicCloudStorage;
 class CLogicCloudStorageBuy;
-class CQZPowerMonitor;
 class CUIQZLogin;
 class CUIQZMainFrame;
 class CQZWakeUpServer;
@@ -125,7 +124,6 @@ private:
     bool m_bShown = false;
     CQZFramelessWindowFilter* m_pFramelessFilter;
     CQZWakeUpServer* m_pWakeUpServer;
-    CQZPowerMonitor* m_pPowerMonitor;
     // The logic objects, created with the window (the device list first) and deleted with it in the same
     // order.
     CLogicDeviceList* m_pLogicDeviceList;

@@ -89,6 +89,15 @@ CQZHttpManager::CQZHttpManager(QObject* pParent)
     connect(m_pAccessManager, &QNetworkAccessManager::sslErrors, this, &CQZHttpManager::slot_sslErrors);
 }
 
+void CQZHttpManager::EndAccess() {
+    disconnect(m_pAccessManager, nullptr, this, nullptr);
+    m_mapPending.clear();
+    m_mapReplies.clear();
+    m_mapResendable.clear();
+    delete m_pAccessManager;
+    m_pAccessManager = new QNetworkAccessManager;
+}
+
 CQZHttpManager::~CQZHttpManager() {
     // Nobody is called: the access manager's replies finish (aborted) after this object stops listening.
     disconnect(m_pAccessManager, nullptr, this, nullptr);

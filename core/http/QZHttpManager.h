@@ -62,6 +62,9 @@ public:
     explicit CQZHttpManager(QObject* pParent = nullptr);
     // Discards every pending entry without calling a handler and aborts the replies still in flight.
     ~CQZHttpManager() override;
+    // At the program's end, before the application object goes: the access manager's HTTP thread, whose event
+    // loop reads the application object, ends with it; the replies still in flight are dropped unheard.
+    void EndAccess();
 
     void Get(QUrl url, IHttpReplay* pHandler, QString strKey, bool bExpectJson,
              const STRU_HTTP_REQUEST_CONTEXT& context);

@@ -79,13 +79,14 @@ void globalQuitOnTerminationSignals(const std::function<void()>& quit) {
                "signal %d: the open dialogs close, then the window, and the client quits", iSignal);
         Unwind(0);
     });
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    // Once per signal: the same signal again takes its default action and ends the process at once, whatever
-    // holds its end up (a thread it waits for).
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
-    ::sigemptyset(&action.sa_mask);
     for (int iSignal : kSignals) {
+        struct sigaction action {};
+        action.sa_handler = OnSignal;
+        // The user's second Ctrl-C takes the default action and ends the process at once, whatever holds its end
+        // up. SIGTERM and SIGHUP come again by themselves while the end runs (a logout sends both, a closed
+        // terminal SIGHUP from its shell and from the kernel), so they stay caught and change nothing then.
+        action.sa_flags = SA_RESTART | (iSignal == SIGINT ? SA_RESETHAND : 0);
+        ::sigemptyset(&action.sa_mask);
         // A signal the process was started to ignore (nohup) stays ignored.
         struct sigaction started {};
         if (::sigaction(iSignal, nullptr, &started) == 0 && started.sa_handler != SIG_IGN) {

@@ -10,9 +10,10 @@
 
 // Installs the handlers for SIGTERM, SIGHUP and SIGINT; quit runs on the main thread once a signal came.
 // Called once, on the main thread, just before the event loop runs: until the loop reads the pipe, a signal
-// keeps its default action and ends the process (a start can wait long before its loop, for a session bus
-// that takes the connection and never answers). A signal the process was started to ignore (nohup; Ctrl-C
-// for a background job of a shell) stays ignored. The same signal a second time ends the process at once.
+// keeps its default action and ends the process (a start can wait before its loop, for a session bus that
+// takes the connection and does not answer, until it counts as silent). A signal the process was started to
+// ignore (nohup; Ctrl-C for a background job of a shell) stays ignored. A second Ctrl-C ends the process at
+// once; SIGTERM and SIGHUP again change nothing.
 void globalQuitOnTerminationSignals(const std::function<void()>& quit);
 // Whether a termination signal asked the client to quit.
 bool globalIsSessionEnding();

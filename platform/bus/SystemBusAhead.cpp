@@ -57,10 +57,10 @@ void globalJoinSystemBusAhead(std::function<void(QDBusConnection&)> fnJoined) {
     globalRunJoinedAtExit("SystemBusAhead", [fnJoined = std::move(fnJoined)] {
         const QString strAddresses =
             qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS", QString::fromLatin1(kDefaultSystemBus));
-        if (!globalBusAnswers(strAddresses, kSystemBusAnswerMs)) {
+        if (!globalBusAnswers(strAddresses, kBusAnswerMs)) {
             QZ_LOG(L"NimboLumadeskIntl.log", enum_log_level_warning, "globalJoinSystemBusAhead",
                    "the system bus (%s) is missing or did not answer within %d ms: left alone",
-                   qPrintable(strAddresses), kSystemBusAnswerMs);
+                   qPrintable(strAddresses), kBusAnswerMs);
             return;
         }
         QDBusConnection bus = QDBusConnection::systemBus();

@@ -11,11 +11,11 @@
 
 #include <functional>
 
-// How long a system bus may take to answer a new connection; past it, it counts as silent.
-inline constexpr int kSystemBusAnswerMs = 5000;
+// How long a bus may take to answer a new connection; past it, it counts as silent.
+inline constexpr int kBusAnswerMs = 5000;
 
 // Begins joining the system bus (DBUS_SYSTEM_BUS_ADDRESS, else the system's socket): on a thread of its own,
-// once the bus has answered within kSystemBusAnswerMs, fnJoined runs there with the connection. A bus that is
+// once the bus has answered within kBusAnswerMs, fnJoined runs there with the connection. A bus that is
 // missing, silent or refuses the connection is logged and left alone. Called once.
 void globalJoinSystemBusAhead(std::function<void(QDBusConnection&)> fnJoined);
 

@@ -1,9 +1,18 @@
 #pragma once
 // Work of the program's start on a thread of its own that the program's end waits for. The threads are
 // joined when the application object goes, or, in a process that ends by exit() without taking it down (the
-// X server's loss), at exit; the process never ends, nor tears its libraries' state down, under them.
+// X server's loss), at exit; the process never tears its libraries' state down under them. The end waits for
+// them kJoinedAtExitLimitMs at most: a thread still at work then (a library call that never returns) is left
+// to the process's end, which comes at once, with no teardown at all, and is logged.
 
 #include <functional>
 
+// How long the program's end waits for the threads, from the start of its wait: twice the longest bound of
+// their work (a bus's answer, bus/SystemBusAhead.h).
+inline constexpr int kJoinedAtExitLimitMs = 10000;
+
 // Runs fn on a new thread named szName (at most 15 characters), joined at the program's end.
 void globalRunJoinedAtExit(const char* szName, std::function<void()> fn);
+// The code a process ends with when a thread outlives the wait: main sets the event loop's result once the loop
+// has returned; 1 before (the X server's loss ends the process so).
+void globalSetJoinedAtExitCode(int iCode);

@@ -5,7 +5,7 @@
 // and Ctrl-C (SIGINT) quit the program in order: it ends with code 0 after its close reports reached the
 // sink; a signal that the program was started to ignore (nohup, a shell's background job) stays ignored.
 // Before its event loop runs, the session's end or a closed terminal ends the program as it ends any process.
-// A system bus that never answers holds none of it up.
+// A system or session bus that never answers holds none of it up.
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +20,7 @@
 #include <csignal>
 
 #include "ClientWindow.h"
+#include "EndsWithTest.h"
 #include "GlobalSetting.h"
 #include "ProcessSignals.h"
 #include "SimService.h"
@@ -32,17 +33,21 @@ class TestE2EAnalyticsExit : public QObject {
 
     // Listens in the folder where the bus of that environment variable is looked for, and starts the client
     // with it, its termination signals at their default actions: the socket takes the client's connection and
-    // never answers. False when either does not start.
+    // never answers. bAccessible: the client's widgets on the accessibility bus whether or not a screen reader
+    // runs. False when either does not start.
     static bool StartWithSilentBus(QProcess& client, QLocalServer& silentBus, const QTemporaryDir& dir,
-                                   const char* szVariable) {
+                                   const char* szVariable, bool bAccessible = false) {
         if (!dir.isValid() || !silentBus.listen(dir.filePath(QStringLiteral("bus")))) {
             return false;
         }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QLatin1String(szVariable), "unix:path=" + silentBus.fullServerName());
+        if (bAccessible) {
+            env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        }
         client.setProcessChannelMode(QProcess::ForwardedChannels);
         client.setProcessEnvironment(env);
-        client.setChildProcessModifier([] {
+        globalEndWithTest(client, [] {
             for (int iSignal : {SIGTERM, SIGHUP}) {
                 ::signal(iSignal, SIG_DFL);
             }
@@ -67,6 +72,7 @@ private slots:
 
         QProcess client;
         client.setProcessChannelMode(QProcess::ForwardedChannels);
+        globalEndWithTest(client);
         client.start(CLIENT_PATH, {});
         QVERIFY(client.waitForStarted());
         const QString window = globalTestWaitVisibleClientWindow(client, 60000);
@@ -108,6 +114,7 @@ private slots:
 
         QProcess client;
         client.setProcessChannelMode(QProcess::ForwardedChannels);
+        globalEndWithTest(client);
         client.start(CLIENT_PATH, {});
         QVERIFY(client.waitForStarted());
         const QString window = globalTestWaitVisibleClientWindow(client, 60000);
@@ -149,7 +156,7 @@ private slots:
         QProcess client;
         client.setProcessChannelMode(QProcess::ForwardedChannels);
         // The termination signals at their default actions, but the one the row ignores.
-        client.setChildProcessModifier([ignoredAtStart] {
+        globalEndWithTest(client, [ignoredAtStart] {
             for (int iSignal : {SIGTERM, SIGHUP, SIGINT}) {
                 ::signal(iSignal, iSignal == ignoredAtStart ? SIG_IGN : SIG_DFL);
             }
@@ -177,8 +184,8 @@ private slots:
     }
 
     // A start that waits before its event loop runs (here for a session bus that takes the connection and
-    // never answers; the window's first texts ask for it) still ends on the session's end or a closed
-    // terminal, as the signal's default action ends a process.
+    // never answers, until the bus counts as silent) still ends on the session's end or a closed terminal, as
+    // the signal's default action ends a process.
     void stuckStartEndsOnSignal_data() {
         QTest::addColumn<int>("signal");
         QTest::newRow("session end") << int(SIGTERM);
@@ -201,14 +208,29 @@ private slots:
         QCOMPARE(client.exitCode(), signal);
     }
 
-    // A system bus that takes the connection and never answers holds nothing of the client up: the window
-    // comes, and the session's end closes it and ends the program in order with code 0 within 10 s (its end
-    // waits for the bus's answer no longer than that); the client notes that it left the bus alone.
-    void silentSystemBus() {
+    // A bus that takes the connection and never answers holds nothing of the client up: the window comes, and
+    // the session's end closes it and ends the program in order with code 0 within 10 s (its end waits for the
+    // bus's answer no longer than that); the client notes that it left the bus alone. A user whose desktop
+    // session bus hangs still gets the window, without a screen reader for this run.
+    void silentBus_data() {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<bool>("accessible");
+        QTest::addColumn<QString>("logged");  // %1: the bus's socket
+        QTest::newRow("system bus") << QByteArray("DBUS_SYSTEM_BUS_ADDRESS") << false
+                                    << "the system bus (unix:path=%1) is missing or did not answer";
+        QTest::newRow("session bus") << QByteArray("DBUS_SESSION_BUS_ADDRESS") << false
+                                     << "the session bus (unix:path=%1) did not answer";
+        QTest::newRow("session bus, accessibility on")
+            << QByteArray("DBUS_SESSION_BUS_ADDRESS") << true << "the session bus (unix:path=%1) did not answer";
+    }
+    void silentBus() {
+        QFETCH(QByteArray, variable);
+        QFETCH(bool, accessible);
+        QFETCH(QString, logged);
         QTemporaryDir dir;
         QLocalServer silentBus;
         QProcess client;
-        QVERIFY(StartWithSilentBus(client, silentBus, dir, "DBUS_SYSTEM_BUS_ADDRESS"));
+        QVERIFY(StartWithSilentBus(client, silentBus, dir, variable.constData(), accessible));
         QVERIFY(!globalTestWaitVisibleClientWindow(client, 60000).isEmpty());
         // Taken and kept open; nothing is ever written to it.
         QTRY_VERIFY_WITH_TIMEOUT(silentBus.hasPendingConnections(), 60000);
@@ -222,8 +244,7 @@ private slots:
         QFile log(QDir(globalGetLogsDir()).filePath(QLatin1String(qzlog::kClientLogName)));
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString strLog = QString::fromUtf8(log.readAll());
-        QVERIFY(strLog.contains(QStringLiteral("the system bus (unix:path=%1) is missing or did not answer")
-                                    .arg(silentBus.fullServerName())));
+        QVERIFY2(strLog.contains(logged.arg(silentBus.fullServerName())), qPrintable(strLog.right(3000)));
     }
 };
 

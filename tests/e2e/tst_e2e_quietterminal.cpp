@@ -10,6 +10,7 @@
 
 #include "ClientWindow.h"
 #include "E2EClient.h"
+#include "EndsWithTest.h"
 #include "GlobalSetting.h"
 #include "SimCameraProcess.h"
 #include "SimService.h"
@@ -43,6 +44,7 @@ private slots:
         // Every message of Qt's own handler starts with its kind, so that a debug line is told from a warning.
         env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{type}: %{message}"));
         client.setProcessEnvironment(env);
+        globalEndWithTest(client);
         client.start(CLIENT_PATH, {});
         QVERIFY(client.waitForStarted());
         const QString window = globalTestWaitVisibleClientWindow(client, 60000);

@@ -2,21 +2,30 @@
 // it shows: each dialog, popup, menu and page a user can have up, opened as the user opens it
 // (tests/support/drive_window.py, through the accessibility interface), then the signal. The client ends in
 // order within 10 s with code 0: its window closes (its cameras let go) and then, the event loop returned, the
-// update flow stops. Ctrl-C (SIGINT) while it records ends it the same way, the recording saved whole. Each row
-// starts the program afresh, in a data folder of its own.
+// update flow stops. As a job of a shell on a terminal, while it records: Ctrl-C, the session's end, the terminal
+// closed (SIGHUP from the shell and again from the kernel), a logout (SIGTERM, then SIGHUP) end it the same way,
+// the recording saved whole; a second Ctrl-C ends it at once. Each row starts the program afresh, in a data
+// folder of its own.
 
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <memory>
 
 #include <csignal>
+#include <cstdlib>
 
 #include "ClientWindow.h"
+#include "EndsWithTest.h"
 #include "FFprobe.h"
 #include "GlobalSetting.h"
 #include "SimCameraProcess.h"
@@ -28,6 +37,96 @@ namespace {
 QString ClientLogPath() {
     return QDir(globalGetLogsDir()).filePath(QLatin1String(qzlog::kClientLogName));
 }
+
+QString ClientLog() {
+    QFile log(ClientLogPath());
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
+// How the program ended ("code 0", "signal 11"), the end of its log and the newest crash report (the signal,
+// the thread, its backtrace), for a failure's message.
+QString EndAndLog(const QProcess& process) {
+    const QFileInfoList listReports =
+        QDir(globalGetTempDir()).entryInfoList({QStringLiteral("*.dmp")}, QDir::Files, QDir::Time);
+    QFile report(listReports.isEmpty() ? QString() : listReports.first().filePath());
+    return (process.exitStatus() == QProcess::NormalExit ? QStringLiteral("code %1") : QStringLiteral("signal %1"))
+               .arg(process.exitCode()) +
+           QStringLiteral("; the log ends:\n") + ClientLog().right(6000) + QStringLiteral("\nnewest crash report:\n") +
+           (report.open(QIODevice::ReadOnly) ? QString::fromUtf8(report.read(6000)) : QStringLiteral("none"));
+}
+
+// A shell on a terminal of its own, as a terminal window runs one: interactive, with job control, so that a
+// command runs as the terminal's foreground job. The test holds the terminal's other end: it types there, and
+// closing it is the window's close. What the terminal shows is kept.
+class CTerminalShell {
+public:
+    ~CTerminalShell() {
+        Close();
+        if (!m_shell.waitForFinished(10000)) {
+            m_shell.kill();
+            m_shell.waitForFinished(10000);
+        }
+    }
+
+    bool Start(const QProcessEnvironment& env) {
+        m_iMaster = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (m_iMaster < 0 || ::grantpt(m_iMaster) != 0 || ::unlockpt(m_iMaster) != 0) {
+            return false;
+        }
+        const QByteArray terminal = ::ptsname(m_iMaster);
+        m_pReader = std::make_unique<QSocketNotifier>(m_iMaster, QSocketNotifier::Read);
+        QObject::connect(m_pReader.get(), &QSocketNotifier::activated, [this] {
+            char acShown[4096];
+            const ssize_t iRead = ::read(m_iMaster, acShown, sizeof acShown);
+            if (iRead > 0) {
+                m_shown.append(acShown, iRead);
+            } else {
+                m_pReader->setEnabled(false);
+            }
+        });
+        m_shell.setProcessEnvironment(env);
+        m_shell.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_shell.setInputChannelMode(QProcess::ForwardedInputChannel);
+        m_shell.setChildProcessModifier([terminal] {
+            for (int iSignal : {SIGTERM, SIGINT, SIGHUP}) {
+                ::signal(iSignal, SIG_DFL);
+            }
+            // A session of its own, the terminal its controlling terminal and its standard input and output.
+            ::setsid();
+            const int iTerminal = ::open(terminal.constData(), O_RDWR);
+            ::ioctl(iTerminal, TIOCSCTTY, 0);
+            for (int iFd = 0; iFd < 3; ++iFd) {
+                ::dup2(iTerminal, iFd);
+            }
+            if (iTerminal > 2) {
+                ::close(iTerminal);
+            }
+        });
+        m_shell.start(QStringLiteral("/bin/bash"), {"--norc", "--noprofile", "--noediting", "-i"});
+        return m_shell.waitForStarted();
+    }
+
+    bool Type(const QByteArray& keys) {
+        return m_iMaster >= 0 && ::write(m_iMaster, keys.constData(), size_t(keys.size())) == keys.size();
+    }
+
+    // The terminal's window closed: the shell and its foreground job are hung up.
+    void Close() {
+        m_pReader.reset();
+        if (m_iMaster >= 0) {
+            ::close(m_iMaster);
+            m_iMaster = -1;
+        }
+    }
+
+    QByteArray Shown() const { return m_shown; }
+
+private:
+    int m_iMaster = -1;
+    std::unique_ptr<QSocketNotifier> m_pReader;
+    QByteArray m_shown;
+    QProcess m_shell;
+};
 
 // The update the service offers in the rows that ask for one: a verified installer.
 QJsonObject Offer() {
@@ -48,17 +147,26 @@ class TestE2ESessionEnd : public QObject {
     QTemporaryDir m_openerDir;
     std::unique_ptr<QProcess> m_pClient;
 
-    // Starts the client program with its widgets on the accessibility bus (where the driver finds them), the
-    // stand-in opener first on its path, and the termination signals at their default actions whatever this
-    // program was started with.
-    void StartClient() {
-        m_pClient = std::make_unique<QProcess>();
+    // A shell on a terminal, and the client started there through exitnote.
+    std::unique_ptr<CTerminalShell> m_pTerminal;
+    QTemporaryDir m_noteDir;
+
+    // The client's environment: its widgets on the accessibility bus (where the driver finds them), the
+    // stand-in opener first on its path.
+    QProcessEnvironment ClientEnvironment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
         env.insert(QStringLiteral("PATH"), m_openerDir.path() + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
-        m_pClient->setProcessEnvironment(env);
+        return env;
+    }
+
+    // Starts the client program in ClientEnvironment, the termination signals at their default actions whatever
+    // this program was started with.
+    void StartClient() {
+        m_pClient = std::make_unique<QProcess>();
+        m_pClient->setProcessEnvironment(ClientEnvironment());
         m_pClient->setProcessChannelMode(QProcess::ForwardedChannels);
-        m_pClient->setChildProcessModifier([] {
+        globalEndWithTest(*m_pClient, [] {
             for (int iSignal : {SIGTERM, SIGINT, SIGHUP}) {
                 ::signal(iSignal, SIG_DFL);
             }
@@ -66,14 +174,20 @@ class TestE2ESessionEnd : public QObject {
         m_pClient->start(CLIENT_PATH, {});
     }
 
+    // What exitnote noted of the client on the terminal.
+    QString Note() const {
+        QFile note(m_noteDir.filePath(QStringLiteral("client")));
+        return note.open(QIODevice::ReadOnly) ? QString::fromLatin1(note.readAll()) : QString();
+    }
+
     // Drives the client's window (drive_window.py <action> <pid>); empty when the driver got through, else what
-    // it said.
-    QString Drive(const QString& strAction) {
+    // it said. Events are handled meanwhile (what a terminal shows is read).
+    QString Drive(const QString& strAction, qint64 i64Pid) {
         QProcess driver;
         driver.setProcessChannelMode(QProcess::MergedChannels);
         driver.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral(DRIVER_PATH), strAction, QString::number(m_pClient->processId())});
-        if (!driver.waitForFinished(240000)) {
+                     {QStringLiteral(DRIVER_PATH), strAction, QString::number(i64Pid)});
+        if (!QTest::qWaitFor([&driver] { return driver.state() == QProcess::NotRunning; }, 240000)) {
             driver.kill();
             driver.waitForFinished(5000);
         }
@@ -86,6 +200,7 @@ class TestE2ESessionEnd : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_openerDir.isValid());
+        QVERIFY(m_noteDir.isValid());
         QFile opener(m_openerDir.filePath(QStringLiteral("xdg-open")));
         QVERIFY(opener.open(QIODevice::WriteOnly));
         QVERIFY(opener.write("#!/bin/sh\nexit 3\n") > 0);
@@ -118,6 +233,13 @@ private slots:
             m_pClient->waitForFinished(10000);
         }
         m_pClient.reset();
+        const QString strNote = Note();
+        if (strNote.startsWith(QLatin1String("pid ")) && strNote.count(QLatin1Char('\n')) == 1) {
+            ::kill(pid_t(strNote.mid(4).trimmed().toLongLong()), SIGKILL);
+            QTRY_COMPARE_WITH_TIMEOUT(Note().count(QLatin1Char('\n')), 2, 10000);
+        }
+        m_pTerminal.reset();
+        QFile::remove(m_noteDir.filePath(QStringLiteral("client")));
     }
 
     // What is on the screen when the session ends, as the driver's "show-<name>" action leaves it; the
@@ -165,18 +287,16 @@ private slots:
         StartClient();
         QVERIFY(m_pClient->waitForStarted());
         QVERIFY(!globalTestWaitVisibleClientWindow(*m_pClient, 60000).isEmpty());
-        const QString strDriven = Drive("show-" + shown);
+        const QString strDriven = Drive("show-" + shown, m_pClient->processId());
         QVERIFY2(strDriven.isEmpty(), qPrintable(strDriven));
 
         QCOMPARE(::kill(pid_t(m_pClient->processId()), SIGTERM), 0);
         QTRY_COMPARE_WITH_TIMEOUT(m_pClient->state(), QProcess::NotRunning, 10000);
-        QCOMPARE(m_pClient->exitStatus(), QProcess::NormalExit);
-        QCOMPARE(m_pClient->exitCode(), 0);
+        QVERIFY2(m_pClient->exitStatus() == QProcess::NormalExit && m_pClient->exitCode() == 0,
+                 qPrintable(EndAndLog(*m_pClient)));
         // The signal read, then the event loop returned (main's next step stops the update flow); the window
         // had closed before that, at the signal or, for the update's download, already when it began.
-        QFile log(ClientLogPath());
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        const QString strLog = QString::fromUtf8(log.readAll());
+        const QString strLog = ClientLog();
         const qsizetype iSignal = strLog.indexOf(QLatin1String("signal 15: "));
         const qsizetype iStopped = strLog.indexOf(QLatin1String("CLogicUpdate::Stop: enter"));
         QVERIFY2(iSignal >= 0 && iStopped > iSignal, qPrintable(strLog.right(3000)));
@@ -184,27 +304,73 @@ private slots:
                  qPrintable(strLog.right(3000)));
     }
 
-    // Ctrl-C on the terminal the client was started from, while it records the front door, ends it as the
-    // session's end does: code 0, and the recording saved whole under its final name.
-    void signalWhileRecording_data() {
-        QTest::addColumn<int>("signal");
-        QTest::newRow("Ctrl-C") << int(SIGINT);
-        QTest::newRow("session end") << int(SIGTERM);
+    // The client as the foreground job of a shell on a terminal, recording the front door, and then the row's
+    // steps: keys typed there, signals to the job, the terminal's close. SIGTERM and SIGHUP come 1 ms apart; a
+    // second Ctrl-C comes once the client has taken the first. The exit reports are held, so that the end lasts
+    // its exit wait. ended: 0, the client ends in order with code 0 and the recording saved whole; else the
+    // signal that ends it at once.
+    void terminalJobWhileRecording_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("ended");
+        QTest::newRow("Ctrl-C") << QStringList{"Ctrl-C"} << 0;
+        QTest::newRow("session end") << QStringList{"SIGTERM"} << 0;
+        // The shell passes SIGHUP on to its jobs, and the kernel sends it again as the shell ends.
+        QTest::newRow("terminal closed") << QStringList{"close"} << 0;
+        QTest::newRow("two SIGHUPs") << QStringList{"SIGHUP", "SIGHUP"} << 0;
+        QTest::newRow("logout: SIGTERM, then SIGHUP") << QStringList{"SIGTERM", "SIGHUP"} << 0;
+        QTest::newRow("Ctrl-C twice") << QStringList{"Ctrl-C", "Ctrl-C"} << int(SIGINT);
     }
-    void signalWhileRecording() {
-        QFETCH(int, signal);
-        StartClient();
-        QVERIFY(m_pClient->waitForStarted());
-        QVERIFY(!globalTestWaitVisibleClientWindow(*m_pClient, 60000).isEmpty());
-        const QString strDriven = Drive("record");
+    void terminalJobWhileRecording() {
+        QFETCH(QStringList, steps);
+        QFETCH(int, ended);
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/analytics/us/info.gif"}, {"delay_ms", 60000}}));
+        m_pTerminal = std::make_unique<CTerminalShell>();
+        QVERIFY(m_pTerminal->Start(ClientEnvironment()));
+        const auto quoted = [](const QString& strWord) { return "'" + strWord.toLocal8Bit() + "'"; };
+        QVERIFY(m_pTerminal->Type(quoted(QStringLiteral(EXIT_NOTE_PATH)) + ' ' +
+                                  quoted(m_noteDir.filePath(QStringLiteral("client"))) + ' ' +
+                                  quoted(QStringLiteral(CLIENT_PATH)) + '\n'));
+        QTRY_VERIFY2_WITH_TIMEOUT(Note().contains(QLatin1Char('\n')), qPrintable(m_pTerminal->Shown()), 30000);
+        const pid_t client = pid_t(Note().section(QLatin1Char('\n'), 0, 0).mid(4).toLongLong());
+        QVERIFY(client > 0);
+        const QString strDriven = Drive("record", client);
         QVERIFY2(strDriven.isEmpty(), qPrintable(strDriven));
         const QDir clips(QDir::home().filePath(QStringLiteral("Live clips")));
         QCOMPARE(clips.entryList({"*.part.mp4"}, QDir::Files).size(), 1);
 
-        QCOMPARE(::kill(pid_t(m_pClient->processId()), signal), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(m_pClient->state(), QProcess::NotRunning, 10000);
-        QCOMPARE(m_pClient->exitStatus(), QProcess::NormalExit);
-        QCOMPARE(m_pClient->exitCode(), 0);
+        const pid_t job = ::getpgid(client);
+        QVERIFY(job > 0);
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            if (steps[i] == QLatin1String("Ctrl-C")) {
+                if (i > 0) {
+                    QTRY_VERIFY_WITH_TIMEOUT(ClientLog().contains(QLatin1String("signal 2: ")), 30000);
+                }
+                QVERIFY(m_pTerminal->Type("\x03"));
+            } else if (steps[i] == QLatin1String("close")) {
+                m_pTerminal->Close();
+            } else {
+                if (i > 0) {
+                    ::usleep(1000);
+                }
+                QCOMPARE(::kill(-job, steps[i] == QLatin1String("SIGHUP") ? SIGHUP : SIGTERM), 0);
+            }
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(Note().count(QLatin1Char('\n')) == 2, 30000);
+        const QString strEnd = Note().section(QLatin1Char('\n'), 1, 1);
+        const QString strContext = strEnd + "; the terminal shows:\n" + QString::fromLocal8Bit(m_pTerminal->Shown()) +
+                                   "\nthe log ends:\n" + ClientLog().right(6000);
+        if (ended) {
+            QVERIFY2(strEnd == QStringLiteral("signal %1").arg(ended), qPrintable(strContext));
+            return;
+        }
+        QVERIFY2(strEnd == QLatin1String("exit 0"), qPrintable(strContext));
+        // The signal read, the window closed (the camera's state manager let go), the event loop returned.
+        const QString strLog = ClientLog();
+        const qsizetype iSignal = strLog.indexOf(QLatin1String(": the open dialogs close, then the window"));
+        const qsizetype iStopped = strLog.indexOf(QLatin1String("CLogicUpdate::Stop: enter"));
+        QVERIFY2(iSignal >= 0 && iStopped > iSignal, qPrintable(strContext));
+        QVERIFY2(strLog.lastIndexOf(QLatin1String("CPBaseCameraStateMgr::UnInit: enter"), iStopped) > iSignal,
+                 qPrintable(strContext));
         QCOMPARE(clips.entryList({"*.part.mp4"}, QDir::Files), QStringList());
         const QStringList listSaved = clips.entryList({"*_Record.mp4"}, QDir::Files);
         QCOMPARE(listSaved.size(), 1);

@@ -552,7 +552,7 @@ private slots:
 
     void systemSuspendDisconnectsCameras() {
         QZClient client;
-        emit client.findChild<CQZPowerMonitor*>()->signal_systemSuspend();
+        emit CQZPowerMonitor::GetInstance()->signal_systemSuspend();
         QCOMPARE(m_log, QStringList{"OnSystemSuspend()"});
     }
 

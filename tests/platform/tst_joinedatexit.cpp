@@ -1,11 +1,14 @@
 // Threads of the program's start are joined when the application object goes: work still under way as it
-// goes has ended once it is gone.
+// goes has ended once it is gone. Work that never ends holds the end no longer than the limit: the program
+// then ends with the code it was given.
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QTest>
 
 #include <atomic>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 
 #include "thread/JoinedAtExit.h"
@@ -37,6 +40,20 @@ void ReleaseWork() {
     g_work.changed.notify_all();
 }
 
+// The test started as a program of its own ("stuck <code>"): a thread whose work never ends, the exit code set,
+// and the application object going.
+int RunStuck(int argc, char* argv[]) {
+    {
+        QCoreApplication app(argc, argv);
+        globalRunJoinedAtExit("Stuck", [] {
+            std::promise<void> never;
+            never.get_future().wait();
+        });
+        globalSetJoinedAtExitCode(QByteArray(argv[2]).toInt());
+    }
+    return 99;
+}
+
 }  // namespace
 
 class TestJoinedAtExit : public QObject {
@@ -59,10 +76,26 @@ private slots:
         }
         QCOMPARE(g_work.iEnded.load(), 2);
     }
+
+    void endsDespiteWorkThatNeverEnds() {
+        int argc = 1;
+        char arg0[] = "tst_joinedatexit";
+        char* argv[] = {arg0, nullptr};
+        QCoreApplication app(argc, argv);
+        QProcess stuck;
+        stuck.setProcessChannelMode(QProcess::ForwardedChannels);
+        stuck.start(QCoreApplication::applicationFilePath(), {QStringLiteral("stuck"), QStringLiteral("3")});
+        QVERIFY(stuck.waitForFinished(kJoinedAtExitLimitMs + 60000));
+        QCOMPARE(stuck.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(stuck.exitCode(), 3);
+    }
 };
 
 // No application object of QtTest's: the test makes its own and lets it go.
 int main(int argc, char* argv[]) {
+    if (argc == 3 && qstrcmp(argv[1], "stuck") == 0) {
+        return RunStuck(argc, argv);
+    }
     TestJoinedAtExit test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -23,3 +23,9 @@ inline quint64 globalProcessSignalMask(qint64 i64Pid, const QByteArray& field) {
 inline quint64 globalSignalBit(int iSignal) {
     return quint64(1) << (iSignal - 1);
 }
+
+// Whether the signal waits to be taken by the process (sent to it or to one of its threads).
+inline bool globalSignalPending(qint64 i64Pid, int iSignal) {
+    return ((globalProcessSignalMask(i64Pid, "ShdPnd") | globalProcessSignalMask(i64Pid, "SigPnd")) &
+            globalSignalBit(iSignal)) != 0;
+}

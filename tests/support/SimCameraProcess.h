@@ -20,6 +20,7 @@
 
 #include <functional>
 
+#include "EndsWithTest.h"
 #include "PBAuth.h"
 #include "pppp/PPPP_API.h"
 
@@ -47,6 +48,7 @@ public:
         }
         fixture.close();
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        globalEndWithTest(m_process);
         m_process.start(program, {"--config", config, "--fixture", fixture.fileName(), "--talk-dir", talkDir()});
         if (!m_process.waitForStarted()) {
             return "the simulator did not start";

@@ -29,6 +29,8 @@
 
 #include <ctime>
 
+#include "EndsWithTest.h"
+
 class CSimService {
 public:
     CSimService() = default;
@@ -58,6 +60,7 @@ public:
                      << strCa + QStringLiteral("untrusted.key");
         }
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        globalEndWithTest(m_process);
         m_process.start(ProgramFolder() + QStringLiteral("/lumadesk-sim-service"), listArgs);
         if (!m_process.waitForStarted(5000)) {
             return false;

@@ -226,10 +226,18 @@ def live_files(suffix):
     return sorted(name for name in os.listdir(live_dir()) if name.endswith(suffix))
 
 
+def recorded_seconds(tip):
+    """The seconds of the recording tip's "hh:mm:ss" at its end; -1 when it has none."""
+    parts = tip.rsplit(" ", 1)[-1].split(":")
+    if len(parts) != 3 or not all(part.isdigit() for part in parts):
+        return -1
+    hours, minutes, secs = (int(part) for part in parts)
+    return hours * 3600 + minutes * 60 + secs
+
+
 def record_seconds(app, seconds):
     """Presses the record button and waits until the recording tip has counted the seconds."""
     press(app, "Recording")
-    count = "00:00:%02d" % seconds
 
     def tip_or_chooser():
         for node in nodes(app):
@@ -247,8 +255,11 @@ def record_seconds(app, seconds):
                               and n.getState().contains(pyatspi.STATE_EDITABLE)][0], 10)
         type_into(field, live_dir())
         press(chooser, "Choose")
-    wait(f"recording tip at {count}",
-         lambda: [n for n in nodes(app) if n.getRoleName() == "label" and n.name.endswith(count)], 60)
+    # The tip counts every second, and a walk of the tree can take longer than one: any count from the
+    # seconds up.
+    wait(f"recording tip at {seconds} s or more",
+         lambda: [n for n in nodes(app) if n.getRoleName() == "label"
+                  and n.name.startswith("The video has recorded") and recorded_seconds(n.name) >= seconds], 60)
 
 
 def open_front_door(app):

@@ -274,6 +274,7 @@ private slots:
     void secondServiceCannotTakeThePort() {
         QProcess second;
         second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        globalEndWithTest(second);
         second.start(CSimService::ProgramFolder() + "/lumadesk-sim-service",
                      {"--port", QString::number(m_sim.Port()), "--config", QString::fromLocal8Bit(qgetenv("LUMADESK_CONFIG"))});
         QVERIFY(second.waitForStarted(10000));
