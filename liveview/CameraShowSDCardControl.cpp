@@ -8,6 +8,7 @@
 #include <QTimerEvent>
 
 #include "GlobalClock.h"
+#include "GlobalWidgetHelper.h"
 #include "PBaseCameraStateMgr.h"
 #include "PlaybackButtonWords.h"
 #include "QZClientDAMgr.h"
