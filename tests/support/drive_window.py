@@ -424,7 +424,7 @@ feedback = signed_in_press("Feedback", "Please enter your questions or suggestio
 
 def account(app):
     sign_in(app)
-    click(find_one(app, "Account", ("image",)))
+    click(find_one(app, "Account", ("push button",)))
     find_one(app, "Log out", BUTTONS, 30)
 
 
