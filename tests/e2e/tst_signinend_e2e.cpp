@@ -4,12 +4,13 @@
 // - the service holds the request's reply, the user signs out through the account popup meanwhile, and the
 //   reply comes after the sign-out;
 // - the service answers the request "session expired" (code 20202), the client says so, the user presses OK.
+//   Either way the sign-in's own requests are answered first, so that the row's request is the one out.
 //   A picture or a media file carries no such code: its request is held while the next device list answers
 //   "session expired" instead.
 // Then the user signs in again, and the page that request serves works as at a first sign-in: the camera
 // plays, the information page shows the camera's id, the photo and the title advert show, the purchase page
 // shows its banner and plans, the alerts list with their pictures, the cloud recording plays, the Thumbnail
-// page shows its pictures, the cloud device page lists the cameras.
+// page shows its pictures.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,10 +24,12 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 #include "AlertMsgListView.h"
 #include "CameraShowOne.h"
@@ -36,6 +39,7 @@
 #include "GlobalSetting.h"
 #include "HttpIdle.h"
 #include "ListWidgetShowDeviceList.h"
+#include "LogicUpdate.h"
 #include "ModalDialogs.h"
 #include "StartupGlobals.h"
 #include "UIADWidgets.h"
@@ -45,7 +49,6 @@
 #include "UICloudStorageImageShow.h"
 #include "UICloudStorageWatchMain.h"
 #include "UIMainFrameAlertMsgList.h"
-#include "UIMainFrameCloudStorageList.h"
 #include "UIQZLogin.h"
 #include "UIUserInfoShow.h"
 #include "interface/ILogicDeivceList.h"
@@ -61,6 +64,8 @@ const char* const kReleasePath = "/release";
 const char* const kFront = "RAZ-100001-DEMOA";
 // Longer than any row: a held reply comes only when the test releases it.
 const int kHoldMs = 120000;
+// The longest wait for the sign-in's own requests before it ends.
+const int kSettleMs = 8000;
 // One step of a page (a picture, a list) on a busy machine.
 const int kStepMs = 30000;
 
@@ -74,8 +79,8 @@ enum EScene {
     kSceneAlerts,       // the alert list with its pictures
     kSceneCloudWatch,   // a cloud recording of the camera plays
     kSceneThumbnails,   // the Thumbnail page shows the day's pictures
-    kSceneCloudList,    // the cloud device page lists the cameras
     kScenePurchase,     // the purchase page lists its plans
+    kSceneUpdate,       // the update check, asked as at the program's start, is answered
 };
 
 QImage Comparable(const QPixmap& pixmap) {
@@ -124,6 +129,8 @@ class TestSignInEndE2E : public QObject {
     // The first step of a page that did not come in time.
     QString m_strMissing;
     qint64 m_llUserId = 0;
+    // The update flow that the program's start makes, made again for each check.
+    std::unique_ptr<CLogicUpdate> m_pUpdate;
 
     QZClient* Client() { return m_client.m_pClient; }
     CSimService& Sim() { return m_client.m_sim; }
@@ -191,9 +198,13 @@ class TestSignInEndE2E : public QObject {
         return true;
     }
 
+    bool DeviceListLoaded() {
+        return Reach("the device list", [this] { return DeviceList()->GetLoadState() == 0; });
+    }
+
     // The camera's row clicked in the device list, and its single view found.
     bool OpenCamera(const QString& strName) {
-        if (!Reach("the device list", [this] { return DeviceList()->GetLoadState() == 0; })) {
+        if (!DeviceListLoaded()) {
             return false;
         }
         if (!DeviceList()->isVisible()) {
@@ -280,12 +291,16 @@ class TestSignInEndE2E : public QObject {
                 return pAdvert && pAdvert->isVisible() && !pAdvert->GetLink().isEmpty();
             });
         case kSceneBanner:
-            return Reach("the device list", [this] { return DeviceList()->GetLoadState() == 0; }) &&
+            return DeviceListLoaded() &&
                    OpenPurchasePage() && Reach("the purchase page's banner", [this] {
                        auto* pBanner = Buy()->findChild<CUICloudStorageBuyProductsBanner*>();
                        return pBanner && !pBanner->GetItemUrls().isEmpty();
                    });
         case kSceneAlerts: {
+            // The pages of the side panel are opened once the account's cameras are listed.
+            if (!DeviceListLoaded()) {
+                return false;
+            }
             Click(Child<QPushButton>("pushButton_alertMsgList"));
             auto* pPage = Child<CUIMainFrameAlertMsgList>("page_alertmsglist");
             if (!Reach("the alert list", [pPage] {
@@ -334,17 +349,16 @@ class TestSignInEndE2E : public QObject {
                 return iPictures > 0;
             });
         }
-        case kSceneCloudList: {
-            Click(Child<QPushButton>("pushButton_cloudstoragelist"));
-            return Reach("the cloud device page's cameras", [this] {
-                auto* pPage = Client()->findChild<CUIMainFrameCloudStorageList*>();
-                return pPage && pPage->isVisible() &&
-                       pPage->Stacked()->currentIndex() == CUIMainFrameCloudStorageList::kPageCloudStorage &&
-                       !pPage->Tiles().isEmpty();
-            });
+        case kSceneUpdate: {
+            m_pUpdate = std::make_unique<CLogicUpdate>(qApp, Client());
+            QSignalSpy finished(m_pUpdate.get(), &CLogicUpdate::signal_checkFinished);
+            m_pUpdate->CheckUpdate();
+            // Answered at the first attempt: the service offers no update.
+            return Reach("the update check's answer",
+                         [&] { return !finished.isEmpty() && m_pUpdate->GetCheckAttempts() == 0; });
         }
         case kScenePurchase:
-            return Reach("the device list", [this] { return DeviceList()->GetLoadState() == 0; }) &&
+            return DeviceListLoaded() &&
                    OpenPurchasePage();
         }
         return false;
@@ -359,14 +373,45 @@ class TestSignInEndE2E : public QObject {
         globalTypeSignIn(Client(), kSimEmail, kSimPassword);
     }
 
+    QString NeverAsked(const QString& strPath) {
+        QStringList listPaths;
+        for (const QJsonValue& request : Sim().Requests()) {
+            listPaths << request["path"].toString();
+        }
+        listPaths.removeDuplicates();
+        return "the client never asked for " + strPath +
+               (m_strMissing.isEmpty() ? QString() : ", nor showed " + m_strMissing) + "; it asked for " +
+               listPaths.join(' ');
+    }
+
     // Signs in and does what the row's user does until the service has the row's request (held or answered).
     void Provoke(int iScene, const QString& strCamera, const QString& strPath) {
         TypeSignIn();
+        m_strMissing.clear();
         m_strProvoked = strPath;
         if (QTest::qWaitFor([this] { return Client()->IsMainPage() == 1; }, kStepMs)) {
             Scene(iScene, strCamera);
         }
         m_strProvoked.clear();
+    }
+
+    // Waits a while, without failing, until the sign-in's own requests are answered (the device list and every
+    // camera's connection data), so that the row's request is the only one out when the sign-in ends.
+    void Settle() {
+        (void)QTest::qWaitFor(
+            [this] {
+                if (DeviceList()->GetLoadState() != 0) {
+                    return false;
+                }
+                for (const auto& item : CQZUserInfoMgr::GetInstance()->GetDeviceMap()) {
+                    auto* pState = CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(item.first);
+                    if (!pState || !pState->HasConnectInfo()) {
+                        return false;
+                    }
+                }
+                return true;
+            },
+            kSettleMs);
     }
 
     // Signs out through the account popup, the Thumbnail page closed first.
@@ -412,13 +457,17 @@ private slots:
         QVERIFY(SignOut());
     }
 
-    void cleanupTestCase() { m_client.Stop(); }
+    void cleanupTestCase() {
+        m_pUpdate.reset();
+        m_client.Stop();
+    }
 
     // Every row starts signed out, without injections or held replies.
     void cleanup() {
         if (QWidget* pModal = QApplication::activeModalWidget()) {
             QMetaObject::invokeMethod(pModal, "reject");
         }
+        (void)globalWaitHttpIdle(kStepMs);
         if (Client()->IsMainPage() == 1 && !SignOut()) {
             Client()->Logout();
         }
@@ -439,24 +488,27 @@ private slots:
             const char* szCamera;
             bool bEnvelope;
         } kRequests[] = {
+            // A row whose request leaves the client stuck fails the rows after it that need the same state too:
+            // the rows that need a camera come last, the connection data (every camera) at the end.
             {"device list", "/us/v4/devices/list", kSceneLive, "Front door", true},
             {"device information", "/us/v4/devices/get_deviceinfo", kSceneDeviceInfo, "Garage", true},
-            {"connection data", "/us/v5/raz/device_info", kSceneLive, "Front door", true},
-            // The list gives this camera an outdated password: the camera refuses it and the client asks.
-            {"camera password", "/us/v2/devices/password", kSceneLive, "Porch", true},
             {"app configuration", "/us/v5/app/config", kSceneBanner, "", true},
             {"adverts", "/us/v5/app/pc/ads", kSceneAdvert, "", true},
             {"photo", "/media/redirect/3/user_photo.png", kScenePhoto, "", false},
             {"alert list", "/us/v2/alert/list", kSceneAlerts, "", true},
             {"alert pictures", "/media/alerts/*", kSceneAlerts, "", false},
+            {"cloud list", "/us/v5/cloud/stats", kScenePurchase, "", true},
+            {"purchase plans", "/us/v5/orderpayment/products", kScenePurchase, "", true},
             {"cloud plan of a camera", "/us/v5/cloud/stats", kSceneCloudWatch, "", true},
             {"cloud days", "/us/v5/cloud/videos/quickview", kSceneCloudWatch, "", true},
             {"cloud videos", "/us/v5/cloud/videos", kSceneCloudWatch, "", false},
             {"cloud video playlists", "/cloudhls/*", kSceneCloudWatch, "", false},
             {"cloud thumbnail list", "/us/v5/cloud/images", kSceneThumbnails, "", true},
             {"cloud pictures", "/cloudimg/*", kSceneThumbnails, "", false},
-            {"cloud list", "/us/v5/cloud/devices", kSceneCloudList, "", true},
-            {"purchase plans", "/us/v5/orderpayment/products", kScenePurchase, "", true},
+            // The list gives this camera an outdated password: the camera refuses it and the client asks.
+            {"camera password", "/us/v2/devices/password", kSceneLive, "Porch", true},
+            {"update check", "/us/vmanager/upgrade/pc", kSceneUpdate, "", false},
+            {"connection data", "/us/v5/raz/device_info", kSceneLive, "Front door", true},
         };
         for (const auto& request : kRequests) {
             for (bool bExpired : {false, true}) {
@@ -478,19 +530,28 @@ private slots:
         if (!expired) {
             QVERIFY(Sim().Inject(hold));
             Provoke(scene, camera, path);
-            QVERIFY2(Asked(path), qPrintable("the client never asked for " + path));
+            QVERIFY2(Asked(path), qPrintable(NeverAsked(path)));
+            Settle();
             QVERIFY(SignOut());
         } else {
-            // Only the first of several pictures is held: the others, and the request that hears of the expiry,
-            // still find a free connection.
+            // The expiry is held too until the sign-in's other requests are answered. Of several pictures only
+            // the first is held: the others, and the request that hears of the expiry, still find a connection.
             QJsonObject heldOnce = hold;
             heldOnce["count"] = 1;
-            QVERIFY(Sim().Inject(envelope ? QJsonObject{{"path", path}, {"json", expiry}} : heldOnce));
+            QJsonObject expiring = hold;
+            expiring["json"] = expiry;
+            QVERIFY(Sim().Inject(envelope ? expiring : heldOnce));
             QString strText;
             const bool bAnswered = globalWithModalDialogs(
                 [&] {
                     Provoke(scene, camera, path);
-                    if (!envelope && QTest::qWaitFor([&] { return Asked(path); }, kStepMs)) {
+                    if (!QTest::qWaitFor([&] { return Asked(path); }, kStepMs)) {
+                        return;
+                    }
+                    Settle();
+                    if (envelope) {
+                        Sim().Call("GET", kReleasePath);
+                    } else {
                         // While the request is held, the next request of the session hears that it expired.
                         QVERIFY(Sim().Inject(
                             QJsonObject{{"path", "/us/v4/devices/list"}, {"json", expiry}, {"count", 1}}));
@@ -501,8 +562,8 @@ private slots:
                     Sim().ClearInjections();
                     globalClickCommonDlg("pushButton_OK", &strText)(pDialog);
                 }},
-                2 * kStepMs);
-            QVERIFY2(Asked(path), qPrintable("the client never asked for " + path));
+                3 * kStepMs);
+            QVERIFY2(Asked(path), qPrintable(NeverAsked(path)));
             QVERIFY2(bAnswered, "no message that the session expired");
             QCOMPARE(strText, QString(kExpiredText));
             QTRY_COMPARE_WITH_TIMEOUT(Client()->IsMainPage(), 0, kStepMs);
@@ -513,7 +574,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(Client()->IsMainPage(), 1, kStepMs);
         m_strMissing.clear();
         const bool bWorks = Scene(scene, camera);
-        QVERIFY2(bWorks, qPrintable("after signing in again, no " + m_strMissing));
+        QVERIFY2(bWorks, qPrintable("after signing in again, this never came: " + m_strMissing));
     }
 };
 
