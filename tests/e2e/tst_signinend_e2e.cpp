@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -64,6 +65,8 @@ const char* const kReleasePath = "/release";
 const char* const kFront = "RAZ-100001-DEMOA";
 // Longer than any row: a held reply comes only when the test releases it.
 const int kHoldMs = 120000;
+// The client's limit for one request: longer than a row holds a reply.
+const int kTransferTimeoutMs = 90000;
 // The longest wait for the sign-in's own requests before it ends.
 const int kSettleMs = 8000;
 // One step of a page (a picture, a list) on a busy machine.
@@ -447,7 +450,11 @@ private slots:
         QJsonObject cloud = QJsonDocument::fromJson(fixture.readAll()).object().value("cloud").toObject();
         cloud[kFront] = TodaysCloud(cloud[kFront].toObject());
         sections.insert("cloud", cloud);
-        const QString error = m_client.Start(globalSimCameraFixture(), sections);
+        QString error = m_client.StartSimulators(globalSimCameraFixture(), sections);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        // A held request stays out until the test releases it, not until the client gives it up.
+        QVERIFY(!Sim().WriteClientConfig(kTransferTimeoutMs).isEmpty());
+        error = m_client.ShowClient();
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(Sim().DropSignInAdvert());
         m_llUserId = Sim().Section("accounts").toArray().first().toObject().value("userid").toInteger();
@@ -541,28 +548,31 @@ private slots:
             QJsonObject expiring = hold;
             expiring["json"] = expiry;
             QVERIFY(Sim().Inject(envelope ? expiring : heldOnce));
+            // The client's message box, answered when it comes (over the Thumbnail page, which is modal too).
             QString strText;
-            const bool bAnswered = globalWithModalDialogs(
-                [&] {
-                    Provoke(scene, camera, path);
-                    if (!QTest::qWaitFor([&] { return Asked(path); }, kStepMs)) {
-                        return;
-                    }
-                    Settle();
-                    if (envelope) {
-                        Sim().Call("GET", kReleasePath);
-                    } else {
-                        // While the request is held, the next request of the session hears that it expired.
-                        QVERIFY(Sim().Inject(
-                            QJsonObject{{"path", "/us/v4/devices/list"}, {"json", expiry}, {"count", 1}}));
-                        globalGetInterface<ILogicDeivceList>(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST)->Refresh();
-                    }
-                },
-                {[&](QWidget* pDialog) {
+            QTimer answer;
+            connect(&answer, &QTimer::timeout, this, [&] {
+                QWidget* pModal = QApplication::activeModalWidget();
+                if (strText.isEmpty() && pModal && pModal->isVisible() && pModal->findChild<QPushButton*>("pushButton_OK") &&
+                    !globalCommonDlgText(pModal).isEmpty()) {
                     Sim().ClearInjections();
-                    globalClickCommonDlg("pushButton_OK", &strText)(pDialog);
-                }},
-                3 * kStepMs);
+                    globalClickCommonDlg("pushButton_OK", &strText)(pModal);
+                }
+            });
+            answer.start(50);
+            Provoke(scene, camera, path);
+            if (QTest::qWaitFor([&] { return Asked(path); }, kStepMs)) {
+                Settle();
+                if (envelope) {
+                    Sim().Call("GET", kReleasePath);
+                } else {
+                    // While the request is held, the next request of the session hears that it expired.
+                    QVERIFY(Sim().Inject(QJsonObject{{"path", "/us/v4/devices/list"}, {"json", expiry}, {"count", 1}}));
+                    globalGetInterface<ILogicDeivceList>(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST)->Refresh();
+                }
+            }
+            const bool bAnswered = QTest::qWaitFor([&] { return !strText.isEmpty(); }, kStepMs);
+            answer.stop();
             QVERIFY2(Asked(path), qPrintable(NeverAsked(path)));
             QVERIFY2(bAnswered, "no message that the session expired");
             QCOMPARE(strText, QString(kExpiredText));
