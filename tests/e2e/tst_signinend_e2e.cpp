@@ -74,16 +74,16 @@ const int kStepMs = 30000;
 
 // What the user does after signing in, which is also what must work again after the next sign-in.
 enum EScene {
-    kSceneLive,         // the camera's single view plays
-    kSceneDeviceInfo,   // the information page shows the camera's id
-    kScenePhoto,        // the account's photo beside the navigation column
-    kSceneAdvert,       // the title bar's advert
-    kSceneBanner,       // the purchase page's banner, from the app configuration
-    kSceneAlerts,       // the alert list with its pictures
-    kSceneCloudWatch,   // a cloud recording of the camera plays
-    kSceneThumbnails,   // the Thumbnail page shows the day's pictures
-    kScenePurchase,     // the purchase page lists its plans
-    kSceneUpdate,       // the update check, asked as at the program's start, is answered
+    kSceneLive,        // the camera's single view plays
+    kSceneDeviceInfo,  // the information page shows the camera's id
+    kScenePhoto,       // the account's photo beside the navigation column
+    kSceneAdvert,      // the title bar's advert
+    kSceneBanner,      // the purchase page's banner, from the app configuration
+    kSceneAlerts,      // the alert list with its pictures
+    kSceneCloudWatch,  // a cloud recording of the camera plays
+    kSceneThumbnails,  // the Thumbnail page shows the day's pictures
+    kScenePurchase,    // the purchase page lists its plans
+    kSceneUpdate,      // the update check, asked as at the program's start, is answered
 };
 
 QImage Comparable(const QPixmap& pixmap) {
@@ -263,7 +263,8 @@ class TestSignInEndE2E : public QObject {
             return pBuy &&
                    pBuy->findChild<QStackedWidget*>("stackedWidget_content")->currentWidget()->objectName() ==
                        "page_products" &&
-                   !pBuy->ProductsPage()->GetPriceItems().isEmpty() && !pBuy->ProductsPage()->GetDeviceItems().isEmpty();
+                   !pBuy->ProductsPage()->GetPriceItems().isEmpty() &&
+                   !pBuy->ProductsPage()->GetDeviceItems().isEmpty();
         });
     }
 
@@ -294,8 +295,7 @@ class TestSignInEndE2E : public QObject {
                 return pAdvert && pAdvert->isVisible() && !pAdvert->GetLink().isEmpty();
             });
         case kSceneBanner:
-            return DeviceListLoaded() &&
-                   OpenPurchasePage() && Reach("the purchase page's banner", [this] {
+            return DeviceListLoaded() && OpenPurchasePage() && Reach("the purchase page's banner", [this] {
                        auto* pBanner = Buy()->findChild<CUICloudStorageBuyProductsBanner*>();
                        return pBanner && !pBanner->GetItemUrls().isEmpty();
                    });
@@ -361,8 +361,7 @@ class TestSignInEndE2E : public QObject {
                          [&] { return !finished.isEmpty() && m_pUpdate->GetCheckAttempts() == 0; });
         }
         case kScenePurchase:
-            return DeviceListLoaded() &&
-                   OpenPurchasePage();
+            return DeviceListLoaded() && OpenPurchasePage();
         }
         return false;
     }
@@ -424,8 +423,7 @@ class TestSignInEndE2E : public QObject {
             (void)QTest::qWaitFor([pWatch] { return !pWatch->ImageBrowser(); }, kStepMs);
         }
         const bool bPopup = globalWithModalDialogs(
-            [this] { QTest::mouseClick(Child<QWidget>("label_photo"), Qt::LeftButton); },
-            {[](QWidget* pModal) {
+            [this] { QTest::mouseClick(Child<QWidget>("label_photo"), Qt::LeftButton); }, {[](QWidget* pModal) {
                 if (auto* pPopup = qobject_cast<CUIUserInfoShow*>(pModal)) {
                     QTest::mouseClick(globalRequireChild<QPushButton>(pPopup, "pushButton_logout"), Qt::LeftButton);
                 }
@@ -520,8 +518,8 @@ private slots:
         for (const auto& request : kRequests) {
             for (bool bExpired : {false, true}) {
                 QTest::addRow("%s, %s", request.szName, bExpired ? "session expired" : "held past a sign-out")
-                    << QString(request.szPath) << int(request.eScene) << QString(request.szCamera)
-                    << request.bEnvelope << bExpired;
+                    << QString(request.szPath) << int(request.eScene) << QString(request.szCamera) << request.bEnvelope
+                    << bExpired;
             }
         }
     }
@@ -532,7 +530,8 @@ private slots:
         QFETCH(bool, envelope);
         QFETCH(bool, expired);
         QVERIFY(Sim().ClearRequests());
-        const QJsonObject hold{{"path", path}, {"delay_ms", kHoldMs}, {"release_on", QJsonObject{{"path", kReleasePath}}}};
+        const QJsonObject hold{
+            {"path", path}, {"delay_ms", kHoldMs}, {"release_on", QJsonObject{{"path", kReleasePath}}}};
         const QJsonObject expiry{{"code", "20202"}, {"msg", "session expired"}, {"data", QJsonValue()}};
         if (!expired) {
             QVERIFY(Sim().Inject(hold));
@@ -553,8 +552,8 @@ private slots:
             QTimer answer;
             connect(&answer, &QTimer::timeout, this, [&] {
                 QWidget* pModal = QApplication::activeModalWidget();
-                if (strText.isEmpty() && pModal && pModal->isVisible() && pModal->findChild<QPushButton*>("pushButton_OK") &&
-                    !globalCommonDlgText(pModal).isEmpty()) {
+                if (strText.isEmpty() && pModal && pModal->isVisible() &&
+                    pModal->findChild<QPushButton*>("pushButton_OK") && !globalCommonDlgText(pModal).isEmpty()) {
                     Sim().ClearInjections();
                     globalClickCommonDlg("pushButton_OK", &strText)(pModal);
                 }
