@@ -445,9 +445,20 @@ private slots:
         QJsonObject sections;
         QFile fixture(CSimService::DefaultFixture());
         QVERIFY(fixture.open(QIODevice::ReadOnly));
-        QJsonObject cloud = QJsonDocument::fromJson(fixture.readAll()).object().value("cloud").toObject();
+        const QByteArray fixtureText = fixture.readAll();
+        QJsonObject cloud = QJsonDocument::fromJson(fixtureText).object().value("cloud").toObject();
         cloud[kFront] = TodaysCloud(cloud[kFront].toObject());
         sections.insert("cloud", cloud);
+        // The list gives Front door no password: the client asks the service for it when the camera starts.
+        QJsonArray devices = QJsonDocument::fromJson(fixtureText).object().value("devices").toArray();
+        for (QJsonValueRef value : devices) {
+            QJsonObject device = value.toObject();
+            if (device.value("name").toString() == QLatin1String("Front door")) {
+                device["list_password"] = QJsonValue();
+            }
+            value = device;
+        }
+        sections.insert("devices", devices);
         QString error = m_client.StartSimulators(globalSimCameraFixture(), sections);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         // A held request stays out until the test releases it, not until the client gives it up.
@@ -510,8 +521,8 @@ private slots:
             {"cloud video playlists", "/cloudhls/*", kSceneCloudWatch, "", false},
             {"cloud thumbnail list", "/us/v5/cloud/images", kSceneThumbnails, "", true},
             {"cloud pictures", "/cloudimg/*", kSceneThumbnails, "", false},
-            // The list gives this camera an outdated password: the camera refuses it and the client asks.
-            {"camera password", "/us/v2/devices/password", kSceneLive, "Porch", true},
+            // The list gives this camera no password (initTestCase): the client asks for it.
+            {"camera password", "/us/v2/devices/password", kSceneLive, "Front door", true},
             {"update check", "/us/vmanager/upgrade/pc", kSceneUpdate, "", false},
             {"connection data", "/us/v5/raz/device_info", kSceneLive, "Front door", true},
         };
