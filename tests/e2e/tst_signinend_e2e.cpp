@@ -459,10 +459,16 @@ private slots:
             value = device;
         }
         sections.insert("devices", devices);
-        QString error = m_client.StartSimulators(globalSimCameraFixture(), sections);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        // A held request stays out until the test releases it, not until the client gives it up.
+        // As CE2EClient::StartSimulators, with a request limit longer than a row holds a reply: a held request
+        // stays out until the test releases it, not until the client gives it up.
+        QVERIFY(Sim().Start());
+        for (auto it = sections.begin(); it != sections.end(); ++it) {
+            QVERIFY(Sim().SetSection(it.key(), it.value()));
+        }
         QVERIFY(!Sim().WriteClientConfig(kTransferTimeoutMs).isEmpty());
+        QString error = globalStartSimCameras(m_client.m_cameras, globalSimCameraFixture());
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 15000);
         error = m_client.ShowClient();
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(Sim().DropSignInAdvert());
