@@ -4,6 +4,7 @@
 #include "interface/IUIQZVideoShowAlertMsg.h"
 #include "log/QZLog.h"
 #include "session/DeviceInfo.h"
+#include "session/QZUserInfoMgr.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ CLogicAlertMsg::CLogicAlertMsg() : QObject(nullptr) {
     m_thread.start(QThread::InheritPriority);
     MakeConnections();
     m_bMemomotionSync = false;
+    connect(CQZUserInfoMgr::GetInstance(), &CQZUserInfoMgr::signal_SignInEnded, this, &CLogicAlertMsg::AbandonChain);
 }
 
 CLogicAlertMsg::~CLogicAlertMsg() {
@@ -137,11 +139,11 @@ void CLogicAlertMsg::MakeConnections() {
             "DeleteMemomotionMsgResult");
 }
 
-void CLogicAlertMsg::SetUserId(qint64 i64UserId) {
-    // A chain of the previous user ends here without a report: its requests are withdrawn and whatever
-    // the worker still sends for it is dropped until the worker has taken the new user.
+void CLogicAlertMsg::AbandonChain() {
+    // A running chain ends here without a report: its requests are withdrawn and whatever the worker still
+    // sends for it is dropped until the worker has taken the next user.
     CQZHttpManager::GetInstance()->RemoveHandler(&m_alertMsgHttp);
-    // The memomotion client's lists and a clip download of the previous user end too (no result).
+    // The memomotion client's lists and a clip download end too (no result).
     m_memomotionHttp.StopDownload();
     CQZHttpManager::GetInstance()->RemoveHandler(&m_memomotionHttp);
     ++m_iGeneration;
@@ -149,6 +151,10 @@ void CLogicAlertMsg::SetUserId(qint64 i64UserId) {
     m_iOneDayState = 0;
     m_iMemomotionTotalState = 0;
     m_iMemomotionOneDayState = 0;
+}
+
+void CLogicAlertMsg::SetUserId(qint64 i64UserId) {
+    AbandonChain();
     QMetaObject::invokeMethod(&m_alertMsgDatabase, "slot_SetUserId", Qt::QueuedConnection, Q_ARG(qint64, i64UserId));
     const int iGeneration = m_iGeneration;
     QMetaObject::invokeMethod(

@@ -11,7 +11,8 @@
 // never turns on. One state word per stage holds the pending, ok and failed bits of each server; a result
 // for a server that is not pending is ignored, so a stray result never starts the next stage.
 //
-// Every synchronisation belongs to the user of the last SetUserId. A new user abandons a running chain:
+// Every synchronisation belongs to the user of the last SetUserId. A new user, and before that the end of
+// the sign-in (CQZUserInfoMgr::signal_SignInEnded), abandons a running chain:
 // the HTTP client's pending requests are withdrawn, and everything the worker sent for the previous user
 // (stage results, requests of further pages) is dropped until the worker confirms the new user.
 
@@ -92,6 +93,8 @@ private slots:
     void slot_relayMemomotionOneDayRequest(QString astrFrom, QString astrTo, QString astrLimit, QDate aoDate);
     // The worker took the user of the given generation.
     void slot_workerUserSet(int iGeneration);
+    // Ends a running chain without a report; its requests' replies will reach nobody.
+    void AbandonChain();
 
 private:
     void Connect(const QMetaObject::Connection& connection, const char* szWhat);

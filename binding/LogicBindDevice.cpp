@@ -96,6 +96,10 @@ void CLogicBindDevice::Cancel() {
     ++m_iKeyGeneration;
 }
 
+void CLogicBindDevice::OnSignInEnded() {
+    Cancel();
+}
+
 void CLogicBindDevice::RequestBindKey(QString strSsid, QString strPassword) {
     m_timerQRCodeExpire.stop();
     const int iGeneration = ++m_iKeyGeneration;

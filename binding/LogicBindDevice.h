@@ -55,6 +55,8 @@ public:
 
 protected:
     virtual void SendHttpCheckBindkey(QString strBindKey);
+    // The key, the code's expiry and a running check belong to the sign-in: they end with it, unreported.
+    void OnSignInEnded() override;
 
 private slots:
     void slot_timerQRCodeExpire();

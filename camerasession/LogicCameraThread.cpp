@@ -59,6 +59,12 @@ bool CLogicCameraThread::IsPasswordRequestPending(QString strCameraID) const {
     return m_mapPasswordAttempts.count(strCameraID) > 0;
 }
 
+void CLogicCameraThread::OnSignInEnded() {
+    // The replies of these fetches are dropped unseen: a camera left here would never be asked for again.
+    m_mapRazAttempts.clear();
+    m_mapPasswordAttempts.clear();
+}
+
 void CLogicCameraThread::SendRazRequest(const QString& strCameraID) {
     QZ_LOG(kLogName, enum_log_level_info, "CLogicCameraThread::SendRazRequest", "cameraid=%s", qPrintable(strCameraID));
     typeQueryItemList listItems;

@@ -2,7 +2,8 @@
 // Fetches a camera's connection data over HTTP for the camera-state manager: the RAZ server information
 // ("DID", "InitString", "License") and the device password. One request per camera and kind is out at a
 // time; a failed attempt is sent again until the camera's limit of attempts is used up, and every fetch
-// ends in exactly one report to CPBaseCameraStateMgr (success or failure). Not a thread: a logic object of
+// ends in exactly one report to CPBaseCameraStateMgr (success or failure), or with the sign-in it was asked
+// in, whose end drops every fetch (the manager drops its cameras then too). Not a thread: a logic object of
 // the main thread.
 //
 // No address is logged with its query: the password requests carry the PIN digest.
@@ -32,6 +33,9 @@ public:
                                  const STRU_HTTP_REQUEST_CONTEXT& context) override;
     // Both fetches: each attempt is sent once.
     bool RetriesItself(const QString& strKey) const override;
+
+protected:
+    void OnSignInEnded() override;
 
 private:
     void SendRazRequest(const QString& strCameraID);

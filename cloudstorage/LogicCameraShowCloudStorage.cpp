@@ -332,6 +332,13 @@ void CLogicCameraShowCloudStorage::DealV5CloudVideosDeleteWithUid(cJSON* pRoot,
     }
 }
 
+void CLogicCameraShowCloudStorage::OnSignInEnded() {
+    m_bBatchOpen = false;
+    m_vecPlaylists.clear();
+    m_vecArrived.clear();
+    m_vecUrls.clear();
+}
+
 void CLogicCameraShowCloudStorage::FailBatch(const QString& strUid) {
     // One answer per batch: the replies still on their way are dropped.
     m_bBatchOpen = false;

@@ -52,6 +52,11 @@ public:
     // The state rule of a stats reply at the time uiNow (Unix seconds).
     static STRU_CLOUDSTORAGE_STATS ReadStats(const cJSON* pRoot, uint uiNow);
 
+protected:
+    // An open batch ends with its sign-in, unanswered: its replies are dropped, and the cloud playback it was
+    // for is cleared by the sign-out.
+    void OnSignInEnded() override;
+
 private:
     // The playback logic, when the video area shows the cloud watch page; else null.
     static ILogicCameraShowCloudStorage* PlaybackReceiver();

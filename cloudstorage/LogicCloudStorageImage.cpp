@@ -1,6 +1,7 @@
 #include "LogicCloudStorageImage.h"
 
 #include "interface/IUIQZCloudStorageWatch.h"
+#include "session/QZUserInfoMgr.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ CLogicCloudStorageImage::CLogicCloudStorageImage(QObject* pParent)
             &CLogicCloudStorageImageDatabase::slot_decodeCloudImage);
     connect(pDb, &CLogicCloudStorageImageDatabase::signal_decodeCloudImageResult, this,
             &CLogicCloudStorageImage::slot_decodeCloudImageResult);
+    connect(CQZUserInfoMgr::GetInstance(), &CQZUserInfoMgr::signal_SignInEnded, this,
+            &CLogicCloudStorageImage::OnSignInEnded);
 }
 
 CLogicCloudStorageImage::~CLogicCloudStorageImage() {
@@ -114,7 +117,16 @@ void CLogicCloudStorageImage::ApplyResult(int& iState, int iResult) {
     }
 }
 
+void CLogicCloudStorageImage::OnSignInEnded() {
+    m_iUpdateTotalState = 0;
+    m_iUpdateOneDayState = 0;
+    m_dateWanted = QDate();
+}
+
 void CLogicCloudStorageImage::slot_updatetotalCompleteResult(QString astrDeviceID, QString astrPinCode, int aiResult) {
+    if (!(m_iUpdateTotalState & kBusy)) {
+        return;
+    }
     ApplyResult(m_iUpdateTotalState, aiResult);
     if (m_iUpdateTotalState & kBusy) {
         return;
@@ -133,6 +145,9 @@ void CLogicCloudStorageImage::slot_updatetotalCompleteResult(QString astrDeviceI
 
 void CLogicCloudStorageImage::slot_updateonedayDatabaseResult(QString astrDeviceID, QString astrPinCode, int aiResult,
                                                               QDate) {
+    if (!(m_iUpdateOneDayState & kBusy)) {
+        return;
+    }
     ApplyResult(m_iUpdateOneDayState, aiResult);
     if (m_iUpdateOneDayState & kBusy) {
         return;

@@ -2,6 +2,8 @@
 // The cloud thumbnails' front (GUI thread): it owns the HTTP client, the store and the store's worker
 // thread, joins the two synchronisation chains (the full one, then the refresh of the wanted day) and
 // passes their results to the thumbnail browser of the cloud watch page (registry id 18), when open.
+// A chain runs within one sign-in: its end (whose replies never come) ends the chain, and a result that still
+// arrives for a chain that no longer runs is dropped.
 // Its destructor stops the worker and waits for it.
 
 #include <QDate>
@@ -47,6 +49,7 @@ private:
     // State bits of a chain.
     enum { kBusy = 1, kSucceeded = 2, kFailed = 4 };
     static void ApplyResult(int& iState, int iResult);
+    void OnSignInEnded();
 
     CLogicCloudStorageImageHttp m_http;
     CLogicCloudStorageImageDatabase* m_pDatabase;  // lives on m_thread; deleted there as it ends

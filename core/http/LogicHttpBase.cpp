@@ -103,7 +103,15 @@ void globalDealLoginSessionExpired() {
     globalShowCommonDlg(QObject::tr("Your login session has expired, please log in again"), DEF_COMMONDLG_BUTTON_OK);
 }
 
+CLogicHttpBase::CLogicHttpBase(bool bRepliesOfTheSignIn) : m_bRepliesOfTheSignIn(bRepliesOfTheSignIn) {
+    if (m_bRepliesOfTheSignIn) {
+        m_connectionSignInEnded = QObject::connect(CQZUserInfoMgr::GetInstance(), &CQZUserInfoMgr::signal_SignInEnded,
+                                                   [this] { OnSignInEnded(); });
+    }
+}
+
 CLogicHttpBase::~CLogicHttpBase() {
+    QObject::disconnect(m_connectionSignInEnded);
     CQZHttpManager::GetInstance()->RemoveHandler(this);
 }
 

@@ -10,9 +10,11 @@
 // DEF_QZHTTP_ERROR_INVALID_REPLY when the body is not JSON or a checked reply has no readable "code".
 // The exception: the replies of an object whose replies belong to the sign-in (the default) reach none
 // of them once that sign-in has ended (a sign-out since the request left, or during the session end's
-// message), so that nothing of one account is applied to the next.
+// message), so that nothing of one account is applied to the next. Such an object hears of the sign-in's end
+// instead (OnSignInEnded) and drops there what it keeps for the requests of that sign-in.
 
 #include <QByteArray>
+#include <QMetaObject>
 #include <QNetworkReply>
 #include <QString>
 #include <QUrl>
@@ -45,7 +47,7 @@ class CLogicHttpBase : public IHttpReplay {
 public:
     // bRepliesOfTheSignIn false: an object whose replies hold nothing of an account (adverts' pictures,
     // feedback) keeps them across sign-ins.
-    explicit CLogicHttpBase(bool bRepliesOfTheSignIn = true) : m_bRepliesOfTheSignIn(bRepliesOfTheSignIn) {}
+    explicit CLogicHttpBase(bool bRepliesOfTheSignIn = true);
     // Withdraws every pending request of the object: their late replies reach nobody.
     ~CLogicHttpBase() override;
 
@@ -67,11 +69,18 @@ public:
     void PutRequest(QUrl url, const QByteArray& body, QString strKey, bool bExpectJson,
                     const STRU_HTTP_REQUEST_CONTEXT& context);
 
+protected:
+    // The sign-in has ended (CQZUserInfoMgr::signal_SignInEnded); the replies of its requests will reach none of
+    // the reply operations. An object that keeps state for its requests (requests in flight, busy flags, retry
+    // counts, timers) drops it here. Called only for an object whose replies belong to the sign-in.
+    virtual void OnSignInEnded() {}
+
 private:
     // False when the reply belongs to a sign-in that has ended and this object's replies are bound to it.
     bool IsForThisSignIn(const QString& strKey, const STRU_HTTP_REQUEST_CONTEXT& context) const;
 
     const bool m_bRepliesOfTheSignIn;
+    QMetaObject::Connection m_connectionSignInEnded;
     // Lets the dispatcher notice that a reply operation or the session end's message box destroyed the
     // object it runs on.
     std::shared_ptr<char> m_pAlive = std::make_shared<char>(0);

@@ -29,6 +29,7 @@ void CQZUserInfoMgr::SetAccountType(int iType) {
     m_iAccountType = iType;
     if (iType == enum_account_type_none) {
         ++m_uiSignInGeneration;
+        emit signal_SignInEnded();
     }
     RefreshTitlePhoto();
     if (iType != enum_account_type_none && !m_stUserInfo.img.empty()) {

@@ -77,7 +77,7 @@ public:
     int GetAccountType() const;
     // Stores the kind and refreshes the title-bar photo; for a signed-in kind also fetches the user's
     // photo again. Nothing happens when the kind is unchanged. Signing out (kind none) ends the sign-in:
-    // its generation goes up.
+    // its generation goes up, then signal_SignInEnded is emitted.
     void SetAccountType(int iType);
     // Counts the sign-outs. A service reply asked for under an earlier generation belongs to a sign-in that
     // has ended (CLogicHttpBase drops it).
@@ -127,6 +127,11 @@ public:
 
 signals:
     void signal_DevicesLiseChanged();
+    // The sign-in has ended (a sign-out, also the one of an expired session). Every object that outlives a
+    // sign-in drops here what it keeps for that sign-in's requests (requests in flight, busy flags, retry
+    // counts, timers, queues): the replies of the ended sign-in are dropped unseen, so no reply will end it.
+    // Emitted after the generation went up and before the signed-out pages are shown.
+    void signal_SignInEnded();
 
 private:
     CQZUserInfoMgr();

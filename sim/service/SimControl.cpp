@@ -64,11 +64,18 @@ void CSimControl::ClearInjections() {
     m_listInjections.clear();
 }
 
+bool STRU_SIM_INJECTION::MatchesPath(const std::string& strRequestPath) const {
+    if (!strPath.empty() && strPath.back() == '*') {
+        return strRequestPath.compare(0, strPath.size() - 1, strPath, 0, strPath.size() - 1) == 0;
+    }
+    return strPath == strRequestPath;
+}
+
 bool CSimControl::TakeInjection(const std::string& strMethod, const std::string& strPath,
                                 STRU_SIM_INJECTION& injection) {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (auto it = m_listInjections.rbegin(); it != m_listInjections.rend(); ++it) {
-        if (it->strPath != strPath || (!it->strMethod.empty() && it->strMethod != strMethod)) {
+        if (!it->MatchesPath(strPath) || (!it->strMethod.empty() && it->strMethod != strMethod)) {
             continue;
         }
         injection = *it;

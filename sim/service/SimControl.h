@@ -13,7 +13,8 @@
 // One injected fault, applied to requests whose path (and method, when given) match.
 struct STRU_SIM_INJECTION {
     std::string strMethod;      // "" for any method
-    std::string strPath;        // the request path without the query, e.g. "/us/v4/devices/list"
+    std::string strPath;        // the request path without the query, e.g. "/us/v4/devices/list"; a final "*"
+                                // stands for any rest, e.g. "/cloudimg/*"
     int iDelayMs = 0;           // wait before answering (or before dropping)
     // With a path: the wait ends early once a request of that path (whose raw query holds strReleaseQuery)
     // arrives after the held one.
@@ -31,6 +32,7 @@ struct STRU_SIM_INJECTION {
     bool bChunked = false;      // the filled body goes chunked, without a Content-Length
     int iRemaining = -1;  // requests it still applies to; -1 until cleared
 
+    bool MatchesPath(const std::string& strRequestPath) const;
     bool ReplacesReply() const { return iStatus != 0 || bHasBody || iFillBytes >= 0; }
     bool CutsBody() const { return iDropAfter >= 0; }
 };

@@ -1,7 +1,8 @@
 // The binding logic against the simulated service: the Wi-Fi password scramble, the QR text read back
 // from the image with zbarimg, the bind check's replies and timing rules (check_after, retries, the
 // 100-second limit checked before each send, waits bounded by a second and the time left, stale
-// replies), the rename with its signed UTF-8 name, and the signatures the service sees.
+// replies), a sign-in that ends during a check, the rename with its signed UTF-8 name, and the signatures
+// the service sees.
 
 #include <QDir>
 #include <QDirIterator>
@@ -9,6 +10,7 @@
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -369,6 +371,46 @@ private slots:
         QVERIFY(globalWaitHttpIdle());
         QCOMPARE(m_log, QStringList{"OnBindQRCodeResult(1,image)"});
         QCOMPARE(m_pLogic->PendingCheckDelayMs(), -1);
+    }
+
+    // A sign-in that ends while the code is shown, or while a check waits for its next poll: the key, the
+    // code's expiry and the check end with it, and the next sign-in binds as a first one does.
+    void signInEndEndsTheBinding_data() {
+        QTest::addColumn<bool>("checking");
+        QTest::newRow("code shown") << false;
+        QTest::newRow("check waiting") << true;
+    }
+    void signInEndEndsTheBinding() {
+        QFETCH(bool, checking);
+        CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
+        pSession->SetAccountType(enum_account_type_quzen);
+        const auto signOut = qScopeGuard([pSession] { pSession->SetAccountType(enum_account_type_none); });
+        QVERIFY(!requestKey().isEmpty());
+        if (checking) {
+            const QJsonObject waiting{{"code", "20000"}, {"data", QJsonObject{{"ret", 0}, {"check_after", 3}}}};
+            QVERIFY(injectCheck(waiting, 1));
+            m_pLogic->StartCheckBindResult();
+            QTRY_VERIFY(m_pLogic->PendingCheckDelayMs() > 0);
+        } else {
+            QVERIFY(m_pLogic->IsQRCodeExpiryRunning());
+        }
+        pSession->SetAccountType(enum_account_type_none);
+        QVERIFY(!m_pLogic->IsQRCodeExpiryRunning());
+        QCOMPARE(m_pLogic->PendingCheckDelayMs(), -1);
+
+        pSession->SetAccountType(enum_account_type_quzen);
+        QVERIFY(m_sim.SetSection("bindkeys", QJsonObject()));
+        const QString strKey = requestKey();
+        QVERIFY(!strKey.isEmpty());
+        globalSetTimerScale(0.01);
+        m_pLogic->StartCheckBindResult();
+        int iStatus = 0;
+        m_sim.Call("POST", "/_control/bind/report",
+                   QJsonDocument(QJsonObject{{"bindkey", strKey}, {"did", "RAZ-200001-BINDA"}}).toJson(), &iStatus);
+        QCOMPARE(iStatus, 200);
+        QVERIFY(waitFor("OnCheckBindResult"));
+        QVERIFY(globalWaitHttpIdle());
+        QCOMPARE(m_log, (QStringList{"OnBindQRCodeResult(1,image)", "OnCheckBindResult(0,RAZ-200001-BINDA)"}));
     }
 
     // The limit is tested before a send; a second start restarts the window.

@@ -2,11 +2,12 @@
 // data: registration from the device list (RAZ data, the TUTK fallback, refreshes), the start decision
 // table, a start asked for while another is unanswered or while a frame of the stream left comes, the
 // playback position asked for kept through failed starts until a frame of its stream, the engine-error
-// table with its retries, the fetcher's attempt limits, the connection-data failures, the
-// bridge's slots and the frame path's end-stop signals.
+// table with its retries, the fetcher's attempt limits, a fetch still out when its sign-in ends, the
+// connection-data failures, the bridge's slots and the frame path's end-stop signals.
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -651,6 +652,72 @@ private slots:
         CQZUserInfoMgr::GetInstance()->CommitPendingDevices();
         QTRY_VERIFY(!fetcher.IsPasswordRequestPending(kRazCamera));
         QCOMPARE(m_sim.Requests("/us/v2/devices/password").size(), 1);
+    }
+
+    // A fetch still out when its sign-in ends: held past a sign-out, or answered "session expired" (whose
+    // sign-out runs inside the reply). Its reply is dropped; at the next sign-in the camera is asked for again
+    // and registers. A held reply is let go by the next sign-in's request, so it comes after that one left.
+    void fetchOutAtSignInEnd_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("credential");  // empty: the tile's start asks for the password
+        QTest::addColumn<bool>("expired");
+        for (const bool bExpired : {false, true}) {
+            const char* const szWay = bExpired ? "session expired" : "held past a sign-out";
+            QTest::addRow("connection data, %s", szWay) << QString(kRazPath) << "Cam-2026" << bExpired;
+            QTest::addRow("password, %s", szWay) << "/us/v2/devices/password" << QString() << bExpired;
+        }
+    }
+    void fetchOutAtSignInEnd() {
+        QFETCH(QString, path);
+        QFETCH(QString, credential);
+        QFETCH(bool, expired);
+        CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
+        // The main window's sign-out as far as the fetches go.
+        CRecordingUIMain main;
+        main.m_fnLogout = [this, pSession] {
+            pSession->SetAccountType(enum_account_type_none);
+            m_pMgr->UnInit();
+        };
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIMAIN, &main);
+        const auto unregister = qScopeGuard([this] { m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIMAIN, nullptr); });
+        const QJsonObject held{
+            {"path", path}, {"count", 1}, {"delay_ms", 30000}, {"release_on", QJsonObject{{"path", path}}}};
+        const QJsonObject expiry{{"path", path}, {"count", 1}, {"json", QJsonObject{{"code", "20202"}}}};
+        QVERIFY(m_sim.Inject(expired ? expiry : held));
+        // Starts the fetch: the device list's own request, or the tile's start once the connection data is in.
+        const auto fetch = [&] {
+            setDevices({device(kRazCamera, credential)});
+            if (!credential.isEmpty()) {
+                return;
+            }
+            QTRY_VERIFY(m_pMgr->GetCameraStateByDeviceID(kRazCamera) &&
+                        m_pMgr->GetCameraStateByDeviceID(kRazCamera)->m_bRazAnswered);
+            showTile(kRazCamera);
+            m_pMgr->StartCameraVideo(m_pState, 2);
+        };
+        pSession->SetAccountType(enum_account_type_quzen);
+        fetch();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QTRY_COMPARE(m_sim.Requests(path).size(), 1);
+        if (expired) {
+            QTRY_VERIFY(main.Calls().contains("Logout()"));
+        } else {
+            main.Logout();
+        }
+        hideTile();
+        QCOMPARE(pSession->GetAccountType(), int(enum_account_type_none));
+        pSession->SetAccountType(enum_account_type_quzen);
+        fetch();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.Requests(path).size(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_engine.CallsOf("registerCamera").size(), 1, 20000);
+        settle();
+        QCOMPARE(m_engine.CallsOf("registerCamera").size(), 1);
+        QCOMPARE(main.Calls().count("Logout()"), 1);
     }
 
     // The RAZ answers that end a RAZ id's chances (no cached entry): without a tile only cloud playback

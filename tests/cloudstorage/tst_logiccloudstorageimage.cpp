@@ -1,8 +1,8 @@
 // The cloud thumbnails against the simulated service: a full synchronisation fills the store with
 // exactly the service's rows (one owner-only file), a re-synchronisation drops removed ones, the day and
-// row queries (day boundaries inclusive), the one-day short cut, the busy rules, the retries and every
-// chain's answer when the store cannot open, the expiry restart (once), the thumbnails' results 0 to 3,
-// the reply parser, and the front's end joining its worker.
+// row queries (day boundaries inclusive), the one-day short cut, the busy rules, a run out when its
+// sign-in ends, the retries and every chain's answer when the store cannot open, the expiry restart
+// (once), the thumbnails' results 0 to 3, the reply parser, and the front's end joining its worker.
 
 #include <QBuffer>
 #include <QDir>
@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -24,6 +25,7 @@
 #include "CloudWatchDoubles.h"
 #include "FakeInterfaceMgr.h"
 #include "GlobalSetting.h"
+#include "HttpIdle.h"
 #include "LogicCloudStorageImage.h"
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
@@ -266,6 +268,45 @@ private slots:
         QVERIFY(m_log.filter("OnCloudImageListResult").isEmpty());
         QCOMPARE(m_log.filter("OnCloudImageDateResult").size(), 1);
         QCOMPARE(m_sim.Requests(kImagesPath).size(), 2);
+    }
+
+    // A run whose list request is out when the sign-in ends: held past a sign-out, or answered "session
+    // expired" (whose sign-out runs inside the reply). The run ends with the sign-in, its reply is dropped
+    // and tells the browser nothing, and the next sign-in's run goes out and answers. A held reply is let go by
+    // the next sign-in's request, so it comes after that one left.
+    void runOutAtSignInEnd_data() {
+        QTest::addColumn<QJsonObject>("injection");
+        QTest::addColumn<bool>("expired");
+        QTest::newRow("held past a sign-out")
+            << QJsonObject{{"delay_ms", 30000}, {"release_on", QJsonObject{{"path", kImagesPath}}}} << false;
+        QTest::newRow("session expired") << QJsonObject{{"json", QJsonObject{{"code", "20202"}}}} << true;
+    }
+    void runOutAtSignInEnd() {
+        QFETCH(QJsonObject, injection);
+        QFETCH(bool, expired);
+        CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
+        CRecordingUIMain main;
+        main.m_fnLogout = [pSession] { pSession->SetAccountType(enum_account_type_none); };
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIMAIN, &main);
+        const auto unregister = qScopeGuard([this] { m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIMAIN, nullptr); });
+        injection["path"] = kImagesPath;
+        injection["count"] = 1;
+        QVERIFY(m_sim.Inject(injection));
+        pSession->SetAccountType(enum_account_type_quzen);
+        m_pImages->StartUpdate(kCamera, QString(), dayOf(-5), dayOf(-1));
+        QTRY_COMPARE(m_sim.Requests(kImagesPath).size(), 1);
+        if (!expired) {
+            main.Logout();
+        }
+        QTRY_COMPARE(main.Calls().count("Logout()"), 1);
+        QCOMPARE(pSession->GetAccountType(), int(enum_account_type_none));
+        pSession->SetAccountType(enum_account_type_quzen);
+        m_pImages->SetUserId(kUserId);
+        QCOMPARE(sync(dayOf(-5), dayOf(-1)),
+                 QString("OnCloudImageUpdateResult(%1,0,%2)").arg(kCamera, dayOf(-1).toString(Qt::ISODate)));
+        QVERIFY(globalWaitHttpIdle());
+        QCOMPARE(m_log.filter("OnCloudImageUpdateResult").size(), 1);
+        QVERIFY(!m_pImages->IsBusy());
     }
 
     // Failures: four sendings (each sent once) then a failed chain; a wrong code; rows already stored stay.

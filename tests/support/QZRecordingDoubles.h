@@ -608,13 +608,15 @@ public:
 };
 
 // The main window. SetPage and Logout move its page as the real window does; the window counts as shown
-// while m_pWidget is visible unless m_bWindowShown says otherwise.
+// while m_pWidget is visible unless m_bWindowShown says otherwise. Logout also runs m_fnLogout, when set (the
+// steps of the real sign-out a test needs).
 class CRecordingUIMain : public IUIMain, public CRecordingDouble {
 public:
     using CRecordingDouble::CRecordingDouble;
     int m_iMainPage = 1;
     QWidget* m_pWidget = nullptr;
     std::optional<bool> m_bWindowShown;
+    std::function<void()> m_fnLogout;
     void SetPage(int iPage) override {
         Record(QString("IUIMain::SetPage(%1)").arg(iPage));
         if (iPage == DEF_QZCLIENT_PAGE_LOGIN || iPage == DEF_QZCLIENT_PAGE_MAINFRAME) {
@@ -626,6 +628,9 @@ public:
     void Logout() override {
         Record("Logout()");
         m_iMainPage = 0;
+        if (m_fnLogout) {
+            m_fnLogout();
+        }
     }
     QWidget* GetMainWidget() override { return m_pWidget; }
     void ShowTitleAd() override { Record("ShowTitleAd()"); }

@@ -282,6 +282,24 @@ private slots:
         QVERIFY(mgr()->GetDeviceMap().empty());
     }
 
+    // Only a sign-out ends the sign-in, once; its holders already see the new generation, so anything they
+    // send then belongs to the next sign-in and no reply of the ended one reaches them.
+    void signOutEndsTheSignInOnce() {
+        QList<quint64> listEnded;
+        const QMetaObject::Connection connection = connect(mgr(), &CQZUserInfoMgr::signal_SignInEnded, this,
+                                                           [&] { listEnded << mgr()->GetSignInGeneration(); });
+        mgr()->SetAccountType(enum_account_type_none);
+        const quint64 uiBefore = mgr()->GetSignInGeneration();
+        mgr()->SetAccountType(enum_account_type_quzen);
+        mgr()->SetAccountType(enum_account_type_quzen);
+        QVERIFY(listEnded.isEmpty());
+        mgr()->SetAccountType(enum_account_type_none);
+        mgr()->SetAccountType(enum_account_type_none);
+        disconnect(connection);
+        QCOMPARE(listEnded, QList<quint64>{uiBefore + 1});
+        QCOMPARE(mgr()->GetSignInGeneration(), uiBefore + 1);
+    }
+
     void recordsAreStoredAsCopies() {
         STRU_WQ_OAUTH_TOKEN token;
         token.access_token = L"access";
