@@ -11,8 +11,10 @@
 // or anything in the store's place that is not a file (a link, a folder, a FIFO), is set aside at the next
 // start and a new one is filled; what a link points to stays untouched. A service whose lists never end
 // (every page full and older than the last, of the size asked for or of 30 000 alerts) is asked for a bounded
-// number of pages, each kept only up to the size asked for, and the page ends with "Unable to download". An account without cameras shows the no-camera page. Each test function
-// brings the page to the state it needs, so that it also passes run alone.
+// number of pages, each kept only up to the size asked for (or its one second), and the page ends with
+// "Unable to download". A second of more alerts than a page is listed whole. An account without cameras shows
+// the no-camera page. Each test function brings the page to the state it needs, so that it also passes run
+// alone.
 //
 // LUMADESK_SHOTS_DIR=folder saves screenshots of the window with the list there.
 
