@@ -120,30 +120,6 @@ void KeepRowsInRange(QList<Row>& rows, const STRU_QZLOGIC_ALERTMSG_PAGE& page) {
     }
 }
 
-// A page that holds more rows than were asked for keeps the newest: the rows below the cut come with the next
-// page, which ends below the cut's second. When the rows of that second go on past the cut, the whole second
-// is left to the next page, which then ends at it: kept in part, the rest of it would never be asked for.
-template <typename Row>
-uint KeepRowsAsked(QList<Row>& rows, uint uiOldest) {
-    if (rows.size() <= DEF_ALERTMSG_PAGE_ROWS) {
-        return uiOldest;
-    }
-    QList<uint> listTimes;
-    listTimes.reserve(rows.size());
-    for (const Row& row : rows) {
-        listTimes.append(row.time);
-    }
-    std::sort(listTimes.begin(), listTimes.end(), std::greater<uint>());
-    const uint uiCut = listTimes[DEF_ALERTMSG_PAGE_ROWS - 1];
-    const uint uiKeptFrom = listTimes[DEF_ALERTMSG_PAGE_ROWS] == uiCut ? uiCut + 1 : uiCut;
-    const qsizetype iRows = rows.size();
-    rows.removeIf([uiKeptFrom](const Row& row) { return row.time < uiKeptFrom; });
-    QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgDatabase::KeepAskedRows",
-           "a page of %lld rows where %d were asked: %lld below %u are not kept", static_cast<long long>(iRows),
-           DEF_ALERTMSG_PAGE_ROWS, static_cast<long long>(iRows - rows.size()), uiKeptFrom);
-    return qMax(uiOldest, uiKeptFrom);
-}
-
 bool CreateAlertTable(CAlertMsgDbConnection& db, const char* szTable) {
     return db.Exec(Sql(kCreateAlertTable, szTable));
 }
@@ -381,13 +357,30 @@ bool CLogicAlertMsgDatabase::AdvancePaging(STRU_QZLOGIC_ALERTMSG_PAGING& paging,
     return true;
 }
 
-uint CLogicAlertMsgDatabase::KeepAskedRows(QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows, uint uiOldest) {
-    return KeepRowsAsked(rows, uiOldest);
+template <typename Row>
+uint CLogicAlertMsgDatabase::KeepAskedRows(QList<Row>& rows, uint uiOldest) {
+    if (rows.size() <= DEF_ALERTMSG_PAGE_ROWS) {
+        return uiOldest;
+    }
+    QList<uint> listTimes;
+    listTimes.reserve(rows.size());
+    for (const Row& row : rows) {
+        listTimes.append(row.time);
+    }
+    std::sort(listTimes.begin(), listTimes.end(), std::greater<uint>());
+    const uint uiCut = listTimes[DEF_ALERTMSG_PAGE_ROWS - 1];
+    const bool bSecondGoesOn = listTimes[DEF_ALERTMSG_PAGE_ROWS] == uiCut;
+    const uint uiKeptFrom = bSecondGoesOn && listTimes.first() != uiCut ? uiCut + 1 : uiCut;
+    const qsizetype iRows = rows.size();
+    rows.removeIf([uiKeptFrom](const Row& row) { return row.time < uiKeptFrom; });
+    QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgDatabase::KeepAskedRows",
+           "a page of %lld rows where %d were asked: %lld kept, %lld below %u are not", static_cast<long long>(iRows),
+           DEF_ALERTMSG_PAGE_ROWS, static_cast<long long>(rows.size()), static_cast<long long>(iRows - rows.size()),
+           uiKeptFrom);
+    return qMax(uiOldest, uiKeptFrom);
 }
-
-uint CLogicAlertMsgDatabase::KeepAskedRows(QList<STRU_QZLOGIC_ALERTMSG_DEL_ROW>& entries, uint uiOldest) {
-    return KeepRowsAsked(entries, uiOldest);
-}
+template uint CLogicAlertMsgDatabase::KeepAskedRows(QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows, uint uiOldest);
+template uint CLogicAlertMsgDatabase::KeepAskedRows(QList<STRU_QZLOGIC_ALERTMSG_DEL_ROW>& rows, uint uiOldest);
 
 void CLogicAlertMsgDatabase::KeepInRange(QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows,
                                          const STRU_QZLOGIC_ALERTMSG_PAGE& page) {

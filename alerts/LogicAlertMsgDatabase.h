@@ -106,12 +106,14 @@ public:
     // them (the range the readers took the page's oldest time from).
     static void KeepInRange(QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows, const STRU_QZLOGIC_ALERTMSG_PAGE& page);
     static void KeepInRange(QList<STRU_QZLOGIC_ALERTMSG_DEL_ROW>& entries, const STRU_QZLOGIC_ALERTMSG_PAGE& page);
-    // Keeps of a page's rows no more than DEF_ALERTMSG_PAGE_ROWS, the newest: when there are more, those
-    // below the cut go (logged), and so do the rows of the second it falls in when that second does not fit
-    // whole. Returns the oldest time of the page for the paging (the next page ends a second before it): the
-    // later of uiOldest and the cut's second, or of uiOldest and the second after it when its rows went.
-    static uint KeepAskedRows(QList<STRU_QZLOGIC_ALERTMSG_ROW>& rows, uint uiOldest);
-    static uint KeepAskedRows(QList<STRU_QZLOGIC_ALERTMSG_DEL_ROW>& entries, uint uiOldest);
+    // Keeps of a page's rows (alerts or deleted-list entries) no more than DEF_ALERTMSG_PAGE_ROWS, the newest:
+    // when there are more, those below the cut go (logged), and so do the rows of the second it falls in when
+    // that second goes on past the cut, unless it is the page's newest: a second that alone holds more than a
+    // page is kept whole, since time cannot split it. Returns the oldest time of the page for the paging (the
+    // next page ends a second before it): the later of uiOldest and the oldest second kept, or of uiOldest and
+    // the second after the cut when the cut's second went.
+    template <typename Row>
+    static uint KeepAskedRows(QList<Row>& rows, uint uiOldest);
 
 signals:
     void signal_decodeAlertImageResult(QString astrImgUrl, int aiResult, QImage aoImg);

@@ -8,9 +8,11 @@
 // The same rules as the alert database: every value bound, each page one transaction, a failed total
 // refresh removes the memomotion rows it stored (from its "from" on) so the next refresh leaves no gap,
 // and so does the next start for a refresh cut short between two pages (its "from" is kept in the file);
-// rows outside the asked range are not stored, nor more rows of a page than were asked for; a full page that
-// does not go back in time ends the stage as failed, and so does a paging whose pages brought the alert
-// database's bound of alerts or characters; the expiry purge restarts a refresh at most once. Times come from the application's clock (GlobalClock). Results: 4 succeeded, 16 failed.
+// rows outside the asked range are not stored, nor more rows of a page than were asked for (but a second that
+// alone holds more, kept whole); a full page that does not go back in time ends the stage as failed, and so
+// does a paging whose pages brought the alert database's bound of alerts or characters; the expiry purge
+// restarts a refresh at most once. Times come from the application's clock (GlobalClock). Results: 4
+// succeeded, 16 failed.
 
 #include <QDate>
 #include <QObject>

@@ -406,7 +406,7 @@ void CPBaseCameraStateMgr::ContinueStart(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBA
 
 void CPBaseCameraStateMgr::StartCameraVideo(STRU_PBASE_CAMERA_STATE* pState, int iQuality) {
     pState->m_bSDCardPlayback = false;
-    SetAskedPosition(pState, -1, -1);
+    AskPosition(pState, -1);
     pState->m_bCameraOff = false;
     pState->m_bPBErrorSeen = false;
     pState->m_iStartRetries = 0;
@@ -457,16 +457,23 @@ bool CPBaseCameraStateMgr::showVideoRecord(STRU_PBASE_CAMERA_STATE* pState, int 
     pState->m_bSDCardPlayback = true;
     pState->m_i64FrameValue = iTime;
     // Frames of the stream being left keep writing the frame value: the position asked for is kept apart.
-    SetAskedPosition(pState, iTime, -1);
+    AskPosition(pState, iTime);
     pInfo->m_iVideoQuality = iQuality;
     ConnectOrStartVideo(pInfo, pState);
     return true;
 }
 
-void CPBaseCameraStateMgr::SetAskedPosition(STRU_PBASE_CAMERA_STATE* pState, qint64 i64Position, int iSession) {
+void CPBaseCameraStateMgr::AskPosition(STRU_PBASE_CAMERA_STATE* pState, qint64 i64Position) {
     CCameraShowMgr* pShows = CCameraShowMgr::GetInstance();
     pShows->Lock();
     pState->m_i64AskedPosition = i64Position;
+    pState->m_iAskedSession = -1;
+    pShows->Unlock();
+}
+
+void CPBaseCameraStateMgr::SetAskedSession(STRU_PBASE_CAMERA_STATE* pState, int iSession) {
+    CCameraShowMgr* pShows = CCameraShowMgr::GetInstance();
+    pShows->Lock();
     pState->m_iAskedSession = iSession;
     pShows->Unlock();
 }
@@ -533,7 +540,7 @@ void CPBaseCameraStateMgr::CallPBStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_
     pState->m_ePBaseStartVideoResult = enum_pbase_start_video_requested;
     pState->m_i64RequestedStart = i64StartTime;
     // This start begins a session of its own: the position stays asked for until its answer names it.
-    SetAskedPosition(pState, i64Asked, -1);
+    AskPosition(pState, i64Asked);
     int iQuality = pbase::PB_VIDEO_QUALITY_KEEP;
     if (!pState->m_bFrameSeen || pState->m_bRestored) {
         STRU_CAMERASHOW_ITEM item;
@@ -1032,7 +1039,7 @@ void CPBaseCameraStateMgr::slot_OnResultCallAPI(QString strPBaseID, int iType, i
             item.m_pCallBack->OnResultCallAPI(strDeviceID, DEF_PBASE_API_START_VIDEO, iCode >= 0, iCode);
         }
         if (iCode >= 0) {
-            SetAskedPosition(pState, pState->m_i64AskedPosition, iSession);
+            SetAskedSession(pState, iSession);
             if (pState->m_bVideoRequested) {
                 globalSetCameraAnswerModel(Narrow(strPBaseID), item.m_stDeviceInfo.model.toInt());
                 m_pPBase->getCameraInfo(Narrow(strPBaseID), CCameraResultFunc::OnGetCameraInfoResultFunc);

@@ -184,9 +184,11 @@ private:
     void CallPBConnectCamera(STRU_PBASE_CAMERA_INFO* pInfo, int iFlag);
     // An SD-card start goes to the position asked for while one is held, otherwise on from the last frame.
     void CallPBStartVideo(STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState);
-    // Sets the SD-card position asked for and the video session of its answered start (-1 for none) under
-    // the show manager's lock, under which the frame path compares and clears them.
-    void SetAskedPosition(STRU_PBASE_CAMERA_STATE* pState, qint64 i64Position, int iSession);
+    // Asks for an SD-card position (-1: none) whose start is not answered yet (its session -1); and, once the
+    // start is answered, names its video session, the position left as it is. Both under the show manager's
+    // lock, under which the frame path compares and clears the pair.
+    void AskPosition(STRU_PBASE_CAMERA_STATE* pState, qint64 i64Position);
+    void SetAskedSession(STRU_PBASE_CAMERA_STATE* pState, int iSession);
     bool DealPBError(int iCode, STRU_PBASE_CAMERA_INFO* pInfo, STRU_PBASE_CAMERA_STATE* pState);
     void NotifyError(const QString& strDeviceID, bool bOffline, const QString& strText, int iCode);
     void ShowRenewTip(const QString& strDeviceID, int iCode, const QString& strVersion);

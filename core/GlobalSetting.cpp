@@ -16,13 +16,14 @@ namespace {
 const QString kProductFolder = QStringLiteral("NimboLumadeskIntl");
 
 // The client's folder strRoot + strSub (strSub "" or "a/b/"): the folders above the root are the user's and
-// are made when missing; the root and every level below it are made folders of the client's own, private to
-// the user (globalMakeOwnFolder). Failures are ignored: the caller's own file operation then fails.
+// are made when missing; the root (which may be the user's link to a folder moved elsewhere) and every level
+// below it are made folders of the client's own, private to the user (globalMakeOwnRootFolder,
+// globalMakeOwnFolder). Failures are ignored: the caller's own file operation then fails.
 QString OwnFolder(const QString& strLocation, const QString& strSub = QString()) {
     if (!QFileInfo::exists(strLocation)) {
         QDir().mkpath(strLocation);
     }
-    QString strPath = globalMakeOwnFolder(strLocation + QLatin1Char('/') + kProductFolder + QLatin1Char('/'));
+    QString strPath = globalMakeOwnRootFolder(strLocation + QLatin1Char('/') + kProductFolder + QLatin1Char('/'));
     for (const QString& strLevel : strSub.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         strPath = globalMakeOwnFolder(strPath + strLevel + QLatin1Char('/'));
     }
@@ -117,7 +118,7 @@ QString globalGetTempDir() {
 }
 
 QString globalGetLogsDir() {
-    return globalMakeOwnFolder(globalGetTempDir() + QStringLiteral("logs/"));
+    return globalMakeOwnRootFolder(globalGetTempDir() + QStringLiteral("logs/"));
 }
 
 QString globalGetAppDataDir() {

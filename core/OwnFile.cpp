@@ -27,15 +27,20 @@ std::vector<std::string> NativeSuffixes(const QStringList& listSuffixes) {
     return suffixes;
 }
 
-// The line for a place that held what is not the client's, and whether the place is the client's now.
+// The line for a place that held what is not the client's, and whether the place is the client's now. The
+// line reaches the log even when the place is one of the log's own folders, made before the log opens.
 bool Report(const platform::OwnPlace& place, const QString& strPath, const wchar_t* szLogName) {
     const wchar_t* szLog = szLogName ? szLogName : L"NimboLumadeskIntl.log";
+    const QString strMode = QString::number(place.setAsideMode, 8);
     if (!place.aside.empty()) {
-        QZ_LOG(szLog, enum_log_level_error, "globalKeepOwnFile", "%s was not the client's (mode %o): set aside as %s",
-               qPrintable(strPath), unsigned(place.setAsideMode), place.aside.c_str());
+        qzlog::WriteWhenOpen(szLog, enum_log_level_error, "globalKeepOwnFile",
+                             QStringLiteral("%1 was not the client's (mode %2): set aside as %3")
+                                 .arg(strPath, strMode, QFile::decodeName(place.aside.c_str()))
+                                 .toStdString());
     } else if (!place.ok && place.setAsideMode != 0) {
-        QZ_LOG(szLog, enum_log_level_error, "globalKeepOwnFile", "%s is not the client's (mode %o) and stays",
-               qPrintable(strPath), unsigned(place.setAsideMode));
+        qzlog::WriteWhenOpen(
+            szLog, enum_log_level_error, "globalKeepOwnFile",
+            QStringLiteral("%1 is not the client's (mode %2) and stays").arg(strPath, strMode).toStdString());
     }
     return place.ok;
 }
@@ -76,5 +81,10 @@ QImage globalReadOwnPicture(const QString& strPath) {
 
 QString globalMakeOwnFolder(const QString& strPath) {
     Report(platform::makeOwnFolder(Native(strPath)), strPath, nullptr);
+    return strPath;
+}
+
+QString globalMakeOwnRootFolder(const QString& strPath) {
+    Report(platform::makeOwnRootFolder(Native(strPath)), strPath, nullptr);
     return strPath;
 }

@@ -33,3 +33,7 @@ QImage globalReadOwnPicture(const QString& strPath);
 // Makes the path (one level: its parent is a folder of the client's own already) a real folder of the
 // client's own, private to the user. Answers the path as given.
 QString globalMakeOwnFolder(const QString& strPath);
+
+// As globalMakeOwnFolder, for a root of the client's folders (the data folder, the cache folder, the folder of
+// the logs): a link there to a real folder owned by the user (the folder moved to another disk) is followed.
+QString globalMakeOwnRootFolder(const QString& strPath);

@@ -339,22 +339,42 @@ void CLogicUpdate::slot_HttpReadyRead() {
         Log(enum_log_level_error, "slot_HttpReadyRead", "%s", QStringLiteral("LocalFile is not open"));
         return;
     }
-    // Past its largest size the download is aborted, and finishes as a failed one.
-    if (!KeepArrivedBytes(m_pReplyDownload)) {
+    // Past its largest size the download is aborted, and finishes as a failed one; a file that cannot hold
+    // it ends it at once (trying the rest would only fail the same way).
+    switch (KeepArrivedBytes(m_pReplyDownload)) {
+    case enum_arrived::too_large:
         m_pReplyDownload->abort();
+        break;
+    case enum_arrived::not_saved:
+        FailUnsaved();
+        break;
+    case enum_arrived::kept:
+        break;
     }
 }
 
-bool CLogicUpdate::KeepArrivedBytes(QNetworkReply* pReply) {
+CLogicUpdate::enum_arrived CLogicUpdate::KeepArrivedBytes(QNetworkReply* pReply) {
     const QByteArray bytes = pReply->readAll();
     m_i64InstallerBytes += bytes.size();
     if (m_i64InstallerBytes > DEF_UPDATE_MAX_INSTALLER_BYTES) {
         QZ_LOG(DEF_UPDATE_LOG_NAME, enum_log_level_error, "CLogicUpdate::KeepArrivedBytes",
                "the installer passed %lld bytes", static_cast<long long>(DEF_UPDATE_MAX_INSTALLER_BYTES));
-        return false;
+        return enum_arrived::too_large;
     }
-    m_localFile.write(bytes);
-    return true;
+    return m_localFile.write(bytes) == bytes.size() ? enum_arrived::kept : enum_arrived::not_saved;
+}
+
+void CLogicUpdate::FailUnsaved() {
+    QZ_LOG(DEF_UPDATE_LOG_NAME, enum_log_level_error, "CLogicUpdate::FailUnsaved",
+           "the installer file took %lld of %lld bytes: %s", static_cast<long long>(m_localFile.size()),
+           static_cast<long long>(m_i64InstallerBytes), qPrintable(m_localFile.errorString()));
+    // The reply's end is no longer the download's.
+    if (QNetworkReply* pReply = m_pReplyDownload) {
+        m_pReplyDownload = nullptr;
+        pReply->abort();
+    }
+    DiscardLocalFile();
+    DealCompleteDownload(false, tr("The update cannot be saved on this computer."));
 }
 
 void CLogicUpdate::slot_updateDataReadProgress(qint64 i64BytesRead, qint64 i64TotalBytes) {
@@ -372,12 +392,18 @@ void CLogicUpdate::DealResultDownload(QNetworkReply* pReply) {
         QZ_LOG(DEF_UPDATE_LOG_NAME, enum_log_level_error, "CLogicUpdate::DealResultDownload", "%s(%d, status %d)",
                "send requset fail", int(eError), pReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
     }
-    if (eError != QNetworkReply::NoError || !KeepArrivedBytes(pReply)) {
+    // The body of a failed reply is not the installer's: none of it is written.
+    const bool bFailed = eError != QNetworkReply::NoError;
+    const enum_arrived eArrived = bFailed ? enum_arrived::kept : KeepArrivedBytes(pReply);
+    if (bFailed || eArrived == enum_arrived::too_large) {
         DiscardLocalFile();
         DealCompleteDownload(false, tr("Download failed, please try again"));
         return;
     }
-    m_localFile.flush();
+    if (eArrived == enum_arrived::not_saved || !m_localFile.flush()) {
+        FailUnsaved();
+        return;
+    }
     m_localFile.close();
     QFile file(m_strLocalPath);
     QString digest;

@@ -8,9 +8,9 @@
 // size too) or damaged download offers "Try Again"; a damaged file is deleted. An installer that no program
 // took is kept, and the dialog says so and where it is. While the opener runs the dialog stays, without a
 // close. A second start of the client while the main window is away brings the dialog forward (again, if the
-// user had closed it while the download or the hand-over goes on). An update that ends without an installer started gives the main window back, or ends
-// the client when the update was forced. It has its own network access
-// (no common headers, nothing signed) with the same certificate checks, transfer timeout and reply size
+// user had closed it while the download or the hand-over goes on). An update that ends without an installer
+// started gives the main window back, or ends the client when the update was forced. It has its own network
+// access (no common headers, nothing signed) with the same certificate checks, transfer timeout and reply size
 // cap as the service requests; a check answered with a status other than 2xx, or whose connection closes
 // before the answer, is a failed one. Lives on main()'s stack; main thread only.
 
@@ -99,9 +99,13 @@ private:
     QNetworkRequest MakeRequest(const QUrl& url) const;
     void RetryCheck();
     void DiscardLocalFile();
-    // Writes what has arrived of the installer to its file; false, writing nothing, once the installer has
-    // passed its largest size.
-    bool KeepArrivedBytes(QNetworkReply* pReply);
+    // What became of the bytes of the installer that arrived.
+    enum class enum_arrived { kept, too_large, not_saved };
+    // Writes what has arrived of the installer to its file: too_large, writing nothing, once the installer has
+    // passed its largest size; not_saved when the file did not take it all (a full disk, a file-size limit).
+    enum_arrived KeepArrivedBytes(QNetworkReply* pReply);
+    // Ends the download at once when its file cannot hold it: the file goes, and the dialog says so.
+    void FailUnsaved();
     // The update ends with no installer started: nothing half-downloaded stays (a verified installer that
     // could not be opened does), closing the last window ends the client again, and a main window that was
     // closed for the download comes back, or for a forced update the client ends.

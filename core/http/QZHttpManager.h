@@ -15,13 +15,13 @@
 // cap of its kind (DEF_QZHTTP_MAX_*_REPLY_BYTES), announced or received, is aborted: its handler gets
 // OperationCanceledError. Every reply body comes as sent, without a content coding (globalAskForUncodedReply).
 //
-// A GET or a DELETE whose connection closes before any answer (RemoteHostClosedError without a status) is
-// sent once more instead of reaching its handler: a second read or deletion does not do the service's work
-// twice. Not so a request whose handler tries it again itself (IHttpReplay::RetriesItself): it reaches its
-// handler at once, which decides whether it goes again. A PUT or a POST is never repeated: nothing the access manager tells proves that it was not written
-// (a connection kept alive from an earlier request announces no connecting), so it reaches its handler with
-// the failure, also when it was still queued behind another request's failed connection. The access manager's
-// own repeats (up to three) are off.
+// A GET or a DELETE whose connection closes before any answer (RemoteHostClosedError without a status) is sent once
+// more instead of reaching its handler: a second read or deletion does not do the service's work twice. Not so a
+// request whose handler tries it again itself (IHttpReplay::RetriesItself): it reaches its handler at once, which
+// decides whether it goes again. A PUT or a POST is never repeated: nothing the access manager tells proves that it was
+// not written (a connection kept alive from an earlier request announces no connecting), so it reaches its handler with
+// the failure, also when it was still queued behind another request's failed connection. The access manager's own
+// repeats (up to three) are off.
 
 #include <QMap>
 #include <QNetworkRequest>

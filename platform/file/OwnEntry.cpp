@@ -155,4 +155,25 @@ OwnPlace makeOwnFolder(const std::string& path) {
     return place;
 }
 
+OwnPlace makeOwnRootFolder(const std::string& path) {
+    const std::string entry = EntryPath(path);
+    struct stat info {};
+    if (IsPresent(entry, &info) && S_ISLNK(info.st_mode)) {
+        // Through the link: O_DIRECTORY fails on anything but a folder without opening (or waiting on) it.
+        const int fd = ::open(entry.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+        struct stat target {};
+        const bool bUsersFolder = fd >= 0 && ::fstat(fd, &target) == 0 && target.st_uid == ::geteuid();
+        if (bUsersFolder && (target.st_mode & 077) != 0) {
+            ::fchmod(fd, 0700);
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        if (bUsersFolder) {
+            return OwnPlace{true, std::string(), 0};
+        }
+    }
+    return makeOwnFolder(entry);
+}
+
 }  // namespace platform

@@ -5,7 +5,8 @@
 // untouched and kept for the user, and the place is made anew: a link would lead the client's reads and
 // writes elsewhere, a FIFO would hold its opening or reading until someone writes to it, a second name of a
 // file elsewhere would let the client change that file, and a folder in a file's place (or a file in a
-// folder's) would stop every save. Nothing here follows a link or waits. No Qt: the log uses it too.
+// folder's) would stop every save. Nothing here follows a link (but the user's own at a root folder, see
+// makeOwnRootFolder) or waits. No Qt: the log uses it too.
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -42,5 +43,11 @@ int openOwnFile(const std::string& path, int flags, mode_t mode, OwnPlace* pPlac
 // Makes path a real folder of the client's own, private to the user (0700): a missing one is made, one open
 // to others is closed to them, and whatever is in the place and is not a real folder is set aside first.
 OwnPlace makeOwnFolder(const std::string& path);
+
+// makeOwnFolder for a root of the client's own folders (the data folder, the cache folder, the folder of the
+// logs), except that a link there to a real folder owned by the user is followed, and that folder made
+// private: a user who moved the folder to another disk leaves such a link. A link to anything else stays a
+// link, and is set aside; every entry below the root is held to the rules above.
+OwnPlace makeOwnRootFolder(const std::string& path);
 
 }  // namespace platform

@@ -345,6 +345,7 @@ struct LogState {
     std::map<std::string, LogFile> files;
     RepeatedLine last;
     long long folderBytes = -1;  // what the folder holds, -1 until counted
+    std::vector<std::pair<std::string, std::string>> held;  // log name and line, kept until a folder is open
 };
 
 LogState& State() {
@@ -615,6 +616,23 @@ void WriteOwnLine(const std::wstring& strLogName, const std::string& strLine) {
     }
 }
 
+void WriteWhenOpen(const std::wstring& strLogName, int iLevel, const std::string& strSource,
+                   const std::string& strText) {
+    const std::string name = SafeFileName(Narrow(strLogName));
+    const std::string prefix = std::string(" [") + LevelText(iLevel) + "] " + name + " " + strSource + ": ";
+    const std::string line = TimeStamp() + LineBody(prefix, strText.data(), strText.size()) + "\n";
+    LogState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (s.folder.empty()) {
+        if (s.held.size() < kMaxHeldLines) {
+            s.held.emplace_back(name, line);
+        }
+        return;
+    }
+    FlushRepeatsLocked(s);
+    WriteLineLocked(s, name, line);
+}
+
 void FlushRepeatedLines() {
     LogState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
@@ -640,6 +658,12 @@ void LogInit(std::wstring strFolder) {
     (void)atExit;
     CloseAllLocked(s);
     s.folder = folder;
+    if (!folder.empty()) {
+        for (const auto& held : s.held) {
+            WriteLineLocked(s, held.first, held.second);
+        }
+        s.held.clear();
+    }
 }
 
 void QZ_LOG(const std::wstring& strLogName, int iLevel, const std::string& strSource, const char* szFormat, ...) {

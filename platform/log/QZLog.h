@@ -1,14 +1,15 @@
 #pragma once
 // Logging layer: one thread-safe appender for every component of the client.
 //
-// Each call writes one line (local time to the millisecond, level, log name, source, text) into the
-// named log file and into "NimboLumadeskIntl.log" in the folder given to LogInit. Calls made before
-// LogInit are dropped. Secrets (tokens, signatures, passwords, PINs, keys...) are removed from every
-// line before it is written, so no caller can log one by mistake. A line that comes again and again from
-// the same place is written once and followed by one line that counts its repeats. A file that reaches
-// kMaxLogFileBytes is renamed to "<name>.1" (replacing the older one) and started anew. The folder as a whole
-// stays within kMaxLogFolderBytes: past it, its oldest files go (the client's own log last).
+// Each call writes one line (local time to the millisecond, level, log name, source, text) into the named log file and
+// into "NimboLumadeskIntl.log" in the folder given to LogInit. Calls made before LogInit are dropped (but those of
+// qzlog::WriteWhenOpen). Secrets (tokens, signatures, passwords, PINs, keys...) are removed from every line before it
+// is written, so no caller can log one by mistake. A line that comes again and again from the same place is written
+// once and followed by one line that counts its repeats. A file that reaches kMaxLogFileBytes is renamed to "<name>.1"
+// (replacing the older one) and started anew. The folder as a whole stays within kMaxLogFolderBytes: past it, its
+// oldest files go (the client's own log last).
 
+#include <cstddef>
 #include <string>
 
 enum enum_log_level {
@@ -40,5 +41,11 @@ inline constexpr long long kMaxLogFolderBytes = 6 * kMaxLogFileBytes;
 // browser's): secrets removed and cut as every line, written to that file alone, within the folder's bound.
 // Dropped before LogInit.
 void WriteOwnLine(const std::wstring& strLogName, const std::string& strLine);
+// A line as QZ_LOG writes it, for what must reach the log even when it happens before LogInit (what the making
+// of the log's own folder set aside): before LogInit it is kept, up to kMaxHeldLines, and written when a
+// folder is opened.
+void WriteWhenOpen(const std::wstring& strLogName, int iLevel, const std::string& strSource,
+                   const std::string& strText);
+inline constexpr size_t kMaxHeldLines = 64;
 inline constexpr const char* kRotatedSuffix = ".1";
 }  // namespace qzlog

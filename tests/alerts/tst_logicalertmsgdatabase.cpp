@@ -387,12 +387,12 @@ private slots:
     // A page of more rows than were asked for keeps the newest hundred, and the next page ends below them, or
     // at the second they were cut off in when that second's rows did not all fit (none of its rows is kept,
     // so none is kept twice and none is lost). A page that is its "to" second alone, with more rows than a
-    // page, ends the refresh: that second can be neither kept whole nor asked for again.
+    // page, keeps that second whole, and the next page ends below it.
     void pageOfMoreThanAsked_data() {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QList<int>>("seconds");  // of the page's rows, after a base second two hours before "to"
         QTest::addColumn<int>("kept");
-        QTest::addColumn<int>("nextTo");  // after the base second; -1: the refresh fails
+        QTest::addColumn<int>("nextTo");  // after the base second
         QList<int> apart;
         for (int i = 0; i < 150; ++i) {
             apart << 149 - i;
@@ -407,7 +407,7 @@ private slots:
             const char* szServer = kind == 0 ? "own" : "partner";
             QTest::addRow("%s, 150 a second apart", szServer) << kind << apart << 100 << 49;
             QTest::addRow("%s, cut inside a second", szServer) << kind << cutSecond << 98 << 5;
-            QTest::addRow("%s, 150 in one second", szServer) << kind << oneSecond << 0 << -1;
+            QTest::addRow("%s, 150 in one second", szServer) << kind << oneSecond << 150 << 7199;
         }
     }
     void pageOfMoreThanAsked() {
@@ -417,7 +417,6 @@ private slots:
         QFETCH(int, nextTo);
         WireToService(false);
         QSignalSpy requests(&m_relay, &CRelay::totalRequest);
-        QSignalSpy results(&m_relay, &CRelay::totalResult);
         QMetaObject::invokeMethod(m_pDb, "slot_updatetotalGetNew", Qt::QueuedConnection, Q_ARG(int, kind));
         QVERIFY(WaitFor(requests, 1));
         const qint64 base = requests[0][2].toLongLong() - 7200;
@@ -431,13 +430,6 @@ private slots:
                       : QString::fromUtf8(
                             QJsonDocument(QJsonObject{{"code", 0}, {"result", items}}).toJson(QJsonDocument::Compact)));
         const QString table = kind == 0 ? "alarm_orbo" : "alarm_rw";
-        if (nextTo < 0) {
-            QVERIFY(WaitFor(results, 1));
-            QCOMPARE(results[0][0].toInt(), kind == 0 ? 16 : 32);
-            QCOMPARE(requests.size(), 1);
-            QCOMPARE(Rows(table).size(), kept);
-            return;
-        }
         QVERIFY(WaitFor(requests, 2));
         QCOMPARE(requests[1][2].toString(), QString::number(base + nextTo));
         const QStringList rows = Rows(table);
@@ -721,6 +713,58 @@ private slots:
         QCOMPARE(m_sim.Requests(partnerBase + "/user/get_user_device_data").size(), 1);
         QCOMPARE(Rows("alarm_orbo").size(), 230);
         QCOMPARE(Rows("alarm_rw").size(), 40);
+    }
+
+    // A second that holds more alerts than a page (a burst of motion on many cameras, or a camera that sends
+    // one alert again and again) cannot be split by time: it is kept whole wherever the pages meet it, the
+    // paging goes on below it, and the refresh succeeds with every alert listed once.
+    void secondOfMoreAlertsThanAPage_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("burst");  // alerts of the one second
+        QTest::addColumn<int>("newer");  // alerts seven seconds apart before it, newest first
+        QTest::addColumn<int>("older");  // and after it
+        for (int kind : {0, 1}) {
+            const char* szServer = kind == 0 ? "own" : "partner";
+            for (int burst : {150, 1000}) {
+                QTest::addRow("%s, %d as the page's newest second", szServer, burst) << kind << burst << 0 << 120;
+                QTest::addRow("%s, %d as the page's oldest second", szServer, burst) << kind << burst << 99 << 0;
+                QTest::addRow("%s, %d inside a day of others", szServer, burst) << kind << burst << 50 << 250;
+            }
+        }
+    }
+    void secondOfMoreAlertsThanAPage() {
+        QFETCH(int, kind);
+        QFETCH(int, burst);
+        QFETCH(int, newer);
+        QFETCH(int, older);
+        QStringList listTimes;  // newest first, as the list shows them
+        qint64 second = Now() - 60;
+        for (int i = 0; i < newer; ++i, second -= 7) {
+            listTimes << QString::number(second);
+        }
+        for (int i = 0; i < burst; ++i) {
+            listTimes << QString::number(second);
+        }
+        for (int i = 0; i < older; ++i) {
+            second -= 7;
+            listTimes << QString::number(second);
+        }
+        QJsonArray alerts;
+        for (const QString& strTime : listTimes) {
+            alerts.append(kind == 0 ? SimAlert(strTime.toLongLong())
+                                    : QJsonObject{{"time", strTime.toLongLong()},
+                                                  {"picture", "alert_yard.jpg"},
+                                                  {"pic_pwd", "Pq8w2Ey6Rt1Yu5Io"}});
+        }
+        QVERIFY(kind == 0 ? m_sim.SetSection("alerts", QJsonObject{{QString::number(kUserId),
+                                                                    QJsonObject{{"RAZ-100001-DEMOA", alerts}}}})
+                          : m_sim.SetSection("partner_alerts", QJsonObject{{"MW-DEMO-0001", alerts}}));
+        QCOMPARE(Total(kind), kind == 0 ? 4 : 8);
+        QStringList listStored;
+        for (const QString& strRow : Rows(kind == 0 ? "alarm_orbo" : "alarm_rw")) {
+            listStored << strRow.section('|', 2);
+        }
+        QCOMPARE(listStored, listTimes);
     }
 
     // Addresses that expire now: one purge and one restart, then success.

@@ -2,7 +2,9 @@
 // in or keeps a store in, a link (to a file, to a folder, to nothing), a FIFO, a second name of a file
 // elsewhere or a folder is set aside as it is and the file made anew, with nothing elsewhere read or changed
 // and without waiting on the FIFO. In the place of one of its folders, a link, a file or a FIFO is set aside
-// and a private folder made; a folder of its own that others may enter is closed to them.
+// and a private folder made, and the log says so once it is open; a folder of its own that others may enter
+// is closed to them. At a root of its folders (the data folder, the cache folder, the folder of the logs) a
+// link to a folder of the user's is the user's folder moved elsewhere: it is followed.
 
 #include <QDir>
 #include <QFile>
@@ -10,11 +12,14 @@
 #include <QSqlDatabase>
 #include <QTest>
 
+#include <unistd.h>
+
 #include "DatFile.h"
 #include "GlobalSetting.h"
 #include "PlantedEntry.h"
 #include "SqliteStore.h"
 #include "TestFiles.h"
+#include "log/QZLog.h"
 
 namespace {
 
@@ -127,22 +132,31 @@ private slots:
     void foldersOfTheClient_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("kind");
-        for (const char* szFolder : {"data folder", "update", "alert store's", "logs"}) {
-            for (const char* szKind :
-                 {"missing", "own folder others may enter", "link to folder", "dangling link", "file", "FIFO"}) {
-                QTest::addRow("%s, %s", szFolder, szKind) << QString(szFolder) << QString(szKind);
+        QTest::addColumn<bool>("followed");  // the link stays and the folder it leads to is used
+        for (const char* szFolder : {"data folder", "cache folder", "logs", "update", "alert store's"}) {
+            const bool bRoot = QByteArray(szFolder) != "update" && QByteArray(szFolder) != "alert store's";
+            for (const char* szKind : {"missing", "own folder others may enter", "link to folder",
+                                       "link to folder of another owner", "link", "dangling link", "file", "FIFO"}) {
+                QTest::addRow("%s, %s", szFolder, szKind)
+                    << QString(szFolder) << QString(szKind) << (bRoot && QByteArray(szKind) == "link to folder");
             }
         }
     }
     void foldersOfTheClient() {
         QFETCH(QString, folder);
         QFETCH(QString, kind);
+        QFETCH(bool, followed);
+        if (kind.endsWith("another owner") && ::geteuid() != 0) {
+            QSKIP("a folder of another owner is made by root");
+        }
         const QString strPlace = folder == "data folder"     ? DataRoot()
+                                 : folder == "cache folder"  ? CacheRoot()
                                  : folder == "update"        ? DataRoot() + "update/"
                                  : folder == "alert store's" ? DataRoot() + "users/7/alertmsg/"
                                                              : CacheRoot() + "logs/";
         const auto getter = [&] {
             return folder == "data folder"     ? globalGetAppDataDir()
+                   : folder == "cache folder"  ? globalGetTempDir()
                    : folder == "update"        ? globalGetUpdateDir()
                    : folder == "alert store's" ? QFileInfo(globalGetAlertMsgDbPath(7)).path() + "/"
                                                : globalGetLogsDir();
@@ -161,15 +175,33 @@ private slots:
         }
 
         QCOMPARE(getter(), strPlace);
-        QVERIFY(testIsOwnEntry(strPlace, true));
+        // The mode through a link followed: the folder it leads to is made private.
         QCOMPARE(testFileMode(strPlace), 0700);
-        if (kind == "missing" || kind.startsWith("own")) {
+        const bool bSetAside = kind != "missing" && !kind.startsWith("own") && !followed;
+        if (followed) {
+            QVERIFY(QFileInfo(QDir::cleanPath(strPlace)).isSymLink());
+            QCOMPARE(QFileInfo(QDir::cleanPath(strPlace)).symLinkTarget(), planted.Target());
+            QVERIFY(QFileInfo::exists(strPlace + "kept"));
             QCOMPARE(testSetAsideBeside(strPlace), QStringList());
-            QCOMPARE(QFileInfo::exists(strPlace + "kept"), kind.startsWith("own"));
-        } else {
+        } else if (bSetAside) {
+            QVERIFY(testIsOwnEntry(strPlace, true));
             QVERIFY(planted.KeptAside());
             QVERIFY(planted.OutsideUnchanged());
+        } else {
+            QVERIFY(testIsOwnEntry(strPlace, true));
+            QCOMPARE(testSetAsideBeside(strPlace), QStringList());
+            QCOMPARE(QFileInfo::exists(strPlace + "kept"), kind.startsWith("own"));
         }
+
+        // The log, opened after the folders it lives in were made, tells what was set aside.
+        LogInit(globalGetLogsDir().toStdWString());
+        qzlog::FlushRepeatedLines();
+        QFile log(globalGetLogsDir() + qzlog::kClientLogName);
+        const QString strLog = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+        LogInit(std::wstring());
+        const bool bSaid = strLog.contains(QString("%1 was not the client's").arg(strPlace)) &&
+                           strLog.contains(QString("set aside as %1.damaged-").arg(QDir::cleanPath(strPlace)));
+        QVERIFY2(bSaid == bSetAside, qPrintable(strLog));
     }
 };
 

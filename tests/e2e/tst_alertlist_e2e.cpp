@@ -11,13 +11,16 @@
 // or anything in the store's place that is not a file (a link, a folder, a FIFO), is set aside at the next
 // start and a new one is filled; what a link points to stays untouched. A service whose lists never end
 // (every page full and older than the last, of the size asked for or of 30 000 alerts) is asked for a bounded
-// number of pages, each kept only up to the size asked for, and the page ends with "Unable to download". An account without cameras shows the no-camera page. Each test function
-// brings the page to the state it needs, so that it also passes run alone.
+// number of pages, each kept only up to the size asked for (or its one second), and the page ends with
+// "Unable to download". A second of more alerts than a page is listed whole. An account without cameras shows
+// the no-camera page. Each test function brings the page to the state it needs, so that it also passes run
+// alone.
 //
 // LUMADESK_SHOTS_DIR=folder saves screenshots of the window with the list there.
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -63,10 +66,13 @@ const char* const kYardPwd = "Pq8w2Ey6Rt1Yu5Io";
 const char* const kDoorPwd = "Zx7c4Vb1Nm8As5Df";
 const char* const kPartnerCam = "MW-DEMO-0001";  // a partner-server camera, committed by the test
 const char* const kPartnerToken = "pt-demo-4f1b8c2e9a7d3065";
-// How long a list that never ends may page until the client gives up on it: its bound's pages, answered by the
-// local service on a busy machine, take well under this. The test function's watchdog (300 s) allows it, a
-// sign-in and the next refresh.
-const int kEndlessPagingMs = 180000;
+// A row of a list that never ends, from its start to the list shown again after the service is back to normal:
+// its waits share this deadline, which sits inside the test function's watchdog (300 s), so that a row that
+// fails says why and the rows after it still run. Its bound's pages, answered by the local service on a busy
+// machine, take well under it.
+const qint64 kEndlessRowMs = 270000;
+// Of that, what is left for the refresh once the service is back to normal.
+const qint64 kBackToNormalMs = 40000;
 
 void SaveShot(QWidget* pWidget, const QString& strName) {
     const QString dir = qEnvironmentVariable("LUMADESK_SHOTS_DIR");
@@ -584,8 +590,8 @@ private slots:
     // alerts it asked for, and asks for pages until they brought the bound's alerts: the refresh then fails as
     // any failed list does: the page stops loading and says "Unable to download", what the refresh stored
     // goes, and the next refresh (the service back to normal) lists today's alerts. A page of far more alerts
-    // than asked, all in one second, ends the paging at once: its second cannot be kept whole, and the next
-    // page would not go back in time. Rows: the own list and the partner's list of a first synchronisation
+    // than asked, all in one second, is kept whole (time cannot split it) and the paging goes on below it, to
+    // the same bound. Rows: the own list and the partner's list of a first synchronisation
     // (an empty store: the last seven days), the own deleted list and the partner's list of today's
     // reconcile, with pages of the size asked for (100) and of 30 000 alerts.
     void endlessListEndsAtTheBound_data() {
@@ -595,6 +601,7 @@ private slots:
         QTest::addColumn<int>("pages");   // requests of the endless paging
         QTest::addColumn<int>("others");  // requests of the path besides the endless paging
         QTest::addColumn<bool>("fresh");  // the refresh starts from an empty store
+        QTest::addColumn<int>("kept");    // alerts a page may keep
         const QJsonObject own{{"type", 0}, {"sub_type", 1}, {"pictures", QJsonArray{"alert_yard.jpg"}},
                               {"pic_pwd", kYardPwd}, {"video_pwd", "Vk3p9QmZ2xR7tL4c"}, {"clip", "alert_clip.mp4"}};
         QJsonObject partner{{"uid", kPartnerCam}, {"picture", "alert_door.png"}, {"pic_pwd", kDoorPwd}};
@@ -603,24 +610,28 @@ private slots:
         QJsonObject ownDeleted = own;
         ownDeleted["uid"] = kCamB;
         const int iBoundPages = DEF_ALERTMSG_MAX_ALERTS / DEF_ALERTMSG_PAGE_ROWS;
-        QTest::newRow("own alerts") << "list" << ownAlerts << "/us/v2/alert/list" << iBoundPages << 0 << true;
+        const int iAsked = DEF_ALERTMSG_PAGE_ROWS;
+        QTest::newRow("own alerts") << "list" << ownAlerts << "/us/v2/alert/list" << iBoundPages << 0 << true << iAsked;
         QTest::newRow("own deleted of today")
-            << "del_list" << ownDeleted << "/us/v5/alert/del_list" << iBoundPages << 0 << false;
-        QTest::newRow("partner alerts") << "partner" << partner << "/partner/" << iBoundPages << 0 << true;
+            << "del_list" << ownDeleted << "/us/v5/alert/del_list" << iBoundPages << 0 << false << iAsked;
+        QTest::newRow("partner alerts") << "partner" << partner << "/partner/" << iBoundPages << 0 << true << iAsked;
         // The refresh of every day asks once, then today's list pages without end.
         partner["from"] = QDateTime(QDate::currentDate(), QTime(0, 0)).toSecsSinceEpoch();
-        QTest::newRow("partner's list of today") << "partner" << partner << "/partner/" << iBoundPages << 1 << false;
+        QTest::newRow("partner's list of today")
+            << "partner" << partner << "/partner/" << iBoundPages << 1 << false << iAsked;
         // Pages of 30 000 alerts without addresses, so that a reply stays within its size cap.
         const int iHuge = 30000;
+        const int iHugePages = (DEF_ALERTMSG_MAX_ALERTS + iHuge - 1) / iHuge;
         const QJsonObject hugeOwn{{"uid", kCamA}, {"count", iHuge}};
-        QTest::newRow("own alerts, 30 000 in one second") << "list" << hugeOwn << "/us/v2/alert/list" << 1 << 0 << true;
+        QTest::newRow("own alerts, 30 000 in one second")
+            << "list" << hugeOwn << "/us/v2/alert/list" << iHugePages << 0 << true << iHuge;
         QJsonObject hugeApart = hugeOwn;
         hugeApart["apart"] = true;
         QTest::newRow("own alerts, 30 000 a second apart")
-            << "list" << hugeApart << "/us/v2/alert/list" << (DEF_ALERTMSG_MAX_ALERTS + iHuge - 1) / iHuge << 0 << true;
+            << "list" << hugeApart << "/us/v2/alert/list" << iHugePages << 0 << true << iAsked;
         QTest::newRow("own deleted of today, 30 000 in one second")
-            << "del_list" << QJsonObject{{"uid", kCamB}, {"count", iHuge}} << "/us/v5/alert/del_list" << 1 << 0
-            << false;
+            << "del_list" << QJsonObject{{"uid", kCamB}, {"count", iHuge}} << "/us/v5/alert/del_list" << iHugePages << 0
+            << false << iHuge;
     }
     void endlessListEndsAtTheBound() {
         QFETCH(QString, list);
@@ -629,6 +640,8 @@ private slots:
         QFETCH(int, pages);
         QFETCH(int, others);
         QFETCH(bool, fresh);
+        QFETCH(int, kept);
+        const QDeadlineTimer rowDeadline(kEndlessRowMs);
         const QString strStore = globalGetAlertMsgDbPath(kUserId);
         if (fresh) {
             StopClient();
@@ -652,25 +665,30 @@ private slots:
         const qint64 i64StoreBytes = QFileInfo(strStore).size();
         QCOMPARE(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LOADING);
         QLabel* pResult = Page()->findChild<QLabel*>("label_loadResult");
-        // A plain wait for the paging's end: a QTRY macro that times out waits twice as long again before it
-        // fails, past the test function's watchdog.
-        const bool bEnded = QTest::qWaitFor([pResult] { return pResult->isVisible(); }, kEndlessPagingMs);
-        QVERIFY2(bEnded, qPrintable(QString("still loading after %1 requests of %2 in %3 s")
+        // Plain waits against the row's deadline: a QTRY macro that times out waits twice as long again before
+        // it fails.
+        const auto left = [&rowDeadline](qint64 i64Reserved) {
+            return int(qMax<qint64>(0, rowDeadline.remainingTime() - i64Reserved));
+        };
+        const bool bEnded = QTest::qWaitFor([pResult] { return pResult->isVisible(); }, left(kBackToNormalMs));
+        QVERIFY2(bEnded, qPrintable(QString("still loading after %1 requests of %2 at %3 s into the row")
                                         .arg(CountRequests(path))
                                         .arg(path)
-                                        .arg(kEndlessPagingMs / 1000)));
+                                        .arg((kEndlessRowMs - rowDeadline.remainingTime()) / 1000)));
         QCOMPARE(pResult->text(), QString("Unable to download"));
         QVERIFY(Page()->findChild<QPushButton*>("pushButton_refresh")->isEnabled());
         QCOMPARE(CountRequests(path), pages + others);
-        // Each page kept at most the alerts asked for, each with its addresses (about 400 bytes).
+        // Each page kept at most the alerts asked for (or its one second), each with its addresses (about 400
+        // bytes).
         const qint64 i64Grown = QFileInfo(strStore).size() - i64StoreBytes;
-        QVERIFY2(i64Grown < qint64(pages) * DEF_ALERTMSG_PAGE_ROWS * 1024, qPrintable(QString::number(i64Grown)));
+        QVERIFY2(i64Grown < qint64(pages) * kept * 1024, qPrintable(QString::number(i64Grown)));
         SaveShot(m_pClient, "alertlist_flood");
 
         // The service is back to normal: refresh again lists today's alerts, the flood's rows gone.
         QVERIFY(m_sim.SetSection("alert_flood", QJsonObject()));
         QTest::mouseClick(Page()->findChild<QPushButton*>("pushButton_refresh"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 60000);
+        QVERIFY2(QTest::qWaitFor([this] { return Stack()->currentIndex() == DEF_ALERTMSGLIST_PAGE_LIST; }, left(0)),
+                 qPrintable(QString("the refresh after the flood shows page %1").arg(Stack()->currentIndex())));
         QCOMPARE(Rows(), ExpectedToday());
     }
 
@@ -764,6 +782,24 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), garbage);
         }
+    }
+
+    // A second with more alerts than a page (one camera's burst) comes in one page that cannot be cut by time:
+    // the refresh keeps it whole and lists every alert of it once.
+    void aSecondOfMoreAlertsThanAPageIsListedWhole() {
+        ShowToday();
+        const qint64 i64Second = QDateTime::currentSecsSinceEpoch() - 1;
+        QJsonObject cameras = m_sim.Section("alerts").toObject()[QString::number(kUserId)].toObject();
+        QJsonArray list = cameras[kCamA].toArray();
+        for (int i = 0; i < 150; ++i) {
+            list.append(Alert(0, 1, i64Second, "alert_yard.jpg"));
+            m_listToday.prepend(ExpectedRow{kCamA, uint(i64Second), 1, "alert_yard.jpg"});
+        }
+        cameras[kCamA] = list;
+        QVERIFY(m_sim.SetSection("alerts", QJsonObject{{QString::number(kUserId), cameras}}));
+        QTest::mouseClick(Page()->findChild<QPushButton*>("pushButton_refresh"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(Stack()->currentIndex(), DEF_ALERTMSGLIST_PAGE_LIST, 20000);
+        QCOMPARE(Rows(), ExpectedToday());
     }
 
     void accountWithoutCamerasShowsTheNoCameraPage() {

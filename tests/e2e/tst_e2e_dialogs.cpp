@@ -6,7 +6,8 @@
 // never started), one announced in upper case, a stalled or redirected download ending in a message and "Try
 // Again", and a verified installer handed to the launcher with "/UPDATE=true"; an installer address that is
 // not https is never offered; a download dialog closed by the user lets the download run on; an installer of
-// several GB costs no memory and fails past the largest size. The desktop's launcher is driven through
+// several GB costs no memory and fails past the largest size; one that the disk cannot hold ends at once.
+// The desktop's launcher is driven through
 // stand-in openers on the path: an installer no program takes (no opener, one answering 3 or 4) is kept and
 // the dialog says where, then the main window comes back (a forced update ends the client); one the opener
 // takes (0), or whose opener still runs at its time limit, ends the client in order, and nothing the opener
@@ -40,6 +41,7 @@
 #include <memory>
 
 #include <signal.h>
+#include <sys/resource.h>
 
 #include "ControlCheck.h"
 #include "E2EClient.h"
@@ -1123,6 +1125,54 @@ private slots:
         if (!chunked) {
             QCOMPARE(update.GetDownloadDialog()->findChild<QProgressBar*>("progressBar")->value(), 0);
         }
+        QCOMPARE(QDir(globalGetUpdateDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        QCOMPARE(m_launcher.m_listCalls.size(), 0);
+    }
+
+    // An installer that its file cannot hold (a full disk; here a limit on the size of the process's files,
+    // its signal ignored): the download ends with the text that the update cannot be saved, not as a damaged
+    // file, and nothing of it stays in the update folder. Rows: a write on the way fails (a large installer),
+    // or only the flush at the end does (a small one, which the file kept in its buffer until then).
+    void installerThatCannotBeSaved_data() {
+        QTest::addColumn<int>("installerBytes");
+        QTest::addColumn<int>("limitBytes");
+        QTest::newRow("a write fails") << 8 * 1024 * 1024 << 1024 * 1024;
+        QTest::newRow("the flush fails") << 12 * 1024 << 8 * 1024;
+    }
+    void installerThatCannotBeSaved() {
+        QFETCH(int, installerBytes);
+        QFETCH(int, limitBytes);
+        SetUpdate(QJsonObject{
+            {"needUpdate", "true"}, {"forceUpdate", "false"}, {"message", "New"}, {"installer", "INSTALLER"}});
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/update/files/NimboLumadeskIntl_UpdateSetup"},
+                                         {"fill_bytes", double(installerBytes)},
+                                         {"count", 1}}));
+        m_launcher.m_listCalls.clear();
+        CLogicUpdate update(qApp, m_pClient);
+        AnswerAffirm([](CUIUpdateAffirm* pDialog) {
+            QTest::mouseClick(pDialog->findChild<QPushButton*>("pushButton_download"), Qt::LeftButton);
+        });
+        struct rlimit unlimited {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+        struct sigaction ignore {};
+        struct sigaction previous {};
+        ignore.sa_handler = SIG_IGN;
+        QCOMPARE(::sigaction(SIGXFSZ, &ignore, &previous), 0);
+        const auto restore = qScopeGuard([&] {
+            ::setrlimit(RLIMIT_FSIZE, &unlimited);
+            ::sigaction(SIGXFSZ, &previous, nullptr);
+        });
+        struct rlimit limit = unlimited;
+        limit.rlim_cur = rlim_t(limitBytes);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        update.CheckUpdate();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            update.GetDownloadDialog() &&
+                update.GetDownloadDialog()->findChild<QPushButton*>("pushButton_redownload")->isVisible(),
+            30000);
+        QCOMPARE(update.GetDownloadDialog()->findChild<QLabel*>("label")->text(),
+                 QString("The update cannot be saved on this computer."));
         QCOMPARE(QDir(globalGetUpdateDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
         QCOMPARE(m_launcher.m_listCalls.size(), 0);

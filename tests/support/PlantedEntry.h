@@ -58,20 +58,27 @@ inline QStringList testSetAsideBeside(const QString& strPlace) {
 
 class CPlantedEntry {
 public:
-    // kind: "link" (to a file elsewhere), "link to folder", "dangling link", "FIFO", "hard link" (of a file
-    // elsewhere), "folder" (holding a file), "file". The file elsewhere holds 64 KiB of random bytes (or what
+    static constexpr uid_t kOtherOwner = 4242;
+
+    // kind: "link" (to a file elsewhere), "link to folder", "link to folder of another owner" (uid and gid
+    // kOtherOwner: needs root), "dangling link", "FIFO", "hard link" (of a file elsewhere), "folder" (holding a
+    // file), "file". The file elsewhere holds 64 KiB of random bytes (or what
     // makeTarget writes there, when given), mode 0640; the folder elsewhere holds such a file, mode 0750. The
     // folders above the place must exist.
     bool Plant(const QString& strKind, const QString& strPlace, const QString& strOutsideFolder,
                const std::function<bool(const QString&)>& makeTarget = nullptr) {
         m_strPlace = QDir::cleanPath(strPlace);
         const QString strName = QFileInfo(m_strPlace).fileName();
-        m_strTarget = QDir(strOutsideFolder).filePath(strName + (strKind == "link to folder" ? ".folder" : ""));
+        const bool bToFolder = strKind.startsWith("link to folder");
+        m_strTarget = QDir(strOutsideFolder).filePath(strName + (bToFolder ? ".folder" : ""));
         const QFile::Permissions fileMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
         bool bOk = QDir().mkpath(strOutsideFolder);
-        if (strKind == "link to folder") {
+        if (bToFolder) {
             bOk = bOk && QDir().mkpath(m_strTarget) && WriteRandom(m_strTarget + "/kept", fileMode) &&
                   QFile::setPermissions(m_strTarget, fileMode | QFile::ExeOwner | QFile::ExeGroup);
+            if (strKind.endsWith("another owner")) {
+                bOk = bOk && ::chown(QFile::encodeName(m_strTarget).constData(), kOtherOwner, kOtherOwner) == 0;
+            }
         } else if (strKind != "dangling link") {
             bOk = bOk && (makeTarget ? makeTarget(m_strTarget) : WriteRandom(m_strTarget, fileMode)) &&
                   QFile::setPermissions(m_strTarget, fileMode);
