@@ -178,15 +178,7 @@ public:
                    ? int(Thumbnails(View()).indexOf(qobject_cast<CUICloudStorageImageShowItemImage*>(pChild->object())))
                    : -1;
     }
-    QAccessibleInterface* childAt(int x, int y) const override {
-        for (int i = 0; i < childCount(); ++i) {
-            QAccessibleInterface* pChild = child(i);
-            if (pChild && pChild->rect().contains(x, y)) {
-                return pChild;
-            }
-        }
-        return nullptr;
-    }
+    QAccessibleInterface* childAt(int x, int y) const override { return globalAccessibleChildAt(this, x, y); }
 
 private:
     QGraphicsView* View() const { return static_cast<QGraphicsView*>(widget()); }

@@ -171,15 +171,7 @@ public:
         }
         return -1;
     }
-    QAccessibleInterface* childAt(int x, int y) const override {
-        for (int i = 0; i < childCount(); ++i) {
-            QAccessibleInterface* pChild = child(i);
-            if (pChild && pChild->rect().contains(x, y)) {
-                return pChild;
-            }
-        }
-        return nullptr;
-    }
+    QAccessibleInterface* childAt(int x, int y) const override { return globalAccessibleChildAt(this, x, y); }
 
 private:
     QListWidget* List() const { return static_cast<QListWidget*>(widget()); }
@@ -248,6 +240,16 @@ void globalSetScrollBarWords(QAbstractScrollArea* pArea) {
 
 void globalSetAccessibleRole(QWidget* pWidget, QAccessible::Role eRole) {
     SetWidgetRole(pWidget, STRU_WIDGET_ROLE{eRole, {}, {}, {}});
+}
+
+QAccessibleInterface* globalAccessibleChildAt(const QAccessibleInterface* pParent, int x, int y) {
+    for (int i = 0; i < pParent->childCount(); ++i) {
+        QAccessibleInterface* pChild = pParent->child(i);
+        if (pChild && pChild->rect().contains(x, y)) {
+            return pChild;
+        }
+    }
+    return nullptr;
 }
 
 void globalSetPlainToolTip(QWidget* pWidget, const QString& strText) {

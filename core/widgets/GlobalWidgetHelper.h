@@ -41,6 +41,9 @@ void globalSetScrollBarWords(QAbstractScrollArea* pArea);
 // A widget that paints a control or a picture that Qt does not know reads with that role: QAccessible::Slider
 // for a time line, QAccessible::Graphic for a QR code. Its name stays its accessible name.
 void globalSetAccessibleRole(QWidget* pWidget, QAccessible::Role eRole);
+// For an accessible interface that lists children of its own: the child whose rectangle holds the screen
+// point, or null.
+QAccessibleInterface* globalAccessibleChildAt(const QAccessibleInterface* pParent, int x, int y);
 
 // Long texts in a label or line edit: the tooltip keeps the whole text, the widget shows it elided on the
 // right to its contents width minus the margin. The reset forms elide the tooltip's text again after a

@@ -171,20 +171,11 @@ private slots:
         // In a store's place, a database elsewhere that the client could take for its own.
         QVERIFY(planted.Plant(kind, strPlace, Outside(), place.endsWith(".db") ? WriteDatabase : nullptr));
 
-        // Started, signed in as a user does it.
-        m_client.start(CLIENT_PATH, {});
-        QVERIFY(m_client.waitForStarted());
-        const QString window = globalTestWaitVisibleClientWindow(m_client, 60000);
-        QVERIFY2(!window.isEmpty(), "no window");
-        globalTestXdotool({"windowactivate", "--sync", window});
-        globalTestXdotool({"type", "--window", window, "--delay", "20", kSimEmail});
-        globalTestXdotool({"key", "--window", window, "Return"});
-        globalTestXdotool({"type", "--window", window, "--delay", "20", kSimPassword});
-        globalTestXdotool({"key", "--window", window, "Return"});
-        // The device list, the alerts and the advert pictures are asked for: the sign-in went through, and
-        // the pictures come after the advert file was read.
-        QTRY_VERIFY_WITH_TIMEOUT(!m_sim.Requests("/us/v4/devices/list").isEmpty(), 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_sim.Requests("/us/v2/alert/list").isEmpty(), 60000);
+        // Started, signed in as a user does it; the advert pictures come after the advert file was read.
+        StartAndSignIn(true);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QTRY_VERIFY_WITH_TIMEOUT(!m_sim.Requests("/media/ads_pause.png").isEmpty(), 60000);
         // The place holds the client's own file or folder.
         QTRY_VERIFY_WITH_TIMEOUT(testIsOwnEntry(strPlace, bFolder), 60000);
