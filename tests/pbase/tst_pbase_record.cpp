@@ -18,6 +18,9 @@ namespace {
 
 const char kH264[] = "RAZ-000031-RECRD";
 const char kHevc[] = "RAZ-000032-RECRD";
+// A bound on each step, not its usual time: on a busy machine the simulated camera encodes HEVC slower than
+// the stream's own clock, so two recorded seconds can take far longer than two.
+constexpr int kStepLimitMs = 60000;
 
 class Handler : public PBaseHandler, public PBaseLocalRecodeHandler {
 public:
@@ -122,17 +125,17 @@ private slots:
         const std::string id = did.toStdString();
         m_engine->registerCamera(id, PB_P2P_TYPE_RAZ, "admin", "", false, "", "");
         QCOMPARE(m_engine->connectCamera(id, false), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(g_handler.hasState(id, PB_CAMERA_STATE_READY), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(g_handler.hasState(id, PB_CAMERA_STATE_READY), kStepLimitMs);
         QCOMPARE(m_engine->startLiveVideo(id, PB_VIDEO_QUALITY_HD, &onStart), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(g_handler.lastSize(id), QSize(320, 180), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(g_handler.lastSize(id), QSize(320, 180), kStepLimitMs);
 
         const QString path = m_dir.filePath(codecName + QStringLiteral(".mp4"));
         QVERIFY(m_engine->startLocalRecord(id, path.toUtf8().constData(), &g_handler));
-        QTRY_VERIFY_WITH_TIMEOUT(g_handler.duration(id) >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(g_handler.duration(id) >= 1, kStepLimitMs);
         QCOMPARE(m_sim.control(QStringLiteral("size %1 480 270").arg(did)), QStringLiteral("ok"));
-        QTRY_COMPARE_WITH_TIMEOUT(g_handler.lastSize(id), QSize(480, 270), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(g_handler.lastSize(id), QSize(480, 270), kStepLimitMs);
         const int64_t atChange = g_handler.duration(id);
-        QTRY_VERIFY_WITH_TIMEOUT(g_handler.duration(id) >= atChange + 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(g_handler.duration(id) >= atChange + 2, kStepLimitMs);
         QVERIFY(m_engine->stopLocalRecord(id));
         QCOMPARE(m_sim.control(QStringLiteral("size %1 320 180").arg(did)), QStringLiteral("ok"));
         QCOMPARE(g_handler.recordErrors(), 0);
