@@ -92,21 +92,20 @@ CQZHttpManager::CQZHttpManager(QObject* pParent)
 }
 
 void CQZHttpManager::EndAccess() {
-    disconnect(m_pAccessManager, nullptr, this, nullptr);
-    m_mapPending.clear();
-    m_mapReplies.clear();
-    m_mapResendable.clear();
-    delete m_pAccessManager;
-    m_pAccessManager = new QNetworkAccessManager;
-}
-
-CQZHttpManager::~CQZHttpManager() {
+    if (!m_pAccessManager) {
+        return;
+    }
     // Nobody is called: the access manager's replies finish (aborted) after this object stops listening.
     disconnect(m_pAccessManager, nullptr, this, nullptr);
     m_mapPending.clear();
     m_mapReplies.clear();
     m_mapResendable.clear();
     delete m_pAccessManager;
+    m_pAccessManager = nullptr;
+}
+
+CQZHttpManager::~CQZHttpManager() {
+    EndAccess();
 }
 
 void globalAskForUncodedReply(QNetworkRequest& request) {
@@ -145,6 +144,11 @@ void CQZHttpManager::Send(enum_http_method eMethod, const QUrl& url, const QByte
                           const QString& strKey, bool bExpectJson, const STRU_HTTP_REQUEST_CONTEXT& context) {
     // The pending maps have no lock: every call comes from the manager's own thread.
     Q_ASSERT_X(QThread::currentThread() == thread(), Q_FUNC_INFO, "called off the manager's thread");
+    if (!m_pAccessManager) {
+        QZ_LOG(kLogName, enum_log_level_error, kSource, "refused %s(%s): the access has ended", qPrintable(strKey),
+               qPrintable(url.path().left(64)));
+        return;
+    }
     if (m_mapPending.isEmpty()) {
         m_uiCounter = 0;
     }

@@ -70,7 +70,8 @@ public:
     // Discards every pending entry without calling a handler and aborts the replies still in flight.
     ~CQZHttpManager() override;
     // At the program's end, before the application object goes: the access manager's HTTP thread, whose event
-    // loop reads the application object, ends with it; the replies still in flight are dropped unheard.
+    // loop reads the application object, ends with it; the replies still in flight are dropped unheard. Every
+    // request sent after it is refused with a line in the log: nothing leaves and no handler is called.
     void EndAccess();
 
     void Get(QUrl url, IHttpReplay* pHandler, QString strKey, bool bExpectJson,

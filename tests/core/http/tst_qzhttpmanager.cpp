@@ -538,6 +538,40 @@ private slots:
         QCOMPARE(acrossSignIns.m_listSeen.size(), 1);
     }
 
+    // At the program's end the access ends: a request sent after it is refused with a line in the log, leaves
+    // nothing pending, never reaches the service or its handler; one in flight then reaches nobody.
+    void sendAfterTheAccessEndedIsRefused() {
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/atexit"},
+                                         {"delay_ms", 600000},
+                                         {"release_on", QJsonObject{{"path", "/us/v4/atexit-release"}}},
+                                         {"json", QJsonObject{{"code", "20000"}}}}));
+        InjectJson("/v4/witness");
+        const QString strLog = m_logDir.filePath("Network.log");
+        const int iRefusedBefore = globalCountLoggedLines(strLog, "the access has ended");
+        CRecordingHandler handler;
+        CQZHttpManager manager;
+        manager.Get(Url("/v4/atexit"), &handler, "in flight", true, STRU_HTTP_REQUEST_CONTEXT());
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.Requests("/us/v4/atexit").size(), 1, 30000);
+        manager.EndAccess();
+        QVERIFY(!manager.HasPendingRequests());
+
+        manager.Get(Url("/v4/afterend"), &handler, "get", true, STRU_HTTP_REQUEST_CONTEXT());
+        manager.Post(Url("/v4/afterend"), &handler, "post", true, STRU_HTTP_REQUEST_CONTEXT());
+        manager.Put(Url("/v4/afterend"), "body", &handler, "put", true, STRU_HTTP_REQUEST_CONTEXT());
+        manager.DeleteResource(Url("/v4/afterend"), &handler, "delete", true, STRU_HTTP_REQUEST_CONTEXT());
+        QVERIFY2(!manager.HasPendingRequests(), "a request sent after the end is pending");
+        QCOMPARE(globalCountLoggedLines(strLog, "the access has ended") - iRefusedBefore, 4);
+        m_sim.Call("GET", "/us/v4/atexit-release");
+        // Another manager's request goes and comes back: by then a request that had left would have arrived
+        // and its handler been called.
+        CRecordingHandler witness;
+        CQZHttpManager::GetInstance()->Get(Url("/v4/witness"), &witness, "witness", true, STRU_HTTP_REQUEST_CONTEXT());
+        QVERIFY(witness.WaitFor(1, 30000));
+        QVERIFY(m_sim.Requests("/us/v4/afterend").isEmpty());
+        QVERIFY(handler.m_listSeen.isEmpty());
+        manager.EndAccess();
+    }
+
     // Only https addresses reach the access manager, pictures and clips included: a refused request fails
     // later, through its handler, and nothing is sent.
     void refusedAddresses_data() {
