@@ -5,13 +5,11 @@
 // sign-in request reaches the service only because the end of the sign-in ended them.
 
 #include <QApplication>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QTest>
 
 #include "E2EClient.h"
-#include "HttpIdle.h"
 #include "ModalDialogs.h"
 #include "UIQZLogin.h"
 #include "UIUserInfoShow.h"
