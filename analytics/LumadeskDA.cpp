@@ -29,6 +29,7 @@ CLumadeskDA* CLumadeskDA::Instance() {
 CLumadeskDA::CLumadeskDA() : m_iTransferTimeoutMs(globalGetConfiguredTransferTimeoutMs()) {}
 
 void CLumadeskDA::EndAccess() {
+    m_bAccessEnded = true;
     if (m_pAccessManager) {
         disconnect(m_pAccessManager, nullptr, this, nullptr);
         delete m_pAccessManager;
@@ -37,6 +38,10 @@ void CLumadeskDA::EndAccess() {
 }
 
 QNetworkAccessManager* CLumadeskDA::AccessManager() {
+    if (m_bAccessEnded) {
+        QZ_LOG(kLogName, enum_log_level_error, kSource, "%s", "report refused: the access has ended");
+        return nullptr;
+    }
     if (!m_pAccessManager) {
         m_pAccessManager = new QNetworkAccessManager;
         m_pAccessManager->setCache(nullptr);
@@ -182,8 +187,8 @@ void CLumadeskDA::FlushAllEvents() {
                 if (pMember->IsReady()) {
                     QUrl url;
                     pMember->BuildUrl(&url);
-                    Send(url);
                     m_setPending.insert(url);
+                    Send(url);
                 }
                 pMember->Release();
             }
@@ -191,8 +196,8 @@ void CLumadeskDA::FlushAllEvents() {
             pEvent->SetResult(2);
             QUrl url;
             pEvent->BuildUrl(&url);
-            Send(url);
             m_setPending.insert(url);
+            Send(url);
         }
         pEvent->Release();
     }
@@ -236,7 +241,12 @@ void CLumadeskDA::timerEvent(QTimerEvent* pEvent) {
 void CLumadeskDA::Send(const QUrl& url) {
     // The reports of the start-up leave once the client's trust is read, without the GUI thread waiting.
     globalWhenClientTlsReady(this, [this, url] {
-        globalDASendRequest(AccessManager(), url, globalMakeClientSslConfiguration(), m_iTransferTimeoutMs);
+        if (QNetworkAccessManager* pManager = AccessManager()) {
+            globalDASendRequest(pManager, url, globalMakeClientSslConfiguration(), m_iTransferTimeoutMs);
+        } else {
+            // Refused: no reply will come for it.
+            m_setPending.remove(url);
+        }
     });
 }
 

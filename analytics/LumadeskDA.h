@@ -39,7 +39,8 @@ public:
     // Waits at most one exit-timer period for the pending requests; returns at once when none is pending.
     void WaitForPendingRequests();
     // At the program's end, before the application object goes: the access manager's HTTP thread, whose event
-    // loop reads the application object, ends with it; the replies still in flight are dropped unheard.
+    // loop reads the application object, ends with it; the replies still in flight are dropped unheard. A report
+    // sent after it is refused with a line in the log.
     void EndAccess();
 
     int PendingCount() const { return m_setPending.size(); }
@@ -66,10 +67,12 @@ private:
     CLumadeskDAEvent* TakeCameraMember(const QString& strGroupName, const QString& strDeviceId);
     void Send(const QUrl& url);
     // The manager of the reports' requests, made with the first request that leaves (once the client's
-    // trust is read, after the window is on screen), not while the window is built.
+    // trust is read, after the window is on screen), not while the window is built. Null, with a line in the
+    // log, once the access has ended: the request is refused.
     QNetworkAccessManager* AccessManager();
 
     QNetworkAccessManager* m_pAccessManager = nullptr;
+    bool m_bAccessEnded = false;  // EndAccess ran: no report leaves any more
     int m_iTransferTimeoutMs = 0;
     QMap<QString, CLumadeskDAEvent*> m_mapEvents;
     QSet<QUrl> m_setPending;

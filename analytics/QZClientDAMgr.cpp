@@ -13,9 +13,11 @@
 #include "interface/ICameraShowMgr.h"
 #include "interface/IUIQZCameraVideoShowMain.h"
 #include "interface/QZInterface.h"
+#include "log/QZLog.h"
 #include "session/QZUserInfoMgr.h"
 
 namespace {
+const wchar_t* const kLogName = L"Network.log";
 const char* const kSource = "CQZClientDAMgr";
 
 // One entry of a "data" array, members in the order they are added.
@@ -100,6 +102,7 @@ CQZClientDAMgr::CQZClientDAMgr()
 }
 
 void CQZClientDAMgr::EndAccess() {
+    m_bAccessEnded = true;
     if (m_pAccessManager) {
         disconnect(m_pAccessManager, nullptr, this, nullptr);
         delete m_pAccessManager;
@@ -108,6 +111,10 @@ void CQZClientDAMgr::EndAccess() {
 }
 
 QNetworkAccessManager* CQZClientDAMgr::AccessManager() {
+    if (m_bAccessEnded) {
+        QZ_LOG(kLogName, enum_log_level_error, kSource, "%s", "report refused: the access has ended");
+        return nullptr;
+    }
     if (!m_pAccessManager) {
         m_pAccessManager = new QNetworkAccessManager(this);
         m_pAccessManager->setCache(nullptr);
@@ -152,9 +159,18 @@ void CQZClientDAMgr::Send(const QString& strData, const char* szReplyName, int i
         m_iPendingBits |= iPendingBit;
     }
     // The reports of the start-up leave once the client's trust is read, without the GUI thread waiting.
-    globalWhenClientTlsReady(this, [this, url, strReplyName] {
+    globalWhenClientTlsReady(this, [this, url, strReplyName, iPendingBit] {
+        QNetworkAccessManager* pManager = AccessManager();
+        if (!pManager) {
+            // Refused: no reply will come for it.
+            --m_iUnanswered;
+            if (!strReplyName.isEmpty()) {
+                m_iPendingBits &= ~iPendingBit;
+            }
+            return;
+        }
         QNetworkReply* pReply =
-            globalDASendRequest(AccessManager(), url, globalMakeClientSslConfiguration(), m_iTransferTimeoutMs);
+            globalDASendRequest(pManager, url, globalMakeClientSslConfiguration(), m_iTransferTimeoutMs);
         pReply->setObjectName(strReplyName);
     });
 }

@@ -43,7 +43,8 @@ public:
     // Made on the first call; never destroyed. The batch timer runs from then on.
     static CQZClientDAMgr* Instance();
     // At the program's end, before the application object goes: the access manager's HTTP thread, whose event
-    // loop reads the application object, ends with it; the replies still in flight are dropped unheard.
+    // loop reads the application object, ends with it; the replies still in flight are dropped unheard. A report
+    // sent after it is refused with a line in the log.
     void EndAccess();
     // The batch period before the time scale (core/GlobalClock.h).
     static const int kBatchPeriodMs = 60000;
@@ -172,7 +173,8 @@ private:
     // One GET of the analytics address with the given "data"; a named request sets its pending bit.
     void Send(const QString& strData, const char* szReplyName = nullptr, int iPendingBit = 0);
     // The manager of the reports' requests, made with the first request that leaves (once the client's
-    // trust is read, after the window is on screen), not while the window is built.
+    // trust is read, after the window is on screen), not while the window is built. Null, with a line in the
+    // log, once the access has ended: the request is refused.
     QNetworkAccessManager* AccessManager();
     // Whole seconds from a start in ms to now, and whether the start is set and lies in the past.
     static bool IsValidStart(qint64 i64Start, qint64 i64Now) { return i64Start > 0 && i64Start < i64Now; }
@@ -185,6 +187,7 @@ private:
     void AppendPreferences(QList<QByteArray>* pEntries, qint64 i64Now);
 
     QNetworkAccessManager* m_pAccessManager = nullptr;
+    bool m_bAccessEnded = false;  // EndAccess ran: no report leaves any more
     int m_iTransferTimeoutMs = 0;
     int m_iBatchTimerId = 0;
     int m_iPendingBits = 0;

@@ -39,6 +39,9 @@ public:
     // Whether the receiver sends a failed request of the kind (its request-type key) again itself, counting
     // its tries: the manager then never repeats it, so that each try reaches the service at most once.
     virtual bool RetriesItself(const QString&) const { return false; }
+    // Whether the receiver's replies belong to the sign-in they were asked under, so that it drops them unseen
+    // once that sign-in has ended: the manager then ends such a request still in flight when the sign-in ends.
+    virtual bool RepliesEndWithSignIn() const { return false; }
 };
 
 // One request in flight, as the manager remembers it.
@@ -47,4 +50,5 @@ struct STRU_HTTP_PENDING_REQUEST {
     QString strKey;                   // request-type key, handed back with the reply
     bool bExpectJson = false;
     STRU_HTTP_REQUEST_CONTEXT context;
+    bool bEndsWithSignIn = false;  // the handler's RepliesEndWithSignIn as the request left
 };

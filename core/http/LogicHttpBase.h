@@ -11,7 +11,8 @@
 // The exception: the replies of an object whose replies belong to the sign-in (the default) reach none
 // of them once that sign-in has ended (a sign-out since the request left, or during the session end's
 // message), so that nothing of one account is applied to the next. Such an object hears of the sign-in's end
-// instead (OnSignInEnded) and drops there what it keeps for the requests of that sign-in.
+// instead (OnSignInEnded) and drops there what it keeps for the requests of that sign-in; its requests still
+// in flight then are ended by the manager (their connections free for the next sign-in's requests).
 
 #include <QByteArray>
 #include <QMetaObject>
@@ -54,6 +55,7 @@ public:
     // The common dispatcher; always returns true.
     bool HandleHttpReplay(QNetworkReply* pReply, QString strKey, bool bExpectJson,
                           const STRU_HTTP_REQUEST_CONTEXT& context) final;
+    bool RepliesEndWithSignIn() const final { return m_bRepliesOfTheSignIn; }
 
     virtual void DealHttpReplayRaw(QString strKey, QNetworkReply* pReply, const STRU_HTTP_REQUEST_CONTEXT& context);
     // The tree belongs to the dispatcher, which deletes it after the call.

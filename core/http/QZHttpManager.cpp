@@ -87,24 +87,25 @@ CQZHttpManager::CQZHttpManager(QObject* pParent)
     m_pAccessManager->setCache(nullptr);
     connect(m_pAccessManager, &QNetworkAccessManager::finished, this, &CQZHttpManager::slots_HttpReqReplyFinished);
     connect(m_pAccessManager, &QNetworkAccessManager::sslErrors, this, &CQZHttpManager::slot_sslErrors);
+    connect(CQZUserInfoMgr::GetInstance(), &CQZUserInfoMgr::signal_SignInEnded, this,
+            &CQZHttpManager::slot_SignInEnded);
 }
 
 void CQZHttpManager::EndAccess() {
-    disconnect(m_pAccessManager, nullptr, this, nullptr);
-    m_mapPending.clear();
-    m_mapReplies.clear();
-    m_mapResendable.clear();
-    delete m_pAccessManager;
-    m_pAccessManager = new QNetworkAccessManager;
-}
-
-CQZHttpManager::~CQZHttpManager() {
+    if (!m_pAccessManager) {
+        return;
+    }
     // Nobody is called: the access manager's replies finish (aborted) after this object stops listening.
     disconnect(m_pAccessManager, nullptr, this, nullptr);
     m_mapPending.clear();
     m_mapReplies.clear();
     m_mapResendable.clear();
     delete m_pAccessManager;
+    m_pAccessManager = nullptr;
+}
+
+CQZHttpManager::~CQZHttpManager() {
+    EndAccess();
 }
 
 void globalAskForUncodedReply(QNetworkRequest& request) {
@@ -143,6 +144,11 @@ void CQZHttpManager::Send(enum_http_method eMethod, const QUrl& url, const QByte
                           const QString& strKey, bool bExpectJson, const STRU_HTTP_REQUEST_CONTEXT& context) {
     // The pending maps have no lock: every call comes from the manager's own thread.
     Q_ASSERT_X(QThread::currentThread() == thread(), Q_FUNC_INFO, "called off the manager's thread");
+    if (!m_pAccessManager) {
+        QZ_LOG(kLogName, enum_log_level_error, kSource, "refused %s(%s): the access has ended", qPrintable(strKey),
+               qPrintable(url.path().left(64)));
+        return;
+    }
     if (m_mapPending.isEmpty()) {
         m_uiCounter = 0;
     }
@@ -155,6 +161,7 @@ void CQZHttpManager::Send(enum_http_method eMethod, const QUrl& url, const QByte
     // Every request is stamped here, whoever sends it, so that its reply can be told from one of an
     // ended sign-in.
     entry.context.uiSignIn = CQZUserInfoMgr::GetInstance()->GetSignInGeneration();
+    entry.bEndsWithSignIn = pHandler && pHandler->RepliesEndWithSignIn();
     m_mapPending.insert(uiNumber, entry);
 
     STRU_HTTP_OUTGOING_REQUEST outgoing;
@@ -290,9 +297,26 @@ void CQZHttpManager::RemoveHandler(IHttpReplay* pHandler) {
     if (!pHandler) {
         return;
     }
+    Withdraw([pHandler](const STRU_HTTP_PENDING_REQUEST& entry) { return entry.pHandler == pHandler; });
+}
+
+void CQZHttpManager::slot_SignInEnded() {
+    // The sign-in's requests still in flight hold connections that the next sign-in's requests would queue
+    // behind until their replies came or timed out; their replies would be dropped unseen anyway. A request
+    // sent by the end's other listeners already carries the new sign-in and goes on.
+    const quint64 uiNow = CQZUserInfoMgr::GetInstance()->GetSignInGeneration();
+    const int iEnded = Withdraw([uiNow](const STRU_HTTP_PENDING_REQUEST& entry) {
+        return entry.bEndsWithSignIn && entry.context.uiSignIn != uiNow;
+    });
+    if (iEnded > 0) {
+        QZ_LOG(kLogName, enum_log_level_info, kSource, "the sign-in ended: %d of its requests ended", iEnded);
+    }
+}
+
+int CQZHttpManager::Withdraw(const std::function<bool(const STRU_HTTP_PENDING_REQUEST&)>& fnPick) {
     QList<QNetworkReply*> listWithdrawn;
     for (auto it = m_mapPending.begin(); it != m_mapPending.end();) {
-        if (it.value().pHandler == pHandler) {
+        if (fnPick(it.value())) {
             listWithdrawn.append(m_mapReplies.take(it.key()));
             m_mapResendable.remove(it.key());
             it = m_mapPending.erase(it);
@@ -300,10 +324,12 @@ void CQZHttpManager::RemoveHandler(IHttpReplay* pHandler) {
             ++it;
         }
     }
-    // Aborting finishes the reply at once; with its entry gone it is logged as not found and deleted.
+    // Aborting finishes the reply at once; with its entry gone it is logged as not found and deleted. A reply
+    // whose handler is running (and withdraws it from there) has finished already.
     for (QNetworkReply* pReply : listWithdrawn) {
         if (pReply && pReply->isRunning()) {
             pReply->abort();
         }
     }
+    return int(listWithdrawn.size());
 }

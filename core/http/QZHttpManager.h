@@ -22,12 +22,19 @@
 // not written (a connection kept alive from an earlier request announces no connecting), so it reaches its handler with
 // the failure, also when it was still queued behind another request's failed connection. The access manager's own
 // repeats (up to three) are off.
+//
+// The end of a sign-in (CQZUserInfoMgr::signal_SignInEnded) ends the requests still in flight whose handler drops the
+// replies of an ended sign-in (IHttpReplay::RepliesEndWithSignIn): they are withdrawn as by RemoveHandler, so that
+// their connections, of which the access manager opens at most six to a host, are free at once for the requests of
+// the next sign-in, its sign-in request first. Requests that belong to no sign-in go on.
 
 #include <QMap>
 #include <QNetworkRequest>
 #include <QObject>
 #include <QSslConfiguration>
 #include <QUrl>
+
+#include <functional>
 
 #include "HttpReplay.h"
 
@@ -63,7 +70,8 @@ public:
     // Discards every pending entry without calling a handler and aborts the replies still in flight.
     ~CQZHttpManager() override;
     // At the program's end, before the application object goes: the access manager's HTTP thread, whose event
-    // loop reads the application object, ends with it; the replies still in flight are dropped unheard.
+    // loop reads the application object, ends with it; the replies still in flight are dropped unheard. Every
+    // request sent after it is refused with a line in the log: nothing leaves and no handler is called.
     void EndAccess();
 
     void Get(QUrl url, IHttpReplay* pHandler, QString strKey, bool bExpectJson,
@@ -87,6 +95,8 @@ public:
 private slots:
     void slots_HttpReqReplyFinished(QNetworkReply* pReply);
     void slot_sslErrors(QNetworkReply* pReply, const QList<QSslError>& listErrors);
+    // Ends the requests of the sign-in that has just ended whose replies would be dropped unseen.
+    void slot_SignInEnded();
 
 private:
     enum enum_http_method { enum_http_get, enum_http_post, enum_http_put, enum_http_delete };
@@ -115,6 +125,9 @@ private:
     // Sends the request once more when its connection closed before an answer and it may go again; true when
     // it did.
     bool ResendOnce(quint64 uiNumber, QNetworkReply* pReply);
+    // Withdraws every pending entry that fnPick picks: their replies are aborted and reach nobody. The number of
+    // entries withdrawn.
+    int Withdraw(const std::function<bool(const STRU_HTTP_PENDING_REQUEST&)>& fnPick);
 
     QNetworkAccessManager* m_pAccessManager = nullptr;
     QMap<quint64, STRU_HTTP_PENDING_REQUEST> m_mapPending;

@@ -76,6 +76,9 @@ public:
     }
 
     bool RetriesItself(const QString& strKey) const override { return m_listRetriedKeys.contains(strKey); }
+    bool RepliesEndWithSignIn() const override { return m_bRepliesEndWithSignIn; }
+    // As a logic object whose replies belong to the sign-in they were asked under.
+    bool m_bRepliesEndWithSignIn = false;
 
     bool WaitFor(int iCount, int iTimeoutMs = 10000) {
         QDeadlineTimer deadline(iTimeoutMs);
@@ -477,6 +480,96 @@ private slots:
         CQZHttpManager::GetInstance()->Get(Url("/v4/private"), &later, "later", true, STRU_HTTP_REQUEST_CONTEXT());
         QVERIFY(later.WaitFor(1));
         QVERIFY(handler.m_listSeen.isEmpty());
+    }
+
+    // The end of a sign-in ends its requests still in flight whose replies would be dropped unseen, through the
+    // shared manager and a private one: nothing stays pending for them (their connections are free at once) and
+    // no handler hears of them, and none goes again. A request whose handler keeps its replies across sign-ins,
+    // and one sent after the end, are answered.
+    void signInEndEndsItsRequests_data() {
+        QTest::addColumn<bool>("privateManager");
+        QTest::newRow("shared manager") << false;
+        QTest::newRow("private manager") << true;
+    }
+    void signInEndEndsItsRequests() {
+        QFETCH(bool, privateManager);
+        // Held far longer than the test: only the test's release ends the holds.
+        for (const char* szPath : {"/us/v4/ended", "/us/v4/kept"}) {
+            QVERIFY(m_sim.Inject(QJsonObject{{"path", szPath},
+                                             {"delay_ms", 600000},
+                                             {"release_on", QJsonObject{{"path", QString(szPath) + "-release"}}},
+                                             {"json", QJsonObject{{"code", "20000"}}}}));
+        }
+        InjectJson("/v4/after");
+        CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
+        pSession->SetAccountType(enum_account_type_quzen);
+        CQZHttpManager ownManager;
+        CQZHttpManager* pManager = privateManager ? &ownManager : CQZHttpManager::GetInstance();
+        CRecordingHandler ofTheSignIn;
+        ofTheSignIn.m_bRepliesEndWithSignIn = true;
+        CRecordingHandler acrossSignIns;
+        pManager->Get(Url("/v4/ended"), &ofTheSignIn, "get", true, STRU_HTTP_REQUEST_CONTEXT());
+        pManager->DeleteResource(Url("/v4/ended"), &ofTheSignIn, "delete", true, STRU_HTTP_REQUEST_CONTEXT());
+        pManager->Post(Url("/v4/ended"), &ofTheSignIn, "post", true, STRU_HTTP_REQUEST_CONTEXT());
+        pManager->Get(Url("/v4/kept"), &acrossSignIns, "kept", true, STRU_HTTP_REQUEST_CONTEXT());
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.Requests("/us/v4/ended").size(), 3, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.Requests("/us/v4/kept").size(), 1, 30000);
+
+        pSession->SetAccountType(enum_account_type_none);
+        pManager->Get(Url("/v4/after"), &ofTheSignIn, "after", true, STRU_HTTP_REQUEST_CONTEXT());
+        QVERIFY(ofTheSignIn.WaitFor(1, 30000));
+        QCOMPARE(ofTheSignIn.m_listSeen[0].strKey, QString("after"));
+        QCOMPARE(ofTheSignIn.m_listSeen[0].iError, int(QNetworkReply::NoError));
+        m_sim.Call("GET", "/us/v4/kept-release");
+        QVERIFY(acrossSignIns.WaitFor(1, 30000));
+        QCOMPARE(acrossSignIns.m_listSeen[0].iError, int(QNetworkReply::NoError));
+        // The ended requests are still held at the service, and nothing waits for them any more.
+        QVERIFY2(!pManager->HasPendingRequests(), "the ended sign-in's requests are still pending");
+        m_sim.Call("GET", "/us/v4/ended-release");
+        QVERIFY(globalCountLoggedLines(m_logDir.filePath("Network.log"), "the sign-in ended: 3 of its requests ended") >=
+                1);
+        // A request through the same manager comes back after the release: by then a reply of an ended
+        // request, or a request sent again, would have come too.
+        pManager->Get(Url("/v4/after"), &ofTheSignIn, "last", true, STRU_HTTP_REQUEST_CONTEXT());
+        QVERIFY(ofTheSignIn.WaitFor(2, 30000));
+        QCOMPARE(ofTheSignIn.m_listSeen.size(), 2);
+        QCOMPARE(ofTheSignIn.m_listSeen[1].strKey, QString("last"));
+        QCOMPARE(m_sim.Requests("/us/v4/ended").size(), 3);
+        QCOMPARE(acrossSignIns.m_listSeen.size(), 1);
+    }
+
+    // At the program's end the access ends: a request sent after it is refused with a line in the log, leaves
+    // nothing pending, never reaches the service or its handler; one in flight then reaches nobody.
+    void sendAfterTheAccessEndedIsRefused() {
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/atexit"},
+                                         {"delay_ms", 600000},
+                                         {"release_on", QJsonObject{{"path", "/us/v4/atexit-release"}}},
+                                         {"json", QJsonObject{{"code", "20000"}}}}));
+        InjectJson("/v4/witness");
+        const QString strLog = m_logDir.filePath("Network.log");
+        const int iRefusedBefore = globalCountLoggedLines(strLog, "the access has ended");
+        CRecordingHandler handler;
+        CQZHttpManager manager;
+        manager.Get(Url("/v4/atexit"), &handler, "in flight", true, STRU_HTTP_REQUEST_CONTEXT());
+        QTRY_COMPARE_WITH_TIMEOUT(m_sim.Requests("/us/v4/atexit").size(), 1, 30000);
+        manager.EndAccess();
+        QVERIFY(!manager.HasPendingRequests());
+
+        manager.Get(Url("/v4/afterend"), &handler, "get", true, STRU_HTTP_REQUEST_CONTEXT());
+        manager.Post(Url("/v4/afterend"), &handler, "post", true, STRU_HTTP_REQUEST_CONTEXT());
+        manager.Put(Url("/v4/afterend"), "body", &handler, "put", true, STRU_HTTP_REQUEST_CONTEXT());
+        manager.DeleteResource(Url("/v4/afterend"), &handler, "delete", true, STRU_HTTP_REQUEST_CONTEXT());
+        QVERIFY2(!manager.HasPendingRequests(), "a request sent after the end is pending");
+        QCOMPARE(globalCountLoggedLines(strLog, "the access has ended") - iRefusedBefore, 4);
+        m_sim.Call("GET", "/us/v4/atexit-release");
+        // Another manager's request goes and comes back: by then a request that had left would have arrived
+        // and its handler been called.
+        CRecordingHandler witness;
+        CQZHttpManager::GetInstance()->Get(Url("/v4/witness"), &witness, "witness", true, STRU_HTTP_REQUEST_CONTEXT());
+        QVERIFY(witness.WaitFor(1, 30000));
+        QVERIFY(m_sim.Requests("/us/v4/afterend").isEmpty());
+        QVERIFY(handler.m_listSeen.isEmpty());
+        manager.EndAccess();
     }
 
     // Only https addresses reach the access manager, pictures and clips included: a refused request fails
