@@ -296,9 +296,16 @@ void CPBaseCameraStateMgr::OnRazServerInfoResult(QString strDeviceID, bool bSucc
         pInfo->m_strPBaseID = strDid;
         pInfo->m_strInitString = strInitString;
         pInfo->m_iP2PType = pbase::PB_P2P_TYPE_RAZ;
-        if (RegisterIfComplete(pInfo) && bTile) {
+        if (!RegisterIfComplete(pInfo)) {
+            return;
+        }
+        if (bTile) {
             CopyPBaseIDToTile(pInfo);
             ConnectOrStartVideo(pInfo, item.m_pPBaseCameraStateCur);
+        } else if (pInfo->m_bVersionAwaited) {
+            // The cloud page asked for the version while these data were on their way (the live view it took
+            // over has closed): the question goes out once the camera is connected.
+            CallPBConnectCamera(pInfo, 0);
         }
         return;
     }

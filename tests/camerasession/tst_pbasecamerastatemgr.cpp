@@ -351,6 +351,31 @@ private slots:
                      QStringList{QString("ShowRenewTip(%1,0,1.0.0-sim)").arg(kRazCamera)});
     }
 
+    // The cloud page asks for the version of a camera whose connection data are still on their way (the live
+    // view it took over, which had fetched the password, has closed): once the data come, the camera connects
+    // for the question, which is asked and answered.
+    void versionAskedBeforeTheConnectionData() {
+        QVERIFY(m_sim.Inject(QJsonObject{
+            {"path", kRazPath}, {"count", 1}, {"delay_ms", 30000}, {"release_on", QJsonObject{{"path", "/release"}}}}));
+        setDevices({device(kRazCamera, "Cam-2026")});
+        QTRY_COMPARE(m_sim.Requests(kRazPath).size(), 1);
+        QString version;
+        QVERIFY(m_pMgr->UpdateCameraVersion(kRazCamera, version));
+        QVERIFY(version.isEmpty());
+        QCOMPARE(m_engine.CallsOf("connectCamera").size(), 0);
+        int iStatus = 0;
+        m_sim.Call("GET", "/release", QByteArray(), &iStatus);
+        QCOMPARE(iStatus, 404);
+        QTRY_COMPARE(m_engine.CallsOf("registerCamera").size(), 1);
+        QTRY_COMPARE(m_engine.CallsOf("connectCamera"), QStringList{QString("connectCamera(%1,0)").arg(kRazCamera)});
+        m_engine.m_setConnected.insert(kRazCamera);
+        m_pMgr->onConnectResult(kRazCamera, pbase::PB_CONNECT_MODE_P2P, true);
+        QTRY_COMPARE(m_engine.CallsOf("getCameraVersion").size(), 1);
+        emit m_pMgr->signal_onGetCameraVersion(0, kRazCamera, "1.0.0-sim");
+        QTRY_COMPARE(m_log.filter("ShowRenewTip"),
+                     QStringList{QString("ShowRenewTip(%1,0,1.0.0-sim)").arg(kRazCamera)});
+    }
+
     // The engine's callbacks come back through queued signals: a failed connect retries, a connect
     // success starts the video and asks for the firmware version once, and the start result reaches the tile.
     void bridge() {
