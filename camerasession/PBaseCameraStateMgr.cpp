@@ -1,5 +1,7 @@
 #include "PBaseCameraStateMgr.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QThread>
 
 #include "CameraEngineStartup.h"
@@ -263,10 +265,14 @@ bool CPBaseCameraStateMgr::RegisterIfComplete(STRU_PBASE_CAMERA_INFO* pInfo) {
 void CPBaseCameraStateMgr::UnInit() {
     Log(enum_log_level_info, "UnInit", "enter");
     for (auto& entry : m_mapCameraState) {
+        // Also ends the camera's questions still unanswered: their results are queued to this object now.
         m_pPBase->disconnectCamera(Narrow(entry.second->m_strPBaseID));
         delete entry.second;
     }
     m_mapCameraState.clear();
+    // What the engine reported for these records and is still queued belongs to them: the records made next
+    // (the next sign-in's, for the same cameras) never see it.
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
 }
 
 // ---- Connection-data results --------------------------------------------------------------------------
@@ -290,9 +296,16 @@ void CPBaseCameraStateMgr::OnRazServerInfoResult(QString strDeviceID, bool bSucc
         pInfo->m_strPBaseID = strDid;
         pInfo->m_strInitString = strInitString;
         pInfo->m_iP2PType = pbase::PB_P2P_TYPE_RAZ;
-        if (RegisterIfComplete(pInfo) && bTile) {
+        if (!RegisterIfComplete(pInfo)) {
+            return;
+        }
+        if (bTile) {
             CopyPBaseIDToTile(pInfo);
             ConnectOrStartVideo(pInfo, item.m_pPBaseCameraStateCur);
+        } else if (pInfo->m_bVersionAwaited) {
+            // The cloud page asked for the version while these data were on their way (the live view it took
+            // over has closed): the question goes out once the camera is connected.
+            CallPBConnectCamera(pInfo, 0);
         }
         return;
     }

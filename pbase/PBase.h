@@ -59,7 +59,8 @@ public:
                                 const std::string& key) = 0;
     virtual void reserved(uint32_t value) = 0;
     virtual int connectCamera(const std::string& cameraID, bool skipLimit) = 0;
-    // Not queued: stops decoding and listening, then disconnects on the caller's thread.
+    // Not queued: stops decoding and listening, then disconnects on the caller's thread; every command of the
+    // camera still awaiting its reply has its result callback called with PB_ERROR_NO_REPLY before it returns.
     virtual int disconnectCamera(const std::string& cameraID) = 0;
     virtual bool isCameraConnected(const std::string& cameraID) = 0;
     // startTime 0 for live video, else the UTC start (seconds since 1970) of SD-card playback.
@@ -148,7 +149,7 @@ protected:
 // How long a command that awaits a reply waits for it: when none of its type comes from its camera in that
 // time (also when the command found no session to go out on), its result callback is called once with
 // PB_ERROR_NO_REPLY. That call comes on the engine's timer thread, not on the camera's thread that delivers
-// replies; a reply that arrives after the limit is still passed to the same callback, so a caller may see
+// replies (or at once on the caller's thread, when the camera is disconnected before); a reply that arrives after the limit is still passed to the same callback, so a caller may see
 // PB_ERROR_NO_REPLY first and the late reply's result after it. The application sets the limit once at
 // start-up; 15 s until then.
 void setCommandReplyLimitMs(unsigned limitMs);

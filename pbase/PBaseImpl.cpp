@@ -222,11 +222,13 @@ int PBaseImpl::disconnectCamera(const std::string& cameraID) {
         return result;
     }
     P2PEngine* engine = m_engineManager->getEngine(camera->p2pType);
-    if (!engine) {
-        return PB_ERROR_NOT_CONNECTED;
+    result = engine ? engine->disconnectCamera(camera) : PB_ERROR_NOT_CONNECTED;
+    // No question asked before can be answered on a session that is closed now: its wait ends here, so that
+    // its result reaches the caller before this returns and never after (a sign-in's end, say).
+    endAwaitedReplies(cameraID);
+    if (engine) {
+        PB_LOG(0, 8, "disconnectCamera cameraID:%s return:%d", cameraID.c_str(), result);
     }
-    result = engine->disconnectCamera(camera);
-    PB_LOG(0, 8, "disconnectCamera cameraID:%s return:%d", cameraID.c_str(), result);
     return result;
 }
 
@@ -390,12 +392,12 @@ unsigned PBaseImpl::awaitReply(const std::string& cameraID, int responseType, ty
 
 void PBaseImpl::replyArrived(const std::string& cameraID, int responseType) {
     // The reply answers every request of its type that waits for it (the same question, asked again after
-    // a send that found no session, say).
+    // a send that found no session, say). One whose limit is being reported is left to that report.
     std::vector<unsigned> timers;
     {
         PBLockGuard guard(m_replyLock);
         for (auto it = m_awaitedReplies.begin(); it != m_awaitedReplies.end();) {
-            if (it->second.cameraID == cameraID && it->second.responseType == responseType) {
+            if (it->second.cameraID == cameraID && it->second.responseType == responseType && !it->second.ending) {
                 timers.push_back(it->first);
                 it = m_awaitedReplies.erase(it);
             } else {
@@ -414,13 +416,47 @@ void PBaseImpl::endAwaitedReply(unsigned timerId) {
     {
         PBLockGuard guard(m_replyLock);
         auto it = m_awaitedReplies.find(timerId);
-        if (it == m_awaitedReplies.end()) {
-            return;  // answered meanwhile
+        if (it == m_awaitedReplies.end() || it->second.ending) {
+            return;  // answered or ended meanwhile
         }
+        // Kept while its callback runs: a disconnect of the camera waits for it (endAwaitedReplies).
+        it->second.ending = true;
         reply = it->second;
-        m_awaitedReplies.erase(it);
     }
-    platform::KillMMTimer(timerId);
+    reportNoReply(reply);
+    PBLockGuard guard(m_replyLock);
+    m_awaitedReplies.erase(timerId);
+}
+
+void PBaseImpl::endAwaitedReplies(const std::string& cameraID) {
+    std::vector<AwaitedReply> ended;
+    std::vector<unsigned> timers;
+    {
+        PBLockGuard guard(m_replyLock);
+        for (auto it = m_awaitedReplies.begin(); it != m_awaitedReplies.end();) {
+            if (it->second.cameraID != cameraID) {
+                ++it;
+                continue;
+            }
+            timers.push_back(it->first);
+            if (it->second.ending) {
+                ++it;  // its limit's callback reports it now
+            } else {
+                ended.push_back(it->second);
+                it = m_awaitedReplies.erase(it);
+            }
+        }
+    }
+    // Never under the lock: killing waits for a running callback (a limit reported just now), which takes it.
+    for (unsigned timerId : timers) {
+        platform::KillMMTimer(timerId);
+    }
+    for (const AwaitedReply& reply : ended) {
+        reportNoReply(reply);
+    }
+}
+
+void PBaseImpl::reportNoReply(const AwaitedReply& reply) {
     PB_LOG(1, 8, "no reply==>cameraID:%s,responseType:0X%04x", reply.cameraID.c_str(), reply.responseType);
     reply.func(reply.cameraID, PB_ERROR_NO_REPLY, nullptr, 0);
 }

@@ -202,10 +202,13 @@ private:
 
     // A command's awaited reply: its limit starts (the timer's id, 0 when none could start). A reply of the
     // type from the camera ends every wait for it; the limit ends one with PB_ERROR_NO_REPLY, given to the
-    // callback of that command.
+    // callback of that command, and so does a disconnect of the camera, for all of its waits at once.
     unsigned awaitReply(const std::string& cameraID, int responseType, typePBResultFunc func);
     void replyArrived(const std::string& cameraID, int responseType);
     void endAwaitedReply(unsigned timerId);
+    // Reports every wait of the camera ended, on the calling thread, after the report of a limit that is
+    // running on the timer thread: none of the camera's waits reaches a callback after this returns.
+    void endAwaitedReplies(const std::string& cameraID);
 
     bool startCameraStateTimer(PBCamera* camera, int seconds);
     void stopCameraStateTimer(PBCamera* camera);
@@ -229,7 +232,9 @@ private:
         std::string cameraID;
         int responseType = 0;
         typePBResultFunc func = nullptr;
+        bool ending = false;  // its limit's callback is reporting it
     };
+    void reportNoReply(const AwaitedReply& reply);
     PBLock m_replyLock;  // guards the awaited replies, by the id of their limit's timer (oldest first)
     std::map<unsigned, AwaitedReply> m_awaitedReplies;
 

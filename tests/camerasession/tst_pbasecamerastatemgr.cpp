@@ -351,6 +351,31 @@ private slots:
                      QStringList{QString("ShowRenewTip(%1,0,1.0.0-sim)").arg(kRazCamera)});
     }
 
+    // The cloud page asks for the version of a camera whose connection data are still on their way (the live
+    // view it took over, which had fetched the password, has closed): once the data come, the camera connects
+    // for the question, which is asked and answered.
+    void versionAskedBeforeTheConnectionData() {
+        QVERIFY(m_sim.Inject(QJsonObject{
+            {"path", kRazPath}, {"count", 1}, {"delay_ms", 30000}, {"release_on", QJsonObject{{"path", "/release"}}}}));
+        setDevices({device(kRazCamera, "Cam-2026")});
+        QTRY_COMPARE(m_sim.Requests(kRazPath).size(), 1);
+        QString version;
+        QVERIFY(m_pMgr->UpdateCameraVersion(kRazCamera, version));
+        QVERIFY(version.isEmpty());
+        QCOMPARE(m_engine.CallsOf("connectCamera").size(), 0);
+        int iStatus = 0;
+        m_sim.Call("GET", "/release", QByteArray(), &iStatus);
+        QCOMPARE(iStatus, 404);
+        QTRY_COMPARE(m_engine.CallsOf("registerCamera").size(), 1);
+        QTRY_COMPARE(m_engine.CallsOf("connectCamera"), QStringList{QString("connectCamera(%1,0)").arg(kRazCamera)});
+        m_engine.m_setConnected.insert(kRazCamera);
+        m_pMgr->onConnectResult(kRazCamera, pbase::PB_CONNECT_MODE_P2P, true);
+        QTRY_COMPARE(m_engine.CallsOf("getCameraVersion").size(), 1);
+        emit m_pMgr->signal_onGetCameraVersion(0, kRazCamera, "1.0.0-sim");
+        QTRY_COMPARE(m_log.filter("ShowRenewTip"),
+                     QStringList{QString("ShowRenewTip(%1,0,1.0.0-sim)").arg(kRazCamera)});
+    }
+
     // The engine's callbacks come back through queued signals: a failed connect retries, a connect
     // success starts the video and asks for the firmware version once, and the start result reaches the tile.
     void bridge() {
@@ -654,23 +679,27 @@ private slots:
         QCOMPARE(m_sim.Requests("/us/v2/devices/password").size(), 1);
     }
 
-    // A fetch still out when its sign-in ends: held past a sign-out, or answered "session expired" (whose
-    // sign-out runs inside the reply). Its reply is dropped; at the next sign-in the camera is asked for again
-    // and registers. A held reply is let go by the next sign-in's request, so it comes after that one left.
+    // A fetch still out when its sign-in ends: held past a sign-out, or the session expired (whose sign-out
+    // runs inside the reply that says so): the fetch's own reply says it, or the fetch is held while another
+    // request of the session hears it (the connection data of a camera that joins the list). Its reply is
+    // dropped; at the next sign-in the camera is asked for again and registers. A held reply is let go by the
+    // next sign-in's request, so it comes after that one left.
     void fetchOutAtSignInEnd_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("credential");  // empty: the tile's start asks for the password
         QTest::addColumn<bool>("expired");
+        QTest::addColumn<bool>("expiredElsewhere");  // the fetch is held while another request hears it
         for (const bool bExpired : {false, true}) {
             const char* const szWay = bExpired ? "session expired" : "held past a sign-out";
-            QTest::addRow("connection data, %s", szWay) << QString(kRazPath) << "Cam-2026" << bExpired;
-            QTest::addRow("password, %s", szWay) << "/us/v2/devices/password" << QString() << bExpired;
+            QTest::addRow("connection data, %s", szWay) << QString(kRazPath) << "Cam-2026" << bExpired << false;
+            QTest::addRow("password, %s", szWay) << "/us/v2/devices/password" << QString() << bExpired << bExpired;
         }
     }
     void fetchOutAtSignInEnd() {
         QFETCH(QString, path);
         QFETCH(QString, credential);
         QFETCH(bool, expired);
+        QFETCH(bool, expiredElsewhere);
         CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
         // The main window's sign-out as far as the fetches go.
         CRecordingUIMain main;
@@ -683,7 +712,7 @@ private slots:
         const QJsonObject held{
             {"path", path}, {"count", 1}, {"delay_ms", 30000}, {"release_on", QJsonObject{{"path", path}}}};
         const QJsonObject expiry{{"path", path}, {"count", 1}, {"json", QJsonObject{{"code", "20202"}}}};
-        QVERIFY(m_sim.Inject(expired ? expiry : held));
+        QVERIFY(m_sim.Inject(expired && !expiredElsewhere ? expiry : held));
         // Starts the fetch: the device list's own request, or the tile's start once the connection data is in.
         const auto fetch = [&] {
             setDevices({device(kRazCamera, credential)});
@@ -701,6 +730,11 @@ private slots:
             return;
         }
         QTRY_COMPARE(m_sim.Requests(path).size(), 1);
+        if (expiredElsewhere) {
+            QVERIFY(
+                m_sim.Inject(QJsonObject{{"path", kRazPath}, {"count", 1}, {"json", QJsonObject{{"code", "20202"}}}}));
+            setDevices({device(kRazCamera, credential), device(kTutkCamera, "pw")});
+        }
         if (expired) {
             QTRY_VERIFY(main.Calls().contains("Logout()"));
         } else {

@@ -3,7 +3,8 @@
 // PPPP and IOTC/AV layers. The online RAZ camera and the TUTK camera stream decoded pictures to a test
 // tile; the sleeping camera is reported offline, the camera no simulator serves fails, the camera whose
 // listed password is outdated gets its password from the service once and then streams; a version request
-// the camera never answers ends at the reply limit. No log holds a device password.
+// the camera never answers ends at the reply limit, and one left unanswered at a sign-in's end reaches
+// nothing of the next sign-in. No log holds a device password.
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -66,6 +67,12 @@ struct CTileHolder {
     STRU_PBASE_CAMERA_STATE state;
 };
 
+// Set when the engine ends a question asked only to learn when its reply limit has passed.
+std::atomic<bool> g_bMarkerEnded{false};
+void MarkerEnded(const std::string&, int, const char*, int) {
+    g_bMarkerEnded = true;
+}
+
 }  // namespace
 
 class TestCameraSessionE2E : public QObject {
@@ -93,6 +100,15 @@ class TestCameraSessionE2E : public QObject {
         CPBaseCameraStateMgr::GetInstance()->StartCameraVideo(&pHolder->state, 2);
         return pHolder;
     }
+    void closeTiles() {
+        CCameraShowMgr* pShows = CCameraShowMgr::GetInstance();
+        pShows->Lock();
+        for (const auto& entry : m_mapTiles) {
+            pShows->RemoveCameraShowItem(entry.first);
+        }
+        pShows->Unlock();
+        m_mapTiles.clear();
+    }
 
 private slots:
     void initTestCase() {
@@ -113,12 +129,7 @@ private slots:
 
     void cleanupTestCase() {
         CPBaseCameraStateMgr::GetInstance()->UnInit();
-        CCameraShowMgr* pShows = CCameraShowMgr::GetInstance();
-        pShows->Lock();
-        for (const auto& entry : m_mapTiles) {
-            pShows->RemoveCameraShowItem(entry.first);
-        }
-        pShows->Unlock();
+        closeTiles();
         globalStopE2EClient(m_pClient);
     }
 
@@ -213,6 +224,54 @@ private slots:
         QCOMPARE(failures.size(), 1);
         QVERIFY2(failures[0].startsWith(failure), qPrintable(failures[0]));
         QCOMPARE(pTile->tile.m_iFrames.load(), 0);
+    }
+
+    // A version question the camera leaves unanswered when the sign-in ends reaches nothing of the next
+    // sign-in: the next sign-in's own question, asked of the same camera, still silent, waits on after the
+    // ended question's reply limit has passed (a later question of that limit ends after it), and ends when
+    // its own session closes.
+    void versionQuestionEndsWithTheSignIn() {
+        const unsigned kEndedLimitMs = 20000;
+        CPBaseCameraStateMgr* pMgr = CPBaseCameraStateMgr::GetInstance();
+        pbase::PBase* pEngine = pbase::PBase::getInstance(nullptr);
+        STRU_PBASE_CAMERA_INFO* pInfo = pMgr->GetCameraStateByDeviceID(kOnline);
+        QVERIFY(pInfo);
+        QTRY_VERIFY_WITH_TIMEOUT(pEngine->isCameraConnected(kOnline), 20000);
+        pInfo->m_strFirmwareVersion.clear();
+        QVERIFY(m_cameras.control(QString("stall %1 1").arg(kOnline)).startsWith("ok"));
+        pbase::setCommandReplyLimitMs(kEndedLimitMs);
+        QString strVersion;
+        QVERIFY(pMgr->UpdateCameraVersion(kOnline, strVersion));
+        QVERIFY(pInfo->m_bVersionAwaited);
+
+        // The sign-in ends as the main window's sign-out ends it for the cameras: the tiles close, the records
+        // go. The next sign-in's device list makes them again, and its cloud page asks for the version.
+        closeTiles();
+        pMgr->UnInit();
+        pMgr->UpdateDeviceList();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            pMgr->GetCameraStateByDeviceID(kOnline) && pMgr->GetCameraStateByDeviceID(kOnline)->HasConnectInfo(),
+            10000);
+        pInfo = pMgr->GetCameraStateByDeviceID(kOnline);
+        pbase::setCommandReplyLimitMs(600000);
+        QVERIFY(pMgr->UpdateCameraVersion(kOnline, strVersion));
+        QVERIFY(strVersion.isEmpty());
+        // Connected, the manager asks the camera in the same step.
+        QTRY_COMPARE_WITH_TIMEOUT(pInfo->m_ePBaseConnectResult, int(enum_pbase_connect_connected), 20000);
+
+        pbase::setCommandReplyLimitMs(kEndedLimitMs);
+        g_bMarkerEnded = false;
+        QCOMPARE(pEngine->deviceCommand1309(kSleeping, &MarkerEnded), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(g_bMarkerEnded, int(kEndedLimitMs) + 60000);
+        // What the limits queued to the manager has been dealt with.
+        bool bDrained = false;
+        QMetaObject::invokeMethod(pMgr, [&bDrained] { bDrained = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(bDrained);
+        QVERIFY2(pInfo->m_bVersionAwaited, "the ended sign-in's question ended the next sign-in's wait");
+
+        pMgr->DisConnectCurDevice(kOnline);
+        QTRY_VERIFY_WITH_TIMEOUT(!pInfo->m_bVersionAwaited, 20000);
+        QVERIFY(pInfo->m_strFirmwareVersion.isEmpty());
     }
 
     // Last: no log holds a device password.

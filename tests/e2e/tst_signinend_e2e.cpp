@@ -1,5 +1,5 @@
 // A sign-in that ends while one of its requests is still out leaves nothing behind: the real main window
-// against the simulated service and cameras, one client for every row. Each row is a request the client sends
+// against the simulated service and cameras, a new one for every row. Each row is a request the client sends
 // by itself in a signed-in session while the user opens a page (or merely signs in), and runs two ways:
 // - the service holds the request's reply, the user signs out through the account popup meanwhile, and the
 //   reply comes after the sign-out;
@@ -477,15 +477,23 @@ private slots:
         TypeSignIn();
         QTRY_COMPARE_WITH_TIMEOUT(Client()->IsMainPage(), 1, kStepMs);
         QVERIFY(SignOut());
-    }
-
-    void cleanupTestCase() {
-        m_pUpdate.reset();
         m_client.Stop();
     }
 
-    // Every row starts signed out, without injections or held replies.
+    void cleanupTestCase() { m_client.Stop(); }
+
+    // Every row has a main window of its own, signed out, without injections or held replies: what one row
+    // leaves stuck in its window fails that row alone.
+    void init() {
+        QVERIFY(globalStartE2EClient(m_client.m_pClient, QSize(1280, 860)));
+        QVERIFY(globalActivateE2EWindow(Client()));
+        QVERIFY(Sim().ClearRequests());
+    }
+
     void cleanup() {
+        if (!Client()) {
+            return;
+        }
         if (QWidget* pModal = QApplication::activeModalWidget()) {
             QMetaObject::invokeMethod(pModal, "reject");
         }
@@ -493,7 +501,11 @@ private slots:
         if (Client()->IsMainPage() == 1 && !SignOut()) {
             Client()->Logout();
         }
-        QVERIFY(ReleaseHeld());
+        const bool bReleased = ReleaseHeld();
+        m_pUpdate.reset();
+        m_pView.clear();
+        m_client.Stop();
+        QVERIFY(bReleased);
     }
 
     void nextSignInWorks_data() {
@@ -510,8 +522,6 @@ private slots:
             const char* szCamera;
             bool bEnvelope;
         } kRequests[] = {
-            // A row whose request leaves the client stuck fails the rows after it that need the same state too:
-            // the rows that need a camera come last, the connection data (every camera) at the end.
             {"device list", "/us/v4/devices/list", kSceneLive, "Front door", true},
             {"device information", "/us/v4/devices/get_deviceinfo", kSceneDeviceInfo, "Garage", true},
             {"app configuration", "/us/v5/app/config", kSceneBanner, "", true},
@@ -546,7 +556,6 @@ private slots:
         QFETCH(QString, camera);
         QFETCH(bool, envelope);
         QFETCH(bool, expired);
-        QVERIFY(Sim().ClearRequests());
         const QJsonObject hold{
             {"path", path}, {"delay_ms", kHoldMs}, {"release_on", QJsonObject{{"path", kReleasePath}}}};
         const QJsonObject expiry{{"code", "20202"}, {"msg", "session expired"}, {"data", QJsonValue()}};

@@ -2,6 +2,7 @@
 // the per-camera threads, the result callbacks, the held-back camera state, the quality policy, the
 // session clean-up, talk frames and the change of a camera's p2p type.
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <condition_variable>
@@ -598,6 +599,30 @@ private slots:
         QVERIFY(resultsOf(21).empty());
         QCOMPARE(int(resultsOf(22).size()), 1);
         QCOMPARE(resultsOf(22)[0].result, 0);
+    }
+
+    // A disconnect ends every wait of its camera at once: each command hears PB_ERROR_NO_REPLY before
+    // disconnectCamera returns and nothing at its limit, which would come after whatever the caller did
+    // next (the next sign-in's own questions). The other camera's wait, started later, still ends at its
+    // limit: by then the limits of the ended waits have passed.
+    void aDisconnectEndsTheCamerasWaits() {
+        QVERIFY(connected("ended-waits", PB_P2P_TYPE_TUTK) && connected("kept-waits", PB_P2P_TYPE_TUTK));
+        setCommandReplyLimitMs(300);
+        const auto restore = qScopeGuard([] { setCommandReplyLimitMs(15000); });
+        QCOMPARE(engine()->getCameraVersion("ended-waits", &resultFunc<41>), 0);
+        QCOMPARE(engine()->getCameraInfo("ended-waits", &resultFunc<41>), 0);
+        QVERIFY(g_tutk.waitFor("command", "ended-waits", 2));
+        QCOMPARE(engine()->disconnectCamera("ended-waits"), 0);
+        const auto ended = resultsOf(41);
+        QCOMPARE(int(ended.size()), 2);
+        for (const ResultEntry& entry : ended) {
+            QCOMPARE(entry.cameraID, std::string("ended-waits"));
+            QCOMPARE(entry.result, int(PB_ERROR_NO_REPLY));
+        }
+        QCOMPARE(engine()->getCameraVersion("kept-waits", &resultFunc<42>), 0);
+        QTRY_COMPARE(int(resultsOf(42).size()), 1);
+        QCOMPARE(resultsOf(42)[0].result, int(PB_ERROR_NO_REPLY));
+        QCOMPARE(int(resultsOf(41).size()), 2);
     }
 
     void startsReportTheirResult() {
