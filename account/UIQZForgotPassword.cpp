@@ -6,6 +6,7 @@
 #include "AccountPageCommon.h"
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
+#include "GlobalWidgetHelper.h"
 #include "interface/IUILogin.h"
 #include "interface/QZCommonDlg.h"
 #include "ui_UIQZForgotPassword.h"
@@ -43,6 +44,8 @@ CUIQZForgotPassword::CUIQZForgotPassword(QWidget* pParent) : QWidget(pParent), m
     m_pUi->label_error->hide();
 
     m_pUi->label_clientcodeshow->installEventFilter(this);
+    // The captcha takes a click for a new one: a screen reader offers it as a button.
+    globalSetClickTaker(m_pUi->label_clientcodeshow);
     m_pUi->page_loading->installEventFilter(this);
     m_pUi->lineEdit_securitycode_password->setValidator(globalMakeNoIdeographValidator(this));
     m_pUi->lineEdit_lineEdit_securitycode_passwordAgain->setValidator(globalMakeNoIdeographValidator(this));

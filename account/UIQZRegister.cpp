@@ -7,6 +7,7 @@
 #include "AccountPageCommon.h"
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
+#include "GlobalWidgetHelper.h"
 #include "RegionLanguageMgr.h"
 #include "interface/IUILogin.h"
 #include "interface/QZCommonDlg.h"
@@ -44,6 +45,8 @@ CUIQZRegister::CUIQZRegister(QWidget* pParent) : QWidget(pParent), m_pUi(new Ui:
     m_pUi->label_error->hide();
 
     m_pUi->label_clientcodeshow->installEventFilter(this);
+    // The captcha takes a click for a new one: a screen reader offers it as a button.
+    globalSetClickTaker(m_pUi->label_clientcodeshow);
     m_pUi->page_loading->installEventFilter(this);
     m_pUi->page_inputUserInfo->installEventFilter(this);
     m_pUi->lineEdit_password->setValidator(globalMakeNoIdeographValidator(this));

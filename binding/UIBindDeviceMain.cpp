@@ -15,6 +15,7 @@
 #include "ClientConfig.h"
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
+#include "GlobalWidgetHelper.h"
 #include "interface/ILogicBindDevice.h"
 #include "interface/IUIDeviceList.h"
 #include "interface/IUIQZVideoShowMain.h"
@@ -335,6 +336,7 @@ void CUIBindDeviceMain::SetupForm() {
     Add(c, f.label_7 = Text(p, "label_7", 16, true));
     Add(c, f.widget_QRCode = Make<QWidget>(p, "widget_QRCode"));
     f.widget_QRCode->setFixedSize(kEmptyCodeSide, kEmptyCodeSide);
+    globalSetAccessibleRole(f.widget_QRCode, QAccessible::Graphic);
     {
         auto* pOver = new QVBoxLayout(f.widget_QRCode);
         pOver->setAlignment(Qt::AlignCenter);
@@ -481,6 +483,7 @@ void CUIBindDeviceMain::RetranslateForm() {
     f.label_4->setText(tr("Use a pin to push the reset button <br/>down for a few seconds."));
     f.pushButton_resetCameraNext->setText(tr("Reset is successful"));
     f.label_7->setText(tr("QR code faces camera directly"));
+    f.widget_QRCode->setAccessibleName(tr("QR code for the camera"));
     f.label_scanQRCodeInvalid->setText(tr("Invalid QR Code"));
     f.pushButton_scanQRCodeRefresh->setText(tr("Press to refresh"));
     f.label_5->setText(tr("If you hear \"QR Code scan is successful\", please press next"));

@@ -24,12 +24,11 @@ namespace {
 const QString kImages = QStringLiteral(":/QZClient/Resources/CloudStorage/");
 
 // A 14 x 14 row button drawn from a strip of two states side by side: normal, and hovered or pressed.
-QPushButton* IconButton(QWidget* pParent, const QString& strName, const QString& strImage, const QString& strTip) {
+QPushButton* IconButton(QWidget* pParent, const QString& strName, const QString& strImage) {
     auto* pButton = new QPushButton(pParent);
     pButton->setObjectName(strName);
     pButton->setFixedSize(14, 14);
     pButton->setCursor(Qt::PointingHandCursor);
-    pButton->setToolTip(strTip);
     pButton->setStyleSheet(QStringLiteral("QPushButton{border:none;border-image:url(%1%2) 0 14 0 0;}"
                                           "QPushButton:hover,QPushButton:pressed{border-image:url(%1%2) 0 0 0 14;}")
                                .arg(kImages, strImage));
@@ -60,7 +59,7 @@ const char* const kWindowStyle =
 }  // namespace
 
 CListWidgetItemShowCloudStorageDownload::CListWidgetItemShowCloudStorageDownload(QListWidget* pParent)
-    : QWidget(pParent) {
+    : QWidget(pParent), m_pList(pParent) {
     setObjectName(QStringLiteral("CListWidgetItemShowCloudStorageDownload"));
     setStyleSheet(QString::fromUtf8(kRowStyle));
     auto* pIcon = new QWidget(this);
@@ -83,12 +82,12 @@ CListWidgetItemShowCloudStorageDownload::CListWidgetItemShowCloudStorageDownload
     m_pProgressBar->setFixedHeight(3);
     m_pProgressBar->setTextVisible(false);
     m_pProgressBar->setRange(0, 100);
-    m_pBtnRetry = IconButton(this, QStringLiteral("pushButton_refresh"),
-                             QStringLiteral("cloudstoragedownload_retry.png"), tr("Retry"));
-    m_pBtnOpenDir = IconButton(this, QStringLiteral("pushButton_openDir"),
-                               QStringLiteral("cloudstoragedownload_opendir.png"), tr("Open folder"));
-    m_pBtnCancel = IconButton(this, QStringLiteral("pushButton_cancel"),
-                              QStringLiteral("cloudstoragedownload_cancel.png"), tr("Cancel"));
+    m_pBtnRetry =
+        IconButton(this, QStringLiteral("pushButton_refresh"), QStringLiteral("cloudstoragedownload_retry.png"));
+    m_pBtnOpenDir =
+        IconButton(this, QStringLiteral("pushButton_openDir"), QStringLiteral("cloudstoragedownload_opendir.png"));
+    m_pBtnCancel =
+        IconButton(this, QStringLiteral("pushButton_cancel"), QStringLiteral("cloudstoragedownload_cancel.png"));
 
     auto* pTop = new QHBoxLayout;
     pTop->addWidget(m_pLabelName, 1);
@@ -135,9 +134,14 @@ void CListWidgetItemShowCloudStorageDownload::SetItem(const STRU_CLOUDSTORAGEDOW
     m_key.strDeviceID = item.strDeviceId;
     m_key.uiStartTime = item.uiStartTime;
     m_key.uiEndTime = item.uiEndTime;
+    m_item = item;
+    SetTexts();
+}
+
+void CListWidgetItemShowCloudStorageDownload::SetTexts() {
     STRU_DEVICE_INFO device;
     QString strName;
-    if (CQZUserInfoMgr::GetInstance()->GetCameraDeviceInfoByDeviceID(item.strDeviceId, &device)) {
+    if (CQZUserInfoMgr::GetInstance()->GetCameraDeviceInfoByDeviceID(m_item.strDeviceId, &device)) {
         strName = QStringLiteral("%1").arg(device.name);
     }
     if (strName.isEmpty()) {
@@ -145,15 +149,24 @@ void CListWidgetItemShowCloudStorageDownload::SetItem(const STRU_CLOUDSTORAGEDOW
     }
     globalSetLabelElidedText(m_pLabelName, strName, 0);
     const QString strFormat = QStringLiteral("MM/dd hh:mm:ss");
-    globalSetLabelElidedText(
-        m_pLabelTime,
-        QStringLiteral("%1-%2").arg(QDateTime::fromSecsSinceEpoch(item.uiStartTime).toString(strFormat),
-                                    QDateTime::fromSecsSinceEpoch(item.uiEndTime).toString(strFormat)),
-        0);
-    ApplyState(item);
+    const QString strRange =
+        QStringLiteral("%1-%2").arg(QDateTime::fromSecsSinceEpoch(m_item.uiStartTime).toString(strFormat),
+                                    QDateTime::fromSecsSinceEpoch(m_item.uiEndTime).toString(strFormat));
+    globalSetLabelElidedText(m_pLabelTime, strRange, 0);
+    // Every row has these buttons: each is named by its row's camera and range, so that a screen reader
+    // tells them apart.
+    const QString strRow = QStringLiteral("%1 %2").arg(strName, strRange);
+    m_pBtnRetry->setToolTip(tr("Retry"));
+    m_pBtnRetry->setAccessibleName(tr("Retry the download of %1").arg(strRow));
+    m_pBtnOpenDir->setToolTip(tr("Open folder"));
+    m_pBtnOpenDir->setAccessibleName(tr("Open the folder of %1").arg(strRow));
+    m_pBtnCancel->setToolTip(tr("Cancel"));
+    m_pBtnCancel->setAccessibleName(tr("Cancel the download of %1").arg(strRow));
+    ApplyState(m_item);
 }
 
 void CListWidgetItemShowCloudStorageDownload::ApplyState(const STRU_CLOUDSTORAGEDOWNLOAD_CACHE& item) {
+    m_item = item;
     switch (item.iState) {
     case enum_cloudstoragedownload_state_waiting:
         m_pLabelState->setText(tr("Waiting for download"));
@@ -193,6 +206,16 @@ void CListWidgetItemShowCloudStorageDownload::ApplyState(const STRU_CLOUDSTORAGE
         break;
     default:
         break;
+    }
+    // The row's item, looked up each time: a cleared list deletes its item widgets only later.
+    for (int i = 0; m_pList && i < m_pList->count(); ++i) {
+        if (m_pList->itemWidget(m_pList->item(i)) == this) {
+            m_pList->item(i)->setData(
+                Qt::AccessibleTextRole,
+                QStringLiteral("%1, %2, %3")
+                    .arg(m_pLabelName->property("lumadesk_fulltext").toString(),
+                         m_pLabelTime->property("lumadesk_fulltext").toString(), m_pLabelState->text()));
+        }
     }
 }
 
@@ -288,6 +311,13 @@ void CListWidgetItemShowCloudStorageDownload::paintEvent(QPaintEvent*) {
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }
 
+void CListWidgetItemShowCloudStorageDownload::changeEvent(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::LanguageChange) {
+        SetTexts();
+    }
+    QWidget::changeEvent(pEvent);
+}
+
 CUICloudStorageDownload::CUICloudStorageDownload(QWidget* pParent)
     : CUIDlgPopupParentOwner(pParent, Qt::FramelessWindowHint | Qt::Dialog) {
     setObjectName(QStringLiteral("CUICloudStorageDownload"));
@@ -308,6 +338,7 @@ CUICloudStorageDownload::CUICloudStorageDownload(QWidget* pParent)
     m_pList = new QListWidget(m_pPageList);
     m_pList->setObjectName(QStringLiteral("listWidget"));
     m_pList->setFixedSize(300, 350);
+    globalSetItemWidgetList(m_pList);
     auto* pListLayout = new QHBoxLayout(m_pPageList);
     pListLayout->addWidget(m_pList, 0, Qt::AlignCenter);
     m_pPageEmpty = new QWidget;
@@ -345,6 +376,8 @@ CUICloudStorageDownload::CUICloudStorageDownload(QWidget* pParent)
 void CUICloudStorageDownload::SetTexts() {
     setWindowTitle(tr("Downloads"));
     globalSetControlWords(m_pBtnClose, tr("Close"));
+    m_pList->setAccessibleName(tr("Downloads"));
+    globalSetScrollBarWords(m_pList);
     m_pLabelEmpty->setText(tr("No video waiting to be downloaded"));
     m_pBtnClearAll->setText(tr("Empty download records"));
 }

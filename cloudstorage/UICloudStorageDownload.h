@@ -3,6 +3,7 @@
 // the range, the state, the progress and, while downloading, the speed; Retry, Open folder and Cancel per
 // row and Clear All for finished and failed items. Run modally by the main frame.
 
+#include <QPointer>
 #include <QWidget>
 
 #include "CloudStorageDownloadMgr.h"
@@ -14,7 +15,9 @@ class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 
-// One row. Every row hears every manager signal and keeps those of its own key.
+// One row, an item widget of the list pParent. Every row hears every manager signal and keeps those of its
+// own key. Screen readers read the row as its camera, range and state (its item's Qt::AccessibleTextRole),
+// and its buttons by what they do to that row.
 class CListWidgetItemShowCloudStorageDownload : public QWidget {
     Q_OBJECT
 public:
@@ -47,12 +50,17 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void timerEvent(QTimerEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
 
 private:
+    // The texts of the row in the current language: labels, tooltips and what screen readers read.
+    void SetTexts();
     void StartSpeed();
     void StopSpeed();
     void ShowSpeed();
 
+    QPointer<QListWidget> m_pList;
+    STRU_CLOUDSTORAGEDOWNLOAD_CACHE m_item;  // as last applied
     STRU_CLOUDSTORAGEDOWNLOAD_KEY m_key;
     int m_iSpeedTimer = 0;
     qint64 m_llLastReading = 0;  // client clock of the previous reading

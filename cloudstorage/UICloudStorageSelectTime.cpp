@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include "GlobalWidgetHelper.h"
+
 namespace {
 
 const char* const kImageFolder = ":/QZClient/Resources/CloudStorage/";
@@ -27,6 +29,7 @@ CUICloudStorageSelectTimeShow::CUICloudStorageSelectTimeShow(int iMode, int iEdg
     setFixedSize(kWidth, kHeight);
     m_pCanvas->setGeometry(0, 0, kWidth, kHeight);
     m_pCanvas->installEventFilter(this);
+    SetTitle();
 }
 
 void CUICloudStorageSelectTimeShow::SetCentred(bool bCentred) {
@@ -36,7 +39,19 @@ void CUICloudStorageSelectTimeShow::SetCentred(bool bCentred) {
 
 void CUICloudStorageSelectTimeShow::SetText(QString strText) {
     m_strText = strText;
+    SetTitle();
     m_pCanvas->update();
+}
+
+void CUICloudStorageSelectTimeShow::SetTitle() {
+    setWindowTitle((m_iEdge == 1 ? tr("Start of the range %1") : tr("End of the range %1")).arg(m_strText));
+}
+
+void CUICloudStorageSelectTimeShow::changeEvent(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::LanguageChange) {
+        SetTitle();
+    }
+    CUIDlgPopupParentOwner::changeEvent(pEvent);
 }
 
 QString CUICloudStorageSelectTimeShow::PointerImage() const {
@@ -82,6 +97,20 @@ CUICloudStorageSelectTime::CUICloudStorageSelectTime(int iMode, IUICloudStorageS
     }
     m_pLeftLabel = new CUICloudStorageSelectTimeShow(iMode, 1, this);
     m_pRightLabel = new CUICloudStorageSelectTimeShow(iMode, 2, this);
+    globalSetAccessibleRole(this, QAccessible::Slider);
+    SetTexts();
+}
+
+void CUICloudStorageSelectTime::SetTexts() {
+    setAccessibleName(iSelectMode == DEF_CLOUDSTORAGE_SELECTTIME_DOWNLOAD ? tr("Range to download")
+                                                                          : tr("Range to delete"));
+}
+
+void CUICloudStorageSelectTime::changeEvent(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::LanguageChange) {
+        SetTexts();
+    }
+    QWidget::changeEvent(pEvent);
 }
 
 void CUICloudStorageSelectTime::UpdateGeometry() {
@@ -104,6 +133,7 @@ void CUICloudStorageSelectTime::UpdateGeometry() {
 void CUICloudStorageSelectTime::SetRangeTimes(QDateTime dtStart, QDateTime dtEnd) {
     m_pLeftLabel->SetText(dtStart.toString("hh:mm:ss"));
     m_pRightLabel->SetText(dtEnd.toString("hh:mm:ss"));
+    setAccessibleDescription(QStringLiteral("%1-%2").arg(m_pLeftLabel->GetText(), m_pRightLabel->GetText()));
 }
 
 void CUICloudStorageSelectTime::mousePressEvent(QMouseEvent* pEvent) {

@@ -23,7 +23,8 @@ public:
 #define DEF_CLOUDSTORAGE_SELECTTIME_DELETE 0
 #define DEF_CLOUDSTORAGE_SELECTTIME_DOWNLOAD 1
 
-// One edge's time label: a frameless tool window placed in screen coordinates, 38 x 16 px.
+// One edge's time label: a frameless tool window placed in screen coordinates, 38 x 16 px, titled by its edge
+// and time for screen readers.
 class CUICloudStorageSelectTimeShow : public CUIDlgPopupParentOwner {
     Q_OBJECT
 public:
@@ -43,8 +44,11 @@ public:
 
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
 
 private:
+    void SetTitle();
+
     int m_iMode;
     int m_iEdge;
     QString m_strText;
@@ -52,6 +56,7 @@ private:
     QWidget* m_pCanvas;
 };
 
+// Screen readers read the band as a slider named by its mode, with the range as its description.
 class CUICloudStorageSelectTime : public QWidget {
     Q_OBJECT
 public:
@@ -81,8 +86,11 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
 
 private:
+    void SetTexts();
+
     IUICloudStorageSelectTimeCallBack* m_pCallBack;
     QWidget* m_pBand;
     CUICloudStorageSelectTimeShow* m_pLeftLabel;

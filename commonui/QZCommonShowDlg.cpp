@@ -73,6 +73,8 @@ CQZCommonShowDlg::CQZCommonShowDlg(const QString& strText, int iButtonMask, QWid
         m_pUi->stackedWidget->setCurrentWidget(m_pUi->page_textBrowser);
         m_pUi->textBrowser->setHtml(strText);
         m_pUi->textBrowser->setAccessibleName(m_pUi->textBrowser->toPlainText().simplified());
+        // A long text (a long folder path) scrolls: the scroll bars read what they scroll.
+        globalSetScrollBarWords(m_pUi->textBrowser);
         m_pUi->label_title->setText(QString());
         m_pUi->label_title->setVisible(true);
     }

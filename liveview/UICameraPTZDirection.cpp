@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTimerEvent>
 
+#include "GlobalWidgetHelper.h"
 #include "PBaseCameraStateMgr.h"
 #include "QZClientDAMgr.h"
 
@@ -59,6 +60,7 @@ CUICameraPTZDirection::CUICameraPTZDirection(const STRU_CAMERASHOW_ITEM* pItem, 
     connect(m_pButtons[1], &QPushButton::released, this, &CUICameraPTZDirection::slot_btnReleasedDirectionDown);
     connect(m_pButtons[2], &QPushButton::released, this, &CUICameraPTZDirection::slot_btnReleasedDirectionLeft);
     connect(m_pButtons[3], &QPushButton::released, this, &CUICameraPTZDirection::slot_btnReleasedDirectionRight);
+    SetTexts();
     // Another application took the keyboard and the mouse: the release of a held arrow goes there.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state != Qt::ApplicationActive) {
@@ -181,4 +183,19 @@ void CUICameraPTZDirection::timerEvent(QTimerEvent* pEvent) {
 void CUICameraPTZDirection::hideEvent(QHideEvent* pEvent) {
     StopMove();
     CUIDlgPopupParentOwner::hideEvent(pEvent);
+}
+
+void CUICameraPTZDirection::SetTexts() {
+    setWindowTitle(tr("Navigation Control"));
+    globalSetControlWords(m_pButtons[0], tr("Turn up"));
+    globalSetControlWords(m_pButtons[1], tr("Turn down"));
+    globalSetControlWords(m_pButtons[2], tr("Turn left"));
+    globalSetControlWords(m_pButtons[3], tr("Turn right"));
+}
+
+void CUICameraPTZDirection::changeEvent(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::LanguageChange) {
+        SetTexts();
+    }
+    CUIDlgPopupParentOwner::changeEvent(pEvent);
 }

@@ -53,8 +53,11 @@ public slots:
 protected:
     void timerEvent(QTimerEvent* pEvent) override;
     void hideEvent(QHideEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
 
 private:
+    // The words screen readers read: the pad's title and each arrow's direction.
+    void SetTexts();
     QString DeviceID() const;
     void StartMove(int iDirection);
     void EndMove(int iDirection);

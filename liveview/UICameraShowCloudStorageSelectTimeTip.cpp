@@ -4,7 +4,7 @@
 
 CUICameraShowCloudStorageSelectTimeTip::CUICameraShowCloudStorageSelectTimeTip(QWidget* pParent)
     : CUIDlgPopupParentOwner(pParent, Qt::WindowFlags()) {
-    m_form = globalBuildCameraShowPromptForm(this, QStringLiteral("pushButton_Cancel"), tr("Cancel"),
+    m_form = globalBuildCameraShowPromptForm(this, tr("Time range"), QStringLiteral("pushButton_Cancel"), tr("Cancel"),
                                              QStringLiteral("pushButton_OK"), tr("OK"));
     globalSetCameraShowTipWindow(this, false);
 }

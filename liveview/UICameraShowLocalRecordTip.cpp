@@ -5,7 +5,7 @@
 
 CUICameraShowLocalRecordTip::CUICameraShowLocalRecordTip(QWidget* pParent)
     : CUIDlgPopupParentOwner(pParent, Qt::WindowFlags()) {
-    m_form = globalBuildCameraShowPromptForm(this, QStringLiteral("pushButton_cancel"), tr("Cancel"),
+    m_form = globalBuildCameraShowPromptForm(this, tr("Recording"), QStringLiteral("pushButton_cancel"), tr("Cancel"),
                                              QStringLiteral("pushButton_save"), tr("Save"));
     globalSetCameraShowTipWindow(this, true);
     connect(m_form.pButtonLeft, &QPushButton::clicked, this, &CUICameraShowLocalRecordTip::slot_btnClickCancel);

@@ -5,8 +5,8 @@
 
 CUICameraShowNotifyPauseVideo::CUICameraShowNotifyPauseVideo(QWidget* pParent)
     : CUIDlgPopupParentOwner(pParent, Qt::WindowFlags()) {
-    m_form = globalBuildCameraShowPromptForm(this, QStringLiteral("pushButton_pause"), tr("Pause"),
-                                             QStringLiteral("pushButton_continuewatch"), tr("Remain on"));
+    m_form = globalBuildCameraShowPromptForm(this, tr("Inactivity notice"), QStringLiteral("pushButton_pause"),
+                                             tr("Pause"), QStringLiteral("pushButton_continuewatch"), tr("Remain on"));
     globalSetCameraShowTipWindow(this, true);
     connect(m_form.pButtonLeft, &QPushButton::clicked, this, &CUICameraShowNotifyPauseVideo::slot_btnClickPause);
     connect(m_form.pButtonRight, &QPushButton::clicked, this,

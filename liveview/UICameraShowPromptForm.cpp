@@ -41,9 +41,10 @@ QPushButton* MakePromptButton(QWidget* pParent, const QString& strName, const QS
 
 }  // namespace
 
-STRU_CAMERASHOW_PROMPT_FORM globalBuildCameraShowPromptForm(QDialog* pPopup, const QString& strLeftName,
-                                                            const QString& strLeftText, const QString& strRightName,
-                                                            const QString& strRightText) {
+STRU_CAMERASHOW_PROMPT_FORM globalBuildCameraShowPromptForm(QDialog* pPopup, const QString& strTitle,
+                                                            const QString& strLeftName, const QString& strLeftText,
+                                                            const QString& strRightName, const QString& strRightText) {
+    pPopup->setWindowTitle(strTitle);
     auto* pOuter = new QHBoxLayout(pPopup);
     pOuter->setContentsMargins(0, 0, 0, 0);
     pOuter->setSpacing(0);

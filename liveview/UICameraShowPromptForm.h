@@ -19,10 +19,11 @@ struct STRU_CAMERASHOW_PROMPT_FORM {
     QPushButton* pButtonRight = nullptr;
 };
 
-// Builds the form into the popup; the buttons get the object names and texts given (texts already translated).
-STRU_CAMERASHOW_PROMPT_FORM globalBuildCameraShowPromptForm(QDialog* pPopup, const QString& strLeftName,
-                                                            const QString& strLeftText, const QString& strRightName,
-                                                            const QString& strRightText);
+// Builds the form into the popup, whose title (by which screen readers call it) is strTitle; the buttons get
+// the object names and texts given (texts already translated).
+STRU_CAMERASHOW_PROMPT_FORM globalBuildCameraShowPromptForm(QDialog* pPopup, const QString& strTitle,
+                                                            const QString& strLeftName, const QString& strLeftText,
+                                                            const QString& strRightName, const QString& strRightText);
 
 // Width: the label's size hint width, both button widths and 54, at least 453; height 64.
 QSize globalCameraShowPromptSize(const STRU_CAMERASHOW_PROMPT_FORM& form);

@@ -73,10 +73,13 @@ CUICameraVideoShowCommonTip::CUICameraVideoShowCommonTip(QWidget* pParent)
     m_pStacked->addWidget(pPageSeek);
 
     globalSetCameraShowTipWindow(this, false);
+    // Screen readers call the tip by the text it shows, "Tip" until it has one.
+    setWindowTitle(tr("Tip"));
 }
 
 void CUICameraVideoShowCommonTip::SetTipText(const QString& strText) {
     m_pLabel->setText(strText);
+    setWindowTitle(strText);
     m_pStacked->setCurrentIndex(0);
 }
 
@@ -88,6 +91,7 @@ void CUICameraVideoShowCommonTip::SetSDCardSeekTip(const QDateTime& time, bool b
         m_pArrowBackward->setStyleSheet(QString::fromLatin1(bForward ? kArrowBackwardMiddle : kArrowBackwardMoved));
         m_pArrowForward->setStyleSheet(QString::fromLatin1(bForward ? kArrowForwardMoved : kArrowForwardMiddle));
     }
+    setWindowTitle(m_pLabelTime->text());
     m_pStacked->setCurrentIndex(1);
 }
 

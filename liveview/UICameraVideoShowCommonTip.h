@@ -1,7 +1,8 @@
 #pragma once
 // The transient tip over a video tile: a dark translucent band with one line of text (page 0) or the
 // target time of an SD-card seek between two arrows (page 1). Its owner places it, sets its text and
-// starts its hide timer; when the timer expires the tip asks the owner, once, to close it.
+// starts its hide timer; when the timer expires the tip asks the owner, once, to close it. Its window title,
+// which screen readers read, is the text it shows.
 
 #include <QDateTime>
 

@@ -495,6 +495,18 @@ apague la cámara y vuelva a encenderla.</translation>
         <source>Cancel</source>
         <translation type="unfinished">Cancelar</translation>
     </message>
+    <message>
+        <source>Retry the download of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the folder of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel the download of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CListWidgetItemShowDevice</name>
@@ -925,6 +937,10 @@ Restablezca la cámara</translation>
         <source>Back</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>QR code for the camera</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIButtonSelectValidDate</name>
@@ -1089,6 +1105,29 @@ Restablezca la cámara</translation>
     </message>
 </context>
 <context>
+    <name>CUICameraPTZDirection</name>
+    <message>
+        <source>Navigation Control</source>
+        <translation type="unfinished">Control de movimiento</translation>
+    </message>
+    <message>
+        <source>Turn up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn right</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CUICameraShowCloudStorageSelectTimeTip</name>
     <message>
         <source>Cancel</source>
@@ -1097,6 +1136,10 @@ Restablezca la cámara</translation>
     <message>
         <source>OK</source>
         <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Time range</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1112,6 +1155,10 @@ Restablezca la cámara</translation>
     <message>
         <source>The video has recorded %1:%2:%3</source>
         <translation>Grabado: %1:%2:%3</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation type="unfinished">Grabación</translation>
     </message>
 </context>
 <context>
@@ -1147,12 +1194,20 @@ Restablezca la cámara</translation>
         <source>You have been inactive for 30 minutes. Do you wish to continue?(%1)</source>
         <translation>Lleva 30 minutos sin actividad. ¿Quiere seguir viendo? (%1)</translation>
     </message>
+    <message>
+        <source>Inactivity notice</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICameraVideoShowCommonTip</name>
     <message>
         <source>Can&apos;t move any more</source>
         <translation>No se puede mover más</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1621,6 +1676,28 @@ Restablezca la cámara</translation>
     <message>
         <source>Close</source>
         <translation type="unfinished">Cerrar</translation>
+    </message>
+</context>
+<context>
+    <name>CUICloudStorageSelectTime</name>
+    <message>
+        <source>Range to download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Range to delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CUICloudStorageSelectTimeShow</name>
+    <message>
+        <source>Start of the range %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End of the range %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2152,6 +2229,34 @@ Verifíquelo en un plazo de 10 minutos</translation>
         <source>Reset Password Fail</source>
         <translation>No se pudo restablecer la contraseña</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation type="unfinished">Correo electrónico</translation>
+    </message>
+    <message>
+        <source>Verification code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verification code picture, press for a new one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email security code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show new password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show confirmed password</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIQZLogin</name>
@@ -2398,6 +2503,42 @@ con el enlace de activación enviado a su correo
     <message>
         <source>Sign up Fail</source>
         <translation>Error en el registro</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation type="unfinished">Correo electrónico</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished">Contraseña</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirm password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show confirmed password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verification code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verification code picture, press for a new one</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

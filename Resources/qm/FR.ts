@@ -495,6 +495,18 @@ Si la dernière version est déjà installée,
         <source>Cancel</source>
         <translation type="unfinished">Annuler</translation>
     </message>
+    <message>
+        <source>Retry the download of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the folder of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel the download of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CListWidgetItemShowDevice</name>
@@ -925,6 +937,10 @@ Réinitialisez la caméra</translation>
         <source>Back</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>QR code for the camera</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIButtonSelectValidDate</name>
@@ -1089,6 +1105,29 @@ Réinitialisez la caméra</translation>
     </message>
 </context>
 <context>
+    <name>CUICameraPTZDirection</name>
+    <message>
+        <source>Navigation Control</source>
+        <translation type="unfinished">Commande d’orientation</translation>
+    </message>
+    <message>
+        <source>Turn up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn right</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CUICameraShowCloudStorageSelectTimeTip</name>
     <message>
         <source>Cancel</source>
@@ -1097,6 +1136,10 @@ Réinitialisez la caméra</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Time range</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1112,6 +1155,10 @@ Réinitialisez la caméra</translation>
     <message>
         <source>The video has recorded %1:%2:%3</source>
         <translation>Enregistré : %1:%2:%3</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation type="unfinished">Enregistrement</translation>
     </message>
 </context>
 <context>
@@ -1147,12 +1194,20 @@ Réinitialisez la caméra</translation>
         <source>You have been inactive for 30 minutes. Do you wish to continue?(%1)</source>
         <translation>Aucune activité depuis 30 minutes. Voulez-vous continuer ? (%1)</translation>
     </message>
+    <message>
+        <source>Inactivity notice</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICameraVideoShowCommonTip</name>
     <message>
         <source>Can&apos;t move any more</source>
         <translation>Impossible d’aller plus loin</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1621,6 +1676,28 @@ Réinitialisez la caméra</translation>
     <message>
         <source>Close</source>
         <translation type="unfinished">Fermer</translation>
+    </message>
+</context>
+<context>
+    <name>CUICloudStorageSelectTime</name>
+    <message>
+        <source>Range to download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Range to delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CUICloudStorageSelectTimeShow</name>
+    <message>
+        <source>Start of the range %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End of the range %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2152,6 +2229,34 @@ Validez-le dans les 10 minutes</translation>
         <source>Reset Password Fail</source>
         <translation>Échec de la réinitialisation du mot de passe</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation type="unfinished">E-mail</translation>
+    </message>
+    <message>
+        <source>Verification code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verification code picture, press for a new one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email security code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show new password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show confirmed password</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIQZLogin</name>
@@ -2398,6 +2503,42 @@ avec le lien d’activation envoyé à votre adresse
     <message>
         <source>Sign up Fail</source>
         <translation>Échec de l’inscription</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation type="unfinished">E-mail</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished">Mot de passe</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirm password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show confirmed password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verification code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verification code picture, press for a new one</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

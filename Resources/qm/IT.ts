@@ -495,6 +495,18 @@ spegni la telecamera e riaccendila.</translation>
         <source>Cancel</source>
         <translation type="unfinished">Annulla</translation>
     </message>
+    <message>
+        <source>Retry the download of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the folder of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel the download of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CListWidgetItemShowDevice</name>
@@ -925,6 +937,10 @@ Reimposta la telecamera</translation>
         <source>Back</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>QR code for the camera</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIButtonSelectValidDate</name>
@@ -1089,6 +1105,29 @@ Reimposta la telecamera</translation>
     </message>
 </context>
 <context>
+    <name>CUICameraPTZDirection</name>
+    <message>
+        <source>Navigation Control</source>
+        <translation type="unfinished">Controllo movimento</translation>
+    </message>
+    <message>
+        <source>Turn up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn right</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CUICameraShowCloudStorageSelectTimeTip</name>
     <message>
         <source>Cancel</source>
@@ -1097,6 +1136,10 @@ Reimposta la telecamera</translation>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Time range</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1112,6 +1155,10 @@ Reimposta la telecamera</translation>
     <message>
         <source>The video has recorded %1:%2:%3</source>
         <translation>Registrato: %1:%2:%3</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation type="unfinished">Registrazione</translation>
     </message>
 </context>
 <context>
@@ -1147,12 +1194,20 @@ Reimposta la telecamera</translation>
         <source>You have been inactive for 30 minutes. Do you wish to continue?(%1)</source>
         <translation>Sei inattivo da 30 minuti. Vuoi continuare? (%1)</translation>
     </message>
+    <message>
+        <source>Inactivity notice</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICameraVideoShowCommonTip</name>
     <message>
         <source>Can&apos;t move any more</source>
         <translation>Non si può spostare oltre</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1621,6 +1676,28 @@ Reimposta la telecamera</translation>
     <message>
         <source>Close</source>
         <translation type="unfinished">Chiudi</translation>
+    </message>
+</context>
+<context>
+    <name>CUICloudStorageSelectTime</name>
+    <message>
+        <source>Range to download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Range to delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CUICloudStorageSelectTimeShow</name>
+    <message>
+        <source>Start of the range %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End of the range %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2152,6 +2229,34 @@ Verificalo entro 10 minuti</translation>
         <source>Reset Password Fail</source>
         <translation>Reimpostazione password non riuscita</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation type="unfinished">E-mail</translation>
+    </message>
+    <message>
+        <source>Verification code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verification code picture, press for a new one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email security code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show new password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show confirmed password</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIQZLogin</name>
@@ -2398,6 +2503,42 @@ con il link di attivazione inviato al tuo indirizzo
     <message>
         <source>Sign up Fail</source>
         <translation>Registrazione non riuscita</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation type="unfinished">E-mail</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished">Password</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirm password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show confirmed password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verification code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verification code picture, press for a new one</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

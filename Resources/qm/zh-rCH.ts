@@ -495,6 +495,18 @@ please turn the camera off and restart.</source>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>Retry the download of %1</source>
+        <translation>重新下载 %1</translation>
+    </message>
+    <message>
+        <source>Open the folder of %1</source>
+        <translation>打开 %1 所在文件夹</translation>
+    </message>
+    <message>
+        <source>Cancel the download of %1</source>
+        <translation>取消下载 %1</translation>
+    </message>
 </context>
 <context>
     <name>CListWidgetItemShowDevice</name>
@@ -925,6 +937,10 @@ Please reset the camera</source>
         <source>Back</source>
         <translation>返回</translation>
     </message>
+    <message>
+        <source>QR code for the camera</source>
+        <translation>供摄像机扫描的二维码</translation>
+    </message>
 </context>
 <context>
     <name>CUIButtonSelectValidDate</name>
@@ -1089,6 +1105,29 @@ Please reset the camera</source>
     </message>
 </context>
 <context>
+    <name>CUICameraPTZDirection</name>
+    <message>
+        <source>Navigation Control</source>
+        <translation>云台控制</translation>
+    </message>
+    <message>
+        <source>Turn up</source>
+        <translation>向上转动</translation>
+    </message>
+    <message>
+        <source>Turn down</source>
+        <translation>向下转动</translation>
+    </message>
+    <message>
+        <source>Turn left</source>
+        <translation>向左转动</translation>
+    </message>
+    <message>
+        <source>Turn right</source>
+        <translation>向右转动</translation>
+    </message>
+</context>
+<context>
     <name>CUICameraShowCloudStorageSelectTimeTip</name>
     <message>
         <source>Cancel</source>
@@ -1097,6 +1136,10 @@ Please reset the camera</source>
     <message>
         <source>OK</source>
         <translation>确定</translation>
+    </message>
+    <message>
+        <source>Time range</source>
+        <translation>时间范围</translation>
     </message>
 </context>
 <context>
@@ -1112,6 +1155,10 @@ Please reset the camera</source>
     <message>
         <source>The video has recorded %1:%2:%3</source>
         <translation>已录制 %1:%2:%3</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation>正在录像</translation>
     </message>
 </context>
 <context>
@@ -1147,12 +1194,20 @@ Please reset the camera</source>
         <source>You have been inactive for 30 minutes. Do you wish to continue?(%1)</source>
         <translation>您已 30 分钟没有操作，是否继续观看？(%1)</translation>
     </message>
+    <message>
+        <source>Inactivity notice</source>
+        <translation>长时间未操作提示</translation>
+    </message>
 </context>
 <context>
     <name>CUICameraVideoShowCommonTip</name>
     <message>
         <source>Can&apos;t move any more</source>
         <translation>已经转到尽头了</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation>提示</translation>
     </message>
 </context>
 <context>
@@ -1622,6 +1677,28 @@ Please reset the camera</source>
     <message>
         <source>Close</source>
         <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>CUICloudStorageSelectTime</name>
+    <message>
+        <source>Range to download</source>
+        <translation>下载范围</translation>
+    </message>
+    <message>
+        <source>Range to delete</source>
+        <translation>删除范围</translation>
+    </message>
+</context>
+<context>
+    <name>CUICloudStorageSelectTimeShow</name>
+    <message>
+        <source>Start of the range %1</source>
+        <translation>范围开始 %1</translation>
+    </message>
+    <message>
+        <source>End of the range %1</source>
+        <translation>范围结束 %1</translation>
     </message>
 </context>
 <context>
@@ -2153,6 +2230,34 @@ uppercase characters, lowercase characters, symbols</source>
         <source>Passwords do not match</source>
         <translation>两次输入的密码不一致</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>邮箱</translation>
+    </message>
+    <message>
+        <source>Verification code</source>
+        <translation>验证码</translation>
+    </message>
+    <message>
+        <source>Verification code picture, press for a new one</source>
+        <translation>验证码图片，按下换一张</translation>
+    </message>
+    <message>
+        <source>Email security code</source>
+        <translation>邮箱安全码</translation>
+    </message>
+    <message>
+        <source>Show new password</source>
+        <translation>显示新密码</translation>
+    </message>
+    <message>
+        <source>Show confirmed password</source>
+        <translation>显示确认密码</translation>
+    </message>
 </context>
 <context>
     <name>CUIQZLogin</name>
@@ -2399,6 +2504,42 @@ uppercase characters, lowercase characters, symbols</source>
     <message>
         <source>Passwords do not match</source>
         <translation>两次输入的密码不一致</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>邮箱</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation>显示密码</translation>
+    </message>
+    <message>
+        <source>Confirm password</source>
+        <translation>确认密码</translation>
+    </message>
+    <message>
+        <source>Show confirmed password</source>
+        <translation>显示确认密码</translation>
+    </message>
+    <message>
+        <source>Verification code</source>
+        <translation>验证码</translation>
+    </message>
+    <message>
+        <source>Verification code picture, press for a new one</source>
+        <translation>验证码图片，按下换一张</translation>
     </message>
 </context>
 <context>

@@ -495,6 +495,18 @@ please turn the camera off and restart.</source>
         <source>Cancel</source>
         <translation type="unfinished">取消</translation>
     </message>
+    <message>
+        <source>Retry the download of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the folder of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel the download of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CListWidgetItemShowDevice</name>
@@ -925,6 +937,10 @@ Please reset the camera</source>
         <source>Back</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>QR code for the camera</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIButtonSelectValidDate</name>
@@ -1089,6 +1105,29 @@ Please reset the camera</source>
     </message>
 </context>
 <context>
+    <name>CUICameraPTZDirection</name>
+    <message>
+        <source>Navigation Control</source>
+        <translation type="unfinished">雲台控制</translation>
+    </message>
+    <message>
+        <source>Turn up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn right</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CUICameraShowCloudStorageSelectTimeTip</name>
     <message>
         <source>Cancel</source>
@@ -1097,6 +1136,10 @@ Please reset the camera</source>
     <message>
         <source>OK</source>
         <translation>確定</translation>
+    </message>
+    <message>
+        <source>Time range</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1112,6 +1155,10 @@ Please reset the camera</source>
     <message>
         <source>The video has recorded %1:%2:%3</source>
         <translation>已錄製 %1:%2:%3</translation>
+    </message>
+    <message>
+        <source>Recording</source>
+        <translation type="unfinished">錄影</translation>
     </message>
 </context>
 <context>
@@ -1147,12 +1194,20 @@ Please reset the camera</source>
         <source>You have been inactive for 30 minutes. Do you wish to continue?(%1)</source>
         <translation>您已 30 分鐘沒有操作，是否繼續觀看？(%1)</translation>
     </message>
+    <message>
+        <source>Inactivity notice</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUICameraVideoShowCommonTip</name>
     <message>
         <source>Can&apos;t move any more</source>
         <translation>已經轉到盡頭了</translation>
+    </message>
+    <message>
+        <source>Tip</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1621,6 +1676,28 @@ Please reset the camera</source>
     <message>
         <source>Close</source>
         <translation type="unfinished">關閉</translation>
+    </message>
+</context>
+<context>
+    <name>CUICloudStorageSelectTime</name>
+    <message>
+        <source>Range to download</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Range to delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CUICloudStorageSelectTimeShow</name>
+    <message>
+        <source>Start of the range %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>End of the range %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2152,6 +2229,34 @@ Please verify the code within 10 minutes</source>
         <source>Reset Password Fail</source>
         <translation>重設密碼失敗</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation type="unfinished">電子郵件</translation>
+    </message>
+    <message>
+        <source>Verification code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verification code picture, press for a new one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email security code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show new password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show confirmed password</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CUIQZLogin</name>
@@ -2398,6 +2503,42 @@ using the activation link sent to your email
     <message>
         <source>Sign up Fail</source>
         <translation>註冊失敗</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation type="unfinished">電子郵件</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished">密碼</translation>
+    </message>
+    <message>
+        <source>Show password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirm password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show confirmed password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verification code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verification code picture, press for a new one</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -1,20 +1,21 @@
-// What a screen reader reads: the real client against the simulated service and cameras, walked place by
-// place: the sign-in page, its QR code and its region and language popups; the main frame with its title
-// bar and navigation column, the advert a sign-in shows and the download list; the account popup, the
-// feedback and settings dialogs; the group's 4/9 choice and the group editor; a grid of nine with a PIN camera,
-// a camera that never answers and a cell's control bar; the single view and the message of a snapshot saved,
-// its SD-card playback with the speed menu and the date popup; a cloud day with its renew prompt, its speed
-// menu, its date popup and the cloud picture browser; the Alerts list, its filter and an alert's clip; the
-// purchase pages; the add-camera wizard; the update's offer and its download dialog (downloading, failed,
-// installer not opened). In each place every window shown on the way (as it shows: message boxes and popups
-// too) and at each step, every shown and enabled control in them that takes a click or text and every row of
-// the lists shown is named in words (not empty, not a class or object name, not markup), a control reads as
-// a control and is reached walking down from its window, no two buttons of a window share a name, and no
-// description holds markup; in English and again in Chinese (chosen on the sign-in page, as a user does),
-// where each name that is words is another than the English one unless it is a text from outside (a camera's
-// name). The alert rows read their camera, time and type, the calendar's days their day, each cloud picture
-// its time, the payment's QR code reads as a picture, the speed buttons keep their names as the speed changes,
-// and the speed menus are where the screen has them, placed by no window manager.
+// What a screen reader reads: the real client against the simulated service and cameras, walked place by place: the
+// sign-in page, its QR code and its region and language popups; the main frame with its title bar and navigation
+// column, the advert a sign-in shows and the download list; the account popup, the feedback and settings dialogs; the
+// group's 4/9 choice and the group editor; a grid of nine with a PIN camera, a camera that never answers and a cell's
+// control bar; the single view and the message of a snapshot saved, its SD-card playback with the speed menu and the
+// date popup; a cloud day with its renew prompt, its speed menu, its date popup and the cloud picture browser; the
+// Alerts list, its filter and an alert's clip; the purchase pages; the add-camera wizard; the update's offer and its
+// download dialog (downloading, failed, installer not opened); the sign-up page and both password-reset pages; the
+// single view's pan-tilt pad and recording tip; the cloud range bar with its time flags; the download list with two
+// rows; the wizard's QR code; the message of a snapshot saved to a folder whose path is long. In each place every
+// window shown on the way (as it shows: message boxes and popups too) and at each step, every shown and enabled control
+// in them that takes a click or text and every row of the lists shown is named in words (not empty, not a class or
+// object name, not markup), a control reads as a control and is reached walking down from its window, no two buttons of
+// a window share a name, and no description holds markup; in English and again in Chinese (chosen on the sign-in page,
+// as a user does), where each name that is words is another than the English one unless it is a text from outside (a
+// camera's name). The alert rows read their camera, time and type, the calendar's days their day, each cloud picture
+// its time, the payment's and the wizard's QR codes read as pictures, the speed buttons keep their names as the speed
+// changes, and the speed menus are where the screen has them, placed by no window manager.
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -28,6 +29,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QProcess>
@@ -36,6 +38,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "AlertClipOverlay.h"
 #include "AlertMsgListView.h"
@@ -47,6 +50,7 @@
 #include "ClientWindow.h"
 #include "CloudStorageBuyPages.h"
 #include "CloudStorageBuyProductItems.h"
+#include "CloudStorageDownloadMgr.h"
 #include "ControlCheck.h"
 #include "E2EClient.h"
 #include "GlobalSetting.h"
@@ -64,6 +68,7 @@
 #include "UICloudStorageBuyProducts.h"
 #include "UICloudStorageBuyScanQRCode.h"
 #include "UICloudStorageImageShow.h"
+#include "UICloudStorageSelectTime.h"
 #include "UICloudStorageWatchMain.h"
 #include "UIMainFrameAlertMsgList.h"
 #include "UIQZClientCommonSet.h"
@@ -153,6 +158,17 @@ enum enum_place {
     enum_place_wizard,
     enum_place_updateoffer,
     enum_place_updatedownload,
+    // The sign-up and password-reset pages, the live view's pad and recording tip, the cloud range bar, the
+    // download list with rows, the wizard's QR code and a snapshot saved to a long folder.
+    enum_place_signup,
+    enum_place_resetemail,
+    enum_place_resetcode,
+    enum_place_ptzpad,
+    enum_place_recordtip,
+    enum_place_rangebar,
+    enum_place_downloadrows,
+    enum_place_wizardqrcode,
+    enum_place_longsavefolder,
 };
 
 // What a place showed in one language: the accessible texts, keyed by the step and the control, and what
@@ -506,6 +522,210 @@ class TestAccessNamesE2E : public QObject {
             listProblems << QStringLiteral("no pictures shown");
         }
         return listProblems;
+    }
+
+    // The sign-in window's page behind the link of that name, with its captcha shown.
+    void OpenAccountPage(const char* szLink, const char* szPage) {
+        SignOut();
+        QTest::mouseClick(Child<QPushButton>(szLink), Qt::LeftButton);
+        QWidget* pPage = Child<QWidget>(szPage);
+        QTRY_VERIFY(pPage->isVisible());
+        auto* pCaptcha = globalRequireChild<QLabel>(pPage, "label_clientcodeshow");
+        // The service's picture (96 x 36) in place of the grey placeholder.
+        QTRY_COMPARE_WITH_TIMEOUT(pCaptcha->pixmap().size(), QSize(96, 36), 15000);
+    }
+    // Back to the sign-in page by the page's back arrows, as a user goes.
+    void BackToSignIn(QWidget* pPage, const QStringList& listBacks) {
+        for (const QString& strBack : listBacks) {
+            auto* pBack = pPage->findChild<QPushButton*>(strBack);
+            if (pBack && pBack->isVisible()) {
+                QTest::mouseClick(pBack, Qt::LeftButton);
+            }
+        }
+        QTRY_VERIFY(Child<QWidget>("lineEdit_username")->isVisible());
+    }
+    // Clicks the live view's button that saves into its folder; the folder chooser that the first save opens
+    // is answered with the test's folder.
+    void ClickSaving(QPushButton* pButton) {
+        QString strFolder;
+        if (globalReadSetting(DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH, strFolder) && QFileInfo(strFolder).isDir()) {
+            QTest::mouseClick(pButton, Qt::LeftButton);
+            return;
+        }
+        // Answered once on screen: an answer while the chooser is still being shown can go unheard.
+        QVERIFY(globalWithModalDialogs([pButton] { QTest::mouseClick(pButton, Qt::LeftButton); },
+                                       {[this](QWidget* pChooser) {
+                                           QVERIFY(QTest::qWaitForWindowExposed(pChooser));
+                                           globalAnswerFolderChooser(m_saveFolder.path())(pChooser);
+                                       }},
+                                       15000));
+    }
+    // The cloud day's range bar for a download, opened by the download button.
+    void OpenRangeBar() {
+        OpenCloudDay();
+        auto* pSave = globalRequireChild<QPushButton>(Watch(), "pushButton_CloudStorageSave");
+        QTRY_VERIFY_WITH_TIMEOUT(pSave->isVisible() && pSave->isEnabled(), 30000);
+        QTest::mouseClick(pSave, Qt::LeftButton);
+        CUICloudStorageSelectTime* pBar = nullptr;
+        QTRY_VERIFY((pBar = Watch()->findChild<CUICloudStorageSelectTime*>()) && pBar->isVisible() &&
+                    pBar->GetLeftLabel()->isVisible() && pBar->GetRightLabel()->isVisible());
+    }
+    // The range bar's left edge dragged further left the more downloads are listed (a range listed before
+    // is not listed again), and the choice taken with its tip's OK: the recording under it joins the list.
+    void DownloadRange() {
+        QPointer<CUICloudStorageSelectTime> pBar = Watch()->findChild<CUICloudStorageSelectTime*>();
+        QVERIFY(pBar);
+        const size_t iBefore = CCloudStorageDownloadMgr::Instance()->GetDownloadList().size();
+        const QPoint edge(2, pBar->height() / 2);
+        QTest::mousePress(pBar, Qt::LeftButton, {}, edge);
+        QTest::mouseMove(pBar, edge - QPoint(3 * int(iBefore + 1), 0));
+        QTest::mouseRelease(pBar, Qt::LeftButton, {}, edge - QPoint(3 * int(iBefore + 1), 0));
+        QPushButton* pOK = nullptr;
+        for (QWidget* pWindow : QApplication::topLevelWidgets()) {
+            if (pWindow->inherits("CUICameraShowCloudStorageSelectTimeTip") && pWindow->isVisible()) {
+                pOK = pWindow->findChild<QPushButton*>("pushButton_OK");
+            }
+        }
+        QVERIFY(pOK);
+        // The downloads' folder chosen before.
+        globalWriteSetting(QStringLiteral("CloudStorageVideoSavePath"), m_saveFolder.path());
+        // A range listed before opens the list instead, which is closed again so that the test goes on.
+        bool bListShown = false;
+        CShownWindows list([&bListShown](QWidget* pWindow) {
+            if (pWindow->inherits("CUICloudStorageDownload")) {
+                bListShown = true;
+                QTimer::singleShot(
+                    0, pWindow, [pWindow] { globalRequireChild<QPushButton>(pWindow, "pushButton_close")->click(); });
+            }
+        });
+        QTest::mouseClick(pOK, Qt::LeftButton);
+        QVERIFY2(!bListShown, "the range was listed before");
+        QTRY_VERIFY(pBar.isNull());
+        QCOMPARE(CCloudStorageDownloadMgr::Instance()->GetDownloadList().size(), iBefore + 1);
+    }
+    // The shown window of that class.
+    static QWidget* ShownWindow(const char* szClass) {
+        for (QWidget* pWindow : QApplication::topLevelWidgets()) {
+            if (pWindow->inherits(szClass) && pWindow->isVisible()) {
+                return pWindow;
+            }
+        }
+        return nullptr;
+    }
+
+    // The places of enum_place_signup and after (see Visit).
+    void VisitMorePlace(int iPlace, const std::function<void(const QString&)>& note, STRU_PLACE_SEEN* pSeen) {
+        switch (iPlace) {
+        case enum_place_signup:
+            OpenAccountPage("pushButton_login_register", "widget_registerMain");
+            note("sign-up");
+            BackToSignIn(Child<QWidget>("widget_registerMain"), {"pushButton_inputInfoBack"});
+            break;
+        case enum_place_resetemail:
+            OpenAccountPage("pushButton_login_forgotPassword", "widget_forgotPasswordMain");
+            note("email");
+            BackToSignIn(Child<QWidget>("widget_forgotPasswordMain"), {"pushButton_inputEmailBack"});
+            break;
+        case enum_place_resetcode: {
+            OpenAccountPage("pushButton_login_forgotPassword", "widget_forgotPasswordMain");
+            auto* pPage = Child<QWidget>("widget_forgotPasswordMain");
+            globalRequireChild<QLineEdit>(pPage, "lineEdit_email")->setText(kSimEmail);
+            const QString strCaptcha = QJsonDocument::fromJson(m_client.m_sim.Call("GET", "/_control/captcha"))
+                                           .object()
+                                           .value("text")
+                                           .toString();
+            globalRequireChild<QLineEdit>(pPage, "lineEdit_clientcode")->setText(strCaptcha);
+            QTest::mouseClick(globalRequireChild<QPushButton>(pPage, "pushButton_inputEmailNext"), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(globalRequireChild<QWidget>(pPage, "page_inputEmailCode")->isVisible(), 15000);
+            note("code");
+            BackToSignIn(pPage, {"pushButton_inputSecurityCodeBack", "pushButton_inputEmailBack"});
+            break;
+        }
+        case enum_place_ptzpad: {
+            OpenSingleView(kFront);
+            auto* pPTZ = globalRequireChild<QPushButton>(View(), "pushButton_PTZDirection");
+            QTRY_VERIFY_WITH_TIMEOUT(pPTZ->isVisible() && pPTZ->isEnabled(), 30000);
+            QTest::mouseClick(pPTZ, Qt::LeftButton);
+            QTRY_VERIFY(ShownWindow("CUICameraPTZDirection"));
+            note("pad");
+            QTest::mouseClick(pPTZ, Qt::LeftButton);
+            QTRY_VERIFY(!ShownWindow("CUICameraPTZDirection"));
+            break;
+        }
+        case enum_place_recordtip: {
+            OpenSingleView(kFront);
+            auto* pRecord = globalRequireChild<QPushButton>(View(), "pushButton_localRecord");
+            QTRY_VERIFY_WITH_TIMEOUT(pRecord->isEnabled() && View()->VideoSurface()->HasFrame(), 30000);
+            ClickSaving(pRecord);
+            QTRY_VERIFY(ShownWindow("CUICameraShowLocalRecordTip"));
+            note("recording");
+            QTest::mouseClick(
+                globalRequireChild<QPushButton>(ShownWindow("CUICameraShowLocalRecordTip"), "pushButton_cancel"),
+                Qt::LeftButton);
+            QTRY_VERIFY(!ShownWindow("CUICameraShowLocalRecordTip"));
+            break;
+        }
+        case enum_place_rangebar:
+            OpenRangeBar();
+            note("range");
+            DownloadRange();
+            break;
+        case enum_place_downloadrows: {
+            // Two downloads at least: the buttons of their rows are told apart.
+            while (!QTest::currentTestFailed() && CCloudStorageDownloadMgr::Instance()->GetDownloadList().size() < 2) {
+                OpenRangeBar();
+                DownloadRange();
+            }
+            NoteModal(
+                [this] { QTest::mouseClick(Child<QPushButton>("pushButton_cloudstoragedownload"), Qt::LeftButton); },
+                [&] {
+                    QTRY_VERIFY(QApplication::activeModalWidget()->findChild<QListWidget*>("listWidget")->count() >= 2);
+                    note("list");
+                });
+            break;
+        }
+        case enum_place_wizardqrcode: {
+            SignIn();
+            QTest::mouseClick(Child<QPushButton>("pushButton_bindDevice"), Qt::LeftButton);
+            CUIBindDeviceMain* pWizard = nullptr;
+            QTRY_VERIFY((pWizard = Client()->findChild<CUIBindDeviceMain*>()) && pWizard->isVisible());
+            QTest::mouseClick(globalRequireChild<QPushButton>(pWizard, "pushButton_setupCameraNext"), Qt::LeftButton);
+            QTRY_COMPARE(pWizard->CurrentPage(), int(enum_binddevice_page_inputWifiInfo));
+            globalRequireChild<QLineEdit>(pWizard, "lineEdit_wifiName")->setText(QStringLiteral("Home"));
+            globalRequireChild<QLineEdit>(pWizard, "lineEdit_wifiPassword")->setText(QStringLiteral("secret-wifi"));
+            QTest::mouseClick(globalRequireChild<QPushButton>(pWizard, "pushButton_inputWifiInfoNext"), Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(pWizard->CurrentPage(), int(enum_binddevice_page_scanQRCode), 15000);
+            note("QR code");
+            pSeen->listProblems << PictureRoleProblems(globalRequireChild<QWidget>(pWizard, "widget_QRCode"));
+            VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
+            break;
+        }
+        case enum_place_longsavefolder: {
+            // A folder whose path is longer than the message's width: the message scrolls.
+            const QString strLong = m_saveFolder.filePath(
+                QStringLiteral("a folder with a rather long name for the snapshots of the front door camera"));
+            QVERIFY(QDir().mkpath(strLong));
+            QString strBefore;
+            globalReadSetting(DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH, strBefore);
+            globalWriteSetting(DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH, strLong);
+            OpenSingleView(kFront);
+            auto* pSnap = globalRequireChild<QPushButton>(View(), "pushButton_snapCamera");
+            QTRY_VERIFY_WITH_TIMEOUT(pSnap->isEnabled() && View()->VideoSurface()->HasFrame(), 30000);
+            for (const QString& strFile : QDir(strLong).entryList(QDir::Files)) {
+                QVERIFY(QFile::remove(QDir(strLong).filePath(strFile)));
+            }
+            QVERIFY(globalWithModalDialogs([pSnap] { QTest::mouseClick(pSnap, Qt::LeftButton); },
+                                           {[&note](QWidget* pMessage) {
+                                               note("saved");
+                                               globalClickCommonDlg("pushButton_Cancel")(pMessage);
+                                           }},
+                                           15000));
+            globalWriteSetting(DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH, strBefore);
+            break;
+        }
+        default:
+            break;
+        }
     }
 
     // Goes to the place as a user does, notes what is shown there (pSeen) and leaves it again.
@@ -907,6 +1127,17 @@ class TestAccessNamesE2E : public QObject {
             note("not opened");
             break;
         }
+        case enum_place_signup:
+        case enum_place_resetemail:
+        case enum_place_resetcode:
+        case enum_place_ptzpad:
+        case enum_place_recordtip:
+        case enum_place_rangebar:
+        case enum_place_downloadrows:
+        case enum_place_wizardqrcode:
+        case enum_place_longsavefolder:
+            VisitMorePlace(iPlace, note, pSeen);
+            break;
         }
     }
 
@@ -984,6 +1215,15 @@ private slots:
         QTest::newRow("add-camera wizard") << int(enum_place_wizard);
         QTest::newRow("update offer") << int(enum_place_updateoffer);
         QTest::newRow("update download") << int(enum_place_updatedownload);
+        QTest::newRow("sign-up") << int(enum_place_signup);
+        QTest::newRow("password reset email") << int(enum_place_resetemail);
+        QTest::newRow("password reset code") << int(enum_place_resetcode);
+        QTest::newRow("PTZ pad") << int(enum_place_ptzpad);
+        QTest::newRow("recording tip") << int(enum_place_recordtip);
+        QTest::newRow("cloud range bar") << int(enum_place_rangebar);
+        QTest::newRow("download list with rows") << int(enum_place_downloadrows);
+        QTest::newRow("wizard QR code") << int(enum_place_wizardqrcode);
+        QTest::newRow("snapshot saved to a long folder") << int(enum_place_longsavefolder);
     }
 
     // The place visited in English, then in Chinese, each chosen on the sign-in page as a user does (the
