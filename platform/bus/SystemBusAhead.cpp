@@ -83,7 +83,8 @@ BusAnswer AskOnSocket(QLocalSocket& socket, const QDeadlineTimer& deadline, int 
                                           .arg(iTimeoutMs)};
         }
     }
-    // Any other answer refuses the authentication, and the D-Bus library gives up on the bus at once.
+    // Any other answer refuses this way of authenticating: the bus answers, and the D-Bus library's own try ends
+    // on its refusals rather than waiting.
     if (!socket.readLine().startsWith("OK ")) {
         return {true, QString()};
     }
