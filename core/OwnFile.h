@@ -35,5 +35,7 @@ QImage globalReadOwnPicture(const QString& strPath);
 QString globalMakeOwnFolder(const QString& strPath);
 
 // As globalMakeOwnFolder, for a root of the client's folders (the data folder, the cache folder, the folder of
-// the logs): a link there to a real folder owned by the user (the folder moved to another disk) is followed.
+// the logs): a link there to a real folder owned by the user (the folder moved to another disk) is followed,
+// and the folder keeps its mode; a link to a folder that everyone may write or that has the sticky bit (a
+// shared place such as /tmp) is set aside.
 QString globalMakeOwnRootFolder(const QString& strPath);

@@ -159,13 +159,14 @@ OwnPlace makeOwnRootFolder(const std::string& path) {
     const std::string entry = EntryPath(path);
     struct stat info {};
     if (IsPresent(entry, &info) && S_ISLNK(info.st_mode)) {
-        // Through the link: O_DIRECTORY fails on anything but a folder without opening (or waiting on) it.
+        // Through the link: O_DIRECTORY fails on anything but a folder without opening (or waiting on) it. A
+        // folder that everyone may write, or that has the sticky bit, is a place shared with others (/tmp), not
+        // the user's folder moved elsewhere. The mode of the user's folder is the user's to choose and stays as
+        // it is; the client's own folders inside it are private.
         const int fd = ::open(entry.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
         struct stat target {};
-        const bool bUsersFolder = fd >= 0 && ::fstat(fd, &target) == 0 && target.st_uid == ::geteuid();
-        if (bUsersFolder && (target.st_mode & 077) != 0) {
-            ::fchmod(fd, 0700);
-        }
+        const bool bUsersFolder = fd >= 0 && ::fstat(fd, &target) == 0 && target.st_uid == ::geteuid() &&
+                                  (target.st_mode & (S_IWOTH | S_ISVTX)) == 0;
         if (fd >= 0) {
             ::close(fd);
         }

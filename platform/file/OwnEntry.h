@@ -45,9 +45,10 @@ int openOwnFile(const std::string& path, int flags, mode_t mode, OwnPlace* pPlac
 OwnPlace makeOwnFolder(const std::string& path);
 
 // makeOwnFolder for a root of the client's own folders (the data folder, the cache folder, the folder of the
-// logs), except that a link there to a real folder owned by the user is followed, and that folder made
-// private: a user who moved the folder to another disk leaves such a link. A link to anything else stays a
-// link, and is set aside; every entry below the root is held to the rules above.
+// logs), except that a link there to a real folder owned by the user, that not everyone may write and without
+// the sticky bit, is followed, and that folder's mode left as it is: a user who moved the folder to another
+// disk leaves such a link. A link to anything else (a shared place such as /tmp among them) stays a link, and
+// is set aside, what it leads to untouched; every entry below the root is held to the rules above.
 OwnPlace makeOwnRootFolder(const std::string& path);
 
 }  // namespace platform

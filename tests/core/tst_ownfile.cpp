@@ -4,7 +4,8 @@
 // and without waiting on the FIFO. In the place of one of its folders, a link, a file or a FIFO is set aside
 // and a private folder made, and the log says so once it is open; a folder of its own that others may enter
 // is closed to them. At a root of its folders (the data folder, the cache folder, the folder of the logs) a
-// link to a folder of the user's is the user's folder moved elsewhere: it is followed.
+// link to a folder of the user's is the user's folder moved elsewhere: it is followed, and the folder keeps its
+// mode; a link to a shared place (a folder everyone may write, or with the sticky bit) is set aside.
 
 #include <QDir>
 #include <QFile>
@@ -175,8 +176,8 @@ private slots:
         }
 
         QCOMPARE(getter(), strPlace);
-        // The mode through a link followed: the folder it leads to is made private.
-        QCOMPARE(testFileMode(strPlace), 0700);
+        // A folder of the client's own is private; the folder a link leads to keeps the mode the user gave it.
+        QCOMPARE(testFileMode(strPlace), followed ? 0750 : 0700);
         const bool bSetAside = kind != "missing" && !kind.startsWith("own") && !followed;
         if (followed) {
             QVERIFY(QFileInfo(QDir::cleanPath(strPlace)).isSymLink());
@@ -202,6 +203,57 @@ private slots:
         const bool bSaid = strLog.contains(QString("%1 was not the client's").arg(strPlace)) &&
                            strLog.contains(QString("set aside as %1.damaged-").arg(QDir::cleanPath(strPlace)));
         QVERIFY2(bSaid == bSetAside, qPrintable(strLog));
+    }
+
+    // A link at a root to a folder of the user's, by the folder's mode: one that everyone may write or that has
+    // the sticky bit is a shared place (/tmp, a drop folder), not the user's folder moved elsewhere, and is set
+    // aside; a folder of the user's own is followed, a group's (copied with cp -r under umask 002) too. The
+    // folder a link leads to keeps its mode either way.
+    void rootLinkByFolderMode_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("followed");
+        for (const char* szFolder : {"data folder", "cache folder", "logs"}) {
+            for (const char* szMode : {"1777", "0777", "1770"}) {
+                QTest::addRow("%s, %s", szFolder, szMode) << QString(szFolder) << QString(szMode) << false;
+            }
+            for (const char* szMode : {"0775", "0755", "0700"}) {
+                QTest::addRow("%s, %s", szFolder, szMode) << QString(szFolder) << QString(szMode) << true;
+            }
+        }
+    }
+    void rootLinkByFolderMode() {
+        QFETCH(QString, folder);
+        QFETCH(QString, mode);
+        QFETCH(bool, followed);
+        const QString strPlace = folder == "data folder"    ? DataRoot()
+                                 : folder == "cache folder" ? CacheRoot()
+                                                            : CacheRoot() + "logs/";
+        QVERIFY(QDir().mkpath(QFileInfo(QDir::cleanPath(strPlace)).path()));
+        CPlantedEntry planted;
+        QVERIFY(planted.Plant("link to folder of mode " + mode, strPlace, Outside()));
+        const auto folderMode = [&planted] {
+            struct stat info {};
+            return ::lstat(QFile::encodeName(planted.Target()).constData(), &info) == 0
+                       ? QString::number(info.st_mode & 07777, 8).rightJustified(4, QLatin1Char('0'))
+                       : QString();
+        };
+
+        const QString strGot = folder == "data folder"    ? globalGetAppDataDir()
+                               : folder == "cache folder" ? globalGetTempDir()
+                                                          : globalGetLogsDir();
+        QCOMPARE(strGot, strPlace);
+        QCOMPARE(folderMode(), mode);
+        QCOMPARE(QFileInfo(QDir::cleanPath(strPlace)).isSymLink(), followed);
+        if (followed) {
+            QCOMPARE(QFileInfo(QDir::cleanPath(strPlace)).symLinkTarget(), planted.Target());
+            QCOMPARE(testSetAsideBeside(strPlace), QStringList());
+        } else {
+            QVERIFY(testIsOwnEntry(strPlace, true));
+            QCOMPARE(testFileMode(strPlace), 0700);
+            QVERIFY(planted.KeptAside());
+            QVERIFY(planted.OutsideUnchanged());
+        }
     }
 };
 

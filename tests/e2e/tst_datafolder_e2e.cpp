@@ -153,8 +153,10 @@ private slots:
                 QTest::addRow("%s at %s", szKind, qPrintable(strPlace)) << strPlace << QString(szKind);
             }
         }
-        // The data folder itself: a link there is followed only to a folder of the user's.
-        for (const char* szKind : {"link to folder of another owner", "link", "dangling link", "file"}) {
+        // The data folder itself: a link there is followed only to a folder of the user's, never to a shared
+        // place that everyone may write (/tmp).
+        for (const char* szKind :
+             {"link to folder of another owner", "link to folder of mode 1777", "link", "dangling link", "file"}) {
             QTest::addRow("%s at the data folder", szKind) << QString() << QString(szKind);
         }
     }

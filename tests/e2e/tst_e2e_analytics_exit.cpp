@@ -5,13 +5,11 @@
 // and Ctrl-C (SIGINT) quit the program in order: it ends with code 0 after its close reports reached the
 // sink; a signal that the program was started to ignore (nohup, a shell's background job) stays ignored.
 // Before its event loop runs, the session's end or a closed terminal ends the program as it ends any process.
-// A system or session bus that never answers holds none of it up.
+// A system or session bus that never answers, or answers the authentication and then hangs, holds none of it up.
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -24,6 +22,7 @@
 #include "GlobalSetting.h"
 #include "ProcessSignals.h"
 #include "SimService.h"
+#include "StandInBus.h"
 #include "log/QZLog.h"
 
 class TestE2EAnalyticsExit : public QObject {
@@ -33,9 +32,9 @@ class TestE2EAnalyticsExit : public QObject {
 
     // Listens in the folder where the bus of that environment variable is looked for, and starts the client
     // with it, its termination signals at their default actions: the socket takes the client's connection and
-    // never answers. bAccessible: the client's widgets on the accessibility bus whether or not a screen reader
-    // runs. False when either does not start.
-    static bool StartWithSilentBus(QProcess& client, QLocalServer& silentBus, const QTemporaryDir& dir,
+    // answers as far as its step. bAccessible: the client's widgets on the accessibility bus whether or not a
+    // screen reader runs. False when either does not start.
+    static bool StartWithSilentBus(QProcess& client, CStandInBus& silentBus, const QTemporaryDir& dir,
                                    const char* szVariable, bool bAccessible = false) {
         if (!dir.isValid() || !silentBus.listen(dir.filePath(QStringLiteral("bus")))) {
             return false;
@@ -194,13 +193,11 @@ private slots:
     void stuckStartEndsOnSignal() {
         QFETCH(int, signal);
         QTemporaryDir dir;
-        QLocalServer silentBus;
+        CStandInBus silentBus(BusStep::None);
         QProcess client;
         QVERIFY(StartWithSilentBus(client, silentBus, dir, "DBUS_SESSION_BUS_ADDRESS"));
         // Taken and kept open; nothing is ever written to it.
-        QTRY_VERIFY_WITH_TIMEOUT(silentBus.hasPendingConnections(), 60000);
-        QLocalSocket* pConnection = silentBus.nextPendingConnection();
-        QVERIFY(pConnection);
+        QTRY_VERIFY_WITH_TIMEOUT(silentBus.Connections() > 0, 60000);
 
         QCOMPARE(::kill(pid_t(client.processId()), signal), 0);
         QVERIFY2(client.waitForFinished(30000), "the client still runs");
@@ -208,39 +205,58 @@ private slots:
         QCOMPARE(client.exitCode(), signal);
     }
 
-    // A bus that takes the connection and never answers holds nothing of the client up: the window comes, and
-    // the session's end closes it and ends the program in order with code 0 within 10 s (its end waits for the
-    // bus's answer no longer than that); the client notes that it left the bus alone. A user whose desktop
-    // session bus hangs still gets the window, without a screen reader for this run.
+    // A bus that takes the connection and never answers, or answers the authentication and then never answers
+    // (as a hung bus daemon does), holds nothing of the client up: the client asks it once on a connection of its
+    // own, as far as the bus's Hello, and leaves it alone; nothing of Qt's connects to it and waits for its
+    // answer (25 s for Hello). The window comes, and the session's end closes it and ends the program in order
+    // with code 0 within 10 s (its end waits for the bus's answer no longer than that); the client notes what
+    // the bus did. A user whose desktop session bus hangs still gets the window, without a screen reader for
+    // this run.
     void silentBus_data() {
         QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<BusStep>("step");
         QTest::addColumn<bool>("accessible");
         QTest::addColumn<QString>("logged");  // %1: the bus's socket
-        QTest::newRow("system bus") << QByteArray("DBUS_SYSTEM_BUS_ADDRESS") << false
-                                    << "the system bus (unix:path=%1) is missing or did not answer";
-        QTest::newRow("session bus") << QByteArray("DBUS_SESSION_BUS_ADDRESS") << false
-                                     << "the session bus (unix:path=%1) did not answer";
+        const QString strSilent =
+            QStringLiteral("(unix:path=%1) took the connection and did not answer its authentication within 5000 ms: ");
+        const QString strHung =
+            QStringLiteral("(unix:path=%1) answered the authentication, then did not answer Hello within 5000 ms: ");
+        const QByteArray system("DBUS_SYSTEM_BUS_ADDRESS");
+        const QByteArray session("DBUS_SESSION_BUS_ADDRESS");
+        QTest::newRow("system bus") << system << BusStep::None << false << "the system bus " + strSilent;
+        QTest::newRow("system bus, hung after the authentication")
+            << system << BusStep::Authentication << false << "the system bus " + strHung;
+        QTest::newRow("session bus") << session << BusStep::None << false << "the session bus " + strSilent;
+        QTest::newRow("session bus, hung after the authentication")
+            << session << BusStep::Authentication << false << "the session bus " + strHung;
         QTest::newRow("session bus, accessibility on")
-            << QByteArray("DBUS_SESSION_BUS_ADDRESS") << true << "the session bus (unix:path=%1) did not answer";
+            << session << BusStep::None << true << "the session bus " + strSilent;
+        QTest::newRow("session bus hung after the authentication, accessibility on")
+            << session << BusStep::Authentication << true << "the session bus " + strHung;
     }
     void silentBus() {
         QFETCH(QByteArray, variable);
+        QFETCH(BusStep, step);
         QFETCH(bool, accessible);
         QFETCH(QString, logged);
         QTemporaryDir dir;
-        QLocalServer silentBus;
+        CStandInBus silentBus(step);
         QProcess client;
         QVERIFY(StartWithSilentBus(client, silentBus, dir, variable.constData(), accessible));
         QVERIFY(!globalTestWaitVisibleClientWindow(client, 60000).isEmpty());
-        // Taken and kept open; nothing is ever written to it.
-        QTRY_VERIFY_WITH_TIMEOUT(silentBus.hasPendingConnections(), 60000);
-        QLocalSocket* pConnection = silentBus.nextPendingConnection();
-        QVERIFY(pConnection);
+        // Taken and kept open.
+        QTRY_VERIFY_WITH_TIMEOUT(silentBus.Connections() > 0, 60000);
 
         QCOMPARE(::kill(pid_t(client.processId()), SIGTERM), 0);
         QTRY_COMPARE_WITH_TIMEOUT(client.state(), QProcess::NotRunning, 10000);
         QCOMPARE(client.exitStatus(), QProcess::NormalExit);
         QCOMPARE(client.exitCode(), 0);
+        // Every connection the ended client made is taken: its own look, and nothing more.
+        bool bNoneWaiting = false;
+        while (!bNoneWaiting) {
+            silentBus.waitForNewConnection(0, &bNoneWaiting);
+        }
+        QCOMPARE(silentBus.Connections(), 1);
         QFile log(QDir(globalGetLogsDir()).filePath(QLatin1String(qzlog::kClientLogName)));
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString strLog = QString::fromUtf8(log.readAll());

@@ -1,11 +1,10 @@
-// The system bus joined ahead: asked first over a socket of its own, a bus that answers is handed to Qt and
-// joined on the thread (a private dbus-daemon in the system bus's place); one that takes the connection and
-// never answers, or is not there, is not (stand-in sockets that answer, or say nothing).
+// The system bus joined ahead: asked first over a socket of its own as far as the bus's Hello, a bus that
+// answers is handed to Qt and joined on the thread (a private dbus-daemon in the system bus's place); one that
+// takes the connection and never answers, answers the authentication and then hangs, closes the connection, or
+// is not there, is not, and what it did is told (stand-in sockets that answer as far as a row says).
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -14,31 +13,13 @@
 #include <future>
 #include <memory>
 
+#include "StandInBus.h"
 #include "bus/SystemBusAhead.h"
 
 namespace {
 
-// A socket that takes every connection and answers the first line of each (bAnswers) or says nothing.
-class CStandInBus : public QLocalServer {
-public:
-    CStandInBus(bool bAnswers, bool bAbstract) : m_bAnswers(bAnswers) {
-        if (bAbstract) {
-            setSocketOptions(QLocalServer::AbstractNamespaceOption);
-        }
-        connect(this, &QLocalServer::newConnection, this, [this] {
-            while (QLocalSocket* pSocket = nextPendingConnection()) {
-                connect(pSocket, &QLocalSocket::readyRead, pSocket, [this, pSocket] {
-                    if (m_bAnswers && pSocket->canReadLine()) {
-                        pSocket->write("OK 0123456789abcdef0123456789abcdef\r\n");
-                    }
-                });
-            }
-        });
-    }
-
-private:
-    bool m_bAnswers;
-};
+// How long a row's bus may take to answer: long enough for a stand-in served on a busy machine.
+constexpr int kAskMs = 10000;
 
 }  // namespace
 
@@ -55,35 +36,56 @@ class TestSystemBusAhead : public QObject {
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
-    // Addresses as the bus variable gives them; {path} stands for a stand-in's socket.
-    void answers_data() {
+    // Addresses as the bus variable gives them; {path} stands for a stand-in's socket. What the answer tells
+    // when the bus did not answer.
+    void asks_data() {
         QTest::addColumn<QString>("addresses");
-        QTest::addColumn<bool>("answering");  // what the stand-in does
+        QTest::addColumn<BusStep>("step");  // how far the stand-in answers
         QTest::addColumn<bool>("abstract");
         QTest::addColumn<bool>("expected");
-        QTest::newRow("answers") << "unix:path={path}" << true << false << true;
-        QTest::newRow("silent") << "unix:path={path}" << false << false << false;
-        QTest::newRow("not there") << "unix:path={path}-gone" << true << false << false;
-        QTest::newRow("abstract, answers") << "unix:abstract={path}" << true << true << true;
-        QTest::newRow("with a guid") << "unix:path={path},guid=0123456789abcdef0123456789abcdef" << true << false
-                                     << true;
-        QTest::newRow("the first not there") << "unix:path={path}-gone;unix:path={path}" << true << false << true;
-        QTest::newRow("not on a unix socket") << "tcp:host=127.0.0.1,port=1" << false << false << true;
+        QTest::addColumn<QString>("told");
+        QTest::newRow("answers") << "unix:path={path}" << BusStep::Hello << false << true << QString();
+        QTest::newRow("refuses the authentication")
+            << "unix:path={path}" << BusStep::Reject << false << true << QString();
+        QTest::newRow("silent")
+            << "unix:path={path}" << BusStep::None << false << false
+            << QString("took the connection and did not answer its authentication within %1 ms").arg(kAskMs);
+        QTest::newRow("hangs after the authentication")
+            << "unix:path={path}" << BusStep::Authentication << false << false
+            << QString("answered the authentication, then did not answer Hello within %1 ms").arg(kAskMs);
+        QTest::newRow("closes at once") << "unix:path={path}" << BusStep::Close << false << false
+                                        << "closed the connection without answering";
+        QTest::newRow("closes at Hello")
+            << "unix:path={path}" << BusStep::CloseAtHello << false << false
+            << "answered the authentication, then closed the connection without answering Hello";
+        QTest::newRow("not there") << "unix:path={path}-gone" << BusStep::Hello << false << false
+                                   << "could not be reached (";
+        QTest::newRow("abstract, answers") << "unix:abstract={path}" << BusStep::Hello << true << true << QString();
+        QTest::newRow("with a guid") << "unix:path={path},guid=0123456789abcdef0123456789abcdef" << BusStep::Hello
+                                     << false << true << QString();
+        QTest::newRow("the first not there")
+            << "unix:path={path}-gone;unix:path={path}" << BusStep::Hello << false << true << QString();
+        QTest::newRow("not on a unix socket")
+            << "tcp:host=127.0.0.1,port=1" << BusStep::None << false << true << QString();
     }
-    void answers() {
+    void asks() {
         QFETCH(QString, addresses);
-        QFETCH(bool, answering);
+        QFETCH(BusStep, step);
         QFETCH(bool, abstract);
         QFETCH(bool, expected);
+        QFETCH(QString, told);
         // A space in the path, written escaped as a bus address writes it.
         const QString strPath = m_dir.filePath(QStringLiteral("system bus"));
-        CStandInBus bus(answering, abstract);
+        CStandInBus bus(step, abstract);
         QVERIFY(bus.listen(strPath));
         addresses.replace(QStringLiteral("{path}"), QString::fromLatin1(QUrl::toPercentEncoding(strPath, "/")));
         // Asked on a thread of its own while this one serves the stand-in.
-        std::future<bool> answer = std::async(std::launch::async, [addresses] { return globalBusAnswers(addresses, 2000); });
-        QTRY_VERIFY_WITH_TIMEOUT(Ready(answer), 30000);
-        QCOMPARE(answer.get(), expected);
+        std::future<BusAnswer> answer =
+            std::async(std::launch::async, [addresses] { return globalAskBus(addresses, kAskMs); });
+        QTRY_VERIFY_WITH_TIMEOUT(Ready(answer), 3 * kAskMs);
+        const BusAnswer got = answer.get();
+        QCOMPARE(got.bAnswers, expected);
+        QVERIFY2(told.isEmpty() ? got.strWhat.isEmpty() : got.strWhat.startsWith(told), qPrintable(got.strWhat));
     }
 
     // A private dbus-daemon in the system bus's place: joined on the thread, the connection handed over is on it.

@@ -61,10 +61,11 @@ public:
     static constexpr uid_t kOtherOwner = 4242;
 
     // kind: "link" (to a file elsewhere), "link to folder", "link to folder of another owner" (uid and gid
-    // kOtherOwner: needs root), "dangling link", "FIFO", "hard link" (of a file elsewhere), "folder" (holding a
-    // file), "file". The file elsewhere holds 64 KiB of random bytes (or what
-    // makeTarget writes there, when given), mode 0640; the folder elsewhere holds such a file, mode 0750. The
-    // folders above the place must exist.
+    // kOtherOwner: needs root), "link to folder of mode <octal>" (such as "1777", a shared place like /tmp),
+    // "dangling link", "FIFO", "hard link" (of a file elsewhere), "folder" (holding a file), "file". The file
+    // elsewhere holds 64 KiB of random bytes (or what makeTarget writes there, when given), mode 0640; the
+    // folder elsewhere holds such a file, mode 0750 unless the kind names one. The folders above the place
+    // must exist.
     bool Plant(const QString& strKind, const QString& strPlace, const QString& strOutsideFolder,
                const std::function<bool(const QString&)>& makeTarget = nullptr) {
         m_strPlace = QDir::cleanPath(strPlace);
@@ -78,6 +79,9 @@ public:
                   QFile::setPermissions(m_strTarget, fileMode | QFile::ExeOwner | QFile::ExeGroup);
             if (strKind.endsWith("another owner")) {
                 bOk = bOk && ::chown(QFile::encodeName(m_strTarget).constData(), kOtherOwner, kOtherOwner) == 0;
+            } else if (strKind.startsWith("link to folder of mode ")) {
+                bOk = bOk && ::chmod(QFile::encodeName(m_strTarget).constData(),
+                                     mode_t(strKind.section(' ', -1).toUInt(nullptr, 8))) == 0;
             }
         } else if (strKind != "dangling link") {
             bOk = bOk && (makeTarget ? makeTarget(m_strTarget) : WriteRandom(m_strTarget, fileMode)) &&
