@@ -14,7 +14,10 @@
 // where each name that is words is another than the English one unless it is a text from outside (a camera's
 // name). The alert rows read their camera, time and type, the calendar's days their day, each cloud picture
 // its time, the payment's QR code reads as a picture, the speed buttons keep their names as the speed changes,
-// and the speed menus are where the screen has them, placed by no window manager.
+// and the speed menus are where the screen has them, placed by no window manager. A screen reader walking down
+// from the application reaches the open quality and speed menus and their items; the Recording control's action
+// records and stops as a click does; the Retry buttons of a grid with two failed cameras name their cameras; and
+// the cloud day played to its end offers its choices as controls, not as links inside a text.
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -49,6 +52,7 @@
 #include "CloudStorageBuyProductItems.h"
 #include "ControlCheck.h"
 #include "E2EClient.h"
+#include "GlobalApplication.h"
 #include "GlobalSetting.h"
 #include "ListWidgetShowDeviceList.h"
 #include "ModalDialogs.h"
@@ -59,6 +63,7 @@
 #include "UICalendarSelectValidDate.h"
 #include "UICameraGroupCreate.h"
 #include "UICameraShowMainWidget.h"
+#include "UICameraShowLocalRecordTip.h"
 #include "UICameraShowWidget.h"
 #include "UICloudStorageBuy.h"
 #include "UICloudStorageBuyProducts.h"
@@ -88,6 +93,7 @@ const char* const kGarden = "RAZ-100002-DEMOB";  // asks for its PIN
 const char* const kPorch = "RAZ-100004-DEMOD";
 const char* const kHallway = "TKDM5A7Q3XWZ9C2B0005";
 const char* const kAttic = "RAZ-100009-DEMOX";  // no camera answers for it
+const char* const kGarage = "RAZ-100003-DEMOC";  // left out of the cameras started: it never answers either
 // The name of the grid of nine the test makes.
 const char* const kGroupName = "Nine";
 // Texts the same in every language: the main window's title, the names of the cameras and of the group, and
@@ -153,6 +159,9 @@ enum enum_place {
     enum_place_wizard,
     enum_place_updateoffer,
     enum_place_updatedownload,
+    enum_place_qualitymenu,
+    enum_place_recordaction,
+    enum_place_cloudend,
 };
 
 // What a place showed in one language: the accessible texts, keyed by the step and the control, and what
@@ -508,6 +517,75 @@ class TestAccessNamesE2E : public QObject {
         return listProblems;
     }
 
+    // The interfaces a screen reader reaches walking down from the application, as it does.
+    static QSet<QAccessibleInterface*> ReachedFromApplication() {
+        QSet<QAccessibleInterface*> setReached;
+        QList<QAccessibleInterface*> listQueue{QAccessible::queryAccessibleInterface(qApp)};
+        while (!listQueue.isEmpty()) {
+            QAccessibleInterface* pNode = listQueue.takeFirst();
+            if (!pNode || setReached.contains(pNode)) {
+                continue;
+            }
+            setReached.insert(pNode);
+            for (int i = 0; i < pNode->childCount(); ++i) {
+                listQueue << pNode->child(i);
+            }
+        }
+        return setReached;
+    }
+    // The open menu is one of the application's windows, and each of its items is reached from the application.
+    static QStringList MenuReachProblems(QWidget* pMenu) {
+        QAccessibleInterface* pApplication = QAccessible::queryAccessibleInterface(qApp);
+        QAccessibleInterface* pWindow = QAccessible::queryAccessibleInterface(pMenu);
+        const int iIndex = pApplication->indexOfChild(pWindow);
+        QStringList listProblems;
+        if (iIndex < 0 || pApplication->child(iIndex) != pWindow) {
+            listProblems << QStringLiteral("%1 is none of the application's %2 windows")
+                                .arg(pMenu->objectName())
+                                .arg(pApplication->childCount());
+        }
+        const QSet<QAccessibleInterface*> setReached = ReachedFromApplication();
+        for (QPushButton* pItem : pMenu->findChildren<QPushButton*>()) {
+            QAccessibleInterface* pInterface = QAccessible::queryAccessibleInterface(pItem);
+            if (!setReached.contains(pInterface)) {
+                listProblems << QStringLiteral("%1's item \"%2\" is not reached from the application")
+                                    .arg(pMenu->objectName(), pInterface->text(QAccessible::Name));
+            }
+        }
+        return listProblems;
+    }
+    // The labels shown in the window that hold links: a screen reader reads them as text it cannot press.
+    static QStringList LinkLabelProblems(QWidget* pWindow) {
+        QStringList listProblems;
+        for (QLabel* pLabel : pWindow->findChildren<QLabel*>()) {
+            if (pLabel->isVisible() && pLabel->text().contains(QLatin1String("<a "))) {
+                listProblems << QStringLiteral("%1 holds links in its text \"%2\"").arg(pLabel->objectName(),
+                                                                                      pLabel->text());
+            }
+        }
+        return listProblems;
+    }
+    // The shown widgets under pRoot that take the focus but read as no more than a filler: a screen reader
+    // stops on them and says nothing of what they are.
+    static QStringList FillerProblems(QWidget* pRoot) {
+        QStringList listProblems;
+        for (QWidget* pWidget : pRoot->findChildren<QWidget*>()) {
+            QAccessibleInterface* pInterface = QAccessible::queryAccessibleInterface(pWidget);
+            if (pWidget->isVisible() && pWidget->isEnabled() && (pWidget->focusPolicy() & Qt::TabFocus) &&
+                pInterface && pInterface->role() == QAccessible::Client) {
+                listProblems << QStringLiteral("%1 \"%2\" takes the focus and reads as a filler")
+                                    .arg(pWidget->objectName(), pInterface->text(QAccessible::Name));
+            }
+        }
+        return listProblems;
+    }
+    // Runs the control's first action, the one a screen reader's activate runs.
+    static void Activate(QWidget* pControl) {
+        QAccessibleActionInterface* pActions = QAccessible::queryAccessibleInterface(pControl)->actionInterface();
+        QVERIFY(pActions && !pActions->actionNames().isEmpty());
+        pActions->doAction(pActions->actionNames().first());
+    }
+
     // Goes to the place as a user does, notes what is shown there (pSeen) and leaves it again.
     void Visit(int iPlace, STRU_PLACE_SEEN* pSeen) {
         const auto note = [pSeen](const QString& strStep) {
@@ -656,7 +734,7 @@ class TestAccessNamesE2E : public QObject {
                 QVERIFY2(globalWaitCameraReady(Client(), szUid, 20000), szUid);
             }
             const int iGroup = CCameraGroupCache::GetInstance()->AddCameraGroup(
-                kGroupName, 1, {{0, kFront}, {1, kGarden}, {2, kPorch}, {3, kHallway}, {4, kAttic}});
+                kGroupName, 1, {{0, kFront}, {1, kGarden}, {2, kPorch}, {3, kHallway}, {4, kAttic}, {5, kGarage}});
             auto* pDeviceList = globalGetInterface<IUIDeviceList>(DEF_QZ_INTERFACE_ID_UIDEVICELIST);
             pDeviceList->BuildDeviceList();
             QVERIFY(pDeviceList->SelectItemAndOpenWithMode(true, QString::number(iGroup), false, false));
@@ -671,10 +749,12 @@ class TestAccessNamesE2E : public QObject {
             QTRY_VERIFY_WITH_TIMEOUT(cell(kGarden) && cell(kGarden)->GetOverlay()->GetPageWidget(3) &&
                                          cell(kGarden)->GetOverlay()->GetPageWidget(3)->isVisible(),
                                      30000);
-            // The camera that never answers: its cell offers to try again.
-            QTRY_VERIFY_WITH_TIMEOUT(cell(kAttic) && cell(kAttic)->findChild<QPushButton*>("pushButton_retry") &&
-                                         cell(kAttic)->findChild<QPushButton*>("pushButton_retry")->isVisible(),
-                                     90000);
+            // The cameras that never answer: their cells offer to try again, each naming its camera.
+            for (const char* szUid : {kAttic, kGarage}) {
+                QTRY_VERIFY2_WITH_TIMEOUT(cell(szUid) && cell(szUid)->findChild<QPushButton*>("pushButton_retry") &&
+                                              cell(szUid)->findChild<QPushButton*>("pushButton_retry")->isVisible(),
+                                          szUid, 90000);
+            }
             // The pointer onto the front door's cell, from outside the grid: its bar shows, its controls enabled.
             CCameraShowGroupItem* pFrontCell = cell(kFront);
             QCursor::setPos(Client()->mapToGlobal(QPoint(1, 1)));
@@ -734,7 +814,7 @@ class TestAccessNamesE2E : public QObject {
             QVERIFY(pMenu);
             QVERIFY(QTest::qWaitForWindowExposed(pMenu));
             note("menu");
-            pSeen->listProblems << MenuPlaceProblems(pMenu);
+            pSeen->listProblems << MenuPlaceProblems(pMenu) << MenuReachProblems(pMenu);
             QTest::mouseClick(pMenu->findChild<QPushButton*>("pushButton_X4"), Qt::LeftButton);
             QTRY_VERIFY(pMenu.isNull());
             pSeen->listProblems << SpeedButtonProblems(pSpeed, strName, "4X");
@@ -771,7 +851,7 @@ class TestAccessNamesE2E : public QObject {
             QTest::mouseClick(pSpeed, Qt::LeftButton);
             QTRY_VERIFY(Watch()->SpeedMenu() && Watch()->SpeedMenu()->isVisible());
             note("menu");
-            pSeen->listProblems << MenuPlaceProblems(Watch()->SpeedMenu());
+            pSeen->listProblems << MenuPlaceProblems(Watch()->SpeedMenu()) << MenuReachProblems(Watch()->SpeedMenu());
             QTest::mouseClick(Watch()->SpeedMenu()->findChild<QPushButton*>("pushButton_X4"), Qt::LeftButton);
             QTRY_VERIFY(!Watch()->SpeedMenu());
             pSeen->listProblems << SpeedButtonProblems(pSpeed, strName, "4X");
@@ -842,6 +922,7 @@ class TestAccessNamesE2E : public QObject {
             CUICloudStorageBuy* pBuy = Buy();
             CUICloudStorageBuyProducts* pProducts = pBuy->ProductsPage();
             note("products");
+            pSeen->listProblems << FillerProblems(pBuy);
             QTest::mousePress(pProducts->GetPriceItems().first(), Qt::LeftButton);
             globalRequireChild<QCheckBox>(pProducts, "checkBox")->click();
             QTest::mouseClick(globalRequireChild<QPushButton>(pProducts, "pushButton_pay"), Qt::LeftButton);
@@ -850,6 +931,7 @@ class TestAccessNamesE2E : public QObject {
             QTest::mouseClick(globalRequireChild<QPushButton>(pConfirm, "pushButton_showcoupon"), Qt::LeftButton);
             QTRY_VERIFY(!pConfirm->GetCouponItems().isEmpty() && pConfirm->GetCouponItems().first()->isVisible());
             note("order");
+            pSeen->listProblems << FillerProblems(pBuy);
             const QString strOrderCode = pConfirm->GetOrderInfo().order_code;
             QVERIFY(globalWithModalDialogs(
                 [&] { QTest::mouseClick(globalRequireChild<QPushButton>(pConfirm, "pushButton_pay"), Qt::LeftButton); },
@@ -870,6 +952,7 @@ class TestAccessNamesE2E : public QObject {
                               Qt::LeftButton);
             QTRY_VERIFY(Buy()->ChargeConvertPage()->isVisible());
             note("service code");
+            pSeen->listProblems << FillerProblems(Buy());
             VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
             break;
         }
@@ -907,6 +990,58 @@ class TestAccessNamesE2E : public QObject {
             note("not opened");
             break;
         }
+        case enum_place_qualitymenu: {
+            // The menu reached from the application, and an item chosen through its action, as a reader does.
+            OpenSingleView(kFront);
+            auto* pQuality = globalRequireChild<QPushButton>(View(), "pushButton_videoResolution");
+            QTRY_VERIFY_WITH_TIMEOUT(pQuality->isVisible() && pQuality->isEnabled(), 30000);
+            QTest::mouseClick(pQuality, Qt::LeftButton);
+            QPointer<CMenuSelectVideoResolution> pMenu = View()->QualityMenu();
+            QVERIFY(pMenu);
+            QVERIFY(QTest::qWaitForWindowExposed(pMenu));
+            note("menu");
+            pSeen->listProblems << MenuPlaceProblems(pMenu) << MenuReachProblems(pMenu);
+            Activate(pMenu->findChild<QPushButton*>("pushButton_Auto"));
+            QTRY_VERIFY2(pMenu.isNull(), "the quality menu stays open after its item's action");
+            break;
+        }
+        case enum_place_recordaction: {
+            // The Recording control pressed through its action, as a screen reader does: it records, and its
+            // action again stops and saves the video.
+            OpenSingleView(kFront);
+            for (const QString& strFile : QDir(m_saveFolder.path()).entryList(QDir::Files)) {
+                QVERIFY(QFile::remove(m_saveFolder.filePath(strFile)));
+            }
+            globalWriteSetting(DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH, m_saveFolder.path());
+            auto* pRecord = globalRequireChild<QPushButton>(View(), "pushButton_localRecord");
+            QTRY_VERIFY_WITH_TIMEOUT(pRecord->isEnabled() && View()->VideoSurface()->HasFrame(), 30000);
+            Activate(pRecord);
+            QTRY_VERIFY2_WITH_TIMEOUT(View()->LocalRecordTip() && View()->LocalRecordTip()->isVisible(),
+                                      "the Recording control's action started no recording", 10000);
+            note("recording");
+            QVERIFY(globalWithModalDialogs([pRecord] { Activate(pRecord); },
+                                           {[&note](QWidget* pMessage) {
+                                               note("saved");
+                                               globalClickCommonDlg("pushButton_Cancel")(pMessage);
+                                           }},
+                                           15000));
+            QCOMPARE(QDir(m_saveFolder.path()).entryList({"*_Record.mp4"}, QDir::Files).size(), 1);
+            break;
+        }
+        case enum_place_cloudend: {
+            // Today's recording played to its end at 32X: the page offers another day or the live video.
+            OpenCloudDay();
+            auto* pSpeed = globalRequireChild<QPushButton>(Watch(), "pushButton_CloudStoragePlaySelectSpeed");
+            QTest::mouseClick(pSpeed, Qt::LeftButton);
+            QTRY_VERIFY(Watch()->SpeedMenu() && Watch()->SpeedMenu()->isVisible());
+            QTest::mouseClick(Watch()->SpeedMenu()->findChild<QPushButton*>("pushButton_X32"), Qt::LeftButton);
+            auto* pLogic =
+                globalGetInterface<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE);
+            QTRY_COMPARE_WITH_TIMEOUT(pLogic->GetState(), int(enum_cloudstoragewatch_state_finished), 60000);
+            note("played");
+            pSeen->listProblems << LinkLabelProblems(Watch());
+            break;
+        }
         }
     }
 
@@ -942,6 +1077,11 @@ private slots:
                 object.insert("recordings", QJsonArray{SdRecording(QDateTime(QDate::currentDate(), QTime(0, 0)), 600)});
             }
             camera = object;
+        }
+        for (int i = int(list.size()) - 1; i >= 0; --i) {
+            if (list.at(i).toObject().value("did").toString() == kGarage) {
+                list.removeAt(i);
+            }
         }
         cameras.insert("cameras", list);
         const QString error = m_client.StartSimulators(cameras, QJsonObject{{"cloud", cloud}});
@@ -984,6 +1124,9 @@ private slots:
         QTest::newRow("add-camera wizard") << int(enum_place_wizard);
         QTest::newRow("update offer") << int(enum_place_updateoffer);
         QTest::newRow("update download") << int(enum_place_updatedownload);
+        QTest::newRow("quality menu") << int(enum_place_qualitymenu);
+        QTest::newRow("recording by its action") << int(enum_place_recordaction);
+        QTest::newRow("cloud day played to its end") << int(enum_place_cloudend);
     }
 
     // The place visited in English, then in Chinese, each chosen on the sign-in page as a user does (the
@@ -1012,5 +1155,10 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAccessNamesE2E)
+int main(int argc, char** argv) {
+    CGlobalApplication app(argc, argv);
+    TestAccessNamesE2E test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_accessnames_e2e.moc"

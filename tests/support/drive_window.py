@@ -126,13 +126,13 @@ BUTTONS = ("push button", "toggle button", "check box")
 
 
 def press(root, name, seconds=30):
-    """Presses the enabled button of that name through its accessible action, or clicks it where it is when it
-    offers none: a checkable button offers only "Toggle", which changes its state without the click a user
-    makes."""
+    """Presses the enabled button of that name through its accessible action, as a screen reader does ("Press",
+    or "Toggle" for a checkable one: the program clicks the button for either), or clicks it where it is when it
+    offers neither."""
     button = find_one(root, name, BUTTONS, seconds, enabled=True)
     action = button.queryAction()
     for i in range(action.nActions):
-        if action.getName(i).lower() in ("press", "click"):
+        if action.getName(i).lower() in ("press", "click", "toggle"):
             action.doAction(i)
             return
     click(button)
@@ -463,6 +463,15 @@ def group_menu(app):
     wait("the group's menu", lambda: shown_windows(app) - before, 30)
 
 
+def quality_menu(app):
+    """The front door's live view with its quality menu open, its items found walking down from the application,
+    as a screen reader finds them."""
+    viewing_front_door(app)
+    press(app, "Quality")
+    for item in ("HD", "SD", "Auto"):
+        find_one(app, item, BUTTONS, 30)
+
+
 # The front door's cloud videos, whose plan ends within days: the prompt to renew it.
 renew_prompt = signed_in_press("Cloud Videos", "Renew", BUTTONS, viewing_front_door)
 
@@ -494,6 +503,7 @@ SHOWN = {
     "service-code": service_code,
     "wizard": signed_in_press("Tap here to add a camera", 'I heard "Waiting to connect"', BUTTONS),
     "group-menu": group_menu,
+    "quality-menu": quality_menu,
     "full-screen": signed_in_press("Full screen", "Restore", BUTTONS, viewing_front_door),
 }
 
