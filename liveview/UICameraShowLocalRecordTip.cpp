@@ -8,6 +8,8 @@ CUICameraShowLocalRecordTip::CUICameraShowLocalRecordTip(QWidget* pParent)
     m_form = globalBuildCameraShowPromptForm(this, QStringLiteral("pushButton_cancel"), tr("Cancel"),
                                              QStringLiteral("pushButton_save"), tr("Save"));
     globalSetCameraShowTipWindow(this, true);
+    // What screen readers call the prompt's window.
+    setWindowTitle(tr("Recording"));
     connect(m_form.pButtonLeft, &QPushButton::clicked, this, &CUICameraShowLocalRecordTip::slot_btnClickCancel);
     connect(m_form.pButtonRight, &QPushButton::clicked, this, &CUICameraShowLocalRecordTip::slot_btnClickSave);
     SetRecordedSeconds(0);
