@@ -565,14 +565,15 @@ class TestAccessNamesE2E : public QObject {
         }
         return listProblems;
     }
-    // The shown widgets under pRoot that take the focus but read as no more than a filler: a screen reader
-    // stops on them and says nothing of what they are.
+    // The shown widgets under pRoot that take the focus themselves (not for another, as a view's viewport takes
+    // it for its view) but read as no more than a filler: a screen reader stops on them and says nothing of what
+    // they are.
     static QStringList FillerProblems(QWidget* pRoot) {
         QStringList listProblems;
         for (QWidget* pWidget : pRoot->findChildren<QWidget*>()) {
             QAccessibleInterface* pInterface = QAccessible::queryAccessibleInterface(pWidget);
             if (pWidget->isVisible() && pWidget->isEnabled() && (pWidget->focusPolicy() & Qt::TabFocus) &&
-                pInterface && pInterface->role() == QAccessible::Client) {
+                !pWidget->focusProxy() && pInterface && pInterface->role() == QAccessible::Client) {
                 listProblems << QStringLiteral("%1 \"%2\" takes the focus and reads as a filler")
                                     .arg(pWidget->objectName(), pInterface->text(QAccessible::Name));
             }
@@ -595,6 +596,11 @@ class TestAccessNamesE2E : public QObject {
             }
             for (const QString& strProblem : SameNameProblems(mapTexts)) {
                 pSeen->listProblems << strStep + ": " + strProblem;
+            }
+            for (QWidget* pWindow : QApplication::topLevelWidgets()) {
+                for (const QString& strProblem : pWindow->isVisible() ? FillerProblems(pWindow) : QStringList()) {
+                    pSeen->listProblems << strStep + ": " + strProblem;
+                }
             }
         };
         // Every window shown on the way, as it shows, keyed by its class and the order of showing.
@@ -1019,12 +1025,17 @@ class TestAccessNamesE2E : public QObject {
             QTRY_VERIFY2_WITH_TIMEOUT(View()->LocalRecordTip() && View()->LocalRecordTip()->isVisible(),
                                       "the Recording control's action started no recording", 10000);
             note("recording");
+            // Two seconds of video, then its action again: the video saved, which the message says.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                View()->LocalRecordTip()->findChild<QLabel*>()->text().endsWith(QLatin1String("00:00:02")), 20000);
+            QString strSaved;
             QVERIFY(globalWithModalDialogs([pRecord] { Activate(pRecord); },
-                                           {[&note](QWidget* pMessage) {
+                                           {[&note, &strSaved](QWidget* pMessage) {
                                                note("saved");
-                                               globalClickCommonDlg("pushButton_Cancel")(pMessage);
+                                               globalClickCommonDlg("pushButton_Cancel", &strSaved)(pMessage);
                                            }},
                                            15000));
+            QVERIFY2(strSaved.endsWith(m_saveFolder.path()), qPrintable(strSaved));
             QCOMPARE(QDir(m_saveFolder.path()).entryList({"*_Record.mp4"}, QDir::Files).size(), 1);
             break;
         }

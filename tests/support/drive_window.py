@@ -443,8 +443,7 @@ def session_expired(app):
 
 
 def shown_windows(app):
-    """The program's windows on the screen, as the X server has them (a menu among them, which the
-    accessibility tree leaves out)."""
+    """The program's windows on the screen, as the X server has them."""
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(app.get_process_id())],
                            capture_output=True, text=True)
     return set(found.stdout.split())
@@ -452,7 +451,8 @@ def shown_windows(app):
 
 def group_menu(app):
     """Makes the group "Kept" and opens its menu with the button at the bottom right of its row (a 34 x 20
-    button 6 pixels inside the row's corner): one window more is on the screen."""
+    button 6 pixels inside the row's corner): one window more is on the screen, and its items are found walking
+    down from the application, as a screen reader finds them."""
     sign_in(app)
     make_group(app, "Kept", [FRONT_DOOR, "Porch"])
     x, y, width, height = extents(find_one(app, "Kept", ("list item",), 30))
@@ -461,6 +461,8 @@ def group_menu(app):
     subprocess.run(["xdotool", "mousemove", "--sync", str(x + width - 23), str(y + height - 16), "click", "1"],
                    check=True)
     wait("the group's menu", lambda: shown_windows(app) - before, 30)
+    for item in ("Edit group", "Cancel group"):
+        find_one(app, item, ("menu item",), 30)
 
 
 def quality_menu(app):
