@@ -17,7 +17,8 @@
 // and the speed menus are where the screen has them, placed by no window manager. A screen reader walking down
 // from the application reaches the open quality and speed menus and their items; the Recording control's action
 // records and stops as a click does; the Retry buttons of a grid with two failed cameras name their cameras; and
-// the cloud day played to its end offers its choices as controls, not as links inside a text.
+// the cloud day played to its end offers its choices as controls, not as links inside a text; and nothing that
+// takes the focus reads as a mere filler.
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -517,22 +518,6 @@ class TestAccessNamesE2E : public QObject {
         return listProblems;
     }
 
-    // The interfaces a screen reader reaches walking down from the application, as it does.
-    static QSet<QAccessibleInterface*> ReachedFromApplication() {
-        QSet<QAccessibleInterface*> setReached;
-        QList<QAccessibleInterface*> listQueue{QAccessible::queryAccessibleInterface(qApp)};
-        while (!listQueue.isEmpty()) {
-            QAccessibleInterface* pNode = listQueue.takeFirst();
-            if (!pNode || setReached.contains(pNode)) {
-                continue;
-            }
-            setReached.insert(pNode);
-            for (int i = 0; i < pNode->childCount(); ++i) {
-                listQueue << pNode->child(i);
-            }
-        }
-        return setReached;
-    }
     // The open menu is one of the application's windows, and each of its items is reached from the application.
     static QStringList MenuReachProblems(QWidget* pMenu) {
         QAccessibleInterface* pApplication = QAccessible::queryAccessibleInterface(qApp);
@@ -544,7 +529,8 @@ class TestAccessNamesE2E : public QObject {
                                 .arg(pMenu->objectName())
                                 .arg(pApplication->childCount());
         }
-        const QSet<QAccessibleInterface*> setReached = ReachedFromApplication();
+        // Walked down from the application, as a screen reader walks.
+        const QSet<QAccessibleInterface*> setReached = globalReachableInterfaces(pApplication);
         for (QPushButton* pItem : pMenu->findChildren<QPushButton*>()) {
             QAccessibleInterface* pInterface = QAccessible::queryAccessibleInterface(pItem);
             if (!setReached.contains(pInterface)) {
