@@ -5,6 +5,7 @@
 #include <QSpacerItem>
 #include <QTimerEvent>
 
+#include "GlobalWidgetHelper.h"
 #include "ui_CloudStorageBuyScrollLeftRight.h"
 
 namespace {
@@ -19,6 +20,8 @@ CCloudStorageBuyScrollLeftRight::CCloudStorageBuyScrollLeftRight(QWidget* pParen
       m_pUi(new Ui::CCloudStorageBuyScrollLeftRight),
       m_pSpacer(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding)) {
     m_pUi->setupUi(this);
+    // The row takes the focus: a screen reader reads it as the group of cards it is, not as a filler.
+    globalSetAccessibleRole(m_pUi->scrollArea, QAccessible::Grouping);
     connect(m_pUi->pushButton_pre, &QPushButton::clicked, this, &CCloudStorageBuyScrollLeftRight::slot_btnClickPre);
     connect(m_pUi->pushButton_next, &QPushButton::clicked, this, &CCloudStorageBuyScrollLeftRight::slot_btnClickNext);
 }
@@ -33,8 +36,9 @@ CCloudStorageBuyScrollLeftRight::~CCloudStorageBuyScrollLeftRight() {
 
 void CCloudStorageBuyScrollLeftRight::SetRowName(const QString& strName) {
     m_pUi->scrollArea->setAccessibleName(strName);
-    m_pUi->pushButton_pre->setAccessibleName(tr("Previous"));
-    m_pUi->pushButton_next->setAccessibleName(tr("Next"));
+    // The arrows name their row: a page has several rows, and a step button of its own may read "Next".
+    m_pUi->pushButton_pre->setAccessibleName(tr("%1: previous").arg(strName));
+    m_pUi->pushButton_next->setAccessibleName(tr("%1: next").arg(strName));
 }
 
 QWidget* CCloudStorageBuyScrollLeftRight::GetContentWidget() const {

@@ -154,6 +154,8 @@ void CUICloudStorageBuy::SetupForm() {
     auto* pScroll = new QScrollArea(pPageProducts);
     m_pScrollProducts = pScroll;
     pScroll->setObjectName(QStringLiteral("scrollArea_Products"));
+    // It takes the focus (the keys scroll the page): a screen reader reads it as the store's pane, not a filler.
+    globalSetAccessibleRole(pScroll, QAccessible::Grouping);
     pScroll->setFrameShape(QFrame::NoFrame);
     pScroll->setWidgetResizable(true);
     auto* pScrollContents = new QWidget;

@@ -19,6 +19,8 @@ CCloudStorageWatchFailWidget::CCloudStorageWatchFailWidget(QWidget* pParent) : Q
     BuildForm();
     RetranslateForm();
     connect(m_pRetry, &QPushButton::clicked, this, &CCloudStorageWatchFailWidget::slot_btnClickRetry);
+    connect(m_pReselectDate, &QPushButton::clicked, this, &CCloudStorageWatchFailWidget::signal_reselectDate);
+    connect(m_pBackToLive, &QPushButton::clicked, this, &CCloudStorageWatchFailWidget::signal_backToLive);
     connect(m_pPinEntry, &CUIPinCodeInputWidget::signal_PinCodeInputComplete, this,
             &CCloudStorageWatchFailWidget::slot_PinCodeInputComplete);
 }
@@ -83,6 +85,21 @@ void CCloudStorageWatchFailWidget::BuildForm() {
     m_pLinkText->setTextFormat(Qt::RichText);
     m_pLinkText->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     pColumn->addWidget(m_pLinkText);
+    // The choices at the end of a day, buttons that screen readers can press: another day or the live video.
+    m_pDayChoices = new QWidget(m_pLinkPage);
+    m_pDayChoices->setObjectName("widget_dayChoices");
+    auto* pChoices = new QHBoxLayout(m_pDayChoices);
+    pChoices->setContentsMargins(0, 0, 0, 0);
+    pChoices->addStretch(1);
+    m_pReselectDate = globalNewLinkButton("pushButton_ReselectDate", m_pDayChoices);
+    pChoices->addWidget(m_pReselectDate);
+    m_pChoicesOr = globalNewFailText("label_or", m_pDayChoices);
+    pChoices->addWidget(m_pChoicesOr);
+    m_pBackToLive = globalNewLinkButton("pushButton_gobacktolive", m_pDayChoices);
+    pChoices->addWidget(m_pBackToLive);
+    pChoices->addStretch(1);
+    m_pDayChoices->hide();
+    pColumn->addWidget(m_pDayChoices);
     pColumn->addStretch(1);
 
     for (QWidget* pEachPage : m_arrPages) {
@@ -98,6 +115,9 @@ void CCloudStorageWatchFailWidget::RetranslateForm() {
     m_pFailText->clear();
     m_pPinMessage->clear();
     m_pLinkText->clear();
+    m_pReselectDate->setText(tr("Re-select the date"));
+    m_pChoicesOr->setText(tr("or"));
+    m_pBackToLive->setText(tr("Back to the live video"));
 }
 
 void CCloudStorageWatchFailWidget::changeEvent(QEvent* pEvent) {
@@ -181,7 +201,13 @@ void CCloudStorageWatchFailWidget::SetFailText(QString strText, bool bRetryVisib
 void CCloudStorageWatchFailWidget::SetLinkText(QString strText) {
     StopTimer(m_iLockRefreshTimer);
     m_pLinkText->setText(strText);
+    m_pDayChoices->hide();
     m_pStack->setCurrentWidget(m_pLinkPage);
+}
+
+void CCloudStorageWatchFailWidget::SetDayEndText(QString strText) {
+    SetLinkText(strText);
+    m_pDayChoices->show();
 }
 
 void CCloudStorageWatchFailWidget::SetBackgroundImage(QImage image) {

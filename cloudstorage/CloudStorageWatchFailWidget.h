@@ -2,7 +2,7 @@
 // CCloudStorageWatchFailWidget: the layer over the cloud watch page's video while no picture plays: the
 // loading animation (40 frames, running only while shown), a failure text with Retry, the PIN entry with
 // its attempts and 30-minute lockout, the pause page and a rich-text page whose links the watch page
-// follows. Behind every page it paints one background: the PIN picture, the camera's last frame or the
+// follows, with the choices at a day's end (another day, the live video) as buttons under it. Behind every page it paints one background: the PIN picture, the camera's last frame or the
 // default picture. GUI thread only.
 
 #include <QImage>
@@ -37,6 +37,8 @@ public:
     void SetConnectingVisible(bool bVisible);
     void SetFailText(QString strText, bool bRetryVisible);
     void SetLinkText(QString strText);
+    // The text of a day with no more videos, with its two choices (signal_reselectDate, signal_backToLive).
+    void SetDayEndText(QString strText);
     void SetBackgroundImage(QImage image);
     void LoadDeviceBackground(bool bHasPinCode);
     void FocusPinCode();
@@ -54,6 +56,8 @@ public:
 
 signals:
     void signal_videoshowDoubleClick();
+    void signal_reselectDate();
+    void signal_backToLive();
 
 public slots:
     void slot_btnClickRetry();
@@ -85,6 +89,10 @@ private:
     QLabel* m_pPinMessage = nullptr;
     CUIPinCodeInputWidget* m_pPinEntry = nullptr;
     QLabel* m_pLinkText = nullptr;  // label_LinkActivated
+    QWidget* m_pDayChoices = nullptr;
+    QPushButton* m_pReselectDate = nullptr;
+    QLabel* m_pChoicesOr = nullptr;
+    QPushButton* m_pBackToLive = nullptr;
 
     QImage m_imgBk;
     int m_iLockRefreshTimer = 0;

@@ -108,6 +108,10 @@ CUICloudStorageWatchMain::CUICloudStorageWatchMain(QWidget* pParent) : QWidget(p
             &CUICloudStorageWatchMain::slot_videoshowDoubleClick);
     connect(m_pFailWidget, &CCloudStorageWatchFailWidget::signal_videoshowDoubleClick, this,
             &CUICloudStorageWatchMain::slot_videoshowDoubleClick);
+    connect(m_pFailWidget, &CCloudStorageWatchFailWidget::signal_reselectDate, this,
+            &CUICloudStorageWatchMain::slot_btnClickCloudStorageCalendar);
+    connect(m_pFailWidget, &CCloudStorageWatchFailWidget::signal_backToLive, this,
+            &CUICloudStorageWatchMain::slot_btnClickCloudStorageBackOff);
     m_pFailPage->installEventFilter(this);
     m_pVideoTopLeft->installEventFilter(this);
 }
@@ -584,9 +588,6 @@ void CUICloudStorageWatchMain::ShowFailurePage() {
 
 void CUICloudStorageWatchMain::SetWatchState(const STRU_CLOUDSTORAGEWATCH_STATE& state) {
     const bool bOwn = Device().category == 0;
-    const QString strOr = " " + tr("or") + " ";
-    const QString strDayLinks = "<br/>" + Link("cloudstorageSelectDay", tr("Re-select the date")) + strOr +
-                                Link("cloudstorageGoBackToLive", tr("Back to the live video"));
     switch (state.iState) {
     case enum_cloudstoragewatch_state_pincode:
         SetStateBadge(0, tr("disconnected"));
@@ -645,7 +646,7 @@ void CUICloudStorageWatchMain::SetWatchState(const STRU_CLOUDSTORAGEWATCH_STATE&
     case enum_cloudstoragewatch_state_novideos:
         GrabLastFrameAsBackground();
         ShowFailurePage();
-        m_pFailWidget->SetLinkText(tr("No videos uploaded to Nimbo Cloud today") + strDayLinks);
+        m_pFailWidget->SetDayEndText(tr("No videos uploaded to Nimbo Cloud today"));
         break;
     case enum_cloudstoragewatch_state_playing:
         m_pVideoStack->setCurrentWidget(m_pVideo);
@@ -661,7 +662,7 @@ void CUICloudStorageWatchMain::SetWatchState(const STRU_CLOUDSTORAGEWATCH_STATE&
     case enum_cloudstoragewatch_state_finished:
         GrabLastFrameAsBackground();
         ShowFailurePage();
-        m_pFailWidget->SetLinkText(tr("No more videos from today") + strDayLinks);
+        m_pFailWidget->SetDayEndText(tr("No more videos from today"));
         EnableControls(enum_cloudwatch_controls_speed, false);
         break;
     default:
@@ -756,11 +757,7 @@ void CUICloudStorageWatchMain::OpenPurchasePage() {
 }
 
 void CUICloudStorageWatchMain::slot_connectingLinkActived(const QString& astrLink) {
-    if (astrLink == QLatin1String("cloudstorageSelectDay")) {
-        slot_btnClickCloudStorageCalendar();
-    } else if (astrLink == QLatin1String("cloudstorageGoBackToLive")) {
-        slot_btnClickCloudStorageBackOff();
-    } else if (astrLink == QLatin1String("cloudstoragewatchnoneleadtobuy") ||
+    if (astrLink == QLatin1String("cloudstoragewatchnoneleadtobuy") ||
                astrLink == QLatin1String("cloudstoragewatchexpiredleadtobuy")) {
         CQZClientDAMgr::Instance()->SendEventWithParam(
             "ShowCloudStorageBuyPage", "fromwhere",

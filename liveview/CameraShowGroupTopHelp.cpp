@@ -16,10 +16,11 @@ CCameraShowGroupTopHelp::CCameraShowGroupTopHelp(QWidget* pParent) : QWidget(pPa
     setAttribute(Qt::WA_ShowWithoutActivating);
     auto* pLayout = new QHBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
+    // The tab as a whole takes the click, and reads as one button named by what it does.
+    setCursor(Qt::PointingHandCursor);
     m_pMain = new QWidget(this);
     m_pMain->setObjectName(QStringLiteral("widget_main"));
     m_pMain->setAttribute(Qt::WA_StyledBackground);
-    m_pMain->setCursor(Qt::PointingHandCursor);
     pLayout->addWidget(m_pMain);
     resize(GetSize());
     SetCollapsed(false);
@@ -27,6 +28,7 @@ CCameraShowGroupTopHelp::CCameraShowGroupTopHelp(QWidget* pParent) : QWidget(pPa
 
 void CCameraShowGroupTopHelp::SetCollapsed(bool bCollapsed) {
     m_bCollapsed = bCollapsed;
+    RetranslateWords();
     m_pMain->setStyleSheet(
         bCollapsed ? QStringLiteral(
                          "border-image: "
@@ -34,6 +36,19 @@ void CCameraShowGroupTopHelp::SetCollapsed(bool bCollapsed) {
                    : QStringLiteral(
                          "border-image: "
                          "url(:/QZClient/Resources/MultiVideoShow/MultiVideoShow_Group_TopHelpBtn_bk.png) 10 0 0 0;"));
+}
+
+void CCameraShowGroupTopHelp::RetranslateWords() {
+    const QString strWords = m_bCollapsed ? tr("Show the top bar") : tr("Hide the top bar");
+    setWindowTitle(strWords);
+    setAccessibleName(strWords);
+}
+
+void CCameraShowGroupTopHelp::changeEvent(QEvent* pEvent) {
+    if (pEvent->type() == QEvent::LanguageChange) {
+        RetranslateWords();
+    }
+    QWidget::changeEvent(pEvent);
 }
 
 void CCameraShowGroupTopHelp::mousePressEvent(QMouseEvent* pEvent) {

@@ -1,7 +1,7 @@
 #pragma once
-// The small tab on the grid's top edge that folds the grid's top bar away and back. The live-view area
-// places and shows it on mouse moves over the grid; it hides itself when the mouse has rested on the
-// same point for one to two seconds.
+// The small tab on the grid's top edge that folds the grid's top bar away and back, a button to screen
+// readers named by what a click does. The live-view area places and shows it on mouse moves over the grid; it
+// hides itself when the mouse has rested on the same point for one to two seconds.
 
 #include <QPoint>
 #include <QWidget>
@@ -21,6 +21,7 @@ signals:
     void signal_mousePressMe(bool abShowOrHide);
 
 protected:
+    void changeEvent(QEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void showEvent(QShowEvent* pEvent) override;
     void hideEvent(QHideEvent* pEvent) override;
@@ -28,6 +29,9 @@ protected:
     void timerEvent(QTimerEvent* pEvent) override;
 
 private:
+    // The window's title and accessible name, in the language of the moment.
+    void RetranslateWords();
+
     QWidget* m_pMain = nullptr;
     int m_iTimerId = 0;
     QPoint m_ptLastCursor;

@@ -23,10 +23,20 @@ ILogicLoadCameraFrameImg* FrameImages() {
     return globalGetInterface<ILogicLoadCameraFrameImg>(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG);
 }
 
-// The Retry button: a picture, named for screen readers in the language of the moment.
+const char* const kLinkStyle =
+    "color:rgb(192,157,58);\nfont-family: \"微软雅黑\";\nfont-size: 16px;\nborder-top:none;\nborder-bottom:1px solid "
+    "rgb(192,157,58);";
+
+// The Retry button: a picture, named for screen readers in the language of the moment, with its camera's name
+// when it has one.
 class CRetryButton : public QPushButton {
 public:
     explicit CRetryButton(QWidget* pParent) : QPushButton(pParent) { Retranslate(); }
+
+    void SetCamera(const QString& strCamera) {
+        m_strCamera = strCamera;
+        Retranslate();
+    }
 
 protected:
     void changeEvent(QEvent* pEvent) override {
@@ -37,7 +47,13 @@ protected:
     }
 
 private:
-    void Retranslate() { globalSetControlWords(this, QCoreApplication::translate("CVideoShowFailForm", "Retry")); }
+    void Retranslate() {
+        globalSetControlWords(this, m_strCamera.isEmpty()
+                                        ? QCoreApplication::translate("CVideoShowFailForm", "Retry")
+                                        : QCoreApplication::translate("CVideoShowFailForm", "Retry %1").arg(m_strCamera));
+    }
+
+    QString m_strCamera;
 };
 
 }  // namespace
@@ -112,6 +128,21 @@ QPushButton* globalNewRetryButton(const QString& strName, QWidget* pParent) {
         "80;\n}\n\n"
         "QPushButton:pressed\n{\n\tborder-image: url(:/QZClient/Resources/camera_connectfail_btnrefresh.png) 0 0 0 "
         "80;\n}");
+    return pButton;
+}
+
+void globalSetRetryCamera(QPushButton* pRetry, const QString& strCamera) {
+    if (auto* pButton = dynamic_cast<CRetryButton*>(pRetry)) {
+        pButton->SetCamera(strCamera);
+    }
+}
+
+QPushButton* globalNewLinkButton(const QString& strName, QWidget* pParent) {
+    auto* pButton = new QPushButton(pParent);
+    pButton->setObjectName(strName);
+    pButton->setStyleSheet(kLinkStyle);
+    pButton->setCursor(Qt::PointingHandCursor);
+    pButton->setFlat(true);
     return pButton;
 }
 

@@ -50,8 +50,13 @@ QWidget* globalNewFailPage(const QString& strName);
 QVBoxLayout* globalNewCentredColumn(QWidget* pPage);
 // A centred grey text of a page.
 QLabel* globalNewFailText(const QString& strName, QWidget* pParent);
-// The round Retry button of a failure page, 80 x 80, named "Retry" for screen readers.
+// The round Retry button of a failure page, 80 x 80, named "Retry" for screen readers (and the camera's name
+// once globalSetRetryCamera gave it one: the cells of a grid each have one).
 QPushButton* globalNewRetryButton(const QString& strName, QWidget* pParent);
+// Names the Retry button made by globalNewRetryButton after its camera, in the language of the moment.
+void globalSetRetryCamera(QPushButton* pRetry, const QString& strCamera);
+// A choice of a failure page that looks like a link (gold, underlined text): a flat button.
+QPushButton* globalNewLinkButton(const QString& strName, QWidget* pParent);
 // The message row of a PIN page, laid out in pRow: the message "label_pincode_msg" (plain text, centred) and on
 // its left the orange warning mark "widget_pincode_flag", which the PIN page rule shows in a lockout and after a
 // failed check, its middle on the message's first line; the two centred in the row.

@@ -225,6 +225,7 @@ void CVideoShowFailWidgetGroupItem::ShowPageWidget(int iPage) {
             break;
         case 1: {
             auto* pFail = new CCameraShowFailWidgetConnectFail(this);
+            globalSetRetryCamera(pFail->GetRetryButton(), m_stItem.m_stDeviceInfo.name);
             connect(pFail->GetRetryButton(), &QPushButton::clicked, this,
                     &CVideoShowFailWidgetGroupItem::slot_btnClickRetry);
             pPage = pFail;
@@ -256,6 +257,13 @@ void CVideoShowFailWidgetGroupItem::ShowPageWidget(int iPage) {
         if (m_pPages[i]) {
             m_pPages[i]->setVisible(i == iPage);
         }
+    }
+}
+
+void CVideoShowFailWidgetGroupItem::SetCameraShowItem(const STRU_CAMERASHOW_ITEM& item) {
+    m_stItem = item;
+    if (auto* pFail = static_cast<CCameraShowFailWidgetConnectFail*>(m_pPages[1])) {
+        globalSetRetryCamera(pFail->GetRetryButton(), m_stItem.m_stDeviceInfo.name);
     }
 }
 

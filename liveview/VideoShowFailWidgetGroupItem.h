@@ -109,7 +109,8 @@ public:
     void SetFailText(QString strText) override;
 
     // For the grid cell.
-    void SetCameraShowItem(const STRU_CAMERASHOW_ITEM& item) { m_stItem = item; }
+    // The cell's camera; its Retry button is named after it (the grid shows several).
+    void SetCameraShowItem(const STRU_CAMERASHOW_ITEM& item);
     void SetPage(int iPage);
     void HideAllPages();
     void SetConnectFailText(bool bOffline, int iCode);

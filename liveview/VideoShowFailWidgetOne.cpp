@@ -24,19 +24,6 @@ namespace {
 // The least space between the PIN picture's padlock and the message under it.
 const int kPinRowsGap = 10;
 
-const char* const kLinkStyle =
-    "color:rgb(192,157,58);\nfont-family: \"微软雅黑\";\nfont-size: 16px;\nborder-top:none;\nborder-bottom:1px solid "
-    "rgb(192,157,58);";
-
-QPushButton* LinkButton(const QString& strName, QWidget* pParent) {
-    auto* pButton = new QPushButton(pParent);
-    pButton->setObjectName(strName);
-    pButton->setStyleSheet(kLinkStyle);
-    pButton->setCursor(Qt::PointingHandCursor);
-    pButton->setFlat(true);
-    return pButton;
-}
-
 void AddCentred(QVBoxLayout* pLayout, QWidget* pWidget) {
     pLayout->addWidget(pWidget, 0, Qt::AlignHCenter);
 }
@@ -177,7 +164,7 @@ void CVideoShowFailWidgetOne::BuildForm() {
             for (const QString& strName : row) {
                 QWidget* pWidget = strName.startsWith("label")
                                        ? static_cast<QWidget*>(globalNewFailText(strName, pSDPage))
-                                       : LinkButton(strName, pSDPage);
+                                       : globalNewLinkButton(strName, pSDPage);
                 listRow << pWidget;
                 m_listSDCardTexts << pWidget;
             }

@@ -111,6 +111,17 @@ Videos wirklich löschen?</translation>
     </message>
 </context>
 <context>
+    <name>CCameraShowGroupTopHelp</name>
+    <message>
+        <source>Show the top bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hide the top bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CCameraShowLogicCloudStorage</name>
     <message>
         <source>Expired</source>
@@ -424,11 +435,11 @@ schalten Sie die Kamera aus und wieder ein.</translation>
         <translation>CCloudStorageBuyScrollLeftRight</translation>
     </message>
     <message>
-        <source>Previous</source>
-        <translation type="unfinished">Vorherige</translation>
+        <source>%1: previous</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Next</source>
+        <source>%1: next</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -444,6 +455,18 @@ schalten Sie die Kamera aus und wieder ein.</translation>
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>Anfrage konnte nicht gesendet werden (%1)</translation>
+    </message>
+    <message>
+        <source>Re-select the date</source>
+        <translation type="unfinished">Datum neu wählen</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation type="unfinished">oder</translation>
+    </message>
+    <message>
+        <source>Back to the live video</source>
+        <translation type="unfinished">Zurück zum Live-Video</translation>
     </message>
 </context>
 <context>
@@ -1743,18 +1766,6 @@ Bitte setzen Sie die Kamera zurück</translation>
         <translation>Tempo</translation>
     </message>
     <message>
-        <source>or</source>
-        <translation>oder</translation>
-    </message>
-    <message>
-        <source>Re-select the date</source>
-        <translation>Datum neu wählen</translation>
-    </message>
-    <message>
-        <source>Back to the live video</source>
-        <translation>Zurück zum Live-Video</translation>
-    </message>
-    <message>
         <source>disconnected</source>
         <translation>Getrennt</translation>
     </message>
@@ -2806,6 +2817,10 @@ können Sie sie nicht mehr ansehen.</translation>
     <name>CVideoShowFailForm</name>
     <message>
         <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -111,6 +111,17 @@ eliminar los vídeos seleccionados?</translation>
     </message>
 </context>
 <context>
+    <name>CCameraShowGroupTopHelp</name>
+    <message>
+        <source>Show the top bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hide the top bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CCameraShowLogicCloudStorage</name>
     <message>
         <source>Expired</source>
@@ -424,12 +435,12 @@ apague la cámara y vuelva a encenderla.</translation>
         <translation>CCloudStorageBuyScrollLeftRight</translation>
     </message>
     <message>
-        <source>Previous</source>
-        <translation type="unfinished">Anterior</translation>
+        <source>%1: previous</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Next</source>
-        <translation type="unfinished">Siguiente</translation>
+        <source>%1: next</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -444,6 +455,18 @@ apague la cámara y vuelva a encenderla.</translation>
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>No se pudo enviar la solicitud (%1)</translation>
+    </message>
+    <message>
+        <source>Re-select the date</source>
+        <translation type="unfinished">Vuelva a elegir la fecha</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation type="unfinished">o</translation>
+    </message>
+    <message>
+        <source>Back to the live video</source>
+        <translation type="unfinished">Volver al vídeo en directo</translation>
     </message>
 </context>
 <context>
@@ -1743,18 +1766,6 @@ Restablezca la cámara</translation>
         <translation>Velocidad</translation>
     </message>
     <message>
-        <source>or</source>
-        <translation>o</translation>
-    </message>
-    <message>
-        <source>Re-select the date</source>
-        <translation>Vuelva a elegir la fecha</translation>
-    </message>
-    <message>
-        <source>Back to the live video</source>
-        <translation>Volver al vídeo en directo</translation>
-    </message>
-    <message>
         <source>disconnected</source>
         <translation>Desconectada</translation>
     </message>
@@ -2806,6 +2817,10 @@ ya no podrá verlos.</translation>
     <name>CVideoShowFailForm</name>
     <message>
         <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

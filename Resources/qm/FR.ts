@@ -111,6 +111,17 @@ supprimer les vidéos sélectionnées ?</translation>
     </message>
 </context>
 <context>
+    <name>CCameraShowGroupTopHelp</name>
+    <message>
+        <source>Show the top bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hide the top bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CCameraShowLogicCloudStorage</name>
     <message>
         <source>Expired</source>
@@ -424,11 +435,11 @@ Si la dernière version est déjà installée,
         <translation>CCloudStorageBuyScrollLeftRight</translation>
     </message>
     <message>
-        <source>Previous</source>
-        <translation type="unfinished">Précédente</translation>
+        <source>%1: previous</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Next</source>
+        <source>%1: next</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -444,6 +455,18 @@ Si la dernière version est déjà installée,
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>Échec de l’envoi de la requête (%1)</translation>
+    </message>
+    <message>
+        <source>Re-select the date</source>
+        <translation type="unfinished">Choisissez une autre date</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation type="unfinished">ou</translation>
+    </message>
+    <message>
+        <source>Back to the live video</source>
+        <translation type="unfinished">Retour au direct</translation>
     </message>
 </context>
 <context>
@@ -1743,18 +1766,6 @@ Réinitialisez la caméra</translation>
         <translation>Vitesse</translation>
     </message>
     <message>
-        <source>or</source>
-        <translation>ou</translation>
-    </message>
-    <message>
-        <source>Re-select the date</source>
-        <translation>Choisissez une autre date</translation>
-    </message>
-    <message>
-        <source>Back to the live video</source>
-        <translation>Retour au direct</translation>
-    </message>
-    <message>
         <source>disconnected</source>
         <translation>Déconnectée</translation>
     </message>
@@ -2806,6 +2817,10 @@ vous ne pourrez plus les visionner.</translation>
     <name>CVideoShowFailForm</name>
     <message>
         <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -111,6 +111,17 @@ i video selezionati?</translation>
     </message>
 </context>
 <context>
+    <name>CCameraShowGroupTopHelp</name>
+    <message>
+        <source>Show the top bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hide the top bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CCameraShowLogicCloudStorage</name>
     <message>
         <source>Expired</source>
@@ -424,11 +435,11 @@ spegni la telecamera e riaccendila.</translation>
         <translation>CCloudStorageBuyScrollLeftRight</translation>
     </message>
     <message>
-        <source>Previous</source>
-        <translation type="unfinished">Precedente</translation>
+        <source>%1: previous</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Next</source>
+        <source>%1: next</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -444,6 +455,18 @@ spegni la telecamera e riaccendila.</translation>
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>Invio della richiesta non riuscito (%1)</translation>
+    </message>
+    <message>
+        <source>Re-select the date</source>
+        <translation type="unfinished">Scegli di nuovo la data</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation type="unfinished">oppure</translation>
+    </message>
+    <message>
+        <source>Back to the live video</source>
+        <translation type="unfinished">Torna alla diretta</translation>
     </message>
 </context>
 <context>
@@ -1743,18 +1766,6 @@ Reimposta la telecamera</translation>
         <translation>Velocità</translation>
     </message>
     <message>
-        <source>or</source>
-        <translation>oppure</translation>
-    </message>
-    <message>
-        <source>Re-select the date</source>
-        <translation>Scegli di nuovo la data</translation>
-    </message>
-    <message>
-        <source>Back to the live video</source>
-        <translation>Torna alla diretta</translation>
-    </message>
-    <message>
         <source>disconnected</source>
         <translation>Disconnessa</translation>
     </message>
@@ -2806,6 +2817,10 @@ non potranno più essere visualizzati.</translation>
     <name>CVideoShowFailForm</name>
     <message>
         <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -111,6 +111,17 @@ delete the selected videos?</source>
     </message>
 </context>
 <context>
+    <name>CCameraShowGroupTopHelp</name>
+    <message>
+        <source>Show the top bar</source>
+        <translation>显示顶栏</translation>
+    </message>
+    <message>
+        <source>Hide the top bar</source>
+        <translation>隐藏顶栏</translation>
+    </message>
+</context>
+<context>
     <name>CCameraShowLogicCloudStorage</name>
     <message>
         <source>%1 days left on Nimbo Cloud</source>
@@ -424,12 +435,12 @@ please turn the camera off and restart.</source>
         <translation>CCloudStorageBuyScrollLeftRight</translation>
     </message>
     <message>
-        <source>Previous</source>
-        <translation>上一个</translation>
+        <source>%1: previous</source>
+        <translation>%1：上一个</translation>
     </message>
     <message>
-        <source>Next</source>
-        <translation>下一个</translation>
+        <source>%1: next</source>
+        <translation>%1：下一个</translation>
     </message>
 </context>
 <context>
@@ -444,6 +455,18 @@ please turn the camera off and restart.</source>
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>网络请求失败(%1)</translation>
+    </message>
+    <message>
+        <source>Re-select the date</source>
+        <translation>重新选择日期</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation>或</translation>
+    </message>
+    <message>
+        <source>Back to the live video</source>
+        <translation>返回直播视频</translation>
     </message>
 </context>
 <context>
@@ -1830,18 +1853,6 @@ Subscribe for  Orbo Cloud now!</source>
         <translation>今天没有更多视频了</translation>
     </message>
     <message>
-        <source>Re-select the date</source>
-        <translation>重新选择日期</translation>
-    </message>
-    <message>
-        <source>or</source>
-        <translation>或</translation>
-    </message>
-    <message>
-        <source>Back to the live video</source>
-        <translation>返回直播视频</translation>
-    </message>
-    <message>
         <source>Please choose this camera from the Nimbo Home App in your phone, </source>
         <translation>请在手机上的 Nimbo Home App 中选择此摄像机，</translation>
     </message>
@@ -2808,6 +2819,10 @@ you will not be able to preview them anymore.</source>
     <message>
         <source>Retry</source>
         <translation>重试</translation>
+    </message>
+    <message>
+        <source>Retry %1</source>
+        <translation>重试 %1</translation>
     </message>
 </context>
 <context>

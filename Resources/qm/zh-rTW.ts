@@ -111,6 +111,17 @@ delete the selected videos?</source>
     </message>
 </context>
 <context>
+    <name>CCameraShowGroupTopHelp</name>
+    <message>
+        <source>Show the top bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hide the top bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CCameraShowLogicCloudStorage</name>
     <message>
         <source>Expired</source>
@@ -424,11 +435,11 @@ please turn the camera off and restart.</source>
         <translation>CCloudStorageBuyScrollLeftRight</translation>
     </message>
     <message>
-        <source>Previous</source>
-        <translation type="unfinished">上一個</translation>
+        <source>%1: previous</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Next</source>
+        <source>%1: next</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -444,6 +455,18 @@ please turn the camera off and restart.</source>
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>網路請求失敗(%1)</translation>
+    </message>
+    <message>
+        <source>Re-select the date</source>
+        <translation type="unfinished">重新選擇日期</translation>
+    </message>
+    <message>
+        <source>or</source>
+        <translation type="unfinished">或</translation>
+    </message>
+    <message>
+        <source>Back to the live video</source>
+        <translation type="unfinished">返回即時影像</translation>
     </message>
 </context>
 <context>
@@ -1743,18 +1766,6 @@ Please reset the camera</source>
         <translation>倍速</translation>
     </message>
     <message>
-        <source>or</source>
-        <translation>或</translation>
-    </message>
-    <message>
-        <source>Re-select the date</source>
-        <translation>重新選擇日期</translation>
-    </message>
-    <message>
-        <source>Back to the live video</source>
-        <translation>返回即時影像</translation>
-    </message>
-    <message>
         <source>disconnected</source>
         <translation>未連線</translation>
     </message>
@@ -2806,6 +2817,10 @@ you will not be able to preview them anymore.</source>
     <name>CVideoShowFailForm</name>
     <message>
         <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -10,6 +10,7 @@
 
 #include "ClientConfig.h"
 #include "GlobalClock.h"
+#include "GlobalWidgetHelper.h"
 #include "interface/ICameraShowMgr.h"
 #include "interface/IUIDeviceList.h"
 #include "interface/IUIMain.h"
@@ -109,6 +110,7 @@ bool Take(QEvent* pEvent) {
 }  // namespace
 
 CGlobalApplication::CGlobalApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    globalInstallAccessibleInterfaces();
     // The C library keeps what a thread frees in that thread's own pool for its next allocations, and hands
     // back to the system only what lies at a pool's end. The cameras' threads free a received frame once
     // it is decoded, so the backlog a busy moment leaves (seconds of nine cameras' frames) would stay

@@ -3,7 +3,8 @@
 // before the receiving widget: mouse presses and moves go to the camera-show manager, the arrow keys and
 // Space drive the shown video (pan-tilt and the live view's Space action), Esc leaves full screen and
 // closes the device list's menus, and a hidden typed word switches the camera-information lines of the
-// live tiles on and off. The hooks act only while the main window exists. Every 30 s (globalTimerInterval)
+// live tiles on and off. The hooks act only while the main window exists. Screen readers read it with its shown
+// popups among its windows (globalInstallAccessibleInterfaces). Every 30 s (globalTimerInterval)
 // the memory the process's threads freed is handed back to the system (malloc_trim).
 
 #include <QApplication>

@@ -5,7 +5,9 @@
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -16,6 +18,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSet>
@@ -186,6 +189,88 @@ private:
     }
 };
 
+// A push button as Qt reads it (a checkable one as a check box, or a radio button when it is one of a group),
+// whose action, "Press" or "Toggle", clicks it as the mouse does: the handlers of a checkable button answer its
+// click, which a plain toggle of its state would not reach.
+class CPushButtonAccessible : public QAccessibleWidget {
+public:
+    explicit CPushButtonAccessible(QPushButton* pButton) : QAccessibleWidget(pButton, QAccessible::Button) {}
+
+    QAccessible::Role role() const override {
+        if (!Button()->isCheckable()) {
+            return QAccessible::Button;
+        }
+        return Button()->autoExclusive() ? QAccessible::RadioButton : QAccessible::CheckBox;
+    }
+    QString text(QAccessible::Text eText) const override {
+        QString strText;
+        if (eText == QAccessible::Name) {
+            strText = Button()->accessibleName();
+            if (strText.isEmpty()) {
+                // The text without the mnemonic's marks ("&&" stands for one "&").
+                strText = Button()->text();
+                for (int i = strText.indexOf('&'); i >= 0 && i < strText.size(); i = strText.indexOf('&', i + 1)) {
+                    strText.remove(i, 1);
+                }
+            }
+        }
+        return strText.isEmpty() ? QAccessibleWidget::text(eText) : strText;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = Button()->isCheckable();
+        state.checked = Button()->isChecked();
+        state.pressed = Button()->isDown();
+        state.defaultButton = Button()->isDefault();
+        return state;
+    }
+    QStringList actionNames() const override {
+        QStringList listNames;
+        if (Button()->isEnabled()) {
+            listNames << (Button()->isCheckable() ? toggleAction() : pressAction());
+        }
+        return listNames + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& strAction) override {
+        if (strAction != pressAction() && strAction != toggleAction()) {
+            QAccessibleWidget::doAction(strAction);
+        } else if (Button()->isEnabled()) {
+            Button()->animateClick();
+        }
+    }
+
+private:
+    QPushButton* Button() const { return static_cast<QPushButton*>(widget()); }
+};
+
+// The application as Qt reads it, with the popup windows shown (menus among them) after its other windows: Qt
+// leaves popups out, and a screen reader, which walks down from the application, would never reach their items.
+class CApplicationAccessible : public QAccessibleApplication {
+public:
+    int childCount() const override { return int(Children().size()); }
+    QAccessibleInterface* child(int iIndex) const override { return Children().value(iIndex); }
+    int indexOfChild(const QAccessibleInterface* pChild) const override {
+        return Children().indexOf(const_cast<QAccessibleInterface*>(pChild));
+    }
+
+private:
+    QList<QAccessibleInterface*> Children() const {
+        QList<QAccessibleInterface*> listChildren;
+        for (int i = 0; i < QAccessibleApplication::childCount(); ++i) {
+            listChildren << QAccessibleApplication::child(i);
+        }
+        for (QWindow* pWindow : QGuiApplication::topLevelWindows()) {
+            QAccessibleInterface* pRoot = pWindow->type() == Qt::Popup && pWindow->isVisible()
+                                              ? pWindow->accessibleRoot()
+                                              : nullptr;
+            if (pRoot && !listChildren.contains(pRoot)) {
+                listChildren << pRoot;
+            }
+        }
+        return listChildren;
+    }
+};
+
 // The lists whose rows are their item widgets.
 QSet<const QObject*>& ItemWidgetLists() {
     static QSet<const QObject*> setLists;
@@ -197,7 +282,16 @@ QAccessibleInterface* WidgetRoleFactory(const QString&, QObject* pObject) {
         return new CItemWidgetListAccessible(static_cast<QListWidget*>(pObject));
     }
     const auto it = WidgetRoles().constFind(pObject);
-    return it != WidgetRoles().cend() ? new CWidgetRoleAccessible(static_cast<QWidget*>(pObject), it.value()) : nullptr;
+    if (it != WidgetRoles().cend()) {
+        return new CWidgetRoleAccessible(static_cast<QWidget*>(pObject), it.value());
+    }
+    if (auto* pButton = qobject_cast<QPushButton*>(pObject); pButton && !pButton->menu()) {
+        return new CPushButtonAccessible(pButton);
+    }
+    if (pObject == QCoreApplication::instance() && qobject_cast<QApplication*>(pObject)) {
+        return new CApplicationAccessible;
+    }
+    return nullptr;
 }
 
 void InstallWidgetRoleFactory() {
@@ -205,18 +299,29 @@ void InstallWidgetRoleFactory() {
     (void)bInstalled;
 }
 
+// The interface Qt made for the object before the factory was installed gives way to the factory's.
+template <typename T>
+void RemakeAccessible(QObject* pObject) {
+    QAccessibleInterface* pMade = QAccessible::queryAccessibleInterface(pObject);
+    if (pMade && !dynamic_cast<T*>(pMade)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(pMade));
+    }
+}
+
 void SetWidgetRole(QWidget* pWidget, STRU_WIDGET_ROLE role) {
     InstallWidgetRoleFactory();
     WidgetRoles().insert(pWidget, std::move(role));
     QObject::connect(pWidget, &QObject::destroyed, [pWidget] { WidgetRoles().remove(pWidget); });
     // An interface made before (a screen reader told of a name set by the form) gives way to the new one.
-    QAccessibleInterface* pMade = QAccessible::queryAccessibleInterface(pWidget);
-    if (pMade && !dynamic_cast<CWidgetRoleAccessible*>(pMade)) {
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(pMade));
-    }
+    RemakeAccessible<CWidgetRoleAccessible>(pWidget);
 }
 
 }  // namespace
+
+void globalInstallAccessibleInterfaces() {
+    InstallWidgetRoleFactory();
+    RemakeAccessible<CApplicationAccessible>(QCoreApplication::instance());
+}
 
 void globalSetClickTaker(QWidget* pWidget, std::function<bool()> fnChecked) {
     const QAccessible::Role eRole = fnChecked ? QAccessible::RadioButton : QAccessible::Button;
@@ -227,10 +332,7 @@ void globalSetItemWidgetList(QListWidget* pList) {
     InstallWidgetRoleFactory();
     ItemWidgetLists().insert(pList);
     QObject::connect(pList, &QObject::destroyed, [pList] { ItemWidgetLists().remove(pList); });
-    QAccessibleInterface* pMade = QAccessible::queryAccessibleInterface(pList);
-    if (pMade && !dynamic_cast<CItemWidgetListAccessible*>(pMade)) {
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(pMade));
-    }
+    RemakeAccessible<CItemWidgetListAccessible>(pList);
 }
 
 void globalSetScrollBarWords(QAbstractScrollArea* pArea) {

@@ -28,6 +28,11 @@ void globalSetPlainToolTip(QWidget* pWidget, const QString& strText);
 // The words of a control that shows only a picture: its tooltip and description, and its accessible name,
 // by which screen readers (and the tools that drive the window) find it. Set again on a language change.
 void globalSetControlWords(QWidget* pControl, const QString& strWords);
+// Installs the client's accessible interfaces, once, before any widget exists: the application reads its
+// shown popup windows (menus) among its windows, so that a screen reader walking down from it reaches them;
+// a push button's action clicks it as the mouse does, a checkable one's "Toggle" too; and the widgets below
+// read as they are set to.
+void globalInstallAccessibleInterfaces();
 // A widget that takes a click through a handler of its own (a mouse-press override, a page's event filter)
 // reads as a button to screen readers, or as a radio button whose checked state fnChecked tells, and their
 // press clicks its centre as the mouse does. Its name stays its accessible name (a label's text without one).

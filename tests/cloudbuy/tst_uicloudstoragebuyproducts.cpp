@@ -2,6 +2,7 @@
 // expiry marks, the service range with the clock stepped in a fixed time zone, the price row across a
 // change of the rolling-days length, the agreement box that gates "下一步", and the links.
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -260,6 +261,44 @@ private slots:
         const QUrl agreement = shell.m_listUrls.at(1);
         QCOMPARE(agreement.toString(), CClientConfig::GetInstance().GetValue("Hosts/CloudAgreement"));
         QCOMPARE(agreement.scheme(), QString("https"));
+    }
+
+    // No two buttons shown on the page share a name, in English too, where the step button reads "Next": the
+    // arrows of a row of more cameras than it shows name their row.
+    void buttonsNamedApart() {
+        const auto setOwnCameras = [](const QStringList& listUids) {
+            typeDeviceInfoMap mapDevices{{"RAZ-C", device("RAZ-C", 1)}};
+            for (const QString& strUid : listUids) {
+                mapDevices.insert({strUid, device(strUid)});
+            }
+            CQZUserInfoMgr::GetInstance()->ClearPendingDeviceMap();
+            CQZUserInfoMgr::GetInstance()->AddPendingDevices(mapDevices);
+            CQZUserInfoMgr::GetInstance()->CommitPendingDevices();
+        };
+        // The client in English: the English file alone.
+        QTranslator english;
+        QVERIFY(english.load(":/QM/Resources/qm/EN.qm"));
+        QCoreApplication::removeTranslator(&m_translator);
+        QCoreApplication::installTranslator(&english);
+        setOwnCameras({"RAZ-A", "RAZ-B", "RAZ-D", "RAZ-E", "RAZ-F"});
+        QMap<QString, QStringList> mapButtonsByName;
+        {
+            CUICloudStorageBuyProducts page;
+            page.SetProducts(plans({{7, {1, 3}}, {30, {3}}}), typeCloudStorageServicePeriodMap());
+            for (QPushButton* pButton : page.findChildren<QPushButton*>()) {
+                if (pButton->isVisibleTo(&page)) {
+                    mapButtonsByName[QAccessible::queryAccessibleInterface(pButton)->text(QAccessible::Name)]
+                        << pButton->objectName();
+                }
+            }
+        }
+        QCoreApplication::removeTranslator(&english);
+        QCoreApplication::installTranslator(&m_translator);
+        setOwnCameras({"RAZ-A", "RAZ-B", "RAZ-D"});
+        QVERIFY(mapButtonsByName.contains("Next"));
+        for (auto it = mapButtonsByName.cbegin(); it != mapButtonsByName.cend(); ++it) {
+            QVERIFY2(it->size() == 1, qPrintable(QString("%1 share the name \"%2\"").arg(it->join(", "), it.key())));
+        }
     }
 
     void layout() {

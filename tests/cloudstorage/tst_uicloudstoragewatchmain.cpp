@@ -236,9 +236,9 @@ private slots:
 
         const QString strFail = "page_2";
         const QString strVideo = "widget_video";
-        const QString strT6 = "No videos uploaded to Nimbo Cloud today Re-select the date or Back to the live video";
-        const QString strT7 = "No more videos from today Re-select the date or Back to the live video";
-        const QStringList dayLinks{"cloudstorageSelectDay", "cloudstorageGoBackToLive"};
+        // A day's end shows its two choices as buttons under its text.
+        const QString strT6 = "No videos uploaded to Nimbo Cloud today";
+        const QString strT7 = "No more videos from today";
         QTest::newRow("1 PIN") << 1 << 0 << strFail << "page_pincodeinput"
                                << "disconnected"
                                << "" << QStringList();
@@ -278,7 +278,7 @@ private slots:
                                        << "Unable to connect"
                                        << "Fail to play" << QStringList();
         QTest::newRow("10 no videos") << 10 << 0 << strFail << "page_labelLinkActivated"
-                                      << "before" << strT6 << dayLinks;
+                                      << "before" << strT6 << QStringList();
         QTest::newRow("11 playing") << 11 << 0 << strVideo << ""
                                     << "before"
                                     << "" << QStringList();
@@ -289,7 +289,7 @@ private slots:
                                    << "Pause"
                                    << "" << QStringList();
         QTest::newRow("14 finished") << 14 << 0 << strFail << "page_labelLinkActivated"
-                                     << "before" << strT7 << dayLinks;
+                                     << "before" << strT7 << QStringList();
         QTest::newRow("15 unknown") << 15 << 0 << strVideo << ""
                                     << "before"
                                     << "" << QStringList();
@@ -331,13 +331,19 @@ private slots:
             QCOMPARE(shown.replace(QChar(0x2029), ' ').replace('\n', ' '), text);
             QStringList found;
             for (const QString& strLink : {QString("HowToUpdateFirmware"), QString("cloudstoragewatchnoneleadtobuy"),
-                                           QString("cloudstoragewatchexpiredleadtobuy"),
-                                           QString("cloudstorageSelectDay"), QString("cloudstorageGoBackToLive")}) {
+                                           QString("cloudstoragewatchexpiredleadtobuy")}) {
                 if (pLabel->text().contains(QString("href=\"%1\"").arg(strLink))) {
                     found << strLink;
                 }
             }
             QCOMPARE(found, links);
+        }
+        const bool bDayEnd =
+            state == enum_cloudstoragewatch_state_novideos || state == enum_cloudstoragewatch_state_finished;
+        for (const char* szChoice : {"pushButton_ReselectDate", "pushButton_gobacktolive"}) {
+            auto* pChoice = m_pPage->FailWidget()->findChild<QPushButton*>(szChoice);
+            QVERIFY(pChoice);
+            QCOMPARE(pChoice->isVisibleTo(m_pPage), bDayEnd);
         }
         if (state == enum_cloudstoragewatch_state_finished) {
             QVERIFY(!Child<QPushButton>("pushButton_CloudStoragePlaySelectSpeed")->isEnabled());
@@ -792,7 +798,9 @@ private slots:
         QVERIFY(english.load(":/QM/Resources/qm/EN.qm"));
         QCoreApplication::installTranslator(&english);
         QString strText;
-        const bool bSeen = WithModal([&] { m_pPage->slot_connectingLinkActived("cloudstorageGoBackToLive"); },
+        auto* pBackToLive = m_pPage->FailWidget()->findChild<QPushButton*>("pushButton_gobacktolive");
+        QVERIFY(pBackToLive);
+        const bool bSeen = WithModal([&] { pBackToLive->click(); },
                                      [&](CQZCommonShowDlg* pDialog) {
                                          strText = pDialog->findChild<QLabel*>("label")->text();
                                          PressButton(pDialog, "pushButton_OK");

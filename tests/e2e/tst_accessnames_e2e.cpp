@@ -16,6 +16,10 @@
 // camera's name). The alert rows read their camera, time and type, the calendar's days their day, each cloud picture
 // its time, the payment's and the wizard's QR codes read as pictures, the speed buttons keep their names as the speed
 // changes, and the speed menus are where the screen has them, placed by no window manager.
+// A screen reader walking down from the application reaches the open quality and speed menus and their items;
+// the Recording control's action records and stops as a click does; the Retry buttons of a grid with two failed
+// cameras name their cameras; the cloud day played to its end offers its choices as controls, not as links inside a
+// text; and nothing that takes the focus reads as a mere filler.
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -53,6 +57,7 @@
 #include "CloudStorageDownloadMgr.h"
 #include "ControlCheck.h"
 #include "E2EClient.h"
+#include "GlobalApplication.h"
 #include "GlobalSetting.h"
 #include "ListWidgetShowDeviceList.h"
 #include "ModalDialogs.h"
@@ -63,6 +68,7 @@
 #include "UICalendarSelectValidDate.h"
 #include "UICameraGroupCreate.h"
 #include "UICameraShowMainWidget.h"
+#include "UICameraShowLocalRecordTip.h"
 #include "UICameraShowWidget.h"
 #include "UICloudStorageBuy.h"
 #include "UICloudStorageBuyProducts.h"
@@ -93,6 +99,7 @@ const char* const kGarden = "RAZ-100002-DEMOB";  // asks for its PIN
 const char* const kPorch = "RAZ-100004-DEMOD";
 const char* const kHallway = "TKDM5A7Q3XWZ9C2B0005";
 const char* const kAttic = "RAZ-100009-DEMOX";  // no camera answers for it
+const char* const kGarage = "RAZ-100003-DEMOC";  // left out of the cameras started: it never answers either
 // The name of the grid of nine the test makes.
 const char* const kGroupName = "Nine";
 // Texts the same in every language: the main window's title, the names of the cameras and of the group, and
@@ -169,6 +176,9 @@ enum enum_place {
     enum_place_downloadrows,
     enum_place_wizardqrcode,
     enum_place_longsavefolder,
+    enum_place_qualitymenu,
+    enum_place_recordaction,
+    enum_place_cloudend,
 };
 
 // What a place showed in one language: the accessible texts, keyed by the step and the control, and what
@@ -728,6 +738,61 @@ class TestAccessNamesE2E : public QObject {
         }
     }
 
+    // The open menu is one of the application's windows, and each of its items is reached from the application.
+    static QStringList MenuReachProblems(QWidget* pMenu) {
+        QAccessibleInterface* pApplication = QAccessible::queryAccessibleInterface(qApp);
+        QAccessibleInterface* pWindow = QAccessible::queryAccessibleInterface(pMenu);
+        const int iIndex = pApplication->indexOfChild(pWindow);
+        QStringList listProblems;
+        if (iIndex < 0 || pApplication->child(iIndex) != pWindow) {
+            listProblems << QStringLiteral("%1 is none of the application's %2 windows")
+                                .arg(pMenu->objectName())
+                                .arg(pApplication->childCount());
+        }
+        // Walked down from the application, as a screen reader walks.
+        const QSet<QAccessibleInterface*> setReached = globalReachableInterfaces(pApplication);
+        for (QPushButton* pItem : pMenu->findChildren<QPushButton*>()) {
+            QAccessibleInterface* pInterface = QAccessible::queryAccessibleInterface(pItem);
+            if (!setReached.contains(pInterface)) {
+                listProblems << QStringLiteral("%1's item \"%2\" is not reached from the application")
+                                    .arg(pMenu->objectName(), pInterface->text(QAccessible::Name));
+            }
+        }
+        return listProblems;
+    }
+    // The labels shown in the window that hold links: a screen reader reads them as text it cannot press.
+    static QStringList LinkLabelProblems(QWidget* pWindow) {
+        QStringList listProblems;
+        for (QLabel* pLabel : pWindow->findChildren<QLabel*>()) {
+            if (pLabel->isVisible() && pLabel->text().contains(QLatin1String("<a "))) {
+                listProblems << QStringLiteral("%1 holds links in its text \"%2\"").arg(pLabel->objectName(),
+                                                                                      pLabel->text());
+            }
+        }
+        return listProblems;
+    }
+    // The shown widgets under pRoot that take the focus themselves (not for another, as a view's viewport takes
+    // it for its view) but read as no more than a filler: a screen reader stops on them and says nothing of what
+    // they are.
+    static QStringList FillerProblems(QWidget* pRoot) {
+        QStringList listProblems;
+        for (QWidget* pWidget : pRoot->findChildren<QWidget*>()) {
+            QAccessibleInterface* pInterface = QAccessible::queryAccessibleInterface(pWidget);
+            if (pWidget->isVisible() && pWidget->isEnabled() && (pWidget->focusPolicy() & Qt::TabFocus) &&
+                !pWidget->focusProxy() && pInterface && pInterface->role() == QAccessible::Client) {
+                listProblems << QStringLiteral("%1 \"%2\" takes the focus and reads as a filler")
+                                    .arg(pWidget->objectName(), pInterface->text(QAccessible::Name));
+            }
+        }
+        return listProblems;
+    }
+    // Runs the control's first action, the one a screen reader's activate runs.
+    static void Activate(QWidget* pControl) {
+        QAccessibleActionInterface* pActions = QAccessible::queryAccessibleInterface(pControl)->actionInterface();
+        QVERIFY(pActions && !pActions->actionNames().isEmpty());
+        pActions->doAction(pActions->actionNames().first());
+    }
+
     // Goes to the place as a user does, notes what is shown there (pSeen) and leaves it again.
     void Visit(int iPlace, STRU_PLACE_SEEN* pSeen) {
         const auto note = [pSeen](const QString& strStep) {
@@ -737,6 +802,11 @@ class TestAccessNamesE2E : public QObject {
             }
             for (const QString& strProblem : SameNameProblems(mapTexts)) {
                 pSeen->listProblems << strStep + ": " + strProblem;
+            }
+            for (QWidget* pWindow : QApplication::topLevelWidgets()) {
+                for (const QString& strProblem : pWindow->isVisible() ? FillerProblems(pWindow) : QStringList()) {
+                    pSeen->listProblems << strStep + ": " + strProblem;
+                }
             }
         };
         // Every window shown on the way, as it shows, keyed by its class and the order of showing.
@@ -876,7 +946,7 @@ class TestAccessNamesE2E : public QObject {
                 QVERIFY2(globalWaitCameraReady(Client(), szUid, 20000), szUid);
             }
             const int iGroup = CCameraGroupCache::GetInstance()->AddCameraGroup(
-                kGroupName, 1, {{0, kFront}, {1, kGarden}, {2, kPorch}, {3, kHallway}, {4, kAttic}});
+                kGroupName, 1, {{0, kFront}, {1, kGarden}, {2, kPorch}, {3, kHallway}, {4, kAttic}, {5, kGarage}});
             auto* pDeviceList = globalGetInterface<IUIDeviceList>(DEF_QZ_INTERFACE_ID_UIDEVICELIST);
             pDeviceList->BuildDeviceList();
             QVERIFY(pDeviceList->SelectItemAndOpenWithMode(true, QString::number(iGroup), false, false));
@@ -891,10 +961,12 @@ class TestAccessNamesE2E : public QObject {
             QTRY_VERIFY_WITH_TIMEOUT(cell(kGarden) && cell(kGarden)->GetOverlay()->GetPageWidget(3) &&
                                          cell(kGarden)->GetOverlay()->GetPageWidget(3)->isVisible(),
                                      30000);
-            // The camera that never answers: its cell offers to try again.
-            QTRY_VERIFY_WITH_TIMEOUT(cell(kAttic) && cell(kAttic)->findChild<QPushButton*>("pushButton_retry") &&
-                                         cell(kAttic)->findChild<QPushButton*>("pushButton_retry")->isVisible(),
-                                     90000);
+            // The cameras that never answer: their cells offer to try again, each naming its camera.
+            for (const char* szUid : {kAttic, kGarage}) {
+                QTRY_VERIFY2_WITH_TIMEOUT(cell(szUid) && cell(szUid)->findChild<QPushButton*>("pushButton_retry") &&
+                                              cell(szUid)->findChild<QPushButton*>("pushButton_retry")->isVisible(),
+                                          szUid, 90000);
+            }
             // The pointer onto the front door's cell, from outside the grid: its bar shows, its controls enabled.
             CCameraShowGroupItem* pFrontCell = cell(kFront);
             QCursor::setPos(Client()->mapToGlobal(QPoint(1, 1)));
@@ -954,7 +1026,7 @@ class TestAccessNamesE2E : public QObject {
             QVERIFY(pMenu);
             QVERIFY(QTest::qWaitForWindowExposed(pMenu));
             note("menu");
-            pSeen->listProblems << MenuPlaceProblems(pMenu);
+            pSeen->listProblems << MenuPlaceProblems(pMenu) << MenuReachProblems(pMenu);
             QTest::mouseClick(pMenu->findChild<QPushButton*>("pushButton_X4"), Qt::LeftButton);
             QTRY_VERIFY(pMenu.isNull());
             pSeen->listProblems << SpeedButtonProblems(pSpeed, strName, "4X");
@@ -991,7 +1063,7 @@ class TestAccessNamesE2E : public QObject {
             QTest::mouseClick(pSpeed, Qt::LeftButton);
             QTRY_VERIFY(Watch()->SpeedMenu() && Watch()->SpeedMenu()->isVisible());
             note("menu");
-            pSeen->listProblems << MenuPlaceProblems(Watch()->SpeedMenu());
+            pSeen->listProblems << MenuPlaceProblems(Watch()->SpeedMenu()) << MenuReachProblems(Watch()->SpeedMenu());
             QTest::mouseClick(Watch()->SpeedMenu()->findChild<QPushButton*>("pushButton_X4"), Qt::LeftButton);
             QTRY_VERIFY(!Watch()->SpeedMenu());
             pSeen->listProblems << SpeedButtonProblems(pSpeed, strName, "4X");
@@ -1062,6 +1134,7 @@ class TestAccessNamesE2E : public QObject {
             CUICloudStorageBuy* pBuy = Buy();
             CUICloudStorageBuyProducts* pProducts = pBuy->ProductsPage();
             note("products");
+            pSeen->listProblems << FillerProblems(pBuy);
             QTest::mousePress(pProducts->GetPriceItems().first(), Qt::LeftButton);
             globalRequireChild<QCheckBox>(pProducts, "checkBox")->click();
             QTest::mouseClick(globalRequireChild<QPushButton>(pProducts, "pushButton_pay"), Qt::LeftButton);
@@ -1070,6 +1143,7 @@ class TestAccessNamesE2E : public QObject {
             QTest::mouseClick(globalRequireChild<QPushButton>(pConfirm, "pushButton_showcoupon"), Qt::LeftButton);
             QTRY_VERIFY(!pConfirm->GetCouponItems().isEmpty() && pConfirm->GetCouponItems().first()->isVisible());
             note("order");
+            pSeen->listProblems << FillerProblems(pBuy);
             const QString strOrderCode = pConfirm->GetOrderInfo().order_code;
             QVERIFY(globalWithModalDialogs(
                 [&] { QTest::mouseClick(globalRequireChild<QPushButton>(pConfirm, "pushButton_pay"), Qt::LeftButton); },
@@ -1090,6 +1164,7 @@ class TestAccessNamesE2E : public QObject {
                               Qt::LeftButton);
             QTRY_VERIFY(Buy()->ChargeConvertPage()->isVisible());
             note("service code");
+            pSeen->listProblems << FillerProblems(Buy());
             VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
             break;
         }
@@ -1138,6 +1213,63 @@ class TestAccessNamesE2E : public QObject {
         case enum_place_longsavefolder:
             VisitMorePlace(iPlace, note, pSeen);
             break;
+        case enum_place_qualitymenu: {
+            // The menu reached from the application, and an item chosen through its action, as a reader does.
+            OpenSingleView(kFront);
+            auto* pQuality = globalRequireChild<QPushButton>(View(), "pushButton_videoResolution");
+            QTRY_VERIFY_WITH_TIMEOUT(pQuality->isVisible() && pQuality->isEnabled(), 30000);
+            QTest::mouseClick(pQuality, Qt::LeftButton);
+            QPointer<CMenuSelectVideoResolution> pMenu = View()->QualityMenu();
+            QVERIFY(pMenu);
+            QVERIFY(QTest::qWaitForWindowExposed(pMenu));
+            note("menu");
+            pSeen->listProblems << MenuPlaceProblems(pMenu) << MenuReachProblems(pMenu);
+            Activate(pMenu->findChild<QPushButton*>("pushButton_Auto"));
+            QTRY_VERIFY2(pMenu.isNull(), "the quality menu stays open after its item's action");
+            break;
+        }
+        case enum_place_recordaction: {
+            // The Recording control pressed through its action, as a screen reader does: it records, and its
+            // action again stops and saves the video.
+            OpenSingleView(kFront);
+            for (const QString& strFile : QDir(m_saveFolder.path()).entryList(QDir::Files)) {
+                QVERIFY(QFile::remove(m_saveFolder.filePath(strFile)));
+            }
+            globalWriteSetting(DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH, m_saveFolder.path());
+            auto* pRecord = globalRequireChild<QPushButton>(View(), "pushButton_localRecord");
+            QTRY_VERIFY_WITH_TIMEOUT(pRecord->isEnabled() && View()->VideoSurface()->HasFrame(), 30000);
+            Activate(pRecord);
+            QTRY_VERIFY2_WITH_TIMEOUT(View()->LocalRecordTip() && View()->LocalRecordTip()->isVisible(),
+                                      "the Recording control's action started no recording", 10000);
+            note("recording");
+            // Two seconds of video, then its action again: the video saved, which the message says.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                View()->LocalRecordTip()->findChild<QLabel*>()->text().endsWith(QLatin1String("00:00:02")), 20000);
+            QString strSaved;
+            QVERIFY(globalWithModalDialogs([pRecord] { Activate(pRecord); },
+                                           {[&note, &strSaved](QWidget* pMessage) {
+                                               note("saved");
+                                               globalClickCommonDlg("pushButton_Cancel", &strSaved)(pMessage);
+                                           }},
+                                           15000));
+            QVERIFY2(strSaved.endsWith(m_saveFolder.path()), qPrintable(strSaved));
+            QCOMPARE(QDir(m_saveFolder.path()).entryList({"*_Record.mp4"}, QDir::Files).size(), 1);
+            break;
+        }
+        case enum_place_cloudend: {
+            // Today's recording played to its end at 32X: the page offers another day or the live video.
+            OpenCloudDay();
+            auto* pSpeed = globalRequireChild<QPushButton>(Watch(), "pushButton_CloudStoragePlaySelectSpeed");
+            QTest::mouseClick(pSpeed, Qt::LeftButton);
+            QTRY_VERIFY(Watch()->SpeedMenu() && Watch()->SpeedMenu()->isVisible());
+            QTest::mouseClick(Watch()->SpeedMenu()->findChild<QPushButton*>("pushButton_X32"), Qt::LeftButton);
+            auto* pLogic =
+                globalGetInterface<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE);
+            QTRY_COMPARE_WITH_TIMEOUT(pLogic->GetState(), int(enum_cloudstoragewatch_state_finished), 60000);
+            note("played");
+            pSeen->listProblems << LinkLabelProblems(Watch());
+            break;
+        }
         }
     }
 
@@ -1173,6 +1305,11 @@ private slots:
                 object.insert("recordings", QJsonArray{SdRecording(QDateTime(QDate::currentDate(), QTime(0, 0)), 600)});
             }
             camera = object;
+        }
+        for (int i = int(list.size()) - 1; i >= 0; --i) {
+            if (list.at(i).toObject().value("did").toString() == kGarage) {
+                list.removeAt(i);
+            }
         }
         cameras.insert("cameras", list);
         const QString error = m_client.StartSimulators(cameras, QJsonObject{{"cloud", cloud}});
@@ -1224,6 +1361,9 @@ private slots:
         QTest::newRow("download list with rows") << int(enum_place_downloadrows);
         QTest::newRow("wizard QR code") << int(enum_place_wizardqrcode);
         QTest::newRow("snapshot saved to a long folder") << int(enum_place_longsavefolder);
+        QTest::newRow("quality menu") << int(enum_place_qualitymenu);
+        QTest::newRow("recording by its action") << int(enum_place_recordaction);
+        QTest::newRow("cloud day played to its end") << int(enum_place_cloudend);
     }
 
     // The place visited in English, then in Chinese, each chosen on the sign-in page as a user does (the
@@ -1252,5 +1392,10 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAccessNamesE2E)
+int main(int argc, char** argv) {
+    CGlobalApplication app(argc, argv);
+    TestAccessNamesE2E test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_accessnames_e2e.moc"

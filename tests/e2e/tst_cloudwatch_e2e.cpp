@@ -478,8 +478,8 @@ private slots:
             pPopup->findChild<QPushButton*>("pushButton_Ok")->click();
         });
         poll.start(20);
-        // The link of the "No more videos" page opens the date popup as the date button does.
-        Watch()->slot_connectingLinkActived("cloudstorageSelectDay");
+        // The "No more videos" page's choice of another day opens the date popup as the date button does.
+        WatchChild<QPushButton>("pushButton_ReselectDate")->click();
         poll.stop();
         QVERIFY(bSeen);
         QVERIFY2(offered.contains(yesterday), qPrintable(QString::number(offered.size())));

@@ -272,6 +272,7 @@ private slots:
         QTest::newRow("service code question") << "service-code" << ending << QJsonObject();
         QTest::newRow("add-camera wizard") << "wizard" << QJsonObject() << QJsonObject();
         QTest::newRow("group menu") << "group-menu" << QJsonObject() << QJsonObject();
+        QTest::newRow("quality menu") << "quality-menu" << QJsonObject() << QJsonObject();
         QTest::newRow("full screen") << "full-screen" << QJsonObject() << QJsonObject();
     }
     void sessionEndsWhateverIsShown() {

@@ -640,7 +640,8 @@ inline void globalWindowAccessibleTexts(
         text.eRole = pInterface ? pInterface->role() : QAccessible::NoRole;
         // A scroll area, or a text only to be read, is the pane it shows, whose name a screen reader reads.
         text.bControl = !(pWidget->inherits("QAbstractScrollArea") && !pView &&
-                          (text.eRole == QAccessible::Client || text.eRole == QAccessible::StaticText));
+                          (text.eRole == QAccessible::Client || text.eRole == QAccessible::StaticText ||
+                           text.eRole == QAccessible::Grouping));
         listControls << qMakePair(strKey, text);
         listWidgets << pWidget;
         for (int i = 0; pView && pInterface && i < pInterface->childCount(); ++i) {

@@ -126,13 +126,13 @@ BUTTONS = ("push button", "toggle button", "check box")
 
 
 def press(root, name, seconds=30):
-    """Presses the enabled button of that name through its accessible action, or clicks it where it is when it
-    offers none: a checkable button offers only "Toggle", which changes its state without the click a user
-    makes."""
+    """Presses the enabled button of that name through its accessible action, as a screen reader does ("Press",
+    or "Toggle" for a checkable one: the program clicks the button for either), or clicks it where it is when it
+    offers neither."""
     button = find_one(root, name, BUTTONS, seconds, enabled=True)
     action = button.queryAction()
     for i in range(action.nActions):
-        if action.getName(i).lower() in ("press", "click"):
+        if action.getName(i).lower() in ("press", "click", "toggle"):
             action.doAction(i)
             return
     click(button)
@@ -443,8 +443,7 @@ def session_expired(app):
 
 
 def shown_windows(app):
-    """The program's windows on the screen, as the X server has them (a menu among them, which the
-    accessibility tree leaves out)."""
+    """The program's windows on the screen, as the X server has them."""
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(app.get_process_id())],
                            capture_output=True, text=True)
     return set(found.stdout.split())
@@ -452,7 +451,8 @@ def shown_windows(app):
 
 def group_menu(app):
     """Makes the group "Kept" and opens its menu with the button at the bottom right of its row (a 34 x 20
-    button 6 pixels inside the row's corner): one window more is on the screen."""
+    button 6 pixels inside the row's corner): one window more is on the screen, and its items are found walking
+    down from the application, as a screen reader finds them."""
     sign_in(app)
     make_group(app, "Kept", [FRONT_DOOR, "Porch"])
     x, y, width, height = extents(find_one(app, "Kept", ("list item",), 30))
@@ -461,6 +461,17 @@ def group_menu(app):
     subprocess.run(["xdotool", "mousemove", "--sync", str(x + width - 23), str(y + height - 16), "click", "1"],
                    check=True)
     wait("the group's menu", lambda: shown_windows(app) - before, 30)
+    for item in ("Edit group", "Cancel group"):
+        find_one(app, item, ("menu item",), 30)
+
+
+def quality_menu(app):
+    """The front door's live view with its quality menu open, its items found walking down from the application,
+    as a screen reader finds them."""
+    viewing_front_door(app)
+    press(app, "Quality")
+    for item in ("HD", "SD", "Auto"):
+        find_one(app, item, BUTTONS, 30)
 
 
 # The front door's cloud videos, whose plan ends within days: the prompt to renew it.
@@ -494,6 +505,7 @@ SHOWN = {
     "service-code": service_code,
     "wizard": signed_in_press("Tap here to add a camera", 'I heard "Waiting to connect"', BUTTONS),
     "group-menu": group_menu,
+    "quality-menu": quality_menu,
     "full-screen": signed_in_press("Full screen", "Restore", BUTTONS, viewing_front_door),
 }
 
