@@ -109,6 +109,9 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
     connect(CQZPowerMonitor::GetInstance(), &CQZPowerMonitor::signal_systemSuspend, this,
             &QZClient::slot_systemSuspend);
     CQZPowerMonitor::ListenAhead();
+    // The dialogs, popups and menus a sign-in opened go with it, also one whose modal loop its end runs in.
+    connect(CQZUserInfoMgr::GetInstance(), &CQZUserInfoMgr::signal_SignInEnded, this,
+            [] { globalCloseSignInWindows(); });
 }
 
 QZClient::~QZClient() {
