@@ -101,6 +101,8 @@ CUISelectLocation::CUISelectLocation(int iMode, QWidget* pParent)
     globalSetItemWidgetList(m_pUi->listWidget);
     setAttribute(Qt::WA_TranslucentBackground);
     setStyleSheet(kDialogStyleSheet);
+    // The sign-in page's own choice, made before anyone signs in.
+    globalSetOutlivesSignIn(this);
     // A dialog's push button clicks itself on Return while it has the focus; here only a click or Space
     // presses a button, so a stray Return never stores a region or a language.
     for (QPushButton* pButton : {m_pUi->pushButton_close, m_pUi->pushButton_Ok}) {

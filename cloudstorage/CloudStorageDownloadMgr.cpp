@@ -196,16 +196,22 @@ void CCloudStorageDownloadMgr::ConnectItemSignal(bool bConnect, bool bCacheSigna
 void CCloudStorageDownloadMgr::LoadUserDownloads(qint64 /*i64UserId*/) {
     m_listItems.clear();
     globalLoadCloudStorageDownloadInfo(m_listItems);
+    m_bEmptiedAtSignOut = false;
     StartNextWaiting();
 }
 
 void CCloudStorageDownloadMgr::SaveAndStopAll() {
+    // A second sign-out, or the window's close after a sign-out, finds the list saved already.
+    if (m_bEmptiedAtSignOut) {
+        return;
+    }
     Save();
     for (auto& entry : m_mapRunning) {
         EndDownloader(entry.second);
     }
     m_mapRunning.clear();
     m_listItems.clear();
+    m_bEmptiedAtSignOut = true;
 }
 
 void CCloudStorageDownloadMgr::OnCloudVideosResult(QString strUid, QDateTime dtStart, QDateTime dtEnd, bool bOk,
@@ -382,6 +388,11 @@ void CCloudStorageDownloadMgr::FailItem(const STRU_CLOUDSTORAGEDOWNLOAD_KEY& key
 }
 
 void CCloudStorageDownloadMgr::Save() {
+    // The empty list of a signed-out client is no user's list: the one saved at the sign-out stays.
+    if (m_bEmptiedAtSignOut) {
+        QZ_LOG(kLogName, enum_log_level_warning, "CCloudStorageDownloadMgr::Save", "%s", "signed out: not saved");
+        return;
+    }
     if (!globalSaveCloudStorageDownloadInfo(m_listItems)) {
         QZ_LOG(kLogName, enum_log_level_warning, "CCloudStorageDownloadMgr::Save", "%s", "list not saved");
     }

@@ -60,6 +60,8 @@ public:
 
     // ICloudStorageDownloadMgr
     void LoadUserDownloads(qint64 i64UserId) override;
+    // Saves the list, stops every download and empties the list; then nothing more until the next
+    // LoadUserDownloads.
     void SaveAndStopAll() override;
 
     // The cloud requests' answer to an address request of kind 2 or 3 (others are ignored).
@@ -107,4 +109,7 @@ private:
 
     std::list<STRU_CLOUDSTORAGEDOWNLOAD_CACHE> m_listItems;
     std::map<STRU_CLOUDSTORAGEDOWNLOAD_KEY, STRU_CLOUDSTORAGEDOWNLOAD_DOWNLOADING_INFO> m_mapRunning;
+    // Set by SaveAndStopAll, cleared by LoadUserDownloads: the list was saved and emptied, and nothing is
+    // saved over it until a user's list is loaded again.
+    bool m_bEmptiedAtSignOut = false;
 };

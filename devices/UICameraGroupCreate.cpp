@@ -61,6 +61,7 @@ void CUICameraGroupCreateSelectType::slot_btnClickClose() {
 }
 
 void CUICameraGroupCreateSelectType::slot_btnClickOK() {
+    m_bChosen = true;
     CloseDialog();
 }
 
@@ -71,7 +72,8 @@ int CUICameraGroupCreateSelectType::ChooseType(QWidget* pParent) {
         dialog.setGeometry(rect);
     }
     dialog.exec();
-    return dialog.GetSelectedType();
+    // Closed any other way (its close button, the end of the sign-in): nothing chosen.
+    return dialog.m_bChosen ? dialog.GetSelectedType() : 0;
 }
 
 bool CUICameraGroupCreateSelectType::IsPointOnControl(const QPoint& pt) {

@@ -34,7 +34,8 @@ public:
     ~CUICameraGroupCreateSelectType() override;
 
     int GetSelectedType() const { return m_iSelectedType; }
-    // Runs the dialog modally over the parent: 2 a grid of four, 3 a grid of nine, 0 closed.
+    // Runs the dialog modally over the parent: 2 a grid of four, 3 a grid of nine, chosen with OK; 0 when it
+    // was closed otherwise.
     static int ChooseType(QWidget* pParent);
 
     bool IsPointOnControl(const QPoint& pt) override;
@@ -52,6 +53,8 @@ private:
     Ui::CUICameraGroupCreateSelectType* m_pUi;
     int m_iSelectedType = DEF_CAMERA_GROUP_TYPE_CHOICE_4;
     int m_iHoverType = 0;
+    // Set by OK: the selected type is the user's choice.
+    bool m_bChosen = false;
 };
 
 // A camera tile of the group dialog: the camera's picture and name; in the available list a select mark,

@@ -109,6 +109,9 @@ QZClient::QZClient(QWidget* pParent, Qt::WindowFlags flags)
     connect(CQZPowerMonitor::GetInstance(), &CQZPowerMonitor::signal_systemSuspend, this,
             &QZClient::slot_systemSuspend);
     CQZPowerMonitor::ListenAhead();
+    // The dialogs, popups and menus a sign-in opened go with it, also one whose modal loop its end runs in.
+    connect(CQZUserInfoMgr::GetInstance(), &CQZUserInfoMgr::signal_SignInEnded, this,
+            [] { globalCloseSignInWindows(); });
 }
 
 QZClient::~QZClient() {
@@ -327,6 +330,12 @@ void QZClient::OnLoginSuccess() {
 }
 
 void QZClient::Logout() {
+    CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
+    // Nobody is signed in (the sign-in ended already): nothing to end, and a download list saved by that end
+    // stays as it was.
+    if (pSession->GetAccountType() == enum_account_type_none) {
+        return;
+    }
     ICameraShowMgr* pCameraShow = globalGetCameraShowMgr();
     if (ICloudStorageDownloadMgr* pDownloads = globalGetCloudStorageDownloadMgr()) {
         pDownloads->SaveAndStopAll();
@@ -343,7 +352,6 @@ void QZClient::Logout() {
     if (auto* pFrameImages = Lookup<ILogicLoadCameraFrameImg>(DEF_QZ_INTERFACE_ID_LOGICLOADCAMERAFRAMEIMG)) {
         pFrameImages->ClearPendingRequests();
     }
-    CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
     pSession->ClearDeviceMaps();
     pSession->SetAccountType(enum_account_type_none);
     // The PIN a camera accepted never outlives the session.

@@ -30,6 +30,7 @@
 #include "interface/IUIAlertMsgList.h"
 #include "interface/IUICloudStorageList.h"
 #include "interface/IUIMain.h"
+#include "session/QZUserInfoMgr.h"
 
 namespace {
 
@@ -442,17 +443,21 @@ void CUIQZMainFrame::slot_btnClickCloudStorageDownload() {
 }
 
 void CUIQZMainFrame::ShowAccountPopup() {
+    // The sign-in the popup was opened in; when it ends meanwhile (an expired session), there is no one left to
+    // sign out.
+    const quint64 uiSignIn = CQZUserInfoMgr::GetInstance()->GetSignInGeneration();
     CUIUserInfoShow popup(this);
     const QRect rect = globalCalcPopupRect(&popup);
     if (!rect.isNull()) {
         popup.setGeometry(rect);
     }
     popup.exec();
-    if (popup.GetResult() != 1) {
+    auto signInEnded = [uiSignIn] { return CQZUserInfoMgr::GetInstance()->GetSignInGeneration() != uiSignIn; };
+    if (popup.GetResult() != 1 || signInEnded()) {
         return;
     }
     ICameraShowMgr* pCameraShow = globalGetCameraShowMgr();
-    if (pCameraShow && !pCameraShow->ConfirmLeaveLiveView()) {
+    if ((pCameraShow && !pCameraShow->ConfirmLeaveLiveView()) || signInEnded()) {
         return;
     }
     if (IUIMain* pMain = globalGetInterface<IUIMain>(DEF_QZ_INTERFACE_ID_UIMAIN)) {

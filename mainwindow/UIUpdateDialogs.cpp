@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QStringList>
 
+#include "GlobalWidgetHelper.h"
 #include "QZHitTest.h"
 #include "ui_UIUpdateAffirm.h"
 #include "ui_UIUpdateDownload.h"
@@ -55,6 +56,8 @@ void SetUpWindow(QDialog* pDialog) {
     pDialog->setFixedSize(pDialog->size());
     pDialog->setWindowIcon(QIcon(QStringLiteral(":/QZClient/Resources/qzlogo_nimbo.ico")));
     pDialog->setStyleSheet(QString::fromUtf8(kStyleSheet));
+    // An offered update is the program's, whoever is signed in.
+    globalSetOutlivesSignIn(pDialog);
 }
 
 }  // namespace

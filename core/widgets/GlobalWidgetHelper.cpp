@@ -9,6 +9,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
@@ -472,4 +473,35 @@ private:
 void globalRunAfterFirstPaint(QWidget* pWindow, std::function<void()> fn) {
     auto* pWatch = new CFirstPaintWatch(pWindow, std::move(fn));
     pWatch->Watch(pWindow->windowHandle());
+}
+
+namespace {
+const char* const kOutlivesSignIn = "lumadeskOutlivesSignIn";
+}  // namespace
+
+void globalSetOutlivesSignIn(QWidget* pWindow) {
+    pWindow->setProperty(kOutlivesSignIn, true);
+}
+
+void globalCloseSignInWindows() {
+    // What answers one window's end (its finished signal) may delete another: each is looked at through a guard.
+    QList<QPointer<QWidget>> listWindows;
+    for (QWidget* pWindow : QApplication::topLevelWidgets()) {
+        const Qt::WindowType eType = pWindow->windowType();
+        if ((eType == Qt::Dialog || eType == Qt::Popup || pWindow->isModal()) && pWindow->isVisible() &&
+            !pWindow->property(kOutlivesSignIn).toBool()) {
+            listWindows << pWindow;
+        }
+    }
+    for (const QPointer<QWidget>& pWindow : listWindows) {
+        if (!pWindow) {
+            continue;
+        }
+        // A dialog ends rejected whatever its close event says (the client's popups refuse a plain close).
+        if (auto* pDialog = qobject_cast<QDialog*>(pWindow.data())) {
+            pDialog->reject();
+        } else {
+            pWindow->close();
+        }
+    }
 }

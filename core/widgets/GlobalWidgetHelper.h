@@ -1,7 +1,7 @@
 #pragma once
 // The core's helpers that work on widgets: popup placement and screen clamping, the words of controls
 // that show only a picture, right elision of labels and line edits, the plain error message box, and work
-// put off until a window is on screen. Main thread.
+// put off until a window is on screen, the windows a sign-in opened closed at its end. Main thread.
 
 #include <QAccessible>
 #include <QRect>
@@ -65,3 +65,12 @@ void globalShowHttpError(const QString& strText);
 // first time (its first exposure handled), or soon when it already has been: for start-up work the
 // window's first picture does not need. Nothing runs when the window goes first.
 void globalRunAfterFirstPaint(QWidget* pWindow, std::function<void()> fn);
+
+// Marks a window that belongs to no sign-in (the sign-in page's own dialogs, the update's): the end of a
+// sign-in leaves it open.
+void globalSetOutlivesSignIn(QWidget* pWindow);
+// The end of a sign-in: closes every dialog, message box, popup, menu and modal window on screen (all but those
+// marked to outlive it), also one that runs its own modal loop: its exec returns as rejected (a menu's with no
+// action), so the code after it does nothing. The main window and the windows of its pages (tool windows over
+// a page, the video area in full screen) are the pages' own to reset.
+void globalCloseSignInWindows();

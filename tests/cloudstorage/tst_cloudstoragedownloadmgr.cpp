@@ -409,6 +409,33 @@ private slots:
         QVERIFY(qAbs(fileSeconds(path) - 30) <= 1.0);
     }
 
+    // After a sign-out the manager holds no user's list: a second sign-out (the expired session's, then a stale
+    // window's), the window's close, or a list window's clearing saves nothing over the list the sign-out saved.
+    void signedOutListIsNotSavedOver_data() {
+        QTest::addColumn<int>("action");
+        QTest::newRow("second sign-out") << 0;
+        QTest::newRow("finished items cleared") << 1;
+    }
+    void signedOutListIsNotSavedOver() {
+        QFETCH(int, action);
+        const auto k = key(kPinCamera, at(2, 0), at(2, 1));
+        QVERIFY(holdBackFirstSegment(k));
+        QVERIFY(m_pMgr->AddDownload(k.strDeviceID, k.uiStartTime, k.uiEndTime, kPin, 30));
+        QTRY_VERIFY_WITH_TIMEOUT(sawPlaylist(), 15000);
+        m_pMgr->SaveAndStopAll();
+        QCOMPARE(storedState(k), 0);
+        if (action == 0) {
+            m_pMgr->SaveAndStopAll();
+        } else {
+            m_pMgr->ClearFinishedDownloads();
+        }
+        QCOMPARE(storedState(k), 0);
+        QVERIFY(m_sim.ClearInjections());
+        m_pMgr->LoadUserDownloads(kUserId);
+        QCOMPARE(stateOf(k), 1);
+        QVERIFY(waitForState(k, 2));
+    }
+
     // Cancel during a stalled segment returns, fails the item without the badge, keeps the file
     // and lets the next item run.
     void cancelDuringStall() {

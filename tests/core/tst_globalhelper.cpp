@@ -1,8 +1,11 @@
 #include <QApplication>
 #include <QBuffer>
+#include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <QFontDatabase>
 #include <QImageWriter>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
@@ -39,6 +42,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override { ++m_iPaints; }
+};
+
+// A popup dialog of the client's kind: it refuses a close request, closing only through its own buttons.
+class CRefusingPopup : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    void closeEvent(QCloseEvent* pEvent) override { pEvent->ignore(); }
 };
 
 }  // namespace
@@ -335,6 +347,80 @@ private slots:
         globalRunAfterFirstPaint(&window, [&] { bLater = true; });
         QTRY_VERIFY(bLater);
         QVERIFY(!bGoneRan);
+    }
+
+    // The end of a sign-in closes the dialogs, popups, menus and modal windows on the screen, also one whose own
+    // loop runs (its exec returns, rejected, or with no action); a window marked to outlive sign-ins, a tool
+    // window over a page and another main window stay.
+    void signInEndClosesItsWindows_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("dialog in its own loop") << "exec" << true;
+        QTest::newRow("popup refusing a close, in its own loop") << "popup exec" << true;
+        QTest::newRow("dialog without a loop") << "shown" << true;
+        QTest::newRow("menu in its own loop") << "menu" << true;
+        QTest::newRow("modal window") << "modal" << true;
+        QTest::newRow("dialog of no sign-in") << "outlives" << false;
+        QTest::newRow("tool window over a page") << "tool" << false;
+        QTest::newRow("second main window") << "window" << false;
+    }
+    void signInEndClosesItsWindows() {
+        QFETCH(QString, kind);
+        QFETCH(bool, closed);
+        QWidget main;
+        main.resize(400, 300);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        std::unique_ptr<QWidget> pWindow;
+        QMenu* pMenu = nullptr;
+        if (kind == "menu") {
+            pMenu = new QMenu(&main);
+            pMenu->addAction(QStringLiteral("Edit group"));
+            pWindow.reset(pMenu);
+        } else if (kind == "popup exec") {
+            pWindow = std::make_unique<CRefusingPopup>(&main, Qt::FramelessWindowHint);
+        } else if (kind == "modal") {
+            pWindow = std::make_unique<QWidget>(&main, Qt::Window);
+            pWindow->setWindowModality(Qt::ApplicationModal);
+        } else if (kind == "tool") {
+            pWindow = std::make_unique<QWidget>(&main, Qt::Tool | Qt::FramelessWindowHint);
+        } else if (kind == "window") {
+            pWindow = std::make_unique<QWidget>(nullptr, Qt::Window);
+        } else {
+            pWindow = std::make_unique<QDialog>(&main);
+            if (kind == "outlives") {
+                globalSetOutlivesSignIn(pWindow.get());
+            }
+        }
+        pWindow->resize(100, 80);
+
+        // The sign-in ends once the window is up; a guard ends a loop the end left running, so that the test
+        // fails instead of waiting for ever.
+        bool bEnded = false;
+        bool bForced = false;
+        QTimer end;
+        connect(&end, &QTimer::timeout, this, [&] {
+            if (!bEnded && pWindow->isVisible()) {
+                bEnded = true;
+                globalCloseSignInWindows();
+            } else if (bEnded && pWindow->isVisible() && (kind.endsWith("exec") || kind == "menu")) {
+                bForced = true;
+                pWindow->hide();  // ends the dialog's or the menu's loop
+            }
+        });
+        end.start(20);
+        if (kind.endsWith("exec")) {
+            QCOMPARE(qobject_cast<QDialog*>(pWindow.get())->exec(), int(QDialog::Rejected));
+            QVERIFY(!bForced);
+        } else if (kind == "menu") {
+            QCOMPARE(pMenu->exec(main.mapToGlobal(QPoint(10, 10))), nullptr);
+            QVERIFY(!bForced);
+        } else {
+            pWindow->show();
+            QTRY_VERIFY(bEnded);
+        }
+        QCOMPARE(pWindow->isVisible(), !closed);
+        QVERIFY(main.isVisible());
     }
 
     void elision_data() {

@@ -5,13 +5,16 @@
 // names.
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 
+#include "GlobalWidgetHelper.h"
 #include "UICameraGroupCreate.h"
 #include "session/QZUserInfoMgr.h"
 
@@ -81,6 +84,34 @@ private slots:
         QTest::mouseClick(dialog.findChild<QPushButton*>("pushButton_close"), Qt::LeftButton);
         QCOMPARE(dialog.GetSelectedType(), 0);
         QVERIFY(!dialog.isVisible());
+    }
+
+    // The grid is chosen only with OK: closed by its close button or by the end of the sign-in, nothing is.
+    void typeChosenOnlyWithOk_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("type");
+        QTest::newRow("OK") << "pushButton_OK" << 2;
+        QTest::newRow("close button") << "pushButton_close" << 0;
+        QTest::newRow("sign-in ended") << "" << 0;
+    }
+    void typeChosenOnlyWithOk() {
+        QFETCH(QString, how);
+        QFETCH(int, type);
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto* pDialog = qobject_cast<CUICameraGroupCreateSelectType*>(QApplication::activeModalWidget());
+            if (!pDialog || !pDialog->isVisible()) {
+                return;
+            }
+            answer.stop();
+            if (how.isEmpty()) {
+                globalCloseSignInWindows();
+            } else {
+                pDialog->findChild<QPushButton*>(how)->click();
+            }
+        });
+        answer.start(20);
+        QCOMPARE(CUICameraGroupCreateSelectType::ChooseType(nullptr), type);
     }
 
     void countAndOkStartEmpty_data() {

@@ -20,6 +20,7 @@
 #include "UIADWidgets.h"
 #include "cache/ADSImageCache.h"
 #include "cache/ADSInfoCache.h"
+#include "session/QZUserInfoMgr.h"
 
 namespace {
 
@@ -248,6 +249,8 @@ private slots:
         // Without the video area on its welcome page the popup after sign-in is not run.
         storeAdvert(DEF_ADS_SLOT_LOGIN, "https://shop.example/offer", pngBytes(200, 100, Qt::green));
         QVERIFY(!QApplication::activeModalWidget());
+        // The sign-out ends a sign-in.
+        CQZUserInfoMgr::GetInstance()->SetAccountType(enum_account_type_quzen);
         client.Logout();
         QVERIFY(pAdvert->isHidden());
         QCOMPARE(pAdvert->sizeHint(), QSize(0, 0));

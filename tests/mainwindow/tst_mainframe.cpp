@@ -47,10 +47,15 @@ QString storedMark() {
 }
 
 // Answers the account popup that the next modal run opens: Log out or the close button.
-void answerAccountPopup(bool bLogout, bool* pSeen) {
-    QTimer::singleShot(0, [bLogout, pSeen] {
+// Answers the account popup; with bEndFirst the sign-in ends first (an expired session) while it is up.
+void answerAccountPopup(bool bLogout, bool* pSeen, bool bEndFirst = false) {
+    QTimer::singleShot(0, [bLogout, pSeen, bEndFirst] {
         auto* pPopup = qobject_cast<CUIUserInfoShow*>(QApplication::activeModalWidget());
         *pSeen = pPopup != nullptr;
+        if (bEndFirst) {
+            CQZUserInfoMgr::GetInstance()->SetAccountType(enum_account_type_quzen);
+            CQZUserInfoMgr::GetInstance()->SetAccountType(enum_account_type_none);
+        }
         if (pPopup) {
             QTest::mouseClick(pPopup->findChild<QPushButton*>(bLogout ? "pushButton_logout" : "pushButton_close"),
                               Qt::LeftButton);
@@ -201,14 +206,17 @@ private slots:
         QTest::addColumn<bool>("logout");
         QTest::addColumn<bool>("confirmLeave");
         QTest::addColumn<int>("logouts");
-        QTest::newRow("close") << false << true << 0;
-        QTest::newRow("log out") << true << true << 1;
-        QTest::newRow("log out, recording kept") << true << false << 0;
+        QTest::addColumn<bool>("endedMeanwhile");  // the sign-in ends while the popup is up
+        QTest::newRow("close") << false << true << 0 << false;
+        QTest::newRow("log out") << true << true << 1 << false;
+        QTest::newRow("log out, recording kept") << true << false << 0 << false;
+        QTest::newRow("log out after the sign-in ended") << true << true << 0 << true;
     }
     void accountPopup() {
         QFETCH(bool, logout);
         QFETCH(bool, confirmLeave);
         QFETCH(int, logouts);
+        QFETCH(bool, endedMeanwhile);
         CFakeInterfaceMgr registry;
         CRecordingUIMain main;
         CUIQZMainFrame frame;
@@ -225,12 +233,12 @@ private slots:
         QCOMPARE(main.Calls().count("Logout()"), 0);
 
         bool seen = false;
-        answerAccountPopup(logout, &seen);
+        answerAccountPopup(logout, &seen, endedMeanwhile);
         QTest::mousePress(pPhoto, Qt::LeftButton);
         globalSetCameraShowMgr(nullptr);
         QVERIFY(seen);
         QCOMPARE(main.Calls().count("Logout()"), logouts);
-        QCOMPARE(m_log.contains("ConfirmLeaveLiveView()"), logout);
+        QCOMPARE(m_log.contains("ConfirmLeaveLiveView()"), logout && !endedMeanwhile);
         m_log.clear();
     }
 

@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "CameraShowGroupItemBottomPanel.h"
@@ -402,12 +403,31 @@ private slots:
     void logoutWithoutComponents() {
         QZClient client;
         client.SetPage(DEF_QZCLIENT_PAGE_MAINFRAME);
+        SignIn(4242);
         globalSetCameraShowMgr(nullptr);
         globalSetCameraStateMgr(nullptr);
         globalSetCloudStorageDownloadMgr(nullptr);
         client.Logout();
         QCOMPARE(client.IsMainPage(), 0);
         QVERIFY(m_log.isEmpty());
+    }
+
+    // A second sign-out (an expired session's, then the stale account popup's "Log out") finds nobody signed
+    // in and does nothing: above all, the download list saved by the first is not saved again, emptied.
+    void logoutWithNobodySignedInDoesNothing() {
+        QZClient client;
+        client.SetPage(DEF_QZCLIENT_PAGE_MAINFRAME);
+        SignIn(4242);
+        client.Logout();
+        QVERIFY(m_log.contains("SaveAndStopAll()"));
+        const quint64 uiGeneration = CQZUserInfoMgr::GetInstance()->GetSignInGeneration();
+        QSignalSpy ended(CQZUserInfoMgr::GetInstance(), &CQZUserInfoMgr::signal_SignInEnded);
+        m_log.clear();
+        client.Logout();
+        QVERIFY2(m_log.isEmpty(), qPrintable(m_log.join(' ')));
+        QCOMPARE(ended.count(), 0);
+        QCOMPARE(CQZUserInfoMgr::GetInstance()->GetSignInGeneration(), uiGeneration);
+        QCOMPARE(client.IsMainPage(), 0);
     }
 
     void closeSequence() {

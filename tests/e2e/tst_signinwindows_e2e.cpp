@@ -1,0 +1,424 @@
+// The windows of a sign-in end with it: the real main window against the simulated service, one client for
+// every row. Each row signs in, queues a cloud download (its address request held by the service), opens a
+// window a user can have up (a popup, a dialog, a confirmation, running its own modal loop or not) and, while
+// it is up, the service answers the next device list "session expired" (code 20202). The client says so once;
+// after OK only the sign-in page is on the screen. What the user then does in a window that stayed (the
+// account popup's "Log out", a confirmation's OK) is done, as the user did: nothing of it may reach the
+// service, and at the next sign-in the queued download is still listed and finishes.
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "AlertMsgListView.h"
+#include "CloudStorageBuyPages.h"
+#include "CloudStorageDownloadMgr.h"
+#include "E2EClient.h"
+#include "GlobalHelper.h"
+#include "GlobalSetting.h"
+#include "HttpIdle.h"
+#include "ModalDialogs.h"
+#include "UICloudStorageBuy.h"
+#include "UICloudStorageBuyProducts.h"
+#include "UIMainFrameAlertMsgList.h"
+#include "interface/ILogicDeivceList.h"
+#include "interface/IUICloudStorageBuy.h"
+#include "interface/IUIQZVideoShowMain.h"
+#include "session/QZUserInfoMgr.h"
+
+namespace {
+
+const char* const kExpiredText = "Your login session has expired, please log in again";
+// Asked for by the test to end every held reply (no route serves it).
+const char* const kReleasePath = "/release";
+// Longer than any row: a held reply comes only when the test releases it.
+const int kHoldMs = 120000;
+// The client's limit for one request: longer than a row holds a reply.
+const int kTransferTimeoutMs = 90000;
+// One step (a page, a window, a reply) on a busy machine.
+const int kStepMs = 30000;
+// The camera whose cloud recording is downloaded, and its PIN.
+const char* const kCamera = "RAZ-100002-DEMOB";
+const char* const kPin = "2468";
+// A service code of the fixture, for any camera, not used yet.
+const char* const kServiceCode = "100200300400500600";
+
+enum EWindow {
+    kAccountPopup,
+    kSettings,
+    kFeedback,
+    kDownloadList,
+    kGroupChooser,
+    kGroupEditor,
+    kAlertDeleteConfirmation,
+    kServiceCodeQuestion,
+    kServiceCodeRedeemed,
+};
+
+// Where the expiry is in a row's run.
+enum EPhase {
+    kOpening,    // the row's window is being opened
+    kExpiring,   // the session expires; the client's message is awaited
+    kAnswered,   // OK was pressed on the message
+    kDone,       // what stayed on the screen is noted and used as the user did, then closed
+};
+
+uint YesterdayAt(const char* szTime) {
+    return uint(QDateTime(QDate::currentDate().addDays(-1), QTime::fromString(szTime, "hh:mm:ss")).toSecsSinceEpoch());
+}
+
+// The common message box's button, pressed as a click does.
+void PressCommon(QWidget* pDialog, const char* szButton) {
+    if (auto* pButton = pDialog->findChild<QPushButton*>(szButton)) {
+        pButton->click();
+    }
+}
+
+}  // namespace
+
+class TestSignInWindowsE2E : public QObject {
+    Q_OBJECT
+
+    CSimService m_sim;
+    QTemporaryDir m_folder;
+    QZClient* m_pClient = nullptr;
+    qint64 m_llUserId = 0;
+
+    // One row's run, driven from a timer that also fires inside the windows' own modal loops.
+    EPhase m_ePhase = kOpening;
+    QPointer<QWidget> m_pWindow;  // the row's window (gone once its owner returned from its loop)
+    bool m_bWindowCame = false;
+    QStringList m_listMessages;  // the texts of the client's messages about the expiry
+    QStringList m_listLeftOpen;  // the windows still on the screen after OK
+    QStringList m_listOthers;    // other messages the client showed after the expiry
+    QElapsedTimer m_sinceStart;
+
+    template <typename T>
+    T* Child(const char* szName) {
+        return globalRequireLoginChild<T>(m_pClient, szName);
+    }
+    IUIQZVideoShowMain* VideoArea() {
+        return globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN);
+    }
+    CUICloudStorageBuy* Buy() {
+        return dynamic_cast<CUICloudStorageBuy*>(
+            globalGetInterface<IUICloudStorageBuy>(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY));
+    }
+    static STRU_CLOUDSTORAGEDOWNLOAD_KEY Range() {
+        STRU_CLOUDSTORAGEDOWNLOAD_KEY key;
+        key.strDeviceID = kCamera;
+        key.uiStartTime = YesterdayAt("10:00:00");
+        key.uiEndTime = YesterdayAt("10:00:40");
+        return key;
+    }
+    QString ListFile() const { return globalGetUserDir(m_llUserId) + "CloudStorageDownloadInfo.dat"; }
+
+    // The windows on the screen besides the main window, by class.
+    QStringList ShownWindows() const {
+        QStringList list;
+        for (QWidget* pWindow : QApplication::topLevelWidgets()) {
+            if (pWindow != m_pClient && pWindow->isVisible()) {
+                list << pWindow->metaObject()->className();
+            }
+        }
+        return list;
+    }
+
+    // Ends whatever window is still up, so that every modal loop returns.
+    static void CloseAllWindows() {
+        for (QWidget* pWindow : QApplication::topLevelWidgets()) {
+            if (pWindow == g_pMainWindow || !pWindow->isVisible()) {
+                continue;
+            }
+            if (qobject_cast<QDialog*>(pWindow)) {
+                QMetaObject::invokeMethod(pWindow, "reject");
+            } else {
+                pWindow->close();
+            }
+        }
+    }
+
+    bool SignIn() {
+        return globalSignInE2E(m_pClient, kSimEmail, kSimPassword, kStepMs) &&
+               QTest::qWaitFor([] { return CQZUserInfoMgr::GetInstance()->GetDeviceMap().size() >= 4; }, kStepMs) &&
+               QTest::qWaitFor(
+                   [this] { return Child<CUISetDeviceList>("page_set_devicelist")->GetLoadState() == 0; }, kStepMs);
+    }
+
+    // What the row's user does before opening the window (false when it did not come).
+    bool Prepare(int iWindow) {
+        if (iWindow == kAlertDeleteConfirmation) {
+            QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
+            auto* pPage = Child<CUIMainFrameAlertMsgList>("page_alertmsglist");
+            if (!QTest::qWaitFor([pPage] { return pPage->GetModel()->rowCount() > 0; }, kStepMs)) {
+                return false;
+            }
+            CAlertMsgListView* pView = pPage->GetListView();
+            const QModelIndex first = pPage->GetModel()->index(0);
+            pView->scrollTo(first);
+            QTest::mouseClick(pView->viewport(), Qt::LeftButton, {}, pView->visualRect(first).center());
+            return QTest::qWaitFor(
+                [this] {
+                    auto* pDelete = m_pClient->findChild<QPushButton*>("pushButton_removeAlertMsg");
+                    return VideoArea()->GetCurrentPage() == DEF_VIDEOSHOW_PAGE_ALERTMSG && pDelete &&
+                           pDelete->isVisible();
+                },
+                kStepMs);
+        }
+        if (iWindow == kServiceCodeQuestion || iWindow == kServiceCodeRedeemed) {
+            VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_CLOUDSTORAGEBUY);
+            if (!QTest::qWaitFor(
+                    [this] { return Buy() && !Buy()->ProductsPage()->GetDeviceItems().isEmpty(); }, kStepMs)) {
+                return false;
+            }
+            QTest::mouseClick(globalRequireChild<QPushButton>(Buy()->ProductsPage(), "pushButton_charge"),
+                              Qt::LeftButton);
+            QTest::keyClicks(globalRequireChild<QLineEdit>(Buy()->ChargeConvertPage(), "lineEdit"), kServiceCode);
+        }
+        return true;
+    }
+
+    // Opens the row's window as the user does; it may run its own modal loop (the caller's timer goes on).
+    void Open(int iWindow) {
+        switch (iWindow) {
+        case kAccountPopup:
+            QTest::mouseClick(Child<QWidget>("label_photo"), Qt::LeftButton);
+            break;
+        case kSettings:
+            Child<QPushButton>("pushButton_set")->click();
+            break;
+        case kFeedback:
+            Child<QPushButton>("pushButton_feedback")->click();
+            break;
+        case kDownloadList:
+            Child<QPushButton>("pushButton_cloudstoragedownload")->click();
+            break;
+        case kGroupChooser:
+        case kGroupEditor:
+            Child<QPushButton>("pushButton_CreateCameraGroup")->click();
+            break;
+        case kAlertDeleteConfirmation:
+            m_pClient->findChild<QPushButton*>("pushButton_removeAlertMsg")->click();
+            break;
+        case kServiceCodeQuestion:
+        case kServiceCodeRedeemed:
+            globalRequireChild<QPushButton>(Buy()->ChargeConvertPage(), "pushButton_convert")->click();
+            break;
+        }
+    }
+
+    // The row's window once it is up (and the steps before it taken), else null.
+    QWidget* Shown(int iWindow, const char* szClass) {
+        for (QWidget* pWindow : QApplication::topLevelWidgets()) {
+            if (!pWindow->isVisible()) {
+                continue;
+            }
+            if (iWindow == kGroupEditor && pWindow->inherits("CUICameraGroupCreateSelectType")) {
+                PressCommon(pWindow, "pushButton_OK");  // the grid of four, then the group editor
+                return nullptr;
+            }
+            if (iWindow == kServiceCodeRedeemed && pWindow->inherits("CQZCommonShowDlg")) {
+                PressCommon(pWindow, "pushButton_OK");  // the code is used, then its success popup
+                return nullptr;
+            }
+            if (pWindow->inherits(szClass)) {
+                return pWindow;
+            }
+        }
+        return nullptr;
+    }
+
+    // What the user then does in the row's window when it is still up after OK.
+    static void UseLeftOpen(int iWindow, QWidget* pWindow) {
+        if (iWindow == kAccountPopup) {
+            PressCommon(pWindow, "pushButton_logout");
+        } else if (iWindow == kAlertDeleteConfirmation || iWindow == kServiceCodeQuestion) {
+            PressCommon(pWindow, "pushButton_OK");
+        }
+    }
+
+    // One step of the row's run; called every 50 ms, also inside modal loops.
+    void Step(int iWindow, const char* szClass) {
+        QWidget* pModal = QApplication::activeModalWidget();
+        const bool bMessage = pModal && pModal->isVisible() && pModal != m_pWindow &&
+                              pModal->findChild<QPushButton*>("pushButton_OK") &&
+                              !globalCommonDlgText(pModal).isEmpty() && pModal->inherits("CQZCommonShowDlg");
+        if (bMessage && globalCommonDlgText(pModal) == QLatin1String(kExpiredText)) {
+            m_listMessages << globalCommonDlgText(pModal);
+            PressCommon(pModal, "pushButton_OK");
+            if (m_ePhase == kExpiring) {
+                m_ePhase = kAnswered;
+            }
+            return;
+        }
+        if (m_sinceStart.elapsed() > 4 * kStepMs && m_ePhase != kDone) {
+            qWarning("the row did not get on: phase %d, windows %s", int(m_ePhase), qPrintable(ShownWindows().join(' ')));
+            m_ePhase = kDone;
+        }
+        switch (m_ePhase) {
+        case kOpening:
+            if (QWidget* pWindow = Shown(iWindow, szClass)) {
+                m_pWindow = pWindow;
+                m_bWindowCame = true;
+                m_ePhase = kExpiring;
+                // The next device list hears that the session expired.
+                const QJsonObject expiry{{"code", "20202"}, {"msg", "session expired"}, {"data", QJsonValue()}};
+                if (!m_sim.Inject(QJsonObject{{"path", "/us/v4/devices/list"}, {"json", expiry}, {"count", 1}})) {
+                    qWarning("the expiry could not be set up");
+                }
+                globalGetInterface<ILogicDeivceList>(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST)->Refresh();
+            }
+            return;
+        case kExpiring:
+            return;
+        case kAnswered:
+            m_listLeftOpen = ShownWindows();
+            if (m_pWindow && m_pWindow->isVisible()) {
+                UseLeftOpen(iWindow, m_pWindow);
+            }
+            m_ePhase = kDone;
+            return;
+        case kDone:
+            if (bMessage) {
+                m_listOthers << globalCommonDlgText(pModal);
+            }
+            CloseAllWindows();
+            return;
+        }
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_folder.isValid());
+        QVERIFY(m_sim.Start());
+        // The download's camera has yesterday's recording at 10:00 for 40 seconds, besides what the fixture holds.
+        QJsonObject cloud = m_sim.Section("cloud").toObject();
+        cloud[kCamera] = QJsonObject{
+            {"plan", QJsonObject{{"start_day", -40}, {"end_day", 300}, {"subType", 30}, {"order_type", 1}}},
+            {"recordings", QJsonArray{QJsonObject{{"day", -1}, {"start", "10:00:00"}, {"end", "10:00:40"}}}}};
+        QVERIFY(m_sim.SetSection("cloud", cloud));
+        // A held request stays out until the test releases it, not until the client gives it up.
+        QVERIFY(!m_sim.WriteClientConfig(kTransferTimeoutMs).isEmpty());
+        QVERIFY(m_sim.DropSignInAdvert());
+        pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 15000);
+        m_llUserId = m_sim.Section("accounts").toArray().first().toObject().value("userid").toInteger();
+        globalPrepareE2EClient();
+        globalWriteSetting("CloudStorageVideoSavePath", m_folder.path());
+        QVERIFY(globalStartE2EClient(m_pClient, QSize(1280, 860)));
+    }
+
+    void cleanupTestCase() { globalStopE2EClient(m_pClient); }
+
+    // Every row starts signed out, with no download listed, no injection and no held reply.
+    void init() {
+        CloseAllWindows();
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), kStepMs);
+        if (m_pClient->IsMainPage() == 1) {
+            m_pClient->Logout();
+        }
+        QVERIFY(m_sim.ClearInjections());
+        m_sim.Call("GET", kReleasePath);
+        QVERIFY(globalWaitHttpIdle(kStepMs));
+        QFile::remove(ListFile());
+        QDir folder(m_folder.path());
+        for (const QString& strName : folder.entryList(QDir::Files)) {
+            QVERIFY(folder.remove(strName));
+        }
+        QVERIFY(m_sim.ClearRequests());
+        m_ePhase = kOpening;
+        m_pWindow.clear();
+        m_bWindowCame = false;
+        m_listMessages.clear();
+        m_listLeftOpen.clear();
+        m_listOthers.clear();
+    }
+
+    void windowsEndWithTheSignIn_data() {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<QString>("neverAsked");  // a request the window's use would send
+
+        QTest::newRow("account popup") << int(kAccountPopup) << "CUIUserInfoShow" << QString();
+        QTest::newRow("settings") << int(kSettings) << "CUIQZClientCommonSet" << QString();
+        QTest::newRow("feedback") << int(kFeedback) << "CUIFeedBack" << QString();
+        QTest::newRow("download list") << int(kDownloadList) << "CUICloudStorageDownload" << QString();
+        QTest::newRow("group grid chooser") << int(kGroupChooser) << "CUICameraGroupCreateSelectType" << QString();
+        QTest::newRow("group editor") << int(kGroupEditor) << "CUICameraGroupCreate" << QString();
+        QTest::newRow("alert delete confirmation")
+            << int(kAlertDeleteConfirmation) << "CQZCommonShowDlg" << QString("/us/v4/alert/events");
+        QTest::newRow("service code question")
+            << int(kServiceCodeQuestion) << "CQZCommonShowDlg" << QString("/us/v5/orderpayment/order/generate");
+        QTest::newRow("service code's success popup")
+            << int(kServiceCodeRedeemed) << "CUICloudStorageBuyChargeUseSuccess" << QString();
+    }
+    void windowsEndWithTheSignIn() {
+        QFETCH(int, window);
+        QFETCH(QString, windowClass);
+        QFETCH(QString, neverAsked);
+        const QByteArray className = windowClass.toLatin1();
+        QVERIFY(SignIn());
+
+        // A download queued: its address request is held, so it waits when the sign-in ends.
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v5/cloud/videos"},
+                                         {"delay_ms", kHoldMs},
+                                         {"release_on", QJsonObject{{"path", kReleasePath}}}}));
+        const STRU_CLOUDSTORAGEDOWNLOAD_KEY range = Range();
+        CCloudStorageDownloadMgr* pDownloads = CCloudStorageDownloadMgr::Instance();
+        QVERIFY(pDownloads->AddDownload(kCamera, range.uiStartTime, range.uiEndTime, kPin, 40));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_sim.Requests("/us/v5/cloud/videos").isEmpty(), kStepMs);
+        QVERIFY(Prepare(window));
+
+        QTimer driver;
+        connect(&driver, &QTimer::timeout, this, [&] { Step(window, className.constData()); });
+        m_sinceStart.start();
+        driver.start(50);
+        QTimer::singleShot(0, this, [&] { Open(window); });
+        const bool bEnded = QTest::qWaitFor(
+            [&] {
+                return m_ePhase == kDone && !QApplication::activeModalWidget() &&
+                       !QApplication::activePopupWidget() && ShownWindows().isEmpty();
+            },
+            5 * kStepMs);
+        driver.stop();
+        QVERIFY2(bEnded, qPrintable("the row never ended; on the screen: " + ShownWindows().join(' ')));
+        QVERIFY2(m_bWindowCame, qPrintable("the window never came: " + windowClass));
+
+        QCOMPARE(m_listMessages, QStringList{kExpiredText});
+        QVERIFY2(m_listLeftOpen.isEmpty(),
+                 qPrintable("left open over the sign-in page after OK: " + m_listLeftOpen.join(' ')));
+        QVERIFY2(m_listOthers.isEmpty(), qPrintable("further messages: " + m_listOthers.join(" | ")));
+        QCOMPARE(m_pClient->IsMainPage(), 0);
+        // The held download's request too has come back (to be dropped, as the ended sign-in's).
+        QVERIFY(m_sim.ClearInjections());
+        m_sim.Call("GET", kReleasePath);
+        QVERIFY(globalWaitHttpIdle(kStepMs));
+        if (!neverAsked.isEmpty()) {
+            QCOMPARE(m_sim.Requests(neverAsked).size(), 0);
+        }
+
+        // The next sign-in lists the download and finishes it.
+        QVERIFY(SignIn());
+        STRU_CLOUDSTORAGEDOWNLOAD_CACHE item;
+        QVERIFY2(pDownloads->GetDownloadCache(range, item), "the queued download is no longer listed");
+        QTRY_VERIFY_WITH_TIMEOUT(pDownloads->GetDownloadCache(range, item) &&
+                                     item.iState == enum_cloudstoragedownload_state_complete,
+                                 2 * kStepMs);
+        QVERIFY(QFileInfo(item.strSavePath).size() > 0);
+    }
+};
+
+QTEST_MAIN(TestSignInWindowsE2E)
+#include "tst_signinwindows_e2e.moc"
