@@ -304,7 +304,7 @@ private slots:
         Viewer viewer(400, 300);
         QVERIFY(QTest::qWaitForWindowExposed(&viewer.window));
         QTRY_VERIFY(near(viewer.grab().pixel(200, 150), kBackground));
-        QVERIFY(threadCpuMs("VIDEO_RENDER") >= 0);
+        QTRY_VERIFY(threadCpuMs("VIDEO_RENDER") >= 0);  // the render thread has named itself
         const int side = 8000;
         const auto picture = bandPicture(side, side);
         const CAddressSpaceLimit limit(272);
