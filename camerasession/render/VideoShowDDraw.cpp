@@ -135,8 +135,7 @@ void CVideoShowDDraw::RenderThreadProc() {
         }
         if (TakeFlag(kFlagSize)) {
             if (!CreateVideoSurface()) {
-                // Still owed, should the renderer be made again; trying again each pass would only spin.
-                SetFlags(kFlagSize);
+                // Trying again on every pass would only spin: the widget paints the pictures instead.
                 ReportNotSupported("no video surface of the picture's size can be made");
                 return;
             }
