@@ -25,8 +25,12 @@ namespace {
 const char* const kCodeOk = "20000";
 const char* const kCodeQRCodeExpired = "20219";
 
+void LogLine(int iLevel, const char* szOperation, const char* szText) {
+    QZ_LOG(DEF_LOGIC_LOGIN_LOG_NAME, iLevel, std::string("CLogicLogin::") + szOperation, "%s", szText);
+}
+
 void LogError(const char* szOperation, const char* szText) {
-    QZ_LOG(DEF_LOGIC_LOGIN_LOG_NAME, enum_log_level_error, std::string("CLogicLogin::") + szOperation, "%s", szText);
+    LogLine(enum_log_level_error, szOperation, szText);
 }
 
 void LogErrorCode(const char* szOperation, const char* szText, const QString& strCode) {
@@ -180,8 +184,7 @@ void CLogicLogin::SendHttpQZLoginRequest(QString strAccount, QString strPassword
                               .arg(globalEncodeQueryValue(strAccount), globalEncodeQueryValue(digest)) +
                           DeviceItems();
     // The address carries the account and the password digest: only the path is logged.
-    QZ_LOG(DEF_LOGIC_LOGIN_LOG_NAME, enum_log_level_error, "CLogicLogin::SendHttpQZLoginRequest", "%s",
-           "v4/users/login");
+    LogLine(enum_log_level_info, "SendHttpQZLoginRequest", "v4/users/login");
     SendRequest(globalMakeApiUrlWithQuery(QStringLiteral("v4/users/login"), query),
                 QStringLiteral(DEF_QZHTTP_REQUEST_URL_quzenlogin), true, STRU_HTTP_REQUEST_CONTEXT());
 }
@@ -377,7 +380,7 @@ void CLogicLogin::DealHttpReplayJson(QString strUrl, QString strKey, cJSON* pRoo
                                      const STRU_HTTP_REQUEST_CONTEXT& context) {
     (void)strUrl;
     if (m_bLoginCanceled) {
-        LogError("DealHttpReplayJson", "reply of a cancelled sign-in dropped");
+        LogLine(enum_log_level_info, "DealHttpReplayJson", "reply of a cancelled sign-in dropped");
         return;
     }
     if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_quzenlogin)) {
@@ -403,7 +406,7 @@ void CLogicLogin::DealHttpReplayJsonError(QString strUrl, QString strKey, int iE
                                           const STRU_HTTP_REQUEST_CONTEXT& context) {
     (void)strUrl;
     if (m_bLoginCanceled) {
-        LogError("DealHttpReplayJsonError", "reply of a cancelled sign-in dropped");
+        LogLine(enum_log_level_info, "DealHttpReplayJsonError", "reply of a cancelled sign-in dropped");
         return;
     }
     if (strKey == QLatin1String(DEF_QZHTTP_REQUEST_URL_QuZenGetQRCodeToken)) {

@@ -170,7 +170,7 @@ void CLogicRegister::ShowCaptcha(int iPage, const QImage& image) {
 bool CLogicRegister::ReadCode(cJSON* pRoot, const char* szSource, int& iCode) {
     QString code;
     if (!globalcJSON_GetString(pRoot, "code", code)) {
-        QZ_LOG(DEF_LOGIC_REGISTER_LOG_NAME, enum_log_level_error, szSource, "%s", "获取code失败");
+        QZ_LOG(DEF_LOGIC_REGISTER_LOG_NAME, enum_log_level_error, szSource, "%s", "get code fail");
         iCode = 0;
         return false;
     }

@@ -373,7 +373,8 @@ uint CLogicAlertMsgDatabase::KeepAskedRows(QList<Row>& rows, uint uiOldest) {
     const uint uiKeptFrom = bSecondGoesOn && listTimes.first() != uiCut ? uiCut + 1 : uiCut;
     const qsizetype iRows = rows.size();
     rows.removeIf([uiKeptFrom](const Row& row) { return row.time < uiKeptFrom; });
-    QZ_LOG(kLogName, enum_log_level_error, "CLogicAlertMsgDatabase::KeepAskedRows",
+    // The service answers whole seconds: a page that goes on into its last second is an ordinary answer.
+    QZ_LOG(kLogName, enum_log_level_info, "CLogicAlertMsgDatabase::KeepAskedRows",
            "a page of %lld rows where %d were asked: %lld kept, %lld below %u are not", static_cast<long long>(iRows),
            DEF_ALERTMSG_PAGE_ROWS, static_cast<long long>(rows.size()), static_cast<long long>(iRows - rows.size()),
            uiKeptFrom);

@@ -200,7 +200,7 @@ bool CLogicUpdate::ReadUpgradeReply(const QByteArray& body, STRU_UPDATE_OFFER* p
     }
     int code = 0;
     if (!globalcJSON_GetInt(pRoot, "code", code)) {
-        Log(enum_log_level_error, szStep, "获取code失败");
+        Log(enum_log_level_error, szStep, "get code fail");
         cJSON_Delete(pRoot);
         return false;
     }

@@ -119,23 +119,26 @@ void CVideoShowDDraw::RenderThreadProc() {
         }
         if (TestFlag(kFlagInit)) {
             if (!InitDDraw()) {
-                QZ_LOG(L"VideoShow.log", enum_log_level_error, "CVideoShowDDraw::RenderThreadProc",
-                       "no video window: the surface paints its pictures");
-                if (m_callback) {
-                    m_callback->OnDDrawNotSupport();
-                }
+                ReportNotSupported("no video window");
                 return;
             }
             ClearFlags(kFlagInit);
             if (HasFrame()) {
-                CreateVideoSurface();
+                if (!CreateVideoSurface()) {
+                    ReportNotSupported("no video surface of the picture's size can be made");
+                    return;
+                }
                 CopyFrameToSurface();
                 CalcDestRect();
             }
             CreateBackSurface();
         }
         if (TakeFlag(kFlagSize)) {
-            CreateVideoSurface();
+            if (!CreateVideoSurface()) {
+                // Trying again on every pass would only spin: the widget paints the pictures instead.
+                ReportNotSupported("no video surface of the picture's size can be made");
+                return;
+            }
             CalcDestRect();
             redraw = true;
         }
@@ -166,13 +169,22 @@ bool CVideoShowDDraw::InitDDraw() {
     return !m_window.isNull();
 }
 
+void CVideoShowDDraw::ReportNotSupported(const char* reason) {
+    QZ_LOG(L"VideoShow.log", enum_log_level_error, "CVideoShowDDraw::RenderThreadProc",
+           "%s: the surface paints its pictures", reason);
+    if (m_callback) {
+        m_callback->OnDDrawNotSupport();
+    }
+}
+
 bool CVideoShowDDraw::CreateVideoSurface() {
     std::lock_guard<std::recursive_mutex> lock(m_frameLock);
-    m_videoSurface =
-        m_frameWidth > 0 && m_frameHeight > 0 ? QImage(m_frameWidth, m_frameHeight, QImage::Format_RGB32) : QImage();
+    const bool sized = m_frameWidth > 0 && m_frameHeight > 0;
+    // A picture too large for the memory left gets a null image.
+    m_videoSurface = sized ? QImage(m_frameWidth, m_frameHeight, QImage::Format_RGB32) : QImage();
     // Black until the first picture is converted into it, never whatever the memory held.
     m_videoSurface.fill(Qt::black);
-    return true;
+    return !sized || !m_videoSurface.isNull();
 }
 
 bool CVideoShowDDraw::CreateBackSurface() {

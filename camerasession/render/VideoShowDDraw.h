@@ -7,7 +7,8 @@
 // Contract: as CVideoShowD3D (VideoShowD3D.h) without the overlay: Create/Destroy/ShowWindow/SetWindowRect
 // on the GUI thread, SetFrame from any thread, LockFrame/UnlockFrame for snapshots, the 50 ms pass that
 // draws on news or at least every 181 ms, background (32, 28, 23). Destroy also forgets the picture's
-// size. When the child window cannot be made the render thread calls
+// size. When the child window, or a video surface of the picture's size (a picture too large for the memory
+// left), cannot be made, the render thread writes one line to "VideoShow.log", calls
 // IVideoShowDDrawCallBack::OnDDrawNotSupport once and ends.
 
 #include <QImage>
@@ -47,6 +48,9 @@ public:
 private:
     void RenderThreadProc() override;
     bool InitDDraw();
+    // One line in the log, then the callback: the widget paints the pictures itself.
+    void ReportNotSupported(const char* reason);
+    // False when the picture has a size but no surface of that size can be made.
     bool CreateVideoSurface();
     bool CreateBackSurface();
     bool CopyFrameToSurface();

@@ -60,8 +60,8 @@ void LogSend(const char* szSource, const QString& strKey, const QUrl& url) {
     QZ_LOG(kLogName, enum_log_level_info, szSource, "url=%s(%s)", qPrintable(strKey), qPrintable(url.path()));
 }
 
-void LogDispatch(const char* szText, const QString& strKey) {
-    QZ_LOG(kLogName, enum_log_level_error, kDispatchSource, "%s(%s)", szText, qPrintable(strKey));
+void LogDispatch(const char* szText, const QString& strKey, int iLevel = enum_log_level_error) {
+    QZ_LOG(kLogName, iLevel, kDispatchSource, "%s(%s)", szText, qPrintable(strKey));
 }
 
 struct CJsonDeleter {
@@ -121,7 +121,8 @@ bool CLogicHttpBase::IsForThisSignIn(const QString& strKey, const STRU_HTTP_REQU
     if (!m_bRepliesOfTheSignIn || context.uiSignIn == CQZUserInfoMgr::GetInstance()->GetSignInGeneration()) {
         return true;
     }
-    LogDispatch("reply of an ended sign-in dropped", strKey);
+    // A sign-out with requests out is ordinary.
+    LogDispatch("reply of an ended sign-in dropped", strKey, enum_log_level_info);
     return false;
 }
 

@@ -155,29 +155,56 @@ public:
         }
         if (!WidgetRoles().contains(pRow)) {
             QPointer<QListWidget> pList = List();
-            SetWidgetRole(pRow,
-                          STRU_WIDGET_ROLE{QAccessible::ListItem, {}, pList, [pList, pRow] {
-                                               for (int i = 0; pList && i < pList->count(); ++i) {
-                                                   if (pList->itemWidget(pList->item(i)) == pRow) {
-                                                       return pList->item(i)->data(Qt::AccessibleTextRole).toString();
-                                                   }
-                                               }
-                                               return QString();
-                                           }});
+            SetWidgetRole(pRow, STRU_WIDGET_ROLE{QAccessible::ListItem, {}, pList, [pList, pRow] {
+                                                     return RowWords(pList.data(), pRow);
+                                                 }});
         }
         return QAccessible::queryAccessibleInterface(pRow);
     }
     int indexOfChild(const QAccessibleInterface* pChild) const override {
-        for (int i = 0; pChild && i < childCount(); ++i) {
-            if (child(i) == pChild) {
-                return i;
-            }
+        QObject* pObject = pChild ? pChild->object() : nullptr;
+        if (!pObject || QAccessible::queryAccessibleInterface(pObject) != pChild) {
+            return -1;
         }
-        return -1;
+        const int iBar = int(ScrollBars().indexOf(pObject));
+        if (iBar >= 0) {
+            return List()->count() + iBar;
+        }
+        return RowOf(pObject);
     }
     QAccessibleInterface* childAt(int x, int y) const override { return globalAccessibleChildAt(this, x, y); }
 
+    // The row whose item widget the object is, -1 when none. The rows are remembered, each checked before it
+    // is trusted, so that a screen reader walking a long list does not search it once for every row; when
+    // the rows changed, one walk remembers them all afresh.
+    int RowOf(const QObject* pObject) const {
+        const auto IsRow = [this, pObject](int iRow) {
+            QListWidgetItem* pItem = iRow >= 0 && iRow < List()->count() ? List()->item(iRow) : nullptr;
+            return pItem && List()->itemWidget(pItem) == pObject;
+        };
+        const int iKnown = m_hashRows.value(pObject, -1);
+        if (IsRow(iKnown)) {
+            return iKnown;
+        }
+        m_hashRows.clear();
+        int iFound = -1;
+        for (int i = 0; i < List()->count(); ++i) {
+            if (QWidget* pRow = List()->itemWidget(List()->item(i))) {
+                m_hashRows.insert(pRow, i);
+                iFound = pRow == pObject ? i : iFound;
+            }
+        }
+        return iFound;
+    }
+
 private:
+    // The words of the list's row whose item widget pRow is, "" when it is none of its rows.
+    static QString RowWords(QListWidget* pList, const QWidget* pRow) {
+        auto* pAccessible =
+            pList ? dynamic_cast<CItemWidgetListAccessible*>(QAccessible::queryAccessibleInterface(pList)) : nullptr;
+        const int iRow = pAccessible ? pAccessible->RowOf(pRow) : -1;
+        return iRow < 0 ? QString() : pList->item(iRow)->data(Qt::AccessibleTextRole).toString();
+    }
     QListWidget* List() const { return static_cast<QListWidget*>(widget()); }
     QList<QScrollBar*> ScrollBars() const {
         QList<QScrollBar*> listBars;
@@ -188,6 +215,9 @@ private:
         }
         return listBars;
     }
+
+    // Row widgets and the rows they were last seen in.
+    mutable QHash<const QObject*, int> m_hashRows;
 };
 
 // A push button as Qt reads it (a checkable one as a check box, or a radio button when it is one of a group),
@@ -311,8 +341,11 @@ void RemakeAccessible(QObject* pObject) {
 
 void SetWidgetRole(QWidget* pWidget, STRU_WIDGET_ROLE role) {
     InstallWidgetRoleFactory();
+    // A widget given a role again (its page laid out anew) keeps its one watch on its end.
+    if (!WidgetRoles().contains(pWidget)) {
+        QObject::connect(pWidget, &QObject::destroyed, [pWidget] { WidgetRoles().remove(pWidget); });
+    }
     WidgetRoles().insert(pWidget, std::move(role));
-    QObject::connect(pWidget, &QObject::destroyed, [pWidget] { WidgetRoles().remove(pWidget); });
     // An interface made before (a screen reader told of a name set by the form) gives way to the new one.
     RemakeAccessible<CWidgetRoleAccessible>(pWidget);
 }
@@ -331,8 +364,10 @@ void globalSetClickTaker(QWidget* pWidget, std::function<bool()> fnChecked) {
 
 void globalSetItemWidgetList(QListWidget* pList) {
     InstallWidgetRoleFactory();
-    ItemWidgetLists().insert(pList);
-    QObject::connect(pList, &QObject::destroyed, [pList] { ItemWidgetLists().remove(pList); });
+    if (!ItemWidgetLists().contains(pList)) {
+        ItemWidgetLists().insert(pList);
+        QObject::connect(pList, &QObject::destroyed, [pList] { ItemWidgetLists().remove(pList); });
+    }
     RemakeAccessible<CItemWidgetListAccessible>(pList);
 }
 

@@ -1,7 +1,9 @@
 // The sign-in logic without a network: the reply parsers, the user record, the error texts, the end of an
-// attempt with what it calls in which order, cancelling, and the QR-code check with its retries.
+// attempt with what it calls in which order, cancelling, the QR-code check with its retries, and the levels
+// of its log lines.
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -12,6 +14,7 @@
 #include "GlobalClock.h"
 #include "GlobalHelper.h"
 #include "HttpIdle.h"
+#include "LogLines.h"
 #include "LogicLogin.h"
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
@@ -54,8 +57,13 @@ class TestLogicLogin : public QObject {
     // Its calls show the account kind they found.
     CRecordingUIMain m_uiMain{&g_log};
     CLogAppConfig m_appConfig;
+    QTemporaryDir m_logDir;
 
 private slots:
+    void initTestCase() {
+        QVERIFY(m_logDir.isValid());
+        LogInit(m_logDir.path().toStdWString());
+    }
     void init() {
         g_log.clear();
         SignOut();
@@ -267,6 +275,45 @@ private slots:
         QCOMPARE(pSession->GetThirdPartyAuthInfo().userId, qint64(0));
         QVERIFY(pSession->GetFacebookUserInfo().id.empty());
         QCOMPARE(pSession->GetAccountType(), int(enum_account_type_none));
+    }
+
+    // The steps of an ordinary sign-in are information in the log, a reply that cannot be used an error.
+    void logLevels_data() {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("sign-in sent") << 0
+                                      << "[INFO] logiclogin.log CLogicLogin::SendHttpQZLoginRequest: v4/users/login";
+        QTest::newRow("reply of a cancelled sign-in")
+            << 1 << "[INFO] logiclogin.log CLogicLogin::DealHttpReplayJson: reply of a cancelled sign-in dropped";
+        QTest::newRow("failed reply of a cancelled sign-in")
+            << 2 << "[INFO] logiclogin.log CLogicLogin::DealHttpReplayJsonError: reply of a cancelled sign-in dropped";
+        QTest::newRow("reply without its data")
+            << 3
+            << "[ERROR] logiclogin.log CLogicLogin::DealLoginResult: lpItemData == NULL || lpItemData->type != "
+               "cJSON_Object";
+    }
+    void logLevels() {
+        QFETCH(int, step);
+        QFETCH(QString, line);
+        const QString strLog = m_logDir.filePath("logiclogin.log");
+        const int iBefore = globalCountLoggedLines(strLog, line);
+        CLogicLogin logic;
+        CJson json(R"({"code":"20000"})");
+        if (step == 0) {
+            logic.SendHttpQZLoginRequest("a@b.c", "secret-1");
+        } else if (step == 1 || step == 2) {
+            logic.SendHttpQZLoginRequest("a@b.c", "secret-1");
+            logic.CancelLogin();
+            if (step == 1) {
+                logic.DealHttpReplayJson(QString(), DEF_QZHTTP_REQUEST_URL_quzenlogin, json.p, {});
+            } else {
+                logic.DealHttpReplayJsonError(QString(), DEF_QZHTTP_REQUEST_URL_quzenlogin, 99, {});
+            }
+        } else {
+            logic.DealLoginResult(json.p);
+        }
+        logic.CancelLogin();
+        QCOMPARE(globalCountLoggedLines(strLog, line), iBefore + 1);
     }
 
     void withoutAppConfigSignInStillSucceeds() {

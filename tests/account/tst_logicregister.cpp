@@ -268,6 +268,12 @@ private slots:
         QFETCH(int, code);
         injection.insert("path", path);
         QVERIFY(m_sim.Inject(injection));
+        const QString strLog = m_logDir.filePath("logicregister.log");
+        const QString strSource = path.endsWith("register")            ? "DealRegister"
+                                  : path.endsWith("request_reset_pwd") ? "DealRequestResetPwd"
+                                                                       : "DealResetPwd";
+        const QString strNoCode = QString("[ERROR] logicregister.log CLogicRegister::%1: get code fail").arg(strSource);
+        const int iNoCode = globalCountLoggedLines(strLog, strNoCode);
         QList<STRU_RESULT>* pResults = nullptr;
         if (path.endsWith("register")) {
             m_pLogic->SendHttpRegister("n", "a@b.test", "Abcdef12", QString(), QString(), "en-US", "1");
@@ -283,6 +289,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(pResults->size(), 1, 10000);
         QCOMPARE(pResults->at(0).bGotCode, gotCode);
         QCOMPARE(pResults->at(0).iCode, code);
+        // A JSON reply without a code in text is logged, in English as the whole log is.
+        const bool bJsonWithoutCode = injection.contains("json") && !gotCode;
+        QCOMPARE(globalCountLoggedLines(strLog, strNoCode), iNoCode + int(bJsonWithoutCode));
     }
 
     // Nothing is reported for the resend, whatever its answer.

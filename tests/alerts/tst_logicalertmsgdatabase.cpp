@@ -21,6 +21,7 @@
 #include "ClientConfig.h"
 #include "GlobalClock.h"
 #include "GlobalSetting.h"
+#include "LogLines.h"
 #include "LogicAlertMsgDatabase.h"
 #include "LogicAlertMsgHttp.h"
 #include "RegionLanguageMgr.h"
@@ -417,6 +418,12 @@ private slots:
         QFETCH(int, nextTo);
         WireToService(false);
         QSignalSpy requests(&m_relay, &CRelay::totalRequest);
+        // A page that goes on into its last second is an ordinary answer: information in the log.
+        const QString strLog = globalGetLogsDir() + "alertmsglogic.log";
+        const QString strLine =
+            QString("[INFO] alertmsglogic.log CLogicAlertMsgDatabase::KeepAskedRows: a page of %1 rows")
+                .arg(seconds.size());
+        const int iLogged = globalCountLoggedLines(strLog, strLine);
         QMetaObject::invokeMethod(m_pDb, "slot_updatetotalGetNew", Qt::QueuedConnection, Q_ARG(int, kind));
         QVERIFY(WaitFor(requests, 1));
         const qint64 base = requests[0][2].toLongLong() - 7200;
@@ -435,6 +442,7 @@ private slots:
         const QStringList rows = Rows(table);
         QCOMPARE(rows.size(), kept);
         QCOMPARE(rows.last().section('|', 2).toLongLong(), base + seconds[kept - 1]);
+        QCOMPARE(globalCountLoggedLines(strLog, strLine), iLogged + 1);
     }
 
     // The pages of one list bring at most the bound's alerts and characters, whatever they keep: at the

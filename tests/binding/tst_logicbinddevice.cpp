@@ -37,6 +37,11 @@ const char* const kCheckPath = "/us/v2/qrcode/check_bindkey";
 const char* const kEditPath = "/us/v2/devices/edit";
 const QString kKey = QStringLiteral("klGGRln6VKMhgo2BFat3jVHQ0Xufe6CPSY15KwOAoSuBJIAR2h4cP5zjLTlrXF6EygbQn5");
 
+// The time scale of the checks that must see the camera bound before the limit: the 100-second limit in 20 s
+// of real time, far above a check's round trips and the camera's control calls on a busy machine, and the
+// service's 3-second wait in 0.6 s.
+const double kRoomyScale = 0.2;
+
 qint64 g_llNow = 0;
 qint64 steppedClock() {
     return g_llNow;
@@ -294,9 +299,10 @@ private slots:
     void checkAgainstService() {
         const QString strKey = requestKey();
         QVERIFY(!strKey.isEmpty());
-        globalSetTimerScale(0.01);
+        globalSetTimerScale(kRoomyScale);
         m_pLogic->StartCheckBindResult();
-        QVERIFY(QTest::qWaitFor([this] { return m_pLogic->PendingCheckDelayMs() == 30; }, 10000));
+        QVERIFY(
+            QTest::qWaitFor([this] { return m_pLogic->PendingCheckDelayMs() == globalTimerInterval(3000); }, 10000));
         int iStatus = 0;
         m_sim.Call("POST", "/_control/bind/report",
                    QJsonDocument(QJsonObject{{"bindkey", strKey}, {"did", "RAZ-200001-BINDA"}}).toJson(), &iStatus);
@@ -333,7 +339,7 @@ private slots:
         QCOMPARE(camera.control("join " + CLogicBindDevice::MakeQRCodeText(strKey, "Other Net",
                                                                            QString::fromUtf8("pässword 1"), kKey)),
                  QString("error wrong network"));
-        globalSetTimerScale(0.01);
+        globalSetTimerScale(kRoomyScale);
         m_pLogic->StartCheckBindResult();
         QVERIFY(QTest::qWaitFor([this] { return m_sim.Requests(kCheckPath).size() >= 2; }, 10000));
         QVERIFY(m_log.filter("OnCheckBindResult").isEmpty());
@@ -402,7 +408,7 @@ private slots:
         QVERIFY(m_sim.SetSection("bindkeys", QJsonObject()));
         const QString strKey = requestKey();
         QVERIFY(!strKey.isEmpty());
-        globalSetTimerScale(0.01);
+        globalSetTimerScale(kRoomyScale);
         m_pLogic->StartCheckBindResult();
         int iStatus = 0;
         m_sim.Call("POST", "/_control/bind/report",
@@ -413,26 +419,29 @@ private slots:
         QCOMPARE(m_log, (QStringList{"OnBindQRCodeResult(1,image)", "OnCheckBindResult(0,RAZ-200001-BINDA)"}));
     }
 
-    // The limit is tested before a send; a second start restarts the window.
+    // The limit is tested before a send; a second start restarts the window. The clock is stepped; the
+    // limit's own timer, which runs in real time, stays far off.
     void limitBeforeSend() {
         g_llNow = 1'800'000'000'000;
         globalSetClockFunc(&steppedClock);
         QVERIFY(!requestKey().isEmpty());
         QVERIFY(injectCheck(QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"ret", 0}, {"check_after", 1}}}}));
-        globalSetTimerScale(0.01);
+        globalSetTimerScale(kRoomyScale);
+        const qint64 llWindow = globalTimerInterval(100000);  // the 100-second window in the clock's milliseconds
         m_pLogic->StartCheckBindResult();
         QVERIFY(QTest::qWaitFor([this] { return m_sim.Requests(kCheckPath).size() >= 2; }, 10000));
-        // At the time scale 0.01 the 100-second window is 1000 ms of the clock.
-        g_llNow += 600;
+        g_llNow += llWindow * 6 / 10;
         m_pLogic->StartCheckBindResult();  // the window starts again here
-        g_llNow += 600;                    // 120 "s" after the first start, 60 after the second
+        g_llNow += llWindow * 6 / 10;      // 120 "s" after the first start, 60 after the second
         QVERIFY(QTest::qWaitFor([this] { return m_sim.Requests(kCheckPath).size() >= 5; }, 10000));
         QVERIFY(m_log.filter("OnCheckBindResult").isEmpty());
-        g_llNow += 400;  // 100 "s" after the second start
+        g_llNow += llWindow * 4 / 10;  // 100 "s" after the second start
         QVERIFY(waitFor("OnCheckBindResult"));
         const int iSent = m_sim.Requests(kCheckPath).size();
         QCOMPARE(m_log.filter("OnCheckBindResult"), QStringList{"OnCheckBindResult(1,)"});
-        QTest::qWait(100);
+        // Nothing is on its way and no check waits to be sent: nothing goes out after the failure.
+        QVERIFY(globalWaitHttpIdle());
+        QCOMPARE(m_pLogic->PendingCheckDelayMs(), -1);
         QCOMPARE(m_sim.Requests(kCheckPath).size(), iSent);
     }
 
@@ -449,13 +458,14 @@ private slots:
         QVERIFY(!requestKey().isEmpty());
         QVERIFY(injectCheck(
             QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"ret", 0}, {"check_after", checkAfter}}}}));
-        globalSetTimerScale(0.01);  // a second in 10 ms, the 100-second limit in one
+        // A second in 50 ms, the 100-second limit in five: the first reply comes well within it.
+        globalSetTimerScale(0.05);
         m_log.clear();
         m_pLogic->StartCheckBindResult();
         QVERIFY(QTest::qWaitFor([this] { return m_pLogic->PendingCheckDelayMs() >= 0; }, 10000));
-        QVERIFY(m_pLogic->PendingCheckDelayMs() >= 10);
-        QVERIFY(m_pLogic->PendingCheckDelayMs() <= 1000);
-        QVERIFY(waitFor("OnCheckBindResult"));
+        QVERIFY(m_pLogic->PendingCheckDelayMs() >= globalTimerInterval(1000));
+        QVERIFY(m_pLogic->PendingCheckDelayMs() <= globalTimerInterval(100000));
+        QVERIFY(waitFor("OnCheckBindResult", 60000));
         QCOMPARE(m_log, QStringList{"OnCheckBindResult(1,)"});
         QVERIFY(m_sim.Requests(kCheckPath).size() <= 101);
         QCOMPARE(m_pLogic->PendingCheckDelayMs(), -1);

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QCloseEvent>
@@ -5,10 +6,13 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QImageWriter>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -51,6 +55,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override { pEvent->ignore(); }
+};
+
+// A widget that tells how many connections its destroyed() signal has.
+template <typename Widget>
+class CDestroyedCounted : public Widget {
+public:
+    int DestroyedConnections() const { return this->receivers(SIGNAL(destroyed(QObject*))); }
 };
 
 }  // namespace
@@ -568,6 +579,90 @@ private slots:
         QCOMPARE(title, QString("globalShowHttpError"));
         QCOMPARE(text, QString("Network error 503"));
         QCOMPARE(parent, &mainWidget);
+    }
+
+    // A widget given its accessible role again and again (each time its page is laid out anew) keeps one
+    // watch on its end, not one more each time.
+    void accessibleRoleWatchesTheWidgetOnce_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("click taker") << 0;
+        QTest::newRow("radio button") << 1;
+        QTest::newRow("picture") << 2;
+        QTest::newRow("list with item widgets") << 3;
+    }
+    void accessibleRoleWatchesTheWidgetOnce() {
+        QFETCH(int, kind);
+        CDestroyedCounted<QListWidget> widget;
+        const auto setRole = [&] {
+            switch (kind) {
+            case 0:
+                globalSetClickTaker(&widget);
+                break;
+            case 1:
+                globalSetClickTaker(&widget, [] { return true; });
+                break;
+            case 2:
+                globalSetAccessibleRole(&widget, QAccessible::Graphic);
+                break;
+            default:
+                globalSetItemWidgetList(&widget);
+                break;
+            }
+        };
+        setRole();
+        const int iOnce = widget.DestroyedConnections();
+        for (int i = 0; i < 100; ++i) {
+            setRole();
+        }
+        QCOMPARE(widget.DestroyedConnections(), iOnce);
+    }
+
+    // A list whose rows are its item widgets: each row's place and words, after rows were added in front,
+    // removed and moved, and its scroll bars after the rows.
+    void itemWidgetListRowsAndTheirPlaces() {
+        QListWidget list;
+        list.resize(200, 100);
+        globalSetItemWidgetList(&list);
+        const auto addRow = [&list](int iRow, const QString& strWords) {
+            auto* pItem = new QListWidgetItem;
+            pItem->setData(Qt::AccessibleTextRole, strWords);
+            pItem->setSizeHint(QSize(180, 30));
+            list.insertItem(iRow, pItem);
+            list.setItemWidget(pItem, new QLabel);
+        };
+        for (int i = 0; i < 5; ++i) {
+            addRow(i, QString("camera %1").arg(i));
+        }
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QAccessibleInterface* pList = QAccessible::queryAccessibleInterface(&list);
+        QVERIFY(pList);
+        const auto checkRows = [&](const QStringList& listWords) {
+            QCOMPARE(pList->childCount() - int(list.verticalScrollBar()->isVisible()) -
+                         int(list.horizontalScrollBar()->isVisible()),
+                     listWords.size());
+            for (int i = 0; i < listWords.size(); ++i) {
+                QAccessibleInterface* pRow = pList->child(i);
+                QVERIFY(pRow);
+                QCOMPARE(pRow->object(), list.itemWidget(list.item(i)));
+                QCOMPARE(pList->indexOfChild(pRow), i);
+                QCOMPARE(pRow->text(QAccessible::Name), listWords[i]);
+                QCOMPARE(pRow->parent(), pList);
+            }
+        };
+        checkRows({"camera 0", "camera 1", "camera 2", "camera 3", "camera 4"});
+        addRow(0, "camera new");
+        checkRows({"camera new", "camera 0", "camera 1", "camera 2", "camera 3", "camera 4"});
+        delete list.takeItem(2);
+        checkRows({"camera new", "camera 0", "camera 2", "camera 3", "camera 4"});
+        list.item(4)->setData(Qt::AccessibleTextRole, QString("camera renamed"));
+        checkRows({"camera new", "camera 0", "camera 2", "camera 3", "camera renamed"});
+        QTRY_VERIFY(list.verticalScrollBar()->isVisible());
+        QAccessibleInterface* pBar = QAccessible::queryAccessibleInterface(list.verticalScrollBar());
+        QCOMPARE(pList->indexOfChild(pBar), list.count());
+        QCOMPARE(pList->child(list.count()), pBar);
+        QCOMPARE(pList->indexOfChild(QAccessible::queryAccessibleInterface(&list)), -1);
+        QCOMPARE(pList->indexOfChild(nullptr), -1);
     }
 
     void configIniValue() {

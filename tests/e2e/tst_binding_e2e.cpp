@@ -312,10 +312,11 @@ private slots:
         OpenWizard();
         ShowCode(kSsid, "not the password");
         QCOMPARE(m_camera.control("join " + ShownCodeText()), QString("error wrong network"));
-        globalSetTimerScale(0.01);
+        // The limit in 5 s of real time, a check every 150 ms: several checks' round trips fit on a busy machine.
+        globalSetTimerScale(0.05);
         Click("pushButton_scanQRCodeNext");
         QCOMPARE(Wizard()->CurrentPage(), int(enum_binddevice_page_pollBindResult));
-        QTRY_COMPARE_WITH_TIMEOUT(Wizard()->CurrentPage(), int(enum_binddevice_page_bindFail), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(Wizard()->CurrentPage(), int(enum_binddevice_page_bindFail), 60000);
         QVERIFY(W<QLabel>("label_11")->isVisible());
         QVERIFY(W<QLabel>("label_11")->text().startsWith("Fail to load"));
         // Checks ran every (scaled) 3 s until the limit: several, and none after it.

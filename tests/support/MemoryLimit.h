@@ -49,6 +49,33 @@ inline bool limitOwnAddressSpace(qint64 iHeadroomMiB) {
     return ::setrlimit(RLIMIT_AS, &bounded) == 0;
 }
 
+// Bounds the calling process's address space (its soft limit) to what it maps now plus iHeadroomMiB while the
+// object lives, and puts the limit back after: for code whose threads a fork would lose, in a test program
+// that goes on after the step. IsSet() is false when the limit could not be set.
+class CAddressSpaceLimit {
+public:
+    explicit CAddressSpaceLimit(qint64 iHeadroomMiB) {
+        if (::getrlimit(RLIMIT_AS, &m_before) != 0) {
+            return;
+        }
+        rlimit bounded = m_before;
+        bounded.rlim_cur = rlim_t(currentAddressSpaceBytes() + iHeadroomMiB * 1024 * 1024);
+        m_bSet = bounded.rlim_cur <= m_before.rlim_max && ::setrlimit(RLIMIT_AS, &bounded) == 0;
+    }
+    ~CAddressSpaceLimit() {
+        if (m_bSet) {
+            ::setrlimit(RLIMIT_AS, &m_before);
+        }
+    }
+    CAddressSpaceLimit(const CAddressSpaceLimit&) = delete;
+    CAddressSpaceLimit& operator=(const CAddressSpaceLimit&) = delete;
+    bool IsSet() const { return m_bSet; }
+
+private:
+    rlimit m_before{};
+    bool m_bSet = false;
+};
+
 // Forks; the child may map at most iHeadroomMiB more than the parent has mapped now, runs body and exits
 // with its result (an exception ends it with 99). Returns the child's exit code, or minus the signal that
 // ended it, or -1000 when no child could be made.

@@ -1,15 +1,20 @@
 // The alert viewer's video surface: its software renderer (render thread, letterbox, background, no
 // overlay), the widget's own painted mode when the renderer gives up, a new try on every showing,
 // ClearFrame in painted mode, a picture size change mid-clip, a picture that comes in the middle of the render
-// thread's pass, snapshots and double-clicks.
+// thread's pass, a picture too large for the memory left, snapshots and double-clicks.
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <thread>
 
+#include <unistd.h>
+
+#include "MemoryLimit.h"
 #include "SwscaleReference.h"
 #include "UICameraShowWidgetDDraw.h"
 #include "VideoTestPictures.h"
@@ -64,6 +69,26 @@ public:
         return false;
     }
 };
+
+// The CPU time, in milliseconds, that the threads of this process named threadName have used so far; -1 when
+// no such thread runs.
+qint64 threadCpuMs(const QByteArray& threadName) {
+    qint64 ticks = -1;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + "/comm"));
+        QFile stat(tasks.filePath(tid + "/stat"));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != threadName ||
+            !stat.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        // After the name in brackets: state, then the 11th and 12th fields are utime and stime.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        ticks = qMax<qint64>(ticks, 0) + fields.value(11).toLongLong() + fields.value(12).toLongLong();
+    }
+    return ticks < 0 ? -1 : ticks * 1000 / ::sysconf(_SC_CLK_TCK);
+}
 
 }  // namespace
 
@@ -266,6 +291,36 @@ private slots:
         viewer.surface->UnlockCurrentFrame();
         QCOMPARE(QSize(width, height), QSize(480, 480));
         QCOMPARE(size, 480 * 480 * 3 / 2);
+    }
+
+    // A picture whose converted copy does not fit in the memory left (here the process may map 272 MiB more:
+    // the renderer's 96 MiB store of the 8000 x 8000 picture fits, its 250 MiB surface does not): the renderer
+    // gives up at once instead of trying again pass after pass at full speed, and the widget paints the
+    // picture itself, converted at the size it is shown at.
+    void pictureTooLargeForMemoryIsPainted() {
+        if (!addressSpaceLimitAvailable()) {
+            QSKIP("no address space limit under a sanitizer");
+        }
+        Viewer viewer(400, 300);
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer.window));
+        QTRY_VERIFY(near(viewer.grab().pixel(200, 150), kBackground));
+        QTRY_VERIFY(threadCpuMs("VIDEO_RENDER") >= 0);  // the render thread has named itself
+        const int side = 8000;
+        const auto picture = bandPicture(side, side);
+        const CAddressSpaceLimit limit(272);
+        QVERIFY(limit.IsSet());
+        QSignalSpy spy(viewer.surface, &CUICameraShowWidgetDDraw::signal_OnDDrawNotSupport);
+        viewer.setFrame(picture, side, side);
+        // Until the widget paints, or until the render thread has spent two seconds of a CPU on the picture.
+        qint64 cpuMs = 0;
+        (void)QTest::qWaitFor(
+            [&] { return !viewer.surface->IsUsingDDraw() || (cpuMs = threadCpuMs("VIDEO_RENDER")) > 2000; }, 120000);
+        QVERIFY2(!viewer.surface->IsUsingDDraw(),
+                 qPrintable(QString("the renderer still tries to draw; its thread used %1 ms of a CPU").arg(cpuMs)));
+        QCOMPARE(spy.count(), 1);
+        QTRY_COMPARE(threadCpuMs("VIDEO_RENDER"), qint64(-1));
+        QString why;
+        QTRY_VERIFY2(showsBandPicture(viewer.grab(), QRect(50, 0, 300, 300), &why), qPrintable(why));
     }
 
     void resizeFollowsTheWindow() {

@@ -16,12 +16,14 @@
 #include "FakeInterfaceMgr.h"
 #include "GlobalJson.h"
 #include "HttpIdle.h"
+#include "LogLines.h"
 #include "QZRecordingDoubles.h"
 #include "SimService.h"
 #include "http/LogicHttpBase.h"
 #include "http/SignedRequest.h"
 #include "interface/QZCommonDlg.h"
 #include "log/QZLog.h"
+#include "session/QZUserInfoMgr.h"
 
 namespace {
 const int kTransferTimeoutMs = 1500;
@@ -306,6 +308,25 @@ private slots:
         QCOMPARE(main.Calls().count("Logout()"), 1);
         QCOMPARE(g_listDialogs.size(), 1);
         QVERIFY(!bParserRan);
+    }
+
+    // A sign-out while a request is out is ordinary: the reply is dropped unseen, and the log says so as
+    // information.
+    void replyOfAnEndedSignInIsDroppedAsInformation() {
+        QVERIFY(m_sim.Inject(
+            QJsonObject{{"path", "/us/v4/late"}, {"delay_ms", 300}, {"json", QJsonObject{{"code", "20000"}}}}));
+        CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
+        pSession->SetAccountType(enum_account_type_quzen);
+        const QString strLog = m_logDir.filePath("Network.log");
+        const QString strLine =
+            "[INFO] Network.log CLogicHttpBase::HandleHttpReplay: reply of an ended sign-in dropped(late)";
+        const int iBefore = globalCountLoggedLines(strLog, strLine);
+        CRecordingLogic logic;
+        logic.SendRequest(Url("v4/late"), "late", true, STRU_HTTP_REQUEST_CONTEXT());
+        pSession->SetAccountType(enum_account_type_none);
+        QVERIFY(globalWaitHttpIdle());
+        QCOMPARE(globalCountLoggedLines(strLog, strLine), iBefore + 1);
+        QVERIFY(logic.m_listCalls.isEmpty());
     }
 
     void sendLogHoldsKeyAndPathNeverTheQuery() {
