@@ -40,6 +40,7 @@
 #include "interface/IUIAlertMsgList.h"
 #include "interface/IUIDeviceList.h"
 #include "interface/IUILogin.h"
+#include "interface/IUIMainFrame.h"
 #include "interface/IUIQZVideoShowAlertMsg.h"
 #include "interface/IUIQZVideoShowMain.h"
 #include "power/QZPowerMonitor.h"
@@ -367,6 +368,10 @@ void QZClient::Logout() {
     }
     if (IUIDeviceList* pDeviceList = Lookup<IUIDeviceList>(DEF_QZ_INTERFACE_ID_UIDEVICELIST)) {
         pDeviceList->ClearList();
+    }
+    // The feedback popup outlives its hiding; what this account's user typed there goes with the sign-in.
+    if (IUIMainFrame* pFrame = Lookup<IUIMainFrame>(DEF_QZ_INTERFACE_ID_UIMAINFRAME)) {
+        pFrame->CloseFeedBackDlg();
     }
     if (auto* pAlertClip = Lookup<IUIQZVideoShowAlertMsg>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWALERTMSG)) {
         pAlertClip->Reset();

@@ -6,13 +6,10 @@
 
 #include <QApplication>
 #include <QJsonObject>
-#include <QPushButton>
 #include <QTest>
 
 #include "E2EClient.h"
-#include "ModalDialogs.h"
 #include "UIQZLogin.h"
-#include "UIUserInfoShow.h"
 
 namespace {
 
@@ -53,21 +50,6 @@ class TestSignInConnectionsE2E : public QObject {
     void TypeSignIn() {
         globalRequireLoginChild<CUIQZLogin>(Client(), "page_login")->SetPage(DEF_LOGIN_PAGE_ACCOUNT);
         globalTypeSignIn(Client(), kSimEmail, kSimPassword);
-    }
-
-    // Signs out through the account popup.
-    bool SignOut() {
-        const bool bPopup = globalWithModalDialogs(
-            [this] {
-                QTest::mouseClick(globalRequireLoginChild<QWidget>(Client(), "label_photo"), Qt::LeftButton);
-            },
-            {[](QWidget* pModal) {
-                if (auto* pPopup = qobject_cast<CUIUserInfoShow*>(pModal)) {
-                    QTest::mouseClick(globalRequireChild<QPushButton>(pPopup, "pushButton_logout"), Qt::LeftButton);
-                }
-            }},
-            kStepMs);
-        return bPopup && QTest::qWaitFor([this] { return Client()->IsMainPage() == 0; }, kStepMs);
     }
 
     // No injection left and every held reply sent.
@@ -111,7 +93,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(ConnectionRequests() >= kConnectionsPerHost,
                                   qPrintable(QString("only %1 connection-data requests").arg(ConnectionRequests())),
                                   kStepMs);
-        QVERIFY(SignOut());
+        QVERIFY(globalSignOutE2E(Client(), kStepMs));
 
         QVERIFY(Sim().ClearRequests());
         TypeSignIn();

@@ -51,7 +51,6 @@
 #include "UICloudStorageWatchMain.h"
 #include "UIMainFrameAlertMsgList.h"
 #include "UIQZLogin.h"
-#include "UIUserInfoShow.h"
 #include "interface/ILogicDeivceList.h"
 #include "interface/IUICloudStorageBuy.h"
 #include "interface/IUIQZVideoShowMain.h"
@@ -422,14 +421,7 @@ class TestSignInEndE2E : public QObject {
             QTest::mouseClick(pWatch->ImageBrowser()->CloseButton(), Qt::LeftButton);
             (void)QTest::qWaitFor([pWatch] { return !pWatch->ImageBrowser(); }, kStepMs);
         }
-        const bool bPopup = globalWithModalDialogs(
-            [this] { QTest::mouseClick(Child<QWidget>("label_photo"), Qt::LeftButton); }, {[](QWidget* pModal) {
-                if (auto* pPopup = qobject_cast<CUIUserInfoShow*>(pModal)) {
-                    QTest::mouseClick(globalRequireChild<QPushButton>(pPopup, "pushButton_logout"), Qt::LeftButton);
-                }
-            }},
-            kStepMs);
-        return bPopup && QTest::qWaitFor([this] { return Client()->IsMainPage() == 0; }, kStepMs);
+        return globalSignOutE2E(Client(), kStepMs);
     }
 
     // No injection left, every held reply sent, and every reply handled.

@@ -19,6 +19,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <functional>
@@ -55,6 +56,9 @@ const char* const kCamera = "RAZ-100002-DEMOB";
 const char* const kPin = "2468";
 // A service code of the fixture, for any camera, not used yet.
 const char* const kServiceCode = "100200300400500600";
+// What the first account's user typed into the feedback.
+const char* const kTypedFeedback = "The picture froze at noon";
+const char* const kTypedContact = "first.user@example.com";
 
 enum EWindow {
     kAccountPopup,
@@ -274,6 +278,11 @@ class TestSignInWindowsE2E : public QObject {
                 m_pWindow = pWindow;
                 m_bWindowCame = true;
                 m_ePhase = kExpiring;
+                if (iWindow == kFeedback) {
+                    // What this account's user typed, which the next account must not see.
+                    globalRequireChild<QTextEdit>(pWindow, "textEdit")->setPlainText(QString::fromLatin1(kTypedFeedback));
+                    globalRequireChild<QLineEdit>(pWindow, "lineEdit")->setText(QString::fromLatin1(kTypedContact));
+                }
                 // The next device list hears that the session expired.
                 const QJsonObject expiry{{"code", "20202"}, {"msg", "session expired"}, {"data", QJsonValue()}};
                 if (!m_sim.Inject(QJsonObject{{"path", "/us/v4/devices/list"}, {"json", expiry}, {"count", 1}})) {
@@ -417,6 +426,15 @@ private slots:
                                      item.iState == enum_cloudstoragedownload_state_complete,
                                  2 * kStepMs);
         QVERIFY(QFileInfo(item.strSavePath).size() > 0);
+        if (window == kFeedback) {
+            // The feedback of the next sign-in starts empty.
+            Open(kFeedback);
+            QWidget* pFeedback = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((pFeedback = Shown(kFeedback, className.constData())), kStepMs);
+            QCOMPARE(globalRequireChild<QTextEdit>(pFeedback, "textEdit")->toPlainText(), QString());
+            QCOMPARE(globalRequireChild<QLineEdit>(pFeedback, "lineEdit")->text(), QString());
+            CloseAllWindows();
+        }
     }
 };
 

@@ -25,6 +25,7 @@
 #include "ClientWindow.h"
 #include "GlobalSetting.h"
 #include "LoginPageChild.h"
+#include "ModalDialogs.h"
 #include "PBaseCameraStateMgr.h"
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
@@ -32,6 +33,7 @@
 #include "SimCameraProcess.h"
 #include "SimService.h"
 #include "UISetDeviceList.h"
+#include "UIUserInfoShow.h"
 #include "log/QZLog.h"
 #include "media/FFMediaInput.h"
 
@@ -107,6 +109,20 @@ inline bool globalSignInE2E(QZClient* pClient, const QString& strAccount = kSimE
                             const QString& strPassword = kSimPassword, int iTimeoutMs = 10000) {
     globalTypeSignIn(pClient, strAccount, strPassword);
     return QTest::qWaitFor([pClient] { return pClient->IsMainPage() == 1; }, iTimeoutMs);
+}
+
+// Signs out as a user does, through the account popup's "Log out", and waits for the sign-in page. False when
+// the popup or the page does not come in time.
+inline bool globalSignOutE2E(QZClient* pClient, int iTimeoutMs = 10000) {
+    const bool bPopup = globalWithModalDialogs(
+        [pClient] { QTest::mouseClick(globalRequireLoginChild<QWidget>(pClient, "label_photo"), Qt::LeftButton); },
+        {[](QWidget* pModal) {
+            if (auto* pPopup = qobject_cast<CUIUserInfoShow*>(pModal)) {
+                QTest::mouseClick(globalRequireChild<QPushButton>(pPopup, "pushButton_logout"), Qt::LeftButton);
+            }
+        }},
+        iTimeoutMs);
+    return bPopup && QTest::qWaitFor([pClient] { return pClient->IsMainPage() == 0; }, iTimeoutMs);
 }
 
 // After a sign-in: the device list has loaded and the camera's P2P details have arrived, so its view can
