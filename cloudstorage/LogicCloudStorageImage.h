@@ -31,6 +31,9 @@ public:
     void ConnectLoadCloudImgResult(QObject* pReceiver, QString strSlot, bool bConnect) override;
     void LoadCloudImg(QString strUrl, QString strPassword, uint uiExpire) override;
 
+    // Tests only: the store, on its worker thread.
+    QObject* WorkerForTest() { return m_pDatabase; }
+
 signals:
     void signal_updatetotalGetNewDatabase(QString astrDeviceID, QString astrPinCode, QDate aoDateMin);
     void signal_updateonedayDatabase(QString astrDeviceID, QString astrPinCode, QDate aoDate);
