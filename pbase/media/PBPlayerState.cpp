@@ -31,6 +31,7 @@ constexpr int kAudioMaxCallbacksPerSec = 30;
 std::atomic<PBNowFunc> g_now{nullptr};
 std::atomic<PBAudioOpenFunc> g_audioOpen{nullptr};
 std::atomic<PBDisplayProbe> g_displayProbe{nullptr};
+std::atomic<PBProgressProbe> g_progressProbe{nullptr};
 
 double defaultNow() {
     return static_cast<double>(mediaLibrary().av_gettime_relative()) / 1000000.0;
@@ -62,6 +63,10 @@ void setPlayerAudioOpen(PBAudioOpenFunc open) {
 
 void setPlayerDisplayProbe(PBDisplayProbe probe) {
     g_displayProbe = probe;
+}
+
+void setPlayerProgressProbe(PBProgressProbe probe) {
+    g_progressProbe = probe;
 }
 
 // ---- packet queue ----
@@ -488,6 +493,19 @@ double masterClock(PBPlayerState* state) {
     return getClock(&state->externalClock);
 }
 
+// Hands the master clock's position to the application, when the clock has one.
+static void reportProgress(PBPlayerState* state) {
+    QZPlayViewHandler* handler = handlerOf(state);
+    const double master = masterClock(state);
+    if (!handler || std::isnan(master)) {
+        return;
+    }
+    if (PBProgressProbe probe = g_progressProbe.load()) {
+        probe(master);
+    }
+    handler->onPlayProgress(master * 1000, state->durationUs / 1000);
+}
+
 static void checkExternalClockSpeed(PBPlayerState* state) {
     PBClock* clock = &state->externalClock;
     if ((state->videoIndex >= 0 && state->videoq.count() <= kExternalClockMinFrames) ||
@@ -715,10 +733,8 @@ static void audioCallback(void* opaque, Uint8* stream, int length) {
                    state->audioClockSerial, state->audioCallbackTime);
         syncClockToSlave(&state->externalClock, &state->audioClock);
     }
-    QZPlayViewHandler* handler = handlerOf(state);
-    const double master = masterClock(state);
-    if (handler && !std::isnan(master) && !lastFailed) {
-        handler->onPlayProgress(master * 1000, state->durationUs / 1000);
+    if (!lastFailed) {
+        reportProgress(state);
     }
 }
 
@@ -1228,10 +1244,8 @@ void displayPass(PBPlayerState* state, double* remaining) {
         }
     }
     state->forceRefresh = false;
-    QZPlayViewHandler* handler = handlerOf(state);
-    const double master = masterClock(state);
-    if (!state->audioStream && handler && !std::isnan(master)) {
-        handler->onPlayProgress(master * 1000, state->durationUs / 1000);
+    if (!state->audioStream) {
+        reportProgress(state);
     }
 }
 

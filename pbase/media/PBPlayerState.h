@@ -46,6 +46,11 @@ void setPlayerAudioOpen(PBAudioOpenFunc open);  // null: SDL's default device
 using PBDisplayProbe = void (*)(double pictureTime, double masterTime);
 void setPlayerDisplayProbe(PBDisplayProbe probe);
 
+// Called on the thread that reports the position (the sound's or the event loop's) with each position
+// (seconds) before it is handed to the application; a test holds a report back with it. Null: none.
+using PBProgressProbe = void (*)(double masterTime);
+void setPlayerProgressProbe(PBProgressProbe probe);
+
 // No synchronisation is attempted for differences this large.
 constexpr double kNoSyncThreshold = 10.0;
 // A picture is shown at most this much late before the frame timer starts again from now.
