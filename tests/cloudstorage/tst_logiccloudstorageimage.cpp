@@ -598,7 +598,7 @@ private slots:
         QCOMPARE(done.size(), 1);
         QCOMPARE(done[0][2].toInt(), 2);
         QSignalSpy rows(&store, &CLogicCloudStorageImageDatabase::signal_OnGetAllCloudImageListResult);
-        store.slot_GetAllCloudImageList(strUid, day);
+        store.slot_GetAllCloudImageList(strUid, day, 0);
         QCOMPARE(rows.size(), 1);
         const auto list = rows[0][2].value<typeCloudImageInfoDatabase>();
         QCOMPARE(list.size(), 1);
