@@ -493,17 +493,33 @@ double masterClock(PBPlayerState* state) {
     return getClock(&state->externalClock);
 }
 
-// Hands the master clock's position to the application, when the clock has one.
+// Hands the master clock's position to the application, when the clock has one and no seek waits to be served
+// (the clock still tells the place before it). The seeks are looked at again as the position is handed on,
+// under the lock a seek is asked under: once a seek has been asked, no position read before reaches the handler.
 static void reportProgress(PBPlayerState* state) {
     QZPlayViewHandler* handler = handlerOf(state);
+    if (!handler) {
+        return;
+    }
+    uint64_t seeks = 0;
+    {
+        std::lock_guard<std::mutex> guard(state->progressMutex);
+        if (state->seeksServed != state->seeksAsked) {
+            return;
+        }
+        seeks = state->seeksAsked;
+    }
     const double master = masterClock(state);
-    if (!handler || std::isnan(master)) {
+    if (std::isnan(master)) {
         return;
     }
     if (PBProgressProbe probe = g_progressProbe.load()) {
         probe(master);
     }
-    handler->onPlayProgress(master * 1000, state->durationUs / 1000);
+    std::lock_guard<std::mutex> guard(state->progressMutex);
+    if (state->seeksAsked == seeks && state->seeksServed == seeks) {
+        handler->onPlayProgress(master * 1000, state->durationUs / 1000);
+    }
 }
 
 static void checkExternalClockSpeed(PBPlayerState* state) {

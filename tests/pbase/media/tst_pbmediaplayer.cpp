@@ -307,6 +307,30 @@ private slots:
         player.stop();
     }
 
+    // Two seeks asked one right after the other: the player goes to the second, and positions come again from
+    // there.
+    void twoSeeksGoToTheSecond() {
+        PlayerHandler handler;
+        PBMediaPlayer player(fixture("clip60.mp4").toUtf8().constData());
+        player.setHandler(&handler);
+        PBMediaPlayer::setStartTime(30);
+        QVERIFY(player.open(1.0f));
+        QTRY_VERIFY_WITH_TIMEOUT(handler.progressCount() > 0, 10000);
+        player.seekToSeconds(50);
+        player.seekToSeconds(10);
+        const size_t after = handler.progressCount();
+        const auto atTheSecond = [&] {
+            const std::vector<double> positions = handler.progressFrom(after);
+            return std::any_of(positions.begin(), positions.end(),
+                               [](double position) { return position >= 11000 && position < 20000; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(atTheSecond(), 15000);
+        for (double position : handler.progressFrom(after)) {
+            QVERIFY2(position >= 9500 && position < 20000, qPrintable(QString::number(position)));
+        }
+        player.stop();
+    }
+
     // A start position applies to the next open only; 0 leaves an earlier one in place.
     void startPosition() {
         PlayerHandler handler;
