@@ -1137,9 +1137,10 @@ void CCameraShowLogicCloudStorage::PlayFromTime(QDateTime dtTime) {
                 m_pPage->SetTimeLabel(true, shown);
             }
             m_dtReached = shown;
-            // Positions and an end queued before the seek belong to the old position.
-            ++m_uiGeneration;
+            // Once the seek is asked the player hands on no position of the old place; those on their way, and an
+            // end, belong to the generation before it. Positions count again from the place asked for.
             m_pPlayer->seekToSeconds(iPosMs / 1000.0);
+            ++m_uiGeneration;
             m_fLastPosition = float(iPosMs) / 1000.0f;
             SetState(enum_cloudstoragewatch_state_opening);
             // A seek leaves a pause, the user's or the selection's.

@@ -27,16 +27,17 @@ CLogicCloudStorageImage::CLogicCloudStorageImage(QObject* pParent)
     auto* pDb = m_pDatabase;
     connect(this, &CLogicCloudStorageImage::signal_updatetotalGetNewDatabase, pDb,
             &CLogicCloudStorageImageDatabase::slot_updatetotalDatabase);
-    connect(pDb, &CLogicCloudStorageImageDatabase::signal_updatetotalSendHttpGetNew, &m_http,
-            &CLogicCloudStorageImageHttp::slot_updatetotalSendHttpGetNew);
+    // The worker's requests pass through the front, which drops those of an ended sign-in.
+    connect(pDb, &CLogicCloudStorageImageDatabase::signal_updatetotalSendHttpGetNew, this,
+            &CLogicCloudStorageImage::slot_relayTotalRequest);
     connect(&m_http, &CLogicCloudStorageImageHttp::signal_updatetotalSendHttpGetNewResult, pDb,
             &CLogicCloudStorageImageDatabase::slot_updatetotalSendHttpGetNewResult);
     connect(pDb, &CLogicCloudStorageImageDatabase::signal_updatetotalCompeleteResult, this,
             &CLogicCloudStorageImage::slot_updatetotalCompleteResult);
     connect(this, &CLogicCloudStorageImage::signal_updateonedayDatabase, pDb,
             &CLogicCloudStorageImageDatabase::slot_updateonedayDatabase);
-    connect(pDb, &CLogicCloudStorageImageDatabase::signal_updateonedaySendHttpGetNew, &m_http,
-            &CLogicCloudStorageImageHttp::slot_updateonedaySendHttpGetNew);
+    connect(pDb, &CLogicCloudStorageImageDatabase::signal_updateonedaySendHttpGetNew, this,
+            &CLogicCloudStorageImage::slot_relayOneDayRequest);
     connect(&m_http, &CLogicCloudStorageImageHttp::signal_updateonedaySendHttpGetNewResult, pDb,
             &CLogicCloudStorageImageDatabase::slot_updateonedaySendHttpGetNewResult);
     connect(pDb, &CLogicCloudStorageImageDatabase::signal_updateonedayCompeleteResult, this,
@@ -79,18 +80,18 @@ void CLogicCloudStorageImage::StartUpdate(QString strDeviceId, QString strPinCod
     m_iUpdateTotalState = kBusy;
     m_iUpdateOneDayState = 0;
     m_dateWanted = day;
-    emit signal_updatetotalGetNewDatabase(strDeviceId, strPinCode, firstDay);
+    emit signal_updatetotalGetNewDatabase(strDeviceId, strPinCode, firstDay, SignIn());
 }
 
 void CLogicCloudStorageImage::GetAllCloudImageList(QString strDeviceId, QDate day) {
     if (IsBusy()) {
         return;
     }
-    emit signal_GetAllCloudImageList(strDeviceId, day);
+    emit signal_GetAllCloudImageList(strDeviceId, day, SignIn());
 }
 
 void CLogicCloudStorageImage::GetAllCloudImageDate(QString strDeviceId) {
-    emit signal_GetAllCloudImageDate(strDeviceId);
+    emit signal_GetAllCloudImageDate(strDeviceId, SignIn());
 }
 
 void CLogicCloudStorageImage::ConnectLoadCloudImgResult(QObject* pReceiver, QString strSlot, bool bConnect) {
@@ -117,14 +118,33 @@ void CLogicCloudStorageImage::ApplyResult(int& iState, int iResult) {
     }
 }
 
+quint64 CLogicCloudStorageImage::SignIn() {
+    return CQZUserInfoMgr::GetInstance()->GetSignInGeneration();
+}
+
 void CLogicCloudStorageImage::OnSignInEnded() {
     m_iUpdateTotalState = 0;
     m_iUpdateOneDayState = 0;
     m_dateWanted = QDate();
 }
 
-void CLogicCloudStorageImage::slot_updatetotalCompleteResult(QString astrDeviceID, QString astrPinCode, int aiResult) {
-    if (!(m_iUpdateTotalState & kBusy)) {
+void CLogicCloudStorageImage::slot_relayTotalRequest(QString astrDeviceID, QString astrPinCode, QDate aoDate,
+                                                     quint64 auiSignIn) {
+    if (auiSignIn == SignIn()) {
+        m_http.RequestCloudImages(astrDeviceID, astrPinCode, aoDate, enum_cloudimages_request_total);
+    }
+}
+
+void CLogicCloudStorageImage::slot_relayOneDayRequest(QString astrDeviceID, QString astrPinCode, QDate aoDate,
+                                                      quint64 auiSignIn) {
+    if (auiSignIn == SignIn()) {
+        m_http.RequestCloudImages(astrDeviceID, astrPinCode, aoDate, enum_cloudimages_request_oneday);
+    }
+}
+
+void CLogicCloudStorageImage::slot_updatetotalCompleteResult(QString astrDeviceID, QString astrPinCode, int aiResult,
+                                                             quint64 auiSignIn) {
+    if (auiSignIn != SignIn() || !(m_iUpdateTotalState & kBusy)) {
         return;
     }
     ApplyResult(m_iUpdateTotalState, aiResult);
@@ -137,15 +157,15 @@ void CLogicCloudStorageImage::slot_updatetotalCompleteResult(QString astrDeviceI
         }
     } else if (!m_dateWanted.isNull()) {
         m_iUpdateOneDayState = kBusy;
-        emit signal_updateonedayDatabase(astrDeviceID, astrPinCode, m_dateWanted);
+        emit signal_updateonedayDatabase(astrDeviceID, astrPinCode, m_dateWanted, auiSignIn);
     } else if (IUIQZCloudStorageImagesShow* pBrowser = Browser()) {
         pBrowser->OnCloudImageUpdateResult(astrDeviceID, astrPinCode, false, m_dateWanted);
     }
 }
 
 void CLogicCloudStorageImage::slot_updateonedayDatabaseResult(QString astrDeviceID, QString astrPinCode, int aiResult,
-                                                              QDate) {
-    if (!(m_iUpdateOneDayState & kBusy)) {
+                                                              QDate, quint64 auiSignIn) {
+    if (auiSignIn != SignIn() || !(m_iUpdateOneDayState & kBusy)) {
         return;
     }
     ApplyResult(m_iUpdateOneDayState, aiResult);
@@ -159,13 +179,21 @@ void CLogicCloudStorageImage::slot_updateonedayDatabaseResult(QString astrDevice
 }
 
 void CLogicCloudStorageImage::slot_OnGetAllCloudImageListResult(QString astrDeviceID, QDate aoDate,
-                                                                typeCloudImageInfoDatabase alistInfo) {
+                                                                typeCloudImageInfoDatabase alistInfo,
+                                                                quint64 auiSignIn) {
+    if (auiSignIn != SignIn()) {
+        return;
+    }
     if (IUIQZCloudStorageImagesShow* pBrowser = Browser()) {
         pBrowser->OnCloudImageListResult(astrDeviceID, aoDate, alistInfo);
     }
 }
 
-void CLogicCloudStorageImage::slot_OnGetAllCloudImageDateResult(QString astrDeviceID, QList<QDate> alistDate) {
+void CLogicCloudStorageImage::slot_OnGetAllCloudImageDateResult(QString astrDeviceID, QList<QDate> alistDate,
+                                                                quint64 auiSignIn) {
+    if (auiSignIn != SignIn()) {
+        return;
+    }
     if (IUIQZCloudStorageImagesShow* pBrowser = Browser()) {
         pBrowser->OnCloudImageDateResult(astrDeviceID, alistDate);
     }

@@ -116,7 +116,8 @@ void CLogicCloudStorageImageDatabase::Close() {
 // ---- full synchronisation ----
 
 void CLogicCloudStorageImageDatabase::slot_updatetotalDatabase(QString astrDeviceID, QString astrPinCode,
-                                                               QDate aoDateFrom) {
+                                                               QDate aoDateFrom, quint64 auiSignIn) {
+    m_uiSignIn = auiSignIn;
     m_bRestarted = false;
     UpdateTotal(astrDeviceID, astrPinCode, aoDateFrom);
 }
@@ -126,7 +127,7 @@ void CLogicCloudStorageImageDatabase::UpdateTotal(const QString& strDeviceId, co
     m_setSyncedDays.clear();
     m_dateFirstDay = dateFrom;
     if (!Open()) {
-        emit signal_updatetotalCompeleteResult(strDeviceId, strPinCode, enum_cloudimages_result_fail);
+        emit signal_updatetotalCompeleteResult(strDeviceId, strPinCode, enum_cloudimages_result_fail, m_uiSignIn);
         return;
     }
     QDate start = dateFrom;
@@ -148,24 +149,24 @@ void CLogicCloudStorageImageDatabase::UpdateTotal(const QString& strDeviceId, co
         }
     }
     Close();
-    emit signal_updatetotalSendHttpGetNew(strDeviceId, strPinCode, start);
+    emit signal_updatetotalSendHttpGetNew(strDeviceId, strPinCode, start, m_uiSignIn);
 }
 
 void CLogicCloudStorageImageDatabase::slot_updatetotalSendHttpGetNewResult(QString astrDeviceID, QString astrPinCode,
                                                                            QString astrJson, QDate adate) {
     QList<STRU_CLOUDIMAGE_INFO> listRows;
     if (!ParseCloudImagesReply(astrDeviceID, astrJson, listRows)) {
-        emit signal_updatetotalCompeleteResult(astrDeviceID, astrPinCode, enum_cloudimages_result_fail);
+        emit signal_updatetotalCompeleteResult(astrDeviceID, astrPinCode, enum_cloudimages_result_fail, m_uiSignIn);
         return;
     }
     m_setSyncedDays.insert(adate);
     if (!ReplaceDayImages(astrDeviceID, listRows, adate)) {
-        emit signal_updatetotalCompeleteResult(astrDeviceID, astrPinCode, enum_cloudimages_result_fail);
+        emit signal_updatetotalCompeleteResult(astrDeviceID, astrPinCode, enum_cloudimages_result_fail, m_uiSignIn);
         return;
     }
     const QDate today = QDateTime::fromMSecsSinceEpoch(globalGetCurrentMSecsSinceEpoch()).date();
     if (adate < today) {
-        emit signal_updatetotalSendHttpGetNew(astrDeviceID, astrPinCode, adate.addDays(1));
+        emit signal_updatetotalSendHttpGetNew(astrDeviceID, astrPinCode, adate.addDays(1), m_uiSignIn);
         return;
     }
     // Stored addresses that have expired: the camera's rows are fetched again, once per synchronisation
@@ -176,7 +177,7 @@ void CLogicCloudStorageImageDatabase::slot_updatetotalSendHttpGetNewResult(QStri
         UpdateTotal(astrDeviceID, astrPinCode, m_dateFirstDay);
         return;
     }
-    emit signal_updatetotalCompeleteResult(astrDeviceID, astrPinCode, enum_cloudimages_result_ok);
+    emit signal_updatetotalCompeleteResult(astrDeviceID, astrPinCode, enum_cloudimages_result_ok, m_uiSignIn);
 }
 
 bool CLogicCloudStorageImageDatabase::ReplaceDayImages(const QString& strDeviceId,
@@ -253,15 +254,17 @@ void CLogicCloudStorageImageDatabase::DeleteDeviceImages(const QString& strDevic
 
 // ---- one-day refresh ----
 
-void CLogicCloudStorageImageDatabase::slot_updateonedayDatabase(QString astrDeviceID, QString astrPinCode,
-                                                                QDate aoDate) {
+void CLogicCloudStorageImageDatabase::slot_updateonedayDatabase(QString astrDeviceID, QString astrPinCode, QDate aoDate,
+                                                                quint64 auiSignIn) {
+    m_uiSignIn = auiSignIn;
     const bool bSynced = m_setSyncedDays.count(aoDate) > 0;
     m_setSyncedDays.clear();
     if (bSynced) {
-        emit signal_updateonedayCompeleteResult(astrDeviceID, astrPinCode, enum_cloudimages_result_ok, aoDate);
+        emit signal_updateonedayCompeleteResult(astrDeviceID, astrPinCode, enum_cloudimages_result_ok, aoDate,
+                                                m_uiSignIn);
         return;
     }
-    emit signal_updateonedaySendHttpGetNew(astrDeviceID, astrPinCode, aoDate);
+    emit signal_updateonedaySendHttpGetNew(astrDeviceID, astrPinCode, aoDate, m_uiSignIn);
 }
 
 void CLogicCloudStorageImageDatabase::slot_updateonedaySendHttpGetNewResult(QString astrDeviceID, QString astrPinCode,
@@ -269,13 +272,13 @@ void CLogicCloudStorageImageDatabase::slot_updateonedaySendHttpGetNewResult(QStr
     QList<STRU_CLOUDIMAGE_INFO> listRows;
     const bool bOk =
         ParseCloudImagesReply(astrDeviceID, astrJson, listRows) && ReplaceDayImages(astrDeviceID, listRows, adate);
-    emit signal_updateonedayCompeleteResult(astrDeviceID, astrPinCode,
-                                            bOk ? enum_cloudimages_result_ok : enum_cloudimages_result_fail, adate);
+    emit signal_updateonedayCompeleteResult(
+        astrDeviceID, astrPinCode, bOk ? enum_cloudimages_result_ok : enum_cloudimages_result_fail, adate, m_uiSignIn);
 }
 
 // ---- queries ----
 
-void CLogicCloudStorageImageDatabase::slot_GetAllCloudImageList(QString astrDeviceID, QDate aoDate) {
+void CLogicCloudStorageImageDatabase::slot_GetAllCloudImageList(QString astrDeviceID, QDate aoDate, quint64 auiSignIn) {
     typeCloudImageInfoDatabase listRows;
     if (Open()) {
         {
@@ -301,10 +304,10 @@ void CLogicCloudStorageImageDatabase::slot_GetAllCloudImageList(QString astrDevi
         }
         Close();
     }
-    emit signal_OnGetAllCloudImageListResult(astrDeviceID, aoDate, listRows);
+    emit signal_OnGetAllCloudImageListResult(astrDeviceID, aoDate, listRows, auiSignIn);
 }
 
-void CLogicCloudStorageImageDatabase::slot_GetAllCloudImageDate(QString astrDeviceID) {
+void CLogicCloudStorageImageDatabase::slot_GetAllCloudImageDate(QString astrDeviceID, quint64 auiSignIn) {
     QList<QDate> listDays;
     // Without a first day (no synchronisation since start) there is nothing to walk back to.
     if (m_dateFirstDay.isValid() && Open()) {
@@ -326,7 +329,7 @@ void CLogicCloudStorageImageDatabase::slot_GetAllCloudImageDate(QString astrDevi
         }
         Close();
     }
-    emit signal_OnGetAllCloudImageDateResult(astrDeviceID, listDays);
+    emit signal_OnGetAllCloudImageDateResult(astrDeviceID, listDays, auiSignIn);
 }
 
 // ---- replies and pictures ----

@@ -4,7 +4,8 @@
 // the full synchronisation day by day (each fetched day replaces that day's rows, in one transaction),
 // the one-day refresh, the row and day queries, and the decryption and scaling of downloaded
 // thumbnails. Every statement binds its values; the database connection is made, used and removed on the
-// worker. Every chain answers: a store that does not open gives result 4 and empty lists.
+// worker. Every chain answers: a store that does not open gives result 4 and empty lists. Each request
+// names the sign-in generation it was made under, and the requests and results it leads to carry it back.
 
 #include <QByteArray>
 #include <QDate>
@@ -39,22 +40,24 @@ public slots:
     // Closes and removes the connection; run on the worker as it ends.
     void ReleaseConnection();
 
-    void slot_updatetotalDatabase(QString astrDeviceID, QString astrPinCode, QDate aoDateFrom);
+    void slot_updatetotalDatabase(QString astrDeviceID, QString astrPinCode, QDate aoDateFrom, quint64 auiSignIn);
     void slot_updatetotalSendHttpGetNewResult(QString astrDeviceID, QString astrPinCode, QString astrJson, QDate adate);
-    void slot_updateonedayDatabase(QString astrDeviceID, QString astrPinCode, QDate aoDate);
+    void slot_updateonedayDatabase(QString astrDeviceID, QString astrPinCode, QDate aoDate, quint64 auiSignIn);
     void slot_updateonedaySendHttpGetNewResult(QString astrDeviceID, QString astrPinCode, QString astrJson,
                                                QDate adate);
-    void slot_GetAllCloudImageList(QString astrDeviceID, QDate aoDate);
-    void slot_GetAllCloudImageDate(QString astrDeviceID);
+    void slot_GetAllCloudImageList(QString astrDeviceID, QDate aoDate, quint64 auiSignIn);
+    void slot_GetAllCloudImageDate(QString astrDeviceID, quint64 auiSignIn);
     void slot_decodeCloudImage(QString astrUrl, QString astrPassword, uint auiImageExpire, QByteArray aobyteImge);
 
 signals:
-    void signal_updatetotalSendHttpGetNew(QString astrDeviceID, QString astrPinCode, QDate adate);
-    void signal_updatetotalCompeleteResult(QString astrDeviceID, QString astrPinCode, int aiResult);
-    void signal_updateonedaySendHttpGetNew(QString astrDeviceID, QString astrPinCode, QDate aoDate);
-    void signal_updateonedayCompeleteResult(QString astrDeviceID, QString astrPinCode, int aiResult, QDate aDate);
-    void signal_OnGetAllCloudImageListResult(QString astrDeviceID, QDate aoDate, typeCloudImageInfoDatabase alistInfo);
-    void signal_OnGetAllCloudImageDateResult(QString astrDeviceID, QList<QDate> alistDate);
+    void signal_updatetotalSendHttpGetNew(QString astrDeviceID, QString astrPinCode, QDate adate, quint64 auiSignIn);
+    void signal_updatetotalCompeleteResult(QString astrDeviceID, QString astrPinCode, int aiResult, quint64 auiSignIn);
+    void signal_updateonedaySendHttpGetNew(QString astrDeviceID, QString astrPinCode, QDate aoDate, quint64 auiSignIn);
+    void signal_updateonedayCompeleteResult(QString astrDeviceID, QString astrPinCode, int aiResult, QDate aDate,
+                                            quint64 auiSignIn);
+    void signal_OnGetAllCloudImageListResult(QString astrDeviceID, QDate aoDate, typeCloudImageInfoDatabase alistInfo,
+                                             quint64 auiSignIn);
+    void signal_OnGetAllCloudImageDateResult(QString astrDeviceID, QList<QDate> alistDate, quint64 auiSignIn);
     void signal_decodeCloudImageResult(QString astrImgUrl, int aiResult, QImage aoImg);
 
 private:
@@ -73,4 +76,5 @@ private:
     QDate m_dateFirstDay;
     std::set<QDate> m_setSyncedDays;
     bool m_bRestarted = false;  // the expiry restart ran in this synchronisation
+    quint64 m_uiSignIn = 0;     // the sign-in generation of the chain under way
 };

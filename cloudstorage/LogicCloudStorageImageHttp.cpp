@@ -23,16 +23,6 @@ CLogicCloudStorageImageHttp::CLogicCloudStorageImageHttp(QObject* pParent) : QOb
 
 CLogicCloudStorageImageHttp::~CLogicCloudStorageImageHttp() = default;
 
-void CLogicCloudStorageImageHttp::slot_updatetotalSendHttpGetNew(QString astrDeviceID, QString astrPinCode,
-                                                                 QDate adate) {
-    RequestCloudImages(astrDeviceID, astrPinCode, adate, enum_cloudimages_request_total);
-}
-
-void CLogicCloudStorageImageHttp::slot_updateonedaySendHttpGetNew(QString astrDeviceID, QString astrPinCode,
-                                                                  QDate adate) {
-    RequestCloudImages(astrDeviceID, astrPinCode, adate, enum_cloudimages_request_oneday);
-}
-
 void CLogicCloudStorageImageHttp::RequestCloudImages(QString strDeviceId, QString strPinCode, QDate day, int iKind) {
     SendList(
         STRU_HTTP_REQUEST_CONTEXT(QStringLiteral("0"), strDeviceId, strPinCode, day, iKind, QVariant(), QVariant()));

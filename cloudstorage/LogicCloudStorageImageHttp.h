@@ -32,10 +32,6 @@ public:
     // The list and the pictures: each try is sent once.
     bool RetriesItself(const QString& strKey) const override;
 
-public slots:
-    void slot_updatetotalSendHttpGetNew(QString astrDeviceID, QString astrPinCode, QDate adate);
-    void slot_updateonedaySendHttpGetNew(QString astrDeviceID, QString astrPinCode, QDate adate);
-
 signals:
     void signal_updatetotalSendHttpGetNewResult(QString astrDeviceID, QString astrPinCode, QString astrJson,
                                                 QDate adate);

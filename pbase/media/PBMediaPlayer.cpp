@@ -162,6 +162,14 @@ int64_t seekToStartPosition(PBPlayerState* state, AVFormatContext* format) {
     return start;
 }
 
+// Records a seek to `targetUs` (from the clip's start) for the read thread; from here on the player reports no
+// position until the read thread has served it.
+void askSeek(PBPlayerState* state, int64_t targetUs) {
+    std::lock_guard<std::mutex> guard(state->progressMutex);
+    state->seekTarget = targetUs;
+    ++state->seeksAsked;
+}
+
 // Pauses or resumes the demuxer when the pause state changed.
 void followPause(PBPlayerState* state, AVFormatContext* format) {
     if (state->paused != state->lastPaused) {
@@ -171,13 +179,23 @@ void followPause(PBPlayerState* state, AVFormatContext* format) {
     }
 }
 
-// Serves the pending seek: the queues start again from the target, and so does the time before which sound is
-// dropped (`soundFromUs`) and pictures are held back.
+// Serves the newest seek asked: the queues start again from its target, and so does the time before which sound
+// is dropped (`soundFromUs`) and pictures are held back. Positions are reported again once it has been served.
 void serveSeek(PBPlayerState* state, AVFormatContext* format, int64_t* soundFromUs) {
-    const int64_t target = state->seekPos;
-    const int64_t minimum = state->seekRel > 0 ? target - state->seekRel + 2 : INT64_MIN;
-    const int64_t maximum = state->seekRel < 0 ? target - state->seekRel - 2 : INT64_MAX;
-    if (mediaLibrary().avformat_seek_file(format, -1, minimum, target, maximum, state->seekFlags) >= 0) {
+    // Cleared before the target is read: a seek asked from here on is served next.
+    state->seekRequest = false;
+    int64_t target = 0;
+    uint64_t seek = 0;
+    {
+        std::lock_guard<std::mutex> guard(state->progressMutex);
+        target = state->seekTarget;
+        seek = state->seeksAsked;
+    }
+    const int64_t start = state->startTimeUs;
+    if (start != AV_NOPTS_VALUE) {
+        target += start;
+    }
+    if (mediaLibrary().avformat_seek_file(format, -1, INT64_MIN, target, INT64_MAX, 0) >= 0) {
         for (PBPacketQueue* queue : {&state->audioq, &state->subtitleq, &state->videoq}) {
             queue->flush();
         }
@@ -191,13 +209,15 @@ void serveSeek(PBPlayerState* state, AVFormatContext* format, int64_t* soundFrom
             state->videoq.put(PBPacketQueue::flushPacket());
         }
         setClock(&state->externalClock, target / static_cast<double>(AV_TIME_BASE), 0);
-        const int64_t start = state->startTimeUs;
         *soundFromUs = target - (start != AV_NOPTS_VALUE ? start : 0);
         showFrom(state, *soundFromUs);
     }
-    state->seekRequest = false;
     state->eof = false;
     state->endedEarly = false;
+    {
+        std::lock_guard<std::mutex> guard(state->progressMutex);
+        state->seeksServed = seek;
+    }
     if (state->paused && state->address.compare(0, 4, "http") != 0) {
         std::lock_guard<std::mutex> guard(state->eventMutex);
         state->events.push_back(kEventStep);
@@ -395,19 +415,9 @@ int eventLoop(void* opaque) {
                 state->step = true;
             }
         } else if (event == kEventSeek) {
-            int64_t target = state->seekTarget;
-            const int64_t start = state->startTimeUs;
-            if (start != AV_NOPTS_VALUE) {
-                target += start;
-            }
             state->endReported = false;
-            if (!state->seekRequest) {
-                state->seekFlags = 0;
-                state->seekRel = 0;
-                state->seekPos = target;
-                state->seekRequest = true;
-                sdlLibrary().SDL_CondSignal(state->continueReadThread);
-            }
+            state->seekRequest = true;
+            sdlLibrary().SDL_CondSignal(state->continueReadThread);
         }
     }
     return 0;
@@ -499,7 +509,7 @@ void PBMediaPlayer::seekToFraction(double fraction) {
     GlobalLock lock;
     // The duration is the container's once the read thread has opened it; before that there is no length.
     const int64_t duration = std::max<int64_t>(0, m_state->durationUs);
-    m_state->seekTarget = static_cast<int64_t>(duration * fraction);
+    askSeek(m_state, static_cast<int64_t>(duration * fraction));
     postEvent(kEventSeek);
 }
 
@@ -508,7 +518,7 @@ void PBMediaPlayer::seekToSeconds(double seconds) {
         return;
     }
     GlobalLock lock;
-    m_state->seekTarget = std::llround(seconds * 1000000);
+    askSeek(m_state, std::llround(seconds * 1000000));
     postEvent(kEventSeek);
 }
 

@@ -31,6 +31,7 @@ constexpr int kAudioMaxCallbacksPerSec = 30;
 std::atomic<PBNowFunc> g_now{nullptr};
 std::atomic<PBAudioOpenFunc> g_audioOpen{nullptr};
 std::atomic<PBDisplayProbe> g_displayProbe{nullptr};
+std::atomic<PBProgressProbe> g_progressProbe{nullptr};
 
 double defaultNow() {
     return static_cast<double>(mediaLibrary().av_gettime_relative()) / 1000000.0;
@@ -62,6 +63,10 @@ void setPlayerAudioOpen(PBAudioOpenFunc open) {
 
 void setPlayerDisplayProbe(PBDisplayProbe probe) {
     g_displayProbe = probe;
+}
+
+void setPlayerProgressProbe(PBProgressProbe probe) {
+    g_progressProbe = probe;
 }
 
 // ---- packet queue ----
@@ -488,6 +493,35 @@ double masterClock(PBPlayerState* state) {
     return getClock(&state->externalClock);
 }
 
+// Hands the master clock's position to the application, when the clock has one and no seek waits to be served
+// (the clock still tells the place before it). The seeks are looked at again as the position is handed on,
+// under the lock a seek is asked under: once a seek has been asked, no position read before reaches the handler.
+static void reportProgress(PBPlayerState* state) {
+    QZPlayViewHandler* handler = handlerOf(state);
+    if (!handler) {
+        return;
+    }
+    uint64_t seeks = 0;
+    {
+        std::lock_guard<std::mutex> guard(state->progressMutex);
+        if (state->seeksServed != state->seeksAsked) {
+            return;
+        }
+        seeks = state->seeksAsked;
+    }
+    const double master = masterClock(state);
+    if (std::isnan(master)) {
+        return;
+    }
+    if (PBProgressProbe probe = g_progressProbe.load()) {
+        probe(master);
+    }
+    std::lock_guard<std::mutex> guard(state->progressMutex);
+    if (state->seeksAsked == seeks && state->seeksServed == seeks) {
+        handler->onPlayProgress(master * 1000, state->durationUs / 1000);
+    }
+}
+
 static void checkExternalClockSpeed(PBPlayerState* state) {
     PBClock* clock = &state->externalClock;
     if ((state->videoIndex >= 0 && state->videoq.count() <= kExternalClockMinFrames) ||
@@ -715,10 +749,8 @@ static void audioCallback(void* opaque, Uint8* stream, int length) {
                    state->audioClockSerial, state->audioCallbackTime);
         syncClockToSlave(&state->externalClock, &state->audioClock);
     }
-    QZPlayViewHandler* handler = handlerOf(state);
-    const double master = masterClock(state);
-    if (handler && !std::isnan(master) && !lastFailed) {
-        handler->onPlayProgress(master * 1000, state->durationUs / 1000);
+    if (!lastFailed) {
+        reportProgress(state);
     }
 }
 
@@ -1228,10 +1260,8 @@ void displayPass(PBPlayerState* state, double* remaining) {
         }
     }
     state->forceRefresh = false;
-    QZPlayViewHandler* handler = handlerOf(state);
-    const double master = masterClock(state);
-    if (!state->audioStream && handler && !std::isnan(master)) {
-        handler->onPlayProgress(master * 1000, state->durationUs / 1000);
+    if (!state->audioStream) {
+        reportProgress(state);
     }
 }
 

@@ -46,6 +46,11 @@ void setPlayerAudioOpen(PBAudioOpenFunc open);  // null: SDL's default device
 using PBDisplayProbe = void (*)(double pictureTime, double masterTime);
 void setPlayerDisplayProbe(PBDisplayProbe probe);
 
+// Called on the thread that reports the position (the sound's or the event loop's) with each position
+// (seconds) before it is handed to the application; a test holds a report back with it. Null: none.
+using PBProgressProbe = void (*)(double masterTime);
+void setPlayerProgressProbe(PBProgressProbe probe);
+
 // No synchronisation is attempted for differences this large.
 constexpr double kNoSyncThreshold = 10.0;
 // A picture is shown at most this much late before the frame timer starts again from now.
@@ -248,11 +253,15 @@ struct PBPlayerState {
     std::atomic<bool> forceRefresh{false};
     std::atomic<bool> endReported{false};
     std::atomic<bool> step{false};
-    std::atomic<bool> seekRequest{false};  // set after the three values below
-    int seekFlags = 0;
-    int64_t seekPos = 0;
-    int64_t seekRel = 0;
-    std::atomic<int64_t> seekTarget{0};  // written by the caller before it posts a seek
+    std::atomic<bool> seekRequest{false};  // a seek was asked since the read thread last took one
+    // The seeks asked (seekToSeconds, seekToFraction) and those the read thread has served, and the target of
+    // the newest (µs from the clip's start). While a seek waits to be served no position is reported: the clock
+    // still tells the place before it. They change under progressMutex, which a report holds while it hands
+    // its position on, so that no position of the old place reaches the handler once a seek has been asked.
+    std::mutex progressMutex;
+    uint64_t seeksAsked = 0;
+    uint64_t seeksServed = 0;
+    int64_t seekTarget = 0;
     SDL_cond* continueReadThread = nullptr;
     bool eof = false;
     bool endedEarly = false;

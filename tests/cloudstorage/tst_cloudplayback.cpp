@@ -7,7 +7,8 @@
 // playback got to; AES-128 playlists play; segments or the key from an untrusted server fail with 9, and so
 // does a part whose playlist never lets the clip open; after a speed change or a seek back inside a
 // recording neither the time shown nor a picture lies before the time asked for, and no picture lies more
-// than 2 s after the time shown beside it.
+// than 2 s after the time shown beside it; a report of the old place that comes late after a seek back moves
+// nothing.
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -21,6 +22,7 @@
 #include "CloudWatchDoubles.h"
 #include "FakeInterfaceMgr.h"
 #include "GlobalClock.h"
+#include "HeldPlayerReport.h"
 #include "HttpIdle.h"
 #include "LogicCameraShowCloudStorage.h"
 #include "RegionLanguageMgr.h"
@@ -658,6 +660,27 @@ private slots:
         QVERIFY2(strWaited.isEmpty(), qPrintable(strWaited));
         m_pWatch->StopWatching();
         verifyNothingBefore(sought);
+    }
+
+    // A seek back inside the open part while the player's report of the old place is still on its way (held on
+    // the player's thread until the seek has been asked): that report moves nothing, and the time shown follows
+    // the new place from the time asked for on.
+    void seekBackWithTheOldPlaceReportedLate() {
+        const QDateTime from(yesterday(), kLongStart.addSecs(60));
+        QVERIFY(playLongRecording(from, 1));
+        CHeldPlayerReport held;
+        QTRY_VERIFY_WITH_TIMEOUT(held.IsHeld(), 20000);
+        QVERIFY2(held.HeldSeconds() >= 55, qPrintable(QString::number(held.HeldSeconds())));
+        const QDateTime sought(yesterday(), kLongStart.addSecs(23));
+        m_pWatch->StartWatching(kLongStart);
+        m_pLogic->PlayFromTime(sought);
+        QCOMPARE(m_pWatch->m_dtTimeLabel, sought);
+        held.LetGo();
+        const QString strWaited = watchUntil(sought.addSecs(2), 30000);
+        QVERIFY2(strWaited.isEmpty(), qPrintable(strWaited));
+        m_pWatch->StopWatching();
+        verifyNothingBefore(sought);
+        QVERIFY(m_pWatch->m_dtTimeLabel < from);
     }
 
     // After a seek the label keeps the time asked for until the first picture there has been shown: a

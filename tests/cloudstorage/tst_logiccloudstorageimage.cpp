@@ -1,7 +1,7 @@
 // The cloud thumbnails against the simulated service: a full synchronisation fills the store with
 // exactly the service's rows (one owner-only file), a re-synchronisation drops removed ones, the day and
 // row queries (day boundaries inclusive), the one-day short cut, the busy rules, a run out when its
-// sign-in ends, the retries and every chain's answer when the store cannot open, the expiry restart
+// sign-in ends, the ended sign-in's run still on the worker as the next one starts, the retries and every chain's answer when the store cannot open, the expiry restart
 // (once), the thumbnails' results 0 to 3, the reply parser, and the front's end joining its worker.
 
 #include <QBuffer>
@@ -13,6 +13,7 @@
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -21,6 +22,8 @@
 #include <QUrlQuery>
 
 #include <openssl/evp.h>
+
+#include <memory>
 
 #include "CloudWatchDoubles.h"
 #include "FakeInterfaceMgr.h"
@@ -130,6 +133,37 @@ public slots:
         m_listResults << QString("%1:%2").arg(QUrl(strUrl).path()).arg(iResult);
         m_image = image;
     }
+};
+
+// The store's worker held: what is queued for it waits until Release, or the object's end.
+class CWorkerHold {
+public:
+    explicit CWorkerHold(QObject* pWorker) {
+        QMetaObject::invokeMethod(
+            pWorker,
+            [gate = m_gate, held = m_held] {
+                held->storeRelease(1);
+                gate->acquire();
+            },
+            Qt::QueuedConnection);
+    }
+    ~CWorkerHold() { Release(); }
+    CWorkerHold(const CWorkerHold&) = delete;
+    CWorkerHold& operator=(const CWorkerHold&) = delete;
+    bool Wait() {
+        return QTest::qWaitFor([this] { return m_held->loadAcquire() == 1; }, 10000);
+    }
+    void Release() {
+        if (!m_bReleased) {
+            m_bReleased = true;
+            m_gate->release();
+        }
+    }
+
+private:
+    std::shared_ptr<QSemaphore> m_gate = std::make_shared<QSemaphore>(0);
+    std::shared_ptr<QAtomicInt> m_held = std::make_shared<QAtomicInt>(0);
+    bool m_bReleased = false;
 };
 
 class TestLogicCloudStorageImage : public QObject {
@@ -307,6 +341,70 @@ private slots:
         QVERIFY(globalWaitHttpIdle());
         QCOMPARE(m_log.filter("OnCloudImageUpdateResult").size(), 1);
         QVERIFY(!m_pImages->IsBusy());
+    }
+
+    // The worker still busy with a result of the ended sign-in's run when the next sign-in starts a run: what
+    // that result leads to (the old run's next day, its end) changes nothing of the new run, which asks for its
+    // own days only and answers once, with its own day.
+    void staleRunOfTheEndedSignIn() {
+        QCOMPARE(sync(dayOf(-5)), QString("OnCloudImageUpdateResult(%1,0,)").arg(kCamera));
+        CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
+        CRecordingUIMain main;
+        main.m_fnLogout = [pSession] { pSession->SetAccountType(enum_account_type_none); };
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIMAIN, &main);
+        const auto unregister = qScopeGuard([this] { m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIMAIN, nullptr); });
+        pSession->SetAccountType(enum_account_type_quzen);
+        QVERIFY(m_sim.ClearRequests());
+        m_pImages->StartUpdate(kCamera, QString(), dayOf(-5), dayOf(-1));
+        QTRY_COMPARE(m_sim.Requests(kImagesPath).size(), 1);
+        // The worker is held while the reply of the old run's first day reaches it and the sign-in changes.
+        CWorkerHold hold(m_pImages->WorkerForTest());
+        QVERIFY(hold.Wait());
+        QVERIFY(globalWaitHttpIdle());
+        main.Logout();
+        QCOMPARE(pSession->GetAccountType(), int(enum_account_type_none));
+        pSession->SetAccountType(enum_account_type_quzen);
+        m_pImages->SetUserId(kUserId);
+        QVERIFY(m_sim.ClearRequests());
+        m_log.clear();
+        m_pImages->StartUpdate(kCamera, QString(), dayOf(-5), dayOf(-3));
+        hold.Release();
+        QVERIFY(waitFor("OnCloudImageUpdateResult"));
+        QVERIFY(globalWaitHttpIdle());
+        QCOMPARE(
+            m_log.filter("OnCloudImageUpdateResult"),
+            QStringList{QString("OnCloudImageUpdateResult(%1,0,%2)").arg(kCamera, dayOf(-3).toString(Qt::ISODate))});
+        // Newest stored day to today, then the day asked for.
+        QStringList days;
+        for (const QJsonValue& request : m_sim.Requests(kImagesPath)) {
+            const QUrlQuery query(request["query"].toString());
+            days << QString::number(QDate::currentDate().daysTo(
+                QDateTime::fromSecsSinceEpoch(query.queryItemValue("start_time").toLongLong()).date()));
+        }
+        QCOMPARE(days.join(' '), QString("-1 0 -3"));
+        QVERIFY(!m_pImages->IsBusy());
+    }
+
+    // A row and a day query of the ended sign-in still on the worker as the next sign-in asks for its days: only
+    // the new sign-in's answer reaches the browser.
+    void staleQueriesOfTheEndedSignIn() {
+        QCOMPARE(sync(dayOf(-5)), QString("OnCloudImageUpdateResult(%1,0,)").arg(kCamera));
+        CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
+        pSession->SetAccountType(enum_account_type_quzen);
+        CWorkerHold hold(m_pImages->WorkerForTest());
+        QVERIFY(hold.Wait());
+        m_pImages->GetAllCloudImageList(kCamera, dayOf(-1));
+        m_pImages->GetAllCloudImageDate(kCamera);
+        pSession->SetAccountType(enum_account_type_none);
+        pSession->SetAccountType(enum_account_type_quzen);
+        m_pImages->SetUserId(kUserId);
+        m_log.clear();
+        m_pImages->GetAllCloudImageDate(kCamera);
+        hold.Release();
+        QVERIFY(waitFor("OnCloudImageDateResult"));
+        QVERIFY(globalWaitHttpIdle());
+        QCOMPARE(m_log.filter("OnCloudImage").size(), 1);
+        QVERIFY(m_log.filter("OnCloudImageListResult").isEmpty());
     }
 
     // Failures: four sendings (each sent once) then a failed chain; a wrong code; rows already stored stay.
@@ -500,7 +598,7 @@ private slots:
         QCOMPARE(done.size(), 1);
         QCOMPARE(done[0][2].toInt(), 2);
         QSignalSpy rows(&store, &CLogicCloudStorageImageDatabase::signal_OnGetAllCloudImageListResult);
-        store.slot_GetAllCloudImageList(strUid, day);
+        store.slot_GetAllCloudImageList(strUid, day, 0);
         QCOMPARE(rows.size(), 1);
         const auto list = rows[0][2].value<typeCloudImageInfoDatabase>();
         QCOMPARE(list.size(), 1);

@@ -2,12 +2,14 @@
 // and local clips played with SDL's disk audio driver (the played sound lands in a file).
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <mutex>
 #include <set>
 #include <vector>
 
+#include "HeldPlayerReport.h"
 #include "PlayerHandler.h"
 #include "VideoFixtures.h"
 #include "audio/SdlAudio.h"
@@ -257,6 +259,74 @@ private slots:
         // Progress resumes at 30 s: nothing between the old position and 30 s, and no far jump.
         for (double position : handler.progressFrom(before)) {
             QVERIFY2(position < 5000 || (position >= 29900 && position < 33000), qPrintable(QString::number(position)));
+        }
+        player.stop();
+    }
+
+    // A position read before a seek and handed on only after the seek was asked (held on the player's thread
+    // meanwhile) never reaches the handler: from the seek on, every position lies at the new place, back or
+    // forward.
+    void noPositionOfTheOldPlaceAfterASeek_data() {
+        QTest::addColumn<double>("fraction");  // of the clip's 60 s; negative: seekToSeconds(5)
+        QTest::addColumn<double>("targetMs");
+        QTest::newRow("back to 5 s") << -1.0 << 5000.0;
+        QTest::newRow("forward to 45 s") << 0.75 << 45000.0;
+    }
+    void noPositionOfTheOldPlaceAfterASeek() {
+        QFETCH(double, fraction);
+        QFETCH(double, targetMs);
+        PlayerHandler handler;
+        PBMediaPlayer player(fixture("clip60.mp4").toUtf8().constData());
+        player.setHandler(&handler);
+        PBMediaPlayer::setStartTime(30);
+        QVERIFY(player.open(1.0f));
+        QTRY_VERIFY_WITH_TIMEOUT(handler.progressCount() > 0, 10000);
+        size_t after = 0;
+        {
+            CHeldPlayerReport held;
+            QTRY_VERIFY_WITH_TIMEOUT(held.IsHeld(), 10000);
+            QVERIFY2(held.HeldSeconds() >= 29, qPrintable(QString::number(held.HeldSeconds())));
+            if (fraction < 0) {
+                player.seekToSeconds(5);
+            } else {
+                player.seekToFraction(fraction);
+            }
+            after = handler.progressCount();
+        }
+        // A second into the new place: the held report, handed on or not, is behind.
+        const auto atNewPlace = [&] {
+            const std::vector<double> positions = handler.progressFrom(after);
+            return std::any_of(positions.begin(), positions.end(), [&](double position) {
+                return position >= targetMs + 1000 && position < targetMs + 10000;
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(atNewPlace(), 15000);
+        for (double position : handler.progressFrom(after)) {
+            QVERIFY2(position >= targetMs - 500 && position < targetMs + 10000, qPrintable(QString::number(position)));
+        }
+        player.stop();
+    }
+
+    // Two seeks asked one right after the other: the player goes to the second, and positions come again from
+    // there.
+    void twoSeeksGoToTheSecond() {
+        PlayerHandler handler;
+        PBMediaPlayer player(fixture("clip60.mp4").toUtf8().constData());
+        player.setHandler(&handler);
+        PBMediaPlayer::setStartTime(30);
+        QVERIFY(player.open(1.0f));
+        QTRY_VERIFY_WITH_TIMEOUT(handler.progressCount() > 0, 10000);
+        player.seekToSeconds(50);
+        player.seekToSeconds(10);
+        const size_t after = handler.progressCount();
+        const auto atTheSecond = [&] {
+            const std::vector<double> positions = handler.progressFrom(after);
+            return std::any_of(positions.begin(), positions.end(),
+                               [](double position) { return position >= 11000 && position < 20000; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(atTheSecond(), 15000);
+        for (double position : handler.progressFrom(after)) {
+            QVERIFY2(position >= 9500 && position < 20000, qPrintable(QString::number(position)));
         }
         player.stop();
     }
