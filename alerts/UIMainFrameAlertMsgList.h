@@ -5,6 +5,7 @@
 // filter popup, and opens a selected alert in the clip viewer after marking it watched. Registry id 4.
 
 #include <QBasicTimer>
+#include <QPointer>
 #include <QWidget>
 
 #include "UIAlertMsgListFilterSet.h"
@@ -84,7 +85,9 @@ private:
     QBasicTimer m_loadingTimer;
     int m_iAnimationStep = 0;
     CAlertMsgListViewModel* m_pModel = nullptr;
-    CUIAlertMsgListFilterSet* m_pFilterSet = nullptr;
+    // The filter popup while it is open; it deletes itself when it closes, also when the end of a sign-in
+    // closes it.
+    QPointer<CUIAlertMsgListFilterSet> m_pFilterSet;
     std::pair<bool, QString> m_deviceContext;
     STRU_ALERTMSG_FILTER m_filter;
 

@@ -5,6 +5,7 @@
 // It opens the account popup, keeps the mark of the download button in the settings file, and answers
 // the registry ids of its pages (IQZInterfaceMgr) besides its own (IUIMainFrame, id 17).
 
+#include <QPointer>
 #include <QWidget>
 
 #include "QZHitTest.h"
@@ -114,6 +115,6 @@ private:
     QPropertyAnimation* m_pAnimMinWidth = nullptr;
     bool m_bDownloadDlgOpen = false;
     // The feedback popup from the first press of its button until CloseFeedBackDlg; it deletes itself
-    // when it closes.
-    CUIFeedBack* m_pFeedBackDlg = nullptr;
+    // when it closes, also when the end of a sign-in closes it.
+    QPointer<CUIFeedBack> m_pFeedBackDlg;
 };

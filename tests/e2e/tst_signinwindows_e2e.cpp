@@ -70,6 +70,7 @@ enum EWindow {
     kAlertDeleteConfirmation,
     kServiceCodeQuestion,
     kServiceCodeRedeemed,
+    kAlertFilter,
 };
 
 // Where the expiry is in a row's run.
@@ -164,6 +165,11 @@ class TestSignInWindowsE2E : public QObject {
 
     // What the row's user does before opening the window (false when it did not come).
     bool Prepare(int iWindow) {
+        if (iWindow == kAlertFilter) {
+            QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
+            return QTest::qWaitFor([this] { return Child<QPushButton>("pushButton_alertMsgListFilter")->isVisible(); },
+                                   kStepMs);
+        }
         if (iWindow == kAlertDeleteConfirmation) {
             QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
             auto* pPage = Child<CUIMainFrameAlertMsgList>("page_alertmsglist");
@@ -216,6 +222,9 @@ class TestSignInWindowsE2E : public QObject {
             break;
         case kAlertDeleteConfirmation:
             m_pClient->findChild<QPushButton*>("pushButton_removeAlertMsg")->click();
+            break;
+        case kAlertFilter:
+            Child<QPushButton>("pushButton_alertMsgListFilter")->click();
             break;
         case kServiceCodeQuestion:
         case kServiceCodeRedeemed:
@@ -364,6 +373,7 @@ private slots:
         QTest::newRow("settings") << int(kSettings) << "CUIQZClientCommonSet" << QString();
         QTest::newRow("feedback") << int(kFeedback) << "CUIFeedBack" << QString();
         QTest::newRow("download list") << int(kDownloadList) << "CUICloudStorageDownload" << QString();
+        QTest::newRow("alert filter") << int(kAlertFilter) << "CUIAlertMsgListFilterSet" << QString();
         QTest::newRow("group grid chooser") << int(kGroupChooser) << "CUICameraGroupCreateSelectType" << QString();
         QTest::newRow("group editor") << int(kGroupEditor) << "CUICameraGroupCreate" << QString();
         QTest::newRow("alert delete confirmation")
@@ -426,13 +436,16 @@ private slots:
                                      item.iState == enum_cloudstoragedownload_state_complete,
                                  2 * kStepMs);
         QVERIFY(QFileInfo(item.strSavePath).size() > 0);
-        if (window == kFeedback) {
-            // The feedback of the next sign-in starts empty.
-            Open(kFeedback);
-            QWidget* pFeedback = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((pFeedback = Shown(kFeedback, className.constData())), kStepMs);
-            QCOMPARE(globalRequireChild<QTextEdit>(pFeedback, "textEdit")->toPlainText(), QString());
-            QCOMPARE(globalRequireChild<QLineEdit>(pFeedback, "lineEdit")->text(), QString());
+        if (window == kFeedback || window == kAlertFilter) {
+            // The window the end closed comes anew at the next sign-in; the feedback starts empty.
+            QVERIFY(Prepare(window));
+            Open(window);
+            QWidget* pWindow = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((pWindow = Shown(window, className.constData())), kStepMs);
+            if (window == kFeedback) {
+                QCOMPARE(globalRequireChild<QTextEdit>(pWindow, "textEdit")->toPlainText(), QString());
+                QCOMPARE(globalRequireChild<QLineEdit>(pWindow, "lineEdit")->text(), QString());
+            }
             CloseAllWindows();
         }
     }
