@@ -310,22 +310,21 @@ private slots:
         QVERIFY(!bParserRan);
     }
 
-    // A sign-out while a request is out is ordinary: the reply is dropped unseen, and the log says so as
-    // information.
+    // A reply of an ended sign-in is ordinary (the end aborts its requests, but one already finished may still
+    // come): it is dropped unseen, and the log says so as information.
     void replyOfAnEndedSignInIsDroppedAsInformation() {
-        QVERIFY(m_sim.Inject(
-            QJsonObject{{"path", "/us/v4/late"}, {"delay_ms", 300}, {"json", QJsonObject{{"code", "20000"}}}}));
         CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
         pSession->SetAccountType(enum_account_type_quzen);
+        STRU_HTTP_REQUEST_CONTEXT context;
+        context.uiSignIn = pSession->GetSignInGeneration();
+        pSession->SetAccountType(enum_account_type_none);
         const QString strLog = m_logDir.filePath("Network.log");
         const QString strLine =
             "[INFO] Network.log CLogicHttpBase::HandleHttpReplay: reply of an ended sign-in dropped(late)";
         const int iBefore = globalCountLoggedLines(strLog, strLine);
         CRecordingLogic logic;
-        logic.SendRequest(Url("v4/late"), "late", true, STRU_HTTP_REQUEST_CONTEXT());
-        pSession->SetAccountType(enum_account_type_none);
-        QVERIFY(globalWaitHttpIdle());
-        QCOMPARE(globalCountLoggedLines(strLog, strLine), iBefore + 1);
+        QVERIFY(logic.HandleHttpReplay(nullptr, "late", true, context));
+        QTRY_COMPARE(globalCountLoggedLines(strLog, strLine), iBefore + 1);
         QVERIFY(logic.m_listCalls.isEmpty());
     }
 
