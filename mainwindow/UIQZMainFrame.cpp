@@ -233,6 +233,10 @@ void CUIQZMainFrame::SetUserPhoto(const QPixmap& photo) {
     m_pLabelPhoto->setPixmap(photo);
 }
 
+CUIFeedBack* CUIQZMainFrame::GetFeedBackDlg() const {
+    return m_pFeedBackDlg;
+}
+
 void CUIQZMainFrame::CloseFeedBackDlg() {
     if (!m_pFeedBackDlg) {
         return;

@@ -69,7 +69,7 @@ public:
     int NcHitTest(const QPoint& ptGlobal) override;
 
     // The feedback popup while it is open, else null.
-    CUIFeedBack* GetFeedBackDlg() const { return m_pFeedBackDlg; }
+    CUIFeedBack* GetFeedBackDlg() const;
     // Whether the cloud download dialog runs.
     bool IsDownloadDialogOpen() const { return m_bDownloadDlgOpen; }
 
