@@ -167,8 +167,14 @@ class TestSignInWindowsE2E : public QObject {
     bool Prepare(int iWindow) {
         if (iWindow == kAlertFilter) {
             QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
-            return QTest::qWaitFor([this] { return Child<QPushButton>("pushButton_alertMsgListFilter")->isVisible(); },
-                                   kStepMs);
+            // The filter takes a click once the day's alerts are listed.
+            auto* pPage = Child<CUIMainFrameAlertMsgList>("page_alertmsglist");
+            return QTest::qWaitFor(
+                [this, pPage] {
+                    auto* pFilter = Child<QPushButton>("pushButton_alertMsgListFilter");
+                    return pPage->GetModel()->rowCount() > 0 && pFilter->isVisible() && pFilter->isEnabled();
+                },
+                kStepMs);
         }
         if (iWindow == kAlertDeleteConfirmation) {
             QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
