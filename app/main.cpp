@@ -2,6 +2,7 @@
 // it down after the event loop has ended.
 
 #include <QIcon>
+#include <QTimer>
 
 #include "AnalyticsStartup.h"
 #include "CameraShowMgr.h"
@@ -15,6 +16,7 @@
 #include "GlobalWidgetHelper.h"
 #include "LogicUpdate.h"
 #include "LumadeskDA.h"
+#include "OwnFile.h"
 #include "QZClientDAMgr.h"
 #include "PBaseCameraStateMgr.h"
 #include "QZClient.h"
@@ -101,15 +103,18 @@ int main(int argc, char* argv[]) {
     globalStartupMark("show");
     // Once the window is on screen: the reading of the system's authorities, the language and region in use
     // written back to the settings (a flushed rewrite of the file), the icon of every window of the client
-    // (decoding its seven sizes takes a few milliseconds), and the probe of the OpenGL renderer that decides
-    // how the live tiles draw, in a child process that would otherwise load its driver while the window is
-    // built (it answers long before the first live tile, which comes only after a sign-in).
+    // (decoding its seven sizes takes a few milliseconds), the probe of the OpenGL renderer that decides how
+    // the live tiles draw, in a child process that would otherwise load its driver while the window is built
+    // (it answers long before the first live tile, which comes only after a sign-in), and the notice of the
+    // client's folders that this run could not reach.
     globalRunAfterFirstPaint(g_pMainWindow, [] {
         globalStartupMark("first-paint");
         globalReleaseClientTlsLoading();
         CRegionLanguageMgr::GetInstance()->StoreStartupSettings();
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/QZClient/Resources/qzlogo_nimbo.ico")));
         videoshow::startRendererProbe();
+        // Over the window, from the event loop (the box waits for the user).
+        QTimer::singleShot(0, [] { globalTellUnreachableRootFolders(); });
     });
 
     // From the event loop on, the session's end (SIGTERM), a closed terminal (SIGHUP) and Ctrl-C (SIGINT) close

@@ -3,14 +3,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QObject>
 
+#include <cstdlib>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "file/OwnEntry.h"
+#include "interface/QZCommonDlg.h"
 #include "log/QZLog.h"
 
 namespace {
@@ -43,6 +49,30 @@ bool Report(const platform::OwnPlace& place, const QString& strPath, const wchar
             QStringLiteral("%1 is not the client's (mode %2) and stays").arg(strPath, strMode).toStdString());
     }
     return place.ok;
+}
+
+// The roots found out of reach this run; the path getters run on worker threads too.
+struct UnreachableRoots {
+    std::mutex mutex;
+    QList<STRU_UNREACHABLE_ROOT> list;
+};
+
+UnreachableRoots& Unreachable() {
+    static UnreachableRoots* pRoots = new UnreachableRoots;  // never destroyed: getters may run during exit
+    return *pRoots;
+}
+
+// The folder as the getters name it: with a trailing "/" when the path asked for had one.
+QString AsAsked(const QString& strFolder, const QString& strAsked) {
+    return strAsked.endsWith(QLatin1Char('/')) && !strFolder.endsWith(QLatin1Char('/')) ? strFolder + QLatin1Char('/')
+                                                                                        : strFolder;
+}
+
+// A new private folder in the system's temporary folder (mkdtemp: made by this call alone, mode 0700); empty
+// when none could be made.
+QString MakeStandIn() {
+    QByteArray path = QFile::encodeName(QDir::tempPath() + QStringLiteral("/NimboLumadeskIntl-XXXXXX"));
+    return ::mkdtemp(path.data()) ? QFile::decodeName(path) : QString();
 }
 
 }  // namespace
@@ -85,6 +115,76 @@ QString globalMakeOwnFolder(const QString& strPath) {
 }
 
 QString globalMakeOwnRootFolder(const QString& strPath) {
-    Report(platform::makeOwnRootFolder(Native(strPath)), strPath, nullptr);
-    return strPath;
+    const QString strPlace = QDir::cleanPath(strPath);
+    UnreachableRoots& roots = Unreachable();
+    // Found out of reach earlier in the run: while the place is that same link, this run keeps to its own
+    // folder, even once the disk is back (half of a run's files on either side would mix two states).
+    const auto known = [&roots, &strPlace, &strPath](const QString& strTarget, QString* pAnswer) {
+        for (int i = 0; i < roots.list.size(); ++i) {
+            if (roots.list[i].strPlace != strPlace) {
+                continue;
+            }
+            if (!strTarget.isEmpty() && roots.list[i].strTarget == strTarget) {
+                *pAnswer = roots.list[i].strStandIn.isEmpty() ? strPath : AsAsked(roots.list[i].strStandIn, strPath);
+                return true;
+            }
+            roots.list.removeAt(i);
+            return false;
+        }
+        return false;
+    };
+    QString strAnswer;
+    {
+        std::lock_guard<std::mutex> lock(roots.mutex);
+        if (known(QFileInfo(strPlace).symLinkTarget(), &strAnswer)) {
+            return strAnswer;
+        }
+    }
+    const platform::OwnPlace place = platform::makeOwnRootFolder(Native(strPath));
+    if (!place.unreachable) {
+        Report(place, strPath, nullptr);
+        return strPath;
+    }
+    STRU_UNREACHABLE_ROOT root{strPlace, QFileInfo(strPlace).symLinkTarget(), MakeStandIn()};
+    {
+        std::lock_guard<std::mutex> lock(roots.mutex);
+        // Another thread found it first: its folder is the run's.
+        if (known(root.strTarget, &strAnswer)) {
+            if (!root.strStandIn.isEmpty()) {
+                QDir().rmdir(root.strStandIn);
+            }
+            return strAnswer;
+        }
+        roots.list << root;
+    }
+    const QString strKept = root.strStandIn.isEmpty()
+                                ? QStringLiteral("no folder could be made for this run's files")
+                                : QStringLiteral("this run keeps its files in %1").arg(root.strStandIn);
+    qzlog::WriteWhenOpen(L"NimboLumadeskIntl.log", enum_log_level_error, "globalMakeOwnRootFolder",
+                         QStringLiteral("%1 is a link to %2, which cannot be reached: the link is left as it is "
+                                        "and nothing is written there; %3")
+                             .arg(strPlace, root.strTarget, strKept)
+                             .toStdString());
+    return root.strStandIn.isEmpty() ? strPath : AsAsked(root.strStandIn, strPath);
+}
+
+QList<STRU_UNREACHABLE_ROOT> globalUnreachableRootFolders() {
+    UnreachableRoots& roots = Unreachable();
+    std::lock_guard<std::mutex> lock(roots.mutex);
+    return roots.list;
+}
+
+void globalTellUnreachableRootFolders() {
+    // One box, short enough to be read whole: the places the links lead to, where the user moved the folders.
+    QStringList listTargets;
+    for (const STRU_UNREACHABLE_ROOT& root : globalUnreachableRootFolders()) {
+        listTargets << root.strTarget;
+    }
+    if (!listTargets.isEmpty()) {
+        globalShowCommonDlg(QObject::tr("The folder %1 cannot be reached (is its disk mounted?). This time the client "
+                                        "runs without it and changes nothing there. Start the client again once it "
+                                        "is back.")
+                                .arg(listTargets.join(QStringLiteral(", "))),
+                            DEF_COMMONDLG_BUTTON_OK);
+    }
 }

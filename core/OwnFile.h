@@ -6,6 +6,7 @@
 // (platform/file/OwnEntry.h). The path getters (GlobalSetting.h) make their folders so; the files are read,
 // saved (CSaveFile) and opened (the SQLite stores, the logs) through these functions.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -35,7 +36,24 @@ QImage globalReadOwnPicture(const QString& strPath);
 QString globalMakeOwnFolder(const QString& strPath);
 
 // As globalMakeOwnFolder, for a root of the client's folders (the data folder, the cache folder, the folder of
-// the logs): a link there to a real folder owned by the user (the folder moved to another disk) is followed,
-// and the folder keeps its mode; a link to a folder that everyone may write or that has the sticky bit (a
-// shared place such as /tmp) is set aside.
+// the logs): a link there to a real folder of the user's own outside the system's folders (the folder moved
+// to another disk) is followed, and the folder keeps its mode; a link to a folder that everyone may write or
+// that has the sticky bit (a shared place such as /tmp), to another user's folder or to a system folder (such
+// as /etc, /var or /usr, platform::isSystemPlace) is set aside. A link to a folder that is missing (its disk
+// is not mounted) is left as it is, and the rest of the run, while the place is that same link, uses a private
+// folder of its own in the system's temporary folder instead (settings read there are the defaults, and
+// nothing reaches the user's folder): the answer is then that folder's path, else the path as given.
 QString globalMakeOwnRootFolder(const QString& strPath);
+
+// A root of the client's folders that this run found to be the user's link to a folder out of reach.
+struct STRU_UNREACHABLE_ROOT {
+    QString strPlace;    // the link, as the getters name the root
+    QString strTarget;   // where it leads
+    QString strStandIn;  // the folder this run uses in its place, empty when none could be made
+};
+// Those found so far, in the order found.
+QList<STRU_UNREACHABLE_ROOT> globalUnreachableRootFolders();
+
+// Tells the user, in the common message box, which of the client's folders this run could not reach and that
+// it left them as they are; nothing when there is none.
+void globalTellUnreachableRootFolders();

@@ -3068,6 +3068,10 @@ Bitte erneut verbinden (%1)</translation>
         <source>Camera name can not be empty</source>
         <translation>Der Kameraname darf nicht leer sein</translation>
     </message>
+    <message>
+        <source>The folder %1 cannot be reached (is its disk mounted?). This time the client runs without it and changes nothing there. Start the client again once it is back.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QZClient</name>

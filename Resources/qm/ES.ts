@@ -3068,6 +3068,10 @@ Vuelva a conectarla (%1)</translation>
         <source>Camera name can not be empty</source>
         <translation>El nombre de la cámara no puede estar vacío</translation>
     </message>
+    <message>
+        <source>The folder %1 cannot be reached (is its disk mounted?). This time the client runs without it and changes nothing there. Start the client again once it is back.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QZClient</name>

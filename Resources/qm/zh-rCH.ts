@@ -3069,6 +3069,10 @@ please reconnect it(%1)</source>
         <source>Your login session has expired, please log in again</source>
         <translation>您的登录已过期，请重新登录</translation>
     </message>
+    <message>
+        <source>The folder %1 cannot be reached (is its disk mounted?). This time the client runs without it and changes nothing there. Start the client again once it is back.</source>
+        <translation>无法访问文件夹 %1（它所在的磁盘是否已挂载？）。本次运行客户端不使用该文件夹，也不会改动其中的任何内容。请在它恢复可用后重新启动客户端。</translation>
+    </message>
 </context>
 <context>
     <name>QZClient</name>

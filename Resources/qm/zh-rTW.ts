@@ -3068,6 +3068,10 @@ please reconnect it(%1)</source>
         <source>Camera name can not be empty</source>
         <translation>攝影機名稱不能為空</translation>
     </message>
+    <message>
+        <source>The folder %1 cannot be reached (is its disk mounted?). This time the client runs without it and changes nothing there. Start the client again once it is back.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QZClient</name>

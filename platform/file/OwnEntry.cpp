@@ -1,10 +1,13 @@
 #include "file/OwnEntry.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 namespace platform {
@@ -58,7 +61,62 @@ OwnPlace KeepKind(const std::string& path, bool bFolder, const std::vector<std::
     return place;
 }
 
+// The real path (no link in it) of a path, empty when it has none.
+std::string RealPath(const std::string& path) {
+    char real[PATH_MAX];
+    return ::realpath(path.c_str(), real) ? std::string(real) : std::string();
+}
+
+// Whether path is folder or lies below it (both real paths, without a trailing "/").
+bool IsAtOrBelow(const std::string& path, const std::string& folder) {
+    return path == folder ||
+           (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/');
+}
+
+// The user's home as a real path: $HOME, else the password entry's; empty when neither leads to a folder, and
+// for a home of "/".
+std::string RealHome() {
+    const char* szHome = std::getenv("HOME");
+    std::string home = szHome && *szHome ? RealPath(szHome) : std::string();
+    if (home.empty()) {
+        struct passwd entry {};
+        struct passwd* pFound = nullptr;
+        char buffer[4096];
+        if (::getpwuid_r(::geteuid(), &entry, buffer, sizeof buffer, &pFound) == 0 && pFound && pFound->pw_dir) {
+            home = RealPath(pFound->pw_dir);
+        }
+    }
+    return home == "/" ? std::string() : home;
+}
+
+// The real path of an open folder, as the kernel has it (the name the link led to when it was opened).
+std::string OpenFolderPath(int fd, const std::string& entry) {
+    char real[PATH_MAX];
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(proc.c_str(), real, sizeof real - 1);
+    return n > 0 ? std::string(real, size_t(n)) : RealPath(entry);
+}
+
 }  // namespace
+
+bool isSystemPlace(const std::string& realPath) {
+    static const char* const kSystemFolders[] = {"/bin",    "/boot", "/dev", "/etc",  "/lib", "/lib32", "/lib64",
+                                                 "/libx32", "/proc", "/run", "/sbin", "/sys", "/usr",   "/var"};
+    if (realPath.empty() || realPath == "/") {
+        return true;
+    }
+    const std::string home = RealHome();
+    if ((!home.empty() && IsAtOrBelow(realPath, home)) ||
+        (realPath != "/run/media" && IsAtOrBelow(realPath, "/run/media"))) {
+        return false;
+    }
+    for (const char* szFolder : kSystemFolders) {
+        if (IsAtOrBelow(realPath, szFolder)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 bool isOwnFile(const struct stat& info) {
     return S_ISREG(info.st_mode) && info.st_nlink == 1;
@@ -135,7 +193,7 @@ OwnPlace makeOwnFolder(const std::string& path) {
     const std::string entry = EntryPath(path);
     struct stat info {};
     const bool bFolder = IsPresent(entry, &info) && S_ISDIR(info.st_mode);
-    OwnPlace place = bFolder ? OwnPlace{true, std::string(), 0} : KeepKind(entry, true);
+    OwnPlace place = bFolder ? OwnPlace{true, std::string(), 0, false} : KeepKind(entry, true);
     if (!place.ok || (bFolder && (info.st_mode & 077) == 0)) {
         return place;
     }
@@ -161,17 +219,27 @@ OwnPlace makeOwnRootFolder(const std::string& path) {
     if (IsPresent(entry, &info) && S_ISLNK(info.st_mode)) {
         // Through the link: O_DIRECTORY fails on anything but a folder without opening (or waiting on) it. A
         // folder that everyone may write, or that has the sticky bit, is a place shared with others (/tmp), not
-        // the user's folder moved elsewhere. The mode of the user's folder is the user's to choose and stays as
-        // it is; the client's own folders inside it are private.
+        // the user's folder moved elsewhere; nor is a system folder, whoever owns it (root owns /etc). The mode
+        // of the user's folder is the user's to choose and stays as it is; the client's own folders inside it
+        // are private.
         const int fd = ::open(entry.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+        const int iOpenError = errno;
         struct stat target {};
         const bool bUsersFolder = fd >= 0 && ::fstat(fd, &target) == 0 && target.st_uid == ::geteuid() &&
-                                  (target.st_mode & (S_IWOTH | S_ISVTX)) == 0;
+                                  (target.st_mode & (S_IWOTH | S_ISVTX)) == 0 &&
+                                  !isSystemPlace(OpenFolderPath(fd, entry));
         if (fd >= 0) {
             ::close(fd);
         }
         if (bUsersFolder) {
-            return OwnPlace{true, std::string(), 0};
+            return OwnPlace{true, std::string(), 0, false};
+        }
+        // Nothing at the end of the link: the user's folder on a disk that is not there now. The link is the
+        // user's way back to it and stays; nothing is made or written through it.
+        if (fd < 0 && iOpenError == ENOENT) {
+            OwnPlace place;
+            place.unreachable = true;
+            return place;
         }
     }
     return makeOwnFolder(entry);

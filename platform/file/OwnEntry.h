@@ -21,6 +21,7 @@ struct OwnPlace {
     bool ok = false;          // the place is free, or holds an entry of the kind asked for
     std::string aside;        // where what was there went, when it was set aside
     mode_t setAsideMode = 0;  // what was there and is not of that kind (st_mode as lstat saw it), else 0
+    bool unreachable = false;  // a link at a root whose target is missing (a disk not mounted): left as it is
 };
 
 // Whether lstat's answer describes a file of the client's own: a regular file with one link.
@@ -45,10 +46,22 @@ int openOwnFile(const std::string& path, int flags, mode_t mode, OwnPlace* pPlac
 OwnPlace makeOwnFolder(const std::string& path);
 
 // makeOwnFolder for a root of the client's own folders (the data folder, the cache folder, the folder of the
-// logs), except that a link there to a real folder owned by the user, that not everyone may write and without
-// the sticky bit, is followed, and that folder's mode left as it is: a user who moved the folder to another
-// disk leaves such a link. A link to anything else (a shared place such as /tmp among them) stays a link, and
-// is set aside, what it leads to untouched; every entry below the root is held to the rules above.
+// logs), except for a link there, which the user may have left on moving the folder to another disk:
+// - to a real folder that is the user's own (owned by the effective user, not writable by everyone, without
+//   the sticky bit) and lies in no system place (see isSystemPlace), it is followed and that folder's mode
+//   left as it is;
+// - to nothing (its target, or a folder on the way to it, is missing: the disk is not mounted), it is left as
+//   it is and the answer is not ok, with unreachable set: the caller keeps this run's files elsewhere;
+// - to anything else (a shared place such as /tmp, another user's folder, a system folder), it is set aside,
+//   what it leads to untouched.
+// Every entry below the root is held to the rules above.
 OwnPlace makeOwnRootFolder(const std::string& path);
+
+// Whether a folder, by its real path (no link in it), is a system place that a root of the client's folders
+// never leads to: "/" itself, or at or below /bin, /boot, /dev, /etc, /lib, /lib32, /lib64, /libx32, /proc,
+// /run, /sbin, /sys, /usr or /var, unless it is the user's home or lies below it ($HOME, else the home of the
+// password entry; a home of "/" counts as none) or lies below /run/media (where desktops mount removable
+// disks).
+bool isSystemPlace(const std::string& realPath);
 
 }  // namespace platform

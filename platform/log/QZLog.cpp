@@ -16,6 +16,7 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace {
@@ -344,7 +345,8 @@ struct LogState {
     std::string folder;  // empty until LogInit
     std::map<std::string, LogFile> files;
     RepeatedLine last;
-    long long folderBytes = -1;  // what the folder holds, -1 until counted
+    std::set<std::string> written;  // the names of the logs written by this run
+    long long folderBytes = -1;     // what the client's logs in the folder hold, -1 until counted
     std::vector<std::pair<std::string, std::string>> held;  // log name and line, kept until a folder is open
 };
 
@@ -462,6 +464,44 @@ LogFile& OpenLocked(LogState& s, const std::string& name) {
     return file;
 }
 
+// The names the client's parts log under. With the logs written by this run, they and their older halves
+// ("<name>.1") are the client's logs: the folder may be a folder of the user's that holds other files too (the
+// logs folder is a link to it), and those are neither counted nor removed.
+const char* const kClientLogNames[] = {
+    qzlog::kClientLogName,
+    "cefdebug.log",
+    "alertmsglogic.log",
+    "CameraPBaseAdapter.log",
+    "CameraSound.log",
+    "checkupdate.log",
+    "cloudStorageDownload.log",
+    "devicelist.log",
+    "httplogiccamera.log",
+    "logicbinddevice.log",
+    "logicCloudStorageBuy.log",
+    "LogicCameraShow.log",
+    "LogicDevice.log",
+    "logiclogin.log",
+    "logicregister.log",
+    "logicVideoShowCloudStorage.log",
+    "Network.log",
+    "NetworkLogic.log",
+    "P2P",
+    "SingleInstance.log",
+    "VideoShow.log",
+};
+
+bool IsListedLogName(const std::string& name) {
+    return std::find(std::begin(kClientLogNames), std::end(kClientLogNames), name) != std::end(kClientLogNames);
+}
+
+// Whether a file of the folder is one of the client's logs or the older half of one.
+bool IsClientsLogFile(const LogState& s, const std::string& file) {
+    const std::string rotated = qzlog::kRotatedSuffix;
+    const std::string name = EndsWith(file, rotated) ? file.substr(0, file.size() - rotated.size()) : file;
+    return IsListedLogName(name) || s.written.count(name) > 0;
+}
+
 // A file of the folder as the bound sees it.
 struct FolderFile {
     std::string name;
@@ -478,7 +518,8 @@ std::vector<FolderFile> FolderFilesLocked(const LogState& s) {
     while (const dirent* entry = ::readdir(dir)) {
         struct stat st {};
         const std::string name = entry->d_name;
-        if (::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && platform::isOwnFile(st)) {
+        if (IsClientsLogFile(s, name) && ::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            platform::isOwnFile(st)) {
             files.push_back({name, static_cast<long long>(st.st_size), {st.st_mtim.tv_sec, st.st_mtim.tv_nsec}});
         }
     }
@@ -500,9 +541,10 @@ bool IsClientLog(const std::string& name) {
     return name.rfind(qzlog::kClientLogName, 0) == 0;
 }
 
-// Brings the folder back under its bound: files go oldest first, the client's own log (the one feedback
-// sends) last, and never the files being written now. Down to three quarters of the bound, so that the
-// folder is not read again at every line.
+// Brings the client's logs in the folder back under their bound: files go oldest first, the client's own log
+// (the one feedback sends) last, and never the files being written now. Down to three quarters of the bound,
+// so that the folder is not read again at every line. Other files in the folder are not the client's to
+// remove.
 void TrimFolderLocked(LogState& s, const std::string& writing) {
     std::vector<FolderFile> files = FolderFilesLocked(s);
     long long total = 0;
@@ -531,6 +573,10 @@ void TrimFolderLocked(LogState& s, const std::string& writing) {
 // one before) and the line starts a new file, so each log keeps at most two caps' worth, and the folder as a
 // whole stays within its bound.
 void AppendLocked(LogState& s, const std::string& name, const std::string& line) {
+    // A log under a name of its own is the client's from its first line: what earlier runs left of it counts.
+    if (s.written.insert(name).second && !IsListedLogName(name)) {
+        s.folderBytes = -1;
+    }
     if (s.folderBytes < 0) {
         s.folderBytes = 0;
         for (const FolderFile& file : FolderFilesLocked(s)) {

@@ -6,8 +6,9 @@
 // qzlog::WriteWhenOpen). Secrets (tokens, signatures, passwords, PINs, keys...) are removed from every line before it
 // is written, so no caller can log one by mistake. A line that comes again and again from the same place is written
 // once and followed by one line that counts its repeats. A file that reaches kMaxLogFileBytes is renamed to "<name>.1"
-// (replacing the older one) and started anew. The folder as a whole stays within kMaxLogFolderBytes: past it, its
-// oldest files go (the client's own log last).
+// (replacing the older one) and started anew. The client's logs in the folder (the names its parts log under and
+// those written by this run, each with its "<name>.1") stay within kMaxLogFolderBytes together: past it, the
+// oldest of them go (the client's own log last). Other files in the folder are neither counted nor removed.
 
 #include <cstddef>
 #include <string>
@@ -34,8 +35,8 @@ inline constexpr const char* kClientLogName = "NimboLumadeskIntl.log";
 void FlushRepeatedLines();
 // Size at which a log file is set aside as "<name>.1".
 inline constexpr long kMaxLogFileBytes = 2 * 1024 * 1024;
-// What the whole log folder may hold: the client's log and its older half, and room for two more logs at
-// their largest beside them.
+// What the client's logs in the folder may hold together: the client's log and its older half, and room for
+// two more logs at their largest beside them.
 inline constexpr long long kMaxLogFolderBytes = 6 * kMaxLogFileBytes;
 // A line of a log that another part of the program keeps apart from the client's own (the embedded
 // browser's): secrets removed and cut as every line, written to that file alone, within the folder's bound.

@@ -4,19 +4,27 @@
 // and without waiting on the FIFO. In the place of one of its folders, a link, a file or a FIFO is set aside
 // and a private folder made, and the log says so once it is open; a folder of its own that others may enter
 // is closed to them. At a root of its folders (the data folder, the cache folder, the folder of the logs) a
-// link to a folder of the user's is the user's folder moved elsewhere: it is followed, and the folder keeps its
-// mode; a link to a shared place (a folder everyone may write, or with the sticky bit) is set aside.
+// link to a folder of the user's outside the system's folders is the user's folder moved elsewhere: it is
+// followed, and the folder keeps its mode; a link to a shared place (a folder everyone may write, or with the
+// sticky bit) or to a system folder (whoever runs the test: root owns /etc) is set aside. A link there to a
+// folder that is missing (a disk not mounted) stays as it is, and the run keeps its files in a private folder
+// of its own until its end, the folder back or not.
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "DatFile.h"
 #include "GlobalSetting.h"
+#include "OwnFile.h"
 #include "PlantedEntry.h"
 #include "SqliteStore.h"
 #include "TestFiles.h"
@@ -32,6 +40,26 @@ QString CacheRoot() {
 }
 QString Outside() {
     return qEnvironmentVariable("XDG_DATA_HOME") + "/outside/";
+}
+
+QString RootPlace(const QString& strFolder) {
+    return strFolder == "data folder" ? DataRoot() : strFolder == "cache folder" ? CacheRoot() : CacheRoot() + "logs/";
+}
+
+QString RootGetter(const QString& strFolder) {
+    return strFolder == "data folder"    ? globalGetAppDataDir()
+           : strFolder == "cache folder" ? globalGetTempDir()
+                                         : globalGetLogsDir();
+}
+
+// What the client's log holds (it is opened, read and closed again).
+QString ClientLog() {
+    LogInit(globalGetLogsDir().toStdWString());
+    qzlog::FlushRepeatedLines();
+    QFile log(globalGetLogsDir() + qzlog::kClientLogName);
+    const QString strLog = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    LogInit(std::wstring());
+    return strLog;
 }
 
 // A file as the client leaves it, for each use.
@@ -138,6 +166,10 @@ private slots:
             const bool bRoot = QByteArray(szFolder) != "update" && QByteArray(szFolder) != "alert store's";
             for (const char* szKind : {"missing", "own folder others may enter", "link to folder",
                                        "link to folder of another owner", "link", "dangling link", "file", "FIFO"}) {
+                // (A link to nothing at a root is the user's folder out of reach: rootLinkToMissingFolder.)
+                if (bRoot && QByteArray(szKind) == "dangling link") {
+                    continue;
+                }
                 QTest::addRow("%s, %s", szFolder, szKind)
                     << QString(szFolder) << QString(szKind) << (bRoot && QByteArray(szKind) == "link to folder");
             }
@@ -254,6 +286,118 @@ private slots:
             QVERIFY(planted.KeptAside());
             QVERIFY(planted.OutsideUnchanged());
         }
+    }
+
+    // A link at a root, by the place of the folder it leads to, whoever runs the test (as root, /etc is a folder
+    // of the user's own, not writable by others): a system folder, or a folder of the user's inside one (under
+    // /var/tmp), is set aside, what it leads to untouched; a folder of the user's outside the home and outside
+    // the system's folders (a disk mounted elsewhere; the system's temporary folder here) is followed.
+    void rootLinkByPlace_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("followed");
+        for (const char* szFolder : {"data folder", "cache folder", "logs"}) {
+            QTest::addRow("%s, /etc", szFolder) << QString(szFolder) << QString("/etc") << false;
+            QTest::addRow("%s, /usr/share", szFolder) << QString(szFolder) << QString("/usr/share") << false;
+            QTest::addRow("%s, user's folder in /var/tmp", szFolder)
+                << QString(szFolder) << QString("/var/tmp/") << false;
+            QTest::addRow("%s, user's folder outside the home", szFolder)
+                << QString(szFolder) << QDir::tempPath() + "/" << true;
+        }
+    }
+    void rootLinkByPlace() {
+        QFETCH(QString, folder);
+        QFETCH(QString, target);
+        QFETCH(bool, followed);
+        const QString strPlace = RootPlace(folder);
+        // A folder of the user's own (0750) made for the row where the row names a folder to make it in.
+        std::unique_ptr<QTemporaryDir> pMade;
+        QString strTarget = QDir::cleanPath(target);
+        if (target.endsWith('/')) {
+            pMade = std::make_unique<QTemporaryDir>(target + "ownfile-XXXXXX");
+            if (!pMade->isValid()) {
+                QSKIP(qPrintable("no folder can be made in " + target));
+            }
+            strTarget = pMade->path();
+            QVERIFY(QFile::setPermissions(strTarget, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                         QFile::ReadGroup | QFile::ExeGroup));
+        }
+        QVERIFY(QDir().mkpath(QFileInfo(QDir::cleanPath(strPlace)).path()));
+        QVERIFY(QFile::link(strTarget, QDir::cleanPath(strPlace)));
+        struct stat link {};
+        QCOMPARE(::lstat(QFile::encodeName(QDir::cleanPath(strPlace)).constData(), &link), 0);
+        const int iTargetMode = testFileMode(strTarget);
+        const QStringList listTargetHeld = QDir(strTarget).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+        QCOMPARE(RootGetter(folder), strPlace);
+        QCOMPARE(QFileInfo(QDir::cleanPath(strPlace)).isSymLink(), followed);
+        QCOMPARE(testFileMode(strTarget), iTargetMode);
+        if (followed) {
+            QCOMPARE(testSetAsideBeside(strPlace), QStringList());
+            return;
+        }
+        QVERIFY(testIsOwnEntry(strPlace, true));
+        QCOMPARE(testFileMode(strPlace), 0700);
+        const QStringList listAside = testSetAsideBeside(strPlace);
+        QCOMPARE(listAside.size(), 1);
+        const QString strAside = QFileInfo(QDir::cleanPath(strPlace)).absoluteDir().filePath(listAside.first());
+        struct stat aside {};
+        QCOMPARE(::lstat(QFile::encodeName(strAside).constData(), &aside), 0);
+        QCOMPARE(aside.st_ino, link.st_ino);
+        QCOMPARE(QFileInfo(strAside).symLinkTarget(), strTarget);
+        QCOMPARE(QDir(strTarget).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), listTargetHeld);
+        QVERIFY(ClientLog().contains(QString("%1 was not the client's").arg(strPlace)));
+    }
+
+    // A link at a root to a folder that is missing (the user's folder on a disk that is not mounted) stays as it
+    // is: nothing is set aside, made or written through it, and the run keeps that root's files in a private
+    // folder of its own, named in the log; it holds to that folder while the link stays, even once the folder is
+    // back (the disk mounted while the client runs).
+    void rootLinkToMissingFolder_data() {
+        QTest::addColumn<QString>("folder");
+        for (const char* szFolder : {"data folder", "cache folder", "logs"}) {
+            QTest::addRow("%s", szFolder) << QString(szFolder);
+        }
+    }
+    void rootLinkToMissingFolder() {
+        QFETCH(QString, folder);
+        const QString strPlace = RootPlace(folder);
+        const QString strDisk = Outside() + "disk";
+        const QString strTarget = strDisk + "/" + QTest::currentDataTag();
+        QVERIFY(QDir().mkpath(Outside()));
+        QVERIFY(QDir().mkpath(QFileInfo(QDir::cleanPath(strPlace)).path()));
+        QVERIFY(QFile::link(strTarget, QDir::cleanPath(strPlace)));
+
+        const QString strUsed = RootGetter(folder);
+        QVERIFY2(strUsed != strPlace && strUsed.endsWith('/'), qPrintable(strUsed));
+        QVERIFY(testIsOwnEntry(strUsed, true));
+        QCOMPARE(testFileMode(strUsed), 0700);
+        QCOMPARE(QFileInfo(QDir::cleanPath(strPlace)).symLinkTarget(), strTarget);
+        QCOMPARE(testSetAsideBeside(strPlace), QStringList());
+        QVERIFY(!QFileInfo::exists(strDisk));
+        const QList<STRU_UNREACHABLE_ROOT> listRoots = globalUnreachableRootFolders();
+        QVERIFY(std::any_of(listRoots.begin(), listRoots.end(), [&](const STRU_UNREACHABLE_ROOT& root) {
+            return root.strPlace == QDir::cleanPath(strPlace) && root.strTarget == strTarget &&
+                   root.strStandIn + "/" == strUsed;
+        }));
+        // The run works there: settings are saved and read back, the log is written.
+        globalWriteSetting(DEF_SETTING_KEY_CURLOCATION, "Europe");
+        QString strRead;
+        QVERIFY(globalReadSetting(DEF_SETTING_KEY_CURLOCATION, strRead));
+        QCOMPARE(strRead, QString("Europe"));
+        const QString strLog = ClientLog();
+        QVERIFY2(strLog.contains(
+                     QString("%1 is a link to %2, which cannot be reached").arg(QDir::cleanPath(strPlace), strTarget)),
+                 qPrintable(strLog));
+
+        // The disk is back while the client runs: the run keeps to its own folder and leaves the user's alone.
+        QVERIFY(QDir().mkpath(strTarget));
+        QCOMPARE(RootGetter(folder), strUsed);
+        globalWriteSetting(DEF_SETTING_KEY_CURLOCATION, "Asia");
+        ClientLog();
+        QCOMPARE(QDir(strTarget).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QFileInfo(QDir::cleanPath(strPlace)).symLinkTarget(), strTarget);
+        QVERIFY(QDir(strUsed).removeRecursively());
     }
 };
 

@@ -270,18 +270,41 @@ private slots:
         LogInit(m_dir.path().toStdWString());
     }
 
-    // Many logs written past their caps, the browser's among them, beside the files of an earlier run: the
-    // folder never holds more than its bound, the oldest files go first and the client's log stays whole.
+    // Many logs written past their caps, the browser's among them, beside the logs of an earlier run and beside
+    // files that are not the client's (the logs folder is a link to a folder of the user's, which holds 14 MB of
+    // their own, older than any log): the client's logs never hold more than their bound together, the oldest go
+    // first and the client's log stays whole; the user's files are neither removed nor changed, nor counted.
     void folderStaysWithinItsBound() {
         QTemporaryDir dir;
         const QByteArray pad(400, 'x');
-        for (const QString& name : {QStringLiteral("old.log"), QStringLiteral("old.log.1")}) {
+        const auto writeFile = [&dir](const QString& name, char fill, const QDateTime& modified) {
             QFile file(dir.filePath(name));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            QVERIFY(file.write(QByteArray(qzlog::kMaxLogFileBytes, 'o')) == qzlog::kMaxLogFileBytes);
-            QVERIFY(file.flush());
-            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime));
+            return file.open(QIODevice::WriteOnly) &&
+                   file.write(QByteArray(qzlog::kMaxLogFileBytes, fill)) == qzlog::kMaxLogFileBytes && file.flush() &&
+                   file.setFileTime(modified, QFileDevice::FileModificationTime);
+        };
+        for (const QString& name : {QStringLiteral("checkupdate.log"), QStringLiteral("checkupdate.log.1")}) {
+            QVERIFY(writeFile(name, 'o', QDateTime::currentDateTime().addDays(-3)));
         }
+        QStringList listUsers;
+        for (int i = 1; i <= 7; ++i) {
+            for (const QString& name : {QString("camera-export-%1.log").arg(2 * i - 1, 2, 10, QChar('0')),
+                                        QString("camera-export-%1.bin").arg(2 * i, 2, 10, QChar('0'))}) {
+                QVERIFY(writeFile(name, char('a' + i), QDateTime(QDate(2025, 1, 2 * i - 1), QTime(12, 0))));
+                listUsers << name;
+            }
+        }
+        const auto usersFingerprints = [&dir, &listUsers] {
+            QStringList listPrints;
+            for (const QString& name : listUsers) {
+                listPrints << name + " " + testFingerprint(dir.filePath(name)) + " " +
+                                  QFileInfo(dir.filePath(name)).lastModified().toString(Qt::ISODate);
+            }
+            return listPrints;
+        };
+        const QStringList listUsersBefore = usersFingerprints();
+        const auto clientsBytes = [&dir, &listUsers] { return folderBytes(dir.path(), listUsers); };
+
         LogInit(dir.path().toStdWString());
         const int lines = int(1.5 * qzlog::kMaxLogFileBytes / 460);
         long long written = 2 * qzlog::kMaxLogFileBytes;
@@ -290,7 +313,7 @@ private slots:
             for (int i = 0; i < lines; ++i) {
                 QZ_LOG(name, 0, "Test::Fill", "seq=%d %s", i, pad.constData());
                 if (i % 64 == 0) {
-                    QVERIFY(folderBytes(dir.path()) <= qzlog::kMaxLogFolderBytes);
+                    QVERIFY(clientsBytes() <= qzlog::kMaxLogFolderBytes);
                 }
             }
             written += 2LL * lines * 460;
@@ -298,14 +321,15 @@ private slots:
         for (int i = 0; i < lines; ++i) {
             qzlog::WriteOwnLine(L"cefdebug.log", QStringLiteral("[js] seq=%1 %2").arg(i).arg(pad).toStdString());
             if (i % 64 == 0) {
-                QVERIFY(folderBytes(dir.path()) <= qzlog::kMaxLogFolderBytes);
+                QVERIFY(clientsBytes() <= qzlog::kMaxLogFolderBytes);
             }
         }
-        QVERIFY(folderBytes(dir.path()) <= qzlog::kMaxLogFolderBytes);
+        QVERIFY(clientsBytes() <= qzlog::kMaxLogFolderBytes);
         QVERIFY(written > 2 * qzlog::kMaxLogFolderBytes);
-        QVERIFY(!QFileInfo::exists(dir.filePath("old.log")));
-        QVERIFY(!QFileInfo::exists(dir.filePath("old.log.1")));
+        QVERIFY(!QFileInfo::exists(dir.filePath("checkupdate.log")));
+        QVERIFY(!QFileInfo::exists(dir.filePath("checkupdate.log.1")));
         QVERIFY(!QFileInfo::exists(dir.filePath("part0.log")));
+        QCOMPARE(usersFingerprints(), listUsersBefore);
         // The newest lines of each kind are there.
         QVERIFY(ReadLines(dir.filePath("NimboLumadeskIntl.log")).last().contains(QString("seq=%1 ").arg(lines - 1)));
         QVERIFY(ReadLines(dir.filePath("cefdebug.log")).last().endsWith(QString("seq=%1 %2").arg(lines - 1).arg(pad)));
@@ -341,10 +365,11 @@ private slots:
     }
 
 private:
-    static long long folderBytes(const QString& path) {
+    // What the files of the folder hold, but those named.
+    static long long folderBytes(const QString& path, const QStringList& listLeftOut) {
         long long total = 0;
         for (const QFileInfo& info : QDir(path).entryInfoList(QDir::Files | QDir::Hidden)) {
-            total += info.size();
+            total += listLeftOut.contains(info.fileName()) ? 0 : info.size();
         }
         return total;
     }

@@ -3,7 +3,10 @@
 // file's place; a link or a file in a folder's place, the data folder's own place included. The program
 // starts, signs in and still answers (it quits in order on the session's end); what was in the place is kept
 // beside it as "<name>.damaged-<time>" and the place holds a file or folder of the client's own; nothing
-// outside the data folder changes. A data folder that the user moved elsewhere and left a link to is kept.
+// outside the data folder changes. A data folder that the user moved elsewhere and left a link to is kept; when
+// the disk it went to is not there at one start, the link is left as it is, the user is told, and the next
+// start with the disk back finds everything. A logs folder linked to a folder of the user's keeps the user's
+// files there.
 
 #include <QDateTime>
 #include <QDir>
@@ -11,6 +14,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -58,6 +62,7 @@ class TestDataFolderE2E : public QObject {
     QProcess m_client;
 
     static QString DataFolder() { return qEnvironmentVariable("XDG_DATA_HOME") + "/NimboLumadeskIntl/"; }
+    static QString LogsFolder() { return qEnvironmentVariable("XDG_CACHE_HOME") + "/NimboLumadeskIntl/logs/"; }
     static QString Outside() { return qEnvironmentVariable("XDG_DATA_HOME") + "/outside/"; }
 
     void EndClient() {
@@ -113,6 +118,44 @@ class TestDataFolderE2E : public QObject {
         return listTimes;
     }
 
+    // A visible window of the running client with the title given.
+    QString ClientWindowNamed(const QString& strTitle) const {
+        return globalTestXdotool({"search", "--onlyvisible", "--pid", QString::number(m_client.processId()), "--name",
+                                  "^" + strTitle + "$"});
+    }
+
+    // What the client's log holds.
+    static QString ClientLog(const QString& strFolder) {
+        QFile log(strFolder + "NimboLumadeskIntl.log");
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
+
+    // A start with the disk that holds the data folder not mounted (moved away here): the window comes with
+    // the message box over it, the log says what was out of reach, and the session's end quits the client in
+    // order; the link is as it was, nothing was set aside, and nothing came into being where the disk goes.
+    void StartWithDiskAway(const QString& strDisk, const QString& strMoved) {
+        const QString strAway = strDisk + "-away";
+        QVERIFY(QDir().rename(strDisk, strAway));
+        m_client.start(CLIENT_PATH, {});
+        QVERIFY(m_client.waitForStarted());
+        QVERIFY2(!globalTestWaitVisibleClientWindow(m_client, 60000).isEmpty(), "no window");
+        QTRY_VERIFY2_WITH_TIMEOUT(!ClientWindowNamed("Message").isEmpty(), "no message box", 60000);
+        const QString strSaid =
+            QString("%1 is a link to %2, which cannot be reached").arg(QDir::cleanPath(DataFolder()), strMoved);
+        QTRY_VERIFY_WITH_TIMEOUT(ClientLog(LogsFolder()).contains(strSaid), 30000);
+        EndInOrder();
+        QVERIFY(!QTest::currentTestFailed());
+        // The private folder that run kept its files in, named in the log, goes with the test.
+        const QString strStandIn =
+            ClientLog(LogsFolder()).section(strSaid, 1).section('\n', 0, 0).section("keeps its files in ", 1).trimmed();
+        QVERIFY2(strStandIn.startsWith(QDir::tempPath() + "/NimboLumadeskIntl-"), qPrintable(strStandIn));
+        QVERIFY(QDir(strStandIn).removeRecursively());
+        QCOMPARE(QFileInfo(QDir::cleanPath(DataFolder())).symLinkTarget(), strMoved);
+        QCOMPARE(testSetAsideBeside(DataFolder()), QStringList());
+        QVERIFY(!QFileInfo::exists(strDisk));
+        QVERIFY(QDir().rename(strAway, strDisk));
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(m_sim.Start());
@@ -131,6 +174,8 @@ private slots:
                                                         : QFile::remove(aside.filePath()));
         }
         QVERIFY(place.isSymLink() ? QFile::remove(place.filePath()) : QDir(DataFolder()).removeRecursively());
+        const QFileInfo logs(QDir::cleanPath(LogsFolder()));
+        QVERIFY(!logs.isSymLink() || QFile::remove(logs.filePath()));
         QVERIFY(QDir(Outside()).removeRecursively());
         QVERIFY(QDir().mkpath(Outside()));
         QVERIFY(m_sim.ClearRequests());
@@ -155,8 +200,8 @@ private slots:
         }
         // The data folder itself: a link there is followed only to a folder of the user's, never to a shared
         // place that everyone may write (/tmp).
-        for (const char* szKind :
-             {"link to folder of another owner", "link to folder of mode 1777", "link", "dangling link", "file"}) {
+        // (A link to nothing there is the user's folder on a disk not mounted: movedDataFolderLeftAsALinkIsKept.)
+        for (const char* szKind : {"link to folder of another owner", "link to folder of mode 1777", "link", "file"}) {
             QTest::addRow("%s at the data folder", szKind) << QString() << QString(szKind);
         }
     }
@@ -197,8 +242,16 @@ private slots:
 
     // A user who moved the data folder to a bigger disk and left a link in its place: the client follows the
     // link and keeps what the folder holds: the remembered account (the password alone signs in), the
-    // settings and the alerts (the refresh asks only for those after the newest one kept).
+    // settings and the alerts (the refresh asks only for those after the newest one kept). With the disk not
+    // mounted at one start in between, that start leaves the link as it is, writes nothing through it and says
+    // so on the screen and in the log; the start after it, the disk back, finds it all.
+    void movedDataFolderLeftAsALinkIsKept_data() {
+        QTest::addColumn<bool>("awayOnce");
+        QTest::newRow("disk there") << false;
+        QTest::newRow("disk not mounted at one start") << true;
+    }
     void movedDataFolderLeftAsALinkIsKept() {
+        QFETCH(bool, awayOnce);
         const qint64 i64Now = QDateTime::currentSecsSinceEpoch();
         const QList<qint64> listAlerts{i64Now - 100, i64Now - 200, i64Now - 300};
         QJsonArray alerts;
@@ -219,9 +272,15 @@ private slots:
         QVERIFY(!QTest::currentTestFailed());
 
         // Moved (to another folder here: a rename keeps every entry as it was) and linked in its place.
-        const QString strMoved = Outside() + "moved";
+        const QString strDisk = Outside() + "disk";
+        const QString strMoved = strDisk + "/lumadesk";
+        QVERIFY(QDir().mkpath(strDisk));
         QVERIFY(QDir().rename(QDir::cleanPath(DataFolder()), strMoved));
         QVERIFY(QFile::link(strMoved, QDir::cleanPath(DataFolder())));
+        if (awayOnce) {
+            StartWithDiskAway(strDisk, strMoved);
+            QVERIFY(!QTest::currentTestFailed());
+        }
         QVERIFY(m_sim.ClearRequests());
 
         StartAndSignIn(false);
@@ -241,6 +300,46 @@ private slots:
         QString strStored;
         QVERIFY(globalReadSetting(DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH, strStored));
         QCOMPARE(strStored, strRecordings);
+    }
+
+    // The logs folder a link to a folder of the user's (followed) that holds 14 MB of their own files, older
+    // than any log: a start writes its log there and leaves every one of the user's files as it was.
+    void linkedLogsFolderKeepsTheUsersFiles() {
+        const QString strUsers = Outside() + "camera-logs";
+        QVERIFY(QDir().mkpath(strUsers));
+        QVERIFY(QFile::setPermissions(strUsers, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                    QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                    QFile::ExeOther));
+        QMap<QString, QByteArray> mapBefore;
+        for (int i = 1; i <= 14; ++i) {
+            const QString strName = QString("camera-export-%1.log").arg(i, 2, 10, QChar('0'));
+            QFile file(strUsers + "/" + strName);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(QByteArray(1024 * 1024, char('a' + i))), qint64(1024 * 1024));
+            QVERIFY(file.flush());
+            QVERIFY(file.setFileTime(QDateTime(QDate(2025, 1, i), QTime(12, 0)), QFileDevice::FileModificationTime));
+            file.close();
+            mapBefore[strName] = testFingerprint(file.fileName());
+        }
+        const QFileInfo logs(QDir::cleanPath(LogsFolder()));
+        QVERIFY(QDir().mkpath(logs.path()));
+        QVERIFY(!logs.isDir() || logs.isSymLink() || QDir(logs.filePath()).removeRecursively());
+        QVERIFY(QFile::link(strUsers, logs.filePath()));
+
+        m_client.start(CLIENT_PATH, {});
+        QVERIFY(m_client.waitForStarted());
+        QVERIFY2(!globalTestWaitVisibleClientWindow(m_client, 60000).isEmpty(), "no window");
+        QTRY_VERIFY_WITH_TIMEOUT(!ClientLog(strUsers + "/").isEmpty(), 30000);
+        EndInOrder();
+        QVERIFY(!QTest::currentTestFailed());
+
+        QMap<QString, QByteArray> mapAfter;
+        for (const QString& strName : QDir(strUsers).entryList({"camera-export-*"}, QDir::Files)) {
+            mapAfter[strName] = testFingerprint(strUsers + "/" + strName);
+        }
+        QCOMPARE(mapAfter.keys(), mapBefore.keys());
+        QCOMPARE(mapAfter, mapBefore);
+        QVERIFY(QFileInfo(logs.filePath()).isSymLink());
     }
 };
 
