@@ -60,6 +60,9 @@ CUIQZRegister::~CUIQZRegister() {
 
 void CUIQZRegister::SetTitle() {
     m_pUi->label->setText(tr("Sign up for Nimbo"));
+    // The check box shows the first half of the sentence and the Terms of Use button beside it the rest: a
+    // screen reader reads the box by the whole sentence.
+    m_pUi->checkBox_agree->setAccessibleName(m_pUi->checkBox_agree->text() + m_pUi->pushButton_theTermsOfUse->text());
 }
 
 QString CUIQZRegister::GetSubmittedEmail() const {

@@ -61,6 +61,7 @@ private:
     void ShowInputPage();
     void GoToSignIn();
     bool IsShown();
+    // The texts set in code: the title and the terms check box's name (again on a language change).
     void SetTitle();
 
     Ui::CUIQZRegister* m_pUi;

@@ -40,7 +40,6 @@ CUISelectLocationListWidgetItemShow::CUISelectLocationListWidgetItemShow(QListWi
     : QWidget(pParent), m_pUi(new Ui::CUISelectLocationListWidgetItemShow) {
     m_pUi->setupUi(this);
     setStyleSheet(kRowStyleSheet);
-    m_pUi->label->installEventFilter(this);
 }
 
 CUISelectLocationListWidgetItemShow::~CUISelectLocationListWidgetItemShow() {
@@ -64,12 +63,13 @@ QRadioButton* CUISelectLocationListWidgetItemShow::GetRadioButton() {
     return m_pUi->radioButton;
 }
 
-bool CUISelectLocationListWidgetItemShow::eventFilter(QObject* pWatched, QEvent* pEvent) {
-    if (pWatched == m_pUi->label && pEvent->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton && !m_pUi->radioButton->isChecked()) {
+void CUISelectLocationListWidgetItemShow::mousePressEvent(QMouseEvent* pEvent) {
+    // A press on the name comes here too (the label leaves it to its row), and so does the row's accessible
+    // action, which presses the row.
+    if (pEvent->button() == Qt::LeftButton && !m_pUi->radioButton->isChecked()) {
         m_pUi->radioButton->setChecked(true);
     }
-    return QWidget::eventFilter(pWatched, pEvent);
+    QWidget::mousePressEvent(pEvent);
 }
 
 void CUISelectLocationListWidgetItemShow::paintEvent(QPaintEvent* pEvent) {

@@ -23,7 +23,7 @@ class CUISelectLocationListWidgetItemShow;
 #define DEF_SELECT_LOCATION_MODE_REGION 0
 #define DEF_SELECT_LOCATION_MODE_LANGUAGE 1
 
-// One row: a radio button and the entry's display name; a press on the name checks the row.
+// One row: a radio button and the entry's display name; a press on the row or its name checks the row.
 class CUISelectLocationListWidgetItemShow : public QWidget {
     Q_OBJECT
 public:
@@ -36,7 +36,7 @@ public:
     QRadioButton* GetRadioButton();
 
 protected:
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
     void paintEvent(QPaintEvent* pEvent) override;
 
 private:

@@ -146,7 +146,8 @@ public:
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& strAction) override {
         if (strAction == pressAction()) {
-            Item()->Press();
+            CUICloudStorageImageShowItemImage* pItem = Item();
+            globalRunAccessibleAction(pItem, [pItem] { pItem->Press(); });
         }
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }

@@ -1752,7 +1752,7 @@ Please reset the camera</source>
     </message>
     <message>
         <source>Unmute</source>
-        <translation>打开声音</translation>
+        <translation>取消静音</translation>
     </message>
     <message>
         <source>Restore</source>
@@ -2754,7 +2754,7 @@ on your mobile app first</source>
     </message>
     <message>
         <source>Unmute</source>
-        <translation>打开声音</translation>
+        <translation>取消静音</translation>
     </message>
     <message>
         <source>Activities</source>

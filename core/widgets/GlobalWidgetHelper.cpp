@@ -114,15 +114,17 @@ public:
             return;
         }
         QWidget* pWidget = widget();
-        const QPointF local = QRectF(pWidget->rect()).center();
-        const QPointF global = pWidget->mapToGlobal(local);
-        const QPointF inWindow = pWidget->mapTo(pWidget->window(), local);
-        QMouseEvent press(QEvent::MouseButtonPress, local, inWindow, global, Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(pWidget, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, inWindow, global, Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QCoreApplication::sendEvent(pWidget, &release);
+        globalRunAccessibleAction(pWidget, [pWidget] {
+            const QPointF local = QRectF(pWidget->rect()).center();
+            const QPointF global = pWidget->mapToGlobal(local);
+            const QPointF inWindow = pWidget->mapTo(pWidget->window(), local);
+            QMouseEvent press(QEvent::MouseButtonPress, local, inWindow, global, Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(pWidget, &press);
+            QMouseEvent release(QEvent::MouseButtonRelease, local, inWindow, global, Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QCoreApplication::sendEvent(pWidget, &release);
+        });
     }
 
 private:
@@ -266,7 +268,12 @@ public:
         if (strAction != pressAction() && strAction != toggleAction()) {
             QAccessibleWidget::doAction(strAction);
         } else if (Button()->isEnabled()) {
-            Button()->animateClick();
+            QPushButton* pButton = Button();
+            globalRunAccessibleAction(pButton, [pButton] {
+                if (pButton->isEnabled()) {
+                    pButton->animateClick();
+                }
+            });
         }
     }
 
@@ -355,6 +362,10 @@ void SetWidgetRole(QWidget* pWidget, STRU_WIDGET_ROLE role) {
 void globalInstallAccessibleInterfaces() {
     InstallWidgetRoleFactory();
     RemakeAccessible<CApplicationAccessible>(QCoreApplication::instance());
+}
+
+void globalRunAccessibleAction(QObject* pTarget, std::function<void()> fn) {
+    QMetaObject::invokeMethod(pTarget, std::move(fn), Qt::QueuedConnection);
 }
 
 void globalSetClickTaker(QWidget* pWidget, std::function<bool()> fnChecked) {

@@ -13,6 +13,7 @@ class QAbstractScrollArea;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QObject;
 class QWidget;
 
 // Where to show a popup: centred over pParent (the main window's widget when null) and kept inside the
@@ -33,6 +34,10 @@ void globalSetControlWords(QWidget* pControl, const QString& strWords);
 // a push button's action clicks it as the mouse does, a checkable one's "Toggle" too; and the widgets below
 // read as they are set to.
 void globalInstallAccessibleInterfaces();
+// Runs what an accessible action does once control is back in the event loop, and nothing when pTarget goes
+// first: the action returns at once, so that a screen reader's call is answered even when the click opens a
+// modal window, whose own loop runs until the window closes.
+void globalRunAccessibleAction(QObject* pTarget, std::function<void()> fn);
 // A widget that takes a click through a handler of its own (a mouse-press override, a page's event filter)
 // reads as a button to screen readers, or as a radio button whose checked state fnChecked tells, and their
 // press clicks its centre as the mouse does. Its name stays its accessible name (a label's text without one).

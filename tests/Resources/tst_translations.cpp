@@ -148,6 +148,31 @@ private slots:
         QVERIFY2(listFaults.isEmpty(), qPrintable(listFaults.join(QLatin1Char('\n'))));
     }
 
+    // The sound buttons of the live view, its grid's cells, the cloud videos and the alert clips read the same
+    // word for the same thing in each language.
+    void soundButtonsReadAlike_data() {
+        QTest::addColumn<QString>("qmFile");
+        for (const char* szFile : {"zh-rCH", "zh-rTW", "DE", "ES", "FR", "IT"}) {
+            QTest::newRow(szFile) << QStringLiteral(":/QM/Resources/qm/%1.qm").arg(QLatin1String(szFile));
+        }
+    }
+    void soundButtonsReadAlike() {
+        QFETCH(QString, qmFile);
+        QTranslator translator;
+        QVERIFY(translator.load(qmFile));
+        for (const char* szSource : {"Mute", "Unmute"}) {
+            const QString strLive = translator.translate("CCameraShowOne", szSource);
+            QVERIFY(!strLive.isEmpty());
+            for (const char* szContext :
+                 {"CCameraShowGroupItemBottomPanel", "CUICloudStorageWatchMain", "CUIVideoShowAlertMsg"}) {
+                const QString strWords = translator.translate(szContext, szSource);
+                QVERIFY2(strWords == strLive,
+                         qPrintable(QStringLiteral("%1 reads \"%2\" for \"%3\", the live view \"%4\"")
+                                        .arg(QLatin1String(szContext), strWords, QLatin1String(szSource), strLive)));
+            }
+        }
+    }
+
     void extraTranslations_data() {
         QTest::addColumn<QString>("qmFile");
         QTest::addColumn<QString>("context");

@@ -3,6 +3,7 @@
 // results that arrive on time, late or while a captcha is out (never a page stuck on loading), the
 // resend, the loading dots, the error label's timer and the language change.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -530,6 +531,29 @@ private slots:
         m_pForgot->OnSendCodeResult(true, 40111);
         QCOMPARE(ForgotPage(), QString("page_inputEmail"));
         QCOMPARE(F<QLabel>("label_error")->text(), QString("Invalid validation code"));
+    }
+
+    // The terms check box shows half a sentence, the button beside it the rest: a screen reader reads the box
+    // by the whole sentence, in each language.
+    void termsCheckBoxReadsTheWholeSentence_data() {
+        QTest::addColumn<QString>("translation");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("English") << QString() << QString("I have read and agree to the Terms of Use");
+        QTest::newRow("Simplified Chinese")
+            << QString(":/QM/Resources/qm/zh-rCH.qm") << QString::fromUtf8("我已阅读并同意《使用条款》");
+    }
+    void termsCheckBoxReadsTheWholeSentence() {
+        QFETCH(QString, translation);
+        QFETCH(QString, name);
+        QTranslator translator;
+        if (!translation.isEmpty()) {
+            QVERIFY(translator.load(translation));
+            QCoreApplication::installTranslator(&translator);
+        }
+        QAccessibleInterface* pBox = QAccessible::queryAccessibleInterface(R<QCheckBox>("checkBox_agree"));
+        QTRY_COMPARE(pBox->text(QAccessible::Name), name);
+        QCoreApplication::removeTranslator(&translator);
+        QTRY_COMPARE(pBox->text(QAccessible::Name), QString("I have read and agree to the Terms of Use"));
     }
 
     void languageChange() {

@@ -1,6 +1,8 @@
 // The region and language dialog: its rows, the checked current entry, storing a changed choice, the
-// label click, the keys that do nothing, and the hit test that drags it by its free area.
+// label click and a row's accessible action, the keys that do nothing, and the hit test that drags it by its
+// free area.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -109,6 +111,32 @@ private slots:
         QCOMPARE(CheckedRows(dialog), QList<int>({2}));
         QTest::mousePress(Row(dialog, 2)->findChild<QLabel*>(), Qt::LeftButton);
         QCOMPARE(CheckedRows(dialog), QList<int>({2}));
+    }
+
+    // A screen reader's action on a row of either list chooses that row, and OK stores it.
+    void rowActionChoosesItsRow_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("region") << DEF_SELECT_LOCATION_MODE_REGION << 3 << QString("台灣");
+        QTest::newRow("language") << DEF_SELECT_LOCATION_MODE_LANGUAGE << 0 << QString("简体中文");
+    }
+    void rowActionChoosesItsRow() {
+        QFETCH(int, mode);
+        QFETCH(int, row);
+        QFETCH(QString, name);
+        CUISelectLocation dialog(mode, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QAccessibleInterface* pRow = QAccessible::queryAccessibleInterface(List(dialog))->child(row);
+        QVERIFY(pRow && pRow->actionInterface());
+        QCOMPARE(pRow->object(), Row(dialog, row));
+        QCOMPARE(pRow->text(QAccessible::Name), name);
+        QCOMPARE(pRow->actionInterface()->actionNames().first(), QAccessibleActionInterface::pressAction());
+        pRow->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(CheckedRows(dialog), QList<int>({row}));
+        ClickOk(dialog);
+        QCOMPARE(dialog.GetChosenName(), name);
     }
 
     void escapeAndReturnDoNothing() {

@@ -3,6 +3,7 @@
 // expired one, pictures asked only for painted items, the day buttons at the ends of the valid range, the
 // day picker, stale answers (another camera or day) and the two ways of closing.
 
+#include <QAccessible>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QJsonArray>
@@ -466,7 +467,8 @@ private slots:
         QCOMPARE(imageItems(pBrowser->Scene()).size(), 40);
     }
 
-    // The close button closes with 0, a thumbnail with its time; the browser never closes itself.
+    // The close button closes with 0, a thumbnail (clicked, or pressed by a screen reader) with its time; the
+    // browser never closes itself.
     void closing() {
         CUICloudStorageImageShow* pBrowser = open(dayOf(-5), dayOf(0), dayOf(-1));
         QVERIFY(shows(pBrowser, CUICloudStorageImageShow::kPageContent));
@@ -478,6 +480,13 @@ private slots:
         const QPoint pt = pBrowser->View()->mapFromScene(pItem->mapToScene(QPointF(46, 26)));
         QTest::mouseClick(pBrowser->View()->viewport(), Qt::LeftButton, Qt::NoModifier, pt);
         QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.takeFirst().first().toUInt(), pItem->Row().time);
+        // A screen reader's press: its call returns first, then the thumbnail closes with its time.
+        QAccessibleInterface* pPicture = QAccessible::queryAccessibleInterface(pItem);
+        QVERIFY(pPicture && pPicture->actionInterface());
+        pPicture->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(spy.size(), 0);
+        QTRY_COMPARE(spy.size(), 1);
         QCOMPARE(spy.takeFirst().first().toUInt(), pItem->Row().time);
         QVERIFY(pBrowser->isVisible());
         QVERIFY(!pBrowser->IsPointOnControl(QPoint(5, 5)));

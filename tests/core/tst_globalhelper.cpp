@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -28,6 +29,7 @@
 #include "GlobalHelper.h"
 #include "GlobalSetting.h"
 #include "GlobalWidgetHelper.h"
+#include "ModalDialogs.h"
 #include "NetworkPicture.h"
 #include "QZRecordingDoubles.h"
 #include "RecordingShell.h"
@@ -62,6 +64,26 @@ template <typename Widget>
 class CDestroyedCounted : public Widget {
 public:
     int DestroyedConnections() const { return this->receivers(SIGNAL(destroyed(QObject*))); }
+};
+
+// Runs fn when the watched object gets an event of that type.
+class COnEvent : public QObject {
+public:
+    COnEvent(QObject* pWatched, QEvent::Type eType, std::function<void()> fn) : m_eType(eType), m_fn(std::move(fn)) {
+        pWatched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
+        if (pEvent->type() == m_eType) {
+            m_fn();
+        }
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+
+private:
+    QEvent::Type m_eType;
+    std::function<void()> m_fn;
 };
 
 }  // namespace
@@ -663,6 +685,80 @@ private slots:
         QCOMPARE(pList->child(list.count()), pBar);
         QCOMPARE(pList->indexOfChild(QAccessible::queryAccessibleInterface(&list)), -1);
         QCOMPARE(pList->indexOfChild(nullptr), -1);
+    }
+
+    // A reader's action on a control whose click opens a modal window returns at once, and the window opens
+    // after: the reader's call is answered while the window is open, and closing it ends the click cleanly.
+    void accessibleActionReturnsBeforeItsModalWindow_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("click taker") << 0;
+        QTest::newRow("click taker with a checked state") << 1;
+        QTest::newRow("row of a list with item widgets") << 2;
+        QTest::newRow("push button opening on its click") << 3;
+        QTest::newRow("push button opening on its press") << 4;
+        QTest::newRow("checkable push button") << 5;
+    }
+    void accessibleActionReturnsBeforeItsModalWindow() {
+        QFETCH(int, kind);
+        QStringList listEvents;
+        const auto openModal = [&listEvents] {
+            listEvents << "opens";
+            QDialog dialog;
+            dialog.exec();
+            listEvents << "closed";
+        };
+        // What takes the click: a widget's mouse press for the click takers, a button's signal for the others.
+        QWidget window;
+        window.resize(200, 200);
+        auto* pTaker = new QLabel(QStringLiteral("Account"), &window);
+        auto* pList = new QListWidget(&window);
+        auto* pButton = new QPushButton(QStringLiteral("Account"), &window);
+        auto* pItem = new QListWidgetItem(pList);
+        pItem->setData(Qt::AccessibleTextRole, QStringLiteral("Front door"));
+        auto* pRow = new QLabel(QStringLiteral("Front door"));
+        pList->setItemWidget(pItem, pRow);
+        QWidget* pPressed = kind == 2 ? pRow : pTaker;
+        COnEvent pressWatch(pPressed, QEvent::MouseButtonPress, openModal);
+        QAccessibleInterface* pInterface = QAccessible::queryAccessibleInterface(pButton);
+        switch (kind) {
+        case 0:
+            globalSetClickTaker(pTaker);
+            pInterface = QAccessible::queryAccessibleInterface(pTaker);
+            break;
+        case 1:
+            globalSetClickTaker(pTaker, [] { return false; });
+            pInterface = QAccessible::queryAccessibleInterface(pTaker);
+            break;
+        case 2:
+            globalSetItemWidgetList(pList);
+            pInterface = QAccessible::queryAccessibleInterface(pList)->child(0);
+            break;
+        case 4:
+            connect(pButton, &QPushButton::pressed, this, openModal);
+            break;
+        default:
+            pButton->setCheckable(kind == 5);
+            connect(pButton, &QPushButton::clicked, this, openModal);
+            break;
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(pInterface && pInterface->actionInterface());
+        const QStringList listActions = pInterface->actionInterface()->actionNames();
+        QVERIFY(!listActions.isEmpty());
+        QCOMPARE(listActions.first(),
+                 kind == 5 ? QAccessibleActionInterface::toggleAction() : QAccessibleActionInterface::pressAction());
+        // The window is closed as soon as it shows, so that a call that waits for it still ends.
+        QVERIFY(globalWithModalDialogs(
+            [&] {
+                pInterface->actionInterface()->doAction(listActions.first());
+                listEvents << "returned";
+            },
+            {[&listEvents](QWidget* pModal) {
+                listEvents << "shown";
+                QMetaObject::invokeMethod(pModal, "reject");
+            }}));
+        QTRY_COMPARE(listEvents.join(", "), QString("returned, opens, shown, closed"));
     }
 
     void configIniValue() {

@@ -10,16 +10,18 @@
 // rows; the wizard's QR code; the message of a snapshot saved to a folder whose path is long. In each place every
 // window shown on the way (as it shows: message boxes and popups too) and at each step, every shown and enabled control
 // in them that takes a click or text and every row of the lists shown is named in words (not empty, not a class or
-// object name, not markup), a control reads as a control and is reached walking down from its window, no two buttons of
-// a window share a name, and no description holds markup; in English and again in Chinese (chosen on the sign-in page,
-// as a user does), where each name that is words is another than the English one unless it is a text from outside (a
-// camera's name). The alert rows read their camera, time and type, the calendar's days their day, each cloud picture
-// its time, the payment's and the wizard's QR codes read as pictures, the speed buttons keep their names as the speed
-// changes, and the speed menus are where the screen has them, placed by no window manager.
+// object name, not markup, not half a sentence), a control reads as a control and is reached walking down from its
+// window, no two buttons of a window share a name, and no description holds markup; in English and again in Chinese
+// (chosen on the sign-in page, as a user does), where each name that is words is another than the English one unless
+// it is a text from outside (a camera's name). The alert rows read their camera, time and type, the calendar's days
+// their day, each cloud picture its time, the payment's and the wizard's QR codes read as pictures, the speed buttons
+// keep their names as the speed changes, and the speed menus are where the screen has them, placed by no window
+// manager.
 // A screen reader walking down from the application reaches the open quality and speed menus and their items;
-// the Recording control's action records and stops as a click does; the Retry buttons of a grid with two failed
-// cameras name their cameras; the cloud day played to its end offers its choices as controls, not as links inside a
-// text; and nothing that takes the focus reads as a mere filler.
+// the Recording control's action records and stops as a click does; the account photo's action returns before the
+// popup it opens shows; the Retry buttons of a grid with two failed cameras name their cameras; the cloud day played
+// to its end offers its choices as controls, not as links inside a text; and nothing that takes the focus reads as a
+// mere filler.
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -203,6 +205,9 @@ void ChooseLanguage(const QString& strKey) {
 
 // Whether the text is words a screen reader can read for the widget of that object name.
 QString WordsProblem(const STRU_ACCESSIBLE_TEXT& text) {
+    // A name that stops at a space or at a word that leads into more: the rest of its sentence stands elsewhere.
+    static const QRegularExpression kOpenEnd(QStringLiteral("(\\s|\\b(the|a|an|to|of|and|or))$"),
+                                             QRegularExpression::CaseInsensitiveOption);
     if (text.strName.trimmed().isEmpty()) {
         return QStringLiteral("no name");
     }
@@ -214,6 +219,9 @@ QString WordsProblem(const STRU_ACCESSIBLE_TEXT& text) {
     }
     if (Qt::mightBeRichText(text.strDescription)) {
         return QStringLiteral("a description with markup \"%1\"").arg(text.strDescription);
+    }
+    if (kOpenEnd.match(text.strName).hasMatch()) {
+        return QStringLiteral("half a sentence \"%1\"").arg(text.strName);
     }
     if (text.bControl && !globalIsControlRole(text.eRole)) {
         return QStringLiteral("\"%1\" is no control to a screen reader (role %2)")
@@ -887,15 +895,26 @@ class TestAccessNamesE2E : public QObject {
                 [this] { QTest::mouseClick(Child<QPushButton>("pushButton_cloudstoragedownload"), Qt::LeftButton); },
                 [&] { note("list"); });
             break;
-        case enum_place_accountpopup:
+        case enum_place_accountpopup: {
+            // Opened by the photo's action, as a screen reader opens it: the action returns before the popup
+            // shows, so that the reader's call is answered while the popup is open.
             SignIn();
-            QVERIFY(globalWithModalDialogs([this] { QTest::mouseClick(Child<QWidget>("label_photo"), Qt::LeftButton); },
-                                           {[&note](QWidget* pModal) {
-                                               QVERIFY(qobject_cast<CUIUserInfoShow*>(pModal));
-                                               note("popup");
-                                               QMetaObject::invokeMethod(pModal, "reject");
-                                           }}));
+            bool bReturned = false;
+            bool bReturnedFirst = false;
+            QVERIFY(globalWithModalDialogs(
+                [this, &bReturned] {
+                    Activate(Child<QWidget>("label_photo"));
+                    bReturned = true;
+                },
+                {[&](QWidget* pModal) {
+                    bReturnedFirst = bReturned;
+                    QVERIFY(qobject_cast<CUIUserInfoShow*>(pModal));
+                    note("popup");
+                    QMetaObject::invokeMethod(pModal, "reject");
+                }}));
+            QVERIFY2(bReturnedFirst, "the account photo's action returned only once its popup was closed");
             break;
+        }
         case enum_place_feedback: {
             SignIn();
             QTest::mouseClick(Child<QPushButton>("pushButton_feedback"), Qt::LeftButton);

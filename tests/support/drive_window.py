@@ -423,8 +423,10 @@ feedback = signed_in_press("Feedback", "Please enter your questions or suggestio
 
 
 def account(app):
+    """The account popup, opened by the photo's action as a screen reader opens it: the call returns while the
+    popup is open."""
     sign_in(app)
-    click(find_one(app, "Account", ("push button",)))
+    press(app, "Account")
     find_one(app, "Log out", BUTTONS, 30)
 
 
