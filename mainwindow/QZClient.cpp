@@ -381,6 +381,9 @@ void QZClient::Logout() {
     }
     if (IUIQZVideoShowMain* pVideo = Lookup<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN)) {
         pVideo->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
+        // Full screen ends with the sign-in whichever page held it (closing the live view ends only the
+        // live view's): the area goes back into the main frame and leaves no window of its own behind.
+        pVideo->ToggleFullScreen(false);
     }
     if (IPBaseCameraStateMgr* pCameraStates = globalGetCameraStateMgr()) {
         pCameraStates->UnInit();

@@ -347,6 +347,7 @@ private slots:
                                    "Reset()",
                                    "ClearModel()",
                                    "IUIQZVideoShowMain::SetPage(0)",
+                                   "IUIQZVideoShowMain::ToggleFullScreen(0)",
                                    "UnInit()"};
         QCOMPARE(m_log, expected);
         QCOMPARE(client.IsMainPage(), 0);
