@@ -344,7 +344,7 @@ void QZClient::Logout() {
     m_pUi->widget_AD->hide();
     m_pUi->widget_AD->Clear();
     if (pCameraShow) {
-        pCameraShow->CloseAll(false);
+        pCameraShow->CloseAllAtSignInEnd();
     }
     if (auto* pCloudPlayback = Lookup<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE)) {
         pCloudPlayback->ClearDevice();

@@ -6,7 +6,8 @@
 // account popup's "Log out", a confirmation's OK) is done, as the user did: nothing of it may reach the
 // service, and at the next sign-in the queued download is still listed and finishes.
 // A page in full screen (the cloud recordings, an alert's clip) comes back into the main frame with the end
-// of the sign-in, whether it expired or the user signed out.
+// of the sign-in, whether it expired or the user signed out; and that end asks the service nothing about
+// the camera whose live view was open.
 
 #include <QApplication>
 #include <QDir>
@@ -606,6 +607,25 @@ private slots:
         QCOMPARE(pView->window(), static_cast<QWidget*>(m_pClient));
         QVERIFY2(ShownWindows().isEmpty(),
                  qPrintable("on the screen beside the main window: " + ShownWindows().join(' ')));
+    }
+
+    // The end of a sign-in with a camera's live view open asks the service nothing about that camera.
+    void signInEndAsksNothingOfTheShownCamera_data() {
+        QTest::addColumn<bool>("expired");  // else the user signs out
+
+        QTest::newRow("signed out") << false;
+        QTest::newRow("session expired") << true;
+    }
+    void signInEndAsksNothingOfTheShownCamera() {
+        QFETCH(bool, expired);
+        QVERIFY(SignIn());
+        QVERIFY2(OpenLiveView(kCamera), "the camera's live view did not come");
+        QVERIFY(globalWaitHttpIdle(kStepMs));
+        QVERIFY(m_sim.ClearRequests());
+
+        QVERIFY(EndSignIn(expired));
+        QVERIFY(globalWaitHttpIdle(kStepMs));
+        QCOMPARE(m_sim.Requests("/us/v4/devices/get_deviceinfo").size(), 0);
     }
 };
 
