@@ -577,6 +577,10 @@ void CUIVideoShowAlertMsg::SetFullScreen(bool bFullScreen) {
     if (IUIQZVideoShowMain* pArea = VideoArea()) {
         pArea->ToggleFullScreen(bFullScreen);
     }
+    SetFullScreenButtons(bFullScreen);
+}
+
+void CUIVideoShowAlertMsg::SetFullScreenButtons(bool bFullScreen) {
     m_pBtnShowFullScreen->setVisible(!bFullScreen);
     m_pBtnShowNormal->setVisible(bFullScreen);
 }
@@ -1046,6 +1050,14 @@ IQZInterface* CUIVideoShowAlertMsg::GetInterface(int iId) {
 void CUIVideoShowAlertMsg::resizeEvent(QResizeEvent* pEvent) {
     QWidget::resizeEvent(pEvent);
     UpdatePopupGeometry();
+}
+
+void CUIVideoShowAlertMsg::showEvent(QShowEvent* pEvent) {
+    QWidget::showEvent(pEvent);
+    // Full screen also begins and ends without these buttons (a double click, Esc, the sign-in's end), and
+    // the area's switch shows its pages anew: the buttons show the state the area is in.
+    IUIQZVideoShowMain* pArea = VideoArea();
+    SetFullScreenButtons(pArea && pArea->IsFullScreen());
 }
 
 void CUIVideoShowAlertMsg::changeEvent(QEvent* pEvent) {

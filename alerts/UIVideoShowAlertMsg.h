@@ -132,9 +132,12 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
+    void showEvent(QShowEvent* pEvent) override;
 
 private:
     void SetupUi();
+    // "Full screen" while the area is in the main frame, "Restore" while it is in full screen.
+    void SetFullScreenButtons(bool bFullScreen);
     void RetranslateUi();
     void OpenClip();
     void DeletePlayer();

@@ -289,6 +289,15 @@ void CCameraShowMgr::ShowCameraGroup(QString strGroupKey, const STRU_CAMERA_GROU
 }
 
 void CCameraShowMgr::CloseAll(bool bKeepPage) {
+    CloseTiles(bKeepPage, true);
+}
+
+void CCameraShowMgr::CloseAllAtSignInEnd() {
+    // The page would ask the service for the shown camera's P2P id, under the sign-in that is ending.
+    CloseTiles(false, false);
+}
+
+void CCameraShowMgr::CloseTiles(bool bKeepPage, bool bRefreshDeviceInfo) {
     if (m_iShowMode == DEF_CAMERASHOW_MODE_NONE) {
         return;
     }
@@ -337,6 +346,9 @@ void CCameraShowMgr::CloseAll(bool bKeepPage) {
     if (pLiveArea) {
         pLiveArea->CloseAutoPauseNotice();
         pLiveArea->ClearCells();
+    }
+    if (!bRefreshDeviceInfo) {
+        return;
     }
     if (auto* pMainFrame = globalGetInterface<IUIMainFrame>(DEF_QZ_INTERFACE_ID_UIMAINFRAME)) {
         pMainFrame->RefreshDeviceInfo();

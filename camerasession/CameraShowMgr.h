@@ -74,6 +74,7 @@ public:
     void ShowOneCamera(QString strDeviceID, bool bBackFromCloud) override;
     void ShowCameraGroup(QString strGroupKey, const STRU_CAMERA_GROUP_INFO& group) override;
     void CloseAll(bool bKeepPage) override;
+    void CloseAllAtSignInEnd() override;
     void CloseAllOnExit() override;
     void RefreshAfterDeviceListChanged() override;
     int ConfirmLeaveLiveView() override;
@@ -113,6 +114,8 @@ private:
     static STRU_PBASE_CAMERA_STATE* NewCameraState(const QString& strDeviceID);
     // Under the lock: releases the tile's UI and logic and frees its state record.
     static void ReleaseTile(const STRU_CAMERASHOW_ITEM& item);
+    // CloseAll; bRefreshDeviceInfo false leaves the device-information page as it is.
+    void CloseTiles(bool bKeepPage, bool bRefreshDeviceInfo);
 
     // A critical section: the frame path holds it while it calls into the tile, which may look tiles up.
     std::recursive_mutex m_lock;

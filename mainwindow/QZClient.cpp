@@ -344,7 +344,7 @@ void QZClient::Logout() {
     m_pUi->widget_AD->hide();
     m_pUi->widget_AD->Clear();
     if (pCameraShow) {
-        pCameraShow->CloseAll(false);
+        pCameraShow->CloseAllAtSignInEnd();
     }
     if (auto* pCloudPlayback = Lookup<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE)) {
         pCloudPlayback->ClearDevice();
@@ -381,6 +381,9 @@ void QZClient::Logout() {
     }
     if (IUIQZVideoShowMain* pVideo = Lookup<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN)) {
         pVideo->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
+        // Full screen ends with the sign-in whichever page held it (closing the live view ends only the
+        // live view's): the area goes back into the main frame and leaves no window of its own behind.
+        pVideo->ToggleFullScreen(false);
     }
     if (IPBaseCameraStateMgr* pCameraStates = globalGetCameraStateMgr()) {
         pCameraStates->UnInit();

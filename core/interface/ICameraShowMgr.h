@@ -38,6 +38,9 @@ public:
     virtual int ConfirmLeaveLiveView() = 0;
     // Closes every tile; bKeepPage false also shows the video area's welcome page and leaves full screen.
     virtual void CloseAll(bool bKeepPage) = 0;
+    // CloseAll(false) at the end of a sign-in: nothing of the ended sign-in is asked for on the way (the
+    // device-information page is not rebuilt from the camera that was shown; the sign-out empties its list).
+    virtual void CloseAllAtSignInEnd() = 0;
     virtual void CloseAllOnExit() = 0;
     virtual void OnSystemSuspend() = 0;
     // 1 the main window has been hidden, 0 shown.

@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <atomic>
@@ -242,6 +243,38 @@ private slots:
         m_pShows->CloseAll(false);
         QVERIFY(m_log.isEmpty());
         QVERIFY(m_engine.Calls().isEmpty());
+    }
+
+    // A close inside the sign-in rebuilds the device-information page; the close at the sign-in's end leaves it
+    // (it would ask the service for the shown camera) and otherwise closes as CloseAll(false) does: the tile,
+    // the welcome page, the end of full screen.
+    void closeAtTheSignInsEnd_data() {
+        QTest::addColumn<bool>("signInEnds");
+        QTest::newRow("inside the sign-in") << false;
+        QTest::newRow("at the sign-in's end") << true;
+    }
+    void closeAtTheSignInsEnd() {
+        QFETCH(bool, signInEnds);
+        CRecordingUIMainFrame frame(&m_log);
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIMAINFRAME, &frame);
+        const auto restore = qScopeGuard([this] {
+            m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIMAINFRAME, nullptr);
+            m_pLiveArea->m_bFullScreen = false;
+        });
+        QVERIFY(showOne(kCamA));
+        m_pLiveArea->m_bFullScreen = true;
+        m_log.clear();
+
+        if (signInEnds) {
+            m_pShows->CloseAllAtSignInEnd();
+        } else {
+            m_pShows->CloseAll(false);
+        }
+        QCOMPARE(m_log.contains("RefreshDeviceInfo()"), !signInEnds);
+        QCOMPARE(m_pShows->GetShowMode(), 0);
+        QCOMPARE(m_pFactory->m_log.last(), QString("%1 Release()").arg(kCamA));
+        QCOMPARE(m_pVideoArea->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_WELCOME);
+        QVERIFY(m_log.contains("SetFullScreen(0)"));
     }
 
     // A PIN-locked camera waits in state 1 without any engine call; the PIN accepted for another camera

@@ -6,7 +6,8 @@
 // sound); shows the strip of three and saves the clip with its pictures; shows the expired and the
 // undecryptable clips' messages; steps with the arrow keys; refuses to delete the shared camera's alert
 // (Delete disabled, a forged delete answered "Delete Fail"); deletes own alerts until "No Alerts Today";
-// and after a restart the deleted alerts stay away and the watched marks stay. No log holds a secret.
+// and after a restart the deleted alerts stay away and the watched marks stay. No log holds a secret. The
+// full-screen buttons show the state the video area is in, however full screen begins or ends.
 //
 // LUMADESK_SHOTS_DIR=folder saves screenshots of the viewer there.
 
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSet>
 #include <QStackedWidget>
@@ -29,6 +31,7 @@
 #include "CameraShowMgr.h"
 #include "E2EClient.h"
 #include "FFprobe.h"
+#include "GlobalApplication.h"
 #include "GlobalSetting.h"
 #include "LogSecrets.h"
 #include "LoginPageChild.h"
@@ -77,6 +80,9 @@ void SaveScreenShot(const QString& strName) {
 bool Near(const QColor& a, const QColor& b) {
     return qAbs(a.red() - b.red()) < 24 && qAbs(a.green() - b.green()) < 24 && qAbs(a.blue() - b.blue()) < 24;
 }
+
+// How full screen begins or ends.
+enum EFullScreenWay { kByButton, kByDoubleClick, kByEsc };
 
 // Rows of the list, by what the test set.
 enum { kPhoto, kClip, kStrip, kExpired, kWrongPwd, kShared, kRowCount };
@@ -435,6 +441,47 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(RowOf(kShared), -1, 10000);
     }
 
+    // The viewer's full-screen buttons show the state the video area is in, however full screen begins or
+    // ends: by the buttons, by a double click on the picture, by Esc.
+    void fullScreenButtonsFollowTheArea_data() {
+        QTest::addColumn<int>("enter");
+        QTest::addColumn<int>("leave");
+        QTest::newRow("buttons") << int(kByButton) << int(kByButton);
+        QTest::newRow("double clicks") << int(kByDoubleClick) << int(kByDoubleClick);
+        QTest::newRow("Esc") << int(kByButton) << int(kByEsc);
+    }
+    void fullScreenButtonsFollowTheArea() {
+        QFETCH(int, enter);
+        QFETCH(int, leave);
+        OpenItem(kPhoto);
+        auto* pArea = globalGetInterface<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN);
+        QVERIFY(pArea);
+        const auto backInTheFrame = qScopeGuard([pArea] { pArea->ToggleFullScreen(false); });
+        QPushButton* pFullScreen = Button("pushButton_ShowFullScreen");
+        QPushButton* pRestore = Button("pushButton_ShowNormal");
+        QTRY_VERIFY(pFullScreen->isVisible() && !pRestore->isVisible());
+
+        if (enter == kByButton) {
+            QTest::mouseClick(pFullScreen, Qt::LeftButton);
+        } else {
+            QTest::mouseDClick(State(), Qt::LeftButton);
+        }
+        QTRY_VERIFY(pArea->IsFullScreen() && Viewer()->isVisible());
+        QTRY_VERIFY2(pRestore->isVisible() && !pFullScreen->isVisible(),
+                     "in full screen the button still offers full screen");
+
+        if (leave == kByButton) {
+            QTest::mouseClick(pRestore, Qt::LeftButton);
+        } else if (leave == kByDoubleClick) {
+            QTest::mouseDClick(State(), Qt::LeftButton);
+        } else {
+            QTest::keyClick(Viewer()->window(), Qt::Key_Escape);
+        }
+        QTRY_VERIFY(!pArea->IsFullScreen() && Viewer()->isVisible());
+        QTRY_VERIFY2(pFullScreen->isVisible() && !pRestore->isVisible(),
+                     "back in the frame the button still offers to restore");
+    }
+
     void leavingThePageStopsThePlayer() {
         OpenItem(kClip);
         QTRY_VERIFY_WITH_TIMEOUT(Viewer()->HasPlayer() && Surface()->HasFrame(), 15000);
@@ -529,5 +576,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAlertClipE2E)
+// The client's application object, which turns Esc into the end of full screen.
+int main(int argc, char** argv) {
+    CGlobalApplication app(argc, argv);
+    TestAlertClipE2E test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_alertclip_e2e.moc"

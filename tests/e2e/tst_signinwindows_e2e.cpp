@@ -5,6 +5,9 @@
 // after OK only the sign-in page is on the screen. What the user then does in a window that stayed (the
 // account popup's "Log out", a confirmation's OK) is done, as the user did: nothing of it may reach the
 // service, and at the next sign-in the queued download is still listed and finishes.
+// A page in full screen (the cloud recordings, an alert's clip) comes back into the main frame with the end
+// of the sign-in, whether it expired or the user signed out; and that end asks the service nothing about
+// the camera whose live view was open.
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -25,16 +29,21 @@
 #include <functional>
 
 #include "AlertMsgListView.h"
+#include "CameraShowOne.h"
 #include "CloudStorageBuyPages.h"
 #include "CloudStorageDownloadMgr.h"
 #include "E2EClient.h"
 #include "GlobalHelper.h"
 #include "GlobalSetting.h"
 #include "HttpIdle.h"
+#include "ListWidgetShowDeviceList.h"
 #include "ModalDialogs.h"
 #include "UICloudStorageBuy.h"
 #include "UICloudStorageBuyProducts.h"
+#include "UICloudStorageWatchMain.h"
 #include "UIMainFrameAlertMsgList.h"
+#include "UIMainFrameCloudStorageList.h"
+#include "interface/ICameraShowMgr.h"
 #include "interface/ILogicDeivceList.h"
 #include "interface/IUICloudStorageBuy.h"
 #include "interface/IUIQZVideoShowMain.h"
@@ -71,6 +80,12 @@ enum EWindow {
     kServiceCodeQuestion,
     kServiceCodeRedeemed,
     kAlertFilter,
+};
+
+// The pages a full-screen row puts in full screen.
+enum EFullScreenPage {
+    kCloudPlayback,  // the download's camera's cloud recordings
+    kAlertClip,      // the day's first alert in the clip viewer
 };
 
 // Where the expiry is in a row's run.
@@ -269,6 +284,104 @@ class TestSignInWindowsE2E : public QObject {
         }
     }
 
+    // The next device list, asked for at once, hears that the session expired.
+    bool ExpireAtNextDeviceList() {
+        const QJsonObject expiry{{"code", "20202"}, {"msg", "session expired"}, {"data", QJsonValue()}};
+        if (!m_sim.Inject(QJsonObject{{"path", "/us/v4/devices/list"}, {"json", expiry}, {"count", 1}})) {
+            return false;
+        }
+        globalGetInterface<ILogicDeivceList>(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST)->Refresh();
+        return true;
+    }
+
+    // Ends the sign-in: the session expires, and OK is pressed on each message of the client (their texts in
+    // m_listMessages); or the user signs out through the account popup. True once the sign-in page shows.
+    bool EndSignIn(bool bExpired) {
+        if (!bExpired) {
+            return globalSignOutE2E(m_pClient, kStepMs);
+        }
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [this] {
+            QWidget* pModal = QApplication::activeModalWidget();
+            if (pModal && pModal->isVisible() && pModal->inherits("CQZCommonShowDlg")) {
+                m_listMessages << globalCommonDlgText(pModal);
+                PressCommon(pModal, "pushButton_OK");
+            }
+        });
+        answer.start(50);
+        return ExpireAtNextDeviceList() && QTest::qWaitFor(
+                                               [this] {
+                                                   return !m_listMessages.isEmpty() &&
+                                                          !QApplication::activeModalWidget() &&
+                                                          m_pClient->IsMainPage() == 0;
+                                               },
+                                               kStepMs);
+    }
+
+    // Opens the full-screen row's page as the user does; the page once it shows, else null.
+    QWidget* OpenFullScreenPage(int iPage) {
+        if (iPage == kAlertClip) {
+            // The day's first alert, opened from the alert list as for its delete confirmation.
+            return Prepare(kAlertDeleteConfirmation) ? Child<QWidget>("widget_alertMsgVideo") : nullptr;
+        }
+        Child<QPushButton>("pushButton_cloudstoragelist")->click();
+        auto* pList = Child<CUIMainFrameCloudStorageList>("page_cloudstoragelist");
+        CUIMainFrameCloudStorageListItemShow* pTile = nullptr;
+        const auto tileShown = [&] {
+            for (CUIMainFrameCloudStorageListItemShow* pShown : pList->Tiles()) {
+                if (pShown->GetDevice().uid == QLatin1String(kCamera) && pShown->isVisible()) {
+                    pTile = pShown;
+                }
+            }
+            return pTile != nullptr;
+        };
+        if (!QTest::qWaitFor(tileShown, kStepMs)) {
+            return nullptr;
+        }
+        QTest::mouseClick(pTile, Qt::LeftButton);
+        auto* pWatch = m_pClient->findChild<CUICloudStorageWatchMain*>();
+        const bool bShown = QTest::qWaitFor(
+            [this, pWatch] {
+                return VideoArea()->GetCurrentPage() == DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE && pWatch->isVisible();
+            },
+            kStepMs);
+        return bShown ? pWatch : nullptr;
+    }
+
+    // Clicks the camera's row in the device list; its single view once it shows, else null.
+    CCameraShowOne* OpenLiveView(const QString& strUid) {
+        Child<QPushButton>("pushButton_devicelist")->click();
+        auto* pPage = Child<CUISetDeviceList>("page_set_devicelist");
+        QListWidget* pRows = pPage->GetListWidget();
+        QListWidgetItem* pItem = nullptr;
+        for (int i = 0; i < pRows->count(); ++i) {
+            if (CListWidgetItemShowDevice* pRow = pPage->RowOf(pRows->item(i)); pRow && pRow->GetKey() == strUid) {
+                pItem = pRows->item(i);
+            }
+        }
+        if (!pItem || !QTest::qWaitFor([pRows] { return pRows->isVisible(); }, kStepMs)) {
+            return nullptr;
+        }
+        pRows->scrollToItem(pItem);
+        QTest::mouseClick(pRows->viewport(), Qt::LeftButton, {}, pRows->visualItemRect(pItem).center());
+        CCameraShowOne* pView = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                ICameraShowMgr* pShows = globalGetCameraShowMgr();
+                if (!pShows || pShows->GetShownID() != strUid) {
+                    return false;
+                }
+                for (CCameraShowOne* pShown : m_pClient->findChildren<CCameraShowOne*>()) {
+                    if (pShown->isVisible()) {
+                        pView = pShown;
+                    }
+                }
+                return pView != nullptr;
+            },
+            kStepMs);
+        return pView;
+    }
+
     // One step of the row's run; called every 50 ms, also inside modal loops.
     void Step(int iWindow, const char* szClass) {
         QWidget* pModal = QApplication::activeModalWidget();
@@ -298,12 +411,9 @@ class TestSignInWindowsE2E : public QObject {
                     globalRequireChild<QTextEdit>(pWindow, "textEdit")->setPlainText(QString::fromLatin1(kTypedFeedback));
                     globalRequireChild<QLineEdit>(pWindow, "lineEdit")->setText(QString::fromLatin1(kTypedContact));
                 }
-                // The next device list hears that the session expired.
-                const QJsonObject expiry{{"code", "20202"}, {"msg", "session expired"}, {"data", QJsonValue()}};
-                if (!m_sim.Inject(QJsonObject{{"path", "/us/v4/devices/list"}, {"json", expiry}, {"count", 1}})) {
+                if (!ExpireAtNextDeviceList()) {
                     qWarning("the expiry could not be set up");
                 }
-                globalGetInterface<ILogicDeivceList>(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST)->Refresh();
             }
             return;
         case kExpiring:
@@ -454,6 +564,68 @@ private slots:
             }
             CloseAllWindows();
         }
+    }
+
+    // A page in full screen when the sign-in ends: the video area comes back into the main frame, so that only
+    // the sign-in page is on the screen; at the next sign-in the page offers full screen again and a camera's
+    // live view shows in the main frame.
+    void fullScreenEndsWithTheSignIn_data() {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("expired");  // else the user signs out
+
+        QTest::newRow("cloud page in full screen") << int(kCloudPlayback) << true;
+        QTest::newRow("alert clip in full screen") << int(kAlertClip) << true;
+        QTest::newRow("cloud page in full screen, signed out") << int(kCloudPlayback) << false;
+        QTest::newRow("alert clip in full screen, signed out") << int(kAlertClip) << false;
+    }
+    void fullScreenEndsWithTheSignIn() {
+        QFETCH(int, page);
+        QFETCH(bool, expired);
+        QVERIFY(SignIn());
+        QWidget* pPage = OpenFullScreenPage(page);
+        QVERIFY2(pPage, "the page did not come");
+        QPushButton* pFullScreen = globalRequireChild<QPushButton>(pPage, "pushButton_ShowFullScreen");
+        QPushButton* pRestore = globalRequireChild<QPushButton>(pPage, "pushButton_ShowNormal");
+        QTRY_VERIFY_WITH_TIMEOUT(pFullScreen->isVisible(), kStepMs);
+        QTest::mouseClick(pFullScreen, Qt::LeftButton);
+        QWidget* pArea = VideoArea()->GetWidget();
+        QTRY_VERIFY_WITH_TIMEOUT(pArea->isWindow() && pArea->isVisible() && pRestore->isVisible(), kStepMs);
+
+        QVERIFY(EndSignIn(expired));
+        if (expired) {
+            QCOMPARE(m_listMessages, QStringList{kExpiredText});
+        }
+        QVERIFY2(ShownWindows().isEmpty(),
+                 qPrintable("left on the screen beside the sign-in page: " + ShownWindows().join(' ')));
+        QVERIFY(!VideoArea()->IsFullScreen());
+
+        QVERIFY(SignIn());
+        QVERIFY2(OpenFullScreenPage(page), "the page did not come at the next sign-in");
+        QVERIFY2(pFullScreen->isVisible() && !pRestore->isVisible(), "the page's button still offers to restore");
+        CCameraShowOne* pView = OpenLiveView(kCamera);
+        QVERIFY2(pView, "the camera's live view did not come");
+        QCOMPARE(pView->window(), static_cast<QWidget*>(m_pClient));
+        QVERIFY2(ShownWindows().isEmpty(),
+                 qPrintable("on the screen beside the main window: " + ShownWindows().join(' ')));
+    }
+
+    // The end of a sign-in with a camera's live view open asks the service nothing about that camera.
+    void signInEndAsksNothingOfTheShownCamera_data() {
+        QTest::addColumn<bool>("expired");  // else the user signs out
+
+        QTest::newRow("signed out") << false;
+        QTest::newRow("session expired") << true;
+    }
+    void signInEndAsksNothingOfTheShownCamera() {
+        QFETCH(bool, expired);
+        QVERIFY(SignIn());
+        QVERIFY2(OpenLiveView(kCamera), "the camera's live view did not come");
+        QVERIFY(globalWaitHttpIdle(kStepMs));
+        QVERIFY(m_sim.ClearRequests());
+
+        QVERIFY(EndSignIn(expired));
+        QVERIFY(globalWaitHttpIdle(kStepMs));
+        QCOMPARE(m_sim.Requests("/us/v4/devices/get_deviceinfo").size(), 0);
     }
 };
 

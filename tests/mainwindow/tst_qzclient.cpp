@@ -338,7 +338,7 @@ private slots:
         client.Logout();
 
         const QStringList expected{"SaveAndStopAll()",
-                                   "CloseAll(0)",
+                                   "CloseAllAtSignInEnd()",
                                    "ClearDevice()",
                                    "IUILogin::SetPage(0)",  // the window's own SetPage(0)
                                    "IUILogin::SetPage(0)",
@@ -347,6 +347,7 @@ private slots:
                                    "Reset()",
                                    "ClearModel()",
                                    "IUIQZVideoShowMain::SetPage(0)",
+                                   "IUIQZVideoShowMain::ToggleFullScreen(0)",
                                    "UnInit()"};
         QCOMPARE(m_log, expected);
         QCOMPARE(client.IsMainPage(), 0);

@@ -68,6 +68,7 @@ public:
         return m_bConfirmLeave ? 1 : 0;
     }
     void CloseAll(bool bAtExit) override { Record(QString("CloseAll(%1)").arg(bAtExit)); }
+    void CloseAllAtSignInEnd() override { Record("CloseAllAtSignInEnd()"); }
     void CloseAllOnExit() override { Record("CloseAllOnExit()"); }
     void OnSystemSuspend() override { Record("OnSystemSuspend()"); }
     void SetMainWindowVisible(int iHidden) override { Record(QString("SetMainWindowVisible(%1)").arg(iHidden)); }
