@@ -259,7 +259,9 @@ public:
                 if (EndAsked(iEndFd)) {
                     return false;
                 }
-                if (deadline.hasExpired() || !dbus_connection_get_is_connected(m_pConnection)) {
+                if (!dbus_connection_get_is_connected(m_pConnection)) {
+                    strWhy = QStringLiteral("it closed the connection during the authentication");
+                } else if (deadline.hasExpired()) {
                     strWhy = QStringLiteral("the authentication was not answered within %1 ms").arg(kBusAnswerMs);
                 } else {
                     dbus_connection_read_write(m_pConnection, int(qMin<qint64>(deadline.remainingTime(), 100)));
@@ -298,7 +300,7 @@ public:
     // Delivers the signal until the program ends (iEndFd becomes readable) or the bus closes the connection.
     void Listen(int iEndFd) {
         int iBusFd = -1;
-        dbus_connection_get_unix_fd(m_pConnection, &iBusFd);
+        dbus_connection_get_socket(m_pConnection, &iBusFd);
         for (;;) {
             // What the library has read already is delivered before the thread waits for more.
             while (dbus_connection_dispatch(m_pConnection) == DBUS_DISPATCH_DATA_REMAINS) {
