@@ -206,12 +206,14 @@ private slots:
         };
         // Sent until the listener has joined and asked for it.
         QTRY_VERIFY_WITH_TIMEOUT((broadcast(sender, true), !heard().isEmpty()), 10000);
-        // The stranger's goes to the bus before the sender's next one (a call's answer comes after it).
+        // Each call's answer comes after the bus has passed on what its caller sent before: the sender's last
+        // broadcasts of the loop, then the stranger's, go to the listener before the sender's next one.
+        QVERIFY(sender.interface()->isServiceRegistered(QStringLiteral("org.example.Power")).value());
+        const int iHeard = heard().size();
         broadcast(stranger, false);
         QVERIFY(stranger.interface()->isServiceRegistered(QStringLiteral("org.example.Power")).value());
-        const int iHeard = heard().size();
         broadcast(sender, true);
-        QTRY_COMPARE_WITH_TIMEOUT(heard().size(), iHeard + 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(heard().size() > iHeard, 10000);
         QVERIFY(!heard().contains(false));
         QDBusConnection::disconnectFromBus(QStringLiteral("sender"));
         QDBusConnection::disconnectFromBus(QStringLiteral("stranger"));
