@@ -6,15 +6,20 @@
 // every later asker (accessibility, the shell) gets the same connection. As the system bus is
 // (SystemBusAhead.h), the bus is first asked over a socket of the thread's own, as far as its Hello: one that
 // takes the connection and never answers would hold Qt's one bus lock, and with it every D-Bus call of the
-// process. The program's end waits for the thread (thread/JoinedAtExit.h).
+// process. The bus asked is the one the D-Bus library would join (globalSessionBusAddress). So is the
+// accessibility bus, on a thread of its own: the one its variable (AT_SPI_BUS_ADDRESS) or else the X server's
+// root window names, which Qt's accessibility joins on the GUI thread as it is made, whether or not a screen
+// reader runs. The program's end waits for the threads (thread/JoinedAtExit.h).
 
-// Begins asking the session bus on a thread of its own, and connecting to it once it has answered within
-// kBusAnswerMs. Called once, after the application object exists.
+// Begins asking the session bus and the accessibility bus, each on a thread of its own, and connecting to the
+// session bus once it has answered within kBusAnswerMs. Called once, after the application object exists.
 void globalConnectSessionBusAhead();
 
-// Waits until the session bus has answered or counts as silent (kBusAnswerMs after it was asked at most). A
-// silent bus is logged, with what it did, and left out of this run: the D-Bus library is given an address of it
-// that it refuses at once, so that no D-Bus call of Qt or of the client waits on it; the programs the client
-// starts keep the user's address. Called once on the GUI thread, once the log is open and before anything else
-// asks for a bus (the D-Bus library reads the addresses of every bus at its first connection to one).
+// Waits until both buses have answered or count as silent (kBusAnswerMs after they were asked at most). A silent
+// bus is logged, with what it did, and left out of this run: the D-Bus library (for the session bus), or Qt's
+// accessibility as it is made here (for the accessibility bus), is given an address of it that the library
+// refuses at once, so that no D-Bus call of Qt or of the client waits on it; the programs the client starts keep
+// the user's addresses. Called once on the GUI thread, once the log is open and before anything else asks for a
+// bus (the D-Bus library reads the addresses of every bus at its first connection to one) or sets a widget's
+// accessible text.
 void globalSettleSessionBus();

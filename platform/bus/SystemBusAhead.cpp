@@ -2,9 +2,20 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QHash>
 #include <QLocalSocket>
+#include <QTcpSocket>
 #include <QtEndian>
 
+#include <cerrno>
+#include <optional>
+
+#include <dbus/dbus.h>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/eventfd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "log/QZLog.h"
@@ -14,6 +25,9 @@ namespace {
 
 // Where the D-Bus library looks for the system bus when the environment names none.
 const char* const kDefaultSystemBus = "unix:path=/var/run/dbus/system_bus_socket";
+const char* const kSessionBusVariable = "DBUS_SESSION_BUS_ADDRESS";
+// The key a nonce-tcp bus reads first on a connection: the first bytes of its nonce file.
+constexpr qint64 kNonceLength = 16;
 
 // A D-Bus message begins with a fixed part: its byte order ('l' little-endian, 'B' big-endian), its type, its
 // flags, the protocol's version, then three numbers: the body's length, the serial and the length of the
@@ -66,27 +80,96 @@ qint64 MessageLength(const QByteArray& bytes) {
 }
 
 // Waits for the bus's next bytes until the deadline; false when none came, or the bus closed the connection.
-bool WaitForBytes(QLocalSocket& socket, const QDeadlineTimer& deadline) {
+template <typename TSocket>
+bool WaitForBytes(TSocket& socket, const QDeadlineTimer& deadline) {
     return !deadline.hasExpired() && socket.waitForReadyRead(int(deadline.remainingTime()));
 }
 
-// Asks the bus on a socket connected to it, as the D-Bus library does: its authentication, then Hello.
-BusAnswer AskOnSocket(QLocalSocket& socket, const QDeadlineTimer& deadline, int iTimeoutMs) {
-    const auto closed = [&socket] { return socket.state() != QLocalSocket::ConnectedState; };
-    // A zero byte, then the authentication by the user's id; any line back is the bus's answer.
-    socket.write(QByteArray(1, '\0') + "AUTH EXTERNAL " + QByteArray::number(::getuid()).toHex() + "\r\n");
+// The bus's next line of the authentication, without its line end; none when it did not come by the deadline.
+template <typename TSocket>
+std::optional<QByteArray> ReadLine(TSocket& socket, const QDeadlineTimer& deadline) {
+    if (deadline.hasExpired()) {
+        return std::nullopt;
+    }
     while (!socket.canReadLine()) {
         if (!WaitForBytes(socket, deadline)) {
+            return std::nullopt;
+        }
+    }
+    return socket.readLine().trimmed();
+}
+
+// The ways of authenticating the D-Bus library knows, each with the first data it sends.
+QByteArray FirstData(const QByteArray& mechanism) {
+    if (mechanism == "EXTERNAL") {
+        return QByteArray::number(::getuid()).toHex();
+    }
+    if (mechanism == "DBUS_COOKIE_SHA1") {
+        const passwd* pUser = ::getpwuid(::getuid());
+        return pUser ? QByteArray(pUser->pw_name).toHex() : QByteArray::number(::getuid()).toHex();
+    }
+    return QByteArray("NimboLumadeskIntl").toHex();  // ANONYMOUS: a trace of who connects
+}
+
+// The next way of authenticating the bus offers in its refusal ("REJECTED EXTERNAL ANONYMOUS"), in its order,
+// that the D-Bus library knows and has not tried; empty when none is left.
+QByteArray NextMechanism(const QByteArray& rejected, const QList<QByteArray>& listTried) {
+    static const QList<QByteArray> s_listKnown{"EXTERNAL", "DBUS_COOKIE_SHA1", "ANONYMOUS"};
+    const QList<QByteArray> listOffered = rejected.mid(int(qstrlen("REJECTED"))).simplified().split(' ');
+    for (const QByteArray& mechanism : listOffered) {
+        if (s_listKnown.contains(mechanism) && !listTried.contains(mechanism)) {
+            return mechanism;
+        }
+    }
+    return {};
+}
+
+// Asks the bus on a socket connected to it, as the D-Bus library does: its authentication, then Hello.
+template <typename TSocket>
+BusAnswer AskOnSocket(TSocket& socket, const QDeadlineTimer& deadline, int iTimeoutMs) {
+    const auto closed = [&socket] { return socket.state() != TSocket::ConnectedState; };
+    // A zero byte, then the authentication by the user's id. A refusal names the ways the bus takes: the library
+    // goes on with the next it knows, and waits for the answer to that without end, so a bus that refuses and
+    // then stays silent has not answered. A challenge back (a cookie's) shows a bus at work on the connection;
+    // the library answers it from the user's keyring.
+    QList<QByteArray> listTried{"EXTERNAL"};
+    socket.write(QByteArray(1, '\0') + "AUTH EXTERNAL " + FirstData("EXTERNAL") + "\r\n");
+    QByteArray rejected;
+    for (;;) {
+        const std::optional<QByteArray> line = ReadLine(socket, deadline);
+        if (!line && rejected.isEmpty()) {
             return {false, closed() ? QStringLiteral("closed the connection without answering")
                                     : QStringLiteral("took the connection and did not answer its authentication "
                                                      "within %1 ms")
                                           .arg(iTimeoutMs)};
         }
-    }
-    // Any other answer refuses this way of authenticating: the bus answers, and the D-Bus library's own try ends
-    // on its refusals rather than waiting.
-    if (!socket.readLine().startsWith("OK ")) {
-        return {true, QString()};
+        if (!line) {
+            return {
+                false,
+                QStringLiteral("refused the authentication (%1), then %2")
+                    .arg(QString::fromLatin1(rejected),
+                         closed()
+                             ? QStringLiteral("closed the connection")
+                             : QStringLiteral("did not answer the next authentication within %1 ms").arg(iTimeoutMs))};
+        }
+        if (line->startsWith("OK ")) {
+            break;
+        }
+        if (line->startsWith("DATA ")) {
+            return {true, QString()};
+        }
+        if (line->startsWith("REJECTED")) {
+            rejected = *line;
+            const QByteArray next = NextMechanism(rejected, listTried);
+            if (next.isEmpty()) {
+                return {false, QStringLiteral("refused the authentication (%1)").arg(QString::fromLatin1(rejected))};
+            }
+            listTried << next;
+            socket.write("AUTH " + next + ' ' + FirstData(next) + "\r\n");
+        } else {
+            // An error, or a line out of turn: the library cancels, and the bus answers with its offer.
+            socket.write("CANCEL\r\n");
+        }
     }
     // Past the authentication the bus answers Hello first (a method's return, or an error), before anything
     // else it sends.
@@ -110,55 +193,258 @@ BusAnswer AskOnSocket(QLocalSocket& socket, const QDeadlineTimer& deadline, int 
     }
 }
 
+// One address of a bus: its kind ("unix", "tcp"...) and its keys' values, unescaped.
+struct BusAddress {
+    QString strKind;
+    QHash<QString, QString> mapValues;
+};
+
+QList<BusAddress> ParseAddresses(const QString& strAddresses) {
+    QList<BusAddress> listAddresses;
+    for (const QString& strAddress : strAddresses.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        BusAddress address{strAddress.section(QLatin1Char(':'), 0, 0), {}};
+        for (const QString& strPair :
+             strAddress.section(QLatin1Char(':'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            address.mapValues.insert(strPair.section(QLatin1Char('='), 0, 0),
+                                     QString::fromLocal8Bit(QByteArray::fromPercentEncoding(
+                                         strPair.section(QLatin1Char('='), 1).toLocal8Bit())));
+        }
+        listAddresses << address;
+    }
+    return listAddresses;
+}
+
+// Why a unix socket could not be reached.
+QString UnreachedSocket(const QLocalSocket& socket, const QString& strName, bool bAbstract) {
+    if (socket.error() == QLocalSocket::ServerNotFoundError) {
+        return bAbstract ? QStringLiteral("no bus listens at the abstract name %1").arg(strName)
+                         : QStringLiteral("its socket %1 is missing").arg(strName);
+    }
+    return socket.errorString();
+}
+
+// Whether the program's end has begun: its descriptor written to (globalListenOnSystemBusAhead).
+bool EndAsked(int iEndFd) {
+    pollfd endAsked{iEndFd, POLLIN, 0};
+    return ::poll(&endAsked, 1, 0) != 0;
+}
+
+// The system bus joined by the D-Bus library on the calling thread, over a connection of its own, each call
+// bounded by kBusAnswerMs, and a signal listened to there.
+class CSystemBusListener {
+public:
+    CSystemBusListener(const SystemBusSignal& signal, std::function<void(bool)> fnReceived)
+        : m_signal(signal), m_fnReceived(std::move(fnReceived)) {}
+    ~CSystemBusListener() {
+        if (m_pConnection) {
+            dbus_connection_close(m_pConnection);
+            dbus_connection_unref(m_pConnection);
+        }
+    }
+    CSystemBusListener(const CSystemBusListener&) = delete;
+    CSystemBusListener& operator=(const CSystemBusListener&) = delete;
+
+    // Connects, says Hello and asks for the signal's broadcasts from its sender; false (logged) when the bus
+    // refused or did not answer in time, or the program's end began (iEndFd readable) meanwhile. The library's
+    // own wait for the authentication has no end: the thread drives it, within the bound.
+    bool Join(const QString& strAddresses, int iEndFd) {
+        const QDeadlineTimer deadline(kBusAnswerMs);
+        DBusError error;
+        dbus_error_init(&error);
+        m_pConnection = dbus_connection_open_private(strAddresses.toLocal8Bit().constData(), &error);
+        QString strWhy;
+        if (m_pConnection) {
+            dbus_connection_set_exit_on_disconnect(m_pConnection, FALSE);
+            while (!dbus_connection_get_is_authenticated(m_pConnection) && strWhy.isEmpty()) {
+                if (EndAsked(iEndFd)) {
+                    return false;
+                }
+                if (!dbus_connection_get_is_connected(m_pConnection)) {
+                    strWhy = QStringLiteral("it closed the connection during the authentication");
+                } else if (deadline.hasExpired()) {
+                    strWhy = QStringLiteral("the authentication was not answered within %1 ms").arg(kBusAnswerMs);
+                } else {
+                    dbus_connection_read_write(m_pConnection, int(qMin<qint64>(deadline.remainingTime(), 100)));
+                }
+            }
+        }
+        if (m_pConnection && strWhy.isEmpty()) {
+            DBusMessage* pHello = dbus_message_new_method_call(kBusName, "/org/freedesktop/DBus", kBusName, "Hello");
+            DBusMessage* pReply = dbus_connection_send_with_reply_and_block(
+                m_pConnection, pHello, int(qMax<qint64>(deadline.remainingTime(), 1)), &error);
+            dbus_message_unref(pHello);
+            if (pReply) {
+                dbus_message_unref(pReply);
+            }
+        }
+        if (dbus_error_is_set(&error)) {
+            strWhy = QString::fromUtf8(error.message);
+            dbus_error_free(&error);
+        }
+        if (!strWhy.isEmpty()) {
+            QZ_LOG(L"NimboLumadeskIntl.log", enum_log_level_warning, "globalListenOnSystemBusAhead",
+                   "the system bus (%s) answered, then could not be joined (%s): left alone", qPrintable(strAddresses),
+                   qPrintable(strWhy));
+            return false;
+        }
+        const QByteArray rule = QByteArray("type='signal',sender='") + m_signal.szSender + "',path='" +
+                                m_signal.szPath + "',interface='" + m_signal.szInterface + "',member='" +
+                                m_signal.szMember + "'";
+        // Without an error to fill, the rule leaves without waiting for the bus's answer.
+        dbus_connection_add_filter(m_pConnection, &CSystemBusListener::Filter, this, nullptr);
+        dbus_bus_add_match(m_pConnection, rule.constData(), nullptr);
+        dbus_connection_flush(m_pConnection);
+        return true;
+    }
+
+    // Delivers the signal until the program ends (iEndFd becomes readable) or the bus closes the connection.
+    void Listen(int iEndFd) {
+        int iBusFd = -1;
+        dbus_connection_get_socket(m_pConnection, &iBusFd);
+        for (;;) {
+            // What the library has read already is delivered before the thread waits for more.
+            while (dbus_connection_dispatch(m_pConnection) == DBUS_DISPATCH_DATA_REMAINS) {
+            }
+            pollfd waits[2] = {{iEndFd, POLLIN, 0}, {iBusFd, POLLIN, 0}};
+            if (::poll(waits, 2, -1) < 0 && errno != EINTR) {
+                return;
+            }
+            if (waits[0].revents != 0) {
+                return;
+            }
+            if (waits[1].revents != 0 && !dbus_connection_read_write_dispatch(m_pConnection, 0)) {
+                QZ_LOG(L"NimboLumadeskIntl.log", enum_log_level_warning, "globalListenOnSystemBusAhead",
+                       "the system bus closed the connection: no more notices from it in this run");
+                return;
+            }
+        }
+    }
+
+private:
+    // Only the broadcasts the bus passes on from the sender by the rule; a signal sent to this connection alone
+    // (by anyone) is not one.
+    static DBusHandlerResult Filter(DBusConnection*, DBusMessage* pMessage, void* pListener) {
+        const auto* pThis = static_cast<CSystemBusListener*>(pListener);
+        dbus_bool_t bValue = FALSE;
+        if (dbus_message_is_signal(pMessage, pThis->m_signal.szInterface, pThis->m_signal.szMember) &&
+            dbus_message_has_path(pMessage, pThis->m_signal.szPath) && !dbus_message_get_destination(pMessage) &&
+            dbus_message_get_args(pMessage, nullptr, DBUS_TYPE_BOOLEAN, &bValue, DBUS_TYPE_INVALID)) {
+            pThis->m_fnReceived(bValue != FALSE);
+        }
+        return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+    }
+
+    static constexpr const char* kBusName = "org.freedesktop.DBus";
+    const SystemBusSignal m_signal;
+    const std::function<void(bool)> m_fnReceived;
+    DBusConnection* m_pConnection = nullptr;
+};
+
 }  // namespace
+
+QString globalSessionBusAddress() {
+    if (qEnvironmentVariableIsSet(kSessionBusVariable)) {
+        return qEnvironmentVariable(kSessionBusVariable);
+    }
+    // As the D-Bus library looks for a systemd user session's bus.
+    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+        const QByteArray path = qgetenv("XDG_RUNTIME_DIR") + "/bus";
+        struct stat status {};
+        if (::lstat(path.constData(), &status) == 0 && status.st_uid == ::getuid() && S_ISSOCK(status.st_mode)) {
+            return QStringLiteral("unix:path=") + QString::fromLatin1(path.toPercentEncoding("/"));
+        }
+    }
+    return QStringLiteral("autolaunch:");
+}
 
 BusAnswer globalAskBus(const QString& strAddresses, int iTimeoutMs) {
     const QDeadlineTimer deadline(iTimeoutMs);
-    bool bUnixSocket = false;
-    QString strUnreached;
-    for (const QString& strAddress : strAddresses.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        if (!strAddress.startsWith(QLatin1String("unix:"))) {
-            continue;
-        }
-        for (const QString& strPair : strAddress.mid(5).split(QLatin1Char(','))) {
-            const QString strKey = strPair.section(QLatin1Char('='), 0, 0);
-            if (strKey != QLatin1String("path") && strKey != QLatin1String("abstract")) {
+    QString strUnreached = QStringLiteral("no address it can be reached at");
+    // As the D-Bus library does, the addresses in their order: one that cannot be reached gives way to the next,
+    // and the first that takes the connection is the bus.
+    for (const BusAddress& address : ParseAddresses(strAddresses)) {
+        const auto value = [&address](const char* szKey) { return address.mapValues.value(QLatin1String(szKey)); };
+        if (address.strKind == QLatin1String("unix")) {
+            const bool bAbstract = !address.mapValues.contains(QStringLiteral("path"));
+            const QString strName = bAbstract ? value("abstract") : value("path");
+            if (strName.isEmpty()) {
                 continue;
             }
-            bUnixSocket = true;
             QLocalSocket socket;
-            if (strKey == QLatin1String("abstract")) {
+            if (bAbstract) {
                 socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
             }
-            socket.connectToServer(QString::fromLocal8Bit(
-                QByteArray::fromPercentEncoding(strPair.section(QLatin1Char('='), 1).toLocal8Bit())));
-            // As the D-Bus library does, an address that cannot be reached gives way to the next.
+            socket.connectToServer(strName);
             if (!socket.waitForConnected(int(deadline.remainingTime()))) {
-                strUnreached = socket.errorString();
+                strUnreached = UnreachedSocket(socket, strName, bAbstract);
                 continue;
             }
             return AskOnSocket(socket, deadline, iTimeoutMs);
         }
+        if (address.strKind == QLatin1String("tcp") || address.strKind == QLatin1String("nonce-tcp")) {
+            bool bPort = false;
+            const quint16 uPort = value("port").toUShort(&bPort);
+            if (!bPort) {
+                continue;
+            }
+            // A nonce-tcp bus takes the connection's first bytes from a file of its own as the key to it.
+            QByteArray nonce;
+            if (address.strKind == QLatin1String("nonce-tcp")) {
+                QFile nonceFile(value("noncefile"));
+                if (!nonceFile.open(QIODevice::ReadOnly)) {
+                    strUnreached = QStringLiteral("its nonce file %1 cannot be read").arg(nonceFile.fileName());
+                    continue;
+                }
+                nonce = nonceFile.read(kNonceLength);
+            }
+            const QString strHost = value("host").isEmpty() ? QStringLiteral("localhost") : value("host");
+            const QString strFamily = value("family");
+            QTcpSocket socket;
+            socket.connectToHost(strHost, uPort, QIODevice::ReadWrite,
+                                 strFamily == QLatin1String("ipv4")   ? QAbstractSocket::IPv4Protocol
+                                 : strFamily == QLatin1String("ipv6") ? QAbstractSocket::IPv6Protocol
+                                                                      : QAbstractSocket::AnyIPProtocol);
+            if (!socket.waitForConnected(int(deadline.remainingTime()))) {
+                strUnreached = socket.errorString();
+                continue;
+            }
+            socket.write(nonce);
+            return AskOnSocket(socket, deadline, iTimeoutMs);
+        }
+        // A bus the library reaches through a helper it starts (one that finds or starts a bus, or a program
+        // whose input and output are the bus): it cannot be asked without that helper.
+        if (address.strKind == QLatin1String("autolaunch") || address.strKind == QLatin1String("unixexec")) {
+            return {true, QString()};
+        }
     }
-    if (!bUnixSocket) {
+    if (strAddresses.trimmed().isEmpty()) {
         return {true, QString()};
     }
     return {false, QStringLiteral("could not be reached (%1)").arg(strUnreached)};
 }
 
-void globalJoinSystemBusAhead(std::function<void(QDBusConnection&)> fnJoined) {
-    globalRunJoinedAtExit("SystemBusAhead", [fnJoined = std::move(fnJoined)] {
-        const QString strAddresses =
-            qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS", QString::fromLatin1(kDefaultSystemBus));
-        const BusAnswer answer = globalAskBus(strAddresses, kBusAnswerMs);
-        if (!answer.bAnswers) {
-            QZ_LOG(L"NimboLumadeskIntl.log", enum_log_level_warning, "globalJoinSystemBusAhead",
-                   "the system bus (%s) %s: left alone", qPrintable(strAddresses), qPrintable(answer.strWhat));
-            return;
-        }
-        QDBusConnection bus = QDBusConnection::systemBus();
-        if (bus.isConnected()) {
-            fnJoined(bus);
-        }
-    });
+void globalListenOnSystemBusAhead(const SystemBusSignal& signal, std::function<void(bool)> fnReceived) {
+    // Written to as the program ends: the listening thread wakes and returns. Open to the process's end (the
+    // end's writing to it may come after the thread has returned), once per process.
+    const int iEndFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    globalRunJoinedAtExit(
+        "SystemBusAhead",
+        [signal, iEndFd, fnReceived = std::move(fnReceived)] {
+            const QString strAddresses =
+                qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS", QString::fromLatin1(kDefaultSystemBus));
+            const BusAnswer answer = globalAskBus(strAddresses, kBusAnswerMs);
+            if (!answer.bAnswers) {
+                QZ_LOG(L"NimboLumadeskIntl.log", enum_log_level_warning, "globalListenOnSystemBusAhead",
+                       "the system bus (%s) %s: left alone", qPrintable(strAddresses), qPrintable(answer.strWhat));
+            } else {
+                CSystemBusListener listener(signal, fnReceived);
+                if (listener.Join(strAddresses, iEndFd)) {
+                    listener.Listen(iEndFd);
+                }
+            }
+        },
+        [iEndFd] {
+            const eventfd_t uEnd = 1;
+            ::eventfd_write(iEndFd, uEnd);
+        });
 }

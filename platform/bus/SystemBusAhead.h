@@ -1,12 +1,12 @@
 #pragma once
-// The system bus, joined on a thread of its own that the program's end waits for (thread/JoinedAtExit.h), as
-// the session bus is (SessionBusAhead.h). Qt joins every bus on one thread of its own and under one lock: a
-// system bus that takes the connection and never answers (the D-Bus library waits for the answer to its
-// authentication without end, and for the answer to the bus's Hello 25 s) would hold them, and with them every
-// D-Bus call of the process, the accessibility's on the GUI thread among them. So the bus is first asked over
-// a socket of the thread's own, as far as its Hello, and handed to Qt only once it has answered.
+// The system bus, listened to on a thread of its own that the program's end waits for (thread/JoinedAtExit.h),
+// over a connection of that thread's own. Qt joins every bus on one thread of its own and under one lock, and
+// the GUI thread's D-Bus calls (the accessibility's, the session bus's) wait for that thread: a system bus that
+// takes Qt's connection and then never answers (the D-Bus library waits for the answer to its authentication
+// without end, and 25 s for each call's answer, Hello's and the name lookup of a signal's sender among them)
+// would hold them. So the system bus never goes through Qt: it is first asked over a socket of the thread's own,
+// as far as its Hello, and then joined by the D-Bus library directly on the thread, each call bounded.
 
-#include <QDBusConnection>
 #include <QString>
 
 #include <functional>
@@ -16,20 +16,34 @@ inline constexpr int kBusAnswerMs = 5000;
 
 // What a bus did when it was asked (globalAskBus).
 struct BusAnswer {
-    // It answered the authentication and Hello, or it cannot be asked so (reached otherwise than over a unix
-    // socket, or named nowhere): the D-Bus library may connect to it.
+    // It answered the authentication and Hello, or it cannot be asked so (named nowhere, or reached only through
+    // a helper the D-Bus library starts): the D-Bus library may connect to it.
     bool bAnswers = false;
     // When it did not answer: what happened, as the log says it ("closed the connection without answering").
     QString strWhat;
 };
 
-// Begins joining the system bus (DBUS_SYSTEM_BUS_ADDRESS, else the system's socket): on a thread of its own,
-// once the bus has answered within kBusAnswerMs, fnJoined runs there with the connection. A bus that is
-// missing, silent or refuses the connection is logged, with what it did, and left alone. Called once.
-void globalJoinSystemBusAhead(std::function<void(QDBusConnection&)> fnJoined);
+// A signal on the system bus that carries one boolean, and who sends it.
+struct SystemBusSignal {
+    const char* szSender;  // the bus name of the service that sends it
+    const char* szPath;
+    const char* szInterface;
+    const char* szMember;
+};
 
-// Asks the bus at these addresses (as a bus address variable gives them: "unix:path=..." and the like, ';'
-// between them) on its first unix socket that takes the connection, as every client of a bus begins: the
-// authentication by the user's id, then the bus's Hello, both answered within iTimeoutMs all told. Blocks:
-// never on the GUI thread.
+// Begins listening on the system bus (DBUS_SYSTEM_BUS_ADDRESS, else the system's socket) for the signal: on a
+// thread of its own, once the bus has answered within kBusAnswerMs, fnReceived runs there with the signal's
+// boolean each time the sender broadcasts it. A bus that is missing, silent or refuses the connection is logged,
+// with what it did, and left alone. The thread ends as the program ends. Called once.
+void globalListenOnSystemBusAhead(const SystemBusSignal& signal, std::function<void(bool)> fnReceived);
+
+// The address the D-Bus library connects to for the session bus: DBUS_SESSION_BUS_ADDRESS when it is set;
+// otherwise the user's bus at $XDG_RUNTIME_DIR/bus when that is a socket of the user's (a systemd user session's
+// bus); otherwise "autolaunch:", a bus the library has a helper find or start.
+QString globalSessionBusAddress();
+
+// Asks the bus at these addresses (as a bus address variable gives them: "unix:path=...", "tcp:host=...,port=..."
+// and the like, ';' between them) on the first that takes the connection, in their order, as the D-Bus library
+// connects: the authentication (by the user's id first, then as the bus offers, as the library goes on), then
+// the bus's Hello, all answered within iTimeoutMs all told. Blocks: never on the GUI thread.
 BusAnswer globalAskBus(const QString& strAddresses, int iTimeoutMs);

@@ -1,7 +1,5 @@
 #include "power/QZPowerMonitor.h"
 
-#include <QDBusConnection>
-
 #include "bus/SystemBusAhead.h"
 
 CQZPowerMonitor* CQZPowerMonitor::GetInstance() {
@@ -12,16 +10,18 @@ CQZPowerMonitor* CQZPowerMonitor::GetInstance() {
 void CQZPowerMonitor::ListenAhead() {
     static const bool s_bBegun = [] {
         CQZPowerMonitor* pMonitor = GetInstance();
-        globalJoinSystemBusAhead([pMonitor](QDBusConnection& bus) {
-            bus.connect("org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
-                        "PrepareForSleep", pMonitor, SLOT(slot_prepareForSleep(bool)));
-        });
+        globalListenOnSystemBusAhead(
+            {"org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager", "PrepareForSleep"},
+            [pMonitor](bool bStart) {
+                QMetaObject::invokeMethod(
+                    pMonitor, [pMonitor, bStart] { pMonitor->OnPrepareForSleep(bStart); }, Qt::QueuedConnection);
+            });
         return true;
     }();
     Q_UNUSED(s_bBegun);
 }
 
-void CQZPowerMonitor::slot_prepareForSleep(bool bStart) {
+void CQZPowerMonitor::OnPrepareForSleep(bool bStart) {
     // The same signal reports the wake-up with false.
     if (bStart) {
         emit signal_systemSuspend();

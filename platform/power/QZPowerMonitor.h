@@ -1,10 +1,10 @@
 #pragma once
 // Tells the client that the machine is about to suspend (logind's PrepareForSleep on the system bus): one
 // notice source for the process (GetInstance: created on first use on the GUI thread, never destroyed, as the
-// bus delivers to it until the process ends). The system bus is joined, and the notice asked for, on a thread
-// of its own (bus/SystemBusAhead.h): a system bus that takes the connection and never answers holds the GUI
-// thread not at all, and the program's end no longer than the wait for the start's threads
-// (thread/JoinedAtExit.h). Without a system bus or logind nothing is ever reported.
+// bus delivers to it until the process ends). The system bus is joined, and the notice listened for, on a thread
+// of its own and over a connection of its own, not Qt's (bus/SystemBusAhead.h): a system bus that takes the
+// connection and never answers, or answers and then hangs, holds the GUI thread not at all, and the program's end
+// no longer than the bus's bound for an answer. Without a system bus or logind nothing is ever reported.
 
 #include <QObject>
 
@@ -20,10 +20,10 @@ public:
 signals:
     void signal_systemSuspend();
 
-private slots:
-    void slot_prepareForSleep(bool bStart);
-
 private:
+    // On the GUI thread, with the notice's value.
+    void OnPrepareForSleep(bool bStart);
+
     CQZPowerMonitor() = default;
     Q_DISABLE_COPY_MOVE(CQZPowerMonitor)
 };

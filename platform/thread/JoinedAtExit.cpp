@@ -25,6 +25,8 @@ struct STRU_JOINED_THREADS {
     std::vector<std::thread> listThreads;
     // The names of the threads whose work has not ended.
     std::vector<std::string> listRunning;
+    // What tells the threads that listen until the end to return.
+    std::vector<std::function<void()>> listAskToEnd;
     int iExitCode = 1;
 };
 
@@ -40,6 +42,10 @@ void JoinAll(bool bLogOpen) {
     std::vector<std::thread> listThreads;
     std::unique_lock<std::mutex> guard(threads.lock);
     listThreads.swap(threads.listThreads);
+    for (const std::function<void()>& fnAskToEnd : threads.listAskToEnd) {
+        fnAskToEnd();
+    }
+    threads.listAskToEnd.clear();
     if (!threads.ended.wait_for(guard, std::chrono::milliseconds(kJoinedAtExitLimitMs),
                                 [&threads] { return threads.listRunning.empty(); })) {
         std::string strRunning;
@@ -79,7 +85,7 @@ void globalSetJoinedAtExitCode(int iCode) {
     JoinedThreads().iExitCode = iCode;
 }
 
-void globalRunJoinedAtExit(const char* szName, std::function<void()> fn) {
+void globalRunJoinedAtExit(const char* szName, std::function<void()> fn, std::function<void()> fnAskToEnd) {
     static const bool bJoinAtExit = std::atexit(&JoinAllAtExit) == 0;
     Q_UNUSED(bJoinAtExit);
     // Once in the list of the application object's end, whether it exists yet or not.
@@ -87,6 +93,9 @@ void globalRunJoinedAtExit(const char* szName, std::function<void()> fn) {
     qAddPostRoutine(&JoinAllAsApplicationGoes);
     const std::lock_guard<std::mutex> guard(JoinedThreads().lock);
     JoinedThreads().listRunning.emplace_back(szName);
+    if (fnAskToEnd) {
+        JoinedThreads().listAskToEnd.push_back(std::move(fnAskToEnd));
+    }
     JoinedThreads().listThreads.emplace_back([szName, fn = std::move(fn)] {
         pthread_setname_np(pthread_self(), szName);
         fn();

@@ -11,8 +11,10 @@
 // their work (a bus's answer, bus/SystemBusAhead.h).
 inline constexpr int kJoinedAtExitLimitMs = 10000;
 
-// Runs fn on a new thread named szName (at most 15 characters), joined at the program's end.
-void globalRunJoinedAtExit(const char* szName, std::function<void()> fn);
+// Runs fn on a new thread named szName (at most 15 characters), joined at the program's end. fnAskToEnd, when
+// given, runs on the ending thread as the end's wait begins, for work that would otherwise run to the end of
+// the process (a listener's loop): it tells fn to return, and must not block.
+void globalRunJoinedAtExit(const char* szName, std::function<void()> fn, std::function<void()> fnAskToEnd = {});
 // The code a process ends with when a thread outlives the wait: main sets the event loop's result once the loop
 // has returned; 1 before (the X server's loss ends the process so).
 void globalSetJoinedAtExitCode(int iCode);

@@ -5,13 +5,16 @@
 // and Ctrl-C (SIGINT) quit the program in order: it ends with code 0 after its close reports reached the
 // sink; a signal that the program was started to ignore (nohup, a shell's background job) stays ignored.
 // Before its event loop runs, the session's end or a closed terminal ends the program as it ends any process.
-// A system or session bus that never answers, or answers the authentication and then hangs, holds none of it up.
+// A system, session or accessibility bus that never answers, answers the authentication and then hangs, or refuses
+// it and then hangs, holds none of it up, wherever the client finds it.
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,22 +28,68 @@
 #include "StandInBus.h"
 #include "log/QZLog.h"
 
+// Where the client finds the stand-in bus.
+enum class BusNamed {
+    SystemVariable,           // DBUS_SYSTEM_BUS_ADDRESS
+    SessionVariable,          // DBUS_SESSION_BUS_ADDRESS
+    SessionTcp,               // DBUS_SESSION_BUS_ADDRESS, a TCP port
+    SessionRuntimeFolder,     // no DBUS_SESSION_BUS_ADDRESS: the bus socket in XDG_RUNTIME_DIR
+    AccessibilityVariable,    // AT_SPI_BUS_ADDRESS
+    AccessibilityRootWindow,  // the X server's root window's AT_SPI_BUS
+};
+
 class TestE2EAnalyticsExit : public QObject {
     Q_OBJECT
 
     CSimService m_sim;
 
-    // Listens in the folder where the bus of that environment variable is looked for, and starts the client
-    // with it, its termination signals at their default actions: the socket takes the client's connection and
-    // answers as far as its step. bAccessible: the client's widgets on the accessibility bus whether or not a
-    // screen reader runs. False when either does not start.
-    static bool StartWithSilentBus(QProcess& client, CStandInBus& silentBus, const QTemporaryDir& dir,
-                                   const char* szVariable, bool bAccessible = false) {
-        if (!dir.isValid() || !silentBus.listen(dir.filePath(QStringLiteral("bus")))) {
-            return false;
+    // Listens where the bus is looked for as the row names it (in the folder, or on a loopback port), and
+    // starts the client, its termination signals at their default actions: the stand-in takes the client's
+    // connection and answers as far as its step. bAccessible: the client's widgets on the accessibility bus
+    // whether or not a screen reader runs. The bus's address, as the client logs it; empty when either does not
+    // start.
+    static QString StartWithSilentBus(QProcess& client, CStandInBus& silentBus, CStandInTcpBus& tcpBus,
+                                      const QTemporaryDir& dir, BusNamed eNamed, bool bAccessible = false) {
+        if (!dir.isValid()) {
+            return QString();
+        }
+        QString strAddress;
+        if (eNamed == BusNamed::SessionTcp) {
+            if (!tcpBus.Listen()) {
+                return QString();
+            }
+            strAddress = tcpBus.Address();
+        } else {
+            if (!silentBus.listen(dir.filePath(QStringLiteral("bus")))) {
+                return QString();
+            }
+            strAddress = "unix:path=" + silentBus.fullServerName();
         }
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QLatin1String(szVariable), "unix:path=" + silentBus.fullServerName());
+        switch (eNamed) {
+        case BusNamed::SystemVariable:
+            env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), strAddress);
+            break;
+        case BusNamed::SessionVariable:
+        case BusNamed::SessionTcp:
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), strAddress);
+            break;
+        case BusNamed::SessionRuntimeFolder:
+            // A program started where the variable was not passed on, in a systemd user session.
+            env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+            break;
+        case BusNamed::AccessibilityVariable:
+            env.insert(QStringLiteral("AT_SPI_BUS_ADDRESS"), strAddress);
+            break;
+        case BusNamed::AccessibilityRootWindow:
+            // As the desktop's accessibility bus launcher names its bus for programs run as another user.
+            if (QProcess::execute(QStringLiteral("xprop"),
+                                  {"-root", "-f", "AT_SPI_BUS", "8s", "-set", "AT_SPI_BUS", strAddress}) != 0) {
+                return QString();
+            }
+            break;
+        }
         if (bAccessible) {
             env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
         }
@@ -52,7 +101,7 @@ class TestE2EAnalyticsExit : public QObject {
             }
         });
         client.start(CLIENT_PATH, {});
-        return client.waitForStarted();
+        return client.waitForStarted() ? strAddress : QString();
     }
 
 private slots:
@@ -104,10 +153,10 @@ private slots:
         QVERIFY(m_sim.Inject(QJsonObject{{"path", "/analytics/us/info.gif"}, {"delay_ms", 60000}}));
         // The offer is held until the close reports reach the sink: it arrives while the program waits for
         // their replies, its window already gone.
-        QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/vmanager/upgrade/pc"},
-                                         {"delay_ms", 60000},
-                                         {"release_on", QJsonObject{{"path", "/analytics/us/info.gif"},
-                                                                    {"query", "AppExit"}}}}));
+        QVERIFY(m_sim.Inject(
+            QJsonObject{{"path", "/us/vmanager/upgrade/pc"},
+                        {"delay_ms", 60000},
+                        {"release_on", QJsonObject{{"path", "/analytics/us/info.gif"}, {"query", "AppExit"}}}}));
         const QDir dumps(globalGetTempDir(), QStringLiteral("*.dmp"));
         const QStringList listDumpsBefore = dumps.entryList(QDir::Files);
 
@@ -194,8 +243,9 @@ private slots:
         QFETCH(int, signal);
         QTemporaryDir dir;
         CStandInBus silentBus(BusStep::None);
+        CStandInTcpBus unused(BusStep::None);
         QProcess client;
-        QVERIFY(StartWithSilentBus(client, silentBus, dir, "DBUS_SESSION_BUS_ADDRESS"));
+        QVERIFY(!StartWithSilentBus(client, silentBus, unused, dir, BusNamed::SessionVariable).isEmpty());
         // Taken and kept open; nothing is ever written to it.
         QTRY_VERIFY_WITH_TIMEOUT(silentBus.Connections() > 0, 60000);
 
@@ -205,62 +255,120 @@ private slots:
         QCOMPARE(client.exitCode(), signal);
     }
 
-    // A bus that takes the connection and never answers, or answers the authentication and then never answers
-    // (as a hung bus daemon does), holds nothing of the client up: the client asks it once on a connection of its
-    // own, as far as the bus's Hello, and leaves it alone; nothing of Qt's connects to it and waits for its
-    // answer (25 s for Hello). The window comes, and the session's end closes it and ends the program in order
-    // with code 0 within 10 s (its end waits for the bus's answer no longer than that); the client notes what
-    // the bus did. A user whose desktop session bus hangs still gets the window, without a screen reader for
-    // this run.
+    // A bus that takes the connection and never answers, answers the authentication and then never answers (as a
+    // hung bus daemon does), or refuses the authentication and then never answers, holds nothing of the client up:
+    // the client asks it once on a connection of its own, as far as the bus's Hello, and leaves it alone; nothing
+    // of Qt's connects to it and waits for its answer (25 s for Hello, without end for the authentication). So for
+    // the session bus the D-Bus library finds by itself (no variable: the user session's bus in the runtime folder),
+    // one over TCP, and the accessibility bus that Qt's accessibility joins as the first widget gets its accessible
+    // text (named by its variable or the X server's root window). The window comes, and the session's end closes
+    // it and ends the program in order with code 0 within 10 s (its end waits for the bus's answer no longer than
+    // that); the client notes what the bus did. A user whose desktop session bus or accessibility bus hangs still
+    // gets the window, without a screen reader for this run. A system bus that answers Hello and then hangs
+    // (logind's name never looked up) holds neither the window nor the program's end: the client listens to it on a
+    // connection of its own, off Qt's one bus thread, whose every wait the GUI thread's D-Bus calls share.
     void silentBus_data() {
-        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<BusNamed>("named");
         QTest::addColumn<BusStep>("step");
         QTest::addColumn<bool>("accessible");
-        QTest::addColumn<QString>("logged");  // %1: the bus's socket
+        QTest::addColumn<QString>("logged");  // %1: the bus's address
+        QTest::addColumn<int>("connections");
         const QString strSilent =
-            QStringLiteral("(unix:path=%1) took the connection and did not answer its authentication within 5000 ms: ");
+            QStringLiteral("(%1) took the connection and did not answer its authentication within 5000 ms: ");
         const QString strHung =
-            QStringLiteral("(unix:path=%1) answered the authentication, then did not answer Hello within 5000 ms: ");
-        const QByteArray system("DBUS_SYSTEM_BUS_ADDRESS");
-        const QByteArray session("DBUS_SESSION_BUS_ADDRESS");
-        QTest::newRow("system bus") << system << BusStep::None << false << "the system bus " + strSilent;
+            QStringLiteral("(%1) answered the authentication, then did not answer Hello within 5000 ms: ");
+        const QString strRefused = QStringLiteral(
+            "(%1) refused the authentication (REJECTED EXTERNAL DBUS_COOKIE_SHA1 "
+            "ANONYMOUS), then did not answer the next authentication within "
+            "5000 ms: ");
+        const QString strSystem = QStringLiteral("the system bus ");
+        const QString strSession = QStringLiteral("the session bus ");
+        const QString strAccessibility = QStringLiteral("the accessibility bus ");
+        QTest::newRow("system bus") << BusNamed::SystemVariable << BusStep::None << false << strSystem + strSilent << 1;
         QTest::newRow("system bus, hung after the authentication")
-            << system << BusStep::Authentication << false << "the system bus " + strHung;
-        QTest::newRow("session bus") << session << BusStep::None << false << "the session bus " + strSilent;
+            << BusNamed::SystemVariable << BusStep::Authentication << false << strSystem + strHung << 1;
+        QTest::newRow("system bus, refuses the authentication and then is silent")
+            << BusNamed::SystemVariable << BusStep::RejectThenSilent << false << strSystem + strRefused << 1;
+        // Hung after it answered the client's look: the client's own connection to it is refused in time.
+        QTest::newRow("system bus, hung after it answered, accessibility on")
+            << BusNamed::SystemVariable << BusStep::HelloOnce << true
+            << strSystem + QStringLiteral("(%1) answered, then could not be joined (") << 2;
+        QTest::newRow("session bus") << BusNamed::SessionVariable << BusStep::None << false << strSession + strSilent
+                                     << 1;
         QTest::newRow("session bus, hung after the authentication")
-            << session << BusStep::Authentication << false << "the session bus " + strHung;
+            << BusNamed::SessionVariable << BusStep::Authentication << false << strSession + strHung << 1;
         QTest::newRow("session bus, accessibility on")
-            << session << BusStep::None << true << "the session bus " + strSilent;
+            << BusNamed::SessionVariable << BusStep::None << true << strSession + strSilent << 1;
         QTest::newRow("session bus hung after the authentication, accessibility on")
-            << session << BusStep::Authentication << true << "the session bus " + strHung;
+            << BusNamed::SessionVariable << BusStep::Authentication << true << strSession + strHung << 1;
+        QTest::newRow("session bus, refuses the authentication and then is silent")
+            << BusNamed::SessionVariable << BusStep::RejectThenSilent << false << strSession + strRefused << 1;
+        QTest::newRow("session bus in the runtime folder, no variable, hung after the authentication")
+            << BusNamed::SessionRuntimeFolder << BusStep::Authentication << false << strSession + strHung << 1;
+        QTest::newRow("session bus in the runtime folder, no variable, stopped")
+            << BusNamed::SessionRuntimeFolder << BusStep::None << false << strSession + strSilent << 1;
+        QTest::newRow("session bus over TCP, hung after the authentication")
+            << BusNamed::SessionTcp << BusStep::Authentication << false << strSession + strHung << 1;
+        QTest::newRow("accessibility bus, hung after the authentication")
+            << BusNamed::AccessibilityVariable << BusStep::Authentication << false << strAccessibility + strHung << 1;
+        QTest::newRow("accessibility bus, stopped")
+            << BusNamed::AccessibilityVariable << BusStep::None << false << strAccessibility + strSilent << 1;
+        QTest::newRow("accessibility bus on the root window, hung after the authentication")
+            << BusNamed::AccessibilityRootWindow << BusStep::Authentication << false << strAccessibility + strHung << 1;
+        QTest::newRow("accessibility bus on the root window, stopped")
+            << BusNamed::AccessibilityRootWindow << BusStep::None << false << strAccessibility + strSilent << 1;
     }
     void silentBus() {
-        QFETCH(QByteArray, variable);
+        QFETCH(BusNamed, named);
         QFETCH(BusStep, step);
         QFETCH(bool, accessible);
         QFETCH(QString, logged);
+        QFETCH(int, connections);
         QTemporaryDir dir;
         CStandInBus silentBus(step);
+        CStandInTcpBus tcpBus(step);
+        const auto taken = [&] { return silentBus.Connections() + tcpBus.Connections(); };
+        // The root window's name of the bus is the X server's: taken away again whatever the row's end.
+        const auto rootWindowNamed = qScopeGuard([named] {
+            if (named == BusNamed::AccessibilityRootWindow) {
+                QProcess::execute(QStringLiteral("xprop"), {"-root", "-remove", "AT_SPI_BUS"});
+            }
+        });
+        // This row's lines of the log: those after its start.
+        const QString strLogPath = QDir(globalGetLogsDir()).filePath(QLatin1String(qzlog::kClientLogName));
+        const qint64 iLogBefore = QFileInfo(strLogPath).size();
+        const auto rowsLog = [&strLogPath, iLogBefore] {
+            QFile log(strLogPath);
+            if (!log.open(QIODevice::ReadOnly) || !log.seek(log.size() >= iLogBefore ? iLogBefore : 0)) {
+                return QString();
+            }
+            return QString::fromUtf8(log.readAll());
+        };
         QProcess client;
-        QVERIFY(StartWithSilentBus(client, silentBus, dir, variable.constData(), accessible));
+        const QString strAddress = StartWithSilentBus(client, silentBus, tcpBus, dir, named, accessible);
+        QVERIFY(!strAddress.isEmpty());
         QVERIFY(!globalTestWaitVisibleClientWindow(client, 60000).isEmpty());
-        // Taken and kept open.
-        QTRY_VERIFY_WITH_TIMEOUT(silentBus.Connections() > 0, 60000);
+        // Taken and kept open; the client notes what the bus did (the system bus's look ends in its own time).
+        QTRY_VERIFY_WITH_TIMEOUT(taken() >= connections, 60000);
+        QTRY_VERIFY2_WITH_TIMEOUT(rowsLog().contains(logged.arg(strAddress)), qPrintable(rowsLog().right(3000)), 30000);
 
         QCOMPARE(::kill(pid_t(client.processId()), SIGTERM), 0);
         QTRY_COMPARE_WITH_TIMEOUT(client.state(), QProcess::NotRunning, 10000);
         QCOMPARE(client.exitStatus(), QProcess::NormalExit);
         QCOMPARE(client.exitCode(), 0);
-        // Every connection the ended client made is taken: its own look, and nothing more.
+        // Every connection the ended client made is taken: its own look (and for a bus that answered, its own
+        // connection), and nothing more.
         bool bNoneWaiting = false;
-        while (!bNoneWaiting) {
+        while (silentBus.isListening() && !bNoneWaiting) {
             silentBus.waitForNewConnection(0, &bNoneWaiting);
         }
-        QCOMPARE(silentBus.Connections(), 1);
-        QFile log(QDir(globalGetLogsDir()).filePath(QLatin1String(qzlog::kClientLogName)));
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        const QString strLog = QString::fromUtf8(log.readAll());
-        QVERIFY2(strLog.contains(logged.arg(silentBus.fullServerName())), qPrintable(strLog.right(3000)));
+        bNoneWaiting = false;
+        while (tcpBus.isListening() && !bNoneWaiting) {
+            tcpBus.waitForNewConnection(0, &bNoneWaiting);
+        }
+        QCOMPARE(taken(), connections);
+        const QString strLog = rowsLog();
+        QVERIFY2(!strLog.contains(QStringLiteral("still at work")), qPrintable(strLog.right(3000)));
     }
 };
 
