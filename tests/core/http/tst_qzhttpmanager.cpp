@@ -49,6 +49,14 @@ struct STRU_SEEN_REPLY {
 
 class CRecordingHandler : public IHttpReplay {
 public:
+    CRecordingHandler() = default;
+    // A test that ends early (a failed check returns) leaves requests of its handler in flight: they are
+    // withdrawn as the handler goes, so that their replies never reach it in a later test. A private manager
+    // drops its own as it goes.
+    ~CRecordingHandler() override { CQZHttpManager::GetInstance()->RemoveHandler(this); }
+    CRecordingHandler(const CRecordingHandler&) = delete;
+    CRecordingHandler& operator=(const CRecordingHandler&) = delete;
+
     QList<STRU_SEEN_REPLY> m_listSeen;
     // The kinds this handler would send again itself.
     QStringList m_listRetriedKeys;
