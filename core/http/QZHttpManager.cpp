@@ -62,6 +62,9 @@ protected:
 
 const char* const kVerbs[] = {"GET", "POST", "PUT", "DELETE"};
 
+// Marks the reply of a withdrawn request: it finishes unheard, and that is no error.
+const char* const kWithdrawnProperty = "qzWithdrawn";
+
 }  // namespace
 
 bool IHttpReplay::HandleHttpReplay(QNetworkReply*, QString, bool, const STRU_HTTP_REQUEST_CONTEXT&) {
@@ -255,7 +258,9 @@ void CQZHttpManager::slots_HttpReqReplyFinished(QNetworkReply* pReply) {
     const QString strName = pReply->objectName();
     bool bNumber = false;
     const quint64 uiNumber = strName.toULongLong(&bNumber, 10);
-    if (strName.isEmpty()) {
+    if (pReply->property(kWithdrawnProperty).toBool()) {
+        // Withdrawn on purpose, which Withdraw has logged: dropped without a word.
+    } else if (strName.isEmpty()) {
         LogError("QNetworkReply::objectName isEmpty");
     } else if (!bNumber) {
         LogError("QNetworkReply::objectName is not number");
@@ -297,7 +302,11 @@ void CQZHttpManager::RemoveHandler(IHttpReplay* pHandler) {
     if (!pHandler) {
         return;
     }
-    Withdraw([pHandler](const STRU_HTTP_PENDING_REQUEST& entry) { return entry.pHandler == pHandler; });
+    const int iWithdrawn =
+        Withdraw([pHandler](const STRU_HTTP_PENDING_REQUEST& entry) { return entry.pHandler == pHandler; });
+    if (iWithdrawn > 0) {
+        QZ_LOG(kLogName, enum_log_level_info, kSource, "requests withdrawn by their handler: %d", iWithdrawn);
+    }
 }
 
 void CQZHttpManager::slot_SignInEnded() {
@@ -324,10 +333,15 @@ int CQZHttpManager::Withdraw(const std::function<bool(const STRU_HTTP_PENDING_RE
             ++it;
         }
     }
-    // Aborting finishes the reply at once; with its entry gone it is logged as not found and deleted. A reply
-    // whose handler is running (and withdraws it from there) has finished already.
+    // Aborting finishes the reply at once; marked as withdrawn, it is deleted without a line of its own (the
+    // caller logs the withdrawal once). A reply whose handler is running (and withdraws it from there) has
+    // finished already; a refused one finishes later, as marked.
     for (QNetworkReply* pReply : listWithdrawn) {
-        if (pReply && pReply->isRunning()) {
+        if (!pReply) {
+            continue;
+        }
+        pReply->setProperty(kWithdrawnProperty, true);
+        if (pReply->isRunning()) {
             pReply->abort();
         }
     }

@@ -84,7 +84,8 @@ public:
     void DeleteResource(QUrl url, IHttpReplay* pHandler, QString strKey, bool bExpectJson,
                         const STRU_HTTP_REQUEST_CONTEXT& context);
 
-    // Withdraws every pending request of the handler: their replies are aborted and reach nobody.
+    // Withdraws every pending request of the handler: their replies are aborted and reach nobody. The withdrawal
+    // is logged once, as information; the replies themselves are no error and leave no line.
     void RemoveHandler(IHttpReplay* pHandler);
     // Whether a request still waits for its handler call.
     bool HasPendingRequests() const { return !m_mapPending.isEmpty(); }

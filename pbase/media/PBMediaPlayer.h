@@ -56,8 +56,8 @@ public:
     // Opened: toggles pause; otherwise opens at speed 1.
     void play();
     void togglePause();
-    // A seek goes to the newest place asked for. Once it returns, no position of the place before reaches the
-    // handler: positions come again once the player is at the new place.
+    // A seek goes to the newest place asked for. Once it returns, no position and no picture of the place before
+    // reaches the handler: they come again once the player is at the new place.
     void seekToFraction(double fraction);
     // To a position in seconds, to the microsecond; as after a start position, nothing before it is shown.
     void seekToSeconds(double seconds);

@@ -32,6 +32,7 @@ std::atomic<PBNowFunc> g_now{nullptr};
 std::atomic<PBAudioOpenFunc> g_audioOpen{nullptr};
 std::atomic<PBDisplayProbe> g_displayProbe{nullptr};
 std::atomic<PBProgressProbe> g_progressProbe{nullptr};
+std::atomic<PBPictureProbe> g_pictureProbe{nullptr};
 
 double defaultNow() {
     return static_cast<double>(mediaLibrary().av_gettime_relative()) / 1000000.0;
@@ -67,6 +68,10 @@ void setPlayerDisplayProbe(PBDisplayProbe probe) {
 
 void setPlayerProgressProbe(PBProgressProbe probe) {
     g_progressProbe = probe;
+}
+
+void setPlayerPictureProbe(PBPictureProbe probe) {
+    g_pictureProbe = probe;
 }
 
 // ---- packet queue ----
@@ -1243,13 +1248,22 @@ void displayPass(PBPlayerState* state, double* remaining) {
                     }
                 }
             }
-            // Show it.
+            // Show it, if it lies at the place asked for last: a picture of the place before a seek, waiting
+            // here or decoded before the seek was served, is dropped. The seeks are looked at under the lock a
+            // seek is asked under, held while the picture is handed on: once a seek has been asked, no picture
+            // of the old place reaches the handler (the queue's serial changes as the seek is served).
             PBFrame* shown = state->pictq.peek();
+            if (PBPictureProbe probe = g_pictureProbe.load()) {
+                probe(shown->pts);
+            }
             QZPlayViewHandler* handler = handlerOf(state);
             if (state->showMode == PBShowMode::Video && handler && shown->i420) {
-                handler->onVideoFrame(shown->i420, shown->i420Width, shown->i420Height);
-                if (PBDisplayProbe probe = g_displayProbe.load()) {
-                    probe(shown->pts, masterClock(state));
+                std::lock_guard<std::mutex> guard(state->progressMutex);
+                if (state->seeksAsked == state->seeksServed && shown->serial == state->videoq.serial()) {
+                    handler->onVideoFrame(shown->i420, shown->i420Width, shown->i420Height);
+                    if (PBDisplayProbe probe = g_displayProbe.load()) {
+                        probe(shown->pts, masterClock(state));
+                    }
                 }
             }
             state->pictq.next();

@@ -51,6 +51,11 @@ void setPlayerDisplayProbe(PBDisplayProbe probe);
 using PBProgressProbe = void (*)(double masterTime);
 void setPlayerProgressProbe(PBProgressProbe probe);
 
+// Called on the event-loop thread with the time (seconds) of each picture due, before it is handed to the
+// application or dropped as one of the place before a seek; a test holds a picture back with it. Null: none.
+using PBPictureProbe = void (*)(double pictureTime);
+void setPlayerPictureProbe(PBPictureProbe probe);
+
 // No synchronisation is attempted for differences this large.
 constexpr double kNoSyncThreshold = 10.0;
 // A picture is shown at most this much late before the frame timer starts again from now.
@@ -255,9 +260,10 @@ struct PBPlayerState {
     std::atomic<bool> step{false};
     std::atomic<bool> seekRequest{false};  // a seek was asked since the read thread last took one
     // The seeks asked (seekToSeconds, seekToFraction) and those the read thread has served, and the target of
-    // the newest (µs from the clip's start). While a seek waits to be served no position is reported: the clock
-    // still tells the place before it. They change under progressMutex, which a report holds while it hands
-    // its position on, so that no position of the old place reaches the handler once a seek has been asked.
+    // the newest (µs from the clip's start). While a seek waits to be served no position is reported and no
+    // picture shown: the clock and the pictures queued still tell the place before it. They change under
+    // progressMutex, which a report or a picture holds while it is handed on, so that nothing of the old place
+    // reaches the handler once a seek has been asked.
     std::mutex progressMutex;
     uint64_t seeksAsked = 0;
     uint64_t seeksServed = 0;

@@ -328,17 +328,25 @@ private slots:
         QCOMPARE(m_register.m_listResults[1].iCode, 40112);
     }
 
-    // A late reply to a destroyed logic object reaches nobody.
+    // The request of a destroyed logic object is withdrawn as it goes: its reply reaches nobody, and the
+    // withdrawal, no error, is logged once as information.
     void lateReplyAfterDestruction() {
         QVERIFY(m_sim.Inject(QJsonObject{{"path", "/us/v4/users/register"}, {"delay_ms", 500}}));
         auto* pLogic = new CLogicRegister;
         pLogic->SendHttpRegister("n", "a@b.test", "Abcdef12", QString(), QString(), "en-US", "1");
         QTRY_COMPARE(m_sim.Requests("/us/v4/users/register").size(), 1);
-        const int iWithdrawn = globalCountLoggedLines(m_logDir.filePath("Network.log"), "cannot find hander");
+        const QString strLog = m_logDir.filePath("Network.log");
+        const QString strWithdrawn = "[INFO] Network.log CQZHttpManager: requests withdrawn by their handler: 1";
+        const int iWithdrawn = globalCountLoggedLines(strLog, strWithdrawn);
+        const int iNotFound = globalCountLoggedLines(strLog, "cannot find hander");
         delete pLogic;
-        // The reply arrives for a handler the manager no longer has.
-        QTRY_COMPARE_WITH_TIMEOUT(globalCountLoggedLines(m_logDir.filePath("Network.log"), "cannot find hander"), iWithdrawn + 1, 5000);
-        QCOMPARE(m_register.m_listResults.size(), 0);
+        QCOMPARE(globalCountLoggedLines(strLog, strWithdrawn) - iWithdrawn, 1);
+        // A request as slow, sent after it, is answered after its reply would have come.
+        m_pLogic->SendHttpRegister("w", "w@b.test", "Abcdef12", QString(), QString(), "en-US", "2");
+        QTRY_COMPARE_WITH_TIMEOUT(m_register.m_listResults.size(), 1, 10000);
+        QVERIFY(globalWaitHttpIdle());
+        QCOMPARE(m_register.m_listResults.size(), 1);
+        QCOMPARE(globalCountLoggedLines(strLog, "cannot find hander"), iNotFound);
     }
 };
 

@@ -8,7 +8,7 @@
 // does a part whose playlist never lets the clip open; after a speed change or a seek back inside a
 // recording neither the time shown nor a picture lies before the time asked for, and no picture lies more
 // than 2 s after the time shown beside it; a report of the old place that comes late after a seek back moves
-// nothing.
+// nothing, and a picture of it that comes late is not shown.
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -111,10 +111,15 @@ public:
         // A picture that shows no time lies before every time.
         m_iNewestPictureMs = iPictureMs < 0 ? -1 : m_iRecordingStartMs + iPictureMs;
         ++m_seen.iPictures;
+        const QString strPicture =
+            QString("picture %1 shows %2").arg(m_seen.iPictures).arg(clockText(m_iNewestPictureMs, "hh:mm:ss.zzz"));
         if (m_seen.iPictures == 1 || m_iNewestPictureMs < m_seen.iLowestPictureMs) {
             m_seen.iLowestPictureMs = m_iNewestPictureMs;
-            m_seen.strLowestPicture =
-                QString("picture %1 shows %2").arg(m_seen.iPictures).arg(clockText(m_iNewestPictureMs, "hh:mm:ss.zzz"));
+            m_seen.strLowestPicture = strPicture;
+        }
+        if (m_seen.iPictures == 1 || m_iNewestPictureMs > m_seen.iHighestPictureMs) {
+            m_seen.iHighestPictureMs = m_iNewestPictureMs;
+            m_seen.strHighestPicture = strPicture;
         }
     }
     void NotePosition() {
@@ -158,6 +163,8 @@ public:
         int iPictures = 0;
         qint64 iLowestPictureMs = -1;
         QString strLowestPicture;
+        qint64 iHighestPictureMs = -1;
+        QString strHighestPicture;
         int iCompared = 0;  // labels compared with the picture beside them
         qint64 iMostAheadMs = 0;
         QString strMostAhead;
@@ -662,13 +669,19 @@ private slots:
         verifyNothingBefore(sought);
     }
 
-    // A seek back inside the open part while the player's report of the old place is still on its way (held on
-    // the player's thread until the seek has been asked): that report moves nothing, and the time shown follows
-    // the new place from the time asked for on.
-    void seekBackWithTheOldPlaceReportedLate() {
+    // A seek back inside the open part while the player's report of the old place, or a picture of it, is still
+    // on its way (held on the player's thread until the seek has been asked): that report moves nothing, that
+    // picture is never shown, and the time shown follows the new place from the time asked for on.
+    void seekBackWithTheOldPlaceLate_data() {
+        QTest::addColumn<bool>("picture");  // what is held: a picture, or a position report
+        QTest::newRow("position report") << false;
+        QTest::newRow("picture") << true;
+    }
+    void seekBackWithTheOldPlaceLate() {
+        QFETCH(bool, picture);
         const QDateTime from(yesterday(), kLongStart.addSecs(60));
         QVERIFY(playLongRecording(from, 1));
-        CHeldPlayerReport held;
+        CHeldPlayerReport held(picture ? CHeldPlayerReport::Kind::Picture : CHeldPlayerReport::Kind::Position);
         QTRY_VERIFY_WITH_TIMEOUT(held.IsHeld(), 20000);
         QVERIFY2(held.HeldSeconds() >= 55, qPrintable(QString::number(held.HeldSeconds())));
         const QDateTime sought(yesterday(), kLongStart.addSecs(23));
@@ -681,6 +694,14 @@ private slots:
         m_pWatch->StopWatching();
         verifyNothingBefore(sought);
         QVERIFY(m_pWatch->m_dtTimeLabel < from);
+        // Held on the thread that shows pictures, the old place's picture was the only one due until the seek
+        // had been asked: every picture shown since lies at the new place.
+        if (picture) {
+            const CTimedCloudWatch::STRU_SEEN seen = m_pWatch->Seen();
+            QVERIFY2(seen.iHighestPictureMs < from.addSecs(-10).time().msecsSinceStartOfDay(),
+                     qPrintable(
+                         QString("%1 after the seek to %2").arg(seen.strHighestPicture, sought.toString("hh:mm:ss"))));
+        }
     }
 
     // After a seek the label keeps the time asked for until the first picture there has been shown: a

@@ -43,6 +43,8 @@ namespace {
 const qint64 kUserId = 1000001;
 const char* const kCamera = "RAZ-100001-DEMOA";
 const char* const kImagesPath = "/us/v5/cloud/images";
+// A request that ends a reply held at the service (the service answers it 404).
+const char* const kReleasePath = "/release";
 
 class CRecordingWatch : public CRecordingCloudWatch, public IUIQZCloudStorageImagesShow {
 public:
@@ -355,11 +357,20 @@ private slots:
         const auto unregister = qScopeGuard([this] { m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIMAIN, nullptr); });
         pSession->SetAccountType(enum_account_type_quzen);
         QVERIFY(m_sim.ClearRequests());
+        // The reply of the old run's first day is held at the service until the worker is held, so that the
+        // run cannot go on to its next day before.
+        QVERIFY(m_sim.Inject(QJsonObject{{"path", kImagesPath},
+                                         {"count", 1},
+                                         {"delay_ms", 600000},
+                                         {"release_on", QJsonObject{{"path", kReleasePath}}}}));
         m_pImages->StartUpdate(kCamera, QString(), dayOf(-5), dayOf(-1));
         QTRY_COMPARE(m_sim.Requests(kImagesPath).size(), 1);
         // The worker is held while the reply of the old run's first day reaches it and the sign-in changes.
         CWorkerHold hold(m_pImages->WorkerForTest());
         QVERIFY(hold.Wait());
+        int iStatus = 0;
+        m_sim.Call("GET", kReleasePath, QByteArray(), &iStatus);
+        QCOMPARE(iStatus, 404);
         QVERIFY(globalWaitHttpIdle());
         main.Logout();
         QCOMPARE(pSession->GetAccountType(), int(enum_account_type_none));

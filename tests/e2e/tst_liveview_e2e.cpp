@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTest>
+#include <QWindow>
 
 #include "CameraShowGroupItem.h"
 #include "CameraShowGroupItemBottomPanel.h"
@@ -146,27 +147,41 @@ class TestLiveViewE2E : public QObject {
         }
     }
     // Brings the main window to the screen's whole work area (bMaximised) or restores it at that size, and
-    // waits until the window manager has done so. A window manager still busy with the last change may drop
-    // a request that came too early: it is asked again every half second.
+    // waits until the window manager has done so (the frame as the window system has it now). A window manager
+    // still busy with the last change may drop a request that came too early, while the window already holds
+    // the state asked for, so that asking for that state again changes nothing: a request not followed in time
+    // goes again from the other state (restored before maximised, maximised before restored), at growing
+    // intervals, so that a window manager slowed by a loaded machine gets the time it needs.
     bool PlaceWindow(bool bMaximised, QSize size = QSize()) {
         QElapsedTimer sinceRequest;
+        int iWaitMs = 0;
+        int iRequests = 0;  // of the state asked for
+        bool bFromOtherState = false;
         return QTest::qWaitFor(
             [&] {
-                const bool bDone = bMaximised ? m_pClient->isMaximized() && m_pClient->frameGeometry() ==
-                                                                                m_pClient->screen()->availableGeometry()
+                const QWindow* pWindow = m_pClient->windowHandle();
+                const bool bDone = bMaximised ? m_pClient->isMaximized() && pWindow &&
+                                                    pWindow->frameGeometry() == m_pClient->screen()->availableGeometry()
                                               : !m_pClient->isMaximized() && m_pClient->size() == size;
-                if (!bDone && (!sinceRequest.isValid() || sinceRequest.elapsed() >= 500)) {
-                    if (bMaximised) {
-                        m_pClient->showMaximized();
-                    } else {
-                        m_pClient->showNormal();
+                if (bDone || (sinceRequest.isValid() && sinceRequest.elapsed() < iWaitMs)) {
+                    return bDone;
+                }
+                const bool bHeld = sinceRequest.isValid() && m_pClient->isMaximized() == bMaximised;
+                bFromOtherState = bHeld && !bFromOtherState;
+                if (bFromOtherState == bMaximised) {
+                    m_pClient->showNormal();
+                    if (!bFromOtherState) {
                         m_pClient->resize(size);
                     }
-                    sinceRequest.start();
+                } else {
+                    m_pClient->showMaximized();
                 }
-                return bDone;
+                // The state asked for gets longer each time (1, 2, then 4 s); the other state a moment.
+                iWaitMs = bFromOtherState ? 500 : 1000 << qMin(iRequests++, 2);
+                sinceRequest.start();
+                return false;
             },
-            30000);
+            60000);
     }
     // Moves the pointer of the X server into the middle of the widget (an enter event follows).
     void HoverOver(QWidget* pWidget) {

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "CameraShowGroupItemBottomPanel.h"
+#include "CloudStorageDownloadMgr.h"
 #include "GlobalSetting.h"
 #include "LogicAlertMsg.h"
 #include "LogicBindDevice.h"
@@ -112,6 +113,10 @@ class TestQZClient : public QObject {
     CRecordingDownloadMgr* m_pDownloads = nullptr;
 
 private slots:
+    // The download manager registers itself as it is made, which the first window does; made here first, it
+    // leaves the double each test registers in place, whichever test makes the first window.
+    void initTestCase() { QVERIFY(CCloudStorageDownloadMgr::Instance()); }
+
     void init() {
         m_log.clear();
         m_pCameraShow = new CRecordingCameraShowMgr(&m_log);

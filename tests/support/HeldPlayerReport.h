@@ -1,7 +1,9 @@
 #pragma once
 // One position report of the clip player held back on the player's thread, through the player's progress
-// probe: while the object lives, the first report after it was made waits, before it reaches the handler,
-// until it is let go (at the latest as the object ends). Standard locks, so that ThreadSanitizer sees the wait.
+// probe, or one picture due, through its picture probe: while the object lives, the first report (or picture)
+// after it was made waits, before it reaches the handler, until it is let go (at the latest as the object
+// ends). A picture is held on the thread that shows pictures: while it waits, no other picture is shown and no
+// seek is served. Standard locks, so that ThreadSanitizer sees the wait.
 
 #include <condition_variable>
 #include <mutex>
@@ -10,17 +12,27 @@
 
 class CHeldPlayerReport {
 public:
-    CHeldPlayerReport() {
+    enum class Kind { Position, Picture };
+
+    explicit CHeldPlayerReport(Kind kind = Kind::Position) : m_kind(kind) {
         {
             std::lock_guard<std::mutex> guard(State().mutex);
             State() = STRU_STATE{};
             State().bArmed = true;
         }
-        pbase::setPlayerProgressProbe(&Probe);
+        if (m_kind == Kind::Picture) {
+            pbase::setPlayerPictureProbe(&Probe);
+        } else {
+            pbase::setPlayerProgressProbe(&Probe);
+        }
     }
     ~CHeldPlayerReport() {
         LetGo();
-        pbase::setPlayerProgressProbe(nullptr);
+        if (m_kind == Kind::Picture) {
+            pbase::setPlayerPictureProbe(nullptr);
+        } else {
+            pbase::setPlayerProgressProbe(nullptr);
+        }
     }
     CHeldPlayerReport(const CHeldPlayerReport&) = delete;
     CHeldPlayerReport& operator=(const CHeldPlayerReport&) = delete;
@@ -29,7 +41,7 @@ public:
         std::lock_guard<std::mutex> guard(State().mutex);
         return State().bHeld;
     }
-    // The position held (seconds of the master clock).
+    // The position held (seconds of the master clock), or the time of the picture held (seconds).
     double HeldSeconds() {
         std::lock_guard<std::mutex> guard(State().mutex);
         return State().dSeconds;
@@ -42,6 +54,8 @@ public:
     }
 
 private:
+    const Kind m_kind;
+
     struct STRU_STATE {
         bool bArmed = false;
         bool bHeld = false;
@@ -60,7 +74,7 @@ private:
         static STRU_SHARED s_state;
         return s_state;
     }
-    static void Probe(double dMasterSeconds) {
+    static void Probe(double dSeconds) {
         STRU_SHARED& state = State();
         std::unique_lock<std::mutex> lock(state.mutex);
         if (!state.bArmed) {
@@ -68,7 +82,7 @@ private:
         }
         state.bArmed = false;
         state.bHeld = true;
-        state.dSeconds = dMasterSeconds;
+        state.dSeconds = dSeconds;
         state.letGo.wait(lock, [&state] { return state.bLetGo; });
     }
 };

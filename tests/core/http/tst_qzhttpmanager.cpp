@@ -34,6 +34,8 @@ const int kTransferTimeoutMs = 3000;
 // Set for this program started by the test of a reply's memory: the endless reply is then taken with the
 // address space bounded to this many MiB more than the program has mapped when it begins.
 const char* const kHeadroomVariable = "LUMADESK_TEST_ADDRESS_SPACE_HEADROOM_MIB";
+// The error line of a reply that no pending request waits for.
+const char* const kNotFoundLine = "QNetworkReply::objectName is number but cannot find hander from the map";
 
 // What a handler saw of one reply.
 struct STRU_SEEN_REPLY {
@@ -49,6 +51,14 @@ struct STRU_SEEN_REPLY {
 
 class CRecordingHandler : public IHttpReplay {
 public:
+    CRecordingHandler() = default;
+    // A test that ends early (a failed check returns) leaves requests of its handler in flight: they are
+    // withdrawn as the handler goes, so that their replies never reach it in a later test. A private manager
+    // drops its own as it goes.
+    ~CRecordingHandler() override { CQZHttpManager::GetInstance()->RemoveHandler(this); }
+    CRecordingHandler(const CRecordingHandler&) = delete;
+    CRecordingHandler& operator=(const CRecordingHandler&) = delete;
+
     QList<STRU_SEEN_REPLY> m_listSeen;
     // The kinds this handler would send again itself.
     QStringList m_listRetriedKeys;
@@ -423,9 +433,15 @@ private slots:
         QVERIFY(m_sim.Requests("/us/v4/target").isEmpty());
     }
 
+    // Withdrawn requests reach nobody, not even a newer request that took the same number. A withdrawal is no
+    // error: it is logged once, as information, and its replies leave no line of their own.
     void withdrawnRequestsNeverReachAHandler() {
         InjectJson("/v4/withdrawn", 500);
         InjectJson("/v4/fresh");
+        const QString strLog = m_logDir.filePath("Network.log");
+        const int iNotFoundBefore = globalCountLoggedLines(strLog, kNotFoundLine);
+        const QString strWithdrawn = "[INFO] Network.log CQZHttpManager: requests withdrawn by their handler: 2";
+        const int iWithdrawnBefore = globalCountLoggedLines(strLog, strWithdrawn);
         CQZHttpManager* pManager = CQZHttpManager::GetInstance();
         CRecordingHandler withdrawn;
         pManager->Get(Url("/v4/withdrawn"), &withdrawn, "a", true, STRU_HTTP_REQUEST_CONTEXT());
@@ -438,13 +454,14 @@ private slots:
         pManager->Get(Url("/v4/fresh"), &newer, "fresh", true, STRU_HTTP_REQUEST_CONTEXT());
         QVERIFY(newer.WaitFor(1));
         QCOMPARE(newer.m_listSeen[0].strName, QString("0"));
-        // Both withdrawn replies end, aborted or, were they not, when their delay is over.
-        QTRY_COMPARE(globalCountLoggedLines(m_logDir.filePath("Network.log"), "QNetworkReply::objectName is number but cannot find hander from the map"),
-                     2);
-        QCOMPARE(newer.m_listSeen.size(), 1);
-        QCOMPARE(newer.m_listSeen[0].strKey, QString("fresh"));
+        // One as slow as the withdrawn ones, sent after them, comes back after they would have.
+        pManager->Get(Url("/v4/withdrawn"), &newer, "slow", true, STRU_HTTP_REQUEST_CONTEXT());
+        QVERIFY(newer.WaitFor(2));
+        QCOMPARE(newer.m_listSeen[1].strKey, QString("slow"));
+        QCOMPARE(newer.m_listSeen.size(), 2);
         QVERIFY(withdrawn.m_listSeen.isEmpty());
-        QCOMPARE(globalCountLoggedLines(m_logDir.filePath("Network.log"), "QNetworkReply::objectName is number but cannot find hander from the map"), 2);
+        QCOMPARE(globalCountLoggedLines(strLog, kNotFoundLine) - iNotFoundBefore, 0);
+        QCOMPARE(globalCountLoggedLines(strLog, strWithdrawn) - iWithdrawnBefore, 1);
     }
 
     void handlerWithdrawnInsideItsOwnReplyCall() {
@@ -484,8 +501,8 @@ private slots:
 
     // The end of a sign-in ends its requests still in flight whose replies would be dropped unseen, through the
     // shared manager and a private one: nothing stays pending for them (their connections are free at once) and
-    // no handler hears of them, and none goes again. A request whose handler keeps its replies across sign-ins,
-    // and one sent after the end, are answered.
+    // no handler hears of them, and none goes again; the end logs that once, as information, and no error for
+    // each. A request whose handler keeps its replies across sign-ins, and one sent after the end, are answered.
     void signInEndEndsItsRequests_data() {
         QTest::addColumn<bool>("privateManager");
         QTest::newRow("shared manager") << false;
@@ -501,6 +518,10 @@ private slots:
                                              {"json", QJsonObject{{"code", "20000"}}}}));
         }
         InjectJson("/v4/after");
+        const QString strLog = m_logDir.filePath("Network.log");
+        const QString strEnded = "[INFO] Network.log CQZHttpManager: the sign-in ended: 3 of its requests ended";
+        const int iEndedBefore = globalCountLoggedLines(strLog, strEnded);
+        const int iNotFoundBefore = globalCountLoggedLines(strLog, kNotFoundLine);
         CQZUserInfoMgr* pSession = CQZUserInfoMgr::GetInstance();
         pSession->SetAccountType(enum_account_type_quzen);
         CQZHttpManager ownManager;
@@ -526,8 +547,6 @@ private slots:
         // The ended requests are still held at the service, and nothing waits for them any more.
         QVERIFY2(!pManager->HasPendingRequests(), "the ended sign-in's requests are still pending");
         m_sim.Call("GET", "/us/v4/ended-release");
-        QVERIFY(globalCountLoggedLines(m_logDir.filePath("Network.log"), "the sign-in ended: 3 of its requests ended") >=
-                1);
         // A request through the same manager comes back after the release: by then a reply of an ended
         // request, or a request sent again, would have come too.
         pManager->Get(Url("/v4/after"), &ofTheSignIn, "last", true, STRU_HTTP_REQUEST_CONTEXT());
@@ -536,6 +555,9 @@ private slots:
         QCOMPARE(ofTheSignIn.m_listSeen[1].strKey, QString("last"));
         QCOMPARE(m_sim.Requests("/us/v4/ended").size(), 3);
         QCOMPARE(acrossSignIns.m_listSeen.size(), 1);
+        // Ended on purpose: one line of information, and none at error for each of them.
+        QCOMPARE(globalCountLoggedLines(strLog, strEnded) - iEndedBefore, 1);
+        QCOMPARE(globalCountLoggedLines(strLog, kNotFoundLine) - iNotFoundBefore, 0);
     }
 
     // At the program's end the access ends: a request sent after it is refused with a line in the log, leaves

@@ -41,6 +41,23 @@ bool allZero(const QByteArray& bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return byte == 0; });
 }
 
+// The times (ms) of the pictures handed to the handler, in order, as the player's display probe tells them.
+std::mutex g_shownMutex;
+std::vector<double> g_shownMs;
+void recordShownPicture(double pictureTime, double) {
+    std::lock_guard<std::mutex> guard(g_shownMutex);
+    g_shownMs.push_back(pictureTime * 1000);
+}
+void clearShownPictures() {
+    std::lock_guard<std::mutex> guard(g_shownMutex);
+    g_shownMs.clear();
+}
+std::vector<double> shownPicturesFrom(size_t index) {
+    std::lock_guard<std::mutex> guard(g_shownMutex);
+    return std::vector<double>(g_shownMs.begin() + static_cast<std::ptrdiff_t>(std::min(index, g_shownMs.size())),
+                               g_shownMs.end());
+}
+
 }  // namespace
 
 class TestPBMediaPlayer : public QObject {
@@ -54,7 +71,10 @@ private slots:
         QCOMPARE(qgetenv("SDL_AUDIODRIVER"), QByteArray("disk"));
     }
 
-    void cleanup() { setPlayerNowSource(nullptr); }
+    void cleanup() {
+        setPlayerNowSource(nullptr);
+        setPlayerDisplayProbe(nullptr);
+    }
 
     // ---- tables ----
 
@@ -263,27 +283,35 @@ private slots:
         player.stop();
     }
 
-    // A position read before a seek and handed on only after the seek was asked (held on the player's thread
-    // meanwhile) never reaches the handler: from the seek on, every position lies at the new place, back or
-    // forward.
-    void noPositionOfTheOldPlaceAfterASeek_data() {
+    // A position read, or a picture taken, before a seek and handed on only after the seek was asked (held on
+    // the player's thread meanwhile) never reaches the handler: from the seek on, every position and every
+    // picture lies at the new place, back or forward.
+    void nothingOfTheOldPlaceAfterASeek_data() {
+        QTest::addColumn<bool>("picture");     // what is held: a picture, or a position report
         QTest::addColumn<double>("fraction");  // of the clip's 60 s; negative: seekToSeconds(5)
         QTest::addColumn<double>("targetMs");
-        QTest::newRow("back to 5 s") << -1.0 << 5000.0;
-        QTest::newRow("forward to 45 s") << 0.75 << 45000.0;
+        for (bool bPicture : {false, true}) {
+            const char* szHeld = bPicture ? "picture" : "position";
+            QTest::addRow("%s held, back to 5 s", szHeld) << bPicture << -1.0 << 5000.0;
+            QTest::addRow("%s held, forward to 45 s", szHeld) << bPicture << 0.75 << 45000.0;
+        }
     }
-    void noPositionOfTheOldPlaceAfterASeek() {
+    void nothingOfTheOldPlaceAfterASeek() {
+        QFETCH(bool, picture);
         QFETCH(double, fraction);
         QFETCH(double, targetMs);
         PlayerHandler handler;
         PBMediaPlayer player(fixture("clip60.mp4").toUtf8().constData());
         player.setHandler(&handler);
+        clearShownPictures();
+        setPlayerDisplayProbe(&recordShownPicture);
         PBMediaPlayer::setStartTime(30);
         QVERIFY(player.open(1.0f));
-        QTRY_VERIFY_WITH_TIMEOUT(handler.progressCount() > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(handler.progressCount() > 0 && !shownPicturesFrom(0).empty(), 10000);
         size_t after = 0;
+        size_t shownAfter = 0;
         {
-            CHeldPlayerReport held;
+            CHeldPlayerReport held(picture ? CHeldPlayerReport::Kind::Picture : CHeldPlayerReport::Kind::Position);
             QTRY_VERIFY_WITH_TIMEOUT(held.IsHeld(), 10000);
             QVERIFY2(held.HeldSeconds() >= 29, qPrintable(QString::number(held.HeldSeconds())));
             if (fraction < 0) {
@@ -292,17 +320,21 @@ private slots:
                 player.seekToFraction(fraction);
             }
             after = handler.progressCount();
+            shownAfter = shownPicturesFrom(0).size();
         }
-        // A second into the new place: the held report, handed on or not, is behind.
-        const auto atNewPlace = [&] {
-            const std::vector<double> positions = handler.progressFrom(after);
-            return std::any_of(positions.begin(), positions.end(), [&](double position) {
-                return position >= targetMs + 1000 && position < targetMs + 10000;
-            });
+        // A second into the new place: the held report or picture, handed on or not, is behind.
+        const auto atNewPlace = [&targetMs](const std::vector<double>& times) {
+            return std::any_of(times.begin(), times.end(),
+                               [&targetMs](double ms) { return ms >= targetMs + 1000 && ms < targetMs + 10000; });
         };
-        QTRY_VERIFY_WITH_TIMEOUT(atNewPlace(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(atNewPlace(handler.progressFrom(after)) && atNewPlace(shownPicturesFrom(shownAfter)),
+                                 15000);
         for (double position : handler.progressFrom(after)) {
-            QVERIFY2(position >= targetMs - 500 && position < targetMs + 10000, qPrintable(QString::number(position)));
+            QVERIFY2(position >= targetMs - 500 && position < targetMs + 10000,
+                     qPrintable(QString("position %1").arg(position)));
+        }
+        for (double ms : shownPicturesFrom(shownAfter)) {
+            QVERIFY2(ms >= targetMs - 500 && ms < targetMs + 10000, qPrintable(QString("picture of %1 ms").arg(ms)));
         }
         player.stop();
     }

@@ -88,11 +88,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(g_latestShown.load() >= start + 1, 15000);
         QVERIFY2(g_earliestShown.load() >= start - 0.05, qPrintable(QString::number(g_earliestShown.load())));
         if (seek >= 0) {
-            // Pictures of the old position still shown lie after the new one.
+            // From the seek on, every picture shown lies at the new position.
             resetShown();
             player.seekToSeconds(seek);
             QTRY_VERIFY_WITH_TIMEOUT(g_earliestShown.load() < start && g_latestShown.load() >= seek + 1, 15000);
             QVERIFY2(g_earliestShown.load() >= seek - 0.05, qPrintable(QString::number(g_earliestShown.load())));
+            QVERIFY2(g_latestShown.load() < start, qPrintable(QString::number(g_latestShown.load())));
         }
         player.stop();
         QVERIFY(handler.errorList().empty());
