@@ -435,11 +435,11 @@ void CUICalendarSelectValidDatePopup::RetranslatePopup() {
 }
 
 QDate CUICalendarSelectValidDatePopup::GetSelectedDate() const {
-    return m_pCalendar->GetSelectedDate();
+    // The day the popup opens on, or one pressed, is no answer unless OK confirmed it.
+    return m_bChosen ? m_pCalendar->GetSelectedDate() : QDate();
 }
 
 void CUICalendarSelectValidDatePopup::slot_btnClickClose() {
-    m_pCalendar->ClearSelection();
     CloseDialog();
 }
 
@@ -451,6 +451,7 @@ void CUICalendarSelectValidDatePopup::changeEvent(QEvent* pEvent) {
 }
 
 void CUICalendarSelectValidDatePopup::slot_btnClickOK() {
+    m_bChosen = true;
     CloseDialog();
 }
 

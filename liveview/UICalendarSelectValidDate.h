@@ -116,7 +116,8 @@ private:
 };
 
 // The frame both date popups share: the calendar, "OK" and the close button on a white panel. Run with
-// exec(), then read GetSelectedDate: null when closed or when no day was chosen.
+// exec(), then read GetSelectedDate: the day selected when OK ended the popup; null when no day was selected
+// or when it ended any other way (its close button, the end of the sign-in).
 class CUICalendarSelectValidDatePopup : public CUIDlgPopupParentOwner {
     Q_OBJECT
 public:
@@ -125,8 +126,8 @@ public:
     bool IsPointOnControl(const QPoint& pt) override;
 
 public slots:
-    // Forgets the chosen day, then closes.
     void slot_btnClickClose();
+    // The selected day becomes the answer; then closes.
     void slot_btnClickOK();
 
 protected:
@@ -140,6 +141,10 @@ protected:
     CUICalendarSelectValidDate* m_pCalendar = nullptr;
     QPushButton* m_pBtnOk = nullptr;
     QPushButton* m_pBtnClose = nullptr;
+
+private:
+    // Set by OK: the selected day is the user's choice.
+    bool m_bChosen = false;
 };
 
 // "Select microSD card playback date": the days with recordings on the camera's card.

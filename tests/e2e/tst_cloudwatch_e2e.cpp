@@ -5,9 +5,10 @@
 // address and plays the fast playlist with the sound buttons off, 1X turns them on again; a snapshot is
 // written at the video's size and "Don't remind me again" sticks; today's last recording runs out into
 // "No more videos from today", where Play plays it again; the date popup offers the recorded days and
-// yesterday plays its latest recording; back to live shows the camera live. A PIN camera counts wrong
-// PINs and plays with the right one, every request for its recordings carrying its token, and shows the
-// renew prompt once a day; old firmware stops at its notice without asking for days; an expired plan
+// yesterday plays its latest recording, and at 8X again when chosen again at its end; back to live shows
+// the camera live. A PIN camera counts wrong PINs and plays with the right one, every request for its
+// recordings carrying its token, and shows the renew prompt once a day; old firmware stops at its notice
+// without asking for days; an expired plan
 // shows its notice for an own and a shared camera, and its subscribe link opens the purchase for that
 // camera. Another camera's page after one played, and a second account's after the first signed out,
 // show no picture of what played. Closing the window while a clip plays ends cleanly, and no log holds a
@@ -236,6 +237,43 @@ class TestCloudWatchE2E : public QObject {
         return list;
     }
 
+    // The "No more videos" page's "Re-select the date" opens the date popup as the date button does; the day
+    // is pressed and OK confirms it. The days offered with recordings go into pOffered when given.
+    void ChooseDayAtTheEnd(QDate day, QList<QDate>* pOffered) {
+        bool bSeen = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* pPopup = qobject_cast<CUICalendarSelectValidDateCloudStorage*>(QApplication::activeModalWidget());
+            if (!pPopup) {
+                return;
+            }
+            poll.stop();
+            bSeen = true;
+            CUICalendarSelectValidDate* pCalendar = pPopup->findChild<CUICalendarSelectValidDate*>();
+            if (pCalendar->GetShownMonth().month() != day.month()) {
+                pCalendar->slot_btnClickPreMonth();
+            }
+            CUIButtonSelectValidDate* pDay = nullptr;
+            for (int i = 0; i < 42; ++i) {
+                CUIButtonSelectValidDate* pCell = pCalendar->DayCell(i);
+                if (pOffered && pCell->IsInMonth() && pCell->HasRecord()) {
+                    *pOffered << pCell->GetDate();
+                }
+                if (pCell->GetDate() == day && pCell->IsInMonth()) {
+                    pDay = pCell;
+                }
+            }
+            if (pDay) {
+                QTest::mouseClick(pDay, Qt::LeftButton);
+            }
+            pPopup->findChild<QPushButton*>("pushButton_Ok")->click();
+        });
+        poll.start(20);
+        WatchChild<QPushButton>("pushButton_ReselectDate")->click();
+        poll.stop();
+        QVERIFY(bSeen);
+    }
+
     // Plays the camera's latest cloud recording and pauses it: the pause page's background is then the
     // recording's picture (masked), which no later camera or account may show.
     QImage PausedCloudPicture(const QString& strUid) {
@@ -449,39 +487,7 @@ private slots:
         const QDate yesterday = today.addDays(-1);
         QVERIFY(m_sim.ClearRequests());
         QList<QDate> offered;
-        bool bSeen = false;
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            auto* pPopup = qobject_cast<CUICalendarSelectValidDateCloudStorage*>(QApplication::activeModalWidget());
-            if (!pPopup) {
-                return;
-            }
-            poll.stop();
-            bSeen = true;
-            CUICalendarSelectValidDate* pCalendar = pPopup->findChild<CUICalendarSelectValidDate*>();
-            if (pCalendar->GetShownMonth().month() != yesterday.month()) {
-                pCalendar->slot_btnClickPreMonth();
-            }
-            CUIButtonSelectValidDate* pYesterday = nullptr;
-            for (int i = 0; i < 42; ++i) {
-                CUIButtonSelectValidDate* pCell = pCalendar->DayCell(i);
-                if (pCell->IsInMonth() && pCell->HasRecord()) {
-                    offered << pCell->GetDate();
-                }
-                if (pCell->GetDate() == yesterday && pCell->IsInMonth()) {
-                    pYesterday = pCell;
-                }
-            }
-            if (pYesterday) {
-                QTest::mouseClick(pYesterday, Qt::LeftButton);
-            }
-            pPopup->findChild<QPushButton*>("pushButton_Ok")->click();
-        });
-        poll.start(20);
-        // The "No more videos" page's choice of another day opens the date popup as the date button does.
-        WatchChild<QPushButton>("pushButton_ReselectDate")->click();
-        poll.stop();
-        QVERIFY(bSeen);
+        ChooseDayAtTheEnd(yesterday, &offered);
         QVERIFY2(offered.contains(yesterday), qPrintable(QString::number(offered.size())));
         if (yesterday.month() == today.month()) {
             QVERIFY(offered.contains(today));
@@ -497,6 +503,26 @@ private slots:
         QVERIFY(WatchChild<QPushButton>("pushButton_CloudStorage_Calendar")
                     ->text()
                     .startsWith(QString("%1/%2 ").arg(yesterday.month()).arg(yesterday.day())));
+    }
+
+    // At 8X the day shown runs out into "No more videos from today"; "Re-select the date" and that day chosen
+    // again: the day loads anew and plays again.
+    void sameDayChosenAgainPlaysAgain() {
+        const QDate yesterday = QDate::currentDate().addDays(-1);
+        QTRY_VERIFY_WITH_TIMEOUT(Playing(), 20000);
+        QCOMPARE(Logic()->GetSelectedDate(), yesterday);
+        QPushButton* pSpeed = WatchChild<QPushButton>("pushButton_CloudStoragePlaySelectSpeed");
+        QTest::mouseClick(pSpeed, Qt::LeftButton);
+        QTRY_VERIFY(Watch()->SpeedMenu() && Watch()->SpeedMenu()->isVisible());
+        QTest::mouseClick(Watch()->SpeedMenu()->findChild<QPushButton*>("pushButton_X8"), Qt::LeftButton);
+        QTRY_COMPARE(pSpeed->text(), QString("8X"));
+        QTRY_COMPARE_WITH_TIMEOUT(Logic()->GetState(), int(enum_cloudstoragewatch_state_finished), 30000);
+        QTRY_COMPARE(FailPage(), QString("page_labelLinkActivated"));
+        QVERIFY(m_sim.ClearRequests());
+        ChooseDayAtTheEnd(yesterday, nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(Playing(), 30000);
+        QCOMPARE(Logic()->GetSelectedDate(), yesterday);
+        QVERIFY(!CloudRequests(kFront).isEmpty());
     }
 
     void backToLiveShowsTheCamera() {

@@ -169,9 +169,9 @@ class TestSDCardE2E : public QObject {
         m_pView = fnView();
     }
 
-    // Opens the date popup, collects every day it lets the user press (into pOffered when given), and
-    // plays the target day.
-    void ChooseDay(QDate target, QList<QDate>* pOffered) {
+    // Opens the date popup with the button given (the date button unless another is named), collects every
+    // day it lets the user press (into pOffered when given), and plays the target day.
+    void ChooseDay(QDate target, QList<QDate>* pOffered, QPushButton* pOpener = nullptr) {
         bool bHandled = false;
         QTimer poll;
         connect(&poll, &QTimer::timeout, this, [&]() {
@@ -209,7 +209,7 @@ class TestSDCardE2E : public QObject {
             QTest::mouseClick(pPopup->findChild<QPushButton*>("pushButton_Ok"), Qt::LeftButton);
         });
         poll.start(20);
-        QTest::mouseClick(ViewChild<QPushButton>("pushButton_SDCard_Calendar"), Qt::LeftButton);
+        QTest::mouseClick(pOpener ? pOpener : ViewChild<QPushButton>("pushButton_SDCard_Calendar"), Qt::LeftButton);
         QTRY_VERIFY(bHandled);
     }
 
@@ -266,6 +266,41 @@ class TestSDCardE2E : public QObject {
         if (!Showing("Front door") || m_pView->PlayMode() != 1) {
             EnterFrontDoorCard();
         }
+    }
+
+    // Drags the strip far to the left, into the end of the last recording: the tip says so, and the release
+    // shows that everything was played.
+    void DragPastTheEnd() {
+        QTRY_VERIFY(Bar()->isEnabled());
+        QPushButton* pZoomOut = Bar()->findChild<QPushButton*>("pushButton_SDCard_Small");
+        while (pZoomOut->isEnabled()) {
+            QTest::mouseClick(pZoomOut, Qt::LeftButton);
+        }
+        QCOMPARE(Bar()->GetZoomLevel(), 3);
+        const int y = Strip()->height() / 2;
+        const int x = Strip()->width() - 5;
+        QTest::mousePress(Strip(), Qt::LeftButton, {}, QPoint(x, y));
+        // 600 s per pixel: 600 px are 100 hours, past every recording.
+        for (int i = 1; i <= 30; ++i) {
+            QTest::mouseMove(Strip(), QPoint(x - 20 * i, y));
+        }
+        QVERIFY2(Bar()->GetCenterTime() == Local(0, 1, 10), qPrintable(State()));
+        auto* pTip = qobject_cast<CUICameraVideoShowCommonTip*>(m_pView->CommonTip());
+        QVERIFY(pTip);
+        QTRY_VERIFY(pTip->isVisible());
+        QVERIFY(!pTip->findChildren<QLabel*>().isEmpty());
+        bool bLimitText = false;
+        for (QLabel* pLabel : pTip->findChildren<QLabel*>()) {
+            bLimitText = bLimitText || (pLabel->isVisible() && pLabel->text() == "Can't move any more");
+        }
+        QVERIFY(bLimitText);
+        QTest::mouseRelease(Strip(), Qt::LeftButton, {}, QPoint(x - 600, y));
+        QTRY_VERIFY_WITH_TIMEOUT(OverlayShown(), 10000);
+        QLabel* pPlayed = m_pView->FailOverlay()->findChild<QLabel*>("label_12");
+        QVERIFY(pPlayed);
+        QTRY_VERIFY(pPlayed->isVisible());
+        QCOMPARE(pPlayed->text(), QString("All video in the MicroSD card have been played"));
+        globalSaveTestShot(m_pClient, "sdcard-played");
     }
 
 private slots:
@@ -414,36 +449,27 @@ private slots:
         if (QTest::currentTestFailed()) {
             return;
         }
-        QTRY_VERIFY(Bar()->isEnabled());
-        QPushButton* pZoomOut = Bar()->findChild<QPushButton*>("pushButton_SDCard_Small");
-        while (pZoomOut->isEnabled()) {
-            QTest::mouseClick(pZoomOut, Qt::LeftButton);
+        DragPastTheEnd();
+    }
+
+    // At the end, "Re-select the date" and today, the day just played, chosen again: it plays again from its
+    // first recorded moment.
+    void sameDayChosenAgainAtTheEndPlaysAgain() {
+        OnFrontDoorCard();
+        if (QTest::currentTestFailed()) {
+            return;
         }
-        QCOMPARE(Bar()->GetZoomLevel(), 3);
-        const int y = Strip()->height() / 2;
-        const int x = Strip()->width() - 5;
-        QTest::mousePress(Strip(), Qt::LeftButton, {}, QPoint(x, y));
-        // 600 s per pixel: 600 px are 100 hours, past every recording.
-        for (int i = 1; i <= 30; ++i) {
-            QTest::mouseMove(Strip(), QPoint(x - 20 * i, y));
+        if (!OverlayShown()) {
+            DragPastTheEnd();
+            if (QTest::currentTestFailed()) {
+                return;
+            }
         }
-        QVERIFY2(Bar()->GetCenterTime() == Local(0, 1, 10), qPrintable(State()));
-        auto* pTip = qobject_cast<CUICameraVideoShowCommonTip*>(m_pView->CommonTip());
-        QVERIFY(pTip);
-        QTRY_VERIFY(pTip->isVisible());
-        QVERIFY(!pTip->findChildren<QLabel*>().isEmpty());
-        bool bLimitText = false;
-        for (QLabel* pLabel : pTip->findChildren<QLabel*>()) {
-            bLimitText = bLimitText || (pLabel->isVisible() && pLabel->text() == "Can't move any more");
-        }
-        QVERIFY(bLimitText);
-        QTest::mouseRelease(Strip(), Qt::LeftButton, {}, QPoint(x - 600, y));
-        QTRY_VERIFY_WITH_TIMEOUT(OverlayShown(), 10000);
-        QLabel* pPlayed = m_pView->FailOverlay()->findChild<QLabel*>("label_12");
-        QVERIFY(pPlayed);
-        QTRY_VERIFY(pPlayed->isVisible());
-        QCOMPARE(pPlayed->text(), QString("All video in the MicroSD card have been played"));
-        globalSaveTestShot(m_pClient, "sdcard-played");
+        QPushButton* pReselect = m_pView->FailOverlay()->findChild<QPushButton*>("pushButton_ReselectDate2");
+        QVERIFY(pReselect);
+        QTRY_VERIFY(pReselect->isVisible());
+        ChooseDay(QDate::currentDate(), nullptr, pReselect);
+        QTRY_VERIFY2_WITH_TIMEOUT(PlayingBackFrom(QTime(0, 0)), qPrintable(State()), 20000);
     }
 
     void backToLive() {

@@ -4,7 +4,8 @@
 // it is up, the service answers the next device list "session expired" (code 20202). The client says so once;
 // after OK only the sign-in page is on the screen. What the user then does in a window that stayed (the
 // account popup's "Log out", a confirmation's OK) is done, as the user did: nothing of it may reach the
-// service, and at the next sign-in the queued download is still listed and finishes.
+// service, nor may a window the end closed answer as if it was confirmed (the cloud date popup, opened on the
+// day shown, loads no day), and at the next sign-in the queued download is still listed and finishes.
 // A page in full screen (the cloud recordings, an alert's clip) comes back into the main frame with the end
 // of the sign-in, whether it expired or the user signed out; and that end asks the service nothing about
 // the camera whose live view was open.
@@ -44,6 +45,7 @@
 #include "UIMainFrameAlertMsgList.h"
 #include "UIMainFrameCloudStorageList.h"
 #include "interface/ICameraShowMgr.h"
+#include "interface/ILogicCameraShowCloudStorage.h"
 #include "interface/ILogicDeivceList.h"
 #include "interface/IUICloudStorageBuy.h"
 #include "interface/IUIQZVideoShowMain.h"
@@ -68,8 +70,11 @@ const char* const kServiceCode = "100200300400500600";
 // What the first account's user typed into the feedback.
 const char* const kTypedFeedback = "The picture froze at noon";
 const char* const kTypedContact = "first.user@example.com";
+// The camera whose cloud page has the date popup up: an active plan, no recording today.
+const char* const kCloudCamera = "RAZ-100001-DEMOA";
 
 enum EWindow {
+    kCloudCalendar,
     kAccountPopup,
     kSettings,
     kFeedback,
@@ -180,6 +185,28 @@ class TestSignInWindowsE2E : public QObject {
 
     // What the row's user does before opening the window (false when it did not come).
     bool Prepare(int iWindow) {
+        if (iWindow == kCloudCalendar) {
+            // The camera's cloud page, as a cloud list tile opens it, until its date button can be pressed. The
+            // download's request stays held; the page's requests for the day are answered.
+            STRU_DEVICE_INFO device;
+            if (!m_sim.ClearInjections() ||
+                !CQZUserInfoMgr::GetInstance()->GetCameraDeviceInfoByDeviceID(kCloudCamera, &device)) {
+                return false;
+            }
+            globalGetInterface<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE)
+                ->StartWatch(device, false);
+            VideoArea()->SetPage(DEF_VIDEOSHOW_PAGE_CLOUDSTORAGE);
+            if (!QTest::qWaitFor(
+                    [this] {
+                        auto* pDate = m_pClient->findChild<QPushButton*>("pushButton_CloudStorage_Calendar");
+                        return pDate && pDate->isVisible() && pDate->isEnabled();
+                    },
+                    kStepMs)) {
+                return false;
+            }
+            // What the page asked for to show the day is not the popup's doing.
+            return m_sim.ClearRequests();
+        }
         if (iWindow == kAlertFilter) {
             QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
             // The filter takes a click once the day's alerts are listed.
@@ -225,6 +252,9 @@ class TestSignInWindowsE2E : public QObject {
     // Opens the row's window as the user does; it may run its own modal loop (the caller's timer goes on).
     void Open(int iWindow) {
         switch (iWindow) {
+        case kCloudCalendar:
+            m_pClient->findChild<QPushButton*>("pushButton_CloudStorage_Calendar")->click();
+            break;
         case kAccountPopup:
             QTest::mouseClick(Child<QWidget>("label_photo"), Qt::LeftButton);
             break;
@@ -485,6 +515,8 @@ private slots:
         QTest::addColumn<QString>("windowClass");
         QTest::addColumn<QString>("neverAsked");  // a request the window's use would send
 
+        QTest::newRow("cloud calendar") << int(kCloudCalendar) << "CUICalendarSelectValidDateCloudStorage"
+                                        << QString("/us/v5/cloud/stats");
         QTest::newRow("account popup") << int(kAccountPopup) << "CUIUserInfoShow" << QString();
         QTest::newRow("settings") << int(kSettings) << "CUIQZClientCommonSet" << QString();
         QTest::newRow("feedback") << int(kFeedback) << "CUIFeedBack" << QString();

@@ -1,11 +1,17 @@
 // The month calendar and its two date popups: the 6 x 7 cell mapping, the valid days of each mode, the
-// month buttons, the choice of a day, the SD-card popup's result and the cloud popup's subscription texts.
+// month buttons, the choice of a day, the SD-card popup's result and the cloud popup's subscription texts,
+// and that a popup answers a day only when OK ends it.
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
+#include <memory>
+
+#include "GlobalWidgetHelper.h"
 #include "UICalendarSelectValidDate.h"
 
 namespace {
@@ -365,6 +371,55 @@ private slots:
         QTest::mouseClick(Button(&popup, "pushButton_close"), Qt::LeftButton);
         QTRY_VERIFY(!popup.isVisible());
         QCOMPARE(popup.GetSelectedDate(), QDate());
+    }
+
+    // Run modally as their openers run them, the popups answer a day only when OK ends them: ended by the
+    // close button or by the end of the sign-in, neither the day the cloud popup opens on nor a day pressed
+    // is an answer.
+    void dayAnsweredOnlyWithOk_data() {
+        QTest::addColumn<bool>("cloud");
+        QTest::addColumn<bool>("press");
+        QTest::addColumn<QString>("how");  // the button that ends the popup; empty: the sign-in ends
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("cloud, OK") << true << false << "pushButton_Ok" << true;
+        QTest::newRow("cloud, close button") << true << false << "pushButton_close" << false;
+        QTest::newRow("cloud, sign-in ended") << true << false << "" << false;
+        QTest::newRow("cloud, day pressed, sign-in ended") << true << true << "" << false;
+        QTest::newRow("SD card, day pressed, OK") << false << true << "pushButton_Ok" << true;
+        QTest::newRow("SD card, day pressed, sign-in ended") << false << true << "" << false;
+    }
+    void dayAnsweredOnlyWithOk() {
+        QFETCH(bool, cloud);
+        QFETCH(bool, press);
+        QFETCH(QString, how);
+        QFETCH(bool, answered);
+        const QDate day(2020, 3, 5);
+        std::unique_ptr<CUICalendarSelectValidDatePopup> pPopup;
+        if (cloud) {
+            pPopup =
+                std::make_unique<CUICalendarSelectValidDateCloudStorage>(Days({day}), STRU_CLOUDSTORAGE_STATS(), day);
+        } else {
+            pPopup = std::make_unique<CUICalendarSelectValidDateSDCard>(Days({day}));
+        }
+        auto* pCalendar = pPopup->findChild<CUICalendarSelectValidDate*>("widget_Calendar");
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            if (QApplication::activeModalWidget() != pPopup.get() || !pPopup->isVisible()) {
+                return;
+            }
+            answer.stop();
+            if (press) {
+                QTest::mouseClick(CellOf(pCalendar, day), Qt::LeftButton);
+            }
+            if (how.isEmpty()) {
+                globalCloseSignInWindows();
+            } else {
+                QTest::mouseClick(Button(pPopup.get(), qPrintable(how)), Qt::LeftButton);
+            }
+        });
+        answer.start(20);
+        pPopup->exec();
+        QCOMPARE(pPopup->GetSelectedDate(), answered ? day : QDate());
     }
 };
 
