@@ -2,8 +2,8 @@
 // CCloudStorageWatchFailWidget: the layer over the cloud watch page's video while no picture plays: the
 // loading animation (40 frames, running only while shown), a failure text with Retry, the PIN entry with
 // its attempts and 30-minute lockout, the pause page and a rich-text page whose links the watch page
-// follows, with the choices at a day's end (another day, the live video) as buttons under it. Behind every page it paints one background: the PIN picture, the camera's last frame or the
-// default picture. GUI thread only.
+// follows, with the choices at a day's end (another day, the live video) as buttons under it. Behind every page it
+// paints one background: the PIN picture, the camera's last frame or the default picture. GUI thread only.
 
 #include <QImage>
 #include <QWidget>

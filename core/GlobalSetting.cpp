@@ -18,7 +18,8 @@ const QString kProductFolder = QStringLiteral("NimboLumadeskIntl");
 // The client's folder strRoot + strSub (strSub "" or "a/b/"): the folders above the root are the user's and
 // are made when missing; the root and every level below it are made folders of the client's own, private to
 // the user (globalMakeOwnRootFolder, globalMakeOwnFolder), but for a root that is the user's link to their
-// folder moved elsewhere, which is followed and keeps its mode. Failures are ignored: the caller's own file operation then fails.
+// folder moved elsewhere, which is followed and keeps its mode. Failures are ignored: the caller's own file operation
+// then fails.
 QString OwnFolder(const QString& strLocation, const QString& strSub = QString()) {
     if (!QFileInfo::exists(strLocation)) {
         QDir().mkpath(strLocation);

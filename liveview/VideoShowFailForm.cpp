@@ -48,9 +48,10 @@ protected:
 
 private:
     void Retranslate() {
-        globalSetControlWords(this, m_strCamera.isEmpty()
-                                        ? QCoreApplication::translate("CVideoShowFailForm", "Retry")
-                                        : QCoreApplication::translate("CVideoShowFailForm", "Retry %1").arg(m_strCamera));
+        globalSetControlWords(this,
+                              m_strCamera.isEmpty()
+                                  ? QCoreApplication::translate("CVideoShowFailForm", "Retry")
+                                  : QCoreApplication::translate("CVideoShowFailForm", "Retry %1").arg(m_strCamera));
     }
 
     QString m_strCamera;

@@ -149,9 +149,9 @@ protected:
 // How long a command that awaits a reply waits for it: when none of its type comes from its camera in that
 // time (also when the command found no session to go out on), its result callback is called once with
 // PB_ERROR_NO_REPLY. That call comes on the engine's timer thread, not on the camera's thread that delivers
-// replies (or at once on the caller's thread, when the camera is disconnected before); a reply that arrives after the limit is still passed to the same callback, so a caller may see
-// PB_ERROR_NO_REPLY first and the late reply's result after it. The application sets the limit once at
-// start-up; 15 s until then.
+// replies (or at once on the caller's thread, when the camera is disconnected before); a reply that arrives after the
+// limit is still passed to the same callback, so a caller may see PB_ERROR_NO_REPLY first and the late reply's result
+// after it. The application sets the limit once at start-up; 15 s until then.
 void setCommandReplyLimitMs(unsigned limitMs);
 
 }  // namespace pbase

@@ -2,9 +2,9 @@
 // seed of bench_alerts (about 14 000 rows: 20 cameras of both servers, seven days), offscreen.
 //
 // 1. The model reset of the whole day (SetAlertMsgList: the camera lookup and the row copies).
-// 2. Scrolling: p50 and p95 of one repaint per one-viewport scroll step (the first 1000 steps) of the real view (icon mode, 178 x
-//    150 cells, the cell painter with thumbnails, names, times, icons and frames), against the same view with
-//    the default delegate over as many text rows: the ratio. Target: p95 of a step at most 16 ms.
+// 2. Scrolling: p50 and p95 of one repaint per one-viewport scroll step (the first 1000 steps) of the real view
+//    (icon mode, 178 x 150 cells, the cell painter with thumbnails, names, times, icons and frames), against the
+//    same view with the default delegate over as many text rows: the ratio. Target: p95 of a step at most 16 ms.
 // 3. The thumbnail requests the model made while scrolling, which must equal the rows that came into view
 //    (no request for a row never shown), against the model's size.
 //

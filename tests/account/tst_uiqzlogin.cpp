@@ -152,11 +152,13 @@ private slots:
         QPushButton* pLogin = Child<QPushButton>("pushButton_login");
         QLabel* pText = Child<QLabel>("label_loginerrorshow");
         // Once laid out, the label holds the lines its text takes at its width.
-        QTRY_VERIFY2(pText->height() >= pText->heightForWidth(pText->width()),
-                     qPrintable(QString("%1 px for %2").arg(pText->height()).arg(pText->heightForWidth(pText->width()))));
+        QTRY_VERIFY2(
+            pText->height() >= pText->heightForWidth(pText->width()),
+            qPrintable(QString("%1 px for %2").arg(pText->height()).arg(pText->heightForWidth(pText->width()))));
         QVERIFY2(globalBlankControls(pRow).isEmpty(), qPrintable(globalBlankControls(pRow).join('\n')));
-        QVERIFY2(pRow->mapTo(m_pPage, QPoint(0, pRow->height())).y() <= pLogin->mapTo(m_pPage, QPoint(0, 0)).y(),
-                 qPrintable(QString("row %1, button %2").arg(pRow->height()).arg(pLogin->mapTo(m_pPage, QPoint(0, 0)).y())));
+        QVERIFY2(
+            pRow->mapTo(m_pPage, QPoint(0, pRow->height())).y() <= pLogin->mapTo(m_pPage, QPoint(0, 0)).y(),
+            qPrintable(QString("row %1, button %2").arg(pRow->height()).arg(pLogin->mapTo(m_pPage, QPoint(0, 0)).y())));
     }
 
     void errorHidesAfterFiveSecondsAndRestarts() {

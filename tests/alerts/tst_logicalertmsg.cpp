@@ -491,7 +491,8 @@ private slots:
             QJsonObject fixture = memo ? item(seconds[i], i + 1)
                                        : QJsonObject{{"type", 0}, {"sub_type", 1}, {"time", seconds[i]}};
             if (list == "partner") {
-                fixture = QJsonObject{{"time", seconds[i]}, {"picture", "alert_yard.jpg"}, {"pic_pwd", "Pq8w2Ey6Rt1Yu5Io"}};
+                fixture =
+                    QJsonObject{{"time", seconds[i]}, {"picture", "alert_yard.jpg"}, {"pic_pwd", "Pq8w2Ey6Rt1Yu5Io"}};
             }
             service.append(fixture);
             if (i < 99) {

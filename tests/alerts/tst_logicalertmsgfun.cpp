@@ -108,7 +108,8 @@ class TestLogicAlertMsgFun : public QObject {
         m_iLogOffset = QFileInfo(m_logDir.filePath("alertmsglogic.log")).size();
     }
 
-    // The common columns of the reader tables (addresses in them are written "web:" for "https://"); an oldest time of 777 before the call shows "untouched".
+    // The common columns of the reader tables (addresses in them are written "web:" for "https://"); an oldest time of
+    // 777 before the call shows "untouched".
     static void AddColumns() {
         QTest::addColumn<QString>("json");
         QTest::addColumn<bool>("result");

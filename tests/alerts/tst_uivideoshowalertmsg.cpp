@@ -1,7 +1,7 @@
 // The alert clip viewer on the offscreen platform, against the recording doubles of the alert controller,
 // the list page and the video area, with a recording clip player and with the real clip player on the
-// simulated service's clip (heard through SDL's disk driver): the header, the render table, download and picture results, playback (end,
-// positions, seeking, sound), keys, retry, delete and save.
+// simulated service's clip (heard through SDL's disk driver): the header, the render table, download and picture
+// results, playback (end, positions, seeking, sound), keys, retry, delete and save.
 
 #include <QApplication>
 #include <QDateTime>

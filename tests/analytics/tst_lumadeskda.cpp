@@ -421,7 +421,8 @@ private slots:
         QCOMPARE(pDA->PendingCount(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(pDA->PendingCount(), 0, 60000);
         const qint64 i64GrowthKiB = globalPeakResidentKiB() - i64BeforeKiB;
-        QVERIFY2(i64GrowthKiB < 8 * 1024 + globalSocketReadAheadKiB(), qPrintable(QString("grew by %1 KiB").arg(i64GrowthKiB)));
+        QVERIFY2(i64GrowthKiB < 8 * 1024 + globalSocketReadAheadKiB(),
+                 qPrintable(QString("grew by %1 KiB").arg(i64GrowthKiB)));
     }
 
     // A connection closed by the service as soon as a report has arrived ends that report: it is not sent

@@ -486,10 +486,10 @@ private slots:
         QFETCH(int, delayMs);
         QVERIFY(!requestKey().isEmpty());
         // The newest injection applies first: the waiting replies, then the bound one.
-        QVERIFY(m_sim.Inject(QJsonObject{{"path", kCheckPath},
-                                         {"delay_ms", delayMs},
-                                         {"json", QJsonObject{{"code", "20000"},
-                                                              {"data", QJsonObject{{"ret", 1}, {"uid", "CAM-LATE"}}}}}}));
+        QVERIFY(m_sim.Inject(QJsonObject{
+            {"path", kCheckPath},
+            {"delay_ms", delayMs},
+            {"json", QJsonObject{{"code", "20000"}, {"data", QJsonObject{{"ret", 1}, {"uid", "CAM-LATE"}}}}}}));
         if (waitingReplies > 0) {
             QVERIFY(m_sim.Inject(QJsonObject{
                 {"path", kCheckPath},

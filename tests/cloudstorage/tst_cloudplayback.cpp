@@ -436,7 +436,8 @@ private slots:
         QCOMPARE(*pShown, expected);
         // The time the recording plays at lies where it was asked for on those spans.
         QVERIFY(waitForState(enum_cloudstoragewatch_state_playing));
-        QTRY_VERIFY_WITH_TIMEOUT(m_pWatch->m_control.GetCurrentTime() > QDateTime(yesterday(), QTime(10, 5, 30)), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_pWatch->m_control.GetCurrentTime() > QDateTime(yesterday(), QTime(10, 5, 30)),
+                                 15000);
         QVERIFY(m_pWatch->m_control.GetCurrentTime() < QDateTime(yesterday(), QTime(10, 11, 0)));
     }
 

@@ -318,7 +318,8 @@ private slots:
             // Tried again, the clip is copied whole.
             m_sim.ClearInjections();
             if (kind == "untrusted") {
-                QVERIFY(m_sim.SetSection("cloud", QJsonObject{{kPinCamera, cameraEntry()}, {kPlainCamera, cameraEntry()}}));
+                QVERIFY(
+                    m_sim.SetSection("cloud", QJsonObject{{kPinCamera, cameraEntry()}, {kPlainCamera, cameraEntry()}}));
             }
             m_pMgr->RetryDownload(bad);
             QVERIFY(waitForState(bad, 2));

@@ -1,8 +1,9 @@
 // The cloud thumbnails against the simulated service: a full synchronisation fills the store with
 // exactly the service's rows (one owner-only file), a re-synchronisation drops removed ones, the day and
 // row queries (day boundaries inclusive), the one-day short cut, the busy rules, a run out when its
-// sign-in ends, the ended sign-in's run still on the worker as the next one starts, the retries and every chain's answer when the store cannot open, the expiry restart
-// (once), the thumbnails' results 0 to 3, the reply parser, and the front's end joining its worker.
+// sign-in ends, the ended sign-in's run still on the worker as the next one starts, the retries and every chain's
+// answer when the store cannot open, the expiry restart (once), the thumbnails' results 0 to 3, the reply parser, and
+// the front's end joining its worker.
 
 #include <QBuffer>
 #include <QDir>

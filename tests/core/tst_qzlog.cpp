@@ -115,10 +115,12 @@ private slots:
         QTest::newRow("source names stay") << "[INFO] a.log CUIPinCode::SetPin: started"
                                            << "[INFO] a.log CUIPinCode::SetPin: started";
         // Names run together without a separator or a change of case.
-        QTest::newRow("compound query names") << "apikey=a1&newpassword=b2&OLDPWD=c3&csrftoken=d4&clientsecret=e5&x=1"
-                                              << "apikey=***&newpassword=***&OLDPWD=***&csrftoken=***&clientsecret=***&x=1";
-        QTest::newRow("compound json names") << R"({"apikey":"a","NewPassword":"b","wifipwd":"c","userpin":"d"})"
-                                             << R"({"apikey":"***","NewPassword":"***","wifipwd":"***","userpin":"***"})";
+        QTest::newRow("compound query names")
+            << "apikey=a1&newpassword=b2&OLDPWD=c3&csrftoken=d4&clientsecret=e5&x=1"
+            << "apikey=***&newpassword=***&OLDPWD=***&csrftoken=***&clientsecret=***&x=1";
+        QTest::newRow("compound json names")
+            << R"({"apikey":"a","NewPassword":"b","wifipwd":"c","userpin":"d"})"
+            << R"({"apikey":"***","NewPassword":"***","wifipwd":"***","userpin":"***"})";
         QTest::newRow("signature names") << "a.jpg?sig=Zm9v&url_sig=YmFy&urlSig=cXV4&expires=1"
                                          << "a.jpg?sig=***&url_sig=***&urlSig=***&expires=1";
         QTest::newRow("cookie header") << "Cookie: sid=abc123; theme=dark" << "Cookie: ***";
@@ -192,12 +194,13 @@ private slots:
             for (QString& line : lines) {
                 line = line.mid(line.indexOf(" [") + 1);
             }
-            QCOMPARE(lines, (QStringList{
-                                "[ERROR] devicelist.log CLogicDeviceList::Parse: item without model",
-                                "[ERROR] devicelist.log CLogicDeviceList::Parse: (the line before repeated 20000 more times)",
-                                "[ERROR] devicelist.log CLogicDeviceList::Parse: done",
-                                "[ERROR] devicelist.log CLogicDeviceList::Parse: (the line before repeated 1 more times)",
-                                "[ERROR] devicelist.log CLogicDeviceList::Other: done"}));
+            QCOMPARE(lines,
+                     (QStringList{
+                         "[ERROR] devicelist.log CLogicDeviceList::Parse: item without model",
+                         "[ERROR] devicelist.log CLogicDeviceList::Parse: (the line before repeated 20000 more times)",
+                         "[ERROR] devicelist.log CLogicDeviceList::Parse: done",
+                         "[ERROR] devicelist.log CLogicDeviceList::Parse: (the line before repeated 1 more times)",
+                         "[ERROR] devicelist.log CLogicDeviceList::Other: done"}));
         }
         LogInit(m_dir.path().toStdWString());
     }

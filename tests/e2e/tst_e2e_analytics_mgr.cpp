@@ -1,7 +1,7 @@
 // The analytics manager end to end: the real main window on the X display, started as the program starts
 // it, fails one sign-in and then signs in with the demo account through its form, the user clicks the
-// title advert, a batch leaves on the shortened time scale, and the window is closed. The sink receives the launch, the machine, the
-// page visits, the sign-in result, the group count, the advert's display and click, and the exit report,
+// title advert, a batch leaves on the shortened time scale, and the window is closed. The sink receives the launch, the
+// machine, the page visits, the sign-in result, the group count, the advert's display and click, and the exit report,
 // with no account secret in any query.
 
 #include <QApplication>

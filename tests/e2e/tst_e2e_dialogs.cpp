@@ -1081,7 +1081,8 @@ private slots:
         update.CheckUpdate();
         QVERIFY(finished.wait(60000));
         const qint64 i64GrowthKiB = globalPeakResidentKiB() - i64BeforeKiB;
-        QVERIFY2(i64GrowthKiB < 32 * 1024 + globalSocketReadAheadKiB(), qPrintable(QString("grew by %1 KiB").arg(i64GrowthKiB)));
+        QVERIFY2(i64GrowthKiB < 32 * 1024 + globalSocketReadAheadKiB(),
+                 qPrintable(QString("grew by %1 KiB").arg(i64GrowthKiB)));
         QVERIFY(!asked);
         QVERIFY(!update.GetDownloadDialog());
         QCOMPARE(m_sim.Requests("/us/vmanager/upgrade/pc").size(), DEF_UPDATE_CHECK_MAX_ATTEMPTS);

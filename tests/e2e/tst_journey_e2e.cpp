@@ -266,7 +266,8 @@ class TestJourneyE2E : public QObject {
     void PlayAlertClip(CUIMainFrameAlertMsgList* pPage, int iRow, const QString& strShot) {
         CAlertMsgListView* pView = pPage->GetListView();
         pView->scrollTo(pPage->GetModel()->index(iRow));
-        QTest::mouseClick(pView->viewport(), Qt::LeftButton, {}, pView->visualRect(pPage->GetModel()->index(iRow)).center());
+        QTest::mouseClick(pView->viewport(), Qt::LeftButton, {},
+                          pView->visualRect(pPage->GetModel()->index(iRow)).center());
         QTRY_COMPARE(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_ALERTMSG);
         auto* pViewer = Child<CUIVideoShowAlertMsg>("widget_alertMsgVideo");
         QTRY_VERIFY_WITH_TIMEOUT(pViewer->HasPlayer(), 15000);
@@ -583,9 +584,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(pCount->text().endsWith("00:00:10"), 30000);
         ScreenShot("06-recording");
         QCOMPARE(SavedFiles("*.part.mp4").size(), 1);
-        QVERIFY(
-            globalWithModalDialogs([&] { globalRequireChild<QPushButton>(m_pView->LocalRecordTip(), "pushButton_save")->click(); },
-                                   {globalClickCommonDlg("pushButton_OK")}));
+        QVERIFY(globalWithModalDialogs(
+            [&] { globalRequireChild<QPushButton>(m_pView->LocalRecordTip(), "pushButton_save")->click(); },
+            {globalClickCommonDlg("pushButton_OK")}));
         QVERIFY(SavedFiles("*.part.mp4").isEmpty());
         const QStringList recordings = SavedFiles("*_Record.mp4");
         QCOMPARE(recordings.size(), 1);
@@ -892,7 +893,9 @@ private slots:
         QPointer<CUIQZClientCommonSet> pSettings;
         QString strShown;
         QVERIFY(globalWithModalDialogs(
-            [this] { QTest::mouseClick(globalRequireChild<QPushButton>(MainFrame(), "pushButton_set"), Qt::LeftButton); },
+            [this] {
+                QTest::mouseClick(globalRequireChild<QPushButton>(MainFrame(), "pushButton_set"), Qt::LeftButton);
+            },
             {[this, &pSettings](QWidget* pDialog) {
                  pSettings = qobject_cast<CUIQZClientCommonSet*>(pDialog);
                  QVERIFY(pSettings);

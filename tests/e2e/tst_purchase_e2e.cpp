@@ -1,16 +1,15 @@
 // Buying a plan and redeeming a service code end to end: the real main window in Simplified Chinese under
 // X, signed in by typing the demo account against the simulated service, enters the purchase page (the
 // video area's page 4, as the cloud page's Buy button enters it): the dots, the plans and periods, a new
-// controller per entry, the failure page for a failed reply, and leaving under an open message. Buying: 30 days for 3 months (30.00),
-// the agreement, "下一步", the 5.00 coupon (25.00 to pay), the QR code read by zbarimg and opened as the
-// phone opens it, "我已完成支付" first before the payment (page 1 and the not-yet message), then after
-// the service confirmed it (the success page, the coupon used, the plan extended). Redeeming: an unknown
-// code, then a fixture code with its confirmation, the order of the service-code kind, the success popup
-// and the cloud page of that camera; the same code again is refused. Last, the analytics sink holds the
-// purchase events, and neither the sink nor the client's logs hold the code, the token or an hmac. A plan
-// priced beyond what the service can mean is not offered; an order with such an amount or time, or with a
-// code no QR code can carry, ends in the failed-order message and never in the payment popup. Replies of
-// 20 000 plans or coupons show promptly, cut to the cards the pages lay out.
+// controller per entry, the failure page for a failed reply, and leaving under an open message. Buying: 30 days for 3
+// months (30.00), the agreement, "下一步", the 5.00 coupon (25.00 to pay), the QR code read by zbarimg and opened as the
+// phone opens it, "我已完成支付" first before the payment (page 1 and the not-yet message), then after the service confirmed
+// it (the success page, the coupon used, the plan extended). Redeeming: an unknown code, then a fixture code with its
+// confirmation, the order of the service-code kind, the success popup and the cloud page of that camera; the same code
+// again is refused. Last, the analytics sink holds the purchase events, and neither the sink nor the client's logs hold
+// the code, the token or an hmac. A plan priced beyond what the service can mean is not offered; an order with such an
+// amount or time, or with a code no QR code can carry, ends in the failed-order message and never in the payment popup.
+// Replies of 20 000 plans or coupons show promptly, cut to the cards the pages lay out.
 //
 // LUMADESK_SHOTS_DIR=folder saves screenshots of the pages there.
 

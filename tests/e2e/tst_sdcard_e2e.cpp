@@ -229,8 +229,8 @@ class TestSDCardE2E : public QObject {
     bool Showing(const QString& strName) {
         return m_pView && ViewChild<QLabel>("label_videocameraname")->text() == strName;
     }
-    // Opens the camera live (unless its view is open) until its card's list arrived and the MicroSD Card button can be pressed (with a
-    // screenshot of the live view under the name given).
+    // Opens the camera live (unless its view is open) until its card's list arrived and the MicroSD Card button can be
+    // pressed (with a screenshot of the live view under the name given).
     void OpenLiveWithCard(const char* szUid, const QString& strName, const char* szLiveShot = nullptr) {
         if (!Showing(strName)) {
             Open(szUid, strName);

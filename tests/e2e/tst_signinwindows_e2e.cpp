@@ -427,7 +427,8 @@ class TestSignInWindowsE2E : public QObject {
             return;
         }
         if (m_sinceStart.elapsed() > 4 * kStepMs && m_ePhase != kDone) {
-            qWarning("the row did not get on: phase %d, windows %s", int(m_ePhase), qPrintable(ShownWindows().join(' ')));
+            qWarning("the row did not get on: phase %d, windows %s", int(m_ePhase),
+                     qPrintable(ShownWindows().join(' ')));
             m_ePhase = kDone;
         }
         switch (m_ePhase) {

@@ -305,7 +305,8 @@ private slots:
                 const QString strRow = QString("%1, %2x%2, ").arg(language.first).arg(iColumns);
                 QTest::newRow(qPrintable(strRow + "connecting")) << language.second << iWidth << 0 << false << "";
                 QTest::newRow(qPrintable(strRow + "PIN")) << language.second << iWidth << 1 << false << "";
-                QTest::newRow(qPrintable(strRow + "unable to connect")) << language.second << iWidth << 3 << false << "";
+                QTest::newRow(qPrintable(strRow + "unable to connect"))
+                    << language.second << iWidth << 3 << false << "";
                 QTest::newRow(qPrintable(strRow + "offline")) << language.second << iWidth << 3 << true << "";
                 QTest::newRow(qPrintable(strRow + "not supported")) << language.second << iWidth << 4 << false << "";
                 QTest::newRow(qPrintable(strRow + "off")) << language.second << iWidth << 5 << false << "";
@@ -458,9 +459,9 @@ private slots:
     // The PIN page's message row and entry lie apart from the padlock of the PIN picture behind them, in the
     // cells of both grids from the smallest main window to a large one, in both languages, with the prompt
     // and with the lockout's two lines; the rows inside the cell and above the place of its control bar,
-    // the message drawn whole, the lockout's warning mark beside it, the padlock whole and unstretched. In the cells of the smallest window the
-    // wrapped message may leave no room for the padlock, which then yields: the rows show alone; in the
-    // smallest 3x3 cell the English lockout's four lines leave no room for the entry either, which takes
+    // the message drawn whole, the lockout's warning mark beside it, the padlock whole and unstretched. In the cells of
+    // the smallest window the wrapped message may leave no room for the padlock, which then yields: the rows show
+    // alone; in the smallest 3x3 cell the English lockout's four lines leave no room for the entry either, which takes
     // no digits while locked.
     void pinRowsApartFromThePadlock_data() {
         QTest::addColumn<QString>("qmFile");

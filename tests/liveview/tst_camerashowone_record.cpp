@@ -356,8 +356,9 @@ private slots:
         QString strJournal;
         QVERIFY(globalReadSetting("LiveLocalRecordParts", strJournal));
         QCOMPARE(strJournal, QString(QJsonDocument(QJsonArray{strRunning}).toJson(QJsonDocument::Compact)));
-        globalWriteSetting("LiveLocalRecordParts",
-                           QJsonDocument(QJsonArray{strLeft, strNamedWhole, strRunning}).toJson(QJsonDocument::Compact));
+        globalWriteSetting(
+            "LiveLocalRecordParts",
+            QJsonDocument(QJsonArray{strLeft, strNamedWhole, strRunning}).toJson(QJsonDocument::Compact));
         CCameraShowLogicOne::RemoveLeftoverLocalRecordParts();
         QVERIFY(!QFile::exists(strLeft));
         QVERIFY(QFile::exists(strUsers));

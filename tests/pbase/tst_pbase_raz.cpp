@@ -223,7 +223,8 @@ private slots:
         QCOMPARE(m_engine->getCameraVersion(id, &onAnswered), 0);
         QTRY_COMPARE(resultsOf(g_answeredResults), std::vector<int>{0});
 
-        QVERIFY(m_sim.control(QStringLiteral("%1 %2%3").arg(fault, kH264, fault == "stall" ? " 1" : "")).startsWith("ok"));
+        QVERIFY(
+            m_sim.control(QStringLiteral("%1 %2%3").arg(fault, kH264, fault == "stall" ? " 1" : "")).startsWith("ok"));
         int sent = -1;
         if (command == "version") {
             sent = m_engine->getCameraVersion(id, &onUnanswered);

@@ -392,7 +392,8 @@ public:
             llTo = qMax(llTo, query.queryItemValue("to").toLongLong());
         }
         QMap<QString, int> alerts;
-        const QJsonObject cameras = m_client.m_sim.Section("alerts").toObject().value(QString::number(kUserId)).toObject();
+        const QJsonObject cameras =
+            m_client.m_sim.Section("alerts").toObject().value(QString::number(kUserId)).toObject();
         for (auto it = cameras.begin(); it != cameras.end(); ++it) {
             for (const QJsonValue& value : it.value().toArray()) {
                 const QJsonObject alert = value.toObject();

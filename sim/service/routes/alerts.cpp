@@ -1,7 +1,7 @@
 // Alert messages of the own server ("v2/alert/list", "v5/alert/del_list", "v4/alert/events") and of the
 // partner cloud ("user/get_user_device_data", "user/del_user_device_data_batch" under the partner's
-// open API, "/partner/<api>/", which the configuration's "Hosts/PartnerOpenApi" names), from the fixture sections "alerts", "alerts_deleted", "partner_alerts" and
-// "partner_tokens" (see README.md).
+// open API, "/partner/<api>/", which the configuration's "Hosts/PartnerOpenApi" names), from the fixture sections
+// "alerts", "alerts_deleted", "partner_alerts" and "partner_tokens" (see README.md).
 //
 // Lists take from and to in seconds, both inclusive, and give the newest "limit" alerts of the range,
 // newest first. A page never cuts a second in two: it runs past the limit to finish the second of its

@@ -429,7 +429,8 @@ void RegisterCloudRoutes(CSimRouter& router) {
     // A recording segment: pool segments k to k + count - 1 one after the other (of 30, made at build time by
     // make-hls-media; the pool starts again after its last), encrypted when the camera's playlists are.
     router.Raw(
-        "GET", R"(/cloudhls/seg/([A-Za-z0-9_-]+)/(n|x4)/([0-9]{1,6})(?:-([0-9]{1,3}))?/[0-9YMDHS]{19}S00_[0-9]{1,2}\.ts)",
+        "GET",
+        R"(/cloudhls/seg/([A-Za-z0-9_-]+)/(n|x4)/([0-9]{1,6})(?:-([0-9]{1,3}))?/[0-9YMDHS]{19}S00_[0-9]{1,2}\.ts)",
         [&context](const httplib::Request& request, httplib::Response& response) {
             const QString strUid = QString::fromStdString(request.matches[1]);
             const int k = QString::fromStdString(request.matches[3]).toInt();

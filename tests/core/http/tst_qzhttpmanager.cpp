@@ -288,8 +288,9 @@ private slots:
         QProcess second;
         second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         globalEndWithTest(second);
-        second.start(CSimService::ProgramFolder() + "/lumadesk-sim-service",
-                     {"--port", QString::number(m_sim.Port()), "--config", QString::fromLocal8Bit(qgetenv("LUMADESK_CONFIG"))});
+        second.start(
+            CSimService::ProgramFolder() + "/lumadesk-sim-service",
+            {"--port", QString::number(m_sim.Port()), "--config", QString::fromLocal8Bit(qgetenv("LUMADESK_CONFIG"))});
         QVERIFY(second.waitForStarted(10000));
         const bool bEnded = second.waitForFinished(30000);
         if (!bEnded) {
