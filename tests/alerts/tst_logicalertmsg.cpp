@@ -528,14 +528,18 @@ private slots:
             }
             QVERIFY(m_sim.SetSection("alerts_deleted", QJsonObject{{QString::number(kUserId), deleted}}));
         } else {
-            QVERIFY(m_sim.SetSection("alerts", QJsonObject{{QString::number(kUserId), QJsonObject{{camera, service}}}}));
+            QVERIFY(
+                m_sim.SetSection("alerts", QJsonObject{{QString::number(kUserId), QJsonObject{{camera, service}}}}));
         }
         if (oneDay) {
             // The day's alerts are stored already: the own ones were deleted on the service since, the others
             // are still there.
             QVERIFY(Write(QStringList{CreateOwnTable(table)} + stored));
         }
-        const QString path = memo ? kMemoPath : list == "partner" ? PartnerListPath() : oneDay ? kDelListPath : kListPath;
+        const QString path = memo                ? kMemoPath
+                             : list == "partner" ? PartnerListPath()
+                             : oneDay            ? kDelListPath
+                                                 : kListPath;
         if (!dropped) {
             QVERIFY(m_sim.Inject({{"path", path}, {"json", reply}, {"count", 1}}));
         }

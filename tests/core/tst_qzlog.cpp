@@ -363,7 +363,8 @@ private slots:
         QZ_LOG(L"Network.log", 0, "Test::Reply", "%s", huge.constData());
         const QStringList lines = ReadLines(dir.filePath("Network.log"));
         QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines[0].endsWith(QString(64 * 1024 - 1, 'a') + " ... (300002 more bytes)"), qPrintable(lines[0].right(40)));
+        QVERIFY2(lines[0].endsWith(QString(64 * 1024 - 1, 'a') + " ... (300002 more bytes)"),
+                 qPrintable(lines[0].right(40)));
         LogInit(m_dir.path().toStdWString());
     }
 

@@ -271,7 +271,8 @@ class TestJourneyE2E : public QObject {
         QTRY_COMPARE(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_ALERTMSG);
         auto* pViewer = Child<CUIVideoShowAlertMsg>("widget_alertMsgVideo");
         QTRY_VERIFY_WITH_TIMEOUT(pViewer->HasPlayer(), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(globalRequireChild<CUICameraShowWidgetDDraw>(pViewer, "widget_video")->HasFrame(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(globalRequireChild<CUICameraShowWidgetDDraw>(pViewer, "widget_video")->HasFrame(),
+                                 10000);
         ScreenShot(strShot);
         QTest::mouseClick(Child<QPushButton>("pushButton_devicelist"), Qt::LeftButton);
         QTRY_VERIFY(DeviceList()->isVisible());
@@ -332,7 +333,8 @@ class TestJourneyE2E : public QObject {
             [this] { QTest::mouseClick(Child<QPushButton>("pushButton_CreateCameraGroup"), Qt::LeftButton); },
             {[&](QWidget* pType) {
                  QVERIFY(qobject_cast<CUICameraGroupCreateSelectType*>(pType));
-                 QTest::mouseClick(globalRequireChild<QWidget>(pType, bNine ? "widget_3x3" : "widget_2x2"), Qt::LeftButton);
+                 QTest::mouseClick(globalRequireChild<QWidget>(pType, bNine ? "widget_3x3" : "widget_2x2"),
+                                   Qt::LeftButton);
                  Shot(pType, strShot + "-type");
                  QTest::mouseClick(globalRequireChild<QPushButton>(pType, "pushButton_OK"), Qt::LeftButton);
              },
@@ -352,7 +354,8 @@ class TestJourneyE2E : public QObject {
                          }
                      }
                  }
-                 QCOMPARE(globalRequireChild<QListWidget>(pDialog, "listWidget_Group")->count(), int(listCameras.size()));
+                 QCOMPARE(globalRequireChild<QListWidget>(pDialog, "listWidget_Group")->count(),
+                          int(listCameras.size()));
                  Shot(pDialog, strShot + "-members");
                  QTest::mouseClick(globalRequireChild<QPushButton>(pDialog, "pushButton_OK"), Qt::LeftButton);
              }}));
@@ -902,15 +905,17 @@ private slots:
                  Shot(pSettings, "14-settings");
                  // The folder chooser runs modally from the click: the click goes out after this answer.
                  QTimer::singleShot(0, pSettings, [pSettings] {
-                     QTest::mouseClick(globalRequireChild<QPushButton>(pSettings, "pushButton_changeLiveLocalRecordVideoSavePath"),
-                                       Qt::LeftButton);
+                     QTest::mouseClick(
+                         globalRequireChild<QPushButton>(pSettings, "pushButton_changeLiveLocalRecordVideoSavePath"),
+                         Qt::LeftButton);
                  });
              },
              [&](QWidget* pChooser) {
                  globalAnswerFolderChooser(strNewDir)(pChooser);
                  // OK once the chooser's answer is in the row.
                  QTimer::singleShot(0, pSettings, [pSettings, &strShown] {
-                     strShown = globalRequireChild<QLineEdit>(pSettings, "lineEdit_LiveLocalRecordVideoSavePath")->text();
+                     strShown =
+                         globalRequireChild<QLineEdit>(pSettings, "lineEdit_LiveLocalRecordVideoSavePath")->text();
                      QTest::mouseClick(globalRequireChild<QPushButton>(pSettings, "pushButton_OK"), Qt::LeftButton);
                  });
              }}));

@@ -439,7 +439,8 @@ class TestSignInWindowsE2E : public QObject {
                 m_ePhase = kExpiring;
                 if (iWindow == kFeedback) {
                     // What this account's user typed, which the next account must not see.
-                    globalRequireChild<QTextEdit>(pWindow, "textEdit")->setPlainText(QString::fromLatin1(kTypedFeedback));
+                    globalRequireChild<QTextEdit>(pWindow, "textEdit")
+                        ->setPlainText(QString::fromLatin1(kTypedFeedback));
                     globalRequireChild<QLineEdit>(pWindow, "lineEdit")->setText(QString::fromLatin1(kTypedContact));
                 }
                 if (!ExpireAtNextDeviceList()) {

@@ -34,7 +34,8 @@ inline std::vector<unsigned char> gradientPicture(int width, int height) {
         for (int x = 0; x < chromaWidth; ++x) {
             u[size_t(y) * chromaWidth + x] =
                 static_cast<unsigned char>(40 + 120 * x / chromaWidth + 40 * y / chromaHeight);
-            v[size_t(y) * chromaWidth + x] = static_cast<unsigned char>(30 + 60 * x / chromaWidth + 130 * y / chromaHeight);
+            v[size_t(y) * chromaWidth + x] =
+                static_cast<unsigned char>(30 + 60 * x / chromaWidth + 130 * y / chromaHeight);
         }
     }
     return data;

@@ -435,7 +435,8 @@ void RegisterCloudRoutes(CSimRouter& router) {
             const QString strUid = QString::fromStdString(request.matches[1]);
             const int k = QString::fromStdString(request.matches[3]).toInt();
             const int iCount = request.matches[4].length() > 0 ? QString::fromStdString(request.matches[4]).toInt() : 1;
-            const QString folder = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+            const QString folder =
+                QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
             QByteArray body;
             for (int i = 0; i < iCount; ++i) {
                 QFile file(QStringLiteral("%1/sim-fixtures/hls/cloudpool/%2/seg%3.ts")

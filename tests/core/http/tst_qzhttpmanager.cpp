@@ -668,7 +668,8 @@ private slots:
         QTest::newRow("reply at its cap") << api << DEF_QZHTTP_MAX_REPLY_BYTES << false << true;
         QTest::newRow("reply announced beyond") << api << DEF_QZHTTP_MAX_REPLY_BYTES + 1 << false << false;
         QTest::newRow("picture above the reply cap") << picture << DEF_QZHTTP_MAX_REPLY_BYTES + block << false << true;
-        QTest::newRow("picture chunked beyond") << picture << DEF_QZHTTP_MAX_PICTURE_REPLY_BYTES + block << true << false;
+        QTest::newRow("picture chunked beyond")
+            << picture << DEF_QZHTTP_MAX_PICTURE_REPLY_BYTES + block << true << false;
         QTest::newRow("reply chunked, last chunk short") << api << 5 * block + 17 << true << true;
         QTest::newRow("reply chunked, last chunk full") << api << 6 * block << true << true;
         QTest::newRow("reply chunked, at its cap") << api << DEF_QZHTTP_MAX_REPLY_BYTES << true << true;
