@@ -30,6 +30,13 @@ function(lumadesk_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  if(T_TIMEOUT GREATER 300)
+    # Qt 6.4's watchdog (5 minutes) can miss the short gap between two rows of a function on a busy machine and
+    # then times them together. In a long suite the rows' own deadlines report a hang; the watchdog is the last
+    # bound, a minute short of the suite's so that its stack trace is printed.
+    math(EXPR watchdog_ms "(${T_TIMEOUT} - 60) * 1000")
+    list(APPEND env "QTEST_FUNCTION_TIMEOUT=${watchdog_ms}")
+  endif()
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
   if(T_XVFB)
     # One display for all: windows of concurrent tests would take each other's focus and places.
