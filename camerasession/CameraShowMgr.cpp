@@ -360,7 +360,8 @@ void CCameraShowMgr::CloseAllOnExit() {
         m_iWatchState = 0;
         CQZClientDAMgr::Instance()->SendWatchCameraCountDuration(m_strShownID, int(m_mapItems.size()), true);
     }
-    CloseAll(false);
+    // The client ends with its sign-in: no page to rebuild, nothing to ask the service.
+    CloseTiles(false, false);
 }
 
 void CCameraShowMgr::RefreshAfterDeviceListChanged() {

@@ -245,16 +245,17 @@ private slots:
         QVERIFY(m_engine.Calls().isEmpty());
     }
 
-    // A close inside the sign-in rebuilds the device-information page; the close at the sign-in's end leaves it
-    // (it would ask the service for the shown camera) and otherwise closes as CloseAll(false) does: the tile,
-    // the welcome page, the end of full screen.
+    // A close inside the sign-in rebuilds the device-information page; the close at the sign-in's end and the
+    // one at the client's exit leave it (it would ask the service for the shown camera) and otherwise close as
+    // CloseAll(false) does: the tile, the welcome page, the end of full screen.
     void closeAtTheSignInsEnd_data() {
-        QTest::addColumn<bool>("signInEnds");
-        QTest::newRow("inside the sign-in") << false;
-        QTest::newRow("at the sign-in's end") << true;
+        QTest::addColumn<int>("close");
+        QTest::newRow("inside the sign-in") << 0;
+        QTest::newRow("at the sign-in's end") << 1;
+        QTest::newRow("at the client's exit") << 2;
     }
     void closeAtTheSignInsEnd() {
-        QFETCH(bool, signInEnds);
+        QFETCH(int, close);
         CRecordingUIMainFrame frame(&m_log);
         m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UIMAINFRAME, &frame);
         const auto restore = qScopeGuard([this] {
@@ -265,12 +266,14 @@ private slots:
         m_pLiveArea->m_bFullScreen = true;
         m_log.clear();
 
-        if (signInEnds) {
+        if (close == 1) {
             m_pShows->CloseAllAtSignInEnd();
+        } else if (close == 2) {
+            m_pShows->CloseAllOnExit();
         } else {
             m_pShows->CloseAll(false);
         }
-        QCOMPARE(m_log.contains("RefreshDeviceInfo()"), !signInEnds);
+        QCOMPARE(m_log.contains("RefreshDeviceInfo()"), close == 0);
         QCOMPARE(m_pShows->GetShowMode(), 0);
         QCOMPARE(m_pFactory->m_log.last(), QString("%1 Release()").arg(kCamA));
         QCOMPARE(m_pVideoArea->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_WELCOME);
