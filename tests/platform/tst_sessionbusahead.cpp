@@ -1,7 +1,8 @@
 // The session bus connected ahead: after the call, the program's session bus connection comes onto the bus
 // while nothing on the calling thread asks for it, and whoever asks later (Qt's accessibility, the shell)
 // gets that same connection. The test runs a private bus of its own and watches it from a second,
-// separate connection.
+// separate connection. Before connecting, the program asks the bus on a connection of its own, which leaves
+// the bus once answered: the session bus connection is the one that comes after it and stays.
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -16,6 +17,15 @@ class TestSessionBusAhead : public QObject {
 
     QProcess m_daemon;
     QString m_strAddress;
+    // Connections (unique names) that have left the bus.
+    QStringList m_listLeft;
+
+public slots:
+    void NameOwnerChanged(const QString& strName, const QString& strOldOwner, const QString& strNewOwner) {
+        if (strName.startsWith(u':') && !strOldOwner.isEmpty() && strNewOwner.isEmpty()) {
+            m_listLeft << strName;
+        }
+    }
 
 private slots:
     void initTestCase() {
@@ -40,6 +50,9 @@ private slots:
     void connectsAheadAndIsTheSessionBus() {
         QDBusConnection observer = QDBusConnection::connectToBus(m_strAddress, QStringLiteral("observer"));
         QVERIFY(observer.isConnected());
+        QVERIFY(observer.connect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                 QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameOwnerChanged"), this,
+                                 SLOT(NameOwnerChanged(QString, QString, QString))));
         auto otherNames = [&] {
             QStringList names = observer.interface()->registeredServiceNames().value();
             names.removeAll(QStringLiteral("org.freedesktop.DBus"));
@@ -49,7 +62,8 @@ private slots:
         QVERIFY(otherNames().isEmpty());
 
         globalConnectSessionBusAhead();
-        QTRY_COMPARE_WITH_TIMEOUT(otherNames().size(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_listLeft.size() == 1 && otherNames().size() == 1, 10000);
+        QVERIFY(!m_listLeft.contains(otherNames().first()));
         QCOMPARE(QDBusConnection::sessionBus().baseService(), otherNames().first());
     }
 };
