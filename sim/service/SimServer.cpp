@@ -3,9 +3,18 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <list>
 #include <memory>
+#include <mutex>
+#include <thread>
 
+#include <dirent.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <httplib.h>
 
@@ -15,8 +24,95 @@
 #include "routes/Routes.h"
 
 namespace {
-// Handler threads: delayed replies and kept-alive client connections each hold one.
-const size_t kThreadCount = 64;
+// How long a connection may stay idle before the server closes it: longer than Qt's access manager keeps an
+// idle connection (120 s), so that the client, never the server, ends a connection kept alive. A server that
+// closes a connection as the client sends on it makes the request fail with no answer; what the client sends
+// only once (usage reports, orders) would then be lost or fail at random on a busy machine, where the client
+// notices the close late.
+const time_t kKeepAliveSeconds = 600;
+
+// One thread for each connection, for as long as it lasts: a connection kept alive holds its thread while idle,
+// and with a fixed number of threads a new connection would wait for an idle one to close.
+class CConnectionThreads : public httplib::TaskQueue {
+public:
+    void enqueue(std::function<void()> fn) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        JoinEndedLocked();
+        auto pEnded = std::make_shared<std::atomic<bool>>(false);
+        std::thread thread([fn = std::move(fn), pEnded] {
+            fn();
+            *pEnded = true;
+        });
+        m_listThreads.push_back({std::move(thread), pEnded});
+    }
+
+    void shutdown() override {
+        std::list<Connection> listThreads;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            listThreads.swap(m_listThreads);
+        }
+        for (Connection& connection : listThreads) {
+            connection.thread.join();
+        }
+    }
+
+private:
+    struct Connection {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> pEnded;
+    };
+
+    void JoinEndedLocked() {
+        for (auto it = m_listThreads.begin(); it != m_listThreads.end();) {
+            if (*it->pEnded) {
+                it->thread.join();
+                it = m_listThreads.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    std::mutex m_mutex;
+    std::list<Connection> m_listThreads;
+};
+
+// Shuts down every connection the server accepted on the port (the process's sockets bound to it that do not
+// listen): a thread that waits for a kept-alive connection's next request wakes and ends, so the server stops
+// at once instead of after the connection's idle time.
+void ShutDownConnections(int iPort) {
+    DIR* pDir = ::opendir("/proc/self/fd");
+    if (!pDir) {
+        return;
+    }
+    while (const dirent* pEntry = ::readdir(pDir)) {
+        char* pEnd = nullptr;
+        const long iFd = std::strtol(pEntry->d_name, &pEnd, 10);
+        struct stat status {};
+        if (*pEnd != '\0' || pEnd == pEntry->d_name || ::fstat(int(iFd), &status) != 0 || !S_ISSOCK(status.st_mode)) {
+            continue;
+        }
+        int iListening = 0;
+        socklen_t iLength = sizeof iListening;
+        sockaddr_storage address{};
+        socklen_t iAddressLength = sizeof address;
+        if (::getsockopt(int(iFd), SOL_SOCKET, SO_ACCEPTCONN, &iListening, &iLength) != 0 || iListening != 0 ||
+            ::getsockname(int(iFd), reinterpret_cast<sockaddr*>(&address), &iAddressLength) != 0) {
+            continue;
+        }
+        int iLocalPort = -1;
+        if (address.ss_family == AF_INET) {
+            iLocalPort = ntohs(reinterpret_cast<const sockaddr_in*>(&address)->sin_port);
+        } else if (address.ss_family == AF_INET6) {
+            iLocalPort = ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port);
+        }
+        if (iLocalPort == iPort) {
+            ::shutdown(int(iFd), SHUT_RDWR);
+        }
+    }
+    ::closedir(pDir);
+}
 
 // A "drop_after" injection taken by the gate, for the reply of the handler that runs next on this thread.
 thread_local long long t_iDropAfter = -1;
@@ -54,8 +150,8 @@ CSimServer::CSimServer(const std::string& strCertPath, const std::string& strKey
           *m_pServer, m_context,
           [this](const httplib::Request& request, httplib::Response& response) { return Gate(request, response); },
           [this](const httplib::Request& request, httplib::Response& response) { Finish(request, response); })) {
-    m_pServer->new_task_queue = [] { return new httplib::ThreadPool(kThreadCount); };
-    m_pServer->set_keep_alive_timeout(2);
+    m_pServer->new_task_queue = [] { return new CConnectionThreads; };
+    m_pServer->set_keep_alive_timeout(kKeepAliveSeconds);
     // As a web service's front end does: a connection serves many requests, and a reply written in parts
     // goes out at once instead of waiting for the client's delayed acknowledgement of the first part.
     m_pServer->set_keep_alive_max_count(100);
@@ -76,10 +172,8 @@ int CSimServer::Bind(const std::string& strHost, int iPort) {
     if (!m_pServer->is_valid()) {
         return -1;
     }
-    if (iPort == 0) {
-        return m_pServer->bind_to_any_port(strHost);
-    }
-    return m_pServer->bind_to_port(strHost, iPort) ? iPort : -1;
+    m_iPort = iPort == 0 ? m_pServer->bind_to_any_port(strHost) : m_pServer->bind_to_port(strHost, iPort) ? iPort : -1;
+    return m_iPort;
 }
 
 bool CSimServer::Listen() {
@@ -89,6 +183,7 @@ bool CSimServer::Listen() {
 void CSimServer::Stop() {
     m_context.control.Stop();
     m_pServer->stop();
+    ShutDownConnections(m_iPort);
 }
 
 bool CSimServer::Gate(const httplib::Request& request, httplib::Response& response) {

@@ -37,4 +37,5 @@ private:
     CSimContext m_context;
     std::unique_ptr<httplib::SSLServer> m_pServer;
     std::unique_ptr<CSimRouter> m_pRouter;
+    int m_iPort = -1;
 };
