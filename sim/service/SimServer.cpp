@@ -172,7 +172,11 @@ int CSimServer::Bind(const std::string& strHost, int iPort) {
     if (!m_pServer->is_valid()) {
         return -1;
     }
-    m_iPort = iPort == 0 ? m_pServer->bind_to_any_port(strHost) : m_pServer->bind_to_port(strHost, iPort) ? iPort : -1;
+    if (iPort == 0) {
+        m_iPort = m_pServer->bind_to_any_port(strHost);
+    } else {
+        m_iPort = m_pServer->bind_to_port(strHost, iPort) ? iPort : -1;
+    }
     return m_iPort;
 }
 
