@@ -960,7 +960,14 @@ void CCameraShowLogicCloudStorage::OpenPart(const STRU_CLOUDSTORAGE_PLAYLIST* pU
     m_pPlayer->setHandler(this);
     m_iPartIndex = iIndex;
     pbase::PBMediaPlayer::setStartTime(iOffsetMs / 1000.0);
-    m_pPlayer->open(m_iSpeed == 1 ? 1.0f : float(m_iSpeed / 4));
+    if (!m_pPlayer->open(m_iSpeed == 1 ? 1.0f : float(m_iSpeed / 4))) {
+        // Nothing plays on this computer (the media libraries missing): no other part would either.
+        QZ_LOG(kLogName, enum_log_level_error, "CCameraShowLogicCloudStorage::OpenPart", "%s",
+               "the clip player could not be set up");
+        StopPlayer();
+        SetState(enum_cloudstoragewatch_state_playfailed);
+        return;
+    }
     m_pPlayer->setMute(m_bSoundOn ? 128 : 0);
 }
 

@@ -45,7 +45,7 @@ AACDecoder::~AACDecoder() {
 }
 
 void AACDecoder::init() {
-    if (!m_handle) {
+    if (!m_handle && loadMediaLibrary()) {
         m_handle = mediaLibrary().NeAACDecOpen();
     }
 }
@@ -113,7 +113,7 @@ AACEncoder::~AACEncoder() {
 }
 
 void AACEncoder::init() {
-    if (m_context) {
+    if (m_context || !loadMediaLibrary()) {
         return;
     }
     const AVCodec* codec = mediaLibrary().avcodec_find_encoder(AV_CODEC_ID_AAC);

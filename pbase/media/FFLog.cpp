@@ -50,6 +50,10 @@ void logCallback(void*, int level, const char* format, va_list arguments) {
 }  // namespace
 
 void routeFFmpegLog() {
+    // Done once the libraries are there: the stand-ins of a missing module must not take the one time.
+    if (!loadMediaLibrary()) {
+        return;
+    }
     static std::once_flag once;
     std::call_once(once, [] {
         mediaLibrary().av_log_set_flags(AV_LOG_SKIP_REPEATED);

@@ -121,6 +121,10 @@ void PBHLSDownloaderImpl::download() {
         reportState(-1);
         return;
     }
+    if (!loadMediaLibrary()) {
+        reportState(AVERROR(ENOSYS));
+        return;
+    }
     routeFFmpegLog();
     initNetworkOnce();
 

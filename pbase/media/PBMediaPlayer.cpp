@@ -321,6 +321,9 @@ ReadEnd readPackets(PBPlayerState* state, FFMediaInput& input, SDL_mutex* waitMu
     AVFormatContext* format = input.context();
     int64_t soundFromUs = seekToStartPosition(state, format);
     AVPacket* packet = mediaLibrary().av_packet_alloc();
+    if (!packet) {
+        return ReadEnd::Failed;
+    }
     ReadEnd end = ReadEnd::Aborted;
     for (;;) {
         if (state->abortRequest) {
@@ -449,6 +452,12 @@ void PBMediaPlayer::setStartTime(double seconds) {
 }
 
 bool PBMediaPlayer::open(float speed) {
+    // Without the media libraries nothing can be set up (a stream already open has them loaded). A start
+    // position given for an open that failed is not left for the next one.
+    if (!loadMediaLibrary()) {
+        g_startTime = kNoStartTime;
+        return false;
+    }
     GlobalLock lock;
     if (m_opened) {
         // Opened twice: the running stream ends first (its threads use the state about to be replaced).
@@ -458,17 +467,21 @@ bool PBMediaPlayer::open(float speed) {
     }
     routeFFmpegLog();
     mediaLibrary().avformat_network_init();
-    PBPacketQueue::flushPacket();
     if (!m_audio) {
         m_audio = std::make_unique<platform::SdlAudioRef>();
     }
     delete m_state;
     m_state = new PBPlayerState(m_address.c_str(), speed);
     m_state->handler = &g_handler;
-    m_state->readThread = sdlLibrary().SDL_CreateThread(&readThread, "read thread", m_state);
+    // Frame queues whose slots could not all be allocated: nothing is started.
+    if (m_state->pictq.allocated() && m_state->sampq.allocated() && m_state->subpq.allocated()) {
+        m_state->readThread = sdlLibrary().SDL_CreateThread(&readThread, "read thread", m_state);
+    }
     if (!m_state->readThread) {
         delete m_state;
         m_state = nullptr;
+        mediaLibrary().avformat_network_deinit();  // balances the init above
+        g_startTime = kNoStartTime;
         return false;
     }
     {

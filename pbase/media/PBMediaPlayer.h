@@ -50,8 +50,8 @@ public:
     // No picture before it is shown and no sound before it played.
     static void setStartTime(double seconds);
     // Opens the address and plays with the master clock at `speed` (a clip with pictures plays without sound at
-    // a speed other than 1); false when the player could not be set
-    // up (failures of the address come later as onPlayError(1)).
+    // a speed other than 1); false when the player could not be set up, the media libraries' module
+    // missing among the causes (failures of the address come later as onPlayError(1)).
     bool open(float speed);
     // Opened: toggles pause; otherwise opens at speed 1.
     void play();

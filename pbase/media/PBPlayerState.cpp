@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "PBFrame.h"
 #include "audio/SdlAudio.h"
@@ -85,12 +86,15 @@ PBPacketQueue::~PBPacketQueue() {
 }
 
 AVPacket* PBPacketQueue::flushPacket() {
-    static AVPacket* packet = [] {
-        AVPacket* made = mediaLibrary().av_packet_alloc();
-        made->data = reinterpret_cast<uint8_t*>(made);  // its own address marks it
+    // Never decoded nor handed to FFmpeg: only its data pointer, which marks it, is compared and copied. So
+    // it is no allocation that could fail (or answer null without the media libraries).
+    static uint8_t marker;
+    static AVPacket packet = [] {
+        AVPacket made{};
+        made.data = &marker;
         return made;
     }();
-    return packet;
+    return &packet;
 }
 
 bool PBPacketQueue::isFlush(const AVPacket* packet) {
@@ -101,8 +105,12 @@ int PBPacketQueue::putLocked(AVPacket* packet) {
     if (m_abort) {
         return -1;
     }
+    AVPacket* own = mediaLibrary().av_packet_alloc();
+    if (!own) {
+        return AVERROR(ENOMEM);
+    }
     auto* node = new PBPacketNode;
-    node->packet = mediaLibrary().av_packet_alloc();
+    node->packet = own;
     if (isFlush(packet)) {
         ++m_serial;
         node->packet->data = flushPacket()->data;
@@ -134,6 +142,9 @@ int PBPacketQueue::put(AVPacket* packet) {
 
 int PBPacketQueue::putNull(int stream) {
     AVPacket* packet = mediaLibrary().av_packet_alloc();
+    if (!packet) {
+        return AVERROR(ENOMEM);
+    }
     packet->stream_index = stream;
     const int result = put(packet);
     mediaLibrary().av_packet_free(&packet);
@@ -221,6 +232,10 @@ PBFrameQueue::PBFrameQueue(PBPacketQueue* packets, int maxSize, bool keepLast)
     for (PBFrame& frame : m_queue) {
         frame.frame = mediaLibrary().av_frame_alloc();
     }
+}
+
+bool PBFrameQueue::allocated() const {
+    return std::all_of(std::begin(m_queue), std::end(m_queue), [](const PBFrame& frame) { return frame.frame; });
 }
 
 PBFrameQueue::~PBFrameQueue() {
@@ -314,8 +329,9 @@ int64_t PBFrameQueue::lastPosition() {
 
 // ---- decoder ----
 
-void PBDecoder::init(AVCodecContext* codecContext, PBPacketQueue* packetQueue, SDL_cond* emptyCondition) {
+bool PBDecoder::init(AVCodecContext* codecContext, PBPacketQueue* packetQueue, SDL_cond* emptyCondition) {
     packet = mediaLibrary().av_packet_alloc();
+    decodedFrame = mediaLibrary().av_frame_alloc();
     context = codecContext;
     queue = packetQueue;
     emptyQueueCondition = emptyCondition;
@@ -323,6 +339,7 @@ void PBDecoder::init(AVCodecContext* codecContext, PBPacketQueue* packetQueue, S
     packetSerial = -1;
     packetPending = false;
     finished = 0;
+    return packet && decodedFrame;
 }
 
 int PBDecoder::decodeFrame(AVFrame* frame, AVSubtitle* sub) {
@@ -443,6 +460,7 @@ void PBDecoder::abort(PBFrameQueue* frames) {
 
 void PBDecoder::destroy() {
     mediaLibrary().av_packet_free(&packet);
+    mediaLibrary().av_frame_free(&decodedFrame);
     mediaLibrary().avcodec_free_context(&context);
 }
 
@@ -907,7 +925,7 @@ static bool beforeShowFrom(PBPlayerState* state, double pts, int serial) {
 
 static int videoThread(void* opaque) {
     auto* state = static_cast<PBPlayerState*>(opaque);
-    AVFrame* frame = mediaLibrary().av_frame_alloc();
+    AVFrame* frame = state->viddec.decodedFrame;
     const AVRational tb = state->videoStream.load()->time_base;
     const AVRational frameRate = mediaLibrary().av_guess_frame_rate(state->format, state->videoStream.load(), nullptr);
     for (;;) {
@@ -938,13 +956,13 @@ static int videoThread(void* opaque) {
         }
         mediaLibrary().av_frame_unref(frame);
     }
-    mediaLibrary().av_frame_free(&frame);
+    mediaLibrary().av_frame_unref(frame);
     return 0;
 }
 
 static int audioThread(void* opaque) {
     auto* state = static_cast<PBPlayerState*>(opaque);
-    AVFrame* frame = mediaLibrary().av_frame_alloc();
+    AVFrame* frame = state->auddec.decodedFrame;
     for (;;) {
         const int got = state->auddec.decodeFrame(frame, nullptr);
         if (got < 0) {
@@ -964,7 +982,7 @@ static int audioThread(void* opaque) {
         mediaLibrary().av_frame_move_ref(slot->frame, frame);
         state->sampq.push();
     }
-    mediaLibrary().av_frame_free(&frame);
+    mediaLibrary().av_frame_unref(frame);
     return 0;
 }
 
@@ -1015,19 +1033,44 @@ int openStreamComponent(PBPlayerState* state, int streamIndex) {
         mediaLibrary().avcodec_free_context(&context);
         return result;
     }
+    PBDecoder* decoder = nullptr;
+    PBPacketQueue* queue = nullptr;
+    switch (context->codec_type) {
+    case AVMEDIA_TYPE_AUDIO:
+        decoder = &state->auddec;
+        queue = &state->audioq;
+        break;
+    case AVMEDIA_TYPE_VIDEO:
+        decoder = &state->viddec;
+        queue = &state->videoq;
+        break;
+    case AVMEDIA_TYPE_SUBTITLE:
+        decoder = &state->subdec;
+        queue = &state->subtitleq;
+        break;
+    default:
+        mediaLibrary().avcodec_free_context(&context);
+        return 0;
+    }
+    // The decoder takes the context over (its destroy frees it) with the packet and the frame its thread
+    // decodes with.
+    if (!decoder->init(context, queue, state->continueReadThread)) {
+        decoder->destroy();
+        return AVERROR(ENOMEM);
+    }
     state->eof = false;
     stream->discard = AVDISCARD_DEFAULT;
     switch (context->codec_type) {
     case AVMEDIA_TYPE_AUDIO: {
         AVChannelLayout layout{};
         if (mediaLibrary().av_channel_layout_copy(&layout, &context->ch_layout) < 0) {
-            mediaLibrary().avcodec_free_context(&context);
+            decoder->destroy();
             return -1;
         }
         const int size = audioOpen(state, &layout, context->sample_rate, &state->audioTgt);
         mediaLibrary().av_channel_layout_uninit(&layout);
         if (size < 0) {
-            mediaLibrary().avcodec_free_context(&context);
+            decoder->destroy();
             return size;
         }
         state->audioHwBufSize = size;
@@ -1043,7 +1086,6 @@ int openStreamComponent(PBPlayerState* state, int streamIndex) {
         state->drift.threshold = static_cast<double>(state->audioHwBufSize) / state->audioTgt.bytesPerSec;
         state->audioIndex = streamIndex;
         state->audioStream = stream;
-        state->auddec.init(context, &state->audioq, state->continueReadThread);
         if ((format->iformat->flags & (AVFMT_NOBINSEARCH | AVFMT_NOGENSEARCH | AVFMT_NO_BYTE_SEEK)) &&
             !format->iformat->read_seek) {
             state->auddec.startPts = stream->start_time;
@@ -1057,19 +1099,16 @@ int openStreamComponent(PBPlayerState* state, int streamIndex) {
     case AVMEDIA_TYPE_VIDEO:
         state->videoIndex = streamIndex;
         state->videoStream = stream;
-        state->viddec.init(context, &state->videoq, state->continueReadThread);
         state->videoq.start();
         state->viddec.thread = sdlLibrary().SDL_CreateThread(&videoThread, "video thread", state);
         break;
     case AVMEDIA_TYPE_SUBTITLE:
         state->subtitleIndex = streamIndex;
         state->subtitleStream = stream;
-        state->subdec.init(context, &state->subtitleq, state->continueReadThread);
         state->subtitleq.start();
         state->subdec.thread = sdlLibrary().SDL_CreateThread(&subtitleThread, "subtitle thread", state);
         break;
     default:
-        mediaLibrary().avcodec_free_context(&context);
         break;
     }
     return 0;

@@ -85,9 +85,10 @@ public:
     static AVPacket* flushPacket();
     static bool isFlush(const AVPacket* packet);
 
-    // Takes the packet's data over (the packet is left empty): 0, or -1 when aborted.
+    // Takes the packet's data over (the packet is left empty): 0, or -1 when aborted and AVERROR(ENOMEM)
+    // when no node could be allocated (the packet's data is then dropped).
     int put(AVPacket* packet);
-    // An empty packet for `stream`: the end of its data.
+    // An empty packet for `stream`: the end of its data; AVERROR(ENOMEM) when none could be allocated.
     int putNull(int stream);
     // 1 with a packet (moved into `packet`) and its serial, 0 when empty and not blocking, -1 when aborted.
     int get(AVPacket* packet, bool block, int* serial);
@@ -143,6 +144,8 @@ public:
     PBFrameQueue(const PBFrameQueue&) = delete;
     PBFrameQueue& operator=(const PBFrameQueue&) = delete;
 
+    // Whether every slot got its frame (false when an allocation failed).
+    bool allocated() const;
     void signal();
     // The slot to fill, waiting while the queue is full; null when the packet queue is aborted.
     PBFrame* peekWritable();
@@ -176,13 +179,16 @@ private:
 
 class PBDecoder {
 public:
-    void init(AVCodecContext* context, PBPacketQueue* queue, SDL_cond* emptyQueueCondition);
+    // Takes the context over; false when the packet or the frame could not be allocated (destroy frees
+    // what was).
+    bool init(AVCodecContext* context, PBPacketQueue* queue, SDL_cond* emptyQueueCondition);
     // 1 with a frame (or subtitle), 0 at the end of the data, -1 when aborted.
     int decodeFrame(AVFrame* frame, AVSubtitle* sub);
     void destroy();
     void abort(PBFrameQueue* frames);
 
     AVPacket* packet = nullptr;
+    AVFrame* decodedFrame = nullptr;  // the video and audio threads decode into it
     AVCodecContext* context = nullptr;
     PBPacketQueue* queue = nullptr;
     SDL_cond* emptyQueueCondition = nullptr;
