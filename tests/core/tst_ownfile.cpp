@@ -8,7 +8,8 @@
 // followed, and the folder keeps its mode; a link to a shared place (a folder everyone may write, or with the
 // sticky bit) or to a system folder (whoever runs the test: root owns /etc) is set aside. A link there to a
 // folder that is missing (a disk not mounted) stays as it is, and the run keeps its files in a private folder
-// of its own until its end, the folder back or not.
+// of its own until its end, the folder back or not. A folder of another user's where the client keeps a folder
+// is set aside, whoever runs the test.
 
 #include <QDir>
 #include <QFile>
@@ -303,6 +304,12 @@ private slots:
                 << QString(szFolder) << QString("/var/tmp/") << false;
             QTest::addRow("%s, user's folder outside the home", szFolder)
                 << QString(szFolder) << QDir::tempPath() + "/" << true;
+            // The folders of homes, services, programs and disks themselves; a folder of the user's below them.
+            for (const char* szTop : {"/home", "/media", "/mnt", "/opt", "/root", "/srv"}) {
+                QTest::addRow("%s, %s", szFolder, szTop) << QString(szFolder) << QString(szTop) << false;
+                QTest::addRow("%s, user's folder in %s", szFolder, szTop)
+                    << QString(szFolder) << QString(szTop) + "/" << true;
+            }
         }
     }
     void rootLinkByPlace() {
@@ -310,6 +317,9 @@ private slots:
         QFETCH(QString, target);
         QFETCH(bool, followed);
         const QString strPlace = RootPlace(folder);
+        if (!QFileInfo(QDir::cleanPath(target)).isDir()) {
+            QSKIP(qPrintable(target + " is not on this system"));
+        }
         // A folder of the user's own (0750) made for the row where the row names a folder to make it in.
         std::unique_ptr<QTemporaryDir> pMade;
         QString strTarget = QDir::cleanPath(target);
@@ -398,6 +408,62 @@ private slots:
         QCOMPARE(QDir(strTarget).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
         QCOMPARE(QFileInfo(QDir::cleanPath(strPlace)).symLinkTarget(), strTarget);
         QVERIFY(QDir(strUsed).removeRecursively());
+    }
+
+    // A folder of another user's where the client keeps one of its folders (in its data folder, or in the
+    // folder the data folder's link leads to: a data folder moved to /srv by root) is set aside as it is,
+    // neither made private nor written into, and a folder of the client's own is made in its place. Only root
+    // can make a folder owned by another user.
+    void othersFolderBelowRoot_data() {
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<QString>("sub");
+        for (const char* szSub : {"users", "update"}) {
+            QTest::addRow("data folder, %s", szSub) << false << QString(szSub);
+            QTest::addRow("linked data folder, %s", szSub) << true << QString(szSub);
+        }
+    }
+    void othersFolderBelowRoot() {
+        QFETCH(bool, linked);
+        QFETCH(QString, sub);
+        if (::geteuid() != 0) {
+            QSKIP("only root can make a folder owned by another user");
+        }
+        const uid_t other = 65534;
+        QString strBase = DataRoot();
+        if (linked) {
+            QVERIFY(QDir().mkpath(Outside()));
+            QVERIFY(QFile::setPermissions(Outside(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            QVERIFY(QDir().mkpath(QFileInfo(QDir::cleanPath(DataRoot())).path()));
+            QVERIFY(QFile::link(QDir::cleanPath(Outside()), QDir::cleanPath(DataRoot())));
+            strBase = Outside();
+        }
+        QCOMPARE(globalGetAppDataDir(), DataRoot());
+        const QString strTheirs = strBase + sub;
+        QVERIFY(QDir().mkpath(strTheirs));
+        QVERIFY(QFile::setPermissions(strTheirs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                     QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                     QFile::ExeOther));
+        QVERIFY(WriteOwnFile("list", strTheirs + "/theirs"));
+        QCOMPARE(::chown(QFile::encodeName(strTheirs + "/theirs").constData(), other, other), 0);
+        QCOMPARE(::chown(QFile::encodeName(strTheirs).constData(), other, other), 0);
+
+        const QString strGot = sub == "users" ? globalGetUserDir(7) : globalGetUpdateDir();
+        QVERIFY2(strGot.startsWith(DataRoot() + sub + "/"), qPrintable(strGot));
+        const QStringList listAside = testSetAsideBeside(strTheirs);
+        QCOMPARE(listAside.size(), 1);
+        const QString strAside = QDir(strBase).filePath(listAside.first());
+        struct stat aside {};
+        QCOMPARE(::lstat(QFile::encodeName(strAside).constData(), &aside), 0);
+        QCOMPARE(aside.st_uid, other);
+        QCOMPARE(testFileMode(strAside), 0755);
+        QCOMPARE(QDir(strAside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"theirs"});
+        struct stat made {};
+        QCOMPARE(::lstat(QFile::encodeName(strTheirs).constData(), &made), 0);
+        QVERIFY(S_ISDIR(made.st_mode));
+        QCOMPARE(made.st_uid, ::geteuid());
+        QCOMPARE(testFileMode(strTheirs), 0700);
+        QVERIFY(ClientLog().contains(QString("%1/ was not the client's").arg(DataRoot() + sub)));
     }
 };
 
