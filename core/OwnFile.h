@@ -58,5 +58,5 @@ QList<STRU_UNREACHABLE_ROOT> globalUnreachableRootFolders();
 
 // Tells the user, in the common message box, which of the client's folders this run could not reach and that
 // it left them as they are, and that it keeps nothing when it found no other folder; nothing when there is
-// none.
+// none. The box takes its turn with the other boxes of the start-up (globalShowInTurn).
 void globalTellUnreachableRootFolders();
