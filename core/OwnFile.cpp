@@ -1,6 +1,7 @@
 #include "OwnFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -68,11 +69,55 @@ QString AsAsked(const QString& strFolder, const QString& strAsked) {
                                                                                         : strFolder;
 }
 
-// A new private folder in the system's temporary folder (mkdtemp: made by this call alone, mode 0700); empty
-// when none could be made.
-QString MakeStandIn() {
-    QByteArray path = QFile::encodeName(QDir::tempPath() + QStringLiteral("/NimboLumadeskIntl-XXXXXX"));
-    return ::mkdtemp(path.data()) ? QFile::decodeName(path) : QString();
+// Where the getters lead a root for which this run has no folder: below /dev/null, which is no folder, so that
+// every making, opening or writing of a file or folder there fails at once (ENOTDIR), for root too, and
+// nothing of the run lands anywhere.
+const QString kNowhere = QStringLiteral("/dev/null/NimboLumadeskIntl");
+
+// Whether the path names a real folder (not a link) of the effective user's that only that user may enter.
+bool IsPrivateFolder(const QString& strPath) {
+    const int fd = ::open(QFile::encodeName(strPath).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat info {};
+    const bool bPrivate = fd >= 0 && ::fstat(fd, &info) == 0 && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return bPrivate;
+}
+
+// A new private folder for a root out of reach (mkdtemp: made by this call alone, mode 0700), in the first
+// place that takes one: the system's temporary folder as the user set it (Qt answers "" for a TMPDIR that does
+// not exist), the user's runtime folder when it is the user's own and private, the standard "/tmp". Never at
+// "/", nor at or below where the link leads (the disk may be back). Empty when none could be made.
+QString MakeStandIn(const QString& strTarget) {
+    QStringList listPlaces;
+    const QString strTemp = QDir::tempPath();
+    if (!strTemp.isEmpty()) {
+        listPlaces << strTemp;
+    }
+    const QString strRuntime = QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+    if (QDir::isAbsolutePath(strRuntime) && IsPrivateFolder(strRuntime)) {
+        listPlaces << strRuntime;
+    }
+    listPlaces << QStringLiteral("/tmp");
+    const QString strAvoided = QDir::cleanPath(strTarget);
+    for (const QString& strPlace : listPlaces) {
+        const QString strReal = QFileInfo(strPlace).canonicalFilePath();
+        if (strReal.isEmpty() || strReal == QLatin1String("/") || strReal == strAvoided ||
+            strReal.startsWith(strAvoided + QLatin1Char('/'))) {
+            continue;
+        }
+        QByteArray path = QFile::encodeName(strReal + QStringLiteral("/NimboLumadeskIntl-XXXXXX"));
+        if (::mkdtemp(path.data())) {
+            return QFile::decodeName(path);
+        }
+    }
+    return QString();
+}
+
+// What the getters answer for a root out of reach: its folder for this run, else nowhere.
+QString StandInAnswer(const STRU_UNREACHABLE_ROOT& root, const QString& strAsked) {
+    return AsAsked(root.strStandIn.isEmpty() ? kNowhere : root.strStandIn, strAsked);
 }
 
 }  // namespace
@@ -125,7 +170,7 @@ QString globalMakeOwnRootFolder(const QString& strPath) {
                 continue;
             }
             if (!strTarget.isEmpty() && roots.list[i].strTarget == strTarget) {
-                *pAnswer = roots.list[i].strStandIn.isEmpty() ? strPath : AsAsked(roots.list[i].strStandIn, strPath);
+                *pAnswer = StandInAnswer(roots.list[i], strPath);
                 return true;
             }
             roots.list.removeAt(i);
@@ -145,7 +190,8 @@ QString globalMakeOwnRootFolder(const QString& strPath) {
         Report(place, strPath, nullptr);
         return strPath;
     }
-    STRU_UNREACHABLE_ROOT root{strPlace, QFileInfo(strPlace).symLinkTarget(), MakeStandIn()};
+    const QString strTarget = QFileInfo(strPlace).symLinkTarget();
+    STRU_UNREACHABLE_ROOT root{strPlace, strTarget, MakeStandIn(strTarget)};
     {
         std::lock_guard<std::mutex> lock(roots.mutex);
         // Another thread found it first: its folder is the run's.
@@ -158,14 +204,14 @@ QString globalMakeOwnRootFolder(const QString& strPath) {
         roots.list << root;
     }
     const QString strKept = root.strStandIn.isEmpty()
-                                ? QStringLiteral("no folder could be made for this run's files")
+                                ? QStringLiteral("no other folder could be made, and this run keeps nothing")
                                 : QStringLiteral("this run keeps its files in %1").arg(root.strStandIn);
     qzlog::WriteWhenOpen(L"NimboLumadeskIntl.log", enum_log_level_error, "globalMakeOwnRootFolder",
                          QStringLiteral("%1 is a link to %2, which cannot be reached: the link is left as it is "
                                         "and nothing is written there; %3")
                              .arg(strPlace, root.strTarget, strKept)
                              .toStdString());
-    return root.strStandIn.isEmpty() ? strPath : AsAsked(root.strStandIn, strPath);
+    return StandInAnswer(root, strPath);
 }
 
 QList<STRU_UNREACHABLE_ROOT> globalUnreachableRootFolders() {
@@ -177,14 +223,25 @@ QList<STRU_UNREACHABLE_ROOT> globalUnreachableRootFolders() {
 void globalTellUnreachableRootFolders() {
     // One box, short enough to be read whole: the places the links lead to, where the user moved the folders.
     QStringList listTargets;
+    bool bKeptNowhere = false;
     for (const STRU_UNREACHABLE_ROOT& root : globalUnreachableRootFolders()) {
         listTargets << root.strTarget;
+        bKeptNowhere = bKeptNowhere || root.strStandIn.isEmpty();
     }
-    if (!listTargets.isEmpty()) {
-        globalShowCommonDlg(QObject::tr("The folder %1 cannot be reached (is its disk mounted?). This time the client "
-                                        "runs without it and changes nothing there. Start the client again once it "
-                                        "is back.")
-                                .arg(listTargets.join(QStringLiteral(", "))),
-                            DEF_COMMONDLG_BUTTON_OK);
+    if (listTargets.isEmpty()) {
+        return;
     }
+    const QString strTargets = listTargets.join(QStringLiteral(", "));
+    const QString strText =
+        bKeptNowhere ? QObject::tr(
+                           "The folder %1 cannot be reached (is its disk mounted?). This time the client runs "
+                           "without it and changes nothing there; no other folder could be made for its files "
+                           "either, so this run keeps none of its settings and files. Start the client again "
+                           "once the folder is back.")
+                           .arg(strTargets)
+                     : QObject::tr(
+                           "The folder %1 cannot be reached (is its disk mounted?). This time the client runs "
+                           "without it and changes nothing there. Start the client again once it is back.")
+                           .arg(strTargets);
+    globalShowInTurn([strText] { globalShowCommonDlg(strText, DEF_COMMONDLG_BUTTON_OK); });
 }

@@ -41,19 +41,22 @@ QString globalMakeOwnFolder(const QString& strPath);
 // that has the sticky bit (a shared place such as /tmp), to another user's folder or to a system folder (such
 // as /etc, /var or /usr, platform::isSystemPlace) is set aside. A link to a folder that is missing (its disk
 // is not mounted) is left as it is, and the rest of the run, while the place is that same link, uses a private
-// folder of its own in the system's temporary folder instead (settings read there are the defaults, and
-// nothing reaches the user's folder): the answer is then that folder's path, else the path as given.
+// folder of its own instead (settings read there are the defaults, and nothing reaches the user's folder),
+// made in the system's temporary folder, else in the user's private runtime folder, else in /tmp: the answer
+// is then that folder's path. Where no such folder can be made, the answer is a path where nothing can be
+// made or written (below /dev/null), so that the run keeps nothing; never the link. Else the path as given.
 QString globalMakeOwnRootFolder(const QString& strPath);
 
 // A root of the client's folders that this run found to be the user's link to a folder out of reach.
 struct STRU_UNREACHABLE_ROOT {
     QString strPlace;    // the link, as the getters name the root
     QString strTarget;   // where it leads
-    QString strStandIn;  // the folder this run uses in its place, empty when none could be made
+    QString strStandIn;  // the folder this run uses in its place, empty when none could be made (it keeps nothing)
 };
 // Those found so far, in the order found.
 QList<STRU_UNREACHABLE_ROOT> globalUnreachableRootFolders();
 
 // Tells the user, in the common message box, which of the client's folders this run could not reach and that
-// it left them as they are; nothing when there is none.
+// it left them as they are, and that it keeps nothing when it found no other folder; nothing when there is
+// none. The box takes its turn with the other boxes of the start-up (globalShowInTurn).
 void globalTellUnreachableRootFolders();

@@ -25,6 +25,7 @@
 #include "http/ReplySizeCap.h"
 #include "http/SendOnce.h"
 #include "interface/IUIDeviceList.h"
+#include "interface/QZCommonDlg.h"
 #include "log/QZLog.h"
 #include "shell/QZInstallerLauncher.h"
 
@@ -253,7 +254,16 @@ void CLogicUpdate::DealResultUpgrade(QNetworkReply* pReply) {
         return;
     }
     m_strDownloadUrl = offer.strDownloadPath + QStringLiteral(DEF_UPDATE_INSTALLER_NAME);
-    DealCompleteUpdate(offer.bForced);
+    // The offer waits for a box of the start-up that is up (the notice of folders out of reach), never covers it.
+    Log(enum_log_level_info, "DealResultUpgrade", "update offered (forced: %s)",
+        QLatin1String(offer.bForced ? "true" : "false"));
+    const QPointer<CLogicUpdate> pThis(this);
+    const bool bForced = offer.bForced;
+    globalShowInTurn([pThis, bForced] {
+        if (pThis && !pThis->m_bStopped) {
+            pThis->DealCompleteUpdate(bForced);
+        }
+    });
 }
 
 void CLogicUpdate::DealCompleteUpdate(bool bForced) {

@@ -1,6 +1,7 @@
 #pragma once
 // The automatic update. At start-up it asks the service whether a newer client exists (up to three
-// tries); if so it asks the user (only "Download" or quit for a forced update), downloads the installer
+// tries); if so it asks the user (only "Download" or quit for a forced update; once another box of the start-up
+// that is up is closed, globalShowInTurn), downloads the installer
 // into the private update folder with a progress dialog, checks its MD5 against the announced one and
 // only then hands it to the installer launcher with "/UPDATE=true"; the client ends once the desktop has
 // said that a program took it, or once the opener still runs at its time limit. The download is written as it

@@ -3073,6 +3073,10 @@ please reconnect it(%1)</source>
         <source>The folder %1 cannot be reached (is its disk mounted?). This time the client runs without it and changes nothing there. Start the client again once it is back.</source>
         <translation>无法访问文件夹 %1（它所在的磁盘是否已挂载？）。本次运行客户端不使用该文件夹，也不会改动其中的任何内容。请在它恢复可用后重新启动客户端。</translation>
     </message>
+    <message>
+        <source>The folder %1 cannot be reached (is its disk mounted?). This time the client runs without it and changes nothing there; no other folder could be made for its files either, so this run keeps none of its settings and files. Start the client again once the folder is back.</source>
+        <translation>无法访问文件夹 %1（它所在的磁盘是否已挂载？）。本次运行客户端不使用该文件夹，也不会改动其中的任何内容；同时也无法为其文件另建文件夹，因此本次运行不会保存任何设置和文件。请在该文件夹恢复可用后重新启动客户端。</translation>
+    </message>
 </context>
 <context>
     <name>QZClient</name>

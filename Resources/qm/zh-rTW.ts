@@ -3072,6 +3072,10 @@ please reconnect it(%1)</source>
         <source>The folder %1 cannot be reached (is its disk mounted?). This time the client runs without it and changes nothing there. Start the client again once it is back.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The folder %1 cannot be reached (is its disk mounted?). This time the client runs without it and changes nothing there; no other folder could be made for its files either, so this run keeps none of its settings and files. Start the client again once the folder is back.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QZClient</name>

@@ -41,9 +41,15 @@ std::string LocalTimeText() {
     return text;
 }
 
+// Whether lstat's answer describes a folder of the client's own: a real folder that the effective user owns.
+// Another user's folder is never made private or written into, whoever runs the client (root may do both).
+bool IsOwnFolder(const struct stat& info) {
+    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
+}
+
 // Whether the place is free or holds an entry of the kind wanted; info receives what lstat saw.
 bool IsFreeOrKind(const std::string& path, bool bFolder, struct stat& info) {
-    return !IsPresent(path, &info) || (bFolder ? S_ISDIR(info.st_mode) : isOwnFile(info));
+    return !IsPresent(path, &info) || (bFolder ? IsOwnFolder(info) : isOwnFile(info));
 }
 
 // Sets aside what is at path unless it is of the kind wanted. Another thread that set it aside first (the
@@ -102,8 +108,16 @@ std::string OpenFolderPath(int fd, const std::string& entry) {
 bool isSystemPlace(const std::string& realPath) {
     static const char* const kSystemFolders[] = {"/bin",    "/boot", "/dev", "/etc",  "/lib", "/lib32", "/lib64",
                                                  "/libx32", "/proc", "/run", "/sbin", "/sys", "/usr",   "/var"};
+    // The folders that hold the users' homes, services' data, added programs and mounted disks: what lies below
+    // them is someone's, the folders themselves are the system's.
+    static const char* const kSharedTops[] = {"/home", "/media", "/mnt", "/opt", "/root", "/srv"};
     if (realPath.empty() || realPath == "/") {
         return true;
+    }
+    for (const char* szFolder : kSharedTops) {
+        if (realPath == szFolder) {
+            return true;
+        }
     }
     const std::string home = RealHome();
     if ((!home.empty() && IsAtOrBelow(realPath, home)) ||
@@ -192,7 +206,7 @@ int openOwnFile(const std::string& path, int flags, mode_t mode, OwnPlace* pPlac
 OwnPlace makeOwnFolder(const std::string& path) {
     const std::string entry = EntryPath(path);
     struct stat info {};
-    const bool bFolder = IsPresent(entry, &info) && S_ISDIR(info.st_mode);
+    const bool bFolder = IsPresent(entry, &info) && IsOwnFolder(info);
     OwnPlace place = bFolder ? OwnPlace{true, std::string(), 0, false} : KeepKind(entry, true);
     if (!place.ok || (bFolder && (info.st_mode & 077) == 0)) {
         return place;
@@ -201,9 +215,9 @@ OwnPlace makeOwnFolder(const std::string& path) {
         return place;
     }
     // A folder of the client's own that others may enter (or one made meanwhile) is made private, through the
-    // folder itself: never through a name that could have become a link since.
+    // folder itself: never through a name that could have become a link since, nor another user's folder.
     const int fd = ::open(entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    place.ok = fd >= 0 && ::fstat(fd, &info) == 0;
+    place.ok = fd >= 0 && ::fstat(fd, &info) == 0 && IsOwnFolder(info);
     if (place.ok && (info.st_mode & 077) != 0) {
         ::fchmod(fd, 0700);
     }

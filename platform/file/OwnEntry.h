@@ -42,7 +42,8 @@ OwnPlace keepOwnFile(const std::string& path, const std::vector<std::string>& co
 int openOwnFile(const std::string& path, int flags, mode_t mode, OwnPlace* pPlace = nullptr);
 
 // Makes path a real folder of the client's own, private to the user (0700): a missing one is made, one open
-// to others is closed to them, and whatever is in the place and is not a real folder is set aside first.
+// to others is closed to them, and whatever is in the place and is not a real folder that the effective user
+// owns (another user's folder too, whoever runs the client) is set aside first.
 OwnPlace makeOwnFolder(const std::string& path);
 
 // makeOwnFolder for a root of the client's own folders (the data folder, the cache folder, the folder of the
@@ -58,8 +59,9 @@ OwnPlace makeOwnFolder(const std::string& path);
 OwnPlace makeOwnRootFolder(const std::string& path);
 
 // Whether a folder, by its real path (no link in it), is a system place that a root of the client's folders
-// never leads to: "/" itself, or at or below /bin, /boot, /dev, /etc, /lib, /lib32, /lib64, /libx32, /proc,
-// /run, /sbin, /sys, /usr or /var, unless it is the user's home or lies below it ($HOME, else the home of the
+// never leads to: "/" itself; /home, /media, /mnt, /opt, /root or /srv themselves (what lies below them is
+// decided by its owner); or at or below /bin, /boot, /dev, /etc, /lib, /lib32, /lib64, /libx32, /proc, /run,
+// /sbin, /sys, /usr or /var, unless it is the user's home or lies below it ($HOME, else the home of the
 // password entry; a home of "/" counts as none) or lies below /run/media (where desktops mount removable
 // disks).
 bool isSystemPlace(const std::string& realPath);

@@ -8,11 +8,15 @@
 // followed, and the folder keeps its mode; a link to a shared place (a folder everyone may write, or with the
 // sticky bit) or to a system folder (whoever runs the test: root owns /etc) is set aside. A link there to a
 // folder that is missing (a disk not mounted) stays as it is, and the run keeps its files in a private folder
-// of its own until its end, the folder back or not.
+// of its own until its end, the folder back or not: in the system's temporary folder, else in the user's
+// runtime folder, else in the standard /tmp, never at "/"; where none can be made, the run keeps nothing and
+// says so. A folder of another user's where the client keeps a folder is set aside, whoever runs the test.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +32,7 @@
 #include "PlantedEntry.h"
 #include "SqliteStore.h"
 #include "TestFiles.h"
+#include "interface/QZCommonDlg.h"
 #include "log/QZLog.h"
 
 namespace {
@@ -69,6 +74,67 @@ bool WriteOwnFile(const QString& strUse, const QString& strPath) {
                                : strUse == "store"  ? QByteArray()
                                                     : QByteArray(8, '\0');  // version 0, no records
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// Sets an environment variable (unsets it for a null value) while it lives, and gives the old one back.
+class CEnvironmentSet {
+public:
+    CEnvironmentSet(const char* szName, const QByteArray& value)
+        : m_szName(szName), m_bHad(qEnvironmentVariableIsSet(szName)), m_old(qgetenv(szName)) {
+        if (value.isNull()) {
+            qunsetenv(szName);
+        } else {
+            qputenv(szName, value);
+        }
+    }
+    ~CEnvironmentSet() {
+        if (m_bHad) {
+            qputenv(m_szName, m_old);
+        } else {
+            qunsetenv(m_szName);
+        }
+    }
+
+private:
+    const char* m_szName;
+    bool m_bHad;
+    QByteArray m_old;
+};
+
+// The texts of the common message box while it lives (shown to no one).
+class CRecordedBoxes {
+public:
+    CRecordedBoxes() {
+        Texts().clear();
+        globalSetShowCommonDlgFunc([](const QString& strText, int) {
+            Texts() << strText;
+            return DEF_COMMONDLG_RESULT_OK;
+        });
+    }
+    ~CRecordedBoxes() { globalSetShowCommonDlgFunc(nullptr); }
+    static QStringList& Texts() {
+        static QStringList texts;
+        return texts;
+    }
+};
+
+// The entries named "NimboLumadeskIntl-*" at the root of the file system.
+QStringList AtFileSystemRoot() {
+    return QDir("/").entryList({"NimboLumadeskIntl-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+// Saves through the client's getters as the end of a run does (the settings, the per-user download list,
+// the web-image index); whether every file took its bytes.
+bool SaveAsAtExit() {
+    globalWriteSetting(DEF_SETTING_KEY_CURLOCATION, "Asia");
+    QString strRead;
+    bool bSaved = globalReadSetting(DEF_SETTING_KEY_CURLOCATION, strRead) && strRead == "Asia";
+    for (const QString& strPath : {globalGetUserDir(7) + "CloudStorageDownloadInfo.dat",
+                                   globalGetWebImageDownloadDir() + "WebImageDownload.dat"}) {
+        QFile file(strPath);
+        bSaved = file.open(QIODevice::WriteOnly) && file.write(QByteArray(8, '\0')) == 8 && file.flush() && bSaved;
+    }
+    return bSaved;
 }
 
 }  // namespace
@@ -303,6 +369,12 @@ private slots:
                 << QString(szFolder) << QString("/var/tmp/") << false;
             QTest::addRow("%s, user's folder outside the home", szFolder)
                 << QString(szFolder) << QDir::tempPath() + "/" << true;
+            // The folders of homes, services, programs and disks themselves; a folder of the user's below them.
+            for (const char* szTop : {"/home", "/media", "/mnt", "/opt", "/root", "/srv"}) {
+                QTest::addRow("%s, %s", szFolder, szTop) << QString(szFolder) << QString(szTop) << false;
+                QTest::addRow("%s, user's folder in %s", szFolder, szTop)
+                    << QString(szFolder) << QString(szTop) + "/" << true;
+            }
         }
     }
     void rootLinkByPlace() {
@@ -310,6 +382,9 @@ private slots:
         QFETCH(QString, target);
         QFETCH(bool, followed);
         const QString strPlace = RootPlace(folder);
+        if (!QFileInfo(QDir::cleanPath(target)).isDir()) {
+            QSKIP(qPrintable(target + " is not on this system"));
+        }
         // A folder of the user's own (0750) made for the row where the row names a folder to make it in.
         std::unique_ptr<QTemporaryDir> pMade;
         QString strTarget = QDir::cleanPath(target);
@@ -398,6 +473,182 @@ private slots:
         QCOMPARE(QDir(strTarget).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
         QCOMPARE(QFileInfo(QDir::cleanPath(strPlace)).symLinkTarget(), strTarget);
         QVERIFY(QDir(strUsed).removeRecursively());
+    }
+
+    // A link at the data folder to a folder that is missing, by where a folder for the run can be made: in the
+    // system's temporary folder (TMPDIR), else in the user's runtime folder when it is the user's own and
+    // private, else in the standard /tmp; never at the root of the file system (Qt names no temporary folder
+    // for a TMPDIR that does not exist) and never through the link. Where none can be made the run keeps
+    // nothing: every save fails and the box says so. Either way nothing reaches the folder once it is back.
+    // Rows with a read-only /tmp run in a child of the test, in a mount namespace of its own where a read-only
+    // file system covers /tmp (root writes anywhere else).
+    void standInPlace_data() {
+        QTest::addColumn<QString>("tmpdir");
+        QTest::addColumn<QString>("runtime");
+        QTest::addColumn<bool>("tmpReadOnly");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("TMPDIR missing") << QString("missing") << QString("private") << false << QString("runtime");
+        QTest::newRow("TMPDIR a file") << QString("a file") << QString("private") << false << QString("runtime");
+        QTest::newRow("TMPDIR read-only") << QString("/tmp") << QString("private") << true << QString("runtime");
+        QTest::newRow("TMPDIR usable") << QString("usable") << QString("private") << false << QString("TMPDIR");
+        QTest::newRow("TMPDIR missing, no runtime folder")
+            << QString("missing") << QString("unset") << false << QString("/tmp");
+        QTest::newRow("TMPDIR missing, runtime folder open to others")
+            << QString("missing") << QString("0755") << false << QString("/tmp");
+        QTest::newRow("TMPDIR missing, runtime folder a link")
+            << QString("missing") << QString("link") << false << QString("/tmp");
+        QTest::newRow("nowhere") << QString("missing") << QString("unset") << true << QString("nothing");
+    }
+    void standInPlace() {
+        QFETCH(QString, tmpdir);
+        QFETCH(QString, runtime);
+        QFETCH(bool, tmpReadOnly);
+        QFETCH(QString, kept);
+        if (tmpReadOnly && !qEnvironmentVariableIsSet("OWNFILE_TMP_READ_ONLY")) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("OWNFILE_TMP_READ_ONLY", "1");
+            child.setProcessEnvironment(environment);
+            child.start("unshare",
+                        {"-r", "-m", "sh", "-c", "mount -t tmpfs -o ro tmpfs /tmp || exit 77; exec \"$0\" \"$1\"",
+                         QCoreApplication::applicationFilePath(), QString("standInPlace:") + QTest::currentDataTag()});
+            if (!child.waitForStarted(10000)) {
+                QSKIP("no unshare to run the row in");
+            }
+            QVERIFY(child.waitForFinished(60000));
+            const QByteArray output = child.readAll();
+            if (child.exitCode() == 77) {
+                QSKIP(qPrintable("no read-only /tmp can be mounted here: " + output));
+            }
+            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+            return;
+        }
+        const QStringList listAtRoot = AtFileSystemRoot();
+        QVERIFY(QDir().mkpath(qEnvironmentVariable("XDG_DATA_HOME")));
+        QTemporaryDir own(qEnvironmentVariable("XDG_DATA_HOME") + "/standin-XXXXXX");
+        QVERIFY(own.isValid());
+        const QString strTmpdir = tmpdir == "missing"  ? own.filePath("no-such-folder")
+                                  : tmpdir == "a file" ? own.filePath("a-file")
+                                  : tmpdir == "usable" ? own.filePath("tmp")
+                                                       : tmpdir;
+        if (tmpdir == "a file") {
+            QFile file(strTmpdir);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else if (tmpdir == "usable") {
+            QVERIFY(QDir().mkpath(strTmpdir));
+        }
+        const QString strRuntime = own.filePath("runtime");
+        QVERIFY(QDir().mkpath(strRuntime + "-folder"));
+        QVERIFY(QFile::setPermissions(strRuntime + "-folder", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        if (runtime == "link") {
+            QVERIFY(QFile::link(strRuntime + "-folder", strRuntime));
+        } else if (runtime != "unset") {
+            QVERIFY(QDir().rename(strRuntime + "-folder", strRuntime));
+            if (runtime == "0755") {
+                QVERIFY(QFile::setPermissions(strRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                              QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                              QFile::ExeOther));
+            }
+        }
+        const CEnvironmentSet tmpdirSet("TMPDIR", QFile::encodeName(strTmpdir));
+        const CEnvironmentSet runtimeSet("XDG_RUNTIME_DIR",
+                                         runtime == "unset" ? QByteArray() : QFile::encodeName(strRuntime));
+        const QString strDisk = Outside() + "disk";
+        const QString strTarget = strDisk + "/" + QString(QTest::currentDataTag()).replace(' ', '-');
+        QVERIFY(QDir().mkpath(Outside()));
+        QVERIFY(QDir().mkpath(QFileInfo(QDir::cleanPath(DataRoot())).path()));
+        QVERIFY(QFile::link(strTarget, QDir::cleanPath(DataRoot())));
+
+        const QString strUsed = globalGetAppDataDir();
+        const QString strKeptIn = kept == "runtime" ? strRuntime : kept == "TMPDIR" ? strTmpdir : QString("/tmp");
+        if (kept == "nothing") {
+            QVERIFY2(!QFileInfo::exists(strUsed) && !strUsed.startsWith(QDir::cleanPath(DataRoot())),
+                     qPrintable(strUsed));
+            QVERIFY(!SaveAsAtExit());
+        } else {
+            QVERIFY2(strUsed.startsWith(strKeptIn + "/NimboLumadeskIntl-") && strUsed.endsWith('/'),
+                     qPrintable(strUsed));
+            QVERIFY(testIsOwnEntry(strUsed, true));
+            QCOMPARE(testFileMode(strUsed), 0700);
+            QVERIFY(SaveAsAtExit());
+        }
+        QCOMPARE(AtFileSystemRoot(), listAtRoot);
+        {
+            const CRecordedBoxes boxes;
+            globalTellUnreachableRootFolders();
+            QCOMPARE(CRecordedBoxes::Texts().size(), 1);
+            QVERIFY2(CRecordedBoxes::Texts().first().contains(strTarget), qPrintable(CRecordedBoxes::Texts().first()));
+            QCOMPARE(CRecordedBoxes::Texts().first().contains("this run keeps none of its settings and files"),
+                     kept == "nothing");
+        }
+
+        // The disk is back while the client runs: what the run saves at its end stays off it.
+        QVERIFY(QDir().mkpath(strTarget));
+        QCOMPARE(globalGetAppDataDir(), strUsed);
+        QCOMPARE(SaveAsAtExit(), kept != "nothing");
+        QCOMPARE(QDir(strTarget).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QFileInfo(QDir::cleanPath(DataRoot())).symLinkTarget(), strTarget);
+        QCOMPARE(AtFileSystemRoot(), listAtRoot);
+        if (kept != "nothing") {
+            QVERIFY(QDir(strUsed).removeRecursively());
+        }
+    }
+
+    // A folder of another user's where the client keeps one of its folders (in its data folder, or in the
+    // folder the data folder's link leads to: a data folder moved to /srv by root) is set aside as it is,
+    // neither made private nor written into, and a folder of the client's own is made in its place. Only root
+    // can make a folder owned by another user.
+    void othersFolderBelowRoot_data() {
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<QString>("sub");
+        for (const char* szSub : {"users", "update"}) {
+            QTest::addRow("data folder, %s", szSub) << false << QString(szSub);
+            QTest::addRow("linked data folder, %s", szSub) << true << QString(szSub);
+        }
+    }
+    void othersFolderBelowRoot() {
+        QFETCH(bool, linked);
+        QFETCH(QString, sub);
+        if (::geteuid() != 0) {
+            QSKIP("only root can make a folder owned by another user");
+        }
+        const uid_t other = 65534;
+        QString strBase = DataRoot();
+        if (linked) {
+            QVERIFY(QDir().mkpath(Outside()));
+            QVERIFY(QFile::setPermissions(Outside(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            QVERIFY(QDir().mkpath(QFileInfo(QDir::cleanPath(DataRoot())).path()));
+            QVERIFY(QFile::link(QDir::cleanPath(Outside()), QDir::cleanPath(DataRoot())));
+            strBase = Outside();
+        }
+        QCOMPARE(globalGetAppDataDir(), DataRoot());
+        const QString strTheirs = strBase + sub;
+        QVERIFY(QDir().mkpath(strTheirs));
+        QVERIFY(QFile::setPermissions(strTheirs, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                     QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                     QFile::ExeOther));
+        QVERIFY(WriteOwnFile("list", strTheirs + "/theirs"));
+        QCOMPARE(::chown(QFile::encodeName(strTheirs + "/theirs").constData(), other, other), 0);
+        QCOMPARE(::chown(QFile::encodeName(strTheirs).constData(), other, other), 0);
+
+        const QString strGot = sub == "users" ? globalGetUserDir(7) : globalGetUpdateDir();
+        QVERIFY2(strGot.startsWith(DataRoot() + sub + "/"), qPrintable(strGot));
+        const QStringList listAside = testSetAsideBeside(strTheirs);
+        QCOMPARE(listAside.size(), 1);
+        const QString strAside = QDir(strBase).filePath(listAside.first());
+        struct stat aside {};
+        QCOMPARE(::lstat(QFile::encodeName(strAside).constData(), &aside), 0);
+        QCOMPARE(aside.st_uid, other);
+        QCOMPARE(testFileMode(strAside), 0755);
+        QCOMPARE(QDir(strAside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"theirs"});
+        struct stat made {};
+        QCOMPARE(::lstat(QFile::encodeName(strTheirs).constData(), &made), 0);
+        QVERIFY(S_ISDIR(made.st_mode));
+        QCOMPARE(made.st_uid, ::geteuid());
+        QCOMPARE(testFileMode(strTheirs), 0700);
+        QVERIFY(ClientLog().contains(QString("%1/ was not the client's").arg(DataRoot() + sub)));
     }
 };
 

@@ -15,7 +15,8 @@
 // brings the update's dialog forward. Each test starts from the signed-in window with its cameras, whatever
 // the one before left. An update check answered far
 // beyond the size of a JSON reply costs no memory; one answered with a redirect, or whose connection
-// closes before the answer, fails and asks nothing, and goes no more often than its own tries.
+// closes before the answer, fails and asks nothing, and goes no more often than its own tries. An offer that
+// comes while the notice of a folder out of reach is up waits until the user closed the notice.
 // Screenshots of the dialogs go to LUMADESK_SHOT_DIR when it is set.
 
 #include <QAccessible>
@@ -48,8 +49,10 @@
 #include "GlobalClock.h"
 #include "GlobalCrypto.h"
 #include "GlobalSetting.h"
-#include "LoginPageChild.h"
+#include "LogLines.h"
 #include "LogicUpdate.h"
+#include "LoginPageChild.h"
+#include "OwnFile.h"
 #include "PlainHttpServer.h"
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
@@ -62,10 +65,10 @@
 #include "UIQZLogin.h"
 #include "UIQZMainFrame.h"
 #include "UIUpdateDialogs.h"
+#include "instance/QZSingleInstance.h"
 #include "interface/IUIDeviceList.h"
 #include "log/QZLog.h"
 #include "session/QZUserInfoMgr.h"
-#include "instance/QZSingleInstance.h"
 #include "shell/QZInstallerLauncher.h"
 
 namespace {
@@ -547,6 +550,83 @@ private slots:
         QCOMPARE(download, QRect(47, 392, 290, 38));
         QVERIFY(!m_pClient->isVisible());  // declining a forced update ends the client
         QCOMPARE(m_launcher.m_listCalls.size(), 0);
+    }
+
+    // At a start with a folder of the client's out of reach, the notice saying so comes first; the update's
+    // offer that arrives while it is up waits for it to be closed and then comes, never over it.
+    void updateOfferAfterUnreachableNotice() {
+        // The cache folder found to be a link to a folder on a disk that is away, in a home of the test's own
+        // for that look: the client's own folders stay as they are.
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const QString strAway = elsewhere.filePath("away");
+        const QString strLog = globalGetLogsDir() + "checkupdate.log";
+        const QString strOffered = "CLogicUpdate::DealResultUpgrade: update offered";
+        const auto lookAtCache = [&elsewhere] {
+            const QByteArray kept = qgetenv("XDG_CACHE_HOME");
+            qputenv("XDG_CACHE_HOME", QFile::encodeName(elsewhere.path()));
+            globalGetTempDir();
+            qputenv("XDG_CACHE_HOME", kept);
+        };
+        QVERIFY(QFile::link(strAway, elsewhere.filePath("NimboLumadeskIntl")));
+        lookAtCache();
+        const auto forget = qScopeGuard([&] {
+            for (const STRU_UNREACHABLE_ROOT& root : globalUnreachableRootFolders()) {
+                if (root.strTarget == strAway && !root.strStandIn.isEmpty()) {
+                    QDir(root.strStandIn).removeRecursively();
+                }
+            }
+            QFile::remove(elsewhere.filePath("NimboLumadeskIntl"));
+            lookAtCache();
+        });
+
+        SetUpdate(QJsonObject{
+            {"needUpdate", "true"}, {"forceUpdate", "false"}, {"message", "Faster video"}, {"installer", "INSTALLER"}});
+        CLogicUpdate update(qApp, m_pClient);
+        QSignalSpy finished(&update, &CLogicUpdate::signal_checkFinished);
+        const int iOfferedBefore = globalCountLoggedLines(strLog, strOffered);
+        // The offer, whenever it is up: whether the notice was on the screen then, and put off.
+        bool bAsked = false;
+        bool bOverNotice = false;
+        QTimer offerWatch;
+        connect(&offerWatch, &QTimer::timeout, this, [&] {
+            if (auto* pDialog = qobject_cast<CUIUpdateAffirm*>(QApplication::activeModalWidget())) {
+                bAsked = true;
+                for (QWidget* pWidget : QApplication::topLevelWidgets()) {
+                    bOverNotice = bOverNotice || (qobject_cast<CQZCommonShowDlg*>(pWidget) && pWidget->isVisible());
+                }
+                pDialog->findChild<QPushButton*>("pushButton_RemindLater")->click();
+            }
+        });
+        offerWatch.start(50);
+        // The notice, once it is up: the check is asked for and answered while it stays, then it is closed.
+        QString strNotice;
+        bool bOfferWhileNotice = false;
+        auto* pPoll = new std::function<void()>;
+        *pPoll = [&, pPoll] {
+            auto* pNotice = qobject_cast<CQZCommonShowDlg*>(QApplication::activeModalWidget());
+            if (!pNotice) {
+                QTimer::singleShot(50, *pPoll);
+                return;
+            }
+            const QList<QLabel*> listLabels = pNotice->findChildren<QLabel*>();
+            for (QLabel* pLabel : listLabels) {
+                strNotice += pLabel->text();
+            }
+            update.CheckUpdate();
+            const auto offered = [&] { return globalCountLoggedLines(strLog, strOffered) > iOfferedBefore; };
+            bOfferWhileNotice = QTest::qWaitFor([&] { return bAsked || offered(); }, 20000) && offered();
+            pNotice->findChild<QPushButton*>("pushButton_OK")->click();
+            delete pPoll;
+        };
+        QTimer::singleShot(0, *pPoll);
+        QTimer::singleShot(0, [] { globalTellUnreachableRootFolders(); });
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
+        QVERIFY2(strNotice.contains(strAway), qPrintable(strNotice));
+        QVERIFY(bAsked);
+        QVERIFY(!bOverNotice);
+        QVERIFY(bOfferWhileNotice);
+        QVERIFY(m_pClient->isVisible());
     }
 
     void downloads_data() {
