@@ -105,8 +105,13 @@ QByteArray FirstData(const QByteArray& mechanism) {
         return QByteArray::number(::getuid()).toHex();
     }
     if (mechanism == "DBUS_COOKIE_SHA1") {
-        const passwd* pUser = ::getpwuid(::getuid());
-        return pUser ? QByteArray(pUser->pw_name).toHex() : QByteArray::number(::getuid()).toHex();
+        // The re-entrant form: the buses are asked on several threads at once.
+        struct passwd entry {};
+        struct passwd* pUser = nullptr;
+        char buffer[4096];
+        return ::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &pUser) == 0 && pUser && pUser->pw_name
+                   ? QByteArray(pUser->pw_name).toHex()
+                   : QByteArray::number(::getuid()).toHex();
     }
     return QByteArray("NimboLumadeskIntl").toHex();  // ANONYMOUS: a trace of who connects
 }
