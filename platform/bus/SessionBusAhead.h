@@ -28,13 +28,13 @@ struct AskedBus {
 // session bus once it has answered within kBusAnswerMs. Called once, after the application object exists.
 void globalConnectSessionBusAhead();
 
-// Waits until both buses have answered or count as silent (kBusAnswerMs after they were asked at most). A silent
-// bus is logged, with what it did, and left out of this run: the D-Bus library (for the session bus), or Qt's
-// accessibility as it is made here (for the accessibility bus), is given an address of it that the library
-// refuses at once, so that no D-Bus call of Qt or of the client waits on it; the programs the client starts keep
-// the user's addresses. Called once on the GUI thread, once the log is open and before anything else asks for a
-// bus (the D-Bus library reads the addresses of every bus at its first connection to one) or sets a widget's
-// accessible text.
+// Waits until both buses have answered or count as silent (kBusAnswerMs after they were asked at most; org.a11y.Bus
+// and the bus it names, kBusAnswerMs after the session bus answered). A silent bus is logged, with what it did,
+// and left out of this run: the D-Bus library (for the session bus), or Qt's accessibility as it is made here
+// (for the accessibility bus), is given an address of it that the library refuses at once, so that no D-Bus call
+// of Qt or of the client waits on it; the programs the client starts keep the user's addresses. Called once on
+// the GUI thread, once the log is open and before anything else asks for a bus (the D-Bus library reads the
+// addresses of every bus at its first connection to one) or sets a widget's accessible text.
 void globalSettleSessionBus();
 
 // Asks org.a11y.Bus on the session bus at strSessionBus (one that has answered globalAskBus) as Qt's
