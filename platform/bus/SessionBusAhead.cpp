@@ -2,12 +2,14 @@
 
 #include <QAccessible>
 #include <QDBusConnection>
+#include <QDeadlineTimer>
 
 #include <cstdlib>
 #include <cstring>
 #include <future>
 #include <utility>
 
+#include <dbus/dbus.h>
 #include <xcb/xcb.h>
 
 #include "SystemBusAhead.h"
@@ -20,12 +22,9 @@ const char* const kSessionBusVariable = "DBUS_SESSION_BUS_ADDRESS";
 const char* const kAccessibilityBusVariable = "AT_SPI_BUS_ADDRESS";
 // An address of a kind the D-Bus library does not know: every connection to it fails at once.
 const char* const kNoBus = "none:";
-
-// A bus's address, and what the bus did when it was asked there.
-struct AskedBus {
-    QString strAddress;
-    BusAnswer answer;
-};
+// The service on the session bus that names the accessibility bus and says whether accessibility is on.
+const char* const kA11yService = "org.a11y.Bus";
+const char* const kA11yPath = "/org/a11y/bus";
 
 // What the session bus did, once it was asked.
 std::shared_future<AskedBus>& SessionAnswered() {
@@ -71,19 +70,142 @@ QString RootWindowAccessibilityBus() {
     return strAddress;
 }
 
-// Begins asking a bus on a thread of its own; fnAnswered runs there once it has answered.
-void AskAhead(const char* szName, std::shared_future<AskedBus>& answered, std::function<QString()> fnAddress,
+// A call's reply on a connection of the look's own, within the deadline; null when none came (no reply in
+// time, or the connection closed: *pAnswered false) or the callee answered with an error (*pAnswered true).
+DBusMessage* Call(DBusConnection* pConnection, DBusMessage* pCall, const QDeadlineTimer& deadline, bool* pAnswered) {
+    DBusError error;
+    dbus_error_init(&error);
+    DBusMessage* pReply = dbus_connection_send_with_reply_and_block(
+        pConnection, pCall, int(qMax<qint64>(deadline.remainingTime(), 1)), &error);
+    dbus_message_unref(pCall);
+    *pAnswered = pReply || (dbus_error_is_set(&error) && !dbus_error_has_name(&error, DBUS_ERROR_NO_REPLY) &&
+                            !dbus_error_has_name(&error, DBUS_ERROR_DISCONNECTED));
+    dbus_error_free(&error);
+    return pReply;
+}
+
+// The reply's one value of the type (a boolean, or a string's characters), looked for inside a variant too;
+// false when it has none.
+bool ReplyValue(DBusMessage* pReply, int iType, void* pValue) {
+    DBusMessageIter iter;
+    if (!dbus_message_iter_init(pReply, &iter)) {
+        return false;
+    }
+    DBusMessageIter variant;
+    if (dbus_message_iter_get_arg_type(&iter) == DBUS_TYPE_VARIANT) {
+        dbus_message_iter_recurse(&iter, &variant);
+        iter = variant;
+    }
+    if (dbus_message_iter_get_arg_type(&iter) != iType) {
+        return false;
+    }
+    dbus_message_iter_get_basic(&iter, pValue);
+    return true;
+}
+
+// Asks org.a11y.Bus on the session bus over the connection, as Qt's accessibility does: whether it runs
+// (without starting it), whether accessibility is on, and then the accessibility bus's address. What Qt's
+// accessibility reads as no (an error, a value of another type) counts as answered.
+BusAnswer AskA11yService(DBusConnection* pConnection, const QDeadlineTimer& deadline, int iTimeoutMs,
+                         QString* pAddress) {
+    bool bAnswered = false;
+    const auto notAnswered = [iTimeoutMs](const char* szWhat) {
+        return BusAnswer{false, QStringLiteral("%1 within %2 ms").arg(QLatin1String(szWhat)).arg(iTimeoutMs)};
+    };
+    const char* const szName = kA11yService;
+    DBusMessage* pCall = dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                      "org.freedesktop.DBus", "NameHasOwner");
+    dbus_message_append_args(pCall, DBUS_TYPE_STRING, &szName, DBUS_TYPE_INVALID);
+    DBusMessage* pReply = Call(pConnection, pCall, deadline, &bAnswered);
+    if (!bAnswered) {
+        return notAnswered("could not be found: the session bus did not say whether org.a11y.Bus runs");
+    }
+    dbus_bool_t bValue = FALSE;
+    const bool bRuns = pReply && ReplyValue(pReply, DBUS_TYPE_BOOLEAN, &bValue) && bValue;
+    if (pReply) {
+        dbus_message_unref(pReply);
+    }
+    if (!bRuns) {
+        return {true, QString()};
+    }
+    // On where the screen reader is on, or accessibility is (or always, as Qt's variable for it says).
+    bool bOn = qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+    for (const char* szProperty : {"ScreenReaderEnabled", "IsEnabled"}) {
+        if (bOn) {
+            break;
+        }
+        const char* const szInterface = "org.a11y.Status";
+        pCall = dbus_message_new_method_call(kA11yService, kA11yPath, "org.freedesktop.DBus.Properties", "Get");
+        dbus_message_append_args(pCall, DBUS_TYPE_STRING, &szInterface, DBUS_TYPE_STRING, &szProperty,
+                                 DBUS_TYPE_INVALID);
+        pReply = Call(pConnection, pCall, deadline, &bAnswered);
+        if (!bAnswered) {
+            return notAnswered("could not be found: org.a11y.Bus did not say whether accessibility is on");
+        }
+        bValue = FALSE;
+        bOn = pReply && ReplyValue(pReply, DBUS_TYPE_BOOLEAN, &bValue) && bValue;
+        if (pReply) {
+            dbus_message_unref(pReply);
+        }
+    }
+    if (!bOn) {
+        return {true, QString()};
+    }
+    pCall = dbus_message_new_method_call(kA11yService, kA11yPath, kA11yService, "GetAddress");
+    pReply = Call(pConnection, pCall, deadline, &bAnswered);
+    if (!bAnswered) {
+        return notAnswered("could not be found: org.a11y.Bus did not give its address");
+    }
+    const char* szAddress = nullptr;
+    if (pReply && ReplyValue(pReply, DBUS_TYPE_STRING, &szAddress)) {
+        *pAddress = QString::fromUtf8(szAddress);
+    }
+    if (pReply) {
+        dbus_message_unref(pReply);
+    }
+    return pAddress->isEmpty() ? BusAnswer{true, QString()}
+                               : globalAskBus(*pAddress, int(qMax<qint64>(deadline.remainingTime(), 1)));
+}
+
+// Begins asking a bus on a thread of its own (fnAsk says where, and what it did); fnAnswered runs there once
+// it has answered.
+void AskAhead(const char* szName, std::shared_future<AskedBus>& answered, std::function<AskedBus()> fnAsk,
               std::function<void()> fnAnswered = {}) {
     auto pAnswered = std::make_shared<std::promise<AskedBus>>();
     answered = pAnswered->get_future().share();
-    globalRunJoinedAtExit(szName, [pAnswered, fnAddress = std::move(fnAddress), fnAnswered = std::move(fnAnswered)] {
-        const QString strAddress = fnAddress();
-        const BusAnswer answer = globalAskBus(strAddress, kBusAnswerMs);
-        pAnswered->set_value({strAddress, answer});
-        if (answer.bAnswers && fnAnswered) {
+    globalRunJoinedAtExit(szName, [pAnswered, fnAsk = std::move(fnAsk), fnAnswered = std::move(fnAnswered)] {
+        const AskedBus asked = fnAsk();
+        pAnswered->set_value(asked);
+        if (asked.answer.bAnswers && fnAnswered) {
             fnAnswered();
         }
     });
+}
+
+// Asks the bus at the address, within kBusAnswerMs.
+AskedBus AskAt(const QString& strAddress) {
+    return {strAddress, globalAskBus(strAddress, kBusAnswerMs)};
+}
+
+// The accessibility bus Qt's accessibility would join where its variable names none, asked: the one the root
+// window names, and org.a11y.Bus on the session bus, which Qt's accessibility asks (on the GUI thread, each
+// call waiting up to 25 s) whether accessibility is on and, where it is, where its bus is. org.a11y.Bus is asked
+// once the session bus has answered, over a connection of the look's own, within kBusAnswerMs from then. A
+// session bus left out of the run, or reached only through a helper the D-Bus library starts, is not asked.
+AskedBus AskUnnamedAccessibilityBus() {
+    const QString strRoot = RootWindowAccessibilityBus();
+    if (!strRoot.isEmpty()) {
+        const AskedBus root = AskAt(strRoot);
+        if (!root.answer.bAnswers) {
+            return root;
+        }
+    }
+    const AskedBus session = SessionAnswered().get();
+    if (!session.answer.bAnswers || session.strAddress.contains(QLatin1String("autolaunch:")) ||
+        session.strAddress.contains(QLatin1String("unixexec:"))) {
+        return {strRoot, {true, QString()}};
+    }
+    return globalAskAccessibilityBusOf(session.strAddress, kBusAnswerMs);
 }
 
 // Sets the environment variable to kNoBus while fn runs, then gives it back as it was (or unset).
@@ -101,11 +223,30 @@ void WithoutBus(const char* szVariable, const std::function<void()>& fn) {
 
 }  // namespace
 
+AskedBus globalAskAccessibilityBusOf(const QString& strSessionBus, int iTimeoutMs) {
+    const QDeadlineTimer deadline(iTimeoutMs);
+    const QString strNamed = QStringLiteral("named by org.a11y.Bus on the session bus");
+    QString strWhy;
+    DBusConnection* pConnection = globalJoinBus(strSessionBus, iTimeoutMs, {}, &strWhy);
+    if (!pConnection) {
+        return {strNamed,
+                {false, QStringLiteral("could not be found: the session bus could not be joined (%1)").arg(strWhy)}};
+    }
+    QString strAddress;
+    const BusAnswer answer = AskA11yService(pConnection, deadline, iTimeoutMs, &strAddress);
+    dbus_connection_close(pConnection);
+    dbus_connection_unref(pConnection);
+    return {strAddress.isEmpty() ? strNamed : strAddress, answer};
+}
+
 void globalConnectSessionBusAhead() {
-    AskAhead("SessionBusAhead", SessionAnswered(), &globalSessionBusAddress, [] { QDBusConnection::sessionBus(); });
+    AskAhead(
+        "SessionBusAhead", SessionAnswered(), [] { return AskAt(globalSessionBusAddress()); },
+        [] { QDBusConnection::sessionBus(); });
     AskAhead("A11yBusAhead", AccessibilityAnswered(), [] {
-        return qEnvironmentVariableIsEmpty(kAccessibilityBusVariable) ? RootWindowAccessibilityBus()
-                                                                      : qEnvironmentVariable(kAccessibilityBusVariable);
+        return qEnvironmentVariableIsEmpty(kAccessibilityBusVariable)
+                   ? AskUnnamedAccessibilityBus()
+                   : AskAt(qEnvironmentVariable(kAccessibilityBusVariable));
     });
 }
 

@@ -105,8 +105,13 @@ QByteArray FirstData(const QByteArray& mechanism) {
         return QByteArray::number(::getuid()).toHex();
     }
     if (mechanism == "DBUS_COOKIE_SHA1") {
-        const passwd* pUser = ::getpwuid(::getuid());
-        return pUser ? QByteArray(pUser->pw_name).toHex() : QByteArray::number(::getuid()).toHex();
+        // The re-entrant form: the buses are asked on several threads at once.
+        struct passwd entry {};
+        struct passwd* pUser = nullptr;
+        char buffer[4096];
+        return ::getpwuid_r(::getuid(), &entry, buffer, sizeof buffer, &pUser) == 0 && pUser && pUser->pw_name
+                   ? QByteArray(pUser->pw_name).toHex()
+                   : QByteArray::number(::getuid()).toHex();
     }
     return QByteArray("NimboLumadeskIntl").toHex();  // ANONYMOUS: a trace of who connects
 }
@@ -245,46 +250,17 @@ public:
     CSystemBusListener& operator=(const CSystemBusListener&) = delete;
 
     // Connects, says Hello and asks for the signal's broadcasts from its sender; false (logged) when the bus
-    // refused or did not answer in time, or the program's end began (iEndFd readable) meanwhile. The library's
-    // own wait for the authentication has no end: the thread drives it, within the bound.
+    // refused or did not answer in time, or the program's end began (iEndFd readable) meanwhile.
     bool Join(const QString& strAddresses, int iEndFd) {
-        const QDeadlineTimer deadline(kBusAnswerMs);
-        DBusError error;
-        dbus_error_init(&error);
-        m_pConnection = dbus_connection_open_private(strAddresses.toLocal8Bit().constData(), &error);
         QString strWhy;
-        if (m_pConnection) {
-            dbus_connection_set_exit_on_disconnect(m_pConnection, FALSE);
-            while (!dbus_connection_get_is_authenticated(m_pConnection) && strWhy.isEmpty()) {
-                if (EndAsked(iEndFd)) {
-                    return false;
-                }
-                if (!dbus_connection_get_is_connected(m_pConnection)) {
-                    strWhy = QStringLiteral("it closed the connection during the authentication");
-                } else if (deadline.hasExpired()) {
-                    strWhy = QStringLiteral("the authentication was not answered within %1 ms").arg(kBusAnswerMs);
-                } else {
-                    dbus_connection_read_write(m_pConnection, int(qMin<qint64>(deadline.remainingTime(), 100)));
-                }
+        m_pConnection = globalJoinBus(
+            strAddresses, kBusAnswerMs, [iEndFd] { return EndAsked(iEndFd); }, &strWhy);
+        if (!m_pConnection) {
+            if (!strWhy.isEmpty()) {
+                QZ_LOG(L"NimboLumadeskIntl.log", enum_log_level_warning, "globalListenOnSystemBusAhead",
+                       "the system bus (%s) answered, then could not be joined (%s): left alone",
+                       qPrintable(strAddresses), qPrintable(strWhy));
             }
-        }
-        if (m_pConnection && strWhy.isEmpty()) {
-            DBusMessage* pHello = dbus_message_new_method_call(kBusName, "/org/freedesktop/DBus", kBusName, "Hello");
-            DBusMessage* pReply = dbus_connection_send_with_reply_and_block(
-                m_pConnection, pHello, int(qMax<qint64>(deadline.remainingTime(), 1)), &error);
-            dbus_message_unref(pHello);
-            if (pReply) {
-                dbus_message_unref(pReply);
-            }
-        }
-        if (dbus_error_is_set(&error)) {
-            strWhy = QString::fromUtf8(error.message);
-            dbus_error_free(&error);
-        }
-        if (!strWhy.isEmpty()) {
-            QZ_LOG(L"NimboLumadeskIntl.log", enum_log_level_warning, "globalListenOnSystemBusAhead",
-                   "the system bus (%s) answered, then could not be joined (%s): left alone", qPrintable(strAddresses),
-                   qPrintable(strWhy));
             return false;
         }
         const QByteArray rule = QByteArray("type='signal',sender='") + m_signal.szSender + "',path='" +
@@ -334,7 +310,6 @@ private:
         return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
     }
 
-    static constexpr const char* kBusName = "org.freedesktop.DBus";
     const SystemBusSignal m_signal;
     const std::function<void(bool)> m_fnReceived;
     DBusConnection* m_pConnection = nullptr;
@@ -421,6 +396,54 @@ BusAnswer globalAskBus(const QString& strAddresses, int iTimeoutMs) {
         return {true, QString()};
     }
     return {false, QStringLiteral("could not be reached (%1)").arg(strUnreached)};
+}
+
+DBusConnection* globalJoinBus(const QString& strAddresses, int iTimeoutMs, const std::function<bool()>& fnStop,
+                              QString* pWhy) {
+    const char* const szBus = "org.freedesktop.DBus";
+    const QDeadlineTimer deadline(iTimeoutMs);
+    pWhy->clear();
+    DBusError error;
+    dbus_error_init(&error);
+    DBusConnection* pConnection = dbus_connection_open_private(strAddresses.toLocal8Bit().constData(), &error);
+    if (pConnection) {
+        // The library's own wait for the authentication has no end: the caller's thread drives it, within the
+        // deadline.
+        dbus_connection_set_exit_on_disconnect(pConnection, FALSE);
+        while (!dbus_connection_get_is_authenticated(pConnection) && pWhy->isEmpty()) {
+            if (fnStop && fnStop()) {
+                dbus_connection_close(pConnection);
+                dbus_connection_unref(pConnection);
+                return nullptr;
+            }
+            if (!dbus_connection_get_is_connected(pConnection)) {
+                *pWhy = QStringLiteral("it closed the connection during the authentication");
+            } else if (deadline.hasExpired()) {
+                *pWhy = QStringLiteral("the authentication was not answered within %1 ms").arg(iTimeoutMs);
+            } else {
+                dbus_connection_read_write(pConnection, int(qMin<qint64>(deadline.remainingTime(), 100)));
+            }
+        }
+    }
+    if (pConnection && pWhy->isEmpty()) {
+        DBusMessage* pHello = dbus_message_new_method_call(szBus, "/org/freedesktop/DBus", szBus, "Hello");
+        DBusMessage* pReply = dbus_connection_send_with_reply_and_block(
+            pConnection, pHello, int(qMax<qint64>(deadline.remainingTime(), 1)), &error);
+        dbus_message_unref(pHello);
+        if (pReply) {
+            dbus_message_unref(pReply);
+        }
+    }
+    if (dbus_error_is_set(&error)) {
+        *pWhy = QString::fromUtf8(error.message);
+        dbus_error_free(&error);
+    }
+    if (pConnection && !pWhy->isEmpty()) {
+        dbus_connection_close(pConnection);
+        dbus_connection_unref(pConnection);
+        pConnection = nullptr;
+    }
+    return pConnection;
 }
 
 void globalListenOnSystemBusAhead(const SystemBusSignal& signal, std::function<void(bool)> fnReceived) {

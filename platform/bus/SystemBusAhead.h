@@ -11,6 +11,8 @@
 
 #include <functional>
 
+struct DBusConnection;
+
 // How long a bus may take to answer a new connection; past it, it counts as silent.
 inline constexpr int kBusAnswerMs = 5000;
 
@@ -47,3 +49,11 @@ QString globalSessionBusAddress();
 // connects: the authentication (by the user's id first, then as the bus offers, as the library goes on), then
 // the bus's Hello, all answered within iTimeoutMs all told. Blocks: never on the GUI thread.
 BusAnswer globalAskBus(const QString& strAddresses, int iTimeoutMs);
+
+// A connection of its own to the bus at these addresses, made by the D-Bus library (dbus_connection_open_private):
+// authenticated and past Hello within iTimeoutMs, the library's own wait for the authentication (which has no end)
+// driven on the calling thread within it. Null when the bus refused it or did not answer in time (*pWhy says
+// what happened), or when fnStop, asked between the authentication's steps, said to stop (*pWhy empty). The
+// caller closes and unrefs it (dbus_connection_close, dbus_connection_unref). Blocks: never on the GUI thread.
+DBusConnection* globalJoinBus(const QString& strAddresses, int iTimeoutMs, const std::function<bool()>& fnStop,
+                              QString* pWhy);

@@ -8,6 +8,7 @@
 // A system, session or accessibility bus that never answers, answers the authentication and then hangs, or refuses
 // it and then hangs, holds none of it up, wherever the client finds it.
 
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,12 +32,14 @@
 
 // Where the client finds the stand-in bus.
 enum class BusNamed {
-    SystemVariable,           // DBUS_SYSTEM_BUS_ADDRESS
-    SessionVariable,          // DBUS_SESSION_BUS_ADDRESS
-    SessionTcp,               // DBUS_SESSION_BUS_ADDRESS, a TCP port
-    SessionRuntimeFolder,     // no DBUS_SESSION_BUS_ADDRESS: the bus socket in XDG_RUNTIME_DIR
-    AccessibilityVariable,    // AT_SPI_BUS_ADDRESS
-    AccessibilityRootWindow,  // the X server's root window's AT_SPI_BUS
+    SystemVariable,                // DBUS_SYSTEM_BUS_ADDRESS
+    SessionVariable,               // DBUS_SESSION_BUS_ADDRESS
+    SessionTcp,                    // DBUS_SESSION_BUS_ADDRESS, a TCP port
+    SessionRuntimeFolder,          // no DBUS_SESSION_BUS_ADDRESS: the bus socket in XDG_RUNTIME_DIR
+    AccessibilityVariable,         // AT_SPI_BUS_ADDRESS
+    AccessibilityRootWindow,       // the X server's root window's AT_SPI_BUS
+    AccessibilityLauncher,         // neither: org.a11y.Bus on the session bus, the screen reader on
+    AccessibilityLauncherStopped,  // neither, and org.a11y.Bus on the session bus stopped
 };
 
 class TestE2EAnalyticsExit : public QObject {
@@ -46,10 +50,11 @@ class TestE2EAnalyticsExit : public QObject {
     // Listens where the bus is looked for as the row names it (in the folder, or on a loopback port), and
     // starts the client, its termination signals at their default actions: the stand-in takes the client's
     // connection and answers as far as its step. bAccessible: the client's widgets on the accessibility bus
-    // whether or not a screen reader runs. The bus's address, as the client logs it; empty when either does not
-    // start.
+    // whether or not a screen reader runs. pA11y: org.a11y.Bus on the session bus, for the rows where it names the
+    // bus. The bus's address, as the client logs it; empty when either does not start.
     static QString StartWithSilentBus(QProcess& client, CStandInBus& silentBus, CStandInTcpBus& tcpBus,
-                                      const QTemporaryDir& dir, BusNamed eNamed, bool bAccessible = false) {
+                                      const QTemporaryDir& dir, BusNamed eNamed, bool bAccessible = false,
+                                      CStandInA11yService* pA11y = nullptr) {
         if (!dir.isValid()) {
             return QString();
         }
@@ -86,6 +91,13 @@ class TestE2EAnalyticsExit : public QObject {
             // As the desktop's accessibility bus launcher names its bus for programs run as another user.
             if (QProcess::execute(QStringLiteral("xprop"),
                                   {"-root", "-f", "AT_SPI_BUS", "8s", "-set", "AT_SPI_BUS", strAddress}) != 0) {
+                return QString();
+            }
+            break;
+        case BusNamed::AccessibilityLauncher:
+        case BusNamed::AccessibilityLauncherStopped:
+            env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+            if (!pA11y || !pA11y->Start(env.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")), strAddress)) {
                 return QString();
             }
             break;
@@ -261,7 +273,9 @@ private slots:
     // of Qt's connects to it and waits for its answer (25 s for Hello, without end for the authentication). So for
     // the session bus the D-Bus library finds by itself (no variable: the user session's bus in the runtime folder),
     // one over TCP, and the accessibility bus that Qt's accessibility joins as the first widget gets its accessible
-    // text (named by its variable or the X server's root window). The window comes, and the session's end closes
+    // text (named by its variable or the X server's root window, or else by org.a11y.Bus on the session bus, which
+    // Qt's accessibility asks from the GUI thread whether accessibility is on, and where its bus is: a stopped one
+    // holds the window as a hung bus does). The window comes, and the session's end closes
     // it and ends the program in order with code 0 within 10 s (its end waits for the bus's answer no longer than
     // that); the client notes what the bus did. A user whose desktop session bus or accessibility bus hangs still
     // gets the window, without a screen reader for this run. A system bus that answers Hello and then hangs
@@ -317,6 +331,22 @@ private slots:
             << BusNamed::AccessibilityRootWindow << BusStep::Authentication << false << strAccessibility + strHung << 1;
         QTest::newRow("accessibility bus on the root window, stopped")
             << BusNamed::AccessibilityRootWindow << BusStep::None << false << strAccessibility + strSilent << 1;
+        QTest::newRow("accessibility bus named by org.a11y.Bus, hung after the authentication")
+            << BusNamed::AccessibilityLauncher << BusStep::Authentication << false
+            << strAccessibility + QStringLiteral("(%1) answered the authentication, then did not answer Hello within ")
+            << 1;
+        QTest::newRow("accessibility bus named by org.a11y.Bus, stopped")
+            << BusNamed::AccessibilityLauncher << BusStep::None << false
+            << strAccessibility +
+                   QStringLiteral("(%1) took the connection and did not answer its authentication within ")
+            << 1;
+        QTest::newRow("org.a11y.Bus stopped")
+            << BusNamed::AccessibilityLauncherStopped << BusStep::None << false
+            << strAccessibility + QStringLiteral(
+                                      "(named by org.a11y.Bus on the session bus) could not be found: "
+                                      "org.a11y.Bus did not say whether accessibility is on within "
+                                      "5000 ms: ")
+            << 0;
     }
     void silentBus() {
         QFETCH(BusNamed, named);
@@ -344,13 +374,17 @@ private slots:
             }
             return QString::fromUtf8(log.readAll());
         };
+        CStandInA11yService a11y(named == BusNamed::AccessibilityLauncherStopped ? A11yStep::Stopped
+                                                                                 : A11yStep::ScreenReader);
         QProcess client;
-        const QString strAddress = StartWithSilentBus(client, silentBus, tcpBus, dir, named, accessible);
+        const QString strAddress = StartWithSilentBus(client, silentBus, tcpBus, dir, named, accessible, &a11y);
         QVERIFY(!strAddress.isEmpty());
         QVERIFY(!globalTestWaitVisibleClientWindow(client, 60000).isEmpty());
         // Taken and kept open; the client notes what the bus did (the system bus's look ends in its own time).
         QTRY_VERIFY_WITH_TIMEOUT(taken() >= connections, 60000);
-        QTRY_VERIFY2_WITH_TIMEOUT(rowsLog().contains(logged.arg(strAddress)), qPrintable(rowsLog().right(3000)), 30000);
+        // What a bus named by no address did is logged without one.
+        const QString strLogged = logged.contains(QLatin1String("%1")) ? logged.arg(strAddress) : logged;
+        QTRY_VERIFY2_WITH_TIMEOUT(rowsLog().contains(strLogged), qPrintable(rowsLog().right(3000)), 30000);
 
         QCOMPARE(::kill(pid_t(client.processId()), SIGTERM), 0);
         QTRY_COMPARE_WITH_TIMEOUT(client.state(), QProcess::NotRunning, 10000);
@@ -369,6 +403,60 @@ private slots:
         QCOMPARE(taken(), connections);
         const QString strLog = rowsLog();
         QVERIFY2(!strLog.contains(QStringLiteral("still at work")), qPrintable(strLog.right(3000)));
+    }
+
+    // Where org.a11y.Bus on the session bus names an accessibility bus that works (the desktop of a screen
+    // reader's user, whose variable and root window name none), the client's accessibility joins that bus, and
+    // the session's end still ends the program in order.
+    void accessibilityBusNamedByOrgA11yBusJoined() {
+        const QString strDaemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (strDaemon.isEmpty()) {
+            QSKIP("dbus-daemon is not installed");
+        }
+        QProcess daemon;
+        daemon.start(strDaemon,
+                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        QVERIFY(daemon.waitForStarted());
+        const auto daemonEnded = qScopeGuard([&daemon] {
+            daemon.kill();
+            daemon.waitForFinished();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(daemon.canReadLine(), 10000);
+        const QString strA11yBus = QString::fromUtf8(daemon.readLine().trimmed());
+        CStandInA11yService a11y(A11yStep::ScreenReader);
+        QVERIFY(a11y.Start(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), strA11yBus));
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+        QProcess client;
+        client.setProcessChannelMode(QProcess::ForwardedChannels);
+        client.setProcessEnvironment(env);
+        globalEndWithTest(client, [] {
+            for (int iSignal : {SIGTERM, SIGHUP}) {
+                ::signal(iSignal, SIG_DFL);
+            }
+        });
+        client.start(CLIENT_PATH, {});
+        QVERIFY(client.waitForStarted());
+        QVERIFY(!globalTestWaitVisibleClientWindow(client, 60000).isEmpty());
+        QDBusConnection observer = QDBusConnection::connectToBus(strA11yBus, QStringLiteral("a11y bus observer"));
+        const auto disconnected =
+            qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("a11y bus observer")); });
+        const auto clientOnTheBus = [&] {
+            for (const QString& strName : observer.interface()->registeredServiceNames().value()) {
+                if (strName.startsWith(u':') &&
+                    observer.interface()->servicePid(strName).value() == uint(client.processId())) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(clientOnTheBus(), 30000);
+
+        QCOMPARE(::kill(pid_t(client.processId()), SIGTERM), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(client.state(), QProcess::NotRunning, 10000);
+        QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(client.exitCode(), 0);
     }
 };
 

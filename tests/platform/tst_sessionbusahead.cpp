@@ -2,26 +2,45 @@
 // while nothing on the calling thread asks for it, and whoever asks later (Qt's accessibility, the shell)
 // gets that same connection. The test runs a private bus of its own and watches it from a second,
 // separate connection. Before connecting, the program asks the bus on a connection of its own, which leaves
-// the bus once answered: the session bus connection is the one that comes after it and stays.
+// the bus once answered: the session bus connection is the one that comes after it and stays. Where no variable
+// names the accessibility bus, org.a11y.Bus on the session bus is asked, on a connection of its own too, as Qt's
+// accessibility would ask it: what it says and the bus it names, answering or not (stand-ins that answer as far
+// as a row says).
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <future>
+
+#include "StandInBus.h"
 #include "bus/SessionBusAhead.h"
+
+namespace {
+
+// How long a row's org.a11y.Bus and the bus it names may take to answer all told.
+constexpr int kAskMs = 5000;
+
+}  // namespace
 
 class TestSessionBusAhead : public QObject {
     Q_OBJECT
 
     QProcess m_daemon;
     QString m_strAddress;
-    // Connections (unique names) that have left the bus.
+    QTemporaryDir m_dir;
+    // Connections (unique names) that have come onto the bus, and those that have left it, in their order.
+    QStringList m_listJoined;
     QStringList m_listLeft;
 
 public slots:
     void NameOwnerChanged(const QString& strName, const QString& strOldOwner, const QString& strNewOwner) {
+        if (strName.startsWith(u':') && strOldOwner.isEmpty() && !strNewOwner.isEmpty()) {
+            m_listJoined << strName;
+        }
         if (strName.startsWith(u':') && !strOldOwner.isEmpty() && strNewOwner.isEmpty()) {
             m_listLeft << strName;
         }
@@ -29,12 +48,13 @@ public slots:
 
 private slots:
     void initTestCase() {
+        QVERIFY(m_dir.isValid());
         const QString strDaemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (strDaemon.isEmpty()) {
             QSKIP("dbus-daemon is not installed");
         }
-        m_daemon.start(strDaemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                   QStringLiteral("--print-address=1")});
+        m_daemon.start(strDaemon,
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         QVERIFY(m_daemon.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(m_daemon.canReadLine(), 10000);
         m_strAddress = QString::fromUtf8(m_daemon.readLine().trimmed());
@@ -47,24 +67,118 @@ private slots:
         m_daemon.waitForFinished();
     }
 
+    // Whatever the environment names as the accessibility bus: where it names none, the accessibility look's
+    // connection comes onto this bus too, and is told apart by its call to org.a11y.Bus (here saying
+    // accessibility is off). Both looks have been answered once the bus is settled.
     void connectsAheadAndIsTheSessionBus() {
+        CStandInA11yService a11y(A11yStep::Off);
+        QVERIFY(a11y.Start(m_strAddress, QString()));
         QDBusConnection observer = QDBusConnection::connectToBus(m_strAddress, QStringLiteral("observer"));
         QVERIFY(observer.isConnected());
         QVERIFY(observer.connect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
                                  QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameOwnerChanged"), this,
                                  SLOT(NameOwnerChanged(QString, QString, QString))));
-        auto otherNames = [&] {
+        const QStringList listBefore = observer.interface()->registeredServiceNames().value();
+        const auto otherNames = [&] {
             QStringList names = observer.interface()->registeredServiceNames().value();
-            names.removeAll(QStringLiteral("org.freedesktop.DBus"));
-            names.removeAll(observer.baseService());
+            for (const QString& strBefore : listBefore) {
+                names.removeAll(strBefore);
+            }
             return names;
         };
         QVERIFY(otherNames().isEmpty());
 
         globalConnectSessionBusAhead();
-        QTRY_VERIFY_WITH_TIMEOUT(m_listLeft.size() == 1 && otherNames().size() == 1, 10000);
-        QVERIFY(!m_listLeft.contains(otherNames().first()));
-        QCOMPARE(QDBusConnection::sessionBus().baseService(), otherNames().first());
+        globalSettleSessionBus();
+        // The session bus's look comes first (the accessibility look waits for its answer) and leaves, as the
+        // accessibility look does; the connection that stays is neither.
+        const auto staying = [&] {
+            QStringList names = m_listJoined;
+            for (const QString& strLeft : m_listLeft) {
+                names.removeAll(strLeft);
+            }
+            return names;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(staying().size() == 1 && staying().first() != m_listJoined.first() &&
+                                     !a11y.Callers().contains(staying().first()) && otherNames() == staying(),
+                                 10000);
+        QVERIFY(m_listLeft.contains(m_listJoined.first()));
+        QCOMPARE(a11y.Callers().size(), qEnvironmentVariableIsEmpty("AT_SPI_BUS_ADDRESS") ? 1 : 0);
+        QCOMPARE(QDBusConnection::sessionBus().baseService(), staying().first());
+    }
+
+    // org.a11y.Bus on the session bus as a row has it ("owned": whether anything owns the name), naming a
+    // stand-in bus that answers as far as its step; bAnswers and what the answer tells, and the address asked.
+    void asksOrgA11yBus_data() {
+        QTest::addColumn<bool>("owned");
+        QTest::addColumn<A11yStep>("a11yStep");
+        QTest::addColumn<QString>("named");  // what GetAddress answers; {bus}: the stand-in bus's address
+        QTest::addColumn<BusStep>("busStep");
+        QTest::addColumn<bool>("expected");
+        QTest::addColumn<QString>("told");     // the start of what the answer tells
+        QTest::addColumn<int>("connections");  // taken by the stand-in bus
+        const QString strBus = QStringLiteral("{bus}");
+        QTest::newRow("no org.a11y.Bus") << false << A11yStep::Off << strBus << BusStep::Hello << true << QString()
+                                         << 0;
+        QTest::newRow("stopped")
+            << true << A11yStep::Stopped << strBus << BusStep::Hello << false
+            << QString("could not be found: org.a11y.Bus did not say whether accessibility is on within %1 ms")
+                   .arg(kAskMs)
+            << 0;
+        QTest::newRow("accessibility off")
+            << true << A11yStep::Off << strBus << BusStep::Hello << true << QString() << 0;
+        QTest::newRow("screen reader on, a working bus")
+            << true << A11yStep::ScreenReader << strBus << BusStep::Hello << true << QString() << 1;
+        QTest::newRow("accessibility on, a working bus")
+            << true << A11yStep::Enabled << strBus << BusStep::Hello << true << QString() << 1;
+        QTest::newRow("a hung bus") << true << A11yStep::ScreenReader << strBus << BusStep::Authentication << false
+                                    << "answered the authentication, then did not answer Hello within " << 1;
+        QTest::newRow("a silent bus") << true << A11yStep::ScreenReader << strBus << BusStep::None << false
+                                      << "took the connection and did not answer its authentication within " << 1;
+        QTest::newRow("no bus named") << true << A11yStep::ScreenReader << QString() << BusStep::Hello << true
+                                      << QString() << 0;
+        QTest::newRow("silent about the address")
+            << true << A11yStep::AddressSilent << strBus << BusStep::Hello << false
+            << QString("could not be found: org.a11y.Bus did not give its address within %1 ms").arg(kAskMs) << 0;
+    }
+    void asksOrgA11yBus() {
+        QFETCH(bool, owned);
+        QFETCH(A11yStep, a11yStep);
+        QFETCH(QString, named);
+        QFETCH(BusStep, busStep);
+        QFETCH(bool, expected);
+        QFETCH(QString, told);
+        QFETCH(int, connections);
+        CStandInBus bus(busStep);
+        QVERIFY(bus.listen(m_dir.filePath(QStringLiteral("a11y bus"))));
+        const QString strBus =
+            QStringLiteral("unix:path=") + QString::fromLatin1(QUrl::toPercentEncoding(bus.fullServerName(), "/"));
+        named.replace(QStringLiteral("{bus}"), strBus);
+        CStandInA11yService a11y(a11yStep);
+        if (owned) {
+            QVERIFY(a11y.Start(m_strAddress, named));
+        } else {
+            // The last row's owner gone.
+            QDBusConnection rows = QDBusConnection::connectToBus(m_strAddress, QStringLiteral("rows"));
+            QTRY_VERIFY_WITH_TIMEOUT(!rows.interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus")).value(),
+                                     10000);
+        }
+        // Asked on a thread of its own while this one serves the stand-in bus.
+        std::future<AskedBus> answer =
+            std::async(std::launch::async, [this] { return globalAskAccessibilityBusOf(m_strAddress, kAskMs); });
+        QTRY_VERIFY_WITH_TIMEOUT(answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready, 3 * kAskMs);
+        const AskedBus got = answer.get();
+        QCOMPARE(got.answer.bAnswers, expected);
+        QVERIFY2(told.isEmpty() ? got.answer.strWhat.isEmpty() : got.answer.strWhat.startsWith(told),
+                 qPrintable(got.answer.strWhat));
+        if (connections > 0) {
+            QCOMPARE(got.strAddress, strBus);
+        }
+        bool bNoneWaiting = false;
+        while (!bNoneWaiting) {
+            bus.waitForNewConnection(0, &bNoneWaiting);
+        }
+        QCOMPARE(bus.Connections(), connections);
     }
 };
 

@@ -204,17 +204,19 @@ private slots:
             signal << bValue;
             QVERIFY(from.send(signal));
         };
-        // Sent until the listener has joined and asked for it.
+        // Sent until the listener has joined and asked for it; then a broadcast of the other value, heard after
+        // every one of the loop's (the bus passes on one sender's broadcasts in their order).
         QTRY_VERIFY_WITH_TIMEOUT((broadcast(sender, true), !heard().isEmpty()), 10000);
-        // Each call's answer comes after the bus has passed on what its caller sent before: the sender's last
-        // broadcasts of the loop, then the stranger's, go to the listener before the sender's next one.
-        QVERIFY(sender.interface()->isServiceRegistered(QStringLiteral("org.example.Power")).value());
+        broadcast(sender, false);
+        QTRY_VERIFY_WITH_TIMEOUT(heard().contains(false), 10000);
         const int iHeard = heard().size();
-        broadcast(stranger, false);
+        // Each call's answer comes after the bus has passed on what its caller sent before: the stranger's
+        // broadcast goes to the listener before the sender's next, the final one, heard by its value.
+        broadcast(stranger, true);
         QVERIFY(stranger.interface()->isServiceRegistered(QStringLiteral("org.example.Power")).value());
-        broadcast(sender, true);
-        QTRY_VERIFY_WITH_TIMEOUT(heard().size() > iHeard, 10000);
-        QVERIFY(!heard().contains(false));
+        broadcast(sender, false);
+        QTRY_COMPARE_WITH_TIMEOUT(heard().count(false), 2, 10000);
+        QCOMPARE(heard().mid(iHeard), QList<bool>{false});
         QDBusConnection::disconnectFromBus(QStringLiteral("sender"));
         QDBusConnection::disconnectFromBus(QStringLiteral("stranger"));
         daemon.kill();

@@ -2,14 +2,24 @@
 // A stand-in for a D-Bus bus daemon on a unix socket (CStandInBus) or a TCP port on the loopback
 // (CStandInTcpBus), for the client's look at a bus before it connects: it takes every connection, keeps it open
 // and answers as far as its step says, as a bus that is silent, closes, refuses, or hangs after the
-// authentication (as a hung bus daemon does) would. It counts the connections it took.
+// authentication (as a hung bus daemon does) would. It counts the connections it took. A stand-in for the
+// accessibility bus's launcher (CStandInA11yService) owns org.a11y.Bus on a real bus and answers as its step says.
 
 #include <QByteArray>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
 #include <QHostAddress>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QVariant>
 
 #include <type_traits>
@@ -130,4 +140,85 @@ public:
     using CStandInBusOn::CStandInBusOn;
     bool Listen() { return listen(QHostAddress::LocalHost, 0); }
     QString Address() const { return QStringLiteral("tcp:host=127.0.0.1,port=%1").arg(serverPort()); }
+};
+
+// How a stand-in org.a11y.Bus answers.
+enum class A11yStep {
+    Stopped,        // owns the name and answers nothing (as a launcher stopped by SIGSTOP)
+    Off,            // says accessibility is off (no screen reader)
+    ScreenReader,   // says the screen reader is on, and names its bus
+    Enabled,        // says accessibility is on (the screen reader off), and names its bus
+    AddressSilent,  // says the screen reader is on, and never answers for the bus's address
+};
+
+// org.a11y.Bus on a bus, over a connection of its own (served on Qt's D-Bus thread, whatever the test's thread
+// does): org.a11y.Status's ScreenReaderEnabled and IsEnabled, and GetAddress. It records who called it.
+class CStandInA11yService : public QDBusVirtualObject {
+public:
+    explicit CStandInA11yService(A11yStep eStep) : m_eStep(eStep) {}
+    ~CStandInA11yService() override {
+        if (!m_strConnection.isEmpty()) {
+            QDBusConnection(m_strConnection).unregisterObject(QStringLiteral("/org/a11y/bus"));
+            QDBusConnection::disconnectFromBus(m_strConnection);
+        }
+    }
+    CStandInA11yService(const CStandInA11yService&) = delete;
+    CStandInA11yService& operator=(const CStandInA11yService&) = delete;
+
+    // Owns org.a11y.Bus on the bus at strBus, GetAddress answering strAddress, once the bus has seen an earlier
+    // stand-in leave; false when it could not (another owns the name).
+    bool Start(const QString& strBus, const QString& strAddress) {
+        static int s_iStarted = 0;
+        m_strAddress = strAddress;
+        m_strConnection = QStringLiteral("stand-in org.a11y.Bus %1").arg(++s_iStarted);
+        QDBusConnection connection = QDBusConnection::connectToBus(strBus, m_strConnection);
+        return connection.isConnected() &&
+               QTest::qWaitFor(
+                   [&connection] {
+                       return !connection.interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus")).value();
+                   },
+                   10000) &&
+               connection.registerVirtualObject(QStringLiteral("/org/a11y/bus"), this) &&
+               connection.interface()
+                       ->registerService(QStringLiteral("org.a11y.Bus"), QDBusConnectionInterface::DontQueueService,
+                                         QDBusConnectionInterface::DontAllowReplacement)
+                       .value() == QDBusConnectionInterface::ServiceRegistered;
+    }
+
+    // The connections (unique names) that called it so far.
+    QStringList Callers() const {
+        const QMutexLocker locker(&m_mutex);
+        return m_listCallers;
+    }
+
+    QString introspect(const QString&) const override { return QString(); }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        {
+            const QMutexLocker locker(&m_mutex);
+            if (!m_listCallers.contains(message.service())) {
+                m_listCallers << message.service();
+            }
+        }
+        if (m_eStep == A11yStep::Stopped) {
+            return true;
+        }
+        if (message.member() == QLatin1String("Get") && message.arguments().size() == 2) {
+            const QString strProperty = message.arguments().at(1).toString();
+            const bool bOn = (m_eStep == A11yStep::ScreenReader || m_eStep == A11yStep::AddressSilent)
+                                 ? strProperty == QLatin1String("ScreenReaderEnabled")
+                                 : m_eStep == A11yStep::Enabled && strProperty == QLatin1String("IsEnabled");
+            return connection.send(message.createReply(QVariant::fromValue(QDBusVariant(bOn))));
+        }
+        if (message.member() == QLatin1String("GetAddress")) {
+            return m_eStep == A11yStep::AddressSilent || connection.send(message.createReply(m_strAddress));
+        }
+        return false;
+    }
+
+private:
+    const A11yStep m_eStep;
+    QString m_strAddress;
+    QString m_strConnection;
+    mutable QMutex m_mutex;
+    QStringList m_listCallers;
 };
