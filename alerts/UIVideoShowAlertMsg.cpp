@@ -33,6 +33,8 @@
 #include "interface/IUIQZVideoShowMain.h"
 #include "session/QZUserInfoMgr.h"
 
+#include <algorithm>
+
 namespace {
 
 const int kTipMs = 3000;
@@ -588,9 +590,14 @@ void CUIVideoShowAlertMsg::SetFullScreenButtons(bool bFullScreen) {
 // ---------------------------------------------------------------------------------------------------------
 // The clip player's handler: its threads.
 
-void CUIVideoShowAlertMsg::onPlayProgress(double dPositionMs, int64_t /*i64DurationMs*/) {
+void CUIVideoShowAlertMsg::onPlayProgress(double dPositionMs, int64_t i64DurationMs) {
     if (dPositionMs < 0) {
         return;
+    }
+    // The clock runs on to the last frame's time, which may lie past the container's stated length: the
+    // position shown stops at the length shown ("00:05/00:05", never "00:06/00:05").
+    if (i64DurationMs > 0) {
+        dPositionMs = std::min(dPositionMs, static_cast<double>(i64DurationMs));
     }
     const int iSeconds = static_cast<int>(dPositionMs / 1000.0);
     int iLast = m_iLastPos.load();

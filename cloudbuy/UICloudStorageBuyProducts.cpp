@@ -249,6 +249,9 @@ void CUICloudStorageBuyProducts::RetranslateUi() {
     m_pBtnDetail->setText(tr("查看详情>"));
     m_pCheckAgree->setText(tr("我已同意"));
     m_pBtnAgreement->setText(tr("《服务协议》"));
+    // The check box shows the first half of the sentence and the agreement button beside it the rest: a
+    // screen reader reads the box by the whole sentence.
+    m_pCheckAgree->setAccessibleName(m_pCheckAgree->text() + m_pBtnAgreement->text());
     m_pBtnPay->setText(tr("下一步"));
     UpdateServiceTime();
 }

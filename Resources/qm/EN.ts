@@ -264,7 +264,7 @@
     </message>
     <message>
         <source>我已同意</source>
-        <translation>I agree to the</translation>
+        <translation>I agree to the </translation>
     </message>
     <message>
         <source>《服务协议》</source>

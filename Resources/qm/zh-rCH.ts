@@ -2880,7 +2880,7 @@ please reconnect it(%1)</source>
     </message>
     <message>
         <source>Back to the live video</source>
-        <translation>返回实时视频</translation>
+        <translation>返回直播视频</translation>
     </message>
     <message>
         <source>The camera is off,please enable it in the Nimbo Home App</source>

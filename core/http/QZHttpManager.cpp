@@ -259,7 +259,7 @@ void CQZHttpManager::slots_HttpReqReplyFinished(QNetworkReply* pReply) {
     bool bNumber = false;
     const quint64 uiNumber = strName.toULongLong(&bNumber, 10);
     if (pReply->property(kWithdrawnProperty).toBool()) {
-        // Withdrawn on purpose, which Withdraw has logged: dropped without a word.
+        // Withdrawn on purpose, which the caller of Withdraw has logged: dropped without a word.
     } else if (strName.isEmpty()) {
         LogError("QNetworkReply::objectName isEmpty");
     } else if (!bNumber) {

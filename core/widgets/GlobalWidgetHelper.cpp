@@ -113,14 +113,22 @@ public:
             QAccessibleWidget::doAction(strAction);
             return;
         }
-        QWidget* pWidget = widget();
-        globalRunAccessibleAction(pWidget, [pWidget] {
+        QPointer<QWidget> pWidget = widget();
+        globalRunAccessibleAction(pWidget.data(), [pWidget] {
+            // As a mouse click, it reaches only a widget still shown and enabled when it runs.
+            if (!pWidget || !pWidget->isVisible() || !pWidget->isEnabled()) {
+                return;
+            }
             const QPointF local = QRectF(pWidget->rect()).center();
             const QPointF global = pWidget->mapToGlobal(local);
             const QPointF inWindow = pWidget->mapTo(pWidget->window(), local);
             QMouseEvent press(QEvent::MouseButtonPress, local, inWindow, global, Qt::LeftButton, Qt::LeftButton,
                               Qt::NoModifier);
             QCoreApplication::sendEvent(pWidget, &press);
+            // The press may have run a modal window in whose loop the widget went (its page laid out anew).
+            if (!pWidget) {
+                return;
+            }
             QMouseEvent release(QEvent::MouseButtonRelease, local, inWindow, global, Qt::LeftButton, Qt::NoButton,
                                 Qt::NoModifier);
             QCoreApplication::sendEvent(pWidget, &release);
@@ -316,8 +324,10 @@ QSet<const QObject*>& ItemWidgetLists() {
 }
 
 QAccessibleInterface* WidgetRoleFactory(const QString&, QObject* pObject) {
-    if (ItemWidgetLists().contains(pObject)) {
-        return new CItemWidgetListAccessible(static_cast<QListWidget*>(pObject));
+    // A list leaves the set only at its end (destroyed()), after its QListWidget part is gone: one asked for
+    // during its destruction (a focused list clears its focus there) is a plain widget by then.
+    if (auto* pList = qobject_cast<QListWidget*>(pObject); pList && ItemWidgetLists().contains(pList)) {
+        return new CItemWidgetListAccessible(pList);
     }
     const auto it = WidgetRoles().constFind(pObject);
     if (it != WidgetRoles().cend()) {

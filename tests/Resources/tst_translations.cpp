@@ -173,6 +173,36 @@ private slots:
         }
     }
 
+    // The buttons that go back to the live video read alike in each language: the SD card's and the cloud day's
+    // buttons beside the player as the live view's, and the end pages of both players the same words. (The
+    // cloud day shows its end page's button beside its own: the two keep apart, as in English.)
+    void backToLiveReadsAlike_data() {
+        QTest::addColumn<QString>("qmFile");
+        for (const char* szFile : {"zh-rCH", "zh-rTW", "DE", "ES", "FR", "IT"}) {
+            QTest::newRow(szFile) << QStringLiteral(":/QM/Resources/qm/%1.qm").arg(QLatin1String(szFile));
+        }
+    }
+    void backToLiveReadsAlike() {
+        QFETCH(QString, qmFile);
+        QTranslator translator;
+        QVERIFY(translator.load(qmFile));
+        // Each source text: the context whose words the others follow, then those others.
+        const QList<QStringList> listGroups{
+            {"Go back to live", "CCameraShowOne", "CUICloudStorageWatchMain"},
+            {"Back to the live video", "CVideoShowFailWidgetOne", "CCloudStorageWatchFailWidget"}};
+        for (const QStringList& group : listGroups) {
+            const QByteArray source = group.at(0).toUtf8();
+            const QString strFirst = translator.translate(qPrintable(group.at(1)), source.constData());
+            QVERIFY(!strFirst.isEmpty());
+            for (int i = 2; i < group.size(); ++i) {
+                const QString strWords = translator.translate(qPrintable(group.at(i)), source.constData());
+                QVERIFY2(strWords == strFirst, qPrintable(QStringLiteral("%1 reads \"%2\" for \"%3\", %4 \"%5\"")
+                                                              .arg(group.at(i), strWords, group.at(0),
+                                                                   group.at(1), strFirst)));
+            }
+        }
+    }
+
     void extraTranslations_data() {
         QTest::addColumn<QString>("qmFile");
         QTest::addColumn<QString>("context");

@@ -575,6 +575,31 @@ private slots:
         QVERIFY(PlayerCalls().isEmpty());
     }
 
+    // The player's clock runs on to the last frame's time, which may lie past the container's stated length:
+    // the position shown stops at the length shown, and so does the slider.
+    void positionStopsAtTheLength_data() {
+        QTest::addColumn<int>("lengthMs");
+        QTest::addColumn<double>("lastFrameMs");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("last frame a second past a fraction") << 5800 << 6040.0 << QString("00:05/00:05");
+        QTest::newRow("last frame just past a whole length") << 5000 << 5040.0 << QString("00:05/00:05");
+        QTest::newRow("long clip") << 65400 << 66010.0 << QString("01:05/01:05");
+    }
+    void positionStopsAtTheLength() {
+        QFETCH(int, lengthMs);
+        QFETCH(double, lastFrameMs);
+        QFETCH(QString, shown);
+        ShowPlaying();
+        // As the player's threads report them: the length at the opening, then the clock.
+        std::thread([this, lengthMs, lastFrameMs] {
+            m_pViewer->onDuration(lengthMs / 1000);
+            m_pViewer->onPlayProgress(lengthMs / 2.0, lengthMs);
+            m_pViewer->onPlayProgress(lastFrameMs, lengthMs);
+        }).join();
+        QTRY_COMPARE(Text("label_duration"), shown);
+        QCOMPARE(Slider()->value(), Slider()->maximum());
+    }
+
     void sound() {
         ShowPlaying();
         QVERIFY(Button("pushButton_mute")->isVisible());

@@ -228,6 +228,31 @@ private slots:
         QVERIFY(!pNext->isEnabled());
     }
 
+    // The agreement box shows half a sentence, the agreement button beside it the rest: a screen reader reads
+    // the box by the whole sentence, in each language and again after a change of language.
+    void agreementBoxReadsTheWholeSentence_data() {
+        QTest::addColumn<QString>("translation");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("English") << QString(":/QM/Resources/qm/EN.qm") << QString("I agree to the Service Agreement");
+        QTest::newRow("Simplified Chinese")
+            << QString(":/QM/Resources/qm/zh-rCH.qm") << QString::fromUtf8("我已同意《服务协议》");
+    }
+    void agreementBoxReadsTheWholeSentence() {
+        QFETCH(QString, translation);
+        QFETCH(QString, name);
+        CUICloudStorageBuyProducts page;
+        QAccessibleInterface* pBox = QAccessible::queryAccessibleInterface(page.findChild<QCheckBox*>("checkBox"));
+        QCOMPARE(pBox->text(QAccessible::Name), QString::fromUtf8("我已同意《服务协议》"));
+        QTranslator translator;
+        QVERIFY(translator.load(translation));
+        QCoreApplication::removeTranslator(&m_translator);
+        QCoreApplication::installTranslator(&translator);
+        QTRY_COMPARE(pBox->text(QAccessible::Name), name);
+        QCoreApplication::removeTranslator(&translator);
+        QCoreApplication::installTranslator(&m_translator);
+        QTRY_COMPARE(pBox->text(QAccessible::Name), QString::fromUtf8("我已同意《服务协议》"));
+    }
+
     // Without plans, or without the controller, "下一步" does nothing.
     void nothingToOrder() {
         CUICloudStorageBuyProducts page;

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -85,6 +86,41 @@ private:
     QEvent::Type m_eType;
     std::function<void()> m_fn;
 };
+
+// Runs fn when the watched object gets an event of that type, and takes the event (as a page's event filter
+// that makes a widget take a click does).
+class CTakeEvent : public QObject {
+public:
+    CTakeEvent(QObject* pWatched, QEvent::Type eType, std::function<void()> fn) : m_eType(eType), m_fn(std::move(fn)) {
+        pWatched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
+        if (pEvent->type() == m_eType) {
+            m_fn();
+            return true;
+        }
+        return QObject::eventFilter(pWatched, pEvent);
+    }
+
+private:
+    QEvent::Type m_eType;
+    std::function<void()> m_fn;
+};
+
+// What a screen reader reads of the interface: its role, its name and its children's names.
+QString ReadLikeAReader(QAccessibleInterface* pInterface) {
+    if (!pInterface || !pInterface->isValid()) {
+        return QStringLiteral("nothing");
+    }
+    QStringList listNames{pInterface->text(QAccessible::Name)};
+    for (int i = 0; i < pInterface->childCount(); ++i) {
+        QAccessibleInterface* pChild = pInterface->child(i);
+        listNames << (pChild ? pChild->text(QAccessible::Name) : QString());
+    }
+    return QStringLiteral("%1 %2").arg(int(pInterface->role())).arg(listNames.join(QLatin1Char('|')));
+}
 
 }  // namespace
 
@@ -759,6 +795,149 @@ private slots:
                 QMetaObject::invokeMethod(pModal, "reject");
             }}));
         QTRY_COMPARE(listEvents.join(", "), QString("returned, opens, shown, closed"));
+    }
+
+    // A reader's click whose press runs a modal window, in whose loop the widget goes (its page laid out
+    // anew), ends there: the release is not sent to the widget that is gone.
+    void accessibleClickEndsWithItsWidgetGoneInThePress_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("click taker") << 0;
+        QTest::newRow("row of a list with item widgets") << 1;
+    }
+    void accessibleClickEndsWithItsWidgetGoneInThePress() {
+        QFETCH(int, kind);
+        QWidget window;
+        window.resize(200, 200);
+        auto* pTaker = new QLabel(QStringLiteral("Account"), &window);
+        auto* pList = new QListWidget(&window);
+        auto* pItem = new QListWidgetItem(pList);
+        pItem->setData(Qt::AccessibleTextRole, QStringLiteral("Front door"));
+        auto* pRow = new QLabel(QStringLiteral("Front door"));
+        pList->setItemWidget(pItem, pRow);
+        QAccessibleInterface* pInterface = nullptr;
+        if (kind == 0) {
+            globalSetClickTaker(pTaker);
+            pInterface = QAccessible::queryAccessibleInterface(pTaker);
+        } else {
+            globalSetItemWidgetList(pList);
+            pInterface = QAccessible::queryAccessibleInterface(pList)->child(0);
+        }
+        QPointer<QWidget> pPressed = kind == 0 ? static_cast<QWidget*>(pTaker) : pRow;
+        QStringList listEvents;
+        CTakeEvent press(pPressed, QEvent::MouseButtonPress, [&listEvents, &pPressed] {
+            listEvents << "pressed";
+            QDialog dialog;
+            dialog.exec();
+            listEvents << (pPressed ? "closed" : "closed, the widget gone");
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(pInterface && pInterface->actionInterface());
+        QVERIFY(globalWithModalDialogs(
+            [&] { pInterface->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); },
+            {[&pPressed](QWidget* pModal) {
+                pPressed->deleteLater();
+                QMetaObject::invokeMethod(pModal, "reject", Qt::QueuedConnection);
+            }}));
+        QTRY_COMPARE(listEvents.join(", "), QString("pressed, closed, the widget gone"));
+        // The click's call has ended (a call queued after it ran): the window and its other widgets live on.
+        bool bRan = false;
+        globalRunAccessibleAction(&window, [&bRan] { bRan = true; });
+        QTRY_VERIFY(bRan);
+        QVERIFY(window.isVisible());
+    }
+
+    // A reader's click reaches the widget only if it is still shown and enabled when the click runs, as a mouse
+    // click would.
+    void accessibleClickReachesOnlyAUsableWidget_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QString>("events");
+        // Changes between the reader's call and the click: none, disabled, hidden.
+        QTest::newRow("click taker") << 0 << 0 << QString("press, release, ran");
+        QTest::newRow("click taker disabled") << 0 << 1 << QString("ran");
+        QTest::newRow("click taker hidden") << 0 << 2 << QString("ran");
+        QTest::newRow("row of a list") << 1 << 0 << QString("press, release, ran");
+        QTest::newRow("row of a list disabled with its list") << 1 << 1 << QString("ran");
+        QTest::newRow("row of a list hidden with its list") << 1 << 2 << QString("ran");
+    }
+    void accessibleClickReachesOnlyAUsableWidget() {
+        QFETCH(int, kind);
+        QFETCH(int, change);
+        QFETCH(QString, events);
+        QWidget window;
+        window.resize(200, 200);
+        auto* pTaker = new QLabel(QStringLiteral("Account"), &window);
+        auto* pList = new QListWidget(&window);
+        pList->move(0, 50);
+        auto* pItem = new QListWidgetItem(pList);
+        pItem->setData(Qt::AccessibleTextRole, QStringLiteral("Front door"));
+        auto* pRow = new QLabel(QStringLiteral("Front door"));
+        pList->setItemWidget(pItem, pRow);
+        QAccessibleInterface* pInterface = nullptr;
+        if (kind == 0) {
+            globalSetClickTaker(pTaker);
+            pInterface = QAccessible::queryAccessibleInterface(pTaker);
+        } else {
+            globalSetItemWidgetList(pList);
+            pInterface = QAccessible::queryAccessibleInterface(pList)->child(0);
+        }
+        QWidget* pClicked = kind == 0 ? static_cast<QWidget*>(pTaker) : pRow;
+        QWidget* pChanged = kind == 0 ? static_cast<QWidget*>(pTaker) : pList;
+        QStringList listEvents;
+        COnEvent press(pClicked, QEvent::MouseButtonPress, [&listEvents] { listEvents << "press"; });
+        COnEvent release(pClicked, QEvent::MouseButtonRelease, [&listEvents] { listEvents << "release"; });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(pInterface && pInterface->actionInterface());
+        pInterface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        if (change == 1) {
+            pChanged->setEnabled(false);
+        } else if (change == 2) {
+            pChanged->hide();
+        }
+        // Queued after the click: it runs once the click has run.
+        globalRunAccessibleAction(pClicked, [&listEvents] { listEvents << "ran"; });
+        QTRY_VERIFY(listEvents.contains("ran"));
+        QCOMPARE(listEvents.join(", "), events);
+    }
+
+    // A focused list with item widgets destroyed while a reader is on: Qt asks for the list's interface as the
+    // list clears its focus in QWidget's destructor, when it is no list any more, and tells the reader, which
+    // reads what it is given (here asked for and read as the list hears its focus go).
+    void focusedItemWidgetListDestroyedWithAReaderOn_data() {
+        QTest::addColumn<bool>("readBefore");
+        QTest::newRow("never read before") << false;
+        QTest::newRow("read before") << true;
+    }
+    void focusedItemWidgetListDestroyedWithAReaderOn() {
+        QFETCH(bool, readBefore);
+        QWidget window;
+        window.resize(200, 200);
+        auto* pList = new QListWidget(&window);
+        for (const char* szName : {"Front door", "Garden"}) {
+            auto* pItem = new QListWidgetItem(pList);
+            pItem->setData(Qt::AccessibleTextRole, QString::fromLatin1(szName));
+            pList->setItemWidget(pItem, new QLabel(QString::fromLatin1(szName)));
+        }
+        globalSetItemWidgetList(pList);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        pList->setFocus();
+        QTRY_VERIFY(pList->hasFocus());
+        QCOMPARE(ReadLikeAReader(QAccessible::queryAccessibleInterface(pList)),
+                 QStringLiteral("%1 |Front door|Garden").arg(int(QAccessible::List)));
+        if (!readBefore) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(pList)));
+        }
+        QStringList listRead;
+        COnEvent focusOut(pList, QEvent::FocusOut, [&listRead, pList] {
+            listRead << ReadLikeAReader(QAccessible::queryAccessibleInterface(pList));
+        });
+        delete pList;
+        QCOMPARE(listRead.size(), 1);
+        QVERIFY(window.isVisible());
     }
 
     void configIniValue() {

@@ -41,6 +41,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1155,7 +1156,12 @@ class TestAccessNamesE2E : public QObject {
             note("products");
             pSeen->listProblems << FillerProblems(pBuy);
             QTest::mousePress(pProducts->GetPriceItems().first(), Qt::LeftButton);
-            globalRequireChild<QCheckBox>(pProducts, "checkBox")->click();
+            // Scrolled down to the agreement and "Next", as a user scrolls to them.
+            auto* pAgree = globalRequireChild<QCheckBox>(pProducts, "checkBox");
+            globalRequireChild<QScrollArea>(pBuy, "scrollArea_Products")->ensureWidgetVisible(pAgree);
+            QTRY_VERIFY(!globalShownRect(pAgree).isEmpty());
+            note("agreement");
+            pAgree->click();
             QTest::mouseClick(globalRequireChild<QPushButton>(pProducts, "pushButton_pay"), Qt::LeftButton);
             CUICloudStorageBuyProductConfirm* pConfirm = pBuy->OrderConfirmPage();
             QTRY_VERIFY_WITH_TIMEOUT(pConfirm->isVisible() && !pConfirm->GetOrderInfo().order_code.isEmpty(), 15000);
