@@ -240,6 +240,10 @@ class TestCloudWatchE2E : public QObject {
     // The "No more videos" page's "Re-select the date" opens the date popup as the date button does; the day
     // is pressed and OK confirms it. The days offered with recordings go into pOffered when given.
     void ChooseDayAtTheEnd(QDate day, QList<QDate>* pOffered) {
+        ChooseDay(WatchChild<QPushButton>("pushButton_ReselectDate"), day, pOffered);
+    }
+    // The date popup that pOpener opens: the day is pressed and OK confirms it.
+    void ChooseDay(QPushButton* pOpener, QDate day, QList<QDate>* pOffered) {
         bool bSeen = false;
         QTimer poll;
         connect(&poll, &QTimer::timeout, this, [&] {
@@ -269,7 +273,7 @@ class TestCloudWatchE2E : public QObject {
             pPopup->findChild<QPushButton*>("pushButton_Ok")->click();
         });
         poll.start(20);
-        WatchChild<QPushButton>("pushButton_ReselectDate")->click();
+        pOpener->click();
         poll.stop();
         QVERIFY(bSeen);
     }
@@ -509,8 +513,13 @@ private slots:
     // again: the day loads anew and plays again.
     void sameDayChosenAgainPlaysAgain() {
         const QDate yesterday = QDate::currentDate().addDays(-1);
-        QTRY_VERIFY_WITH_TIMEOUT(Playing(), 20000);
-        QCOMPARE(Logic()->GetSelectedDate(), yesterday);
+        // Yesterday playing, chosen through the date button.
+        StartWatch(kFront);
+        QTRY_VERIFY_WITH_TIMEOUT(Playing(), 30000);
+        QPushButton* pDate = WatchChild<QPushButton>("pushButton_CloudStorage_Calendar");
+        QTRY_VERIFY(pDate->isVisible() && pDate->isEnabled());
+        ChooseDay(pDate, yesterday, nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(Playing() && Logic()->GetSelectedDate() == yesterday, 30000);
         QPushButton* pSpeed = WatchChild<QPushButton>("pushButton_CloudStoragePlaySelectSpeed");
         QTest::mouseClick(pSpeed, Qt::LeftButton);
         QTRY_VERIFY(Watch()->SpeedMenu() && Watch()->SpeedMenu()->isVisible());

@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QJsonArray>
@@ -34,6 +35,8 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "AlertMsgListView.h"
 #include "CameraShowCloudStorageControl.h"
@@ -313,6 +316,21 @@ class TestJourneyE2E : public QObject {
         codecs.sort();
         return codecs;
     }
+    // The time from a media file's first picture to its last, in milliseconds; -1 without two pictures.
+    static qint64 VideoSpanMs(const QString& strFile) {
+        const QJsonArray streams = ffprobe::streams(strFile);
+        for (int i = 0; i < streams.size(); ++i) {
+            if (streams[i].toObject().value("codec_type").toString() == "video") {
+                const QList<qint64> times = ffprobe::packetTimesMs(strFile, i);
+                if (times.size() < 2) {
+                    return -1;
+                }
+                const auto [first, last] = std::minmax_element(times.begin(), times.end());
+                return *last - *first;
+            }
+        }
+        return -1;
+    }
     static double Seconds(const QString& strFile) {
         const ffprobe::Result format = ffprobe::run(
             "ffprobe", {"-v", "error", "-show_entries", "format=duration", "-of", "default=nw=1:nk=1", strFile});
@@ -580,23 +598,43 @@ private slots:
         QCOMPARE(QImageReader(m_strSaveDir + "/" + snapshots[0]).format(), QByteArray("jpeg"));
 
         QPushButton* pRecord = ViewChild<QPushButton>("pushButton_localRecord");
+        QElapsedTimer recording;
+        recording.start();
         QTest::mouseClick(pRecord, Qt::LeftButton);
         QVERIFY(pRecord->isChecked());
         QTRY_VERIFY(m_pView->LocalRecordTip() && m_pView->LocalRecordTip()->isVisible());
         QLabel* pCount = m_pView->LocalRecordTip()->findChild<QLabel*>();
-        QTRY_VERIFY_WITH_TIMEOUT(pCount->text().endsWith("00:00:10"), 30000);
+        // The recorded time the tip shows, in seconds (its text ends in hh:mm:ss).
+        const auto shownSeconds = [pCount] {
+            return QTime(0, 0).secsTo(QTime::fromString(pCount->text().right(8), "hh:mm:ss"));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shownSeconds() >= 10, 30000);
         ScreenShot("06-recording");
         QCOMPARE(SavedFiles("*.part.mp4").size(), 1);
+        int iShownAtSave = 0;
+        qint64 iStoppedAfterMs = 0;
         QVERIFY(globalWithModalDialogs(
-            [&] { globalRequireChild<QPushButton>(m_pView->LocalRecordTip(), "pushButton_save")->click(); },
-            {globalClickCommonDlg("pushButton_OK")}));
+            [&] {
+                iShownAtSave = shownSeconds();
+                globalRequireChild<QPushButton>(m_pView->LocalRecordTip(), "pushButton_save")->click();
+            },
+            {[&](QWidget* pDialog) {
+                iStoppedAfterMs = recording.elapsed();
+                globalClickCommonDlg("pushButton_OK")(pDialog);
+            }}));
         QVERIFY(SavedFiles("*.part.mp4").isEmpty());
         const QStringList recordings = SavedFiles("*_Record.mp4");
         QCOMPARE(recordings.size(), 1);
         const QString strFile = m_strSaveDir + "/" + recordings[0];
         QCOMPARE(Codecs(strFile), (QStringList{"aac", "h264"}));
-        const double dSeconds = Seconds(strFile);
-        QVERIFY2(dSeconds >= 9.0 && dSeconds <= 13.0, qPrintable(QString::number(dSeconds)));
+        // The pictures' times are the camera's: the file holds at least the time the tip showed at Save, and no
+        // more than passed from the click on Record to the stop, but for a picture on its way at that click.
+        const qint64 iHeldMs = VideoSpanMs(strFile);
+        QVERIFY2(iHeldMs >= iShownAtSave * 1000 && iHeldMs <= iStoppedAfterMs + 1000,
+                 qPrintable(QString("%1 ms held, %2 s shown, stopped after %3 ms")
+                                .arg(iHeldMs)
+                                .arg(iShownAtSave)
+                                .arg(iStoppedAfterMs)));
         CloseCamera();
     }
 
