@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QVBoxLayout>
 
 #include "CameraShowMgr.h"
@@ -188,6 +189,11 @@ void CUIVideoShowMainWidget::ToggleFullScreen(bool bOn) {
     } else {
         setWindowFlags(Qt::SubWindow);
         showNormal();
+        // The place's layout sets the area's size again: at once when the place is shown, else when it next
+        // shows (a hidden place would otherwise leave the area at its full-screen size).
+        if (QLayout* pPlaceLayout = parentWidget() ? parentWidget()->layout() : nullptr) {
+            pPlaceLayout->invalidate();
+        }
     }
     // The switch makes a new native window (or drops one): the window that now holds the area takes the
     // keyboard, so that the focus given back below reaches the user's typing.

@@ -337,6 +337,12 @@ void QZClient::Logout() {
     if (pSession->GetAccountType() == enum_account_type_none) {
         return;
     }
+    // Full screen ends first, whichever page holds it, while the main frame is still shown: the area goes back
+    // into its place there and is laid out in it before the sign-in page hides the frame, and no window of its
+    // own stays behind. The pages closed below then find it ended.
+    if (IUIQZVideoShowMain* pVideo = Lookup<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN)) {
+        pVideo->ToggleFullScreen(false);
+    }
     ICameraShowMgr* pCameraShow = globalGetCameraShowMgr();
     if (ICloudStorageDownloadMgr* pDownloads = globalGetCloudStorageDownloadMgr()) {
         pDownloads->SaveAndStopAll();
@@ -381,9 +387,6 @@ void QZClient::Logout() {
     }
     if (IUIQZVideoShowMain* pVideo = Lookup<IUIQZVideoShowMain>(DEF_QZ_INTERFACE_ID_UIVIDEOSHOWMAIN)) {
         pVideo->SetPage(DEF_VIDEOSHOW_PAGE_WELCOME);
-        // Full screen ends with the sign-in whichever page held it (closing the live view ends only the
-        // live view's): the area goes back into the main frame and leaves no window of its own behind.
-        pVideo->ToggleFullScreen(false);
     }
     if (IPBaseCameraStateMgr* pCameraStates = globalGetCameraStateMgr()) {
         pCameraStates->UnInit();

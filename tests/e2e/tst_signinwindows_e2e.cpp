@@ -6,9 +6,10 @@
 // account popup's "Log out", a confirmation's OK) is done, as the user did: nothing of it may reach the
 // service, nor may a window the end closed answer as if it was confirmed (the cloud date popup, opened on the
 // day shown, loads no day), and at the next sign-in the queued download is still listed and finishes.
-// A page in full screen (the cloud recordings, an alert's clip) comes back into the main frame with the end
-// of the sign-in, whether it expired or the user signed out; and that end asks the service nothing about
-// the camera whose live view was open.
+// A page in full screen (the cloud recordings, an alert's clip, a camera's live view or MicroSD card, a group's
+// grid) comes back into the main frame with the end of the sign-in, whether it expired or the user signed out,
+// and lies in its place at the next sign-in; and that end asks the service nothing about the camera whose live
+// view was open.
 
 #include <QApplication>
 #include <QDir>
@@ -28,8 +29,12 @@
 #include <QTimer>
 
 #include <functional>
+#include <list>
+#include <tuple>
+#include <utility>
 
 #include "AlertMsgListView.h"
+#include "CameraShowMgr.h"
 #include "CameraShowOne.h"
 #include "CloudStorageBuyPages.h"
 #include "CloudStorageDownloadMgr.h"
@@ -39,15 +44,18 @@
 #include "HttpIdle.h"
 #include "ListWidgetShowDeviceList.h"
 #include "ModalDialogs.h"
+#include "SimCameraProcess.h"
 #include "UICloudStorageBuy.h"
 #include "UICloudStorageBuyProducts.h"
 #include "UICloudStorageWatchMain.h"
 #include "UIMainFrameAlertMsgList.h"
 #include "UIMainFrameCloudStorageList.h"
+#include "cache/CameraGroupCache.h"
 #include "interface/ICameraShowMgr.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
 #include "interface/ILogicDeivceList.h"
 #include "interface/IUICloudStorageBuy.h"
+#include "interface/IUIDeviceList.h"
 #include "interface/IUIQZVideoShowMain.h"
 #include "session/QZUserInfoMgr.h"
 
@@ -91,7 +99,13 @@ enum EWindow {
 enum EFullScreenPage {
     kCloudPlayback,  // the download's camera's cloud recordings
     kAlertClip,      // the day's first alert in the clip viewer
+    kLiveView,       // a camera's live view
+    kSDCard,         // the same camera's MicroSD card in its view
+    kGrid,           // a group of cameras in the grid of four
 };
+
+// The group a grid row opens.
+const char* const kGroupName = "Full screen";
 
 // Where the expiry is in a row's run.
 enum EPhase {
@@ -118,6 +132,7 @@ class TestSignInWindowsE2E : public QObject {
     Q_OBJECT
 
     CSimService m_sim;
+    SimCameraProcess m_cameras;
     QTemporaryDir m_folder;
     QZClient* m_pClient = nullptr;
     qint64 m_llUserId = 0;
@@ -350,6 +365,22 @@ class TestSignInWindowsE2E : public QObject {
 
     // Opens the full-screen row's page as the user does; the page once it shows, else null.
     QWidget* OpenFullScreenPage(int iPage) {
+        if (iPage == kLiveView || iPage == kSDCard) {
+            CCameraShowOne* pView = OpenLiveView(kCloudCamera);
+            if (!pView || iPage == kLiveView) {
+                return pView;
+            }
+            // The card's button takes a click once the camera plays.
+            auto* pCard = globalRequireChild<QPushButton>(pView, "pushButton_SDCard");
+            if (!QTest::qWaitFor([pCard] { return pCard->isVisible() && pCard->isEnabled(); }, kStepMs)) {
+                return nullptr;
+            }
+            QTest::mouseClick(pCard, Qt::LeftButton);
+            return QTest::qWaitFor([pView] { return pView->PlayMode() == 1; }, kStepMs) ? pView : nullptr;
+        }
+        if (iPage == kGrid) {
+            return OpenGroup();
+        }
         if (iPage == kAlertClip) {
             // The day's first alert, opened from the alert list as for its delete confirmation.
             return Prepare(kAlertDeleteConfirmation) ? Child<QWidget>("widget_alertMsgVideo") : nullptr;
@@ -376,6 +407,41 @@ class TestSignInWindowsE2E : public QObject {
             },
             kStepMs);
         return bShown ? pWatch : nullptr;
+    }
+
+    // Opens the group of the two cameras from its row in the device list (made the first time); the live-view
+    // area once it shows the grid, else null.
+    QWidget* OpenGroup() {
+        std::list<STRU_CAMERA_GROUP_INFO> listGroups;
+        CCameraGroupCache::GetInstance()->FindCameraGroupsByName(kGroupName, listGroups);
+        const int iGroup = listGroups.empty() ? CCameraGroupCache::GetInstance()->AddCameraGroup(
+                                                    kGroupName, 0, {{0, kCloudCamera}, {1, kCamera}})
+                                              : listGroups.front().iGroupId;
+        auto* pDeviceList = globalGetInterface<IUIDeviceList>(DEF_QZ_INTERFACE_ID_UIDEVICELIST);
+        Child<QPushButton>("pushButton_devicelist")->click();
+        pDeviceList->BuildDeviceList();
+        if (!pDeviceList->SelectItemAndOpenWithMode(true, QString::number(iGroup), false, false)) {
+            return nullptr;
+        }
+        auto* pLive = m_pClient->findChild<QWidget*>("widget_videobk");
+        const bool bShown = QTest::qWaitFor(
+            [this, pLive] {
+                ICameraShowMgr* pShows = globalGetCameraShowMgr();
+                return pShows && pShows->GetShowMode() == DEF_CAMERASHOW_MODE_GROUP4 &&
+                       VideoArea()->GetCurrentPage() == DEF_VIDEOSHOW_PAGE_LIVEVIEW && pLive->isVisible();
+            },
+            kStepMs);
+        return bShown ? pLive : nullptr;
+    }
+
+    // The full-screen button of the row's page, and its restore button.
+    static std::pair<QPushButton*, QPushButton*> FullScreenButtons(int iPage, QWidget* pPage) {
+        if (iPage == kGrid) {
+            return {globalRequireChild<QPushButton>(pPage, "pushButton_showfullscreen"),
+                    globalRequireChild<QPushButton>(pPage, "pushButton_shownormal")};
+        }
+        return {globalRequireChild<QPushButton>(pPage, "pushButton_ShowFullScreen"),
+                globalRequireChild<QPushButton>(pPage, "pushButton_ShowNormal")};
     }
 
     // Clicks the camera's row in the device list; its single view once it shows, else null.
@@ -478,6 +544,9 @@ private slots:
         QVERIFY(m_sim.SetSection("cloud", cloud));
         // A held request stays out until the test releases it, not until the client gives it up.
         QVERIFY(!m_sim.WriteClientConfig(kTransferTimeoutMs).isEmpty());
+        // The cameras play, so that a view's MicroSD card can be opened.
+        const QString error = globalStartSimCameras(m_cameras);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(m_sim.DropSignInAdvert());
         pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 15000);
         m_llUserId = m_sim.Section("accounts").toArray().first().toObject().value("userid").toInteger();
@@ -601,16 +670,21 @@ private slots:
     }
 
     // A page in full screen when the sign-in ends: the video area comes back into the main frame, so that only
-    // the sign-in page is on the screen; at the next sign-in the page offers full screen again and a camera's
-    // live view shows in the main frame.
+    // the sign-in page is on the screen; at the next sign-in the area lies in its place with the welcome page
+    // whole in it, the page offers full screen again and a camera's live view shows in the main frame.
     void fullScreenEndsWithTheSignIn_data() {
         QTest::addColumn<int>("page");
         QTest::addColumn<bool>("expired");  // else the user signs out
 
-        QTest::newRow("cloud page in full screen") << int(kCloudPlayback) << true;
-        QTest::newRow("alert clip in full screen") << int(kAlertClip) << true;
-        QTest::newRow("cloud page in full screen, signed out") << int(kCloudPlayback) << false;
-        QTest::newRow("alert clip in full screen, signed out") << int(kAlertClip) << false;
+        const std::pair<int, const char*> pages[] = {{kCloudPlayback, "cloud page"},
+                                                     {kAlertClip, "alert clip"},
+                                                     {kLiveView, "live view"},
+                                                     {kSDCard, "MicroSD card"},
+                                                     {kGrid, "grid"}};
+        for (const auto& [iPage, szName] : pages) {
+            QTest::addRow("%s in full screen", szName) << iPage << true;
+            QTest::addRow("%s in full screen, signed out", szName) << iPage << false;
+        }
     }
     void fullScreenEndsWithTheSignIn() {
         QFETCH(int, page);
@@ -618,8 +692,7 @@ private slots:
         QVERIFY(SignIn());
         QWidget* pPage = OpenFullScreenPage(page);
         QVERIFY2(pPage, "the page did not come");
-        QPushButton* pFullScreen = globalRequireChild<QPushButton>(pPage, "pushButton_ShowFullScreen");
-        QPushButton* pRestore = globalRequireChild<QPushButton>(pPage, "pushButton_ShowNormal");
+        auto [pFullScreen, pRestore] = FullScreenButtons(page, pPage);
         QTRY_VERIFY_WITH_TIMEOUT(pFullScreen->isVisible(), kStepMs);
         QTest::mouseClick(pFullScreen, Qt::LeftButton);
         QWidget* pArea = VideoArea()->GetWidget();
@@ -634,13 +707,68 @@ private slots:
         QVERIFY(!VideoArea()->IsFullScreen());
 
         QVERIFY(SignIn());
-        QVERIFY2(OpenFullScreenPage(page), "the page did not come at the next sign-in");
-        QVERIFY2(pFullScreen->isVisible() && !pRestore->isVisible(), "the page's button still offers to restore");
+        QCOMPARE(VideoArea()->GetCurrentPage(), DEF_VIDEOSHOW_PAGE_WELCOME);
+        QWidget* pPlace = pArea->parentWidget();
+        QWidget* pWelcome = globalRequireChild<QWidget>(pArea, "widget_emptybk");
+        const auto placed = [pArea, pPlace, pWelcome] {
+            const QRect welcome(pWelcome->mapTo(pPlace, QPoint(0, 0)), pWelcome->size());
+            return pWelcome->isVisible() && pPlace->contentsRect().contains(pArea->geometry()) &&
+                   pPlace->contentsRect().contains(welcome);
+        };
+        const auto where = [pArea, pPlace] {
+            const QRect rect = pArea->geometry();
+            const QRect place = pPlace->contentsRect();
+            return QString("the area is %1x%2 at (%3, %4) in its place of %5x%6")
+                .arg(rect.width())
+                .arg(rect.height())
+                .arg(rect.x())
+                .arg(rect.y())
+                .arg(place.width())
+                .arg(place.height());
+        };
+        QTRY_VERIFY2(placed(), qPrintable(where()));
+
+        QWidget* pAgain = OpenFullScreenPage(page);
+        QVERIFY2(pAgain, "the page did not come at the next sign-in");
+        std::tie(pFullScreen, pRestore) = FullScreenButtons(page, pAgain);
+        QTRY_VERIFY_WITH_TIMEOUT(pFullScreen->isVisible(), kStepMs);
+        QVERIFY2(!pRestore->isVisible(), "the page's button still offers to restore");
         CCameraShowOne* pView = OpenLiveView(kCamera);
         QVERIFY2(pView, "the camera's live view did not come");
         QCOMPARE(pView->window(), static_cast<QWidget*>(m_pClient));
         QVERIFY2(ShownWindows().isEmpty(),
                  qPrintable("on the screen beside the main window: " + ShownWindows().join(' ')));
+    }
+
+    // An alert's clip open when the sign-in ends (in full screen or not): at the next sign-in the first click on
+    // the Alerts tab lists the day's alerts.
+    void alertsListedAtTheNextSignIn_data() {
+        QTest::addColumn<bool>("fullScreen");
+        QTest::addColumn<bool>("expired");  // else the user signs out
+
+        QTest::newRow("clip in full screen, expired") << true << true;
+        QTest::newRow("clip in full screen, signed out") << true << false;
+        QTest::newRow("clip, expired") << false << true;
+        QTest::newRow("clip, signed out") << false << false;
+    }
+    void alertsListedAtTheNextSignIn() {
+        QFETCH(bool, fullScreen);
+        QFETCH(bool, expired);
+        QVERIFY(SignIn());
+        QWidget* pClip = OpenFullScreenPage(kAlertClip);
+        QVERIFY2(pClip, "the clip did not come");
+        if (fullScreen) {
+            QPushButton* pFullScreen = FullScreenButtons(kAlertClip, pClip).first;
+            QTRY_VERIFY_WITH_TIMEOUT(pFullScreen->isVisible(), kStepMs);
+            QTest::mouseClick(pFullScreen, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(VideoArea()->IsFullScreen(), kStepMs);
+        }
+        QVERIFY(EndSignIn(expired));
+
+        QVERIFY(SignIn());
+        QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
+        auto* pPage = Child<CUIMainFrameAlertMsgList>("page_alertmsglist");
+        QTRY_VERIFY2_WITH_TIMEOUT(pPage->GetModel()->rowCount() > 0, "the first click listed no alerts", kStepMs);
     }
 
     // The end of a sign-in with a camera's live view open asks the service nothing about that camera.

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -297,6 +298,34 @@ private slots:
         QVERIFY(!m_pVideo->IsFullScreen());
         QVERIFY(pFull->isVisible());
         DropCells(listCells);
+    }
+
+    // Full screen ended while the area's place is hidden (the main window shows another page): the place lays
+    // the area out again once it shows, instead of keeping the full-screen size.
+    void fullScreenEndsIntoAHiddenPlace() {
+        QStackedWidget window;
+        window.resize(900, 700);
+        auto* pOtherPage = new QWidget(&window);
+        auto* pPlace = new QWidget(&window);
+        window.addWidget(pOtherPage);
+        window.addWidget(pPlace);
+        auto* pLayout = new QHBoxLayout(pPlace);
+        pLayout->setContentsMargins(0, 0, 0, 0);
+        auto* pArea = new CUIVideoShowMainWidget(pPlace);
+        pLayout->addWidget(pArea);
+        window.setCurrentWidget(pPlace);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(pArea->geometry(), pPlace->contentsRect());
+
+        pArea->ToggleFullScreen(true);
+        QTRY_VERIFY(pArea->isWindow() && pArea->isVisible() && pArea->size() != pPlace->size());
+        window.setCurrentWidget(pOtherPage);
+        pArea->ToggleFullScreen(false);
+        QVERIFY(!pArea->isWindow());
+        window.setCurrentWidget(pPlace);
+        QTRY_VERIFY(pArea->isVisible());
+        QTRY_COMPARE(pArea->geometry(), pPlace->contentsRect());
     }
 
     void gridPlacement() {

@@ -342,7 +342,9 @@ private slots:
 
         client.Logout();
 
-        const QStringList expected{"SaveAndStopAll()",
+        // Full screen ends first, while the main frame still shows.
+        const QStringList expected{"IUIQZVideoShowMain::ToggleFullScreen(0)",
+                                   "SaveAndStopAll()",
                                    "CloseAllAtSignInEnd()",
                                    "ClearDevice()",
                                    "IUILogin::SetPage(0)",  // the window's own SetPage(0)
@@ -352,7 +354,6 @@ private slots:
                                    "Reset()",
                                    "ClearModel()",
                                    "IUIQZVideoShowMain::SetPage(0)",
-                                   "IUIQZVideoShowMain::ToggleFullScreen(0)",
                                    "UnInit()"};
         QCOMPARE(m_log, expected);
         QCOMPARE(client.IsMainPage(), 0);
