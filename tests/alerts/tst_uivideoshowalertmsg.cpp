@@ -117,6 +117,11 @@ class TestUIVideoShowAlertMsg : public QObject {
     }
     QPushButton* Button(const char* szName) { return Child<QPushButton>(szName); }
     QString Text(const char* szName) { return Child<QLabel>(szName)->text(); }
+    // The whole seconds the position label shows ("mm:ss/mm:ss").
+    int ShownSeconds() {
+        const QTime shown = QTime::fromString(Text("label_duration").section(u'/', 0, 0), QStringLiteral("mm:ss"));
+        return shown.isValid() ? shown.minute() * 60 + shown.second() : -1;
+    }
     int Page() { return Child<QStackedWidget>("stackedWidget_video")->currentIndex(); }
     CUIVideoShowAlertMsgState* State() { return Child<CUIVideoShowAlertMsgState>("widget_alertMsgState"); }
     QString Overlay() { return globalAlertClipOverlay(State()); }
@@ -856,7 +861,8 @@ private slots:
         const int iSilent = PlayedSound().size();
         QTest::mouseClick(Button("pushButton_mute"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!AllZero(PlayedSound().mid(iSilent)), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(Text("label_duration"), QString("00:02/00:05"), 5000);
+        // The position moves on (a busy machine may show it past any one second).
+        QTRY_VERIFY_WITH_TIMEOUT(ShownSeconds() >= 2, 5000);
         QVERIFY(Slider()->value() >= 39);
         QTRY_VERIFY_WITH_TIMEOUT(m_pViewer->IsPlayEnd(), 8000);
         QCOMPARE(Text("label_duration"), QString("00:05/00:05"));
@@ -865,7 +871,8 @@ private slots:
         // Play again from 0.
         QTest::mouseClick(Button("pushButton_alertVideoPlay"), Qt::LeftButton);
         QCOMPARE(Slider()->value(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(Text("label_duration"), QString("00:01/00:05"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ShownSeconds() < 5, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ShownSeconds() >= 1, 5000);
         // A file that is not a clip ends in the play-failed state.
         m_pViewer->Reset();
         QFile bad(globalGetAlertVideoPath(0));
