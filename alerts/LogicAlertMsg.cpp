@@ -383,13 +383,21 @@ void CLogicAlertMsg::slot_decodeAlertMsgVideoResult(QString astrUrl, int aiResul
     emit signal_downloadAlertVideoResult(astrUrl, aiResult, astrLocalPath);
 }
 
+// An answer to a query of a sign-in that has ended (or of a previous user) reaches no page: the page of the next
+// sign-in would take it for the answer to its own query and show the ended sign-in's alerts or days.
 void CLogicAlertMsg::slot_OnGetAllAlertMsgListResult(typeAlertMsgInfo aAlertMsgList) {
+    if (!WorkerIsCurrent()) {
+        return;
+    }
     if (IUIAlertMsgList* pPage = AlertPage()) {
         pPage->OnGetAllAlertMsgResult(aAlertMsgList);
     }
 }
 
 void CLogicAlertMsg::slot_OnGetAllAlertMsgDateResult(QList<QDate> alistDate) {
+    if (!WorkerIsCurrent()) {
+        return;
+    }
     if (IUIAlertMsgList* pPage = AlertPage()) {
         pPage->OnGetAllAlertMsgDateResult(alistDate);
     }

@@ -14,7 +14,8 @@
 // Every synchronisation belongs to the user of the last SetUserId. A new user, and before that the end of
 // the sign-in (CQZUserInfoMgr::signal_SignInEnded), abandons a running chain:
 // the HTTP client's pending requests are withdrawn, and everything the worker sent for the previous user
-// (stage results, requests of further pages) is dropped until the worker confirms the new user.
+// (stage results, requests of further pages, answers to the page's list and day queries) is dropped until the
+// worker confirms the new user.
 
 #include <QDate>
 #include <QImage>

@@ -662,6 +662,26 @@ private slots:
                  qPrintable(query));
     }
 
+    // The page's list and day queries of a sign-in that ends before the worker answered them: their answers
+    // belong to nobody, and the page of the next sign-in (the same user's) hears only its own queries.
+    void queriesOfAnEndedSignInReachNoPage() {
+        const QDate date = QDate::currentDate();
+        m_pAlerts->StartRefresh(1, 0, date);
+        QVERIFY(WaitForReport());
+        m_log.clear();
+        m_pAlerts->GetAllAlertMsgList({kOwnCamera}, {}, {1}, date);
+        m_pAlerts->GetAllAlertMsgDate({kOwnCamera}, {}, {1});
+        emit CQZUserInfoMgr::GetInstance()->signal_SignInEnded();
+        m_pAlerts->SetUserId(kUserId);
+        m_pAlerts->GetAllAlertMsgList({}, {}, {1}, date);
+        m_pAlerts->GetAllAlertMsgDate({}, {}, {1});
+        QTRY_VERIFY(m_log.contains("OnGetAllAlertMsgDateResult(0)"));
+        QCOMPARE(m_log, (QStringList{"OnGetAllAlertMsgResult(0)", "OnGetAllAlertMsgDateResult(0)"}));
+        // The next sign-in's queries find the alert the refresh stored.
+        m_pAlerts->GetAllAlertMsgList({kOwnCamera}, {}, {1}, date);
+        QTRY_VERIFY(m_log.contains("OnGetAllAlertMsgResult(1)"));
+    }
+
     // A new account while the previous one's page is delayed: the previous chain is abandoned, the new
     // account's refresh runs, and its file holds only its own alerts.
     void accountChangeAbandonsTheChain() {

@@ -9,7 +9,9 @@
 // A page in full screen (the cloud recordings, an alert's clip, a camera's live view or MicroSD card, a group's
 // grid) comes back into the main frame with the end of the sign-in, whether it expired or the user signed out,
 // and lies in its place at the next sign-in; and that end asks the service nothing about the camera whose live
-// view was open.
+// view was open. After an end with an alert's clip shown (in full screen or not, its download or the alert list's
+// synchronisation still out, or the session expired in the list's own answer), the first click on the alerts tab
+// of the next sign-in lists the day's alerts in sight.
 
 #include <QApplication>
 #include <QDir>
@@ -50,6 +52,7 @@
 #include "UICloudStorageWatchMain.h"
 #include "UIMainFrameAlertMsgList.h"
 #include "UIMainFrameCloudStorageList.h"
+#include "UIVideoShowAlertMsg.h"
 #include "cache/CameraGroupCache.h"
 #include "interface/ICameraShowMgr.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
@@ -189,6 +192,14 @@ class TestSignInWindowsE2E : public QObject {
                 pWindow->close();
             }
         }
+    }
+
+    // The alert page's first row lies in the list's visible area, as the user sees it.
+    static bool FirstAlertInSight(CUIMainFrameAlertMsgList* pPage) {
+        CAlertMsgListView* pView = pPage->GetListView();
+        return QTest::qWaitFor([pView] { return pView->isVisible() && !pView->viewport()->rect().isEmpty(); },
+                               kStepMs) &&
+               pView->viewport()->rect().contains(pView->visualRect(pPage->GetModel()->index(0)));
     }
 
     bool SignIn() {
@@ -345,6 +356,12 @@ class TestSignInWindowsE2E : public QObject {
         if (!bExpired) {
             return globalSignOutE2E(m_pClient, kStepMs);
         }
+        return ExpireBy([this] { return ExpireAtNextDeviceList(); });
+    }
+
+    // Ends the sign-in by an expired session, which fnExpire brings about (false when it could not), pressing OK
+    // on each message of the client. True once the sign-in page shows.
+    bool ExpireBy(const std::function<bool()>& fnExpire) {
         QTimer answer;
         connect(&answer, &QTimer::timeout, this, [this] {
             QWidget* pModal = QApplication::activeModalWidget();
@@ -354,13 +371,12 @@ class TestSignInWindowsE2E : public QObject {
             }
         });
         answer.start(50);
-        return ExpireAtNextDeviceList() && QTest::qWaitFor(
-                                               [this] {
-                                                   return !m_listMessages.isEmpty() &&
-                                                          !QApplication::activeModalWidget() &&
-                                                          m_pClient->IsMainPage() == 0;
-                                               },
-                                               kStepMs);
+        return fnExpire() && QTest::qWaitFor(
+                                 [this] {
+                                     return !m_listMessages.isEmpty() && !QApplication::activeModalWidget() &&
+                                            m_pClient->IsMainPage() == 0;
+                                 },
+                                 kStepMs);
     }
 
     // Opens the full-screen row's page as the user does; the page once it shows, else null.
@@ -769,6 +785,95 @@ private slots:
         QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
         auto* pPage = Child<CUIMainFrameAlertMsgList>("page_alertmsglist");
         QTRY_VERIFY2_WITH_TIMEOUT(pPage->GetModel()->rowCount() > 0, "the first click listed no alerts", kStepMs);
+        QVERIFY2(FirstAlertInSight(pPage), "the first alert is not in sight");
+    }
+
+    // The same with a request of the alerts still out when the sign-in ends: the clip being downloaded, or the
+    // list's synchronisation started again with the clip shown. The service holds that one request.
+    void alertsListedAfterRequestsOut_data() {
+        QTest::addColumn<QString>("heldPath");
+        QTest::addColumn<bool>("refreshed");  // the list's refresh button pressed with the clip shown
+        QTest::addColumn<bool>("expired");    // else the user signs out
+
+        QTest::newRow("clip downloading, expired") << QString("/media/alerts/*") << false << true;
+        QTest::newRow("clip downloading, signed out") << QString("/media/alerts/*") << false << false;
+        QTest::newRow("list synchronising, expired") << QString("/us/v2/alert/list") << true << true;
+        QTest::newRow("list synchronising, signed out") << QString("/us/v2/alert/list") << true << false;
+        QTest::newRow("day reconciling, expired") << QString("/us/v5/alert/del_list") << true << true;
+        QTest::newRow("day reconciling, signed out") << QString("/us/v5/alert/del_list") << true << false;
+    }
+    void alertsListedAfterRequestsOut() {
+        QFETCH(QString, heldPath);
+        QFETCH(bool, refreshed);
+        QFETCH(bool, expired);
+        QVERIFY(SignIn());
+        const QJsonObject hold{{"path", heldPath},
+                               {"delay_ms", kHoldMs},
+                               {"count", 1},
+                               {"release_on", QJsonObject{{"path", kReleasePath}}}};
+        if (!refreshed) {
+            QVERIFY(m_sim.ClearRequests());
+            QVERIFY(m_sim.Inject(hold));
+        }
+        QVERIFY2(OpenFullScreenPage(kAlertClip), "the clip page did not come");
+        if (refreshed) {
+            QVERIFY(globalWaitHttpIdle(kStepMs));
+            QVERIFY(m_sim.ClearRequests());
+            QVERIFY(m_sim.Inject(hold));
+            auto* pList = Child<CUIMainFrameAlertMsgList>("page_alertmsglist");
+            globalRequireChild<QPushButton>(pList, "pushButton_refresh")->click();
+        }
+        const QString strAsked = QString(heldPath).remove('*');
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (const QJsonValue& request : m_sim.Requests()) {
+                    if (request.toObject().value("path").toString().startsWith(strAsked)) {
+                        return true;
+                    }
+                }
+                return false;
+            }(),
+            kStepMs);
+        QVERIFY(EndSignIn(expired));
+
+        QVERIFY(SignIn());
+        QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
+        auto* pPage = Child<CUIMainFrameAlertMsgList>("page_alertmsglist");
+        QTRY_VERIFY2_WITH_TIMEOUT(pPage->GetModel()->rowCount() > 0, "the first click listed no alerts", kStepMs);
+        QVERIFY2(FirstAlertInSight(pPage), "the first alert is not in sight");
+    }
+
+    // The session expires in the answer to the alert list's refresh, pressed with the clip shown (played to its end
+    // or not).
+    void alertsListedAfterExpiryInAlertRefresh_data() {
+        QTest::addColumn<bool>("played");
+
+        QTest::newRow("clip shown") << false;
+        QTest::newRow("clip played to its end") << true;
+    }
+    void alertsListedAfterExpiryInAlertRefresh() {
+        QFETCH(bool, played);
+        QVERIFY(SignIn());
+        auto* pViewer = qobject_cast<CUIVideoShowAlertMsg*>(OpenFullScreenPage(kAlertClip));
+        QVERIFY2(pViewer, "the clip page did not come");
+        if (played) {
+            QTRY_VERIFY_WITH_TIMEOUT(pViewer->IsPlayEnd(), kStepMs);
+        }
+        QVERIFY(globalWaitHttpIdle(kStepMs));
+        auto* pPage = Child<CUIMainFrameAlertMsgList>("page_alertmsglist");
+        QVERIFY(ExpireBy([this, pPage] {
+            const QJsonObject expiry{{"code", "20202"}, {"msg", "session expired"}, {"data", QJsonValue()}};
+            if (!m_sim.Inject(QJsonObject{{"path", "/us/v2/alert/list"}, {"json", expiry}, {"count", 1}})) {
+                return false;
+            }
+            globalRequireChild<QPushButton>(pPage, "pushButton_refresh")->click();
+            return true;
+        }));
+
+        QVERIFY(SignIn());
+        QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
+        QTRY_VERIFY2_WITH_TIMEOUT(pPage->GetModel()->rowCount() > 0, "the first click listed no alerts", kStepMs);
+        QVERIFY2(FirstAlertInSight(pPage), "the first alert is not in sight");
     }
 
     // The end of a sign-in with a camera's live view open asks the service nothing about that camera.
