@@ -115,6 +115,9 @@ private slots:
     // A test's wait for a request, around calls to a service that takes each connection and then answers
     // nothing, ends after its time and at most one call's time more.
     void waitForRequestEndsWhenServiceAnswersNothing() {
+        int iStatus = 0;
+        m_sim.Call("GET", "/_control/ping", QByteArray(), &iStatus);
+        QCOMPARE(iStatus, 200);
         CStoppedService stopped(m_sim.ProcessId());
         QVERIFY(stopped.IsStopped());
         QElapsedTimer waited;
@@ -124,7 +127,6 @@ private slots:
         // The bound of a hang, not of speed: QTRY_VERIFY_WITH_TIMEOUT(..., 1000) makes 60 calls here (30 min).
         QVERIFY2(iWaitedMs < 1000 + 2 * CSimService::kCallTimeoutMs, qPrintable(QString::number(iWaitedMs)));
         stopped.Continue();
-        int iStatus = 0;
         m_sim.Call("GET", "/_control/ping", QByteArray(), &iStatus);
         QCOMPARE(iStatus, 200);
     }
