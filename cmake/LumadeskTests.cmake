@@ -30,6 +30,12 @@ function(lumadesk_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
+  if(LUMADESK_SANITIZE_ADDRESS)
+    # Instrumented programs run about three times as long (tst_datafolder_e2e, whose rows each start the client
+    # program: 211 s against 69 s at load 20, 916 s against 258 s at load 45); a suite's bound, and its watchdog
+    # below, follow.
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 3")
+  endif()
   if(T_TIMEOUT GREATER 300)
     # Qt 6.4's watchdog (5 minutes) can miss the short gap between two rows of a function on a busy machine and
     # then times them together. In a long suite the rows' own deadlines report a hang; the watchdog is the last

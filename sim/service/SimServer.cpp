@@ -99,10 +99,9 @@ private:
     std::list<Connection> m_listThreads;
 };
 
-// Shuts down every connection the server accepted on the port (the process's sockets bound to it that do not
-// listen): a thread that waits for a kept-alive connection's next request wakes and ends, so the server stops
-// at once instead of after the connection's idle time.
-void ShutDownConnections(int iPort) {
+// Calls the action for each of the process's sockets bound to the port, listening or not.
+template <typename Action>
+void ForEachSocketOnPort(int iPort, Action action) {
     DIR* pDir = ::opendir("/proc/self/fd");
     if (!pDir) {
         return;
@@ -118,7 +117,7 @@ void ShutDownConnections(int iPort) {
         socklen_t iLength = sizeof iListening;
         sockaddr_storage address{};
         socklen_t iAddressLength = sizeof address;
-        if (::getsockopt(int(iFd), SOL_SOCKET, SO_ACCEPTCONN, &iListening, &iLength) != 0 || iListening != 0 ||
+        if (::getsockopt(int(iFd), SOL_SOCKET, SO_ACCEPTCONN, &iListening, &iLength) != 0 ||
             ::getsockname(int(iFd), reinterpret_cast<sockaddr*>(&address), &iAddressLength) != 0) {
             continue;
         }
@@ -129,10 +128,34 @@ void ShutDownConnections(int iPort) {
             iLocalPort = ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port);
         }
         if (iLocalPort == iPort) {
-            ::shutdown(int(iFd), SHUT_RDWR);
+            action(int(iFd), iListening != 0);
         }
     }
     ::closedir(pDir);
+}
+
+// Shuts down every connection the server accepted on the port: a thread that waits for a kept-alive
+// connection's next request wakes and ends, so the server stops at once instead of after the connection's idle
+// time.
+void ShutDownConnections(int iPort) {
+    ForEachSocketOnPort(iPort, [](int iFd, bool bListening) {
+        if (!bListening) {
+            ::shutdown(iFd, SHUT_RDWR);
+        }
+    });
+}
+
+// Lets the port's listening socket hold as many connections not yet accepted as the system allows. The library
+// listens with a queue of 5: on a busy machine, where the accepting thread runs late, the queue fills as a
+// client opens its connections at once, and the system drops the next ones' first packets; each then waits for
+// its retry, 1, 3, 7, 15, 31 s after its start, so that a handshake took longer than a caller waits. Listening
+// again on a listening socket changes only its queue.
+void WidenAcceptQueue(int iPort) {
+    ForEachSocketOnPort(iPort, [](int iFd, bool bListening) {
+        if (bListening) {
+            ::listen(iFd, SOMAXCONN);
+        }
+    });
 }
 
 // A "drop_after" injection taken by the gate, for the reply of the handler that runs next on this thread.
@@ -227,6 +250,9 @@ int CSimServer::Bind(const std::string& strHost, int iPort) {
         m_iPort = m_pServer->bind_to_any_port(strHost);
     } else {
         m_iPort = m_pServer->bind_to_port(strHost, iPort) ? iPort : -1;
+    }
+    if (m_iPort > 0) {
+        WidenAcceptQueue(m_iPort);
     }
     return m_iPort;
 }

@@ -86,8 +86,8 @@ class TestDataFolderE2E : public QObject {
         }
         globalTestXdotool({"type", "--window", window, "--delay", "20", kSimPassword});
         globalTestXdotool({"key", "--window", window, "Return"});
-        QTRY_VERIFY_WITH_TIMEOUT(!m_sim.Requests("/us/v4/devices/list").isEmpty(), 60000);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_sim.Requests("/us/v2/alert/list").isEmpty(), 60000);
+        QVERIFY2(m_sim.WaitForRequest("/us/v4/devices/list", 60000), "no device list asked for");
+        QVERIFY2(m_sim.WaitForRequest("/us/v2/alert/list", 60000), "no alerts asked for");
     }
 
     // The session's end quits the client in order.
@@ -223,7 +223,7 @@ private slots:
         if (QTest::currentTestFailed()) {
             return;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!m_sim.Requests("/media/ads_pause.png").isEmpty(), 60000);
+        QVERIFY2(m_sim.WaitForRequest("/media/ads_pause.png", 60000), "no advert picture asked for");
         // The place holds the client's own file or folder.
         QTRY_VERIFY_WITH_TIMEOUT(testIsOwnEntry(strPlace, bFolder), 60000);
         // It answers: the session's end quits it in order.

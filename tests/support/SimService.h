@@ -24,6 +24,7 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QUrl>
 
@@ -110,6 +111,8 @@ public:
     }
 
     int Port() const { return m_iPort; }
+    // The service's process id (0 when this object did not start it).
+    qint64 ProcessId() const { return m_process.processId(); }
     QString Origin() const { return QStringLiteral("https://127.0.0.1:%1").arg(m_iPort); }
     // The API base address of a region prefix ("us", "eu", "asia").
     QString ApiBase(const QString& strRegion = QStringLiteral("us")) const { return Origin() + '/' + strRegion; }
@@ -184,9 +187,25 @@ public:
         const QByteArray query = strPath.isEmpty() ? QByteArray() : "?path=" + QUrl::toPercentEncoding(strPath);
         return QJsonDocument::fromJson(Call("GET", "/_control/requests" + query)).array();
     }
+    // Waits until the service has received a request of the path, for at most the time given, counted in wall
+    // time: QTRY_VERIFY counts its steps, not the time each look at the service takes, so around calls that
+    // take long (a service that does not answer: up to kCallTimeoutMs each) it would wait far past its bound.
+    bool WaitForRequest(const QString& strPath, int iTimeoutMs) {
+        const QDeadlineTimer deadline(iTimeoutMs);
+        while (Requests(strPath).isEmpty()) {
+            if (deadline.hasExpired()) {
+                return false;
+            }
+            QTest::qWait(int(qMin<qint64>(50, deadline.remainingTime())));
+        }
+        return true;
+    }
+
+    // The most one call takes, handshake and reply together.
+    static constexpr int kCallTimeoutMs = 30000;
 
     // One HTTP/1.1 exchange over TLS, blocking, verified against the test CA; the body, and the status
-    // (0 when there was no answer).
+    // (0 when there was no answer, or no whole answer within kCallTimeoutMs).
     QByteArray Call(const QByteArray& method, const QByteArray& target, const QByteArray& body = QByteArray(),
                     int* pStatus = nullptr) {
         if (pStatus) {
@@ -198,19 +217,24 @@ public:
         configuration.setCaCertificates(QSslCertificate::fromPath(
             m_bUntrusted ? ProgramFolder() + QStringLiteral("/sim-ca/untrusted.crt") : CaPath()));
         socket.setSslConfiguration(configuration);
+        // The whole exchange has one bound, generous: on a busy machine the handshake, or the time from sending a
+        // body of megabytes to the reply's first bytes (the service reads and parses it all first), takes seconds.
+        // A service that stopped answering so fails the call, and the test's wait, in bounded time.
+        const QDeadlineTimer deadline(kCallTimeoutMs);
         socket.connectToHostEncrypted(QStringLiteral("127.0.0.1"), quint16(m_iPort), QStringLiteral("127.0.0.1"));
-        // Each wait is bounded, generously: on a busy machine the handshake, or the time from sending a body of
-        // megabytes to the reply's first bytes (the service reads and parses it all first), takes seconds.
-        const int iWaitMs = 30000;
-        if (!socket.waitForEncrypted(iWaitMs)) {
+        if (!socket.waitForEncrypted(int(deadline.remainingTime()))) {
             return QByteArray();
         }
         QByteArray request = method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
         request += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
         socket.write(request + body);
         QByteArray response;
-        while (socket.waitForReadyRead(iWaitMs) || socket.bytesAvailable() > 0) {
+        while (!deadline.hasExpired() &&
+               (socket.waitForReadyRead(int(deadline.remainingTime())) || socket.bytesAvailable() > 0)) {
             response += socket.readAll();
+        }
+        if (socket.state() != QAbstractSocket::UnconnectedState) {
+            return QByteArray();  // the reply did not end within the call's time
         }
         const int iHeaderEnd = response.indexOf("\r\n\r\n");
         if (iHeaderEnd < 0) {
