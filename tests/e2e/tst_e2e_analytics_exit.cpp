@@ -16,7 +16,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,7 +53,7 @@ class TestE2EAnalyticsExit : public QObject {
     // bus. The bus's address, as the client logs it; empty when either does not start.
     static QString StartWithSilentBus(QProcess& client, CStandInBus& silentBus, CStandInTcpBus& tcpBus,
                                       const QTemporaryDir& dir, BusNamed eNamed, bool bAccessible = false,
-                                      CStandInA11yService* pA11y = nullptr) {
+                                      CStandInA11yService* pA11y = nullptr, CPrivateBus* pSessionBus = nullptr) {
         if (!dir.isValid()) {
             return QString();
         }
@@ -96,10 +95,13 @@ class TestE2EAnalyticsExit : public QObject {
             break;
         case BusNamed::AccessibilityLauncher:
         case BusNamed::AccessibilityLauncherStopped:
+            // On a session bus of the row's own: the clients of other suites, which share the run's session
+            // bus, would ask this org.a11y.Bus too.
             env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
-            if (!pA11y || !pA11y->Start(env.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")), strAddress)) {
+            if (!pA11y || !pSessionBus || !pSessionBus->Start() || !pA11y->Start(pSessionBus->Address(), strAddress)) {
                 return QString();
             }
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), pSessionBus->Address());
             break;
         }
         if (bAccessible) {
@@ -374,10 +376,12 @@ private slots:
             }
             return QString::fromUtf8(log.readAll());
         };
+        CPrivateBus sessionBus;
         CStandInA11yService a11y(named == BusNamed::AccessibilityLauncherStopped ? A11yStep::Stopped
                                                                                  : A11yStep::ScreenReader);
         QProcess client;
-        const QString strAddress = StartWithSilentBus(client, silentBus, tcpBus, dir, named, accessible, &a11y);
+        const QString strAddress =
+            StartWithSilentBus(client, silentBus, tcpBus, dir, named, accessible, &a11y, &sessionBus);
         QVERIFY(!strAddress.isEmpty());
         QVERIFY(!globalTestWaitVisibleClientWindow(client, 60000).isEmpty());
         // Taken and kept open; the client notes what the bus did (the system bus's look ends in its own time).
@@ -409,25 +413,22 @@ private slots:
     // reader's user, whose variable and root window name none), the client's accessibility joins that bus, and
     // the session's end still ends the program in order.
     void accessibilityBusNamedByOrgA11yBusJoined() {
-        const QString strDaemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (strDaemon.isEmpty()) {
+        if (CPrivateBus::Program().isEmpty()) {
             QSKIP("dbus-daemon is not installed");
         }
-        QProcess daemon;
-        daemon.start(strDaemon,
-                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        QVERIFY(daemon.waitForStarted());
-        const auto daemonEnded = qScopeGuard([&daemon] {
-            daemon.kill();
-            daemon.waitForFinished();
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(daemon.canReadLine(), 10000);
-        const QString strA11yBus = QString::fromUtf8(daemon.readLine().trimmed());
+        CPrivateBus daemon;
+        QVERIFY(daemon.Start());
+        const QString strA11yBus = daemon.Address();
+        // The client's session bus is the function's own, so that no client of another suite joins this
+        // accessibility bus through it.
+        CPrivateBus sessionBus;
+        QVERIFY(sessionBus.Start());
         CStandInA11yService a11y(A11yStep::ScreenReader);
-        QVERIFY(a11y.Start(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), strA11yBus));
+        QVERIFY(a11y.Start(sessionBus.Address(), strA11yBus));
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionBus.Address());
         QProcess client;
         client.setProcessChannelMode(QProcess::ForwardedChannels);
         client.setProcessEnvironment(env);

@@ -9,8 +9,6 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -29,7 +27,7 @@ constexpr int kAskMs = 5000;
 class TestSessionBusAhead : public QObject {
     Q_OBJECT
 
-    QProcess m_daemon;
+    CPrivateBus m_bus;
     QString m_strAddress;
     QTemporaryDir m_dir;
     // Connections (unique names) that have come onto the bus, and those that have left it, in their order.
@@ -49,22 +47,19 @@ public slots:
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
-        const QString strDaemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (strDaemon.isEmpty()) {
+        if (CPrivateBus::Program().isEmpty()) {
             QSKIP("dbus-daemon is not installed");
         }
-        m_daemon.start(strDaemon,
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        QVERIFY(m_daemon.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(m_daemon.canReadLine(), 10000);
-        m_strAddress = QString::fromUtf8(m_daemon.readLine().trimmed());
-        QVERIFY(!m_strAddress.isEmpty());
+        QVERIFY(m_bus.Start());
+        m_strAddress = m_bus.Address();
+        // The X server a run's suites share may name another suite's accessibility bus on its root window
+        // for a while; this suite's looks find theirs through the variable or this bus alone.
+        qunsetenv("DISPLAY");
         // Read by the D-Bus library when the session bus is first connected, which nothing has done yet.
         qputenv("DBUS_SESSION_BUS_ADDRESS", m_strAddress.toUtf8());
     }
     void cleanupTestCase() {
-        m_daemon.kill();
-        m_daemon.waitForFinished();
+        m_bus.End();
     }
 
     // Whatever the environment names as the accessibility bus: where it names none, the accessibility look's

@@ -7,8 +7,6 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -172,16 +170,12 @@ private slots:
     // A private dbus-daemon in the system bus's place: the listener joins it on its thread, and hears the signal
     // its sender broadcasts; the same signal from a stranger is not passed on.
     void listensOnAnAnsweringBus() {
-        const QString strDaemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (strDaemon.isEmpty()) {
+        if (CPrivateBus::Program().isEmpty()) {
             QSKIP("dbus-daemon is not installed");
         }
-        QProcess daemon;
-        daemon.start(strDaemon,
-                     {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        QVERIFY(daemon.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(daemon.canReadLine(), 10000);
-        const QString strAddress = QString::fromUtf8(daemon.readLine().trimmed());
+        CPrivateBus daemon;
+        QVERIFY(daemon.Start());
+        const QString strAddress = daemon.Address();
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", strAddress.toUtf8());
         QDBusConnection sender = QDBusConnection::connectToBus(strAddress, QStringLiteral("sender"));
         QDBusConnection stranger = QDBusConnection::connectToBus(strAddress, QStringLiteral("stranger"));
@@ -219,8 +213,7 @@ private slots:
         QCOMPARE(heard().mid(iHeard), QList<bool>{false});
         QDBusConnection::disconnectFromBus(QStringLiteral("sender"));
         QDBusConnection::disconnectFromBus(QStringLiteral("stranger"));
-        daemon.kill();
-        daemon.waitForFinished();
+        daemon.End();
     }
 };
 

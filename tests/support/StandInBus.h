@@ -4,6 +4,7 @@
 // and answers as far as its step says, as a bus that is silent, closes, refuses, or hangs after the
 // authentication (as a hung bus daemon does) would. It counts the connections it took. A stand-in for the
 // accessibility bus's launcher (CStandInA11yService) owns org.a11y.Bus on a real bus and answers as its step says.
+// A real bus of the test's own is a private dbus-daemon (CPrivateBus).
 
 #include <QByteArray>
 #include <QDBusConnection>
@@ -11,11 +12,14 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -221,4 +225,40 @@ private:
     QString m_strConnection;
     mutable QMutex m_mutex;
     QStringList m_listCallers;
+};
+
+// A private dbus-daemon, a real bus of the test's own, ended with the object.
+class CPrivateBus {
+public:
+    CPrivateBus() = default;
+    CPrivateBus(const CPrivateBus&) = delete;
+    CPrivateBus& operator=(const CPrivateBus&) = delete;
+    ~CPrivateBus() { End(); }
+
+    // The daemon's program; empty where it is not installed (the test then skips).
+    static QString Program() { return QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")); }
+
+    // Starts the daemon; true once it has said its address, within 10 s.
+    bool Start() {
+        m_daemon.start(Program(),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        if (!m_daemon.waitForStarted()) {
+            return false;
+        }
+        const QDeadlineTimer deadline(10000);
+        while (!m_daemon.canReadLine() && !deadline.hasExpired()) {
+            m_daemon.waitForReadyRead(int(deadline.remainingTime()));
+        }
+        m_strAddress = m_daemon.canReadLine() ? QString::fromUtf8(m_daemon.readLine().trimmed()) : QString();
+        return !m_strAddress.isEmpty();
+    }
+    void End() {
+        m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+    const QString& Address() const { return m_strAddress; }
+
+private:
+    QProcess m_daemon;
+    QString m_strAddress;
 };
