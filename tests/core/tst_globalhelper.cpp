@@ -122,6 +122,33 @@ QString ReadLikeAReader(QAccessibleInterface* pInterface) {
     return QStringLiteral("%1 %2").arg(int(pInterface->role())).arg(listNames.join(QLatin1Char('|')));
 }
 
+// A window with a click taker (kind 0) or a list row with an item widget (kind 1) for a reader's click, and
+// the interface the reader clicks.
+struct ClickWindow {
+    explicit ClickWindow(int iKind) {
+        window.resize(200, 200);
+        pTaker = new QLabel(QStringLiteral("Account"), &window);
+        pList = new QListWidget(&window);
+        pList->move(0, 50);
+        auto* pItem = new QListWidgetItem(pList);
+        pItem->setData(Qt::AccessibleTextRole, QStringLiteral("Front door"));
+        pRow = new QLabel(QStringLiteral("Front door"));
+        pList->setItemWidget(pItem, pRow);
+        if (iKind == 0) {
+            globalSetClickTaker(pTaker);
+            pInterface = QAccessible::queryAccessibleInterface(pTaker);
+        } else {
+            globalSetItemWidgetList(pList);
+            pInterface = QAccessible::queryAccessibleInterface(pList)->child(0);
+        }
+    }
+    QWidget window;
+    QLabel* pTaker = nullptr;
+    QListWidget* pList = nullptr;
+    QLabel* pRow = nullptr;
+    QAccessibleInterface* pInterface = nullptr;
+};
+
 }  // namespace
 
 class TestGlobalHelper : public QObject {
@@ -806,22 +833,11 @@ private slots:
     }
     void accessibleClickEndsWithItsWidgetGoneInThePress() {
         QFETCH(int, kind);
-        QWidget window;
-        window.resize(200, 200);
-        auto* pTaker = new QLabel(QStringLiteral("Account"), &window);
-        auto* pList = new QListWidget(&window);
-        auto* pItem = new QListWidgetItem(pList);
-        pItem->setData(Qt::AccessibleTextRole, QStringLiteral("Front door"));
-        auto* pRow = new QLabel(QStringLiteral("Front door"));
-        pList->setItemWidget(pItem, pRow);
-        QAccessibleInterface* pInterface = nullptr;
-        if (kind == 0) {
-            globalSetClickTaker(pTaker);
-            pInterface = QAccessible::queryAccessibleInterface(pTaker);
-        } else {
-            globalSetItemWidgetList(pList);
-            pInterface = QAccessible::queryAccessibleInterface(pList)->child(0);
-        }
+        ClickWindow fixture(kind);
+        QWidget& window = fixture.window;
+        QAccessibleInterface* pInterface = fixture.pInterface;
+        QLabel* pTaker = fixture.pTaker;
+        QLabel* pRow = fixture.pRow;
         QPointer<QWidget> pPressed = kind == 0 ? static_cast<QWidget*>(pTaker) : pRow;
         QStringList listEvents;
         CTakeEvent press(pPressed, QEvent::MouseButtonPress, [&listEvents, &pPressed] {
@@ -865,23 +881,12 @@ private slots:
         QFETCH(int, kind);
         QFETCH(int, change);
         QFETCH(QString, events);
-        QWidget window;
-        window.resize(200, 200);
-        auto* pTaker = new QLabel(QStringLiteral("Account"), &window);
-        auto* pList = new QListWidget(&window);
-        pList->move(0, 50);
-        auto* pItem = new QListWidgetItem(pList);
-        pItem->setData(Qt::AccessibleTextRole, QStringLiteral("Front door"));
-        auto* pRow = new QLabel(QStringLiteral("Front door"));
-        pList->setItemWidget(pItem, pRow);
-        QAccessibleInterface* pInterface = nullptr;
-        if (kind == 0) {
-            globalSetClickTaker(pTaker);
-            pInterface = QAccessible::queryAccessibleInterface(pTaker);
-        } else {
-            globalSetItemWidgetList(pList);
-            pInterface = QAccessible::queryAccessibleInterface(pList)->child(0);
-        }
+        ClickWindow fixture(kind);
+        QWidget& window = fixture.window;
+        QAccessibleInterface* pInterface = fixture.pInterface;
+        QLabel* pTaker = fixture.pTaker;
+        QListWidget* pList = fixture.pList;
+        QLabel* pRow = fixture.pRow;
         QWidget* pClicked = kind == 0 ? static_cast<QWidget*>(pTaker) : pRow;
         QWidget* pChanged = kind == 0 ? static_cast<QWidget*>(pTaker) : pList;
         QStringList listEvents;

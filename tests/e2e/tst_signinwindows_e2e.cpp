@@ -195,11 +195,17 @@ class TestSignInWindowsE2E : public QObject {
     }
 
     // The alert page's first row lies in the list's visible area, as the user sees it.
-    static bool FirstAlertInSight(CUIMainFrameAlertMsgList* pPage) {
+    // Signs in again and clicks the Alerts tab once: its rows come, the first of them in the list's sight (a list
+    // laid out at another size would show none). The last step of the functions that call it.
+    void AlertsListedAtTheFirstClickOfTheNextSignIn() {
+        QVERIFY(SignIn());
+        QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
+        auto* pPage = Child<CUIMainFrameAlertMsgList>("page_alertmsglist");
+        QTRY_VERIFY2_WITH_TIMEOUT(pPage->GetModel()->rowCount() > 0, "the first click listed no alerts", kStepMs);
         CAlertMsgListView* pView = pPage->GetListView();
-        return QTest::qWaitFor([pView] { return pView->isVisible() && !pView->viewport()->rect().isEmpty(); },
-                               kStepMs) &&
-               pView->viewport()->rect().contains(pView->visualRect(pPage->GetModel()->index(0)));
+        QTRY_VERIFY_WITH_TIMEOUT(pView->isVisible() && !pView->viewport()->rect().isEmpty(), kStepMs);
+        QVERIFY2(pView->viewport()->rect().contains(pView->visualRect(pPage->GetModel()->index(0))),
+                 "the first alert is not in sight");
     }
 
     bool SignIn() {
@@ -781,11 +787,7 @@ private slots:
         }
         QVERIFY(EndSignIn(expired));
 
-        QVERIFY(SignIn());
-        QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
-        auto* pPage = Child<CUIMainFrameAlertMsgList>("page_alertmsglist");
-        QTRY_VERIFY2_WITH_TIMEOUT(pPage->GetModel()->rowCount() > 0, "the first click listed no alerts", kStepMs);
-        QVERIFY2(FirstAlertInSight(pPage), "the first alert is not in sight");
+        AlertsListedAtTheFirstClickOfTheNextSignIn();
     }
 
     // The same with a request of the alerts still out when the sign-in ends: the clip being downloaded, or the
@@ -836,11 +838,7 @@ private slots:
             kStepMs);
         QVERIFY(EndSignIn(expired));
 
-        QVERIFY(SignIn());
-        QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
-        auto* pPage = Child<CUIMainFrameAlertMsgList>("page_alertmsglist");
-        QTRY_VERIFY2_WITH_TIMEOUT(pPage->GetModel()->rowCount() > 0, "the first click listed no alerts", kStepMs);
-        QVERIFY2(FirstAlertInSight(pPage), "the first alert is not in sight");
+        AlertsListedAtTheFirstClickOfTheNextSignIn();
     }
 
     // The session expires in the answer to the alert list's refresh, pressed with the clip shown (played to its end
@@ -870,10 +868,7 @@ private slots:
             return true;
         }));
 
-        QVERIFY(SignIn());
-        QTest::mouseClick(Child<QPushButton>("pushButton_alertMsgList"), Qt::LeftButton);
-        QTRY_VERIFY2_WITH_TIMEOUT(pPage->GetModel()->rowCount() > 0, "the first click listed no alerts", kStepMs);
-        QVERIFY2(FirstAlertInSight(pPage), "the first alert is not in sight");
+        AlertsListedAtTheFirstClickOfTheNextSignIn();
     }
 
     // The end of a sign-in with a camera's live view open asks the service nothing about that camera.
