@@ -598,8 +598,6 @@ private slots:
         QCOMPARE(QImageReader(m_strSaveDir + "/" + snapshots[0]).format(), QByteArray("jpeg"));
 
         QPushButton* pRecord = ViewChild<QPushButton>("pushButton_localRecord");
-        QElapsedTimer recording;
-        recording.start();
         QTest::mouseClick(pRecord, Qt::LeftButton);
         QVERIFY(pRecord->isChecked());
         QTRY_VERIFY(m_pView->LocalRecordTip() && m_pView->LocalRecordTip()->isVisible());
@@ -612,14 +610,16 @@ private slots:
         ScreenShot("06-recording");
         QCOMPARE(SavedFiles("*.part.mp4").size(), 1);
         int iShownAtSave = 0;
+        QElapsedTimer sinceShown;
         qint64 iStoppedAfterMs = 0;
         QVERIFY(globalWithModalDialogs(
             [&] {
                 iShownAtSave = shownSeconds();
+                sinceShown.start();
                 globalRequireChild<QPushButton>(m_pView->LocalRecordTip(), "pushButton_save")->click();
             },
             {[&](QWidget* pDialog) {
-                iStoppedAfterMs = recording.elapsed();
+                iStoppedAfterMs = sinceShown.elapsed();
                 globalClickCommonDlg("pushButton_OK")(pDialog);
             }}));
         QVERIFY(SavedFiles("*.part.mp4").isEmpty());
@@ -627,11 +627,13 @@ private slots:
         QCOMPARE(recordings.size(), 1);
         const QString strFile = m_strSaveDir + "/" + recordings[0];
         QCOMPARE(Codecs(strFile), (QStringList{"aac", "h264"}));
-        // The pictures' times are the camera's: the file holds at least the time the tip showed at Save, and no
-        // more than passed from the click on Record to the stop, but for a picture on its way at that click.
+        // The pictures' times are the camera's, and so are the tip's seconds: the file holds at least the time
+        // the tip showed at Save, and no more than that second's end and what came until the stop, but for a
+        // picture on its way. (The test's own clock is not the camera's: a busy machine hands on pictures late,
+        // and then several at once.)
         const qint64 iHeldMs = VideoSpanMs(strFile);
-        QVERIFY2(iHeldMs >= iShownAtSave * 1000 && iHeldMs <= iStoppedAfterMs + 1000,
-                 qPrintable(QString("%1 ms held, %2 s shown, stopped after %3 ms")
+        QVERIFY2(iHeldMs >= iShownAtSave * 1000 && iHeldMs <= (iShownAtSave + 1) * 1000 + iStoppedAfterMs + 1000,
+                 qPrintable(QString("%1 ms held, %2 s shown, stopped %3 ms after")
                                 .arg(iHeldMs)
                                 .arg(iShownAtSave)
                                 .arg(iStoppedAfterMs)));
