@@ -107,6 +107,11 @@ class TestE2EAnalyticsExit : public QObject {
         if (bAccessible) {
             env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
         }
+        return StartClient(client, env) ? strAddress : QString();
+    }
+
+    // Starts the client in the environment, the session's end and a closed terminal at their default actions.
+    static bool StartClient(QProcess& client, const QProcessEnvironment& env) {
         client.setProcessChannelMode(QProcess::ForwardedChannels);
         client.setProcessEnvironment(env);
         globalEndWithTest(client, [] {
@@ -115,7 +120,7 @@ class TestE2EAnalyticsExit : public QObject {
             }
         });
         client.start(CLIENT_PATH, {});
-        return client.waitForStarted() ? strAddress : QString();
+        return client.waitForStarted();
     }
 
 private slots:
@@ -430,15 +435,7 @@ private slots:
         env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionBus.Address());
         QProcess client;
-        client.setProcessChannelMode(QProcess::ForwardedChannels);
-        client.setProcessEnvironment(env);
-        globalEndWithTest(client, [] {
-            for (int iSignal : {SIGTERM, SIGHUP}) {
-                ::signal(iSignal, SIG_DFL);
-            }
-        });
-        client.start(CLIENT_PATH, {});
-        QVERIFY(client.waitForStarted());
+        QVERIFY(StartClient(client, env));
         QVERIFY(!globalTestWaitVisibleClientWindow(client, 60000).isEmpty());
         QDBusConnection observer = QDBusConnection::connectToBus(strA11yBus, QStringLiteral("a11y bus observer"));
         const auto disconnected =
