@@ -16,13 +16,13 @@
 #include "GlobalWidgetHelper.h"
 #include "LogicUpdate.h"
 #include "LumadeskDA.h"
-#include "OwnFile.h"
-#include "QZClientDAMgr.h"
 #include "PBaseCameraStateMgr.h"
 #include "QZClient.h"
+#include "QZClientDAMgr.h"
 #include "QZCommonShowDlg.h"
 #include "RegionLanguageMgr.h"
 #include "RendererProbe.h"
+#include "RunPlaces.h"
 #include "SessionEnd.h"
 #include "SingleInstance.h"
 #include "StartupMarks.h"
@@ -42,6 +42,9 @@ int main(int argc, char* argv[]) {
     if (iCefResult >= 0) {
         return iCefResult;
     }
+    // Where this run keeps its files, decided once before anything asks: the crash reports' folder, the
+    // instance lock, the settings and the logs all follow it.
+    globalDecideRunPlaces();
     // Crash reports for the whole life of the process.
     CCrashHandler::Install();
 
@@ -106,7 +109,7 @@ int main(int argc, char* argv[]) {
     // (decoding its seven sizes takes a few milliseconds), the probe of the OpenGL renderer that decides how
     // the live tiles draw, in a child process that would otherwise load its driver while the window is built
     // (it answers long before the first live tile, which comes only after a sign-in), and the notice of the
-    // client's folders that this run could not reach.
+    // client's folders that this run could not use.
     globalRunAfterFirstPaint(g_pMainWindow, [] {
         globalStartupMark("first-paint");
         globalReleaseClientTlsLoading();
@@ -114,7 +117,7 @@ int main(int argc, char* argv[]) {
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/QZClient/Resources/qzlogo_nimbo.ico")));
         videoshow::startRendererProbe();
         // Over the window, from the event loop (the box waits for the user).
-        QTimer::singleShot(0, [] { globalTellUnreachableRootFolders(); });
+        QTimer::singleShot(0, [] { globalTellUnusedRootFolders(); });
     });
 
     // From the event loop on, the session's end (SIGTERM), a closed terminal (SIGHUP) and Ctrl-C (SIGINT) close

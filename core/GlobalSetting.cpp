@@ -2,29 +2,21 @@
 
 #include "GlobalCrypto.h"
 #include "OwnFile.h"
+#include "RunPlaces.h"
 #include "SaveFile.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 
 namespace {
 
-const QString kProductFolder = QStringLiteral("NimboLumadeskIntl");
-
-// The client's folder strRoot + strSub (strSub "" or "a/b/"): the folders above the root are the user's and
-// are made when missing; the root and every level below it are made folders of the client's own, private to
-// the user (globalMakeOwnRootFolder, globalMakeOwnFolder), but for a root that is the user's link to their
-// folder moved elsewhere, which is followed and keeps its mode. Failures are ignored: the caller's own file operation
-// then fails.
-QString OwnFolder(const QString& strLocation, const QString& strSub = QString()) {
-    if (!QFileInfo::exists(strLocation)) {
-        QDir().mkpath(strLocation);
-    }
-    QString strPath = globalMakeOwnRootFolder(strLocation + QLatin1Char('/') + kProductFolder + QLatin1Char('/'));
+// A root of the run (RunPlaces.h) + strSub ("" or "a/b/"), each level below the root made a folder of the
+// client's own, private to the user (globalMakeOwnFolder). Failures are ignored: the caller's own file
+// operation then fails.
+QString OwnFolder(const platform::RootPlace& root, const QString& strSub = QString()) {
+    QString strPath = QFile::decodeName(platform::rootFolderInUse(root).c_str()) + QLatin1Char('/');
     for (const QString& strLevel : strSub.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         strPath = globalMakeOwnFolder(strPath + strLevel + QLatin1Char('/'));
     }
@@ -32,7 +24,7 @@ QString OwnFolder(const QString& strLocation, const QString& strSub = QString())
 }
 
 QString DataFolder(const QString& strSub = QString()) {
-    return OwnFolder(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), strSub);
+    return OwnFolder(platform::runPlaces().data, strSub);
 }
 
 // Before each opening by QSettings, which would follow a link, wait on a FIFO and write into a file that has
@@ -115,11 +107,11 @@ int globalRemoveLeftoverSaveFiles() {
 }
 
 QString globalGetTempDir() {
-    return OwnFolder(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation));
+    return OwnFolder(platform::runPlaces().cache);
 }
 
 QString globalGetLogsDir() {
-    return globalMakeOwnRootFolder(globalGetTempDir() + QStringLiteral("logs/"));
+    return OwnFolder(platform::runPlaces().logs);
 }
 
 QString globalGetAppDataDir() {

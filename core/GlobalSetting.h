@@ -3,7 +3,8 @@
 // Getters make the folders on their way, so the caller can open the returned path at once: each a real
 // folder of the client's own, private to the user (0700), with whatever was in its place and is not one (a
 // link, a file) set aside (core/OwnFile.h). Folders: data folder = <XDG data home>/NimboLumadeskIntl/,
-// temporary folder (logs, crash reports) = <XDG cache home>/NimboLumadeskIntl/.
+// temporary folder (logs, crash reports) = <XDG cache home>/NimboLumadeskIntl/, or the stand-ins of this run
+// for those it cannot use (core/RunPlaces.h).
 
 #include <QString>
 

@@ -1,12 +1,12 @@
 #pragma once
-// The files and folders of the client's data folder and temporary folder, kept the client's own: a file there
-// is a regular file with one link, a folder a real folder, and anything else in such a place (a link, a FIFO,
-// a second name of a file elsewhere, a folder for a file or a file for a folder) is moved aside untouched,
-// as "<name>.damaged-<yyyyMMdd-hhmmss>", with a line in the log, and the place made anew
+// The files and folders inside the client's roots (the data folder, the cache folder, the logs: RunPlaces.h),
+// kept the client's own: a file there is a regular file with one link, a folder a real folder of the user's
+// own, and anything else in such a place (a link, a FIFO, a second name of a file elsewhere, a folder for a
+// file or a file for a folder, another user's folder) is moved aside untouched, as
+// "<name>.damaged-<yyyyMMdd-hhmmss>", with a line in the log, and the place made anew
 // (platform/file/OwnEntry.h). The path getters (GlobalSetting.h) make their folders so; the files are read,
 // saved (CSaveFile) and opened (the SQLite stores, the logs) through these functions.
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -34,29 +34,3 @@ QImage globalReadOwnPicture(const QString& strPath);
 // Makes the path (one level: its parent is a folder of the client's own already) a real folder of the
 // client's own, private to the user. Answers the path as given.
 QString globalMakeOwnFolder(const QString& strPath);
-
-// As globalMakeOwnFolder, for a root of the client's folders (the data folder, the cache folder, the folder of
-// the logs): a link there to a real folder of the user's own outside the system's folders (the folder moved
-// to another disk) is followed, and the folder keeps its mode; a link to a folder that everyone may write or
-// that has the sticky bit (a shared place such as /tmp), to another user's folder or to a system folder (such
-// as /etc, /var or /usr, platform::isSystemPlace) is set aside. A link to a folder that is missing (its disk
-// is not mounted) is left as it is, and the rest of the run, while the place is that same link, uses a private
-// folder of its own instead (settings read there are the defaults, and nothing reaches the user's folder),
-// made in the system's temporary folder, else in the user's private runtime folder, else in /tmp: the answer
-// is then that folder's path. Where no such folder can be made, the answer is a path where nothing can be
-// made or written (below /dev/null), so that the run keeps nothing; never the link. Else the path as given.
-QString globalMakeOwnRootFolder(const QString& strPath);
-
-// A root of the client's folders that this run found to be the user's link to a folder out of reach.
-struct STRU_UNREACHABLE_ROOT {
-    QString strPlace;    // the link, as the getters name the root
-    QString strTarget;   // where it leads
-    QString strStandIn;  // the folder this run uses in its place, empty when none could be made (it keeps nothing)
-};
-// Those found so far, in the order found.
-QList<STRU_UNREACHABLE_ROOT> globalUnreachableRootFolders();
-
-// Tells the user, in the common message box, which of the client's folders this run could not reach and that
-// it left them as they are, and that it keeps nothing when it found no other folder; nothing when there is
-// none. The box takes its turn with the other boxes of the start-up (globalShowInTurn).
-void globalTellUnreachableRootFolders();

@@ -3069,11 +3069,43 @@ Bitte erneut verbinden (%1)</translation>
         <translation>Der Kameraname darf nicht leer sein</translation>
     </message>
     <message>
-        <source>The folder %1 cannot be reached (is its disk mounted?). This time the client runs without it and changes nothing there. Start the client again once it is back.</source>
+        <source>The folder %1 cannot be reached (is its disk mounted?).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The folder %1 cannot be reached (is its disk mounted?). This time the client runs without it and changes nothing there; no other folder could be made for its files either, so this run keeps none of its settings and files. Start the client again once the folder is back.</source>
+        <source>The folder %1 cannot be opened (is its disk or network share there, and open to you?).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be used: %2 is not a folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be used: %2 belongs to another user.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be used: it leads to %2, a folder that other users may change.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be used: it leads to %2, a folder of the system.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no home folder (%1) to keep the client&apos;s files in.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made or written (is the home folder read-only or full?).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This time the client changes nothing there; no other folder could be made for its files either, so this run keeps none of its settings and files. Start the client again once the folder can be used.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This time the client runs without it and changes nothing there. Start the client again once the folder can be used.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

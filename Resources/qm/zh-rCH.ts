@@ -3070,12 +3070,44 @@ please reconnect it(%1)</source>
         <translation>您的登录已过期，请重新登录</translation>
     </message>
     <message>
-        <source>The folder %1 cannot be reached (is its disk mounted?). This time the client runs without it and changes nothing there. Start the client again once it is back.</source>
-        <translation>无法访问文件夹 %1（它所在的磁盘是否已挂载？）。本次运行客户端不使用该文件夹，也不会改动其中的任何内容。请在它恢复可用后重新启动客户端。</translation>
+        <source>The folder %1 cannot be reached (is its disk mounted?).</source>
+        <translation>无法访问文件夹 %1（它所在的磁盘是否已挂载？）。</translation>
     </message>
     <message>
-        <source>The folder %1 cannot be reached (is its disk mounted?). This time the client runs without it and changes nothing there; no other folder could be made for its files either, so this run keeps none of its settings and files. Start the client again once the folder is back.</source>
-        <translation>无法访问文件夹 %1（它所在的磁盘是否已挂载？）。本次运行客户端不使用该文件夹，也不会改动其中的任何内容；同时也无法为其文件另建文件夹，因此本次运行不会保存任何设置和文件。请在该文件夹恢复可用后重新启动客户端。</translation>
+        <source>The folder %1 cannot be opened (is its disk or network share there, and open to you?).</source>
+        <translation>无法打开文件夹 %1（它所在的磁盘或网络共享是否可用，您是否有权访问？）。</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be used: %2 is not a folder.</source>
+        <translation>无法使用文件夹 %1：%2 不是文件夹。</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be used: %2 belongs to another user.</source>
+        <translation>无法使用文件夹 %1：%2 属于其他用户。</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be used: it leads to %2, a folder that other users may change.</source>
+        <translation>无法使用文件夹 %1：它指向 %2，这是其他用户也可以更改的文件夹。</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be used: it leads to %2, a folder of the system.</source>
+        <translation>无法使用文件夹 %1：它指向系统文件夹 %2。</translation>
+    </message>
+    <message>
+        <source>There is no home folder (%1) to keep the client&apos;s files in.</source>
+        <translation>没有可存放客户端文件的主文件夹（%1）。</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made or written (is the home folder read-only or full?).</source>
+        <translation>无法创建或写入文件夹 %1（主文件夹是否为只读或已满？）。</translation>
+    </message>
+    <message>
+        <source>This time the client changes nothing there; no other folder could be made for its files either, so this run keeps none of its settings and files. Start the client again once the folder can be used.</source>
+        <translation>本次运行客户端不会改动其中的任何内容；同时也无法为其文件另建文件夹，因此本次运行不会保存任何设置和文件。请在该文件夹可以使用后重新启动客户端。</translation>
+    </message>
+    <message>
+        <source>This time the client runs without it and changes nothing there. Start the client again once the folder can be used.</source>
+        <translation>本次运行客户端不使用该文件夹，也不会改动其中的任何内容。请在该文件夹可以使用后重新启动客户端。</translation>
     </message>
 </context>
 <context>

@@ -41,15 +41,9 @@ std::string LocalTimeText() {
     return text;
 }
 
-// Whether lstat's answer describes a folder of the client's own: a real folder that the effective user owns.
-// Another user's folder is never made private or written into, whoever runs the client (root may do both).
-bool IsOwnFolder(const struct stat& info) {
-    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
-}
-
 // Whether the place is free or holds an entry of the kind wanted; info receives what lstat saw.
 bool IsFreeOrKind(const std::string& path, bool bFolder, struct stat& info) {
-    return !IsPresent(path, &info) || (bFolder ? IsOwnFolder(info) : isOwnFile(info));
+    return !IsPresent(path, &info) || (bFolder ? isOwnFolder(info) : isOwnFile(info));
 }
 
 // Sets aside what is at path unless it is of the kind wanted. Another thread that set it aside first (the
@@ -95,14 +89,6 @@ std::string RealHome() {
     return home == "/" ? std::string() : home;
 }
 
-// The real path of an open folder, as the kernel has it (the name the link led to when it was opened).
-std::string OpenFolderPath(int fd, const std::string& entry) {
-    char real[PATH_MAX];
-    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
-    const ssize_t n = ::readlink(proc.c_str(), real, sizeof real - 1);
-    return n > 0 ? std::string(real, size_t(n)) : RealPath(entry);
-}
-
 }  // namespace
 
 bool isSystemPlace(const std::string& realPath) {
@@ -130,6 +116,38 @@ bool isSystemPlace(const std::string& realPath) {
         }
     }
     return false;
+}
+
+bool isOwnFolder(const struct stat& info) {
+    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
+}
+
+bool isPrivateFolder(const std::string& path) {
+    const int fd = ::open(EntryPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat info {};
+    const bool bPrivate = fd >= 0 && ::fstat(fd, &info) == 0 && isOwnFolder(info) && (info.st_mode & 077) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return bPrivate;
+}
+
+bool makePrivateFolder(const std::string& path) {
+    const std::string entry = EntryPath(path);
+    if (::mkdir(entry.c_str(), 0700) != 0 && errno != EEXIST) {
+        return false;
+    }
+    // Through the folder itself: never through a name that could have become a link since.
+    const int fd = ::open(entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat info {};
+    bool bPrivate = fd >= 0 && ::fstat(fd, &info) == 0 && isOwnFolder(info);
+    if (bPrivate && (info.st_mode & 077) != 0) {
+        bPrivate = ::fchmod(fd, 0700) == 0;
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return bPrivate;
 }
 
 bool isOwnFile(const struct stat& info) {
@@ -206,8 +224,8 @@ int openOwnFile(const std::string& path, int flags, mode_t mode, OwnPlace* pPlac
 OwnPlace makeOwnFolder(const std::string& path) {
     const std::string entry = EntryPath(path);
     struct stat info {};
-    const bool bFolder = IsPresent(entry, &info) && IsOwnFolder(info);
-    OwnPlace place = bFolder ? OwnPlace{true, std::string(), 0, false} : KeepKind(entry, true);
+    const bool bFolder = IsPresent(entry, &info) && isOwnFolder(info);
+    OwnPlace place = bFolder ? OwnPlace{true, std::string(), 0} : KeepKind(entry, true);
     if (!place.ok || (bFolder && (info.st_mode & 077) == 0)) {
         return place;
     }
@@ -217,7 +235,7 @@ OwnPlace makeOwnFolder(const std::string& path) {
     // A folder of the client's own that others may enter (or one made meanwhile) is made private, through the
     // folder itself: never through a name that could have become a link since, nor another user's folder.
     const int fd = ::open(entry.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    place.ok = fd >= 0 && ::fstat(fd, &info) == 0 && IsOwnFolder(info);
+    place.ok = fd >= 0 && ::fstat(fd, &info) == 0 && isOwnFolder(info);
     if (place.ok && (info.st_mode & 077) != 0) {
         ::fchmod(fd, 0700);
     }
@@ -225,38 +243,6 @@ OwnPlace makeOwnFolder(const std::string& path) {
         ::close(fd);
     }
     return place;
-}
-
-OwnPlace makeOwnRootFolder(const std::string& path) {
-    const std::string entry = EntryPath(path);
-    struct stat info {};
-    if (IsPresent(entry, &info) && S_ISLNK(info.st_mode)) {
-        // Through the link: O_DIRECTORY fails on anything but a folder without opening (or waiting on) it. A
-        // folder that everyone may write, or that has the sticky bit, is a place shared with others (/tmp), not
-        // the user's folder moved elsewhere; nor is a system folder, whoever owns it (root owns /etc). The mode
-        // of the user's folder is the user's to choose and stays as it is; the client's own folders inside it
-        // are private.
-        const int fd = ::open(entry.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
-        const int iOpenError = errno;
-        struct stat target {};
-        const bool bUsersFolder = fd >= 0 && ::fstat(fd, &target) == 0 && target.st_uid == ::geteuid() &&
-                                  (target.st_mode & (S_IWOTH | S_ISVTX)) == 0 &&
-                                  !isSystemPlace(OpenFolderPath(fd, entry));
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        if (bUsersFolder) {
-            return OwnPlace{true, std::string(), 0, false};
-        }
-        // Nothing at the end of the link: the user's folder on a disk that is not there now. The link is the
-        // user's way back to it and stays; nothing is made or written through it.
-        if (fd < 0 && iOpenError == ENOENT) {
-            OwnPlace place;
-            place.unreachable = true;
-            return place;
-        }
-    }
-    return makeOwnFolder(entry);
 }
 
 }  // namespace platform

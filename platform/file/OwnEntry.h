@@ -1,12 +1,11 @@
 #pragma once
-// The entries of the client's own folders (the data folder, and the temporary folder with the logs): a file
-// there is a regular file with one link, a folder a real folder. Anything else in such a place is moved aside
+// The entries of the client's own folders (inside the roots that platform/file/RunPlaces.h decides on): a file
+// there is a regular file with one link, a folder a real folder of the user's own. Anything else in such a place is moved aside
 // under a name of its own, "<name>.damaged-<yyyyMMdd-hhmmss>" ("-<n>" after it when that name is taken),
 // untouched and kept for the user, and the place is made anew: a link would lead the client's reads and
 // writes elsewhere, a FIFO would hold its opening or reading until someone writes to it, a second name of a
 // file elsewhere would let the client change that file, and a folder in a file's place (or a file in a
-// folder's) would stop every save. Nothing here follows a link (but the user's own at a root folder, see
-// makeOwnRootFolder) or waits. No Qt: the log uses it too.
+// folder's) would stop every save. Nothing here follows a link or waits. No Qt: the log uses it too.
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -21,8 +20,19 @@ struct OwnPlace {
     bool ok = false;          // the place is free, or holds an entry of the kind asked for
     std::string aside;        // where what was there went, when it was set aside
     mode_t setAsideMode = 0;  // what was there and is not of that kind (st_mode as lstat saw it), else 0
-    bool unreachable = false;  // a link at a root whose target is missing (a disk not mounted): left as it is
 };
+
+// Whether lstat's or fstat's answer describes a folder of the user's own: a real folder that the effective user
+// owns. The one owner rule of the client's folders and roots, whoever runs it (root included): another user's
+// folder is never made private, written into or used.
+bool isOwnFolder(const struct stat& info);
+
+// Whether the path names a real folder (not a link) of the user's own that nobody else may enter.
+bool isPrivateFolder(const std::string& path);
+
+// Makes path a private folder of the user's own (0700): made when missing, closed to others when open. False,
+// and what is there left as it is, when the place holds anything else (a link, a file, another user's folder).
+bool makePrivateFolder(const std::string& path);
 
 // Whether lstat's answer describes a file of the client's own: a regular file with one link.
 bool isOwnFile(const struct stat& info);
@@ -46,20 +56,8 @@ int openOwnFile(const std::string& path, int flags, mode_t mode, OwnPlace* pPlac
 // owns (another user's folder too, whoever runs the client) is set aside first.
 OwnPlace makeOwnFolder(const std::string& path);
 
-// makeOwnFolder for a root of the client's own folders (the data folder, the cache folder, the folder of the
-// logs), except for a link there, which the user may have left on moving the folder to another disk:
-// - to a real folder that is the user's own (owned by the effective user, not writable by everyone, without
-//   the sticky bit) and lies in no system place (see isSystemPlace), it is followed and that folder's mode
-//   left as it is;
-// - to nothing (its target, or a folder on the way to it, is missing: the disk is not mounted), it is left as
-//   it is and the answer is not ok, with unreachable set: the caller keeps this run's files elsewhere;
-// - to anything else (a shared place such as /tmp, another user's folder, a system folder), it is set aside,
-//   what it leads to untouched.
-// Every entry below the root is held to the rules above.
-OwnPlace makeOwnRootFolder(const std::string& path);
-
 // Whether a folder, by its real path (no link in it), is a system place that a root of the client's folders
-// never leads to: "/" itself; /home, /media, /mnt, /opt, /root or /srv themselves (what lies below them is
+// never leads to (RunPlaces.h): "/" itself; /home, /media, /mnt, /opt, /root or /srv themselves (what lies below them is
 // decided by its owner); or at or below /bin, /boot, /dev, /etc, /lib, /lib32, /lib64, /libx32, /proc, /run,
 // /sbin, /sys, /usr or /var, unless it is the user's home or lies below it ($HOME, else the home of the
 // password entry; a home of "/" counts as none) or lies below /run/media (where desktops mount removable

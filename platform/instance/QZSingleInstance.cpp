@@ -2,26 +2,21 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QTimer>
 
-#include <cerrno>
-
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "file/RunPlaces.h"
 #include "log/QZLog.h"
 
 namespace {
 
 const wchar_t* const kLogName = L"SingleInstance.log";
-const char* const kFolderName = "NimboLumadeskIntl";
 // A peer that connects and says nothing is dropped after this long.
 const int kPeerTimeoutMs = 2000;
 // The longest path Qt's local server listens on: two bytes short of a socket address's 108.
@@ -37,34 +32,23 @@ bool FitsSocketAddress(const QString& strPath) {
     return path.size() <= kLongestSocketPath && iFolder + qsizetype(qstrlen(kBindingSuffix)) <= kLongestSocketPath;
 }
 
-// The folder exists, is a real folder owned by this user and nobody else can enter it.
-bool MakePrivateFolder(const QString& strPath) {
-    const QByteArray path = QFile::encodeName(strPath);
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
-        return false;
-    }
-    struct stat st {};
-    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
-        return false;
-    }
-    return (st.st_mode & 0777) == 0700 || ::chmod(path.constData(), 0700) == 0;
-}
-
 }  // namespace
 
 QString qzGetInstanceDir() {
-    // Qt creates the runtime folder 0700 when XDG_RUNTIME_DIR is not set.
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (runtime.isEmpty()) {
+    const platform::RunPlaces places = platform::runPlaces();
+    if (places.runtime.empty()) {
         return QString();
     }
-    const QString dir = runtime + "/" + kFolderName;
-    if (!MakePrivateFolder(dir)) {
-        QZ_LOG(kLogName, enum_log_level_error, "qzGetInstanceDir", "no private instance folder under %s",
-               qPrintable(runtime));
+    // The user's data folder serves only when no private folder could be had anywhere else: it keeps the mode
+    // the user gave it. A private folder stays private, closed again when someone opened it.
+    const bool bPlace = places.runtime == places.data.folder ? platform::rootFolderInUse(places.data) == places.runtime
+                                                             : platform::makePrivateFolder(places.runtime);
+    if (!bPlace) {
+        QZ_LOG(kLogName, enum_log_level_error, "qzGetInstanceDir", "%s is no longer a private folder of the user's",
+               places.runtime.c_str());
         return QString();
     }
-    return dir + "/";
+    return QFile::decodeName(places.runtime.c_str()) + "/";
 }
 
 QString qzWakeUpAddress(const QString& strName) {
@@ -79,10 +63,14 @@ QString qzWakeUpAddress(const QString& strName) {
     // Named by the path it stands for: clients of another runtime folder keep sockets of their own.
     const QString digest = QString::fromLatin1(
         QCryptographicHash::hash(QFile::encodeName(path), QCryptographicHash::Sha256).toHex().left(32));
-    for (const QString& root : {QDir::tempPath(), QStringLiteral("/tmp")}) {
-        const QString fallback = root + "/" + kFolderName + "-" + QString::number(::getuid());
+    for (const std::string& root : {platform::runPlaces().temp, std::string("/tmp")}) {
+        if (root.empty()) {
+            continue;
+        }
+        const QString fallback =
+            QFile::decodeName(root.c_str()) + "/" + platform::kProductFolder + "-" + QString::number(::geteuid());
         const QString address = fallback + "/" + digest;
-        if (FitsSocketAddress(address) && MakePrivateFolder(fallback)) {
+        if (FitsSocketAddress(address) && platform::makePrivateFolder(QFile::encodeName(fallback).toStdString())) {
             return address;
         }
     }

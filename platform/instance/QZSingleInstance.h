@@ -1,9 +1,11 @@
 #pragma once
 // One running client per user. The first process holds a lock file for its whole life; its main window
-// listens on a local socket, and a second start connects there, sends "wake" and ends. Lock and socket
-// live in a private runtime folder of the user (0700), so another user can neither hold the lock nor
-// reach the socket. A socket's address is limited in length (106 bytes); where the runtime folder is too
-// long for it, the socket lives in a short private folder of the user under the temporary folder instead.
+// listens on a local socket, and a second start connects there, sends "wake" and ends. Lock and socket live in
+// the private runtime folder this run decided on at its start (platform/file/RunPlaces.h): in the user's
+// runtime folder, else in a private folder of the user's in /tmp or $TMPDIR, so that another user can neither
+// hold the lock nor reach the socket, and every start of the user finds the same lock. A socket's address is
+// limited in length (106 bytes); where the runtime folder is too long for it, the socket lives in a short
+// private folder of the user under the temporary folder instead.
 
 #include <QObject>
 #include <QString>
@@ -14,8 +16,8 @@ class QLocalServer;
 class QLocalSocket;
 class QLockFile;
 
-// "<user runtime folder>/NimboLumadeskIntl/", created 0700; "" when no private folder can be had (a folder
-// of that name owned by another user, or one that cannot be created).
+// The decided runtime folder with a trailing "/" (kept private, 0700); "" when this run has none, or when what
+// is there now is no longer a private folder of the user's.
 QString qzGetInstanceDir();
 
 // The address of the wake-up socket of that name: "<instance folder><name>" when it fits a socket's address,

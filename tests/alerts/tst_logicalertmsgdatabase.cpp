@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <algorithm>
 #include <atomic>
+#include <memory>
 
 #include "ClientConfig.h"
 #include "GlobalClock.h"
@@ -26,6 +27,7 @@
 #include "LogicAlertMsgHttp.h"
 #include "RegionLanguageMgr.h"
 #include "SimService.h"
+#include "TestFiles.h"
 #include "log/QZLog.h"
 #include "session/QZUserInfoMgr.h"
 
@@ -952,19 +954,15 @@ private slots:
     // A file that cannot be opened answers empty, so the page leaves its loading state.
     void unopenableFile() {
         const qint64 otherUser = 4242;
-        // The data folder's location lies under a file (what is in the client's own folders would be set
-        // aside and made anew): the store cannot be made, whoever runs the test.
-        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-        QFile blocker(QString::fromLocal8Bit(dataHome) + "/blocker");
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        qputenv("XDG_DATA_HOME", QFile::encodeName(blocker.fileName() + "/data"));
+        // A file where the data folder is: the store cannot be made, whoever runs the test.
+        auto pBlocked = std::make_unique<CDataFolderBlocked>(globalGetAppDataDir());
+        QVERIFY(pBlocked->IsBlocked());
         SetUser(otherUser);
         const int iListed = List({"cam1"}, {}, {0}, QDate::currentDate()).size();
         const QList<QDate> listDays = Days({"cam1"}, {}, {0});
         const int iTotal = Total(0);
         const int iOneDay = OneDay(1, QDate::currentDate());
-        qputenv("XDG_DATA_HOME", dataHome);
+        pBlocked.reset();
         SetUser(kUserId);
         QCOMPARE(iListed, 0);
         QCOMPARE(listDays, QList<QDate>());

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +31,7 @@
 #include "GlobalSetting.h"
 #include "OwnFile.h"
 #include "PlantedEntry.h"
+#include "RunPlaces.h"
 #include "SqliteStore.h"
 #include "TestFiles.h"
 #include "interface/QZCommonDlg.h"
@@ -137,6 +139,55 @@ bool SaveAsAtExit() {
     return bSaved;
 }
 
+// Runs the current row of the current test function again in a child of the test, in a user and mount
+// namespace of its own, after the shell commands given (mounts that the child alone sees). Answers why the row
+// cannot run so here, to skip it with, or "" once the child ran: the child's failures fail the row.
+QString RunRowInNamespace(const QString& strMounts) {
+    QProcess trial;
+    trial.setProcessChannelMode(QProcess::MergedChannels);
+    trial.start("unshare", {"-r", "-m", "true"});
+    if (!trial.waitForStarted(10000)) {
+        return "no unshare to make a namespace with";
+    }
+    if (!trial.waitForFinished(30000) || trial.exitStatus() != QProcess::NormalExit || trial.exitCode() != 0) {
+        return "this system refuses a user and mount namespace: " + QString::fromLocal8Bit(trial.readAll()).trimmed();
+    }
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("OWNFILE_IN_NAMESPACE", "1");
+    child.setProcessEnvironment(environment);
+    child.start("unshare", {"-r", "-m", "sh", "-c", strMounts + " || exit 77; exec \"$0\" \"$1\"",
+                            QCoreApplication::applicationFilePath(),
+                            QString("%1:%2").arg(QTest::currentTestFunction(), QTest::currentDataTag())});
+    const bool bEnded = child.waitForStarted(10000) && child.waitForFinished(120000);
+    const QByteArray output = child.readAll();
+    if (bEnded && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 77) {
+        return "the row's mounts cannot be made here: " + QString::fromLocal8Bit(output).trimmed();
+    }
+    if (!bEnded || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        QTest::qFail(output.constData(), __FILE__, __LINE__);
+    }
+    return QString();
+}
+
+// Shell commands that make /tmp read-only for a child of the test while the test's own folders in it (a
+// checkout below /tmp: the program, its home and its configuration) stay as they are.
+QString ReadOnlyTmpScript() {
+    const QString strProgram = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    QString strScript;
+    if (strProgram.startsWith("/tmp/")) {
+        const QString strTop = "/tmp/" + strProgram.section('/', 2, 2);
+        strScript = QString("mount --bind '%1' '%1' && ").arg(strTop);
+    }
+    return strScript + "mount --rbind /tmp /tmp && mount -o remount,bind,ro /tmp";
+}
+
+// A folder of the test's own, outside what init() removes (a row's mounts stay there while its child runs).
+QString MountPlace(const QString& strName) {
+    return qEnvironmentVariable("HOME") + "/mounted-" + strName;
+}
+
 }  // namespace
 
 class TestOwnFile : public QObject {
@@ -161,6 +212,8 @@ private slots:
             }
         }
         QVERIFY(remove(Outside()));
+        // Each row is a start of its own.
+        globalDecideRunPlaces();
     }
 
     void filesOfTheClient_data() {
@@ -224,41 +277,28 @@ private slots:
         }
     }
 
+    // The client's folders inside its roots: in the place of one, a link (to a folder, to a file, to nothing), a
+    // file, a FIFO or another user's folder is set aside as it is and a private folder made; a folder of its own
+    // that others may enter is closed to them. The log, opened after the folders it lives in were made, says so.
     void foldersOfTheClient_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<bool>("followed");  // the link stays and the folder it leads to is used
-        for (const char* szFolder : {"data folder", "cache folder", "logs", "update", "alert store's"}) {
-            const bool bRoot = QByteArray(szFolder) != "update" && QByteArray(szFolder) != "alert store's";
+        for (const char* szFolder : {"update", "alert store's"}) {
             for (const char* szKind : {"missing", "own folder others may enter", "link to folder",
                                        "link to folder of another owner", "link", "dangling link", "file", "FIFO"}) {
-                // (A link to nothing at a root is the user's folder out of reach: rootLinkToMissingFolder.)
-                if (bRoot && QByteArray(szKind) == "dangling link") {
-                    continue;
-                }
-                QTest::addRow("%s, %s", szFolder, szKind)
-                    << QString(szFolder) << QString(szKind) << (bRoot && QByteArray(szKind) == "link to folder");
+                QTest::addRow("%s, %s", szFolder, szKind) << QString(szFolder) << QString(szKind);
             }
         }
     }
     void foldersOfTheClient() {
         QFETCH(QString, folder);
         QFETCH(QString, kind);
-        QFETCH(bool, followed);
         if (kind.endsWith("another owner") && ::geteuid() != 0) {
             QSKIP("a folder of another owner is made by root");
         }
-        const QString strPlace = folder == "data folder"     ? DataRoot()
-                                 : folder == "cache folder"  ? CacheRoot()
-                                 : folder == "update"        ? DataRoot() + "update/"
-                                 : folder == "alert store's" ? DataRoot() + "users/7/alertmsg/"
-                                                             : CacheRoot() + "logs/";
+        const QString strPlace = folder == "update" ? DataRoot() + "update/" : DataRoot() + "users/7/alertmsg/";
         const auto getter = [&] {
-            return folder == "data folder"     ? globalGetAppDataDir()
-                   : folder == "cache folder"  ? globalGetTempDir()
-                   : folder == "update"        ? globalGetUpdateDir()
-                   : folder == "alert store's" ? QFileInfo(globalGetAlertMsgDbPath(7)).path() + "/"
-                                               : globalGetLogsDir();
+            return folder == "update" ? globalGetUpdateDir() : QFileInfo(globalGetAlertMsgDbPath(7)).path() + "/";
         };
         QVERIFY(QDir().mkpath(QFileInfo(QDir::cleanPath(strPlace)).path()));
         CPlantedEntry planted;
@@ -274,90 +314,169 @@ private slots:
         }
 
         QCOMPARE(getter(), strPlace);
-        // A folder of the client's own is private; the folder a link leads to keeps the mode the user gave it.
-        QCOMPARE(testFileMode(strPlace), followed ? 0750 : 0700);
-        const bool bSetAside = kind != "missing" && !kind.startsWith("own") && !followed;
-        if (followed) {
-            QVERIFY(QFileInfo(QDir::cleanPath(strPlace)).isSymLink());
-            QCOMPARE(QFileInfo(QDir::cleanPath(strPlace)).symLinkTarget(), planted.Target());
-            QVERIFY(QFileInfo::exists(strPlace + "kept"));
-            QCOMPARE(testSetAsideBeside(strPlace), QStringList());
-        } else if (bSetAside) {
-            QVERIFY(testIsOwnEntry(strPlace, true));
+        QVERIFY(testIsOwnEntry(strPlace, true));
+        QCOMPARE(testFileMode(strPlace), 0700);
+        const bool bSetAside = kind != "missing" && !kind.startsWith("own");
+        if (bSetAside) {
             QVERIFY(planted.KeptAside());
             QVERIFY(planted.OutsideUnchanged());
         } else {
-            QVERIFY(testIsOwnEntry(strPlace, true));
             QCOMPARE(testSetAsideBeside(strPlace), QStringList());
             QCOMPARE(QFileInfo::exists(strPlace + "kept"), kind.startsWith("own"));
         }
-
-        // The log, opened after the folders it lives in were made, tells what was set aside.
-        LogInit(globalGetLogsDir().toStdWString());
-        qzlog::FlushRepeatedLines();
-        QFile log(globalGetLogsDir() + qzlog::kClientLogName);
-        const QString strLog = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
-        LogInit(std::wstring());
+        const QString strLog = ClientLog();
         const bool bSaid = strLog.contains(QString("%1 was not the client's").arg(strPlace)) &&
                            strLog.contains(QString("set aside as %1.damaged-").arg(QDir::cleanPath(strPlace)));
         QVERIFY2(bSaid == bSetAside, qPrintable(strLog));
     }
 
-    // A link at a root to a folder of the user's, by the folder's mode: one that everyone may write or that has
-    // the sticky bit is a shared place (/tmp, a drop folder), not the user's folder moved elsewhere, and is set
-    // aside; a folder of the user's own is followed, a group's (copied with cp -r under umask 002) too. The
-    // folder a link leads to keeps its mode either way.
-    void rootLinkByFolderMode_data() {
+    // A root of the client's folders (the data folder, the cache folder, the folder of the logs) is decided on
+    // at the start: used where it is the user's own folder, or the user's link to a folder of their own
+    // elsewhere that not everyone may write (followed, its mode kept); anything else is left exactly as it is,
+    // whoever runs the test: a link to nothing (a disk not mounted), to a folder that cannot be entered (a
+    // network home whose ticket ran out), to a shared folder or to another user's, a folder of another user
+    // (root with a user's HOME, as sudo -E gives), a file, a FIFO. The run then keeps that root's files in a
+    // private folder of its own, says why, and nothing lands in the place or where it leads, also once the
+    // folder is back; the other roots are used as usual.
+    void rootDecision_data() {
         QTest::addColumn<QString>("folder");
-        QTest::addColumn<QString>("mode");
-        QTest::addColumn<bool>("followed");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("fault");
+        const auto fault = [](platform::PlaceFault eFault) { return int(eFault); };
         for (const char* szFolder : {"data folder", "cache folder", "logs"}) {
-            for (const char* szMode : {"1777", "0777", "1770"}) {
-                QTest::addRow("%s, %s", szFolder, szMode) << QString(szFolder) << QString(szMode) << false;
-            }
+            const auto row = [&](const char* szKind, platform::PlaceFault eFault) {
+                QTest::addRow("%s, %s", szFolder, szKind) << QString(szFolder) << QString(szKind) << fault(eFault);
+            };
+            row("missing", platform::PlaceFault::none);
+            row("own folder others may enter", platform::PlaceFault::none);
+            row("link to folder", platform::PlaceFault::none);
+            // A group's folder (copied with cp -r under umask 002) is the user's too; one that everyone may
+            // write, or with the sticky bit, is a shared place (/tmp, a drop folder).
             for (const char* szMode : {"0775", "0755", "0700"}) {
-                QTest::addRow("%s, %s", szFolder, szMode) << QString(szFolder) << QString(szMode) << true;
+                row(qPrintable(QString("link to folder of mode ") + szMode), platform::PlaceFault::none);
             }
+            for (const char* szMode : {"1777", "0777", "1770"}) {
+                row(qPrintable(QString("link to folder of mode ") + szMode), platform::PlaceFault::sharedPlace);
+            }
+            row("link to folder of another owner", platform::PlaceFault::othersFolder);
+            row("folder of another owner", platform::PlaceFault::othersFolder);
+            row("link to folder that cannot be entered", platform::PlaceFault::cannotEnter);
+            row("dangling link", platform::PlaceFault::unreachable);
+            row("link", platform::PlaceFault::notAFolder);
+            row("file", platform::PlaceFault::notAFolder);
+            row("FIFO", platform::PlaceFault::notAFolder);
         }
     }
-    void rootLinkByFolderMode() {
+    void rootDecision() {
         QFETCH(QString, folder);
-        QFETCH(QString, mode);
-        QFETCH(bool, followed);
-        const QString strPlace = folder == "data folder"    ? DataRoot()
-                                 : folder == "cache folder" ? CacheRoot()
-                                                            : CacheRoot() + "logs/";
-        QVERIFY(QDir().mkpath(QFileInfo(QDir::cleanPath(strPlace)).path()));
+        QFETCH(QString, kind);
+        QFETCH(int, fault);
+        if (kind.endsWith("another owner") && ::geteuid() != 0) {
+            QSKIP("a folder of another owner is made by root");
+        }
+        if (kind.endsWith("cannot be entered") && ::geteuid() == 0) {
+            QSKIP("root enters every folder: only an ordinary user is refused entry");
+        }
+        const QString strPlace = RootPlace(folder);
+        const QString strEntry = QDir::cleanPath(strPlace);
+        QVERIFY(QDir().mkpath(QFileInfo(strEntry).path()));
         CPlantedEntry planted;
-        QVERIFY(planted.Plant("link to folder of mode " + mode, strPlace, Outside()));
-        const auto folderMode = [&planted] {
-            struct stat info {};
-            return ::lstat(QFile::encodeName(planted.Target()).constData(), &info) == 0
-                       ? QString::number(info.st_mode & 07777, 8).rightJustified(4, QLatin1Char('0'))
-                       : QString();
-        };
+        QString strLocked;
+        if (kind == "own folder others may enter" || kind == "folder of another owner") {
+            QVERIFY(QDir().mkpath(strPlace));
+            QVERIFY(WriteOwnFile("list", strPlace + "kept"));
+            QVERIFY(::chmod(QFile::encodeName(strEntry).constData(), 0755) == 0);
+            if (kind == "folder of another owner") {
+                QCOMPARE(::chown(QFile::encodeName(strPlace + "kept").constData(), CPlantedEntry::kOtherOwner,
+                                 CPlantedEntry::kOtherOwner),
+                         0);
+                QCOMPARE(::chown(QFile::encodeName(strEntry).constData(), CPlantedEntry::kOtherOwner,
+                                 CPlantedEntry::kOtherOwner),
+                         0);
+            }
+        } else if (kind == "link to folder that cannot be entered") {
+            // The user's folder inside a folder the user may not enter: what a network share answers once the
+            // user's ticket ran out.
+            strLocked = Outside() + "locked";
+            QVERIFY(planted.Plant("link to folder", strPlace, strLocked));
+            QVERIFY(::chmod(QFile::encodeName(strLocked).constData(), 0) == 0);
+        } else if (kind != "missing") {
+            QVERIFY(planted.Plant(kind, strPlace, Outside()));
+        }
+        const auto unlock = qScopeGuard([&strLocked] {
+            if (!strLocked.isEmpty()) {
+                ::chmod(QFile::encodeName(strLocked).constData(), 0700);
+            }
+        });
+        struct stat before {};
+        const bool bWasThere = ::lstat(QFile::encodeName(strEntry).constData(), &before) == 0;
+        const QString strTargetBefore = QFileInfo(strEntry).symLinkTarget();
+        const QByteArray placeBefore =
+            bWasThere && !S_ISFIFO(before.st_mode) && strLocked.isEmpty() ? testFingerprint(strEntry) : QByteArray();
 
-        const QString strGot = folder == "data folder"    ? globalGetAppDataDir()
-                               : folder == "cache folder" ? globalGetTempDir()
-                                                          : globalGetLogsDir();
-        QCOMPARE(strGot, strPlace);
-        QCOMPARE(folderMode(), mode);
-        QCOMPARE(QFileInfo(QDir::cleanPath(strPlace)).isSymLink(), followed);
-        if (followed) {
-            QCOMPARE(QFileInfo(QDir::cleanPath(strPlace)).symLinkTarget(), planted.Target());
+        globalDecideRunPlaces();
+        const QString strUsed = RootGetter(folder);
+        const QList<STRU_UNUSED_ROOT> listUnused = globalUnusedRootFolders();
+        if (fault == int(platform::PlaceFault::none)) {
+            QCOMPARE(strUsed, strPlace);
+            QCOMPARE(listUnused.size(), 0);
+            QCOMPARE(QFileInfo(strEntry).isSymLink(), kind.startsWith("link"));
+            if (kind.startsWith("link")) {
+                // The user's folder elsewhere keeps the mode the user gave it.
+                QCOMPARE(QFileInfo(strEntry).symLinkTarget(), planted.Target());
+                QVERIFY(QFileInfo::exists(strPlace + "kept"));
+                const QString strMode = kind.startsWith("link to folder of mode") ? kind.section(' ', -1) : "0750";
+                QCOMPARE(testFileMode(planted.Target()), int(strMode.toUInt(nullptr, 8) & 0777));
+            } else {
+                QVERIFY(testIsOwnEntry(strPlace, true));
+                QCOMPARE(testFileMode(strPlace), 0700);
+                QCOMPARE(QFileInfo::exists(strPlace + "kept"), kind != "missing");
+            }
+            QVERIFY(SaveAsAtExit());
             QCOMPARE(testSetAsideBeside(strPlace), QStringList());
-        } else {
-            QVERIFY(testIsOwnEntry(strPlace, true));
-            QCOMPARE(testFileMode(strPlace), 0700);
-            QVERIFY(planted.KeptAside());
+            return;
+        }
+        // Left exactly as it was: the same entry, mode and owner, what it holds or leads to unchanged, nothing
+        // set aside beside it.
+        QVERIFY2(strUsed != strPlace && strUsed.contains("/NimboLumadeskIntl-") && strUsed.endsWith('/'),
+                 qPrintable(strUsed));
+        QVERIFY(testIsOwnEntry(strUsed, true));
+        QCOMPARE(testFileMode(strUsed), 0700);
+        QCOMPARE(listUnused.size(), 1);
+        QCOMPARE(listUnused.first().strPlace, strEntry);
+        QCOMPARE(int(listUnused.first().eFault), fault);
+        QCOMPARE(listUnused.first().strStandIn + "/", strUsed);
+        QVERIFY(SaveAsAtExit());
+        QVERIFY(ClientLog().contains(QString("decideRunPlaces: %1 ").arg(strEntry)));
+        if (!strLocked.isEmpty()) {
+            QVERIFY(::chmod(QFile::encodeName(strLocked).constData(), 0700) == 0);
+        }
+        struct stat after {};
+        QCOMPARE(::lstat(QFile::encodeName(strEntry).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(QFileInfo(strEntry).symLinkTarget(), strTargetBefore);
+        if (!placeBefore.isEmpty()) {
+            QCOMPARE(testFingerprint(strEntry), placeBefore);
+        }
+        QCOMPARE(testSetAsideBeside(strPlace), QStringList());
+        if (!planted.Target().isEmpty()) {
             QVERIFY(planted.OutsideUnchanged());
         }
+        // The other roots are used as usual.
+        for (const QString& strOther : {QString("data folder"), QString("cache folder"), QString("logs")}) {
+            if (strOther != folder && !(folder == "cache folder" && strOther == "logs")) {
+                QCOMPARE(RootGetter(strOther), RootPlace(strOther));
+            }
+        }
+        QVERIFY(QDir(strUsed).removeRecursively());
     }
 
     // A link at a root, by the place of the folder it leads to, whoever runs the test (as root, /etc is a folder
     // of the user's own, not writable by others): a system folder, or a folder of the user's inside one (under
-    // /var/tmp), is set aside, what it leads to untouched; a folder of the user's outside the home and outside
-    // the system's folders (a disk mounted elsewhere; the system's temporary folder here) is followed.
+    // /var/tmp), is not used and left as it is; a folder of the user's outside the home and outside the system's
+    // folders (a disk mounted elsewhere; the system's temporary folder here) is followed.
     void rootLinkByPlace_data() {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("target");
@@ -368,7 +487,7 @@ private slots:
             QTest::addRow("%s, user's folder in /var/tmp", szFolder)
                 << QString(szFolder) << QString("/var/tmp/") << false;
             QTest::addRow("%s, user's folder outside the home", szFolder)
-                << QString(szFolder) << QDir::tempPath() + "/" << true;
+                << QString(szFolder) << QString("/tmp/") << true;
             // The folders of homes, services, programs and disks themselves; a folder of the user's below them.
             for (const char* szTop : {"/home", "/media", "/mnt", "/opt", "/root", "/srv"}) {
                 QTest::addRow("%s, %s", szFolder, szTop) << QString(szFolder) << QString(szTop) << false;
@@ -404,84 +523,182 @@ private slots:
         const int iTargetMode = testFileMode(strTarget);
         const QStringList listTargetHeld = QDir(strTarget).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-        QCOMPARE(RootGetter(folder), strPlace);
-        QCOMPARE(QFileInfo(QDir::cleanPath(strPlace)).isSymLink(), followed);
+        globalDecideRunPlaces();
+        const QString strUsed = RootGetter(folder);
+        QCOMPARE(strUsed == strPlace, followed);
         QCOMPARE(testFileMode(strTarget), iTargetMode);
+        QCOMPARE(testSetAsideBeside(strPlace), QStringList());
+        struct stat after {};
+        QCOMPARE(::lstat(QFile::encodeName(QDir::cleanPath(strPlace)).constData(), &after), 0);
+        QCOMPARE(after.st_ino, link.st_ino);
+        QCOMPARE(QFileInfo(QDir::cleanPath(strPlace)).symLinkTarget(), strTarget);
         if (followed) {
-            QCOMPARE(testSetAsideBeside(strPlace), QStringList());
             return;
         }
-        QVERIFY(testIsOwnEntry(strPlace, true));
-        QCOMPARE(testFileMode(strPlace), 0700);
-        const QStringList listAside = testSetAsideBeside(strPlace);
-        QCOMPARE(listAside.size(), 1);
-        const QString strAside = QFileInfo(QDir::cleanPath(strPlace)).absoluteDir().filePath(listAside.first());
-        struct stat aside {};
-        QCOMPARE(::lstat(QFile::encodeName(strAside).constData(), &aside), 0);
-        QCOMPARE(aside.st_ino, link.st_ino);
-        QCOMPARE(QFileInfo(strAside).symLinkTarget(), strTarget);
+        QVERIFY(SaveAsAtExit() || folder != "data folder");
         QCOMPARE(QDir(strTarget).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), listTargetHeld);
-        QVERIFY(ClientLog().contains(QString("%1 was not the client's").arg(strPlace)));
+        const QList<STRU_UNUSED_ROOT> listUnused = globalUnusedRootFolders();
+        QCOMPARE(listUnused.size(), 1);
+        // A system folder; as an ordinary user also another user's (root's /etc) or one it cannot enter (/root).
+        QVERIFY(listUnused.first().eFault != platform::PlaceFault::none);
+        QVERIFY(QDir(strUsed).removeRecursively());
     }
 
     // A link at a root to a folder that is missing (the user's folder on a disk that is not mounted) stays as it
     // is: nothing is set aside, made or written through it, and the run keeps that root's files in a private
-    // folder of its own, named in the log; it holds to that folder while the link stays, even once the folder is
-    // back (the disk mounted while the client runs).
+    // folder of its own, named in the log; it holds to that folder even once the folder is back (the disk mounted
+    // while the client runs). So does a link on the way to the root (the user's whole ~/.local/share on that
+    // disk).
     void rootLinkToMissingFolder_data() {
         QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("onTheWay");
         for (const char* szFolder : {"data folder", "cache folder", "logs"}) {
-            QTest::addRow("%s", szFolder) << QString(szFolder);
+            QTest::addRow("%s", szFolder) << QString(szFolder) << false;
         }
+        QTest::addRow("data folder's base") << QString("data folder") << true;
+        QTest::addRow("cache folder's base") << QString("cache folder") << true;
     }
     void rootLinkToMissingFolder() {
         QFETCH(QString, folder);
-        const QString strPlace = RootPlace(folder);
+        QFETCH(bool, onTheWay);
         const QString strDisk = Outside() + "disk";
-        const QString strTarget = strDisk + "/" + QTest::currentDataTag();
+        const QString strTarget = strDisk + "/" + QString(QTest::currentDataTag()).replace(' ', '-');
         QVERIFY(QDir().mkpath(Outside()));
-        QVERIFY(QDir().mkpath(QFileInfo(QDir::cleanPath(strPlace)).path()));
-        QVERIFY(QFile::link(strTarget, QDir::cleanPath(strPlace)));
+        // On the way: the base folder of the root (XDG_DATA_HOME, XDG_CACHE_HOME) is the link, in a home of the
+        // row's own.
+        QTemporaryDir home(Outside() + "home-XXXXXX");
+        QVERIFY(home.isValid());
+        const char* szVariable = folder == "data folder" ? "XDG_DATA_HOME" : "XDG_CACHE_HOME";
+        const CEnvironmentSet base(szVariable,
+                                   onTheWay ? QFile::encodeName(home.filePath("base")) : qgetenv(szVariable));
+        const auto decideAgain = qScopeGuard([] { globalDecideRunPlaces(); });
+        const QString strPlace = onTheWay ? home.filePath("base/NimboLumadeskIntl/") : RootPlace(folder);
+        const QString strLink = onTheWay ? home.filePath("base") : QDir::cleanPath(strPlace);
+        QVERIFY(QDir().mkpath(QFileInfo(strLink).path()));
+        QVERIFY(QFile::link(strTarget, strLink));
 
+        globalDecideRunPlaces();
         const QString strUsed = RootGetter(folder);
         QVERIFY2(strUsed != strPlace && strUsed.endsWith('/'), qPrintable(strUsed));
         QVERIFY(testIsOwnEntry(strUsed, true));
         QCOMPARE(testFileMode(strUsed), 0700);
-        QCOMPARE(QFileInfo(QDir::cleanPath(strPlace)).symLinkTarget(), strTarget);
-        QCOMPARE(testSetAsideBeside(strPlace), QStringList());
+        QCOMPARE(QFileInfo(strLink).symLinkTarget(), strTarget);
+        QCOMPARE(testSetAsideBeside(strLink), QStringList());
         QVERIFY(!QFileInfo::exists(strDisk));
-        const QList<STRU_UNREACHABLE_ROOT> listRoots = globalUnreachableRootFolders();
-        QVERIFY(std::any_of(listRoots.begin(), listRoots.end(), [&](const STRU_UNREACHABLE_ROOT& root) {
-            return root.strPlace == QDir::cleanPath(strPlace) && root.strTarget == strTarget &&
-                   root.strStandIn + "/" == strUsed;
-        }));
+        const QList<STRU_UNUSED_ROOT> listRoots = globalUnusedRootFolders();
+        QCOMPARE(listRoots.size(), 1);
+        QCOMPARE(listRoots.first().strPlace, QDir::cleanPath(strPlace));
+        QCOMPARE(listRoots.first().strShown, strTarget);
+        QCOMPARE(listRoots.first().eFault, platform::PlaceFault::unreachable);
+        QCOMPARE(listRoots.first().strStandIn + "/", strUsed);
         // The run works there: settings are saved and read back, the log is written.
-        globalWriteSetting(DEF_SETTING_KEY_CURLOCATION, "Europe");
-        QString strRead;
-        QVERIFY(globalReadSetting(DEF_SETTING_KEY_CURLOCATION, strRead));
-        QCOMPARE(strRead, QString("Europe"));
+        QVERIFY(SaveAsAtExit());
         const QString strLog = ClientLog();
-        QVERIFY2(strLog.contains(
-                     QString("%1 is a link to %2, which cannot be reached").arg(QDir::cleanPath(strPlace), strTarget)),
-                 qPrintable(strLog));
+        QVERIFY2(
+            strLog.contains(
+                onTheWay
+                    ? QString("%1 cannot be reached: %2 on its way leads to nothing")
+                          .arg(QDir::cleanPath(strPlace), strTarget)
+                    : QString("%1 is a link to %2, which cannot be reached").arg(QDir::cleanPath(strPlace), strTarget)),
+            qPrintable(strLog));
 
         // The disk is back while the client runs: the run keeps to its own folder and leaves the user's alone.
         QVERIFY(QDir().mkpath(strTarget));
         QCOMPARE(RootGetter(folder), strUsed);
-        globalWriteSetting(DEF_SETTING_KEY_CURLOCATION, "Asia");
+        QVERIFY(SaveAsAtExit());
         ClientLog();
         QCOMPARE(QDir(strTarget).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
-        QCOMPARE(QFileInfo(QDir::cleanPath(strPlace)).symLinkTarget(), strTarget);
+        QCOMPARE(QFileInfo(strLink).symLinkTarget(), strTarget);
         QVERIFY(QDir(strUsed).removeRecursively());
+
+        // The next start with the disk there uses the user's folder.
+        globalDecideRunPlaces();
+        QCOMPARE(RootGetter(folder), strPlace);
+        QCOMPARE(globalUnusedRootFolders().size(), 0);
+    }
+
+    // The way to a root, and the variables that name it: a relative XDG variable is ignored (the default below
+    // the home is used, nothing is made below the working folder); a home that does not exist is never made,
+    // and a file on the way is left as it is; in both the run keeps its files in a folder of its own and says
+    // why. A home where nothing can be made (read-only) makes the run keep its files elsewhere too and say so.
+    void wayToRoot_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("fault");
+        QTest::newRow("relative variable") << QString("relative variable") << int(platform::PlaceFault::none);
+        QTest::newRow("home missing") << QString("home missing") << int(platform::PlaceFault::noHome);
+        QTest::newRow("file on the way") << QString("file on the way") << int(platform::PlaceFault::notAFolder);
+        QTest::newRow("home read-only") << QString("home read-only") << int(platform::PlaceFault::cannotMake);
+    }
+    void wayToRoot() {
+        QFETCH(QString, way);
+        QFETCH(int, fault);
+        const bool bInChild = qEnvironmentVariableIsSet("OWNFILE_IN_NAMESPACE");
+        QVERIFY(QDir().mkpath(Outside()));
+        // The row's home; the read-only one is a read-only mount (root writes into any folder), in a namespace
+        // of the row's own, outside what init() removes.
+        const QString strHome = way == "home read-only" ? MountPlace("home") : Outside() + "home";
+        if (way == "home read-only" && !bInChild) {
+            QVERIFY(QDir(strHome).removeRecursively() && QDir().mkpath(strHome));
+            const QString strSkip = RunRowInNamespace(QString("mount --bind -o ro '%1' '%1'").arg(strHome));
+            QVERIFY(QDir(strHome).removeRecursively());
+            if (!strSkip.isEmpty()) {
+                QSKIP(qPrintable(strSkip));
+            }
+            return;
+        }
+        QTemporaryDir working(Outside() + "working-XXXXXX");
+        QVERIFY(working.isValid());
+        const QString strKept = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(working.path()));
+        const auto back = qScopeGuard([&strKept] {
+            QDir::setCurrent(strKept);
+            globalDecideRunPlaces();
+        });
+        if (way != "home missing") {
+            QVERIFY(QDir().mkpath(strHome));
+        }
+        QString strPlace = strHome + "/.local/share/NimboLumadeskIntl";
+        QByteArray variable = way == "relative variable" ? QByteArray("relative/share") : QByteArray();
+        if (way == "file on the way") {
+            QVERIFY(WriteOwnFile("list", strHome + "/file"));
+            variable = QFile::encodeName(strHome + "/file/share");
+            strPlace = strHome + "/file/share/NimboLumadeskIntl";
+        }
+        const CEnvironmentSet homeSet("HOME", QFile::encodeName(strHome));
+        const CEnvironmentSet dataSet("XDG_DATA_HOME", variable);
+        const QByteArray homeBefore = testFingerprint(strHome);
+
+        globalDecideRunPlaces();
+        const QString strUsed = globalGetAppDataDir();
+        QCOMPARE(QDir(working.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        if (fault == int(platform::PlaceFault::none)) {
+            QCOMPARE(strUsed, strPlace + "/");
+            QVERIFY(SaveAsAtExit());
+            return;
+        }
+        QVERIFY2(strUsed.contains("/NimboLumadeskIntl-"), qPrintable(strUsed));
+        const QList<STRU_UNUSED_ROOT> listRoots = globalUnusedRootFolders();
+        QVERIFY(!listRoots.isEmpty());
+        QCOMPARE(listRoots.first().strPlace, strPlace);
+        QCOMPARE(int(listRoots.first().eFault), fault);
+        QVERIFY(SaveAsAtExit());
+        QCOMPARE(testFingerprint(strHome), homeBefore);
+        QVERIFY(QDir(strUsed).removeRecursively());
+        const CRecordedBoxes boxes;
+        globalTellUnusedRootFolders();
+        QCOMPARE(CRecordedBoxes::Texts().size(), 1);
+        QVERIFY2(CRecordedBoxes::Texts().first().contains(way == "home missing" ? strHome : strPlace),
+                 qPrintable(CRecordedBoxes::Texts().first()));
     }
 
     // A link at the data folder to a folder that is missing, by where a folder for the run can be made: in the
-    // system's temporary folder (TMPDIR), else in the user's runtime folder when it is the user's own and
-    // private, else in the standard /tmp; never at the root of the file system (Qt names no temporary folder
-    // for a TMPDIR that does not exist) and never through the link. Where none can be made the run keeps
-    // nothing: every save fails and the box says so. Either way nothing reaches the folder once it is back.
-    // Rows with a read-only /tmp run in a child of the test, in a mount namespace of its own where a read-only
-    // file system covers /tmp (root writes anywhere else).
+    // system's temporary folder (TMPDIR) when it is the user's or a shared one with the sticky bit, else in the
+    // user's runtime folder when it is the user's own and private, else in the standard /tmp; never at the root
+    // of the file system (Qt names no temporary folder for a TMPDIR that does not exist), never in another
+    // user's TMPDIR (root with a user's TMPDIR) and never through the link. Where none can be made the run keeps
+    // nothing: every save fails and the box says so. Either way nothing reaches the folder once it is back. The
+    // rows with read-only places run in a child of the test, in a user and mount namespace of its own: a
+    // read-only mount of a folder of the test's, or of a tmpfs over /tmp with the test's own folders bound back.
     void standInPlace_data() {
         QTest::addColumn<QString>("tmpdir");
         QTest::addColumn<QString>("runtime");
@@ -489,14 +706,18 @@ private slots:
         QTest::addColumn<QString>("kept");
         QTest::newRow("TMPDIR missing") << QString("missing") << QString("private") << false << QString("runtime");
         QTest::newRow("TMPDIR a file") << QString("a file") << QString("private") << false << QString("runtime");
-        QTest::newRow("TMPDIR read-only") << QString("/tmp") << QString("private") << true << QString("runtime");
+        QTest::newRow("TMPDIR read-only") << QString("read-only") << QString("private") << false << QString("runtime");
         QTest::newRow("TMPDIR usable") << QString("usable") << QString("private") << false << QString("TMPDIR");
+        QTest::newRow("TMPDIR of another user")
+            << QString("another user's") << QString("private") << false << QString("runtime");
         QTest::newRow("TMPDIR missing, no runtime folder")
             << QString("missing") << QString("unset") << false << QString("/tmp");
         QTest::newRow("TMPDIR missing, runtime folder open to others")
             << QString("missing") << QString("0755") << false << QString("/tmp");
         QTest::newRow("TMPDIR missing, runtime folder a link")
             << QString("missing") << QString("link") << false << QString("/tmp");
+        QTest::newRow("TMPDIR missing, runtime folder relative")
+            << QString("missing") << QString("relative") << false << QString("/tmp");
         QTest::newRow("nowhere") << QString("missing") << QString("unset") << true << QString("nothing");
     }
     void standInPlace() {
@@ -504,41 +725,39 @@ private slots:
         QFETCH(QString, runtime);
         QFETCH(bool, tmpReadOnly);
         QFETCH(QString, kept);
-        if (tmpReadOnly && !qEnvironmentVariableIsSet("OWNFILE_TMP_READ_ONLY")) {
-            QProcess child;
-            child.setProcessChannelMode(QProcess::MergedChannels);
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert("OWNFILE_TMP_READ_ONLY", "1");
-            child.setProcessEnvironment(environment);
-            child.start("unshare",
-                        {"-r", "-m", "sh", "-c", "mount -t tmpfs -o ro tmpfs /tmp || exit 77; exec \"$0\" \"$1\"",
-                         QCoreApplication::applicationFilePath(), QString("standInPlace:") + QTest::currentDataTag()});
-            if (!child.waitForStarted(10000)) {
-                QSKIP("no unshare to run the row in");
+        if (tmpdir == "another user's" && ::geteuid() != 0) {
+            QSKIP("a folder of another owner is made by root");
+        }
+        QVERIFY(QDir().mkpath(Outside()));
+        const QString strOwn = Outside() + "standin";
+        // A read-only TMPDIR is a read-only mount of a folder of the test's; a read-only /tmp keeps the test's
+        // own folders in it as they are. Either in a namespace of the row's own.
+        const QString strReadOnly = MountPlace("tmpdir");
+        if ((tmpReadOnly || tmpdir == "read-only") && !qEnvironmentVariableIsSet("OWNFILE_IN_NAMESPACE")) {
+            QVERIFY(QDir().mkpath(strReadOnly));
+            const QString strSkip = RunRowInNamespace(
+                tmpReadOnly ? ReadOnlyTmpScript() : QString("mount --bind -o ro '%1' '%1'").arg(strReadOnly));
+            if (!strSkip.isEmpty()) {
+                QSKIP(qPrintable(strSkip));
             }
-            QVERIFY(child.waitForFinished(60000));
-            const QByteArray output = child.readAll();
-            if (child.exitCode() == 77) {
-                QSKIP(qPrintable("no read-only /tmp can be mounted here: " + output));
-            }
-            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
             return;
         }
         const QStringList listAtRoot = AtFileSystemRoot();
-        QVERIFY(QDir().mkpath(qEnvironmentVariable("XDG_DATA_HOME")));
-        QTemporaryDir own(qEnvironmentVariable("XDG_DATA_HOME") + "/standin-XXXXXX");
-        QVERIFY(own.isValid());
-        const QString strTmpdir = tmpdir == "missing"  ? own.filePath("no-such-folder")
-                                  : tmpdir == "a file" ? own.filePath("a-file")
-                                  : tmpdir == "usable" ? own.filePath("tmp")
-                                                       : tmpdir;
+        QVERIFY(QDir().mkpath(strOwn));
+        const QString strTmpdir =
+            tmpdir == "read-only" ? strReadOnly : strOwn + "/" + QString(tmpdir).replace(' ', '-');
         if (tmpdir == "a file") {
-            QFile file(strTmpdir);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        } else if (tmpdir == "usable") {
+            QVERIFY(WriteOwnFile("list", strTmpdir));
+        } else if (tmpdir == "usable" || tmpdir == "another user's") {
             QVERIFY(QDir().mkpath(strTmpdir));
+            QVERIFY(::chmod(QFile::encodeName(strTmpdir).constData(), 0700) == 0);
+            if (tmpdir == "another user's") {
+                QCOMPARE(::chown(QFile::encodeName(strTmpdir).constData(), CPlantedEntry::kOtherOwner,
+                                 CPlantedEntry::kOtherOwner),
+                         0);
+            }
         }
-        const QString strRuntime = own.filePath("runtime");
+        const QString strRuntime = strOwn + "/runtime";
         QVERIFY(QDir().mkpath(strRuntime + "-folder"));
         QVERIFY(QFile::setPermissions(strRuntime + "-folder", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         if (runtime == "link") {
@@ -546,20 +765,24 @@ private slots:
         } else if (runtime != "unset") {
             QVERIFY(QDir().rename(strRuntime + "-folder", strRuntime));
             if (runtime == "0755") {
-                QVERIFY(QFile::setPermissions(strRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                              QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                                                              QFile::ExeOther));
+                QVERIFY(::chmod(QFile::encodeName(strRuntime).constData(), 0755) == 0);
             }
         }
+        // A relative runtime folder names the right folder from the working folder, and is ignored all the same.
+        const QString strKept = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(strOwn));
+        const auto back = qScopeGuard([&strKept] { QDir::setCurrent(strKept); });
         const CEnvironmentSet tmpdirSet("TMPDIR", QFile::encodeName(strTmpdir));
-        const CEnvironmentSet runtimeSet("XDG_RUNTIME_DIR",
-                                         runtime == "unset" ? QByteArray() : QFile::encodeName(strRuntime));
+        const CEnvironmentSet runtimeSet("XDG_RUNTIME_DIR", runtime == "unset"      ? QByteArray()
+                                                            : runtime == "relative" ? QByteArray("runtime")
+                                                                                    : QFile::encodeName(strRuntime));
+        const auto decideAgain = qScopeGuard([] { globalDecideRunPlaces(); });
         const QString strDisk = Outside() + "disk";
         const QString strTarget = strDisk + "/" + QString(QTest::currentDataTag()).replace(' ', '-');
-        QVERIFY(QDir().mkpath(Outside()));
         QVERIFY(QDir().mkpath(QFileInfo(QDir::cleanPath(DataRoot())).path()));
         QVERIFY(QFile::link(strTarget, QDir::cleanPath(DataRoot())));
 
+        globalDecideRunPlaces();
         const QString strUsed = globalGetAppDataDir();
         const QString strKeptIn = kept == "runtime" ? strRuntime : kept == "TMPDIR" ? strTmpdir : QString("/tmp");
         if (kept == "nothing") {
@@ -573,10 +796,16 @@ private slots:
             QCOMPARE(testFileMode(strUsed), 0700);
             QVERIFY(SaveAsAtExit());
         }
+        // Qt and the programs the client starts get a temporary folder that exists, never "".
+        QVERIFY2(!QDir::tempPath().isEmpty() && QDir::tempPath() != "/", qPrintable(QDir::tempPath()));
+        QCOMPARE(QDir(strOwn).entryList({"NimboLumadeskIntl*"}, QDir::AllEntries), QStringList());
+        if (tmpdir == "another user's") {
+            QCOMPARE(QDir(strTmpdir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        }
         QCOMPARE(AtFileSystemRoot(), listAtRoot);
         {
             const CRecordedBoxes boxes;
-            globalTellUnreachableRootFolders();
+            globalTellUnusedRootFolders();
             QCOMPARE(CRecordedBoxes::Texts().size(), 1);
             QVERIFY2(CRecordedBoxes::Texts().first().contains(strTarget), qPrintable(CRecordedBoxes::Texts().first()));
             QCOMPARE(CRecordedBoxes::Texts().first().contains("this run keeps none of its settings and files"),
@@ -622,6 +851,7 @@ private slots:
             QVERIFY(QFile::link(QDir::cleanPath(Outside()), QDir::cleanPath(DataRoot())));
             strBase = Outside();
         }
+        globalDecideRunPlaces();
         QCOMPARE(globalGetAppDataDir(), DataRoot());
         const QString strTheirs = strBase + sub;
         QVERIFY(QDir().mkpath(strTheirs));

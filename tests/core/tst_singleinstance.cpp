@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "RunPlaces.h"
 #include "SingleInstance.h"
 #include "TestFiles.h"
 #include "instance/QZSingleInstance.h"
@@ -52,19 +53,100 @@ private slots:
         QCOMPARE(testFileMode(dir), 0700);
     }
 
-    // A symbolic link planted in place of the folder is not followed: the client runs without the lock.
-    void plantedLinkIsRefused() {
+    // A symbolic link planted in place of the folder is neither followed nor moved: the running client finds its
+    // folder gone and says so, and the next start keeps its lock in a private folder of the user's in /tmp,
+    // which every start of the user finds alike.
+    void plantedLinkIsNotFollowed() {
         const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
         const QString dir = runtime + "/NimboLumadeskIntl";
         const QString moved = runtime + "/moved";
         QVERIFY(QDir().rename(dir, moved));
         QVERIFY(QFile::link(moved, dir));
+        const auto restore = qScopeGuard([&] {
+            QFile::remove(dir);
+            QDir().rename(moved, dir);
+            globalDecideRunPlaces();
+        });
         QVERIFY(qzGetInstanceDir().isEmpty());
-        CQZSingleInstanceLock lock("planted");
-        QCOMPARE(lock.TryLock(), CQZSingleInstanceLock::enum_lock_unavailable);
-        QVERIFY(QFile::remove(dir));
-        QVERIFY(QDir().rename(moved, dir));
-        QVERIFY(!qzGetInstanceDir().isEmpty());
+        QCOMPARE(CQZSingleInstanceLock("planted").TryLock(), CQZSingleInstanceLock::enum_lock_unavailable);
+
+        globalDecideRunPlaces();
+        const QString elsewhere = QString("/tmp/NimboLumadeskIntl-%1/").arg(::geteuid());
+        QCOMPARE(qzGetInstanceDir(), elsewhere);
+        QCOMPARE(testFileMode(elsewhere), 0700);
+        CQZSingleInstanceLock first("planted");
+        QCOMPARE(first.TryLock(), CQZSingleInstanceLock::enum_lock_acquired);
+        QCOMPARE(CQZSingleInstanceLock("planted").TryLock(), CQZSingleInstanceLock::enum_lock_held_elsewhere);
+        QCOMPARE(QFileInfo(dir).symLinkTarget(), moved);
+        QCOMPARE(QDir(moved).entryList({"planted*"}), QStringList());
+    }
+
+    // The instance folder by the runtime folder the session names, with a TMPDIR that does not exist (Qt then
+    // names no temporary folder): the user's runtime folder when it is a private real folder of the user's,
+    // else a private folder of the user's in /tmp, the same for every start. Never at "/"; the lock and the
+    // wake-up socket always have a place.
+    void instanceFolderByRuntime_data() {
+        QTest::addColumn<QString>("runtime");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("private") << QString("private") << true;
+        QTest::newRow("unset") << QString("unset") << false;
+        QTest::newRow("missing") << QString("missing") << false;
+        QTest::newRow("open to others") << QString("open to others") << false;
+        QTest::newRow("a link") << QString("a link") << false;
+        QTest::newRow("relative") << QString("relative") << false;
+        QTest::newRow("too long for a socket") << QString("too long") << true;
+    }
+    void instanceFolderByRuntime() {
+        QFETCH(QString, runtime);
+        QFETCH(bool, used);
+        const QByteArray session = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        const QString strKept = QDir::currentPath();
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_RUNTIME_DIR", session);
+            qputenv("TMPDIR", tmpdir);
+            QDir::setCurrent(strKept);
+            globalDecideRunPlaces();
+        });
+        const QStringList listAtRoot = QDir("/").entryList({"runtime-*", "NimboLumadeskIntl*"}, QDir::AllEntries);
+        QTemporaryDir base(QString::fromLocal8Bit(session) + "/../runtimes-XXXXXX");
+        QVERIFY(base.isValid());
+        QString strRuntime = base.filePath("runtime");
+        if (runtime == "too long") {
+            strRuntime += "/" + QString(64, 'r') + "/" + QString(40, 'r');
+        }
+        const QString strFolder = runtime == "a link" ? strRuntime + "-folder" : strRuntime;
+        if (runtime != "missing" && runtime != "unset") {
+            QVERIFY(QDir().mkpath(strFolder));
+            QVERIFY(::chmod(QFile::encodeName(strFolder).constData(), runtime == "open to others" ? 0755 : 0700) == 0);
+        }
+        if (runtime == "a link") {
+            QVERIFY(QFile::link(strFolder, strRuntime));
+        }
+        // A relative value names the right folder from the working folder, and is ignored all the same.
+        QVERIFY(QDir::setCurrent(base.path()));
+        if (runtime == "unset") {
+            qunsetenv("XDG_RUNTIME_DIR");
+        } else {
+            qputenv("XDG_RUNTIME_DIR", runtime == "relative" ? QByteArray("runtime") : QFile::encodeName(strRuntime));
+        }
+        qputenv("TMPDIR", QFile::encodeName(base.filePath("no-such-folder")));
+
+        globalDecideRunPlaces();
+        const QString dir = qzGetInstanceDir();
+        QCOMPARE(dir,
+                 used ? strRuntime + "/NimboLumadeskIntl/" : QString("/tmp/NimboLumadeskIntl-%1/").arg(::geteuid()));
+        QCOMPARE(testFileMode(dir), 0700);
+        CQZSingleInstanceLock first("runtime-row");
+        QCOMPARE(first.TryLock(), CQZSingleInstanceLock::enum_lock_acquired);
+        QCOMPARE(CQZSingleInstanceLock("runtime-row").TryLock(), CQZSingleInstanceLock::enum_lock_held_elsewhere);
+        CQZWakeUpServer server;
+        QVERIFY(server.Listen("runtime-row"));
+        QSignalSpy woken(&server, &CQZWakeUpServer::signal_wakeUp);
+        QVERIFY(qzSendWakeUp("runtime-row", 1000));
+        QVERIFY(woken.wait(5000));
+        QCOMPARE(QDir("/").entryList({"runtime-*", "NimboLumadeskIntl*"}, QDir::AllEntries), listAtRoot);
+        QCOMPARE(QDir(base.path()).entryList({"NimboLumadeskIntl*"}, QDir::AllEntries), QStringList());
     }
 
     void lockIsHeldOnce() {
@@ -101,7 +183,10 @@ private slots:
     void wakeUpUnderLongRuntimeFolder() {
         QFETCH(int, runtimeLength);
         const QByteArray session = qgetenv("XDG_RUNTIME_DIR");
-        const auto restore = qScopeGuard([&session] { qputenv("XDG_RUNTIME_DIR", session); });
+        const auto restore = qScopeGuard([&session] {
+            qputenv("XDG_RUNTIME_DIR", session);
+            globalDecideRunPlaces();
+        });
         // Two runtime folders of that length (the test's own when 0), each set up as a session sets it, under
         // a short temporary folder whatever the build folder's path.
         QTemporaryDir base;
@@ -125,6 +210,7 @@ private slots:
         QStringList listAddresses;
         for (const QString& runtime : listRuntimes) {
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+            globalDecideRunPlaces();
             const QString address = qzWakeUpAddress(DEF_QZ_MAINWND_WAKEUP_NAME);
             QVERIFY(!address.isEmpty());
             QCOMPARE(testFileMode(QFileInfo(address).absolutePath()), 0700);

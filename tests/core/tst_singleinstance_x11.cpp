@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "ClientWindow.h"
+#include "RunPlaces.h"
 #include "SingleInstance.h"
 #include "instance/QZSingleInstance.h"
 
@@ -17,7 +18,10 @@ class TestSingleInstanceX11 : public QObject {
 
 private slots:
     void initTestCase() { m_runtime = qgetenv("XDG_RUNTIME_DIR"); }
-    void cleanup() { qputenv("XDG_RUNTIME_DIR", m_runtime); }
+    void cleanup() {
+        qputenv("XDG_RUNTIME_DIR", m_runtime);
+        globalDecideRunPlaces();
+    }
 
     // The runtime folder, as the length of its path: 0 keeps the test's own.
     void secondStartRaisesMinimisedWindow_data() {
@@ -40,6 +44,7 @@ private slots:
             QVERIFY(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                        QFileDevice::ExeOwner));
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+            globalDecideRunPlaces();
         }
         QProcess first;
         first.start(CLIENT_PATH, {});

@@ -1,9 +1,9 @@
 // The real client program over a data folder whose files and folders were replaced while it was away: a link
 // (to something elsewhere, or to nothing), a FIFO, a second hard link of a file elsewhere, or a folder in a
-// file's place; a link or a file in a folder's place, the data folder's own place included. The program
-// starts, signs in and still answers (it quits in order on the session's end); what was in the place is kept
-// beside it as "<name>.damaged-<time>" and the place holds a file or folder of the client's own; nothing
-// outside the data folder changes. A data folder that the user moved elsewhere and left a link to is kept; when
+// file's place; a link or a file in a folder's place. The program starts, signs in and still answers (it quits
+// in order on the session's end); what was in the place is kept beside it as "<name>.damaged-<time>" and the
+// place holds a file or folder of the client's own; nothing outside the data folder changes. The data folder
+// itself, when it is no folder of the user's, is left exactly as it is and the user is told. A data folder that the user moved elsewhere and left a link to is kept; when
 // the disk it went to is not there at one start, the link is left as it is, the user is told, and the next
 // start with the disk back finds everything. A logs folder linked to a folder of the user's keeps the user's
 // files there.
@@ -29,6 +29,7 @@
 #include "E2EClient.h"
 #include "GlobalSetting.h"
 #include "PlantedEntry.h"
+#include "RunPlaces.h"
 #include "SimService.h"
 #include "cache/LoginAccountFile.h"
 
@@ -146,8 +147,11 @@ class TestDataFolderE2E : public QObject {
         EndInOrder();
         QVERIFY(!QTest::currentTestFailed());
         // The private folder that run kept its files in, named in the log, goes with the test.
-        const QString strStandIn =
-            ClientLog(LogsFolder()).section(strSaid, 1).section('\n', 0, 0).section("keeps its files in ", 1).trimmed();
+        const QString strStandIn = ClientLog(LogsFolder())
+                                       .section(strSaid, -1)
+                                       .section(QLatin1Char('\n'), 0, 0)
+                                       .section("keeps its files in ", 1)
+                                       .trimmed();
         QVERIFY2(strStandIn.startsWith(QDir::tempPath() + "/NimboLumadeskIntl-"), qPrintable(strStandIn));
         QVERIFY(QDir(strStandIn).removeRecursively());
         QCOMPARE(QFileInfo(QDir::cleanPath(DataFolder())).symLinkTarget(), strMoved);
@@ -173,12 +177,18 @@ private slots:
             QVERIFY(aside.isDir() && !aside.isSymLink() ? QDir(aside.filePath()).removeRecursively()
                                                         : QFile::remove(aside.filePath()));
         }
-        QVERIFY(place.isSymLink() ? QFile::remove(place.filePath()) : QDir(DataFolder()).removeRecursively());
+        if (place.isDir() && !place.isSymLink()) {
+            QVERIFY(QDir(DataFolder()).removeRecursively());
+        } else if (place.exists() || place.isSymLink()) {
+            QVERIFY(QFile::remove(place.filePath()));
+        }
         const QFileInfo logs(QDir::cleanPath(LogsFolder()));
         QVERIFY(!logs.isSymLink() || QFile::remove(logs.filePath()));
         QVERIFY(QDir(Outside()).removeRecursively());
         QVERIFY(QDir().mkpath(Outside()));
         QVERIFY(m_sim.ClearRequests());
+        // What the test itself reads and writes through the client's getters, as a start of its own.
+        globalDecideRunPlaces();
     }
 
     void cleanup() { EndClient(); }
@@ -197,12 +207,6 @@ private slots:
             for (const char* szKind : {"link to folder", "dangling link", "file"}) {
                 QTest::addRow("%s at %s", szKind, qPrintable(strPlace)) << strPlace << QString(szKind);
             }
-        }
-        // The data folder itself: a link there is followed only to a folder of the user's, never to a shared
-        // place that everyone may write (/tmp).
-        // (A link to nothing there is the user's folder on a disk not mounted: movedDataFolderLeftAsALinkIsKept.)
-        for (const char* szKind : {"link to folder of another owner", "link to folder of mode 1777", "link", "file"}) {
-            QTest::addRow("%s at the data folder", szKind) << QString() << QString(szKind);
         }
     }
     void replacedEntryIsSetAside() {
@@ -238,6 +242,55 @@ private slots:
             QDir(Outside()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
             kind == "dangling link" ? 0 : 1);
         QVERIFY(planted.KeptAside());
+    }
+
+    // The data folder itself is no folder of the user's: a link to a folder of another owner or to a shared place
+    // that everyone may write (/tmp), a link to a file, a file. The client leaves it exactly as it is (nothing set
+    // aside, made or written there or where it leads), says so in a box over its window and in the log, keeps
+    // this run's files in a private folder of its own, and quits in order on the session's end.
+    void unusableDataFolderIsLeftAsItIs_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* szKind : {"link to folder of another owner", "link to folder of mode 1777", "link", "file"}) {
+            QTest::newRow(szKind) << QString(szKind);
+        }
+    }
+    void unusableDataFolderIsLeftAsItIs() {
+        QFETCH(QString, kind);
+        if (kind.endsWith("another owner") && ::geteuid() != 0) {
+            QSKIP("a folder of another owner is made by root");
+        }
+        const QString strPlace = QDir::cleanPath(DataFolder());
+        QVERIFY(QDir().mkpath(QFileInfo(strPlace).path()));
+        CPlantedEntry planted;
+        QVERIFY(planted.Plant(kind, strPlace, Outside()));
+        struct stat before {};
+        QCOMPARE(::lstat(QFile::encodeName(strPlace).constData(), &before), 0);
+        const QByteArray placeBefore = testFingerprint(strPlace);
+
+        m_client.start(CLIENT_PATH, {});
+        QVERIFY(m_client.waitForStarted());
+        QVERIFY2(!globalTestWaitVisibleClientWindow(m_client, 60000).isEmpty(), "no window");
+        QTRY_VERIFY2_WITH_TIMEOUT(!ClientWindowNamed("Message").isEmpty(), "no message box", 60000);
+        const QString strSaid = QString("decideRunPlaces: %1 ").arg(strPlace);
+        QTRY_VERIFY_WITH_TIMEOUT(ClientLog(LogsFolder()).contains(strSaid), 30000);
+        EndInOrder();
+        QVERIFY(!QTest::currentTestFailed());
+
+        const QString strStandIn = ClientLog(LogsFolder())
+                                       .section(strSaid, -1)
+                                       .section(QLatin1Char('\n'), 0, 0)
+                                       .section("keeps its files in ", 1)
+                                       .trimmed();
+        QVERIFY2(strStandIn.startsWith(QDir::tempPath() + "/NimboLumadeskIntl-"), qPrintable(strStandIn));
+        QVERIFY(QFileInfo::exists(strStandIn + "/Set.ini"));
+        QVERIFY(QDir(strStandIn).removeRecursively());
+        struct stat after {};
+        QCOMPARE(::lstat(QFile::encodeName(strPlace).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(testFingerprint(strPlace), placeBefore);
+        QCOMPARE(testSetAsideBeside(strPlace), QStringList());
+        QVERIFY(planted.OutsideUnchanged());
     }
 
     // A user who moved the data folder to a bigger disk and left a link in its place: the client follows the
@@ -294,6 +347,8 @@ private slots:
         QVERIFY(QFileInfo(QDir::cleanPath(DataFolder())).isSymLink());
         QCOMPARE(testSetAsideBeside(DataFolder()), QStringList());
         QCOMPARE(StoredAlertTimes(), listAlerts);
+        // Read as a start of the client reads them.
+        globalDecideRunPlaces();
         QString strAccount;
         QVERIFY(globalLoadLastLoginAccount(strAccount));
         QCOMPARE(strAccount, QString(kSimEmail));

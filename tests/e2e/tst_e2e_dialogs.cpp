@@ -52,12 +52,12 @@
 #include "LogLines.h"
 #include "LogicUpdate.h"
 #include "LoginPageChild.h"
-#include "OwnFile.h"
 #include "PlainHttpServer.h"
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
 #include "RegionLanguageMgr.h"
 #include "ResidentMemory.h"
+#include "RunPlaces.h"
 #include "SimService.h"
 #include "SingleInstance.h"
 #include "StartupGlobals.h"
@@ -554,7 +554,7 @@ private slots:
 
     // At a start with a folder of the client's out of reach, the notice saying so comes first; the update's
     // offer that arrives while it is up waits for it to be closed and then comes, never over it.
-    void updateOfferAfterUnreachableNotice() {
+    void updateOfferAfterUnusedFolderNotice() {
         // The cache folder found to be a link to a folder on a disk that is away, in a home of the test's own
         // for that look: the client's own folders stay as they are.
         QTemporaryDir elsewhere;
@@ -562,22 +562,24 @@ private slots:
         const QString strAway = elsewhere.filePath("away");
         const QString strLog = globalGetLogsDir() + "checkupdate.log";
         const QString strOffered = "CLogicUpdate::DealResultUpgrade: update offered";
-        const auto lookAtCache = [&elsewhere] {
+        // A start's decision with the cache folder there: the rest of the test runs with it, and the original
+        // decision is made again at its end.
+        const auto decideWithCache = [](const QByteArray& cache) {
             const QByteArray kept = qgetenv("XDG_CACHE_HOME");
-            qputenv("XDG_CACHE_HOME", QFile::encodeName(elsewhere.path()));
-            globalGetTempDir();
+            qputenv("XDG_CACHE_HOME", cache);
+            globalDecideRunPlaces();
             qputenv("XDG_CACHE_HOME", kept);
         };
         QVERIFY(QFile::link(strAway, elsewhere.filePath("NimboLumadeskIntl")));
-        lookAtCache();
+        decideWithCache(QFile::encodeName(elsewhere.path()));
         const auto forget = qScopeGuard([&] {
-            for (const STRU_UNREACHABLE_ROOT& root : globalUnreachableRootFolders()) {
-                if (root.strTarget == strAway && !root.strStandIn.isEmpty()) {
+            for (const STRU_UNUSED_ROOT& root : globalUnusedRootFolders()) {
+                if (!root.strStandIn.isEmpty()) {
                     QDir(root.strStandIn).removeRecursively();
                 }
             }
             QFile::remove(elsewhere.filePath("NimboLumadeskIntl"));
-            lookAtCache();
+            decideWithCache(qgetenv("XDG_CACHE_HOME"));
         });
 
         SetUpdate(QJsonObject{
@@ -620,7 +622,7 @@ private slots:
             delete pPoll;
         };
         QTimer::singleShot(0, *pPoll);
-        QTimer::singleShot(0, [] { globalTellUnreachableRootFolders(); });
+        QTimer::singleShot(0, [] { globalTellUnusedRootFolders(); });
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
         QVERIFY2(strNotice.contains(strAway), qPrintable(strNotice));
         QVERIFY(bAsked);

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 #include "DatBytes.h"
 #include "DatFile.h"
 #include "GlobalClock.h"
@@ -15,6 +17,7 @@
 #include "LogicWebImageCache.h"
 #include "MemoryLimit.h"
 #include "SimService.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -289,18 +292,14 @@ private slots:
     }
 
     void failedSaveIsNotSuccess() {
-        // The data folder's location lies under a file (what is in the client's own folders would be set
-        // aside and made anew): nothing can be stored, whoever runs the test.
-        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
-        QFile blocker(QString::fromLocal8Bit(dataHome) + "/blocker");
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        qputenv("XDG_DATA_HOME", QFile::encodeName(blocker.fileName() + "/data"));
+        // A file where the data folder is: nothing can be stored, whoever runs the test.
+        auto pBlocked = std::make_unique<CDataFolderBlocked>(globalGetAppDataDir());
+        QVERIFY(pBlocked->IsBlocked());
         CLogicWebImageCache cache;
         QSignalSpy results(&cache, &CLogicWebImageCache::signal_WebImageDownloadResult);
         cache.Download(url("ads_pause.png"));
         const bool replied = results.wait();
-        qputenv("XDG_DATA_HOME", dataHome);
+        pBlocked.reset();
         QVERIFY(replied);
         QCOMPARE(results[0][0].toBool(), false);
         QVERIFY(!cache.IsDownloading(url("ads_pause.png")));

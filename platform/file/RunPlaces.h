@@ -1,0 +1,88 @@
+#pragma once
+// Where a run of the client keeps its files, decided once at its start, in this one place, for each of its
+// roots: the data folder, the cache folder and the folder of the logs (each "<base>/NimboLumadeskIntl"), the
+// temporary folder it hands to Qt and to itself, and the private runtime folder of its single-instance lock.
+//
+// A root is used when it is the effective user's own folder and can be reached and written: a real folder the
+// user owns, or the user's link to such a folder elsewhere (a folder moved to a bigger disk; see
+// platform/file/OwnEntry.h), or missing below a folder of the user's own, in which case it is made (0700) when
+// the run first needs it. Any
+// other root is not usable, whatever the reason: a link on the way to it or at it that leads to nothing (a disk
+// not mounted) or that answers an error (a network home whose ticket ran out answers "permission denied", a
+// dead mount "not connected"), a folder of another user (root with a user's HOME, as sudo -E leaves it; a home
+// whose files show another owner), a shared or system folder, something that is not a folder, no home at all,
+// or a home where nothing can be made. A root that is not usable is left exactly as it is, whoever runs the
+// client: nothing is made, renamed, set aside, changed or written in it or on the way to it. The run keeps that
+// root's files in a private stand-in folder of its own ("NimboLumadeskIntl-XXXXXX", made by mkdtemp) in the
+// first temporary place that takes one ($TMPDIR, the user's private $XDG_RUNTIME_DIR, /tmp), never at "/" nor
+// where the link leads; where none can be made it keeps nothing (kNowhere). Setting aside (OwnEntry.h) is only
+// for what the client finds inside its roots.
+//
+// Relative or empty XDG variables are ignored, as the XDG base-directory rules say. No Qt: the log, the single
+// instance and the path getters all ask it.
+
+#include <string>
+
+#include "file/OwnEntry.h"
+
+namespace platform {
+
+// The name of the client's folder in each of the user's base folders, and the stem of its private folders
+// elsewhere ("NimboLumadeskIntl-XXXXXX", "NimboLumadeskIntl-<uid>").
+inline constexpr const char* kProductFolder = "NimboLumadeskIntl";
+
+// Where the getters lead a root for which this run has no folder: below /dev/null, which is no folder, so that
+// every making, opening or writing of a file or folder there fails at once (ENOTDIR), for root too.
+inline constexpr const char* kNowhere = "/dev/null/NimboLumadeskIntl";
+
+// Why a root cannot be used.
+enum class PlaceFault {
+    none,
+    unreachable,   // a link at it or on the way leads to nothing (the disk is not mounted)
+    cannotEnter,   // it, or a folder on the way, answers an error when entered (error holds it)
+    notAFolder,    // something that is not a folder is there, or on the way
+    othersFolder,  // a folder of another user: at it, or the folder it would be made in
+    sharedPlace,   // a link to a folder everyone may write, or with the sticky bit (such as /tmp)
+    systemPlace,   // a link to a system folder (isSystemPlace)
+    noHome,        // no absolute variable names its base, and there is no home folder
+    cannotMake,    // it could not be made or cannot be written: a read-only or full home (error holds it)
+};
+
+// One root of the run as decided.
+struct RootPlace {
+    std::string place;   // where the root is asked for, "<base>/NimboLumadeskIntl" ("" when no base exists)
+    std::string folder;  // the folder this run uses: place (also when a link there is followed), else the
+                         // stand-in, else kNowhere
+    PlaceFault fault = PlaceFault::none;
+    int error = 0;             // the errno behind cannotEnter and cannotMake
+    std::string shown;         // the path the user knows the fault by: where the link at fault leads, else the place
+    bool followsLink = false;  // the place is the user's link to their folder elsewhere, followed
+    std::string firstMissing;  // the first folder missing on the way to the place (or the place), made when the
+                               // run first needs the root
+    bool usable() const { return fault == PlaceFault::none; }
+    bool keepsNothing() const { return folder == kNowhere; }
+};
+
+struct RunPlaces {
+    RootPlace data;
+    RootPlace cache;
+    RootPlace logs;
+    std::string temp;     // the temporary folder handed to Qt and to programs the client starts ("" when none)
+    std::string runtime;  // the private folder of the instance lock and wake-up socket ("" when none)
+};
+
+// Decides every place anew from the environment (HOME, XDG_DATA_HOME, XDG_CACHE_HOME, XDG_RUNTIME_DIR, TMPDIR):
+// it makes the stand-ins and the runtime folder it decided on, and the roots are made when first needed; what it
+// answers is the run's decision from then on. The start calls it
+// once, before anything else asks; a caller that asks first gets it decided then.
+RunPlaces decideRunPlaces();
+
+// The run's decision.
+RunPlaces runPlaces();
+
+// The folder a root of the decision is used at, as a getter hands it out: the decided folder, made again when
+// it went missing during the run; kNowhere when what is there now is not what the decision found (nothing is
+// set aside or written there).
+std::string rootFolderInUse(const RootPlace& root);
+
+}  // namespace platform
