@@ -243,5 +243,5 @@ void globalTellUnreachableRootFolders() {
                            "The folder %1 cannot be reached (is its disk mounted?). This time the client runs "
                            "without it and changes nothing there. Start the client again once it is back.")
                            .arg(strTargets);
-    globalShowInTurn([strText] { globalShowCommonDlg(strText, DEF_COMMONDLG_BUTTON_OK); });
+    globalShowCommonDlgInTurn(strText, DEF_COMMONDLG_BUTTON_OK);
 }
