@@ -57,7 +57,11 @@ int main(int argc, char* argv[]) {
     // The font configuration loads while the application object starts.
     globalLoadFontConfigAhead();
 
+    // A start with no display to show the window on ends in the application object's making: a plain line and
+    // the exit status 1.
+    globalBeginNoDisplayWatch(argv[0]);
     CGlobalApplication app(argc, argv);
+    globalEndNoDisplayWatch();
     // While the window is built: the session bus connects (Qt's accessibility asks for it at the first
     // texts), and the sign-in page's background picture decodes, each on a thread of its own.
     globalConnectSessionBusAhead();

@@ -1,5 +1,7 @@
 #include "QZCommonShowDlg.h"
 
+#include <deque>
+
 #include "GlobalHelper.h"
 #include "GlobalWidgetHelper.h"
 #include "interface/IUIMain.h"
@@ -36,6 +38,14 @@ int ShowCommonDlg(const QString& strText, int iButtonMask) {
     dlg.exec();
     return dlg.GetResult();
 }
+
+void ShowCommonDlgInTurn(const QString& strText, int iButtonMask) {
+    globalShowInTurn([strText, iButtonMask] { globalShowCommonDlg(strText, iButtonMask); });
+}
+
+// The boxes waiting for their turn, and whether one is up (its loop runs the events that bring the others).
+std::deque<std::function<void()>> g_waitingBoxes;
+bool g_bBoxUp = false;
 
 }  // namespace
 
@@ -124,4 +134,19 @@ void CQZCommonShowDlg::slot_btnClickClose() {
 
 void globalInstallCommonShowDlg() {
     globalSetShowCommonDlgFunc(ShowCommonDlg);
+    globalSetShowCommonDlgInTurnFunc(ShowCommonDlgInTurn);
+}
+
+void globalShowInTurn(const std::function<void()>& show) {
+    g_waitingBoxes.push_back(show);
+    if (g_bBoxUp) {
+        return;
+    }
+    g_bBoxUp = true;
+    while (!g_waitingBoxes.empty()) {
+        const std::function<void()> next = g_waitingBoxes.front();
+        g_waitingBoxes.pop_front();
+        next();
+    }
+    g_bBoxUp = false;
 }

@@ -1,8 +1,11 @@
 #pragma once
-// The client's message popup for notices, errors and yes/no questions, and the installed implementation
-// of globalShowCommonDlg, which shows it over the main window and returns the button that closed it.
+// The client's message popup for notices, errors and yes/no questions, the installed implementation
+// of globalShowCommonDlg, which shows it over the main window and returns the button that closed it, and
+// the turns that the boxes of the start-up take (globalShowInTurn).
 
 #include <QString>
+
+#include <functional>
 
 #include "UIDlgPopupParentOwner.h"
 #include "interface/QZCommonDlg.h"
@@ -43,5 +46,11 @@ private:
     int m_iResult = DEF_COMMONDLG_RESULT_CLOSED;
 };
 
-// Makes globalShowCommonDlg show CQZCommonShowDlg; called once at start-up.
+// Makes globalShowCommonDlg show CQZCommonShowDlg, and globalShowCommonDlgInTurn show it in its turn
+// (globalShowInTurn); called once at start-up.
 void globalInstallCommonShowDlg();
+
+// Runs show, which shows a box or question of the start-up that waits for the user (the notice of folders out
+// of reach, the update's offer) and returns once it is closed: at once when no other such box is up, else once
+// the boxes before it are closed, so that they come one after the other and none covers another. Main thread.
+void globalShowInTurn(const std::function<void()>& show);

@@ -82,5 +82,5 @@ void globalTellUnusedRootFolders() {
                                    : QObject::tr("This time the client runs without it and changes nothing there. "
                                                  "Start the client again once the folder can be used."));
     const QString strText = listSentences.join(QLatin1Char(' '));
-    globalShowInTurn([strText] { globalShowCommonDlg(strText, DEF_COMMONDLG_BUTTON_OK); });
+    globalShowCommonDlgInTurn(strText, DEF_COMMONDLG_BUTTON_OK);
 }

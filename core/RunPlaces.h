@@ -26,5 +26,5 @@ QList<STRU_UNUSED_ROOT> globalUnusedRootFolders();
 
 // Tells the user, in the common message box, which of the client's folders this run cannot use and why, that
 // it changes nothing there, and that it keeps nothing when no other folder could be made; nothing when there is
-// none. The box takes its turn with the other boxes of the start-up (globalShowInTurn).
+// none. The box takes its turn with the other boxes of the start-up (globalShowCommonDlgInTurn).
 void globalTellUnusedRootFolders();

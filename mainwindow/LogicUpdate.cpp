@@ -15,6 +15,7 @@
 #include "GlobalSetting.h"
 #include "GlobalWidgetHelper.h"
 #include "QZClient.h"
+#include "QZCommonShowDlg.h"
 #include "RegionLanguageMgr.h"
 #include "StartupGlobals.h"
 #include "UIUpdateDialogs.h"
@@ -25,7 +26,6 @@
 #include "http/ReplySizeCap.h"
 #include "http/SendOnce.h"
 #include "interface/IUIDeviceList.h"
-#include "interface/QZCommonDlg.h"
 #include "log/QZLog.h"
 #include "shell/QZInstallerLauncher.h"
 

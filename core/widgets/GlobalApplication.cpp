@@ -6,6 +6,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
 #include <malloc.h>
 
 #include "ClientConfig.h"
@@ -107,7 +112,117 @@ bool Take(QEvent* pEvent) {
     return true;
 }
 
+// A message of Qt's, held while the application object is being made.
+struct STRU_HELD_MESSAGE {
+    QtMsgType eType;
+    QByteArray file;
+    int iLine;
+    QByteArray function;
+    QByteArray category;
+    QString strText;
+};
+
+struct STRU_NO_DISPLAY_WATCH {
+    std::mutex lock;
+    bool bWatching = false;
+    QList<STRU_HELD_MESSAGE> listHeld;
+    QtMessageHandler pPrevious = nullptr;
+    std::thread::id makingThread;
+    QByteArray program;
+};
+
+// Never destroyed: Qt's messages may come while the process's end destroys what it holds.
+STRU_NO_DISPLAY_WATCH& NoDisplayWatch() {
+    static auto* s_pWatch = new STRU_NO_DISPLAY_WATCH;
+    return *s_pWatch;
+}
+
+// Puts Qt's handler of messages back and gives it the messages held meanwhile, in their order.
+void PassHeldMessagesOn() {
+    STRU_NO_DISPLAY_WATCH& watch = NoDisplayWatch();
+    QList<STRU_HELD_MESSAGE> listHeld;
+    {
+        const std::lock_guard<std::mutex> guard(watch.lock);
+        qInstallMessageHandler(watch.pPrevious);
+        watch.bWatching = false;
+        listHeld.swap(watch.listHeld);
+    }
+    const auto text = [](const QByteArray& bytes) { return bytes.isNull() ? nullptr : bytes.constData(); };
+    for (const STRU_HELD_MESSAGE& held : listHeld) {
+        const QMessageLogContext context(text(held.file), held.iLine, text(held.function), text(held.category));
+        qt_message_output(held.eType, context, held.strText);
+    }
+}
+
+// What was asked for and could not be had, as the user set it. In English: the translations load only once the
+// application object exists.
+QByteArray NoDisplayLine(const QByteArray& program) {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray x11 = qgetenv("DISPLAY");
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    QByteArray why;
+    if (!platform.isEmpty()) {
+        why = "the platform QT_QPA_PLATFORM=" + platform + " could not start";
+    } else if (x11.isEmpty() && wayland.isEmpty()) {
+        why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    } else if (!x11.isEmpty() && !wayland.isEmpty()) {
+        why = "neither the display DISPLAY=" + x11 + " nor WAYLAND_DISPLAY=" + wayland + " could be opened";
+    } else {
+        why =
+            "the display " + (x11.isEmpty() ? "WAYLAND_DISPLAY=" + wayland : "DISPLAY=" + x11) + " could not be opened";
+    }
+    return program + ": there is no display to show the window on: " + why + ".";
+}
+
+void NoDisplayMessageHandler(QtMsgType eType, const QMessageLogContext& context, const QString& strText) {
+    STRU_NO_DISPLAY_WATCH& watch = NoDisplayWatch();
+    if (eType != QtFatalMsg) {
+        std::unique_lock<std::mutex> guard(watch.lock);
+        if (watch.bWatching) {
+            watch.listHeld.push_back(STRU_HELD_MESSAGE{eType, QByteArray(context.file), context.line,
+                                                       QByteArray(context.function), QByteArray(context.category),
+                                                       strText});
+            return;
+        }
+        // Came in as the watch ended.
+        guard.unlock();
+        qt_message_output(eType, context, strText);
+        return;
+    }
+    if (std::this_thread::get_id() != watch.makingThread) {
+        // Not the application object's making: Qt's usual end, an abort, with the messages held before it.
+        PassHeldMessagesOn();
+        qt_message_output(eType, context, strText);
+        return;
+    }
+    // The one fatal error of the application object's making: no platform could start. Qt's own lines, which
+    // speak of plugins and of reinstalling, are left out; what the end itself says goes out as usual.
+    {
+        const std::lock_guard<std::mutex> guard(watch.lock);
+        qInstallMessageHandler(watch.pPrevious);
+        watch.bWatching = false;
+        watch.listHeld.clear();
+    }
+    std::fprintf(stderr, "%s\n", NoDisplayLine(watch.program).constData());
+    std::fflush(stderr);
+    std::exit(1);
+}
+
 }  // namespace
+
+void globalBeginNoDisplayWatch(const char* szProgram) {
+    STRU_NO_DISPLAY_WATCH& watch = NoDisplayWatch();
+    const std::lock_guard<std::mutex> guard(watch.lock);
+    const QByteArray program(szProgram ? szProgram : "");
+    watch.program = program.mid(program.lastIndexOf('/') + 1);
+    watch.makingThread = std::this_thread::get_id();
+    watch.bWatching = true;
+    watch.pPrevious = qInstallMessageHandler(NoDisplayMessageHandler);
+}
+
+void globalEndNoDisplayWatch() {
+    PassHeldMessagesOn();
+}
 
 CGlobalApplication::CGlobalApplication(int& argc, char** argv) : QApplication(argc, argv) {
     globalInstallAccessibleInterfaces();

@@ -909,7 +909,8 @@ private slots:
 
     // A focused list with item widgets destroyed while a reader is on: Qt asks for the list's interface as the
     // list clears its focus in QWidget's destructor, when it is no list any more, and tells the reader, which
-    // reads what it is given (here asked for and read as the list hears its focus go).
+    // reads what it is given (here asked for and read as the list hears its focus go). By then Qt keeps no
+    // interface made before, and the factory makes no list's interface for what is no list: the reader gets none.
     void focusedItemWidgetListDestroyedWithAReaderOn_data() {
         QTest::addColumn<bool>("readBefore");
         QTest::newRow("never read before") << false;
@@ -937,11 +938,16 @@ private slots:
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(pList)));
         }
         QStringList listRead;
-        COnEvent focusOut(pList, QEvent::FocusOut, [&listRead, pList] {
-            listRead << ReadLikeAReader(QAccessible::queryAccessibleInterface(pList));
+        QList<QAccessibleInterface*> listHandedOut;
+        COnEvent focusOut(pList, QEvent::FocusOut, [&listRead, &listHandedOut, pList] {
+            QAccessibleInterface* pHandedOut = QAccessible::queryAccessibleInterface(pList);
+            listHandedOut << pHandedOut;
+            listRead << ReadLikeAReader(pHandedOut);
         });
         delete pList;
-        QCOMPARE(listRead.size(), 1);
+        QCOMPARE(listRead, QStringList{QStringLiteral("nothing")});
+        QCOMPARE(listHandedOut.size(), 1);
+        QCOMPARE(listHandedOut.first(), static_cast<QAccessibleInterface*>(nullptr));
         QVERIFY(window.isVisible());
     }
 

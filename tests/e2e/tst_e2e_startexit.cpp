@@ -1,5 +1,6 @@
 // The real client program at the edges of its life, on an X display of the test's own: started over the
-// leftovers of saves that a kill cut short, and ended by the loss of its X server.
+// leftovers of saves that a kill cut short, ended by the loss of its X server, and started with no display to
+// show its window on.
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,8 @@
 
 #include "ClientWindow.h"
 #include "GlobalSetting.h"
+#include "SingleInstance.h"
+#include "instance/QZSingleInstance.h"
 
 class TestE2EStartExit : public QObject {
     Q_OBJECT
@@ -43,6 +46,16 @@ class TestE2EStartExit : public QObject {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         client.setProcessEnvironment(env);
         client.start(CLIENT_PATH, {});
+    }
+
+    // The name of an X display that no server has (no socket, no lock file).
+    static QString AbsentDisplay() {
+        int iNumber = 4242;
+        while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(iNumber)) ||
+               QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(iNumber))) {
+            ++iNumber;
+        }
+        return QStringLiteral(":%1").arg(iNumber);
     }
 
 private slots:
@@ -113,6 +126,68 @@ private slots:
         QCOMPARE(stored("SnapshotSuccessNotShowTip"), language.isNull() ? QString() : QStringLiteral("1"));
         client.terminate();
         QVERIFY(client.waitForFinished(30000));
+    }
+
+    // Started where there is no display to show the window on (a text console, ssh without X forwarding, a
+    // display that is gone, a platform that cannot start): the client says so in one plain line and ends with
+    // the exit status 1; no crash report, and the single-instance lock is left to the next start.
+    void startWithoutADisplayEndsPlainly_data() {
+        QTest::addColumn<QString>("display");   // DISPLAY: "test" the test's X server, "absent" one that is not there
+        QTest::addColumn<QString>("wayland");   // WAYLAND_DISPLAY
+        QTest::addColumn<QString>("platform");  // QT_QPA_PLATFORM
+        QTest::addColumn<QString>("why");  // what the line says after "there is no display to show the window on: "
+        QTest::newRow("no display set") << QString() << QString() << QString()
+                                        << "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        QTest::newRow("X display not there")
+            << "absent" << QString() << QString() << "the display DISPLAY=%1 could not be opened";
+        QTest::newRow("Wayland display not there") << QString() << "wayland-gone" << QString()
+                                                   << "the display WAYLAND_DISPLAY=wayland-gone could not be opened";
+        QTest::newRow("both displays not there") << "absent"
+                                                 << "wayland-gone" << QString()
+                                                 << "neither the display DISPLAY=%1 nor WAYLAND_DISPLAY=wayland-gone "
+                                                    "could be opened";
+        QTest::newRow("platform named without its display") << QString() << QString() << "xcb"
+                                                            << "the platform QT_QPA_PLATFORM=xcb could not start";
+        QTest::newRow("platform named that is not there") << "test" << QString() << "wayland"
+                                                          << "the platform QT_QPA_PLATFORM=wayland could not start";
+    }
+    void startWithoutADisplayEndsPlainly() {
+        QFETCH(QString, display);
+        QFETCH(QString, wayland);
+        QFETCH(QString, platform);
+        QFETCH(QString, why);
+        const QString strDisplay = display == "test"     ? qEnvironmentVariable("DISPLAY")
+                                   : display == "absent" ? AbsentDisplay()
+                                                         : QString();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* szName : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"}) {
+            env.remove(QLatin1String(szName));
+        }
+        const QList<std::pair<const char*, QString>> listSet{
+            {"DISPLAY", strDisplay}, {"WAYLAND_DISPLAY", wayland}, {"QT_QPA_PLATFORM", platform}};
+        for (const auto& [szName, strValue] : listSet) {
+            if (!strValue.isEmpty()) {
+                env.insert(QLatin1String(szName), strValue);
+            }
+        }
+        const QStringList listReportsBefore = QDir(globalGetTempDir(), QStringLiteral("*.dmp")).entryList(QDir::Files);
+        QVERIFY(!qzGetInstanceDir().isEmpty());
+        const QString strLock = qzGetInstanceDir() + QStringLiteral(DEF_QZ_MAINPROCESS_LOCK_NAME ".lock");
+
+        QProcess client;
+        client.setProcessEnvironment(env);
+        client.start(CLIENT_PATH, {});
+        QVERIFY(client.waitForStarted());
+        QVERIFY(client.waitForFinished(60000));
+        const QString strErrors = QString::fromLocal8Bit(client.readAllStandardError());
+        const QString strEnd =
+            (client.exitStatus() == QProcess::NormalExit ? QStringLiteral("code %1") : QStringLiteral("signal %1"))
+                .arg(client.exitCode());
+        QVERIFY2(strEnd == "code 1", qPrintable(strEnd + ", standard error:\n" + strErrors));
+        QCOMPARE(strErrors, QFileInfo(CLIENT_PATH).fileName() + ": there is no display to show the window on: " +
+                                QString(why).replace(QLatin1String("%1"), strDisplay) + ".\n");
+        QCOMPARE(QDir(globalGetTempDir(), QStringLiteral("*.dmp")).entryList(QDir::Files), listReportsBefore);
+        QVERIFY2(!QFileInfo::exists(strLock), qPrintable(strLock));
     }
 
     // The X server goes away under the running client: the client ends by itself, with every thread of its
