@@ -3,9 +3,6 @@
 #include <QJsonObject>
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
-#include <climits>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +13,6 @@
 
 #include <dirent.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,7 +33,7 @@ namespace {
 const time_t kKeepAliveSeconds = 600;
 
 // The connections served at once. Each has a thread of its own for as long as it lasts: a connection kept
-// alive holds its thread while idle (blocked, see keep_alive below), and with a small fixed number of threads
+// alive holds its thread while idle (blocked, see HttplibKeepAlive.cpp), and with a small fixed number of threads
 // a new connection would wait for an idle one to close. Past the bound, far above what the clients of a test
 // open, a new connection waits in the accept queue until one ends, and the service says so.
 const size_t kMaxConnections = 256;
@@ -187,36 +183,6 @@ QJsonObject LogEntry(const httplib::Request& request, ESimSignature eSignature) 
     return entry;
 }
 }  // namespace
-
-// The wait of a kept-alive connection for its next request, in place of the library's (cpp-httplib 0.11 calls
-// it through the dynamic linker, so this definition in the program is the one it runs). The library's polls
-// the socket for 10 ms and sleeps 1 ms in turn: about 180 wake-ups a second for each idle connection, for as
-// long as it stays idle (up to kKeepAliveSeconds). This one sleeps in one poll until the request comes, the
-// connection is shut down (a stop, see ShutDownConnections) or the idle time is over.
-namespace httplib {
-namespace detail {
-bool keep_alive(socket_t sock, time_t keep_alive_timeout_sec);
-
-bool keep_alive(socket_t sock, time_t keep_alive_timeout_sec) {
-    using namespace std::chrono;
-    const steady_clock::time_point deadline = steady_clock::now() + seconds(keep_alive_timeout_sec);
-    for (;;) {
-        const milliseconds left = duration_cast<milliseconds>(deadline - steady_clock::now());
-        if (left.count() < 0) {
-            return false;
-        }
-        pollfd descriptor{sock, POLLIN, 0};
-        const int iReady = ::poll(&descriptor, 1, int(std::min<milliseconds::rep>(left.count() + 1, INT_MAX)));
-        if (iReady > 0) {
-            return true;
-        }
-        if (iReady < 0 && errno != EINTR) {
-            return false;
-        }
-    }
-}
-}  // namespace detail
-}  // namespace httplib
 
 CSimServer::CSimServer(const std::string& strCertPath, const std::string& strKeyPath)
     : m_pServer(std::make_unique<httplib::SSLServer>(strCertPath.c_str(), strKeyPath.c_str())),

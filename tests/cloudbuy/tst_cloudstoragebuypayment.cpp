@@ -4,13 +4,15 @@
 // payment popup of that order, whose QR code read with zbarimg is opened as the phone would: accepted
 // with the service's own amount, refused when tampered with or when the amount is not the service's;
 // the service's payment confirmation, and the orders query that leads to the success page. For every
-// kind of coupon the client's amount is the service's, between 1 and the price.
+// kind of coupon the client's amount is the service's, between 1 and the price. The order confirmation shows
+// the period the product page promised, over month ends and leap days.
 
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -26,6 +28,7 @@
 #include "LogicCloudStorageBuy.h"
 #include "QRCodeDecode.h"
 #include "RegionLanguageMgr.h"
+#include "ShownPeriod.h"
 #include "SimService.h"
 #include "SimSession.h"
 #include "StartupGlobals.h"
@@ -44,6 +47,18 @@ STRU_DEVICE_INFO device(const QString& strUid, int iCategory) {
     info.name = strUid;
     info.category = iCategory;
     return info;
+}
+
+// The "end_day" of a plan whose next period starts on the first date at least two days ahead that has that
+// month and day (29 February: the next leap day): the day before that date, as a day offset from today.
+int EndDayBefore(int iMonth, int iDay) {
+    const QDate today = QDate::currentDate();
+    for (int iYear = today.year();; ++iYear) {
+        const QDate start(iYear, iMonth, iDay);
+        if (start.isValid() && start >= today.addDays(2)) {
+            return int(today.daysTo(start)) - 1;
+        }
+    }
 }
 
 }  // namespace
@@ -277,6 +292,71 @@ private slots:
             }
         }
         QCOMPARE(scanned["scan_amount"].toInteger(), qint64(amount));
+    }
+
+    // The order confirmation shows the period the product page promised: from today for a camera without a
+    // running plan, from the day after the end of a running one, the months counted alike across month ends
+    // and leap days.
+    void orderCoversThePromisedPeriod_data() {
+        QTest::addColumn<bool>("plan");
+        QTest::addColumn<int>("endDay");
+        QTest::addColumn<int>("months");
+        QTest::newRow("no plan, 1 month") << false << 0 << 1;
+        QTest::newRow("no plan, 12 months") << false << 0 << 12;
+        QTest::newRow("ended yesterday") << true << -1 << 1;
+        QTest::newRow("ended at today's start") << true << 0 << 12;
+        QTest::newRow("runs until tomorrow") << true << 1 << 1;
+        QTest::newRow("from 31 January, 1 month") << true << EndDayBefore(1, 31) << 1;
+        QTest::newRow("from 31 January, 12 months") << true << EndDayBefore(1, 31) << 12;
+        QTest::newRow("from 29 February, 1 month") << true << EndDayBefore(2, 29) << 1;
+        QTest::newRow("from 29 February, 12 months") << true << EndDayBefore(2, 29) << 12;
+        QTest::newRow("from 1 March, 12 months") << true << EndDayBefore(3, 1) << 12;
+        QTest::newRow("from 31 March, 1 month") << true << EndDayBefore(3, 31) << 1;
+        QTest::newRow("from 31 December, 1 month") << true << EndDayBefore(12, 31) << 1;
+    }
+    void orderCoversThePromisedPeriod() {
+        QFETCH(bool, plan);
+        QFETCH(int, endDay);
+        QFETCH(int, months);
+        const QString strUid = "RAZ-100004-DEMOD";
+        QJsonObject cloud;
+        if (plan) {
+            cloud.insert(
+                strUid,
+                QJsonObject{
+                    {"plan",
+                     QJsonObject{{"start_day", endDay - 30}, {"end_day", endDay}, {"subType", 7}, {"order_type", 1}}}});
+        }
+        QVERIFY(m_sim.SetSection("cloud", cloud));
+        auto* pBuy = new CUICloudStorageBuy;
+        m_pRegistry->Register(DEF_QZ_INTERFACE_ID_UICLOUDSTORAGEBUY, pBuy);
+        delete m_pBuy;
+        m_pBuy = pBuy;
+        m_pBuy->resize(873, 654);
+        m_pBuy->show();
+        QTRY_COMPARE_WITH_TIMEOUT(shownPage(), QString("page_content/page_products"), 10000);
+        CUICloudStorageBuyProducts* pPage = m_pBuy->ProductsPage();
+        for (auto* pCard : pPage->GetDeviceItems()) {
+            if (pCard->GetDeviceID() == strUid) {
+                QTest::mousePress(pCard, Qt::LeftButton);
+            }
+        }
+        QCOMPARE(pPage->GetSelectedDevice()->GetDeviceID(), strUid);
+        for (auto* pCard : pPage->GetPriceItems()) {
+            if (pCard->GetMonths() == months) {
+                QTest::mousePress(pCard, Qt::LeftButton);
+            }
+        }
+        QCOMPARE(pPage->GetSelectedPrice()->GetMonths(), months);
+        const QString strPromised = pPage->findChild<QLabel*>("label_ProductServiceTime")->text();
+        const QPair<QDate, QDate> promised = globalTestShownPeriod(strPromised);
+        QVERIFY2(promised.first.isValid() && promised.second.isValid(), qPrintable(strPromised));
+
+        pPage->findChild<QCheckBox*>("checkBox")->setChecked(true);
+        QTest::mouseClick(pPage->findChild<QPushButton*>("pushButton_pay"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(shownPage(), QString("page_content/page_orderconfirm"), 10000);
+        const QString strOrdered = m_pBuy->OrderConfirmPage()->findChild<QLabel*>("label_servicetype")->text();
+        QCOMPARE(globalTestShownPeriod(strOrdered), promised);
     }
 };
 

@@ -1,15 +1,17 @@
 // Camera sessions end to end: the real main window's sign-in of the demo account against the simulated
 // service, the device list registered with the real camera engine, and the simulated cameras over the
 // PPPP and IOTC/AV layers. The online RAZ camera and the TUTK camera stream decoded pictures to a test
-// tile; the sleeping camera is reported offline, the camera no simulator serves fails, the camera whose
-// listed password is outdated gets its password from the service once and then streams; a version request
-// the camera never answers ends at the reply limit, and one left unanswered at a sign-in's end reaches
-// nothing of the next sign-in. No log holds a device password.
+// tile; the sleeping camera is woken and streams, the camera no simulator serves fails, the camera whose
+// listed password is outdated gets its password from the service once and then streams, and so every camera
+// the demo lists streams but the one meant to be offline; a version request the camera never answers ends at
+// the reply limit, and one left unanswered at a sign-in's end reaches nothing of the next sign-in. No log
+// holds a device password.
 
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -32,9 +34,9 @@
 namespace {
 
 const char* const kOnline = "RAZ-100001-DEMOA";
-const char* const kSleeping = "RAZ-100003-DEMOC";
+const char* const kSleeping = "RAZ-100003-DEMOC";  // "Garage": shared with the account, model "36"
 const char* const kOutdatedPassword = "RAZ-100004-DEMOD";
-const char* const kOffline = "RAZ-100009-DEMOX";
+const char* const kOffline = "RAZ-100009-DEMOX";  // "Attic": no simulated camera serves it
 const char* const kTutk = "TKDM5A7Q3XWZ9C2B0005";
 
 // A tile as the tile logic would be: counts pictures (decode thread) and records the rest (main thread).
@@ -209,10 +211,54 @@ private slots:
         QVERIFY(!pTile->tile.Failed());
     }
 
+    // The demo's sleeping camera is one the client wakes, a camera of the own server of model "36": its record
+    // asks the engine for the wake-up connect, and its pictures come.
+    void sleepingCameraWakes() {
+        STRU_PBASE_CAMERA_INFO* pInfo = CPBaseCameraStateMgr::GetInstance()->GetCameraStateByDeviceID(kSleeping);
+        QVERIFY(pInfo);
+        QVERIFY2(pInfo->m_bRegisterFlag, "the client does not wake the demo's sleeping camera");
+        CTileHolder* pTile = show(kSleeping);
+        QTRY_VERIFY_WITH_TIMEOUT(pTile->tile.m_iFrames > 5 || pTile->tile.Failed(), 30000);
+        QVERIFY2(!pTile->tile.Failed(), qPrintable(pTile->tile.m_listCalls.join(", ")));
+        QCOMPARE(pTile->tile.m_iWidth.load(), 640);
+    }
+
+    // The demo's two fixtures agree: every camera the service lists is one that a simulated camera serves the
+    // way the client reaches it (transport, ids, keys, password, wake-up), but "Attic", which is meant to be
+    // offline (failingCameras).
+    void everyListedCameraStreams() {
+        QStringList listUids;
+        for (const auto& entry : CQZUserInfoMgr::GetInstance()->GetDeviceMap()) {
+            if (entry.first != kOffline) {
+                listUids << entry.first;
+            }
+        }
+        QCOMPARE(listUids.size(), 5);
+        for (const QString& uid : listUids) {
+            if (m_mapTiles.count(uid) == 0) {
+                show(uid);
+            }
+        }
+        const auto settled = [&] {
+            return std::all_of(listUids.cbegin(), listUids.cend(), [&](const QString& uid) {
+                const CTestTile& tile = m_mapTiles.at(uid)->tile;
+                return tile.m_iFrames > 0 || tile.Failed();
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 60000);
+        QStringList listSilent;
+        for (const QString& uid : listUids) {
+            const CTestTile& tile = m_mapTiles.at(uid)->tile;
+            if (tile.m_iFrames == 0) {
+                listSilent << QString("%1 (%2)").arg(uid, tile.m_listCalls.join(", "));
+            }
+        }
+        QVERIFY2(listSilent.isEmpty(), qPrintable("no pictures from " + listSilent.join("; ")));
+    }
+
     void failingCameras_data() {
         QTest::addColumn<QString>("uid");
         QTest::addColumn<QString>("failure");  // a prefix of the tile's failure
-        QTest::newRow("sleeping: offline") << QString(kSleeping) << "fail 1 -3006";
         QTest::newRow("not served") << QString(kOffline) << "fail ";
     }
     void failingCameras() {
@@ -261,7 +307,7 @@ private slots:
 
         pbase::setCommandReplyLimitMs(kEndedLimitMs);
         g_bMarkerEnded = false;
-        QCOMPARE(pEngine->deviceCommand1309(kSleeping, &MarkerEnded), 0);
+        QCOMPARE(pEngine->deviceCommand1309(kOffline, &MarkerEnded), 0);
         QTRY_VERIFY_WITH_TIMEOUT(g_bMarkerEnded, int(kEndedLimitMs) + 60000);
         // What the limits queued to the manager has been dealt with.
         bool bDrained = false;

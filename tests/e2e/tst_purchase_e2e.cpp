@@ -2,11 +2,12 @@
 // X, signed in by typing the demo account against the simulated service, enters the purchase page (the
 // video area's page 4, as the cloud page's Buy button enters it): the dots, the plans and periods, a new
 // controller per entry, the failure page for a failed reply, and leaving under an open message. Buying: 30 days for 3
-// months (30.00), the agreement, "下一步", the 5.00 coupon (25.00 to pay), the QR code read by zbarimg and opened as the
-// phone opens it, "我已完成支付" first before the payment (page 1 and the not-yet message), then after the service confirmed
-// it (the success page, the coupon used, the plan extended). Redeeming: an unknown code, then a fixture code with its
-// confirmation, the order of the service-code kind, the success popup and the cloud page of that camera; the same code
-// again is refused. Last, the analytics sink holds the purchase events, and neither the sink nor the client's logs hold
+// months (30.00), the agreement, "下一步", the order of the period the product page promised, the 5.00 coupon (25.00 to
+// pay), the QR code read by zbarimg and opened as the phone opens it, "我已完成支付" first before the payment (page 1 and the
+// not-yet message), then after the service confirmed it (the success page, the coupon used, the plan running to the
+// order's end). Redeeming: an unknown code, then a fixture code with its confirmation (from the day after the plan's
+// end), the order of the service-code kind, the success popup and the cloud page of that camera; the same code again is
+// refused. Last, the analytics sink holds the purchase events, and neither the sink nor the client's logs hold
 // the code, the token or an hmac. A plan priced beyond what the service can mean is not offered; an order with such an
 // amount or time, or with a code no QR code can carry, ends in the failed-order message and never in the payment popup.
 // Replies of 20 000 plans or coupons show promptly, cut to the cards the pages lay out.
@@ -46,6 +47,7 @@
 #include "QZCommonShowDlg.h"
 #include "RecordingShell.h"
 #include "RegionLanguageMgr.h"
+#include "ShownPeriod.h"
 #include "SimService.h"
 #include "UICloudStorageBuy.h"
 #include "UICloudStorageBuyScanQRCode.h"
@@ -292,6 +294,9 @@ private slots:
             }
         }
         QCOMPARE(pProducts->GetSelectedPrice()->GetMonths(), 3);
+        const QPair<QDate, QDate> promised =
+            globalTestShownPeriod(Child<QLabel>(pProducts, "label_ProductServiceTime")->text());
+        QVERIFY(promised.first.isValid());
         // The agreement and the detail link open their pages.
         QTest::mouseClick(Child<QPushButton>(pProducts, "pushButton_fuwuxieyi"), Qt::LeftButton);
         QTest::mouseClick(Child<QPushButton>(pProducts, "pushButton_detail"), Qt::LeftButton);
@@ -303,8 +308,9 @@ private slots:
         QTest::mouseClick(pPay, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(ShownPage(), QString("page_content/page_orderconfirm"), 10000);
 
-        // The order, the coupons, the 5.00 coupon: 25.00.
+        // The order of the promised period, the coupons, the 5.00 coupon: 25.00.
         CUICloudStorageBuyProductConfirm* pConfirm = Buy()->OrderConfirmPage();
+        QCOMPARE(globalTestShownPeriod(Child<QLabel>(pConfirm, "label_servicetype")->text()), promised);
         QCOMPARE(Child<QLabel>(pConfirm, "label_pricetotal")->text(), QString("$30.00"));
         QTest::mouseClick(Child<QPushButton>(pConfirm, "pushButton_showcoupon"), Qt::LeftButton);
         CUICloudStorageBuyCouponItem* pCoupon = nullptr;
@@ -351,7 +357,6 @@ private slots:
 
         // The phone opens it and the provider confirms it; "我已完成支付" now leads to the success page.
         QCOMPARE(OpenLikePhone(address), QString("20000"));
-        const int iEndBefore = PlanEndDay(kCamera);
         QCOMPARE(ConfirmPayment(strOrderCode), 200);
         WithModals([&] { QTest::mouseClick(Child<QPushButton>(pConfirm, "pushButton_pay"), Qt::LeftButton); },
                    [&](QWidget* pModal) {
@@ -368,9 +373,9 @@ private slots:
         QCOMPARE(Child<QLabel>(pSuccess, "label_ordercode")->text(), "订单编号：" + strOrderCode);
         QCOMPARE(Child<QLabel>(pSuccess, "label_devicename")->text(), QString("设备名称：Front door"));
         SaveShot(Buy(), "purchase_success");
-        // The service used the coupon and extended the camera's plan by 3 months.
+        // The service used the coupon, and the camera's plan runs to the end of the period bought.
         QCOMPARE(ServiceCoupon("CPN-E2E-0500")["coupon_status"].toInt(), 1);
-        QCOMPARE(PlanEndDay(kCamera), qMax(0, iEndBefore) + 90);
+        QCOMPARE(PlanEndDay(kCamera), int(QDate::currentDate().daysTo(promised.second)));
     }
 
     void redeemServiceCode() {
@@ -392,10 +397,12 @@ private slots:
         QCOMPARE(listMessages, QStringList{"服务码无效，请重试"});
         QCOMPARE(ShownPage(), QString("page_content/page_chargeconvert"));
 
-        // The fixture's code: the confirmation with months, days and dates, then the order of that code,
-        // the success popup and the cloud page of the camera.
+        // The fixture's code: the confirmation with months, days and the dates from the day after the running
+        // plan's end, then the order of that code, the success popup and the cloud page of the camera, whose plan
+        // runs to the end of those dates.
         QVERIFY(m_sim.ClearRequests());
         const int iEndBefore = PlanEndDay(kCamera);
+        QVERIFY(iEndBefore > 0);
         listMessages.clear();
         QPointer<CUICloudStorageBuy> pController = Buy();
         Redeem(
@@ -417,6 +424,8 @@ private slots:
             "30天滚动云录制\n服务时间：[1-9]\\d{3}/[1-9]\\d?/[1-9]\\d?-[1-9]\\d{3}/[1-9]\\d?/[1-9]\\d?$"));
         QVERIFY2(confirmation.match(listMessages.at(0)).hasMatch(), qPrintable(listMessages.at(0)));
         QCOMPARE(listMessages.at(1), QString("服务码兑换成功"));
+        const QPair<QDate, QDate> redeemed = globalTestShownPeriod(listMessages.at(0));
+        QCOMPARE(redeemed.first, QDate::currentDate().addDays(iEndBefore + 1));
         const QJsonArray generate = m_sim.Requests(kGeneratePath);
         QCOMPARE(generate.size(), 1);
         QCOMPARE(generate.at(0).toObject()["signature"].toString(), QString("good"));
@@ -429,7 +438,7 @@ private slots:
             globalGetInterface<ILogicCameraShowCloudStorage>(DEF_QZ_INTERFACE_ID_LOGICCAMERASHOWCLOUDSTORAGE);
         QVERIFY(pPlayback);
         QCOMPARE(pPlayback->GetDeviceInfo().uid, QString(kCamera));
-        QCOMPARE(PlanEndDay(kCamera), qMax(0, iEndBefore) + 90);
+        QCOMPARE(PlanEndDay(kCamera), int(QDate::currentDate().daysTo(redeemed.second)));
 
         // The code is spent.
         EnterPurchase();

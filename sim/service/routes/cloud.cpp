@@ -266,6 +266,20 @@ QByteArray EncryptSegment(const QByteArray& plain, const QByteArray& key) {
 
 }  // namespace
 
+bool SimPlanRuns(const QJsonObject& plan, const QDateTime& now) {
+    return !plan.isEmpty() && now.toSecsSinceEpoch() < DayStart(plan.value(QStringLiteral("end_day")).toInt());
+}
+
+SSimPeriod SimOrderPeriod(const QJsonObject& plan, int iMonths, const QDateTime& now) {
+    if (SimPlanRuns(plan, now)) {
+        // From the day after the end's date, as the plan's end is sent ("v5/cloud/stats").
+        const QDate start =
+            QDateTime::fromSecsSinceEpoch(DayStart(plan.value(QStringLiteral("end_day")).toInt())).date().addDays(1);
+        return {QDateTime(start, QTime(0, 0)), QDateTime(start.addMonths(iMonths).addDays(-1), QTime(0, 0))};
+    }
+    return {now, QDateTime(now.date().addMonths(iMonths), now.time())};
+}
+
 void RegisterCloudRoutes(CSimRouter& router) {
     CSimContext& context = router.Context();
 

@@ -17,8 +17,10 @@
 //   "product_type", "currency", "service_time", "price", "create_time", "start_time", "end_time" (ms)};
 //   order generation appends to it. A scan of the payment address marks the order "scanned" with the
 //   "scan_amount" and "scan_coupon" it was scanned with; the payment confirmation makes it paid.
-// A paid order (a payment confirmed, a service code redeemed) extends the camera's plan in section
-// "cloud" by its months of 30 days, from the plan's end or from today when it has ended or there is none.
+// An order, and the check of a service code, cover the period the client's product page promises for the
+// camera's plan in section "cloud" (SimOrderPeriod: the day after a running plan's end, else now, on to the
+// same day the plan's months later, calendar months). A paid order (a payment confirmed, a service code
+// redeemed) makes the plan run to the order's end.
 //
 // The payment address ("op/payoneforn", opened by the phone that scanned the client's QR code) is checked
 // like every signed request; the service computes the amount itself from the order's price and the coupon
@@ -50,7 +52,6 @@ const char* const kCodeBadCoupon = "51020";
 const char* const kCodeWrongAmount = "51030";
 const int kCouponTypeFixedPrice = 7;
 const qint64 kDayMs = 24LL * 3600 * 1000;
-const qint64 kMonthMs = 30 * kDayMs;
 
 const QString kSectionProducts = QStringLiteral("products");
 const QString kSectionServiceCodes = QStringLiteral("service_codes");
@@ -85,18 +86,9 @@ int FindServiceCode(const QJsonArray& codes, const QString& strCode, const QStri
     return -1;
 }
 
-// Where a plan bought now for the camera starts: now, or the end of its latest paid period.
-qint64 PlanStartMs(const QJsonArray& orders, qint64 i64UserId, const QString& strUid, qint64 i64NowMs) {
-    qint64 i64Start = i64NowMs;
-    for (const QJsonValue& value : orders) {
-        const QJsonObject order = value.toObject();
-        if (order.value(QStringLiteral("userid")).toInteger() == i64UserId &&
-            order.value(QStringLiteral("uid")).toString() == strUid &&
-            order.value(QStringLiteral("status")).toInt() == 2) {
-            i64Start = qMax(i64Start, order.value(QStringLiteral("end_time")).toInteger());
-        }
-    }
-    return i64Start;
+// The camera's plan in the "cloud" section (empty: none).
+QJsonObject PlanOf(const QJsonObject& cloud, const QString& strUid) {
+    return cloud.value(strUid).toObject().value(QStringLiteral("plan")).toObject();
 }
 
 // The index of the user's order of that code in "orders", -1 when none.
@@ -147,17 +139,22 @@ qint64 AmountToPay(qint64 i64Price, const QJsonObject& coupon) {
     return qBound<qint64>(1, i64Pay, i64Top);
 }
 
-// The camera's plan in "cloud" after a paid order of that many months and rolling days.
-void ExtendCloudPlan(QJsonObject& root, const QString& strUid, int iMonths, int iDays) {
+// The camera's plan in "cloud" once the order is paid: it runs to the order's end (on, when it already ran
+// longer), from today when it had ended or there was none, with the order's rolling days.
+void ApplyPaidOrder(QJsonObject& root, const QJsonObject& order, const QDateTime& now) {
+    const QString strUid = order.value(QStringLiteral("uid")).toString();
     QJsonObject cloud = root.value(QStringLiteral("cloud")).toObject();
     QJsonObject camera = cloud.value(strUid).toObject();
     QJsonObject plan = camera.value(QStringLiteral("plan")).toObject();
-    const int iEnd = plan.isEmpty() ? 0 : qMax(0, plan.value(QStringLiteral("end_day")).toInt());
-    if (plan.isEmpty() || plan.value(QStringLiteral("end_day")).toInt() < 0) {
+    const int iOrderEndDay = int(
+        now.date().daysTo(QDateTime::fromMSecsSinceEpoch(order.value(QStringLiteral("end_time")).toInteger()).date()));
+    if (SimPlanRuns(plan, now)) {
+        plan.insert(QStringLiteral("end_day"), qMax(plan.value(QStringLiteral("end_day")).toInt(), iOrderEndDay));
+    } else {
         plan.insert(QStringLiteral("start_day"), 0);
+        plan.insert(QStringLiteral("end_day"), iOrderEndDay);
     }
-    plan.insert(QStringLiteral("end_day"), iEnd + iMonths * 30);
-    plan.insert(QStringLiteral("subType"), iDays);
+    plan.insert(QStringLiteral("subType"), order.value(QStringLiteral("product_subType")).toInt());
     plan.insert(QStringLiteral("order_type"), 1);
     camera.insert(QStringLiteral("plan"), plan);
     cloud.insert(strUid, camera);
@@ -185,7 +182,8 @@ void RegisterPurchaseRoutes(CSimRouter& router) {
             const typeSimQueryItems items = SimQueryItems(request);
             const qint64 i64UserId = UserIdOf(items);
             const QString strUid = SimQueryValue(items, "uid");
-            const qint64 i64NowMs = QDateTime::currentMSecsSinceEpoch();
+            const QDateTime now = QDateTime::currentDateTime();
+            const qint64 i64NowMs = now.toMSecsSinceEpoch();
             const bool bServiceCode = SimQueryValue(items, "paymenttype") == QLatin1String("9");
             QJsonObject order{{QStringLiteral("userid"), i64UserId},
                               {QStringLiteral("uid"), strUid},
@@ -227,18 +225,19 @@ void RegisterPurchaseRoutes(CSimRouter& router) {
                 order.insert(QStringLiteral("currency"),
                              plan.value(QStringLiteral("product_currency")).toString(SimQueryValue(items, "currency")));
                 const int iMonths = plan.value(QStringLiteral("service_time")).toInt();
-                const qint64 i64Start = PlanStartMs(orders, i64UserId, strUid, i64NowMs);
+                const SSimPeriod period =
+                    SimOrderPeriod(PlanOf(root.value(QStringLiteral("cloud")).toObject(), strUid), iMonths, now);
                 order.insert(QStringLiteral("product_id"), plan.value(QStringLiteral("product_id")).toInt());
                 order.insert(QStringLiteral("product_subType"), plan.value(QStringLiteral("product_subtype")).toInt());
                 order.insert(QStringLiteral("product_type"), plan.value(QStringLiteral("product_type")).toInt(1));
                 order.insert(QStringLiteral("service_time"), iMonths);
                 order.insert(QStringLiteral("price"), plan.value(QStringLiteral("product_price")).toInt());
-                order.insert(QStringLiteral("start_time"), i64Start);
-                order.insert(QStringLiteral("end_time"), i64Start + iMonths * kMonthMs);
+                order.insert(QStringLiteral("start_time"), period.start.toMSecsSinceEpoch());
+                order.insert(QStringLiteral("end_time"), period.end.toMSecsSinceEpoch());
                 orders.append(order);
                 root.insert(kSectionOrders, orders);
                 if (bServiceCode) {
-                    ExtendCloudPlan(root, strUid, iMonths, plan.value(QStringLiteral("product_subtype")).toInt());
+                    ApplyPaidOrder(root, order, now);
                 }
             });
             if (qstrcmp(szCode, kSimCodeOk) != 0) {
@@ -292,17 +291,18 @@ void RegisterPurchaseRoutes(CSimRouter& router) {
                        return;
                    }
                    const QJsonObject code = codes.at(iIndex).toObject();
-                   const qint64 i64NowMs = QDateTime::currentMSecsSinceEpoch();
-                   const qint64 i64Start =
-                       PlanStartMs(context.state.Section(kSectionOrders).toArray(), UserIdOf(items), strUid, i64NowMs);
+                   const QDateTime now = QDateTime::currentDateTime();
+                   const qint64 i64NowMs = now.toMSecsSinceEpoch();
                    const int iMonths = code.value(QStringLiteral("service_time")).toInt();
+                   const QJsonObject plan = PlanOf(context.state.Section(QStringLiteral("cloud")).toObject(), strUid);
+                   const SSimPeriod period = SimOrderPeriod(plan, iMonths, now);
                    ReplyRoot(
                        response, kSimCodeOk,
                        QJsonObject{
                            {QStringLiteral("service_time"), iMonths},
                            {QStringLiteral("product_id"), code.value(QStringLiteral("product_id")).toInt()},
-                           {QStringLiteral("start_time"), i64Start},
-                           {QStringLiteral("end_time"), i64Start + iMonths * kMonthMs},
+                           {QStringLiteral("start_time"), period.start.toMSecsSinceEpoch()},
+                           {QStringLiteral("end_time"), period.end.toMSecsSinceEpoch()},
                            {QStringLiteral("expire_time"),
                             i64NowMs + code.value(QStringLiteral("expire_days")).toInt() * kDayMs},
                            {QStringLiteral("product_subtype"), code.value(QStringLiteral("product_subtype")).toInt()}});
@@ -420,9 +420,7 @@ void RegisterPurchaseRoutes(CSimRouter& router) {
                 }
                 orders.replace(iOrder, order);
                 root.insert(kSectionOrders, orders);
-                ExtendCloudPlan(root, order.value(QStringLiteral("uid")).toString(),
-                                order.value(QStringLiteral("service_time")).toInt(),
-                                order.value(QStringLiteral("product_subType")).toInt());
+                ApplyPaidOrder(root, order, QDateTime::currentDateTime());
             });
             if (!strError.isEmpty()) {
                 SimReplyJson(response, QJsonObject{{QStringLiteral("error"), strError}}, 409);
