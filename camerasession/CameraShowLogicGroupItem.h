@@ -86,6 +86,8 @@ private:
     STRU_PBASE_CAMERA_STATE* m_pState = nullptr;
 
     std::atomic<int> m_iTileState{enum_camerashow_state_connecting};
+    // The failure page shown says that the media libraries are missing (main thread).
+    bool m_bMediaUnavailableShown = false;
     int m_iWatchdogTimer = 0;
     int m_iStreamRateTimer = 0;
     int m_iDetailTimer = 0;

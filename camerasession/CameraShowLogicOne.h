@@ -132,6 +132,8 @@ private:
 
     std::atomic<int> m_iPlayMode{0};
     std::atomic<int> m_iTileState{enum_camerashow_state_connecting};
+    // The failure page shown says that the media libraries are missing (main thread).
+    bool m_bMediaUnavailableShown = false;
     bool m_bWindowHidden = false;
     int m_iHiddenTimer = 0;
     int m_iInactivityTimer = 0;

@@ -807,6 +807,7 @@ bool CPBaseCameraStateMgr::DealPBError(int iCode, STRU_PBASE_CAMERA_INFO* pInfo,
     case -48:
     case -3100:
     case -3101:
+    case pbase::PB_ERROR_MEDIA_UNAVAILABLE:  // a retry would find the media libraries missing again
         pState->m_iStartRetries = kMaxStartRetries;
         NotifyError(strDeviceID, false, strText, iCode);
         return false;

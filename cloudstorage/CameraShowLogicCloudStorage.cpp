@@ -961,11 +961,16 @@ void CCameraShowLogicCloudStorage::OpenPart(const STRU_CLOUDSTORAGE_PLAYLIST* pU
     m_iPartIndex = iIndex;
     pbase::PBMediaPlayer::setStartTime(iOffsetMs / 1000.0);
     if (!m_pPlayer->open(m_iSpeed == 1 ? 1.0f : float(m_iSpeed / 4))) {
-        // Nothing plays on this computer (the media libraries missing): no other part would either.
+        // Nothing plays on this computer: no other part would either. Without the media libraries the badge
+        // names that cause instead of a connection failure.
+        const bool bNoMedia = m_pPlayer->openFailure() == pbase::PB_OPEN_FAILURE_NO_MEDIA;
         QZ_LOG(kLogName, enum_log_level_error, "CCameraShowLogicCloudStorage::OpenPart", "%s",
-               "the clip player could not be set up");
+               bNoMedia ? "the media libraries are missing" : "the clip player could not be set up");
         StopPlayer();
         SetState(enum_cloudstoragewatch_state_playfailed);
+        if (bNoMedia && m_pPage) {
+            m_pPage->SetStateBadge(0, tr("Media libraries missing"));
+        }
         return;
     }
     m_pPlayer->setMute(m_bSoundOn ? 128 : 0);

@@ -14,6 +14,7 @@
 
 #include "CameraShowOne.h"
 #include "GlobalClock.h"
+#include "PBaseDefine.h"
 #include "StartupGlobals.h"
 #include "UIPinCodeInputWidget.h"
 #include "interface/ILogicDeivceList.h"
@@ -282,6 +283,9 @@ void CVideoShowFailWidgetOne::SetConnectFailText(bool bOffline, int iCode) {
     QString strText;
     if (bOffline) {
         strText = QString("%1(%2)").arg(tr("The camera is offline, please reconnect it")).arg(iCode);
+    } else if (iCode == pbase::PB_ERROR_MEDIA_UNAVAILABLE) {
+        // Nothing to reconnect: this computer lacks what decodes video (no code, which would tell the user nothing).
+        strText = tr("Video cannot be shown on this computer\nbecause the media libraries are missing");
     } else if (iCode == -3101 || iCode == -3029 || iCode == -48) {
         strText = tr("Connection to this camera exceeded allowable limit\nPlease try again later(%1)").arg(iCode);
     } else {

@@ -34,6 +34,9 @@ public:
 
 class PBVideoPipeline {
 public:
+    // Whether pictures can be decoded on this computer: false when the media libraries cannot be loaded (the
+    // first call loads them, on the caller's thread).
+    virtual bool canDecode() = 0;
     virtual int start(const std::string& cameraID) = 0;
     virtual void stop(const std::string& cameraID) = 0;
     // The frame is the pipeline's from here on.

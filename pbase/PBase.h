@@ -63,7 +63,8 @@ public:
     // camera still awaiting its reply has its result callback called with PB_ERROR_NO_REPLY before it returns.
     virtual int disconnectCamera(const std::string& cameraID) = 0;
     virtual bool isCameraConnected(const std::string& cameraID) = 0;
-    // startTime 0 for live video, else the UTC start (seconds since 1970) of SD-card playback.
+    // startTime 0 for live video, else the UTC start (seconds since 1970) of SD-card playback. Its result is
+    // PB_ERROR_MEDIA_UNAVAILABLE, and nothing is asked of the camera, when the media libraries cannot be loaded.
     virtual int startVideo(const std::string& cameraID, int64_t startTime, int quality, typePBResultFunc func) = 0;
     virtual int startLiveVideo(const std::string& cameraID, int quality, typePBResultFunc func) = 0;
     virtual int stopVideo(const std::string& cameraID) = 0;

@@ -53,6 +53,9 @@ enum {
     PB_ERROR_ENGINE_NOT_INITIALIZED = -10013,
     PB_ERROR_TOO_MANY_CONNECTS = -10014,
     PB_ERROR_NO_REPLY = -10015,  // a command's reply did not come within the reply limit
+    // A start of video (live or SD card) on a computer where the media libraries cannot be loaded: no picture
+    // could be decoded, so the camera is not asked for its video.
+    PB_ERROR_MEDIA_UNAVAILABLE = -10016,
     PB_POST_FAILED = -1,  // a request could not be posted to the camera's thread
 };
 

@@ -817,7 +817,11 @@ void PBaseImpl::processMessage(PBCamera* camera, PBMessage* message) {
         break;
     case PB_MSG_START_VIDEO: {
         auto* start = static_cast<PBStartVideoMessage*>(message);
-        result = engine->startVideo(camera, start->startTime, start->quality);
+        // Without the media libraries no picture of the camera could be shown: its video is not asked for,
+        // and the start fails with the reason (the libraries load here, off the application's thread).
+        PBVideoPipeline* video = m_videoEngine;
+        result = video && !video->canDecode() ? PB_ERROR_MEDIA_UNAVAILABLE
+                                              : engine->startVideo(camera, start->startTime, start->quality);
         break;
     }
     case PB_MSG_STOP_VIDEO:

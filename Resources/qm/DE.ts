@@ -74,6 +74,10 @@ Videos wirklich löschen?</translation>
         <source>live</source>
         <translation>Live</translation>
     </message>
+    <message>
+        <source>Media libraries missing</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CCameraShowGroupItemBottomPanel</name>
@@ -154,6 +158,10 @@ Videos wirklich löschen?</translation>
     <message>
         <source>In use</source>
         <translation>In Verwendung</translation>
+    </message>
+    <message>
+        <source>Media libraries missing</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -418,6 +426,10 @@ schalten Sie die Kamera aus und wieder ein.</translation>
     </message>
     <message>
         <source>Playback speed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media libraries missing</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2850,6 +2862,11 @@ Bitte erneut verbinden (%1)</translation>
         <source>Send Http Fail(%1)</source>
         <translation>Anfrage konnte nicht gesendet werden (%1)</translation>
     </message>
+    <message>
+        <source>Video cannot be shown on this computer
+because the media libraries are missing</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CVideoShowFailWidgetOne</name>
@@ -2904,6 +2921,11 @@ Bitte erneut verbinden (%1)</translation>
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>Anfrage konnte nicht gesendet werden (%1)</translation>
+    </message>
+    <message>
+        <source>Video cannot be shown on this computer
+because the media libraries are missing</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

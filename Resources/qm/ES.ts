@@ -74,6 +74,10 @@ eliminar los vídeos seleccionados?</translation>
         <source>live</source>
         <translation>En directo</translation>
     </message>
+    <message>
+        <source>Media libraries missing</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CCameraShowGroupItemBottomPanel</name>
@@ -154,6 +158,10 @@ eliminar los vídeos seleccionados?</translation>
     <message>
         <source>In use</source>
         <translation>En uso</translation>
+    </message>
+    <message>
+        <source>Media libraries missing</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -418,6 +426,10 @@ apague la cámara y vuelva a encenderla.</translation>
     </message>
     <message>
         <source>Playback speed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media libraries missing</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2850,6 +2862,11 @@ Vuelva a conectarla (%1)</translation>
         <source>Send Http Fail(%1)</source>
         <translation>No se pudo enviar la solicitud (%1)</translation>
     </message>
+    <message>
+        <source>Video cannot be shown on this computer
+because the media libraries are missing</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CVideoShowFailWidgetOne</name>
@@ -2904,6 +2921,11 @@ Vuelva a conectarla (%1)</translation>
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>No se pudo enviar la solicitud (%1)</translation>
+    </message>
+    <message>
+        <source>Video cannot be shown on this computer
+because the media libraries are missing</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

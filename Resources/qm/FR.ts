@@ -74,6 +74,10 @@ supprimer les vidéos sélectionnées ?</translation>
         <source>live</source>
         <translation>Direct</translation>
     </message>
+    <message>
+        <source>Media libraries missing</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CCameraShowGroupItemBottomPanel</name>
@@ -154,6 +158,10 @@ supprimer les vidéos sélectionnées ?</translation>
     <message>
         <source>In use</source>
         <translation>En cours d’utilisation</translation>
+    </message>
+    <message>
+        <source>Media libraries missing</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -418,6 +426,10 @@ Si la dernière version est déjà installée,
     </message>
     <message>
         <source>Playback speed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media libraries missing</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2850,6 +2862,11 @@ Reconnectez-la (%1)</translation>
         <source>Send Http Fail(%1)</source>
         <translation>Échec de l’envoi de la requête (%1)</translation>
     </message>
+    <message>
+        <source>Video cannot be shown on this computer
+because the media libraries are missing</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CVideoShowFailWidgetOne</name>
@@ -2904,6 +2921,11 @@ Reconnectez-la (%1)</translation>
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>Échec de l’envoi de la requête (%1)</translation>
+    </message>
+    <message>
+        <source>Video cannot be shown on this computer
+because the media libraries are missing</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -74,6 +74,10 @@ i video selezionati?</translation>
         <source>live</source>
         <translation>Diretta</translation>
     </message>
+    <message>
+        <source>Media libraries missing</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CCameraShowGroupItemBottomPanel</name>
@@ -154,6 +158,10 @@ i video selezionati?</translation>
     <message>
         <source>In use</source>
         <translation>In uso</translation>
+    </message>
+    <message>
+        <source>Media libraries missing</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -418,6 +426,10 @@ spegni la telecamera e riaccendila.</translation>
     </message>
     <message>
         <source>Playback speed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media libraries missing</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2850,6 +2862,11 @@ Riconnettila (%1)</translation>
         <source>Send Http Fail(%1)</source>
         <translation>Invio della richiesta non riuscito (%1)</translation>
     </message>
+    <message>
+        <source>Video cannot be shown on this computer
+because the media libraries are missing</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CVideoShowFailWidgetOne</name>
@@ -2904,6 +2921,11 @@ Riconnettila (%1)</translation>
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>Invio della richiesta non riuscito (%1)</translation>
+    </message>
+    <message>
+        <source>Video cannot be shown on this computer
+because the media libraries are missing</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -74,6 +74,10 @@ delete the selected videos?</source>
         <source>live</source>
         <translation>直播</translation>
     </message>
+    <message>
+        <source>Media libraries missing</source>
+        <translation>缺少媒体库</translation>
+    </message>
 </context>
 <context>
     <name>CCameraShowGroupItemBottomPanel</name>
@@ -154,6 +158,10 @@ delete the selected videos?</source>
     <message>
         <source>Not purchased</source>
         <translation>未购买</translation>
+    </message>
+    <message>
+        <source>Media libraries missing</source>
+        <translation>缺少媒体库</translation>
     </message>
 </context>
 <context>
@@ -419,6 +427,10 @@ please turn the camera off and restart.</source>
     <message>
         <source>Playback speed</source>
         <translation>播放速度</translation>
+    </message>
+    <message>
+        <source>Media libraries missing</source>
+        <translation>缺少媒体库</translation>
     </message>
 </context>
 <context>
@@ -2851,6 +2863,12 @@ please reconnect it(%1)</source>
         <source>Send Http Fail(%1)</source>
         <translation>网络请求失败(%1)</translation>
     </message>
+    <message>
+        <source>Video cannot be shown on this computer
+because the media libraries are missing</source>
+        <translation>此电脑缺少媒体库，
+无法显示视频</translation>
+    </message>
 </context>
 <context>
     <name>CVideoShowFailWidgetOne</name>
@@ -2905,6 +2923,12 @@ please reconnect it(%1)</source>
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>网络请求失败(%1)</translation>
+    </message>
+    <message>
+        <source>Video cannot be shown on this computer
+because the media libraries are missing</source>
+        <translation>此电脑缺少媒体库，
+无法显示视频</translation>
     </message>
 </context>
 <context>

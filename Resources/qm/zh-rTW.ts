@@ -74,6 +74,10 @@ delete the selected videos?</source>
         <source>live</source>
         <translation>直播</translation>
     </message>
+    <message>
+        <source>Media libraries missing</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CCameraShowGroupItemBottomPanel</name>
@@ -154,6 +158,10 @@ delete the selected videos?</source>
     <message>
         <source>In use</source>
         <translation>使用中</translation>
+    </message>
+    <message>
+        <source>Media libraries missing</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -418,6 +426,10 @@ please turn the camera off and restart.</source>
     </message>
     <message>
         <source>Playback speed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media libraries missing</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2850,6 +2862,11 @@ please reconnect it(%1)</source>
         <source>Send Http Fail(%1)</source>
         <translation>網路請求失敗(%1)</translation>
     </message>
+    <message>
+        <source>Video cannot be shown on this computer
+because the media libraries are missing</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CVideoShowFailWidgetOne</name>
@@ -2904,6 +2921,11 @@ please reconnect it(%1)</source>
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>網路請求失敗(%1)</translation>
+    </message>
+    <message>
+        <source>Video cannot be shown on this computer
+because the media libraries are missing</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -456,6 +456,7 @@ bool PBMediaPlayer::open(float speed) {
     // position given for an open that failed is not left for the next one.
     if (!loadMediaLibrary()) {
         g_startTime = kNoStartTime;
+        m_openFailure = PB_OPEN_FAILURE_NO_MEDIA;
         return false;
     }
     GlobalLock lock;
@@ -482,6 +483,7 @@ bool PBMediaPlayer::open(float speed) {
         m_state = nullptr;
         mediaLibrary().avformat_network_deinit();  // balances the init above
         g_startTime = kNoStartTime;
+        m_openFailure = PB_OPEN_FAILURE_SETUP;
         return false;
     }
     {
@@ -490,6 +492,7 @@ bool PBMediaPlayer::open(float speed) {
     }
     m_state->eventThread = sdlLibrary().SDL_CreateThread(&eventLoop, "event_loop", m_state);
     m_opened = true;
+    m_openFailure = PB_OPEN_FAILURE_NONE;
     return true;
 }
 

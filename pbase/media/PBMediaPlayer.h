@@ -37,6 +37,13 @@ enum {
     PB_PLAY_ERROR_EARLY_END = 2,
 };
 
+// Why an open returned false.
+enum PBOpenFailure {
+    PB_OPEN_FAILURE_NONE = 0,      // the last open succeeded, or none was made
+    PB_OPEN_FAILURE_NO_MEDIA = 1,  // the media libraries' module could not be loaded: no clip plays on this computer
+    PB_OPEN_FAILURE_SETUP = 2,     // the stream's frame queues or its read thread could not be made
+};
+
 class PBMediaPlayer {
 public:
     explicit PBMediaPlayer(const char* address);
@@ -50,9 +57,11 @@ public:
     // No picture before it is shown and no sound before it played.
     static void setStartTime(double seconds);
     // Opens the address and plays with the master clock at `speed` (a clip with pictures plays without sound at
-    // a speed other than 1); false when the player could not be set up, the media libraries' module
-    // missing among the causes (failures of the address come later as onPlayError(1)).
+    // a speed other than 1); false when the player could not be set up, openFailure() saying why (failures
+    // of the address come later as onPlayError(1)).
     bool open(float speed);
+    // Why the last open returned false; PB_OPEN_FAILURE_NONE after one that succeeded.
+    PBOpenFailure openFailure() const { return m_openFailure; }
     // Opened: toggles pause; otherwise opens at speed 1.
     void play();
     void togglePause();
@@ -71,6 +80,7 @@ private:
     void postEvent(int event);
 
     bool m_opened = false;
+    PBOpenFailure m_openFailure = PB_OPEN_FAILURE_NONE;
     std::string m_address;
     PBPlayerState* m_state = nullptr;
     std::unique_ptr<platform::SdlAudioRef> m_audio;

@@ -1,5 +1,7 @@
 #include "media/VideoEngine.h"
 
+#include "media/MediaLibrary.h"
+
 namespace pbase {
 
 namespace {
@@ -19,6 +21,10 @@ VideoProcessor* VideoEngine::findProcessor(const std::string& cameraID) {
     PBLockGuard guard(m_lock);
     const auto it = m_processors.find(cameraID);
     return it == m_processors.end() ? nullptr : it->second;
+}
+
+bool VideoEngine::canDecode() {
+    return loadMediaLibrary();
 }
 
 int VideoEngine::start(const std::string& cameraID) {

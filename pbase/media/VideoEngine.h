@@ -19,6 +19,8 @@ public:
     // becomes its handler.
     static VideoEngine* getInstance(VideoEngineHandler* handler);
 
+    // Whether the media libraries load (the decoders' own).
+    bool canDecode() override;
     // Starts the camera's processor, making it on the first start: 0, or -1 for an empty id.
     int start(const std::string& cameraID) override;
     void stop(const std::string& cameraID) override;

@@ -1,8 +1,9 @@
 #pragma once
 // A table of a library's functions that a private module fills (ModuleLoader.h): loaded on first use from
-// any thread, once; when the module is missing, one line on the standard error stream says what is lost and
-// the table's functions are harmless stand-ins that do nothing and return zero or nullptr, so that frees and
-// closes stay safe and creations fail. No Qt here: the camera engine uses it too.
+// any thread, once; when the module is missing, one line on the standard error stream and in the client's log
+// says what is lost and why (the loader's message, which names the missing file: the module or a library it
+// needs), and the table's functions are harmless stand-ins that do nothing and return zero or nullptr, so that
+// frees and closes stay safe and creations fail. No Qt here: the camera engine uses it too.
 //
 // A table is a struct of function pointers, one per library function, named as the library names it. Its
 // module exports one function that returns the filled table. The stand-ins are written once per table:
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <string>
 
+#include "log/QZLog.h"
 #include "module/ModuleLoader.h"
 
 namespace platform {
@@ -55,8 +57,13 @@ public:
             if (entry) {
                 m_table.store(entry(), std::memory_order_release);
             } else {
-                // Written whatever the logs' settings: without the module, what it holds does not work.
+                // Written whatever the logs' settings: without the module, what it holds does not work. The
+                // log keeps the line for the user's feedback (also when the module is asked for before the log
+                // is opened).
                 std::fprintf(stderr, "%s: %s\n", m_missing, m_error.c_str());
+                const std::string log = qzlog::kClientLogName;
+                qzlog::WriteWhenOpen(std::wstring(log.begin(), log.end()), enum_log_level_error, "ModuleTable::load",
+                                     std::string(m_missing) + ": " + m_error);
                 m_failed.store(true, std::memory_order_release);
             }
         }

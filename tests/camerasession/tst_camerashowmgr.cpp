@@ -309,6 +309,45 @@ private slots:
         QCOMPARE(stateOf(kCamC), 0);
     }
 
+    // The failure that the media libraries are missing stays on the tile while later failures of the same start
+    // come in (errors of the session it closed); a new start shows its own failure again.
+    void mediaUnavailableStays_data() {
+        QTest::addColumn<bool>("grid");
+        QTest::newRow("single view") << false;
+        QTest::newRow("grid cell") << true;
+    }
+    void mediaUnavailableStays() {
+        QFETCH(bool, grid);
+        if (grid) {
+            m_pShows->ShowCameraGroup("7", group(0, {kCamA, kCamB}));
+        } else {
+            showOne(kCamA);
+        }
+        STRU_CAMERASHOW_ITEM item;
+        QVERIFY(m_pShows->GetCameraShowItem(kCamA, item));
+        const auto shown = [&] {
+            return grid ? m_pFactory->Cell(kCamA)->m_stState : m_pFactory->One()->m_stState;
+        };
+        item.m_pCallBack->OnConnectFail(kCamA, false, pbase::PB_ERROR_MEDIA_UNAVAILABLE);
+        QCOMPARE(stateOf(kCamA), 3);
+        QCOMPARE(shown().iErrorCode, int(pbase::PB_ERROR_MEDIA_UNAVAILABLE));
+        item.m_pCallBack->OnConnectFail(kCamA, false, -3030);
+        item.m_pCallBack->OnConnectFail(kCamA, true, -90);
+        QCOMPARE(stateOf(kCamA), 3);
+        QCOMPARE(shown().iErrorCode, int(pbase::PB_ERROR_MEDIA_UNAVAILABLE));
+        QVERIFY(!shown().bOffline);
+
+        if (grid) {
+            item.m_pLogicGroupItem->Reconnect();
+        } else {
+            item.m_pLogicOne->Reconnect();
+        }
+        QCOMPARE(stateOf(kCamA), 0);
+        item.m_pCallBack->OnConnectFail(kCamA, false, -3030);
+        QCOMPARE(stateOf(kCamA), 3);
+        QCOMPARE(shown().iErrorCode, -3030);
+    }
+
     // Every state change carries its reports: state 0 starts a connection (also after an accepted PIN), a
     // pause ends the viewing detail, the engine's start result starts the watch time.
     void tileStateAnalytics() {

@@ -263,6 +263,10 @@ private slots:
         QTest::newRow("-19 offline") << -19 << 1 << QStringList{"OnConnectFail(" + id + ",1,-19)"} << 0;
         QTest::newRow("-3029: no retry") << -3029 << 1 << QStringList{"OnConnectFail(" + id + ",0,-3029)"} << 0;
         QTest::newRow("-3101: no retry") << -3101 << 1 << QStringList{"OnConnectFail(" + id + ",0,-3101)"} << 0;
+        QTest::newRow("media libraries missing: no retry")
+            << int(pbase::PB_ERROR_MEDIA_UNAVAILABLE) << 1
+            << QStringList{"OnConnectFail(" + id + ",0," + QString::number(pbase::PB_ERROR_MEDIA_UNAVAILABLE) + ")"}
+            << 0;
         QTest::newRow("password refused: fetched again") << -3030 << 1 << QStringList() << 1;
         QTest::newRow("-20009: fetched again") << -20009 << 1 << QStringList() << 1;
     }

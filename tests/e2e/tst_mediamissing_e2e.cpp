@@ -1,15 +1,22 @@
-// Clips on a computer where the media libraries' module cannot be loaded (FFmpeg or faad2 missing): the
-// real main window under X, signed in against the simulated service, the module named as one that is not
-// there. The cloud watch page asks for the recording's address as ever, then shows its failure page, "Fail
-// to play" with Retry, instead of a picture; Retry goes through loading to the same page again. The alert
-// clip viewer downloads and decrypts an alert's clip, then shows "Unable to play this video" with Retry.
-// The client runs on after both.
+// Video on a computer where the media libraries' module cannot be loaded (FFmpeg or faad2 missing): the
+// real main window under X, signed in against the simulated service and cameras, the module named as one
+// that is not there. The log names the missing module once. A camera's single view and the cells of a
+// group leave their connecting page for their failure page at once after connecting, saying in English or
+// Simplified Chinese that video cannot be shown on this computer because the media libraries are missing,
+// the whole sentence and state label on the page. The cloud watch page asks for the recording's address as
+// ever, then shows its failure page, "Fail to play" with Retry and the same cause on its state label, instead
+// of a picture; Retry goes through loading to the same page again. The alert clip viewer downloads and
+// decrypts an alert's clip, then shows "Unable to play this video" with Retry. The client runs on after all.
+//
+// LUMADESK_SHOTS_DIR=folder saves screenshots of the failure pages there.
 
 #include <QDateTime>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextDocument>
@@ -17,17 +24,30 @@
 #include <QUrlQuery>
 
 #include "AlertClipOverlay.h"
+#include "CameraShowGroupItem.h"
+#include "CameraShowMgr.h"
+#include "CameraShowOne.h"
 #include "CloudStorageWatchFailWidget.h"
+#include "ControlCheck.h"
 #include "E2EClient.h"
+#include "GlobalSetting.h"
+#include "LogLines.h"
 #include "LoginPageChild.h"
 #include "PBaseCameraStateMgr.h"
 #include "QZClient.h"
+#include "RegionLanguageMgr.h"
+#include "ScreenShot.h"
+#include "SimCameraProcess.h"
 #include "SimService.h"
 #include "UICloudStorageWatchMain.h"
 #include "UIMainFrameAlertMsgList.h"
 #include "UIVideoShowAlertMsg.h"
 #include "UIVideoShowAlertMsgState.h"
+#include "VideoShowFailWidgetGroupItem.h"
+#include "VideoShowFailWidgetOne.h"
+#include "cache/CameraGroupCache.h"
 #include "interface/ILogicCameraShowCloudStorage.h"
+#include "interface/IUIDeviceList.h"
 #include "interface/IUIQZVideoShowMain.h"
 #include "media/FFMediaInput.h"
 #include "media/MediaLibrary.h"
@@ -37,6 +57,11 @@ namespace {
 
 const qint64 kUserId = 1000001;
 const char* const kFront = "RAZ-100001-DEMOA";  // own, active plan
+const char* const kPorch = "RAZ-100004-DEMOD";
+const char* const kMissingModule = "lumadesk_media_missing";
+// How long a tile may take from the start of connecting to its failure page on a busy machine (what the
+// live-view tests give a first picture).
+const int kFailurePageLimitMs = 20000;
 // The passwords of the simulated service's alert clip and its picture.
 const char* const kClipPwd = "Vk3p9QmZ2xR7tL4c";
 const char* const kDoorPwd = "Zx7c4Vb1Nm8As5Df";
@@ -53,7 +78,10 @@ class TestMediaMissingE2E : public QObject {
     Q_OBJECT
 
     CSimService m_sim;
+    SimCameraProcess m_cameras;
     QZClient* m_pClient = nullptr;
+    // Every tile state of each shown camera since the last clear, each once in a row.
+    QMap<QString, QList<int>> m_mapTileStates;
     // Every state of the cloud playback logic since the last clear, each once in a row.
     QList<int> m_listStates;
     QTimer m_tracker;
@@ -69,9 +97,11 @@ class TestMediaMissingE2E : public QObject {
         auto* pStack = Watch()->findChild<QStackedWidget*>("stackedWidget_video");
         return pStack && pStack->currentWidget()->objectName() == "widget_video";
     }
+    // The failure page, its state label naming the missing media libraries.
     bool ShowsFailToPlay() {
         return Logic()->GetState() == enum_cloudstoragewatch_state_playfailed && FailPage() == "page_connectfail" &&
-               FailText() == "Fail to play" && Retry()->isVisible() && !VideoShown();
+               FailText() == "Fail to play" && Retry()->isVisible() && !VideoShown() &&
+               Watch()->findChild<QLabel*>("label_camerastate")->text() == "Media libraries missing";
     }
     // The requests for a recording's address: those of the day's list start at midnight, those of a
     // recording at its start.
@@ -110,15 +140,78 @@ class TestMediaMissingE2E : public QObject {
                 m_listStates << iState;
             }
         }
+        for (const char* szUid : {kFront, kPorch}) {
+            STRU_CAMERASHOW_ITEM item;
+            if (!CCameraShowMgr::GetInstance()->GetCameraShowItem(szUid, item)) {
+                continue;
+            }
+            const int iState = item.m_pLogicOne         ? item.m_pLogicOne->GetState()
+                               : item.m_pLogicGroupItem ? item.m_pLogicGroupItem->GetState()
+                                                        : -1;
+            QList<int>& listStates = m_mapTileStates[szUid];
+            if (listStates.isEmpty() || listStates.last() != iState) {
+                listStates << iState;
+            }
+        }
+    }
+
+    void ChooseLanguage(const QString& strKey) {
+        const auto& table = CRegionLanguageMgr::GetLanguageTable();
+        for (int i = 0; i < table.size(); ++i) {
+            if (table[i].strKey == strKey) {
+                CRegionLanguageMgr::GetInstance()->SetCurLanguage(i);
+            }
+        }
+    }
+    // The tile of the camera: the single view or a grid cell, its state label and failure text.
+    QWidget* Tile(const QString& strUid) {
+        STRU_CAMERASHOW_ITEM item;
+        if (!CCameraShowMgr::GetInstance()->GetCameraShowItem(strUid, item)) {
+            return nullptr;
+        }
+        return item.m_pUIOne ? static_cast<QWidget*>(dynamic_cast<CCameraShowOne*>(item.m_pUIOne))
+                             : dynamic_cast<CCameraShowGroupItem*>(item.m_pUIGroupItem);
+    }
+    QLabel* Badge(const QString& strUid) { return Tile(strUid)->findChild<QLabel*>("label_camerastate"); }
+    // The shown failure page (the overlay's page 1 in front of the video), or null.
+    QWidget* FailurePage(const QString& strUid) {
+        QWidget* pTile = Tile(strUid);
+        if (auto* pView = qobject_cast<CCameraShowOne*>(pTile)) {
+            const bool bOverlay = pView->findChild<QStackedWidget*>("stackedWidget_video")->currentIndex() == 1;
+            return bOverlay && pView->FailOverlay()->CurrentPage() == enum_videoshowfail_page_connectfail
+                       ? pView->FailOverlay()->findChild<QWidget*>("page_connectfail")
+                       : nullptr;
+        }
+        auto* pCell = qobject_cast<CCameraShowGroupItem*>(pTile);
+        QWidget* pPage = pCell ? pCell->GetOverlay()->GetPageWidget(1) : nullptr;
+        const bool bOverlay = pCell && pCell->findChild<QStackedWidget*>("stackedWidget_video")->currentIndex() != 0;
+        return bOverlay && pPage && pPage->isVisible() ? pPage : nullptr;
+    }
+    bool ShowsWhyNoVideo(const QString& strUid, const QString& strText, const QString& strBadge) {
+        QWidget* pPage = Tile(strUid) ? FailurePage(strUid) : nullptr;
+        auto* pText = pPage ? pPage->findChild<QLabel*>("label_5") : nullptr;
+        return pText && pText->text() == strText && pText->isVisible() && Badge(strUid)->text() == strBadge &&
+               Badge(strUid)->isVisible();
+    }
+    QString TileStatesSeen(const QString& strUid) {
+        QStringList list;
+        for (int iState : m_mapTileStates.value(strUid)) {
+            list << QString::number(iState);
+        }
+        QWidget* pTile = Tile(strUid);
+        return QStringLiteral("%1: tile states %2, state label \"%3\"")
+            .arg(strUid, list.join(','), pTile ? Badge(strUid)->text() : QStringLiteral("(no tile)"));
     }
 
 private slots:
     void initTestCase() {
-        pbase::setMediaLibraryModule("lumadesk_media_missing");
+        pbase::setMediaLibraryModule(kMissingModule);
         QVERIFY(!pbase::loadMediaLibrary());
         QVERIFY(m_sim.Start());
         QVERIFY(m_sim.DropSignInAdvert());
         QVERIFY(!m_sim.WriteClientConfig().isEmpty());
+        const QString error = globalStartSimCameras(m_cameras);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 15000);
         // Today's recordings: two of 30 s, ten and five minutes ago; and one alert with a clip, a minute ago.
         const QDateTime now = QDateTime::currentDateTime();
@@ -154,10 +247,14 @@ private slots:
         QVERIFY(globalStartE2EClient(m_pClient, QSize(1280, 860)));
         QVERIFY(globalSignInE2E(m_pClient));
         QTRY_VERIFY_WITH_TIMEOUT(CQZUserInfoMgr::GetInstance()->GetDeviceMap().count(kFront) > 0, 10000);
+        for (const char* szUid : {kFront, kPorch}) {
+            QVERIFY(globalWaitCameraReady(m_pClient, szUid));
+        }
     }
 
     void cleanupTestCase() {
         m_tracker.stop();
+        CCameraShowMgr::GetInstance()->CloseAll(false);
         if (m_pClient) {
             m_pClient->close();
             globalStopE2EClient(m_pClient);
@@ -183,6 +280,67 @@ private slots:
         QTest::mouseClick(Retry(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(m_listStates.contains(enum_cloudstoragewatch_state_loading), 10000);
         QTRY_VERIFY2_WITH_TIMEOUT(PlayRequests() > iRequests && ShowsFailToPlay(), qPrintable(StatesSeen()), 20000);
+        QVERIFY(m_pClient->isVisible());
+    }
+
+    // A click on a camera, or a group opened: each tile connects, then shows why there is no video instead of
+    // waiting for a picture that never comes.
+    void liveViewShowsWhyThereIsNoVideo_data() {
+        QTest::addColumn<bool>("grid");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("badge");
+        const QString strEnglish = "Video cannot be shown on this computer\nbecause the media libraries are missing";
+        const QString strChinese = QStringLiteral("此电脑缺少媒体库，\n无法显示视频");
+        QTest::newRow("single view") << false << "English" << strEnglish << "Media libraries missing";
+        QTest::newRow("grid of four") << true << "English" << strEnglish << "Media libraries missing";
+        QTest::newRow("single view, Chinese") << false << "SimpChinese" << strChinese << QStringLiteral("缺少媒体库");
+        QTest::newRow("grid of four, Chinese") << true << "SimpChinese" << strChinese << QStringLiteral("缺少媒体库");
+    }
+    void liveViewShowsWhyThereIsNoVideo() {
+        QFETCH(bool, grid);
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QFETCH(QString, badge);
+        ChooseLanguage(language);
+        const auto restore = qScopeGuard([this] {
+            CCameraShowMgr::GetInstance()->CloseAll(false);
+            ChooseLanguage("English");
+        });
+        m_mapTileStates.clear();
+        auto* pDeviceList = globalGetInterface<IUIDeviceList>(DEF_QZ_INTERFACE_ID_UIDEVICELIST);
+        QVERIFY(pDeviceList);
+        QStringList listUids{kFront};
+        if (grid) {
+            listUids << kPorch;
+            const int iGroup = CCameraGroupCache::GetInstance()->AddCameraGroup(QTest::currentDataTag(), 0,
+                                                                                {{0, kFront}, {1, kPorch}});
+            pDeviceList->BuildDeviceList();
+            QVERIFY(pDeviceList->SelectItemAndOpenWithMode(true, QString::number(iGroup), false, false));
+        } else {
+            QVERIFY(pDeviceList->SelectItemAndOpenWithMode(false, kFront, false, false));
+        }
+        Track();
+        for (const QString& strUid : listUids) {
+            QTRY_VERIFY2_WITH_TIMEOUT(ShowsWhyNoVideo(strUid, text, badge), qPrintable(TileStatesSeen(strUid)),
+                                      kFailurePageLimitMs);
+            // Connecting came first: the failure follows the connection, not a refusal before it.
+            Track();
+            const QList<int> listStates = m_mapTileStates.value(strUid);
+            QVERIFY2(listStates.first() == enum_camerashow_state_connecting &&
+                         listStates.last() == enum_camerashow_state_connectfail,
+                     qPrintable(TileStatesSeen(strUid)));
+            // The whole sentence and state label on the page.
+            QWidget* pPage = FailurePage(strUid);
+            QVERIFY(pPage->findChild<QPushButton*>("pushButton_retry")->isVisible());
+            QTRY_COMPARE(globalBlankControls(pPage), QStringList());
+            QTRY_VERIFY2(!globalLabelTextCut(Badge(strUid)), qPrintable(Badge(strUid)->text()));
+        }
+        globalSaveTestShot(m_pClient, QStringLiteral("mediamissing-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+        // The log names the missing module, once for the whole run.
+        const QString strLog = QDir(globalGetLogsDir()).filePath(qzlog::kClientLogName);
+        QCOMPARE(globalCountLoggedLines(strLog, "media libraries not loaded"), 1);
+        QCOMPARE(globalCountLoggedLines(strLog, QStringLiteral("lib%1.so").arg(kMissingModule)), 1);
         QVERIFY(m_pClient->isVisible());
     }
 

@@ -21,6 +21,7 @@
 #include "ControlCheck.h"
 #include "GlobalClock.h"
 #include "LogicLoadCameraFrameImg.h"
+#include "PBaseDefine.h"
 #include "QZRecordingDoubles.h"
 #include "ScreenShot.h"
 #include "SurfacePicture.h"
@@ -191,6 +192,9 @@ private slots:
         QTest::newRow("limit 48") << false << -48
                                   << "Connection to this camera exceeded allowable limit\nPlease try again later(-48)";
         QTest::newRow("other") << false << -5 << "The camera connection failed\nplease reconnect it(-5)";
+        QTest::newRow("media libraries missing")
+            << false << int(pbase::PB_ERROR_MEDIA_UNAVAILABLE)
+            << "Video cannot be shown on this computer\nbecause the media libraries are missing";
     }
     void failTexts() {
         QFETCH(bool, offline);
@@ -202,6 +206,9 @@ private slots:
         info.iErrorCode = code;
         m_pCell->SetState(info);
         QCOMPARE(m_pCell->GetOverlay()->GetPageWidget(1)->findChild<QLabel*>("label_5")->text(), text);
+        QCOMPARE(Badge()->text(), offline                                     ? QString("Offline")
+                                  : code == pbase::PB_ERROR_MEDIA_UNAVAILABLE ? QString("Media libraries missing")
+                                                                              : QString("Unable to connect"));
     }
 
     void connectingAnimationRestarts() {

@@ -24,6 +24,7 @@
 #include "LiveViewTileFactory.h"
 #include "LogicCameraShowOneDouble.h"
 #include "LogicLoadCameraFrameImg.h"
+#include "PBaseDefine.h"
 #include "QZClientDAMgr.h"
 #include "QZRecordingDoubles.h"
 #include "RegionLanguageMgr.h"
@@ -619,6 +620,9 @@ void TestCameraShowOne::failureTexts_data() {
                                << "Connection to this camera exceeded allowable limit\nPlease try again later(-48)";
     QTest::newRow("failed -1") << false << -1 << "The camera connection failed\nplease reconnect it(-1)";
     QTest::newRow("offline wins over limit") << true << -3029 << "The camera is offline, please reconnect it(-3029)";
+    QTest::newRow("media libraries missing")
+        << false << int(pbase::PB_ERROR_MEDIA_UNAVAILABLE)
+        << "Video cannot be shown on this computer\nbecause the media libraries are missing";
 }
 
 void TestCameraShowOne::failureTexts() {
@@ -631,7 +635,10 @@ void TestCameraShowOne::failureTexts() {
     m_pView->SetState(info);
     QCOMPARE(m_pView->FailOverlay()->findChild<QLabel*>("label_5")->text(), text);
     QVERIFY(m_pView->FailOverlay()->findChild<QPushButton*>("pushButton_retry")->isVisible());
-    QCOMPARE(Label("label_camerastate")->text(), offline ? QString("Offline") : QString("Unable to connect"));
+    const QString strBadge = offline                                     ? QString("Offline")
+                             : code == pbase::PB_ERROR_MEDIA_UNAVAILABLE ? QString("Media libraries missing")
+                                                                         : QString("Unable to connect");
+    QCOMPARE(Label("label_camerastate")->text(), strBadge);
     // The state label shows its whole text, centred in the bar's height.
     QLabel* pState = Label("label_camerastate");
     QTRY_VERIFY2(pState->width() >= pState->sizeHint().width(),

@@ -5,6 +5,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
@@ -109,6 +110,7 @@ private:
 // Records what the engine object asks of the media parts.
 class FakeMedia : public PBVideoPipeline, public PBVoicePipeline, public PBLocalRecorder {
 public:
+    bool canDecode() override { return decodes; }
     int start(const std::string& cameraID) override { return event("video start " + cameraID); }
     void stop(const std::string& cameraID) override { event("video stop " + cameraID); }
     int processVideoFrame(PBMediaFrame* frame) override {
@@ -154,6 +156,8 @@ public:
         std::lock_guard<std::mutex> guard(m_mutex);
         return m_events;
     }
+    // false: as without the media libraries.
+    std::atomic<bool> decodes{true};
     void clear() {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_events.clear();
@@ -653,6 +657,26 @@ private slots:
         // Sent before a frame of the first, the second start began a session of its own.
         QCOMPARE(resultsOf(9)[0].data, QByteArray(1, char(session + 1)));
         QCOMPARE(g_tutk.calls("startVideo", "starts")[1].startTime, int64_t(1700000000));
+    }
+
+    // Without the media libraries no picture could be shown: a start of live video or of SD-card playback fails
+    // with that reason, and the camera is not asked for its video.
+    void startWithoutDecodingFails() {
+        QVERIFY(connected("no-media", PB_P2P_TYPE_TUTK));
+        m_media.decodes = false;
+        QCOMPARE(engine()->startLiveVideo("no-media", PB_VIDEO_QUALITY_AUTO, &resultFunc<24>), 0);
+        QCOMPARE(engine()->startVideo("no-media", 1700000000, PB_VIDEO_QUALITY_KEEP, &resultFunc<24>), 0);
+        QTRY_COMPARE(int(resultsOf(24).size()), 2);
+        m_media.decodes = true;
+        for (const ResultEntry& entry : resultsOf(24)) {
+            QCOMPARE(entry.result, int(PB_ERROR_MEDIA_UNAVAILABLE));
+        }
+        QVERIFY(g_tutk.calls("startVideo", "no-media").isEmpty());
+        // With the libraries the same camera's video is asked for.
+        QCOMPARE(engine()->startLiveVideo("no-media", PB_VIDEO_QUALITY_AUTO, &resultFunc<24>), 0);
+        QTRY_COMPARE(int(resultsOf(24).size()), 3);
+        QCOMPARE(resultsOf(24)[2].result, 0);
+        QCOMPARE(g_tutk.calls("startVideo", "no-media").size(), 1);
     }
 
     void mediaPartsFollowTheRequests() {

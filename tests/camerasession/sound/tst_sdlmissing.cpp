@@ -1,6 +1,6 @@
 // SDL's module missing: every start of sound fails with the loader's error, which names the module, and
-// one line on the standard error stream; the sound threads and the clip player fail cleanly without
-// creating a device, mutex or thread; the module found later is used from then on.
+// one line on the standard error stream and in the client's log; the sound threads and the clip player fail
+// cleanly without creating a device, mutex or thread; the module found later is used from then on.
 #include <QtTest>
 
 #include <QFile>
@@ -16,6 +16,7 @@
 #include "AudioEngineRoad.h"
 #include "AudioPlayDSoundThread.h"
 #include "DatBytes.h"
+#include "LogLines.h"
 #include "audio/SdlAudio.h"
 #include "audio/SdlLibrary.h"
 #include "log/QZLog.h"
@@ -107,6 +108,10 @@ private slots:
         const QByteArray written = readWholeFile(path("stderr.txt"));
         QCOMPARE(written.count("SDL not loaded, sound is unavailable"), 1);
         QVERIFY(written.contains(kMissingModule));
+        // The same line once in the client's log, which the user's feedback sends.
+        const QString strLog = path("logs/") + qzlog::kClientLogName;
+        QCOMPARE(globalCountLoggedLines(strLog, "SDL not loaded, sound is unavailable"), 1);
+        QCOMPARE(globalCountLoggedLines(strLog, QStringLiteral("lib%1.so").arg(kMissingModule)), 1);
     }
 
     // The stand-ins create nothing and are safe to close, free and unlock.

@@ -75,12 +75,14 @@ private slots:
             record->release();
             QVERIFY(!QFile::exists(QString::fromUtf8(recording)));
         });
-        // The player is not set up, its calls do nothing, and it reports nothing.
+        // The player is not set up, its calls do nothing, and it reports nothing. Its open refuses at its own
+        // check of the module, before it makes anything, and says so.
         QTest::newRow("clip player") << EntryCheck([] {
             PlayerHandler handler;
             PBMediaPlayer player(path("clip10.mp4").c_str());
             player.setHandler(&handler);
             QVERIFY(!player.open(1.0f));
+            QCOMPARE(player.openFailure(), PB_OPEN_FAILURE_NO_MEDIA);
             player.play();
             player.seekToSeconds(2.0);
             player.stop();
