@@ -121,8 +121,7 @@ class TestDataFolderE2E : public QObject {
 
     // A visible window of the running client with the title given.
     QString ClientWindowNamed(const QString& strTitle) const {
-        return globalTestXdotool({"search", "--onlyvisible", "--pid", QString::number(m_client.processId()), "--name",
-                                  "^" + strTitle + "$"});
+        return globalTestVisibleClientWindowNamed(m_client, strTitle);
     }
 
     // What the client's log holds.

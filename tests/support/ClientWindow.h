@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
 #include <qwindowdefs.h>
@@ -46,16 +47,22 @@ protected:
     }
 };
 
-// The id of the client's visible main window, or "" while it has none. A client that has ended has no
-// process id (0), which xdotool would take for any window of the title: it has no window.
-inline QString globalTestVisibleClientWindow(const QProcess& client) {
+// The id of a visible window of the client with the title given, or "" while it has none. A client that has
+// ended has no process id (0), which xdotool would take for any window of the title: it has no window. Both
+// conditions must hold (xdotool's search takes a window that meets either by default).
+inline QString globalTestVisibleClientWindowNamed(const QProcess& client, const QString& strTitle) {
     if (client.state() != QProcess::Running || client.processId() <= 0) {
         return QString();
     }
-    return globalTestXdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                              QString::number(client.processId()), QStringLiteral("--name"),
-                              QStringLiteral("^Nimbo Home Camera$")})
+    return globalTestXdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--pid"), QString::number(client.processId()), QStringLiteral("--name"),
+                              QLatin1Char('^') + QRegularExpression::escape(strTitle) + QLatin1Char('$')})
         .section(QLatin1Char('\n'), 0, 0);
+}
+
+// The id of the client's visible main window, or "" while it has none.
+inline QString globalTestVisibleClientWindow(const QProcess& client) {
+    return globalTestVisibleClientWindowNamed(client, QStringLiteral("Nimbo Home Camera"));
 }
 
 // Waits for the client's main window to be visible and answers its id, or "" when it was not within
