@@ -1,0 +1,871 @@
+// The real client program started in each environment where a place it keeps its files in may not be usable:
+// as root and as an ordinary user, in a user namespace for read-only places. Each row lists "/" (its top level)
+// and the row's own places (the home, the disks, the temporary folders) before the start and after the end, and
+// the only changes allowed lie in the folders the run decided on: the roots it uses, its runtime folder, and the
+// private stand-ins its log names. A root it cannot use is left exactly as it is, the message box ("Message")
+// comes over the window and the log says why and where the run keeps its files instead; a run whose roots are
+// all usable shows no box. Rows that need root, a second user or a user namespace skip with the reason where
+// the system refuses them.
+//
+// The program tested is the build's; LUMADESK_TEST_CLIENT names another build's program to run the table
+// against it.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+
+#include "ClientWindow.h"
+#include "E2EClient.h"
+#include "SimService.h"
+
+namespace {
+
+// Who runs the client: the test's own user as root, an ordinary user (uid 65534 by setpriv when the test runs
+// as root, else the test's own user), or the test's user as root of a user namespace of its own whose mount
+// namespace makes the row's read-only folders so.
+enum class ERunner { Root, User, Namespace };
+
+// The uid an ordinary user's rows run as when the test runs as root.
+constexpr uid_t kOrdinaryUid = 65534;
+// The owner of the folders of "another user".
+constexpr uid_t kOtherUid = 4242;
+
+QByteArray Encoded(const QString& strPath) {
+    return QFile::encodeName(strPath);
+}
+
+bool IsAtOrBelow(const QString& strPath, const QString& strFolder) {
+    return strPath == strFolder || strPath.startsWith(strFolder + '/');
+}
+
+// What the listing says of an entry: its kind, owner, mode and, for what is not a folder, its size and time of
+// change (where a link leads for a link). A folder's own size and time follow what it holds, which the listing
+// names entry by entry.
+QString Describe(const QString& strPath, const struct stat& info) {
+    const char cKind = S_ISDIR(info.st_mode)    ? 'd'
+                       : S_ISLNK(info.st_mode)  ? 'l'
+                       : S_ISREG(info.st_mode)  ? 'f'
+                       : S_ISFIFO(info.st_mode) ? 'p'
+                       : S_ISSOCK(info.st_mode) ? 's'
+                                                : '?';
+    QString strText = QStringLiteral("%1 %2:%3 %4")
+                          .arg(QChar(cKind))
+                          .arg(info.st_uid)
+                          .arg(info.st_gid)
+                          .arg(uint(info.st_mode & 07777), 4, 8, QChar('0'));
+    if (S_ISLNK(info.st_mode)) {
+        char target[4096];
+        const ssize_t n = ::readlink(Encoded(strPath).constData(), target, sizeof target);
+        strText += " -> " + QFile::decodeName(QByteArray(target, int(qMax<ssize_t>(n, 0))));
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        strText += QStringLiteral(" %1 bytes, changed %2.%3")
+                       .arg(info.st_size)
+                       .arg(info.st_mtim.tv_sec)
+                       .arg(info.st_mtim.tv_nsec, 9, 10, QChar('0'));
+    }
+    return strText;
+}
+
+// Path to description, of every entry below a folder (links not followed), or only of its top level.
+using Listing = QMap<QString, QString>;
+
+void ListInto(Listing& listing, const QString& strFolder, bool bDescend) {
+    const QDir folder(strFolder);
+    for (const QString& strName :
+         folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString strPath = strFolder == "/" ? "/" + strName : strFolder + "/" + strName;
+        struct stat info {};
+        if (::lstat(Encoded(strPath).constData(), &info) != 0) {
+            continue;
+        }
+        listing.insert(strPath, Describe(strPath, info));
+        if (bDescend && S_ISDIR(info.st_mode)) {
+            ListInto(listing, strPath, true);
+        }
+    }
+}
+
+// The listing of a row: the top level of "/" and everything below each of the row's folders.
+Listing ListPlaces(const QStringList& listFolders) {
+    Listing listing;
+    ListInto(listing, QStringLiteral("/"), false);
+    for (const QString& strFolder : listFolders) {
+        ListInto(listing, strFolder, true);
+    }
+    return listing;
+}
+
+// The changes between two listings that lie outside the allowed folders: a change at or below one of them is
+// allowed, and so is a folder made on the way to one.
+QStringList ChangesOutside(const Listing& before, const Listing& after, const QStringList& listAllowed) {
+    auto allowed = [&listAllowed](const QString& strPath, bool bNewFolder) {
+        for (const QString& strFolder : listAllowed) {
+            if (IsAtOrBelow(strPath, strFolder) || (bNewFolder && IsAtOrBelow(strFolder, strPath))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QStringList listChanges;
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        if (!after.contains(it.key())) {
+            if (!allowed(it.key(), false)) {
+                listChanges << "gone: " + it.key() + " (" + it.value() + ")";
+            }
+        } else if (after.value(it.key()) != it.value() && !allowed(it.key(), false)) {
+            listChanges << "changed: " + it.key() + " (" + it.value() + " -> " + after.value(it.key()) + ")";
+        }
+    }
+    for (auto it = after.begin(); it != after.end(); ++it) {
+        if (!before.contains(it.key()) && !allowed(it.key(), it.value().startsWith('d'))) {
+            listChanges << "made: " + it.key() + " (" + it.value() + ")";
+        }
+    }
+    return listChanges;
+}
+
+bool MakeFolder(const QString& strPath, uid_t uid, mode_t mode) {
+    return QDir().mkpath(strPath) && ::chown(Encoded(strPath).constData(), uid, uid) == 0 &&
+           ::chmod(Encoded(strPath).constData(), mode) == 0;
+}
+
+bool WriteFile(const QString& strPath, const QByteArray& content, uid_t uid) {
+    QFile file(strPath);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size() &&
+           file.flush() && ::fchown(file.handle(), uid, uid) == 0 && ::fchmod(file.handle(), 0600) == 0;
+}
+
+bool MakeLink(const QString& strTarget, const QString& strPath, uid_t uid) {
+    return ::symlink(Encoded(strTarget).constData(), Encoded(strPath).constData()) == 0 &&
+           ::lchown(Encoded(strPath).constData(), uid, uid) == 0;
+}
+
+// A user's folder of the client as earlier runs left it: settings of the user's own and a per-user folder.
+bool MakeClientFolder(const QString& strPath, uid_t uid) {
+    return MakeFolder(strPath, uid, 0700) && MakeFolder(strPath + "/users/1000001", uid, 0700) &&
+           ::chown(Encoded(strPath + "/users").constData(), uid, uid) == 0 &&
+           WriteFile(strPath + "/Set.ini", "[General]\nSnapshotSuccessNotShowTip=1\n", uid) &&
+           WriteFile(strPath + "/users/1000001/CloudStorageDownloadInfo.dat", QByteArray(64, 'k'), uid);
+}
+
+QString RunnerName(ERunner eRunner) {
+    switch (eRunner) {
+    case ERunner::Root:
+        return QStringLiteral("root");
+    case ERunner::User:
+        return QStringLiteral("ordinary user");
+    case ERunner::Namespace:
+        return QStringLiteral("root of a user namespace");
+    }
+    return QString();
+}
+
+// One start of the client as a row has it, and what the row expects of it.
+struct SStart {
+    QProcessEnvironment env;
+    QString strWorkFolder;           // the client's working folder
+    QStringList listReadOnly;        // Namespace: folders read-only for the client
+    QStringList listAllowed;         // the folders the run decides on: changes there are allowed
+    QString strData;                 // the data folder the run uses, when it is the user's (its Set.ini is written)
+    QString strLogs;                 // the logs folder, when it is the user's
+    QString strTemp;                 // where the run's stand-ins are made
+    QStringList listSaid;            // what the log says, one line for each root the run does not use
+    bool bKeepsNothing = false;      // no stand-in can be made: the box says the run keeps nothing (and no log)
+    bool bSignIn = false;            // signs in (the box closed first)
+    bool bSecondStart = false;       // a second start wakes the first and ends with 0
+    std::function<bool()> whileRunning;  // done once the window is up (and signed in), before the end
+    std::function<bool()> afterEnd;      // done once the client has ended, before the listing
+    bool Box() const { return !listSaid.isEmpty() || bKeepsNothing; }
+};
+
+}  // namespace
+
+class TestRunPlacesE2E : public QObject {
+    Q_OBJECT
+
+    CSimService m_sim;
+    QString m_strProgram;
+    QTemporaryDir m_area{QDir::tempPath() + "/tst_runplaces_e2e-XXXXXX"};
+    QString m_strArea;      // the row's places, made anew for each row (its real path)
+    QString m_strConfig;    // the client configuration, where every user can read it
+    QString m_strSrv;       // a folder of the test's own below /srv, for the row that links there
+    QProcess m_client;
+    QProcess m_second;
+    uid_t m_uid = 0;        // the uid the row's client runs as, as seen from outside
+    QByteArray m_mark;      // in the environment of every process of the row's start
+    Listing m_rootBefore;   // the top level of "/" before the row
+    ERunner m_eRunner = ERunner::Root;
+
+    static bool IsRoot() { return ::geteuid() == 0; }
+
+    // The program and what it reads (the modules beside it, the configuration and the certificate authority),
+    // each readable by the uid; "" when so, else the first that is not.
+    QString UnreachableBy(uid_t uid) const {
+        QStringList listFiles{m_strProgram, m_strConfig, m_strArea};
+        const QDir programFolder = QFileInfo(m_strProgram).absoluteDir();
+        for (const QString& strName : programFolder.entryList({"*.so"}, QDir::Files)) {
+            listFiles << programFolder.filePath(strName);
+        }
+        QProcess check;
+        check.start("setpriv", QStringList{"--reuid=" + QString::number(uid), "--regid=" + QString::number(uid),
+                                           "--clear-groups", "sh", "-c",
+                                           "for f; do test -r \"$f\" || { echo \"$f\"; exit 1; }; done", "sh"} +
+                                   listFiles);
+        if (!check.waitForFinished(30000) || check.exitStatus() != QProcess::NormalExit) {
+            return QStringLiteral("setpriv did not run");
+        }
+        return check.exitCode() == 0 ? QString() : QString::fromLocal8Bit(check.readAllStandardOutput()).trimmed();
+    }
+
+    // Why the row cannot run here; "" when it can.
+    QString SkipReason(ERunner eRunner, bool bNeedsOtherOwner) {
+        if (eRunner == ERunner::Root && !IsRoot()) {
+            return QStringLiteral("the row runs the client as root, and the test does not run as root");
+        }
+        if (bNeedsOtherOwner && !IsRoot()) {
+            return QStringLiteral("the row needs a folder of another user, which only root can make");
+        }
+        if (eRunner == ERunner::User && IsRoot()) {
+            const QString strUnreachable = UnreachableBy(kOrdinaryUid);
+            if (!strUnreachable.isEmpty()) {
+                return QStringLiteral("uid %1 cannot read %2 (a checkout in a folder closed to other users?)")
+                    .arg(kOrdinaryUid)
+                    .arg(strUnreachable);
+            }
+            QProcess display;
+            display.start("setpriv", {"--reuid=" + QString::number(kOrdinaryUid),
+                                      "--regid=" + QString::number(kOrdinaryUid), "--clear-groups", "xdotool",
+                                      "getdisplaygeometry"});
+            if (!display.waitForFinished(30000) || display.exitCode() != 0) {
+                return QStringLiteral("the X display refuses uid %1: %2")
+                    .arg(kOrdinaryUid)
+                    .arg(QString::fromLocal8Bit(display.readAllStandardError()).trimmed());
+            }
+        }
+        if (eRunner == ERunner::Namespace) {
+            QProcess trial;
+            trial.start("unshare", {"-r", "-m", "sh", "-c",
+                                    "mount --rbind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\"", m_strArea});
+            if (!trial.waitForFinished(30000) || trial.exitStatus() != QProcess::NormalExit || trial.exitCode() != 0) {
+                return "no user namespace with a read-only mount here: " +
+                       QString::fromLocal8Bit(trial.readAllStandardError()).trimmed();
+            }
+        }
+        return QString();
+    }
+
+    // The environment of a row's start: the test's display, bus and time zone, the configuration, and none of
+    // the test's own folders.
+    QProcessEnvironment BaseEnvironment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* szName :
+             {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "TMPDIR"}) {
+            env.remove(szName);
+        }
+        env.insert("LUMADESK_CONFIG", m_strConfig);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        if (m_eRunner == ERunner::User && IsRoot()) {
+            // The session bus is the test's user's: it would refuse another user.
+            env.remove("DBUS_SESSION_BUS_ADDRESS");
+        }
+        return env;
+    }
+
+    // The program and its arguments that start the client as the row's runner.
+    QStringList Command(const SStart& start) const {
+        switch (m_eRunner) {
+        case ERunner::Root:
+            return {m_strProgram};
+        case ERunner::User:
+            if (IsRoot()) {
+                return {"setpriv", "--reuid=" + QString::number(m_uid), "--regid=" + QString::number(m_uid),
+                        "--clear-groups", m_strProgram};
+            }
+            return {m_strProgram};
+        case ERunner::Namespace:
+            // Each folder bound on itself, read-only: nothing is hidden, what lies below it stays mounted.
+            return QStringList{"unshare", "-r", "-m", "sh", "-c",
+                               "set -e; client=$0; for f; do mount --rbind \"$f\" \"$f\"; "
+                               "mount -o remount,bind,ro \"$f\"; done; exec \"$client\"",
+                               m_strProgram} +
+                   start.listReadOnly;
+        }
+        return {};
+    }
+
+    // What a run made at "/" of the client's own (a runtime folder, the private folder of the wake-up socket, a
+    // folder of a relative variable) goes once the row has seen it.
+    static void RemoveMadeAtRoot(const Listing& before, const Listing& after) {
+        const QRegularExpression made(QStringLiteral("^/(runtime-|NimboLumadeskIntl|tst_runplaces_e2e-)[^/]*$"));
+        for (auto it = after.begin(); it != after.end(); ++it) {
+            if (!before.contains(it.key()) && made.match(it.key()).hasMatch()) {
+                QDir(it.key()).removeRecursively();
+            }
+        }
+    }
+
+    // The processes whose environment holds the mark given: a start of the client and the programs it started.
+    static QStringList MarkedProcesses(const QByteArray& mark) {
+        QStringList listProcesses;
+        for (const QString& strPid : QDir("/proc").entryList({"[0-9]*"}, QDir::Dirs)) {
+            QFile environ("/proc/" + strPid + "/environ");
+            if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(mark)) {
+                QFile command("/proc/" + strPid + "/cmdline");
+                command.open(QIODevice::ReadOnly);
+                listProcesses << strPid + " " + QString::fromLocal8Bit(command.readAll().replace('\0', ' '));
+            }
+        }
+        return listProcesses;
+    }
+
+    void Launch(QProcess& process, const SStart& start) {
+        const QStringList listCommand = Command(start);
+        QProcessEnvironment env = start.env;
+        env.insert("TST_RUNPLACES_START", m_mark);
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(start.strWorkFolder.isEmpty() ? m_strArea : start.strWorkFolder);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(listCommand.first(), listCommand.mid(1));
+    }
+
+    QString MessageBox() const { return globalTestVisibleClientWindowNamed(m_client, QStringLiteral("Message")); }
+
+    // The client's log: in the user's logs folder, else in a stand-in in the row's temporary folder.
+    static QString ClientLog(const SStart& start) {
+        QStringList listCandidates;
+        if (!start.strLogs.isEmpty()) {
+            listCandidates << start.strLogs + "/NimboLumadeskIntl.log";
+        }
+        for (const QString& strName :
+             QDir(start.strTemp).entryList({"NimboLumadeskIntl-*"}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+            listCandidates << start.strTemp + "/" + strName + "/logs/NimboLumadeskIntl.log";
+        }
+        for (const QString& strPath : listCandidates) {
+            QFile log(strPath);
+            if (log.open(QIODevice::ReadOnly)) {
+                return QString::fromUtf8(log.readAll());
+            }
+        }
+        return QString();
+    }
+
+    // The log's lines on the roots the run did not use: each says that nothing is written there.
+    static QStringList DecisionLines(const QString& strLog) {
+        QStringList listLines;
+        for (const QString& strLine : strLog.split('\n')) {
+            if (strLine.contains("nothing is written there")) {
+                listLines << strLine;
+            }
+        }
+        return listLines;
+    }
+
+    static QString SettingsLanguage(const QString& strData) {
+        return QSettings(strData + "/Set.ini", QSettings::IniFormat).value("CurLanguage").toString();
+    }
+
+    // Closes the message box, when there is one, as a user does, with its one button, OK, in the middle of its
+    // foot, once the window manager has taken it over (a window it takes over may be hidden for a moment), and
+    // signs in.
+    void CloseBoxAndSignIn(bool bBox) {
+        const QString strWindow = globalTestWaitVisibleClientWindow(m_client, 30000);
+        QVERIFY2(!strWindow.isEmpty(), "no window");
+        if (bBox) {
+            CloseBox(strWindow);
+            QVERIFY(!QTest::currentTestFailed());
+        }
+        globalTestXdotool({"windowactivate", "--sync", strWindow});
+        globalTestXdotool({"type", "--window", strWindow, "--delay", "20", kSimEmail});
+        globalTestXdotool({"key", "--window", strWindow, "Return"});
+        globalTestXdotool({"type", "--window", strWindow, "--delay", "20", kSimPassword});
+        globalTestXdotool({"key", "--window", strWindow, "Return"});
+        QVERIFY2(m_sim.WaitForRequest("/us/v4/devices/list", 60000), "no device list asked for");
+    }
+
+    // A window of the client made the active one as a pager asks for it, which the window manager grants as it
+    // grants a user's click (a window that comes while the window manager is busy may not get the focus by
+    // itself); the request is repeated only while the window is not active, since a request moves the focus.
+    static bool Activate(const std::function<QString()>& window) {
+        return QTest::qWaitFor(
+            [&] {
+                const QString strWindow = window();
+                if (strWindow.isEmpty()) {
+                    return false;
+                }
+                if (globalTestXdotool({"getactivewindow"}) == strWindow) {
+                    return true;
+                }
+                globalTestXdotool({"windowactivate", strWindow});
+                return false;
+            },
+            30000);
+    }
+
+    void CloseBox(const QString& strWindow) {
+        QString strBox;
+        QVERIFY2(Activate([&] { return strBox = MessageBox(); }), "the message box did not become the active window");
+        const QRect box = globalTestScreenRect(strBox.toULongLong());
+        globalTestXdotool({"mousemove", "--window", strBox, QString::number(box.width() / 2),
+                           QString::number(box.height() - 38), "click", "1"});
+        // The main window takes the focus only once no modal box is over it.
+        QVERIFY2(Activate([&] { return MessageBox().isEmpty() ? strWindow : QString(); }),
+                 "the message box did not close");
+    }
+
+    // Starts the client as the row has it, does what the row does while it runs, ends it by the session's end,
+    // and checks the listing, the box and the log. pStandIns receives the stand-ins the log named.
+    void Run(const SStart& start, const QStringList& listLooked, QStringList* pStandIns = nullptr) {
+        QVERIFY(m_sim.ClearRequests());
+        m_mark = QByteArray::number(QRandomGenerator::global()->generate64());
+        const Listing before = ListPlaces(listLooked);
+        // The log of this start follows what earlier starts of the row wrote.
+        const qsizetype iLogBefore = ClientLog(start).size();
+        Launch(m_client, start);
+        QVERIFY2(m_client.waitForStarted(), qPrintable(m_client.errorString()));
+        QVERIFY2(!globalTestWaitVisibleClientWindow(m_client, 60000).isEmpty(), "no window");
+        // The box comes once the window is painted, after the settings are written; a run of the user's own
+        // folders writes them there and shows none.
+        bool bBox = false;
+        bool bSettings = true;
+        if (start.Box()) {
+            bBox = QTest::qWaitFor([&] { return !MessageBox().isEmpty(); }, 30000);
+        } else {
+            QVERIFY(!start.strData.isEmpty());
+            bSettings = QTest::qWaitFor([&] { return SettingsLanguage(start.strData) == "English"; }, 30000);
+        }
+        if (start.bSignIn) {
+            CloseBoxAndSignIn(bBox);
+            QVERIFY(!QTest::currentTestFailed());
+        }
+        if (start.bSecondStart) {
+            Launch(m_second, start);
+            QVERIFY2(m_second.waitForStarted(), qPrintable(m_second.errorString()));
+            QVERIFY2(m_second.waitForFinished(30000), "a second start runs a second client beside the first");
+            QCOMPARE(m_second.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(m_second.exitCode(), 0);
+            QVERIFY2(!globalTestVisibleClientWindow(m_client).isEmpty(), "the first client is gone");
+        }
+        if (start.whileRunning) {
+            QVERIFY(start.whileRunning());
+        }
+        const bool bBoxAtEnd = !MessageBox().isEmpty();
+        QCOMPARE(::kill(pid_t(m_client.processId()), SIGTERM), 0);
+        QVERIFY2(m_client.waitForFinished(30000), "the client did not end on SIGTERM");
+        QCOMPARE(m_client.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_client.exitCode(), 0);
+        // What the client started (the renderer's probe) may still be at work: the listing waits for its end.
+        const QByteArray mark = "TST_RUNPLACES_START=" + m_mark;
+        QTRY_VERIFY2_WITH_TIMEOUT(MarkedProcesses(mark).isEmpty(),
+                                  qPrintable("still running:\n" + MarkedProcesses(mark).join('\n')), 30000);
+        if (start.afterEnd) {
+            QVERIFY(start.afterEnd());
+        }
+
+        // Where the log says the run kept the files of each root it did not use.
+        const QStringList listLines = DecisionLines(ClientLog(start).mid(iLogBefore));
+        QStringList listStandIns;
+        const QRegularExpression standIn(QStringLiteral("keeps its files in (\\S+)$"));
+        for (const QString& strLine : listLines) {
+            const QRegularExpressionMatch match = standIn.match(strLine.trimmed());
+            if (match.hasMatch()) {
+                listStandIns << match.captured(1);
+            }
+        }
+        const Listing after = ListPlaces(listLooked);
+        const QStringList listChanges = ChangesOutside(before, after, start.listAllowed + listStandIns);
+        QVERIFY2(listChanges.isEmpty(), qPrintable("changed outside the run's places:\n" + listChanges.join('\n')));
+        QVERIFY2(bSettings, qPrintable("the settings were not written in " + start.strData));
+        if (!start.Box()) {
+            QVERIFY2(!bBoxAtEnd, "a message box although every folder was usable");
+        }
+        QVERIFY2(bBox == start.Box(), bBox ? "a message box although every folder was usable" : "no message box");
+        QVERIFY2(listLines.size() == start.listSaid.size(),
+                 qPrintable(QStringLiteral("the log says of the folders not used:\n%1\nexpected %2 lines saying:\n%3")
+                                .arg(listLines.join('\n'))
+                                .arg(start.listSaid.size())
+                                .arg(start.listSaid.join('\n'))));
+        for (const QString& strSaid : start.listSaid) {
+            QVERIFY2(listLines.filter(strSaid).size() == 1,
+                     qPrintable("the log does not say \"" + strSaid + "\":\n" + listLines.join('\n')));
+        }
+        QCOMPARE(listStandIns.size(), start.listSaid.size());
+        for (const QString& strStandIn : listStandIns) {
+            QVERIFY2(strStandIn.startsWith(start.strTemp + "/NimboLumadeskIntl-"), qPrintable(strStandIn));
+            struct stat info {};
+            QCOMPARE(::lstat(Encoded(strStandIn).constData(), &info), 0);
+            QVERIFY(S_ISDIR(info.st_mode));
+            QCOMPARE(info.st_uid, m_uid);
+            QCOMPARE(info.st_mode & 0777, mode_t(0700));
+        }
+        if (pStandIns) {
+            *pStandIns = listStandIns;
+        }
+    }
+
+    // A start of the row's user with a home of their own (made, as the row may want it, by the caller) and
+    // private folders for runtime and temporary files.
+    SStart UsersStart(const QString& strHome) const {
+        SStart start;
+        start.env = BaseEnvironment();
+        start.env.insert("HOME", strHome);
+        start.env.insert("TMPDIR", m_strArea + "/tmp");
+        start.env.insert("XDG_RUNTIME_DIR", m_strArea + "/runtime");
+        start.strTemp = m_strArea + "/tmp";
+        // The temporary folder of the run: Qt keeps its own files there.
+        start.listAllowed << start.strTemp << m_strArea + "/runtime/NimboLumadeskIntl";
+        return start;
+    }
+
+    static void UsesHomeFolders(SStart& start, const QString& strHome, bool bData = true) {
+        if (bData) {
+            start.strData = strHome + "/.local/share/NimboLumadeskIntl";
+            start.listAllowed << start.strData;
+        }
+        start.strLogs = strHome + "/.cache/NimboLumadeskIntl/logs";
+        start.listAllowed << strHome + "/.cache/NimboLumadeskIntl";
+    }
+
+    // A start with $TMPDIR naming a folder that is missing, and the runtime folder of the variable's value.
+    SStart MissingTemporaryStart(const QString& strHome, const QString& strRuntime) const {
+        SStart start = UsersStart(strHome);
+        start.env.insert("TMPDIR", m_strArea + "/tmp-missing");
+        start.env.remove("XDG_RUNTIME_DIR");
+        start.listAllowed.clear();
+        if (!strRuntime.isNull()) {
+            start.env.insert("XDG_RUNTIME_DIR", strRuntime);
+        }
+        start.bSecondStart = true;
+        UsesHomeFolders(start, strHome);
+        return start;
+    }
+
+private slots:
+    void initTestCase() {
+        m_strProgram = qEnvironmentVariable("LUMADESK_TEST_CLIENT", QStringLiteral(CLIENT_PATH));
+        QVERIFY(m_area.isValid());
+        QVERIFY(m_sim.Start());
+        QVERIFY(m_sim.DropSignInAdvert());
+        const QString strConfig = m_sim.WriteClientConfig(30000);
+        QVERIFY(!strConfig.isEmpty());
+        // The row's places, the configuration and the certificate authority where every user may reach them.
+        const QString strArea = QFileInfo(m_area.path()).canonicalFilePath();
+        QVERIFY(::chmod(Encoded(strArea).constData(), 0711) == 0);
+        const QString strShared = strArea + "/conf";
+        QVERIFY(MakeFolder(strShared, ::geteuid(), 0755));
+        QFile config(strConfig);
+        QVERIFY(config.open(QIODevice::ReadOnly));
+        QString strText = QString::fromUtf8(config.readAll());
+        QVERIFY(QFile::copy(CSimService::CaPath(), strShared + "/ca.crt"));
+        strText.replace(CSimService::CaPath(), strShared + "/ca.crt");
+        m_strConfig = strShared + "/client.conf";
+        QFile shared(m_strConfig);
+        QVERIFY(shared.open(QIODevice::WriteOnly) && shared.write(strText.toUtf8()) > 0);
+        shared.close();
+        QVERIFY(QFile::setPermissions(m_strConfig, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                       QFile::ReadOther));
+        QVERIFY(QFile::setPermissions(strShared + "/ca.crt", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        m_strArea = strArea + "/row";
+    }
+
+    void init() {
+        m_rootBefore = ListPlaces({});
+        QTRY_VERIFY_WITH_TIMEOUT(QDir(m_strArea).removeRecursively(), 30000);
+        QVERIFY(MakeFolder(m_strArea, ::geteuid(), 0755));
+    }
+
+    void cleanup() {
+        // A folder a row closed to everyone, open again to go with the row.
+        ::chmod(Encoded(m_strArea + "/closed").constData(), 0700);
+        for (QProcess* pProcess : {&m_second, &m_client}) {
+            if (pProcess->state() != QProcess::NotRunning) {
+                pProcess->kill();
+                pProcess->waitForFinished(10000);
+            }
+        }
+        RemoveMadeAtRoot(m_rootBefore, ListPlaces({}));
+        if (!m_strSrv.isEmpty()) {
+            QVERIFY(QDir(m_strSrv).removeRecursively());
+            m_strSrv.clear();
+        }
+    }
+
+    void cleanupTestCase() { QDir(m_strArea).removeRecursively(); }
+
+    void roots_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<int>("runner");
+        const QList<QPair<const char*, QList<ERunner>>> rows{
+            // What held before: the data folder a link to a disk that is away, kept, and used at the next start
+            // with the disk back; a link to the user's folder below /srv followed; another user's folder inside
+            // the data folder set aside.
+            {"data folder a link to a disk that is away", {ERunner::Root, ERunner::User}},
+            {"data folder a link to the user's folder below /srv", {ERunner::Root, ERunner::User}},
+            {"another user's folder inside the data folder", {ERunner::Root}},
+            // A folder of another user at a root: root with a user's HOME (sudo -E), an ordinary user whose home
+            // shows another owner.
+            {"root with a user's HOME", {ERunner::Root}},
+            {"root with a user's HOME without the client's folders", {ERunner::Root}},
+            {"a home whose files show another owner", {ERunner::User}},
+            // A link at the data folder whose target answers "permission denied" (root is never denied).
+            {"data folder a link into another user's closed folder", {ERunner::User}},
+            // ~/.local/share a link to a disk that is away; it comes back while the client runs.
+            {"share folder a link to a disk that is away", {ERunner::Root, ERunner::User}},
+            // The runtime folder of the lock when $TMPDIR names a missing folder.
+            {"TMPDIR missing, XDG_RUNTIME_DIR unset", {ERunner::Root, ERunner::User}},
+            {"TMPDIR missing, XDG_RUNTIME_DIR missing", {ERunner::Root}},
+            {"TMPDIR missing, XDG_RUNTIME_DIR open to others", {ERunner::Root}},
+            {"TMPDIR missing, XDG_RUNTIME_DIR a link", {ERunner::Root}},
+            {"TMPDIR missing, XDG_RUNTIME_DIR too long for a socket", {ERunner::Root, ERunner::User}},
+            {"relative XDG folders, started in /", {ERunner::Root}},
+            {"root with a user's TMPDIR", {ERunner::Root}},
+            {"home not writable", {ERunner::User, ERunner::Namespace}},
+            {"home and every temporary folder read-only", {ERunner::Namespace}},
+        };
+        for (const auto& row : rows) {
+            for (ERunner eRunner : row.second) {
+                QTest::addRow("%s (%s)", row.first, qPrintable(RunnerName(eRunner))) << QString(row.first)
+                                                                                     << int(eRunner);
+            }
+        }
+    }
+    void roots() {
+        QFETCH(QString, setup);
+        QFETCH(int, runner);
+        m_eRunner = ERunner(runner);
+        const bool bOtherOwner = setup.contains("another owner") || setup.contains("another user's folder") ||
+                                 setup.contains("a user's");
+        const QString strSkip = SkipReason(m_eRunner, bOtherOwner);
+        if (!strSkip.isEmpty()) {
+            QSKIP(qPrintable(strSkip));
+        }
+        m_uid = m_eRunner == ERunner::User && IsRoot() ? kOrdinaryUid : ::geteuid();
+        // The row's user's own places: a home, a runtime folder and a temporary folder, private.
+        const QString strHome = m_strArea + "/home";
+        const QString strData = strHome + "/.local/share/NimboLumadeskIntl";
+        const QString strTemp = m_strArea + "/tmp";
+        QVERIFY(MakeFolder(strHome, m_uid, 0700));
+        QVERIFY(MakeFolder(strTemp, m_uid, 0700));
+        QVERIFY(MakeFolder(m_strArea + "/runtime", m_uid, 0700));
+        QStringList listLooked{m_strArea};
+        SStart start = UsersStart(strHome);
+
+        if (setup == "data folder a link to a disk that is away") {
+            const QString strDisk = m_strArea + "/disk";
+            QVERIFY(MakeFolder(strDisk, m_uid, 0755));
+            QVERIFY(MakeClientFolder(strDisk + "/lumadesk", m_uid));
+            QVERIFY(MakeFolder(strHome + "/.local/share", m_uid, 0700));
+            QVERIFY(::chown(Encoded(strHome + "/.local").constData(), m_uid, m_uid) == 0);
+            QVERIFY(MakeLink(strDisk + "/lumadesk", strData, m_uid));
+            QVERIFY(QDir().rename(strDisk, strDisk + "-away"));
+            UsesHomeFolders(start, strHome, false);
+            start.listSaid << strData + " is a link to " + strDisk + "/lumadesk, which cannot be reached";
+            Run(start, listLooked);
+            QVERIFY(!QTest::currentTestFailed());
+            QVERIFY(!QFileInfo::exists(strDisk));
+            // The disk back: the next start uses the user's folder through the link.
+            QVERIFY(QDir().rename(strDisk + "-away", strDisk));
+            SStart again = UsersStart(strHome);
+            UsesHomeFolders(again, strHome, false);
+            again.strData = strData;
+            again.listAllowed << strDisk + "/lumadesk";
+            Run(again, listLooked);
+            QCOMPARE(QFileInfo(strData).symLinkTarget(), strDisk + "/lumadesk");
+            return;
+        }
+        if (setup == "data folder a link to the user's folder below /srv") {
+            QTemporaryDir srv(QStringLiteral("/srv/tst_runplaces_e2e-XXXXXX"));
+            if (!srv.isValid()) {
+                QSKIP("no folder of the test's own can be made below /srv");
+            }
+            srv.setAutoRemove(false);
+            m_strSrv = srv.path();
+            QVERIFY(::chmod(Encoded(m_strSrv).constData(), 0755) == 0);
+            QVERIFY(MakeClientFolder(m_strSrv + "/lumadesk", m_uid));
+            QVERIFY(MakeFolder(strHome + "/.local/share", m_uid, 0700));
+            QVERIFY(::chown(Encoded(strHome + "/.local").constData(), m_uid, m_uid) == 0);
+            QVERIFY(MakeLink(m_strSrv + "/lumadesk", strData, m_uid));
+            UsesHomeFolders(start, strHome, false);
+            start.strData = strData;
+            start.listAllowed << m_strSrv + "/lumadesk";
+            Run(start, listLooked << m_strSrv);
+            QCOMPARE(QFileInfo(strData).symLinkTarget(), m_strSrv + "/lumadesk");
+            return;
+        }
+        if (setup == "another user's folder inside the data folder") {
+            QVERIFY(MakeClientFolder(strData, m_uid));
+            QVERIFY(MakeFolder(strData + "/login", kOtherUid, 0755));
+            QVERIFY(WriteFile(strData + "/login/Login.dat", QByteArray(32, 'o'), kOtherUid));
+            UsesHomeFolders(start, strHome);
+            Run(start, listLooked);
+            QVERIFY(!QTest::currentTestFailed());
+            const QStringList listAside = QDir(strData).entryList({"login.damaged-*"}, QDir::Dirs);
+            QCOMPARE(listAside.size(), 1);
+            QCOMPARE(QFileInfo(strData + "/" + listAside.first()).ownerId(), kOtherUid);
+            QCOMPARE(QFileInfo(strData + "/login").ownerId(), m_uid);
+            return;
+        }
+        if (setup == "root with a user's HOME" || setup == "root with a user's HOME without the client's folders") {
+            // The user's home as their runs left it, and their runtime folder, which sudo -E keeps too; root's
+            // own temporary folder.
+            const QString strUsers = m_strArea + "/user";
+            QVERIFY(MakeFolder(strUsers, kOrdinaryUid, 0700));
+            QVERIFY(MakeFolder(strUsers + "/.local/share", kOrdinaryUid, 0700));
+            QVERIFY(::chown(Encoded(strUsers + "/.local").constData(), kOrdinaryUid, kOrdinaryUid) == 0);
+            QVERIFY(MakeFolder(strUsers + "/.cache", kOrdinaryUid, 0700));
+            QVERIFY(MakeFolder(m_strArea + "/user-runtime", kOrdinaryUid, 0700));
+            start = UsersStart(strUsers);
+            start.env.insert("XDG_RUNTIME_DIR", m_strArea + "/user-runtime");
+            start.listAllowed = QStringList{start.strTemp};
+            const QString strUsersData = strUsers + "/.local/share/NimboLumadeskIntl";
+            const QString strUsersCache = strUsers + "/.cache/NimboLumadeskIntl";
+            if (setup.endsWith("without the client's folders")) {
+                start.listSaid << strUsersData + " cannot be used: " + strUsers + "/.local/share is not a folder of "
+                                                                                  "the user's own (user id 0)"
+                               << strUsersCache + " cannot be used: " + strUsers + "/.cache is not a folder of the "
+                                                                                   "user's own (user id 0)";
+            } else {
+                QVERIFY(MakeClientFolder(strUsersData, kOrdinaryUid));
+                QVERIFY(MakeFolder(strUsersCache + "/logs", kOrdinaryUid, 0700));
+                QVERIFY(::chown(Encoded(strUsersCache).constData(), kOrdinaryUid, kOrdinaryUid) == 0);
+                QVERIFY(WriteFile(strUsersCache + "/logs/NimboLumadeskIntl.log", "the user's own log\n", kOrdinaryUid));
+                start.listSaid << strUsersData + " cannot be used: it is not a folder of the user's own (user id 0)"
+                               << strUsersCache + " cannot be used: it is not a folder of the user's own (user id 0)";
+            }
+            Run(start, listLooked);
+            return;
+        }
+        if (setup == "a home whose files show another owner") {
+            // The whole home, the client's folders in it too, shows another owner (a network home whose ids
+            // are mapped); the client's user may read it.
+            QVERIFY(MakeClientFolder(strData, kOtherUid));
+            QVERIFY(MakeFolder(strHome + "/.cache/NimboLumadeskIntl/logs", kOtherUid, 0755));
+            for (const QString& strFolder : {strHome, strHome + "/.local", strHome + "/.local/share", strData,
+                                             strHome + "/.cache", strHome + "/.cache/NimboLumadeskIntl"}) {
+                QVERIFY(::chown(Encoded(strFolder).constData(), kOtherUid, kOtherUid) == 0);
+                QVERIFY(::chmod(Encoded(strFolder).constData(), 0755) == 0);
+            }
+            start.listSaid << strData + " cannot be used: it is not a folder of the user's own"
+                           << strHome + "/.cache/NimboLumadeskIntl cannot be used: it is not a folder of the user's own";
+            Run(start, listLooked);
+            return;
+        }
+        if (setup == "data folder a link into another user's closed folder") {
+            // The folder the link leads to lies in a folder the user may not enter: another user's when the
+            // test runs as root, else one of the test's own closed to everyone.
+            const QString strClosed = m_strArea + "/closed";
+            QVERIFY(MakeFolder(strClosed + "/lumadesk", ::geteuid(), 0700));
+            QVERIFY(::chmod(Encoded(strClosed).constData(), IsRoot() ? 0700 : 0000) == 0);
+            QVERIFY(MakeFolder(strHome + "/.local/share", m_uid, 0700));
+            QVERIFY(::chown(Encoded(strHome + "/.local").constData(), m_uid, m_uid) == 0);
+            QVERIFY(MakeLink(strClosed + "/lumadesk", strData, m_uid));
+            UsesHomeFolders(start, strHome, false);
+            start.listSaid << strData + " cannot be entered (" + strClosed + "/lumadesk: Permission denied)";
+            Run(start, listLooked);
+            return;
+        }
+        if (setup == "share folder a link to a disk that is away") {
+            // ~/.local/share on a disk of its own, with the client's folder on it from earlier runs; the disk
+            // comes back while the client runs signed in, and its end writes nothing there.
+            const QString strDisk = m_strArea + "/disk";
+            QVERIFY(MakeFolder(strDisk + "/share", m_uid, 0700));
+            QVERIFY(::chown(Encoded(strDisk).constData(), m_uid, m_uid) == 0);
+            QVERIFY(MakeClientFolder(strDisk + "/share/NimboLumadeskIntl", m_uid));
+            QVERIFY(MakeFolder(strHome + "/.local", m_uid, 0700));
+            QVERIFY(MakeLink(strDisk + "/share", strHome + "/.local/share", m_uid));
+            QVERIFY(QDir().rename(strDisk, strDisk + "-away"));
+            UsesHomeFolders(start, strHome, false);
+            start.listSaid << strData + " cannot be reached: " + strDisk + "/share on its way leads to nothing";
+            start.bSignIn = true;
+            start.whileRunning = [strDisk] { return QDir().rename(strDisk + "-away", strDisk); };
+            // Listed where it was before.
+            start.afterEnd = [strDisk] { return QDir().rename(strDisk, strDisk + "-away"); };
+            QStringList listStandIns;
+            Run(start, listLooked, &listStandIns);
+            QVERIFY(!QTest::currentTestFailed());
+            QCOMPARE(listStandIns.size(), 1);
+            QVERIFY2(QFileInfo::exists(listStandIns.first() + "/users/1000001/CloudStorageDownloadInfo.dat"),
+                     "the end did not save the download list in the folder the run used");
+            return;
+        }
+        if (setup.startsWith("TMPDIR missing")) {
+            QString strRuntime;
+            if (setup.endsWith("XDG_RUNTIME_DIR missing")) {
+                strRuntime = m_strArea + "/runtime-missing";
+            } else if (setup.endsWith("open to others")) {
+                strRuntime = m_strArea + "/runtime-open";
+                QVERIFY(MakeFolder(strRuntime, m_uid, 0755));
+            } else if (setup.endsWith("a link")) {
+                strRuntime = m_strArea + "/runtime-link";
+                QVERIFY(MakeLink(m_strArea + "/runtime", strRuntime, m_uid));
+            } else if (setup.endsWith("too long for a socket")) {
+                strRuntime = m_strArea + "/run/" + QString(110, 'r');
+                QVERIFY(MakeFolder(strRuntime, m_uid, 0700));
+            }
+            start = MissingTemporaryStart(strHome, strRuntime);
+            if (setup.endsWith("too long for a socket")) {
+                start.listAllowed << strRuntime + "/NimboLumadeskIntl";
+            }
+            Run(start, listLooked);
+            return;
+        }
+        if (setup == "relative XDG folders, started in /") {
+            start.env.insert("XDG_DATA_HOME", "tst_runplaces_e2e-data");
+            start.env.insert("XDG_CACHE_HOME", "tst_runplaces_e2e-cache");
+            start.env.insert("XDG_RUNTIME_DIR", "tst_runplaces_e2e-runtime");
+            start.strWorkFolder = "/";
+            start.listAllowed = QStringList{start.strTemp};
+            UsesHomeFolders(start, strHome);
+            Run(start, listLooked);
+            return;
+        }
+        if (setup == "root with a user's TMPDIR") {
+            const QString strUsersTemp = m_strArea + "/user-tmp";
+            QVERIFY(MakeFolder(strUsersTemp, kOrdinaryUid, 0700));
+            start.env.insert("TMPDIR", strUsersTemp);
+            start.env.remove("XDG_RUNTIME_DIR");
+            start.listAllowed.clear();
+            UsesHomeFolders(start, strHome);
+            Run(start, listLooked);
+            return;
+        }
+        if (setup == "home not writable") {
+            if (m_eRunner == ERunner::Namespace) {
+                start.listReadOnly << strHome;
+            } else {
+                QVERIFY(::chmod(Encoded(strHome).constData(), 0500) == 0);
+            }
+            const QString strError = m_eRunner == ERunner::Namespace ? "Read-only file system" : "Permission denied";
+            start.listSaid << strData + " cannot be made or written (" + strError + ")"
+                           << strHome + "/.cache/NimboLumadeskIntl cannot be made or written (" + strError + ")";
+            Run(start, listLooked);
+            return;
+        }
+        if (setup == "home and every temporary folder read-only") {
+            start.env.remove("XDG_RUNTIME_DIR");
+            start.listReadOnly << m_strArea << "/tmp";
+            start.listAllowed.clear();
+            start.bKeepsNothing = true;
+            Run(start, listLooked);
+            return;
+        }
+        QFAIL(qPrintable("no such row: " + setup));
+    }
+
+};
+
+QTEST_GUILESS_MAIN(TestRunPlacesE2E)
+#include "tst_runplaces_e2e.moc"
