@@ -12,6 +12,7 @@
 #include <dbus/dbus.h>
 #include <xcb/xcb.h>
 
+#include "JoinBus.h"
 #include "SystemBusAhead.h"
 #include "log/QZLog.h"
 #include "thread/JoinedAtExit.h"
