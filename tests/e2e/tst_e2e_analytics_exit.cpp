@@ -49,8 +49,9 @@ class TestE2EAnalyticsExit : public QObject {
     // Listens where the bus is looked for as the row names it (in the folder, or on a loopback port), and
     // starts the client, its termination signals at their default actions: the stand-in takes the client's
     // connection and answers as far as its step. bAccessible: the client's widgets on the accessibility bus
-    // whether or not a screen reader runs. pA11y: org.a11y.Bus on the session bus, for the rows where it names the
-    // bus. The bus's address, as the client logs it; empty when either does not start.
+    // whether or not a screen reader runs; otherwise as org.a11y.Bus says. pA11y: org.a11y.Bus on the session bus,
+    // for the rows where it names the bus. The bus's address, as the client logs it; empty when either does not
+    // start.
     static QString StartWithSilentBus(QProcess& client, CStandInBus& silentBus, CStandInTcpBus& tcpBus,
                                       const QTemporaryDir& dir, BusNamed eNamed, bool bAccessible = false,
                                       CStandInA11yService* pA11y = nullptr, CPrivateBus* pSessionBus = nullptr) {
@@ -104,8 +105,12 @@ class TestE2EAnalyticsExit : public QObject {
             env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), pSessionBus->Address());
             break;
         }
+        // The row says it, whatever the environment the suite was started in says: with the variable, Qt's
+        // accessibility (and the client's look ahead of it) does not ask org.a11y.Bus whether accessibility is on.
         if (bAccessible) {
             env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        } else {
+            env.remove(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
         }
         return StartClient(client, env) ? strAddress : QString();
     }

@@ -55,6 +55,9 @@ private slots:
         // The X server a run's suites share may name another suite's accessibility bus on its root window
         // for a while; this suite's looks find theirs through the variable or this bus alone.
         qunsetenv("DISPLAY");
+        // What org.a11y.Bus says decides, whatever the environment the suite was started in says: with the
+        // variable, the look does not ask it whether accessibility is on.
+        qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
         // Read by the D-Bus library when the session bus is first connected, which nothing has done yet.
         qputenv("DBUS_SESSION_BUS_ADDRESS", m_strAddress.toUtf8());
     }
