@@ -2,7 +2,6 @@
 
 #include <QAccessible>
 #include <QDBusConnection>
-#include <QDeadlineTimer>
 
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include <dbus/dbus.h>
 #include <xcb/xcb.h>
 
+#include "JoinBus.h"
 #include "SystemBusAhead.h"
 #include "log/QZLog.h"
 #include "thread/JoinedAtExit.h"
@@ -70,13 +70,12 @@ QString RootWindowAccessibilityBus() {
     return strAddress;
 }
 
-// A call's reply on a connection of the look's own, within the deadline; null when none came (no reply in
-// time, or the connection closed: *pAnswered false) or the callee answered with an error (*pAnswered true).
-DBusMessage* Call(DBusConnection* pConnection, DBusMessage* pCall, const QDeadlineTimer& deadline, bool* pAnswered) {
+// A call's reply on a connection of the look's own, within iTimeoutMs of the call; null when none came (no reply
+// in time, or the connection closed: *pAnswered false) or the callee answered with an error (*pAnswered true).
+DBusMessage* Call(DBusConnection* pConnection, DBusMessage* pCall, int iTimeoutMs, bool* pAnswered) {
     DBusError error;
     dbus_error_init(&error);
-    DBusMessage* pReply = dbus_connection_send_with_reply_and_block(
-        pConnection, pCall, int(qMax<qint64>(deadline.remainingTime(), 1)), &error);
+    DBusMessage* pReply = dbus_connection_send_with_reply_and_block(pConnection, pCall, iTimeoutMs, &error);
     dbus_message_unref(pCall);
     *pAnswered = pReply || (dbus_error_is_set(&error) && !dbus_error_has_name(&error, DBUS_ERROR_NO_REPLY) &&
                             !dbus_error_has_name(&error, DBUS_ERROR_DISCONNECTED));
@@ -103,11 +102,19 @@ bool ReplyValue(DBusMessage* pReply, int iType, void* pValue) {
     return true;
 }
 
+// A call to org.a11y.Bus that does not start it: where it has ended since it was found running, the session bus
+// answers with an error at once.
+DBusMessage* A11yServiceCall(const char* szInterface, const char* szMethod) {
+    DBusMessage* pCall = dbus_message_new_method_call(kA11yService, kA11yPath, szInterface, szMethod);
+    dbus_message_set_auto_start(pCall, FALSE);
+    return pCall;
+}
+
 // Asks org.a11y.Bus on the session bus over the connection, as Qt's accessibility does: whether it runs
-// (without starting it), whether accessibility is on, and then the accessibility bus's address. What Qt's
-// accessibility reads as no (an error, a value of another type) counts as answered.
-BusAnswer AskA11yService(DBusConnection* pConnection, const QDeadlineTimer& deadline, int iTimeoutMs,
-                         QString* pAddress) {
+// (without starting it), whether accessibility is on, and then the accessibility bus's address, each call
+// answered within iTimeoutMs of its own. What Qt's accessibility reads as no (an error, a value of another type)
+// counts as answered.
+BusAnswer AskA11yService(DBusConnection* pConnection, int iTimeoutMs, QString* pAddress) {
     bool bAnswered = false;
     const auto notAnswered = [iTimeoutMs](const char* szWhat) {
         return BusAnswer{false, QStringLiteral("%1 within %2 ms").arg(QLatin1String(szWhat)).arg(iTimeoutMs)};
@@ -116,7 +123,7 @@ BusAnswer AskA11yService(DBusConnection* pConnection, const QDeadlineTimer& dead
     DBusMessage* pCall = dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                       "org.freedesktop.DBus", "NameHasOwner");
     dbus_message_append_args(pCall, DBUS_TYPE_STRING, &szName, DBUS_TYPE_INVALID);
-    DBusMessage* pReply = Call(pConnection, pCall, deadline, &bAnswered);
+    DBusMessage* pReply = Call(pConnection, pCall, iTimeoutMs, &bAnswered);
     if (!bAnswered) {
         return notAnswered("could not be found: the session bus did not say whether org.a11y.Bus runs");
     }
@@ -135,10 +142,10 @@ BusAnswer AskA11yService(DBusConnection* pConnection, const QDeadlineTimer& dead
             break;
         }
         const char* const szInterface = "org.a11y.Status";
-        pCall = dbus_message_new_method_call(kA11yService, kA11yPath, "org.freedesktop.DBus.Properties", "Get");
+        pCall = A11yServiceCall("org.freedesktop.DBus.Properties", "Get");
         dbus_message_append_args(pCall, DBUS_TYPE_STRING, &szInterface, DBUS_TYPE_STRING, &szProperty,
                                  DBUS_TYPE_INVALID);
-        pReply = Call(pConnection, pCall, deadline, &bAnswered);
+        pReply = Call(pConnection, pCall, iTimeoutMs, &bAnswered);
         if (!bAnswered) {
             return notAnswered("could not be found: org.a11y.Bus did not say whether accessibility is on");
         }
@@ -151,8 +158,8 @@ BusAnswer AskA11yService(DBusConnection* pConnection, const QDeadlineTimer& dead
     if (!bOn) {
         return {true, QString()};
     }
-    pCall = dbus_message_new_method_call(kA11yService, kA11yPath, kA11yService, "GetAddress");
-    pReply = Call(pConnection, pCall, deadline, &bAnswered);
+    pCall = A11yServiceCall(kA11yService, "GetAddress");
+    pReply = Call(pConnection, pCall, iTimeoutMs, &bAnswered);
     if (!bAnswered) {
         return notAnswered("could not be found: org.a11y.Bus did not give its address");
     }
@@ -163,8 +170,7 @@ BusAnswer AskA11yService(DBusConnection* pConnection, const QDeadlineTimer& dead
     if (pReply) {
         dbus_message_unref(pReply);
     }
-    return pAddress->isEmpty() ? BusAnswer{true, QString()}
-                               : globalAskBus(*pAddress, int(qMax<qint64>(deadline.remainingTime(), 1)));
+    return pAddress->isEmpty() ? BusAnswer{true, QString()} : globalAskBus(*pAddress, iTimeoutMs);
 }
 
 // Begins asking a bus on a thread of its own (fnAsk says where, and what it did); fnAnswered runs there once
@@ -190,7 +196,7 @@ AskedBus AskAt(const QString& strAddress) {
 // The accessibility bus Qt's accessibility would join where its variable names none, asked: the one the root
 // window names, and org.a11y.Bus on the session bus, which Qt's accessibility asks (on the GUI thread, each
 // call waiting up to 25 s) whether accessibility is on and, where it is, where its bus is. org.a11y.Bus is asked
-// once the session bus has answered, over a connection of the look's own, within kBusAnswerMs from then. A
+// once the session bus has answered, over a connection of the look's own, each call within kBusAnswerMs. A
 // session bus left out of the run, or reached only through a helper the D-Bus library starts, is not asked.
 AskedBus AskUnnamedAccessibilityBus() {
     const QString strRoot = RootWindowAccessibilityBus();
@@ -224,7 +230,6 @@ void WithoutBus(const char* szVariable, const std::function<void()>& fn) {
 }  // namespace
 
 AskedBus globalAskAccessibilityBusOf(const QString& strSessionBus, int iTimeoutMs) {
-    const QDeadlineTimer deadline(iTimeoutMs);
     const QString strNamed = QStringLiteral("named by org.a11y.Bus on the session bus");
     QString strWhy;
     DBusConnection* pConnection = globalJoinBus(strSessionBus, iTimeoutMs, {}, &strWhy);
@@ -233,7 +238,7 @@ AskedBus globalAskAccessibilityBusOf(const QString& strSessionBus, int iTimeoutM
                 {false, QStringLiteral("could not be found: the session bus could not be joined (%1)").arg(strWhy)}};
     }
     QString strAddress;
-    const BusAnswer answer = AskA11yService(pConnection, deadline, iTimeoutMs, &strAddress);
+    const BusAnswer answer = AskA11yService(pConnection, iTimeoutMs, &strAddress);
     dbus_connection_close(pConnection);
     dbus_connection_unref(pConnection);
     return {strAddress.isEmpty() ? strNamed : strAddress, answer};

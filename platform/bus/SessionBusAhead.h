@@ -18,6 +18,10 @@
 
 #include "SystemBusAhead.h"
 
+// The most waits of the look at org.a11y.Bus (globalAskAccessibilityBusOf), each up to its own bound: the session
+// bus joined, whether org.a11y.Bus runs, its two properties, the accessibility bus's address, and that bus.
+inline constexpr int kA11yLookWaits = 6;
+
 // A bus's address (or where it was to be found), and what the bus did when it was asked there.
 struct AskedBus {
     QString strAddress;
@@ -28,20 +32,25 @@ struct AskedBus {
 // session bus once it has answered within kBusAnswerMs. Called once, after the application object exists.
 void globalConnectSessionBusAhead();
 
-// Waits until both buses have answered or count as silent (kBusAnswerMs after they were asked at most; org.a11y.Bus
-// and the bus it names, kBusAnswerMs after the session bus answered). A silent bus is logged, with what it did,
-// and left out of this run: the D-Bus library (for the session bus), or Qt's accessibility as it is made here
-// (for the accessibility bus), is given an address of it that the library refuses at once, so that no D-Bus call
-// of Qt or of the client waits on it; the programs the client starts keep the user's addresses. Called once on
-// the GUI thread, once the log is open and before anything else asks for a bus (the D-Bus library reads the
-// addresses of every bus at its first connection to one) or sets a widget's accessible text.
+// Waits until both buses have answered or count as silent: the session bus and the bus the root window names
+// kBusAnswerMs after they were asked at most (side by side), then org.a11y.Bus and the bus it names, each of
+// their waits up to kBusAnswerMs. A launcher that answers every call, however slowly within that, is kept, and
+// the wait ends kBusAnswerMs * (1 + kA11yLookWaits) (35 s) after globalConnectSessionBusAhead at the latest; one
+// that leaves a call unanswered is given up at that call. A silent bus is logged, with what it did, and left out
+// of this run: the D-Bus library (for the session bus), or Qt's accessibility as it is made here (for the
+// accessibility bus), is given an address of it that the library refuses at once, so that no D-Bus call of Qt or
+// of the client waits on it; the programs the client starts keep the user's addresses. Called once on the GUI
+// thread, once the log is open and before anything else asks for a bus (the D-Bus library reads the addresses of
+// every bus at its first connection to one) or sets a widget's accessible text.
 void globalSettleSessionBus();
 
 // Asks org.a11y.Bus on the session bus at strSessionBus (one that has answered globalAskBus) as Qt's
 // accessibility does, over a connection of its own: whether it runs (without starting it), then whether
 // accessibility is on (org.a11y.Status's ScreenReaderEnabled, IsEnabled), then the accessibility bus's address
-// (GetAddress), and that bus as far as its Hello (globalAskBus), all within iTimeoutMs. Answers, with no bus to
-// join, where org.a11y.Bus does not run, or says accessibility is off, or answers with an error or no address
-// (Qt's accessibility then joins none); otherwise strAddress is the address it named, where it named one.
-// Blocks: never on the GUI thread.
+// (GetAddress), and that bus as far as its Hello (globalAskBus). Each wait (kA11yLookWaits at most, the joining
+// of the session bus the first) has iTimeoutMs of its own: the first that is not answered within it ends the
+// look, however long the others took. No call starts org.a11y.Bus: where it has ended since it was found running,
+// the session bus answers with an error, which counts as no. Answers, with no bus to join, where org.a11y.Bus does
+// not run, or says accessibility is off, or answers with an error or no address (Qt's accessibility then joins
+// none); otherwise strAddress is the address it named, where it named one. Blocks: never on the GUI thread.
 AskedBus globalAskAccessibilityBusOf(const QString& strSessionBus, int iTimeoutMs);

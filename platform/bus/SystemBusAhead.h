@@ -5,13 +5,12 @@
 // takes Qt's connection and then never answers (the D-Bus library waits for the answer to its authentication
 // without end, and 25 s for each call's answer, Hello's and the name lookup of a signal's sender among them)
 // would hold them. So the system bus never goes through Qt: it is first asked over a socket of the thread's own,
-// as far as its Hello, and then joined by the D-Bus library directly on the thread, each call bounded.
+// as far as its Hello, and then joined by the D-Bus library directly on the thread (JoinBus.h), each call
+// bounded.
 
 #include <QString>
 
 #include <functional>
-
-struct DBusConnection;
 
 // How long a bus may take to answer a new connection; past it, it counts as silent.
 inline constexpr int kBusAnswerMs = 5000;
@@ -49,11 +48,3 @@ QString globalSessionBusAddress();
 // connects: the authentication (by the user's id first, then as the bus offers, as the library goes on), then
 // the bus's Hello, all answered within iTimeoutMs all told. Blocks: never on the GUI thread.
 BusAnswer globalAskBus(const QString& strAddresses, int iTimeoutMs);
-
-// A connection of its own to the bus at these addresses, made by the D-Bus library (dbus_connection_open_private):
-// authenticated and past Hello within iTimeoutMs, the library's own wait for the authentication (which has no end)
-// driven on the calling thread within it. Null when the bus refused it or did not answer in time (*pWhy says
-// what happened), or when fnStop, asked between the authentication's steps, said to stop (*pWhy empty). The
-// caller closes and unrefs it (dbus_connection_close, dbus_connection_unref). Blocks: never on the GUI thread.
-DBusConnection* globalJoinBus(const QString& strAddresses, int iTimeoutMs, const std::function<bool()>& fnStop,
-                              QString* pWhy);

@@ -7,8 +7,9 @@
 
 #include <functional>
 
-// How long the program's end waits for the threads, from the start of its wait: twice the longest bound of
-// their work (a bus's answer, bus/SystemBusAhead.h).
+// How long the program's end waits for the threads, from the start of its wait: twice the longest bound of one
+// wait of their work (a bus's answer, bus/SystemBusAhead.h). The looks at the session and accessibility buses,
+// whose waits add up to more, have ended before the window is built (bus/SessionBusAhead.h).
 inline constexpr int kJoinedAtExitLimitMs = 10000;
 
 // Runs fn on a new thread named szName (at most 15 characters), joined at the program's end. fnAskToEnd, when

@@ -6,7 +6,8 @@
 // sink; a signal that the program was started to ignore (nohup, a shell's background job) stays ignored.
 // Before its event loop runs, the session's end or a closed terminal ends the program as it ends any process.
 // A system, session or accessibility bus that never answers, answers the authentication and then hangs, or refuses
-// it and then hangs, holds none of it up, wherever the client finds it.
+// it and then hangs, holds none of it up, wherever the client finds it; the desktop's launcher of the accessibility
+// bus that is only slow at every answer still gets the client onto the accessibility bus.
 
 #include <QDBusConnectionInterface>
 #include <QDir>
@@ -49,8 +50,9 @@ class TestE2EAnalyticsExit : public QObject {
     // Listens where the bus is looked for as the row names it (in the folder, or on a loopback port), and
     // starts the client, its termination signals at their default actions: the stand-in takes the client's
     // connection and answers as far as its step. bAccessible: the client's widgets on the accessibility bus
-    // whether or not a screen reader runs. pA11y: org.a11y.Bus on the session bus, for the rows where it names the
-    // bus. The bus's address, as the client logs it; empty when either does not start.
+    // whether or not a screen reader runs; otherwise as org.a11y.Bus says. pA11y: org.a11y.Bus on the session bus,
+    // for the rows where it names the bus. The bus's address, as the client logs it; empty when either does not
+    // start.
     static QString StartWithSilentBus(QProcess& client, CStandInBus& silentBus, CStandInTcpBus& tcpBus,
                                       const QTemporaryDir& dir, BusNamed eNamed, bool bAccessible = false,
                                       CStandInA11yService* pA11y = nullptr, CPrivateBus* pSessionBus = nullptr) {
@@ -104,8 +106,12 @@ class TestE2EAnalyticsExit : public QObject {
             env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), pSessionBus->Address());
             break;
         }
+        // The row says it, whatever the environment the suite was started in says: with the variable, Qt's
+        // accessibility (and the client's look ahead of it) does not ask org.a11y.Bus whether accessibility is on.
         if (bAccessible) {
             env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        } else {
+            env.remove(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
         }
         return StartClient(client, env) ? strAddress : QString();
     }
@@ -416,8 +422,15 @@ private slots:
 
     // Where org.a11y.Bus on the session bus names an accessibility bus that works (the desktop of a screen
     // reader's user, whose variable and root window name none), the client's accessibility joins that bus, and
-    // the session's end still ends the program in order.
+    // the session's end still ends the program in order; so too where org.a11y.Bus takes its time over every
+    // answer, as on a busy machine at login.
+    void accessibilityBusNamedByOrgA11yBusJoined_data() {
+        QTest::addColumn<int>("answerMs");  // how long org.a11y.Bus takes to answer each call
+        QTest::newRow("answering at once") << 0;
+        QTest::newRow("answering every call after 3.5 s") << 3500;
+    }
     void accessibilityBusNamedByOrgA11yBusJoined() {
+        QFETCH(int, answerMs);
         if (CPrivateBus::Program().isEmpty()) {
             QSKIP("dbus-daemon is not installed");
         }
@@ -428,11 +441,13 @@ private slots:
         // accessibility bus through it.
         CPrivateBus sessionBus;
         QVERIFY(sessionBus.Start());
-        CStandInA11yService a11y(A11yStep::ScreenReader);
+        CStandInA11yService a11y(A11yStep::ScreenReader, answerMs);
         QVERIFY(a11y.Start(sessionBus.Address(), strA11yBus));
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
+        // Asked whether accessibility is on, whatever the suite's environment says.
+        env.remove(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"));
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionBus.Address());
         QProcess client;
         QVERIFY(StartClient(client, env));

@@ -13,6 +13,8 @@
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QHostAddress>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -24,6 +26,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QVariant>
 
 #include <type_traits>
@@ -148,18 +151,20 @@ public:
 
 // How a stand-in org.a11y.Bus answers.
 enum class A11yStep {
-    Stopped,        // owns the name and answers nothing (as a launcher stopped by SIGSTOP)
-    Off,            // says accessibility is off (no screen reader)
-    ScreenReader,   // says the screen reader is on, and names its bus
-    Enabled,        // says accessibility is on (the screen reader off), and names its bus
-    AddressSilent,  // says the screen reader is on, and never answers for the bus's address
+    Stopped,         // owns the name and answers nothing (as a launcher stopped by SIGSTOP)
+    Off,             // says accessibility is off (no screen reader)
+    ScreenReader,    // says the screen reader is on, and names its bus
+    Enabled,         // says accessibility is on (the screen reader off), and names its bus
+    AddressSilent,   // says the screen reader is on, and never answers for the bus's address
+    LeavesAtStatus,  // says the screen reader is on, and leaves the name as it says so (a launcher that ends)
 };
 
-// org.a11y.Bus on a bus, over a connection of its own (served on Qt's D-Bus thread, whatever the test's thread
-// does): org.a11y.Status's ScreenReaderEnabled and IsEnabled, and GetAddress. It records who called it.
+// org.a11y.Bus on a bus, over a connection of its own (served on the thread that made it, while that thread's
+// event loop runs): org.a11y.Status's ScreenReaderEnabled and IsEnabled, and GetAddress, each answer iAnswerMs
+// after the call came (as a launcher on a busy machine answers). It records who called it.
 class CStandInA11yService : public QDBusVirtualObject {
 public:
-    explicit CStandInA11yService(A11yStep eStep) : m_eStep(eStep) {}
+    explicit CStandInA11yService(A11yStep eStep, int iAnswerMs = 0) : m_eStep(eStep), m_iAnswerMs(iAnswerMs) {}
     ~CStandInA11yService() override {
         if (!m_strConnection.isEmpty()) {
             QDBusConnection(m_strConnection).unregisterObject(QStringLiteral("/org/a11y/bus"));
@@ -208,19 +213,37 @@ public:
         }
         if (message.member() == QLatin1String("Get") && message.arguments().size() == 2) {
             const QString strProperty = message.arguments().at(1).toString();
-            const bool bOn = (m_eStep == A11yStep::ScreenReader || m_eStep == A11yStep::AddressSilent)
-                                 ? strProperty == QLatin1String("ScreenReaderEnabled")
-                                 : m_eStep == A11yStep::Enabled && strProperty == QLatin1String("IsEnabled");
-            return connection.send(message.createReply(QVariant::fromValue(QDBusVariant(bOn))));
+            const bool bOn = m_eStep == A11yStep::Enabled
+                                 ? strProperty == QLatin1String("IsEnabled")
+                                 : m_eStep != A11yStep::Off && strProperty == QLatin1String("ScreenReaderEnabled");
+            if (m_eStep == A11yStep::LeavesAtStatus) {
+                // The bus handles what this connection sends in its order: the name is free before the answer
+                // goes out.
+                connection.send(QDBusMessage::createMethodCall(
+                                    QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                    QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReleaseName"))
+                                << QStringLiteral("org.a11y.Bus"));
+            }
+            return Answer(connection, message.createReply(QVariant::fromValue(QDBusVariant(bOn))));
         }
         if (message.member() == QLatin1String("GetAddress")) {
-            return m_eStep == A11yStep::AddressSilent || connection.send(message.createReply(m_strAddress));
+            return m_eStep == A11yStep::AddressSilent || Answer(connection, message.createReply(m_strAddress));
         }
         return false;
     }
 
 private:
+    // Sends the reply, m_iAnswerMs from now.
+    bool Answer(const QDBusConnection& connection, const QDBusMessage& reply) {
+        if (m_iAnswerMs <= 0) {
+            return connection.send(reply);
+        }
+        QTimer::singleShot(m_iAnswerMs, this, [connection, reply] { connection.send(reply); });
+        return true;
+    }
+
     const A11yStep m_eStep;
+    const int m_iAnswerMs;
     QString m_strAddress;
     QString m_strConnection;
     mutable QMutex m_mutex;
@@ -238,10 +261,27 @@ public:
     // The daemon's program; empty where it is not installed (the test then skips).
     static QString Program() { return QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")); }
 
-    // Starts the daemon; true once it has said its address, within 10 s.
-    bool Start() {
-        m_daemon.start(Program(),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    // Starts the daemon; true once it has said its address, within 10 s. With strServiceDir, a session bus whose
+    // services to start on demand are those of that folder's ".service" files alone, not the system's (a test's
+    // own service there notes that something started it); its configuration is written there too.
+    bool Start(const QString& strServiceDir = QString()) {
+        QStringList listArguments{QStringLiteral("--nofork"), QStringLiteral("--print-address=1")};
+        if (strServiceDir.isEmpty()) {
+            listArguments << QStringLiteral("--session");
+        } else {
+            QFile config(QDir(strServiceDir).filePath(QStringLiteral("bus.conf")));
+            if (!config.open(QIODevice::WriteOnly) ||
+                config.write(QStringLiteral("<busconfig><type>session</type><listen>unix:tmpdir=%1</listen>"
+                                            "<servicedir>%2</servicedir><policy context=\"default\">"
+                                            "<allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                                            "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>")
+                                 .arg(QDir::tempPath().toHtmlEscaped(), strServiceDir.toHtmlEscaped())
+                                 .toUtf8()) < 0) {
+                return false;
+            }
+            listArguments << QStringLiteral("--config-file=") + config.fileName();
+        }
+        m_daemon.start(Program(), listArguments);
         if (!m_daemon.waitForStarted()) {
             return false;
         }
