@@ -3,10 +3,10 @@
 // file's place; a link or a file in a folder's place. The program starts, signs in and still answers (it quits
 // in order on the session's end); what was in the place is kept beside it as "<name>.damaged-<time>" and the
 // place holds a file or folder of the client's own; nothing outside the data folder changes. The data folder
-// itself, when it is no folder of the user's, is left exactly as it is and the user is told. A data folder that the user moved elsewhere and left a link to is kept; when
-// the disk it went to is not there at one start, the link is left as it is, the user is told, and the next
-// start with the disk back finds everything. A logs folder linked to a folder of the user's keeps the user's
-// files there.
+// itself, when it is no folder of the user's, is left exactly as it is and the user is told. A data folder
+// that the user moved elsewhere and left a link to is kept; when the disk it went to is not there at one start,
+// the link is left as it is, the user is told, and the next start with the disk back finds everything. A logs
+// folder linked to a folder of the user's keeps the user's files there.
 
 #include <QDateTime>
 #include <QDir>
@@ -119,40 +119,42 @@ class TestDataFolderE2E : public QObject {
         return listTimes;
     }
 
-    // A visible window of the running client with the title given.
-    QString ClientWindowNamed(const QString& strTitle) const {
-        return globalTestVisibleClientWindowNamed(m_client, strTitle);
-    }
-
     // What the client's log holds.
     static QString ClientLog(const QString& strFolder) {
         QFile log(strFolder + "NimboLumadeskIntl.log");
         return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
     }
 
-    // A start with the disk that holds the data folder not mounted (moved away here): the window comes with
-    // the message box over it, the log says what was out of reach, and the session's end quits the client in
-    // order; the link is as it was, nothing was set aside, and nothing came into being where the disk goes.
-    void StartWithDiskAway(const QString& strDisk, const QString& strMoved) {
-        const QString strAway = strDisk + "-away";
-        QVERIFY(QDir().rename(strDisk, strAway));
+    // A start whose data folder cannot be used: the window comes with the message box over it, the log says
+    // what was wrong in a line that begins with strSaid and names the private folder the run kept its files in
+    // instead, and the session's end quits the client in order. That folder holds the run's settings and goes
+    // with the test.
+    void ToldOfUnusedDataFolder(const QString& strSaid) {
         m_client.start(CLIENT_PATH, {});
         QVERIFY(m_client.waitForStarted());
         QVERIFY2(!globalTestWaitVisibleClientWindow(m_client, 60000).isEmpty(), "no window");
-        QTRY_VERIFY2_WITH_TIMEOUT(!ClientWindowNamed("Message").isEmpty(), "no message box", 60000);
-        const QString strSaid =
-            QString("%1 is a link to %2, which cannot be reached").arg(QDir::cleanPath(DataFolder()), strMoved);
+        QVERIFY2(!globalTestWaitVisibleClientWindowNamed(m_client, "Message", 60000).isEmpty(), "no message box");
         QTRY_VERIFY_WITH_TIMEOUT(ClientLog(LogsFolder()).contains(strSaid), 30000);
         EndInOrder();
         QVERIFY(!QTest::currentTestFailed());
-        // The private folder that run kept its files in, named in the log, goes with the test.
         const QString strStandIn = ClientLog(LogsFolder())
                                        .section(strSaid, -1)
                                        .section(QLatin1Char('\n'), 0, 0)
                                        .section("keeps its files in ", 1)
                                        .trimmed();
         QVERIFY2(strStandIn.startsWith(QDir::tempPath() + "/NimboLumadeskIntl-"), qPrintable(strStandIn));
+        QVERIFY(QFileInfo::exists(strStandIn + "/Set.ini"));
         QVERIFY(QDir(strStandIn).removeRecursively());
+    }
+
+    // A start with the disk that holds the data folder not mounted (moved away here): the user is told, and
+    // the link is as it was, nothing was set aside, and nothing came into being where the disk goes.
+    void StartWithDiskAway(const QString& strDisk, const QString& strMoved) {
+        const QString strAway = strDisk + "-away";
+        QVERIFY(QDir().rename(strDisk, strAway));
+        ToldOfUnusedDataFolder(
+            QString("%1 is a link to %2, which cannot be reached").arg(QDir::cleanPath(DataFolder()), strMoved));
+        QVERIFY(!QTest::currentTestFailed());
         QCOMPARE(QFileInfo(QDir::cleanPath(DataFolder())).symLinkTarget(), strMoved);
         QCOMPARE(testSetAsideBeside(DataFolder()), QStringList());
         QVERIFY(!QFileInfo::exists(strDisk));
@@ -266,23 +268,8 @@ private slots:
         QCOMPARE(::lstat(QFile::encodeName(strPlace).constData(), &before), 0);
         const QByteArray placeBefore = testFingerprint(strPlace);
 
-        m_client.start(CLIENT_PATH, {});
-        QVERIFY(m_client.waitForStarted());
-        QVERIFY2(!globalTestWaitVisibleClientWindow(m_client, 60000).isEmpty(), "no window");
-        QTRY_VERIFY2_WITH_TIMEOUT(!ClientWindowNamed("Message").isEmpty(), "no message box", 60000);
-        const QString strSaid = QString("decideRunPlaces: %1 ").arg(strPlace);
-        QTRY_VERIFY_WITH_TIMEOUT(ClientLog(LogsFolder()).contains(strSaid), 30000);
-        EndInOrder();
+        ToldOfUnusedDataFolder(QString("decideRunPlaces: %1 ").arg(strPlace));
         QVERIFY(!QTest::currentTestFailed());
-
-        const QString strStandIn = ClientLog(LogsFolder())
-                                       .section(strSaid, -1)
-                                       .section(QLatin1Char('\n'), 0, 0)
-                                       .section("keeps its files in ", 1)
-                                       .trimmed();
-        QVERIFY2(strStandIn.startsWith(QDir::tempPath() + "/NimboLumadeskIntl-"), qPrintable(strStandIn));
-        QVERIFY(QFileInfo::exists(strStandIn + "/Set.ini"));
-        QVERIFY(QDir(strStandIn).removeRecursively());
         struct stat after {};
         QCOMPARE(::lstat(QFile::encodeName(strPlace).constData(), &after), 0);
         QCOMPARE(after.st_ino, before.st_ino);

@@ -65,16 +65,22 @@ inline QString globalTestVisibleClientWindow(const QProcess& client) {
     return globalTestVisibleClientWindowNamed(client, QStringLiteral("Nimbo Home Camera"));
 }
 
-// Waits for the client's main window to be visible and answers its id, or "" when it was not within
-// iTimeoutMs. A window manager taking a new window over may hide it for a moment, so the answer is the look
-// that saw the window, never a second look after it.
-inline QString globalTestWaitVisibleClientWindow(const QProcess& client, int iTimeoutMs) {
+// Waits for a window of the client with the title given to be visible and answers its id, or "" when it was
+// not within iTimeoutMs. A window manager taking a new window over may hide it for a moment, so the answer is
+// the look that saw the window, never a second look after it (as QTRY_VERIFY would take).
+inline QString globalTestWaitVisibleClientWindowNamed(const QProcess& client, const QString& strTitle, int iTimeoutMs) {
     QString window;
     const bool bSeen = QTest::qWaitFor(
         [&] {
-            window = globalTestVisibleClientWindow(client);
+            window = globalTestVisibleClientWindowNamed(client, strTitle);
             return !window.isEmpty();
         },
         iTimeoutMs);
     return bSeen ? window : QString();
+}
+
+// Waits for the client's main window to be visible and answers its id, or "" when it was not within
+// iTimeoutMs.
+inline QString globalTestWaitVisibleClientWindow(const QProcess& client, int iTimeoutMs) {
+    return globalTestWaitVisibleClientWindowNamed(client, QStringLiteral("Nimbo Home Camera"), iTimeoutMs);
 }
