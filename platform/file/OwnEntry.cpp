@@ -1,7 +1,6 @@
 #include "file/OwnEntry.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+
+#include "file/RunPlaces.h"
 
 namespace platform {
 
@@ -73,20 +74,11 @@ bool IsAtOrBelow(const std::string& path, const std::string& folder) {
            (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/');
 }
 
-// The user's home as a real path: $HOME, else the password entry's; empty when neither leads to a folder, and
-// for a home of "/".
+// The user's home (RunPlaces.h) as a real path; empty when it leads to no folder, and for "/".
 std::string RealHome() {
-    const char* szHome = std::getenv("HOME");
-    std::string home = szHome && *szHome ? RealPath(szHome) : std::string();
-    if (home.empty()) {
-        struct passwd entry {};
-        struct passwd* pFound = nullptr;
-        char buffer[4096];
-        if (::getpwuid_r(::geteuid(), &entry, buffer, sizeof buffer, &pFound) == 0 && pFound && pFound->pw_dir) {
-            home = RealPath(pFound->pw_dir);
-        }
-    }
-    return home == "/" ? std::string() : home;
+    const std::string home = homeFolder();
+    const std::string real = home.empty() ? std::string() : RealPath(home);
+    return real == "/" ? std::string() : real;
 }
 
 }  // namespace

@@ -93,21 +93,6 @@ bool CanWrite(const std::string& path, int* pError) {
     return false;
 }
 
-// The user's home: $HOME when it is absolute, else the password entry's; "" when neither, and for "/" (the
-// client makes nothing at the root of the file system).
-std::string Home() {
-    std::string home = CleanAbsolute(Env("HOME"));
-    if (home.empty()) {
-        struct passwd entry {};
-        struct passwd* pFound = nullptr;
-        char buffer[4096];
-        if (::getpwuid_r(::geteuid(), &entry, buffer, sizeof buffer, &pFound) == 0 && pFound && pFound->pw_dir) {
-            home = CleanAbsolute(pFound->pw_dir);
-        }
-    }
-    return home == "/" ? std::string() : home;
-}
-
 RootPlace Fault(RootPlace root, PlaceFault fault, const std::string& shown, int error = 0) {
     root.fault = fault;
     root.shown = shown;
@@ -296,7 +281,7 @@ std::string BaseFolder(const char* szVariable, const char* szBelowHome, std::str
         pHome->clear();
         return variable;
     }
-    *pHome = Home();
+    *pHome = homeFolder();
     return pHome->empty() ? std::string() : *pHome + szBelowHome;
 }
 
@@ -462,6 +447,19 @@ std::string rootFolderInUse(const RootPlace& root) {
         makePrivateFolder(root.folder);
     }
     return root.folder;
+}
+
+std::string homeFolder() {
+    std::string home = CleanAbsolute(Env("HOME"));
+    if (home.empty()) {
+        struct passwd entry {};
+        struct passwd* pFound = nullptr;
+        char buffer[4096];
+        if (::getpwuid_r(::geteuid(), &entry, buffer, sizeof buffer, &pFound) == 0 && pFound && pFound->pw_dir) {
+            home = CleanAbsolute(pFound->pw_dir);
+        }
+    }
+    return home == "/" ? std::string() : home;
 }
 
 }  // namespace platform

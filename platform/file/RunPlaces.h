@@ -80,6 +80,10 @@ RunPlaces decideRunPlaces();
 // The run's decision.
 RunPlaces runPlaces();
 
+// The user's home as the environment names it: $HOME when it is absolute, else the password entry's (clean, no
+// link resolved); "" when neither, and for "/" (the client makes nothing at the root of the file system).
+std::string homeFolder();
+
 // The folder a root of the decision is used at, as a getter hands it out: the decided folder, made again when
 // it went missing during the run; kNowhere when what is there now is not what the decision found (nothing is
 // set aside or written there).
