@@ -42,6 +42,40 @@ enum class BusNamed {
     AccessibilityLauncherStopped,  // neither, and org.a11y.Bus on the session bus stopped
 };
 
+// The accessibility bus the X server's root window names (AT_SPI_BUS), where a desktop's accessibility bus launcher
+// names its bus for the display's programs (one the run's session bus started may have done so): what a row finds
+// there is put back as it was when the row's guard ends.
+class CRootWindowBus {
+public:
+    CRootWindowBus() : m_strBefore(Named()) {}
+    ~CRootWindowBus() { Name(m_strBefore); }
+    CRootWindowBus(const CRootWindowBus&) = delete;
+    CRootWindowBus& operator=(const CRootWindowBus&) = delete;
+
+    // The bus the root window names; empty when it names none.
+    static QString Named() {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {"-root", "-notype", "AT_SPI_BUS"});
+        if (!xprop.waitForFinished(30000)) {
+            return QString();
+        }
+        return QRegularExpression(QStringLiteral("^AT_SPI_BUS = \"(.*)\"$"), QRegularExpression::MultilineOption)
+            .match(QString::fromUtf8(xprop.readAllStandardOutput()))
+            .captured(1);
+    }
+
+    // Names the bus on the root window; none for an empty address.
+    static bool Name(const QString& strAddress) {
+        return QProcess::execute(QStringLiteral("xprop"), strAddress.isEmpty()
+                                                              ? QStringList{"-root", "-remove", "AT_SPI_BUS"}
+                                                              : QStringList{"-root", "-f", "AT_SPI_BUS", "8s", "-set",
+                                                                            "AT_SPI_BUS", strAddress}) == 0;
+    }
+
+private:
+    const QString m_strBefore;
+};
+
 class TestE2EAnalyticsExit : public QObject {
     Q_OBJECT
 
@@ -90,8 +124,7 @@ class TestE2EAnalyticsExit : public QObject {
             break;
         case BusNamed::AccessibilityRootWindow:
             // As the desktop's accessibility bus launcher names its bus for programs run as another user.
-            if (QProcess::execute(QStringLiteral("xprop"),
-                                  {"-root", "-f", "AT_SPI_BUS", "8s", "-set", "AT_SPI_BUS", strAddress}) != 0) {
+            if (!CRootWindowBus::Name(strAddress)) {
                 return QString();
             }
             break;
@@ -138,6 +171,8 @@ private slots:
     void init() {
         QVERIFY(m_sim.ClearInjections());
         QVERIFY(m_sim.ClearRequests());
+        // No update offered unless the test offers one.
+        QVERIFY(m_sim.SetSection("update", QJsonObject()));
     }
 
     void closeWithUnansweredReports() {
@@ -371,12 +406,9 @@ private slots:
         CStandInBus silentBus(step);
         CStandInTcpBus tcpBus(step);
         const auto taken = [&] { return silentBus.Connections() + tcpBus.Connections(); };
-        // The root window's name of the bus is the X server's: taken away again whatever the row's end.
-        const auto rootWindowNamed = qScopeGuard([named] {
-            if (named == BusNamed::AccessibilityRootWindow) {
-                QProcess::execute(QStringLiteral("xprop"), {"-root", "-remove", "AT_SPI_BUS"});
-            }
-        });
+        // The root window names no bus but where the row names one there; what it named is put back at the end.
+        const CRootWindowBus rootWindow;
+        QVERIFY(CRootWindowBus::Name(QString()));
         // This row's lines of the log: those after its start.
         const QString strLogPath = QDir(globalGetLogsDir()).filePath(QLatin1String(qzlog::kClientLogName));
         const qint64 iLogBefore = QFileInfo(strLogPath).size();
@@ -443,6 +475,9 @@ private slots:
         QVERIFY(sessionBus.Start());
         CStandInA11yService a11y(A11yStep::ScreenReader, answerMs);
         QVERIFY(a11y.Start(sessionBus.Address(), strA11yBus));
+        // Neither names the bus elsewhere: the root window names none for the row (what it named is put back).
+        const CRootWindowBus rootWindow;
+        QVERIFY(CRootWindowBus::Name(QString()));
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("AT_SPI_BUS_ADDRESS"));
