@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include "ClientWindow.h"
 #include "GlobalSetting.h"
 #include "SingleInstance.h"
@@ -33,12 +35,41 @@ class TestE2EStartExit : public QObject {
         return !m_strDisplay.isEmpty();
     }
 
-    // Ends the X server so that it removes its socket (and lock file, where it makes one).
+    // The socket and lock file of the display as entries of the file system (inode and change time), and the
+    // server the lock file names; empty entries for what is not there.
+    QStringList DisplayFiles() const {
+        QStringList listFiles;
+        for (const QString& strPath : {QStringLiteral("/tmp/.X11-unix/X%1").arg(m_strDisplay),
+                                       QStringLiteral("/tmp/.X%1-lock").arg(m_strDisplay)}) {
+            struct stat info {};
+            if (::lstat(QFile::encodeName(strPath).constData(), &info) != 0) {
+                listFiles << QString();
+                continue;
+            }
+            QFile file(strPath);
+            const QString strServer =
+                file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().trimmed()) : QString();
+            listFiles << QStringLiteral("%1 (inode %2, changed %3.%4) %5")
+                             .arg(strPath)
+                             .arg(info.st_ino)
+                             .arg(info.st_ctim.tv_sec)
+                             .arg(info.st_ctim.tv_nsec)
+                             .arg(strServer);
+        }
+        return listFiles;
+    }
+
+    // Ends the X server so that it removes its socket (and lock file, where it makes one). Another X server
+    // started meanwhile (a test run beside this one) may take the display's number again at once: what is
+    // there then is its own, not this server's.
     void StopDisplay() {
+        const QStringList listFiles = DisplayFiles();
         m_xvfb.terminate();
         QVERIFY(m_xvfb.waitForFinished(10000));
-        QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(m_strDisplay)));
-        QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(m_strDisplay)));
+        const QStringList listAfter = DisplayFiles();
+        for (int i = 0; i < listFiles.size(); ++i) {
+            QVERIFY2(listFiles[i].isEmpty() || listAfter[i] != listFiles[i], qPrintable(listFiles[i]));
+        }
     }
 
     void StartClient(QProcess& client) {
