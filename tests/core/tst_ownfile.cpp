@@ -172,13 +172,21 @@ QString RunRowInNamespace(const QString& strMounts) {
 }
 
 // Shell commands that make /tmp read-only for a child of the test while the test's own folders in it (a
-// checkout below /tmp: the program, its home and its configuration) stay as they are.
+// checkout below /tmp: the program, its home and its configuration; a home of its own below /tmp) stay as they
+// are.
 QString ReadOnlyTmpScript() {
-    const QString strProgram = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    QStringList listTops;
+    for (const QString& strOwn : {QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath(),
+                                  QFileInfo(qEnvironmentVariable("HOME")).canonicalFilePath(),
+                                  QFileInfo(qEnvironmentVariable("LUMADESK_CONFIG")).canonicalFilePath()}) {
+        const QString strTop = "/tmp/" + strOwn.section('/', 2, 2);
+        if (strOwn.startsWith("/tmp/") && !listTops.contains(strTop)) {
+            listTops << strTop;
+        }
+    }
     QString strScript;
-    if (strProgram.startsWith("/tmp/")) {
-        const QString strTop = "/tmp/" + strProgram.section('/', 2, 2);
-        strScript = QString("mount --bind '%1' '%1' && ").arg(strTop);
+    for (const QString& strTop : listTops) {
+        strScript += QString("mount --bind '%1' '%1' && ").arg(strTop);
     }
     return strScript + "mount --rbind /tmp /tmp && mount -o remount,bind,ro /tmp";
 }
