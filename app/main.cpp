@@ -22,7 +22,7 @@
 #include "QZCommonShowDlg.h"
 #include "RegionLanguageMgr.h"
 #include "RendererProbe.h"
-#include "RunPlaces.h"
+#include "UnusedFoldersNotice.h"
 #include "SessionEnd.h"
 #include "SingleInstance.h"
 #include "StartupMarks.h"
@@ -44,7 +44,7 @@ int main(int argc, char* argv[]) {
     }
     // Where this run keeps its files, decided once before anything asks: the crash reports' folder, the
     // instance lock, the settings and the logs all follow it.
-    globalDecideRunPlaces();
+    platform::decideRunPlacesAndEnvironment();
     // Crash reports for the whole life of the process.
     CCrashHandler::Install();
 

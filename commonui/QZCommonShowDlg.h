@@ -50,7 +50,8 @@ private:
 // (globalShowInTurn); called once at start-up.
 void globalInstallCommonShowDlg();
 
-// Runs show, which shows a box or question of the start-up that waits for the user (the notice of folders out
-// of reach, the update's offer) and returns once it is closed: at once when no other such box is up, else once
-// the boxes before it are closed, so that they come one after the other and none covers another. Main thread.
+// Runs show, which shows a box or question of the start-up that waits for the user (the notice of the client's
+// folders this run does not use, the update's offer) and returns once it is closed: at once when no other such
+// box is up, else once the boxes before it are closed, so that they come one after the other and none covers
+// another. Main thread.
 void globalShowInTurn(const std::function<void()>& show);

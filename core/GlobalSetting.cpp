@@ -2,7 +2,7 @@
 
 #include "GlobalCrypto.h"
 #include "OwnFile.h"
-#include "RunPlaces.h"
+#include "file/RunPlaces.h"
 #include "SaveFile.h"
 
 #include <QDir>

@@ -4,12 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
-
-#include "file/RunPlaces.h"
 
 namespace platform {
 
@@ -62,53 +58,7 @@ OwnPlace KeepKind(const std::string& path, bool bFolder, const std::vector<std::
     return place;
 }
 
-// The real path (no link in it) of a path, empty when it has none.
-std::string RealPath(const std::string& path) {
-    char real[PATH_MAX];
-    return ::realpath(path.c_str(), real) ? std::string(real) : std::string();
-}
-
-// Whether path is folder or lies below it (both real paths, without a trailing "/").
-bool IsAtOrBelow(const std::string& path, const std::string& folder) {
-    return path == folder ||
-           (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/');
-}
-
-// The user's home (RunPlaces.h) as a real path; empty when it leads to no folder, and for "/".
-std::string RealHome() {
-    const std::string home = homeFolder();
-    const std::string real = home.empty() ? std::string() : RealPath(home);
-    return real == "/" ? std::string() : real;
-}
-
 }  // namespace
-
-bool isSystemPlace(const std::string& realPath) {
-    static const char* const kSystemFolders[] = {"/bin",    "/boot", "/dev", "/etc",  "/lib", "/lib32", "/lib64",
-                                                 "/libx32", "/proc", "/run", "/sbin", "/sys", "/usr",   "/var"};
-    // The folders that hold the users' homes, services' data, added programs and mounted disks: what lies below
-    // them is someone's, the folders themselves are the system's.
-    static const char* const kSharedTops[] = {"/home", "/media", "/mnt", "/opt", "/root", "/srv"};
-    if (realPath.empty() || realPath == "/") {
-        return true;
-    }
-    for (const char* szFolder : kSharedTops) {
-        if (realPath == szFolder) {
-            return true;
-        }
-    }
-    const std::string home = RealHome();
-    if ((!home.empty() && IsAtOrBelow(realPath, home)) ||
-        (realPath != "/run/media" && IsAtOrBelow(realPath, "/run/media"))) {
-        return false;
-    }
-    for (const char* szFolder : kSystemFolders) {
-        if (IsAtOrBelow(realPath, szFolder)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 bool isOwnFolder(const struct stat& info) {
     return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();

@@ -56,11 +56,4 @@ int openOwnFile(const std::string& path, int flags, mode_t mode, OwnPlace* pPlac
 // owns (another user's folder too, whoever runs the client) is set aside first.
 OwnPlace makeOwnFolder(const std::string& path);
 
-// Whether a folder, by its real path (no link in it), is a system place that a root of the client's folders
-// never leads to (RunPlaces.h): "/" itself; /home, /media, /mnt, /opt, /root or /srv themselves (what lies below
-// them is decided by its owner); or at or below /bin, /boot, /dev, /etc, /lib, /lib32, /lib64, /libx32, /proc,
-// /run, /sbin, /sys, /usr or /var, unless it is the user's home (homeFolder() of RunPlaces.h) or lies below it, or
-// lies below /run/media (where desktops mount removable disks).
-bool isSystemPlace(const std::string& realPath);
-
 }  // namespace platform

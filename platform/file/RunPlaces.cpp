@@ -363,6 +363,13 @@ void LogUnusedRoot(const RootPlace& root) {
                          what + ": it is left as it is and nothing is written there; " + kept);
 }
 
+// The user's home as a real path; empty when it leads to no folder, and for "/".
+std::string RealHome() {
+    const std::string home = homeFolder();
+    const std::string real = home.empty() ? std::string() : RealPath(home);
+    return real == "/" ? std::string() : real;
+}
+
 struct Decision {
     std::mutex mutex;
     std::shared_ptr<const RunPlaces> places;
@@ -400,6 +407,25 @@ RunPlaces decideRunPlaces() {
     std::lock_guard<std::mutex> lock(decision.mutex);
     decision.places = pPlaces;
     return *pPlaces;
+}
+
+RunPlaces decideRunPlacesAndEnvironment() {
+    const RunPlaces places = decideRunPlaces();
+    // Qt answers "" as its temporary path for a $TMPDIR that does not exist, and would then make its own folders
+    // at the root of the file system; with no temporary place at all, one where nothing can be made.
+    ::setenv("TMPDIR", places.temp.empty() ? "/dev/null" : places.temp.c_str(), 1);
+    // Nor do Qt and the programs the client starts take what the decision ignored: a relative XDG folder (taken
+    // below the working folder), or a runtime folder that is not the user's private one (Qt makes a missing one,
+    // and the next start would then keep its lock elsewhere).
+    for (const char* szVariable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
+        if (!Env(szVariable).empty() && CleanAbsolute(Env(szVariable)).empty()) {
+            ::unsetenv(szVariable);
+        }
+    }
+    if (!Env("XDG_RUNTIME_DIR").empty() && RuntimeFolder().empty()) {
+        ::unsetenv("XDG_RUNTIME_DIR");
+    }
+    return places;
 }
 
 RunPlaces runPlaces() {
@@ -447,6 +473,33 @@ std::string rootFolderInUse(const RootPlace& root) {
         makePrivateFolder(root.folder);
     }
     return root.folder;
+}
+
+bool isSystemPlace(const std::string& realPath) {
+    static const char* const kSystemFolders[] = {"/bin",    "/boot", "/dev", "/etc",  "/lib", "/lib32", "/lib64",
+                                                 "/libx32", "/proc", "/run", "/sbin", "/sys", "/usr",   "/var"};
+    // The folders that hold the users' homes, services' data, added programs and mounted disks: what lies below
+    // them is someone's, the folders themselves are the system's.
+    static const char* const kSharedTops[] = {"/home", "/media", "/mnt", "/opt", "/root", "/srv"};
+    if (realPath.empty() || realPath == "/") {
+        return true;
+    }
+    for (const char* szFolder : kSharedTops) {
+        if (realPath == szFolder) {
+            return true;
+        }
+    }
+    const std::string home = RealHome();
+    if ((!home.empty() && IsAtOrBelow(realPath, home)) ||
+        (realPath != "/run/media" && IsAtOrBelow(realPath, "/run/media"))) {
+        return false;
+    }
+    for (const char* szFolder : kSystemFolders) {
+        if (IsAtOrBelow(realPath, szFolder)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string homeFolder() {

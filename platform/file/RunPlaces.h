@@ -5,7 +5,7 @@
 //
 // A root is used when it is the effective user's own folder and can be reached and written: a real folder the
 // user owns, or the user's link to such a folder elsewhere (a folder moved to a bigger disk; see
-// platform/file/OwnEntry.h), or missing below a folder of the user's own, in which case it is made (0700) when
+// the rules of isSystemPlace below), or missing below a folder of the user's own, in which case it is made (0700) when
 // the run first needs it. Any
 // other root is not usable, whatever the reason: a link on the way to it or at it that leads to nothing (a disk
 // not mounted) or that answers an error (a network home whose ticket ran out answers "permission denied", a
@@ -77,12 +77,26 @@ struct RunPlaces {
 // once, before anything else asks; a caller that asks first gets it decided then.
 RunPlaces decideRunPlaces();
 
+// The start's step: decides every place (decideRunPlaces) and hands the process the environment that follows
+// from the decision, for Qt and for the programs the client starts: $TMPDIR becomes the temporary folder decided
+// on ("/dev/null" when there is none, so that nothing is made below an empty path), and the XDG variables that
+// the decision ignored are removed, so that no one takes them after it. main() calls it first, on the one thread
+// there is.
+RunPlaces decideRunPlacesAndEnvironment();
+
 // The run's decision.
 RunPlaces runPlaces();
 
 // The user's home as the environment names it: $HOME when it is absolute, else the password entry's (clean, no
 // link resolved); "" when neither, and for "/" (the client makes nothing at the root of the file system).
 std::string homeFolder();
+
+// Whether a folder, by its real path (no link in it), is a system place that a root never leads to: "/" itself;
+// /home, /media, /mnt, /opt, /root or /srv themselves (what lies below them is decided by its owner); or at or
+// below /bin, /boot, /dev, /etc, /lib, /lib32, /lib64, /libx32, /proc, /run, /sbin, /sys, /usr or /var, unless it
+// is the user's home (homeFolder()) or lies below it, or lies below /run/media (where desktops mount removable
+// disks).
+bool isSystemPlace(const std::string& realPath);
 
 // The folder a root of the decision is used at, as a getter hands it out: the decided folder, made again when
 // it went missing during the run; kNowhere when what is there now is not what the decision found (nothing is

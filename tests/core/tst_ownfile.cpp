@@ -5,12 +5,11 @@
 // and a private folder made, and the log says so once it is open; a folder of its own that others may enter
 // is closed to them. At a root of its folders (the data folder, the cache folder, the folder of the logs) a
 // link to a folder of the user's outside the system's folders is the user's folder moved elsewhere: it is
-// followed, and the folder keeps its mode; a link to a shared place (a folder everyone may write, or with the
-// sticky bit) or to a system folder (whoever runs the test: root owns /etc) is set aside. A link there to a
-// folder that is missing (a disk not mounted) stays as it is, and the run keeps its files in a private folder
-// of its own until its end, the folder back or not: in the system's temporary folder, else in the user's
+// followed, and the folder keeps its mode. Any other root (a link to a shared place, to a system folder or to
+// a folder that is missing, another user's folder) is left exactly as it is, whoever runs the test, and the
+// run keeps its files in a private folder of its own: in the system's temporary folder, else in the user's
 // runtime folder, else in the standard /tmp, never at "/"; where none can be made, the run keeps nothing and
-// says so. A folder of another user's where the client keeps a folder is set aside, whoever runs the test.
+// says so.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,7 +30,7 @@
 #include "GlobalSetting.h"
 #include "OwnFile.h"
 #include "PlantedEntry.h"
-#include "RunPlaces.h"
+#include "UnusedFoldersNotice.h"
 #include "SqliteStore.h"
 #include "TestFiles.h"
 #include "interface/QZCommonDlg.h"
@@ -221,7 +220,7 @@ private slots:
         }
         QVERIFY(remove(Outside()));
         // Each row is a start of its own.
-        globalDecideRunPlaces();
+        platform::decideRunPlacesAndEnvironment();
     }
 
     void filesOfTheClient_data() {
@@ -422,7 +421,7 @@ private slots:
         const QByteArray placeBefore =
             bWasThere && !S_ISFIFO(before.st_mode) && strLocked.isEmpty() ? testFingerprint(strEntry) : QByteArray();
 
-        globalDecideRunPlaces();
+        platform::decideRunPlacesAndEnvironment();
         const QString strUsed = RootGetter(folder);
         const QList<STRU_UNUSED_ROOT> listUnused = globalUnusedRootFolders();
         if (fault == int(platform::PlaceFault::none)) {
@@ -531,7 +530,7 @@ private slots:
         const int iTargetMode = testFileMode(strTarget);
         const QStringList listTargetHeld = QDir(strTarget).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-        globalDecideRunPlaces();
+        platform::decideRunPlacesAndEnvironment();
         const QString strUsed = RootGetter(folder);
         QCOMPARE(strUsed == strPlace, followed);
         QCOMPARE(testFileMode(strTarget), iTargetMode);
@@ -579,13 +578,13 @@ private slots:
         const char* szVariable = folder == "data folder" ? "XDG_DATA_HOME" : "XDG_CACHE_HOME";
         const CEnvironmentSet base(szVariable,
                                    onTheWay ? QFile::encodeName(home.filePath("base")) : qgetenv(szVariable));
-        const auto decideAgain = qScopeGuard([] { globalDecideRunPlaces(); });
+        const auto decideAgain = qScopeGuard([] { platform::decideRunPlacesAndEnvironment(); });
         const QString strPlace = onTheWay ? home.filePath("base/NimboLumadeskIntl/") : RootPlace(folder);
         const QString strLink = onTheWay ? home.filePath("base") : QDir::cleanPath(strPlace);
         QVERIFY(QDir().mkpath(QFileInfo(strLink).path()));
         QVERIFY(QFile::link(strTarget, strLink));
 
-        globalDecideRunPlaces();
+        platform::decideRunPlacesAndEnvironment();
         const QString strUsed = RootGetter(folder);
         QVERIFY2(strUsed != strPlace && strUsed.endsWith('/'), qPrintable(strUsed));
         QVERIFY(testIsOwnEntry(strUsed, true));
@@ -620,7 +619,7 @@ private slots:
         QVERIFY(QDir(strUsed).removeRecursively());
 
         // The next start with the disk there uses the user's folder.
-        globalDecideRunPlaces();
+        platform::decideRunPlacesAndEnvironment();
         QCOMPARE(RootGetter(folder), strPlace);
         QCOMPARE(globalUnusedRootFolders().size(), 0);
     }
@@ -660,7 +659,7 @@ private slots:
         QVERIFY(QDir::setCurrent(working.path()));
         const auto back = qScopeGuard([&strKept] {
             QDir::setCurrent(strKept);
-            globalDecideRunPlaces();
+            platform::decideRunPlacesAndEnvironment();
         });
         if (way != "home missing") {
             QVERIFY(QDir().mkpath(strHome));
@@ -676,7 +675,7 @@ private slots:
         const CEnvironmentSet dataSet("XDG_DATA_HOME", variable);
         const QByteArray homeBefore = testFingerprint(strHome);
 
-        globalDecideRunPlaces();
+        platform::decideRunPlacesAndEnvironment();
         const QString strUsed = globalGetAppDataDir();
         QCOMPARE(QDir(working.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
         if (fault == int(platform::PlaceFault::none)) {
@@ -784,13 +783,13 @@ private slots:
         const CEnvironmentSet runtimeSet("XDG_RUNTIME_DIR", runtime == "unset"      ? QByteArray()
                                                             : runtime == "relative" ? QByteArray("runtime")
                                                                                     : QFile::encodeName(strRuntime));
-        const auto decideAgain = qScopeGuard([] { globalDecideRunPlaces(); });
+        const auto decideAgain = qScopeGuard([] { platform::decideRunPlacesAndEnvironment(); });
         const QString strDisk = Outside() + "disk";
         const QString strTarget = strDisk + "/" + QString(QTest::currentDataTag()).replace(' ', '-');
         QVERIFY(QDir().mkpath(QFileInfo(QDir::cleanPath(DataRoot())).path()));
         QVERIFY(QFile::link(strTarget, QDir::cleanPath(DataRoot())));
 
-        globalDecideRunPlaces();
+        platform::decideRunPlacesAndEnvironment();
         const QString strUsed = globalGetAppDataDir();
         const QString strKeptIn = kept == "runtime" ? strRuntime : kept == "TMPDIR" ? strTmpdir : QString("/tmp");
         if (kept == "nothing") {
@@ -859,7 +858,7 @@ private slots:
             QVERIFY(QFile::link(QDir::cleanPath(Outside()), QDir::cleanPath(DataRoot())));
             strBase = Outside();
         }
-        globalDecideRunPlaces();
+        platform::decideRunPlacesAndEnvironment();
         QCOMPARE(globalGetAppDataDir(), DataRoot());
         const QString strTheirs = strBase + sub;
         QVERIFY(QDir().mkpath(strTheirs));

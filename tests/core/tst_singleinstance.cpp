@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "RunPlaces.h"
+#include "file/RunPlaces.h"
 #include "SingleInstance.h"
 #include "TestFiles.h"
 #include "instance/QZSingleInstance.h"
@@ -65,12 +65,12 @@ private slots:
         const auto restore = qScopeGuard([&] {
             QFile::remove(dir);
             QDir().rename(moved, dir);
-            globalDecideRunPlaces();
+            platform::decideRunPlacesAndEnvironment();
         });
         QVERIFY(qzGetInstanceDir().isEmpty());
         QCOMPARE(CQZSingleInstanceLock("planted").TryLock(), CQZSingleInstanceLock::enum_lock_unavailable);
 
-        globalDecideRunPlaces();
+        platform::decideRunPlacesAndEnvironment();
         const QString elsewhere = QString("/tmp/NimboLumadeskIntl-%1/").arg(::geteuid());
         QCOMPARE(qzGetInstanceDir(), elsewhere);
         QCOMPARE(testFileMode(elsewhere), 0700);
@@ -106,7 +106,7 @@ private slots:
             qputenv("XDG_RUNTIME_DIR", session);
             qputenv("TMPDIR", tmpdir);
             QDir::setCurrent(strKept);
-            globalDecideRunPlaces();
+            platform::decideRunPlacesAndEnvironment();
         });
         const QStringList listAtRoot = QDir("/").entryList({"runtime-*", "NimboLumadeskIntl*"}, QDir::AllEntries);
         QTemporaryDir base(QString::fromLocal8Bit(session) + "/../runtimes-XXXXXX");
@@ -132,7 +132,7 @@ private slots:
         }
         qputenv("TMPDIR", QFile::encodeName(base.filePath("no-such-folder")));
 
-        globalDecideRunPlaces();
+        platform::decideRunPlacesAndEnvironment();
         const QString dir = qzGetInstanceDir();
         QCOMPARE(dir,
                  used ? strRuntime + "/NimboLumadeskIntl/" : QString("/tmp/NimboLumadeskIntl-%1/").arg(::geteuid()));
@@ -185,7 +185,7 @@ private slots:
         const QByteArray session = qgetenv("XDG_RUNTIME_DIR");
         const auto restore = qScopeGuard([&session] {
             qputenv("XDG_RUNTIME_DIR", session);
-            globalDecideRunPlaces();
+            platform::decideRunPlacesAndEnvironment();
         });
         // Two runtime folders of that length (the test's own when 0), each set up as a session sets it, under
         // a short temporary folder whatever the build folder's path.
@@ -210,7 +210,7 @@ private slots:
         QStringList listAddresses;
         for (const QString& runtime : listRuntimes) {
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-            globalDecideRunPlaces();
+            platform::decideRunPlacesAndEnvironment();
             const QString address = qzWakeUpAddress(DEF_QZ_MAINWND_WAKEUP_NAME);
             QVERIFY(!address.isEmpty());
             QCOMPARE(testFileMode(QFileInfo(address).absolutePath()), 0700);

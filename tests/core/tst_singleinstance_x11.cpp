@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "ClientWindow.h"
-#include "RunPlaces.h"
+#include "file/RunPlaces.h"
 #include "SingleInstance.h"
 #include "instance/QZSingleInstance.h"
 
@@ -20,7 +20,7 @@ private slots:
     void initTestCase() { m_runtime = qgetenv("XDG_RUNTIME_DIR"); }
     void cleanup() {
         qputenv("XDG_RUNTIME_DIR", m_runtime);
-        globalDecideRunPlaces();
+        platform::decideRunPlacesAndEnvironment();
     }
 
     // The runtime folder, as the length of its path: 0 keeps the test's own.
@@ -44,7 +44,7 @@ private slots:
             QVERIFY(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                        QFileDevice::ExeOwner));
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-            globalDecideRunPlaces();
+            platform::decideRunPlacesAndEnvironment();
         }
         QProcess first;
         first.start(CLIENT_PATH, {});

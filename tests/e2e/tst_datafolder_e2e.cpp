@@ -29,7 +29,7 @@
 #include "E2EClient.h"
 #include "GlobalSetting.h"
 #include "PlantedEntry.h"
-#include "RunPlaces.h"
+#include "file/RunPlaces.h"
 #include "SimService.h"
 #include "cache/LoginAccountFile.h"
 
@@ -189,7 +189,7 @@ private slots:
         QVERIFY(QDir().mkpath(Outside()));
         QVERIFY(m_sim.ClearRequests());
         // What the test itself reads and writes through the client's getters, as a start of its own.
-        globalDecideRunPlaces();
+        platform::decideRunPlacesAndEnvironment();
     }
 
     void cleanup() { EndClient(); }
@@ -334,7 +334,7 @@ private slots:
         QCOMPARE(testSetAsideBeside(DataFolder()), QStringList());
         QCOMPARE(StoredAlertTimes(), listAlerts);
         // Read as a start of the client reads them.
-        globalDecideRunPlaces();
+        platform::decideRunPlacesAndEnvironment();
         QString strAccount;
         QVERIFY(globalLoadLastLoginAccount(strAccount));
         QCOMPARE(strAccount, QString(kSimEmail));

@@ -57,7 +57,7 @@
 #include "QZCommonShowDlg.h"
 #include "RegionLanguageMgr.h"
 #include "ResidentMemory.h"
-#include "RunPlaces.h"
+#include "UnusedFoldersNotice.h"
 #include "SimService.h"
 #include "SingleInstance.h"
 #include "StartupGlobals.h"
@@ -567,7 +567,7 @@ private slots:
         const auto decideWithCache = [](const QByteArray& cache) {
             const QByteArray kept = qgetenv("XDG_CACHE_HOME");
             qputenv("XDG_CACHE_HOME", cache);
-            globalDecideRunPlaces();
+            platform::decideRunPlacesAndEnvironment();
             qputenv("XDG_CACHE_HOME", kept);
         };
         QVERIFY(QFile::link(strAway, elsewhere.filePath("NimboLumadeskIntl")));

@@ -1,10 +1,7 @@
-#include "RunPlaces.h"
+#include "UnusedFoldersNotice.h"
 
-#include <QDir>
 #include <QFile>
 #include <QObject>
-
-#include <cstdlib>
 
 #include "interface/QZCommonDlg.h"
 
@@ -45,28 +42,6 @@ QString Sentence(const STRU_UNUSED_ROOT& root) {
 }
 
 }  // namespace
-
-void globalDecideRunPlaces() {
-    const platform::RunPlaces places = platform::decideRunPlaces();
-    // Qt answers "" as its temporary path for a $TMPDIR that does not exist, and would then make its own folders
-    // at the root of the file system; with no temporary place at all, one where nothing can be made.
-    ::setenv("TMPDIR", places.temp.empty() ? "/dev/null" : places.temp.c_str(), 1);
-    // Nor do Qt and the programs the client starts take what the decision set aside: a relative XDG folder (taken
-    // below the working folder), or a runtime folder that is not the user's private one (Qt makes a missing one,
-    // and the next start would then keep its lock elsewhere).
-    for (const char* szVariable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
-        const QByteArray value = qgetenv(szVariable);
-        if (!value.isEmpty() && !value.startsWith('/')) {
-            ::unsetenv(szVariable);
-        }
-    }
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() &&
-        (!runtime.startsWith('/') ||
-         !platform::isPrivateFolder(QFile::encodeName(QDir::cleanPath(QFile::decodeName(runtime))).toStdString()))) {
-        ::unsetenv("XDG_RUNTIME_DIR");
-    }
-}
 
 QList<STRU_UNUSED_ROOT> globalUnusedRootFolders() {
     QList<STRU_UNUSED_ROOT> listRoots;

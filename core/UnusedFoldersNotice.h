@@ -1,18 +1,11 @@
 #pragma once
-// The places this run keeps its files in, as decided once at its start (platform/file/RunPlaces.h): the path
-// getters (GlobalSetting.h) answer below them, the single instance keeps its lock in the runtime folder, and the
-// user is told, in one box, of each of the client's folders that this run could not use and left as it was.
+// The notice of the client's folders that this run does not use, as decided once at its start
+// (platform/file/RunPlaces.h), and left as they were.
 
 #include <QList>
 #include <QString>
 
 #include "file/RunPlaces.h"
-
-// Decides every place anew and hands the temporary folder decided on to the process ($TMPDIR, also for the
-// programs the client starts), so that Qt never chooses one of its own below an empty temporary path. main()
-// calls it first, on the one thread there is; a getter asked before it gets the decision made then (without
-// $TMPDIR changed).
-void globalDecideRunPlaces();
 
 // A root of the client's folders that this run does not use, as decided at its start.
 struct STRU_UNUSED_ROOT {
