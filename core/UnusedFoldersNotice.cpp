@@ -35,6 +35,8 @@ QString Sentence(const STRU_UNUSED_ROOT& root) {
     case platform::PlaceFault::cannotMake:
         return QObject::tr("The folder %1 cannot be made or written (is the home folder read-only or full?).")
             .arg(root.strPlace);
+    case platform::PlaceFault::notText:
+        return QObject::tr("The folder %1 cannot be used: its name is not UTF-8 text.").arg(root.strPlace);
     case platform::PlaceFault::none:
         break;
     }

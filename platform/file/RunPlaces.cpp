@@ -1,6 +1,7 @@
 #include "file/RunPlaces.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -77,14 +79,6 @@ std::string LinkTarget(const std::string& path) {
     return n > 0 ? std::string(target, size_t(n)) : path;
 }
 
-// The real path of an open folder, as the kernel has it (the name the link led to when it was opened).
-std::string OpenFolderPath(int fd, const std::string& path) {
-    char real[PATH_MAX];
-    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
-    const ssize_t n = ::readlink(proc.c_str(), real, sizeof real - 1);
-    return n > 0 ? std::string(real, size_t(n)) : RealPath(path);
-}
-
 bool CanWrite(const std::string& path, int* pError) {
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0) {
         return true;
@@ -100,127 +94,304 @@ RootPlace Fault(RootPlace root, PlaceFault fault, const std::string& shown, int 
     return root;
 }
 
-// Looks at every folder on the way to the root, from "/" down: each must be a folder that can be entered. The
-// first one missing, if any, is answered in pMissing (the rest of the way is missing too).
-RootPlace LookAtWay(RootPlace root, std::string* pMissing) {
-    const std::string parent = Parent(root.place);
-    for (size_t i = 1; i <= parent.size(); ++i) {
-        if (i < parent.size() && parent[i] != '/') {
-            continue;
+// Whether the bytes are UTF-8 text, as the getters' Qt paths decode them: a name that is not does not survive
+// the decoding, and the files would be made under another name.
+bool IsText(const std::string& bytes) {
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        const size_t length = c < 0x80             ? 1
+                              : (c & 0xe0) == 0xc0 ? 2
+                              : (c & 0xf0) == 0xe0 ? 3
+                              : (c & 0xf8) == 0xf0 ? 4
+                                                   : 0;
+        if (length == 0 || i + length > bytes.size()) {
+            return false;
         }
-        const std::string folder = parent.substr(0, i);
-        struct stat info {};
-        if (::stat(folder.c_str(), &info) != 0) {
-            const int iError = errno;
-            struct stat entry {};
-            const bool bLink = ::lstat(folder.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
-            if (iError == ENOENT && !bLink) {
-                *pMissing = folder;
-                return root;
+        unsigned int code = length == 1 ? c : c & (0x7f >> length);
+        for (size_t k = 1; k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
+            if ((next & 0xc0) != 0x80) {
+                return false;
             }
-            return Fault(root, iError == ENOENT ? PlaceFault::unreachable : PlaceFault::cannotEnter,
-                         bLink ? LinkTarget(folder) : folder, iError);
+            code = (code << 6) | (next & 0x3f);
         }
-        if (!S_ISDIR(info.st_mode)) {
-            return Fault(root, PlaceFault::notAFolder, folder, ENOTDIR);
+        // No longer form than needed, no UTF-16 surrogate, nothing beyond Unicode.
+        static const unsigned int kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[length] || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff) {
+            return false;
         }
+        i += length;
     }
-    return root;
+    return true;
 }
 
-// Whether the missing folders from the first missing one down to the root can be made (0700, as the XDG rules
-// ask of the base folders; they are made when the run first needs them): in a folder of the user's own that is
-// not "/" and that the user can write. The home is the user's and is never made: a home that is not there
-// leaves the client nowhere to keep its files.
-RootPlace LookAtMaking(RootPlace root, const std::string& firstMissing, const std::string& home) {
-    if (IsAtOrBelow(home, firstMissing)) {
-        return Fault(root, PlaceFault::noHome, home, ENOENT);
-    }
-    const std::string in = Parent(firstMissing);
-    struct stat info {};
-    if (in == "/" || RealPath(in) == "/") {
-        return Fault(root, PlaceFault::cannotMake, root.place, EACCES);
-    }
-    if (::stat(in.c_str(), &info) != 0 || !isOwnFolder(info)) {
-        return Fault(root, PlaceFault::othersFolder, in);
-    }
-    int iError = 0;
-    if (!CanWrite(in, &iError)) {
-        return Fault(root, PlaceFault::cannotMake, root.place, iError);
-    }
-    root.firstMissing = firstMissing;
-    return root;
-}
-
-// The one classification of a root: the user's own folder that can be reached and written (made when missing
-// below a folder of the user's own, never the home itself), or the reason it cannot be used.
-RootPlace LookAtRoot(RootPlace root, const std::string& home = std::string()) {
-    std::string missing;
-    root = LookAtWay(root, &missing);
-    if (!root.usable()) {
-        return root;
-    }
-    struct stat entry {};
-    if (!missing.empty() || ::lstat(root.place.c_str(), &entry) != 0) {
-        if (missing.empty() && errno != ENOENT) {
-            return Fault(root, PlaceFault::cannotEnter, root.place, errno);
-        }
-        return LookAtMaking(root, missing.empty() ? root.place : missing, home);
-    }
-    if (S_ISLNK(entry.st_mode)) {
-        // The user's folder moved elsewhere, through the link: O_DIRECTORY fails on anything but a folder without
-        // opening (or waiting on) it. A folder that everyone may write, or that has the sticky bit, is a place
-        // shared with others (/tmp), not the user's folder; nor is a system folder, whoever owns it (root owns
-        // /etc). The folder's mode is the user's to choose and stays as it is.
-        const std::string target = LinkTarget(root.place);
-        const int fd = ::open(root.place.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) {
-            const int iError = errno;
-            return Fault(root,
-                         iError == ENOENT    ? PlaceFault::unreachable
-                         : iError == ENOTDIR ? PlaceFault::notAFolder
-                                             : PlaceFault::cannotEnter,
-                         target, iError);
-        }
-        struct stat folder {};
-        const bool bStat = ::fstat(fd, &folder) == 0;
-        const std::string real = OpenFolderPath(fd, root.place);
-        ::close(fd);
-        if (!bStat || !isOwnFolder(folder)) {
-            return Fault(root, PlaceFault::othersFolder, target);
-        }
-        if ((folder.st_mode & (S_IWOTH | S_ISVTX)) != 0) {
-            return Fault(root, PlaceFault::sharedPlace, target);
-        }
-        if (isSystemPlace(real)) {
-            return Fault(root, PlaceFault::systemPlace, target);
-        }
-        root.followsLink = true;
-    } else if (!S_ISDIR(entry.st_mode)) {
-        return Fault(root, PlaceFault::notAFolder, root.place, ENOTDIR);
-    } else if (!isOwnFolder(entry)) {
-        return Fault(root, PlaceFault::othersFolder, root.place);
-    }
-    int iError = 0;
-    if (!CanWrite(root.place, &iError)) {
-        return Fault(root, PlaceFault::cannotMake, root.place, iError);
-    }
-    return root;
-}
-
-// A temporary place a run may make its private folders in: an absolute folder, not "/", that the user owns,
-// or that root owns and no one else may write but with the sticky bit (/tmp); and that the user can write.
-// Another user's folder is never one: they would choose where the client's folders go.
-bool IsTemporaryPlace(const std::string& path) {
-    if (path.empty()) {
+// Whether the group of an entry lets no one write in it but the effective user and root: root's group, or the
+// user's private group (named after the user, or the user's primary group), with no other member listed. Users
+// with private groups and umask 002 make every folder of theirs writable by that group.
+bool IsPrivateGroup(gid_t gid) {
+    struct passwd user {};
+    struct passwd* pUser = nullptr;
+    char userBuffer[4096];
+    struct group group {};
+    struct group* pGroup = nullptr;
+    char groupBuffer[16384];
+    if (::getpwuid_r(::geteuid(), &user, userBuffer, sizeof userBuffer, &pUser) != 0 || !pUser ||
+        ::getgrgid_r(gid, &group, groupBuffer, sizeof groupBuffer, &pGroup) != 0 || !pGroup) {
         return false;
     }
-    struct stat info {};
-    const std::string real = RealPath(path);
+    if (gid != 0 && gid != pUser->pw_gid && std::strcmp(pGroup->gr_name, pUser->pw_name) != 0) {
+        return false;
+    }
+    for (char** ppMember = pGroup->gr_mem; *ppMember; ++ppMember) {
+        if (std::strcmp(*ppMember, pUser->pw_name) != 0 && std::strcmp(*ppMember, "root") != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The uid that the owner of a file shows as where this user namespace does not map the owner's uid (the
+// system's root among them, in a sandbox or a container of an ordinary user); -1 where root is mapped (no
+// user namespace, or one of root's).
+uid_t UnmappedRootUid() {
+    static const uid_t unmapped = [] {
+        std::ifstream map("/proc/self/uid_map");
+        unsigned long long inside = 0;
+        unsigned long long outside = 0;
+        unsigned long long count = 0;
+        while (map >> inside >> outside >> count) {
+            if (outside == 0 && count > 0) {
+                return uid_t(-1);
+            }
+        }
+        std::ifstream overflow("/proc/sys/kernel/overflowuid");
+        unsigned long long uid = 0;
+        return overflow >> uid ? uid_t(uid) : uid_t(-1);
+    }();
+    return unmapped;
+}
+
+// Whether an entry is the effective user's or root's: no one else may rename, replace or change it.
+bool IsTrustedOwner(const struct stat& info) {
+    return info.st_uid == ::geteuid() || info.st_uid == 0 || info.st_uid == UnmappedRootUid();
+}
+
+// Whether anyone but the effective user and root may change what a folder holds.
+bool OthersMayWrite(const struct stat& info) {
+    return (info.st_mode & S_IWOTH) != 0 || ((info.st_mode & S_IWGRP) != 0 && !IsPrivateGroup(info.st_gid));
+}
+
+// A place that everyone may write in, or that has the sticky bit: shared with others (/tmp, a drop folder).
+bool IsSharedFolder(const struct stat& info) {
+    return (info.st_mode & S_ISVTX) != 0 || OthersMayWrite(info);
+}
+
+// What the walk to a place found (WalkTo).
+struct Walk {
+    RootPlace fault;           // where the walk ended on an error, or the deepest entry on the way that others
+                               // could change (usable when there is none)
+    bool ended = false;        // the walk ended on an error (fault says which); nothing below was looked at
+    std::string missing;       // the first folder missing on the way as named (the rest is missing too)
+    std::string real;          // the real path of the place, else of the folder the first missing one is made in
+    struct stat info {};       // what that folder is
+    bool linked = false;       // a link was followed on the way or at the place
+    bool placeIsLink = false;  // the place itself, as named, is a link
+};
+
+// Walks from "/" to the place one entry at a time, following each link by hand, as the system would resolve
+// the path, and looks at everything on the way: every folder (the place's own folder, the last, is left to the
+// caller) and every link, with the folder it lies in, must be the effective user's or root's, and no folder on
+// the way may be writable by anyone else. A folder of root's with the sticky bit (/tmp) is fine on the way,
+// since no one else may rename or replace what lies in it (and what does is looked at in its turn), but not
+// where a link leads. A link or a folder on the way that someone else could change would let them lead the
+// client's files elsewhere at any moment.
+Walk WalkTo(const RootPlace& root, const std::string& place) {
+    struct Step {
+        std::string name;
+        size_t named;     // the step of the place as named that this one resolves
+        bool fromLink;    // this step comes from where a link leads
+        bool linkTarget;  // where a link leads ends here
+    };
+    std::vector<std::string> named;
+    for (size_t i = 1; i <= place.size(); ++i) {
+        const size_t next = place.find('/', i);
+        const std::string name = place.substr(i, next == std::string::npos ? std::string::npos : next - i);
+        if (!name.empty()) {
+            named.push_back(name);
+        }
+        i = next == std::string::npos ? place.size() : next;
+    }
+    std::vector<Step> steps;  // in reverse order: the next step is the last
+    for (size_t i = named.size(); i-- > 0;) {
+        steps.push_back({named[i], i, false, false});
+    }
+    const auto namedPath = [&named](size_t last) {
+        std::string path;
+        for (size_t i = 0; i <= last; ++i) {
+            path += "/" + named[i];
+        }
+        return path;
+    };
+    Walk walk;
+    walk.fault = root;
+    walk.real = "/";
+    struct stat top {};
+    if (::lstat("/", &top) == 0 && (!IsTrustedOwner(top) || OthersMayWrite(top))) {
+        walk.fault = Fault(root, IsTrustedOwner(top) ? PlaceFault::sharedPlace : PlaceFault::othersFolder, "/");
+    }
+    int iLinks = 0;
+    while (!steps.empty()) {
+        const Step step = steps.back();
+        steps.pop_back();
+        if (step.name == "." || step.name == "..") {
+            walk.real = step.name == ".." ? Parent(walk.real) : walk.real;
+            continue;
+        }
+        const std::string path = (walk.real == "/" ? std::string() : walk.real) + "/" + step.name;
+        const std::string asNamed = namedPath(step.named);
+        // Where the user knows an error by: the place as named, or where its link leads.
+        const std::string shown = step.fromLink ? LinkTarget(asNamed) : asNamed;
+        struct stat entry {};
+        if (::lstat(path.c_str(), &entry) != 0) {
+            const int iError = errno;
+            if (iError == ENOENT && !step.fromLink) {
+                walk.missing = asNamed;
+                break;
+            }
+            walk.ended = true;
+            walk.fault = Fault(root,
+                               iError == ENOENT    ? PlaceFault::unreachable
+                               : iError == ENOTDIR ? PlaceFault::notAFolder
+                                                   : PlaceFault::cannotEnter,
+                               shown, iError);
+            return walk;
+        }
+        if (S_ISLNK(entry.st_mode)) {
+            walk.linked = true;
+            walk.placeIsLink = walk.placeIsLink || (!step.fromLink && step.named + 1 == named.size());
+            if (++iLinks > 40) {
+                walk.ended = true;
+                walk.fault = Fault(root, PlaceFault::cannotEnter, shown, ELOOP);
+                return walk;
+            }
+            if (!IsTrustedOwner(entry)) {
+                walk.fault = Fault(root, PlaceFault::othersFolder, path);
+            }
+            const std::string target = LinkTarget(path);
+            if (!target.empty() && target[0] == '/') {
+                walk.real = "/";
+            }
+            bool bLast = true;
+            for (size_t i = target.size(); i > 0;) {
+                const size_t slash = target.rfind('/', i - 1);
+                const size_t from = slash == std::string::npos ? 0 : slash + 1;
+                if (i > from) {
+                    steps.push_back({target.substr(from, i - from), step.named, true, bLast});
+                    bLast = false;
+                }
+                i = slash == std::string::npos ? 0 : slash;
+            }
+            continue;
+        }
+        if (!S_ISDIR(entry.st_mode)) {
+            walk.ended = true;
+            walk.fault = Fault(root, PlaceFault::notAFolder, shown, ENOTDIR);
+            return walk;
+        }
+        walk.real = path;
+        if (steps.empty()) {
+            break;
+        }
+        if (!IsTrustedOwner(entry)) {
+            walk.fault = Fault(root, PlaceFault::othersFolder, path);
+        } else if (OthersMayWrite(entry) && (entry.st_uid != 0 || (entry.st_mode & S_ISVTX) == 0 || step.linkTarget)) {
+            walk.fault = Fault(root, PlaceFault::sharedPlace, path);
+        }
+    }
+    ::lstat(walk.real.c_str(), &walk.info);
+    return walk;
+}
+
+// The one classification of a root, by the one rule of the client's places: the way to it is the user's or
+// root's and no one else may change it (WalkTo), and it is the user's own folder that can be written, or missing
+// below such a folder of the user's own and made when the run first needs it (never the home itself). A link on
+// the way or at it may lead to the user's folder elsewhere (a disk mounted elsewhere), never to a shared folder,
+// to another user's, or, through a link, to a system folder. Otherwise the reason it cannot be used.
+RootPlace LookAtRoot(RootPlace root, const std::string& home = std::string()) {
+    if (!IsText(root.place)) {
+        return Fault(root, PlaceFault::notText, root.place);
+    }
+    const Walk walk = WalkTo(root, root.place);
+    if (walk.ended) {
+        return walk.fault;
+    }
+    if (!walk.missing.empty()) {
+        // Made later, from the first missing folder down (0700, as the XDG rules ask of the base folders): in a
+        // folder of the user's own that no one else may write, never "/". The home is the user's and is never
+        // made: a home that is not there leaves the client nowhere to keep its files.
+        if (IsAtOrBelow(home, walk.missing)) {
+            return Fault(root, PlaceFault::noHome, home, ENOENT);
+        }
+        const std::string in = Parent(walk.missing);
+        if (walk.real == "/") {
+            return Fault(root, PlaceFault::cannotMake, root.place, EACCES);
+        }
+        if (!isOwnFolder(walk.info)) {
+            return Fault(root, PlaceFault::othersFolder, in);
+        }
+        if (IsSharedFolder(walk.info)) {
+            return Fault(root, PlaceFault::sharedPlace, walk.real);
+        }
+        if (walk.linked && isSystemPlace(walk.real)) {
+            return Fault(root, PlaceFault::systemPlace, walk.real);
+        }
+        if (!walk.fault.usable()) {
+            return walk.fault;
+        }
+        int iError = 0;
+        if (!CanWrite(walk.real, &iError)) {
+            return Fault(root, PlaceFault::cannotMake, root.place, iError);
+        }
+        root.firstMissing = walk.missing;
+        return root;
+    }
+    // The user's folder moved elsewhere, through the link; the folder's mode is the user's to choose and stays
+    // as it is. A real folder of the user's own that others may enter is closed to them when first used.
+    const std::string shown = walk.placeIsLink ? LinkTarget(root.place) : walk.linked ? walk.real : root.place;
+    if (!isOwnFolder(walk.info)) {
+        return Fault(root, PlaceFault::othersFolder, shown);
+    }
+    if (walk.placeIsLink && IsSharedFolder(walk.info)) {
+        return Fault(root, PlaceFault::sharedPlace, shown);
+    }
+    if (walk.linked && isSystemPlace(walk.real)) {
+        return Fault(root, PlaceFault::systemPlace, shown);
+    }
+    if (!walk.fault.usable()) {
+        return walk.fault;
+    }
     int iError = 0;
-    return !real.empty() && real != "/" && ::stat(real.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-           (info.st_uid == ::geteuid() || info.st_uid == 0) &&
-           ((info.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (info.st_mode & S_ISVTX) != 0) && CanWrite(real, &iError);
+    if (!CanWrite(walk.real, &iError)) {
+        return Fault(root, PlaceFault::cannotMake, root.place, iError);
+    }
+    root.followsLink = walk.placeIsLink;
+    return root;
+}
+
+// A temporary place a run may make its private folders in: an absolute folder, not "/", whose name is text,
+// whose way no one else may change (WalkTo), that the user owns, or that root owns and no one else may write but
+// with the sticky bit (/tmp); and that the user can write. Another user's folder is never one: they would choose
+// where the client's folders go.
+bool IsTemporaryPlace(const std::string& path) {
+    const std::string real = path.empty() ? std::string() : RealPath(path);
+    if (real.empty() || real == "/" || !IsText(real)) {
+        return false;
+    }
+    const Walk walk = WalkTo(RootPlace(), real);
+    int iError = 0;
+    return !walk.ended && walk.missing.empty() && walk.fault.usable() && IsTrustedOwner(walk.info) &&
+           (!OthersMayWrite(walk.info) || (walk.info.st_mode & S_ISVTX) != 0) && CanWrite(real, &iError);
 }
 
 // The user's runtime folder when the XDG rules let it be used: absolute, a real folder of the user's own that
@@ -344,7 +515,8 @@ void LogUnusedRoot(const RootPlace& root) {
                std::to_string(::geteuid()) + ")";
         break;
     case PlaceFault::sharedPlace:
-        what = root.place + " cannot be used: it leads to " + root.shown + ", a folder shared with others";
+        what = root.place + " cannot be used: it " + (IsAtOrBelow(root.place, root.shown) ? "lies in " : "leads to ") +
+               root.shown + ", a folder shared with others";
         break;
     case PlaceFault::systemPlace:
         what = root.place + " cannot be used: it leads to " + root.shown + ", a system folder";
@@ -355,6 +527,11 @@ void LogUnusedRoot(const RootPlace& root) {
         break;
     case PlaceFault::cannotMake:
         what = root.place + " cannot be made or written (" + std::strerror(root.error) + ")";
+        break;
+    case PlaceFault::notText:
+        what = root.place +
+               " cannot be used: its name is not UTF-8 text, and the client's files would be made "
+               "under another name";
         break;
     case PlaceFault::none:
         return;

@@ -3,20 +3,25 @@
 // roots: the data folder, the cache folder and the folder of the logs (each "<base>/NimboLumadeskIntl"), the
 // temporary folder it hands to Qt and to itself, and the private runtime folder of its single-instance lock.
 //
-// A root is used when it is the effective user's own folder and can be reached and written: a real folder the
-// user owns, or the user's link to such a folder elsewhere (a folder moved to a bigger disk; see
-// the rules of isSystemPlace below), or missing below a folder of the user's own, in which case it is made (0700) when
-// the run first needs it. Any
-// other root is not usable, whatever the reason: a link on the way to it or at it that leads to nothing (a disk
-// not mounted) or that answers an error (a network home whose ticket ran out answers "permission denied", a
-// dead mount "not connected"), a folder of another user (root with a user's HOME, as sudo -E leaves it; a home
-// whose files show another owner), a shared or system folder, something that is not a folder, no home at all,
-// or a home where nothing can be made. A root that is not usable is left exactly as it is, whoever runs the
-// client: nothing is made, renamed, set aside, changed or written in it or on the way to it. The run keeps that
-// root's files in a private stand-in folder of its own ("NimboLumadeskIntl-XXXXXX", made by mkdtemp) in the
-// first temporary place that takes one ($TMPDIR, the user's private $XDG_RUNTIME_DIR, /tmp), never at "/" nor
-// where the link leads; where none can be made it keeps nothing (kNowhere). Setting aside (OwnEntry.h) is only
-// for what the client finds inside its roots.
+// A root is used when every folder from "/" to it, and every link on the way or at it with the folder the link
+// lies in, is the effective user's or root's and no one else may write it (a folder of the user's private group
+// counts as the user's; a folder of root's with the sticky bit, such as /tmp, only on the way), so that no one
+// else can lead it elsewhere; and when it is the effective user's own folder and can be reached and written: a
+// real folder the user owns, or the user's link to such a folder elsewhere (a folder moved to a bigger disk) that
+// no one else may write, or missing below a folder of the user's own that no one else may write, in which case it
+// is made (0700) when the run first needs it. A link on the way or at it never leads it into a system folder (see
+// the rules of isSystemPlace below). Any other root is not usable, whatever the reason: a link on the way to it or
+// at it that leads to nothing (a disk not mounted) or that answers an error (a network home whose ticket ran out
+// answers "permission denied", a dead mount "not connected"), a folder or link of another user on the way or at
+// it (root with a user's HOME, as sudo -E leaves it; a home whose files show another owner), a shared or system
+// folder, something that is not a folder, a name that is not UTF-8 text (the getters hand out Qt's paths), no
+// home at all, or a home where nothing can be made. A root that is not usable is left exactly as it is, whoever
+// runs the client: nothing is made, renamed, set aside, changed or written in it or on the way to it. The run
+// keeps that root's files in a private stand-in folder of its own ("NimboLumadeskIntl-XXXXXX", made by mkdtemp)
+// in the first temporary place that takes one ($TMPDIR, the user's private $XDG_RUNTIME_DIR, /tmp; a place whose
+// way others could change, or whose name is not text, is none), never at "/" nor where the link leads; where
+// none can be made it keeps nothing (kNowhere). Setting aside (OwnEntry.h) is only for what the client finds
+// inside its roots.
 //
 // Relative or empty XDG variables are ignored, as the XDG base-directory rules say. No Qt: the log, the single
 // instance and the path getters all ask it.
@@ -41,11 +46,13 @@ enum class PlaceFault {
     unreachable,   // a link at it or on the way leads to nothing (the disk is not mounted)
     cannotEnter,   // it, or a folder on the way, answers an error when entered (error holds it)
     notAFolder,    // something that is not a folder is there, or on the way
-    othersFolder,  // a folder of another user: at it, or the folder it would be made in
-    sharedPlace,   // a link to a folder everyone may write, or with the sticky bit (such as /tmp)
-    systemPlace,   // a link to a system folder (isSystemPlace)
+    othersFolder,  // a folder or link of another user: at it, on the way, or the folder it would be made in
+    sharedPlace,   // others may write a folder on the way, or the link leads to a folder everyone may write or
+                   // with the sticky bit (such as /tmp), or it would be made in such a folder
+    systemPlace,   // a link at it or on the way leads it into a system folder (isSystemPlace)
     noHome,        // no absolute variable names its base, and there is no home folder
     cannotMake,    // it could not be made or cannot be written: a read-only or full home (error holds it)
+    notText,       // its name is not UTF-8 text: the getters' paths would name another folder
 };
 
 // One root of the run as decided.

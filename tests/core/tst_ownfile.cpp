@@ -21,6 +21,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <dirent.h>
+#include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -696,6 +699,174 @@ private slots:
         QCOMPARE(CRecordedBoxes::Texts().size(), 1);
         QVERIFY2(CRecordedBoxes::Texts().first().contains(way == "home missing" ? strHome : strPlace),
                  qPrintable(CRecordedBoxes::Texts().first()));
+    }
+
+    // Every folder from "/" to the data folder, and every link on the way or at it with the folder it lies in,
+    // by owner and by who may write it: the user's or root's, and writable by no one else, is used; anything
+    // else is left exactly as it is, whoever runs the test (root with a user's HOME meets the user's folders and
+    // links), and the run keeps its files in a folder of its own and says why. The ordinary users that make such
+    // ways stay usable: a home below /tmp (root's, with the sticky bit), folders of the user's private group
+    // (umask 002), ~/.local/share a link to the user's folder on another disk. A name that is not UTF-8 text is
+    // not used: the client's paths could not name it.
+    void wayOwnersAndWriters_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("asRoot");  // the fault when the test runs as root
+        QTest::addColumn<int>("asUser");  // and as an ordinary user
+        const auto row = [](const char* szWay, platform::PlaceFault eRoot, platform::PlaceFault eUser) {
+            QTest::newRow(szWay) << QString(szWay) << int(eRoot) << int(eUser);
+        };
+        using F = platform::PlaceFault;
+        row("the user's own way", F::none, F::none);
+        row("home below /tmp", F::none, F::none);
+        row("every folder of the user's private group, 0775", F::none, F::none);
+        row("share folder a link to the user's folder on another disk", F::none, F::none);
+        row("share folder a link to a link to the user's folder", F::none, F::none);
+        row("home of root's with the sticky bit, writable by everyone", F::none, F::none);
+        row("home of another user", F::othersFolder, F::othersFolder);
+        row("data folder of the user's own in another user's share folder", F::othersFolder, F::othersFolder);
+        row("share folder a link of another user", F::othersFolder, F::othersFolder);
+        row("share folder a link in another user's folder", F::othersFolder, F::othersFolder);
+        row("share folder a link to another user's folder", F::othersFolder, F::othersFolder);
+        row("data folder a link of another user to a folder of the user's", F::othersFolder, F::othersFolder);
+        row("share folder writable by another group", F::sharedPlace, F::sharedPlace);
+        row("share folder writable by everyone", F::sharedPlace, F::sharedPlace);
+        row("home of the user's own with the sticky bit, writable by everyone", F::none, F::sharedPlace);
+        row("share folder a link to a folder everyone may write", F::sharedPlace, F::sharedPlace);
+        row("share folder a link to a system folder", F::systemPlace, F::othersFolder);
+        row("home name not UTF-8", F::notText, F::notText);
+    }
+    void wayOwnersAndWriters() {
+        QFETCH(QString, way);
+        QFETCH(int, asRoot);
+        QFETCH(int, asUser);
+        const int fault = ::geteuid() == 0 ? asRoot : asUser;
+        if ((way.contains("another user") || way.contains("another group") || way.contains("of root's")) &&
+            ::geteuid() != 0) {
+            QSKIP("only root makes a folder or link of another owner");
+        }
+        const struct passwd* pUser = ::getpwuid(::geteuid());
+        QVERIFY(pUser);
+        const gid_t userGroup = pUser->pw_gid;
+        if (way.contains("private group")) {
+            const struct group* pGroup = ::getgrgid(userGroup);
+            if (!pGroup ||
+                (pGroup->gr_mem[0] && (QByteArray(pGroup->gr_mem[0]) != pUser->pw_name || pGroup->gr_mem[1]))) {
+                QSKIP("the test's user has no private group");
+            }
+        }
+        const uid_t other = CPlantedEntry::kOtherOwner;
+        const auto own = [](const QString& strPath, mode_t mode, uid_t uid = ::geteuid(), gid_t gid = ::getegid()) {
+            return QDir().mkpath(strPath) && ::chown(QFile::encodeName(strPath).constData(), uid, gid) == 0 &&
+                   ::chmod(QFile::encodeName(strPath).constData(), mode) == 0;
+        };
+        const auto link = [](const QString& strTarget, const QString& strPath, uid_t uid = ::geteuid()) {
+            return QFile::link(strTarget, strPath) && ::lchown(QFile::encodeName(strPath).constData(), uid, uid) == 0;
+        };
+        QVERIFY(QDir().mkpath(Outside()));
+        std::unique_ptr<QTemporaryDir> pBelowTmp;
+        QString strBase = Outside() + "way";
+        if (way == "home below /tmp") {
+            pBelowTmp = std::make_unique<QTemporaryDir>("/tmp/ownfile-way-XXXXXX");
+            QVERIFY(pBelowTmp->isValid());
+            strBase = pBelowTmp->path();
+        }
+        QVERIFY(QDir(strBase).removeRecursively());
+        QVERIFY(own(strBase, 0755));
+        const QByteArray home = way == "home name not UTF-8" ? QFile::encodeName(strBase) + "/G\xfcnter"
+                                                             : QFile::encodeName(strBase + "/home");
+        const QString strHome = QFile::decodeName(home);
+        const QString strShare = strHome + "/.local/share";
+        const QByteArray place = home + "/.local/share/NimboLumadeskIntl";
+        const QString strPlace = QFile::decodeName(place);
+        const QString strElsewhere = strBase + "/disk/share";
+        // (Qt's folder removal cannot name it.)
+        const auto removeHome = qScopeGuard([&home] { ::rmdir(home.constData()); });
+        if (way == "home name not UTF-8") {
+            QCOMPARE(::mkdir(home.constData(), 0700), 0);
+        } else if (way.startsWith("home of") || way.startsWith("every folder")) {
+            const bool bGroup = way.contains("0775");
+            const mode_t mode = bGroup ? 0775 : way.contains("sticky") ? 01777 : 0755;
+            const uid_t owner = way.contains("another user") ? other : way.contains("root's") ? 0 : ::geteuid();
+            QVERIFY(own(strHome, mode, owner, bGroup ? userGroup : owner));
+            QVERIFY(own(strHome + "/.local", bGroup ? 0775 : 0700, ::geteuid(), bGroup ? userGroup : ::getegid()));
+            QVERIFY(own(strShare, bGroup ? 0775 : 0700, ::geteuid(), bGroup ? userGroup : ::getegid()));
+        } else {
+            const bool bLocalOthers = way.contains("link in another user's folder");
+            QVERIFY(own(strHome, 0700));
+            QVERIFY(own(strHome + "/.local", bLocalOthers ? 0755 : 0700, bLocalOthers ? other : ::geteuid()));
+            if (way.startsWith("share folder a link")) {
+                QString strTarget = strElsewhere;
+                if (way.endsWith("a system folder")) {
+                    strTarget = "/usr/share";
+                } else if (way.endsWith("another user's folder")) {
+                    QVERIFY(own(strTarget, 0755, other, other));
+                } else {
+                    QVERIFY(own(strTarget, way.endsWith("everyone may write") ? 01777 : 0700));
+                }
+                if (way.contains("a link to a link")) {
+                    QVERIFY(link(strTarget, strBase + "/disk/again"));
+                    strTarget = strBase + "/disk/again";
+                }
+                QVERIFY(link(strTarget, strShare, way.contains("a link of another user") ? other : ::geteuid()));
+            } else {
+                const bool bShareOthers = way.startsWith("data folder of the user's own in another");
+                const mode_t mode = way.endsWith("by everyone") ? 0777 : way.endsWith("another group") ? 0770 : 0700;
+                QVERIFY(own(strShare, mode, bShareOthers ? other : ::geteuid(),
+                            way.endsWith("another group") ? other : ::getegid()));
+                if (bShareOthers) {
+                    QVERIFY(own(strPlace, 0700));
+                } else if (way.startsWith("data folder a link")) {
+                    QVERIFY(own(strElsewhere, 0700));
+                    QVERIFY(link(strElsewhere, strPlace, other));
+                }
+            }
+        }
+        const CEnvironmentSet homeSet("HOME", home);
+        const CEnvironmentSet dataSet("XDG_DATA_HOME", QByteArray());
+        const auto decideAgain = qScopeGuard([] { platform::decideRunPlacesAndEnvironment(); });
+        const QByteArray before = testFingerprint(strBase);
+        // What a run that took the system folder made there goes with the row.
+        const bool bSystemHeld = QFileInfo::exists("/usr/share/NimboLumadeskIntl");
+        const auto removeMade = qScopeGuard([bSystemHeld] {
+            if (!bSystemHeld) {
+                QDir("/usr/share/NimboLumadeskIntl").removeRecursively();
+            }
+        });
+
+        platform::decideRunPlacesAndEnvironment();
+        const QString strUsed = globalGetAppDataDir();
+        if (fault == int(platform::PlaceFault::none)) {
+            QCOMPARE(strUsed, strPlace + "/");
+            QVERIFY2(globalUnusedRootFolders().isEmpty(), qPrintable(globalUnusedRootFolders().value(0).strShown));
+            QVERIFY(SaveAsAtExit());
+            return;
+        }
+        QVERIFY2(strUsed.contains("/NimboLumadeskIntl-"), qPrintable(strUsed));
+        const QList<STRU_UNUSED_ROOT> listRoots = globalUnusedRootFolders();
+        QVERIFY2(listRoots.size() == 1, qPrintable(listRoots.last().strPlace + " " + listRoots.last().strShown));
+        QCOMPARE(listRoots.first().strPlace, strPlace);
+        QVERIFY2(int(listRoots.first().eFault) == fault, qPrintable(listRoots.first().strShown));
+        QVERIFY(SaveAsAtExit());
+        QCOMPARE(testFingerprint(strBase), before);
+        QCOMPARE(QFileInfo::exists("/usr/share/NimboLumadeskIntl"), bSystemHeld);
+        if (way == "home name not UTF-8") {
+            // Nothing is made in the home (whose name the listing above cannot follow).
+            DIR* pHome = ::opendir(home.constData());
+            QVERIFY(pHome);
+            QStringList listMade;
+            while (const struct dirent* pEntry = ::readdir(pHome)) {
+                if (QByteArray(pEntry->d_name) != "." && QByteArray(pEntry->d_name) != "..") {
+                    listMade << QFile::decodeName(pEntry->d_name);
+                }
+            }
+            ::closedir(pHome);
+            QCOMPARE(listMade, QStringList());
+        }
+        QVERIFY(QDir(strUsed).removeRecursively());
+        const CRecordedBoxes boxes;
+        globalTellUnusedRootFolders();
+        QCOMPARE(CRecordedBoxes::Texts().size(), 1);
+        QVERIFY2(CRecordedBoxes::Texts().first().contains(strPlace), qPrintable(CRecordedBoxes::Texts().first()));
     }
 
     // A link at the data folder to a folder that is missing, by where a folder for the run can be made: in the
