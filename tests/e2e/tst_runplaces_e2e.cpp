@@ -17,10 +17,12 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -183,6 +185,7 @@ struct SStart {
     QString strData;                 // the data folder the run uses, when it is the user's (its Set.ini is written)
     QString strLogs;                 // the logs folder, when it is the user's
     QString strTemp;                 // where the run's stand-ins are made
+    QByteArray strHomeBytes;         // HOME as bytes that are not text, when the row has one
     QStringList listSaid;            // what the log says, one line for each root the run does not use
     bool bKeepsNothing = false;      // no stand-in can be made: the box says the run keeps nothing (and no log)
     bool bSignIn = false;            // signs in (the box closed first)
@@ -333,8 +336,17 @@ class TestRunPlacesE2E : public QObject {
     }
 
     void Launch(QProcess& process, const SStart& start) {
-        const QStringList listCommand = Command(start);
+        QStringList listCommand = Command(start);
         QProcessEnvironment env = start.env;
+        if (!start.strHomeBytes.isEmpty()) {
+            // Given as octal escapes, which the shell turns into the bytes.
+            QString strEscaped;
+            for (const char c : start.strHomeBytes) {
+                strEscaped += QStringLiteral("\\%1").arg(uint(uchar(c)), 3, 8, QChar('0'));
+            }
+            listCommand = QStringList{"sh", "-c", "HOME=$(printf \"$0\") && export HOME && exec \"$@\"", strEscaped} +
+                          listCommand;
+        }
         env.insert("TST_RUNPLACES_START", m_mark);
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(start.strWorkFolder.isEmpty() ? m_strArea : start.strWorkFolder);
@@ -457,7 +469,10 @@ class TestRunPlacesE2E : public QObject {
             QVERIFY2(m_second.waitForFinished(30000), "a second start runs a second client beside the first");
             QCOMPARE(m_second.exitStatus(), QProcess::NormalExit);
             QCOMPARE(m_second.exitCode(), 0);
-            QVERIFY2(!globalTestVisibleClientWindow(m_client).isEmpty(), "the first client is gone");
+            // The first client comes forward: its window may be away for a moment while it is raised.
+            QCOMPARE(m_client.state(), QProcess::Running);
+            QTRY_VERIFY2_WITH_TIMEOUT(!globalTestVisibleClientWindow(m_client).isEmpty(), "the first client is gone",
+                                      30000);
         }
         if (start.whileRunning) {
             QVERIFY(start.whileRunning());
@@ -590,6 +605,8 @@ private slots:
     void cleanup() {
         // A folder a row closed to everyone, open again to go with the row.
         ::chmod(Encoded(m_strArea + "/closed").constData(), 0700);
+        // A home whose name is not text, which QDir cannot name to remove.
+        QProcess::execute("sh", {"-c", "rm -rf \"$0\"/G?nter", m_strArea});
         for (QProcess* pProcess : {&m_second, &m_client}) {
             if (pProcess->state() != QProcess::NotRunning) {
                 pProcess->kill();
@@ -622,6 +639,15 @@ private slots:
             {"a home whose files show another owner", {ERunner::User}},
             // A link at the data folder whose target answers "permission denied" (root is never denied).
             {"data folder a link into another user's closed folder", {ERunner::User}},
+            // A folder or a link on the way to a root, or at it, that someone else could change: root with a
+            // user's HOME meets the user's link to a folder of root's, and a folder of root's in the user's
+            // share folder; ~/.local/share a link to a system folder, or to a folder everyone may write.
+            {"root with a user's HOME, the user's link to a folder of root's at the data folder", {ERunner::Root}},
+            {"root with a user's HOME, a data folder of root's in the user's share folder", {ERunner::Root}},
+            {"share folder a link to a system folder", {ERunner::Root}},
+            {"share folder a link to a folder everyone may write", {ERunner::Root, ERunner::User}},
+            // A home whose name is not UTF-8 text (a Latin-1 name).
+            {"home name not UTF-8", {ERunner::Root, ERunner::User}},
             // ~/.local/share a link to a disk that is away; it comes back while the client runs.
             {"share folder a link to a disk that is away", {ERunner::Root, ERunner::User}},
             // The runtime folder of the lock when $TMPDIR names a missing folder.
@@ -774,6 +800,83 @@ private slots:
             QVERIFY(MakeLink(strClosed + "/lumadesk", strData, m_uid));
             UsesHomeFolders(start, strHome, false);
             start.listSaid << strData + " cannot be entered (" + strClosed + "/lumadesk: Permission denied)";
+            Run(start, listLooked);
+            return;
+        }
+        if (setup.startsWith("root with a user's HOME, ")) {
+            const QString strUsers = m_strArea + "/user";
+            const QString strUsersData = strUsers + "/.local/share/NimboLumadeskIntl";
+            QVERIFY(MakeFolder(strUsers + "/.local/share", kOrdinaryUid, 0700));
+            QVERIFY(::chown(Encoded(strUsers).constData(), kOrdinaryUid, kOrdinaryUid) == 0);
+            QVERIFY(::chown(Encoded(strUsers + "/.local").constData(), kOrdinaryUid, kOrdinaryUid) == 0);
+            QVERIFY(MakeFolder(strUsers + "/.cache", kOrdinaryUid, 0700));
+            start = UsersStart(strUsers);
+            if (setup.endsWith("at the data folder")) {
+                // Root's folder (below /opt, /srv, /mnt in the wild) with a file of root's.
+                QVERIFY(MakeFolder(m_strArea + "/roots", 0, 0755));
+                QVERIFY(WriteFile(m_strArea + "/roots/login", "root's own\n", 0));
+                QVERIFY(MakeLink(m_strArea + "/roots", strUsersData, kOrdinaryUid));
+                start.listSaid << strUsersData + " cannot be used: it is not a folder of the user's own (user id 0)";
+            } else {
+                // What a start of the client as root once left in the user's home.
+                QVERIFY(MakeClientFolder(strUsersData, 0));
+                start.listSaid << strUsersData + " cannot be used: " + strUsers +
+                                      "/.local/share is not a folder of the user's own (user id 0)";
+            }
+            start.listSaid << strUsers + "/.cache/NimboLumadeskIntl cannot be used: " + strUsers +
+                                  "/.cache is not a folder of the user's own (user id 0)";
+            Run(start, listLooked);
+            return;
+        }
+        if (setup == "share folder a link to a system folder") {
+            const QString strSystem = QStringLiteral("/usr/local/share");
+            if (!QFileInfo(strSystem).isDir()) {
+                QSKIP("there is no /usr/local/share here");
+            }
+            // What a run made in the system folder goes with the row.
+            const bool bHeld = QFileInfo::exists(strSystem + "/NimboLumadeskIntl");
+            const auto removeMade = qScopeGuard([&] {
+                if (!bHeld) {
+                    QDir(strSystem + "/NimboLumadeskIntl").removeRecursively();
+                }
+            });
+            QVERIFY(MakeFolder(strHome + "/.local", m_uid, 0700));
+            QVERIFY(MakeLink(strSystem, strHome + "/.local/share", m_uid));
+            UsesHomeFolders(start, strHome, false);
+            start.listSaid << strData + " cannot be used: it leads to " + strSystem + ", a system folder";
+            start.afterEnd = [&] { return QFileInfo::exists(strSystem + "/NimboLumadeskIntl") == bHeld; };
+            Run(start, listLooked);
+            return;
+        }
+        if (setup == "share folder a link to a folder everyone may write") {
+            const QString strDrop = m_strArea + "/drop";
+            QVERIFY(MakeFolder(strDrop, m_uid, 01777));
+            QVERIFY(MakeFolder(strHome + "/.local", m_uid, 0700));
+            QVERIFY(MakeLink(strDrop, strHome + "/.local/share", m_uid));
+            UsesHomeFolders(start, strHome, false);
+            start.listSaid << strData + " cannot be used: it leads to " + strDrop + ", a folder shared with others";
+            Run(start, listLooked);
+            return;
+        }
+        if (setup == "home name not UTF-8") {
+            // Made and handed over as bytes: Qt's strings cannot hold the name.
+            const QByteArray home = Encoded(m_strArea) + "/G\xfcnter";
+            QVERIFY(::mkdir(home.constData(), 0700) == 0 && ::chown(home.constData(), m_uid, m_uid) == 0);
+            start.strHomeBytes = home;
+            start.listSaid << "/.local/share/NimboLumadeskIntl cannot be used: its name is not UTF-8 text"
+                           << "/.cache/NimboLumadeskIntl cannot be used: its name is not UTF-8 text";
+            start.bSignIn = true;
+            start.afterEnd = [home] {
+                DIR* pHome = ::opendir(home.constData());
+                bool bEmpty = pHome != nullptr;
+                while (const struct dirent* pEntry = pHome ? ::readdir(pHome) : nullptr) {
+                    bEmpty = bEmpty && (QByteArray(pEntry->d_name) == "." || QByteArray(pEntry->d_name) == "..");
+                }
+                if (pHome) {
+                    ::closedir(pHome);
+                }
+                return bEmpty;
+            };
             Run(start, listLooked);
             return;
         }
