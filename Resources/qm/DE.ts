@@ -3130,6 +3130,10 @@ because the media libraries are missing</source>
         <source>This time the client runs without it and changes nothing there. Start the client again once the folder can be used.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The folder %1 cannot be used: its name is not UTF-8 text.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QZClient</name>

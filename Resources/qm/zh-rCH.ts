@@ -3133,6 +3133,10 @@ because the media libraries are missing</source>
         <source>This time the client runs without it and changes nothing there. Start the client again once the folder can be used.</source>
         <translation>本次运行客户端不使用该文件夹，也不会改动其中的任何内容。请在该文件夹可以使用后重新启动客户端。</translation>
     </message>
+    <message>
+        <source>The folder %1 cannot be used: its name is not UTF-8 text.</source>
+        <translation>无法使用文件夹 %1：其名称不是 UTF-8 文本。</translation>
+    </message>
 </context>
 <context>
     <name>QZClient</name>
