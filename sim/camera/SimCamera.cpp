@@ -168,6 +168,7 @@ protected:
         std::lock_guard<std::mutex> guard(m_streamMutex);
         m_sessionCount = sessionCount;
         m_playbackPosition = position;
+        m_positionAsked = true;
         m_video = true;
         m_forceKey = true;
     }
@@ -175,6 +176,17 @@ protected:
         std::lock_guard<std::mutex> guard(m_streamMutex);
         m_playbackPosition = 0;
         m_video = false;
+    }
+    // The speed of playback (1 normal; the camera keeps it for the playbacks to come). Playback under way
+    // goes on from where it is at the new speed as the video session the command names, from a key frame;
+    // live video is not affected.
+    void setPlaybackSpeed(uint32_t speed, uint8_t sessionCount) {
+        std::lock_guard<std::mutex> guard(m_streamMutex);
+        m_playbackSpeed = std::max<uint32_t>(1, speed);
+        if (m_video && m_playbackPosition > 0) {
+            m_sessionCount = sessionCount;
+            m_forceKey = true;
+        }
     }
 
     void mediaLoop() {
@@ -187,8 +199,9 @@ protected:
         int videoHeight = 0;
         std::unique_ptr<AudioEncoder> audio;
         int64_t pictures = 0;
-        // The picture that began the current stream: recorded time runs from the asked position on.
-        int64_t firstPicture = 0;
+        // The recorded time of the next picture of playback: it runs from the asked position on, by the
+        // playback speed's share of a second per second, while pictures keep the frame rate's pace.
+        int64_t recordedUs = 0;
         auto nextPicture = Clock::now();
         auto nextAudio = Clock::now();
         m_seq = config.firstSeq;
@@ -225,11 +238,13 @@ protected:
                         sessionCount = m_sessionCount;
                         forceKey = m_forceKey;
                         m_forceKey = false;
-                        if (forceKey) {
-                            firstPicture = pictures;
+                        if (m_positionAsked) {
+                            m_positionAsked = false;
+                            recordedUs = m_playbackPosition * 1000000;
                         }
                         if (m_playbackPosition > 0) {
-                            position = m_playbackPosition + (pictures - firstPicture) / std::max(1, config.fps);
+                            position = recordedUs / 1000000;
+                            recordedUs += 1000000LL * m_playbackSpeed / std::max(1, config.fps);
                         }
                     }
                     for (const EncodedUnit& unit : video->encode(pictures++, forceKey)) {
@@ -321,6 +336,8 @@ private:
     std::mutex m_streamMutex;
     uint8_t m_sessionCount = 0;
     int64_t m_playbackPosition = 0;
+    bool m_positionAsked = false;
+    uint32_t m_playbackSpeed = 1;
     bool m_forceKey = false;
     std::atomic<int> m_finished{0};
     std::vector<std::thread> m_threads;
@@ -507,6 +524,7 @@ private:
             replyType = pbase::PB_CMD_SET_PLAYBACK_SPEED_REPLY;
             reply.assign(4, 0);
             const uint32_t speed = firstWord(request, 1);
+            setPlaybackSpeed(speed, static_cast<uint8_t>(firstWordAt(request, 4)));
             putHost32(reply, 0, speed);
             pbase::convertReplyByteOrder(replyType, reply.data(), reply.size(), false);
             break;
@@ -799,6 +817,7 @@ private:
         case pbase::PB_CMD_SET_PLAYBACK_SPEED: {
             std::vector<char> speed(4, 0);
             putHost32(speed, 0, firstWord(request, 1));
+            setPlaybackSpeed(firstWord(request, 1), static_cast<uint8_t>(firstWordAt(request, 4)));
             reply(pbase::PB_CMD_SET_PLAYBACK_SPEED_REPLY, speed);
             break;
         }

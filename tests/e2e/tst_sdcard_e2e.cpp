@@ -4,9 +4,10 @@
 // on the strip seeks and the camera plays back from there ("hh:mm:ss Playback"), from the later of two
 // clicks made before the camera answered the first, whose spot is never shown; the date popup offers
 // exactly the recorded days and plays the chosen day from its first recording; 4X disables listening;
-// dragging past the last span shows "Can't move any more" and ends on "All video in the MicroSD card have
-// been played"; "Go back to live" returns to live video; a card start the camera refuses on leaving live is
-// made again at midnight once connected anew. A camera whose card has nothing today opens on the failure
+// 4X and 8X move the time line and the time label faster than 1X over the same pictures; dragging past the
+// last span shows "Can't move any more" and ends on "All video in the MicroSD card have been played"; "Go
+// back to live" returns to live video; a card start the camera refuses on leaving live is made again at
+// midnight once connected anew. A camera whose card has nothing today opens on the failure
 // page and gets its speed button back once a recorded day plays. Each function also runs alone.
 //
 // LUMADESK_SHOTS_DIR=folder saves screenshots of the main window there.
@@ -18,6 +19,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -25,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <utility>
 
 #include "CameraShowMgr.h"
 #include "CameraShowOne.h"
@@ -35,6 +39,7 @@
 #include "ListWidgetShowDeviceList.h"
 #include "LoginPageChild.h"
 #include "PBAuth.h"
+#include "PBCommandTypes.h"
 #include "PBaseCameraStateMgr.h"
 #include "PBaseDefine.h"
 #include "QZClient.h"
@@ -440,6 +445,46 @@ private slots:
         QVERIFY(!ViewChild<QPushButton>("pushButton_stopListen")->isEnabled());
         ChooseSpeed("pushButton_X1");
         QVERIFY(ViewChild<QPushButton>("pushButton_mute")->isEnabled());
+    }
+
+    // The time line and the time label run as fast as the speed chosen: while the camera sends the same
+    // number of pictures, 4X moves them much further than 1X, and 8X further than 4X.
+    void fasterSpeedsMoveTheTimeFaster() {
+        OnFrontDoorCard();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QTRY_VERIFY(Bar()->isEnabled());
+        static const QRegularExpression kPlayback("^(\\d\\d:\\d\\d:\\d\\d) Playback$");
+        // Front door sends 25 pictures a second: 125 are five seconds of pictures.
+        const int iPictures = 125;
+        QMap<int, qint64> mapProgress;
+        const std::pair<const char*, int> speeds[] = {{"pushButton_X1", 1}, {"pushButton_X4", 4}, {"pushButton_X8", 8}};
+        for (const auto& [szButton, iSpeed] : speeds) {
+            const int iCommands = m_cameras.counter(kFront, "commands");
+            ChooseSpeed(szButton);
+            QTRY_VERIFY_WITH_TIMEOUT(m_cameras.counter(kFront, "commands") > iCommands &&
+                                         m_cameras.counter(kFront, "lastCommand") == pbase::PB_CMD_SET_PLAYBACK_SPEED,
+                                     10000);
+            // A second of pictures at the new speed first, then the time line's progress over the pictures.
+            const int iSpeedSet = m_cameras.counter(kFront, "video");
+            QTRY_VERIFY_WITH_TIMEOUT(m_cameras.counter(kFront, "video") >= iSpeedSet + 25, 10000);
+            const int iFirst = m_cameras.counter(kFront, "video");
+            const QDateTime from = Bar()->GetCenterTime();
+            QTRY_VERIFY_WITH_TIMEOUT(m_cameras.counter(kFront, "video") >= iFirst + iPictures, 20000);
+            const QDateTime to = Bar()->GetCenterTime();
+            mapProgress[iSpeed] = from.secsTo(to);
+            // The label shows the time line's time.
+            QTRY_COMPARE(kPlayback.match(TimeLabel()).captured(1), Bar()->GetCenterTime().toString("hh:mm:ss"));
+        }
+        const QString strProgress = QString("seconds moved at 1X, 4X, 8X: %1, %2, %3")
+                                        .arg(mapProgress[1])
+                                        .arg(mapProgress[4])
+                                        .arg(mapProgress[8]);
+        QVERIFY2(mapProgress[1] >= 1, qPrintable(strProgress));
+        QVERIFY2(2 * mapProgress[4] >= 5 * mapProgress[1], qPrintable(strProgress));
+        QVERIFY2(2 * mapProgress[8] >= 3 * mapProgress[4], qPrintable(strProgress));
+        ChooseSpeed("pushButton_X1");
     }
 
     // Dragging far to the left runs into the end of the last recording: the tip says so, and the release
