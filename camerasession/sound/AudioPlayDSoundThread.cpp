@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "AudioEngineRoad.h"
+#include "GlobalClock.h"
 #include "audio/SdlAudio.h"
 #include "audio/SdlLibrary.h"
 #include "log/QZLog.h"
@@ -99,7 +100,17 @@ void CAudioPlayDSoundThread::OnPlay(void* pUser, unsigned char* pStream, int iLe
     }
 }
 
-bool CAudioPlayDSoundThread::CreatePlayBuffer() {
+bool CAudioPlayDSoundThread::OutputRetryDue() const {
+    if (m_iOpenFailures == 0) {
+        return true;
+    }
+    const int iShift = std::min(m_iOpenFailures - 1, 5);
+    const qint64 llWaitMs = std::min<qint64>(qint64(kOutputRetryFirstMs) << iShift, kOutputRetryMostMs);
+    return std::chrono::steady_clock::now() - m_tLastOpenFailure >=
+           std::chrono::milliseconds(globalTimerInterval(llWaitMs));
+}
+
+CAudioPlayDSoundThread::EPlayBuffer CAudioPlayDSoundThread::CreatePlayBuffer() {
     ReleasePlayBuffer();
     const SDL_AudioFormat format = formatOfBits(m_iBitsPerSample);
     const int iFrameBytes = m_iChannels * m_iBitsPerSample / 8;
@@ -108,7 +119,7 @@ bool CAudioPlayDSoundThread::CreatePlayBuffer() {
         QZ_LOG(kLogName, enum_log_level_error, "CreatePlayBuffer",
                "unplayable format: %d Hz, %d channels, %d bits, %d bytes", m_iSampleRate, m_iChannels, m_iBitsPerSample,
                m_iBlockSize);
-        return false;
+        return EPlayBuffer::Unplayable;
     }
     SDL_AudioSpec want{};
     want.freq = m_iSampleRate;
@@ -127,11 +138,20 @@ bool CAudioPlayDSoundThread::CreatePlayBuffer() {
     }
     m_uDevice = sdlLibrary().SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (m_uDevice == 0) {
-        QZ_LOG(kLogName, enum_log_level_error, "CreatePlayBuffer", "cannot open the sound output: %s",
-               sdlLibrary().SDL_GetError());
-        return false;
+        if (m_iOpenFailures == 0) {
+            QZ_LOG(kLogName, enum_log_level_error, "CreatePlayBuffer", "cannot open the sound output: %s",
+                   sdlLibrary().SDL_GetError());
+        }
+        ++m_iOpenFailures;
+        m_tLastOpenFailure = std::chrono::steady_clock::now();
+        return EPlayBuffer::NoOutput;
     }
-    return true;
+    if (m_iOpenFailures > 0) {
+        QZ_LOG(kLogName, enum_log_level_info, "CreatePlayBuffer", "the sound output opened after %d failed tries",
+               m_iOpenFailures);
+        m_iOpenFailures = 0;
+    }
+    return EPlayBuffer::Open;
 }
 
 void CAudioPlayDSoundThread::ReleasePlayBuffer() {
@@ -158,6 +178,8 @@ void CAudioPlayDSoundThread::run() {
     std::unique_ptr<platform::SdlAudioRef> pAudio;  // the sound system, held while the thread runs
     pbase::PBAudioFrame* pPending = nullptr;
     bool bReportedNoSystem = false;
+    // Every listening opens the output anew.
+    m_iOpenFailures = 0;
     while (!m_bStop) {
         // 1. The sound system, tried again every 50 ms while there is none.
         if (!pAudio) {
@@ -180,14 +202,14 @@ void CAudioPlayDSoundThread::run() {
                 continue;
             }
         }
-        // 3. A device in the frame's format.
+        // 3. A device in the frame's format. Nothing can play the frame while the output is not there (or
+        // not yet tried again) or takes no such format: it is dropped, and the next one looked at later.
         if (m_uDevice == 0 || !SameFormat(pPending)) {
             m_iSampleRate = pPending->sampleRate;
             m_iChannels = pPending->channels;
             m_iBitsPerSample = pPending->bitsPerSample;
             m_iBlockSize = pPending->dataSize;
-            if (!CreatePlayBuffer()) {
-                // Nothing can play this frame: drop it and look again later.
+            if (!OutputRetryDue() || CreatePlayBuffer() != EPlayBuffer::Open) {
                 delete pPending;
                 pPending = nullptr;
                 msleep(kRetryMs);

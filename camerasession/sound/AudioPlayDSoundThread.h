@@ -3,12 +3,16 @@
 // engine and streams them into a looping buffer of four blocks (one frame each) that SDL's playback
 // callback plays; the callback signals each block it enters, and the thread then refills the block after
 // the one it wrote last. Missing frames play as silence; a frame of another format or length opens the
-// device anew in that format.
+// device anew in that format. An output that does not open (no sound device) is logged once and tried again
+// after waits that double from kOutputRetryFirstMs up to kOutputRetryMostMs (through the timer scale), the
+// frames that come meanwhile dropped: opening a missing device at every frame floods the sound system's own
+// messages on the standard error stream.
 
 #include <QThread>
 #include <QWindow>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,6 +31,9 @@ public:
     static constexpr int kBlocks = 4;
     // Pause between looks for the sound system or for the first frame.
     static constexpr int kRetryMs = 50;
+    // Waits before the output that did not open is tried again.
+    static constexpr int kOutputRetryFirstMs = 1000;
+    static constexpr int kOutputRetryMostMs = 30000;
 
     static CAudioPlayDSoundThread* GetInstance();
 
@@ -45,8 +52,12 @@ private:
     static void OnPlay(void* pUser, unsigned char* pStream, int iLength);
     std::string ListenedCamera();
     bool SameFormat(const pbase::PBAudioFrame* pFrame) const;
-    // Opens the device for the current format with an empty buffer of four blocks; false when it cannot.
-    bool CreatePlayBuffer();
+    enum class EPlayBuffer { Open, Unplayable, NoOutput };
+    // Opens the device for the current format with an empty buffer of four blocks: Unplayable when the format
+    // is none an output takes, NoOutput when the device does not open.
+    EPlayBuffer CreatePlayBuffer();
+    // Whether the output may be opened now: always until an open fails, then once its wait has passed.
+    bool OutputRetryDue() const;
     void ReleasePlayBuffer();
     // Copies the frame (or silence, without one) into the block at the offset.
     void FillBlock(int iOffset, const pbase::PBAudioFrame* pFrame);
@@ -62,7 +73,9 @@ private:
     int m_iChannels = 0;
     int m_iBitsPerSample = 0;
     int m_iBlockSize = 0;
-    unsigned m_uDevice = 0;  // the play buffer: an open SDL device
+    unsigned m_uDevice = 0;   // the play buffer: an open SDL device
+    int m_iOpenFailures = 0;  // opens of the output failed in a row
+    std::chrono::steady_clock::time_point m_tLastOpenFailure;
 
     // The looping buffer, shared with SDL's callback.
     std::mutex m_ringMutex;

@@ -1,9 +1,10 @@
 // The sound threads on SDL's "disk" audio driver, which reads captured sound from one file and writes
 // played sound to another: capture blocks of 2048 or 320 bytes in file order, playback of fetched frames
 // with silence when none come and a new device at a change of format, the microphone choice, and the
-// paths without any sound system.
+// paths without any sound system or without a sound output.
 #include <QtTest>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -15,6 +16,7 @@
 #include "AudioCaptureDSoundThread.h"
 #include "AudioEngineRoad.h"
 #include "AudioPlayDSoundThread.h"
+#include "GlobalClock.h"
 #include "audio/SdlAudio.h"
 #include "log/QZLog.h"
 
@@ -138,6 +140,9 @@ private slots:
         CAudioCaptureDSoundThread::GetInstance()->StopCapture();
         CAudioPlayDSoundThread::GetInstance()->StopPlay();
         qputenv("SDL_AUDIODRIVER", "disk");
+        qputenv("SDL_DISKAUDIOFILE", path("played.raw").toUtf8());
+        globalSetTimerScale(1);
+        LogInit(m_dir.filePath("logs").toStdWString());
         g_road.reset();
     }
 
@@ -220,6 +225,42 @@ private slots:
         CAudioPlayDSoundThread::GetInstance()->StopPlay();
         QVERIFY(!CAudioPlayDSoundThread::GetInstance()->isRunning());
         QVERIFY(g_road.lastAskedFor().empty());
+    }
+
+    // No sound output (the disk driver's file cannot be made): the failure is logged once, and the output is
+    // not opened again at every frame but after a wait, which the timer scale stretches here and then
+    // shortens; once the output can be made, the camera's sound plays.
+    void noSoundOutput() {
+        LogInit(m_dir.filePath("logs-nooutput").toStdWString());
+        const QString folder = m_dir.filePath("output");
+        const QString played = folder + "/played.raw";
+        qputenv("SDL_DISKAUDIOFILE", played.toUtf8());
+        const QByteArray pcm = tonePcm(8 * 1024, 440, 16000, 1);  // eight frames of 2048 bytes
+        const auto fnLog = [&] {
+            qzlog::FlushRepeatedLines();
+            return readFile(m_dir.filePath("logs-nooutput/CameraSound.log"));
+        };
+        // The first open fails; with the waits stretched the output is not tried again for the frames after.
+        globalSetTimerScale(1000000);
+        g_road.addFrames("CAM-1", pcm, 2048, 16000, 1);
+        CAudioPlayDSoundThread::GetInstance()->StartPlay("CAM-1");
+        QTRY_VERIFY_WITH_TIMEOUT(g_road.framesLeft() == 0, 10000);
+        QVERIFY(fnLog().contains("cannot open the sound output"));
+        QVERIFY(QDir().mkpath(folder));
+        g_road.addFrames("CAM-1", pcm, 2048, 16000, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(g_road.framesLeft() == 0, 10000);
+        QVERIFY(!QFile::exists(played));
+        // Tried again at once, failing: nothing more is logged.
+        QVERIFY(QDir(folder).removeRecursively());
+        globalSetTimerScale(0.000001);
+        g_road.addFrames("CAM-1", pcm, 2048, 16000, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(g_road.framesLeft() == 0, 10000);
+        QCOMPARE(fnLog().count("CreatePlayBuffer"), qsizetype(1));
+        // The output can be made: the next try opens it and the sound plays.
+        QVERIFY(QDir().mkpath(folder));
+        g_road.addFrames("CAM-1", pcm, 2048, 16000, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(played).contains(pcm.mid(4 * 2048, 2048)), 10000);
+        QVERIFY(fnLog().contains("the sound output opened after"));
     }
 
     // Frames reach the output in order; when none come, silence follows.
