@@ -660,7 +660,14 @@ void CUISetDeviceList::slot_btnClickCreateCameraGroup() {
         group.iType = iType;
         group.mapMembers = mapMembers;
         AddGroupMarkToCameraRows(group.iGroupId, strName, mapMembers);
-        AddGroupRow(group, 0);
+        // The newest group comes after the groups made before it, in the order every rebuild (a sign-in's
+        // too) lists them: the group rows lead the list.
+        QListWidget* pList = m_pUi->listWidget;
+        int iRow = 0;
+        while (iRow < pList->count() && RowOf(pList->item(iRow)) && IsGroupKind(RowOf(pList->item(iRow))->GetKind())) {
+            ++iRow;
+        }
+        AddGroupRow(group, iRow);
         PlaceRowsNearView();
     }
     delete m_pCreateDlg;

@@ -2,8 +2,8 @@
 // main window under X, signed in by typing the demo account's e-mail and password against the simulated
 // service. The page lists the fixture's six cameras with their backgrounds and the locked camera's PIN
 // mark; the filter narrows per keystroke in English and Simplified Chinese; groups of 4 and 9 are made
-// through the two dialogs, edited (renamed, re-ordered, a member taken out) and removed, and survive a
-// restart of the client; 200 groups bring the limit message; a right click opens a row's menu without
+// through the two dialogs, listed in creation order as made and after a sign-out and sign-in, edited
+// (renamed, re-ordered, a member taken out) and removed, and survive a restart of the client; 200 groups bring the limit message; a right click opens a row's menu without
 // selecting the row; the information page shows a camera and a group.
 //
 // LUMADESK_SHOTS_DIR=folder saves screenshots of the page, the dialogs and the information page there.
@@ -296,10 +296,12 @@ private slots:
     void groupsAreCreatedEditedAndRemoved() {
         CreateGroup(2, "Outside", {"Front door", "Garden", "Garage", "Porch"}, "groupdialog");
         CreateGroup(3, "Everything", {"Hallway", "Attic", "Porch", "Garage", "Garden", "Front door"});
-        // New groups go to the top until the next rebuild, which puts them in creation order.
-        QCOMPARE(Rows().mid(0, 2), (QStringList{"3:Everything", "2:Outside"}));
-        Page()->BuildDeviceList();
-        QCOMPARE(Rows().mid(0, 2), (QStringList{"2:Outside", "3:Everything"}));
+        // New groups follow the groups made before them, in creation order, as the next sign-in lists them.
+        const QStringList made = Rows();
+        QCOMPARE(made.mid(0, 2), (QStringList{"2:Outside", "3:Everything"}));
+        QVERIFY(globalSignOutE2E(m_pClient));
+        SignIn();
+        QCOMPARE(Rows(), made);
         // The cameras of groups carry the in-group button.
         QVERIFY(Row(RowIndexOfName("Front door"))->IsMoreButtonVisible());
         QCOMPARE(Row(RowIndexOfName("Hallway"))->GetGroupMarks().size(), 1);
@@ -340,6 +342,7 @@ private slots:
 
         // A third group, removed from its row's menu action.
         CreateGroup(2, "Spare", {"Attic", "Hallway"});
+        QCOMPARE(Rows().mid(0, 3), (QStringList{"2:Yard", "3:Everything", "2:Spare"}));
         const int iSpareCount = CCameraGroupCache::GetInstance()->GetCameraGroupCount();
         QMetaObject::invokeMethod(Row(RowIndexOfName("Spare")), "signal_RemoveMe");
         QCOMPARE(CCameraGroupCache::GetInstance()->GetCameraGroupCount(), iSpareCount - 1);
