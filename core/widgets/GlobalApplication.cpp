@@ -154,15 +154,25 @@ void PassHeldMessagesOn() {
     }
 }
 
-// What was asked for and could not be had, as the user set it. In English: the translations load only once the
-// application object exists.
-QByteArray NoDisplayLine(const QByteArray& program) {
+// Whether one of Qt's messages says that its platform could not connect to its display: the X11 platform's
+// "could not connect to display :N" and the Wayland platform's "Failed to create wl_display (...)". A platform
+// that fails before it tries (its plugin or a library of the plugin cannot load) says neither.
+bool SaysDisplayRefused(const QString& strText) {
+    return strText.startsWith(QLatin1String("could not connect to display")) ||
+           strText.startsWith(QLatin1String("Failed to create wl_display"));
+}
+
+// The plain line of a start that could not show its window: a display that could not be opened where Qt said
+// so, else a platform that could not start, with the names as the user set them. In English: the translations
+// load only once the application object exists.
+QByteArray NoDisplayLine(const QByteArray& program, bool bDisplayRefused) {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     const QByteArray x11 = qgetenv("DISPLAY");
     const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
     QByteArray why;
-    if (!platform.isEmpty()) {
-        why = "the platform QT_QPA_PLATFORM=" + platform + " could not start";
+    if (!bDisplayRefused) {
+        why = platform.isEmpty() ? QByteArray("the window system's platform could not start")
+                                 : "the platform QT_QPA_PLATFORM=" + platform + " could not start";
     } else if (x11.isEmpty() && wayland.isEmpty()) {
         why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     } else if (!x11.isEmpty() && !wayland.isEmpty()) {
@@ -195,16 +205,19 @@ void NoDisplayMessageHandler(QtMsgType eType, const QMessageLogContext& context,
         qt_message_output(eType, context, strText);
         return;
     }
-    // The one fatal error of the application object's making: no platform could start. Qt's own lines, which
-    // speak of plugins and of reinstalling, are left out; what the end itself says goes out as usual.
+    // The one fatal error of the application object's making: no platform could start. The plain line first,
+    // then what Qt said on the way (the display it could not connect to, the plugin it could not load); Qt's
+    // fatal text itself, which speaks of reinstalling, is left out. What the end says goes out as usual.
+    bool bDisplayRefused = false;
     {
         const std::lock_guard<std::mutex> guard(watch.lock);
-        qInstallMessageHandler(watch.pPrevious);
-        watch.bWatching = false;
-        watch.listHeld.clear();
+        for (const STRU_HELD_MESSAGE& held : watch.listHeld) {
+            bDisplayRefused = bDisplayRefused || SaysDisplayRefused(held.strText);
+        }
     }
-    std::fprintf(stderr, "%s\n", NoDisplayLine(watch.program).constData());
+    std::fprintf(stderr, "%s\n", NoDisplayLine(watch.program, bDisplayRefused).constData());
     std::fflush(stderr);
+    PassHeldMessagesOn();
     std::exit(1);
 }
 

@@ -32,9 +32,10 @@ void globalToggleCameraInfoOverlay();
 // Around the making of the application object. A start with no display to show the window on (neither DISPLAY
 // nor WAYLAND_DISPLAY set, a display that is not there, a QT_QPA_PLATFORM whose platform cannot start) is Qt's
 // fatal error there, an abort that the crash handler would report as a crash. Between these two calls it ends
-// the process instead, with one plain line on standard error that says so and the exit status 1, through
-// exit(): the single-instance lock is released and the start-up threads are joined as at any end. Qt's other
-// messages meanwhile are held, and passed on once the application object exists; a fatal error of another
-// thread takes Qt's usual way. szProgram (argv[0]) names the program in the line.
+// the process instead, with one plain line on standard error that says so (a display that could not be opened
+// where Qt said so, else a platform that could not start), Qt's own messages of the making after it, and the
+// exit status 1, through exit(): the single-instance lock is released and the start-up threads are joined as at
+// any end. Qt's messages meanwhile are held, and passed on once the application object exists; a fatal error of
+// another thread takes Qt's usual way. szProgram (argv[0]) names the program in the line.
 void globalBeginNoDisplayWatch(const char* szProgram);
 void globalEndNoDisplayWatch();

@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 #include <sys/stat.h>
 
@@ -160,33 +163,47 @@ private slots:
     }
 
     // Started where there is no display to show the window on (a text console, ssh without X forwarding, a
-    // display that is gone, a platform that cannot start): the client says so in one plain line and ends with
-    // the exit status 1; no crash report, and the single-instance lock is left to the next start.
+    // display that is gone, a platform that cannot start): the client says so in one plain line, chosen by what
+    // Qt reported, followed by Qt's own lines, and ends with the exit status 1; no crash report, and the
+    // single-instance lock is left to the next start.
     void startWithoutADisplayEndsPlainly_data() {
         QTest::addColumn<QString>("display");   // DISPLAY: "test" the test's X server, "absent" one that is not there
         QTest::addColumn<QString>("wayland");   // WAYLAND_DISPLAY
         QTest::addColumn<QString>("platform");  // QT_QPA_PLATFORM
+        // The X11 platform plugin's own library cannot load (as where a library it needs is not installed).
+        QTest::addColumn<bool>("brokenPlugin");
         QTest::addColumn<QString>("why");  // what the line says after "there is no display to show the window on: "
-        QTest::newRow("no display set") << QString() << QString() << QString()
-                                        << "neither DISPLAY nor WAYLAND_DISPLAY is set";
-        QTest::newRow("X display not there")
-            << "absent" << QString() << QString() << "the display DISPLAY=%1 could not be opened";
-        QTest::newRow("Wayland display not there") << QString() << "wayland-gone" << QString()
-                                                   << "the display WAYLAND_DISPLAY=wayland-gone could not be opened";
-        QTest::newRow("both displays not there") << "absent"
-                                                 << "wayland-gone" << QString()
-                                                 << "neither the display DISPLAY=%1 nor WAYLAND_DISPLAY=wayland-gone "
-                                                    "could be opened";
-        QTest::newRow("platform named without its display") << QString() << QString() << "xcb"
-                                                            << "the platform QT_QPA_PLATFORM=xcb could not start";
-        QTest::newRow("platform named that is not there") << "test" << QString() << "wayland"
-                                                          << "the platform QT_QPA_PLATFORM=wayland could not start";
+        QTest::addColumn<QString>("qt");   // a line of Qt's that follows
+        const QString strRefused = QStringLiteral("could not connect to display %1");
+        const QString strNotThere = QStringLiteral("Could not find the Qt platform plugin \"wayland\" in \"\"");
+        QTest::newRow("no display set") << QString() << QString() << QString() << false
+                                        << "neither DISPLAY nor WAYLAND_DISPLAY is set" << strRefused;
+        QTest::newRow("X display not there") << "absent" << QString() << QString() << false
+                                             << "the display DISPLAY=%1 could not be opened" << strRefused;
+        QTest::newRow("Wayland display not there")
+            << QString() << "wayland-gone" << QString() << false
+            << "the display WAYLAND_DISPLAY=wayland-gone could not be opened" << strRefused;
+        QTest::newRow("both displays not there")
+            << "absent"
+            << "wayland-gone" << QString() << false
+            << "neither the display DISPLAY=%1 nor WAYLAND_DISPLAY=wayland-gone could be opened" << strRefused;
+        QTest::newRow("platform named without its display") << QString() << QString() << "xcb" << false
+                                                            << "neither DISPLAY nor WAYLAND_DISPLAY is set"
+                                                            << strRefused;
+        QTest::newRow("platform named that is not there") << "test" << QString() << "wayland" << false
+                                                          << "the platform QT_QPA_PLATFORM=wayland could not start"
+                                                          << strNotThere;
+        QTest::newRow("platform that cannot load, display there")
+            << "test" << QString() << QString() << true << "the window system's platform could not start"
+            << "Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found.";
     }
     void startWithoutADisplayEndsPlainly() {
         QFETCH(QString, display);
         QFETCH(QString, wayland);
         QFETCH(QString, platform);
+        QFETCH(bool, brokenPlugin);
         QFETCH(QString, why);
+        QFETCH(QString, qt);
         const QString strDisplay = display == "test"     ? qEnvironmentVariable("DISPLAY")
                                    : display == "absent" ? AbsentDisplay()
                                                          : QString();
@@ -200,6 +217,14 @@ private slots:
             if (!strValue.isEmpty()) {
                 env.insert(QLatin1String(szName), strValue);
             }
+        }
+        QTemporaryDir libraries;
+        if (brokenPlugin) {
+            // A file that is no library, found first for the library of Qt's X11 platform plugin.
+            QVERIFY(libraries.isValid());
+            QFile library(libraries.filePath(QStringLiteral("libQt6XcbQpa.so.6")));
+            QVERIFY(library.open(QIODevice::WriteOnly));
+            env.insert(QStringLiteral("LD_LIBRARY_PATH"), libraries.path());
         }
         const QStringList listReportsBefore = QDir(globalGetTempDir(), QStringLiteral("*.dmp")).entryList(QDir::Files);
         QVERIFY(!qzGetInstanceDir().isEmpty());
@@ -215,8 +240,13 @@ private slots:
             (client.exitStatus() == QProcess::NormalExit ? QStringLiteral("code %1") : QStringLiteral("signal %1"))
                 .arg(client.exitCode());
         QVERIFY2(strEnd == "code 1", qPrintable(strEnd + ", standard error:\n" + strErrors));
-        QCOMPARE(strErrors, QFileInfo(CLIENT_PATH).fileName() + ": there is no display to show the window on: " +
-                                QString(why).replace(QLatin1String("%1"), strDisplay) + ".\n");
+        const QStringList listLines = strErrors.split(QLatin1Char('\n'));
+        QCOMPARE(listLines.first(), QFileInfo(CLIENT_PATH).fileName() + ": there is no display to show the window on: " +
+                                        QString(why).replace(QLatin1String("%1"), strDisplay) + ".");
+        const QString strQt = QString(qt).replace(QLatin1String("%1"), strDisplay).trimmed();
+        QVERIFY2(std::any_of(listLines.begin() + 1, listLines.end(),
+                             [&strQt](const QString& strLine) { return strLine.startsWith(strQt); }),
+                 qPrintable(strErrors));
         QCOMPARE(QDir(globalGetTempDir(), QStringLiteral("*.dmp")).entryList(QDir::Files), listReportsBefore);
         QVERIFY2(!QFileInfo::exists(strLock), qPrintable(strLock));
     }
