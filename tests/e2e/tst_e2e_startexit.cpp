@@ -25,10 +25,13 @@ class TestE2EStartExit : public QObject {
     QProcess m_xvfb;
     QString m_strDisplay;
 
-    // Starts Xvfb on a display it picks itself (free and reserved by its lock file) and points this program
-    // (and so xdotool and the client) at it.
+    // Starts Xvfb on a display it picks itself (one whose socket no other server holds) and points this program
+    // (and so xdotool and the client) at it. The server is kept as it is when its last client leaves: by default
+    // it would reset then, and end the connection of a client that connected but had not yet sent its greeting
+    // (the client starting while one of xdotool's looks for its window ends, on a busy machine).
     bool StartDisplay() {
-        m_xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
+        m_xvfb.start(QStringLiteral("Xvfb"),
+                     {"-displayfd", "1", "-noreset", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
         // The display's number comes on standard output once the server takes connections.
         if (!m_xvfb.waitForStarted() || !QTest::qWaitFor([&] { return m_xvfb.canReadLine(); }, 10000)) {
             return false;
