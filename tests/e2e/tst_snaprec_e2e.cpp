@@ -7,7 +7,7 @@
 // of the picture's size; a second in the same second proposes the same name; "Don't remind me again"
 // silences the dialog; a camera named "../x" saves inside the folder. Recording: the prompt counts, Save
 // gives an MP4 that ffprobe reads (H.264, AAC 16 kHz mono); Cancel leaves no file; Close while recording
-// asks. Pan-tilt: Up held on the pad or as a key sends 0x4012 (up) at once and every 500 ms and one 0x4013
+// asks. Pan-tilt: Up held on the pad or as a key sends 0x4012 (up) at once and again while held, and one 0x4013
 // at the release; another application taking the activation stops the move; an end stop shows "This is as
 // far as I can go!" for 3 s. The session's end (SIGTERM) while recording closes the window without a question
 // and saves the recording whole under its final name.
@@ -88,7 +88,6 @@ qint64 FrozenClock() {
 
 // One pan-tilt command as the camera received it.
 struct PtzEntry {
-    qint64 llTimeMs = 0;
     int iType = 0;
     int iDirection = 0;
 };
@@ -220,7 +219,7 @@ class TestSnapRecE2E : public QObject {
         for (int i = 1; i < words.size(); ++i) {
             const QStringList parts = words[i].split(':');
             if (parts.size() == 3) {
-                entries.append({parts[0].toLongLong(), parts[1].toInt(nullptr, 16), parts[2].toInt()});
+                entries.append({parts[1].toInt(nullptr, 16), parts[2].toInt()});
             }
         }
         return entries;
@@ -232,24 +231,22 @@ class TestSnapRecE2E : public QObject {
         }
         return iCount;
     }
-    // Up held until the camera had three moves: moves up at about 0, 500 and 1000 ms, then one stop.
+    // Up held until the camera had three moves (the first at once, the others repeated while held), then
+    // released: only moves up, then one stop. How far apart the repeats come is the pad's own test's
+    // (tst_ptzdirection); the camera's log here is taken by its order and its count, which a busy machine keeps.
     void CheckHeldUp(const std::function<void()>& press, const std::function<void()>& release) {
         QCOMPARE(m_cameras.control(QString("ptzclear %1").arg(kFront)), QString("ok"));
         press();
-        QTRY_COMPARE_WITH_TIMEOUT(CountOf(PtzLog(), pbase::PB_CMD_PTZ_MOVE), 3, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(CountOf(PtzLog(), pbase::PB_CMD_PTZ_MOVE) >= 3, 5000);
         release();
         QTRY_COMPARE_WITH_TIMEOUT(CountOf(PtzLog(), pbase::PB_CMD_PTZ_STOP), 1, 5000);
         const QList<PtzEntry> log = PtzLog();
-        QCOMPARE(log.size(), 4);
-        for (int i = 0; i < 3; ++i) {
+        QVERIFY2(log.size() >= 4, qPrintable(QString::number(log.size())));
+        for (int i = 0; i + 1 < log.size(); ++i) {
             QCOMPARE(log[i].iType, int(pbase::PB_CMD_PTZ_MOVE));
             QCOMPARE(log[i].iDirection, int(enum_ptz_direction_up));
-            if (i > 0) {
-                const qint64 llGap = log[i].llTimeMs - log[i - 1].llTimeMs;
-                QVERIFY2(llGap >= 350 && llGap <= 650, qPrintable(QString::number(llGap)));
-            }
         }
-        QCOMPARE(log[3].iType, int(pbase::PB_CMD_PTZ_STOP));
+        QCOMPARE(log.last().iType, int(pbase::PB_CMD_PTZ_STOP));
     }
     CUICameraPTZDirection* OpenPad() {
         QPushButton* pButton = ViewChild<QPushButton>("pushButton_PTZDirection");
@@ -459,7 +456,7 @@ private slots:
         QCOMPARE(SavedFiles("*_Record.mp4").size(), iFiles + 1);
     }
 
-    // Up held on the pad, then as the Up key: the move at once and every 500 ms, one stop at the release.
+    // Up held on the pad, then as the Up key: the move at once and again while held, one stop at the release.
     void panTiltHeld() {
         Open(kFront, "Front door");
         CUICameraPTZDirection* pPad = OpenPad();
