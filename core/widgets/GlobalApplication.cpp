@@ -21,6 +21,7 @@
 #include "interface/IUIMain.h"
 #include "interface/IUIQZCameraVideoShowMain.h"
 #include "interface/IUIQZVideoShowMain.h"
+#include "thread/JoinedAtExit.h"
 
 namespace {
 
@@ -221,6 +222,19 @@ void NoDisplayMessageHandler(QtMsgType eType, const QMessageLogContext& context,
     std::exit(1);
 }
 
+QtMessageHandler g_pBeforeDisplayLossWatch = nullptr;
+
+// Passes every message on. Qt's end at the X server's loss is a warning on the GUI thread and then exit(1), whose
+// teardown of the process's statics runs under the threads of Qt's network access (one of them, connecting,
+// crashed so on a busy machine): after the warning the process ends there with the same code, at once.
+void DisplayLossMessageHandler(QtMsgType eType, const QMessageLogContext& context, const QString& strText) {
+    g_pBeforeDisplayLossWatch(eType, context, strText);
+    if (eType == QtWarningMsg && strText.startsWith(QLatin1String("The X11 connection broke")) &&
+        std::this_thread::get_id() == NoDisplayWatch().makingThread) {
+        globalEndAtOnceAfterJoinedThreads(1);
+    }
+}
+
 }  // namespace
 
 void globalBeginNoDisplayWatch(const char* szProgram) {
@@ -235,6 +249,7 @@ void globalBeginNoDisplayWatch(const char* szProgram) {
 
 void globalEndNoDisplayWatch() {
     PassHeldMessagesOn();
+    g_pBeforeDisplayLossWatch = qInstallMessageHandler(DisplayLossMessageHandler);
 }
 
 CGlobalApplication::CGlobalApplication(int& argc, char** argv) : QApplication(argc, argv) {

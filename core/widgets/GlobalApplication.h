@@ -36,6 +36,8 @@ void globalToggleCameraInfoOverlay();
 // where Qt said so, else a platform that could not start), Qt's own messages of the making after it, and the
 // exit status 1, through exit(): the single-instance lock is released and the start-up threads are joined as at
 // any end. Qt's messages meanwhile are held, and passed on once the application object exists; a fatal error of
-// another thread takes Qt's usual way. szProgram (argv[0]) names the program in the line.
+// another thread takes Qt's usual way. szProgram (argv[0]) names the program in the line. From the watch's end
+// on, the X server's loss ends the process with the exit status 1 as Qt would, but at once after the program's
+// own threads, without the teardown of exit() (thread/JoinedAtExit.h).
 void globalBeginNoDisplayWatch(const char* szProgram);
 void globalEndNoDisplayWatch();

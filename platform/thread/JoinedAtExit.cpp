@@ -85,6 +85,14 @@ void globalSetJoinedAtExitCode(int iCode) {
     JoinedThreads().iExitCode = iCode;
 }
 
+void globalEndAtOnceAfterJoinedThreads(int iCode) {
+    globalSetJoinedAtExitCode(iCode);
+    JoinAll(true);
+    qzlog::FlushRepeatedLines();
+    std::fflush(nullptr);
+    std::_Exit(iCode);
+}
+
 void globalRunJoinedAtExit(const char* szName, std::function<void()> fn, std::function<void()> fnAskToEnd) {
     static const bool bJoinAtExit = std::atexit(&JoinAllAtExit) == 0;
     Q_UNUSED(bJoinAtExit);
