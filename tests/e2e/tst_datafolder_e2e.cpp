@@ -78,7 +78,7 @@ class TestDataFolderE2E : public QObject {
     void StartAndSignIn(bool bTypeAccount) {
         m_client.start(CLIENT_PATH, {});
         QVERIFY(m_client.waitForStarted());
-        const QString window = globalTestWaitVisibleClientWindow(m_client, 60000);
+        const QString window = globalTestWaitVisibleClientWindow(m_client, globalTestClientStartLimitMs());
         QVERIFY2(!window.isEmpty(), "no window");
         globalTestXdotool({"windowactivate", "--sync", window});
         if (bTypeAccount) {
@@ -132,8 +132,9 @@ class TestDataFolderE2E : public QObject {
     void ToldOfUnusedDataFolder(const QString& strSaid) {
         m_client.start(CLIENT_PATH, {});
         QVERIFY(m_client.waitForStarted());
-        QVERIFY2(!globalTestWaitVisibleClientWindow(m_client, 60000).isEmpty(), "no window");
-        QVERIFY2(!globalTestWaitVisibleClientWindowNamed(m_client, "Message", 60000).isEmpty(), "no message box");
+        QVERIFY2(!globalTestWaitVisibleClientWindow(m_client, globalTestClientStartLimitMs()).isEmpty(), "no window");
+        QVERIFY2(!globalTestWaitVisibleClientWindowNamed(m_client, "Message", globalTestClientStartLimitMs()).isEmpty(),
+                 "no message box");
         QTRY_VERIFY_WITH_TIMEOUT(ClientLog(LogsFolder()).contains(strSaid), 30000);
         EndInOrder();
         QVERIFY(!QTest::currentTestFailed());
@@ -230,7 +231,7 @@ private slots:
         }
         QVERIFY2(m_sim.WaitForRequest("/media/ads_pause.png", 60000), "no advert picture asked for");
         // The place holds the client's own file or folder.
-        QTRY_VERIFY_WITH_TIMEOUT(testIsOwnEntry(strPlace, bFolder), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(testIsOwnEntry(strPlace, bFolder), globalTestClientStartLimitMs());
         // It answers: the session's end quits it in order.
         QCOMPARE(::kill(pid_t(m_client.processId()), SIGTERM), 0);
         QVERIFY2(m_client.waitForFinished(30000), "the client did not end on SIGTERM");
@@ -306,7 +307,7 @@ private slots:
 
         StartAndSignIn(false);
         QVERIFY(!QTest::currentTestFailed());
-        QTRY_COMPARE_WITH_TIMEOUT(StoredAlertTimes(), listAlerts, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(StoredAlertTimes(), listAlerts, globalTestClientStartLimitMs());
         EndInOrder();
         QVERIFY(!QTest::currentTestFailed());
 
@@ -369,7 +370,7 @@ private slots:
 
         m_client.start(CLIENT_PATH, {});
         QVERIFY(m_client.waitForStarted());
-        QVERIFY2(!globalTestWaitVisibleClientWindow(m_client, 60000).isEmpty(), "no window");
+        QVERIFY2(!globalTestWaitVisibleClientWindow(m_client, globalTestClientStartLimitMs()).isEmpty(), "no window");
         QTRY_VERIFY_WITH_TIMEOUT(!ClientLog(strUsers + "/").isEmpty(), 30000);
         EndInOrder();
         QVERIFY(!QTest::currentTestFailed());

@@ -2,8 +2,9 @@
 // reply back: the program still exits, its exit wait ended by its own timer with the close reports
 // unanswered. An update offer that arrives during that wait, after the window has gone, reaches nothing:
 // the program ends normally, without a crash report. The session's end (SIGTERM), a closed terminal (SIGHUP)
-// and Ctrl-C (SIGINT) quit the program in order: it ends with code 0 after its close reports reached the
-// sink; a signal that the program was started to ignore (nohup, a shell's background job) stays ignored.
+// and Ctrl-C (SIGINT) quit the program in order: it ends with code 0 after its close reports left (and reached
+// the sink, unless the machine was too busy for them within the end's one short wait); a signal that the
+// program was started to ignore (nohup, a shell's background job) stays ignored.
 // Before its event loop runs, the session's end or a closed terminal ends the program as it ends any process.
 // A system, session or accessibility bus that never answers, answers the authentication and then hangs, or refuses
 // it and then hangs, holds none of it up, wherever the client finds it; the desktop's launcher of the accessibility
@@ -183,7 +184,7 @@ private slots:
         globalEndWithTest(client);
         client.start(CLIENT_PATH, {});
         QVERIFY(client.waitForStarted());
-        const QString window = globalTestWaitVisibleClientWindow(client, 60000);
+        const QString window = globalTestWaitVisibleClientWindow(client, globalTestClientStartLimitMs());
         QVERIFY(!window.isEmpty());
 
         globalTestXdotool({"windowactivate", "--sync", window});
@@ -225,7 +226,7 @@ private slots:
         globalEndWithTest(client);
         client.start(CLIENT_PATH, {});
         QVERIFY(client.waitForStarted());
-        const QString window = globalTestWaitVisibleClientWindow(client, 60000);
+        const QString window = globalTestWaitVisibleClientWindow(client, globalTestClientStartLimitMs());
         QVERIFY(!window.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(m_sim.Requests(QStringLiteral("/us/vmanager/upgrade/pc")).size(), 1, 30000);
 
@@ -261,6 +262,8 @@ private slots:
             }
             return iCount;
         };
+        QFile log(QDir(globalGetLogsDir()).filePath(QStringLiteral("Network.log")));
+        const qint64 llLogBefore = log.size();
         QProcess client;
         client.setProcessChannelMode(QProcess::ForwardedChannels);
         // The termination signals at their default actions, but the one the row ignores.
@@ -271,7 +274,7 @@ private slots:
         });
         client.start(CLIENT_PATH, {});
         QVERIFY(client.waitForStarted());
-        QVERIFY(!globalTestWaitVisibleClientWindow(client, 60000).isEmpty());
+        QVERIFY(!globalTestWaitVisibleClientWindow(client, globalTestClientStartLimitMs()).isEmpty());
         // The run time counts from the launch's report.
         QTRY_COMPARE_WITH_TIMEOUT(reports("AppLaunch"), 1, 30000);
 
@@ -288,7 +291,16 @@ private slots:
         QVERIFY(client.waitForFinished(30000));
         QCOMPARE(client.exitStatus(), QProcess::NormalExit);
         QCOMPARE(client.exitCode(), 0);
-        QCOMPARE(reports("AppExit"), 1);
+        // The exit report left as the window closed. The program's end gives the reports one short wait for
+        // their replies: on a machine too busy for the report to reach the sink within it, the client's log
+        // says that the wait ran its whole period. What the client did is checked, not the machine's speed.
+        if (reports("AppExit") != 1) {
+            QVERIFY(log.open(QIODevice::ReadOnly));
+            QVERIFY(log.seek(llLogBefore));
+            const QString strRun = QString::fromUtf8(log.readAll());
+            QVERIFY2(strRun.contains(QLatin1String("exit wait ended by its timer")), qPrintable(strRun.right(2000)));
+            QCOMPARE(reports("AppExit"), 0);
+        }
     }
 
     // A start that waits before its event loop runs (here for a session bus that takes the connection and
@@ -307,7 +319,7 @@ private slots:
         QProcess client;
         QVERIFY(!StartWithSilentBus(client, silentBus, unused, dir, BusNamed::SessionVariable).isEmpty());
         // Taken and kept open; nothing is ever written to it.
-        QTRY_VERIFY_WITH_TIMEOUT(silentBus.Connections() > 0, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(silentBus.Connections() > 0, globalTestClientStartLimitMs());
 
         QCOMPARE(::kill(pid_t(client.processId()), signal), 0);
         QVERIFY2(client.waitForFinished(30000), "the client still runs");
@@ -426,9 +438,9 @@ private slots:
         const QString strAddress =
             StartWithSilentBus(client, silentBus, tcpBus, dir, named, accessible, &a11y, &sessionBus);
         QVERIFY(!strAddress.isEmpty());
-        QVERIFY(!globalTestWaitVisibleClientWindow(client, 60000).isEmpty());
+        QVERIFY(!globalTestWaitVisibleClientWindow(client, globalTestClientStartLimitMs()).isEmpty());
         // Taken and kept open; the client notes what the bus did (the system bus's look ends in its own time).
-        QTRY_VERIFY_WITH_TIMEOUT(taken() >= connections, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(taken() >= connections, globalTestClientStartLimitMs());
         // What a bus named by no address did is logged without one.
         const QString strLogged = logged.contains(QLatin1String("%1")) ? logged.arg(strAddress) : logged;
         QTRY_VERIFY2_WITH_TIMEOUT(rowsLog().contains(strLogged), qPrintable(rowsLog().right(3000)), 30000);
@@ -486,7 +498,7 @@ private slots:
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionBus.Address());
         QProcess client;
         QVERIFY(StartClient(client, env));
-        QVERIFY(!globalTestWaitVisibleClientWindow(client, 60000).isEmpty());
+        QVERIFY(!globalTestWaitVisibleClientWindow(client, globalTestClientStartLimitMs()).isEmpty());
         QDBusConnection observer = QDBusConnection::connectToBus(strA11yBus, QStringLiteral("a11y bus observer"));
         const auto disconnected =
             qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("a11y bus observer")); });

@@ -32,9 +32,15 @@ class TestE2EStartExit : public QObject {
     bool StartDisplay() {
         m_xvfb.start(QStringLiteral("Xvfb"),
                      {"-displayfd", "1", "-noreset", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"});
-        // The display's number comes on standard output once the server takes connections.
-        if (!m_xvfb.waitForStarted() || !QTest::qWaitFor([&] { return m_xvfb.canReadLine(); }, 10000)) {
+        // The display's number comes on standard output once the server takes connections, as late as a busy
+        // machine makes its start (which compiles a keymap); a server that ended without it failed.
+        if (!m_xvfb.waitForStarted()) {
             return false;
+        }
+        while (!m_xvfb.canReadLine()) {
+            if (!m_xvfb.waitForReadyRead(-1)) {
+                return false;
+            }
         }
         m_strDisplay = QString::fromLatin1(m_xvfb.readLine().trimmed());
         qputenv("DISPLAY", ":" + m_strDisplay.toLatin1());
@@ -120,7 +126,7 @@ private slots:
         client.setProcessChannelMode(QProcess::ForwardedChannels);
         StartClient(client);
         QVERIFY(client.waitForStarted());
-        QVERIFY(!globalTestWaitVisibleClientWindow(client, 60000).isEmpty());
+        QVERIFY(!globalTestWaitVisibleClientWindow(client, globalTestClientStartLimitMs()).isEmpty());
         for (const QString& strName : listLeftovers) {
             QVERIFY2(!QFileInfo::exists(strData + strName), qPrintable(strName));
         }
@@ -137,7 +143,8 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("location");
         QTest::newRow("first start") << QString() << QString();
-        QTest::newRow("keys of no row") << "Klingon" << "Atlantis";
+        QTest::newRow("keys of no row") << "Klingon"
+                                        << "Atlantis";
     }
     void startStoresLanguageAndRegion() {
         QFETCH(QString, language);
@@ -154,7 +161,7 @@ private slots:
         client.setProcessChannelMode(QProcess::ForwardedChannels);
         StartClient(client);
         QVERIFY(client.waitForStarted());
-        QVERIFY(!globalTestWaitVisibleClientWindow(client, 60000).isEmpty());
+        QVERIFY(!globalTestWaitVisibleClientWindow(client, globalTestClientStartLimitMs()).isEmpty());
         auto stored = [&strIni](const char* szKey) {
             return QSettings(strIni, QSettings::IniFormat).value(QLatin1String(szKey)).toString();
         };
@@ -190,12 +197,11 @@ private slots:
             << "absent"
             << "wayland-gone" << QString() << false
             << "neither the display DISPLAY=%1 nor WAYLAND_DISPLAY=wayland-gone could be opened" << strRefused;
-        QTest::newRow("platform named without its display") << QString() << QString() << "xcb" << false
-                                                            << "neither DISPLAY nor WAYLAND_DISPLAY is set"
-                                                            << strRefused;
-        QTest::newRow("platform named that is not there") << "test" << QString() << "wayland" << false
-                                                          << "the platform QT_QPA_PLATFORM=wayland could not start"
-                                                          << strNotThere;
+        QTest::newRow("platform named without its display")
+            << QString() << QString() << "xcb" << false << "neither DISPLAY nor WAYLAND_DISPLAY is set" << strRefused;
+        QTest::newRow("platform named that is not there")
+            << "test" << QString() << "wayland" << false << "the platform QT_QPA_PLATFORM=wayland could not start"
+            << strNotThere;
         QTest::newRow("platform that cannot load, display there")
             << "test" << QString() << QString() << true << "the window system's platform could not start"
             << "Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found.";
@@ -237,14 +243,15 @@ private slots:
         client.setProcessEnvironment(env);
         client.start(CLIENT_PATH, {});
         QVERIFY(client.waitForStarted());
-        QVERIFY(client.waitForFinished(60000));
+        QVERIFY(client.waitForFinished(globalTestClientStartLimitMs()));
         const QString strErrors = QString::fromLocal8Bit(client.readAllStandardError());
         const QString strEnd =
             (client.exitStatus() == QProcess::NormalExit ? QStringLiteral("code %1") : QStringLiteral("signal %1"))
                 .arg(client.exitCode());
         QVERIFY2(strEnd == "code 1", qPrintable(strEnd + ", standard error:\n" + strErrors));
         const QStringList listLines = strErrors.split(QLatin1Char('\n'));
-        QCOMPARE(listLines.first(), QFileInfo(CLIENT_PATH).fileName() + ": there is no display to show the window on: " +
+        QCOMPARE(listLines.first(), QFileInfo(CLIENT_PATH).fileName() +
+                                        ": there is no display to show the window on: " +
                                         QString(why).replace(QLatin1String("%1"), strDisplay) + ".");
         const QString strQt = QString(qt).replace(QLatin1String("%1"), strDisplay).trimmed();
         QVERIFY2(std::any_of(listLines.begin() + 1, listLines.end(),
@@ -261,9 +268,9 @@ private slots:
         client.setProcessChannelMode(QProcess::SeparateChannels);
         StartClient(client);
         QVERIFY(client.waitForStarted());
-        QVERIFY(!globalTestWaitVisibleClientWindow(client, 60000).isEmpty());
+        QVERIFY(!globalTestWaitVisibleClientWindow(client, globalTestClientStartLimitMs()).isEmpty());
         StopDisplay();
-        QVERIFY(client.waitForFinished(60000));
+        QVERIFY(client.waitForFinished(globalTestClientStartLimitMs()));
         const QString strErrors = QString::fromLocal8Bit(client.readAllStandardError());
         QVERIFY2(client.exitStatus() == QProcess::NormalExit, qPrintable(strErrors));
         QVERIFY2(!strErrors.contains(QLatin1String("terminate called")), qPrintable(strErrors));

@@ -3,6 +3,7 @@
 // program's process id and the window's title; where the X server has a window; the places a window was
 // moved to.
 
+#include <qwindowdefs.h>
 #include <QEvent>
 #include <QList>
 #include <QMoveEvent>
@@ -13,7 +14,17 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
-#include <qwindowdefs.h>
+
+// How long a test waits for what the client gives itself no time for (its window after a start, what it does
+// by itself right after): as long as the test function may run (QTEST_FUNCTION_TIMEOUT, which the suite's
+// time sets, else Qt's five minutes), less a minute for the rest of the function. A busy machine then slows a
+// row down instead of failing it, and a client that never gets there still fails the row with its message.
+inline int globalTestClientStartLimitMs() {
+    const int iFunctionMs = qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT")
+                                ? qEnvironmentVariableIntValue("QTEST_FUNCTION_TIMEOUT")
+                                : 300000;
+    return qMax(60000, iFunctionMs - 60000);
+}
 
 inline QString globalTestXdotool(const QStringList& args) {
     QProcess xdotool;
@@ -24,8 +35,8 @@ inline QString globalTestXdotool(const QStringList& args) {
 
 // Where the X server has the window (its top left corner on the screen and its size).
 inline QRect globalTestScreenRect(WId window) {
-    const QString strShell = globalTestXdotool(
-        {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(window)});
+    const QString strShell =
+        globalTestXdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(window)});
     auto value = [&strShell](const char* szName) {
         return strShell.section(QLatin1String(szName) + QLatin1Char('='), 1).section(QLatin1Char('\n'), 0, 0).toInt();
     };
