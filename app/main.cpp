@@ -30,6 +30,7 @@
 #include "http/ClientTls.h"
 #include "http/QZHttpManager.h"
 #include "interface/QZInterface.h"
+#include "file/RunPlaces.h"
 #include "log/QZLog.h"
 #include "power/QZPowerMonitor.h"
 #include "thread/JoinedAtExit.h"
@@ -60,7 +61,19 @@ int main(int argc, char* argv[]) {
     // A start with no display to show the window on ends in the application object's making: a plain line and
     // the exit status 1.
     globalBeginNoDisplayWatch(argv[0]);
+    // Made where Qt finds no place to make a runtime folder of its own; the environment is the session's again
+    // right after. Each variable changed is set already (TMPDIR by the start's step): it is replaced where it
+    // stands, which the font configuration's thread may read meanwhile.
+    const std::vector<std::pair<std::string, std::string>> listNoRuntime = platform::noRuntimeFolderForQt();
+    std::vector<std::pair<std::string, std::string>> listKept;
+    for (const auto& variable : listNoRuntime) {
+        listKept.emplace_back(variable.first, std::getenv(variable.first.c_str()));
+        ::setenv(variable.first.c_str(), variable.second.c_str(), 1);
+    }
     CGlobalApplication app(argc, argv);
+    for (const auto& variable : listKept) {
+        ::setenv(variable.first.c_str(), variable.second.c_str(), 1);
+    }
     globalEndNoDisplayWatch();
     // While the window is built: the session bus connects (Qt's accessibility asks for it at the first
     // texts), and the sign-in page's background picture decodes, each on a thread of its own.

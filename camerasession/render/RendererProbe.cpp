@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include "file/RunPlaces.h"
+
 namespace videoshow {
 
 namespace {
@@ -57,6 +59,10 @@ void startRendererProbe() {
     // The child runs on this process's platform (which may have come from the command line).
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QGuiApplication::platformName());
+    // Its application object is made where Qt makes no runtime folder of its own, as the client's was.
+    for (const auto& variable : platform::noRuntimeFolderForQt()) {
+        environment.insert(QString::fromStdString(variable.first), QString::fromStdString(variable.second));
+    }
     g_pProbe->setProcessEnvironment(environment);
     g_pProbe->setStandardErrorFile(QProcess::nullDevice());
     g_pProbe->start(program, QStringList());

@@ -315,7 +315,7 @@ Walk WalkTo(const RootPlace& root, const std::string& place) {
 
 // The one classification of a root, by the one rule of the client's places: the way to it is the user's or
 // root's and no one else may change it (WalkTo), and it is the user's own folder that can be written, or missing
-// below such a folder of the user's own and made when the run first needs it (never the home itself). A link on
+// below such a folder of the user's own, which the decision makes (never the home itself). A link on
 // the way or at it may lead to the user's folder elsewhere (a disk mounted elsewhere), never to a shared folder,
 // to another user's, or, through a link, to a system folder. Otherwise the reason it cannot be used.
 RootPlace LookAtRoot(RootPlace root, const std::string& home = std::string()) {
@@ -327,9 +327,9 @@ RootPlace LookAtRoot(RootPlace root, const std::string& home = std::string()) {
         return walk.fault;
     }
     if (!walk.missing.empty()) {
-        // Made later, from the first missing folder down (0700, as the XDG rules ask of the base folders): in a
-        // folder of the user's own that no one else may write, never "/". The home is the user's and is never
-        // made: a home that is not there leaves the client nowhere to keep its files.
+        // Made by the decision, from the first missing folder down (0700, as the XDG rules ask of the base
+        // folders): in a folder of the user's own that no one else may write, never "/". The home is the user's
+        // and is never made: a home that is not there leaves the client nowhere to keep its files.
         if (IsAtOrBelow(home, walk.missing)) {
             return Fault(root, PlaceFault::noHome, home, ENOENT);
         }
@@ -467,13 +467,79 @@ RootPlace DecideRoot(const char* szVariable, const char* szBelowHome) {
     return LookAtRoot(root, home);
 }
 
-void UseFolder(RootPlace& root) {
-    root.folder = root.usable() ? root.place : MakeStandIn(root);
+// Writes a byte into a new file of its own in the folder and removes it again: 0 when the folder takes files,
+// else the errno (ENOSPC on a full disk, EROFS, EACCES).
+int WriteTrial(const std::string& folder) {
+    std::string path = folder + "/.write-trial-XXXXXX";
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    const char cByte = 0;
+    const int iError = ::write(fd, &cByte, 1) == 1 ? 0 : errno;
+    ::close(fd);
+    ::unlink(path.c_str());
+    return iError;
 }
 
-// The folder of the instance lock and the wake-up socket: in the user's runtime folder, else a private folder
-// of the user's in /tmp (the same for every start whatever $TMPDIR says), else in $TMPDIR, else in the data
-// folder this run uses; "" when none can be had (the run then keeps nothing that a second client could share).
+// The identity of the folder the path leads to now, when it is a folder of the user's own.
+bool FolderIdentity(const std::string& path, dev_t* pDevice, ino_t* pInode) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !isOwnFolder(info)) {
+        return false;
+    }
+    *pDevice = info.st_dev;
+    *pInode = info.st_ino;
+    return true;
+}
+
+// Makes a usable root: the missing folders from the first one missing down to it (0700), then a trial write in
+// it; records the folder's identity. A root that cannot be made or written becomes cannotMake, and the folders
+// made for it are removed again: the home is left as it was.
+RootPlace MakeRoot(RootPlace root) {
+    std::vector<std::string> made;
+    int iError = 0;
+    for (size_t i = root.firstMissing.size(); !root.firstMissing.empty() && i <= root.place.size() && !iError; ++i) {
+        if (i == root.place.size() || root.place[i] == '/') {
+            const std::string folder = root.place.substr(0, i);
+            if (::mkdir(folder.c_str(), 0700) == 0) {
+                made.push_back(folder);
+            } else if (errno != EEXIST) {
+                iError = errno;
+            }
+        }
+    }
+    iError = iError ? iError : WriteTrial(root.place);
+    if (iError) {
+        for (auto it = made.rbegin(); it != made.rend(); ++it) {
+            ::rmdir(it->c_str());
+        }
+        return Fault(root, PlaceFault::cannotMake, root.place, iError);
+    }
+    if (!FolderIdentity(root.place, &root.device, &root.inode)) {
+        return Fault(root, PlaceFault::othersFolder, root.place);
+    }
+    return root;
+}
+
+void UseFolder(RootPlace& root) {
+    if (root.usable()) {
+        root = MakeRoot(root);
+    }
+    if (root.usable()) {
+        root.folder = root.place;
+        return;
+    }
+    root.folder = MakeStandIn(root);
+    if (!root.keepsNothing()) {
+        FolderIdentity(root.folder, &root.device, &root.inode);
+    }
+}
+
+// The folder of the wake-up socket (the instance lock lies in the data folder, which records the socket's
+// address for a second start): in the user's runtime folder, else a private folder of the user's in /tmp, else in
+// $TMPDIR, else in the data folder this run uses; "" when none can be had (the run then keeps nothing that a second
+// client could share).
 std::string DecideRuntime(const RootPlace& data) {
     const std::string runtime = RuntimeFolder();
     if (!runtime.empty() && makePrivateFolder(runtime + "/" + kProductFolder)) {
@@ -550,6 +616,7 @@ std::string RealHome() {
 struct Decision {
     std::mutex mutex;
     std::shared_ptr<const RunPlaces> places;
+    std::vector<std::string> lost;  // the roots whose path led elsewhere during the run, by their folder
 };
 
 Decision& TheDecision() {
@@ -583,6 +650,7 @@ RunPlaces decideRunPlaces() {
     Decision& decision = TheDecision();
     std::lock_guard<std::mutex> lock(decision.mutex);
     decision.places = pPlaces;
+    decision.lost.clear();
     return *pPlaces;
 }
 
@@ -591,18 +659,28 @@ RunPlaces decideRunPlacesAndEnvironment() {
     // Qt answers "" as its temporary path for a $TMPDIR that does not exist, and would then make its own folders
     // at the root of the file system; with no temporary place at all, one where nothing can be made.
     ::setenv("TMPDIR", places.temp.empty() ? "/dev/null" : places.temp.c_str(), 1);
-    // Nor do Qt and the programs the client starts take what the decision ignored: a relative XDG folder (taken
-    // below the working folder), or a runtime folder that is not the user's private one (Qt makes a missing one,
-    // and the next start would then keep its lock elsewhere).
-    for (const char* szVariable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"}) {
+    // Nor do Qt and the programs the client starts take what the decision ignored: a relative XDG folder, which
+    // they would take (and make) below the working folder.
+    for (const char* szVariable : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
         if (!Env(szVariable).empty() && CleanAbsolute(Env(szVariable)).empty()) {
             ::unsetenv(szVariable);
         }
     }
-    if (!Env("XDG_RUNTIME_DIR").empty() && RuntimeFolder().empty()) {
-        ::unsetenv("XDG_RUNTIME_DIR");
-    }
     return places;
+}
+
+std::vector<std::pair<std::string, std::string>> noRuntimeFolderForQt() {
+    const char* szRuntime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat info {};
+    if (szRuntime && szRuntime[0] == '/' && ::lstat(szRuntime, &info) == 0 && S_ISDIR(info.st_mode) &&
+        info.st_uid == ::geteuid() && (info.st_mode & 0777) == 0700) {
+        return {};
+    }
+    std::vector<std::pair<std::string, std::string>> values{{"TMPDIR", "/dev/null"}};
+    if (szRuntime) {
+        values.emplace_back("XDG_RUNTIME_DIR", std::string());
+    }
+    return values;
 }
 
 RunPlaces runPlaces() {
@@ -620,33 +698,41 @@ std::string rootFolderInUse(const RootPlace& root) {
     if (root.keepsNothing()) {
         return root.folder;
     }
-    struct stat entry {};
-    if (::lstat(root.folder.c_str(), &entry) != 0 && errno == ENOENT) {
-        // Missing at the start, or removed while the run goes on: made from the first folder found missing at the
-        // start (the way to it was looked at then), else this one level.
-        const std::string from =
-            root.folder == root.place && !root.firstMissing.empty() ? root.firstMissing : root.folder;
-        for (size_t i = from.size(); i <= root.folder.size(); ++i) {
-            if (i == root.folder.size() || root.folder[i] == '/') {
-                ::mkdir(root.folder.substr(0, i).c_str(), 0700);
+    Decision& decision = TheDecision();
+    {
+        std::lock_guard<std::mutex> lock(decision.mutex);
+        for (const std::string& lost : decision.lost) {
+            if (lost == root.folder) {
+                return kNowhere;
             }
         }
     }
-    if (::lstat(root.folder.c_str(), &entry) != 0) {
+    dev_t device = 0;
+    ino_t inode = 0;
+    struct stat entry {};
+    const bool bSame = FolderIdentity(root.folder, &device, &inode) && device == root.device && inode == root.inode &&
+                       ::lstat(root.folder.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode) == root.followsLink;
+    if (!bSame) {
+        {
+            std::lock_guard<std::mutex> lock(decision.mutex);
+            for (const std::string& lost : decision.lost) {
+                if (lost == root.folder) {
+                    return kNowhere;
+                }
+            }
+            decision.lost.push_back(root.folder);
+        }
+        qzlog::WriteWhenOpen(L"NimboLumadeskIntl.log", enum_log_level_error, "rootFolderInUse",
+                             root.folder + " no longer leads to the folder this run started with (its disk, a link "
+                                           "or a folder on its way changed, or it was removed): this run makes and "
+                                           "writes nothing more there");
         return kNowhere;
     }
-    if (S_ISLNK(entry.st_mode) && root.followsLink) {
-        // The user's link, followed at the start: still to a folder of the user's own.
-        struct stat folder {};
-        return ::stat(root.folder.c_str(), &folder) == 0 && isOwnFolder(folder) ? root.folder : std::string(kNowhere);
-    }
-    if (!isOwnFolder(entry)) {
-        return kNowhere;
-    }
-    if ((entry.st_mode & 077) != 0 && root.folder != root.place) {
-        return kNowhere;
-    }
-    if ((entry.st_mode & 077) != 0) {
+    if (!root.followsLink && (entry.st_mode & 077) != 0) {
+        // A stand-in is private from its making: one opened to others is no longer the run's alone.
+        if (root.folder != root.place) {
+            return kNowhere;
+        }
         makePrivateFolder(root.folder);
     }
     return root.folder;

@@ -1,15 +1,15 @@
 #pragma once
 // Where a run of the client keeps its files, decided once at its start, in this one place, for each of its
 // roots: the data folder, the cache folder and the folder of the logs (each "<base>/NimboLumadeskIntl"), the
-// temporary folder it hands to Qt and to itself, and the private runtime folder of its single-instance lock.
+// temporary folder it hands to Qt and to itself, and the private runtime folder of its wake-up socket.
 //
 // A root is used when every folder from "/" to it, and every link on the way or at it with the folder the link
 // lies in, is the effective user's or root's and no one else may write it (a folder of the user's private group
 // counts as the user's; a folder of root's with the sticky bit, such as /tmp, only on the way), so that no one
 // else can lead it elsewhere; and when it is the effective user's own folder and can be reached and written: a
 // real folder the user owns, or the user's link to such a folder elsewhere (a folder moved to a bigger disk) that
-// no one else may write, or missing below a folder of the user's own that no one else may write, in which case it
-// is made (0700) when the run first needs it. A link on the way or at it never leads it into a system folder (see
+// no one else may write, or missing below a folder of the user's own that no one else may write, in which case the
+// decision makes it (0700). A link on the way or at it never leads it into a system folder (see
 // the rules of isSystemPlace below). Any other root is not usable, whatever the reason: a link on the way to it or
 // at it that leads to nothing (a disk not mounted) or that answers an error (a network home whose ticket ran out
 // answers "permission denied", a dead mount "not connected"), a folder or link of another user on the way or at
@@ -23,10 +23,20 @@
 // none can be made it keeps nothing (kNowhere). Setting aside (OwnEntry.h) is only for what the client finds
 // inside its roots.
 //
+// The decision makes each usable root and writes a file there before it counts as usable (a full disk lets every
+// look at the folder pass and fails the first write), and the root is held for the run: the folder its path led
+// to at the start (device and inode) is the one the run writes in, and a path that leads elsewhere later (its disk
+// unmounted, a folder on the way replaced by a link, the folder removed) is never made again nor written in for
+// the rest of the run (the log says so once).
+//
 // Relative or empty XDG variables are ignored, as the XDG base-directory rules say. No Qt: the log, the single
 // instance and the path getters all ask it.
 
+#include <sys/types.h>
+
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "file/OwnEntry.h"
 
@@ -64,8 +74,10 @@ struct RootPlace {
     int error = 0;             // the errno behind cannotEnter and cannotMake
     std::string shown;         // the path the user knows the fault by: where the link at fault leads, else the place
     bool followsLink = false;  // the place is the user's link to their folder elsewhere, followed
-    std::string firstMissing;  // the first folder missing on the way to the place (or the place), made when the
-                               // run first needs the root
+    std::string firstMissing;  // the first folder missing on the way to the place (or the place), made by the
+                               // decision
+    dev_t device = 0;          // the folder the run uses as the decision made or found it (through the link
+    ino_t inode = 0;           // when one is followed); 0 for kNowhere
     bool usable() const { return fault == PlaceFault::none; }
     bool keepsNothing() const { return folder == kNowhere; }
 };
@@ -75,21 +87,30 @@ struct RunPlaces {
     RootPlace cache;
     RootPlace logs;
     std::string temp;     // the temporary folder handed to Qt and to programs the client starts ("" when none)
-    std::string runtime;  // the private folder of the instance lock and wake-up socket ("" when none)
+    std::string runtime;  // the private folder of the wake-up socket ("" when none)
 };
 
 // Decides every place anew from the environment (HOME, XDG_DATA_HOME, XDG_CACHE_HOME, XDG_RUNTIME_DIR, TMPDIR):
-// it makes the stand-ins and the runtime folder it decided on, and the roots are made when first needed; what it
-// answers is the run's decision from then on. The start calls it
+// it makes the usable roots, the stand-ins and the runtime folder it decided on; what it answers is the run's
+// decision from then on. The start calls it
 // once, before anything else asks; a caller that asks first gets it decided then.
 RunPlaces decideRunPlaces();
 
 // The start's step: decides every place (decideRunPlaces) and hands the process the environment that follows
 // from the decision, for Qt and for the programs the client starts: $TMPDIR becomes the temporary folder decided
-// on ("/dev/null" when there is none, so that nothing is made below an empty path), and the XDG variables that
-// the decision ignored are removed, so that no one takes them after it. main() calls it first, on the one thread
-// there is.
+// on ("/dev/null" when there is none, so that nothing is made below an empty path), and the XDG folders that are
+// not absolute (invalid by the XDG rules, and taken below the working folder) are removed. An absolute
+// XDG_RUNTIME_DIR stays as the session set it, whatever it is: the sound server's socket, the bus and the
+// programs the client starts look there. main() calls it first, on the one thread there is.
 RunPlaces decideRunPlacesAndEnvironment();
+
+// What to set in the environment of a Qt application object's making so that Qt makes no runtime folder of its
+// own. Qt asks for its runtime folder as an application object is made (to learn whether it runs in a sandbox),
+// and takes XDG_RUNTIME_DIR only when it is a real folder of the user's own of mode 0700: a missing one it makes,
+// and otherwise it makes "$TMPDIR/runtime-<user>". There, and only there, the answer is TMPDIR "/dev/null" (below
+// which nothing can be made) and, when the variable is set, XDG_RUNTIME_DIR "" (so that Qt does not make the
+// missing folder); else it is empty. Each pair is a name and its value.
+std::vector<std::pair<std::string, std::string>> noRuntimeFolderForQt();
 
 // The run's decision.
 RunPlaces runPlaces();
@@ -105,9 +126,10 @@ std::string homeFolder();
 // disks).
 bool isSystemPlace(const std::string& realPath);
 
-// The folder a root of the decision is used at, as a getter hands it out: the decided folder, made again when
-// it went missing during the run; kNowhere when what is there now is not what the decision found (nothing is
-// set aside or written there).
+// The folder a root of the decision is used at, as a getter hands it out: the decided folder while its path
+// leads to the folder the decision made or found (a folder at the place that was opened to others is closed
+// again); kNowhere once it leads anywhere else or nowhere, for the rest of the run (nothing is made, set aside or
+// written there; the log says so the first time). Only the decision makes a root.
 std::string rootFolderInUse(const RootPlace& root);
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 #include <QLockFile>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -30,6 +32,53 @@ bool FitsSocketAddress(const QString& strPath) {
     const QByteArray path = QFile::encodeName(strPath);
     const qsizetype iFolder = path.lastIndexOf('/');
     return path.size() <= kLongestSocketPath && iFolder + qsizetype(qstrlen(kBindingSuffix)) <= kLongestSocketPath;
+}
+
+// The data folder this run uses, with a trailing "/"; "" when the run keeps nothing.
+std::string DataFolder() {
+    const std::string folder = platform::rootFolderInUse(platform::runPlaces().data);
+    return folder == platform::kNowhere ? std::string() : folder + "/";
+}
+
+// The file in the data folder where the running instance records the address of the wake-up socket of that name,
+// for every start that shares its files, whatever runtime or temporary folder its own environment names.
+std::string AddressRecord(const QString& strName) {
+    const std::string folder = DataFolder();
+    return folder.empty() ? std::string() : folder + QFile::encodeName(strName).toStdString() + ".address";
+}
+
+void RecordAddress(const QString& strName, const QString& strAddress) {
+    const std::string record = AddressRecord(strName);
+    const int fd = record.empty() ? -1 : platform::openOwnFile(record, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const QByteArray address = QFile::encodeName(strAddress);
+    const bool bWritten = fd >= 0 && ::write(fd, address.constData(), size_t(address.size())) == address.size();
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (!bWritten) {
+        QZ_LOG(kLogName, enum_log_level_error, "RecordAddress", "the address of %s could not be recorded in %s",
+               qPrintable(strAddress), record.c_str());
+    }
+}
+
+// The address the running instance recorded, when it is a socket of the user's own in a private folder of the
+// user's own (a record that names anything else is not knocked at); "" otherwise.
+QString RecordedAddress(const QString& strName) {
+    const std::string record = AddressRecord(strName);
+    const int fd = record.empty() ? -1 : platform::openOwnFile(record, O_RDONLY, 0);
+    if (fd < 0) {
+        return QString();
+    }
+    char buffer[4096];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    const std::string address = n > 0 ? std::string(buffer, size_t(n)) : std::string();
+    struct stat info {};
+    if (address.empty() || address[0] != '/' || ::lstat(address.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode) ||
+        info.st_uid != ::geteuid() || !platform::isPrivateFolder(address.substr(0, address.rfind('/')))) {
+        return QString();
+    }
+    return QFile::decodeName(address.c_str());
 }
 
 }  // namespace
@@ -87,11 +136,17 @@ CQZSingleInstanceLock::enum_lock_result CQZSingleInstanceLock::TryLock() {
     if (m_pLockFile && m_pLockFile->isLocked()) {
         return enum_lock_acquired;
     }
-    const QString dir = qzGetInstanceDir();
-    if (dir.isEmpty()) {
+    // The lock lies in the data folder: every start that would share those files meets it, whatever its
+    // environment says of runtime and temporary folders. A file of the client's own, as every file there.
+    const std::string folder = DataFolder();
+    if (folder.empty()) {
         return enum_lock_unavailable;
     }
-    m_pLockFile = std::make_unique<QLockFile>(dir + m_strName + ".lock");
+    const std::string path = folder + QFile::encodeName(m_strName).toStdString() + ".lock";
+    if (!platform::keepOwnFile(path).ok) {
+        return enum_lock_unavailable;
+    }
+    m_pLockFile = std::make_unique<QLockFile>(QFile::decodeName(path.c_str()));
     // Only a lock whose process is gone counts as stale, however old the file is.
     m_pLockFile->setStaleLockTime(0);
     if (m_pLockFile->tryLock(0)) {
@@ -120,6 +175,7 @@ bool CQZWakeUpServer::Listen(const QString& strName) {
         return false;
     }
     connect(m_pServer, &QLocalServer::newConnection, this, &CQZWakeUpServer::OnNewConnection);
+    RecordAddress(strName, path);
     return true;
 }
 
@@ -147,7 +203,7 @@ void CQZWakeUpServer::OnReadyRead(QLocalSocket* pSocket) {
 }
 
 bool qzSendWakeUp(const QString& strName, int iTimeoutMs) {
-    const QString path = qzWakeUpAddress(strName);
+    const QString path = RecordedAddress(strName);
     if (path.isEmpty()) {
         return false;
     }

@@ -694,7 +694,6 @@ void LogInit(std::wstring strFolder) {
     if (!folder.empty() && folder.back() != '/') {
         folder += '/';
     }
-    ::mkdir(folder.c_str(), 0700);
     LogState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (!s.folder.empty()) {

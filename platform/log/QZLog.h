@@ -19,7 +19,9 @@ enum enum_log_level {
     enum_log_level_error = 3,
 };
 
-// Opens the log folder (created with mode 0700 when missing). Later calls change the folder.
+// Opens the log folder, which the caller has made (the client's is a root of the run, which only the decision of
+// platform/file/RunPlaces.h makes): a missing one is not made, and its lines are lost. Later calls change the
+// folder.
 void LogInit(std::wstring strFolder);
 
 void QZ_LOG(const std::wstring& strLogName, int iLevel, const std::string& strSource, const char* szFormat, ...)

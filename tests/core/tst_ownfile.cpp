@@ -203,10 +203,9 @@ QString MountPlace(const QString& strName) {
 class TestOwnFile : public QObject {
     Q_OBJECT
 
-private slots:
     // The client's folders, and what earlier rows set aside beside them, are gone (a link itself, never what
-    // it leads to).
-    void init() {
+    // it leads to). A row that puts something in a root's place first removes what the decision made there.
+    static void RemoveRoots() {
         const auto remove = [](const QString& strPath) {
             const QFileInfo entry(QDir::cleanPath(strPath));
             if (entry.isDir() && !entry.isSymLink()) {
@@ -222,6 +221,11 @@ private slots:
             }
         }
         QVERIFY(remove(Outside()));
+    }
+
+private slots:
+    void init() {
+        RemoveRoots();
         // Each row is a start of its own.
         platform::decideRunPlacesAndEnvironment();
     }
@@ -378,6 +382,7 @@ private slots:
         }
     }
     void rootDecision() {
+        RemoveRoots();
         QFETCH(QString, folder);
         QFETCH(QString, kind);
         QFETCH(int, fault);
@@ -507,6 +512,7 @@ private slots:
         }
     }
     void rootLinkByPlace() {
+        RemoveRoots();
         QFETCH(QString, folder);
         QFETCH(QString, target);
         QFETCH(bool, followed);
@@ -569,6 +575,7 @@ private slots:
         QTest::addRow("cache folder's base") << QString("cache folder") << true;
     }
     void rootLinkToMissingFolder() {
+        RemoveRoots();
         QFETCH(QString, folder);
         QFETCH(bool, onTheWay);
         const QString strDisk = Outside() + "disk";
@@ -899,6 +906,7 @@ private slots:
         QTest::newRow("nowhere") << QString("missing") << QString("unset") << true << QString("nothing");
     }
     void standInPlace() {
+        RemoveRoots();
         QFETCH(QString, tmpdir);
         QFETCH(QString, runtime);
         QFETCH(bool, tmpReadOnly);
@@ -1015,6 +1023,7 @@ private slots:
         }
     }
     void othersFolderBelowRoot() {
+        RemoveRoots();
         QFETCH(bool, linked);
         QFETCH(QString, sub);
         if (::geteuid() != 0) {

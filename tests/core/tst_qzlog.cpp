@@ -145,6 +145,16 @@ private slots:
         QVERIFY(all.contains("hmac=***"));
     }
 
+    // The log writes into the folder it is handed and makes none: the client's folders are made by the decision
+    // of where the run keeps its files alone, and a folder that is not there is not made again behind it.
+    void missingFolderIsNotMade() {
+        QTemporaryDir dir;
+        LogInit(dir.filePath("logs").toStdWString());
+        QZ_LOG(L"Network.log", 0, "Test::Missing", "%s", "lost");
+        QVERIFY(!QFileInfo::exists(dir.filePath("logs")));
+        LogInit(m_dir.path().toStdWString());
+    }
+
     void threadsWriteWholeLinesInOrder() {
         QTemporaryDir dir;
         LogInit(dir.path().toStdWString());

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "GlobalSetting.h"
 #include "file/RunPlaces.h"
 #include "SingleInstance.h"
 #include "TestFiles.h"
@@ -53,9 +54,9 @@ private slots:
         QCOMPARE(testFileMode(dir), 0700);
     }
 
-    // A symbolic link planted in place of the folder is neither followed nor moved: the running client finds its
-    // folder gone and says so, and the next start keeps its lock in a private folder of the user's in /tmp,
-    // which every start of the user finds alike.
+    // A symbolic link planted in place of the socket's folder is neither followed nor moved: the running client
+    // finds its folder gone and says so, and the next start keeps its socket in a private folder of the user's in
+    // /tmp. The lock lies in the data folder, where the link changes nothing.
     void plantedLinkIsNotFollowed() {
         const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
         const QString dir = runtime + "/NimboLumadeskIntl";
@@ -68,17 +69,116 @@ private slots:
             platform::decideRunPlacesAndEnvironment();
         });
         QVERIFY(qzGetInstanceDir().isEmpty());
-        QCOMPARE(CQZSingleInstanceLock("planted").TryLock(), CQZSingleInstanceLock::enum_lock_unavailable);
+        CQZWakeUpServer refused;
+        QVERIFY(!refused.Listen("planted"));
+        CQZSingleInstanceLock first("planted");
+        QCOMPARE(first.TryLock(), CQZSingleInstanceLock::enum_lock_acquired);
 
         platform::decideRunPlacesAndEnvironment();
         const QString elsewhere = QString("/tmp/NimboLumadeskIntl-%1/").arg(::geteuid());
         QCOMPARE(qzGetInstanceDir(), elsewhere);
         QCOMPARE(testFileMode(elsewhere), 0700);
-        CQZSingleInstanceLock first("planted");
-        QCOMPARE(first.TryLock(), CQZSingleInstanceLock::enum_lock_acquired);
         QCOMPARE(CQZSingleInstanceLock("planted").TryLock(), CQZSingleInstanceLock::enum_lock_held_elsewhere);
+        CQZWakeUpServer server;
+        QVERIFY(server.Listen("planted"));
+        QCOMPARE(qzWakeUpAddress("planted"), elsewhere + "planted");
         QCOMPARE(QFileInfo(dir).symLinkTarget(), moved);
         QCOMPARE(QDir(moved).entryList({"planted*"}), QStringList());
+    }
+
+    // Starts that share the data folder meet one lock and one socket whatever their own environment says: the
+    // first start takes the lock and listens; a later one, deciding from another environment, finds the lock
+    // held and wakes the first through the address it recorded.
+    void secondStartOfAnotherEnvironment_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("runtime folder unset") << QString("runtime unset");
+        QTest::newRow("runtime folder's client folder removed") << QString("runtime removed");
+        QTest::newRow("runtime folder too long for a socket, another TMPDIR") << QString("another temporary");
+    }
+    void secondStartOfAnotherEnvironment() {
+        QFETCH(QString, change);
+        const QByteArray session = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        const auto restore = qScopeGuard([&] {
+            qputenv("XDG_RUNTIME_DIR", session);
+            qputenv("TMPDIR", tmpdir);
+            platform::decideRunPlacesAndEnvironment();
+        });
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        for (const char* szFolder : {"tmp-first", "tmp-second"}) {
+            QVERIFY(QDir(base.path()).mkdir(szFolder));
+            QVERIFY(::chmod(QFile::encodeName(base.filePath(szFolder)).constData(), 0700) == 0);
+        }
+        QString strRuntime = QString::fromLocal8Bit(session);
+        if (change == "another temporary") {
+            strRuntime = base.filePath(QString(64, 'r') + "/" + QString(50, 'r'));
+            QVERIFY(QDir().mkpath(strRuntime));
+            QVERIFY(::chmod(QFile::encodeName(strRuntime).constData(), 0700) == 0);
+        }
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(strRuntime));
+        qputenv("TMPDIR", QFile::encodeName(base.filePath("tmp-first")));
+        platform::decideRunPlacesAndEnvironment();
+        CQZSingleInstanceLock first("another-row");
+        QCOMPARE(first.TryLock(), CQZSingleInstanceLock::enum_lock_acquired);
+        CQZWakeUpServer server;
+        QVERIFY(server.Listen("another-row"));
+        QSignalSpy woken(&server, &CQZWakeUpServer::signal_wakeUp);
+
+        if (change == "runtime unset") {
+            qunsetenv("XDG_RUNTIME_DIR");
+        } else if (change == "runtime removed") {
+            QVERIFY(QDir(qzGetInstanceDir()).removeRecursively());
+        } else {
+            qputenv("TMPDIR", QFile::encodeName(base.filePath("tmp-second")));
+        }
+        platform::decideRunPlacesAndEnvironment();
+        QCOMPARE(CQZSingleInstanceLock("another-row").TryLock(), CQZSingleInstanceLock::enum_lock_held_elsewhere);
+        if (change == "runtime removed") {
+            // The socket went with its folder: nothing is knocked at, and nothing else runs on the same files.
+            QVERIFY(!qzSendWakeUp("another-row", 1000));
+            return;
+        }
+        QVERIFY(qzSendWakeUp("another-row", 1000));
+        QVERIFY(woken.wait(5000));
+    }
+
+    // A second start knocks only at a socket of the user's own in a private folder of the user's own: an address
+    // recorded in the data folder that names anything else is not connected to.
+    void recordedAddressIsChecked_data() {
+        QTest::addColumn<QString>("recorded");
+        QTest::newRow("a socket in a folder open to others") << QString("open folder");
+        QTest::newRow("a file") << QString("file");
+        QTest::newRow("a relative path") << QString("relative");
+    }
+    void recordedAddressIsChecked() {
+        QFETCH(QString, recorded);
+        CQZWakeUpServer server;
+        QVERIFY(server.Listen("checked-row"));
+        QSignalSpy woken(&server, &CQZWakeUpServer::signal_wakeUp);
+        const QString strAddress = qzWakeUpAddress("checked-row");
+        QVERIFY(qzSendWakeUp("checked-row", 1000));
+        QVERIFY(woken.wait(5000));
+        const QString strFolder = QFileInfo(strAddress).path();
+        const auto restore = qScopeGuard([&] {
+            ::chmod(QFile::encodeName(strFolder).constData(), 0700);
+        });
+        QString strWritten = strAddress;
+        if (recorded == "open folder") {
+            QVERIFY(::chmod(QFile::encodeName(strFolder).constData(), 0755) == 0);
+        } else if (recorded == "file") {
+            strWritten = strFolder + "/not-a-socket";
+            QFile file(strWritten);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else {
+            strWritten = QFileInfo(strAddress).fileName();
+        }
+        QFile record(globalGetAppDataDir() + "checked-row.address");
+        QVERIFY(record.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(record.write(QFile::encodeName(strWritten)) > 0);
+        record.close();
+        QVERIFY(!qzSendWakeUp("checked-row", 1000));
+        QCOMPARE(woken.count(), 1);
     }
 
     // The instance folder by the runtime folder the session names, with a TMPDIR that does not exist (Qt then

@@ -262,6 +262,8 @@ private slots:
             QSKIP("a folder of another owner is made by root");
         }
         const QString strPlace = QDir::cleanPath(DataFolder());
+        // The place as the client finds it: without the folder the test's own decision made there.
+        QVERIFY(QDir(strPlace).removeRecursively());
         QVERIFY(QDir().mkpath(QFileInfo(strPlace).path()));
         CPlantedEntry planted;
         QVERIFY(planted.Plant(kind, strPlace, Outside()));

@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -190,6 +191,9 @@ struct SStart {
     bool bKeepsNothing = false;      // no stand-in can be made: the box says the run keeps nothing (and no log)
     bool bSignIn = false;            // signs in (the box closed first)
     bool bSecondStart = false;       // a second start wakes the first and ends with 0
+    QProcessEnvironment secondEnv;   // the second start's environment, when it is not the first's
+    bool bSecondRaises = false;      // the first window, minimised, comes back at the second start
+    std::function<bool()> onWindow;      // done once the window is up, before the sign-in and the second start
     std::function<bool()> whileRunning;  // done once the window is up (and signed in), before the end
     std::function<bool()> afterEnd;      // done once the client has ended, before the listing
     bool Box() const { return !listSaid.isEmpty() || bKeepsNothing; }
@@ -208,12 +212,80 @@ class TestRunPlacesE2E : public QObject {
     QString m_strSrv;       // a folder of the test's own below /srv, for the row that links there
     QProcess m_client;
     QProcess m_second;
+    QStringList m_listMounts;  // the file systems the row mounted, unmounted at its end
     uid_t m_uid = 0;        // the uid the row's client runs as, as seen from outside
     QByteArray m_mark;      // in the environment of every process of the row's start
     Listing m_rootBefore;   // the top level of "/" before the row
     ERunner m_eRunner = ERunner::Root;
 
     static bool IsRoot() { return ::geteuid() == 0; }
+
+    static bool Succeeds(const QString& strProgram, const QStringList& listArguments) {
+        QProcess process;
+        process.start(strProgram, listArguments);
+        return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == 0;
+    }
+
+    // A small file system of the uid's own (a tmpfs of 256 KiB) mounted at the folder, which it hides.
+    bool Mount(const QString& strFolder, uid_t uid) {
+        const QString strOptions = QStringLiteral("size=256k,mode=0700,uid=%1,gid=%1").arg(uid);
+        if (!Succeeds("mount", {"-t", "tmpfs", "-o", strOptions, "tst_runplaces_e2e", strFolder})) {
+            return false;
+        }
+        m_listMounts << strFolder;
+        return true;
+    }
+
+    bool Unmount(const QString& strFolder) {
+        if (!Succeeds("umount", {"--lazy", strFolder})) {
+            return false;
+        }
+        m_listMounts.removeAll(strFolder);
+        return true;
+    }
+
+    // Fills the file system the folder lies on with a file until no byte more fits.
+    static bool Fill(const QString& strFolder) {
+        QFile fill(strFolder + "/fill");
+        if (!fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            return false;
+        }
+        const QByteArray block(4096, 'f');
+        while (fill.write(block) > 0) {
+        }
+        return fill.size() > 0;
+    }
+
+    // The value of a variable in a running process's environment as the process has it now, asked of its own
+    // getenv through the debugger (/proc/<pid>/environ keeps what the process was started with); "(none)" when
+    // it has none, a null string when the debugger did not answer.
+    static QString EnvironmentOf(qint64 iPid, const QByteArray& name) {
+        QProcess debugger;
+        debugger.start("gdb", {"-batch", "-nx", "-p", QString::number(iPid), "-ex",
+                               "print ((char* (*)(const char*))getenv)(\"" + name + "\")"});
+        if (!debugger.waitForFinished(60000)) {
+            return QString();
+        }
+        const QRegularExpression value(QStringLiteral("^\\$1 = 0x([0-9a-f]+)(?: \"(.*)\")?$"),
+                                       QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch match = value.match(QString::fromLocal8Bit(debugger.readAllStandardOutput()));
+        if (!match.hasMatch()) {
+            return QString();
+        }
+        return match.captured(1) == "0" ? QStringLiteral("(none)") : match.captured(2);
+    }
+
+    // The log's lines that say a root of the run no longer leads to the folder the start used.
+    static QStringList LostRootLines(const SStart& start) {
+        QStringList listLines;
+        for (const QString& strLine : ClientLog(start).split('\n')) {
+            if (strLine.contains("no longer leads to the folder this run started with")) {
+                listLines << strLine;
+            }
+        }
+        return listLines;
+    }
 
     // The program and what it reads (the modules beside it, the configuration and the certificate authority),
     // each readable by the uid; "" when so, else the first that is not.
@@ -235,12 +307,15 @@ class TestRunPlacesE2E : public QObject {
     }
 
     // Why the row cannot run here; "" when it can.
-    QString SkipReason(ERunner eRunner, bool bNeedsOtherOwner) {
+    QString SkipReason(ERunner eRunner, bool bNeedsOtherOwner, bool bMounts) {
         if (eRunner == ERunner::Root && !IsRoot()) {
             return QStringLiteral("the row runs the client as root, and the test does not run as root");
         }
         if (bNeedsOtherOwner && !IsRoot()) {
             return QStringLiteral("the row needs a folder of another user, which only root can make");
+        }
+        if (bMounts && !IsRoot()) {
+            return QStringLiteral("the row mounts a file system, which only root can");
         }
         if (eRunner == ERunner::User && IsRoot()) {
             const QString strUnreachable = UnreachableBy(kOrdinaryUid);
@@ -459,16 +534,32 @@ class TestRunPlacesE2E : public QObject {
             QVERIFY(!start.strData.isEmpty());
             bSettings = QTest::qWaitFor([&] { return SettingsLanguage(start.strData) == "English"; }, 30000);
         }
+        if (start.onWindow) {
+            QVERIFY(start.onWindow());
+        }
         if (start.bSignIn) {
             CloseBoxAndSignIn(bBox);
             QVERIFY(!QTest::currentTestFailed());
         }
         if (start.bSecondStart) {
-            Launch(m_second, start);
+            const QString strWindow = globalTestVisibleClientWindow(m_client);
+            if (start.bSecondRaises) {
+                globalTestXdotool({"windowminimize", strWindow});
+                QVERIFY(QTest::qWaitFor([&] { return globalTestVisibleClientWindow(m_client).isEmpty(); }, 30000));
+            }
+            SStart second = start;
+            if (!start.secondEnv.isEmpty()) {
+                second.env = start.secondEnv;
+            }
+            Launch(m_second, second);
             QVERIFY2(m_second.waitForStarted(), qPrintable(m_second.errorString()));
             QVERIFY2(m_second.waitForFinished(30000), "a second start runs a second client beside the first");
             QCOMPARE(m_second.exitStatus(), QProcess::NormalExit);
             QCOMPARE(m_second.exitCode(), 0);
+            if (start.bSecondRaises) {
+                QVERIFY2(QTest::qWaitFor([&] { return globalTestVisibleClientWindow(m_client) == strWindow; }, 30000),
+                         "the second start did not bring the first client's window back");
+            }
             // The first client comes forward: its window may be away for a moment while it is raised.
             QCOMPARE(m_client.state(), QProcess::Running);
             QTRY_VERIFY2_WITH_TIMEOUT(!globalTestVisibleClientWindow(m_client).isEmpty(), "the first client is gone",
@@ -613,6 +704,9 @@ private slots:
                 pProcess->waitForFinished(10000);
             }
         }
+        while (!m_listMounts.isEmpty()) {
+            QVERIFY(Unmount(m_listMounts.last()));
+        }
         RemoveMadeAtRoot(m_rootBefore, ListPlaces({}));
         if (!m_strSrv.isEmpty()) {
             QVERIFY(QDir(m_strSrv).removeRecursively());
@@ -658,6 +752,22 @@ private slots:
             {"TMPDIR missing, XDG_RUNTIME_DIR too long for a socket", {ERunner::Root, ERunner::User}},
             {"relative XDG folders, started in /", {ERunner::Root}},
             {"root with a user's TMPDIR", {ERunner::Root}},
+            // A full home: nothing can be kept there, which the box and the log say.
+            {"home full", {ERunner::Root, ERunner::User}},
+            // The way to the data folder changes while the client runs, before a sign-in: nothing is made or
+            // written where it leads now.
+            {"share folder a disk unmounted while the client runs", {ERunner::Root, ERunner::User}},
+            {"share folder replaced by a link while the client runs", {ERunner::Root, ERunner::User}},
+            // A second start that shares the first's files meets its lock whatever its own environment says, and
+            // brings the first forward where it can reach its socket.
+            {"runtime folder's client folder removed, then a second start", {ERunner::Root, ERunner::User}},
+            {"a second start without XDG_RUNTIME_DIR", {ERunner::Root, ERunner::User}},
+            {"XDG_RUNTIME_DIR too long for a socket, a second start with another TMPDIR",
+             {ERunner::Root, ERunner::User}},
+            // A runtime folder that Qt would not take stays in the client's environment, and Qt makes none of its
+            // own in the temporary folder.
+            {"XDG_RUNTIME_DIR a link to the user's runtime folder", {ERunner::Root, ERunner::User}},
+            {"XDG_RUNTIME_DIR of mode 0755", {ERunner::Root, ERunner::User}},
             {"home not writable", {ERunner::User, ERunner::Namespace}},
             {"home and every temporary folder read-only", {ERunner::Namespace}},
         };
@@ -674,7 +784,8 @@ private slots:
         m_eRunner = ERunner(runner);
         const bool bOtherOwner = setup.contains("another owner") || setup.contains("another user's folder") ||
                                  setup.contains("a user's");
-        const QString strSkip = SkipReason(m_eRunner, bOtherOwner);
+        const bool bMounts = setup.contains("full") || setup.contains("unmounted");
+        const QString strSkip = SkipReason(m_eRunner, bOtherOwner, bMounts);
         if (!strSkip.isEmpty()) {
             QSKIP(qPrintable(strSkip));
         }
@@ -943,6 +1054,101 @@ private slots:
             start.listAllowed.clear();
             UsesHomeFolders(start, strHome);
             Run(start, listLooked);
+            return;
+        }
+        if (setup == "home full") {
+            QVERIFY(Mount(strHome, m_uid));
+            QVERIFY(Fill(strHome));
+            start.listSaid << strData + " cannot be made or written (No space left on device)"
+                           << strHome + "/.cache/NimboLumadeskIntl cannot be made or written (No space left on device)";
+            Run(start, listLooked);
+            return;
+        }
+        if (setup == "share folder a disk unmounted while the client runs") {
+            // The settings are written on the disk while it is there; once it is gone, the sign-in's files go
+            // nowhere, and nothing is made in the folder it was mounted on.
+            const QString strShare = strHome + "/.local/share";
+            QVERIFY(MakeFolder(strShare, m_uid, 0700));
+            QVERIFY(::chown(Encoded(strHome + "/.local").constData(), m_uid, m_uid) == 0);
+            QVERIFY(Mount(strShare, m_uid));
+            UsesHomeFolders(start, strHome, false);
+            start.strData = strData;
+            start.onWindow = [this, strShare] { return Unmount(strShare); };
+            start.bSignIn = true;
+            Run(start, listLooked);
+            QVERIFY(!QTest::currentTestFailed());
+            QCOMPARE(LostRootLines(start).size(), 1);
+            return;
+        }
+        if (setup == "share folder replaced by a link while the client runs") {
+            const QString strShare = strHome + "/.local/share";
+            const QString strElsewhere = m_strArea + "/elsewhere";
+            QVERIFY(MakeFolder(strElsewhere, m_uid, 0700));
+            UsesHomeFolders(start, strHome);
+            start.onWindow = [=] {
+                return QDir().rename(strShare, strShare + "-before") && MakeLink(strElsewhere, strShare, m_uid);
+            };
+            start.afterEnd = [=] { return QFile::remove(strShare) && QDir().rename(strShare + "-before", strShare); };
+            start.bSignIn = true;
+            Run(start, listLooked);
+            QVERIFY(!QTest::currentTestFailed());
+            QCOMPARE(LostRootLines(start).size(), 1);
+            return;
+        }
+        if (setup == "runtime folder's client folder removed, then a second start") {
+            UsesHomeFolders(start, strHome);
+            const QString strFolder = m_strArea + "/runtime/NimboLumadeskIntl";
+            start.onWindow = [strFolder] { return QDir(strFolder).removeRecursively(); };
+            start.bSecondStart = true;
+            Run(start, listLooked);
+            return;
+        }
+        if (setup == "a second start without XDG_RUNTIME_DIR") {
+            UsesHomeFolders(start, strHome);
+            start.bSecondStart = true;
+            start.bSecondRaises = true;
+            start.secondEnv = start.env;
+            start.secondEnv.remove("XDG_RUNTIME_DIR");
+            Run(start, listLooked);
+            return;
+        }
+        if (setup == "XDG_RUNTIME_DIR too long for a socket, a second start with another TMPDIR") {
+            const QString strRuntime = m_strArea + "/run/" + QString(110, 'r');
+            QVERIFY(MakeFolder(strRuntime, m_uid, 0700));
+            const QString strOtherTemp = m_strArea + "/tmp-other";
+            QVERIFY(MakeFolder(strOtherTemp, m_uid, 0700));
+            start.env.insert("XDG_RUNTIME_DIR", strRuntime);
+            UsesHomeFolders(start, strHome);
+            start.listAllowed << strRuntime + "/NimboLumadeskIntl" << strOtherTemp;
+            start.bSecondStart = true;
+            start.bSecondRaises = true;
+            start.secondEnv = start.env;
+            start.secondEnv.insert("TMPDIR", strOtherTemp);
+            Run(start, listLooked);
+            return;
+        }
+        if (setup == "XDG_RUNTIME_DIR a link to the user's runtime folder" || setup == "XDG_RUNTIME_DIR of mode 0755") {
+            QString strRuntime = m_strArea + "/runtime-open";
+            if (setup.endsWith("0755")) {
+                QVERIFY(MakeFolder(strRuntime, m_uid, 0755));
+            } else {
+                strRuntime = m_strArea + "/runtime-link";
+                QVERIFY(MakeLink(m_strArea + "/runtime", strRuntime, m_uid));
+            }
+            if (QStandardPaths::findExecutable("gdb").isEmpty()) {
+                QSKIP("the row asks the running client for its environment through gdb, which is not installed");
+            }
+            start.env.insert("XDG_RUNTIME_DIR", strRuntime);
+            UsesHomeFolders(start, strHome);
+            QString strSeen;
+            start.onWindow = [&] {
+                strSeen = EnvironmentOf(m_client.processId(), "XDG_RUNTIME_DIR");
+                return true;
+            };
+            Run(start, listLooked);
+            QVERIFY(!QTest::currentTestFailed());
+            QCOMPARE(strSeen, strRuntime);
+            QCOMPARE(QDir(start.strTemp).entryList({"runtime-*"}, QDir::AllEntries | QDir::System), QStringList());
             return;
         }
         if (setup == "home not writable") {

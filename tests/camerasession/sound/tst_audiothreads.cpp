@@ -129,6 +129,7 @@ class TestAudioThreads : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
+        QVERIFY(QDir(m_dir.path()).mkdir("logs"));
         LogInit(m_dir.filePath("logs").toStdWString());
         globalSetAudioEngineRoad(&g_road);
         qputenv("SDL_AUDIODRIVER", "disk");

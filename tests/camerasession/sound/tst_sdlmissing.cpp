@@ -76,6 +76,7 @@ class TestSdlMissing : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
+        QVERIFY(QDir(m_dir.path()).mkdir("logs"));
         LogInit(path("logs").toStdWString());
         globalSetAudioEngineRoad(&g_road);
         qputenv("SDL_AUDIODRIVER", "dummy");
