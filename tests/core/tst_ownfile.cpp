@@ -33,6 +33,7 @@
 #include "GlobalSetting.h"
 #include "OwnFile.h"
 #include "PlantedEntry.h"
+#include "RootOverlay.h"
 #include "UnusedFoldersNotice.h"
 #include "SqliteStore.h"
 #include "TestFiles.h"
@@ -141,9 +142,33 @@ bool SaveAsAtExit() {
     return bSaved;
 }
 
-// Runs the current row of the current test function again in a child of the test, in a user and mount
-// namespace of its own, after the shell commands given (mounts that the child alone sees). Answers why the row
-// cannot run so here, to skip it with, or "" once the child ran: the child's failures fail the row.
+// Runs the current row of the current test function again in a child of the test, started by the command given
+// in front of the test's program, with the variable given set (the child runs the row's own part). A child that
+// ends with 77 could not be set up: its output is answered, to skip the row with. Any other failure of the child
+// fails the row; "" once it ran.
+QString RunRowInChild(const QStringList& listFront, const QString& strVariable) {
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(strVariable, "1");
+    child.setProcessEnvironment(environment);
+    child.start(listFront.first(),
+                listFront.mid(1) << QCoreApplication::applicationFilePath()
+                                 << QString("%1:%2").arg(QTest::currentTestFunction(), QTest::currentDataTag()));
+    const bool bEnded = child.waitForStarted(10000) && child.waitForFinished(120000);
+    const QByteArray output = child.readAll();
+    if (bEnded && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 77) {
+        return QString::fromLocal8Bit(output).trimmed();
+    }
+    if (!bEnded || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        QTest::qFail(output.constData(), __FILE__, __LINE__);
+    }
+    return QString();
+}
+
+// Runs the current row again in a child in a user and mount namespace of its own, after the shell commands
+// given (mounts that the child alone sees). Answers why the row cannot run so here, to skip it with, or "" once
+// the child ran: the child's failures fail the row.
 QString RunRowInNamespace(const QString& strMounts) {
     QProcess trial;
     trial.setProcessChannelMode(QProcess::MergedChannels);
@@ -154,21 +179,32 @@ QString RunRowInNamespace(const QString& strMounts) {
     if (!trial.waitForFinished(30000) || trial.exitStatus() != QProcess::NormalExit || trial.exitCode() != 0) {
         return "this system refuses a user and mount namespace: " + QString::fromLocal8Bit(trial.readAll()).trimmed();
     }
-    QProcess child;
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("OWNFILE_IN_NAMESPACE", "1");
-    child.setProcessEnvironment(environment);
-    child.start("unshare", {"-r", "-m", "sh", "-c", strMounts + " || exit 77; exec \"$0\" \"$1\"",
-                            QCoreApplication::applicationFilePath(),
-                            QString("%1:%2").arg(QTest::currentTestFunction(), QTest::currentDataTag())});
-    const bool bEnded = child.waitForStarted(10000) && child.waitForFinished(120000);
-    const QByteArray output = child.readAll();
-    if (bEnded && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 77) {
-        return "the row's mounts cannot be made here: " + QString::fromLocal8Bit(output).trimmed();
+    const QString strRefused =
+        RunRowInChild({"unshare", "-r", "-m", "sh", "-c", strMounts + " || exit 77; exec \"$0\" \"$1\""},
+                      "OWNFILE_IN_NAMESPACE");
+    return strRefused.isEmpty() ? strRefused : "the row's mounts cannot be made here: " + strRefused;
+}
+
+// Runs the current row again in a child with a "/" of its own, where the test's home, configuration, program
+// and working folder are the machine's: what the child made, changed or removed anywhere else on the root file
+// system fails the row, as do the child's own failures, and nothing another program does meanwhile counts.
+// Answers why the row cannot run so here, to skip it with, or "" once the child ran.
+QString RunRowInRootOverlay() {
+    // Asked once for all rows.
+    static const QString strRefused = CRootOverlay::Refused();
+    if (!strRefused.isEmpty()) {
+        return strRefused;
     }
-    if (!bEnded || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-        QTest::qFail(output.constData(), __FILE__, __LINE__);
+    const CRootOverlay overlay({qEnvironmentVariable("HOME"),
+                                QFileInfo(qEnvironmentVariable("LUMADESK_CONFIG")).path(),
+                                QCoreApplication::applicationDirPath(), QDir::currentPath()});
+    const QString strChild = RunRowInChild(overlay.Command({}, QDir::currentPath()), "OWNFILE_IN_ROOT_OVERLAY");
+    if (!strChild.isEmpty()) {
+        return "the child could not start with a \"/\" of its own: " + strChild;
+    }
+    const QStringList listChanges = overlay.Changes({"/"});
+    if (!listChanges.isEmpty()) {
+        QTest::qFail(qPrintable("changed outside the test's folders:\n" + listChanges.join('\n')), __FILE__, __LINE__);
     }
     return QString();
 }
@@ -520,6 +556,18 @@ private slots:
         if (!QFileInfo(QDir::cleanPath(target)).isDir()) {
             QSKIP(qPrintable(target + " is not on this system"));
         }
+        // A folder of the system's, which other programs may change while the row runs. A test that may write
+        // there runs the row again in a child with a "/" of its own, and what the child made there fails the
+        // row; one that may not (an ordinary user) cannot make anything there, and the folder is not listed.
+        const bool bSystems = !target.endsWith('/');
+        if (bSystems && !followed && !qEnvironmentVariableIsSet("OWNFILE_IN_ROOT_OVERLAY") &&
+            ::access(QFile::encodeName(target).constData(), W_OK) == 0) {
+            const QString strSkip = RunRowInRootOverlay();
+            if (!strSkip.isEmpty()) {
+                QSKIP(qPrintable(strSkip));
+            }
+            return;
+        }
         // A folder of the user's own (0750) made for the row where the row names a folder to make it in.
         std::unique_ptr<QTemporaryDir> pMade;
         QString strTarget = QDir::cleanPath(target);
@@ -552,7 +600,9 @@ private slots:
             return;
         }
         QVERIFY(SaveAsAtExit() || folder != "data folder");
-        QCOMPARE(QDir(strTarget).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), listTargetHeld);
+        if (!bSystems) {
+            QCOMPARE(QDir(strTarget).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), listTargetHeld);
+        }
         const QList<STRU_UNUSED_ROOT> listUnused = globalUnusedRootFolders();
         QCOMPARE(listUnused.size(), 1);
         // A system folder; as an ordinary user also another user's (root's /etc) or one it cannot enter (/root).

@@ -1,11 +1,13 @@
 // The real client program started in each environment where a place it keeps its files in may not be usable:
-// as root and as an ordinary user, in a user namespace for read-only places. Each row lists "/" (its top level)
-// and the row's own places (the home, the disks, the temporary folders) before the start and after the end, and
-// the only changes allowed lie in the folders the run decided on: the roots it uses, its runtime folder, and the
-// private stand-ins its log names. A root it cannot use is left exactly as it is, the message box ("Message")
-// comes over the window and the log says why and where the run keeps its files instead; a run whose roots are
-// all usable shows no box. Rows that need root, a second user or a user namespace skip with the reason where
-// the system refuses them.
+// as root and as an ordinary user, in a user namespace for read-only places. Each row lists the row's own places
+// (the home, the disks, the temporary folders) before the start and after the end, and the only changes allowed
+// lie in the folders the run decided on: the roots it uses, its runtime folder, and the private stand-ins its log
+// names. Nothing of the client's is ever made elsewhere, at "/" or in the system's folders: a client that may
+// write "/" runs with a "/" of its own, an overlay of the root file system, and what its processes made, changed
+// or removed there fails the row, whatever other programs do at "/" meanwhile. A root it cannot use is left
+// exactly as it is, the message box ("Message") comes over the window and the log says why and where the run
+// keeps its files instead; a run whose roots are all usable shows no box. Rows that need root, a second user or
+// a user namespace skip with the reason where the system refuses them.
 //
 // The program tested is the build's; LUMADESK_TEST_CLIENT names another build's program to run the table
 // against it.
@@ -29,9 +31,12 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "ClientWindow.h"
 #include "E2EClient.h"
+#include "RootOverlay.h"
 #include "SimService.h"
 
 namespace {
@@ -54,60 +59,30 @@ bool IsAtOrBelow(const QString& strPath, const QString& strFolder) {
     return strPath == strFolder || strPath.startsWith(strFolder + '/');
 }
 
-// What the listing says of an entry: its kind, owner, mode and, for what is not a folder, its size and time of
-// change (where a link leads for a link). A folder's own size and time follow what it holds, which the listing
-// names entry by entry.
-QString Describe(const QString& strPath, const struct stat& info) {
-    const char cKind = S_ISDIR(info.st_mode)    ? 'd'
-                       : S_ISLNK(info.st_mode)  ? 'l'
-                       : S_ISREG(info.st_mode)  ? 'f'
-                       : S_ISFIFO(info.st_mode) ? 'p'
-                       : S_ISSOCK(info.st_mode) ? 's'
-                                                : '?';
-    QString strText = QStringLiteral("%1 %2:%3 %4")
-                          .arg(QChar(cKind))
-                          .arg(info.st_uid)
-                          .arg(info.st_gid)
-                          .arg(uint(info.st_mode & 07777), 4, 8, QChar('0'));
-    if (S_ISLNK(info.st_mode)) {
-        char target[4096];
-        const ssize_t n = ::readlink(Encoded(strPath).constData(), target, sizeof target);
-        strText += " -> " + QFile::decodeName(QByteArray(target, int(qMax<ssize_t>(n, 0))));
-    }
-    if (!S_ISDIR(info.st_mode)) {
-        strText += QStringLiteral(" %1 bytes, changed %2.%3")
-                       .arg(info.st_size)
-                       .arg(info.st_mtim.tv_sec)
-                       .arg(info.st_mtim.tv_nsec, 9, 10, QChar('0'));
-    }
-    return strText;
-}
-
-// Path to description, of every entry below a folder (links not followed), or only of its top level.
+// Path to description, of every entry below a folder (links not followed).
 using Listing = QMap<QString, QString>;
 
-void ListInto(Listing& listing, const QString& strFolder, bool bDescend) {
+void ListInto(Listing& listing, const QString& strFolder) {
     const QDir folder(strFolder);
     for (const QString& strName :
          folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
-        const QString strPath = strFolder == "/" ? "/" + strName : strFolder + "/" + strName;
+        const QString strPath = strFolder + "/" + strName;
         struct stat info {};
         if (::lstat(Encoded(strPath).constData(), &info) != 0) {
             continue;
         }
-        listing.insert(strPath, Describe(strPath, info));
-        if (bDescend && S_ISDIR(info.st_mode)) {
-            ListInto(listing, strPath, true);
+        listing.insert(strPath, testDescribeEntry(strPath, info));
+        if (S_ISDIR(info.st_mode)) {
+            ListInto(listing, strPath);
         }
     }
 }
 
-// The listing of a row: the top level of "/" and everything below each of the row's folders.
+// The listing of a row: everything below each of the row's folders.
 Listing ListPlaces(const QStringList& listFolders) {
     Listing listing;
-    ListInto(listing, QStringLiteral("/"), false);
     for (const QString& strFolder : listFolders) {
-        ListInto(listing, strFolder, true);
+        ListInto(listing, strFolder);
     }
     return listing;
 }
@@ -183,6 +158,7 @@ struct SStart {
     QString strWorkFolder;           // the client's working folder
     QStringList listReadOnly;        // Namespace: folders read-only for the client
     QStringList listAllowed;         // the folders the run decides on: changes there are allowed
+    QStringList listSystem;          // system folders to leave alone, looked at in a "/" of the client's own
     QString strData;                 // the data folder the run uses, when it is the user's (its Set.ini is written)
     QString strLogs;                 // the logs folder, when it is the user's
     QString strTemp;                 // where the run's stand-ins are made
@@ -215,7 +191,7 @@ class TestRunPlacesE2E : public QObject {
     QStringList m_listMounts;  // the file systems the row mounted, unmounted at its end
     uid_t m_uid = 0;        // the uid the row's client runs as, as seen from outside
     QByteArray m_mark;      // in the environment of every process of the row's start
-    Listing m_rootBefore;   // the top level of "/" before the row
+    std::vector<std::unique_ptr<CRootOverlay>> m_overlays;  // the "/" of each start of the row, when it has one
     ERunner m_eRunner = ERunner::Root;
 
     static bool IsRoot() { return ::geteuid() == 0; }
@@ -287,6 +263,11 @@ class TestRunPlacesE2E : public QObject {
         return listLines;
     }
 
+    // Whether the row's client may write "/": root, or root of a user namespace whose root is the test's root.
+    // An ordinary user, or the root of a namespace of one, cannot make, change or remove anything at "/" nor in
+    // the system's folders: such a row runs with the machine's "/" and looks at nothing there.
+    bool WritesRoot() const { return IsRoot() && m_eRunner != ERunner::User; }
+
     // The program and what it reads (the modules beside it, the configuration and the certificate authority),
     // each readable by the uid; "" when so, else the first that is not.
     QString UnreachableBy(uid_t uid) const {
@@ -343,7 +324,7 @@ class TestRunPlacesE2E : public QObject {
                        QString::fromLocal8Bit(trial.readAllStandardError()).trimmed();
             }
         }
-        return QString();
+        return WritesRoot() ? CRootOverlay::Refused() : QString();
     }
 
     // The environment of a row's start: the test's display, bus and time zone, the configuration, and none of
@@ -385,17 +366,6 @@ class TestRunPlacesE2E : public QObject {
         return {};
     }
 
-    // What a run made at "/" of the client's own (a runtime folder, the private folder of the wake-up socket, a
-    // folder of a relative variable) goes once the row has seen it.
-    static void RemoveMadeAtRoot(const Listing& before, const Listing& after) {
-        const QRegularExpression made(QStringLiteral("^/(runtime-|NimboLumadeskIntl|tst_runplaces_e2e-)[^/]*$"));
-        for (auto it = after.begin(); it != after.end(); ++it) {
-            if (!before.contains(it.key()) && made.match(it.key()).hasMatch()) {
-                QDir(it.key()).removeRecursively();
-            }
-        }
-    }
-
     // The processes whose environment holds the mark given: a start of the client and the programs it started.
     static QStringList MarkedProcesses(const QByteArray& mark) {
         QStringList listProcesses;
@@ -410,8 +380,16 @@ class TestRunPlacesE2E : public QObject {
         return listProcesses;
     }
 
-    void Launch(QProcess& process, const SStart& start) {
+    // Starts the client as the row has it; a client that may write "/" in a "/" of its own, where the row's
+    // places (listLooked, the configuration) and the program's folder are the machine's.
+    void Launch(QProcess& process, const SStart& start, const QStringList& listLooked) {
+        const QString strWorkFolder = start.strWorkFolder.isEmpty() ? m_strArea : start.strWorkFolder;
         QStringList listCommand = Command(start);
+        if (WritesRoot()) {
+            m_overlays.push_back(std::make_unique<CRootOverlay>(
+                listLooked + QStringList{QFileInfo(m_strConfig).path(), QFileInfo(m_strProgram).path()}));
+            listCommand = m_overlays.back()->Command(listCommand, strWorkFolder);
+        }
         QProcessEnvironment env = start.env;
         if (!start.strHomeBytes.isEmpty()) {
             // Given as octal escapes, which the shell turns into the bytes.
@@ -424,7 +402,7 @@ class TestRunPlacesE2E : public QObject {
         }
         env.insert("TST_RUNPLACES_START", m_mark);
         process.setProcessEnvironment(env);
-        process.setWorkingDirectory(start.strWorkFolder.isEmpty() ? m_strArea : start.strWorkFolder);
+        process.setWorkingDirectory(strWorkFolder);
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         process.start(listCommand.first(), listCommand.mid(1));
     }
@@ -517,11 +495,12 @@ class TestRunPlacesE2E : public QObject {
     // and checks the listing, the box and the log. pStandIns receives the stand-ins the log named.
     void Run(const SStart& start, const QStringList& listLooked, QStringList* pStandIns = nullptr) {
         QVERIFY(m_sim.ClearRequests());
+        m_overlays.clear();
         m_mark = QByteArray::number(QRandomGenerator::global()->generate64());
         const Listing before = ListPlaces(listLooked);
         // The log of this start follows what earlier starts of the row wrote.
         const qsizetype iLogBefore = ClientLog(start).size();
-        Launch(m_client, start);
+        Launch(m_client, start, listLooked);
         QVERIFY2(m_client.waitForStarted(), qPrintable(m_client.errorString()));
         QVERIFY2(!globalTestWaitVisibleClientWindow(m_client, 60000).isEmpty(), "no window");
         // The box comes once the window is painted, after the settings are written; a run of the user's own
@@ -551,7 +530,7 @@ class TestRunPlacesE2E : public QObject {
             if (!start.secondEnv.isEmpty()) {
                 second.env = start.secondEnv;
             }
-            Launch(m_second, second);
+            Launch(m_second, second, listLooked);
             QVERIFY2(m_second.waitForStarted(), qPrintable(m_second.errorString()));
             QVERIFY2(m_second.waitForFinished(30000), "a second start runs a second client beside the first");
             QCOMPARE(m_second.exitStatus(), QProcess::NormalExit);
@@ -592,7 +571,10 @@ class TestRunPlacesE2E : public QObject {
             }
         }
         const Listing after = ListPlaces(listLooked);
-        const QStringList listChanges = ChangesOutside(before, after, start.listAllowed + listStandIns);
+        QStringList listChanges = ChangesOutside(before, after, start.listAllowed + listStandIns);
+        for (const auto& pOverlay : m_overlays) {
+            listChanges << pOverlay->Changes(start.listSystem);
+        }
         QVERIFY2(listChanges.isEmpty(), qPrintable("changed outside the run's places:\n" + listChanges.join('\n')));
         QVERIFY2(bSettings, qPrintable("the settings were not written in " + start.strData));
         if (!start.Box()) {
@@ -688,7 +670,6 @@ private slots:
     }
 
     void init() {
-        m_rootBefore = ListPlaces({});
         QTRY_VERIFY_WITH_TIMEOUT(QDir(m_strArea).removeRecursively(), 30000);
         QVERIFY(MakeFolder(m_strArea, ::geteuid(), 0755));
     }
@@ -704,10 +685,10 @@ private slots:
                 pProcess->waitForFinished(10000);
             }
         }
+        m_overlays.clear();
         while (!m_listMounts.isEmpty()) {
             QVERIFY(Unmount(m_listMounts.last()));
         }
-        RemoveMadeAtRoot(m_rootBefore, ListPlaces({}));
         if (!m_strSrv.isEmpty()) {
             QVERIFY(QDir(m_strSrv).removeRecursively());
             m_strSrv.clear();
@@ -944,7 +925,8 @@ private slots:
             if (!QFileInfo(strSystem).isDir()) {
                 QSKIP("there is no /usr/local/share here");
             }
-            // What a run made in the system folder goes with the row.
+            // The client is to leave the system folder alone: in a "/" of its own that folder is looked at; on a
+            // mount of its own, which the client's "/" shares, what a run made there goes with the row.
             const bool bHeld = QFileInfo::exists(strSystem + "/NimboLumadeskIntl");
             const auto removeMade = qScopeGuard([&] {
                 if (!bHeld) {
@@ -955,6 +937,7 @@ private slots:
             QVERIFY(MakeLink(strSystem, strHome + "/.local/share", m_uid));
             UsesHomeFolders(start, strHome, false);
             start.listSaid << strData + " cannot be used: it leads to " + strSystem + ", a system folder";
+            start.listSystem << strSystem;
             start.afterEnd = [&] { return QFileInfo::exists(strSystem + "/NimboLumadeskIntl") == bHeld; };
             Run(start, listLooked);
             return;
