@@ -55,6 +55,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     globalStartupMark("single-instance");
+    globalKeepQtSettingsInDataFolder();
     // The font configuration loads while the application object starts.
     globalLoadFontConfigAhead();
 

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <cstdio>
 
@@ -406,8 +405,7 @@ QString CCloudStorageDownloadMgr::SaveFolder() {
         strFolder.clear();
     }
     if (strFolder.isEmpty()) {
-        strFolder = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
-        QDir().mkpath(strFolder);
+        strFolder = globalGetDefaultSaveFolder(ESaveFolder::CloudStorageVideo, true);
     }
     strFolder = QDir::cleanPath(QFileInfo(strFolder).absoluteFilePath());
     if (!strFolder.endsWith('/')) {

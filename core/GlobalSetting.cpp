@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace {
 
@@ -38,6 +39,34 @@ QString SettingsPath() {
 }
 
 }  // namespace
+
+QString globalGetDefaultSaveFolder(ESaveFolder eFolder, bool bMake) {
+    const QString strHome = QFile::decodeName(platform::homeFolder().c_str());
+    QString strFolder = strHome + QStringLiteral("/Live");
+    if (eFolder != ESaveFolder::LiveRecord) {
+        // Qt names the desktop's folder (XDG user-dirs) below its own idea of the home, $HOME as it stands ("/"
+        // when unset, and then "//Documents"): taken over to the decided home, unless the user put it elsewhere.
+        const QString strQtHome = QDir::homePath() + QLatin1Char('/');
+        const QString strLocation = QStandardPaths::writableLocation(
+            eFolder == ESaveFolder::AlertMsgVideo ? QStandardPaths::DocumentsLocation : QStandardPaths::MoviesLocation);
+        strFolder = strLocation.startsWith(strQtHome) ? strHome + QLatin1Char('/') + strLocation.mid(strQtHome.size())
+                                                      : strLocation;
+    }
+    strFolder = QDir::cleanPath(strFolder);
+    if (bMake && !strHome.isEmpty() && strFolder.startsWith(strHome + QLatin1Char('/')) &&
+        platform::isOwnUsableHome()) {
+        QDir().mkpath(strFolder);
+    }
+    return strFolder;
+}
+
+void globalKeepQtSettingsInDataFolder() {
+    QString strFolder = globalGetAppDataDir();
+    strFolder.chop(1);
+    for (QSettings::Format eFormat : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(eFormat, QSettings::UserScope, strFolder);
+    }
+}
 
 bool globalReadSetting(const QString& strKey, QString& strValue) {
     QSettings settings(SettingsPath(), QSettings::IniFormat);

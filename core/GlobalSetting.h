@@ -18,6 +18,21 @@
 #define DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH "LiveLocalRecordSavePath"
 #define DEF_SETTING_KEY_SNAPSHOTSUCCESSNOTSHOWTIP "SnapshotSuccessNotShowTip"
 
+// The folders the client saves the user's files into, each kept under its key above (LIVELOCALRECORDSAVEPATH,
+// ALERTMSGVIDEOSAVEPATH, CLOUDSTORAGEVIDEOSAVEPATH) once the user has chosen it.
+enum class ESaveFolder { LiveRecord, AlertMsgVideo, CloudStorageVideo };
+// The folder a save folder is when the user has chosen none, in the home this run decided on
+// (platform::homeFolder): <home>/Live, the Documents folder and the Movies folder, by the names the user's
+// desktop gives them ("/Live", "/Documents", "/Videos" when there is no home). bMake makes it, with the
+// folders on its way, when it lies inside the user's own usable home (platform::isOwnUsableHome); anywhere
+// else (another user's home, as root with a user's HOME; no home) it is only named, and nothing is made.
+QString globalGetDefaultSaveFolder(ESaveFolder eFolder, bool bMake);
+
+// Qt's own settings of the user's scope (where its dialogs keep their history, "QtProject.conf") are kept in
+// the data folder this run uses, not in the user's config folder; nowhere when the run keeps nothing. The
+// start calls it once, before anything makes such settings.
+void globalKeepQtSettingsInDataFolder();
+
 // True and the stored text when the key exists; false and the value untouched when it does not.
 bool globalReadSetting(const QString& strKey, QString& strValue);
 void globalWriteSetting(const QString& strKey, const QString& strValue);

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include "FileChooser.h"
 #include "GlobalHelper.h"
@@ -28,10 +27,6 @@ const char* const kStyleSheet =
     "font-family:\"微软雅黑\";font-size:15px;}"
     "#pushButton_OK:hover{background-color:#38DA8C;}";
 
-QString StandardFolder(QStandardPaths::StandardLocation eLocation) {
-    return QStandardPaths::writableLocation(eLocation);
-}
-
 // The stored folder of the key; a folder that no longer exists is forgotten in the settings at once.
 QString StoredFolder(const char* szKey) {
     QString value;
@@ -43,20 +38,6 @@ QString StoredFolder(const char* szKey) {
 }
 
 }  // namespace
-
-QString globalGetDefaultLiveRecordDir() {
-    const QString folder = StandardFolder(QStandardPaths::HomeLocation) + QStringLiteral("/Live");
-    QDir().mkdir(folder);
-    return folder;
-}
-
-QString globalGetDefaultAlertMsgVideoDir() {
-    return StandardFolder(QStandardPaths::DocumentsLocation);
-}
-
-QString globalGetDefaultCloudStorageVideoDir() {
-    return StandardFolder(QStandardPaths::MoviesLocation);
-}
 
 CUIQZClientCommonSet::CUIQZClientCommonSet(QWidget* pParent)
     : CUIDlgPopupParentOwner(pParent, Qt::FramelessWindowHint), m_pUi(new Ui::CUIQZClientCommonSet) {
@@ -100,14 +81,16 @@ void CUIQZClientCommonSet::LoadOrSaveSettings(bool bLoad) {
         return;
     }
     QString alert = StoredFolder(DEF_SETTING_KEY_ALERTMSGVIDEOSAVEPATH);
-    m_pUi->lineEdit_AlertMsgVideoSavePath->setText(alert.isEmpty() ? globalGetDefaultAlertMsgVideoDir() : alert);
+    m_pUi->lineEdit_AlertMsgVideoSavePath->setText(
+        alert.isEmpty() ? globalGetDefaultSaveFolder(ESaveFolder::AlertMsgVideo, false) : alert);
     if (cloud) {
         QString stored = StoredFolder(DEF_SETTING_KEY_CLOUDSTORAGEVIDEOSAVEPATH);
-        m_pUi->lineEdit_CloudStorageVideoSavePath->setText(stored.isEmpty() ? globalGetDefaultCloudStorageVideoDir()
-                                                                            : stored);
+        m_pUi->lineEdit_CloudStorageVideoSavePath->setText(
+            stored.isEmpty() ? globalGetDefaultSaveFolder(ESaveFolder::CloudStorageVideo, false) : stored);
     }
     QString live = StoredFolder(DEF_SETTING_KEY_LIVELOCALRECORDSAVEPATH);
-    m_pUi->lineEdit_LiveLocalRecordVideoSavePath->setText(live.isEmpty() ? globalGetDefaultLiveRecordDir() : live);
+    m_pUi->lineEdit_LiveLocalRecordVideoSavePath->setText(
+        live.isEmpty() ? globalGetDefaultSaveFolder(ESaveFolder::LiveRecord, true) : live);
 }
 
 void CUIQZClientCommonSet::ChooseFolder(QLineEdit* pEdit) {

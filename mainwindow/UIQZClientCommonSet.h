@@ -1,7 +1,8 @@
 #pragma once
 // The settings dialog: the three folders the client saves files into (live recordings and snapshots,
 // saved alert clips, downloaded cloud clips), kept in "Set.ini". It reads them when it opens (a folder
-// that no longer exists is forgotten at once), lets the user pick others with a folder dialog and saves
+// that no longer exists is forgotten at once; a row with none shows its default, globalGetDefaultSaveFolder,
+// of which only the live folder is made), lets the user pick others with a folder dialog and saves
 // only on OK. Opened modally by the main frame's settings button.
 
 #include <QString>
@@ -13,11 +14,6 @@ class CUIQZClientCommonSet;
 }
 
 class QLineEdit;
-
-// The default folders: <home>/Live (made when missing), the Documents folder and the Movies folder.
-QString globalGetDefaultLiveRecordDir();
-QString globalGetDefaultAlertMsgVideoDir();
-QString globalGetDefaultCloudStorageVideoDir();
 
 class CUIQZClientCommonSet : public CUIDlgPopupParentOwner {
     Q_OBJECT

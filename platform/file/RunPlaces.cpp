@@ -554,9 +554,9 @@ std::string DecideRuntime(const RootPlace& data) {
     return data.keepsNothing() ? std::string() : data.folder;
 }
 
-// The log's line for a root that cannot be used: what it is, that it stays as it is, and where the run keeps
-// its files instead.
-void LogUnusedRoot(const RootPlace& root) {
+// The log's line for a root that cannot be used (szName: which of the client's folders it is): what it is, that
+// it stays as it is, and where the run keeps its files instead.
+void LogUnusedRoot(const RootPlace& root, const char* szName) {
     const std::string kept = root.keepsNothing()
                                  ? std::string("no other folder could be made, and this run keeps nothing")
                                  : "this run keeps its files in " + root.folder;
@@ -588,8 +588,8 @@ void LogUnusedRoot(const RootPlace& root) {
         what = root.place + " cannot be used: it leads to " + root.shown + ", a system folder";
         break;
     case PlaceFault::noHome:
-        what = (root.place.empty() ? std::string("the client's folder") : root.place) +
-               " cannot be used: there is no home folder (" + root.shown + ")";
+        what = (root.place.empty() ? "the client's " + std::string(szName) + " folder" : root.place) +
+               " cannot be used: there is no home folder" + (root.shown.empty() ? "" : " (" + root.shown + ")");
         break;
     case PlaceFault::cannotMake:
         what = root.place + " cannot be made or written (" + std::strerror(root.error) + ")";
@@ -644,9 +644,9 @@ RunPlaces decideRunPlaces() {
     const std::vector<std::string> temporary = TemporaryPlaces({SystemTemporary(), "/tmp", RuntimeFolder()});
     pPlaces->temp = temporary.empty() ? std::string() : temporary.front();
     pPlaces->runtime = DecideRuntime(pPlaces->data);
-    for (const RootPlace* pRoot : {&pPlaces->data, &pPlaces->cache, &pPlaces->logs}) {
-        LogUnusedRoot(*pRoot);
-    }
+    LogUnusedRoot(pPlaces->data, "data");
+    LogUnusedRoot(pPlaces->cache, "cache");
+    LogUnusedRoot(pPlaces->logs, "logs");
     Decision& decision = TheDecision();
     std::lock_guard<std::mutex> lock(decision.mutex);
     decision.places = pPlaces;
@@ -736,6 +736,12 @@ std::string rootFolderInUse(const RootPlace& root) {
         makePrivateFolder(root.folder);
     }
     return root.folder;
+}
+
+bool isOwnUsableHome() {
+    RootPlace home;
+    home.place = homeFolder();
+    return !home.place.empty() && LookAtRoot(home, home.place).usable();
 }
 
 bool isSystemPlace(const std::string& realPath) {

@@ -119,6 +119,12 @@ RunPlaces runPlaces();
 // link resolved); "" when neither, and for "/" (the client makes nothing at the root of the file system).
 std::string homeFolder();
 
+// Whether the user's home (homeFolder()) is a folder the user's own files may be made in, by the rule of the
+// roots: the effective user's own folder (or the user's link to one), reached and writable. False without a
+// home, for another user's home (root with a user's HOME, as sudo -E leaves it) and for a home that cannot be
+// written.
+bool isOwnUsableHome();
+
 // Whether a folder, by its real path (no link in it), is a system place that a root never leads to: "/" itself;
 // /home, /media, /mnt, /opt, /root or /srv themselves (what lies below them is decided by its owner); or at or
 // below /bin, /boot, /dev, /etc, /lib, /lib32, /lib64, /libx32, /proc, /run, /sbin, /sys, /usr or /var, unless it

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -388,6 +389,14 @@ private slots:
         globalReadSetting("CloudStorageVideoSavePath", strSetting);
         QVERIFY(strSetting.isEmpty());
         QVERIFY(QFileInfo(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation)).isDir());
+        // With no home (HOME "/") the movies folder is only named: nothing is made at "/".
+        QVERIFY(!QFileInfo::exists("/Videos"));
+        const QByteArray home = qgetenv("HOME");
+        const auto restore = qScopeGuard([&home] { qputenv("HOME", home); });
+        qputenv("HOME", "/");
+        const QString strNoHome = m_pMgr->MakeDownloadFilePath(kPinCamera, s, e);
+        QVERIFY2(strNoHome.startsWith("/Videos/"), qPrintable(strNoHome));
+        QVERIFY(!QFileInfo::exists("/Videos"));
     }
 
     // A running item at sign-out is stored as waiting and downloads again, into the same file.

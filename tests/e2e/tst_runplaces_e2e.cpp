@@ -6,8 +6,11 @@
 // write "/" runs with a "/" of its own, an overlay of the root file system, and what its processes made, changed
 // or removed there fails the row, whatever other programs do at "/" meanwhile. A root it cannot use is left
 // exactly as it is, the message box ("Message") comes over the window and the log says why and where the run
-// keeps its files instead; a run whose roots are all usable shows no box. Rows that need root, a second user or
-// a user namespace skip with the reason where the system refuses them.
+// keeps its files instead; a run whose roots are all usable shows no box. Where a row opens the settings and their
+// folder chooser (through the accessibility interface, tests/support/drive_window.py), neither makes anything
+// outside those folders: no save folder in a home that is not the user's own, nor at "/", and no history of Qt's
+// dialogs in the user's config folder. Rows that need root, a second user or a user namespace skip with the
+// reason where the system refuses them.
 //
 // The program tested is the build's; LUMADESK_TEST_CLIENT names another build's program to run the table
 // against it.
@@ -170,6 +173,8 @@ struct SStart {
     QProcessEnvironment secondEnv;   // the second start's environment, when it is not the first's
     bool bSecondRaises = false;      // the first window, minimised, comes back at the second start
     std::function<bool()> onWindow;      // done once the window is up, before the sign-in and the second start
+    bool bFolderChooser = false;     // signs in, opens the settings and their folder chooser and closes both (the
+                                     // box closed first)
     std::function<bool()> whileRunning;  // done once the window is up (and signed in), before the end
     std::function<bool()> afterEnd;      // done once the client has ended, before the listing
     bool Box() const { return !listSaid.isEmpty() || bKeepsNothing; }
@@ -193,6 +198,8 @@ class TestRunPlacesE2E : public QObject {
     QByteArray m_mark;      // in the environment of every process of the row's start
     std::vector<std::unique_ptr<CRootOverlay>> m_overlays;  // the "/" of each start of the row, when it has one
     ERunner m_eRunner = ERunner::Root;
+    QString m_strUsersBus;  // the session bus of the row's ordinary user, when the row started one
+    qint64 m_i64UsersBusPid = 0;
 
     static bool IsRoot() { return ::geteuid() == 0; }
 
@@ -520,6 +527,14 @@ class TestRunPlacesE2E : public QObject {
             CloseBoxAndSignIn(bBox);
             QVERIFY(!QTest::currentTestFailed());
         }
+        if (start.bFolderChooser) {
+            if (bBox) {
+                CloseBox(globalTestWaitVisibleClientWindow(m_client, 30000));
+                QVERIFY(!QTest::currentTestFailed());
+            }
+            const QString strSaid = Drive(QStringLiteral("show-folder-chooser-closed"));
+            QVERIFY2(strSaid.isEmpty(), qPrintable(strSaid));
+        }
         if (start.bSecondStart) {
             const QString strWindow = globalTestVisibleClientWindow(m_client);
             if (start.bSecondRaises) {
@@ -604,6 +619,59 @@ class TestRunPlacesE2E : public QObject {
         }
     }
 
+    // Drives the client's window (drive_window.py <action> <pid>); "" when the driver got through, else what it
+    // said.
+    // An ordinary user's client is driven by that user, on the user's own bus.
+    QString Drive(const QString& strAction) {
+        QProcess driver;
+        driver.setProcessChannelMode(QProcess::MergedChannels);
+        QStringList listCommand{QStringLiteral("/usr/bin/python3"), QStringLiteral(DRIVER_PATH), strAction,
+                                QString::number(m_client.processId())};
+        if (!m_strUsersBus.isEmpty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("DBUS_SESSION_BUS_ADDRESS", m_strUsersBus);
+            driver.setProcessEnvironment(env);
+            listCommand = QStringList{"setpriv", "--reuid=" + QString::number(m_uid),
+                                      "--regid=" + QString::number(m_uid), "--clear-groups"} +
+                          listCommand;
+        }
+        driver.start(listCommand.first(), listCommand.mid(1));
+        if (!QTest::qWaitFor([&driver] { return driver.state() == QProcess::NotRunning; }, 240000)) {
+            driver.kill();
+            driver.waitForFinished(5000);
+        }
+        const QString strOutput = QString::fromLocal8Bit(driver.readAll());
+        return strOutput.split('\n', Qt::SkipEmptyParts).contains(QStringLiteral("READY")) ? QString() : strOutput;
+    }
+
+    // The display names no accessibility bus any more (the X root window's AT_SPI_BUS, which the first
+    // accessibility bus started on it sets, and which Qt and the driver take before asking their session bus):
+    // another user's would refuse them.
+    static void ForgetAccessibilityBus() {
+        QProcess xprop;
+        xprop.start("xprop", {"-root", "-remove", "AT_SPI_BUS"});
+        xprop.waitForFinished(10000);
+    }
+
+    // Starts a session bus of the row's ordinary user (in a session of its own, with the services it starts and
+    // a runtime folder of their own, strRuntime), which the client and the driver join; false when none came up.
+    bool StartUsersBus(const SStart& start, const QString& strRuntime) {
+        QProcess bus;
+        QProcessEnvironment env = start.env;
+        env.insert("XDG_RUNTIME_DIR", strRuntime);
+        bus.setProcessEnvironment(env);
+        bus.start("setpriv",
+                  {"--reuid=" + QString::number(m_uid), "--regid=" + QString::number(m_uid), "--clear-groups",
+                   "dbus-daemon", "--session", "--fork", "--nopidfile", "--print-address=1", "--print-pid=1"});
+        if (!bus.waitForFinished(30000) || bus.exitCode() != 0) {
+            return false;
+        }
+        const QStringList listLines = QString::fromLocal8Bit(bus.readAllStandardOutput()).split('\n');
+        m_strUsersBus = listLines.value(0).trimmed();
+        m_i64UsersBusPid = listLines.value(1).trimmed().toLongLong();
+        return !m_strUsersBus.isEmpty() && m_i64UsersBusPid > 0;
+    }
+
     // A start of the row's user with a home of their own (made, as the row may want it, by the caller) and
     // private folders for runtime and temporary files.
     SStart UsersStart(const QString& strHome) const {
@@ -685,6 +753,12 @@ private slots:
                 pProcess->waitForFinished(10000);
             }
         }
+        if (m_i64UsersBusPid > 0) {
+            ::kill(-pid_t(m_i64UsersBusPid), SIGKILL);
+            m_i64UsersBusPid = 0;
+            ForgetAccessibilityBus();
+        }
+        m_strUsersBus.clear();
         m_overlays.clear();
         while (!m_listMounts.isEmpty()) {
             QVERIFY(Unmount(m_listMounts.last()));
@@ -751,6 +825,11 @@ private slots:
             {"XDG_RUNTIME_DIR of mode 0755", {ERunner::Root, ERunner::User}},
             {"home not writable", {ERunner::User, ERunner::Namespace}},
             {"home and every temporary folder read-only", {ERunner::Namespace}},
+            // The settings opened with no folder chosen, and their folder chooser: the default save folders are
+            // made only in the user's own home, and Qt's dialogs keep their history in the run's data folder.
+            {"root with a user's HOME, the settings' folder chooser opened", {ERunner::Root}},
+            {"HOME is /, the settings' folder chooser opened", {ERunner::Root}},
+            {"the settings' folder chooser opened", {ERunner::User}},
         };
         for (const auto& row : rows) {
             for (ERunner eRunner : row.second) {
@@ -1152,6 +1231,46 @@ private slots:
             start.listAllowed.clear();
             start.bKeepsNothing = true;
             Run(start, listLooked);
+            return;
+        }
+        if (setup.endsWith("the settings' folder chooser opened")) {
+            start.bFolderChooser = true;
+            start.env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+            if (m_eRunner == ERunner::User && IsRoot()) {
+                // The test's session bus refuses another user.
+                const QString strBusRuntime = m_strArea + "/bus-runtime";
+                QVERIFY(MakeFolder(strBusRuntime, m_uid, 0700));
+                start.listAllowed << strBusRuntime;
+                QVERIFY2(StartUsersBus(start, strBusRuntime), "no session bus of the ordinary user");
+                ForgetAccessibilityBus();
+                start.env.insert("DBUS_SESSION_BUS_ADDRESS", m_strUsersBus);
+            }
+            if (setup.startsWith("root with a user's HOME")) {
+                // The user's home with nothing of the client's in it yet.
+                const QString strUsers = m_strArea + "/user";
+                QVERIFY(MakeFolder(strUsers, kOrdinaryUid, 0700));
+                start.env.insert("HOME", strUsers);
+                start.listAllowed = QStringList{start.strTemp, m_strArea + "/runtime/NimboLumadeskIntl"};
+                start.listSaid << strUsers + "/.local/share/NimboLumadeskIntl cannot be used: " + strUsers +
+                                      " is not a folder of the user's own (user id 0)"
+                               << strUsers + "/.cache/NimboLumadeskIntl cannot be used: " + strUsers +
+                                      " is not a folder of the user's own (user id 0)";
+            } else if (setup.startsWith("HOME is /")) {
+                start.env.insert("HOME", "/");
+                start.listAllowed = QStringList{start.strTemp, m_strArea + "/runtime/NimboLumadeskIntl"};
+                start.listSaid << "the client's data folder cannot be used: there is no home folder"
+                               << "the client's cache folder cannot be used: there is no home folder";
+            } else {
+                // The user's own home: the live folder is made there, and the data folder holds Qt's history.
+                UsesHomeFolders(start, strHome);
+                start.listAllowed << strHome + "/Live";
+            }
+            Run(start, listLooked);
+            QVERIFY(!QTest::currentTestFailed());
+            if (setup.startsWith("the settings")) {
+                QVERIFY2(QFileInfo(strHome + "/Live").isDir(), "the live folder was not made in the user's own home");
+                QVERIFY(QFileInfo::exists(strData + "/QtProject.conf"));
+            }
             return;
         }
         QFAIL(qPrintable("no such row: " + setup));

@@ -1,5 +1,5 @@
-// The settings dialog: the defaults shown with nothing stored (the Live folder made on disk, Documents,
-// Movies), a stored folder that vanished forgotten at once, folders picked in the client's folder chooser
+// The settings dialog: the defaults shown with nothing stored, in the home the run decided on (the Live folder
+// made on disk only in the user's own home; Documents, Movies), a stored folder that vanished forgotten at once, folders picked in the client's folder chooser
 // (the test answers it), refused when the client cannot write there, saved only by OK, the close button
 // saving nothing, and the microphone row never shown.
 
@@ -14,7 +14,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <QScopeGuard>
 
 #include "GlobalSetting.h"
 #include "PathLineEdit.h"
@@ -70,13 +73,13 @@ private slots:
 
     void init() {
         QFile::remove(globalGetAppDataDir() + "Set.ini");
-        QDir(QStandardPaths::writableLocation(QStandardPaths::HomeLocation) + "/Live").removeRecursively();
+        QDir(QDir::homePath() + "/Live").removeRecursively();
         g_listMessages.clear();
     }
 
     void defaultsWithNothingStored() {
         CUIQZClientCommonSet dialog(nullptr);
-        const QString live = QStandardPaths::writableLocation(QStandardPaths::HomeLocation) + "/Live";
+        const QString live = QDir::homePath() + "/Live";
         QCOMPARE(Child<QLineEdit>(&dialog, "lineEdit_LiveLocalRecordVideoSavePath")->text(), live);
         QVERIFY(QFileInfo(live).isDir());
         QCOMPARE(Child<QLineEdit>(&dialog, "lineEdit_AlertMsgVideoSavePath")->text(),
@@ -97,6 +100,56 @@ private slots:
         bool micStored = true;
         Stored(DEF_SETTING_KEY_MICROPHONENAME, &micStored);
         QVERIFY(!micStored);
+    }
+
+    void defaultsInTheDecidedHome_data() {
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<bool>("made");
+        QTest::newRow("the user's own home") << "own" << true;
+        // No home: nothing is made at the root of the file system, and no path is shown with "//".
+        QTest::newRow("HOME is /") << "/" << false;
+        // Root with a user's HOME (sudo -E): nothing of root's is made in the user's home.
+        QTest::newRow("another user's home") << "other" << false;
+        QTest::newRow("a home that cannot be written") << "read-only" << false;
+    }
+    void defaultsInTheDecidedHome() {
+        QFETCH(QString, home);
+        QFETCH(bool, made);
+        const QByteArray ownHome = qgetenv("HOME");
+        QTemporaryDir area;
+        const auto restore = qScopeGuard([&ownHome, &area] {
+            qputenv("HOME", ownHome);
+            ::chmod(QFile::encodeName(area.filePath("home")).constData(), 0700);
+        });
+        QString strHome = QDir::homePath();
+        if (home == "/") {
+            strHome.clear();
+            QVERIFY(!QFileInfo::exists("/Live"));
+        } else if (home != "own") {
+            const bool bOther = home == "other";
+            if (bOther != (::geteuid() == 0)) {
+                QSKIP(bOther ? "another user's folder can only be made by root"
+                             : "root may write into any folder of its own");
+            }
+            strHome = area.filePath("home");
+            QVERIFY(QDir().mkpath(strHome + "/Documents"));
+            QVERIFY(::chmod(QFile::encodeName(strHome).constData(), bOther ? 0755 : 0500) == 0);
+            QVERIFY(!bOther || ::chown(QFile::encodeName(strHome).constData(), 65534, 65534) == 0);
+        }
+        qputenv("HOME", home == "/" ? QByteArray("/") : QFile::encodeName(strHome));
+        CUIQZClientCommonSet dialog(nullptr);
+        const QString live = Child<QLineEdit>(&dialog, "lineEdit_LiveLocalRecordVideoSavePath")->text();
+        const QString alerts = Child<QLineEdit>(&dialog, "lineEdit_AlertMsgVideoSavePath")->text();
+        const QString cloud = Child<QLineEdit>(&dialog, "lineEdit_CloudStorageVideoSavePath")->text();
+        QCOMPARE(live, strHome + "/Live");
+        QCOMPARE(QFileInfo(live).isDir(), made);
+        // The desktop's folders by their names in that home.
+        QCOMPARE(QFileInfo(alerts).dir().path(), home == "/" ? QString("/") : strHome);
+        QCOMPARE(QFileInfo(cloud).dir().path(), home == "/" ? QString("/") : strHome);
+        for (const QString& shown : {live, alerts, cloud}) {
+            QVERIFY2(!shown.contains("//"), qPrintable(shown));
+        }
+        QVERIFY(home == "own" || !QFileInfo::exists(cloud));
     }
 
     void longFolderShowsBothEnds_data() {

@@ -22,7 +22,8 @@ accessibility tree gives). Every wait is bounded; a failure prints "FAILED: ..."
       program asks for one; prints READY once three seconds are recorded, with the recording going on
   drive_window.py show-<what> <pid>
       brings up what a user can have on the screen (SHOWN below: a dialog, a popup, a page or a menu), signing
-      in first where it needs the main page, and prints READY once it is shown
+      in first where it needs the main page, and prints READY once it is shown; show-folder-chooser-closed
+      opens the settings' folder chooser and closes it and the settings again
 
 The program runs with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 on the session bus of DBUS_SESSION_BUS_ADDRESS,
 which this driver joins too, with the program's HOME and XDG folders.
@@ -119,6 +120,11 @@ def window_with(app, name, roles=None, seconds=30):
         return None
 
     return wait(f"window showing \"{name}\"", find, seconds)
+
+
+def shown_with(app, name, roles=None):
+    """Whether a top-level window of the application shows a widget of that name."""
+    return any(window is not None and showing(window) and find_all(window, name, roles) for window in app)
 
 
 # Qt shows a checkable push button as a check box.
@@ -493,6 +499,19 @@ def service_code(app):
     find_one(app, "Use the service code?", BUTTONS, 30)
 
 
+def folder_chooser(app):
+    """The settings dialog's folder chooser for live recordings opened and cancelled (the chooser keeps its
+    history as it closes), then the settings dialog closed without saving."""
+    signed_in_press("Settings", "Select the activity alerts path:", ("label",))(app)
+    settings = window_with(app, "Select the activity alerts path:", ("label",))
+    press(settings, "Choose the folder of live video photos and recordings")
+    chooser = window_with(app, "Look in:", ("label",), 30)
+    press(chooser, "Cancel")
+    wait("the folder chooser closed", lambda: not shown_with(app, "Look in:", ("label",)), 30)
+    press(settings, "Close")
+    wait("the settings closed", lambda: not shown_with(app, "Select the activity alerts path:", ("label",)), 30)
+
+
 # What each "show-..." action leaves on the screen.
 SHOWN = {
     "update-offer": update_offer,
@@ -500,6 +519,7 @@ SHOWN = {
     "installer-not-opened": installer_not_opened,
     "feedback": feedback,
     "settings": signed_in_press("Settings", "Select the activity alerts path:", ("label",)),
+    "folder-chooser-closed": folder_chooser,
     "account": account,
     "location": location,
     "session-expired": session_expired,
