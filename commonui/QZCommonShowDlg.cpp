@@ -1,5 +1,8 @@
 #include "QZCommonShowDlg.h"
 
+#include <QLayout>
+#include <QScreen>
+
 #include <deque>
 
 #include "GlobalHelper.h"
@@ -92,6 +95,26 @@ CQZCommonShowDlg::CQZCommonShowDlg(const QString& strText, int iButtonMask, QWid
     m_pUi->checkBox->setVisible(iCheckState != DEF_COMMONDLG_CHECK_HIDDEN);
     m_pUi->checkBox->setChecked(iCheckState == DEF_COMMONDLG_CHECK_CHECKED);
     m_pUi->checkBox->setText(strCheckText);
+    if (bPlainText) {
+        FitText();
+    }
+}
+
+void CQZCommonShowDlg::FitText() {
+    // The label wraps its text at the box's width, and at nothing inside a word (a folder's path): a text too
+    // long for the box's own size makes it wider, in steps, while the text would make it taller than wide (up
+    // to half the screen), then as tall as the text needs at that width.
+    ensurePolished();
+    QLayout* pLayout = layout();
+    pLayout->activate();
+    const QScreen* pScreen = screen();
+    const QSize available = pScreen ? pScreen->availableGeometry().size() : QSize(width(), height());
+    const int iWidestStep = qMax(width(), available.width() / 2);
+    int iWidth = qMax(width(), pLayout->minimumSize().width());
+    while (iWidth < iWidestStep && pLayout->totalHeightForWidth(iWidth) > iWidth) {
+        iWidth = qMin(iWidth + kWidthStep, iWidestStep);
+    }
+    resize(iWidth, qMin(qMax(height(), pLayout->totalHeightForWidth(iWidth)), available.height()));
 }
 
 CQZCommonShowDlg::~CQZCommonShowDlg() {

@@ -42,6 +42,12 @@ public slots:
     void slot_btnClickClose();
 
 private:
+    // The step by which a plain text too long for the box widens it.
+    static constexpr int kWidthStep = 48;
+
+    // Sizes the box to show its whole plain text.
+    void FitText();
+
     Ui::CQZCommonShowDlg* m_pUi;
     int m_iResult = DEF_COMMONDLG_RESULT_CLOSED;
 };

@@ -1,9 +1,17 @@
 #include "UnusedFoldersNotice.h"
 
+#include <QCoreApplication>
 #include <QFile>
-#include <QObject>
 
 #include "interface/QZCommonDlg.h"
+
+// The translation context of the box's sentences.
+class CUnusedFoldersNotice {
+    Q_DECLARE_TR_FUNCTIONS(CUnusedFoldersNotice)
+
+public:
+    static QString Sentence(const STRU_UNUSED_ROOT& root);
+};
 
 namespace {
 
@@ -11,39 +19,43 @@ QString Decoded(const std::string& path) {
     return QFile::decodeName(path.c_str());
 }
 
+}  // namespace
+
 // The sentence of the box for one folder, in the user's language.
-QString Sentence(const STRU_UNUSED_ROOT& root) {
+QString CUnusedFoldersNotice::Sentence(const STRU_UNUSED_ROOT& root) {
     switch (root.eFault) {
     case platform::PlaceFault::unreachable:
-        return QObject::tr("The folder %1 cannot be reached (is its disk mounted?).").arg(root.strShown);
+        return tr("The folder %1 cannot be reached (is its disk mounted?).").arg(root.strShown);
     case platform::PlaceFault::cannotEnter:
-        return QObject::tr("The folder %1 cannot be opened (is its disk or network share there, and open to you?).")
+        return tr("The folder %1 cannot be opened (is its disk or network share there, and open to you?).")
             .arg(root.strShown);
     case platform::PlaceFault::notAFolder:
-        return QObject::tr("The folder %1 cannot be used: %2 is not a folder.").arg(root.strPlace, root.strShown);
+        return tr("The folder %1 cannot be used: %2 is not a folder.").arg(root.strPlace, root.strShown);
     case platform::PlaceFault::othersFolder:
-        return QObject::tr("The folder %1 cannot be used: %2 belongs to another user.")
-            .arg(root.strPlace, root.strShown);
+        return tr("The folder %1 cannot be used: %2 belongs to another user.").arg(root.strPlace, root.strShown);
     case platform::PlaceFault::sharedPlace:
-        return QObject::tr("The folder %1 cannot be used: it leads to %2, a folder that other users may change.")
+        return tr("The folder %1 cannot be used: it leads to %2, a folder that other users may change.")
             .arg(root.strPlace, root.strShown);
     case platform::PlaceFault::systemPlace:
-        return QObject::tr("The folder %1 cannot be used: it leads to %2, a folder of the system.")
+        return tr("The folder %1 cannot be used: it leads to %2, a folder of the system.")
             .arg(root.strPlace, root.strShown);
     case platform::PlaceFault::noHome:
-        return QObject::tr("There is no home folder (%1) to keep the client's files in.").arg(root.strShown);
+        // No base folder at all (HOME "/" or not set, and no XDG variable), or a home named that is not there.
+        return root.strShown.isEmpty()
+                   ? tr("There is no home folder to keep the client's files in (HOME is \"/\" or not set). Set "
+                        "HOME to your home folder, or XDG_DATA_HOME and XDG_CACHE_HOME to folders of your own.")
+                   : tr("The home folder %1 does not exist, so there is nowhere to keep the client's files.")
+                         .arg(root.strShown);
     case platform::PlaceFault::cannotMake:
-        return QObject::tr("The folder %1 cannot be made or written (is the home folder read-only or full?).")
+        return tr("The folder %1 cannot be made or written (is the home folder read-only or full?).")
             .arg(root.strPlace);
     case platform::PlaceFault::notText:
-        return QObject::tr("The folder %1 cannot be used: its name is not UTF-8 text.").arg(root.strPlace);
+        return tr("The folder %1 cannot be used: its name is not UTF-8 text.").arg(root.strPlace);
     case platform::PlaceFault::none:
         break;
     }
     return QString();
 }
-
-}  // namespace
 
 QList<STRU_UNUSED_ROOT> globalUnusedRootFolders() {
     QList<STRU_UNUSED_ROOT> listRoots;
@@ -62,18 +74,25 @@ void globalTellUnusedRootFolders() {
     QStringList listSentences;
     bool bKeptNowhere = false;
     for (const STRU_UNUSED_ROOT& root : globalUnusedRootFolders()) {
-        listSentences << Sentence(root);
+        listSentences << CUnusedFoldersNotice::Sentence(root);
         bKeptNowhere = bKeptNowhere || root.strStandIn.isEmpty();
     }
     if (listSentences.isEmpty()) {
         return;
     }
-    listSentences << (bKeptNowhere ? QObject::tr("This time the client changes nothing there; no other folder could "
-                                                 "be made for its files either, so this run keeps none of its "
-                                                 "settings and files. Start the client again once the folder can be "
-                                                 "used.")
-                                   : QObject::tr("This time the client runs without it and changes nothing there. "
-                                                 "Start the client again once the folder can be used."));
-    const QString strText = listSentences.join(QLatin1Char(' '));
+    // Roots at fault for one reason (no home for the data and the cache folders) are told of once.
+    listSentences.removeDuplicates();
+    listSentences << (bKeptNowhere ? CUnusedFoldersNotice::tr(
+                                         "This time the client changes nothing there; no other folder could be "
+                                         "made for its files either, so this run keeps none of its settings and "
+                                         "files. Start the client again once the folder can be used.")
+                                   : CUnusedFoldersNotice::tr("This time the client runs without it and changes "
+                                                              "nothing there. Start the client again once the "
+                                                              "folder can be used."));
+    // One sentence after another as the language writes them (Chinese without a space between).
+    QString strText = listSentences.takeFirst();
+    for (const QString& strSentence : listSentences) {
+        strText = CUnusedFoldersNotice::tr("%1 %2", "one sentence of the box after another").arg(strText, strSentence);
+    }
     globalShowCommonDlgInTurn(strText, DEF_COMMONDLG_BUTTON_OK);
 }

@@ -378,6 +378,14 @@
     </message>
 </context>
 <context>
+    <name>CUnusedFoldersNotice</name>
+    <message>
+        <source>%1 %2</source>
+        <comment>one sentence of the box after another</comment>
+        <translation>%1 %2</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>lang_keyword_cloudstoragebuycloudstorageinfoservicetimeonemonth</source>

@@ -2826,6 +2826,62 @@ non potranno più essere visualizzati.</translation>
     </message>
 </context>
 <context>
+    <name>CUnusedFoldersNotice</name>
+    <message>
+        <source>The folder %1 cannot be reached (is its disk mounted?).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be opened (is its disk or network share there, and open to you?).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be used: %2 is not a folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be used: %2 belongs to another user.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be used: it leads to %2, a folder that other users may change.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be used: it leads to %2, a folder of the system.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no home folder to keep the client&apos;s files in (HOME is &quot;/&quot; or not set). Set HOME to your home folder, or XDG_DATA_HOME and XDG_CACHE_HOME to folders of your own.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The home folder %1 does not exist, so there is nowhere to keep the client&apos;s files.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made or written (is the home folder read-only or full?).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be used: its name is not UTF-8 text.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This time the client changes nothing there; no other folder could be made for its files either, so this run keeps none of its settings and files. Start the client again once the folder can be used.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This time the client runs without it and changes nothing there. Start the client again once the folder can be used.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>one sentence of the box after another</comment>
+        <translation>%1 %2</translation>
+    </message>
+</context>
+<context>
     <name>CVideoShowFailForm</name>
     <message>
         <source>Retry</source>
@@ -3089,50 +3145,6 @@ because the media libraries are missing</source>
     <message>
         <source>Camera name can not be empty</source>
         <translation>Il nome della telecamera non può essere vuoto</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be reached (is its disk mounted?).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be opened (is its disk or network share there, and open to you?).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be used: %2 is not a folder.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be used: %2 belongs to another user.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be used: it leads to %2, a folder that other users may change.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be used: it leads to %2, a folder of the system.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>There is no home folder (%1) to keep the client&apos;s files in.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be made or written (is the home folder read-only or full?).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This time the client changes nothing there; no other folder could be made for its files either, so this run keeps none of its settings and files. Start the client again once the folder can be used.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This time the client runs without it and changes nothing there. Start the client again once the folder can be used.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be used: its name is not UTF-8 text.</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

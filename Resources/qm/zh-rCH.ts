@@ -2827,6 +2827,62 @@ you will not be able to preview them anymore.</source>
     </message>
 </context>
 <context>
+    <name>CUnusedFoldersNotice</name>
+    <message>
+        <source>The folder %1 cannot be reached (is its disk mounted?).</source>
+        <translation>无法访问文件夹 %1（它所在的磁盘是否已挂载？）。</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be opened (is its disk or network share there, and open to you?).</source>
+        <translation>无法打开文件夹 %1（它所在的磁盘或网络共享是否可用，您是否有权访问？）。</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be used: %2 is not a folder.</source>
+        <translation>无法使用文件夹 %1：%2 不是文件夹。</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be used: %2 belongs to another user.</source>
+        <translation>无法使用文件夹 %1：%2 属于其他用户。</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be used: it leads to %2, a folder that other users may change.</source>
+        <translation>无法使用文件夹 %1：它指向 %2，这是其他用户也可以更改的文件夹。</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be used: it leads to %2, a folder of the system.</source>
+        <translation>无法使用文件夹 %1：它指向系统文件夹 %2。</translation>
+    </message>
+    <message>
+        <source>There is no home folder to keep the client&apos;s files in (HOME is &quot;/&quot; or not set). Set HOME to your home folder, or XDG_DATA_HOME and XDG_CACHE_HOME to folders of your own.</source>
+        <translation>没有可存放客户端文件的主文件夹（HOME 为“/”或未设置）。请将 HOME 设为您的主文件夹，或将 XDG_DATA_HOME 和 XDG_CACHE_HOME 设为您自己的文件夹。</translation>
+    </message>
+    <message>
+        <source>The home folder %1 does not exist, so there is nowhere to keep the client&apos;s files.</source>
+        <translation>主文件夹 %1 不存在，因此没有地方存放客户端的文件。</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made or written (is the home folder read-only or full?).</source>
+        <translation>无法创建或写入文件夹 %1（主文件夹是否为只读或已满？）。</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be used: its name is not UTF-8 text.</source>
+        <translation>无法使用文件夹 %1：其名称不是 UTF-8 文本。</translation>
+    </message>
+    <message>
+        <source>This time the client changes nothing there; no other folder could be made for its files either, so this run keeps none of its settings and files. Start the client again once the folder can be used.</source>
+        <translation>本次运行客户端不会改动其中的任何内容；同时也无法为其文件另建文件夹，因此本次运行不会保存任何设置和文件。请在该文件夹可以使用后重新启动客户端。</translation>
+    </message>
+    <message>
+        <source>This time the client runs without it and changes nothing there. Start the client again once the folder can be used.</source>
+        <translation>本次运行客户端不使用该文件夹，也不会改动其中的任何内容。请在该文件夹可以使用后重新启动客户端。</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <comment>one sentence of the box after another</comment>
+        <translation>%1%2</translation>
+    </message>
+</context>
+<context>
     <name>CVideoShowFailForm</name>
     <message>
         <source>Retry</source>
@@ -3092,50 +3148,6 @@ because the media libraries are missing</source>
     <message>
         <source>Your login session has expired, please log in again</source>
         <translation>您的登录已过期，请重新登录</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be reached (is its disk mounted?).</source>
-        <translation>无法访问文件夹 %1（它所在的磁盘是否已挂载？）。</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be opened (is its disk or network share there, and open to you?).</source>
-        <translation>无法打开文件夹 %1（它所在的磁盘或网络共享是否可用，您是否有权访问？）。</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be used: %2 is not a folder.</source>
-        <translation>无法使用文件夹 %1：%2 不是文件夹。</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be used: %2 belongs to another user.</source>
-        <translation>无法使用文件夹 %1：%2 属于其他用户。</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be used: it leads to %2, a folder that other users may change.</source>
-        <translation>无法使用文件夹 %1：它指向 %2，这是其他用户也可以更改的文件夹。</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be used: it leads to %2, a folder of the system.</source>
-        <translation>无法使用文件夹 %1：它指向系统文件夹 %2。</translation>
-    </message>
-    <message>
-        <source>There is no home folder (%1) to keep the client&apos;s files in.</source>
-        <translation>没有可存放客户端文件的主文件夹（%1）。</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be made or written (is the home folder read-only or full?).</source>
-        <translation>无法创建或写入文件夹 %1（主文件夹是否为只读或已满？）。</translation>
-    </message>
-    <message>
-        <source>This time the client changes nothing there; no other folder could be made for its files either, so this run keeps none of its settings and files. Start the client again once the folder can be used.</source>
-        <translation>本次运行客户端不会改动其中的任何内容；同时也无法为其文件另建文件夹，因此本次运行不会保存任何设置和文件。请在该文件夹可以使用后重新启动客户端。</translation>
-    </message>
-    <message>
-        <source>This time the client runs without it and changes nothing there. Start the client again once the folder can be used.</source>
-        <translation>本次运行客户端不使用该文件夹，也不会改动其中的任何内容。请在该文件夹可以使用后重新启动客户端。</translation>
-    </message>
-    <message>
-        <source>The folder %1 cannot be used: its name is not UTF-8 text.</source>
-        <translation>无法使用文件夹 %1：其名称不是 UTF-8 文本。</translation>
     </message>
 </context>
 <context>

@@ -1,10 +1,11 @@
 // The popup base and the common dialogs: a popup closes only through its buttons, globalShowCommonDlg
-// answers 0, 1 and 2, the message popup's options, the loading dots and the clipping label.
+// answers 0, 1 and 2, the message popup's options and its size for a long text, the loading dots and the clipping label.
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextBrowser>
@@ -143,6 +144,53 @@ private slots:
         globalShowCommonDlg("Centred", DEF_COMMONDLG_BUTTON_OK);
         QCOMPARE(shown.size(), QSize(384, 250));
         QCOMPARE(shown.center(), m_mainWidget.geometry().center());
+    }
+
+    void wholeTextShown_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ownSize");
+        const QString strData = "/home/someone-with-a-long-name/.local/share/NimboLumadeskIntl";
+        const QString strCache = "/home/someone-with-a-long-name/.cache/NimboLumadeskIntl";
+        QTest::newRow("short") << "The camera was deleted." << true;
+        QTest::newRow("two folders named")
+            << QString(
+                   "The folder %1 cannot be used: it is not a folder of the user's own. The folder %2 cannot be "
+                   "used: it is not a folder of the user's own. This time the client runs without it and "
+                   "changes nothing there. Start the client again once the folder can be used.")
+                   .arg(strData, strCache)
+            << false;
+        QTest::newRow("two folders named, Chinese")
+            << QString::fromUtf8(
+                   "无法使用文件夹 %1：%1 属于其他用户。无法使用文件夹 %2：%2 属于其他用户。"
+                   "本次运行客户端不使用该文件夹，也不会改动其中的任何内容。请在该文件夹可以使用后重新启动客户端。")
+                   .arg(strData, strCache)
+            << false;
+    }
+    // The box shows its whole text, no line cut at its edges: a short text in the box's own size, a long one
+    // in a box made to fit it, on the screen.
+    void wholeTextShown() {
+        QFETCH(QString, text);
+        QFETCH(bool, ownSize);
+        QRect shown;
+        QRect needed;
+        QRect label;
+        OnModalPopup([&](CQZCommonShowDlg* pDlg) {
+            shown = pDlg->frameGeometry();
+            QLabel* pLabel = pDlg->findChild<QLabel*>("label");
+            label = pLabel->contentsRect();
+            needed = pLabel->fontMetrics().boundingRect(QRect(QPoint(), QSize(label.width(), 100000)),
+                                                        int(pLabel->alignment()) | Qt::TextWordWrap, text);
+            pDlg->slot_btnClickClose();
+        });
+        globalShowCommonDlg(text, DEF_COMMONDLG_BUTTON_OK);
+        QVERIFY2(needed.width() <= label.width() && needed.height() <= label.height(),
+                 qPrintable(QStringLiteral("the text needs %1 x %2, the label shows %3 x %4")
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(label.width())
+                                .arg(label.height())));
+        QCOMPARE(shown.size() == QSize(384, 250), ownSize);
+        QVERIFY(m_mainWidget.screen()->availableGeometry().contains(shown));
     }
 
     void mask1WithoutTitle() {
