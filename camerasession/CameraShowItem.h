@@ -11,6 +11,7 @@
 #include <string>
 
 #include "I420Picture.h"
+#include "PBaseDefine.h"
 #include "interface/QZInterface.h"
 #include "session/DeviceInfo.h"
 
@@ -112,7 +113,19 @@ struct STRU_CAMERASHOW_STATE_INFO {
     QString strText;        // state 8: the countdown text
     bool bFlag = true;
     int iSDCardReason = 0;  // state 9: 0 no card, 1 no recording, 2 none to start from today, 3 ran into live
+    // State 3 for want of the media libraries: nothing to reconnect.
+    bool MediaUnavailable() const {
+        return iState == enum_camerashow_state_connectfail && iErrorCode == pbase::PB_ERROR_MEDIA_UNAVAILABLE;
+    }
 };
+
+// Whether a tile in state iTileState takes a connection failure: not while it waits for a PIN, and not over
+// the page saying that the media libraries are missing, which stays until the next start (a later failure of
+// the same start, an error of the session that this failure closed, would hide what keeps video away).
+inline bool globalTileTakesConnectFail(int iTileState, bool bMediaUnavailableShown) {
+    return iTileState != enum_camerashow_state_disconnected &&
+           !(iTileState == enum_camerashow_state_connectfail && bMediaUnavailableShown);
+}
 
 struct STRU_CAMERASHOW_ITEM;
 class QWidget;

@@ -133,8 +133,7 @@ void CCameraShowLogicOne::SetState(int iState, bool bFlag) {
 
 void CCameraShowLogicOne::ApplyState(const STRU_CAMERASHOW_STATE_INFO& info) {
     m_iTileState = info.iState;
-    m_bMediaUnavailableShown = info.iState == enum_camerashow_state_connectfail &&
-                               info.iErrorCode == pbase::PB_ERROR_MEDIA_UNAVAILABLE;
+    m_bMediaUnavailableShown = info.MediaUnavailable();
     if (!m_pView) {
         return;
     }
@@ -612,10 +611,7 @@ void CCameraShowLogicOne::OnCameraState(QString strDeviceID, int iEngineState) {
 }
 
 void CCameraShowLogicOne::OnConnectFail(QString strDeviceID, bool bOffline, int iCode) {
-    // The page saying that the media libraries are missing stays until the next start: a later failure of the
-    // same start (an error of the session that this failure closed) would hide what keeps video away.
-    if (strDeviceID != DeviceID() || m_iTileState == enum_camerashow_state_disconnected ||
-        (m_iTileState == enum_camerashow_state_connectfail && m_bMediaUnavailableShown)) {
+    if (strDeviceID != DeviceID() || !globalTileTakesConnectFail(m_iTileState, m_bMediaUnavailableShown)) {
         return;
     }
     if (m_iPlayMode == 1 && m_pView) {

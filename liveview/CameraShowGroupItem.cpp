@@ -18,7 +18,6 @@
 #include "GlobalWidgetHelper.h"
 #include "I420ToRGB32.h"
 #include "LabelAutoClip.h"
-#include "PBaseDefine.h"
 #include "TransparentWidgets.h"
 #include "UICameraShowPromptForm.h"
 #include "UICameraShowWidget.h"
@@ -229,9 +228,9 @@ void CCameraShowGroupItem::SetState(const STRU_CAMERASHOW_STATE_INFO& info) {
     case enum_camerashow_state_connectfail:
         m_pOverlay->SetPage(1);
         m_pOverlay->SetConnectFailText(info.bOffline, info.iErrorCode);
-        ShowTip(0, info.bOffline                                          ? tr("Offline")
-                   : info.iErrorCode == pbase::PB_ERROR_MEDIA_UNAVAILABLE ? tr("Media libraries missing")
-                                                                          : tr("Unable to connect"));
+        ShowTip(0, info.bOffline             ? tr("Offline")
+                   : info.MediaUnavailable() ? globalMediaMissingBadge()
+                                             : tr("Unable to connect"));
         bMaskedFrame = true;
         break;
     case enum_camerashow_state_notsupport:

@@ -19,7 +19,6 @@
 #include "I420ToRGB32.h"
 #include "LabelAutoClip.h"
 #include "MenuSelect.h"
-#include "PBaseDefine.h"
 #include "QZClientDAMgr.h"
 #include "SpriteButtonStyle.h"
 #include "SurfaceFrameImage.h"
@@ -487,9 +486,9 @@ void CCameraShowOne::SetState(const STRU_CAMERASHOW_STATE_INFO& info) {
     case enum_camerashow_state_connectfail:
         ClosePopups();
         ShowOverlayPage(enum_videoshowfail_page_connectfail);
-        ShowTip(0, info.bOffline                                          ? tr("Offline")
-                   : info.iErrorCode == pbase::PB_ERROR_MEDIA_UNAVAILABLE ? tr("Media libraries missing")
-                                                                          : tr("Unable to connect"));
+        ShowTip(0, info.bOffline             ? tr("Offline")
+                   : info.MediaUnavailable() ? globalMediaMissingBadge()
+                                             : tr("Unable to connect"));
         m_pOverlay->SetConnectFailText(info.bOffline, info.iErrorCode);
         ShowStillFrame(info);
         break;

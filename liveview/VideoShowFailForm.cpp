@@ -59,6 +59,15 @@ private:
 
 }  // namespace
 
+QString globalMediaMissingText() {
+    return QCoreApplication::translate(
+        "CVideoShowFailForm", "Video cannot be shown on this computer\nbecause the media libraries are missing");
+}
+
+QString globalMediaMissingBadge() {
+    return QCoreApplication::translate("CVideoShowFailForm", "Media libraries missing");
+}
+
 QString globalConnectAnimationStyle(int iFrame) {
     return QString("border-image: url(:/camera_connect_imgs/Resources/camera_connect_imgs/ob_jizai_%1.png);")
         .arg(iFrame, 5, 10, QLatin1Char('0'));

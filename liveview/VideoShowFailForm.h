@@ -15,6 +15,11 @@ class QObject;
 class QVBoxLayout;
 class QWidget;
 
+// Why a camera shows no video on this computer, its media libraries missing: the sentence of a failure page and
+// the words of a tile's state label (the engine's PB_ERROR_MEDIA_UNAVAILABLE), in the user's language.
+QString globalMediaMissingText();
+QString globalMediaMissingBadge();
+
 // The style of the connecting animation's label showing frame iFrame (0 to 39).
 QString globalConnectAnimationStyle(int iFrame);
 

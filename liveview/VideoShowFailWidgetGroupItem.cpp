@@ -320,7 +320,7 @@ void CVideoShowFailWidgetGroupItem::SetConnectFailText(bool bOffline, int iCode)
         strText = QStringLiteral("%1(%2)").arg(tr("The camera is offline, please reconnect it")).arg(iCode);
     } else if (iCode == pbase::PB_ERROR_MEDIA_UNAVAILABLE) {
         // Nothing to reconnect: this computer lacks what decodes video (no code, which would tell the user nothing).
-        strText = tr("Video cannot be shown on this computer\nbecause the media libraries are missing");
+        strText = globalMediaMissingText();
     } else if (iCode == -3101 || iCode == -3029 || iCode == -48) {
         strText = tr("Connection to this camera exceeded allowable limit\nPlease try again later(%1)").arg(iCode);
     } else {

@@ -74,10 +74,6 @@ Videos wirklich löschen?</translation>
         <source>live</source>
         <translation>Live</translation>
     </message>
-    <message>
-        <source>Media libraries missing</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>CCameraShowGroupItemBottomPanel</name>
@@ -426,10 +422,6 @@ schalten Sie die Kamera aus und wieder ein.</translation>
     </message>
     <message>
         <source>Playback speed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Media libraries missing</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2891,6 +2883,15 @@ können Sie sie nicht mehr ansehen.</translation>
         <source>Retry %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Video cannot be shown on this computer
+because the media libraries are missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media libraries missing</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CVideoShowFailWidgetGroupItem</name>
@@ -2917,11 +2918,6 @@ Bitte erneut verbinden (%1)</translation>
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>Anfrage konnte nicht gesendet werden (%1)</translation>
-    </message>
-    <message>
-        <source>Video cannot be shown on this computer
-because the media libraries are missing</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2977,11 +2973,6 @@ Bitte erneut verbinden (%1)</translation>
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>Anfrage konnte nicht gesendet werden (%1)</translation>
-    </message>
-    <message>
-        <source>Video cannot be shown on this computer
-because the media libraries are missing</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -74,10 +74,6 @@ eliminar los vídeos seleccionados?</translation>
         <source>live</source>
         <translation>En directo</translation>
     </message>
-    <message>
-        <source>Media libraries missing</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>CCameraShowGroupItemBottomPanel</name>
@@ -426,10 +422,6 @@ apague la cámara y vuelva a encenderla.</translation>
     </message>
     <message>
         <source>Playback speed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Media libraries missing</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2891,6 +2883,15 @@ ya no podrá verlos.</translation>
         <source>Retry %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Video cannot be shown on this computer
+because the media libraries are missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media libraries missing</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CVideoShowFailWidgetGroupItem</name>
@@ -2917,11 +2918,6 @@ Vuelva a conectarla (%1)</translation>
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>No se pudo enviar la solicitud (%1)</translation>
-    </message>
-    <message>
-        <source>Video cannot be shown on this computer
-because the media libraries are missing</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2977,11 +2973,6 @@ Vuelva a conectarla (%1)</translation>
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>No se pudo enviar la solicitud (%1)</translation>
-    </message>
-    <message>
-        <source>Video cannot be shown on this computer
-because the media libraries are missing</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

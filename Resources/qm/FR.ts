@@ -74,10 +74,6 @@ supprimer les vidéos sélectionnées ?</translation>
         <source>live</source>
         <translation>Direct</translation>
     </message>
-    <message>
-        <source>Media libraries missing</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>CCameraShowGroupItemBottomPanel</name>
@@ -426,10 +422,6 @@ Si la dernière version est déjà installée,
     </message>
     <message>
         <source>Playback speed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Media libraries missing</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2891,6 +2883,15 @@ vous ne pourrez plus les visionner.</translation>
         <source>Retry %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Video cannot be shown on this computer
+because the media libraries are missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media libraries missing</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CVideoShowFailWidgetGroupItem</name>
@@ -2917,11 +2918,6 @@ Reconnectez-la (%1)</translation>
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>Échec de l’envoi de la requête (%1)</translation>
-    </message>
-    <message>
-        <source>Video cannot be shown on this computer
-because the media libraries are missing</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2977,11 +2973,6 @@ Reconnectez-la (%1)</translation>
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>Échec de l’envoi de la requête (%1)</translation>
-    </message>
-    <message>
-        <source>Video cannot be shown on this computer
-because the media libraries are missing</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

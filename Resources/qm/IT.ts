@@ -74,10 +74,6 @@ i video selezionati?</translation>
         <source>live</source>
         <translation>Diretta</translation>
     </message>
-    <message>
-        <source>Media libraries missing</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>CCameraShowGroupItemBottomPanel</name>
@@ -426,10 +422,6 @@ spegni la telecamera e riaccendila.</translation>
     </message>
     <message>
         <source>Playback speed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Media libraries missing</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2891,6 +2883,15 @@ non potranno più essere visualizzati.</translation>
         <source>Retry %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Video cannot be shown on this computer
+because the media libraries are missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media libraries missing</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CVideoShowFailWidgetGroupItem</name>
@@ -2917,11 +2918,6 @@ Riconnettila (%1)</translation>
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>Invio della richiesta non riuscito (%1)</translation>
-    </message>
-    <message>
-        <source>Video cannot be shown on this computer
-because the media libraries are missing</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2977,11 +2973,6 @@ Riconnettila (%1)</translation>
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>Invio della richiesta non riuscito (%1)</translation>
-    </message>
-    <message>
-        <source>Video cannot be shown on this computer
-because the media libraries are missing</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -74,10 +74,6 @@ delete the selected videos?</source>
         <source>live</source>
         <translation>直播</translation>
     </message>
-    <message>
-        <source>Media libraries missing</source>
-        <translation>缺少媒体库</translation>
-    </message>
 </context>
 <context>
     <name>CCameraShowGroupItemBottomPanel</name>
@@ -427,10 +423,6 @@ please turn the camera off and restart.</source>
     <message>
         <source>Playback speed</source>
         <translation>播放速度</translation>
-    </message>
-    <message>
-        <source>Media libraries missing</source>
-        <translation>缺少媒体库</translation>
     </message>
 </context>
 <context>
@@ -2892,6 +2884,16 @@ you will not be able to preview them anymore.</source>
         <source>Retry %1</source>
         <translation>重试 %1</translation>
     </message>
+    <message>
+        <source>Video cannot be shown on this computer
+because the media libraries are missing</source>
+        <translation>此电脑缺少媒体库，
+无法显示视频</translation>
+    </message>
+    <message>
+        <source>Media libraries missing</source>
+        <translation>缺少媒体库</translation>
+    </message>
 </context>
 <context>
     <name>CVideoShowFailWidgetGroupItem</name>
@@ -2918,12 +2920,6 @@ please reconnect it(%1)</source>
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>网络请求失败(%1)</translation>
-    </message>
-    <message>
-        <source>Video cannot be shown on this computer
-because the media libraries are missing</source>
-        <translation>此电脑缺少媒体库，
-无法显示视频</translation>
     </message>
 </context>
 <context>
@@ -2979,12 +2975,6 @@ please reconnect it(%1)</source>
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>网络请求失败(%1)</translation>
-    </message>
-    <message>
-        <source>Video cannot be shown on this computer
-because the media libraries are missing</source>
-        <translation>此电脑缺少媒体库，
-无法显示视频</translation>
     </message>
 </context>
 <context>

@@ -74,10 +74,6 @@ delete the selected videos?</source>
         <source>live</source>
         <translation>直播</translation>
     </message>
-    <message>
-        <source>Media libraries missing</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>CCameraShowGroupItemBottomPanel</name>
@@ -426,10 +422,6 @@ please turn the camera off and restart.</source>
     </message>
     <message>
         <source>Playback speed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Media libraries missing</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2891,6 +2883,15 @@ you will not be able to preview them anymore.</source>
         <source>Retry %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Video cannot be shown on this computer
+because the media libraries are missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media libraries missing</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CVideoShowFailWidgetGroupItem</name>
@@ -2917,11 +2918,6 @@ please reconnect it(%1)</source>
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>網路請求失敗(%1)</translation>
-    </message>
-    <message>
-        <source>Video cannot be shown on this computer
-because the media libraries are missing</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -2977,11 +2973,6 @@ please reconnect it(%1)</source>
     <message>
         <source>Send Http Fail(%1)</source>
         <translation>網路請求失敗(%1)</translation>
-    </message>
-    <message>
-        <source>Video cannot be shown on this computer
-because the media libraries are missing</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

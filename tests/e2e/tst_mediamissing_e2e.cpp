@@ -3,7 +3,8 @@
 // that is not there. The log names the missing module once. A camera's single view and the cells of a
 // group leave their connecting page for their failure page at once after connecting, saying in English or
 // Simplified Chinese that video cannot be shown on this computer because the media libraries are missing,
-// the whole sentence and state label on the page. The cloud watch page asks for the recording's address as
+// the whole sentence and state label on the page; a cell of a grid of nine, too small for the sentence, shows
+// its icon and Retry alone, and its state label says why. The cloud watch page asks for the recording's address as
 // ever, then shows its failure page, "Fail to play" with Retry and the same cause on its state label, instead
 // of a picture; Retry goes through loading to the same page again. The alert clip viewer downloads and
 // decrypts an alert's clip, then shows "Unable to play this video" with Retry. The client runs on after all.
@@ -187,11 +188,13 @@ class TestMediaMissingE2E : public QObject {
         const bool bOverlay = pCell && pCell->findChild<QStackedWidget*>("stackedWidget_video")->currentIndex() != 0;
         return bOverlay && pPage && pPage->isVisible() ? pPage : nullptr;
     }
-    bool ShowsWhyNoVideo(const QString& strUid, const QString& strText, const QString& strBadge) {
+    // The failure page holds the sentence, shown whole where the page has room for it (bRoom: a cell of a grid
+    // of nine may be too small, and then shows its icon alone), and the state label says why.
+    bool ShowsWhyNoVideo(const QString& strUid, const QString& strText, const QString& strBadge, bool bRoom) {
         QWidget* pPage = Tile(strUid) ? FailurePage(strUid) : nullptr;
         auto* pText = pPage ? pPage->findChild<QLabel*>("label_5") : nullptr;
-        return pText && pText->text() == strText && pText->isVisible() && Badge(strUid)->text() == strBadge &&
-               Badge(strUid)->isVisible();
+        return pText && pText->text() == strText && (pText->isVisible() ? !globalLabelTextCut(pText) : !bRoom) &&
+               Badge(strUid)->text() == strBadge && Badge(strUid)->isVisible();
     }
     QString TileStatesSeen(const QString& strUid) {
         QStringList list;
@@ -286,19 +289,21 @@ private slots:
     // A click on a camera, or a group opened: each tile connects, then shows why there is no video instead of
     // waiting for a picture that never comes.
     void liveViewShowsWhyThereIsNoVideo_data() {
-        QTest::addColumn<bool>("grid");
+        QTest::addColumn<int>("grid");  // 0: the single view, else the cells of a grid of four or nine
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("badge");
         const QString strEnglish = "Video cannot be shown on this computer\nbecause the media libraries are missing";
         const QString strChinese = QStringLiteral("此电脑缺少媒体库，\n无法显示视频");
-        QTest::newRow("single view") << false << "English" << strEnglish << "Media libraries missing";
-        QTest::newRow("grid of four") << true << "English" << strEnglish << "Media libraries missing";
-        QTest::newRow("single view, Chinese") << false << "SimpChinese" << strChinese << QStringLiteral("缺少媒体库");
-        QTest::newRow("grid of four, Chinese") << true << "SimpChinese" << strChinese << QStringLiteral("缺少媒体库");
+        QTest::newRow("single view") << 0 << "English" << strEnglish << "Media libraries missing";
+        QTest::newRow("grid of four") << 4 << "English" << strEnglish << "Media libraries missing";
+        QTest::newRow("grid of nine") << 9 << "English" << strEnglish << "Media libraries missing";
+        QTest::newRow("single view, Chinese") << 0 << "SimpChinese" << strChinese << QStringLiteral("缺少媒体库");
+        QTest::newRow("grid of four, Chinese") << 4 << "SimpChinese" << strChinese << QStringLiteral("缺少媒体库");
+        QTest::newRow("grid of nine, Chinese") << 9 << "SimpChinese" << strChinese << QStringLiteral("缺少媒体库");
     }
     void liveViewShowsWhyThereIsNoVideo() {
-        QFETCH(bool, grid);
+        QFETCH(int, grid);
         QFETCH(QString, language);
         QFETCH(QString, text);
         QFETCH(QString, badge);
@@ -313,17 +318,19 @@ private slots:
         QStringList listUids{kFront};
         if (grid) {
             listUids << kPorch;
-            const int iGroup = CCameraGroupCache::GetInstance()->AddCameraGroup(QTest::currentDataTag(), 0,
-                                                                                {{0, kFront}, {1, kPorch}});
+            const int iGroup = CCameraGroupCache::GetInstance()->AddCameraGroup(
+                QTest::currentDataTag(), grid == 9 ? 1 : 0, {{0, kFront}, {1, kPorch}});
             pDeviceList->BuildDeviceList();
             QVERIFY(pDeviceList->SelectItemAndOpenWithMode(true, QString::number(iGroup), false, false));
+            QTRY_COMPARE(CCameraShowMgr::GetInstance()->GetShowMode(),
+                         grid == 9 ? DEF_CAMERASHOW_MODE_GROUP9 : DEF_CAMERASHOW_MODE_GROUP4);
         } else {
             QVERIFY(pDeviceList->SelectItemAndOpenWithMode(false, kFront, false, false));
         }
         Track();
         for (const QString& strUid : listUids) {
-            QTRY_VERIFY2_WITH_TIMEOUT(ShowsWhyNoVideo(strUid, text, badge), qPrintable(TileStatesSeen(strUid)),
-                                      kFailurePageLimitMs);
+            QTRY_VERIFY2_WITH_TIMEOUT(ShowsWhyNoVideo(strUid, text, badge, grid != 9),
+                                      qPrintable(TileStatesSeen(strUid)), kFailurePageLimitMs);
             // Connecting came first: the failure follows the connection, not a refusal before it.
             Track();
             const QList<int> listStates = m_mapTileStates.value(strUid);
