@@ -173,6 +173,10 @@ struct SStart {
     QProcessEnvironment secondEnv;   // the second start's environment, when it is not the first's
     bool bSecondRaises = false;      // the first window, minimised, comes back at the second start
     std::function<bool()> onWindow;      // done once the window is up, before the sign-in and the second start
+    bool bMachineRoot = false;       // runs with the machine's "/" even where it may write there: the row takes a
+                                     // disk away from the machine while the client runs, or drives its window
+                                     // through the machine's accessibility bus, neither of which reaches a "/" of
+                                     // the client's own (the row looks at "/" itself)
     bool bFolderChooser = false;     // signs in, opens the settings and their folder chooser and closes both (the
                                      // box closed first)
     std::function<bool()> whileRunning;  // done once the window is up (and signed in), before the end
@@ -392,7 +396,7 @@ class TestRunPlacesE2E : public QObject {
     void Launch(QProcess& process, const SStart& start, const QStringList& listLooked) {
         const QString strWorkFolder = start.strWorkFolder.isEmpty() ? m_strArea : start.strWorkFolder;
         QStringList listCommand = Command(start);
-        if (WritesRoot()) {
+        if (WritesRoot() && !start.bMachineRoot) {
             m_overlays.push_back(std::make_unique<CRootOverlay>(
                 listLooked + QStringList{QFileInfo(m_strConfig).path(), QFileInfo(m_strProgram).path()}));
             listCommand = m_overlays.back()->Command(listCommand, strWorkFolder);
@@ -1136,6 +1140,7 @@ private slots:
             UsesHomeFolders(start, strHome, false);
             start.strData = strData;
             start.onWindow = [this, strShare] { return Unmount(strShare); };
+            start.bMachineRoot = true;
             start.bSignIn = true;
             Run(start, listLooked);
             QVERIFY(!QTest::currentTestFailed());
@@ -1234,6 +1239,7 @@ private slots:
             return;
         }
         if (setup.endsWith("the settings' folder chooser opened")) {
+            QStringList listMachineRoot;  // what the client would make at the machine's "/"
             start.bFolderChooser = true;
             start.env.insert("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
             if (m_eRunner == ERunner::User && IsRoot()) {
@@ -1257,6 +1263,11 @@ private slots:
                                       " is not a folder of the user's own (user id 0)";
             } else if (setup.startsWith("HOME is /")) {
                 start.env.insert("HOME", "/");
+                start.bMachineRoot = true;
+                for (const char* szMade : {"/Live", "/Documents", "/Videos", "/.config"}) {
+                    QVERIFY2(!QFileInfo::exists(szMade), qPrintable(QString("%1 is there before the row").arg(szMade)));
+                    listMachineRoot << szMade;
+                }
                 start.listAllowed = QStringList{start.strTemp, m_strArea + "/runtime/NimboLumadeskIntl"};
                 start.listSaid << "the client's data folder cannot be used: there is no home folder"
                                << "the client's cache folder cannot be used: there is no home folder";
@@ -1267,6 +1278,9 @@ private slots:
             }
             Run(start, listLooked);
             QVERIFY(!QTest::currentTestFailed());
+            for (const QString& strMade : listMachineRoot) {
+                QVERIFY2(!QFileInfo::exists(strMade), qPrintable("made: " + strMade));
+            }
             if (setup.startsWith("the settings")) {
                 QVERIFY2(QFileInfo(strHome + "/Live").isDir(), "the live folder was not made in the user's own home");
                 QVERIFY(QFileInfo::exists(strData + "/QtProject.conf"));

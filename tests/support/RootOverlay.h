@@ -97,16 +97,14 @@ public:
             }
         }
         // The overlay, the folders bound back into it, and the machine's "/" moved below the layers folder (which
-        // /dev brought along) and detached: the overlay is the namespace's "/" itself. The namespace receives the
-        // machine's mounts and unmounts (a disk a row takes away while the program runs leaves it too), and sends
-        // none of its own back.
+        // /dev brought along) and detached: the overlay is the namespace's "/" itself.
         const QString strScript = QStringLiteral(
             "set -e; layers=$0; folder=$1; shift; "
             "mount -t overlay overlay -o \"lowerdir=/,upperdir=$layers/upper,workdir=$layers/work\" \"$layers/root\"; "
             "while [ \"$1\" != -- ]; do mount --rbind \"$1\" \"$layers/root$1\"; shift; done; shift; "
             "pivot_root \"$layers/root\" \"$layers/root$layers/old\"; umount -l \"$layers/old\"; "
             "cd \"$folder\"; exec \"$@\"");
-        return QStringList{"unshare", "-m",      "--propagation", "slave",      "sh",
+        return QStringList{"unshare", "-m",      "--propagation", "private",    "sh",
                            "-c",      strScript, strLayers,       strWorkFolder} +
                listBound + QStringList{"--"} + listCommand;
     }
