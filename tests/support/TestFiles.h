@@ -7,6 +7,8 @@
 
 #include <sys/stat.h>
 
+#include "file/RunPlaces.h"
+
 // Permission bits of a file or folder (rwx for owner, group, others), -1 when it does not exist.
 inline int testFileMode(const QString& path) {
     struct stat st {};
@@ -15,7 +17,8 @@ inline int testFileMode(const QString& path) {
 
 // While it lives, a file stands where the run's data folder is: the client stores nothing there, whoever runs
 // the test (the root of the client's folders is never set aside or made anew, and nothing is made elsewhere
-// for it during the run). The folder is moved away meanwhile and put back at the end.
+// for it during the run). The folder is moved away meanwhile and put back at the end; a run that met the file
+// holds its data folder lost for the rest of the run, so the places are decided anew once it is back.
 class CDataFolderBlocked {
 public:
     explicit CDataFolderBlocked(const QString& strDataFolder)
@@ -26,6 +29,7 @@ public:
     ~CDataFolderBlocked() {
         QFile::remove(m_strFolder);
         QDir().rename(m_strAway, m_strFolder);
+        platform::decideRunPlaces();
     }
     bool IsBlocked() const { return m_bBlocked; }
 

@@ -232,6 +232,7 @@ private slots:
     // not opened again at every frame but after a wait, which the timer scale stretches here and then
     // shortens; once the output can be made, the camera's sound plays.
     void noSoundOutput() {
+        QVERIFY(QDir().mkpath(m_dir.filePath("logs-nooutput")));
         LogInit(m_dir.filePath("logs-nooutput").toStdWString());
         const QString folder = m_dir.filePath("output");
         const QString played = folder + "/played.raw";
