@@ -558,10 +558,11 @@ class TestRunPlacesE2E : public QObject {
                 QVERIFY2(QTest::qWaitFor([&] { return globalTestVisibleClientWindow(m_client) == strWindow; }, 30000),
                          "the second start did not bring the first client's window back");
             }
-            // The first client comes forward: its window may be away for a moment while it is raised.
+            // The first client comes forward: its window may be away for a moment while it is raised, so the wait
+            // answers with the look that saw it.
             QCOMPARE(m_client.state(), QProcess::Running);
-            QTRY_VERIFY2_WITH_TIMEOUT(!globalTestVisibleClientWindow(m_client).isEmpty(), "the first client is gone",
-                                      30000);
+            QVERIFY2(!globalTestWaitVisibleClientWindow(m_client, globalTestClientStartLimitMs()).isEmpty(),
+                     "the first client is gone");
         }
         if (start.whileRunning) {
             QVERIFY(start.whileRunning());
