@@ -30,6 +30,7 @@
 #include "GlobalSetting.h"
 #include "SimCameraProcess.h"
 #include "SimService.h"
+#include "file/RunPlaces.h"
 #include "log/QZLog.h"
 
 namespace {
@@ -225,6 +226,8 @@ private slots:
         QVERIFY(m_sim.SetSection("cloud", m_cloud));
         QVERIFY(QDir(globalGetLogsDir()).removeRecursively());
         QVERIFY(QDir(globalGetAppDataDir()).removeRecursively());
+        // A run holds a root it saw go as lost: this one decides its places anew, as the client's next start does.
+        platform::decideRunPlaces();
     }
 
     void cleanup() {
