@@ -62,8 +62,9 @@ endmacro()
 
 # lumadesk_sanitize(target): builds a test with AddressSanitizer and UndefinedBehaviorSanitizer, so that it
 # catches memory errors of the code under test in the normal build. Give the test the sources it checks
-# (they are compiled again, instrumented), not the libraries that hold them uninstrumented. Leaks are not
-# looked for: the Qt libraries keep allocations until exit on purpose.
+# (they are compiled again, instrumented); where it also links the shared library that holds them
+# uninstrumented, the program's definitions take the place of the library's (tests/fuzz/CMakeLists.txt).
+# Leaks are not looked for: the Qt libraries keep allocations until exit on purpose.
 function(lumadesk_sanitize target)
   if(LUMADESK_SANITIZE_THREAD)
     return()  # ThreadSanitizer cannot be combined with AddressSanitizer

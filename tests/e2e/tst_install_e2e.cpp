@@ -1,7 +1,7 @@
 // `cmake --install` into a fresh prefix (with a space in its path), the installed files as a desktop
-// expects them, the installed modules loadable and the program itself free of what they hold, and the
-// installed client started through its link in bin/: it reads the client.conf installed beside it, reaches
-// the simulated service and shows its sign-in window.
+// expects them, the installed modules loadable and the program itself free of what they hold, its shared
+// libraries loaded from beside it, and the installed client started through its link in bin/: it reads the
+// client.conf installed beside it, reaches the simulated service and shows its sign-in window.
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLibrary>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,6 +100,34 @@ private slots:
               "libQt6OpenGL", "libQt6Core5Compat"}) {
             QVERIFY2(!strLibraries.contains(QLatin1String(szHeld)), szHeld);
         }
+    }
+
+    // The client's own shared libraries load from beside the installed program, none from the build tree
+    // (which may be gone by then), and none is missing: the installed program runs wherever its prefix lies.
+    void programLoadsItsLibrariesFromBesideIt() {
+        const QDir installedDir(Installed(QStringLiteral("lib/NimboLumadeskIntl")));
+        const QStringList installedLibraries = installedDir.entryList({QStringLiteral("lib*.so")}, QDir::Files);
+        QProcess ldd;
+        ldd.setProcessChannelMode(QProcess::MergedChannels);
+        ldd.start(QStringLiteral("ldd"), {installedDir.filePath(QStringLiteral("NimboLumadeskIntl"))});
+        QVERIFY(ldd.waitForFinished(10000));
+        const QString strLibraries = QString::fromLocal8Bit(ldd.readAll());
+        QVERIFY2(ldd.exitCode() == 0 && !strLibraries.contains(QLatin1String("not found")), qPrintable(strLibraries));
+        QVERIFY2(!strLibraries.contains(QLatin1String(BUILD_DIR)), qPrintable(strLibraries));
+        // "\tlibcore.so => /prefix/lib/NimboLumadeskIntl/libcore.so (0x...)"
+        const QRegularExpression line(QStringLiteral("^\\s*(\\S+) => (.+) \\(0x[0-9a-f]+\\)$"),
+                                      QRegularExpression::MultilineOption);
+        QStringList ownLoaded;
+        for (auto match = line.globalMatch(strLibraries); match.hasNext();) {
+            const QRegularExpressionMatch library = match.next();
+            if (installedLibraries.contains(library.captured(1))) {
+                QCOMPARE(QFileInfo(library.captured(2)).canonicalFilePath(),
+                         QFileInfo(installedDir.filePath(library.captured(1))).canonicalFilePath());
+                ownLoaded << library.captured(1);
+            }
+        }
+        QVERIFY2(ownLoaded.contains(QStringLiteral("libmainwindow.so")) && ownLoaded.contains(QStringLiteral("libcore.so")),
+                 qPrintable(strLibraries));
     }
 
     void icons_data() {
