@@ -1,6 +1,7 @@
 # lumadesk_add_test(NAME name SOURCES files... LIBS libs... [XVFB] [SIM] [TIMEOUT s])
 # One QtTest executable registered with CTest. Every test runs with its own HOME and XDG folders under
-# the build tree (never the real home) and with the build's client.conf. Other tests run on Qt's offscreen
+# the build tree (never the real home), made anew for each run and its own while it runs, and with the
+# build's client.conf. Other tests run on Qt's offscreen
 # platform; XVFB tests use the X display of scripts/with-display (scripts/test runs through it). SIM tests
 # run the simulated service (tests/support/SimService.h), which is built before them.
 function(lumadesk_add_test)
@@ -9,9 +10,7 @@ function(lumadesk_add_test)
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   set(home ${CMAKE_BINARY_DIR}/testhome/${T_NAME})
-  # A fresh home for every run.
-  add_test(NAME ${T_NAME}
-    COMMAND sh -c "rm -rf '${home}' && mkdir -p -m 700 '${home}/runtime' && exec \"$0\"" $<TARGET_FILE:${T_NAME}>)
+  lumadesk_add_test_in_home(${T_NAME} ${home} $<TARGET_FILE:${T_NAME}>)
   set(env
     "HOME=${home}"
     "XDG_DATA_HOME=${home}/.local/share"
@@ -48,6 +47,12 @@ function(lumadesk_add_test)
     # One display for all: windows of concurrent tests would take each other's focus and places.
     set_tests_properties(${T_NAME} PROPERTIES LABELS xvfb RESOURCE_LOCK x_display)
   endif()
+endfunction()
+
+# lumadesk_add_test_in_home(name home program): registers a run of the program in a fresh home of its own
+# (tests/support/in-own-home): a second run of the same test from this tree waits until the first has ended.
+function(lumadesk_add_test_in_home name home program)
+  add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/support/in-own-home ${home} ${program})
 endfunction()
 
 # Adds every child folder of the current source folder that has a CMakeLists.txt.
