@@ -66,6 +66,15 @@ class TestDataFolderE2E : public QObject {
     static QString LogsFolder() { return qEnvironmentVariable("XDG_CACHE_HOME") + "/NimboLumadeskIntl/logs/"; }
     static QString Outside() { return qEnvironmentVariable("XDG_DATA_HOME") + "/outside/"; }
 
+    // Starts the client in this program's environment as it is now (each start decides its run places anew),
+    // its widgets on the accessibility bus, where the sign-in's driver finds them.
+    void StartClient() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+        m_client.setProcessEnvironment(env);
+        m_client.start(CLIENT_PATH, {});
+    }
+
     void EndClient() {
         if (m_client.state() != QProcess::NotRunning) {
             m_client.kill();
@@ -73,20 +82,18 @@ class TestDataFolderE2E : public QObject {
         }
     }
 
-    // Starts the client and signs in as a user does: the account typed unless the page shows it remembered,
-    // then the password. Waits until the device list and the alerts are asked for.
+    // Starts the client and signs in as a user does, through the sign-in page's fields as the accessibility
+    // interface gives them (each checked after typing, as keys typed at load can go astray): the account typed
+    // unless the page shows it remembered, then the password. Waits until the device list and the alerts are
+    // asked for.
     void StartAndSignIn(bool bTypeAccount) {
-        m_client.start(CLIENT_PATH, {});
+        StartClient();
         QVERIFY(m_client.waitForStarted());
-        const QString window = globalTestWaitVisibleClientWindow(m_client, globalTestClientStartLimitMs());
-        QVERIFY2(!window.isEmpty(), "no window");
-        globalTestXdotool({"windowactivate", "--sync", window});
-        if (bTypeAccount) {
-            globalTestXdotool({"type", "--window", window, "--delay", "20", kSimEmail});
-            globalTestXdotool({"key", "--window", window, "Return"});
-        }
-        globalTestXdotool({"type", "--window", window, "--delay", "20", kSimPassword});
-        globalTestXdotool({"key", "--window", window, "Return"});
+        QVERIFY2(!globalTestWaitVisibleClientWindow(m_client, globalTestClientStartLimitMs()).isEmpty(), "no window");
+        const QString strDriven =
+            globalTestDriveWindow(QStringLiteral(DRIVER_PATH), bTypeAccount ? "sign-in" : "sign-in-remembered",
+                                  m_client.processId(), globalTestClientStartLimitMs());
+        QVERIFY2(strDriven.isEmpty(), qPrintable(strDriven));
         QVERIFY2(m_sim.WaitForRequest("/us/v4/devices/list", 60000), "no device list asked for");
         QVERIFY2(m_sim.WaitForRequest("/us/v2/alert/list", 60000), "no alerts asked for");
     }
@@ -130,7 +137,7 @@ class TestDataFolderE2E : public QObject {
     // instead, and the session's end quits the client in order. That folder holds the run's settings and goes
     // with the test.
     void ToldOfUnusedDataFolder(const QString& strSaid) {
-        m_client.start(CLIENT_PATH, {});
+        StartClient();
         QVERIFY(m_client.waitForStarted());
         QVERIFY2(!globalTestWaitVisibleClientWindow(m_client, globalTestClientStartLimitMs()).isEmpty(), "no window");
         QVERIFY2(!globalTestWaitVisibleClientWindowNamed(m_client, "Message", globalTestClientStartLimitMs()).isEmpty(),
@@ -370,7 +377,7 @@ private slots:
         QVERIFY(!logs.isDir() || logs.isSymLink() || QDir(logs.filePath()).removeRecursively());
         QVERIFY(QFile::link(strUsers, logs.filePath()));
 
-        m_client.start(CLIENT_PATH, {});
+        StartClient();
         QVERIFY(m_client.waitForStarted());
         QVERIFY2(!globalTestWaitVisibleClientWindow(m_client, globalTestClientStartLimitMs()).isEmpty(), "no window");
         QTRY_VERIFY_WITH_TIMEOUT(!ClientLog(strUsers + "/").isEmpty(), 30000);

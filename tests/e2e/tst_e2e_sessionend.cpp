@@ -181,23 +181,6 @@ class TestE2ESessionEnd : public QObject {
         return note.open(QIODevice::ReadOnly) ? QString::fromLatin1(note.readAll()) : QString();
     }
 
-    // Drives the client's window (drive_window.py <action> <pid>); empty when the driver got through, else what
-    // it said. Events are handled meanwhile (what a terminal shows is read).
-    QString Drive(const QString& strAction, qint64 i64Pid) {
-        QProcess driver;
-        driver.setProcessChannelMode(QProcess::MergedChannels);
-        driver.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral(DRIVER_PATH), strAction, QString::number(i64Pid)});
-        if (!QTest::qWaitFor([&driver] { return driver.state() == QProcess::NotRunning; }, 240000)) {
-            driver.kill();
-            driver.waitForFinished(5000);
-        }
-        const QString strOutput = QString::fromLocal8Bit(driver.readAll());
-        return strOutput.split(QLatin1Char('\n'), Qt::SkipEmptyParts).contains(QStringLiteral("READY"))
-                   ? QString()
-                   : strOutput;
-    }
-
 private slots:
     void initTestCase() {
         QVERIFY(m_openerDir.isValid());
@@ -291,7 +274,8 @@ private slots:
         StartClient();
         QVERIFY(m_pClient->waitForStarted());
         QVERIFY(!globalTestWaitVisibleClientWindow(*m_pClient, 60000).isEmpty());
-        const QString strDriven = Drive("show-" + shown, m_pClient->processId());
+        const QString strDriven =
+            globalTestDriveWindow(QStringLiteral(DRIVER_PATH), "show-" + shown, m_pClient->processId(), 240000);
         QVERIFY2(strDriven.isEmpty(), qPrintable(strDriven));
 
         QCOMPARE(::kill(pid_t(m_pClient->processId()), SIGTERM), 0);
@@ -337,7 +321,7 @@ private slots:
         QTRY_VERIFY2_WITH_TIMEOUT(Note().contains(QLatin1Char('\n')), qPrintable(m_pTerminal->Shown()), 30000);
         const pid_t client = pid_t(Note().section(QLatin1Char('\n'), 0, 0).mid(4).toLongLong());
         QVERIFY(client > 0);
-        const QString strDriven = Drive("record", client);
+        const QString strDriven = globalTestDriveWindow(QStringLiteral(DRIVER_PATH), "record", client, 240000);
         QVERIFY2(strDriven.isEmpty(), qPrintable(strDriven));
         const QDir clips(QDir::home().filePath(QStringLiteral("Live clips")));
         QCOMPARE(clips.entryList({"*.part.mp4"}, QDir::Files).size(), 1);

@@ -95,3 +95,19 @@ inline QString globalTestWaitVisibleClientWindowNamed(const QProcess& client, co
 inline QString globalTestWaitVisibleClientWindow(const QProcess& client, int iTimeoutMs) {
     return globalTestWaitVisibleClientWindowNamed(client, QStringLiteral("Nimbo Home Camera"), iTimeoutMs);
 }
+
+// Drives the client's window with the driver given (tests/support/drive_window.py <action> <pid>, for at most
+// iTimeoutMs); empty when the driver got through, else what it said. Events are handled meanwhile.
+inline QString globalTestDriveWindow(const QString& strDriver, const QString& strAction, qint64 i64Pid,
+                                     int iTimeoutMs) {
+    QProcess driver;
+    driver.setProcessChannelMode(QProcess::MergedChannels);
+    driver.start(QStringLiteral("/usr/bin/python3"), {strDriver, strAction, QString::number(i64Pid)});
+    if (!QTest::qWaitFor([&driver] { return driver.state() == QProcess::NotRunning; }, iTimeoutMs)) {
+        driver.kill();
+        driver.waitForFinished(5000);
+    }
+    const QString strOutput = QString::fromLocal8Bit(driver.readAll());
+    return strOutput.split(QLatin1Char('\n'), Qt::SkipEmptyParts).contains(QStringLiteral("READY")) ? QString()
+                                                                                                    : strOutput;
+}

@@ -20,6 +20,11 @@ accessibility tree gives). Every wait is bounded; a failure prints "FAILED: ..."
   drive_window.py record <pid>
       signs in, opens the front door's live view and records, choosing ~/Live clips as the folder when the
       program asks for one; prints READY once three seconds are recorded, with the recording going on
+  drive_window.py sign-in <pid>
+      types the account and the password into the sign-in page, checking what each field then holds, signs in
+      and prints READY once the main page is shown
+  drive_window.py sign-in-remembered <pid>
+      the same where the page shows the account remembered: waits for it there and types the password alone
   drive_window.py show-<what> <pid>
       brings up what a user can have on the screen (SHOWN below: a dialog, a popup, a page or a menu), signing
       in first where it needs the main page, and prints READY once it is shown; show-folder-chooser-closed
@@ -386,11 +391,15 @@ PASSWORD = "Demo-2026"
 SERVICE_CODE = "100200300400500600"
 
 
-def sign_in(app):
+def sign_in(app, remembered=False):
     """Signs in with the simulated service's first account through the sign-in page and waits for the main
-    page."""
+    page. remembered: the page shows the account by itself (masked), and only the password is typed."""
     page = window_with(app, "E-mail", ("text",), 60)
-    type_into(find_one(page, "E-mail", ("text",)), ACCOUNT)
+    account = find_one(page, "E-mail", ("text",))
+    if remembered:
+        wait("remembered account in the text field \"E-mail\"", lambda: account.queryText().characterCount > 0, 30)
+    else:
+        type_into(account, ACCOUNT)
     type_into(find_one(page, "Password", ("password text",)), PASSWORD)
     press(page, "Login")
     find_one(app, "Feedback", BUTTONS, 60)
@@ -533,7 +542,9 @@ SHOWN = {
 
 
 def main():
-    actions = {"recording": recording, "groupsave": groupsave, "open-view": open_view, "record": record}
+    actions = {"recording": recording, "groupsave": groupsave, "open-view": open_view, "record": record,
+               "sign-in": lambda pid: sign_in(application(pid)),
+               "sign-in-remembered": lambda pid: sign_in(application(pid), remembered=True)}
     for name, show in SHOWN.items():
         actions["show-" + name] = lambda pid, show=show: show(application(pid))
     if len(sys.argv) != 3 or sys.argv[1] not in actions:
