@@ -260,12 +260,12 @@ private slots:
         QVERIFY(globalWaitHttpIdle());
 
         const QString strPhoto = QString::fromStdWString(CQZUserInfoMgr::GetInstance()->GetUserInfo().img);
-        QJsonObject injection{{"path", path.isEmpty() ? QUrl(strPhoto).path() : path},
-                              {"delay_ms", kHoldMs},
-                              {"count", 1}};
+        const QString strPath = path.isEmpty() ? QUrl(strPhoto).path() : path;
+        QJsonObject injection{{"path", strPath}, {"delay_ms", kHoldMs}, {"count", 1}};
         if (!reply.isEmpty()) {
             injection["json"] = reply;
         }
+        const qsizetype iAsked = m_sim.Requests(strPath).size();
         QVERIFY(m_sim.Inject(injection));
         if (kind == 0) {
             globalGetInterface<ILogicDeivceList>(DEF_QZ_INTERFACE_ID_LOGICDEVICELIST)->Refresh();
@@ -275,7 +275,10 @@ private slots:
             QVERIFY(!strPhoto.isEmpty());
             globalGetInterface<ILogicLogin>(DEF_QZ_INTERFACE_ID_LOGICLOGIN)->SendHttpGetUserPhoto(strPhoto, 0);
         }
-        QCoreApplication::processEvents();
+        // The first account's request has reached the service, which holds its reply, before the sign-out: on a
+        // busy machine it could otherwise still be on its way then, be withdrawn, and leave the held reply to
+        // the second account's request of the same path.
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim.Requests(strPath).size() > iAsked, 30000);
         m_pClient->Logout();
         QVERIFY(globalSignInE2E(m_pClient, kSecondEmail, kSecondPassword));
         // The second account has no camera: its list ends empty.
