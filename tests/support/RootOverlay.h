@@ -84,10 +84,11 @@ public:
     // The command that runs listCommand in the overlay, in strWorkFolder (a path as the program sees it).
     QStringList Command(const QStringList& listCommand, const QString& strWorkFolder) const {
         const QString strLayers = m_layers.path();
-        // A folder at or below one bound back already came with it.
+        // A folder at or below one bound back already came with it: the mounts below /tmp and /run (such as
+        // another test's, which may be gone by the time the overlay is made) come with those.
         QStringList listBound;
         for (const QString& strFolder :
-             Mounts() + QStringList{"/proc", "/dev", "/sys", "/tmp", "/run"} + m_listBoundBack) {
+             QStringList{"/proc", "/dev", "/sys", "/tmp", "/run"} + Mounts() + m_listBoundBack) {
             const QString strClean = QDir::cleanPath(strFolder);
             const bool bCovered = std::any_of(listBound.begin(), listBound.end(), [&](const QString& strBound) {
                 return strClean == strBound || strClean.startsWith(strBound + '/');
@@ -96,12 +97,14 @@ public:
                 listBound << strClean;
             }
         }
-        // The overlay, the folders bound back into it, and the machine's "/" moved below the layers folder (which
-        // /dev brought along) and detached: the overlay is the namespace's "/" itself.
+        // The overlay, the folders bound back into it (a mount of the machine's that is gone meanwhile is left out),
+        // and the machine's "/" moved below the layers folder (which /dev brought along) and detached: the overlay
+        // is the namespace's "/" itself.
         const QString strScript = QStringLiteral(
             "set -e; layers=$0; folder=$1; shift; "
             "mount -t overlay overlay -o \"lowerdir=/,upperdir=$layers/upper,workdir=$layers/work\" \"$layers/root\"; "
-            "while [ \"$1\" != -- ]; do mount --rbind \"$1\" \"$layers/root$1\"; shift; done; shift; "
+            "while [ \"$1\" != -- ]; do mount --rbind \"$1\" \"$layers/root$1\" || [ ! -e \"$1\" ]; shift; done; "
+            "shift; "
             "pivot_root \"$layers/root\" \"$layers/root$layers/old\"; umount -l \"$layers/old\"; "
             "cd \"$folder\"; exec \"$@\"");
         return QStringList{"unshare", "-m",      "--propagation", "private",    "sh",
