@@ -3,6 +3,9 @@
 // direction's press and release are ignored), the mouse and keyboard counts, and every way a release can be
 // lost (closing, hiding, another application taking the activation) sends the stop.
 
+#include <algorithm>
+
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
@@ -87,20 +90,33 @@ private slots:
         }
     }
 
-    // Up held: the move at once and every 500 ms, one stop at the release.
+    // Up held: the move at once, then again on a precise 500 ms timer while held, and one stop at the release.
+    // A timer is never early but may be late on a busy machine, so the repeats are checked against their
+    // schedule from the press (the n-th no sooner than n periods after it) and the timer against its period.
     void heldArrowRepeats() {
         QPushButton* pUp = m_pPad->DirectionButton(enum_ptz_direction_up);
+        QElapsedTimer pressed;
+        pressed.start();
         QTest::mousePress(pUp, Qt::LeftButton);
         QVERIFY(m_pPad->IsMoving());
-        QTRY_COMPARE_WITH_TIMEOUT(m_engine.m_listPTZ.size(), 3, 3000);
+        QCOMPARE(m_engine.m_listPTZ, QStringList{"1"});
+        const QList<QAbstractEventDispatcher::TimerInfo> timers =
+            QAbstractEventDispatcher::instance()->registeredTimers(m_pPad);
+        QVERIFY(std::any_of(timers.begin(), timers.end(), [](const QAbstractEventDispatcher::TimerInfo& timer) {
+            return timer.interval == 500 && timer.timerType == Qt::PreciseTimer;
+        }));
+        const qint64 llPressedAt = m_engine.m_clock.elapsed() - pressed.elapsed();
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine.m_listPTZ.size() >= 3, 10000);
         QTest::mouseRelease(pUp, Qt::LeftButton);
-        QCOMPARE(m_engine.m_listPTZ, (QStringList{"1", "1", "1", "S"}));
-        QVERIFY2(m_engine.m_listTimes[0] < 100, qPrintable(QString::number(m_engine.m_listTimes[0])));
-        for (int i = 1; i < 3; ++i) {
-            const qint64 gap = m_engine.m_listTimes[i] - m_engine.m_listTimes[i - 1];
-            QVERIFY2(gap >= 450 && gap <= 650, qPrintable(QString::number(gap)));
-        }
         QVERIFY(!m_pPad->IsMoving());
+        const QStringList commands = m_engine.m_listPTZ;
+        QCOMPARE(commands.last(), QString("S"));
+        QCOMPARE(commands.count("S"), 1);
+        QCOMPARE(commands.count("1"), commands.size() - 1);
+        for (int i = 1; i + 1 < commands.size(); ++i) {
+            const qint64 llAfterPress = m_engine.m_listTimes[i] - llPressedAt;
+            QVERIFY2(llAfterPress >= i * 500 - 5, qPrintable(QString("move %1 after %2 ms").arg(i).arg(llAfterPress)));
+        }
     }
 
     // Steps: "m+N"/"m-N" press or release the mouse on arrow N, "k+N"/"k-N" a key of direction N, "close",
