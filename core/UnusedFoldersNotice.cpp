@@ -11,6 +11,8 @@ class CUnusedFoldersNotice {
 
 public:
     static QString Sentence(const STRU_UNUSED_ROOT& root);
+    // The box's last sentence: what the run does instead, for one folder or several.
+    static QString ClosingSentence(bool bKeptNowhere, bool bSeveral);
 };
 
 namespace {
@@ -57,6 +59,22 @@ QString CUnusedFoldersNotice::Sentence(const STRU_UNUSED_ROOT& root) {
     return QString();
 }
 
+// The box's last sentence, in the user's language.
+QString CUnusedFoldersNotice::ClosingSentence(bool bKeptNowhere, bool bSeveral) {
+    if (bKeptNowhere) {
+        return bSeveral ? tr("This time the client changes nothing there; no other folder could be made for its files "
+                             "either, so this run keeps none of its settings and files. Start the client again once "
+                             "the folders can be used.")
+                        : tr("This time the client changes nothing there; no other folder could be made for its files "
+                             "either, so this run keeps none of its settings and files. Start the client again once "
+                             "the folder can be used.");
+    }
+    return bSeveral ? tr("This time the client runs without them and changes nothing there. Start the client again "
+                         "once the folders can be used.")
+                    : tr("This time the client runs without it and changes nothing there. Start the client again "
+                         "once the folder can be used.");
+}
+
 QList<STRU_UNUSED_ROOT> globalUnusedRootFolders() {
     QList<STRU_UNUSED_ROOT> listRoots;
     const platform::RunPlaces places = platform::runPlaces();
@@ -73,7 +91,8 @@ QList<STRU_UNUSED_ROOT> globalUnusedRootFolders() {
 void globalTellUnusedRootFolders() {
     QStringList listSentences;
     bool bKeptNowhere = false;
-    for (const STRU_UNUSED_ROOT& root : globalUnusedRootFolders()) {
+    const QList<STRU_UNUSED_ROOT> listRoots = globalUnusedRootFolders();
+    for (const STRU_UNUSED_ROOT& root : listRoots) {
         listSentences << CUnusedFoldersNotice::Sentence(root);
         bKeptNowhere = bKeptNowhere || root.strStandIn.isEmpty();
     }
@@ -82,13 +101,7 @@ void globalTellUnusedRootFolders() {
     }
     // Roots at fault for one reason (no home for the data and the cache folders) are told of once.
     listSentences.removeDuplicates();
-    listSentences << (bKeptNowhere ? CUnusedFoldersNotice::tr(
-                                         "This time the client changes nothing there; no other folder could be "
-                                         "made for its files either, so this run keeps none of its settings and "
-                                         "files. Start the client again once the folder can be used.")
-                                   : CUnusedFoldersNotice::tr("This time the client runs without it and changes "
-                                                              "nothing there. Start the client again once the "
-                                                              "folder can be used."));
+    listSentences << CUnusedFoldersNotice::ClosingSentence(bKeptNowhere, listRoots.size() > 1);
     // One sentence after another as the language writes them (Chinese without a space between).
     QString strText = listSentences.takeFirst();
     for (const QString& strSentence : listSentences) {

@@ -2872,6 +2872,14 @@ non potranno più essere visualizzati.</translation>
         <comment>one sentence of the box after another</comment>
         <translation>%1 %2</translation>
     </message>
+    <message>
+        <source>This time the client changes nothing there; no other folder could be made for its files either, so this run keeps none of its settings and files. Start the client again once the folders can be used.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This time the client runs without them and changes nothing there. Start the client again once the folders can be used.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CVideoShowFailForm</name>

@@ -2873,6 +2873,14 @@ you will not be able to preview them anymore.</source>
         <comment>one sentence of the box after another</comment>
         <translation>%1%2</translation>
     </message>
+    <message>
+        <source>This time the client changes nothing there; no other folder could be made for its files either, so this run keeps none of its settings and files. Start the client again once the folders can be used.</source>
+        <translation>本次运行客户端不会改动其中的任何内容；同时也无法为其文件另建文件夹，因此本次运行不会保存任何设置和文件。请在这些文件夹可以使用后重新启动客户端。</translation>
+    </message>
+    <message>
+        <source>This time the client runs without them and changes nothing there. Start the client again once the folders can be used.</source>
+        <translation>本次运行客户端不使用这些文件夹，也不会改动其中的任何内容。请在这些文件夹可以使用后重新启动客户端。</translation>
+    </message>
 </context>
 <context>
     <name>CVideoShowFailForm</name>
