@@ -135,6 +135,10 @@ private slots:
         qputenv("SDL_AUDIODRIVER", "disk");
         qputenv("SDL_DISKAUDIOFILE", path("played.raw").toUtf8());
         qputenv("SDL_DISKAUDIOFILEIN", path("microphone.raw").toUtf8());
+        // The disk device takes or gives one period every 150 ms, several times slower than a sound card: the
+        // threads keep their rings filled or emptied in time on a busy machine too, so that the sound is
+        // checked by its bytes and their order, not by how fast the machine is.
+        qputenv("SDL_DISKAUDIODELAY", "150");
     }
 
     void cleanup() {
