@@ -260,6 +260,15 @@ class TestOwnFile : public QObject {
     }
 
 private slots:
+    void initTestCase() {
+        // The stand-ins that the rows' decisions make for roots they cannot use go to a temporary folder of the
+        // test's own, below its home (made anew for each run), not the machine's /tmp. Rows that name their own
+        // TMPDIR set it themselves.
+        const QString strTemp = qEnvironmentVariable("HOME") + "/tmp";
+        QVERIFY(QDir().mkpath(strTemp));
+        QVERIFY(QFile::setPermissions(strTemp, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("TMPDIR", QFile::encodeName(strTemp));
+    }
     void init() {
         RemoveRoots();
         // Each row is a start of its own.
