@@ -10,6 +10,11 @@
 
 #include <memory>
 
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include "file/RunPlaces.h"
 
 namespace videoshow {
@@ -65,6 +70,16 @@ void startRendererProbe() {
     }
     g_pProbe->setProcessEnvironment(environment);
     g_pProbe->setStandardErrorFile(QProcess::nullDevice());
+    // Its answer is of use to this run only: the kernel ends it with the client, however the client ends (a
+    // crash included), so that it never runs on alone (in a driver that hangs, with folders the session has
+    // since removed).
+    g_pProbe->setChildProcessModifier([client = ::getpid()] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The client ended before the line above: nothing would end the probe.
+        if (::getppid() != client) {
+            ::_exit(127);
+        }
+    });
     g_pProbe->start(program, QStringList());
 }
 

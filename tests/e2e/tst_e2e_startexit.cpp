@@ -1,11 +1,12 @@
 // The real client program at the edges of its life, on an X display of the test's own: started over the
-// leftovers of saves that a kill cut short, ended by the loss of its X server, and started with no display to
-// show its window on.
+// leftovers of saves that a kill cut short, ended by the loss of its X server, started with no display to
+// show its window on, and ended while a program it started still runs.
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,6 +14,8 @@
 #include <algorithm>
 
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include "ClientWindow.h"
 #include "GlobalSetting.h"
@@ -89,6 +92,16 @@ class TestE2EStartExit : public QObject {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         client.setProcessEnvironment(env);
         client.start(CLIENT_PATH, {});
+    }
+
+    // Whether the process has ended: gone, or a zombie that its new parent has yet to reap.
+    static bool Ended(qint64 iPid) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(iPid));
+        if (!stat.open(QIODevice::ReadOnly)) {
+            return true;
+        }
+        const QByteArray line = stat.readAll();
+        return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
     }
 
     // The name of an X display that no server has (no socket, no lock file).
@@ -259,6 +272,55 @@ private slots:
                  qPrintable(strErrors));
         QCOMPARE(QDir(globalGetTempDir(), QStringLiteral("*.dmp")).entryList(QDir::Files), listReportsBefore);
         QVERIFY2(!QFileInfo::exists(strLock), qPrintable(strLock));
+    }
+
+    // The renderer probe the client starts once its window is painted ends with the client, however the client
+    // ends, even where the probe would not end by itself (a graphics driver that hangs): here a stand-in probe
+    // that only waits, beside a copy of the client program (which looks for the probe beside itself).
+    void probeEndsWithTheClient_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("session end") << int(SIGTERM);
+        QTest::newRow("killed") << int(SIGKILL);
+    }
+    void probeEndsWithTheClient() {
+        QFETCH(int, signal);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QFileInfo program(QStringLiteral(CLIENT_PATH));
+        for (const QFileInfo& entry : program.dir().entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            if (entry.fileName() != program.fileName() && entry.fileName() != "lumadesk-renderer-probe") {
+                QVERIFY(QFile::link(entry.filePath(), dir.filePath(entry.fileName())));
+            }
+        }
+        QVERIFY(QFile::copy(program.filePath(), dir.filePath(program.fileName())));
+        const QString strPidFile = dir.filePath(QStringLiteral("probe.pid"));
+        QFile probe(dir.filePath(QStringLiteral("lumadesk-renderer-probe")));
+        QVERIFY(probe.open(QIODevice::WriteOnly));
+        probe.write("#!/bin/sh\necho $$ > \"$0.tmp\" && mv \"$0.tmp\" \"" + QFile::encodeName(strPidFile) +
+                    "\"\nexec sleep 3600\n");
+        probe.close();
+        QVERIFY(probe.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+        QProcess client;
+        client.setProcessChannelMode(QProcess::ForwardedChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        client.setProcessEnvironment(env);
+        client.start(dir.filePath(program.fileName()), {});
+        QVERIFY(client.waitForStarted());
+        QVERIFY(!globalTestWaitVisibleClientWindow(client, globalTestClientStartLimitMs()).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(strPidFile), globalTestClientStartLimitMs());
+        QFile pidFile(strPidFile);
+        QVERIFY(pidFile.open(QIODevice::ReadOnly));
+        const qint64 iProbe = pidFile.readAll().trimmed().toLongLong();
+        QVERIFY(iProbe > 0);
+        const auto endProbe = qScopeGuard([iProbe] { ::kill(pid_t(iProbe), SIGKILL); });
+        QVERIFY(!Ended(iProbe));
+
+        QCOMPARE(::kill(pid_t(client.processId()), signal), 0);
+        QVERIFY(client.waitForFinished(30000));
+        // The kernel ends it as the client goes.
+        QTRY_VERIFY2_WITH_TIMEOUT(Ended(iProbe), "the probe runs on after the client's end", 10000);
     }
 
     // The X server goes away under the running client: the client ends by itself, with every thread of its
