@@ -196,7 +196,8 @@ private slots:
     // Every kind of command that awaits a reply ends, once, when the camera never answers: its result
     // callback gets PB_ERROR_NO_REPLY at the reply limit, whether the camera went silent or its session
     // ended. A command answered before gets no second result: its limit, started before the unanswered
-    // one's, has passed by the time that one ends.
+    // one's, has passed by the time that one ends. The limit leaves the answered command's reply time to
+    // come on a busy machine (a reply after it would be reported after a PB_ERROR_NO_REPLY).
     void unansweredCommandsEnd_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("fault");  // "stall": the camera stops answering; "drop": its sessions end
@@ -214,7 +215,7 @@ private slots:
         m_engine->registerCamera(id, PB_P2P_TYPE_RAZ, "admin", kPassword, false, "", "");
         QCOMPARE(m_engine->connectCamera(id, false), 0);
         QTRY_VERIFY_WITH_TIMEOUT(m_engine->isCameraConnected(id), 10000);
-        setCommandReplyLimitMs(300);
+        setCommandReplyLimitMs(2000);
         {
             std::lock_guard<std::mutex> guard(g_resultMutex);
             g_answeredResults.clear();

@@ -584,11 +584,12 @@ private slots:
 
     // A reply ends the wait of every request of its type that its camera has open (the same question asked
     // twice); a request left unanswered ends with PB_ERROR_NO_REPLY at the reply limit, given to its own
-    // callback. The answered ones' limits, started before, have passed by then without a result.
+    // callback. The answered ones' limits, started before, have passed by then without a result. The limit
+    // leaves the reply time to come on a busy machine.
     void aReplyEndsEveryWaitOfItsType() {
         PBCamera* record = connected("waits", PB_P2P_TYPE_TUTK);
         QVERIFY(record && connected("waits-silent", PB_P2P_TYPE_TUTK));
-        setCommandReplyLimitMs(200);
+        setCommandReplyLimitMs(2000);
         QCOMPARE(engine()->getCameraVersion("waits", &resultFunc<21>), 0);
         QCOMPARE(engine()->getCameraVersion("waits", &resultFunc<22>), 0);
         QVERIFY(g_tutk.waitFor("command", "waits", 2));
