@@ -294,7 +294,10 @@ class TestSignInEndE2E : public QObject {
                 return pAdvert && pAdvert->isVisible() && !pAdvert->GetLink().isEmpty();
             });
         case kSceneBanner:
-            return DeviceListLoaded() && OpenPurchasePage() && Reach("the purchase page's banner", [this] {
+            // The banner takes its pictures from the app configuration as it stands when the page is made: the
+            // page is opened once the sign-in's configuration has come.
+            return DeviceListLoaded() && Reach("the app configuration", [] { return !g_strAppConfigJson.isEmpty(); }) &&
+                   OpenPurchasePage() && Reach("the purchase page's banner", [this] {
                        auto* pBanner = Buy()->findChild<CUICloudStorageBuyProductsBanner*>();
                        return pBanner && !pBanner->GetItemUrls().isEmpty();
                    });
