@@ -291,14 +291,17 @@ private slots:
         QVERIFY(client.waitForFinished(30000));
         QCOMPARE(client.exitStatus(), QProcess::NormalExit);
         QCOMPARE(client.exitCode(), 0);
-        // The exit report left as the window closed. The program's end gives the reports one short wait for
-        // their replies: on a machine too busy for the report to reach the sink within it, the client's log
-        // says that the wait ran its whole period. What the client did is checked, not the machine's speed.
+        // The exit report left as the window closed. It gets no wait of its own: the program's end waits one
+        // short period for the analytics' close reports, which ends early once their last reply is in, and
+        // the exit report's reply comes within that wait or not at all. On a machine too busy for the report
+        // to reach the sink in time, the client's log says that the wait ended (by its timer, or by the close
+        // reports' last reply while the exit report was still on its way). What the client did is checked,
+        // not the machine's speed; the exit report's arrival at an ordinary close is tst_e2e_analytics_mgr's.
         if (reports("AppExit") != 1) {
             QVERIFY(log.open(QIODevice::ReadOnly));
             QVERIFY(log.seek(llLogBefore));
             const QString strRun = QString::fromUtf8(log.readAll());
-            QVERIFY2(strRun.contains(QLatin1String("exit wait ended by its timer")), qPrintable(strRun.right(2000)));
+            QVERIFY2(strRun.contains(QLatin1String("exit wait ended by")), qPrintable(strRun.right(2000)));
             QCOMPARE(reports("AppExit"), 0);
         }
     }
