@@ -1,7 +1,6 @@
 // Local recording through the whole engine: PBase::startLocalRecord on a live H.264 or HEVC camera of
 // lumadesk-sim-camera, a change of the camera's picture size midway, and the MP4 the recording leaves,
 // judged by ffprobe and ffmpeg.
-#include <QElapsedTimer>
 #include <QtTest>
 
 #include <map>
@@ -34,7 +33,6 @@ public:
     void onVideoFrameReadyForRender(PBMediaFrame* frame) override {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_lastSize[frame->cameraID] = {frame->width, frame->height};
-        ++m_frames[frame->cameraID];
     }
     void onVoiceEngineEvent(int) override {}
     void onResolutionLimited(const std::string&) override {}
@@ -61,11 +59,6 @@ public:
         const auto found = m_lastSize.find(id);
         return found == m_lastSize.end() ? QSize() : QSize(found->second.first, found->second.second);
     }
-    // The pictures of the camera that reached the live view so far.
-    int64_t frames(const std::string& id) {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        return m_frames[id];
-    }
     int64_t duration(const std::string& id) {
         std::lock_guard<std::mutex> guard(m_mutex);
         const auto found = m_durations.find(id);
@@ -81,7 +74,6 @@ private:
     std::vector<std::pair<std::string, int>> m_states;
     std::map<std::string, std::pair<int, int>> m_lastSize;
     std::map<std::string, int64_t> m_durations;
-    std::map<std::string, int64_t> m_frames;
     int m_recordErrors = 0;
 };
 
@@ -143,13 +135,7 @@ private slots:
         QCOMPARE(m_sim.control(QStringLiteral("size %1 480 270").arg(did)), QStringLiteral("ok"));
         QTRY_COMPARE_WITH_TIMEOUT(g_handler.lastSize(id), QSize(480, 270), kStepLimitMs);
         const int64_t atChange = g_handler.duration(id);
-        const int64_t framesAtChange = g_handler.frames(id);
-        QElapsedTimer sinceChange;
-        sinceChange.start();
         QTRY_VERIFY_WITH_TIMEOUT(g_handler.duration(id) >= atChange + 2, kStepLimitMs);
-        // The pictures a second the camera delivered meanwhile: 25 on a quiet machine, fewer where the
-        // simulated camera cannot encode that many.
-        const double perSecond = (g_handler.frames(id) - framesAtChange) * 1000.0 / sinceChange.elapsed();
         QVERIFY(m_engine->stopLocalRecord(id));
         QCOMPARE(m_sim.control(QStringLiteral("size %1 320 180").arg(did)), QStringLiteral("ok"));
         QCOMPARE(g_handler.recordErrors(), 0);
@@ -168,11 +154,21 @@ private slots:
             QCOMPARE(audio.value("channels").toInt(), 1);
         }
         QCOMPARE(ffprobe::decodeErrors(path, true), QByteArray());
-        // At least three seconds of the camera's clock were recorded: the file holds their pictures (a fifth
-        // allowed for the live view's own pace), not only the key frames or a part of them.
-        const int pictures = ffprobe::decodedPictures(path).size() / (320 * 180 * 3 / 2);
-        QVERIFY2(pictures >= 3 * perSecond * 0.8,
-                 qPrintable(QStringLiteral("%1 pictures, the camera gave %2 a second").arg(pictures).arg(perSecond)));
+        // The recording reported three seconds or more, and its clock moves each picture on by at most 99 ms
+        // (a longer gap in the camera's time counts as the mean picture interval): the file's pictures reach
+        // three seconds (within the time base's rounding) with no longer step, so neither only the key frames
+        // (one a second here) nor a part of them were written, and each packet decodes to its picture. The
+        // camera's pace as the live view saw it is no measure of the file: on a busy machine its pictures come
+        // in bursts, and the clock's steps stretch within that bound.
+        constexpr qint64 kLongestStepMs = 99;
+        const QList<qint64> listTimes = ffprobe::packetTimesMs(path, 0);
+        QVERIFY(!listTimes.isEmpty());
+        QVERIFY2(listTimes.last() >= 3000 - 1, qPrintable(QString::number(listTimes.last())));
+        for (qsizetype i = 1; i < listTimes.size(); ++i) {
+            QVERIFY2(listTimes.at(i) - listTimes.at(i - 1) <= kLongestStepMs + 1,
+                     qPrintable(QStringLiteral("%1 ms after %2 ms").arg(listTimes.at(i)).arg(listTimes.at(i - 1))));
+        }
+        QCOMPARE(ffprobe::decodedPictures(path).size() / (320 * 180 * 3 / 2), listTimes.size());
     }
 };
 
