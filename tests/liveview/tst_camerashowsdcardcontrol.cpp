@@ -2,7 +2,7 @@
 // strip's rounding and span widths, click and drag seeking with their clamps and tips, the hold repeat,
 // packet merging, the player's position while the user seeks, zoom limits and the day queries.
 
-#include <QElapsedTimer>
+#include <QAbstractEventDispatcher>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
@@ -65,6 +65,15 @@ class TestCameraShowSDCardControl : public QObject {
     CRecordingVideoShowOne* m_pView = nullptr;
     CTestSDCardControl* m_pBar = nullptr;
 
+    // The periods of the timers the bar runs now.
+    QList<int> TimerPeriods() {
+        QList<int> periods;
+        for (const QAbstractEventDispatcher::TimerInfo& timer :
+             QAbstractEventDispatcher::instance()->registeredTimers(m_pBar)) {
+            periods << timer.interval;
+        }
+        return periods;
+    }
     QWidget* Strip() { return m_pBar->findChild<QWidget*>("widget_showRecord"); }
     QPushButton* Button(const char* szName) { return m_pBar->findChild<QPushButton*>(szName); }
     QStringList Tips() { return m_pView->m_listCalls.filter("ShowSDCardSeekTip"); }
@@ -295,9 +304,9 @@ private slots:
     // start over a long gap; at the end the repeat keeps showing the limit tip; the release commits.
     void holdFastForward() {
         Load(TwoSpans(), At("08:10:00"));
-        QElapsedTimer clock;
-        clock.start();
         m_pBar->OnFastForwardPressed();
+        // The hold waits one period of 1000 ms, then repeats every 300 ms: the periods the bar asks for.
+        QCOMPARE(TimerPeriods(), QList<int>{1000});
         QCOMPARE(Text(m_pBar->GetCenterTime()), Text(At("08:15:00")));
         QCOMPARE(Tips(), QStringList{QString("ShowSDCardSeekTip(%1,1,0)").arg(Text(At("08:15:00")))});
         // A second press while the hold runs only shows the limit tip.
@@ -306,14 +315,11 @@ private slots:
         QCOMPARE(Tips().last(), QString("ShowSDCardSeekTip(%1,1,1)").arg(Text(At("08:15:00"))));
 
         QTRY_COMPARE_WITH_TIMEOUT(Tips().size(), 3, 3000);
-        const qint64 llFirstRepeat = clock.elapsed();
-        QVERIFY2(llFirstRepeat >= 950, qPrintable(QString::number(llFirstRepeat)));
+        QCOMPARE(TimerPeriods(), QList<int>{300});
         QCOMPARE(Text(m_pBar->GetCenterTime()), Text(At("08:45:00")));
         QTRY_COMPARE_WITH_TIMEOUT(Tips().size(), 4, 3000);
         QCOMPARE(Text(m_pBar->GetCenterTime()), Text(At("10:00:00")));
         QTRY_COMPARE_WITH_TIMEOUT(Tips().size(), 7, 5000);
-        // Four repeats of 300 ms since the first (the polling adds up to 50 ms to each reading).
-        QVERIFY2(clock.elapsed() - llFirstRepeat >= 1050, qPrintable(QString::number(clock.elapsed() - llFirstRepeat)));
         QCOMPARE(Tips().mid(4), (QStringList{QString("ShowSDCardSeekTip(%1,1,0)").arg(Text(At("10:30:00"))),
                                              QString("ShowSDCardSeekTip(%1,1,0)").arg(Text(At("11:00:00"))),
                                              QString("ShowSDCardSeekTip(%1,1,1)").arg(Text(At("11:00:00")))}));
@@ -323,9 +329,8 @@ private slots:
         QVERIFY(m_listLog.isEmpty());
         m_pBar->OnFastForwardReleased();
         QCOMPARE(m_listLog, (QStringList{"RequestRecordList()", "OnSDCardFail(3)"}));
-        const int iTips = Tips().size();
-        QTest::qWait(400);
-        QCOMPARE(Tips().size(), iTips);  // the repeat stopped with the release
+        // The repeat stopped with the release: no timer of the hold is left to show another tip.
+        QCOMPARE(TimerPeriods(), QList<int>{});
     }
 
     // Rewind held from 1000 s into a span: 300 s back at once; the release seeks there.
