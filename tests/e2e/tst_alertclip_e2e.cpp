@@ -265,6 +265,8 @@ private slots:
     void initTestCase() {
         qputenv("SDL_AUDIODRIVER", "dummy");
         QVERIFY(m_sim.Start());
+        // No sign-in advert: its modal popup would come whenever its reply does, in the middle of a row's dialogs.
+        QVERIFY(m_sim.DropSignInAdvert());
         QVERIFY(!m_sim.WriteClientConfig().isEmpty());
         if (!SetAlerts()) {
             QSKIP("too close after midnight for distinct alerts of today");

@@ -297,6 +297,8 @@ class TestAlertListE2E : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_sim.Start());
+        // No sign-in advert: its modal popup would come whenever its reply does, in the middle of a row's dialogs.
+        QVERIFY(m_sim.DropSignInAdvert());
         QVERIFY(!m_sim.WriteClientConfig().isEmpty());
         if (!SetAlerts()) {
             QSKIP("too close after midnight for distinct alerts of today");

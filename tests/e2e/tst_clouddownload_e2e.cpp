@@ -108,6 +108,8 @@ private slots:
     void initTestCase() {
         QVERIFY(m_folder.isValid());
         QVERIFY(m_sim.Start());
+        // No sign-in advert: its modal popup would come whenever its reply does, in the middle of a row's dialogs.
+        QVERIFY(m_sim.DropSignInAdvert());
         QVERIFY(!m_sim.WriteClientConfig().isEmpty());
         pbase::setMediaNetworkOptions(CSimService::CaPath().toStdString(), 15000);
         QJsonObject entry{

@@ -137,6 +137,8 @@ class TestE2ESignIn : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_sim.Start());
+        // No sign-in advert: its modal popup would come whenever its reply does, in the middle of a row's dialogs.
+        QVERIFY(m_sim.DropSignInAdvert());
         QVERIFY(!m_sim.WriteClientConfig().isEmpty());
         // As main() brings the client up.
         globalPrepareE2EClient(false);

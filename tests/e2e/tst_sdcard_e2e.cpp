@@ -311,6 +311,8 @@ class TestSDCardE2E : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_sim.Start(CSimService::DefaultFixture()));
+        // No sign-in advert: its modal popup would come whenever its reply does, in the middle of a row's dialogs.
+        QVERIFY(m_sim.DropSignInAdvert());
         QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
         // Garden plays without asking for its PIN here.
         QJsonArray devices = m_sim.Section("devices").toArray();

@@ -283,6 +283,8 @@ private slots:
         QVERIFY(QDir().mkpath(m_strSaveDir));
 
         QVERIFY(m_sim.Start(strFixture));
+        // No sign-in advert: its modal popup would come whenever its reply does, in the middle of a row's dialogs.
+        QVERIFY(m_sim.DropSignInAdvert());
         QVERIFY(!m_sim.WriteClientConfig(5000).isEmpty());
         const QString error = globalStartSimCameras(m_cameras);
         QVERIFY2(error.isEmpty(), qPrintable(error));
