@@ -373,6 +373,8 @@ private slots:
         QCOMPARE(QRCode()->GetToken(), token);
         QCOMPARE(DecodeQRCode(), "1&" + token);
         QCOMPARE(m_sim.Requests("/us/v4/users/auth_token")[0].toObject().value("query").toString(), QString());
+        // The phone scans once the client has asked at least once: the check before the scan, then the one after.
+        QVERIFY(m_sim.WaitForRequest("/us/v4/users/check_auth_token", 30000));
         int status = 0;
         m_sim.Call("POST", "/_control/qrcode/scan", QJsonDocument(QJsonObject{{"userid", kUserId}}).toJson(), &status);
         QCOMPARE(status, 200);
