@@ -200,6 +200,16 @@ class TestSnapRecE2E : public QObject {
         CUICameraShowLocalRecordTip* pTip = m_pView ? m_pView->LocalRecordTip() : nullptr;
         return pTip ? pTip->findChild<QLabel*>()->text() : QString();
     }
+    // The seconds the recording tip shows ("The video has recorded hh:mm:ss"), -1 for any other text. Waits
+    // ask for at least a count: a busy machine may read the tip once before a second and next after two.
+    int RecordedSeconds() {
+        static const QRegularExpression kRecorded(
+            QStringLiteral("^The video has recorded (\\d\\d):(\\d\\d):(\\d\\d)$"));
+        const QRegularExpressionMatch match = kRecorded.match(TipText());
+        return match.hasMatch()
+                   ? match.captured(1).toInt() * 3600 + match.captured(2).toInt() * 60 + match.captured(3).toInt()
+                   : -1;
+    }
     QString CommonTipText() {
         QWidget* pTip = m_pView ? m_pView->CommonTip() : nullptr;
         if (!pTip || !pTip->isVisible()) {
@@ -394,7 +404,7 @@ private slots:
         QVERIFY(pRecord->isChecked());
         QVERIFY(!ViewChild<QPushButton>("pushButton_videoResolution")->isEnabled());
         QTRY_VERIFY(m_pView->LocalRecordTip() && m_pView->LocalRecordTip()->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(TipText(), QString("The video has recorded 00:00:05"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(RecordedSeconds() >= 5, 20000);
         SaveShot(m_pClient, "snaprec-recording");
         QCOMPARE(SavedFiles("*_Record.mp4.part.mp4").size(), 1);
         QString strText;
@@ -424,7 +434,7 @@ private slots:
     void recordAndCancel() {
         const QStringList before = SavedFiles("*.mp4");
         QTest::mouseClick(ViewChild<QPushButton>("pushButton_localRecord"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(TipText(), QString("The video has recorded 00:00:01"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(RecordedSeconds() >= 1, 20000);
         m_pView->LocalRecordTip()->findChild<QPushButton*>("pushButton_cancel")->click();
         QCOMPARE(CommonTipText(), QString("Recording cancelled"));
         QCOMPARE(SavedFiles("*.mp4"), before);
@@ -436,7 +446,7 @@ private slots:
     void closeWhileRecording() {
         QPushButton* pRecord = ViewChild<QPushButton>("pushButton_localRecord");
         QTest::mouseClick(pRecord, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(TipText(), QString("The video has recorded 00:00:01"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(RecordedSeconds() >= 1, 20000);
         QString strText;
         QVERIFY(globalWithModalDialogs(
             [&] { QTest::mouseClick(ViewChild<QPushButton>("pushButton_videoclose"), Qt::LeftButton); },
@@ -445,7 +455,8 @@ private slots:
                                   "recording and the video will be saved. Do you want to leave this page?"));
         QVERIFY(m_pView && m_pView->isVisible());
         QVERIFY(pRecord->isChecked());
-        QTRY_COMPARE_WITH_TIMEOUT(TipText(), QString("The video has recorded 00:00:02"), 20000);
+        const int iAtCancel = RecordedSeconds();
+        QTRY_VERIFY_WITH_TIMEOUT(RecordedSeconds() > iAtCancel, 20000);
 
         const int iFiles = SavedFiles("*_Record.mp4").size();
         QPointer<CCameraShowOne> pView = m_pView;
@@ -522,7 +533,7 @@ private slots:
     void sessionEndWhileRecording() {
         Open(kFront, "Front door");
         QTest::mouseClick(ViewChild<QPushButton>("pushButton_localRecord"), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(TipText(), QString("The video has recorded 00:00:03"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(RecordedSeconds() >= 3, 20000);
         QCOMPARE(SavedFiles("*_Record.mp4.part.mp4").size(), 1);
         const QStringList listBefore = SavedFiles("*_Record.mp4");
         // What the program does at the signal: its window's close.
