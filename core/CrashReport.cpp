@@ -1,6 +1,7 @@
 #include "CrashReport.h"
 
 #include "GlobalSetting.h"
+#include "OwnFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -256,7 +257,8 @@ void CCrashHandler::Install() {
     if (g_bInstalled) {
         return;
     }
-    const QByteArray folder = QFile::encodeName(globalGetTempDir());
+    // The report is written through the run's hold on the cache folder (OwnFile.h).
+    const QByteArray folder = QFile::encodeName(globalHeldPath(globalGetTempDir()));
     const QByteArray program =
         QFile::encodeName(QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName());
     std::snprintf(g_szPrefix, sizeof g_szPrefix, "%s", folder.constData());

@@ -30,12 +30,13 @@ QString DataFolder(const QString& strSub = QString()) {
 
 // Before each opening by QSettings, which would follow a link, wait on a FIFO and write into a file that has
 // a second name elsewhere, the file and the lock file QSettings makes beside it while it writes (which it
-// would wait for without end when it cannot make it) are made files of the client's own.
+// would wait for without end when it cannot make it) are made files of the client's own. QSettings opens
+// them, and makes their folder when it is missing, through the run's hold on the data folder.
 QString SettingsPath() {
     const QString strPath = globalGetAppDataDir() + QStringLiteral("Set.ini");
     globalKeepOwnFile(strPath);
     globalKeepOwnFile(strPath + QStringLiteral(".lock"));
-    return strPath;
+    return globalHeldPath(strPath);
 }
 
 }  // namespace
@@ -61,7 +62,7 @@ QString globalGetDefaultSaveFolder(ESaveFolder eFolder, bool bMake) {
 }
 
 void globalKeepQtSettingsInDataFolder() {
-    QString strFolder = globalGetAppDataDir();
+    QString strFolder = globalHeldPath(globalGetAppDataDir());
     strFolder.chop(1);
     for (QSettings::Format eFormat : {QSettings::NativeFormat, QSettings::IniFormat}) {
         QSettings::setPath(eFormat, QSettings::UserScope, strFolder);

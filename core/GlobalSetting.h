@@ -29,8 +29,9 @@ enum class ESaveFolder { LiveRecord, AlertMsgVideo, CloudStorageVideo };
 QString globalGetDefaultSaveFolder(ESaveFolder eFolder, bool bMake);
 
 // Qt's own settings of the user's scope (where its dialogs keep their history, "QtProject.conf") are kept in
-// the data folder this run uses, not in the user's config folder; nowhere when the run keeps nothing. The
-// start calls it once, before anything makes such settings.
+// the data folder this run uses, not in the user's config folder, reached through the run's hold on it
+// (globalHeldPath); nowhere when the run keeps nothing. The start calls it once, before anything makes such
+// settings.
 void globalKeepQtSettingsInDataFolder();
 
 // True and the stored text when the key exists; false and the value untouched when it does not.

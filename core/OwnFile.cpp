@@ -11,12 +11,31 @@
 #include <vector>
 
 #include "file/OwnEntry.h"
+#include "file/RunPlaces.h"
 #include "log/QZLog.h"
 
 namespace {
 
 std::string Native(const QString& strPath) {
     return QFile::encodeName(strPath).toStdString();
+}
+
+// The path as the platform functions open it: through the run's hold on its root (globalHeldPath).
+std::string Held(const QString& strPath) {
+    return platform::heldPath(Native(strPath));
+}
+
+// The name an entry was set aside as, beside the path as the caller knows it (not as it was opened).
+QString AsideBeside(const QString& strPath, const std::string& aside) {
+    if (aside.empty()) {
+        return QString();
+    }
+    QString strEntry = strPath;
+    while (strEntry.size() > 1 && strEntry.endsWith(QLatin1Char('/'))) {
+        strEntry.chop(1);  // a folder's path as the getters give it
+    }
+    return strEntry.left(strEntry.lastIndexOf(QLatin1Char('/')) + 1) +
+           QFile::decodeName(aside.substr(aside.rfind('/') + 1).c_str());
 }
 
 std::vector<std::string> NativeSuffixes(const QStringList& listSuffixes) {
@@ -35,7 +54,7 @@ bool Report(const platform::OwnPlace& place, const QString& strPath, const wchar
     if (!place.aside.empty()) {
         qzlog::WriteWhenOpen(szLog, enum_log_level_error, "globalKeepOwnFile",
                              QStringLiteral("%1 was not the client's (mode %2): set aside as %3")
-                                 .arg(strPath, strMode, QFile::decodeName(place.aside.c_str()))
+                                 .arg(strPath, strMode, AsideBeside(strPath, place.aside))
                                  .toStdString());
     } else if (!place.ok && place.setAsideMode != 0) {
         qzlog::WriteWhenOpen(
@@ -48,16 +67,20 @@ bool Report(const platform::OwnPlace& place, const QString& strPath, const wchar
 }  // namespace
 
 QString globalSetAside(const QString& strPath, const QStringList& listCompanionSuffixes) {
-    return QFile::decodeName(platform::setAside(Native(strPath), NativeSuffixes(listCompanionSuffixes)).c_str());
+    return AsideBeside(strPath, platform::setAside(Held(strPath), NativeSuffixes(listCompanionSuffixes)));
 }
 
 bool globalKeepOwnFile(const QString& strPath, const wchar_t* szLogName, const QStringList& listCompanionSuffixes) {
-    return Report(platform::keepOwnFile(Native(strPath), NativeSuffixes(listCompanionSuffixes)), strPath, szLogName);
+    return Report(platform::keepOwnFile(Held(strPath), NativeSuffixes(listCompanionSuffixes)), strPath, szLogName);
+}
+
+QString globalHeldPath(const QString& strPath) {
+    return QFile::decodeName(Held(strPath).c_str());
 }
 
 bool globalOpenOwnFileForReading(QFile& file, const QString& strPath) {
     platform::OwnPlace place;
-    const int fd = platform::openOwnFile(Native(strPath), O_RDONLY, 0, &place);
+    const int fd = platform::openOwnFile(Held(strPath), O_RDONLY, 0, &place);
     Report(place, strPath, nullptr);
     if (fd < 0) {
         return false;
@@ -80,6 +103,6 @@ QImage globalReadOwnPicture(const QString& strPath) {
 }
 
 QString globalMakeOwnFolder(const QString& strPath) {
-    Report(platform::makeOwnFolder(Native(strPath)), strPath, nullptr);
+    Report(platform::makeOwnFolder(Held(strPath)), strPath, nullptr);
     return strPath;
 }

@@ -13,6 +13,13 @@
 class QFile;
 class QImage;
 
+// The path to open for a path in one of the client's roots, as the getters (GlobalSetting.h) hand it out: the
+// same place reached through the run's hold on the root's folder, so that a folder swapped for a link on the way
+// after the asking cannot lead the write elsewhere (platform::heldPath). Every opening of a file or folder in a
+// root goes through it, here and in what writes (CSaveFile, the settings, the stores); never stored, shown or
+// handed to another program.
+QString globalHeldPath(const QString& strPath);
+
 // Sets aside whatever is at the path unless it is a file of the client's own, with the files that belong to
 // it (the path + each companion suffix, as a database's journal). True when the place is now free or holds
 // such a file. The line goes to the named log (the client's own when none is named).

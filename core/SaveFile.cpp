@@ -30,7 +30,10 @@ bool CSaveFile::open(OpenMode flags) {
     // What is in the target's place and is not a file of the client's own is kept, set aside, rather than
     // replaced by the rename; a folder there would stop every save.
     globalKeepOwnFile(m_strTarget);
-    const QFileInfo target(m_strTarget);
+    // The temporary file and the rename go through the run's hold on the target's root: a folder swapped on the
+    // way while the content is written cannot take the file elsewhere.
+    m_strOpenedTarget = globalHeldPath(m_strTarget);
+    const QFileInfo target(m_strOpenedTarget);
     // The new file is readable by those who could read the old one; a new target gets the usual mode.
     const Permissions permissions = target.exists()
                                         ? target.permissions()
@@ -70,7 +73,7 @@ bool CSaveFile::Commit() {
     close();
     // rename(2) replaces the target in one step.
     if (!bWritten || error() != NoError ||
-        std::rename(QFile::encodeName(fileName()).constData(), QFile::encodeName(m_strTarget).constData()) != 0) {
+        std::rename(QFile::encodeName(fileName()).constData(), QFile::encodeName(m_strOpenedTarget).constData()) != 0) {
         remove();
         return false;
     }

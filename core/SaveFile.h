@@ -38,6 +38,7 @@ private:
     void Discard();
 
     const QString m_strTarget;
+    QString m_strOpenedTarget;  // the target as open() reached it (globalHeldPath)
     bool m_bWriteFailed = false;
 };
 

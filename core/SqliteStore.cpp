@@ -28,7 +28,8 @@ const QStringList kCompanionSuffixes = {QStringLiteral("-journal"), QStringLiter
 
 // Creates or opens the store's file, which must be a file of the client's own, and makes it owner-only.
 bool PrepareFile(const QString& strPath) {
-    const int fd = platform::openOwnFile(QFile::encodeName(strPath).toStdString(), O_WRONLY | O_CREAT, 0600);
+    const int fd =
+        platform::openOwnFile(QFile::encodeName(globalHeldPath(strPath)).toStdString(), O_WRONLY | O_CREAT, 0600);
     if (fd < 0) {
         return false;
     }
@@ -85,7 +86,7 @@ bool globalOpenSqliteStore(QSqlDatabase& db, const QString& strPath, const wchar
         QZ_LOG(szLogName, enum_log_level_error, "globalOpenSqliteStore", "%s", "cannot create the database file");
         return false;
     }
-    db.setDatabaseName(strPath);
+    db.setDatabaseName(globalHeldPath(strPath));
     if (!db.open()) {
         QZ_LOG(szLogName, enum_log_level_error, "globalOpenSqliteStore", "%s", qPrintable(db.lastError().text()));
         return false;

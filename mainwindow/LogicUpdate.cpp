@@ -14,6 +14,7 @@
 #include "GlobalJson.h"
 #include "GlobalSetting.h"
 #include "GlobalWidgetHelper.h"
+#include "OwnFile.h"
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
 #include "RegionLanguageMgr.h"
@@ -316,7 +317,7 @@ void CLogicUpdate::SendDownLoad() {
     }
     m_bInstallerKept = false;
     DiscardLocalFile();
-    m_localFile.setFileName(m_strLocalPath);
+    m_localFile.setFileName(globalHeldPath(m_strLocalPath));
     if (!m_localFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         Log(enum_log_level_error, "SendDownLoad", "%s", QStringLiteral("LocalFile is not open"));
         DealCompleteDownload(false, tr("The update cannot be saved on this computer."));

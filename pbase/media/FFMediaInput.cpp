@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "file/RunPlaces.h"
 #include "media/FFLog.h"
 #include "media/MediaLibrary.h"
 
@@ -106,7 +107,7 @@ void setMediaNetworkOptions(const std::string& caFile, int transferTimeoutMs, in
 std::string localMediaName(const std::string& path) {
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return "file:" + (error ? path : absolute.lexically_normal().string());
+    return "file:" + platform::heldPath(error ? path : absolute.lexically_normal().string());
 }
 
 bool isAllowedMediaAddress(const char* address) {

@@ -40,7 +40,9 @@ constexpr int kMaxHeaderInputs = 32;
 void setMediaNetworkOptions(const std::string& caFile, int transferTimeoutMs,
                             int openLimitMs = kDefaultMediaOpenLimitMs);
 
-// "file:" + the absolute form of `path`.
+// "file:" + the absolute form of `path`, reached through the run's hold on its root when it lies in one
+// (platform::heldPath): a folder swapped on the way while a file is recorded or downloaded cannot take it
+// elsewhere.
 std::string localMediaName(const std::string& path);
 
 // Whether FFmpeg may open `address` as an input: an https address or a local path.

@@ -617,7 +617,39 @@ struct Decision {
     std::mutex mutex;
     std::shared_ptr<const RunPlaces> places;
     std::vector<std::string> lost;  // the roots whose path led elsewhere during the run, by their folder
+    int holds[3] = {-1, -1, -1};    // the descriptors of the data, cache and logs folders (Hold)
 };
+
+// The path through which this process reaches what the descriptor holds.
+std::string ThroughDescriptor(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// Keeps the root's folder open in its slot's descriptor. The first decision opens the slot; a later one (a test's
+// start anew) puts its folder into the same descriptor (dup3), so that no descriptor a writer may still be using is
+// ever closed and its number given to another file. A root without a folder, or whose folder cannot be reached
+// through /proc, holds /dev/null there (a path through it fails) and gets no hold.
+void Hold(RootPlace& root, int* pSlot) {
+    int fd = root.keepsNothing() ? -1 : ::open(root.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat held {};
+    struct stat through {};
+    const bool bHeld = fd >= 0 && ::fstat(fd, &held) == 0 && held.st_dev == root.device && held.st_ino == root.inode &&
+                       ::stat(ThroughDescriptor(fd).c_str(), &through) == 0 && through.st_dev == held.st_dev &&
+                       through.st_ino == held.st_ino;
+    if (!bHeld) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        fd = ::open("/dev/null", O_PATH | O_CLOEXEC);
+    }
+    if (*pSlot < 0) {
+        *pSlot = fd;
+    } else if (fd >= 0) {
+        ::dup3(fd, *pSlot, O_CLOEXEC);
+        ::close(fd);
+    }
+    root.hold = bHeld ? *pSlot : -1;
+}
 
 Decision& TheDecision() {
     static Decision* pDecision = new Decision;  // never destroyed: getters may run during the exit
@@ -649,6 +681,9 @@ RunPlaces decideRunPlaces() {
     LogUnusedRoot(pPlaces->logs, "logs");
     Decision& decision = TheDecision();
     std::lock_guard<std::mutex> lock(decision.mutex);
+    Hold(pPlaces->data, &decision.holds[0]);
+    Hold(pPlaces->cache, &decision.holds[1]);
+    Hold(pPlaces->logs, &decision.holds[2]);
     decision.places = pPlaces;
     decision.lost.clear();
     return *pPlaces;
@@ -736,6 +771,27 @@ std::string rootFolderInUse(const RootPlace& root) {
         makePrivateFolder(root.folder);
     }
     return root.folder;
+}
+
+std::string heldPath(const std::string& path) {
+    std::shared_ptr<const RunPlaces> pPlaces;
+    {
+        Decision& decision = TheDecision();
+        std::lock_guard<std::mutex> lock(decision.mutex);
+        pPlaces = decision.places;
+    }
+    if (!pPlaces) {
+        return path;  // nothing decided, nothing held
+    }
+    // The logs' folder lies in the cache folder: the longer one first.
+    for (const RootPlace* pRoot : {&pPlaces->logs, &pPlaces->data, &pPlaces->cache}) {
+        if (pRoot->hold < 0 || !IsAtOrBelow(path, pRoot->folder)) {
+            continue;
+        }
+        const std::string rest = path.substr(pRoot->folder.size());
+        return rootFolderInUse(*pRoot) == pRoot->folder ? ThroughDescriptor(pRoot->hold) + rest : kNowhere + rest;
+    }
+    return path;
 }
 
 bool isOwnUsableHome() {

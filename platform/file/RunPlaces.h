@@ -27,7 +27,9 @@
 // look at the folder pass and fails the first write), and the root is held for the run: the folder its path led
 // to at the start (device and inode) is the one the run writes in, and a path that leads elsewhere later (its disk
 // unmounted, a folder on the way replaced by a link, the folder removed) is never made again nor written in for
-// the rest of the run (the log says so once).
+// the rest of the run (the log says so once). The decision keeps each root's folder open, and every writer opens
+// through that descriptor (heldPath), Qt's settings included: a swap between a writer's asking and its writing
+// cannot take the write elsewhere either.
 //
 // Relative or empty XDG variables are ignored, as the XDG base-directory rules say. No Qt: the log, the single
 // instance and the path getters all ask it.
@@ -78,6 +80,7 @@ struct RootPlace {
                                // decision
     dev_t device = 0;          // the folder the run uses as the decision made or found it (through the link
     ino_t inode = 0;           // when one is followed); 0 for kNowhere
+    int hold = -1;             // the run's descriptor of that folder (heldPath); -1 when it holds none
     bool usable() const { return fault == PlaceFault::none; }
     bool keepsNothing() const { return folder == kNowhere; }
 };
@@ -131,6 +134,14 @@ bool isOwnUsableHome();
 // is the user's home (homeFolder()) or lies below it, or lies below /run/media (where desktops mount removable
 // disks).
 bool isSystemPlace(const std::string& realPath);
+
+// The path a writer opens, for a path at or below the folder of one of the run's roots (as the getters hand it
+// out): the same place reached through the run's descriptor of that folder ("/proc/self/fd/<n>/..."), so that a
+// folder or link swapped on the way between the asking and the writing cannot lead the write elsewhere (the
+// folder moved aside keeps what is written); below kNowhere once the root's path leads elsewhere
+// (rootFolderInUse). Any other path, every path where /proc does not lead through the descriptor, and every path
+// before the first decision, is answered as it is. Only for this process's own opening: never stored, shown, or handed to another program.
+std::string heldPath(const std::string& path);
 
 // The folder a root of the decision is used at, as a getter hands it out: the decided folder while its path
 // leads to the folder the decision made or found (a folder at the place that was opened to others is closed

@@ -49,7 +49,8 @@ std::string AddressRecord(const QString& strName) {
 
 void RecordAddress(const QString& strName, const QString& strAddress) {
     const std::string record = AddressRecord(strName);
-    const int fd = record.empty() ? -1 : platform::openOwnFile(record, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int fd =
+        record.empty() ? -1 : platform::openOwnFile(platform::heldPath(record), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const QByteArray address = QFile::encodeName(strAddress);
     const bool bWritten = fd >= 0 && ::write(fd, address.constData(), size_t(address.size())) == address.size();
     if (fd >= 0) {
@@ -65,7 +66,7 @@ void RecordAddress(const QString& strName, const QString& strAddress) {
 // user's own (a record that names anything else is not knocked at); "" otherwise.
 QString RecordedAddress(const QString& strName) {
     const std::string record = AddressRecord(strName);
-    const int fd = record.empty() ? -1 : platform::openOwnFile(record, O_RDONLY, 0);
+    const int fd = record.empty() ? -1 : platform::openOwnFile(platform::heldPath(record), O_RDONLY, 0);
     if (fd < 0) {
         return QString();
     }
@@ -142,7 +143,7 @@ CQZSingleInstanceLock::enum_lock_result CQZSingleInstanceLock::TryLock() {
     if (folder.empty()) {
         return enum_lock_unavailable;
     }
-    const std::string path = folder + QFile::encodeName(m_strName).toStdString() + ".lock";
+    const std::string path = platform::heldPath(folder + QFile::encodeName(m_strName).toStdString() + ".lock");
     if (!platform::keepOwnFile(path).ok) {
         return enum_lock_unavailable;
     }

@@ -1,6 +1,7 @@
 #include "log/QZLog.h"
 
 #include "file/OwnEntry.h"
+#include "file/RunPlaces.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -694,6 +695,9 @@ void LogInit(std::wstring strFolder) {
     if (!folder.empty() && folder.back() != '/') {
         folder += '/';
     }
+    // The logs are written through the run's hold on their folder: a folder swapped on the way later cannot take
+    // them elsewhere. Asked before the log's lock is taken, as the answer may itself be logged.
+    folder = platform::heldPath(folder);
     LogState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (!s.folder.empty()) {

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,9 +35,10 @@
 #include "OwnFile.h"
 #include "PlantedEntry.h"
 #include "RootOverlay.h"
-#include "UnusedFoldersNotice.h"
+#include "SaveFile.h"
 #include "SqliteStore.h"
 #include "TestFiles.h"
+#include "UnusedFoldersNotice.h"
 #include "interface/QZCommonDlg.h"
 #include "log/QZLog.h"
 
@@ -1067,6 +1069,79 @@ private slots:
         if (kept != "nothing") {
             QVERIFY(QDir(strUsed).removeRecursively());
         }
+    }
+
+    // The user moves the base folder of a root to another disk while the client runs: the folder is renamed
+    // and a link to the new place is put in its stead. Nothing the run writes from then on lands where the link
+    // leads: a save that was under way ends in the folder the run started with, and so do Qt's own settings
+    // and the log, which write through the run's hold on their folders; a getter asked after the swap leads
+    // nowhere, and the log says so.
+    void baseSwappedForLinkWhileWriting_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addRow("data folder's base") << QString("data folder");
+        QTest::addRow("cache folder's base") << QString("cache folder");
+    }
+    void baseSwappedForLinkWhileWriting() {
+        QFETCH(QString, folder);
+        QVERIFY(QDir().mkpath(Outside()));
+        QTemporaryDir home(Outside() + "home-XXXXXX");
+        QVERIFY(home.isValid());
+        const QString strBase = home.filePath("base");
+        const QString strMoved = home.filePath("base-moved");
+        const QString strElsewhere = home.filePath("elsewhere");
+        QVERIFY(QDir().mkpath(strBase));
+        QVERIFY(QDir().mkpath(strElsewhere));
+        const auto decideAgain = qScopeGuard([] { platform::decideRunPlacesAndEnvironment(); });
+        const auto restore = qScopeGuard([&] {
+            LogInit(std::wstring());
+            if (QFileInfo(strBase).isSymLink()) {
+                QFile::remove(strBase);
+            }
+        });
+        const CEnvironmentSet base(folder == "data folder" ? "XDG_DATA_HOME" : "XDG_CACHE_HOME",
+                                   QFile::encodeName(strBase));
+        platform::decideRunPlacesAndEnvironment();
+        globalKeepQtSettingsInDataFolder();
+        const QString strRoot = RootGetter(folder);
+        QCOMPARE(strRoot, strBase + "/NimboLumadeskIntl/");
+        const QString strLog = (folder == "data folder" ? CacheRoot() : strMoved + "/NimboLumadeskIntl/") + "logs/" +
+                               qzlog::kClientLogName;
+        LogInit(globalGetLogsDir().toStdWString());
+        CSaveFile save(strRoot + "saved.dat");
+        QVERIFY(save.open(QIODevice::WriteOnly));
+
+        QVERIFY(QDir().rename(strBase, strMoved));
+        QVERIFY(QFile::link(strElsewhere, strBase));
+        QCOMPARE(save.write("saved"), 5);
+        QVERIFY(save.Commit());
+        QZ_LOG(L"NimboLumadeskIntl.log", enum_log_level_info, "baseSwappedForLinkWhileWriting", "%s",
+               "written after the swap");
+        {
+            QSettings qtOwn(QSettings::IniFormat, QSettings::UserScope, "tst_ownfile", "swapped");
+            qtOwn.setValue("key", "value");
+            qtOwn.sync();
+            QCOMPARE(qtOwn.status(), QSettings::NoError);
+        }
+        QCOMPARE(RootGetter(folder), QString(platform::kNowhere) + "/");
+        SaveAsAtExit();
+        qzlog::FlushRepeatedLines();
+
+        QCOMPARE(QDir(strElsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QFile saved(strMoved + "/NimboLumadeskIntl/saved.dat");
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("saved"));
+        if (folder == "data folder") {
+            QCOMPARE(QSettings(strMoved + "/NimboLumadeskIntl/tst_ownfile/swapped.ini", QSettings::IniFormat)
+                         .value("key")
+                         .toString(),
+                     QString("value"));
+        }
+        QFile log(strLog);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString strLogged = QString::fromUtf8(log.readAll());
+        QVERIFY2(strLogged.contains("written after the swap"), qPrintable(strLogged));
+        QCOMPARE(strLogged.count(strBase + "/NimboLumadeskIntl no longer leads to the folder this run started with"),
+                 1);
     }
 
     // A folder of another user's where the client keeps one of its folders (in its data folder, or in the
