@@ -183,6 +183,7 @@ protected:
     void setPlaybackSpeed(uint32_t speed, uint8_t sessionCount) {
         std::lock_guard<std::mutex> guard(m_streamMutex);
         m_playbackSpeed = std::max<uint32_t>(1, speed);
+        m_camera->playbackSpeed = m_playbackSpeed;
         if (m_video && m_playbackPosition > 0) {
             m_sessionCount = sessionCount;
             m_forceKey = true;
@@ -314,6 +315,9 @@ private:
             encryptBlocks(data.data() + 4, 32, key);
         }
         ++m_camera->videoFrames;
+        if (position > 0) {
+            m_camera->playbackSecond = position;
+        }
         emitVideo(info, data, unit.key);
     }
 

@@ -103,6 +103,8 @@ public:
     // End-stop bits of every video frame's information from now on: bit 5 pan, bit 4 tilt.
     std::atomic<uint8_t> endStopBits{0};
     std::atomic<uint32_t> lastQuality{0};  // the value of the last PB_CMD_SET_RESOLUTION, 0 before one
+    std::atomic<uint32_t> playbackSpeed{1};  // the playback speed set last, 1 before one
+    std::atomic<int64_t> playbackSecond{0};  // the recorded time (UTC seconds) of the last playback picture sent
     std::atomic<bool> resendPending{false};
     std::atomic<uint64_t> connects{0};  // connects that reached the camera
     // Where received talk audio is appended as it came (talkFile) and decoded to 16-bit mono PCM at the

@@ -213,7 +213,8 @@ std::string control(simcam::Server& server, const std::string& line, bool* quit)
             << " talkRejected=" << camera->talkRejected << " commands=" << camera->commands
             << " authFailures=" << camera->authFailures << " lastCommand=" << camera->lastCommand
             << " ptz=" << camera->lastPtz << " quality=" << camera->lastQuality << " connects=" << camera->connects
-            << " held=" << camera->heldStarts() << " history=";
+            << " held=" << camera->heldStarts() << " speed=" << camera->playbackSpeed
+            << " playbackSecond=" << camera->playbackSecond << " history=";
         const std::vector<uint32_t> history = camera->commandHistory();
         for (size_t i = 0; i < history.size(); ++i) {
             out << (i ? "," : "") << std::hex << "0x" << history[i] << std::dec;

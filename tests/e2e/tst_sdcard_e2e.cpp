@@ -132,14 +132,7 @@ class TestSDCardE2E : public QObject {
             .arg(listDays.join(','), History().join(','));
     }
     // The command types the camera received, oldest first.
-    QStringList History() {
-        for (const QString& word : m_cameras.control(QStringLiteral("stats %1").arg(kFront)).split(' ')) {
-            if (word.startsWith("history=")) {
-                return word.mid(8).split(',', Qt::SkipEmptyParts);
-            }
-        }
-        return {};
-    }
+    QStringList History() { return m_cameras.stats(kFront).value("history").split(',', Qt::SkipEmptyParts); }
     // The strip's columns drawn in the span colour.
     int SpanColumns() {
         const QImage image = Strip()->grab().toImage();
@@ -449,8 +442,8 @@ private slots:
         QVERIFY(ViewChild<QPushButton>("pushButton_mute")->isEnabled());
     }
 
-    // The time line and the time label run as fast as the speed chosen: while the camera sends the same
-    // number of pictures, 4X moves them much further than 1X, and 8X further than 4X.
+    // The time line and the time label run as fast as the speed chosen: the camera is asked for that speed,
+    // its pictures then hold four or eight times the recorded time of 1X's, and the time line follows them.
     void fasterSpeedsMoveTheTimeFaster() {
         OnFrontDoorCard();
         if (QTest::currentTestFailed()) {
@@ -458,9 +451,15 @@ private slots:
         }
         QTRY_VERIFY(Bar()->isEnabled());
         static const QRegularExpression kPlayback("^(\\d\\d:\\d\\d:\\d\\d) Playback$");
-        // Front door sends 25 pictures a second: 125 are five seconds of pictures.
+        // The camera's count of pictures sent and the recorded time of the last one, read together.
+        const auto sent = [this] {
+            const QMap<QString, QString> stats = m_cameras.stats(kFront);
+            return std::make_pair(stats.value("video").toLongLong(), stats.value("playbackSecond").toLongLong());
+        };
+        // Front door sends 25 pictures a second: 125 are five seconds of pictures, which hold five seconds of
+        // recording at 1X, twenty at 4X and forty at 8X.
         const int iPictures = 125;
-        QMap<int, qint64> mapProgress;
+        QMap<int, double> mapProgress;
         const std::pair<const char*, int> speeds[] = {{"pushButton_X1", 1}, {"pushButton_X4", 4}, {"pushButton_X8", 8}};
         for (const auto& [szButton, iSpeed] : speeds) {
             const int iCommands = m_cameras.counter(kFront, "commands");
@@ -468,18 +467,21 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(m_cameras.counter(kFront, "commands") > iCommands &&
                                          m_cameras.counter(kFront, "lastCommand") == pbase::PB_CMD_SET_PLAYBACK_SPEED,
                                      10000);
-            // A second of pictures at the new speed first, then the time line's progress over the pictures.
+            QTRY_COMPARE_WITH_TIMEOUT(m_cameras.counter(kFront, "speed"), iSpeed, 10000);
+            // A second of pictures at the new speed first, then the recorded time that 125 pictures hold: the
+            // time line reaches it, however far behind the camera a busy machine keeps the client.
             const int iSpeedSet = m_cameras.counter(kFront, "video");
             QTRY_VERIFY_WITH_TIMEOUT(m_cameras.counter(kFront, "video") >= iSpeedSet + 25, 10000);
-            const int iFirst = m_cameras.counter(kFront, "video");
-            const QDateTime from = Bar()->GetCenterTime();
-            QTRY_VERIFY_WITH_TIMEOUT(m_cameras.counter(kFront, "video") >= iFirst + iPictures, 20000);
-            const QDateTime to = Bar()->GetCenterTime();
-            mapProgress[iSpeed] = from.secsTo(to);
+            const auto from = sent();
+            QTRY_VERIFY_WITH_TIMEOUT(m_cameras.counter(kFront, "video") >= from.first + iPictures, 20000);
+            const auto to = sent();
+            mapProgress[iSpeed] = double(to.second - from.second) * iPictures / double(to.first - from.first);
+            QTRY_VERIFY2_WITH_TIMEOUT(Bar()->GetCenterTime().toSecsSinceEpoch() >= to.second,
+                                      qPrintable(Bar()->GetCenterTime().toString(Qt::ISODate)), 20000);
             // The label shows the time line's time.
             QTRY_COMPARE(kPlayback.match(TimeLabel()).captured(1), Bar()->GetCenterTime().toString("hh:mm:ss"));
         }
-        const QString strProgress = QString("seconds moved at 1X, 4X, 8X: %1, %2, %3")
+        const QString strProgress = QString("recorded seconds in 125 pictures at 1X, 4X, 8X: %1, %2, %3")
                                         .arg(mapProgress[1])
                                         .arg(mapProgress[4])
                                         .arg(mapProgress[8]);

@@ -12,6 +12,7 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QSettings>
 #include <QTcpSocket>
@@ -89,15 +90,20 @@ public:
         return QString::fromUtf8(socket.readLine()).trimmed();
     }
 
-    // A counter of "stats DID", or -1.
-    int counter(const QString& did, const QString& name) {
-        const QStringList words = control(QStringLiteral("stats %1").arg(did)).split(' ');
-        for (const QString& word : words) {
-            if (word.startsWith(name + "=")) {
-                return word.mid(name.size() + 1).toInt();
+    // The values of "stats DID" by name, all from one reply.
+    QMap<QString, QString> stats(const QString& did) {
+        QMap<QString, QString> values;
+        for (const QString& word : control(QStringLiteral("stats %1").arg(did)).split(' ')) {
+            if (word.contains('=')) {
+                values.insert(word.section('=', 0, 0), word.section('=', 1));
             }
         }
-        return -1;
+        return values;
+    }
+
+    // A counter of "stats DID", or -1.
+    int counter(const QString& did, const QString& name) {
+        return stats(did).value(name, QStringLiteral("-1")).toInt();
     }
 
     QString directoryFile() const { return m_dir.filePath("p2p-directory.txt"); }
