@@ -140,7 +140,8 @@ bool isSystemPlace(const std::string& realPath);
 // folder or link swapped on the way between the asking and the writing cannot lead the write elsewhere (the
 // folder moved aside keeps what is written); below kNowhere once the root's path leads elsewhere
 // (rootFolderInUse). Any other path, every path where /proc does not lead through the descriptor, and every path
-// before the first decision, is answered as it is. Only for this process's own opening: never stored, shown, or handed to another program.
+// before the first decision, is answered as it is. Only for this process's own opening: never stored, shown, or
+// handed to another program.
 std::string heldPath(const std::string& path);
 
 // The folder a root of the decision is used at, as a getter hands it out: the decided folder while its path
