@@ -3,12 +3,19 @@
 // a double click on the title, and minimised with its popups; a popup is moved by its background but not by
 // its buttons and stays open on Alt+F4.
 
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
+#include <cstdlib>
+#include <functional>
+
+#include <xcb/xcb.h>
 
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
@@ -27,13 +34,67 @@ QStringList At(const QPoint& ptGlobal) {
     return {"mousemove", QString::number(ptGlobal.x()), QString::number(ptGlobal.y())};
 }
 
-// Presses at the point, waits until the client has seen the press, moves twice and releases.
-void Drag(const QPoint& from, const QPoint& delta) {
+// Counts the left button's releases that reach a window.
+class ReleaseCounter : public QObject {
+public:
+    explicit ReleaseCounter(QWindow* pWindow) { pWindow->installEventFilter(this); }
+    int count() const { return m_iCount; }
+    bool eventFilter(QObject*, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(pEvent)->button() == Qt::LeftButton) {
+            ++m_iCount;
+        }
+        return false;
+    }
+
+private:
+    int m_iCount = 0;
+};
+
+// Whether a window manager has taken the screen: it names its check window on the root.
+bool WindowManagerRunning() {
+    xcb_connection_t* pConnection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(pConnection)).data->root;
+    const QByteArray name("_NET_SUPPORTING_WM_CHECK");
+    xcb_intern_atom_reply_t* pAtom = xcb_intern_atom_reply(
+        pConnection, xcb_intern_atom(pConnection, 1, uint16_t(name.size()), name.data()), nullptr);
+    xcb_get_property_reply_t* pProperty =
+        pAtom && pAtom->atom != XCB_ATOM_NONE
+            ? xcb_get_property_reply(
+                  pConnection, xcb_get_property(pConnection, 0, root, pAtom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr)
+            : nullptr;
+    const bool bRunning = pProperty && xcb_get_property_value_length(pProperty) == 4;
+    std::free(pProperty);
+    std::free(pAtom);
+    return bRunning;
+}
+
+// Where the X server has the window's top left corner now. Qt learns of a move that the window manager carries out
+// only when it ends.
+QPoint ServerPos(const QWidget& window) {
+    xcb_connection_t* pConnection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(pConnection)).data->root;
+    xcb_translate_coordinates_reply_t* pReply = xcb_translate_coordinates_reply(
+        pConnection, xcb_translate_coordinates(pConnection, xcb_window_t(window.winId()), root, 0, 0), nullptr);
+    const QPoint pt = pReply ? QPoint(pReply->dst_x, pReply->dst_y) : QPoint();
+    std::free(pReply);
+    return pt;
+}
+
+// Presses at the point, waits until the client has seen the press, moves twice and releases. With `followed`, a
+// move or resize that the window manager carries out: the client asks for it on the press or the first step, and
+// the manager follows the pointer from when it takes it over. On a busy machine the second step can come before
+// that, so until `followed` holds the pointer goes on moving, a pixel to and fro at the end (10 s at most).
+void Drag(const QPoint& from, const QPoint& delta, const std::function<bool()>& followed = nullptr) {
     QVERIFY(Xdotool(At(from) << "mousedown"
                              << "1"));
     QTRY_VERIFY(QGuiApplication::mouseButtons() & Qt::LeftButton);
     QVERIFY(Xdotool(At(from + delta / 2)));
     QVERIFY(Xdotool(At(from + delta)));
+    const QDeadlineTimer deadline(10000);
+    for (int i = 1; followed && !QTest::qWaitFor(followed, 500) && !deadline.hasExpired(); ++i) {
+        QVERIFY(Xdotool(At(from + delta + QPoint(i % 2, 0))));
+    }
     QVERIFY(Xdotool({"mouseup", "1"}));
 }
 
@@ -43,14 +104,21 @@ class TestFrameless : public QObject {
     Q_OBJECT
 
 private slots:
+    // The window manager is there from the first row on: scripts/with-display starts the command once it is.
+    void initTestCase() { QVERIFY(WindowManagerRunning()); }
+
     void titleBarMovesTheWindow() {
         QZClient client;
         client.move(100, 80);
         client.show();
         QVERIFY(QTest::qWaitForWindowExposed(&client));
+        QTRY_COMPARE(client.pos(), ServerPos(client));  // once the client knows where the window manager put it
         const QPoint start = client.pos();
         // The move starts with the first drag step: the window follows the second one.
-        Drag(client.mapToGlobal(QPoint(600, 30)), QPoint(120, 90));
+        Drag(client.mapToGlobal(QPoint(600, 30)), QPoint(120, 90), [&] {
+            const QPoint pt = ServerPos(client);
+            return pt.x() >= start.x() + 50 && pt.y() >= start.y() + 40;
+        });
         QTRY_VERIFY(client.pos().x() >= start.x() + 50 && client.pos().y() >= start.y() + 40);
     }
 
@@ -60,6 +128,7 @@ private slots:
         client.show();
         QVERIFY(QTest::qWaitForWindowExposed(&client));
         QPushButton* pMin = client.findChild<QPushButton*>("pushButton_min");
+        QTRY_COMPARE(client.pos(), ServerPos(client));  // once the client knows where the window manager put it
         const QPoint start = client.pos();
         // Pressed on the button and released away from it: neither a move nor a click.
         Drag(pMin->mapToGlobal(pMin->rect().center()), QPoint(-120, 90));
@@ -74,8 +143,11 @@ private slots:
         client.show();
         QVERIFY(QTest::qWaitForWindowExposed(&client));
         const QSize start = client.size();
-        Drag(client.mapToGlobal(QPoint(client.width() - 4, client.height() - 4)), QPoint(100, 60));
-        QTRY_VERIFY(client.width() > start.width() + 50 && client.height() > start.height() + 30);
+        const auto resized = [&] {
+            return client.width() > start.width() + 50 && client.height() > start.height() + 30;
+        };
+        Drag(client.mapToGlobal(QPoint(client.width() - 4, client.height() - 4)), QPoint(100, 60), resized);
+        QTRY_VERIFY(resized());
     }
 
     void doubleClickOnTitleMaximisesAndRestores() {
@@ -83,10 +155,24 @@ private slots:
         client.move(100, 80);
         client.show();
         QVERIFY(QTest::qWaitForWindowExposed(&client));
-        const QStringList doubleClick = QStringList{"click", "--repeat", "2", "--delay", "80", "1"};
-        QVERIFY(Xdotool(At(client.mapToGlobal(QPoint(600, 30))) + doubleClick));
+        // Each click is sent once the client has seen the one before: on a busy machine the window manager, which
+        // sees every press on a window first, can hold one back; the two may be as far apart as that takes.
+        ReleaseCounter releases(client.windowHandle());
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(60000);
+        const auto doubleClick = [&] {
+            const QStringList click = At(client.mapToGlobal(QPoint(600, 30))) << "click"
+                                                                              << "1";
+            const int iBefore = releases.count();
+            QVERIFY(Xdotool(click));
+            QTRY_COMPARE(releases.count(), iBefore + 1);
+            QVERIFY(Xdotool(click));
+        };
+        doubleClick();
         QTRY_VERIFY(client.isMaximized());
-        QVERIFY(Xdotool(At(client.mapToGlobal(QPoint(600, 30))) + doubleClick));
+        // The window's state changes at once; its place, and so its title bar, once the window manager has
+        // carried the change out.
+        QTRY_COMPARE(client.geometry(), client.screen()->availableGeometry());
+        doubleClick();
         QTRY_VERIFY(!client.isMaximized());
     }
 
@@ -96,6 +182,7 @@ private slots:
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QPushButton* pOK = dlg.findChild<QPushButton*>("pushButton_OK");
+        QTRY_COMPARE(dlg.pos(), ServerPos(dlg));  // once the client knows where the window manager put it
         const QPoint start = dlg.pos();
 
         Drag(pOK->mapToGlobal(pOK->rect().center()), QPoint(80, 60));
@@ -103,7 +190,10 @@ private slots:
         QCOMPARE(dlg.pos(), start);
         QVERIFY(dlg.isVisible());
 
-        Drag(dlg.mapToGlobal(QPoint(40, 60)), QPoint(80, 60));
+        Drag(dlg.mapToGlobal(QPoint(40, 60)), QPoint(80, 60), [&] {
+            const QPoint pt = ServerPos(dlg);
+            return pt.x() >= start.x() + 30 && pt.y() >= start.y() + 20;
+        });
         QTRY_VERIFY(dlg.pos().x() >= start.x() + 30 && dlg.pos().y() >= start.y() + 20);
     }
 
