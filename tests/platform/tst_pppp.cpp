@@ -164,8 +164,10 @@ private slots:
         QVERIFY(handle >= 0);
         auto device = m_device->waitSession();
         device->write(0, "last", 4);
-        QThread::msleep(100);
-        device.reset();  // the device goes away
+        // Once the bytes have arrived, the device goes away.
+        uint32_t arrived = 0;
+        QTRY_VERIFY(PPPP_Check_Buffer(handle, 0, nullptr, &arrived) == 0 && arrived == 4);
+        device.reset();
         char buffer[8];
         int size = 8;
         // What arrived before the close is still read, then the close is reported.
