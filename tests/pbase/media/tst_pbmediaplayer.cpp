@@ -431,9 +431,11 @@ private slots:
         }
         const double frequency = crossings / 2.0 / (frames / 44100.0);
         // A player whose sound falls behind its clock (a busy machine) plays up to the correction's share
-        // fewer or more samples, which raises or lowers the tone by as much; a few hertz for the counting.
-        const double slack = 440 * kSampleCorrectionPercentMax / 100 + 4;
-        QVERIFY2(std::fabs(frequency - 440) <= slack, qPrintable(QString::number(frequency)));
+        // fewer or more samples of the same sound: 90 % of them raise the tone to 440 / 0.9 Hz, 110 % lower it
+        // to 440 / 1.1 Hz. A few hertz more for the counting.
+        const double highest = 440 * 100 / (100 - kSampleCorrectionPercentMax) + 4;
+        const double lowest = 440 * 100 / (100 + kSampleCorrectionPercentMax) - 4;
+        QVERIFY2(frequency >= lowest && frequency <= highest, qPrintable(QString::number(frequency)));
         QFile reference(fixture("tone5.m4a.s16"));
         QVERIFY(reference.open(QIODevice::ReadOnly));
         const QByteArray decoded = reference.readAll().mid(second, second);
