@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStyleHints>
@@ -158,7 +159,11 @@ private slots:
         // Each click is sent once the client has seen the one before: on a busy machine the window manager, which
         // sees every press on a window first, can hold one back; the two may be as far apart as that takes.
         ReleaseCounter releases(client.windowHandle());
-        QGuiApplication::styleHints()->setMouseDoubleClickInterval(60000);
+        QStyleHints* pHints = QGuiApplication::styleHints();
+        const auto restoreInterval = qScopeGuard([pHints, iInterval = pHints->mouseDoubleClickInterval()] {
+            pHints->setMouseDoubleClickInterval(iInterval);
+        });
+        pHints->setMouseDoubleClickInterval(60000);
         const auto doubleClick = [&] {
             const QStringList click = At(client.mapToGlobal(QPoint(600, 30))) << "click"
                                                                               << "1";
