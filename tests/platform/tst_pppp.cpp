@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <fstream>
 #include <future>
 #include <memory>
@@ -129,7 +130,21 @@ private slots:
         const int handle = PPPP_Connect("DEV-000001-ABCDE", 0x49, 0, "", "");
         QVERIFY(handle >= 0);
         auto device = m_device->waitSession();
+        const auto queued = [handle](int channel) {
+            uint32_t waiting = 0;
+            PPPP_Check_Buffer(handle, channel, nullptr, &waiting);
+            return waiting;
+        };
+        // A byte waits on each channel before its reader starts.
+        for (int channel = 0; channel < 6; ++channel) {
+            device->write(channel, "x", 1);
+        }
+        for (int channel = 0; channel < 6; ++channel) {
+            QTRY_COMPARE(queued(channel), 1u);
+        }
         std::vector<std::future<std::pair<int, int>>> readers;
+        // Whatever fails below, the readers end before their futures are given up.
+        const auto closeOnExit = qScopeGuard([handle] { PPPP_ForceClose(handle); });
         for (int channel = 0; channel < 6; ++channel) {
             readers.push_back(std::async(std::launch::async, [handle, channel] {
                 char buffer[16];
@@ -138,13 +153,15 @@ private slots:
                 return std::make_pair(result, size);
             }));
         }
-        device->write(2, "12345", 5);  // one reader is part-way through its read
-        QThread::msleep(100);
+        // A reader that has taken its byte is inside its read, part-way: it waits for 15 more without end.
+        for (int channel = 0; channel < 6; ++channel) {
+            QTRY_COMPARE(queued(channel), 0u);
+        }
         QCOMPARE(PPPP_ForceClose(handle), 0);
-        // The readers would wait without end: the close ends them.
+        // The close ends them, each with the byte it had.
         for (auto& reader : readers) {
             QCOMPARE(reader.wait_for(std::chrono::seconds(20)), std::future_status::ready);
-            QCOMPARE(reader.get().first, int(PPPP_ERROR_SESSION_CLOSED_CALLED));
+            QCOMPARE(reader.get(), std::make_pair(int(PPPP_ERROR_SESSION_CLOSED_CALLED), 1));
         }
         // The handle is gone: every call fails without harm.
         char buffer[4];
@@ -197,17 +214,20 @@ private slots:
     }
 
     void connectBreak() {
-        m_device->decide = [](const pppp::Hello&) {
+        std::atomic<bool> helloSeen{false};
+        m_device->decide = [&helloSeen](const pppp::Hello&) {
+            helloSeen = true;
             FakePPPPDevice::Answer answer;
             answer.silent = true;  // never answers
             return answer;
         };
         auto connecting =
             std::async(std::launch::async, [] { return PPPP_Connect("DEV-000001-ABCDE", 0x49, 0, "", ""); });
-        QThread::msleep(200);
+        // The break is for a connect under way: the device has its hello and keeps it waiting.
+        QTRY_VERIFY(helloSeen);
         QCOMPARE(connecting.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
         QCOMPARE(PPPP_Connect_Break("DEV-000001-ABCDE"), 0);
-        QCOMPARE(connecting.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+        QCOMPARE(connecting.wait_for(std::chrono::seconds(20)), std::future_status::ready);
         QCOMPARE(connecting.get(), int(PPPP_ERROR_CONNECT_BREAK));
     }
 
