@@ -13,11 +13,9 @@
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
-#include <cstdlib>
 #include <functional>
 
-#include <xcb/xcb.h>
-
+#include "ClientWindow.h"
 #include "QZClient.h"
 #include "QZCommonShowDlg.h"
 
@@ -54,32 +52,15 @@ private:
 
 // Whether a window manager has taken the screen: it names its check window on the root.
 bool WindowManagerRunning() {
-    xcb_connection_t* pConnection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(pConnection)).data->root;
-    const QByteArray name("_NET_SUPPORTING_WM_CHECK");
-    xcb_intern_atom_reply_t* pAtom = xcb_intern_atom_reply(
-        pConnection, xcb_intern_atom(pConnection, 1, uint16_t(name.size()), name.data()), nullptr);
-    xcb_get_property_reply_t* pProperty =
-        pAtom && pAtom->atom != XCB_ATOM_NONE
-            ? xcb_get_property_reply(
-                  pConnection, xcb_get_property(pConnection, 0, root, pAtom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr)
-            : nullptr;
-    const bool bRunning = pProperty && xcb_get_property_value_length(pProperty) == 4;
-    std::free(pProperty);
-    std::free(pAtom);
-    return bRunning;
+    QProcess xprop;
+    xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+    return xprop.waitForFinished(10000) && xprop.readAllStandardOutput().contains("window id");
 }
 
 // Where the X server has the window's top left corner now. Qt learns of a move that the window manager carries out
 // only when it ends.
 QPoint ServerPos(const QWidget& window) {
-    xcb_connection_t* pConnection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(pConnection)).data->root;
-    xcb_translate_coordinates_reply_t* pReply = xcb_translate_coordinates_reply(
-        pConnection, xcb_translate_coordinates(pConnection, xcb_window_t(window.winId()), root, 0, 0), nullptr);
-    const QPoint pt = pReply ? QPoint(pReply->dst_x, pReply->dst_y) : QPoint();
-    std::free(pReply);
-    return pt;
+    return globalTestScreenRect(window.winId()).topLeft();
 }
 
 // Presses at the point, waits until the client has seen the press, moves twice and releases. With `followed`, a

@@ -28,6 +28,12 @@ class TestPppp : public QObject {
         out << extraLines.toStdString();
     }
 
+    // The bytes that wait in the client's buffer of the channel, or -1 when the session cannot say.
+    static int Queued(int handle, int channel) {
+        uint32_t waiting = 0;
+        return PPPP_Check_Buffer(handle, uint8_t(channel), nullptr, &waiting) == 0 ? int(waiting) : -1;
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
@@ -113,8 +119,7 @@ private slots:
         QVERIFY(handle >= 0);
         auto device = m_device->waitSession();
         device->write(3, "abc", 3);
-        uint32_t waiting = 0;
-        QTRY_VERIFY(PPPP_Check_Buffer(handle, 3, nullptr, &waiting) == 0 && waiting == 3);
+        QTRY_COMPARE(Queued(handle, 3), 3);
         char buffer[8];
         int size = 8;
         QCOMPARE(PPPP_Read(handle, 3, buffer, &size, 300), int(PPPP_ERROR_TIME_OUT));
@@ -130,17 +135,12 @@ private slots:
         const int handle = PPPP_Connect("DEV-000001-ABCDE", 0x49, 0, "", "");
         QVERIFY(handle >= 0);
         auto device = m_device->waitSession();
-        const auto queued = [handle](int channel) {
-            uint32_t waiting = 0;
-            PPPP_Check_Buffer(handle, channel, nullptr, &waiting);
-            return waiting;
-        };
         // A byte waits on each channel before its reader starts.
         for (int channel = 0; channel < 6; ++channel) {
             device->write(channel, "x", 1);
         }
         for (int channel = 0; channel < 6; ++channel) {
-            QTRY_COMPARE(queued(channel), 1u);
+            QTRY_COMPARE(Queued(handle, channel), 1);
         }
         std::vector<std::future<std::pair<int, int>>> readers;
         // Whatever fails below, the readers end before their futures are given up.
@@ -155,7 +155,7 @@ private slots:
         }
         // A reader that has taken its byte is inside its read, part-way: it waits for 15 more without end.
         for (int channel = 0; channel < 6; ++channel) {
-            QTRY_COMPARE(queued(channel), 0u);
+            QTRY_COMPARE(Queued(handle, channel), 0);
         }
         QCOMPARE(PPPP_ForceClose(handle), 0);
         // The close ends them, each with the byte it had.
@@ -182,8 +182,7 @@ private slots:
         auto device = m_device->waitSession();
         device->write(0, "last", 4);
         // Once the bytes have arrived, the device goes away.
-        uint32_t arrived = 0;
-        QTRY_VERIFY(PPPP_Check_Buffer(handle, 0, nullptr, &arrived) == 0 && arrived == 4);
+        QTRY_COMPARE(Queued(handle, 0), 4);
         device.reset();
         char buffer[8];
         int size = 8;
