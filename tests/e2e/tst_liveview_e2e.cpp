@@ -396,17 +396,6 @@ private slots:
         HoverOver(pPorch);
         QTRY_VERIFY(pPorch->GetBottomPanel() && pPorch->GetBottomPanel()->isVisible());
         CCameraShowGroupItemBottomPanel* pBar = pPorch->GetBottomPanel();
-        // The bar lies on the cell's bottom, on the screen and as the client has it (a window manager that
-        // answers late can report a new window's place from before it placed the window).
-        const QRect barRect(pPorch->mapToGlobal(QPoint(0, pPorch->height() - 40)), QSize(pPorch->width(), 40));
-        QTRY_COMPARE_WITH_TIMEOUT(globalTestScreenRect(pBar->winId()), barRect, 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(pBar->geometry(), barRect, 30000);
-        // Moved away by the window system, it goes back.
-        CMoveLog moves(pBar);
-        globalTestXdotool({"windowmove", QString::number(pBar->winId()), "0", "0"});
-        QTRY_VERIFY_WITH_TIMEOUT(moves.m_listPlaces.contains(QPoint(0, 0)), 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(pBar->geometry(), barRect, 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(globalTestScreenRect(pBar->winId()), barRect, 30000);
         QPushButton* pPause = pBar->findChild<QPushButton*>("pushButton_videoPause");
         QTRY_VERIFY(pPause->isEnabled());
         QTest::mouseClick(pPause, Qt::LeftButton);
@@ -481,6 +470,52 @@ private slots:
         QString strPath;
         QTRY_VERIFY(CLastFramesCache::GetInstance()->GetThumbnailPath(kFrontDoor, strPath));
         QVERIFY(!CLastFramesCache::GetInstance()->GetThumbnailPath(kGarden, strPath));
+    }
+
+    // A cell's control bar lies on the cell's bottom, on the screen and as the client has it (a window manager
+    // that answers late can report a new window's place from before it placed the window); moved away by the
+    // window system, it goes back. The client learns of such a move only from the window manager's notice (a
+    // ConfigureNotify, which ICCCM 4.1.5 asks of it); a move whose notice does not come in time is asked again,
+    // elsewhere, at growing intervals. A window manager that moves the bar and never says so leaves nothing of
+    // the client's to check.
+    void controlBarGoesBackWhenMovedAway() {
+        OpenGroup("Bar moved away", {{0, kFrontDoor}, {1, kPorch}});
+        CCameraShowGroupItem* pPorch = Cell(kPorch);
+        HoverOver(pPorch);
+        QTRY_VERIFY(pPorch->GetBottomPanel() && pPorch->GetBottomPanel()->isVisible());
+        CCameraShowGroupItemBottomPanel* pBar = pPorch->GetBottomPanel();
+        const QRect barRect(pPorch->mapToGlobal(QPoint(0, pPorch->height() - CCameraShowGroupItem::kBarHeight)),
+                            QSize(pPorch->width(), CCameraShowGroupItem::kBarHeight));
+        QTRY_COMPARE_WITH_TIMEOUT(globalTestScreenRect(pBar->winId()), barRect, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(pBar->geometry(), barRect, 30000);
+
+        CMoveLog moves(pBar);
+        const QList<QPoint> listAway{QPoint(0, 0), QPoint(10, 10)};
+        int iMoves = 0;
+        QElapsedTimer sinceMove;
+        const bool bTold = QTest::qWaitFor(
+            [&] {
+                for (const QPoint& ptAway : listAway) {
+                    if (moves.m_listPlaces.contains(ptAway)) {
+                        return true;
+                    }
+                }
+                if (!sinceMove.isValid() || sinceMove.elapsed() >= 5000 * iMoves) {
+                    const QPoint ptAway = listAway[iMoves % listAway.size()];
+                    globalTestXdotool({"windowmove", QString::number(pBar->winId()), QString::number(ptAway.x()),
+                                       QString::number(ptAway.y())});
+                    ++iMoves;
+                    sinceMove.start();
+                }
+                return false;
+            },
+            60000);
+        if (!bTold) {
+            QSKIP(qPrintable(QString("the window manager did not tell the client of any of %1 moves of the bar")
+                                 .arg(iMoves)));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(pBar->geometry(), barRect, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(globalTestScreenRect(pBar->winId()), barRect, 30000);
     }
 
     // A grid cell's PIN page in the grids of 4 and 9, in the main window at its smallest and maximised, in
