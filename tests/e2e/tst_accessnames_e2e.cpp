@@ -1177,8 +1177,9 @@ class TestAccessNamesE2E : public QObject {
                     QVERIFY(pQR);
                     note("pay");
                     pSeen->listProblems << PictureRoleProblems(pQR->GetQRCodeArea());
-                    QVERIFY(m_client.m_sim.PayLikePhone(globalTestDecodeQRCode(pQR->GetQRCodeArea()->grab().toImage()),
-                                                        strOrderCode));
+                    const QString strUnpaid = m_client.m_sim.PayLikePhone(
+                        globalTestDecodeQRCode(pQR->GetQRCodeArea()->grab().toImage()), strOrderCode);
+                    QVERIFY2(strUnpaid.isEmpty(), qPrintable(strUnpaid));
                     QTest::mouseClick(globalRequireChild<QPushButton>(pQR, "pushButton_haspayed"), Qt::LeftButton);
                 }},
                 15000));

@@ -278,8 +278,9 @@ private slots:
             {[&](QWidget* pModal) {
                 auto* pQR = qobject_cast<CUICloudStorageBuyScanQRCode*>(pModal);
                 QVERIFY(pQR);
-                QVERIFY(m_client.m_sim.PayLikePhone(globalTestDecodeQRCode(pQR->GetQRCodeArea()->grab().toImage()),
-                                                    strOrderCode));
+                const QString strUnpaid = m_client.m_sim.PayLikePhone(
+                    globalTestDecodeQRCode(pQR->GetQRCodeArea()->grab().toImage()), strOrderCode);
+                QVERIFY2(strUnpaid.isEmpty(), qPrintable(strUnpaid));
                 QTest::mouseClick(globalRequireChild<QPushButton>(pQR, "pushButton_haspayed"), Qt::LeftButton);
             }},
             15000));

@@ -169,17 +169,33 @@ public:
         return SetSection(QStringLiteral("ads"), ads);
     }
     // The phone's part of a purchase: opens the payment address that the client's QR code holds (the code's
-    // text), then confirms the order paid. True when the service answered both with 200.
-    bool PayLikePhone(const QByteArray& codeText, const QString& strOrderCode) {
+    // text), then confirms the order paid. "" when the service took both; else what the phone met, with the
+    // service's answers.
+    QString PayLikePhone(const QByteArray& codeText, const QString& strOrderCode) {
+        if (codeText.isEmpty()) {
+            return QStringLiteral("the QR code reads as nothing");
+        }
         const QUrl url(QString::fromLatin1(codeText));
         int iStatus = 0;
-        Call("GET", url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority), QByteArray(), &iStatus);
+        const QByteArray scanned =
+            Call("GET", url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority), QByteArray(), &iStatus);
         if (iStatus != 200) {
-            return false;
+            return QStringLiteral("the payment address %1 answered %2: %3")
+                .arg(QString::fromLatin1(codeText))
+                .arg(iStatus)
+                .arg(QString::fromUtf8(scanned));
         }
-        Call("POST", "/_control/payment/confirm", QJsonDocument(QJsonObject{{"order_code", strOrderCode}}).toJson(),
-             &iStatus);
-        return iStatus == 200;
+        const QByteArray confirmed =
+            Call("POST", "/_control/payment/confirm",
+                 QJsonDocument(QJsonObject{{"order_code", strOrderCode}}).toJson(), &iStatus);
+        if (iStatus != 200) {
+            return QStringLiteral("the payment of order %1 was not confirmed (%2: %3); the payment address %4 "
+                                  "had answered %5")
+                .arg(strOrderCode)
+                .arg(iStatus)
+                .arg(QString::fromUtf8(confirmed), QString::fromLatin1(codeText), QString::fromUtf8(scanned));
+        }
+        return QString();
     }
     // Every request the service received (oldest first), or those of one path: objects with "method",
     // "path", "query" (raw, as sent), "headers", "body" and "signature" ("none", "good", "bad").
