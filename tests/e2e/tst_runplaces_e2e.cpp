@@ -37,6 +37,7 @@
 #include <memory>
 #include <vector>
 
+#include "BusSocket.h"
 #include "ClientWindow.h"
 #include "E2EClient.h"
 #include "RootOverlay.h"
@@ -759,7 +760,13 @@ private slots:
             }
         }
         if (m_i64UsersBusPid > 0) {
-            ::kill(-pid_t(m_i64UsersBusPid), SIGKILL);
+            // As a session's end: the daemon removes its socket file. A group still there after 10 s is killed.
+            const pid_t busGroup = pid_t(m_i64UsersBusPid);
+            ::kill(-busGroup, SIGTERM);
+            if (!QTest::qWaitFor([&] { return ::kill(-busGroup, 0) != 0; }, 10000)) {
+                ::kill(-busGroup, SIGKILL);
+                globalTestRemoveBusSocketFile(m_strUsersBus);
+            }
             m_i64UsersBusPid = 0;
             ForgetAccessibilityBus();
         }

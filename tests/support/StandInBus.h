@@ -31,6 +31,8 @@
 
 #include <type_traits>
 
+#include "BusSocket.h"
+
 // How far a stand-in bus answers each connection.
 enum class BusStep {
     None,              // takes the connection and says nothing
@@ -292,9 +294,18 @@ public:
         m_strAddress = m_daemon.canReadLine() ? QString::fromUtf8(m_daemon.readLine().trimmed()) : QString();
         return !m_strAddress.isEmpty();
     }
+    // Ends the daemon as a session's end does (SIGTERM), which removes its socket file; one that has not ended
+    // within 10 s is killed, and its socket file removed here.
     void End() {
-        m_daemon.kill();
-        m_daemon.waitForFinished();
+        if (m_daemon.state() == QProcess::NotRunning) {
+            return;
+        }
+        m_daemon.terminate();
+        if (!m_daemon.waitForFinished(10000)) {
+            m_daemon.kill();
+            m_daemon.waitForFinished();
+            globalTestRemoveBusSocketFile(m_strAddress);
+        }
     }
     const QString& Address() const { return m_strAddress; }
 
