@@ -598,6 +598,8 @@ private slots:
         QCOMPARE(QImageReader(m_strSaveDir + "/" + snapshots[0]).format(), QByteArray("jpeg"));
 
         QPushButton* pRecord = ViewChild<QPushButton>("pushButton_localRecord");
+        QElapsedTimer sinceRecord;
+        sinceRecord.start();
         QTest::mouseClick(pRecord, Qt::LeftButton);
         QVERIFY(pRecord->isChecked());
         QTRY_VERIFY(m_pView->LocalRecordTip() && m_pView->LocalRecordTip()->isVisible());
@@ -610,16 +612,14 @@ private slots:
         ScreenShot("06-recording");
         QCOMPARE(SavedFiles("*.part.mp4").size(), 1);
         int iShownAtSave = 0;
-        QElapsedTimer sinceShown;
-        qint64 iStoppedAfterMs = 0;
+        qint64 iRecordToSavedMs = 0;
         QVERIFY(globalWithModalDialogs(
             [&] {
                 iShownAtSave = shownSeconds();
-                sinceShown.start();
                 globalRequireChild<QPushButton>(m_pView->LocalRecordTip(), "pushButton_save")->click();
             },
             {[&](QWidget* pDialog) {
-                iStoppedAfterMs = sinceShown.elapsed();
+                iRecordToSavedMs = sinceRecord.elapsed();
                 globalClickCommonDlg("pushButton_OK")(pDialog);
             }}));
         QVERIFY(SavedFiles("*.part.mp4").isEmpty());
@@ -628,15 +628,17 @@ private slots:
         const QString strFile = m_strSaveDir + "/" + recordings[0];
         QCOMPARE(Codecs(strFile), (QStringList{"aac", "h264"}));
         // The pictures' times are the camera's, and so are the tip's seconds: the file holds at least the time
-        // the tip showed at Save, and no more than that second's end and what came until the stop, but for a
-        // picture on its way. (The test's own clock is not the camera's: a busy machine hands on pictures late,
-        // and then several at once.)
+        // the tip showed at Save, and about the time from Record to the saved file. The tip's seconds reach it
+        // through the window's event queue, which a busy machine runs late, so at Save the file can be more than
+        // a second ahead of the tip. The recording begins with the first key frame that reaches the client after
+        // Record, which a busy machine can hand on a second after the camera made it, with the pictures behind
+        // it: the bound allows 2 s of pictures made before Record.
         const qint64 iHeldMs = VideoSpanMs(strFile);
-        QVERIFY2(iHeldMs >= iShownAtSave * 1000 && iHeldMs <= (iShownAtSave + 1) * 1000 + iStoppedAfterMs + 1000,
-                 qPrintable(QString("%1 ms held, %2 s shown, stopped %3 ms after")
+        QVERIFY2(iHeldMs >= iShownAtSave * 1000 && iHeldMs <= iRecordToSavedMs + 2000,
+                 qPrintable(QString("%1 ms held, %2 s shown at Save, %3 ms from Record to the saved file")
                                 .arg(iHeldMs)
                                 .arg(iShownAtSave)
-                                .arg(iStoppedAfterMs)));
+                                .arg(iRecordToSavedMs)));
         CloseCamera();
     }
 
