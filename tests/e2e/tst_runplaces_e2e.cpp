@@ -40,6 +40,7 @@
 #include "BusSocket.h"
 #include "ClientWindow.h"
 #include "E2EClient.h"
+#include "MarkedProcesses.h"
 #include "RootOverlay.h"
 #include "SimService.h"
 
@@ -378,20 +379,6 @@ class TestRunPlacesE2E : public QObject {
         return {};
     }
 
-    // The processes whose environment holds the mark given: a start of the client and the programs it started.
-    static QStringList MarkedProcesses(const QByteArray& mark) {
-        QStringList listProcesses;
-        for (const QString& strPid : QDir("/proc").entryList({"[0-9]*"}, QDir::Dirs)) {
-            QFile environ("/proc/" + strPid + "/environ");
-            if (environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(mark)) {
-                QFile command("/proc/" + strPid + "/cmdline");
-                command.open(QIODevice::ReadOnly);
-                listProcesses << strPid + " " + QString::fromLocal8Bit(command.readAll().replace('\0', ' '));
-            }
-        }
-        return listProcesses;
-    }
-
     // Starts the client as the row has it; a client that may write "/" in a "/" of its own, where the row's
     // places (listLooked, the configuration) and the program's folder are the machine's.
     void Launch(QProcess& process, const SStart& start, const QStringList& listLooked) {
@@ -575,8 +562,8 @@ class TestRunPlacesE2E : public QObject {
         QCOMPARE(m_client.exitCode(), 0);
         // What the client started (the renderer's probe) may still be at work: the listing waits for its end.
         const QByteArray mark = "TST_RUNPLACES_START=" + m_mark;
-        QTRY_VERIFY2_WITH_TIMEOUT(MarkedProcesses(mark).isEmpty(),
-                                  qPrintable("still running:\n" + MarkedProcesses(mark).join('\n')), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(globalMarkedProcesses(mark).isEmpty(),
+                                  qPrintable("still running:\n" + globalMarkedProcesses(mark).join('\n')), 30000);
         if (start.afterEnd) {
             QVERIFY(start.afterEnd());
         }
