@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -444,8 +446,8 @@ class TestRunPlacesE2E : public QObject {
 
     // Closes the message box, when there is one, as a user does, with its one button, OK, in the middle of its
     // foot, once the window manager has taken it over (a window it takes over may be hidden for a moment), and
-    // signs in.
-    void CloseBoxAndSignIn(bool bBox) {
+    // signs in. A sign-in that asks for no device list says what the screen and the client's log show.
+    void CloseBoxAndSignIn(const SStart& start, bool bBox) {
         const QString strWindow = globalTestWaitVisibleClientWindow(m_client, 30000);
         QVERIFY2(!strWindow.isEmpty(), "no window");
         if (bBox) {
@@ -457,7 +459,19 @@ class TestRunPlacesE2E : public QObject {
         globalTestXdotool({"key", "--window", strWindow, "Return"});
         globalTestXdotool({"type", "--window", strWindow, "--delay", "20", kSimPassword});
         globalTestXdotool({"key", "--window", strWindow, "Return"});
-        QVERIFY2(m_sim.WaitForRequest("/us/v4/devices/list", 60000), "no device list asked for");
+        if (!m_sim.WaitForRequest("/us/v4/devices/list", 60000)) {
+            const QStringList listWarnings =
+                ClientLog(start).split('\n').filter(QRegularExpression(QStringLiteral("\\[(WARN|ERROR)\\]")));
+            QStringList listAsked;
+            for (const QJsonValue& request : m_sim.Requests()) {
+                listAsked << request.toObject().value("path").toString();
+            }
+            QFAIL(qPrintable(
+                QStringLiteral(
+                    "no device list asked for; %1; the service was asked: %2; the client's last warnings:\n%3")
+                    .arg(MessageBox().isEmpty() ? "no message box" : "a message box is shown", listAsked.join(' '),
+                         listWarnings.mid(qMax(0, listWarnings.size() - 16)).join('\n'))));
+        }
     }
 
     // A window of the client made the active one as a pager asks for it, which the window manager grants as it
@@ -511,12 +525,15 @@ class TestRunPlacesE2E : public QObject {
         } else {
             QVERIFY(!start.strData.isEmpty());
             bSettings = QTest::qWaitFor([&] { return SettingsLanguage(start.strData) == "English"; }, 30000);
+            if (!bSettings) {
+                qWarning("the settings were not written in %s within 30 s; the row goes on", qPrintable(start.strData));
+            }
         }
         if (start.onWindow) {
             QVERIFY(start.onWindow());
         }
         if (start.bSignIn) {
-            CloseBoxAndSignIn(bBox);
+            CloseBoxAndSignIn(start, bBox);
             QVERIFY(!QTest::currentTestFailed());
         }
         if (start.bFolderChooser) {
