@@ -226,7 +226,9 @@ class TestRazEngine : public QObject {
         return responses.size() > before ? responses.back() : Response{raz->cameraID, 0, -1, {}};
     }
 
-    // Streams live video until `count` frames arrived, then stops it; the frames in arrival order.
+    // Streams live video until `count` frames arrived, then stops it; the frames in arrival order. The bound only
+    // ends a stream that stopped: how many frames a busy machine delivers in a while varies (63 in 15 s once, in a
+    // whole run at load 35-74, where the camera sends 30 a second).
     std::vector<VideoRecord> streamFrames(RAZCamera* raz, size_t count) {
         g_handler.clear();
         if (m_engine->startVideo(raz, 0, PB_VIDEO_QUALITY_HD) != 0) {
@@ -234,7 +236,7 @@ class TestRazEngine : public QObject {
         }
         QElapsedTimer timer;
         timer.start();
-        while (g_handler.videoCount() < count && timer.elapsed() < 15000) {
+        while (g_handler.videoCount() < count && timer.elapsed() < 60000) {
             QTest::qWait(20);
         }
         m_engine->stopVideo(raz);
@@ -372,7 +374,12 @@ private slots:
         RAZCamera* raz = camera(id.constData(), did == kH264 ? kPassword : "");
         QVERIFY(m_engine->connectCamera(raz, false) >= 0);
         const std::vector<VideoRecord> frames = streamFrames(raz, 70);
-        QVERIFY2(frames.size() >= 70, qPrintable(QString::number(frames.size())));
+        // A span of sequence numbers much wider than the count says frames were lost, not late.
+        QVERIFY2(frames.size() >= 70, qPrintable(frames.empty() ? QStringLiteral("no frame")
+                                                                : QStringLiteral("%1 frames, sequence numbers %2 to %3")
+                                                                      .arg(frames.size())
+                                                                      .arg(frames.front().seq)
+                                                                      .arg(frames.back().seq)));
         QVERIFY(frames.front().iFrame);
         int keyFrames = 0;
         for (size_t i = 0; i < frames.size(); ++i) {
