@@ -429,21 +429,24 @@ private slots:
         QVERIFY2(listFaults.isEmpty(), qPrintable(listFaults.join('\n')));
     }
 
+    // The animations step on timers of 300 and 33 ms; the waits only end an animation that stopped (on a busy
+    // machine the 26 pictures of the bind wait, 0.86 s by their timer, took 6.4 s once).
     void animationsOnlyWhileVisible() {
+        constexpr int kStoppedMs = 60000;
         QVERIFY(!m_pWizard->IsLoadingAnimationRunning());
         setPage(enum_binddevice_page_loading);
         QVERIFY(m_pWizard->IsLoadingAnimationRunning());
         QWidget* pDot = child("widget_load1");
         QVERIFY(pDot->styleSheet().endsWith("/1.png);"));
-        QTRY_VERIFY(pDot->styleSheet().endsWith("/2.png);"));  // index 1: pictures 2, 1, 3
+        QTRY_VERIFY_WITH_TIMEOUT(pDot->styleSheet().endsWith("/2.png);"), kStoppedMs);  // index 1: pictures 2, 1, 3
         QVERIFY(child("widget_load2")->styleSheet().endsWith("/1.png);"));
         QVERIFY(child("widget_load3")->styleSheet().endsWith("/3.png);"));
         setPage(enum_binddevice_page_pollBindResult);
         QVERIFY(!m_pWizard->IsLoadingAnimationRunning());
         QVERIFY(m_pWizard->IsBindWaitAnimationRunning());
         QWidget* pGif = child("widget_pollBindResult_loading");
-        QTRY_VERIFY(pGif->styleSheet().contains("binddevice_pollBindResult_bkgif/25.png"));
-        QTRY_VERIFY(pGif->styleSheet().contains("binddevice_pollBindResult_bkgif/0.png"));
+        QTRY_VERIFY_WITH_TIMEOUT(pGif->styleSheet().contains("binddevice_pollBindResult_bkgif/25.png"), kStoppedMs);
+        QTRY_VERIFY_WITH_TIMEOUT(pGif->styleSheet().contains("binddevice_pollBindResult_bkgif/0.png"), kStoppedMs);
         m_pWizard->hide();
         QVERIFY(!m_pWizard->IsBindWaitAnimationRunning());
     }
